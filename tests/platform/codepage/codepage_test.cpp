@@ -1,0 +1,65 @@
+#include "platform/codepage/codepage.h"
+
+#include <gtest/gtest.h>
+
+using codepage::Page;
+
+struct CodeCase {
+    Page page;
+    unsigned char byte;
+    char16_t character;
+};
+
+class CodepageTable : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(CodepageTable, DecodesAndEncodesBothWays)
+{
+    const auto c = GetParam();
+    const QByteArray bytes(1, static_cast<char>(c.byte));
+    EXPECT_EQ(codepage::decode(bytes, c.page), QString(QChar(c.character)));
+    EXPECT_EQ(codepage::encode(QString(QChar(c.character)), c.page), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CodepageTable,
+    ::testing::Values(
+        CodeCase { Page::Windows1252, 0x80, u'€' }, CodeCase { Page::Windows1252, 0x9C, u'œ' },
+        CodeCase { Page::Windows1252, 0xE9, u'é' }, CodeCase { Page::Windows1252, 0x92, u'\u2019' },
+        CodeCase { Page::Windows1252, 0xA0, u'\u00A0' }, CodeCase { Page::Oem437, 0x82, u'é' },
+        CodeCase { Page::Oem437, 0xC4, u'\u2500' }, CodeCase { Page::Oem850, 0x82, u'é' },
+        CodeCase { Page::Oem850, 0x90, u'É' }, CodeCase { Page::Oem850, 0xB7, u'À' },
+        CodeCase { Page::Oem437, 0x41, u'A' }));
+
+TEST(Codepage, SectionNamesOfOtherWorkstationsRoundTrip)
+{
+    const QString section = QStringLiteral("Réseau Poste : 01 Méthode 3 — 12 €");
+    EXPECT_EQ(codepage::fromCp1252(codepage::toCp1252(section)), section);
+    EXPECT_EQ(codepage::toCp1252(QStringLiteral("Réseau")), QByteArray("R\xE9seau"));
+}
+
+TEST(Codepage, CharactersOutsideThePageBecomeQuestionMarks)
+{
+    EXPECT_EQ(codepage::toCp1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+    EXPECT_EQ(codepage::encode(QStringLiteral("€"), Page::Oem437), QByteArray("?"));
+}
+
+TEST(Codepage, UndefinedCp1252CodesSurviveARoundTrip)
+{
+    for (int b : { 0x81, 0x8D, 0x8F, 0x90, 0x9D }) {
+        const QByteArray bytes(1, static_cast<char>(b));
+        EXPECT_EQ(codepage::toCp1252(codepage::fromCp1252(bytes)), bytes) << b;
+    }
+}
+
+TEST(Codepage, BinaryStringsKeepEveryByte)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    EXPECT_EQ(codepage::toLatin1Bytes(codepage::fromBytesAsLatin1(all)), all);
+}
+
+TEST(Codepage, AscAndChrFollowWindows1252)
+{
+    EXPECT_EQ(codepage::cp1252Code(QChar(u'€')), 128);
+    EXPECT_EQ(codepage::cp1252Char(128), QChar(u'€'));
+    EXPECT_EQ(codepage::cp1252Code(QChar(u'\u4E2D')), -1);
+}
