@@ -1,0 +1,184 @@
+#include "platform/win/chemins.h"
+
+#include "platform/win/machine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace win {
+namespace {
+
+    // A drive letter without a drive maps under /proc, where nothing can be created, so that
+    // every use of such a path fails as it does on Windows.
+    const QString kLecteurAbsent = QStringLiteral("/proc/vurezo-lecteur-absent/");
+
+    bool estSeparateur(QChar c)
+    {
+        return c == u'\\' || c == u'/';
+    }
+
+    bool commenceParLecteur(const QString& chemin)
+    {
+        return chemin.size() >= 2 && chemin.at(1) == u':' && chemin.at(0).isLetter()
+            && chemin.at(0).unicode() < 128;
+    }
+
+    bool estUnc(const QString& chemin)
+    {
+        return chemin.size() >= 2 && estSeparateur(chemin.at(0)) && estSeparateur(chemin.at(1));
+    }
+
+    QStringList composants(const QString& chemin)
+    {
+        QStringList liste;
+        QString courant;
+        for (QChar c : chemin) {
+            if (estSeparateur(c)) {
+                if (!courant.isEmpty()) liste.append(courant);
+                courant.clear();
+            } else {
+                courant.append(c);
+            }
+        }
+        if (!courant.isEmpty()) liste.append(courant);
+        return liste;
+    }
+
+    QString joint(const QString& dossier, const QString& nom)
+    {
+        return dossier.endsWith(u'/') ? QString(dossier + nom) : QString(dossier + u'/' + nom);
+    }
+
+    // The entry of a folder whose name equals the given one without regard to case; an exact
+    // match wins over the others.
+    QString entreeSansCasse(const QString& dossier, const QString& nom)
+    {
+        const QString exact = joint(dossier, nom);
+        if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink()) return nom;
+        const QString cherche = nom.normalized(QString::NormalizationForm_C);
+        const QStringList entrees
+            = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& entree : entrees) {
+            if (entree.normalized(QString::NormalizationForm_C).compare(cherche, Qt::CaseInsensitive) == 0)
+                return entree;
+        }
+        return {};
+    }
+
+    QString resous(const QString& base, const QStringList& parties)
+    {
+        QString courant = base;
+        bool existe = QFileInfo(courant).isDir();
+        for (const QString& partie : parties) {
+            if (partie == u".") continue;
+            if (partie == u"..") {
+                const int barre = courant.lastIndexOf(u'/');
+                courant = barre <= 0 ? QStringLiteral("/") : courant.left(barre);
+                existe = QFileInfo(courant).isDir();
+                continue;
+            }
+            if (existe) {
+                const QString trouve = entreeSansCasse(courant, partie);
+                if (!trouve.isEmpty()) {
+                    courant = joint(courant, trouve);
+                    existe = QFileInfo(courant).isDir();
+                    continue;
+                }
+                existe = false;
+            }
+            courant = joint(courant, partie);
+        }
+        return courant;
+    }
+
+} // namespace
+
+QString cheminLinux(const QString& chemin)
+{
+    if (chemin.isEmpty()) return {};
+    if (commenceParLecteur(chemin)) {
+        const auto l = lecteur(chemin.at(0));
+        if (!l) return kLecteurAbsent + chemin.at(0).toUpper() + u'/' + composants(chemin.mid(2)).join(u'/');
+        return resous(l->dossier, composants(chemin.mid(2)));
+    }
+    if (estUnc(chemin)) {
+        const QStringList parties = composants(chemin);
+        return resous(racineMachine() + u"/reseau", parties);
+    }
+    if (estSeparateur(chemin.at(0))) return resous(QStringLiteral("/"), composants(chemin));
+    return resous(QDir::currentPath(), composants(chemin));
+}
+
+QString cheminWindows(const QString& cheminLinux)
+{
+    if (cheminLinux.isEmpty()) return {};
+    if (commenceParLecteur(cheminLinux) || estUnc(cheminLinux)) {
+        QString deja = cheminLinux;
+        return deja.replace(u'/', u'\\');
+    }
+    const bool barreFinale = cheminLinux.endsWith(u'/') || cheminLinux.endsWith(u'\\');
+    QString absolu = cheminLinux;
+    absolu.replace(u'\\', u'/');
+    absolu = QDir::cleanPath(QDir::current().absoluteFilePath(absolu));
+
+    auto sous = [&](const QString& dossier) -> std::optional<QString> {
+        if (dossier == u"/") return std::nullopt;
+        if (absolu == dossier) return QString();
+        if (absolu.startsWith(dossier + u'/')) return absolu.mid(dossier.size() + 1);
+        return std::nullopt;
+    };
+
+    QString resultat;
+    int meilleur = -1;
+    for (char16_t c = u'A'; c <= u'Y'; ++c) {
+        const auto l = lecteur(QChar(c));
+        if (!l || l->dossier.size() <= meilleur) continue;
+        if (const auto reste = sous(l->dossier)) {
+            meilleur = l->dossier.size();
+            resultat = QString(QChar(c)) + u":\\" + QString(*reste).replace(u'/', u'\\');
+        }
+    }
+    const QString reseau = racineMachine() + u"/reseau";
+    if (meilleur < 0) {
+        if (const auto reste = sous(reseau); reste && composants(*reste).size() >= 2)
+            resultat = u"\\\\" + QString(*reste).replace(u'/', u'\\');
+    }
+    if (resultat.isEmpty()) resultat = u"Z:" + QString(absolu).replace(u'/', u'\\');
+    if (barreFinale && !resultat.endsWith(u'\\')) resultat.append(u'\\');
+    return resultat;
+}
+
+unsigned GetDriveType(const QString& racine)
+{
+    QString chemin = racine.trimmed();
+    if (chemin.isEmpty()) return DRIVE_NO_ROOT_DIR;
+    if (estUnc(chemin)) return DRIVE_REMOTE;
+    if (!commenceParLecteur(chemin)) chemin = cheminWindows(chemin);
+    if (estUnc(chemin)) return DRIVE_REMOTE;
+    const auto l = lecteur(chemin.at(0));
+    return l ? l->type : DRIVE_NO_ROOT_DIR;
+}
+
+bool GetDiskFreeSpaceEx(const QString& chemin, std::uint64_t& libresAppelant, std::uint64_t& total)
+{
+    if (commenceParLecteur(chemin) && !lecteur(chemin.at(0))) return false;
+    // The free space of a folder that does not exist yet is that of its nearest existing parent.
+    QString dossier = cheminLinux(chemin);
+    while (!dossier.isEmpty() && !QFileInfo::exists(dossier)) {
+        const int barre = dossier.lastIndexOf(u'/');
+        dossier = barre <= 0 ? QStringLiteral("/") : dossier.left(barre);
+    }
+    QStorageInfo info(dossier);
+    if (!info.isValid()) return false;
+    libresAppelant = static_cast<std::uint64_t>(info.bytesAvailable());
+    total = static_cast<std::uint64_t>(info.bytesTotal());
+    return true;
+}
+
+QString GetShortPathName(const QString& chemin)
+{
+    return QFileInfo::exists(cheminLinux(chemin)) ? chemin : QString();
+}
+
+} // namespace win

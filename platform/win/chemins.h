@@ -1,0 +1,30 @@
+#pragma once
+// The path service. The business code builds Windows paths ("C:\Données\VUREZO.ini",
+// "\\SERVEUR\Partage\...", mixed case, "\" separators); this turns them into Linux paths.
+// A drive letter stands for a folder (see lecteur()), Z: for the Linux root as Wine does, a UNC
+// path for <machine root>/reseau/<server>/<share>; a path already written the Linux way ("/srv/x")
+// is taken as it is. Existing files and folders are found without regard to case; the part of a
+// path that does not exist yet keeps the case it was given, so a new file takes that name.
+
+#include <QString>
+#include <cstdint>
+
+namespace win {
+
+QString cheminLinux(const QString& chemin);
+
+// The Windows form of a Linux path: under a drive's folder, that drive's letter; else Z:.
+// A trailing "/" becomes a trailing "\".
+QString cheminWindows(const QString& cheminLinux);
+
+// GetDriveType of a root ("A:\", "a:", "C:\Données\..."; a UNC path is a network drive).
+unsigned GetDriveType(const QString& racine);
+
+// Free bytes for the caller and total bytes of the file system holding the path; false when the
+// path's drive does not exist.
+bool GetDiskFreeSpaceEx(const QString& chemin, std::uint64_t& libresAppelant, std::uint64_t& total);
+
+// The short (8.3) form of a path: Linux has none, so the path itself when it exists, "" otherwise.
+QString GetShortPathName(const QString& chemin);
+
+} // namespace win

@@ -1,0 +1,142 @@
+#include "platform/win/fichieratomique.h"
+
+#include "platform/win/erreurs.h"
+
+#include <QFile>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win {
+namespace {
+
+    bool verrouilleEnEcriture(int fd)
+    {
+        struct flock fl
+        {
+        };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        while (fcntl(fd, F_OFD_SETLKW, &fl) != 0) {
+            if (errno != EINTR) return false;
+        }
+        return true;
+    }
+
+    bool ecritTout(int fd, const QByteArray& donnees)
+    {
+        const char* p = donnees.constData();
+        qsizetype reste = donnees.size();
+        while (reste > 0) {
+            const ssize_t n = ::write(fd, p, static_cast<size_t>(reste));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            p += n;
+            reste -= n;
+        }
+        return true;
+    }
+
+    bool litTout(int fd, QByteArray& contenu)
+    {
+        contenu.clear();
+        char tampon[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, tampon, sizeof tampon);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (n == 0) return true;
+            contenu.append(tampon, n);
+        }
+    }
+
+    bool echec()
+    {
+        SetLastError(erreurDepuisErrno(errno));
+        return false;
+    }
+
+} // namespace
+
+bool metAJourFichier(const QString& cheminLinux, const ChangementFichier& change)
+{
+    const QByteArray chemin = QFile::encodeName(cheminLinux);
+    static std::atomic<unsigned> compteur { 0 };
+    for (;;) {
+        bool existait = true;
+        int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            existait = false;
+            fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        }
+        if (fd < 0) return echec();
+        if (!verrouilleEnEcriture(fd)) {
+            const bool r = echec();
+            ::close(fd);
+            return r;
+        }
+        // Another writer may have replaced the file while this one waited: work on the new one.
+        struct stat ouvert
+        {
+        }, actuel {};
+        if (fstat(fd, &ouvert) != 0 || stat(chemin.constData(), &actuel) != 0
+            || ouvert.st_ino != actuel.st_ino || ouvert.st_dev != actuel.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        QByteArray contenu;
+        if (!litTout(fd, contenu)) {
+            const bool r = echec();
+            ::close(fd);
+            return r;
+        }
+        existait = existait || !contenu.isEmpty();
+        const std::optional<QByteArray> nouveau = change(contenu, existait);
+        if (!nouveau) {
+            if (!existait) ::unlink(chemin.constData());
+            ::close(fd);
+            return true;
+        }
+        const QByteArray temporaire = chemin + ".~" + QByteArray::number(::getpid()) + '-'
+            + QByteArray::number(compteur.fetch_add(1));
+        const int fdTemp = ::open(temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fdTemp < 0) {
+            const bool r = echec();
+            ::close(fd);
+            return r;
+        }
+        fchmod(fdTemp, ouvert.st_mode & 07777);
+        const bool ecrit = ecritTout(fdTemp, *nouveau) && ::fdatasync(fdTemp) == 0;
+        const int errnoEcriture = errno;
+        ::close(fdTemp);
+        if (!ecrit || ::rename(temporaire.constData(), chemin.constData()) != 0) {
+            if (ecrit)
+                SetLastError(erreurDepuisErrno(errno));
+            else
+                SetLastError(erreurDepuisErrno(errnoEcriture));
+            ::unlink(temporaire.constData());
+            ::close(fd);
+            return false;
+        }
+        ::close(fd);
+        return true;
+    }
+}
+
+std::optional<QByteArray> litFichierEntier(const QString& cheminLinux)
+{
+    QFile f(cheminLinux);
+    if (!f.open(QIODevice::ReadOnly)) {
+        SetLastError(f.exists() ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
+} // namespace win

@@ -1,0 +1,38 @@
+// The other process of the tests: a second workstation writing profiles or holding locks.
+//   vz_win_aide ini <file> <section> <count>      writes <count> keys in <section>
+//   vz_win_aide verrou <file> <position a> <position b>
+//        locks the bytes a to b (1-based) of <file>, prints the result, then holds the lock
+//        until its standard input closes or it is killed
+
+#include "platform/win/fichierpartage.h"
+#include "platform/win/profil.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 5 && args[1] == u"ini") {
+        const int nombre = args[4].toInt();
+        for (int i = 0; i < nombre; ++i) {
+            if (!win::WritePrivateProfileString(
+                    args[3], QString::number(i), args[3] + QString::number(i), args[2]))
+                return 2;
+        }
+        return 0;
+    }
+    if (args.size() >= 5 && args[1] == u"verrou") {
+        const win::HANDLE h = win::OuvreFichierPartage(args[2]);
+        const int resultat = win::VerrouilleOctets(h, args[3].toLongLong(), args[4].toLongLong());
+        std::printf("%d\n", resultat);
+        std::fflush(stdout);
+        char c;
+        while (::read(0, &c, 1) > 0) { }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: vz_win_aide ini|verrou ...\n");
+    return 1;
+}
