@@ -1,0 +1,701 @@
+#include "platform/vb/format.h"
+
+#include "platform/vb/convention.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/nombres.h"
+
+#include <QList>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <variant>
+
+namespace vb {
+
+namespace {
+
+    // ---- sections and the kind of a format ----
+
+    QStringList sections(const QString& format)
+    {
+        QStringList resultat;
+        QString courante;
+        bool guillemets = false;
+        for (qsizetype i = 0; i < format.size(); ++i) {
+            const QChar c = format[i];
+            if (c == u'"') {
+                guillemets = !guillemets;
+            } else if (c == u'\\' && !guillemets && i + 1 < format.size()) {
+                courante += c;
+                courante += format[++i];
+                continue;
+            } else if (c == u';' && !guillemets) {
+                resultat.append(courante);
+                courante.clear();
+                continue;
+            }
+            courante += c;
+        }
+        resultat.append(courante);
+        return resultat;
+    }
+
+    // Calls f on each character of the format that is not quoted or escaped.
+    template <typename F>
+    void horsLitteraux(const QString& format, F&& f)
+    {
+        bool guillemets = false;
+        for (qsizetype i = 0; i < format.size(); ++i) {
+            const QChar c = format[i];
+            if (c == u'"')
+                guillemets = !guillemets;
+            else if (guillemets)
+                continue;
+            else if (c == u'\\')
+                ++i;
+            else
+                f(format, i);
+        }
+    }
+
+    bool estFormatDate(const QString& format)
+    {
+        bool date = false;
+        horsLitteraux(format, [&](const QString& f, qsizetype i) {
+            const QChar c = f[i].toLower();
+            if (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u'n' || c == u's' || c == u'w'
+                || c == u'q' || c == u'c' || c == u't')
+                date = true;
+            else if (c == u'a' && (f.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0
+                         || f.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0
+                         || f.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0))
+                date = true;
+        });
+        return date;
+    }
+
+    bool estFormatTexte(const QString& format)
+    {
+        bool texte = false, chiffres = false;
+        horsLitteraux(format, [&](const QString& f, qsizetype i) {
+            const QChar c = f[i];
+            if (c == u'@' || c == u'&' || c == u'<' || c == u'>' || c == u'!')
+                texte = true;
+            else if (c == u'0' || c == u'#')
+                chiffres = true;
+        });
+        return texte && !chiffres;
+    }
+
+    // ---- numbers ----
+
+    struct Element {
+        enum Type { Litteral, Chiffre, Point, Exposant, Virgule } type = Litteral;
+        QString texte; // literal text, or the sign character of an exponent
+        bool zero = false; // "0" rather than "#"
+        int partie = 0; // 0 integer part, 1 decimals, 2 exponent
+    };
+
+    struct SectionNombre {
+        QList<Element> elements;
+        bool milliers = false;
+        int divisionsMille = 0;
+        bool pourcent = false;
+        bool exposant = false;
+        int chiffres[3] = { 0, 0, 0 };
+    };
+
+    SectionNombre analyseNombre(const QString& section)
+    {
+        SectionNombre s;
+        int partie = 0;
+        auto litteral = [&](QString t) {
+            if (!s.elements.isEmpty() && s.elements.last().type == Element::Litteral)
+                s.elements.last().texte += t;
+            else
+                s.elements.append(Element { Element::Litteral, std::move(t), false, partie });
+        };
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            const QChar c = section[i];
+            if (c == u'"') {
+                const qsizetype fin = section.indexOf(u'"', i + 1);
+                const qsizetype finReelle = fin < 0 ? section.size() : fin;
+                litteral(section.mid(i + 1, finReelle - i - 1));
+                i = finReelle;
+            } else if (c == u'\\') {
+                if (i + 1 < section.size())
+                    litteral(QString(section[++i]));
+            } else if (c == u'0' || c == u'#') {
+                s.elements.append(Element { Element::Chiffre, {}, c == u'0', partie });
+                ++s.chiffres[partie];
+            } else if (c == u'.' && partie == 0) {
+                s.elements.append(Element { Element::Point, {}, false, 0 });
+                partie = 1;
+            } else if (c == u',' && partie == 0) {
+                s.elements.append(Element { Element::Virgule, {}, false, 0 });
+            } else if (c == u'%') {
+                s.pourcent = true;
+                litteral(QStringLiteral("%"));
+            } else if ((c == u'E' || c == u'e') && partie < 2 && i + 1 < section.size()
+                && (section[i + 1] == u'+' || section[i + 1] == u'-')) {
+                s.elements.append(Element { Element::Exposant, QString(section[i + 1]), false, 2 });
+                s.exposant = true;
+                partie = 2;
+                ++i;
+            } else {
+                litteral(QString(c));
+            }
+        }
+        // A comma between digit placeholders groups thousands; commas after the last
+        // digit of the integer part each divide by a thousand.
+        QList<Element> elements;
+        int chiffresVus = 0;
+        for (const Element& e : std::as_const(s.elements)) {
+            if (e.type == Element::Chiffre && e.partie == 0)
+                ++chiffresVus;
+            if (e.type != Element::Virgule) {
+                elements.append(e);
+                continue;
+            }
+            if (chiffresVus == 0)
+                continue;
+            if (chiffresVus < s.chiffres[0])
+                s.milliers = true;
+            else
+                ++s.divisionsMille;
+        }
+        s.elements = elements;
+        return s;
+    }
+
+    // The decimal digits of |x| rounded half away from zero to `decimales` places, read
+    // from its 15 significant digits as VB does: 2.675 is taken as written.
+    void chiffresArrondis(double x, int decimales, QString& entier, QString& fraction)
+    {
+        entier.clear();
+        fraction.clear();
+        x = std::fabs(x);
+        if (x != 0) {
+            char tampon[40];
+            const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific, 14);
+            const std::string_view s(tampon, r.ptr - tampon);
+            const auto e = s.find('e');
+            QString chiffres = QString::fromLatin1(s.substr(0, 1)) + QString::fromLatin1(s.substr(2, e - 2));
+            const int exposant = std::atoi(std::string(s.substr(e + 1)).c_str());
+            const int point = exposant + 1; // digits before the decimal point
+            if (point <= 0) {
+                fraction = QString(-point, u'0') + chiffres;
+            } else if (point >= chiffres.size()) {
+                entier = chiffres + QString(point - chiffres.size(), u'0');
+            } else {
+                entier = chiffres.left(point);
+                fraction = chiffres.mid(point);
+            }
+        }
+        if (fraction.size() > decimales) {
+            const bool monte = fraction[decimales] >= u'5';
+            fraction.truncate(decimales);
+            if (monte) {
+                QString tout = entier + fraction;
+                qsizetype i = tout.size() - 1;
+                for (; i >= 0; --i) {
+                    if (tout[i] == u'9') {
+                        tout[i] = u'0';
+                    } else {
+                        tout[i] = QChar(tout[i].unicode() + 1);
+                        break;
+                    }
+                }
+                if (i < 0)
+                    tout.prepend(u'1');
+                entier = tout.left(tout.size() - decimales);
+                fraction = tout.right(decimales);
+            }
+        }
+        fraction = fraction.leftJustified(decimales, u'0');
+        while (entier.startsWith(u'0'))
+            entier.remove(0, 1);
+    }
+
+    // Fills the placeholders of one part (integer or exponent) with the digits, right-aligned;
+    // digits beyond the placeholders go to the first one; "0" forces a digit from the leftmost
+    // "0" onwards.
+    QStringList repartis(const SectionNombre& s, int partie, const QString& chiffres)
+    {
+        const int n = s.chiffres[partie];
+        QStringList parPlace(n);
+        int premierZero = n;
+        int k = 0;
+        for (const Element& e : s.elements) {
+            if (e.type == Element::Chiffre && e.partie == partie) {
+                if (e.zero && premierZero == n)
+                    premierZero = k;
+                ++k;
+            }
+        }
+        const qsizetype longueur = chiffres.size();
+        for (int place = 0; place < n; ++place) {
+            const int depuisDroite = n - 1 - place;
+            if (depuisDroite < longueur)
+                parPlace[place] = chiffres[longueur - 1 - depuisDroite];
+            else if (place >= premierZero)
+                parPlace[place] = QStringLiteral("0");
+        }
+        if (n > 0 && longueur > n)
+            parPlace[0] = chiffres.left(longueur - n) + parPlace[0];
+        return parPlace;
+    }
+
+    QString formateSectionNombre(const SectionNombre& s, double x, bool& chiffreSignificatif)
+    {
+        const Convention& c = convention();
+        x = std::fabs(x);
+        if (s.pourcent)
+            x *= 100;
+        for (int i = 0; i < s.divisionsMille; ++i)
+            x /= 1000;
+
+        QString entier, fraction, exposantTexte;
+        bool exposantNegatif = false;
+        if (s.exposant) {
+            const int k = std::max(s.chiffres[0], 1);
+            int e = 0;
+            if (x != 0) {
+                e = static_cast<int>(std::floor(std::log10(x))) - (k - 1);
+                chiffresArrondis(x / std::pow(10.0, e), s.chiffres[1], entier, fraction);
+                if (entier.size() > k) {
+                    ++e;
+                    chiffresArrondis(x / std::pow(10.0, e), s.chiffres[1], entier, fraction);
+                }
+            }
+            exposantNegatif = e < 0;
+            exposantTexte = QString::number(std::abs(e));
+            if (exposantTexte == u"0")
+                exposantTexte.clear();
+        } else {
+            chiffresArrondis(x, s.chiffres[1], entier, fraction);
+        }
+        chiffreSignificatif = !entier.isEmpty()
+            || std::any_of(fraction.cbegin(), fraction.cend(), [](QChar ch) { return ch != u'0'; });
+
+        const QStringList placesEntier = repartis(s, 0, entier);
+        const QStringList placesExposant = repartis(s, 2, exposantTexte);
+        qsizetype totalEntier = 0;
+        for (const QString& p : placesEntier)
+            totalEntier += p.size();
+        // A format with no integer placeholder still shows the integer digits, before the point.
+        const bool entierSansPlace = s.chiffres[0] == 0 && !entier.isEmpty();
+
+        int derniereDecimale = -1;
+        {
+            int j = 0;
+            for (const Element& e : s.elements) {
+                if (e.type == Element::Chiffre && e.partie == 1) {
+                    if (e.zero || fraction[j] != u'0')
+                        derniereDecimale = j;
+                    ++j;
+                }
+            }
+        }
+
+        QString resultat;
+        int placeEntier = 0, placeDecimale = 0, placeExposant = 0;
+        qsizetype emis = 0;
+        for (const Element& e : s.elements) {
+            switch (e.type) {
+            case Element::Litteral: resultat += e.texte; break;
+            case Element::Virgule: break;
+            case Element::Point:
+                if (entierSansPlace)
+                    resultat += entier;
+                resultat += c.decimal;
+                break;
+            case Element::Exposant:
+                resultat += u'E';
+                if (exposantNegatif)
+                    resultat += u'-';
+                else if (e.texte == u"+")
+                    resultat += u'+';
+                break;
+            case Element::Chiffre:
+                if (e.partie == 0) {
+                    for (QChar ch : placesEntier[placeEntier]) {
+                        resultat += ch;
+                        ++emis;
+                        const qsizetype restants = totalEntier - emis;
+                        if (s.milliers && restants > 0 && restants % 3 == 0)
+                            resultat += c.milliers;
+                    }
+                    ++placeEntier;
+                } else if (e.partie == 1) {
+                    if (placeDecimale <= derniereDecimale)
+                        resultat += fraction[placeDecimale];
+                    ++placeDecimale;
+                } else {
+                    resultat += placesExposant[placeExposant++];
+                }
+                break;
+            }
+        }
+        if (entierSansPlace && s.chiffres[1] == 0 && !resultat.contains(c.decimal))
+            resultat.prepend(entier);
+        return resultat;
+    }
+
+    QString litterauxSeuls(const QString& section)
+    {
+        QString r;
+        for (const Element& e : analyseNombre(section).elements) {
+            if (e.type == Element::Litteral)
+                r += e.texte;
+        }
+        return r;
+    }
+
+    QString formateNombre(double x, const QStringList& secs)
+    {
+        int choix = 0;
+        bool signe = false;
+        if (x < 0) {
+            if (secs.size() >= 2 && !secs[1].isEmpty())
+                choix = 1;
+            else
+                signe = true;
+        } else if (x == 0 && secs.size() >= 3 && !secs[2].isEmpty()) {
+            choix = 2;
+        }
+        bool significatif = false;
+        const QString texte = formateSectionNombre(analyseNombre(secs[choix]), x, significatif);
+        // No "-0,00": a negative amount that rounds to nothing shows as nothing.
+        return signe && significatif ? u'-' + texte : texte;
+    }
+
+    // ---- dates ----
+
+    QString deuxChiffres(int n) { return QString::number(n).rightJustified(2, u'0'); }
+
+    qsizetype longueurSuite(const QString& f, qsizetype i)
+    {
+        const QChar c = f[i].toLower();
+        qsizetype n = 1;
+        while (i + n < f.size() && f[i + n].toLower() == c)
+            ++n;
+        return n;
+    }
+
+    QString formateDate(double serie, const QString& format, int premierJour, int premiereSemaine);
+
+    QString dateGenerale(double serie)
+    {
+        const Convention& c = convention();
+        const double jour = std::trunc(serie);
+        if (serie == jour)
+            return formateDate(serie, c.dateCourte, vbSunday, vbFirstJan1);
+        if (jour == 0)
+            return formateDate(serie, c.heureLongue, vbSunday, vbFirstJan1);
+        return formateDate(serie, c.dateCourte + u' ' + c.heureLongue, vbSunday, vbFirstJan1);
+    }
+
+    QString formateDate(double serie, const QString& format, int premierJour, int premiereSemaine)
+    {
+        const DateVB d(serie);
+        const PartiesDate p = decompose(d);
+        const bool douzeHeures = [&] {
+            bool ampm = false;
+            horsLitteraux(format, [&](const QString& f, qsizetype i) {
+                if (f.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0
+                    || f.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0
+                    || f.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0)
+                    ampm = true;
+            });
+            return ampm;
+        }();
+        const int heure = douzeHeures ? (p.heure % 12 == 0 ? 12 : p.heure % 12) : p.heure;
+
+        QString r;
+        bool apresHeure = false;
+        for (qsizetype i = 0; i < format.size(); ++i) {
+            const QChar c = format[i];
+            const QChar m = c.toLower();
+            if (c == u'"') {
+                const qsizetype fin = format.indexOf(u'"', i + 1);
+                const qsizetype finReelle = fin < 0 ? format.size() : fin;
+                r += format.mid(i + 1, finReelle - i - 1);
+                i = finReelle;
+                continue;
+            }
+            if (c == u'\\') {
+                if (i + 1 < format.size())
+                    r += format[++i];
+                continue;
+            }
+            const qsizetype n = longueurSuite(format, i);
+            if (m == u'd') {
+                if (n == 1) r += QString::number(p.jour);
+                else if (n == 2) r += deuxChiffres(p.jour);
+                else if (n == 3) r += WeekdayName(Weekday(Variant(d)), true, vbSunday);
+                else if (n == 4) r += WeekdayName(Weekday(Variant(d)), false, vbSunday);
+                else if (n == 5) r += formateDate(std::trunc(serie), convention().dateCourte, premierJour, premiereSemaine);
+                else r += formateDate(std::trunc(serie), QStringLiteral("dddd d mmmm yyyy"), premierJour, premiereSemaine);
+                i += n - 1;
+                apresHeure = false;
+            } else if (m == u'm') {
+                if (n <= 2 && apresHeure) {
+                    r += n == 1 ? QString::number(p.minute) : deuxChiffres(p.minute);
+                } else if (n == 1) {
+                    r += QString::number(p.mois);
+                } else if (n == 2) {
+                    r += deuxChiffres(p.mois);
+                } else {
+                    r += MonthName(p.mois, n == 3);
+                }
+                i += n - 1;
+                apresHeure = false;
+            } else if (m == u'y') {
+                if (n == 1) r += QString::number(DatePart(QStringLiteral("y"), Variant(d)));
+                else if (n < 4) r += deuxChiffres(p.annee % 100);
+                else r += QString::number(p.annee).rightJustified(4, u'0');
+                i += n - 1;
+                apresHeure = false;
+            } else if (m == u'h') {
+                r += n == 1 ? QString::number(heure) : deuxChiffres(heure);
+                i += n - 1;
+                apresHeure = true;
+            } else if (m == u'n') {
+                r += n == 1 ? QString::number(p.minute) : deuxChiffres(p.minute);
+                i += n - 1;
+                apresHeure = false;
+            } else if (m == u's') {
+                r += n == 1 ? QString::number(p.seconde) : deuxChiffres(p.seconde);
+                i += n - 1;
+                apresHeure = false;
+            } else if (m == u'w') {
+                if (n == 1)
+                    r += QString::number(Weekday(Variant(d), premierJour));
+                else
+                    r += QString::number(DatePart(QStringLiteral("ww"), Variant(d), premierJour, premiereSemaine));
+                i += std::min<qsizetype>(n, 2) - 1;
+                apresHeure = false;
+            } else if (m == u'q') {
+                r += QString::number((p.mois - 1) / 3 + 1);
+                apresHeure = false;
+            } else if (m == u'c') {
+                r += dateGenerale(serie);
+                apresHeure = false;
+            } else if (m == u't' && n >= 5) {
+                r += formateDate(serie, convention().heureLongue, premierJour, premiereSemaine);
+                i += n - 1;
+                apresHeure = false;
+            } else if (m == u'a' && format.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0) {
+                const bool majuscule = format[i].isUpper();
+                const QString t = p.heure < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+                r += majuscule ? t : t.toLower();
+                i += 4;
+            } else if (m == u'a' && format.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0) {
+                const QString t = p.heure < 12 ? QStringLiteral("A") : QStringLiteral("P");
+                r += format[i].isUpper() ? t : t.toLower();
+                i += 2;
+            } else if (m == u'a' && format.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0) {
+                r += p.heure < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+                i += 3;
+            } else if (c == u'/') {
+                r += u'/';
+            } else if (c == u':') {
+                r += u':';
+            } else {
+                r += c;
+            }
+        }
+        return r;
+    }
+
+    // ---- text ----
+
+    QString formateTexte(const QString& valeur, const QString& section)
+    {
+        struct Place {
+            bool arobase;
+        };
+        QList<std::variant<QString, Place>> elements;
+        bool majuscules = false, minuscules = false, gaucheADroite = false;
+        int places = 0;
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            const QChar c = section[i];
+            if (c == u'"') {
+                const qsizetype fin = section.indexOf(u'"', i + 1);
+                const qsizetype finReelle = fin < 0 ? section.size() : fin;
+                elements.append(section.mid(i + 1, finReelle - i - 1));
+                i = finReelle;
+            } else if (c == u'\\') {
+                if (i + 1 < section.size())
+                    elements.append(QString(section[++i]));
+            } else if (c == u'@' || c == u'&') {
+                elements.append(Place { c == u'@' });
+                ++places;
+            } else if (c == u'<') {
+                minuscules = true;
+                majuscules = false;
+            } else if (c == u'>') {
+                majuscules = true;
+                minuscules = false;
+            } else if (c == u'!') {
+                gaucheADroite = true;
+            } else {
+                elements.append(QString(c));
+            }
+        }
+        QString texte = majuscules ? valeur.toUpper() : minuscules ? valeur.toLower() : valeur;
+        if (places == 0)
+            return texte;
+        // Characters fill the placeholders from the right (from the left with "!"); the
+        // surplus goes before the first (after the last) placeholder.
+        const qsizetype surplus = std::max<qsizetype>(0, texte.size() - places);
+        const qsizetype manque = places - (texte.size() - surplus);
+        QString r;
+        int place = 0;
+        qsizetype lu = 0;
+        for (const auto& e : elements) {
+            if (const QString* litteral = std::get_if<QString>(&e)) {
+                r += *litteral;
+                continue;
+            }
+            const bool arobase = std::get<Place>(e).arobase;
+            if (gaucheADroite) {
+                if (lu < texte.size() && place < places)
+                    r += texte[lu++];
+                else if (arobase)
+                    r += u' ';
+                if (place == places - 1 && lu < texte.size()) {
+                    r += texte.mid(lu);
+                    lu = texte.size();
+                }
+            } else {
+                if (place == 0 && surplus > 0) {
+                    r += texte.left(surplus);
+                    lu = surplus;
+                }
+                if (place < manque) {
+                    if (arobase)
+                        r += u' ';
+                } else {
+                    r += texte[lu++];
+                }
+            }
+            ++place;
+        }
+        return r;
+    }
+
+    // ---- named formats ----
+
+    QString formatNomme(const QString& nom, bool& booleen, QString& vrai, QString& faux)
+    {
+        const QString n = nom.trimmed().toLower();
+        const Convention& c = convention();
+        booleen = false;
+        if (n == u"general number") return QStringLiteral("\x01");
+        if (n == u"currency") {
+            const QString s = u" \"" + c.symboleMonetaire + u'"';
+            return u"#,##0.00" + s + u";-#,##0.00" + s;
+        }
+        if (n == u"fixed") return QStringLiteral("0.00");
+        if (n == u"standard") return QStringLiteral("#,##0.00");
+        if (n == u"percent") return QStringLiteral("0.00%");
+        if (n == u"scientific") return QStringLiteral("0.00E+00");
+        if (n == u"general date") return QStringLiteral("c");
+        if (n == u"long date") return QStringLiteral("dddd d mmmm yyyy");
+        if (n == u"medium date") return QStringLiteral("dd-mmm-yy");
+        if (n == u"short date") return c.dateCourte;
+        if (n == u"long time") return c.heureLongue;
+        if (n == u"medium time" || n == u"short time") return QStringLiteral("hh:nn");
+        booleen = true;
+        if (n == u"yes/no") {
+            vrai = QStringLiteral("Oui");
+            faux = QStringLiteral("Non");
+        } else if (n == u"true/false") {
+            vrai = c.vrai;
+            faux = c.faux;
+        } else if (n == u"on/off") {
+            vrai = QStringLiteral("Actif");
+            faux = QStringLiteral("Inactif");
+        } else {
+            booleen = false;
+        }
+        return {};
+    }
+
+    QString formateDateValeur(double serie, const QString& format, int premierJour, int premiereSemaine)
+    {
+        verifiePlage(serie);
+        const QStringList secs = sections(format);
+        return formateDate(serie, secs[0], premierJour, premiereSemaine);
+    }
+
+} // namespace
+
+QString Format(const Variant& v, const QString& formatDemande, int premierJour, int premiereSemaine)
+{
+    if (v.isEmpty())
+        return {};
+    QString format = formatDemande;
+    if (!format.isEmpty()) {
+        bool booleen = false;
+        QString vrai, faux;
+        const QString nomme = formatNomme(format, booleen, vrai, faux);
+        if (booleen) {
+            if (v.isNull())
+                return {};
+            if (v.isString() && !IsNumeric(v))
+                return v.texteBrut();
+            return CDbl(v) != 0 ? vrai : faux;
+        }
+        if (nomme == u"\x01")
+            format.clear();
+        else if (!nomme.isEmpty())
+            format = nomme;
+    }
+
+    const QStringList secs = sections(format);
+    if (v.isNull()) {
+        if (format.isEmpty())
+            return {};
+        if (estFormatTexte(format))
+            return secs.size() >= 2 ? formateTexte(QString(), secs[1]) : QString();
+        return secs.size() >= 4 ? litterauxSeuls(secs[3]) : QString();
+    }
+    if (format.isEmpty())
+        return CStr(v);
+
+    if (estFormatTexte(format)) {
+        const QString texte = CStr(v);
+        if (texte.isEmpty() && secs.size() >= 2)
+            return formateTexte(texte, secs[1]);
+        return formateTexte(texte, secs[0]);
+    }
+    const bool date = estFormatDate(format);
+    switch (v.kind()) {
+    case Kind::Date:
+        return date ? formateDateValeur(v.reelBrut(), format, premierJour, premiereSemaine)
+                    : formateNombre(v.reelBrut(), secs);
+    case Kind::String: {
+        if (date) {
+            DateVB d;
+            if (lisDate(v.texteBrut(), d))
+                return formateDateValeur(d.serie, format, premierJour, premiereSemaine);
+            double x = 0;
+            if (lisNombre(v.texteBrut(), x))
+                return formateDateValeur(x, format, premierJour, premiereSemaine);
+            return v.texteBrut();
+        }
+        double x = 0;
+        if (lisNombre(v.texteBrut(), x))
+            return formateNombre(x, secs);
+        return v.texteBrut();
+    }
+    case Kind::Bytes: return CStr(v);
+    default:
+        return date ? formateDateValeur(CDbl(v), format, premierJour, premiereSemaine) : formateNombre(CDbl(v), secs);
+    }
+}
+
+} // namespace vb
