@@ -103,8 +103,10 @@ bool metAJourFichier(const QString& cheminLinux, const ChangementFichier& change
             ::close(fd);
             return true;
         }
-        const QByteArray temporaire = chemin + ".~" + QByteArray::number(::getpid()) + '-'
-            + QByteArray::number(compteur.fetch_add(1));
+        // Hidden from listings while it exists.
+        const qsizetype barre = chemin.lastIndexOf('/');
+        const QByteArray temporaire = chemin.left(barre + 1) + '.' + chemin.mid(barre + 1) + ".~"
+            + QByteArray::number(::getpid()) + '-' + QByteArray::number(compteur.fetch_add(1));
         const int fdTemp = ::open(temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fdTemp < 0) {
             const bool r = echec();

@@ -33,6 +33,11 @@ struct CasLecture
     const char* attendu;
 };
 
+void PrintTo(const CasLecture& c, std::ostream* os)
+{
+    *os << '[' << c.section << "] " << c.cle << " (" << c.taille << ')';
+}
+
 class ProfilLecture : public RacineTemporaire, public ::testing::WithParamInterface<CasLecture>
 {
 };
@@ -88,6 +93,11 @@ struct CasEcriture
     const char* valeur; // nullptr: Null
     const char* apres; // nullptr: no file
 };
+
+void PrintTo(const CasEcriture& c, std::ostream* os)
+{
+    *os << c.nom;
+}
 
 class ProfilEcriture : public RacineTemporaire, public ::testing::WithParamInterface<CasEcriture>
 {

@@ -1,0 +1,135 @@
+#include "platform/win/chemins.h"
+#include "platform/win/fichiers.h"
+#include "racine.h"
+
+using namespace win;
+
+using FichiersTest = RacineTemporaire;
+
+TEST_F(FichiersTest, CopieParDessusUnFichierExistant)
+{
+    ecrit(donnees() + u"/a.txt", "nouveau");
+    ecrit(donnees() + u"/B.TXT", "ancien");
+    EXPECT_FALSE(CopyFile(donneesWin() + u"a.txt", donneesWin() + u"b.txt", true));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    EXPECT_TRUE(CopyFile(donneesWin() + u"A.TXT", donneesWin() + u"b.txt", false));
+    EXPECT_EQ(contenu(donnees() + u"/B.TXT"), QByteArray("nouveau"));
+    EXPECT_FALSE(CopyFile(donneesWin() + u"a.txt", donneesWin() + u"absent\\b.txt", false));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(QFileInfo::exists(donnees() + u"/absent"));
+}
+
+TEST_F(FichiersTest, DeplaceFichiersEtDossiers)
+{
+    QDir(donnees()).mkpath(QStringLiteral("SOC1"));
+    ecrit(donnees() + u"/SOC1/Ste.Dat", "Société");
+    EXPECT_TRUE(MoveFile(donneesWin() + u"soc1", donneesWin() + u"SOC2"));
+    EXPECT_EQ(contenu(donnees() + u"/SOC2/Ste.Dat"), QByteArray("Société"));
+    EXPECT_TRUE(MoveFile(donneesWin() + u"SOC2\\ste.dat", donneesWin() + u"SOC2\\STE.DAT")); // case only
+    EXPECT_TRUE(QFileInfo::exists(donnees() + u"/SOC2/STE.DAT"));
+    ecrit(donnees() + u"/x", "");
+    EXPECT_FALSE(MoveFile(donneesWin() + u"x", donneesWin() + u"SOC2\\STE.DAT"));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+}
+
+TEST_F(FichiersTest, DossiersNiveauParNiveau)
+{
+    EXPECT_FALSE(CreateDirectory(donneesWin() + u"A\\B"));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_TRUE(CreateDirectory(donneesWin() + u"A"));
+    EXPECT_FALSE(CreateDirectory(donneesWin() + u"a"));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_TRUE(CreateDirectory(donneesWin() + u"a\\B"));
+    EXPECT_FALSE(RemoveDirectory(donneesWin() + u"A"));
+    EXPECT_TRUE(RemoveDirectory(donneesWin() + u"A\\b"));
+    EXPECT_TRUE(RemoveDirectory(donneesWin() + u"A"));
+}
+
+TEST_F(FichiersTest, LectureSeuleEmpecheLaSuppression)
+{
+    ecrit(donnees() + u"/r.txt", "x");
+    EXPECT_EQ(GetFileAttributes(donneesWin() + u"R.TXT"), DWORD(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(SetFileAttributes(donneesWin() + u"r.txt", FILE_ATTRIBUTE_READONLY));
+    if (::geteuid() != 0) {
+        EXPECT_EQ(GetFileAttributes(donneesWin() + u"r.txt"), DWORD(FILE_ATTRIBUTE_READONLY));
+        EXPECT_FALSE(DeleteFile(donneesWin() + u"r.txt"));
+    }
+    EXPECT_TRUE(SetFileAttributes(donneesWin() + u"r.txt", FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(DeleteFile(donneesWin() + u"r.txt"));
+    EXPECT_EQ(GetFileAttributes(donneesWin() + u"r.txt"), DWORD(INVALID_FILE_ATTRIBUTES));
+    EXPECT_EQ(GetFileAttributes(donneesWin()), DWORD(FILE_ATTRIBUTE_DIRECTORY));
+}
+
+TEST_F(FichiersTest, ListeAvecJokersSansEgardALaCasse)
+{
+    for (const char* nom : { "VUREZO.ini.TXT", "qorSage.DLL", "QorEbp.dll", "Ste.Dat", "SansPoint" })
+        ecrit(donnees() + u'/' + QString::fromLatin1(nom), "x");
+    QDir(donnees()).mkpath(QStringLiteral("SOC1"));
+    auto noms = [](const QList<EntreeRepertoire>& l) {
+        QStringList r;
+        for (const auto& e : l)
+            r.append(e.nom);
+        return r.join(u',');
+    };
+    EXPECT_EQ(noms(FindFiles(donneesWin() + u"QOR*.dll")), QStringLiteral("QorEbp.dll,qorSage.DLL"));
+    EXPECT_EQ(noms(FindFiles(donneesWin() + u"s?e.*")), QStringLiteral("Ste.Dat"));
+    EXPECT_EQ(noms(FindFiles(donneesWin() + u"*.*")),
+        QStringLiteral(".,..,QorEbp.dll,qorSage.DLL,SansPoint,SOC1,Ste.Dat,VUREZO.ini.TXT"));
+    EXPECT_TRUE(FindFiles(donneesWin() + u"absent\\*").isEmpty());
+    EXPECT_EQ(
+        FindFiles(QStringLiteral("C:\\*")).first().nom, QStringLiteral("Program Files")); // no "." at a root
+
+    EXPECT_EQ(Dir(donneesWin() + u"*.dll"), QStringLiteral("QorEbp.dll"));
+    EXPECT_EQ(Dir(), QStringLiteral("qorSage.DLL"));
+    EXPECT_EQ(Dir(), QString());
+    EXPECT_EQ(Dir(donneesWin() + u"SOC*"), QString());
+    EXPECT_EQ(Dir(donneesWin() + u"SOC*", vbDirectory), QStringLiteral("SOC1"));
+}
+
+TEST_F(FichiersTest, FichiersEntiersEnWindows1252)
+{
+    EXPECT_TRUE(ecritFichierTexte(donneesWin() + u"t.txt", QStringLiteral("Réseau €")));
+    EXPECT_EQ(contenu(donnees() + u"/t.txt"), QByteArray("R\xe9seau \x80"));
+    EXPECT_EQ(litFichierTexte(donneesWin() + u"T.TXT"), QStringLiteral("Réseau €"));
+    EXPECT_EQ(litFichierOctets(donneesWin() + u"absent.txt"), std::nullopt);
+    EXPECT_EQ(tailleFichier(donneesWin() + u"t.txt"), 8);
+    EXPECT_EQ(tailleFichier(donneesWin() + u"absent.txt"), -1);
+}
+
+TEST_F(FichiersTest, TempsLocaux)
+{
+    ecrit(donnees() + u"/t.txt", "x");
+    const QDateTime quand(QDate(2008, 3, 31), QTime(23, 30, 0));
+    EXPECT_TRUE(SetFileTime(donneesWin() + u"t.txt", quand));
+    const auto t = GetFileTime(donneesWin() + u"t.txt");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->derniereEcriture, quand);
+    EXPECT_EQ(t->derniereEcriture.timeSpec(), Qt::LocalTime);
+    EXPECT_FALSE(GetFileTime(donneesWin() + u"absent"));
+}
+
+TEST_F(FichiersTest, NomsTemporaires)
+{
+    const QString nom = GetTempFileName(GetTempPath(), QStringLiteral("VUREZO"));
+    EXPECT_TRUE(nom.startsWith(u"C:\\WINDOWS\\TEMP\\VUR"));
+    EXPECT_TRUE(nom.endsWith(u".TMP"));
+    EXPECT_TRUE(QFileInfo(cheminLinux(nom)).isFile());
+    EXPECT_NE(GetTempFileName(GetTempPath(), QStringLiteral("VUREZO")), nom);
+    EXPECT_EQ(GetTempFileName(QStringLiteral("C:\\X"), QStringLiteral("ab"), 0x1F),
+        QStringLiteral("C:\\X\\ab1F.TMP"));
+    EXPECT_EQ(GetTempFileName(donneesWin() + u"absent", QStringLiteral("ab")), QString());
+}
+
+TEST_F(FichiersTest, EnregistrementsDeLongueurFixe)
+{
+    {
+        FichierAleatoire logutil(donneesWin() + u"LOGUTIL.DAT", 20);
+        ASSERT_TRUE(logutil.ouvert());
+        EXPECT_EQ(logutil.nombreEnregistrements(), 0);
+        EXPECT_TRUE(logutil.ecrit(2, "COMPTA"));
+        EXPECT_EQ(logutil.nombreEnregistrements(), 2);
+        EXPECT_EQ(*logutil.lit(2), QByteArray("COMPTA") + QByteArray(14, ' '));
+        EXPECT_EQ(*logutil.lit(3), QByteArray(20, ' '));
+    }
+    EXPECT_EQ(contenu(donnees() + u"/LOGUTIL.DAT"), QByteArray(20, '\0') + "COMPTA" + QByteArray(14, ' '));
+}
