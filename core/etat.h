@@ -1,0 +1,61 @@
+#pragma once
+// Program-wide values of the core services and of the start-up that fills them. One instance
+// per process; tests call reinitialiseEtat() to start from the values a new process has.
+
+#include <QString>
+
+namespace core {
+
+// Start-up values: folders, command line and the identity read from the resource package.
+struct Programme {
+    QString RepProgramme; // program folder, without a trailing "\"
+    QString RepDonnees; // data folder, with its trailing "\"
+    QString FichierIni; // RepDonnees + "VUREZO.ini"
+    QString NumPoste = QStringLiteral("01");
+    QString LigneCommande; // as the program received it
+    int LgCodeDossier = 0; // length of company codes; 8 once the program entry ran
+    bool ModeDebug = false;
+    bool ServeurAutomation = false; // the code runs inside the automation server
+
+    QString NomEditeur;
+    QString NomApplication;
+    QString TitreApplication;
+    QString GammeApplication;
+    QString FichierAide;
+    QString SiteWebEditeur;
+    qint32 CouleurFond = 0;
+    QString MotPasseOutils;
+    QString TypeGamme;
+    QString CodeAppClient;
+    QString ExeFinancier;
+    QString ServeurFinancier;
+    QString ServeurVurezoProduit;
+    QString ServeurFinancierProduit;
+    bool SansFinancier = false;
+};
+
+// The open company, as far as the core services read it.
+struct DossierOuvert {
+    QString CodeDossier;
+    QString RaisonSocialeDossier;
+    QString RepDossier; // with its trailing "\"; empty while no company is open
+    QString FichierIniSte;
+    QString SuffixeJournal; // between "SOC" and ".JNL" for two-character company codes
+    int EtatDossier = 0;
+};
+
+// Messages and the error handler.
+struct Messages {
+    // Inside the automation server, boxes show only while this is true.
+    bool AffichageMessages = false;
+    // When not empty, the advice of error 9.
+    QString MessageErreurIndice;
+};
+
+Programme& programme();
+DossierOuvert& dossier();
+Messages& messages();
+
+void reinitialiseEtat();
+
+} // namespace core

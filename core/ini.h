@@ -1,0 +1,30 @@
+#pragma once
+// The one layer through which the program reads and writes its own INI files. Every file named
+// "NAME.INI" (any case) is kept as "NAME.INI.TXT" beside it; a plain file found alone is moved
+// to that name on first access. Windows' own profile files never go through here.
+
+#include "platform/vb/variant.h"
+
+#include <QString>
+
+namespace core {
+
+// The name actually used: the name followed by ".TXT" when its last four characters are
+// ".INI" without regard to case, else the name unchanged.
+QString NomIniTxt(const QString& fichier);
+
+// Reads as the Windows profile reader does, into `retour`, at most taille - 1 characters;
+// returns how many were written there.
+qint32 LitProfil(const QString& section, const QString& cle, const QString& defaut, QString& retour, qint32 taille,
+    const QString& fichier);
+// Writes the value, creating the file, the section or the key as needed; non-zero on success.
+qint32 EcritProfil(const QString& section, const QString& cle, const QString& valeur, const QString& fichier);
+
+// The data folder's VUREZO.ini (FichierIni) and the open company's Ste.ini (FichierIniSte).
+// Values read are at most 499 characters, not trimmed; absent values are empty.
+QString LitIni(const QString& section, const QString& cle);
+void EcritIni(const QString& section, const QString& cle, const vb::Variant& valeur);
+QString LitIniAux(const QString& section, const QString& cle);
+void EcritIniAux(const QString& section, const QString& cle, const vb::Variant& valeur);
+
+} // namespace core

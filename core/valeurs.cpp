@@ -1,0 +1,318 @@
+#include "core/valeurs.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/nombres.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+    QChar separateurDe(const QString& separateur)
+    {
+        return separateur.isEmpty() ? QLatin1Char(';') : separateur.front();
+    }
+
+    vb::Variant avecAnnees(vb::DateVB date, int annees)
+    {
+        const double jour = std::floor(date.serie);
+        const QDate decalee = vb::versQDate(vb::DateVB(jour)).addYears(annees);
+        return vb::Variant(vb::DateVB(vb::depuisQDate(decalee).serie + (date.serie - jour)));
+    }
+
+} // namespace
+
+vb::Variant DateSiecle(const vb::Variant& valeur)
+{
+    try {
+        if (valeur.kind() == vb::Kind::Date || (valeur.isString() && vb::IsDate(valeur))) {
+            const vb::DateVB date = vb::CDate(valeur);
+            const int annee = vb::decompose(date).annee;
+            if (annee % 100 >= 30 && annee >= 2000 && annee < 2100)
+                return avecAnnees(date, -100);
+            if (annee % 100 < 30 && annee >= 1900 && annee < 2000)
+                return avecAnnees(date, 100);
+            return vb::Variant(date);
+        }
+        // The one day a 1900 reading of a two-digit year rejects.
+        if (!valeur.isNull() && vb::CStr(valeur) == QLatin1String("29/02/00"))
+            return vb::Variant(vb::DateSerial(2000, 2, 29));
+    } catch (const vb::Erreur&) {
+    }
+    return {};
+}
+
+double Arrondi(double nombre, int decimales)
+{
+    double facteur = 1;
+    for (int i = 0; i < decimales; ++i)
+        facteur *= 10;
+    return std::floor(nombre * facteur + 0.500001) / facteur;
+}
+
+double ValNum(const vb::Variant& valeur)
+{
+    try {
+        return vb::CDbl(valeur);
+    } catch (const vb::Erreur&) {
+    }
+    try {
+        return vb::Val(vb::CStr(valeur));
+    } catch (const vb::Erreur&) {
+    }
+    return 0;
+}
+
+double ValDecimale(const vb::Variant& valeur)
+{
+    try {
+        return vb::CDbl(valeur);
+    } catch (const vb::Erreur&) {
+    }
+    try {
+        const QString texte = vb::CStr(valeur);
+        QString nettoye = texte.trimmed();
+        const qsizetype virgule = nettoye.indexOf(QLatin1Char(','));
+        if (virgule < 0)
+            return vb::Val(texte);
+        nettoye[virgule] = QLatin1Char('.');
+        return vb::Val(nettoye);
+    } catch (const vb::Erreur&) {
+    }
+    return 0;
+}
+
+QString NumTexte(const vb::Variant& valeur)
+{
+    QString texte = vb::CStr(vb::Variant(ValNum(valeur)));
+    const qsizetype virgule = texte.indexOf(QLatin1Char(','));
+    if (virgule >= 0)
+        texte[virgule] = QLatin1Char('.');
+    return texte;
+}
+
+bool EstVide(const vb::Variant& valeur)
+{
+    return valeur.isNull() || valeur.isEmpty() || (valeur.isString() && valeur.texteBrut().isEmpty());
+}
+
+vb::Variant SansNull(const vb::Variant& valeur) { return valeur.isNull() ? vb::Variant(QString()) : valeur; }
+
+int NombreElements(const QString& liste, const QString& separateur)
+{
+    if (liste.isEmpty())
+        return 0;
+    return static_cast<int>(liste.count(separateurDe(separateur))) + 1;
+}
+
+QString ElementListe(const QString& liste, int numero, const QString& separateur)
+{
+    if (numero < 1)
+        return {};
+    const QChar sep = separateurDe(separateur);
+    int courant = 1;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i <= liste.size(); ++i) {
+        if (i == liste.size() || liste.at(i) == sep) {
+            if (courant == numero)
+                return liste.mid(debut, i - debut);
+            ++courant;
+            debut = i + 1;
+        }
+    }
+    return {};
+}
+
+void AjouteElement(QString& liste, const QString& element, const QString& separateur)
+{
+    if (liste.isEmpty())
+        liste = element;
+    else
+        liste += separateurDe(separateur) + element;
+}
+
+bool DansListe(const QString& liste, const QString& element, const QString& separateur)
+{
+    const int nombre = NombreElements(liste, separateur);
+    for (int i = 1; i <= nombre; ++i) {
+        if (ElementListe(liste, i, separateur) == element)
+            return true;
+    }
+    return false;
+}
+
+QString Extrait(QString& texte, const QString& separateur)
+{
+    const qsizetype position = separateur.isEmpty() ? -1 : texte.indexOf(separateur, 0, Qt::CaseInsensitive);
+    if (position < 0) {
+        QString tout = texte;
+        texte.clear();
+        return tout;
+    }
+    QString avant = texte.left(position);
+    texte = texte.mid(position + separateur.size());
+    return avant;
+}
+
+QString AjouteCrochets(const QString& nom)
+{
+    if (nom.isEmpty())
+        return nom;
+    QString resultat = nom;
+    if (!resultat.startsWith(QLatin1Char('[')))
+        resultat.prepend(QLatin1Char('['));
+    if (!resultat.endsWith(QLatin1Char(']')))
+        resultat.append(QLatin1Char(']'));
+    return resultat;
+}
+
+QString EnleveCrochets(const QString& nom)
+{
+    QString resultat = nom;
+    if (resultat.startsWith(QLatin1Char('[')))
+        resultat.remove(0, 1);
+    if (resultat.endsWith(QLatin1Char(']')))
+        resultat.chop(1);
+    return resultat;
+}
+
+bool EstRTF(const QString& texte) { return texte.startsWith(QLatin1String("{\\rtf")); }
+
+QString TexteRTF(const QString& texte)
+{
+    if (!EstRTF(texte))
+        return texte;
+    // A reading of the rich text that keeps its characters and paragraphs: groups that hold
+    // no text (font and colour tables, "\*" destinations, pictures) are skipped.
+    static const QStringList sansTexte = { QStringLiteral("fonttbl"), QStringLiteral("colortbl"),
+        QStringLiteral("stylesheet"), QStringLiteral("info"), QStringLiteral("pict"), QStringLiteral("header"),
+        QStringLiteral("footer"), QStringLiteral("listtable"), QStringLiteral("listoverridetable") };
+    QString resultat;
+    QList<bool> ignores { false };
+    int sautUnicode = 1;
+    int aSauter = 0;
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    auto ajoute = [&](const QString& s) {
+        if (aSauter > 0) {
+            --aSauter;
+            return;
+        }
+        if (!ignores.last())
+            resultat += s;
+    };
+    while (i < n) {
+        const QChar c = texte.at(i);
+        if (c == u'{') {
+            ignores.append(ignores.last());
+            ++i;
+        } else if (c == u'}') {
+            if (ignores.size() > 1)
+                ignores.removeLast();
+            ++i;
+        } else if (c == u'\\' && i + 1 < n) {
+            const QChar suivant = texte.at(i + 1);
+            if (suivant == u'\\' || suivant == u'{' || suivant == u'}') {
+                ajoute(QString(suivant));
+                i += 2;
+            } else if (suivant == u'*') {
+                ignores.last() = true;
+                i += 2;
+            } else if (suivant == u'\'') {
+                bool ok = false;
+                const int code = texte.mid(i + 2, 2).toInt(&ok, 16);
+                if (ok)
+                    ajoute(QString(codepage::cp1252Char(code)));
+                i += 4;
+            } else if (suivant.isLetter()) {
+                qsizetype j = i + 1;
+                while (j < n && texte.at(j).isLetter())
+                    ++j;
+                const QString mot = texte.mid(i + 1, j - i - 1);
+                qsizetype k = j;
+                if (k < n && texte.at(k) == u'-')
+                    ++k;
+                while (k < n && texte.at(k).isDigit())
+                    ++k;
+                const bool aParametre = k > j;
+                const int parametre = aParametre ? texte.mid(j, k - j).toInt() : 0;
+                if (k < n && texte.at(k) == u' ')
+                    ++k;
+                i = k;
+                if (sansTexte.contains(mot)) {
+                    ignores.last() = true;
+                } else if (mot == QLatin1String("par") || mot == QLatin1String("line")) {
+                    ajoute(QStringLiteral("\r\n"));
+                } else if (mot == QLatin1String("tab")) {
+                    ajoute(QStringLiteral("\t"));
+                } else if (mot == QLatin1String("uc")) {
+                    sautUnicode = parametre;
+                } else if (mot == QLatin1String("u") && aParametre) {
+                    ajoute(QString(QChar(static_cast<char16_t>(parametre < 0 ? parametre + 65536 : parametre))));
+                    aSauter = sautUnicode;
+                }
+            } else {
+                i += 2;
+            }
+        } else if (c == u'\r' || c == u'\n') {
+            ++i;
+        } else {
+            ajoute(QString(c));
+            ++i;
+        }
+    }
+    // The rich-text box ends its text without the break of the last paragraph.
+    if (resultat.endsWith(QLatin1String("\r\n")))
+        resultat.chop(2);
+    return resultat;
+}
+
+QString TrimLignes(const QString& texte)
+{
+    auto estBlanc = [](QChar c) { return c == u'\n' || c == u'\r' || c == u' '; };
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && estBlanc(texte.at(debut)))
+        ++debut;
+    while (fin > debut && estBlanc(texte.at(fin - 1)))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}
+
+QString ChaineAnsi(const char* adresse, int longueurMax)
+{
+    if (!adresse)
+        return {};
+    int longueur = 0;
+    while (longueur < longueurMax && adresse[longueur] != 0)
+        ++longueur;
+    return codepage::fromCp1252(QByteArray(adresse, longueur));
+}
+
+QString DumpMemoire(const void* adresse, int nombre)
+{
+    const auto* octets = static_cast<const unsigned char*>(adresse);
+    QString resultat = QStringLiteral("DEBUG: Dump hexa de l'adresse mémoire 0x")
+        + QString::number(reinterpret_cast<quintptr>(adresse), 16).toUpper() + QStringLiteral(":\r\n");
+    QString caracteres;
+    for (int i = 0; octets && i < nombre; ++i) {
+        resultat += QStringLiteral("%1 ").arg(octets[i], 2, 16, QLatin1Char('0')).toUpper();
+        if ((i + 1) % 16 == 0)
+            resultat += QStringLiteral("\r\n");
+        caracteres += octets[i] < 32 ? QChar(0x2022) : codepage::cp1252Char(octets[i]);
+    }
+    return resultat + QStringLiteral("\r\n\r\nCaractères:") + caracteres;
+}
+
+std::int32_t MotLong(std::int16_t haut, std::int16_t bas)
+{
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(haut)) << 16)
+        | static_cast<std::uint16_t>(bas));
+}
+
+} // namespace core
