@@ -53,14 +53,27 @@ namespace {
                                 "iCurrDigits=2\r\n"
                                 "sList=;\r\n";
 
+    // The folders Windows records for its programs, on the machine's drive C.
+    const char* const kRucheMachine = "REGEDIT4\n"
+                                      "\n"
+                                      "[SOFTWARE\\Microsoft\\Windows\\CurrentVersion]\n"
+                                      "\"CommonFilesDir\"=\"C:\\\\Program Files\\\\Fichiers communs\"\n"
+                                      "\"ProgramFilesDir\"=\"C:\\\\Program Files\"\n";
+
+    void creeSiAbsent(const QString& chemin, const char* contenu)
+    {
+        QFile f(chemin);
+        if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write(contenu);
+    }
+
     void prepareRacine(const QString& racine)
     {
         QDir d(racine);
         for (const char* sous : { "C/WINDOWS/SYSTEM32", "C/WINDOWS/TEMP", "C/Program Files/Fichiers communs",
                  "A", "registre", "reseau" })
             d.mkpath(QString::fromLatin1(sous));
-        QFile winIni(d.filePath(QStringLiteral("C/WINDOWS/WIN.INI")));
-        if (!winIni.exists() && winIni.open(QIODevice::WriteOnly)) winIni.write(kWinIni);
+        creeSiAbsent(d.filePath(QStringLiteral("C/WINDOWS/WIN.INI")), kWinIni);
+        creeSiAbsent(d.filePath(QStringLiteral("registre/HKLM.reg")), kRucheMachine);
     }
 
     TypeLecteur typeDepuisTexte(const QString& texte, TypeLecteur defaut)
