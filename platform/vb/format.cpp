@@ -275,6 +275,8 @@ namespace {
         } else {
             chiffresArrondis(x, s.chiffres[1], entier, fraction);
         }
+        if (s.exposant && x == 0)
+            chiffresArrondis(0, s.chiffres[1], entier, fraction);
         chiffreSignificatif = !entier.isEmpty()
             || std::any_of(fraction.cbegin(), fraction.cend(), [](QChar ch) { return ch != u'0'; });
 
@@ -545,8 +547,13 @@ namespace {
             }
         }
         QString texte = majuscules ? valeur.toUpper() : minuscules ? valeur.toLower() : valeur;
-        if (places == 0)
-            return texte;
+        if (places == 0) {
+            // Only literals: they come before the text (an empty-text section is just them).
+            QString r;
+            for (const auto& e : elements)
+                r += std::get<QString>(e);
+            return r + texte;
+        }
         // Characters fill the placeholders from the right (from the left with "!"); the
         // surplus goes before the first (after the last) placeholder.
         const qsizetype surplus = std::max<qsizetype>(0, texte.size() - places);

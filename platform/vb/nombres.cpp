@@ -78,8 +78,8 @@ namespace {
         double x = 0;
         const auto [fin, ec] = std::from_chars(texte.data(), texte.data() + texte.size(), x);
         if (ec == std::errc::result_out_of_range) {
-            // Underflow is a zero; overflow is VB's error 6.
-            if (std::fabs(x) > 1)
+            // Underflow (a negative exponent) is a zero; overflow is VB's error 6.
+            if (texte.find("e-") == std::string::npos)
                 leveErreur(6);
             return 0;
         }

@@ -1,32 +1,13 @@
-#include "platform/vb/convention.h"
-#include "platform/vb/erreur.h"
+#include "outils.h"
 #include "platform/vb/variant.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
+#include <QVariant>
 
 using namespace vb;
 
-namespace {
+using namespace vbtest;
 
-class Coercions : public ::testing::Test {
-protected:
-    void SetUp() override { reinitialiseConvention(); }
-    void TearDown() override { reinitialiseConvention(); }
-};
-
-int numeroErreur(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Erreur& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
-} // namespace
+using Coercions = Valeurs;
 
 TEST_F(Coercions, ConstructionGivesTheKind)
 {
@@ -53,7 +34,7 @@ struct CasCStr {
     const char* attendu;
 };
 
-class CStrCas : public Coercions, public ::testing::WithParamInterface<CasCStr> { };
+using CStrCas = ValeursCas<CasCStr>;
 
 TEST_P(CStrCas, WritesUnderTheConvention)
 {
@@ -80,7 +61,7 @@ struct CasNombre {
     double attendu;
 };
 
-class CDblCas : public Coercions, public ::testing::WithParamInterface<CasNombre> { };
+using CDblCas = ValeursCas<CasNombre>;
 
 TEST_P(CDblCas, ReadsTextUnderTheConvention)
 {
@@ -92,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, CDblCas,
         CasNombre { "1\u00a0234,50", 1234.5 }, CasNombre { "(12)", -12 }, CasNombre { "1,5E3", 1500 },
         CasNombre { "&HFF", 255 }, CasNombre { "&HFFFF", -1 }, CasNombre { "12 €", 12 }, CasNombre { "+,5", 0.5 }));
 
-class CDblRefuse : public Coercions, public ::testing::WithParamInterface<const char*> { };
+using CDblRefuse = ValeursCas<const char*>;
 
 TEST_P(CDblRefuse, RaisesTypeMismatch)
 {

@@ -1,0 +1,51 @@
+#pragma once
+// What every test of the value layer shares: a fresh convention and clock, and the number
+// of the VB error an action raises.
+
+#include "platform/vb/convention.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/horloge.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Readable failures: texts shown as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace vbtest {
+
+class Valeurs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vb::reinitialiseConvention();
+        vb::Horloge::libere();
+    }
+    void TearDown() override
+    {
+        vb::reinitialiseConvention();
+        vb::Horloge::libere();
+    }
+};
+
+template <typename Cas>
+class ValeursCas : public Valeurs, public ::testing::WithParamInterface<Cas> { };
+
+// 0 when nothing is raised.
+inline int numeroErreur(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const vb::Erreur& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+inline QString u8(const char* texte) { return QString::fromUtf8(texte); }
+
+} // namespace vbtest
