@@ -1,15 +1,15 @@
 #include "core/fichiers.h"
 
+#include "core/registre.h"
+
 #include "platform/codepage/codepage.h"
 #include "platform/vb/dates.h"
 #include "platform/win/chemins.h"
+#include "platform/win/fichiers.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace core {
 
@@ -112,10 +112,7 @@ bool CreeArborescence(const QString& dossier)
     const QString parent = CheminParent(dossier);
     if (!parent.isEmpty() && !DossierExiste(parent) && !CreeArborescence(parent))
         return false;
-    const QString local = win::cheminLinux(SansAntislash(dossier));
-    if (QFileInfo::exists(local))
-        return false;
-    return QDir().mkdir(local);
+    return win::CreateDirectory(SansAntislash(dossier));
 }
 
 bool CreeDossierComplet(const QString& dossier) { return CreeArborescence(dossier); }
@@ -127,28 +124,22 @@ bool CopieFichier(const QString& source, const QString& destination, bool creeDo
         if (!creeDossier || !CreeArborescence(dossier))
             return false;
     }
-    const QString de = win::cheminLinux(source);
-    const QString vers = win::cheminLinux(destination);
-    if (!QFileInfo(de).isFile())
-        return false;
-    if (QFileInfo::exists(vers) && !QFile::remove(vers))
-        return false;
-    return QFile::copy(de, vers);
+    return win::CopyFile(source, destination, false);
 }
 
 bool DeplaceFichier(const QString& source, const QString& destination)
 {
-    return QFile::rename(win::cheminLinux(source), win::cheminLinux(destination));
+    return win::MoveFile(source, destination);
 }
 
 QString LitFichier(const QString& chemin, bool brut)
 {
     if (chemin.isEmpty())
         return {};
-    QFile fichier(win::cheminLinux(chemin));
-    if (!fichier.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> octets = win::litFichierOctets(chemin);
+    if (!octets)
         return {};
-    const QString texte = codepage::fromCp1252(fichier.readAll());
+    const QString texte = codepage::fromCp1252(*octets);
     if (brut)
         return texte;
     QStringList lignes;
@@ -167,26 +158,23 @@ void EcritFichier(const QString& chemin, const vb::Variant& valeur)
     } catch (...) {
         // Print # writes Null as "Null"; nothing of the program writes it, so the line stays empty.
     }
-    QSaveFile fichier(win::cheminLinux(chemin));
-    if (!fichier.open(QIODevice::WriteOnly))
-        return;
-    fichier.write(codepage::toCp1252(texte) + QByteArrayLiteral("\r\n"));
-    fichier.commit();
+    win::ecritFichierOctets(chemin, codepage::toCp1252(texte) + QByteArrayLiteral("\r\n"));
 }
 
 void DatesFichier(const QString& chemin, vb::DateVB& creation, vb::DateVB& acces, vb::DateVB& ecriture)
 {
-    const QFileInfo info(win::cheminLinux(chemin));
-    if (!info.exists())
-        return;
-    const QDateTime ecrit = info.lastModified();
-    const QDateTime cree = info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
-    const QDateTime lu = info.lastRead();
-    if (!ecrit.isValid())
-        return;
-    ecriture = vb::depuisQDateTime(ecrit.toLocalTime());
-    creation = cree.isValid() ? vb::depuisQDateTime(cree.toLocalTime()) : ecriture;
-    acces = lu.isValid() ? vb::depuisQDateTime(lu.toLocalTime()) : ecriture;
+    try {
+        const std::optional<win::TempsFichier> temps = win::GetFileTime(chemin);
+        if (!temps)
+            return;
+        const vb::DateVB cree = vb::depuisQDateTime(temps->creation);
+        const vb::DateVB lu = vb::depuisQDateTime(temps->dernierAcces);
+        const vb::DateVB ecrit = vb::depuisQDateTime(temps->derniereEcriture);
+        creation = cree;
+        acces = lu;
+        ecriture = ecrit;
+    } catch (...) {
+    }
 }
 
 vb::DateVB DateFichier(const QString& chemin)
@@ -211,12 +199,21 @@ vb::DateVB DateDepuisHeureFichier(std::uint64_t heureFichier)
     }
 }
 
-QString RepertoireFichiersCommuns()
-{
-    return QStringLiteral("C:\\Program Files\\Fichiers communs");
+namespace {
+    const QString kCleWindows = QStringLiteral("SOFTWARE\\MICROSOFT\\Windows\\CurrentVersion");
 }
 
-QString RepertoireProgrammes() { return QStringLiteral("C:\\Program Files"); }
+QString RepertoireFichiersCommuns()
+{
+    return LitRegistre(HKEY_LOCAL_MACHINE, kCleWindows, QStringLiteral("CommonFilesDir"),
+        QStringLiteral("C:\\Program Files\\Fichiers communs"));
+}
+
+QString RepertoireProgrammes()
+{
+    return LitRegistre(
+        HKEY_LOCAL_MACHINE, kCleWindows, QStringLiteral("ProgramFilesDir"), QStringLiteral("C:\\Program Files"));
+}
 
 QString FiltreDialogue(bool enregistrer, const QString& extension)
 {
