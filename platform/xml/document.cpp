@@ -1,0 +1,553 @@
+#include "platform/xml/document.h"
+
+#include "platform/vb/erreur.h"
+#include "platform/xml/interne.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <QFile>
+
+#include <vector>
+
+namespace qorxml {
+
+using namespace interne;
+
+namespace {
+
+    const QString kSource = QStringLiteral("QorXML30");
+    const QByteArray kEncodageNeuf = "windows-1252";
+
+    bool estElement(const xmlNode* n)
+    {
+        return n && n->type == XML_ELEMENT_NODE;
+    }
+
+    QString nomQualifie(const xmlNode* n)
+    {
+        const QString local = qs(n->name);
+        if (n->ns && n->ns->prefix) return qs(n->ns->prefix) + QLatin1Char(':') + local;
+        return local;
+    }
+
+    bool porteNom(const xmlNode* n, const QString& nom)
+    {
+        return estElement(n) && (nom.isEmpty() || nomQualifie(n) == nom);
+    }
+
+    QString enTexte(const vb::Variant& valeur)
+    {
+        return valeur.isNull() || valeur.isEmpty() ? QString() : vb::CStr(valeur);
+    }
+
+    bool commencePar(const QString& texte, const char* prefixe)
+    {
+        return texte.startsWith(QLatin1String(prefixe), Qt::CaseInsensitive);
+    }
+
+} // namespace
+
+namespace detail {
+
+    struct DonneesDocument
+    {
+        xmlDocPtr doc = nullptr;
+        // Nodes taken out of the tree: handles may still point at them, so they live as long as
+        // the document.
+        std::vector<xmlNodePtr> detaches;
+        Enveloppe enveloppe;
+        bool declarationGeneree = true; // a new document: our own declaration, Windows-1252
+        bool indenter = true;
+        QByteArray encodageLu; // what libxml2 found when nothing was declared
+
+        DonneesDocument()
+        {
+            initialise();
+            doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+        }
+        explicit DonneesDocument(xmlDocPtr lu)
+            : doc(lu)
+        {
+        }
+        ~DonneesDocument()
+        {
+            for (xmlNodePtr n : detaches)
+                xmlFreeNode(n);
+            xmlFreeDoc(doc);
+        }
+        DonneesDocument(const DonneesDocument&) = delete;
+        DonneesDocument& operator=(const DonneesDocument&) = delete;
+
+        void detache(xmlNodePtr n)
+        {
+            xmlUnlinkNode(n);
+            detaches.push_back(n);
+        }
+
+        QByteArray encodage() const
+        {
+            if (declarationGeneree) return kEncodageNeuf;
+            if (!enveloppe.encodage.isEmpty()) return enveloppe.encodage.toLatin1();
+            if (!enveloppe.declaration.isEmpty()) return "UTF-8";
+            return encodageLu.isEmpty() ? QByteArray("UTF-8") : encodageLu;
+        }
+    };
+
+} // namespace detail
+
+using detail::DonneesDocument;
+
+namespace {
+
+    // The document or one node written by libxml2 in an encoding, without declaration.
+    QByteArray ecrit(const DonneesDocument& d, xmlNodePtr noeud, const QByteArray& encodage, bool indenter)
+    {
+        xmlBufferPtr tampon = xmlBufferCreate();
+        int options = XML_SAVE_NO_DECL | (indenter ? XML_SAVE_FORMAT : 0);
+        xmlSaveCtxtPtr ctx = xmlSaveToBuffer(tampon, encodage.constData(), options);
+        if (!ctx) {
+            xmlBufferFree(tampon);
+            leveErreurXML(
+                QStringLiteral("Encodage « %1 » inconnu").arg(QString::fromLatin1(encodage)), kSource);
+        }
+        long ecrits = noeud ? xmlSaveTree(ctx, noeud) : xmlSaveDoc(ctx, d.doc);
+        xmlSaveClose(ctx);
+        QByteArray octets(reinterpret_cast<const char*>(xmlBufferContent(tampon)), xmlBufferLength(tampon));
+        xmlBufferFree(tampon);
+        if (ecrits < 0) leveErreurXML(QStringLiteral("Le document XML ne peut pas être écrit"), kSource);
+        return octets;
+    }
+
+    QByteArray octetsFichier(const DonneesDocument& d)
+    {
+        const QByteArray encodage = d.encodage();
+        const bool seizeBits = commencePar(QString::fromLatin1(encodage), "UTF-16")
+            || commencePar(QString::fromLatin1(encodage), "UCS");
+        if (seizeBits) {
+            // Byte-wise work on the text is impossible here; libxml2 writes the whole file itself.
+            xmlChar* sortie = nullptr;
+            int taille = 0;
+            xmlDocDumpFormatMemoryEnc(d.doc, &sortie, &taille, encodage.constData(), d.indenter ? 1 : 0);
+            QByteArray octets(reinterpret_cast<const char*>(sortie), taille);
+            xmlFree(sortie);
+            return octets;
+        }
+        const Enveloppe& e = d.enveloppe;
+        QByteArray corps = ecrit(d, nullptr, encodage, d.indenter);
+        while (corps.endsWith('\n'))
+            corps.chop(1);
+        if (e.finDeLigne != "\n") corps.replace("\n", e.finDeLigne);
+        QByteArray octets = e.marqueOrdre;
+        if (d.declarationGeneree) {
+            octets += "<?xml version=\"1.0\" encoding=\"" + encodage + "\"?>" + e.finDeLigne;
+        } else if (!e.declaration.isEmpty()) {
+            octets += e.declaration + e.apresDeclaration;
+        }
+        return octets + corps + e.fin;
+    }
+
+} // namespace
+
+// ---------------------------------------------------------------- Document
+
+struct Document::Porteur
+{
+    std::shared_ptr<DonneesDocument> donnees = std::make_shared<DonneesDocument>();
+};
+
+Document::Document()
+    : m_porteur(std::make_shared<Porteur>())
+{
+}
+
+void Document::Load(const QString& path)
+{
+    m_porteur->donnees = std::make_shared<DonneesDocument>();
+    const QByteArray octets = litFichier(path, kSource);
+    xmlDocPtr doc = analyse(octets, path, QFile::encodeName(path), nullptr, kSource, true);
+    auto d = std::make_shared<DonneesDocument>(doc);
+    d->enveloppe = analyseEnveloppe(octets);
+    d->declarationGeneree = false;
+    d->indenter = false;
+    if (doc->encoding) d->encodageLu = reinterpret_cast<const char*>(doc->encoding);
+    m_porteur->donnees = d;
+}
+
+void Document::LoadXml(const QString& xml)
+{
+    m_porteur->donnees = std::make_shared<DonneesDocument>();
+    const QByteArray utf8 = xml.toUtf8();
+    xmlDocPtr doc = analyse(utf8, QStringLiteral("(texte)"), {}, "UTF-8", kSource, true);
+    auto d = std::make_shared<DonneesDocument>(doc);
+    d->enveloppe = analyseEnveloppe(utf8);
+    d->enveloppe.marqueOrdre.clear();
+    d->declarationGeneree = d->enveloppe.declaration.isEmpty();
+    d->indenter = false;
+    m_porteur->donnees = d;
+}
+
+void Document::Save(const QString& path) const
+{
+    ecritFichier(path, octetsFichier(*m_porteur->donnees), kSource);
+}
+
+QString Document::Xml() const
+{
+    const DonneesDocument& d = *m_porteur->donnees;
+    QByteArray utf8 = ecrit(d, nullptr, "UTF-8", d.indenter);
+    while (utf8.endsWith('\n'))
+        utf8.chop(1);
+    return QString::fromUtf8(utf8);
+}
+
+Element Document::Root() const
+{
+    const auto& d = m_porteur->donnees;
+    xmlNodePtr racine = xmlDocGetRootElement(d->doc);
+    return racine ? Element(d, racine) : Element();
+}
+
+Element Document::CreateRoot(const QString& name)
+{
+    Element racine = Root();
+    if (racine) {
+        racine.SetName(name);
+        return racine;
+    }
+    const auto& d = m_porteur->donnees;
+    xmlNodePtr n = xmlNewDocNode(d->doc, nullptr, xc(nomXml(name, kSource)), nullptr);
+    xmlDocSetRootElement(d->doc, n);
+    return Element(d, n);
+}
+
+Element Document::AppendCopy(const Element& source)
+{
+    xmlNodePtr origine = source.noeud("AppendCopy");
+    const auto& d = m_porteur->donnees;
+    xmlNodePtr copie = xmlDocCopyNode(origine, d->doc, 1);
+    xmlNodePtr ancienne = xmlDocSetRootElement(d->doc, copie);
+    if (ancienne) d->detaches.push_back(ancienne);
+    return Element(d, copie);
+}
+
+QString Document::Encoding() const
+{
+    return QString::fromLatin1(m_porteur->donnees->encodage());
+}
+
+// ---------------------------------------------------------------- Element
+
+Element::Element(std::shared_ptr<DonneesDocument> document, _xmlNode* noeud)
+    : m_document(std::move(document))
+    , m_noeud(noeud)
+{
+}
+
+_xmlNode* Element::noeud(const char* operation) const
+{
+    if (!m_noeud)
+        vb::leveErreur(
+            91, QStringLiteral("Élément XML inexistant (%1)").arg(QLatin1String(operation)), kSource);
+    return m_noeud;
+}
+
+QString Element::Name() const
+{
+    return nomQualifie(noeud("Name"));
+}
+
+void Element::SetName(const QString& name)
+{
+    xmlNodePtr n = noeud("SetName");
+    const QByteArray nom = nomXml(name, kSource);
+    xmlNodeSetName(n, xc(nom));
+    // A prefix written into the name replaces the one the element had.
+    if (name.contains(QLatin1Char(':'))) n->ns = nullptr;
+}
+
+QString Element::GetAttribute(const QString& name, const QString& defaultValue) const
+{
+    xmlNodePtr n = noeud("GetAttribute");
+    const QByteArray nom = name.toUtf8();
+    if (!xmlHasProp(n, xc(nom))) return defaultValue;
+    return qsLibere(xmlGetProp(n, xc(nom)));
+}
+
+vb::Variant Element::GetAttributeValue(const QString& name, const vb::Variant& defaultValue) const
+{
+    if (!HasAttribute(name)) return defaultValue;
+    return vb::Variant(GetAttribute(name));
+}
+
+bool Element::HasAttribute(const QString& name) const
+{
+    return xmlHasProp(noeud("HasAttribute"), xc(name.toUtf8())) != nullptr;
+}
+
+QStringList Element::AttributeNames() const
+{
+    QStringList noms;
+    for (xmlAttrPtr a = noeud("AttributeNames")->properties; a; a = a->next)
+        noms.append(qs(a->name));
+    return noms;
+}
+
+void Element::SetAttribute(const QString& name, const QString& value)
+{
+    xmlNodePtr n = noeud("SetAttribute");
+    xmlSetProp(n, xc(nomXml(name, kSource)), xc(texteXml(value)));
+}
+
+void Element::SetAttribute(const QString& name, const vb::Variant& value)
+{
+    SetAttribute(name, enTexte(value));
+}
+
+void Element::RemoveAttribute(const QString& name)
+{
+    xmlAttrPtr a = xmlHasProp(noeud("RemoveAttribute"), xc(name.toUtf8()));
+    if (a) xmlRemoveProp(a);
+}
+
+Element Element::FirstChild(const QString& name) const
+{
+    return Child(name, 0);
+}
+
+Element Element::Child(const QString& name, int index) const
+{
+    xmlNodePtr n = noeud("Child");
+    if (index < 0) return {};
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (porteNom(c, name) && index-- == 0) return Element(m_document, c);
+    }
+    return {};
+}
+
+Element Element::ChildAt(int index) const
+{
+    return Child({}, index);
+}
+
+int Element::ChildCount(const QString& name) const
+{
+    int nombre = 0;
+    for (xmlNodePtr c = noeud("ChildCount")->children; c; c = c->next)
+        nombre += porteNom(c, name) ? 1 : 0;
+    return nombre;
+}
+
+QList<Element> Element::Children(const QString& name) const
+{
+    QList<Element> enfants;
+    for (xmlNodePtr c = noeud("Children")->children; c; c = c->next) {
+        if (porteNom(c, name)) enfants.append(Element(m_document, c));
+    }
+    return enfants;
+}
+
+bool Element::HasChildNodes() const
+{
+    return !estVide(noeud("HasChildNodes"));
+}
+
+Element Element::NextSibling(const QString& name) const
+{
+    for (xmlNodePtr s = noeud("NextSibling")->next; s; s = s->next) {
+        if (porteNom(s, name)) return Element(m_document, s);
+    }
+    return {};
+}
+
+Element Element::Parent() const
+{
+    xmlNodePtr p = noeud("Parent")->parent;
+    return estElement(p) ? Element(m_document, p) : Element();
+}
+
+int Element::Index() const
+{
+    int index = 0;
+    for (xmlNodePtr s = noeud("Index")->prev; s; s = s->prev)
+        index += estElement(s) ? 1 : 0;
+    return index;
+}
+
+void Element::MoveTo(int index)
+{
+    xmlNodePtr n = noeud("MoveTo");
+    if (index < 0) vb::leveErreur(5, QStringLiteral("Position XML négative : %1").arg(index), kSource);
+    if (!estElement(n->parent)) return;
+    xmlNodePtr cible = nullptr;
+    xmlNodePtr dernier = nullptr;
+    int i = 0;
+    for (xmlNodePtr c = n->parent->children; c; c = c->next) {
+        if (c == n || !estElement(c)) continue;
+        if (i++ == index) {
+            cible = c;
+            break;
+        }
+        dernier = c;
+    }
+    if (cible)
+        xmlAddPrevSibling(cible, n);
+    else if (dernier)
+        xmlAddNextSibling(dernier, n);
+}
+
+Element Element::AppendChild(const QString& name)
+{
+    xmlNodePtr n = noeud("AppendChild");
+    xmlNodePtr enfant = xmlNewDocNode(n->doc, nullptr, xc(nomXml(name, kSource)), nullptr);
+    xmlAddChild(n, enfant);
+    return Element(m_document, enfant);
+}
+
+Element Element::AppendCopy(const Element& source)
+{
+    xmlNodePtr n = noeud("AppendCopy");
+    xmlNodePtr copie = xmlDocCopyNode(source.noeud("AppendCopy"), n->doc, 1);
+    xmlAddChild(n, copie);
+    return Element(m_document, copie);
+}
+
+void Element::Remove()
+{
+    xmlNodePtr n = noeud("Remove");
+    if (n->parent) m_document->detache(n);
+}
+
+namespace {
+
+    struct Recherche
+    {
+        QStringList etapes; // element names
+        QString attribut; // empty: the text of the last element is compared
+        std::optional<QString> valeur; // none: the first element reached
+    };
+
+    Recherche analyseChemin(const QString& chemin, std::optional<QString> valeur)
+    {
+        Recherche r;
+        r.etapes = chemin.trimmed().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (QString& e : r.etapes)
+            e = e.trimmed();
+        if (!r.etapes.isEmpty() && r.etapes.last().startsWith(QLatin1Char('@'))) {
+            r.attribut = r.etapes.takeLast().mid(1).trimmed();
+        }
+        r.valeur = std::move(valeur);
+        return r;
+    }
+
+    bool convient(xmlNodePtr n, const Recherche& r)
+    {
+        if (!r.attribut.isEmpty()) {
+            const QByteArray nom = r.attribut.toUtf8();
+            if (!xmlHasProp(n, xc(nom))) return false;
+            return !r.valeur || qsLibere(xmlGetProp(n, xc(nom))) == *r.valeur;
+        }
+        return !r.valeur || qsLibere(xmlNodeGetContent(n)) == *r.valeur;
+    }
+
+    xmlNodePtr cherche(xmlNodePtr n, const Recherche& r, int etape)
+    {
+        if (etape == r.etapes.size()) return convient(n, r) ? n : nullptr;
+        const QString& nom = r.etapes.at(etape);
+        const bool tous = nom == QLatin1String("*");
+        for (xmlNodePtr c = n->children; c; c = c->next) {
+            if (!porteNom(c, tous ? QString() : nom)) continue;
+            if (xmlNodePtr trouve = cherche(c, r, etape + 1)) return trouve;
+        }
+        return nullptr;
+    }
+
+} // namespace
+
+Element Element::FindNode(const QString& path, const QString& value) const
+{
+    xmlNodePtr trouve = cherche(noeud("FindNode"), analyseChemin(path, value), 0);
+    return trouve ? Element(m_document, trouve) : Element();
+}
+
+Element Element::FindNode(const QString& expression) const
+{
+    const qsizetype egal = expression.indexOf(QLatin1Char('='));
+    if (egal < 0) {
+        xmlNodePtr trouve = cherche(noeud("FindNode"), analyseChemin(expression, std::nullopt), 0);
+        return trouve ? Element(m_document, trouve) : Element();
+    }
+    QString valeur = expression.mid(egal + 1).trimmed();
+    if (valeur.size() >= 2 && (valeur.front() == QLatin1Char('"') || valeur.front() == QLatin1Char('\''))
+        && valeur.back() == valeur.front()) {
+        valeur = valeur.mid(1, valeur.size() - 2);
+    }
+    return FindNode(expression.left(egal), valeur);
+}
+
+void Element::SetText(const vb::Variant& value)
+{
+    SetText(enTexte(value));
+}
+
+QString Element::Text() const
+{
+    return qsLibere(xmlNodeGetContent(noeud("Text")));
+}
+
+void Element::SetText(const QString& text)
+{
+    xmlNodePtr n = noeud("SetText");
+    while (n->children)
+        m_document->detache(n->children);
+    if (!text.isEmpty()) xmlAddChild(n, xmlNewDocText(n->doc, xc(texteXml(text))));
+}
+
+QString Element::GetChildText(const QString& path, const QString& defaultValue) const
+{
+    Element courant = *this;
+    courant.noeud("GetChildText");
+    for (const QString& etape : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        courant = courant.FirstChild(etape.trimmed());
+        if (!courant) return defaultValue;
+    }
+    return courant.Text();
+}
+
+Element Element::SetChildText(const QString& path, const QString& text)
+{
+    Element courant = *this;
+    courant.noeud("SetChildText");
+    for (const QString& etape : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        Element suivant = courant.FirstChild(etape.trimmed());
+        courant = suivant ? suivant : courant.AppendChild(etape.trimmed());
+    }
+    courant.SetText(text);
+    return courant;
+}
+
+QString Element::Xml() const
+{
+    xmlNodePtr n = noeud("Xml");
+    return QString::fromUtf8(ecrit(*m_document, n, "UTF-8", false));
+}
+
+void Element::SetXml(const QString& xml)
+{
+    xmlNodePtr n = noeud("SetXml");
+    xmlDocPtr fragment = analyse(xml.toUtf8(), QStringLiteral("(élément)"), {}, "UTF-8", kSource, true);
+    xmlNodePtr racine = xmlDocGetRootElement(fragment);
+    // The node stays the same so that every handle on it sees the new content.
+    xmlNodeSetName(n, racine->name);
+    n->ns = nullptr;
+    while (n->properties)
+        xmlRemoveProp(n->properties);
+    while (n->children)
+        m_document->detache(n->children);
+    if (racine->properties) n->properties = xmlCopyPropList(n, racine->properties);
+    if (racine->children) xmlAddChildList(n, xmlDocCopyNodeList(n->doc, racine->children));
+    xmlFreeDoc(fragment);
+}
+
+} // namespace qorxml

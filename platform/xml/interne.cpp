@@ -1,0 +1,221 @@
+#include "platform/xml/interne.h"
+
+#include "platform/vb/erreur.h"
+#include "platform/xml/erreurxml.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxslt/xsltutils.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace qorxml::interne {
+
+void initialise()
+{
+    static std::once_flag fait;
+    std::call_once(fait, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+    });
+}
+
+namespace {
+
+    void erreurStructuree(void* contexte, xmlErrorPtr erreur)
+    {
+        if (!contexte || !erreur || !erreur->message) return;
+        QString message = QString::fromUtf8(erreur->message).trimmed();
+        if (erreur->line > 0) message = QStringLiteral("ligne %1 : %2").arg(erreur->line).arg(message);
+        static_cast<CaptureErreurs*>(contexte)->ajoute(message);
+    }
+
+    void erreurGenerique(void* contexte, const char* format, ...)
+    {
+        if (!contexte || !format) return;
+        char tampon[1024];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(tampon, sizeof tampon, format, args);
+        va_end(args);
+        static_cast<CaptureErreurs*>(contexte)->ajoute(QString::fromUtf8(tampon).trimmed());
+    }
+
+} // namespace
+
+CaptureErreurs::CaptureErreurs()
+    : m_ancienStructure(reinterpret_cast<void*>(xmlStructuredError))
+    , m_ancienContexteStructure(xmlStructuredErrorContext)
+    , m_ancienGenerique(reinterpret_cast<void*>(xmlGenericError))
+    , m_ancienContexteGenerique(xmlGenericErrorContext)
+    , m_ancienXslt(reinterpret_cast<void*>(xsltGenericError))
+    , m_ancienContexteXslt(xsltGenericErrorContext)
+{
+    initialise();
+    xmlSetStructuredErrorFunc(this, erreurStructuree);
+    xmlSetGenericErrorFunc(this, erreurGenerique);
+    xsltSetGenericErrorFunc(this, erreurGenerique);
+}
+
+CaptureErreurs::~CaptureErreurs()
+{
+    xmlSetStructuredErrorFunc(
+        m_ancienContexteStructure, reinterpret_cast<xmlStructuredErrorFunc>(m_ancienStructure));
+    xmlSetGenericErrorFunc(
+        m_ancienContexteGenerique, reinterpret_cast<xmlGenericErrorFunc>(m_ancienGenerique));
+    xsltSetGenericErrorFunc(m_ancienContexteXslt, reinterpret_cast<xmlGenericErrorFunc>(m_ancienXslt));
+}
+
+void CaptureErreurs::ajoute(const QString& message)
+{
+    // libxslt sends some messages in pieces; an empty piece says nothing.
+    if (!message.isEmpty()) m_messages.append(message);
+}
+
+QString CaptureErreurs::texte() const
+{
+    return m_messages.join(QLatin1Char('\n'));
+}
+
+Enveloppe analyseEnveloppe(const QByteArray& octets)
+{
+    Enveloppe e;
+    qsizetype debut = 0;
+    if (octets.startsWith("\xEF\xBB\xBF")) {
+        e.marqueOrdre = octets.left(3);
+        debut = 3;
+    }
+    if (octets.mid(debut, 5) == "<?xml") {
+        const qsizetype finDecl = octets.indexOf("?>", debut);
+        if (finDecl > 0) {
+            e.declaration = octets.mid(debut, finDecl + 2 - debut);
+            qsizetype i = finDecl + 2;
+            while (i < octets.size() && QByteArrayView(" \t\r\n").contains(octets.at(i)))
+                ++i;
+            e.apresDeclaration = octets.mid(finDecl + 2, i - finDecl - 2);
+            static const QRegularExpression encodage(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+            const auto m = encodage.match(QString::fromLatin1(e.declaration));
+            if (m.hasMatch()) e.encodage = m.captured(1);
+        }
+    }
+    const qsizetype lf = octets.indexOf('\n');
+    e.finDeLigne = (lf > 0 && octets.at(lf - 1) == '\r') ? QByteArray("\r\n") : QByteArray("\n");
+    qsizetype fin = octets.size();
+    while (fin > debut && QByteArrayView(" \t\r\n").contains(octets.at(fin - 1)))
+        --fin;
+    e.fin = octets.mid(fin);
+    return e;
+}
+
+QByteArray litFichier(const QString& chemin, const QString& source)
+{
+    QFileInfo info(chemin);
+    if (!info.exists()) {
+        if (!info.dir().exists())
+            vb::leveErreur(76, QStringLiteral("Chemin d'accès introuvable : %1").arg(chemin), source);
+        vb::leveErreur(53, QStringLiteral("Fichier introuvable : %1").arg(chemin), source);
+    }
+    QFile fichier(chemin);
+    if (info.isDir() || !fichier.open(QIODevice::ReadOnly))
+        vb::leveErreur(75, QStringLiteral("Impossible de lire le fichier %1").arg(chemin), source);
+    return fichier.readAll();
+}
+
+void ecritFichier(const QString& chemin, const QByteArray& octets, const QString& source)
+{
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size() || !fichier.commit()) {
+        const QString detail = fichier.errorString();
+        vb::leveErreur(
+            75, QStringLiteral("Impossible d'écrire le fichier %1 (%2)").arg(chemin, detail), source);
+    }
+}
+
+namespace {
+
+    // Called as an element ends. An element written with a start and an end tag and nothing between
+    // them gets an empty text node, so that it is written back the same way rather than as <a/>.
+    void finElement(void* contexte, const xmlChar* nom, const xmlChar* prefixe, const xmlChar* uri)
+    {
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(contexte);
+        xmlNodePtr noeud = ctxt->node;
+        const xmlChar* cur = ctxt->input ? ctxt->input->cur : nullptr;
+        const bool baliseVide = cur && cur - 2 >= ctxt->input->base && cur[-2] == '/' && cur[-1] == '>';
+        if (noeud && noeud->type == XML_ELEMENT_NODE && !noeud->children && !baliseVide)
+            xmlAddChild(noeud, xmlNewDocText(ctxt->myDoc, reinterpret_cast<const xmlChar*>("")));
+        xmlSAX2EndElementNs(contexte, nom, prefixe, uri);
+    }
+
+} // namespace
+
+xmlDocPtr analyse(const QByteArray& octets, const QString& nomPourMessages, const QByteArray& url,
+    const char* encodageForce, const QString& source, bool garderBalisesFermantes)
+{
+    CaptureErreurs capture;
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) vb::leveErreur(7, {}, source);
+    if (garderBalisesFermantes) ctxt->sax->endElementNs = finElement;
+    // No entity substitution, no DTD fetched, nothing from the network: a document read here
+    // cannot make the program read another file or reach a server. Warnings do not stop the reading.
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, octets.constData(), static_cast<int>(octets.size()),
+        url.isEmpty() ? nullptr : url.constData(), encodageForce, XML_PARSE_NONET);
+    xmlFreeParserCtxt(ctxt);
+    if (doc) return doc;
+    QString detail = capture.texte();
+    if (detail.isEmpty()) detail = QStringLiteral("document vide");
+    leveErreurXML(
+        QStringLiteral("Le document XML %1 ne peut pas être lu : %2").arg(nomPourMessages, detail), source);
+}
+
+void leveErreurXML(const QString& description, const QString& source)
+{
+    vb::leveErreur(ErreurXML, description, source);
+}
+
+QString qsLibere(xmlChar* texte)
+{
+    if (!texte) return {};
+    QString resultat = qs(texte);
+    xmlFree(texte);
+    return resultat;
+}
+
+QByteArray texteXml(const QString& texte)
+{
+    QString propre;
+    propre.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate()) {
+            propre.append(c);
+            propre.append(texte.at(++i));
+            continue;
+        }
+        const bool permis
+            = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u < 0xFFFE);
+        propre.append(permis ? c : QLatin1Char('?'));
+    }
+    return propre.toUtf8();
+}
+
+QByteArray nomXml(const QString& nom, const QString& source)
+{
+    const QByteArray utf8 = nom.toUtf8();
+    if (nom.isEmpty() || xmlValidateName(xc(utf8), 0) != 0)
+        vb::leveErreur(5, QStringLiteral("Nom XML incorrect : « %1 »").arg(nom), source);
+    return utf8;
+}
+
+} // namespace qorxml::interne
