@@ -80,7 +80,10 @@ struct Statement {
     QStringList champsSupprimes; // ALTER TABLE DROP
     QList<IndexDdl> index;    // CREATE INDEX, DROP INDEX, CONSTRAINTs of CREATE TABLE
 
-    // Jet's "WITH OWNERACCESS OPTION" and the like: accepted, without effect.
+    // SELECT INTO and INSERT INTO with `IN '<file>'`: the file holding the target table
+    // (also listed in `attaches`); empty for this database.
+    QString baseCible;
+
     QString texteJet; // the statement as written, for error messages
 };
 

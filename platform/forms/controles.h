@@ -1,0 +1,402 @@
+#pragma once
+// The standard controls of the forms run time, with the properties and events the windows use.
+// The 3-D panels, frames, option and check boxes of the maker's controls map onto these.
+
+#include <QPixmap>
+#include <QString>
+
+#include "platform/forms/controle.h"
+
+class QListWidget;
+class QComboBox;
+
+namespace forms {
+
+class Surface;
+
+// Alignment of labels and text boxes.
+constexpr int vbLeftJustify = 0;
+constexpr int vbRightJustify = 1;
+constexpr int vbCenter = 2;
+
+// CheckBox values.
+constexpr int vbUnchecked = 0;
+constexpr int vbChecked = 1;
+constexpr int vbGrayed = 2;
+
+class Label : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("Label"); }
+    QString Caption() const;
+    void Caption(const QString& v);
+    int Alignment() const;
+    void Alignment(int v);
+    bool AutoSize() const { return m_autoSize; }
+    void AutoSize(bool v);
+    bool WordWrap() const;
+    void WordWrap(bool v);
+    // 0 transparent, 1 opaque.
+    void BackStyle(int v);
+    void BorderStyle(int v);
+    bool UseMnemonic() const { return m_mnemonic; }
+    void UseMnemonic(bool v);
+    QString texteVisible() const override { return Caption(); }
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void copieDe(const Control& m) override;
+    void reinitialise() override;
+
+private:
+    void ajuste();
+    QString m_caption;
+    bool m_autoSize = false;
+    bool m_mnemonic = true;
+};
+
+class TextBox : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("TextBox"); }
+    QString Text() const;
+    // Fires Change when the text changes.
+    void Text(const QString& v);
+    int SelStart() const;
+    void SelStart(int v);
+    int SelLength() const;
+    void SelLength(int v);
+    QString SelText() const;
+    void SelText(const QString& v);
+    bool Locked() const { return m_locked; }
+    void Locked(bool v);
+    int MaxLength() const { return m_maxLength; }
+    void MaxLength(int v);
+    void PasswordChar(const QString& v);
+    int Alignment() const { return m_alignment; }
+    void Alignment(int v);
+    // Design time: a multi-line box (with its scroll bars: 0 none, 1 horizontal, 2 vertical, 3 both).
+    bool MultiLine() const { return m_multiLine; }
+    void MultiLine(bool v);
+    void ScrollBars(int v);
+    QString texteVisible() const override { return Text(); }
+
+    Evenement<> Change;
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void connecte() override;
+    void copieDe(const Control& m) override;
+    void reinitialise() override;
+
+private:
+    QWidget* creeEditeur(QWidget* parent, bool multi);
+    bool m_locked = false;
+    int m_maxLength = 0;
+    int m_alignment = vbLeftJustify;
+    bool m_multiLine = false;
+    int m_scrollBars = 0;
+};
+
+class CommandButton : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("CommandButton"); }
+    QString Caption() const { return m_caption; }
+    void Caption(const QString& v);
+    // Enter presses the default button, Escape the cancel button.
+    bool Default() const { return m_default; }
+    void Default(bool v) { m_default = v; }
+    bool Cancel() const { return m_cancel; }
+    void Cancel(bool v) { m_cancel = v; }
+    void Picture(const QPixmap& p);
+    // Setting Value to True clicks the button.
+    void Value(bool v);
+    // A press as the user makes it: the focus moves onto the button, then Click.
+    void appuie();
+    bool clicParSouris() const override { return false; }
+    QString texteVisible() const override { return m_caption; }
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void connecte() override;
+    void copieDe(const Control& m) override;
+    void reinitialise() override;
+    // The text the button shows for its caption (the maker's buttons hide a key name).
+    virtual QString texteAffiche(const QString& caption) const { return caption; }
+
+private:
+    QString m_caption;
+    bool m_default = false;
+    bool m_cancel = false;
+};
+
+class CheckBox : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("CheckBox"); }
+    QString Caption() const;
+    void Caption(const QString& v);
+    // 0 unchecked, 1 checked, 2 grayed; a change fires Click.
+    int Value() const;
+    void Value(int v);
+    bool clicParSouris() const override { return false; }
+    QString texteVisible() const override { return Caption(); }
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void connecte() override;
+    void copieDe(const Control& m) override;
+};
+
+class OptionButton : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("OptionButton"); }
+    QString Caption() const;
+    void Caption(const QString& v);
+    // Setting True clears the other options of the same container and fires Click.
+    bool Value() const;
+    void Value(bool v);
+    bool clicParSouris() const override { return false; }
+    QString texteVisible() const override { return Caption(); }
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void connecte() override;
+    void copieDe(const Control& m) override;
+};
+
+class Frame : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("Frame"); }
+    QString Caption() const;
+    void Caption(const QString& v);
+    void BorderStyle(int v);
+    QString texteVisible() const override { return Caption(); }
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+};
+
+// A list of texts, each with a Long of data. Click fires whenever ListIndex changes.
+class ListBox : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("ListBox"); }
+    void AddItem(const QString& item, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    int ListCount() const;
+    QString List(int index) const;
+    void List(int index, const QString& v);
+    // -1 when nothing is selected; setting it fires Click.
+    int ListIndex() const;
+    void ListIndex(int v);
+    QString Text() const;
+    long ItemData(int index) const;
+    void ItemData(int index, long v);
+    // Index of the item added last.
+    int NewIndex() const { return m_newIndex; }
+    bool Selected(int index) const;
+    void Selected(int index, bool v);
+    int SelCount() const;
+    // 0 none, 1 simple, 2 extended.
+    int MultiSelect() const { return m_multiSelect; }
+    void MultiSelect(int v);
+    int TopIndex() const;
+    void TopIndex(int v);
+    bool Sorted() const { return m_sorted; }
+    void Sorted(bool v) { m_sorted = v; }
+    // Tab stops in dialog units (LB_SETTABSTOPS); one stop repeats at each multiple.
+    void TabStops(const QList<int>& unitesDialogue);
+    bool clicParSouris() const override { return false; }
+
+    QListWidget* liste() const;
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void connecte() override;
+    void reinitialise() override;
+
+private:
+    int verifieIndex(int index) const;
+    int m_newIndex = -1;
+    int m_multiSelect = 0;
+    bool m_sorted = false;
+    bool m_silence = false;
+};
+
+class ComboBox : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("ComboBox"); }
+    // 0 drop-down combo (editable), 2 drop-down list.
+    int Style() const { return m_style; }
+    void Style(int v);
+    void AddItem(const QString& item, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    int ListCount() const;
+    QString List(int index) const;
+    void List(int index, const QString& v);
+    int ListIndex() const;
+    void ListIndex(int v);
+    QString Text() const;
+    void Text(const QString& v);
+    long ItemData(int index) const;
+    void ItemData(int index, long v);
+    int NewIndex() const { return m_newIndex; }
+    bool Sorted() const { return m_sorted; }
+    void Sorted(bool v) { m_sorted = v; }
+    bool clicParSouris() const override { return false; }
+    QString texteVisible() const override { return Text(); }
+
+    Evenement<> Change;
+
+    QComboBox* combo() const;
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void connecte() override;
+    void reinitialise() override;
+
+private:
+    int m_style = 0;
+    int m_newIndex = -1;
+    bool m_sorted = false;
+    bool m_silence = false;
+};
+
+// A drawing surface and container, with its own scale.
+class PictureBox : public Control {
+public:
+    PictureBox(Form* form, const QString& name);
+    explicit PictureBox(const Emplacement& e);
+    ~PictureBox() override;
+    QString TypeName() const override { return QStringLiteral("PictureBox"); }
+    QPixmap Picture() const { return m_picture; }
+    void Picture(const QPixmap& p);
+    bool AutoRedraw() const { return m_autoRedraw; }
+    void AutoRedraw(bool v);
+    void BorderStyle(int v);
+    int ScaleMode() const { return m_scaleMode; }
+    void ScaleMode(int v) { m_scaleMode = v; }
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    double TextWidth(const QString& t) const;
+    double TextHeight(const QString& t) const;
+    Surface& Dessin();
+    double echelleInterieureX() const override;
+    double echelleInterieureY() const override;
+    double echelleSourisX() const override { return echelleInterieureX(); }
+    double echelleSourisY() const override { return echelleInterieureY(); }
+
+    Evenement<> Paint;
+    Evenement<> Resize;
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void reinitialise() override;
+
+private:
+    friend class ZonePicture;
+    QPixmap m_picture;
+    bool m_autoRedraw = false;
+    int m_scaleMode = 1;
+    Surface* m_surface = nullptr;
+};
+
+class Image : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("Image"); }
+    QPixmap Picture() const { return m_picture; }
+    void Picture(const QPixmap& p);
+    bool Stretch() const { return m_stretch; }
+    void Stretch(bool v);
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void reinitialise() override;
+
+private:
+    void montre();
+    QPixmap m_picture;
+    bool m_stretch = false;
+};
+
+// Scroll bars hold a 16-bit range. Change fires for every change of Value, by code too;
+// ValeurMuette sets the value without it.
+class ScrollBar : public Control {
+public:
+    using Control::Control;
+    int Min() const;
+    void Min(int v);
+    int Max() const;
+    void Max(int v);
+    int Value() const;
+    void Value(int v);
+    void ValeurMuette(int v);
+    int SmallChange() const;
+    void SmallChange(int v);
+    int LargeChange() const;
+    void LargeChange(int v);
+    bool clicParSouris() const override { return false; }
+
+    Evenement<> Change;
+    Evenement<> Scroll;
+
+protected:
+    void connecte() override;
+    QWidget* creeBarre(QWidget* parent, bool horizontale);
+
+private:
+    bool m_silence = false;
+};
+
+class HScrollBar : public ScrollBar {
+public:
+    using ScrollBar::ScrollBar;
+    QString TypeName() const override { return QStringLiteral("HScrollBar"); }
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override { return creeBarre(parent, true); }
+};
+
+class VScrollBar : public ScrollBar {
+public:
+    using ScrollBar::ScrollBar;
+    QString TypeName() const override { return QStringLiteral("VScrollBar"); }
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override { return creeBarre(parent, false); }
+};
+
+// An invisible control that fires Tick (VB's Timer event) every Interval milliseconds while
+// Enabled and Interval > 0.
+class Timer : public Control {
+public:
+    using Control::Control;
+    QString TypeName() const override { return QStringLiteral("Timer"); }
+    int Interval() const { return m_interval; }
+    void Interval(int v);
+    bool Enabled() const override { return m_enabled; }
+    void Enabled(bool v) override;
+    bool Visible() const override { return false; }
+    void Visible(bool) override {}
+
+    Evenement<> Tick;
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void reinitialise() override;
+
+private:
+    void arme();
+    int m_interval = 0;
+    bool m_enabled = true;
+};
+
+} // namespace forms

@@ -1,0 +1,293 @@
+#include "platform/forms/execution.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/forms/interne.h"
+#include "platform/forms/message.h"
+
+namespace forms {
+
+Execution& Execution::get()
+{
+    static Execution e;
+    return e;
+}
+
+QList<Form*> Forms() { return Execution::get().charges; }
+
+int DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return static_cast<int>(Execution::get().charges.size());
+}
+
+// App --------------------------------------------------------------------------------------------
+
+namespace App {
+    QString Title()
+    {
+        auto& ex = Execution::get();
+        if (ex.titre.isNull())
+            return EXEName();
+        return ex.titre;
+    }
+    void Title(const QString& v) { Execution::get().titre = v; }
+    QString Path()
+    {
+        auto& ex = Execution::get();
+        if (ex.chemin.isNull())
+            return QCoreApplication::applicationDirPath();
+        return ex.chemin;
+    }
+    void Path(const QString& v) { Execution::get().chemin = v; }
+    QString EXEName()
+    {
+        auto& ex = Execution::get();
+        if (ex.exe.isNull())
+            return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        return ex.exe;
+    }
+    void EXEName(const QString& v) { Execution::get().exe = v; }
+    int StartMode() { return Execution::get().startMode; }
+    void StartMode(int v) { Execution::get().startMode = v; }
+    bool PrevInstance() { return Execution::get().prevInstance; }
+    void PrevInstance(bool v) { Execution::get().prevInstance = v; }
+    QString HelpFile() { return Execution::get().aide; }
+    void HelpFile(const QString& v) { Execution::get().aide = v; }
+} // namespace App
+
+// Screen -----------------------------------------------------------------------------------------
+
+namespace Screen {
+    double Width()
+    {
+        QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->geometry().width() * double(kTwips) : 1024.0 * kTwips;
+    }
+    double Height()
+    {
+        QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->geometry().height() * double(kTwips) : 768.0 * kTwips;
+    }
+    Form* ActiveForm() { return Execution::get().active; }
+    Control* ActiveControl()
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f ? controleDe(f) : nullptr;
+    }
+    int MousePointer() { return Execution::get().mousePointer; }
+    void MousePointer(int v)
+    {
+        auto& ex = Execution::get();
+        if (ex.mousePointer != vbDefault)
+            QGuiApplication::restoreOverrideCursor();
+        ex.mousePointer = v;
+        switch (v) {
+        case vbDefault:
+            break;
+        case vbHourglass:
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            break;
+        case vbNoDrop:
+            QGuiApplication::setOverrideCursor(Qt::ForbiddenCursor);
+            break;
+        case vbCrosshair:
+            QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+            break;
+        default:
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            break;
+        }
+    }
+    QStringList Fonts() { return QFontDatabase::families(); }
+} // namespace Screen
+
+// Instances --------------------------------------------------------------------------------------
+
+Form& instanceParDefaut(std::type_index type, const std::function<Form*()>& fabrique)
+{
+    auto& ex = Execution::get();
+    auto it = ex.parDefaut.find(type);
+    if (it != ex.parDefaut.end())
+        return *it.value();
+    Form* f = fabrique();
+    ex.possedees.append(f);
+    ex.parDefaut.insert(type, f);
+    return *f;
+}
+
+Form& adopte(Form* f)
+{
+    Execution::get().possedees.append(f);
+    return *f;
+}
+
+void enregistreFenetre(const QString& name, std::function<Form*()> fabrique, std::type_index type)
+{
+    auto& ex = Execution::get();
+    auto* fab = new Fabrique { name, std::move(fabrique), type };
+    ex.fabriques.append(fab);
+    ex.registre.insert(name.toUpper(), fab);
+}
+
+bool fenetreConnue(const QString& name) { return Execution::get().registre.contains(name.toUpper()); }
+
+Form* InstanceParNom(const QString& name)
+{
+    Fabrique* fab = Execution::get().registre.value(name.toUpper());
+    if (!fab)
+        return nullptr;
+    return &instanceParDefaut(fab->type, fab->cree);
+}
+
+Form* NouvelleParNom(const QString& name)
+{
+    Fabrique* fab = Execution::get().registre.value(name.toUpper());
+    if (!fab)
+        return nullptr;
+    return &adopte(fab->cree());
+}
+
+Form* fenetreModale()
+{
+    auto& ex = Execution::get();
+    return ex.modales.isEmpty() ? nullptr : ex.modales.last();
+}
+
+// Activation -------------------------------------------------------------------------------------
+
+void activeForm(Form* f)
+{
+    auto& ex = Execution::get();
+    if (!f || !f->Loaded() || ex.active == f)
+        return;
+    Form* ancienne = ex.active;
+    ex.active = f;
+    ex.historique.removeAll(f);
+    ex.historique.append(f);
+    if (ancienne && ancienne->Loaded())
+        ancienne->evtDeactivate();
+    if (ex.active == f && f->Loaded())
+        f->evtActivate();
+}
+
+void formCachee(Form* f)
+{
+    auto& ex = Execution::get();
+    if (ex.active != f)
+        return;
+    ex.active = nullptr;
+    for (qsizetype i = ex.historique.size() - 1; i >= 0; --i) {
+        Form* g = ex.historique[i];
+        if (g != f && g->Loaded() && g->Visible() && g->Enabled()) {
+            activeForm(g);
+            return;
+        }
+    }
+}
+
+// Errors and observers ---------------------------------------------------------------------------
+
+void gestionnaireErreurs(GestionnaireErreur g) { Execution::get().gestionnaire = std::move(g); }
+
+void signaleErreurNonTraitee(const vb::Erreur& e)
+{
+    auto& ex = Execution::get();
+    if (ex.gestionnaire) {
+        ex.gestionnaire(e);
+        return;
+    }
+    BoiteMessage b;
+    b.titre = App::Title();
+    b.icone = IconeMessage::Critique;
+    b.texte = QStringLiteral("Erreur d'exécution '%1':\n\n%2").arg(e.numero()).arg(e.description());
+    b.boutons = { QStringLiteral("OK") };
+    b.defaut = 0;
+    b.echap = 0;
+    MontreMessage(b);
+}
+
+int observeModal(ObservateurModal o)
+{
+    auto& ex = Execution::get();
+    const int id = ex.prochainObservateur++;
+    ex.observateurs.insert(id, std::move(o));
+    return id;
+}
+
+void oublieObservateur(int id) { Execution::get().observateurs.remove(id); }
+
+void notifieModal(Form& f)
+{
+    const auto observateurs = Execution::get().observateurs;
+    for (const auto& o : observateurs) {
+        if (!f.Loaded() || !f.Visible())
+            return;
+        protege([&] { o(f); });
+    }
+}
+
+// Freeing ----------------------------------------------------------------------------------------
+
+void prevoitPurge()
+{
+    auto& ex = Execution::get();
+    if (ex.purgePrevue || !QCoreApplication::instance())
+        return;
+    ex.purgePrevue = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { purge(); });
+}
+
+void purge()
+{
+    auto& ex = Execution::get();
+    ex.purgePrevue = false;
+    const auto liste = ex.aLiberer;
+    for (Form* f : liste) {
+        if (f->Loaded()) {
+            ex.aLiberer.removeAll(f);
+            continue;
+        }
+        if (f->occupe())
+            continue;
+        ex.aLiberer.removeAll(f);
+        ex.possedees.removeAll(f);
+        delete f;
+    }
+    if (!ex.aLiberer.isEmpty())
+        prevoitPurge();
+}
+
+void reinitialise()
+{
+    auto& ex = Execution::get();
+    const auto charges = ex.charges;
+    for (auto it = charges.rbegin(); it != charges.rend(); ++it) {
+        if ((*it)->Loaded())
+            (*it)->termineDechargement();
+    }
+    const auto possedees = ex.possedees;
+    ex.possedees.clear();
+    ex.aLiberer.clear();
+    ex.parDefaut.clear();
+    for (Form* f : possedees)
+        delete f;
+    ex.charges.clear();
+    ex.historique.clear();
+    ex.modales.clear();
+    ex.active = nullptr;
+    ex.titre = ex.chemin = ex.exe = ex.aide = QString();
+    ex.startMode = 0;
+    ex.prevInstance = false;
+    Screen::MousePointer(vbDefault);
+    ex.gestionnaire = nullptr;
+    QCoreApplication::processEvents();
+}
+
+} // namespace forms

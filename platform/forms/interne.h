@@ -1,0 +1,107 @@
+#pragma once
+// The run time's own state and helpers, shared by its source files only.
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QWidget>
+#include <functional>
+#include <typeindex>
+
+#include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
+
+class QMenuBar;
+
+namespace forms {
+
+struct Fabrique {
+    QString name;
+    std::function<Form*()> cree;
+    std::type_index type;
+};
+
+struct Execution {
+    QList<Form*> charges;
+    Form* active = nullptr;
+    QList<Form*> historique; // activation order, most recent last
+    QList<Form*> modales;
+    QHash<std::type_index, Form*> parDefaut;
+    QList<Form*> possedees;
+    QList<Form*> aLiberer;
+    QHash<QString, Fabrique*> registre; // upper-cased names
+    QList<Fabrique*> fabriques;
+    long prochainHwnd = 0x1000;
+    QString titre, chemin, exe, aide;
+    int startMode = 0;
+    bool prevInstance = false;
+    int mousePointer = 0;
+    GestionnaireErreur gestionnaire;
+    QMap<int, ObservateurModal> observateurs;
+    int prochainObservateur = 1;
+    bool filtreInstalle = false;
+    bool purgePrevue = false;
+
+    static Execution& get();
+};
+
+// The window widget: the outer frame with its menu bar and its inner area.
+class FenetreWidget : public QWidget {
+public:
+    explicit FenetreWidget(Form* form);
+    Form* form() const { return m_form; }
+    QWidget* client() const { return m_client; }
+    QMenuBar* barreMenus(bool cree);
+    void placeClient();
+    // Size of the inner area for an outer size in pixels.
+    int hauteurMenus() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+private:
+    Form* m_form;
+    QWidget* m_client;
+    QMenuBar* m_barre = nullptr;
+};
+
+// The control whose widget is w or holds w; null outside controls.
+Control* controleDe(const QObject* w);
+// The window a widget belongs to.
+Form* formDe(const QObject* w);
+void marqueWidget(QWidget* w, Control* c);
+
+void installeFiltre();
+void activeForm(Form* f);
+void formCachee(Form* f);
+void prevoitPurge();
+void notifieModal(Form& f);
+
+// Event procedures run from the event loop: an untrapped error goes to the error handler
+// instead of crossing Qt.
+template <class F>
+void protege(F&& f)
+{
+    try {
+        f();
+    } catch (const vb::Erreur& e) {
+        signaleErreurNonTraitee(e);
+    } catch (const std::exception& e) {
+        signaleErreurNonTraitee(vb::Erreur(51, QString::fromLocal8Bit(e.what())));
+    }
+}
+
+constexpr int kTwips = 15;
+inline int enPixels(double twips)
+{
+    return static_cast<int>(twips >= 0 ? twips / kTwips + 0.5 : twips / kTwips - 0.5);
+}
+
+// Non-client sizes of the reference screen, in pixels.
+int bordure(int borderStyle);
+int hauteurTitre(int borderStyle);
+
+} // namespace forms

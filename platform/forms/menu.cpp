@@ -1,0 +1,163 @@
+#include "platform/forms/menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/forms/fenetre.h"
+#include "platform/forms/interne.h"
+#include "platform/forms/tableau.h"
+
+namespace forms {
+
+Menu::~Menu()
+{
+    if (m_action && m_widget)
+        delete m_action;
+}
+
+QWidget* Menu::creeWidget(QWidget* parent)
+{
+    auto* m = new QMenu(parent);
+    m->setFocusPolicy(Qt::NoFocus);
+    m_action = new QAction(m);
+    m_action->setMenu(nullptr);
+    return m;
+}
+
+void Menu::connecte()
+{
+    QObject::connect(m_action, &QAction::triggered, m_action, [this] { protege([this] { declenche(Click); }); });
+    attache();
+}
+
+QAction* Menu::action() const
+{
+    widget();
+    return m_action;
+}
+
+QMenu* Menu::sousMenu() const { return static_cast<QMenu*>(widget()); }
+
+void Menu::attache()
+{
+    QWidget* cible = nullptr;
+    if (m_parent) {
+        QMenu* sm = m_parent->sousMenu();
+        m_parent->action()->setMenu(sm);
+        cible = sm;
+    } else {
+        auto* fw = dynamic_cast<FenetreWidget*>(m_form->widgetCree());
+        if (!fw)
+            return;
+        cible = fw->barreMenus(true);
+    }
+    for (QWidget* w : m_action->associatedObjects().isEmpty() ? QList<QWidget*>() : QList<QWidget*>()) {
+        (void)w;
+    }
+    // Run-time elements of a menu array follow the last element of their array.
+    QAction* avant = nullptr;
+    if (m_tableau && m_index >= 0) {
+        const QList<QAction*> actions = cible->actions();
+        int dernier = -1;
+        for (Control* c : m_tableau->elementsParCreation()) {
+            if (c == this)
+                continue;
+            auto* m = static_cast<Menu*>(c);
+            const int pos = static_cast<int>(actions.indexOf(m->m_action));
+            if (pos > dernier)
+                dernier = pos;
+        }
+        if (dernier >= 0 && dernier + 1 < actions.size())
+            avant = actions[dernier + 1];
+    }
+    cible->insertAction(avant, m_action);
+    if (!m_parent) {
+        if (auto* fw = dynamic_cast<FenetreWidget*>(m_form->widgetCree()))
+            fw->placeClient();
+    }
+}
+
+void Menu::Sous(Menu& parent)
+{
+    widget();
+    for (QObject* o : m_action->associatedObjects()) {
+        if (auto* w = qobject_cast<QWidget*>(o))
+            w->removeAction(m_action);
+    }
+    m_parent = &parent;
+    attache();
+}
+
+void Menu::Caption(const QString& v)
+{
+    widget();
+    m_caption = v;
+    m_action->setSeparator(v == QLatin1String("-"));
+    m_action->setText(v);
+}
+
+bool Menu::Checked() const { return action()->isChecked(); }
+
+void Menu::Checked(bool v)
+{
+    action()->setCheckable(true);
+    m_action->setChecked(v);
+}
+
+bool Menu::Enabled() const { return action()->isEnabled(); }
+void Menu::Enabled(bool v) { action()->setEnabled(v); }
+bool Menu::Visible() const { return action()->isVisible(); }
+
+void Menu::Visible(bool v)
+{
+    action()->setVisible(v);
+    if (!m_parent) {
+        if (auto* fw = dynamic_cast<FenetreWidget*>(m_form->widgetCree()))
+            fw->placeClient();
+    }
+}
+
+QString Menu::Shortcut() const { return action()->shortcut().toString(); }
+
+void Menu::Shortcut(const QString& v)
+{
+    action()->setShortcut(QKeySequence::fromString(v));
+    m_action->setShortcutContext(Qt::WindowShortcut);
+}
+
+void Menu::montreEn(const QPoint& global)
+{
+    QMenu* m = sousMenu();
+    action()->setMenu(m);
+    m->exec(global);
+}
+
+void Menu::choisit()
+{
+    QAction* a = action();
+    if (!a->isEnabled() || !a->isVisible() || a->isSeparator())
+        return;
+    if (a->isCheckable())
+        a->setChecked(a->isChecked());
+    declenche(Click);
+}
+
+void Menu::copieDe(const Control& m)
+{
+    const auto& modele = static_cast<const Menu&>(m);
+    if (modele.m_parent && modele.m_parent != m_parent)
+        Sous(*modele.m_parent);
+    Caption(modele.m_caption);
+    m_tag = modele.m_tag;
+}
+
+void Menu::reinitialise()
+{
+    Control::reinitialise();
+    m_caption.clear();
+    m_parent = nullptr;
+    m_action = nullptr;
+}
+
+} // namespace forms

@@ -1,0 +1,13 @@
+#pragma once
+// How an error raised inside a registered function reaches the caller of sqlite3_step.
+
+#include <QString>
+
+namespace jetsql {
+
+// A function of the dialect that meets a VB error (type mismatch 13, division by zero 11,
+// invalid use of Null 94...) fails the statement with the message "vb:<number>:<text>".
+// Reads such a message back; false for SQLite's own messages.
+bool erreurDeFonction(const QString& message, int& numero, QString& description);
+
+} // namespace jetsql
