@@ -176,11 +176,8 @@ private:
     ExprP ou(int niveau);
     ExprP negation();
     ExprP comparaison();
-    ExprP concat();
-    ExprP additif();
-    ExprP modulo();
-    ExprP divEntiere();
-    ExprP multiplicatif();
+    ExprP concat() { return arithmetique(0); }
+    ExprP arithmetique(int niveau);
     ExprP unaire();
     ExprP puissance();
     ExprP primaire();
@@ -813,50 +810,23 @@ ExprP Analyseur::comparaison()
     return g;
 }
 
-ExprP Analyseur::concat()
+ExprP Analyseur::arithmetique(int niveau)
 {
-    auto g = additif();
-    while (sym("&")) {
+    // From & down to * and /, each level binding tighter than the one before.
+    static const char* const niveaux[][2] = {{"&", nullptr}, {"+", "-"}, {"MOD", nullptr}, {"\\", nullptr}, {"*", "/"}};
+    if (niveau == 5)
+        return unaire();
+    auto g = arithmetique(niveau + 1);
+    for (;;) {
+        QString op;
+        for (const char* o : niveaux[niveau])
+            if (o && (sym(o) || mot(o)))
+                op = QString::fromLatin1(o);
+        if (op.isEmpty())
+            return g;
         ++m_i;
-        g = binaire(QStringLiteral("&"), std::move(g), additif());
+        g = binaire(op, std::move(g), arithmetique(niveau + 1));
     }
-    return g;
-}
-
-ExprP Analyseur::additif()
-{
-    auto g = modulo();
-    while (sym("+") || sym("-")) {
-        const QString op = m_j[m_i++].texte;
-        g = binaire(op, std::move(g), modulo());
-    }
-    return g;
-}
-
-ExprP Analyseur::modulo()
-{
-    auto g = divEntiere();
-    while (prendMot("MOD"))
-        g = binaire(QStringLiteral("MOD"), std::move(g), divEntiere());
-    return g;
-}
-
-ExprP Analyseur::divEntiere()
-{
-    auto g = multiplicatif();
-    while (prendSym("\\"))
-        g = binaire(QStringLiteral("\\"), std::move(g), multiplicatif());
-    return g;
-}
-
-ExprP Analyseur::multiplicatif()
-{
-    auto g = unaire();
-    while (sym("*") || sym("/")) {
-        const QString op = m_j[m_i++].texte;
-        g = binaire(op, std::move(g), unaire());
-    }
-    return g;
 }
 
 ExprP Analyseur::unaire()

@@ -4,6 +4,8 @@
 
 #include "platform/jetsql/jetsql.h"
 
+#include <gtest/gtest.h>
+
 #include <QHash>
 #include <QStringList>
 #include <sqlite3.h>
@@ -45,6 +47,24 @@ QString lignes(sqlite3* db, const SchemaInfo& schema, const QString& jet, const 
 void remplit(sqlite3* db, SchemaTest& schema);
 
 sqlite3* ouvre(const QString& chemin = QStringLiteral(":memory:"));
+
+// A test over the fixture, on a fresh connection.
+template <class Parametre = int>
+class AvecBase : public ::testing::TestWithParam<Parametre> {
+protected:
+    void SetUp() override
+    {
+        db = ouvre();
+        remplit(db, schema);
+    }
+    void TearDown() override { sqlite3_close(db); }
+    QString lignes(const QString& jet, const QStringList& parametres = {})
+    {
+        return test::lignes(db, schema, jet, parametres);
+    }
+    sqlite3* db = nullptr;
+    SchemaTest schema;
+};
 
 } // namespace jetsql::test
 

@@ -21,22 +21,12 @@ void PrintTo(const Cas& c, std::ostream* os)
     *os << c.jet;
 }
 
-class Requetes : public ::testing::TestWithParam<Cas> {
-protected:
-    void SetUp() override
-    {
-        db = ouvre();
-        remplit(db, schema);
-    }
-    void TearDown() override { sqlite3_close(db); }
-    sqlite3* db = nullptr;
-    SchemaTest schema;
-};
+using Requetes = AvecBase<Cas>;
 
 TEST_P(Requetes, DonneLesLignesDeJet)
 {
     const Cas& c = GetParam();
-    EXPECT_EQ(lignes(db, schema, QString::fromUtf8(c.jet)), QString::fromUtf8(c.attendu));
+    EXPECT_EQ(lignes(QString::fromUtf8(c.jet)), QString::fromUtf8(c.attendu));
 }
 
 const Cas selects[] = {
@@ -169,17 +159,7 @@ void PrintTo(const CasErreur& c, std::ostream* os)
     *os << c.jet;
 }
 
-class Erreurs : public ::testing::TestWithParam<CasErreur> {
-protected:
-    void SetUp() override
-    {
-        db = ouvre();
-        remplit(db, schema);
-    }
-    void TearDown() override { sqlite3_close(db); }
-    sqlite3* db = nullptr;
-    SchemaTest schema;
-};
+using Erreurs = AvecBase<CasErreur>;
 
 TEST_P(Erreurs, LeveLErreurDeJetQuiNommeLInstruction)
 {
