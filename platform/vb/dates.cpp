@@ -14,8 +14,10 @@ namespace vb {
 
 namespace {
 
-    constexpr double serieMin = -657434; // 01/01/100
-    constexpr double serieMax = 2958465.99999; // 31/12/9999 23:59:59
+    // Exclusive bounds: the day before 01/01/100 and the day after 31/12/9999 (a negative
+    // value carries its time as a fraction going further below).
+    constexpr double serieMin = -657435;
+    constexpr double serieMax = 2958466;
 
     const QDate& origine()
     {
@@ -353,7 +355,7 @@ DateVB depuisInstantLineaire(double instant) { return DateVB(depuisLineaire(inst
 
 DateVB verifiePlage(double serie)
 {
-    if (!(serie >= serieMin && serie < serieMax + 1))
+    if (!(serie > serieMin && serie < serieMax))
         leveErreur(6);
     return DateVB(serie);
 }
