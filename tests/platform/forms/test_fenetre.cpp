@@ -1,9 +1,14 @@
+// Life cycle of windows: load, show, modal display, unload and its refusals, default instances,
+// creation by name, activation and the MDI frame.
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
+#include "platform/forms/mdi.h"
+#include "platform/forms/pilote.h"
 #include "platform/forms/tableau.h"
 #include "platform/vb/erreur.h"
 
@@ -11,63 +16,290 @@ using namespace forms;
 
 namespace {
 
-// A window that notes its events in order.
+QStringList journal;
+
 class frmJournal : public Form {
 public:
-    frmJournal()
-        : Form("frmJournal")
+    explicit frmJournal(const QString& name = "frmJournal")
+        : Form(name)
     {
     }
-    QStringList journal;
     int refuse = 0;
     bool dechargeAuChargement = false;
+    int valeur = 0;
     Label lbl { this, "lbl" };
-    ControlArray<CommandButton> Bouton { this, "Bouton" };
 
 protected:
     void Construit() override
     {
-        Caption("Journal");
+        Caption(Name());
         Move(0, 0, 4800, 3600);
-        lbl.Move(120, 120, 2000, 300);
-        Bouton.cree(0).Caption("&Ok");
-        Bouton.lie(&CommandButton::Click, [this](int Index) { journal << QStringLiteral("Click %1").arg(Index); });
     }
     void Form_Load() override
     {
-        journal << "Load";
+        journal << Name() + " Load";
         if (dechargeAuChargement)
             Unload(*this);
     }
-    void Form_Activate() override { journal << "Activate"; }
-    void Form_Deactivate() override { journal << "Deactivate"; }
+    void Form_Activate() override { journal << Name() + " Activate"; }
+    void Form_Deactivate() override { journal << Name() + " Deactivate"; }
     void Form_QueryUnload(int& Cancel, int UnloadMode) override
     {
-        journal << QStringLiteral("QueryUnload %1").arg(UnloadMode);
+        journal << QStringLiteral("%1 QueryUnload %2").arg(Name()).arg(UnloadMode);
         if (refuse > 0) {
             --refuse;
             Cancel = 1;
         }
     }
-    void Form_Unload(int&) override { journal << "Unload"; }
+    void Form_Unload(int&) override { journal << Name() + " Unload"; }
+};
+
+class frmAutre : public frmJournal {
+public:
+    frmAutre()
+        : frmJournal("frmAutre")
+    {
+    }
 };
 
 class Fenetre : public ::testing::Test {
 protected:
-    void TearDown() override { reinitialise(); }
+    void SetUp() override { journal.clear(); }
+    Pilote pilote;
 };
 
-TEST_F(Fenetre, ChargeAffichePuisDecharge)
+TEST_F(Fenetre, ShowChargeActiveEtUnloadDemandeAvantDeDecharger)
 {
     auto& f = Instance<frmJournal>();
     f.Show();
     EXPECT_TRUE(f.Visible());
-    EXPECT_EQ(Forms().size(), 1);
+    EXPECT_EQ(Forms(), QList<Form*>({ &f }));
     EXPECT_EQ(Screen::ActiveForm(), &f);
     EXPECT_TRUE(Unload(f));
-    EXPECT_EQ(Forms().size(), 0);
+    EXPECT_TRUE(Forms().isEmpty());
+    EXPECT_EQ(journal, QStringList({ "frmJournal Load", "frmJournal Activate", "frmJournal QueryUnload 1", "frmJournal Unload" }));
 }
 
-TEST_F(Fenetre, Vide) { EXPECT_EQ(Forms().size(), 0); }
+TEST_F(Fenetre, QueryUnloadQuiRefuseGardeLaFenetre)
+{
+    auto& f = Instance<frmJournal>();
+    f.refuse = 1;
+    f.Show();
+    EXPECT_FALSE(Unload(f));
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(Unload(f));
+}
+
+TEST_F(Fenetre, LaCaseSystemeDemandeAvecLeMode0)
+{
+    auto& f = Instance<frmJournal>();
+    f.Show();
+    pilote.fermeParCaseSysteme(f);
+    EXPECT_TRUE(journal.contains("frmJournal QueryUnload 0"));
+    EXPECT_TRUE(Forms().isEmpty());
+}
+
+TEST_F(Fenetre, LInstanceParDefautRepartNeuveApresUnload)
+{
+    Instance<frmJournal>().valeur = 7;
+    Instance<frmJournal>().Show();
+    EXPECT_EQ(Instance<frmJournal>().valeur, 7);
+    Unload(Instance<frmJournal>());
+    DoEvents();
+    EXPECT_EQ(Instance<frmJournal>().valeur, 0);
+}
+
+TEST_F(Fenetre, ToucherUnControleChargeLaFenetre)
+{
+    auto& f = Instance<frmJournal>();
+    EXPECT_FALSE(f.Loaded());
+    f.lbl.Caption("x");
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(journal, QStringList({ "frmJournal Load" }));
+}
+
+TEST_F(Fenetre, UneFenetreDechargeeDansSonLoadDonneLErreur364)
+{
+    auto& f = Instance<frmJournal>();
+    f.dechargeAuChargement = true;
+    try {
+        f.Show();
+        FAIL() << "364 attendue";
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), 364);
+    }
+    EXPECT_FALSE(f.Loaded());
+}
+
+TEST_F(Fenetre, ShowModalAttendQueLaFenetreSoitCachee)
+{
+    auto& f = Instance<frmJournal>();
+    bool vueModale = false;
+    pilote.pendantModal([&](Form& m) {
+        vueModale = (&m == &f) && fenetreModale() == &f;
+        m.Hide();
+    });
+    f.Show(vbModal);
+    EXPECT_TRUE(vueModale);
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(fenetreModale(), nullptr);
+}
+
+TEST_F(Fenetre, UneFenetreNonModaleMontreePendantUneModaleDonne401)
+{
+    auto& modale = Instance<frmJournal>();
+    int erreur = 0;
+    pilote.pendantModal([&](Form& m) {
+        try {
+            Instance<frmAutre>().Show();
+        } catch (const vb::Erreur& e) {
+            erreur = e.numero();
+        }
+        Unload(m);
+    });
+    modale.Show(vbModal);
+    EXPECT_EQ(erreur, 401);
+    EXPECT_FALSE(modale.Loaded());
+}
+
+TEST_F(Fenetre, UneModaleSansReponseNeBloquePasLeTest)
+{
+    pilote.delaiModal = 50;
+    Instance<frmJournal>().Show(vbModal);
+    EXPECT_EQ(pilote.modalesBloquees(), 1);
+}
+
+TEST_F(Fenetre, ActivationEtDesactivationEntreDeuxFenetres)
+{
+    Instance<frmJournal>().Show();
+    Instance<frmAutre>().Show();
+    EXPECT_EQ(Screen::ActiveForm(), &Instance<frmAutre>());
+    Instance<frmJournal>().SetFocus();
+    EXPECT_EQ(journal.mid(2), QStringList({ "frmAutre Load", "frmJournal Deactivate", "frmAutre Activate", "frmAutre Deactivate", "frmJournal Activate" }));
+    Unload(Instance<frmJournal>());
+    EXPECT_EQ(Screen::ActiveForm(), &Instance<frmAutre>());
+}
+
+TEST_F(Fenetre, PlusieursInstancesDUneMemeClasse)
+{
+    auto& a = Nouvelle<frmJournal>();
+    auto& b = Nouvelle<frmJournal>();
+    a.Show();
+    b.Show();
+    EXPECT_NE(a.hWnd(), b.hWnd());
+    EXPECT_EQ(Forms().size(), 2);
+    const long avant = a.hWnd();
+    Unload(a);
+    a.Show();
+    EXPECT_NE(a.hWnd(), avant) << "un nouveau chargement donne un nouveau handle";
+}
+
+TEST_F(Fenetre, CreationParNomSansEgardALaCasse)
+{
+    enregistreFenetre<frmJournal>("frmJournal");
+    EXPECT_TRUE(fenetreConnue("FRMJOURNAL"));
+    EXPECT_EQ(InstanceParNom("FrmJournal"), &Instance<frmJournal>());
+    Form* nouvelle = NouvelleParNom("frmjournal");
+    ASSERT_NE(nouvelle, nullptr);
+    EXPECT_NE(nouvelle, &Instance<frmJournal>());
+    EXPECT_EQ(InstanceParNom("frmInconnue"), nullptr);
+}
+
+TEST_F(Fenetre, TwipsEtEchelle)
+{
+    auto& f = Instance<frmJournal>();
+    f.Move(150, 300, 6000, 4500);
+    EXPECT_EQ(f.Width(), 6000);
+    // 400 pixels less the two 4-pixel borders of a sizable window.
+    EXPECT_DOUBLE_EQ(f.ScaleWidth(), (400 - 8) * 15.0);
+    f.ScaleMode(vbPixels);
+    EXPECT_DOUBLE_EQ(f.ScaleWidth(), 392);
+    f.lbl.Move(10, 20, 100, 30);
+    EXPECT_EQ(f.lbl.widget()->geometry(), QRect(10, 20, 100, 30));
+    f.ScaleMode(vbTwips);
+    EXPECT_DOUBLE_EQ(f.lbl.Left(), 150);
+    EXPECT_DOUBLE_EQ(f.ScaleX(1, vbInches, vbPixels), 96);
+}
+
+class frmCadre : public MDIForm {
+public:
+    frmCadre()
+        : MDIForm("frmCadre")
+    {
+    }
+    int refuse = 0;
+
+protected:
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override
+    {
+        journal << QStringLiteral("frmCadre QueryUnload %1").arg(UnloadMode);
+        Cancel = refuse;
+    }
+};
+
+class frmEnfant : public frmJournal {
+public:
+    explicit frmEnfant(const QString& n = "frmEnfant")
+        : frmJournal(n)
+    {
+    }
+
+protected:
+    void Construit() override
+    {
+        frmJournal::Construit();
+        MDIChild(true);
+    }
+};
+
+TEST_F(Fenetre, LeCadreMdiDemandeASesEnfantsAvecLeMode4)
+{
+    auto& cadre = Instance<frmCadre>();
+    cadre.Show();
+    auto& a = Nouvelle<frmEnfant>("frmA");
+    auto& b = Nouvelle<frmEnfant>("frmB");
+    a.Show();
+    b.Show();
+    EXPECT_EQ(cadre.enfants().size(), 2);
+    cadre.Arrange(vbTileVertical);
+    EXPECT_EQ(a.widget()->parentWidget()->y(), b.widget()->parentWidget()->y());
+    cadre.Arrange(vbTileHorizontal);
+    EXPECT_EQ(a.widget()->parentWidget()->x(), b.widget()->parentWidget()->x());
+    b.refuse = 1;
+    EXPECT_FALSE(Unload(cadre));
+    EXPECT_TRUE(a.Loaded());
+    EXPECT_TRUE(Unload(cadre));
+    EXPECT_FALSE(a.Loaded());
+    EXPECT_FALSE(b.Loaded());
+    EXPECT_TRUE(journal.contains("frmA QueryUnload 4"));
+    EXPECT_EQ(journal.indexOf("frmCadre QueryUnload 1"), journal.indexOf("frmA QueryUnload 4") - 1);
+}
+
+TEST_F(Fenetre, UneErreurNonTraiteeDansUnEvenementVaAuGestionnaire)
+{
+    class frmErreur : public Form {
+    public:
+        frmErreur()
+            : Form("frmErreur")
+        {
+        }
+        CommandButton cmd { this, "cmd" };
+
+    protected:
+        void Construit() override
+        {
+            cmd.Move(0, 0, 1200, 400);
+            cmd.Click = [] { vb::leveErreur(13); };
+        }
+    };
+    auto& f = Nouvelle<frmErreur>();
+    f.Show();
+    pilote.clique(f.cmd);
+    EXPECT_EQ(pilote.erreurs(), QList<int>({ 13 }));
+    EXPECT_THROW(f.cmd.Value(true), vb::Erreur) << "un événement déclenché par le code propage l'erreur à l'appelant";
+}
 
 } // namespace

@@ -1,0 +1,292 @@
+#include "platform/forms/pilote.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/forms/clavier.h"
+#include "platform/forms/controle.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/interne.h"
+#include "platform/forms/menu.h"
+#include "platform/vb/erreur.h"
+
+// The window system entry of mouse events (exported by Qt GUI, as QtTest uses it).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+    Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+
+namespace forms {
+
+namespace {
+    int g_horodatage = 100000;
+
+    // Mouse events must go through the top window of the widget, in its coordinates.
+    void souris(QWidget* w, QPoint p, Qt::MouseButton bouton, QEvent::Type type, int pas)
+    {
+        QWidget* haut = w->window();
+        QWindow* fenetre = haut->windowHandle();
+        if (!fenetre) {
+            haut->winId();
+            fenetre = haut->windowHandle();
+        }
+        const QPointF local = w->mapTo(haut, p);
+        const QPointF global = w->mapToGlobal(p);
+        g_horodatage += pas;
+        const Qt::MouseButtons etat = type == QEvent::MouseButtonPress ? Qt::MouseButtons(bouton) : Qt::NoButton;
+        qt_handleMouseEvent(fenetre, local, global, etat, bouton, type, Qt::NoModifier, g_horodatage);
+    }
+} // namespace
+
+Pilote::Pilote()
+{
+    auto script = std::make_unique<PresentateurScript>();
+    m_messages = script.get();
+    m_ancien = installePresentateur(std::move(script));
+    gestionnaireErreurs([this](const vb::Erreur& e) {
+        m_erreurs.append(e.numero());
+        m_descriptions.append(e.description());
+    });
+    m_observateur = observeModal([this](Form& f) {
+        if (!m_actions.isEmpty()) {
+            auto action = m_actions.takeFirst();
+            action(f);
+            return;
+        }
+        QPointer<QWidget> w(f.widgetCree());
+        Form* fp = &f;
+        const long hwnd = f.hWnd();
+        QTimer::singleShot(delaiModal, w, [this, w, fp, hwnd] {
+            if (w && fp->Loaded() && fp->hWnd() == hwnd && fp->Visible() && fenetreModale() == fp) {
+                ++m_bloquees;
+                fp->Hide();
+            }
+        });
+    });
+}
+
+Pilote::~Pilote()
+{
+    oublieObservateur(m_observateur);
+    reinitialise();
+    installePresentateur(std::move(m_ancien));
+}
+
+Form* Pilote::fenetre(const QString& name) const
+{
+    const auto liste = Forms();
+    for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
+        if ((*it)->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return *it;
+    }
+    return nullptr;
+}
+
+Control& Pilote::controle(Form& f, const QString& name, int index) const
+{
+    Control* c = f.controle(name, index);
+    if (!c)
+        vb::leveErreur(340, QStringLiteral("Contrôle introuvable : %1(%2)").arg(name).arg(index), f.Name());
+    return *c;
+}
+
+void Pilote::cliqueEn(Control& c, int x, int y, int bouton)
+{
+    QWidget* w = c.widget();
+    QWidget* cible = w;
+    // Lists take their clicks in their viewport.
+    if (auto* zone = w->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"), Qt::FindDirectChildrenOnly))
+        cible = zone;
+    const QPoint p = cible == w ? QPoint(x, y) : cible->mapFrom(w, QPoint(x, y));
+    souris(cible, p, static_cast<Qt::MouseButton>(bouton), QEvent::MouseButtonPress, 600);
+    if (c.existe() && cible)
+        souris(cible, p, static_cast<Qt::MouseButton>(bouton), QEvent::MouseButtonRelease, 10);
+    DoEvents();
+}
+
+void Pilote::clique(Control& c)
+{
+    if (auto* m = dynamic_cast<Menu*>(&c)) {
+        m->choisit();
+        return;
+    }
+    QWidget* w = c.widget();
+    cliqueEn(c, w->width() / 2, w->height() / 2);
+}
+
+void Pilote::doubleClique(Control& c)
+{
+    QWidget* w = c.widget();
+    QWidget* cible = w;
+    if (auto* zone = w->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"), Qt::FindDirectChildrenOnly))
+        cible = zone;
+    const QPoint p(std::min(cible->width() / 2, 20), std::min(cible->height() / 2, 6));
+    souris(cible, p, Qt::LeftButton, QEvent::MouseButtonPress, 600);
+    souris(cible, p, Qt::LeftButton, QEvent::MouseButtonRelease, 10);
+    souris(cible, p, Qt::LeftButton, QEvent::MouseButtonPress, 10);
+    souris(cible, p, Qt::LeftButton, QEvent::MouseButtonRelease, 10);
+    DoEvents();
+}
+
+void Pilote::cliqueFenetre(Form& f, int x, int y)
+{
+    QWidget* z = f.zoneClient();
+    souris(z, QPoint(x, y), Qt::LeftButton, QEvent::MouseButtonPress, 600);
+    souris(z, QPoint(x, y), Qt::LeftButton, QEvent::MouseButtonRelease, 10);
+    DoEvents();
+}
+
+bool Pilote::choisitMenu(Form& f, const QStringList& chemin)
+{
+    QList<Menu*> niveau;
+    Menu* parent = nullptr;
+    for (const QString& legende : chemin) {
+        Menu* trouve = nullptr;
+        for (Menu* m : f.menus()) {
+            if (m->MenuParent() == parent
+                && sansAccelerateur(m->Caption()).compare(legende, Qt::CaseInsensitive) == 0) {
+                trouve = m;
+                break;
+            }
+        }
+        if (!trouve || !trouve->Enabled() || !trouve->Visible())
+            return false;
+        parent = trouve;
+    }
+    if (!parent)
+        return false;
+    parent->choisit();
+    DoEvents();
+    return true;
+}
+
+void Pilote::focus(Control& c)
+{
+    c.SetFocus();
+    DoEvents();
+}
+
+void Pilote::tape(const QString& texte)
+{
+    forms::tape(texte);
+    DoEvents();
+}
+
+void Pilote::saisit(Control& c, const QString& texte)
+{
+    focus(c);
+    QWidget* w = c.widget();
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->selectAll();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->selectAll();
+    else if (auto* l2 = w->findChild<QLineEdit*>())
+        l2->selectAll();
+    tape(texte);
+}
+
+void Pilote::touche(int codeVb, int shift)
+{
+    appuieTouche(codeVb, shift);
+    DoEvents();
+}
+
+void Pilote::envoie(const QString& sendKeys)
+{
+    SendKeys(sendKeys);
+    DoEvents();
+}
+
+void Pilote::fermeParCaseSysteme(Form& f)
+{
+    if (!f.Loaded())
+        return;
+    QWidget* w = f.widgetCree();
+    if (auto* parent = w->parentWidget())
+        parent->close();
+    else
+        w->close();
+    DoEvents();
+}
+
+void Pilote::pendantModal(std::function<void(Form&)> action) { m_actions.append(std::move(action)); }
+
+bool Pilote::attend(const std::function<bool()>& condition, int delaiMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > delaiMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+bool Pilote::attendOuverture(const QString& name, int delaiMs)
+{
+    return attend(
+        [&] {
+            Form* f = fenetre(name);
+            return f && f->Visible();
+        },
+        delaiMs);
+}
+
+bool Pilote::attendFermeture(const QString& name, int delaiMs)
+{
+    return attend(
+        [&] {
+            Form* f = fenetre(name);
+            return !f || !f->Visible();
+        },
+        delaiMs);
+}
+
+bool Pilote::capture(Form& f, const QString& chemin)
+{
+    QWidget* w = f.widget();
+    if (!w->isVisible()) {
+        w->show();
+    }
+    DoEvents();
+    const QPixmap contenu = w->grab();
+    // Offscreen windows have no frame: draw the reference screen's border and caption.
+    const int b = bordure(f.BorderStyle());
+    const int titre = hauteurTitre(f.BorderStyle());
+    QImage image(contenu.width() + 2 * b, contenu.height() + titre + 2 * b, QImage::Format_RGB32);
+    image.fill(couleurQt(couleurs::vbButtonFace));
+    QPainter p(&image);
+    if (titre > 0) {
+        QLinearGradient g(0, 0, image.width(), 0);
+        g.setColorAt(0, QColor(10, 36, 106));
+        g.setColorAt(1, QColor(166, 202, 240));
+        p.fillRect(QRect(b, b, contenu.width(), titre - 1), g);
+        QFont police(QStringLiteral("MS Sans Serif"), 8);
+        police.setBold(true);
+        p.setFont(police);
+        p.setPen(Qt::white);
+        p.drawText(QRect(b + 4, b, contenu.width() - 8, titre - 1), Qt::AlignVCenter | Qt::AlignLeft, f.Caption());
+    }
+    p.drawPixmap(b, b + titre, contenu);
+    if (b > 0) {
+        p.setPen(QColor(64, 64, 64));
+        p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+        p.setPen(Qt::white);
+        p.drawLine(1, 1, image.width() - 2, 1);
+        p.drawLine(1, 1, 1, image.height() - 2);
+    }
+    p.end();
+    return image.save(chemin, "PNG");
+}
+
+} // namespace forms

@@ -1,0 +1,95 @@
+#pragma once
+// The test driver of windows. It runs windows offscreen, finds windows and controls by name,
+// types, presses keys and buttons as a user does (through the window system path, so focus,
+// validation and accelerators behave as on a screen), answers message boxes from a script,
+// acts inside modal displays, waits for windows and saves pictures of them.
+//
+//   forms::Pilote pilote;                       // installs the scripted message boxes
+//   pilote.messages().reponds("Non");
+//   pilote.pendantModal([&](forms::Form& f) { pilote.clique(pilote.controle(f, "Bouton", 1)); });
+//   Instance<frmChoixSoc>().Show(vbModal);
+//
+// Its destructor unloads every window and puts the screen presenter back.
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/forms/fenetre.h"
+#include "platform/forms/message.h"
+
+namespace vb {
+class Erreur;
+}
+
+namespace forms {
+
+class Pilote {
+public:
+    Pilote();
+    ~Pilote();
+    Pilote(const Pilote&) = delete;
+    Pilote& operator=(const Pilote&) = delete;
+
+    // Message boxes: the script, and every box shown.
+    PresentateurScript& messages() { return *m_messages; }
+    // Errors event procedures left untrapped (VB's run-time error box).
+    const QList<int>& erreurs() const { return m_erreurs; }
+    const QStringList& descriptionsErreurs() const { return m_descriptions; }
+
+    // The last loaded window of that name (without regard to case), or null.
+    Form* fenetre(const QString& name) const;
+    // A control of a window by name and index; fails the test (throws) when missing.
+    Control& controle(Form& f, const QString& name, int index = -1) const;
+    template <class T>
+    T& controle(Form& f, const QString& name, int index = -1) const
+    {
+        return dynamic_cast<T&>(controle(f, name, index));
+    }
+
+    // Mouse, as a user: press and release at a point of the control (its centre by default).
+    void clique(Control& c);
+    void cliqueEn(Control& c, int xPixels, int yPixels, int bouton = Qt::LeftButton);
+    void doubleClique(Control& c);
+    void cliqueFenetre(Form& f, int xPixels, int yPixels);
+    // Chooses a menu item by its path of captions without "&" ("Général", "Dossiers").
+    bool choisitMenu(Form& f, const QStringList& chemin);
+
+    // Keyboard, into the focused control.
+    void focus(Control& c);
+    void tape(const QString& texte);
+    // Gives the focus to the control, selects its text and types over it.
+    void saisit(Control& c, const QString& texte);
+    void touche(int codeVb, int shift = 0);
+    void envoie(const QString& sendKeys);
+
+    // Closing from the title bar's close button (QueryUnload mode 0).
+    void fermeParCaseSysteme(Form& f);
+
+    // Actions run, in order, at the next modal displays (one action per display). The caller's
+    // code waits inside Show meanwhile. A modal display with no action left is ended after
+    // delaiModal milliseconds and counted in modalesBloquees, so a test never hangs.
+    void pendantModal(std::function<void(Form&)> action);
+    int delaiModal = 5000;
+    int modalesBloquees() const { return m_bloquees; }
+
+    // Lets events run until the condition holds or the delay passes; true when it held.
+    bool attend(const std::function<bool()>& condition, int delaiMs = 2000);
+    bool attendOuverture(const QString& name, int delaiMs = 2000);
+    bool attendFermeture(const QString& name, int delaiMs = 2000);
+
+    // Saves a picture of the window, with a title bar drawn over it, as PNG; true when written.
+    bool capture(Form& f, const QString& chemin);
+
+private:
+    PresentateurScript* m_messages;
+    std::unique_ptr<PresentateurMessages> m_ancien;
+    QList<int> m_erreurs;
+    QStringList m_descriptions;
+    QList<std::function<void(Form&)>> m_actions;
+    int m_observateur = 0;
+    int m_bloquees = 0;
+};
+
+} // namespace forms
