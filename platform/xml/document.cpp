@@ -32,10 +32,26 @@ namespace {
         return local;
     }
 
-    bool porteNom(const xmlNode* n, const QString& nom)
+    // Which elements a name designates: any element for an empty name. Compared in UTF-8, as
+    // libxml2 keeps names, so that walking long lists of children costs no conversion.
+    class Filtre
     {
-        return estElement(n) && (nom.isEmpty() || nomQualifie(n) == nom);
-    }
+    public:
+        explicit Filtre(const QString& nom)
+            : m_nom(nom.toUtf8())
+        {
+        }
+        bool accepte(const xmlNode* n) const
+        {
+            if (!estElement(n)) return false;
+            if (m_nom.isEmpty()) return true;
+            if (n->ns && n->ns->prefix) return nomQualifie(n).toUtf8() == m_nom;
+            return xmlStrEqual(n->name, xc(m_nom));
+        }
+
+    private:
+        QByteArray m_nom;
+    };
 
     QString enTexte(const vb::Variant& valeur)
     {
@@ -104,6 +120,7 @@ namespace {
     // The document or one node written by libxml2 in an encoding, without declaration.
     QByteArray ecrit(const DonneesDocument& d, xmlNodePtr noeud, const QByteArray& encodage, bool indenter)
     {
+        CaptureErreurs capture;
         xmlBufferPtr tampon = xmlBufferCreate();
         int options = XML_SAVE_NO_DECL | (indenter ? XML_SAVE_FORMAT : 0);
         xmlSaveCtxtPtr ctx = xmlSaveToBuffer(tampon, encodage.constData(), options);
@@ -116,7 +133,9 @@ namespace {
         xmlSaveClose(ctx);
         QByteArray octets(reinterpret_cast<const char*>(xmlBufferContent(tampon)), xmlBufferLength(tampon));
         xmlBufferFree(tampon);
-        if (ecrits < 0) leveErreurXML(QStringLiteral("Le document XML ne peut pas être écrit"), kSource);
+        if (ecrits < 0)
+            leveErreurXML(
+                QStringLiteral("Le document XML ne peut pas être écrit : %1").arg(capture.texte()), kSource);
         return octets;
     }
 
@@ -320,8 +339,9 @@ Element Element::Child(const QString& name, int index) const
 {
     xmlNodePtr n = noeud("Child");
     if (index < 0) return {};
+    const Filtre filtre(name);
     for (xmlNodePtr c = n->children; c; c = c->next) {
-        if (porteNom(c, name) && index-- == 0) return Element(m_document, c);
+        if (filtre.accepte(c) && index-- == 0) return Element(m_document, c);
     }
     return {};
 }
@@ -333,17 +353,19 @@ Element Element::ChildAt(int index) const
 
 int Element::ChildCount(const QString& name) const
 {
+    const Filtre filtre(name);
     int nombre = 0;
     for (xmlNodePtr c = noeud("ChildCount")->children; c; c = c->next)
-        nombre += porteNom(c, name) ? 1 : 0;
+        nombre += filtre.accepte(c) ? 1 : 0;
     return nombre;
 }
 
 QList<Element> Element::Children(const QString& name) const
 {
+    const Filtre filtre(name);
     QList<Element> enfants;
     for (xmlNodePtr c = noeud("Children")->children; c; c = c->next) {
-        if (porteNom(c, name)) enfants.append(Element(m_document, c));
+        if (filtre.accepte(c)) enfants.append(Element(m_document, c));
     }
     return enfants;
 }
@@ -355,8 +377,9 @@ bool Element::HasChildNodes() const
 
 Element Element::NextSibling(const QString& name) const
 {
+    const Filtre filtre(name);
     for (xmlNodePtr s = noeud("NextSibling")->next; s; s = s->next) {
-        if (porteNom(s, name)) return Element(m_document, s);
+        if (filtre.accepte(s)) return Element(m_document, s);
     }
     return {};
 }
@@ -455,9 +478,9 @@ namespace {
     {
         if (etape == r.etapes.size()) return convient(n, r) ? n : nullptr;
         const QString& nom = r.etapes.at(etape);
-        const bool tous = nom == QLatin1String("*");
+        const Filtre filtre(nom == QLatin1String("*") ? QString() : nom);
         for (xmlNodePtr c = n->children; c; c = c->next) {
-            if (!porteNom(c, tous ? QString() : nom)) continue;
+            if (!filtre.accepte(c)) continue;
             if (xmlNodePtr trouve = cherche(c, r, etape + 1)) return trouve;
         }
         return nullptr;

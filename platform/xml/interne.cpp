@@ -49,17 +49,17 @@ namespace {
         va_start(args, format);
         std::vsnprintf(tampon, sizeof tampon, format, args);
         va_end(args);
-        static_cast<CaptureErreurs*>(contexte)->ajoute(QString::fromUtf8(tampon).trimmed());
+        static_cast<CaptureErreurs*>(contexte)->ajouteMorceau(QString::fromUtf8(tampon));
     }
 
 } // namespace
 
 CaptureErreurs::CaptureErreurs()
-    : m_ancienStructure(reinterpret_cast<void*>(xmlStructuredError))
+    : m_ancienStructure(xmlStructuredError)
     , m_ancienContexteStructure(xmlStructuredErrorContext)
-    , m_ancienGenerique(reinterpret_cast<void*>(xmlGenericError))
+    , m_ancienGenerique(xmlGenericError)
     , m_ancienContexteGenerique(xmlGenericErrorContext)
-    , m_ancienXslt(reinterpret_cast<void*>(xsltGenericError))
+    , m_ancienXslt(xsltGenericError)
     , m_ancienContexteXslt(xsltGenericErrorContext)
 {
     initialise();
@@ -70,22 +70,31 @@ CaptureErreurs::CaptureErreurs()
 
 CaptureErreurs::~CaptureErreurs()
 {
-    xmlSetStructuredErrorFunc(
-        m_ancienContexteStructure, reinterpret_cast<xmlStructuredErrorFunc>(m_ancienStructure));
-    xmlSetGenericErrorFunc(
-        m_ancienContexteGenerique, reinterpret_cast<xmlGenericErrorFunc>(m_ancienGenerique));
-    xsltSetGenericErrorFunc(m_ancienContexteXslt, reinterpret_cast<xmlGenericErrorFunc>(m_ancienXslt));
+    xmlSetStructuredErrorFunc(m_ancienContexteStructure, m_ancienStructure);
+    xmlSetGenericErrorFunc(m_ancienContexteGenerique, m_ancienGenerique);
+    xsltSetGenericErrorFunc(m_ancienContexteXslt, m_ancienXslt);
 }
 
 void CaptureErreurs::ajoute(const QString& message)
 {
-    // libxslt sends some messages in pieces; an empty piece says nothing.
     if (!message.isEmpty()) m_messages.append(message);
+}
+
+void CaptureErreurs::ajouteMorceau(const QString& morceau)
+{
+    m_enCours += morceau;
+    qsizetype fin;
+    while ((fin = m_enCours.indexOf(QLatin1Char('\n'))) >= 0) {
+        ajoute(m_enCours.left(fin).trimmed());
+        m_enCours.remove(0, fin + 1);
+    }
 }
 
 QString CaptureErreurs::texte() const
 {
-    return m_messages.join(QLatin1Char('\n'));
+    QStringList tout = m_messages;
+    if (!m_enCours.trimmed().isEmpty()) tout.append(m_enCours.trimmed());
+    return tout.join(QLatin1Char('\n'));
 }
 
 Enveloppe analyseEnveloppe(const QByteArray& octets)

@@ -4,6 +4,7 @@
 // the errors raised to the caller. Not to be included from outside platform/xml.
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <QByteArray>
 #include <QString>
@@ -26,16 +27,20 @@ public:
 
     // The messages gathered, on one line each, the first one first.
     QString texte() const;
-    bool vide() const { return m_messages.isEmpty(); }
+    bool vide() const { return m_messages.isEmpty() && m_enCours.trimmed().isEmpty(); }
     void ajoute(const QString& message);
+    // Generic messages come in pieces (libxslt writes one message in several calls): a message
+    // ends at a line feed.
+    void ajouteMorceau(const QString& morceau);
 
 private:
     QStringList m_messages;
-    void* m_ancienStructure;
+    QString m_enCours;
+    xmlStructuredErrorFunc m_ancienStructure;
     void* m_ancienContexteStructure;
-    void* m_ancienGenerique;
+    xmlGenericErrorFunc m_ancienGenerique;
     void* m_ancienContexteGenerique;
-    void* m_ancienXslt;
+    xmlGenericErrorFunc m_ancienXslt;
     void* m_ancienContexteXslt;
 };
 

@@ -115,9 +115,12 @@ INSTANTIATE_TEST_SUITE_P(Cas, EchecsXsl,
         CasEchec { "arret_demande", "<a/>",
             R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"><xsl:template match="/"><xsl:message terminate="yes">stop</xsl:message></xsl:template></xsl:stylesheet>)",
             qorxml::ErreurXML },
-        // A sheet may not write files of its own.
+        // A sheet may neither write files of its own nor read from the network.
         CasEchec { "ecriture_interdite", "<a/>",
             R"(<xsl:stylesheet version="1.1" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"><xsl:template match="/"><xsl:document href="ecrit.txt" method="text">x</xsl:document></xsl:template></xsl:stylesheet>)",
+            qorxml::ErreurXML },
+        CasEchec { "lecture_reseau_interdite", "<a/>",
+            R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"><xsl:template match="/"><xsl:copy-of select="document('http://example.com/a.xml')"/></xsl:template></xsl:stylesheet>)X",
             qorxml::ErreurXML }),
     [](const auto& info) { return std::string(info.param.nom); });
 
