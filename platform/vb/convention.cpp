@@ -13,15 +13,18 @@ void reinitialiseConvention()
     convention() = Convention {};
 }
 
-void ajusteConvention(QChar decimalRegional, QChar milliersRegional)
+const Convention& ajusteConvention(const QString& decimalRegional, const QString& milliersRegional)
 {
     Convention& c = convention();
-    c.decimal = (decimalRegional == u',' || decimalRegional == u'.') ? decimalRegional : QChar(u',');
-    // A no-break space is a blank for this purpose: that is what French settings hold.
-    const bool blanc = milliersRegional == u' ' || milliersRegional == QChar(0xA0) || milliersRegional == QChar(0x202F);
-    const bool admis = blanc || milliersRegional == u',' || milliersRegional == u'.';
-    c.milliers = (!admis || milliersRegional == c.decimal || blanc) ? QChar(u' ') : milliersRegional;
+    const bool decimalAdmis = decimalRegional == u"," || decimalRegional == u".";
+    c.decimal = decimalAdmis ? decimalRegional[0] : QChar(u',');
+    QString milliers = milliersRegional;
+    if (milliers == QString(c.decimal))
+        milliers.clear();
+    const bool milliersAdmis = milliers.size() == 1 && QStringLiteral(" ,.").contains(milliers);
+    c.milliers = milliersAdmis ? milliers[0] : QChar(u' ');
     c.dateCourte = QStringLiteral("dd/mm/yyyy");
+    return c;
 }
 
 } // namespace vb

@@ -28,9 +28,10 @@ Convention& convention();
 // Back to the defaults above (tests).
 void reinitialiseConvention();
 
-// Applies the start-up rule to separators taken from the regional settings: the decimal
-// separator is forced to "," unless it is "," or "."; the thousands separator becomes a blank
-// when it equals the decimal separator or is not one of blank, "," and "."; dates day first.
-void ajusteConvention(QChar decimalRegional, QChar milliersRegional);
+// Applies the start-up rule to the separators read from the regional settings (at most
+// three characters each): the decimal separator becomes "," unless it is "," or "."; a
+// thousands separator equal to it, empty, or other than one blank, comma or point becomes a
+// blank; dates are day first with "/". Returns the convention as adjusted.
+const Convention& ajusteConvention(const QString& decimalRegional, const QString& milliersRegional);
 
 } // namespace vb

@@ -153,3 +153,26 @@ TEST_F(Coercions, QVariantRoundTrip)
     EXPECT_EQ(Variant::fromQVariant(d.toQVariant()).reelBrut(), 39508.75);
     EXPECT_EQ(Variant::fromQVariant(Variant(QByteArray("\x01\x02")).toQVariant()).kind(), Kind::Bytes);
 }
+
+struct CasConvention {
+    const char* decimal;
+    const char* milliers;
+    char16_t decimalAttendu;
+    char16_t milliersAttendu;
+};
+
+using AjusteConvention = ValeursCas<CasConvention>;
+
+TEST_P(AjusteConvention, KeepsOnlyTheSeparatorsTheProgramAccepts)
+{
+    const auto& c = GetParam();
+    const Convention& r = ajusteConvention(u8(c.decimal), u8(c.milliers));
+    EXPECT_EQ(r.decimal, QChar(c.decimalAttendu));
+    EXPECT_EQ(r.milliers, QChar(c.milliersAttendu));
+    EXPECT_EQ(r.dateCourte, "dd/mm/yyyy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, AjusteConvention,
+    ::testing::Values(CasConvention { ";", ";", u',', u' ' }, CasConvention { ".", ",", u'.', u',' },
+        CasConvention { ",", ".", u',', u'.' }, CasConvention { ",", ",", u',', u' ' }, CasConvention { ",", "", u',', u' ' },
+        CasConvention { ",", "\u00a0", u',', u' ' }, CasConvention { ",", "'", u',', u' ' }, CasConvention { "", " ", u',', u' ' }));
