@@ -129,12 +129,24 @@ namespace {
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove:
                 return souris(o, static_cast<QMouseEvent*>(e));
+            case QEvent::Shortcut:
+                return accelerateur(o);
             default:
                 return false;
             }
         }
 
     private:
+        // Qt animates a button's accelerator and clicks later; VB clicks at once.
+        bool accelerateur(QObject* o)
+        {
+            auto* b = dynamic_cast<CommandButton*>(controleDe(o));
+            if (!b || b->widgetCree() != o)
+                return false;
+            protege([b] { b->appuie(); });
+            return true;
+        }
+
         bool cle(QObject* o, QKeyEvent* e)
         {
             if (g_renvoi || !o->isWidgetType())

@@ -1,0 +1,190 @@
+// Keys and focus: key preview, swallowed and changed characters, SendKeys strings, accelerators,
+// the focus events and Validate, the simulated click.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/forms/clavier.h"
+#include "platform/forms/controles.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/menu.h"
+#include "platform/forms/pilote.h"
+#include "platform/forms/tableau.h"
+#include "platform/vb/erreur.h"
+
+using namespace forms;
+
+namespace {
+
+class frmSaisie : public Form {
+public:
+    frmSaisie()
+        : Form("frmSaisie")
+    {
+    }
+    QStringList journal;
+    bool avaleF2 = false;
+    bool refuseSortie = false;
+    TextBox Saisie1 { this, "Saisie1" };
+    TextBox Saisie2 { this, "Saisie2" };
+    ControlArray<CommandButton> Bouton { this, "Bouton" };
+    Menu mnuFichier { this, "mnuFichier" };
+    Menu mnuQuitter { this, "mnuQuitter" };
+
+protected:
+    void Construit() override
+    {
+        Move(0, 0, 6000, 3000);
+        KeyPreview(true);
+        Saisie1.Move(100, 100, 2000, 300);
+        Saisie2.Move(100, 500, 2000, 300);
+        Bouton.cree(0).Caption("&Créer");
+        Bouton(0).Move(100, 900, 1200, 360);
+        Bouton.cree(1).Caption("&Valider");
+        Bouton(1).Move(1400, 900, 1200, 360);
+        Bouton.lie(&CommandButton::Click, [this](int Index) { journal << QStringLiteral("Bouton %1").arg(Index); });
+        mnuFichier.Caption("&Fichier");
+        mnuQuitter.Sous(mnuFichier);
+        mnuQuitter.Caption("&Quitter");
+        mnuQuitter.Shortcut("Ctrl+Q");
+        mnuQuitter.Click = [this] { journal << "Quitter"; };
+        Saisie1.GotFocus = [this] { journal << "Saisie1 GotFocus"; };
+        Saisie1.LostFocus = [this] {
+            Control* vers = Screen::ActiveControl();
+            journal << "Saisie1 LostFocus vers " + (vers ? vers->Name() : QString("?"));
+        };
+        Saisie1.Validate = [this](bool& Cancel) {
+            journal << "Saisie1 Validate";
+            Cancel = refuseSortie;
+        };
+        Saisie2.GotFocus = [this] { journal << "Saisie2 GotFocus"; };
+        Saisie1.KeyPress = [](int& KeyAscii) {
+            // The field takes capitals only and refuses digits.
+            if (KeyAscii >= 'a' && KeyAscii <= 'z')
+                KeyAscii -= 32;
+            if (KeyAscii >= '0' && KeyAscii <= '9')
+                KeyAscii = 0;
+        };
+    }
+    void Form_KeyDown(int& KeyCode, int Shift) override
+    {
+        journal << QStringLiteral("Form_KeyDown %1 %2").arg(KeyCode).arg(Shift);
+        if (KeyCode == vbKeyF2 && avaleF2)
+            KeyCode = 0;
+    }
+};
+
+class Clavier : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f = &Instance<frmSaisie>();
+        f->Show();
+        pilote.focus(f->Saisie1);
+        f->journal.clear();
+    }
+    Pilote pilote;
+    frmSaisie* f = nullptr;
+};
+
+TEST_F(Clavier, LaFenetreVoitLesTouchesAvantLeControle)
+{
+    f->Saisie1.KeyDown = [&](int& KeyCode, int) { f->journal << QStringLiteral("Saisie1 KeyDown %1").arg(KeyCode); };
+    pilote.touche(vbKeyF2, vbShiftMask);
+    EXPECT_EQ(f->journal, QStringList({ "Form_KeyDown 113 1", "Saisie1 KeyDown 113" }));
+}
+
+TEST_F(Clavier, UneToucheMiseAZeroParLaFenetreNAtteintPasLeControle)
+{
+    f->avaleF2 = true;
+    bool vu = false;
+    f->Saisie1.KeyDown = [&](int&, int) { vu = true; };
+    pilote.touche(vbKeyF2);
+    EXPECT_FALSE(vu);
+}
+
+TEST_F(Clavier, KeyPressChangeOuAvaleLeCaractere)
+{
+    pilote.tape("ab1c");
+    EXPECT_EQ(f->Saisie1.Text(), "ABC");
+}
+
+struct CasSendKeys {
+    const char* touches;
+    const char* focusAttendu;
+};
+
+class SendKeysFocus : public Clavier, public ::testing::WithParamInterface<CasSendKeys> {
+};
+
+TEST_P(SendKeysFocus, DeplaceLeFocus)
+{
+    pilote.envoie(GetParam().touches);
+    ASSERT_NE(Screen::ActiveControl(), nullptr);
+    EXPECT_EQ(Screen::ActiveControl()->widgetCree()->objectName(), GetParam().focusAttendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chaines, SendKeysFocus,
+    ::testing::Values(CasSendKeys { "{TAB}", "Saisie2" }, CasSendKeys { "{TAB 2}", "Bouton(0)" },
+        CasSendKeys { "{TAB}+{TAB}", "Saisie1" }, CasSendKeys { "+{TAB}", "Bouton(1)" }));
+
+TEST_F(Clavier, SendKeysTapeDuTexteEtRefuseUneChaineMalFormee)
+{
+    pilote.envoie("ab{DEL}");
+    EXPECT_EQ(f->Saisie1.Text(), "AB");
+    EXPECT_THROW(SendKeys("{TAB"), vb::Erreur);
+    EXPECT_THROW(SendKeys("{NIMPORTE}"), vb::Erreur);
+}
+
+TEST_F(Clavier, AltEtUneLettreAppuieLeBoutonDeCetAccelerateur)
+{
+    pilote.envoie("%v");
+    EXPECT_EQ(f->journal.filter("Bouton"), QStringList({ "Saisie1 LostFocus vers Bouton", "Bouton 1" }));
+    EXPECT_TRUE(pilote.erreurs().isEmpty()) << pilote.descriptionsErreurs().join(",").toStdString();
+}
+
+TEST_F(Clavier, LeRaccourciDUnMenuLeChoisit)
+{
+    pilote.envoie("^q");
+    EXPECT_TRUE(f->journal.contains("Quitter"));
+    f->journal.clear();
+    EXPECT_TRUE(pilote.choisitMenu(*f, { "Fichier", "Quitter" }));
+    EXPECT_EQ(f->journal, QStringList({ "Quitter" }));
+}
+
+TEST_F(Clavier, LostFocusConnaitLeControleQuiRecoitLeFocus)
+{
+    pilote.clique(f->Saisie2);
+    EXPECT_EQ(f->journal, QStringList({ "Saisie1 Validate", "Saisie1 LostFocus vers Saisie2", "Saisie2 GotFocus" }));
+}
+
+TEST_F(Clavier, ValidateAnnuleGardeLeFocus)
+{
+    f->refuseSortie = true;
+    pilote.clique(f->Saisie2);
+    EXPECT_EQ(Screen::ActiveControl(), &f->Saisie1);
+    EXPECT_EQ(f->journal, QStringList({ "Saisie1 Validate" }));
+}
+
+TEST_F(Clavier, SimuleClicCliqueQuandLesEvenementsPassent)
+{
+    SimuleClic(f->Bouton(0));
+    EXPECT_TRUE(f->journal.filter("Bouton").isEmpty());
+    DoEvents();
+    EXPECT_EQ(f->journal.filter("Bouton"), QStringList({ "Bouton 0" }));
+}
+
+TEST(CodesTouches, CorrespondanceAvecQt)
+{
+    EXPECT_EQ(codeTouche(Qt::Key_F10, false), vbKeyF10);
+    EXPECT_EQ(codeTouche(Qt::Key_Plus, true), vbKeyAdd);
+    EXPECT_EQ(codeTouche(Qt::Key_Return, false), vbKeyReturn);
+    EXPECT_EQ(codeTouche(Qt::Key_Q, false), 81);
+    EXPECT_EQ(codeTouche(Qt::Key_5, true), vbKeyNumpad0 + 5);
+    for (int vb : { vbKeyF2, vbKeyEscape, vbKeyInsert, vbKeyDelete, vbKeyDown, vbKeyA })
+        EXPECT_EQ(codeTouche(toucheQt(vb), false), vb);
+    EXPECT_EQ(masqueShift(Qt::ShiftModifier | Qt::AltModifier), vbShiftMask | vbAltMask);
+}
+
+} // namespace
