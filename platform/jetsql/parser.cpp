@@ -400,18 +400,21 @@ SourceP Analyseur::sourceJointe()
 
 void Analyseur::suiteTable(Source& s)
 {
-    if (prendMot("IN")) {
-        if (cur().type != TypeJeton::Texte)
-            echec();
-        s.base = m_j[m_i++].texte;
-        // IN '' [ODBC;...] names a connect string; only plain files are read here.
-        if (cur().type == TypeJeton::NomCrochet)
-            ++m_i;
+    // The file and the alias, in either order: T IN 'f.mdb' AS A, T AS A IN 'f.mdb'.
+    for (int fois = 0; fois < 2; ++fois) {
+        if (s.base.isEmpty() && prendMot("IN")) {
+            if (cur().type != TypeJeton::Texte)
+                echec();
+            s.base = m_j[m_i++].texte;
+            // IN '' [ODBC;...] names a connect string; only plain files are read here.
+            if (cur().type == TypeJeton::NomCrochet)
+                ++m_i;
+        } else if (s.alias.isEmpty() && prendMot("AS")) {
+            s.alias = nom();
+        } else if (s.alias.isEmpty() && estNom()) {
+            s.alias = nom();
+        }
     }
-    if (prendMot("AS"))
-        s.alias = nom();
-    else if (estNom())
-        s.alias = nom();
 }
 
 SourceP Analyseur::sourceSimple()
@@ -992,6 +995,12 @@ ExprP Analyseur::primaire()
             }
             crochets = cur().type == TypeJeton::NomCrochet;
             nomC = m_j[m_i++].texte;
+            // [Forms]![F]![Champ]: a name Jet cannot resolve, asked for as a parameter.
+            while ((sym(".") || sym("!")) && (suivant().type == TypeJeton::Nom || suivant().type == TypeJeton::NomCrochet)) {
+                ++m_i;
+                qualif += u'.' + nomC;
+                nomC = m_j[m_i++].texte;
+            }
         }
         auto e = nouveau(Expr::Colonne, debut);
         e->qualif = qualif;

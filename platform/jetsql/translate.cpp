@@ -994,7 +994,7 @@ void Traducteur::update(Instruction& ins)
         from.append(sourceSql(*s, p));
     // The table updated: the one whose fields the SET list names.
     const Vue* cible = nullptr;
-    QStringList affectations;
+    QStringList affectations, colonnesAffectees, valeursAffectees;
     for (const Affectation& a : ins.affectations) {
         const Tr c = colonne(*a.cible, p);
         const Vue* v = nullptr;
@@ -1014,14 +1014,12 @@ void Traducteur::update(Instruction& ins)
             erreurJet(3073, QString(), m_texte);
         cible = v;
         const int point = c.sql.lastIndexOf(QLatin1StringView(".\""));
-        affectations.append(c.sql.mid(point + 1) + QLatin1StringView(" = ") + valeur(*a.valeur, p));
+        colonnesAffectees.append(c.sql.mid(point + 1));
+        valeursAffectees.append(valeur(*a.valeur, p));
+        affectations.append(colonnesAffectees.last() + QLatin1StringView(" = ") + valeursAffectees.last());
     }
     QString where = ins.where ? predicat(*ins.where, p) : QString();
     const QString nomCible = cible->nomRef;
-    QString table;
-    for (const QString& f : std::as_const(from)) {
-        (void)f;
-    }
     if (simple) {
         m_st.sql = QLatin1StringView("UPDATE ") + from[0] + QLatin1StringView(" SET ")
             + affectations.join(QLatin1StringView(", "));
@@ -1030,7 +1028,6 @@ void Traducteur::update(Instruction& ins)
     } else {
         // Over several tables or a join: the rows of the target met by the join are updated,
         // each with the values of its joined row, as Jet does.
-        const QString exact = m_schema.table(nomCible).value_or(QString());
         QString physique;
         for (const SourceP& s : ins.sources) {
             std::function<const Source*(const Source&)> cherche = [&](const Source& x) -> const Source* {
@@ -1052,11 +1049,14 @@ void Traducteur::update(Instruction& ins)
         }
         if (physique.isEmpty())
             erreurJet(3073, QString(), m_texte);
-        m_st.sql = QStringLiteral("UPDATE %1 AS \"vz_cible\" SET %2 FROM %3 WHERE \"vz_cible\".rowid = %4.rowid")
-                       .arg(nomSql(physique), affectations.join(QLatin1StringView(", ")),
-                           from.join(QLatin1StringView(", ")), cible->sqlRef);
-        if (!where.isEmpty())
-            m_st.sql += QLatin1StringView(" AND ") + where;
+        // SQLite's UPDATE ... FROM hides the rowid of its FROM tables: each row of the target
+        // met by the join takes the values of its (first) joined row through a subquery.
+        const QString filtre = QStringLiteral(" FROM %1 WHERE %2.rowid = \"vz_cible\".rowid%3")
+                                   .arg(from.join(QLatin1StringView(", ")), cible->sqlRef,
+                                       where.isEmpty() ? QString() : QLatin1StringView(" AND ") + where);
+        m_st.sql = QStringLiteral("UPDATE %1 AS \"vz_cible\" SET (%2) = (SELECT %3%4 LIMIT 1) WHERE EXISTS (SELECT 1%4)")
+                       .arg(nomSql(physique), colonnesAffectees.join(QLatin1StringView(", ")),
+                           valeursAffectees.join(QLatin1StringView(", ")), filtre);
     }
     m_st.table = m_schema.table(cible->nomRef).value_or(cible->nomRef);
 }
