@@ -174,6 +174,8 @@ namespace {
     {
         entier.clear();
         fraction.clear();
+        if (!std::isfinite(x))
+            leveErreur(6);
         x = std::fabs(x);
         if (x != 0) {
             char tampon[40];
@@ -285,8 +287,9 @@ namespace {
         qsizetype totalEntier = 0;
         for (const QString& p : placesEntier)
             totalEntier += p.size();
-        // A format with no integer placeholder still shows the integer digits, before the point.
-        const bool entierSansPlace = s.chiffres[0] == 0 && !entier.isEmpty();
+        // A format with decimals but no integer placeholder still shows the integer digits,
+        // before the point; one with no placeholder at all is only its literals.
+        const bool entierSansPlace = s.chiffres[0] == 0 && !entier.isEmpty() && s.chiffres[1] + s.chiffres[2] > 0;
 
         int derniereDecimale = -1;
         {
@@ -339,8 +342,6 @@ namespace {
                 break;
             }
         }
-        if (entierSansPlace && s.chiffres[1] == 0 && !resultat.contains(c.decimal))
-            resultat.prepend(entier);
         return resultat;
     }
 

@@ -99,13 +99,20 @@ namespace {
                 return Variant(x * y);
             if (op == Op::Moins && dateA && dateB)
                 return Variant(x - y);
-            return Variant(verifiePlage(op == Op::Plus ? x + y : x - y));
+            // A Date that leaves the calendar's range becomes a Double, as VB's does.
+            const double r = op == Op::Plus ? x + y : x - y;
+            if (r <= -657435 || r >= 2958466)
+                return Variant(r);
+            return Variant(DateVB(r));
         }
 
         const Variant na = numerique(a), nb = numerique(b);
         const Rang ra = rang(na), rb = rang(nb);
         Rang r = std::max(ra, rb);
         if ((ra == RangSingle && rb == RangLong) || (ra == RangLong && rb == RangSingle))
+            r = RangDouble;
+        // Multiplication ranks Double above Currency; addition and subtraction below it.
+        if (op == Op::Fois && r == RangCurrency && (ra == RangDouble || rb == RangDouble))
             r = RangDouble;
 
         if (estEntier(r)) {
@@ -114,9 +121,7 @@ namespace {
             return entierElargi(res, r);
         }
         if (r == RangCurrency) {
-            const bool exactA = na.kind() == Kind::Currency || estEntier(ra);
-            const bool exactB = nb.kind() == Kind::Currency || estEntier(rb);
-            if (op == Op::Fois && !(exactA && exactB))
+            if (op == Op::Fois && (ra == RangSingle || rb == RangSingle))
                 return Variant(Currency::fromDouble(CDbl(na) * CDbl(nb)));
             const std::int64_t x = brutCurrency(na), y = brutCurrency(nb);
             std::int64_t res = 0;

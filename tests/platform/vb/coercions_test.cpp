@@ -147,6 +147,9 @@ TEST_F(Coercions, CDateReadsTextAndNumbers)
 TEST_F(Coercions, QVariantRoundTrip)
 {
     EXPECT_TRUE(Variant::fromQVariant(QVariant()).isNull());
+    EXPECT_TRUE(Variant(Null).toQVariant().isNull());
+    EXPECT_TRUE(Variant::fromQVariant(Variant(Null).toQVariant()).isNull());
+    EXPECT_FALSE(Variant().toQVariant().isValid());
     EXPECT_EQ(Variant::fromQVariant(QVariant(42)).kind(), Kind::Long);
     EXPECT_EQ(CStr(Variant::fromQVariant(QVariant(QStringLiteral("é")))), QStringLiteral("é"));
     const Variant d = Variant::date(39508.75);

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatNombre,
         CasFormat { 1234.5, "0.00E+00", "1,23E+03" }, CasFormat { 0.000123, "0.0E-00", "1,2E-04" },
         CasFormat { 1234.5, "0.00E-00", "1,23E03" }, CasFormat { 0, "0.00E+00", "0,00E+00" },
         CasFormat { 5, "\"N°\" 0", "N° 5" }, CasFormat { 5, "0 \\€", "5 €" }, CasFormat { 12.5, "0.00 F", "12,50 F" },
+        CasFormat { 5, "\"néant\"", "néant" }, CasFormat { 12.5, ".0", "12,5" },
         // Sections: positive; negative; zero; null.
         CasFormat { -5, "0;(0)", "(5)" }, CasFormat { 0, "0;(0);\"zéro\"", "zéro" }, CasFormat { 0, "#,0.000000;;#", "" },
         CasFormat { 1.5, "#,0.000000;;#", "1,500000" }, CasFormat { -1.5, "#,0.000000;;#", "-1,500000" },

@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Cas, Arithmetique,
         CasOperation { "Currency*Long exact", fois, Currency::fromDouble(0.1), 3, Kind::Currency, "0,3" },
         CasOperation { "Currency*Currency rounds", fois, Currency::fromDouble(1.0001), Currency::fromDouble(1.0001), Kind::Currency, "1,0002" },
         CasOperation { "Currency+Double", plus, Currency::fromDouble(1), 0.00005, Kind::Currency, "1" },
+        CasOperation { "Currency*Double", fois, Currency::fromDouble(1), 0.00005, Kind::Double, "5E-05" },
+        CasOperation { "Currency*Single", fois, Currency::fromDouble(2), 0.5f, Kind::Currency, "1" },
+        CasOperation { "Date beyond 9999", plus, Variant::date(2958465), 1, Kind::Double, "2958466" },
         CasOperation { "Empty+Empty", plus, Variant(), Variant(), Kind::Integer, "0" },
         CasOperation { "Empty+Long", plus, Variant(), 3, Kind::Long, "3" },
         CasOperation { "Boolean+Integer", plus, true, short(1), Kind::Integer, "0" },
@@ -96,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreursArithmetique,
         CasErreur { "1/Empty", divise, 1, Variant(), 11 }, CasErreur { "IDiv 0", IDiv, 1, 0, 11 },
         CasErreur { "Mod 0.4", Mod, 1, 0.4, 11 }, CasErreur { "text+number", plus, "abc", 1, 13 },
         CasErreur { "number*text", fois, 2, "x", 13 }, CasErreur { "Currency overflow", fois, Currency::fromDouble(9e14), 100, 6 },
-        CasErreur { "Date overflow", plus, Variant::date(2958465), 1, 6 }, CasErreur { "0^-1", Pow, 0, -1, 5 },
+CasErreur { "0^-1", Pow, 0, -1, 5 },
         CasErreur { "IDiv beyond Long", IDiv, 1e12, 2, 6 }, CasErreur { "bytes+1", plus, Variant(QByteArray("a")), 1, 13 }));
 
 TEST_F(ErreursArithmetique, Negation)
