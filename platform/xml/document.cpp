@@ -444,11 +444,14 @@ void Element::Remove()
 
 namespace {
 
+    // A path: the names of the elements to walk, then the name of the value compared, which is an
+    // attribute of the last element reached ("@" in front is allowed) or, when it has no such
+    // attribute, the text of its first child element of that name.
     struct Recherche
     {
-        QStringList etapes; // element names
-        QString attribut; // empty: the text of the last element is compared
-        std::optional<QString> valeur; // none: the first element reached
+        QStringList etapes;
+        QByteArray nomValeur;
+        std::optional<QString> valeur; // none: the element only has to hold the value
     };
 
     Recherche analyseChemin(const QString& chemin, std::optional<QString> valeur)
@@ -457,21 +460,26 @@ namespace {
         r.etapes = chemin.trimmed().split(QLatin1Char('/'), Qt::SkipEmptyParts);
         for (QString& e : r.etapes)
             e = e.trimmed();
-        if (!r.etapes.isEmpty() && r.etapes.last().startsWith(QLatin1Char('@'))) {
-            r.attribut = r.etapes.takeLast().mid(1).trimmed();
-        }
+        QString nom = r.etapes.isEmpty() ? QString() : r.etapes.takeLast();
+        if (nom.startsWith(QLatin1Char('@'))) nom = nom.mid(1).trimmed();
+        r.nomValeur = nom.toUtf8();
         r.valeur = std::move(valeur);
         return r;
     }
 
     bool convient(xmlNodePtr n, const Recherche& r)
     {
-        if (!r.attribut.isEmpty()) {
-            const QByteArray nom = r.attribut.toUtf8();
-            if (!xmlHasProp(n, xc(nom))) return false;
-            return !r.valeur || qsLibere(xmlGetProp(n, xc(nom))) == *r.valeur;
+        if (r.nomValeur.isEmpty()) return false;
+        std::optional<QString> lue;
+        if (xmlHasProp(n, xc(r.nomValeur))) {
+            lue = qsLibere(xmlGetProp(n, xc(r.nomValeur)));
+        } else {
+            for (xmlNodePtr c = n->children; c && !lue; c = c->next) {
+                if (estElement(c) && !c->ns && xmlStrEqual(c->name, xc(r.nomValeur)))
+                    lue = qsLibere(xmlNodeGetContent(c));
+            }
         }
-        return !r.valeur || qsLibere(xmlNodeGetContent(n)) == *r.valeur;
+        return lue && (!r.valeur || *lue == *r.valeur);
     }
 
     xmlNodePtr cherche(xmlNodePtr n, const Recherche& r, int etape)

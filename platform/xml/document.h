@@ -53,6 +53,7 @@ public:
     {
         SetAttribute(name, QString::fromUtf8(value));
     }
+    void SetAttribute(const QString& name, QLatin1String value) { SetAttribute(name, QString(value)); }
     void SetAttribute(const QString& name, const vb::Variant& value);
     void RemoveAttribute(const QString& name);
 
@@ -80,13 +81,15 @@ public:
     // Takes the element out of its document; handles on it stay usable, detached.
     void Remove();
 
-    // The first element found below this one by a path of child names separated by "/" whose
-    // last step is either "@attribute" (the element holding that attribute with that value) or a
-    // name (the element whose text is the value): FindNode("item/@tag", "Calendrier") gives the
-    // `item` child whose `tag` is "Calendrier". A missing attribute equals no value, not even "".
+    // The first element, in document order, reached below this one by a path of child names
+    // separated by "/" whose last name is that of a value of the element reached: an attribute
+    // ("@" in front is allowed) or, when the element has no such attribute, the text of a child
+    // element. FindNode("item/tag", "Calendrier") and FindNode("item/@tag", "Calendrier") both
+    // give the `item` child whose `tag` is "Calendrier"; "*" stands for any child. A missing
+    // value equals nothing, not even "".
     Element FindNode(const QString& path, const QString& value) const;
     // The same with the comparison written out, "item/@tag = Calendrier" (the value may stand
-    // between quotes); without " = " the first element the path reaches.
+    // between quotes); without " = ", the first element that holds the value named.
     Element FindNode(const QString& expression) const;
 
     // The text of the element, all its descendants' text put together; setting it replaces
@@ -94,6 +97,7 @@ public:
     QString Text() const;
     void SetText(const QString& text);
     void SetText(const char* text) { SetText(QString::fromUtf8(text)); }
+    void SetText(QLatin1String text) { SetText(QString(text)); }
     void SetText(const vb::Variant& value);
     // The text at a path of child names below the element ("INFORMATION/EXE"); the default when
     // there is no such element.

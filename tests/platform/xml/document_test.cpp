@@ -132,14 +132,16 @@ TEST_P(Recherche, FindsTheFirstElementThePathAndValueDesignate)
 
 INSTANTIATE_TEST_SUITE_P(Chemins, Recherche,
     ::testing::Values(CasRecherche { "items/item/@tag = Aide", "item 2" },
+        CasRecherche { "items/item/tag = Aide", "item 2" },
         CasRecherche { "items/item/@tag = 'Calendrier'", "item 0" },
         CasRecherche { "items/item/@tag=\"Calendrier\"", "item 0" },
         CasRecherche { "items/item/@type = separateur", "item 1" },
         // A separator has no tag: a missing attribute is not an empty one.
         CasRecherche { "items/item/@tag = ''", "" }, CasRecherche { "items/item/@tag = Inconnu", "" },
-        CasRecherche { "infos/nom = Test", "nom 0" }, CasRecherche { "items/item", "item 0" },
-        CasRecherche { "*/item/@tag = Aide", "item 2" }, CasRecherche { "items/@tag", "" },
-        CasRecherche { "inconnu/item", "" }));
+        CasRecherche { "infos/nom = Test", "infos 1" }, CasRecherche { "nom = Test", "" },
+        CasRecherche { "items/item/@tag", "item 0" }, CasRecherche { "*/item/@tag = Aide", "item 2" },
+        CasRecherche { "items/@tag", "" }, CasRecherche { "inconnu/item/@tag", "" },
+        CasRecherche { "@version = 5", "toolbar 0" }));
 
 TEST(DocumentNavigation, ChildrenParentSiblingsAndAttributes)
 {
@@ -271,6 +273,7 @@ TEST(DocumentTexte, ValuesAreWrittenAsTheProgramWritesThem)
     e.SetAttribute(QStringLiteral("entier"), 5);
     e.SetAttribute(QStringLiteral("reel"), 12.5);
     e.SetAttribute(QStringLiteral("nul"), vb::Variant(vb::Null));
+    e.SetAttribute(QStringLiteral("latin"), QLatin1String("x"));
     e.SetText(vb::Variant(true));
     EXPECT_EQ(e.GetAttribute(QStringLiteral("entier")), QStringLiteral("5"));
     EXPECT_EQ(e.GetAttribute(QStringLiteral("reel")), vb::CStr(12.5));
@@ -305,7 +308,10 @@ TEST(DocumentTexte, XmlOfAnElementIsReadAndReplacedWhole)
     Document doc;
     doc.LoadXml(QStringLiteral("<historique><sauvegardes><sauvegarde><defste><ancien/></defste></sauvegarde>"
                                "</sauvegardes></historique>"));
-    Element defste = doc.Root().FindNode(QStringLiteral("sauvegardes/sauvegarde/defste"));
+    Element defste = doc.Root()
+                         .FirstChild(QStringLiteral("sauvegardes"))
+                         .FirstChild(QStringLiteral("sauvegarde"))
+                         .FirstChild(QStringLiteral("defste"));
     Element ancien = defste.FirstChild();
     defste.SetXml(QStringLiteral("<DOCUMENT><SOURCE TYPE=\"Recordset\"/><DATA>é</DATA></DOCUMENT>"));
     EXPECT_EQ(defste.Name(), QStringLiteral("DOCUMENT"));
