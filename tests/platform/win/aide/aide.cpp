@@ -3,8 +3,11 @@
 //   vz_win_aide verrou <file> <position a> <position b>
 //        locks the bytes a to b (1-based) of <file>, prints the result, then holds the lock
 //        until its standard input closes or it is killed
+//   vz_win_aide mutex <name>        creates the mutex, prints 0 or the error, holds it the same way
+//   vz_win_aide diffuse <name>      broadcasts the window message registered under <name>
 
 #include "platform/win/fichierpartage.h"
+#include "platform/win/instance.h"
 #include "platform/win/profil.h"
 
 #include <QCoreApplication>
@@ -31,6 +34,18 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         char c;
         while (::read(0, &c, 1) > 0) { }
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == u"mutex") {
+        const win::HANDLE h = win::CreateMutex(true, args[2]);
+        std::printf("%u\n", h ? 0u : win::GetLastError());
+        std::fflush(stdout);
+        char c;
+        while (::read(0, &c, 1) > 0) { }
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == u"diffuse") {
+        std::printf("%d\n", win::diffuseMessage(win::RegisterWindowMessage(args[2])));
         return 0;
     }
     std::fprintf(stderr, "usage: vz_win_aide ini|verrou ...\n");

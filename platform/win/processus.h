@@ -1,0 +1,58 @@
+#pragma once
+// Programs: starting one, finding the running ones, and the windows other programs would
+// activate by title.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace win {
+
+// VB's window styles; accepted and ignored: the started program chooses how it shows itself.
+enum : int {
+    vbHide = 0,
+    vbNormalFocus = 1,
+    vbMinimizedFocus = 2,
+    vbMaximizedFocus = 3,
+    vbNormalNoFocus = 4,
+    vbMinimizedNoFocus = 6,
+};
+
+// Starts a program from a Windows command line ("C:\Prog\Fin.exe /Uti:X", the program in quotes
+// when its path holds blanks, or unquoted as Windows also accepts) without waiting for it; the
+// program is found without regard to case, with or without its ".exe", in its folder or the
+// PATH. No shell reads the line. The process id, 0 when the program could not be started.
+qint64 Shell(const QString& ligneDeCommande, int style = vbNormalFocus);
+
+// The Windows command line cut into its words (blanks separate, double quotes group).
+QStringList motsLigneDeCommande(const QString& ligne);
+
+struct Processus
+{
+    qint64 pid = 0;
+    QString executable; // the executable's full path, in Windows form
+};
+// The running processes of the computer whose executable can be read.
+QList<Processus> listeProcessus();
+// Whether a program of that name ("VUREZO.EXE", "vurezo") runs, compared without regard to case
+// and with or without ".exe".
+bool programmeEnCours(const QString& nomExecutable);
+
+// The windows a title can reach. Only this program's own windows exist for it: the forms run
+// time installs the list; without it, no window is found.
+class FenetresPropres
+{
+public:
+    virtual ~FenetresPropres() = default;
+    virtual QStringList titres() const { return {}; }
+    // Brings the window of that title to the front; false when there is none.
+    virtual bool active(const QString& /*titre*/) { return false; }
+};
+void installeFenetresPropres(FenetresPropres* fenetres); // nullptr: none again
+// AppActivate: brings our own window of that exact title (without regard to case) to the front.
+bool AppActivate(const QString& titre);
+// The titles of the top-level windows.
+QStringList titresFenetres();
+
+} // namespace win
