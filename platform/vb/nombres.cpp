@@ -3,6 +3,7 @@
 #include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -294,6 +295,22 @@ namespace {
 
 QString Hex(const Variant& v) { return enBase(v, 16); }
 QString Oct(const Variant& v) { return enBase(v, 8); }
+
+int RGB(int rouge, int vert, int bleu)
+{
+    if (rouge < 0 || vert < 0 || bleu < 0)
+        leveErreur(5);
+    return std::min(rouge, 255) | std::min(vert, 255) << 8 | std::min(bleu, 255) << 16;
+}
+
+int QBColor(int couleur)
+{
+    static constexpr int palette[16] = { 0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
+        0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF };
+    if (couleur < 0 || couleur > 15)
+        leveErreur(5);
+    return palette[couleur];
+}
 
 bool IsNumeric(const Variant& v)
 {

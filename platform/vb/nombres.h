@@ -32,6 +32,11 @@ double Val(const QString& texte);
 QString Hex(const Variant& v);
 QString Oct(const Variant& v);
 
+// A colour as VB's RGB builds it (red in the low byte); a part above 255 counts as 255,
+// below 0 raises 5. QBColor gives the 16 colours of the old palette (0-15).
+int RGB(int rouge, int vert, int bleu);
+int QBColor(int couleur);
+
 // True for a number, a Boolean, Empty, or a text that CDbl reads; False for Null and dates.
 bool IsNumeric(const Variant& v);
 

@@ -435,6 +435,15 @@ bool Vrai(const Variant& condition)
     return CBool(condition);
 }
 
+Variant Choose(const Variant& index, std::initializer_list<Variant> choix)
+{
+    // The index is truncated, not rounded.
+    const double i = std::trunc(CDbl(index));
+    if (i < 1 || i > static_cast<double>(choix.size()))
+        return Variant(Null);
+    return *(choix.begin() + static_cast<std::size_t>(i) - 1);
+}
+
 bool Like(const QString& texte, const QString& motif, Comparaison mode)
 {
     return correspond(texte, motif, mode);

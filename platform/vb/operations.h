@@ -16,6 +16,7 @@
 
 #include "platform/vb/variant.h"
 
+#include <initializer_list>
 #include <optional>
 
 namespace vb {
@@ -63,6 +64,13 @@ Variant Not(const Variant& a);
 // The truth of a condition as VB's If takes it: Null is false; a text must read as a number
 // or a Boolean word (13 otherwise).
 bool Vrai(const Variant& condition);
+
+// IIf evaluates both sides before choosing, as VB's does; Choose gives Null outside 1..n.
+inline Variant IIf(const Variant& condition, const Variant& siVrai, const Variant& siFaux)
+{
+    return Vrai(condition) ? siVrai : siFaux;
+}
+Variant Choose(const Variant& index, std::initializer_list<Variant> choix);
 
 // VB's Like: "?" one character, "*" any run, "#" one digit, "[a-z]" "[!a-z]" a set.
 bool Like(const QString& texte, const QString& motif, Comparaison mode = vbBinaryCompare);

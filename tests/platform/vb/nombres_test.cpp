@@ -145,3 +145,13 @@ TEST_F(IsNumericCas, MathErrors)
     EXPECT_EQ(numeroErreur([] { Exp(1000); }), 6);
     EXPECT_DOUBLE_EQ(Sqr(16), 4);
 }
+
+TEST_F(IsNumericCas, Colours)
+{
+    EXPECT_EQ(RGB(255, 0, 0), 0x0000FF);
+    EXPECT_EQ(RGB(1, 2, 3), 0x030201);
+    EXPECT_EQ(RGB(300, 0, 256), 0xFF00FF);
+    EXPECT_EQ(QBColor(9), 0xFF0000);
+    EXPECT_EQ(numeroErreur([] { RGB(-1, 0, 0); }), 5);
+    EXPECT_EQ(numeroErreur([] { QBColor(16); }), 5);
+}

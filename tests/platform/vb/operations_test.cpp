@@ -220,3 +220,13 @@ TEST_F(LikeCas, TextModeAndBadPattern)
     EXPECT_TRUE(Like("ABC", "a?c", vbTextCompare));
     EXPECT_EQ(numeroErreur([] { Like("a", "[a"); }), 93);
 }
+
+TEST_F(Logique, IIfAndChoose)
+{
+    EXPECT_EQ(CStr(IIf(true, "a", "b")), "a");
+    EXPECT_EQ(CStr(IIf(Variant(Null), "a", "b")), "b");
+    EXPECT_EQ(CStr(Choose(2, { "a", "b", "c" })), "b");
+    EXPECT_EQ(CStr(Choose(2.9, { "a", "b", "c" })), "b");
+    EXPECT_TRUE(Choose(4, { "a", "b", "c" }).isNull());
+    EXPECT_TRUE(Choose(0, { "a" }).isNull());
+}
