@@ -241,7 +241,7 @@ namespace {
                 return false;
             if (c && w != reference && controleDe(w->parentWidget()) != c && w->parentWidget() != reference)
                 return false;
-            const QPointF p = reference->mapFrom(w, e->position().toPoint());
+            const QPointF p = reference->mapFromGlobal(e->globalPosition());
             int bouton = 0;
             const Qt::MouseButtons bs = e->type() == QEvent::MouseMove ? e->buttons() : e->button();
             if (bs & Qt::LeftButton)
@@ -422,6 +422,12 @@ namespace {
         QWidget* cible = fenetreCible();
         if (!cible)
             return;
+        // Keys go to the active window; the window system activates a window a moment after
+        // it is asked to, and accelerators only work in the active one.
+        if (QApplication::activeWindow() != cible) {
+            cible->activateWindow();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
         QWindow* fenetre = cible->windowHandle();
         if (!fenetre) {
             cible->winId();

@@ -877,6 +877,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The control may be gone while Qt has yet to free this widget.
+        if (controleDe(this) != m_p)
+            return;
         if (!m_p->m_autoRedraw && m_p->Paint && m_p->m_surface) {
             // Without AutoRedraw the picture box draws again what a screen would have lost.
             m_p->m_surface->Cls();
@@ -891,6 +894,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QWidget::resizeEvent(e);
+        if (controleDe(this) != m_p)
+            return;
         if (m_p->m_surface)
             m_p->m_surface->redimensionne(size());
         if (m_p->Resize)

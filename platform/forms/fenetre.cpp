@@ -25,9 +25,8 @@ namespace {
     // window paint.
     class ZoneClient : public QWidget {
     public:
-        ZoneClient(Form* f, QWidget* parent)
+        explicit ZoneClient(QWidget* parent)
             : QWidget(parent)
-            , m_form(f)
         {
             setAutoFillBackground(true);
         }
@@ -35,12 +34,12 @@ namespace {
     protected:
         void paintEvent(QPaintEvent*) override
         {
+            Form* f = formDe(this);
+            if (!f || !f->Loaded())
+                return;
             QPainter p(this);
-            m_form->Dessin().peintSur(p);
+            f->Dessin().peintSur(p);
         }
-
-    private:
-        Form* m_form;
     };
 
     double twipsParUnite(int mode, bool horizontal)
@@ -95,7 +94,7 @@ int hauteurTitre(int borderStyle)
 
 FenetreWidget::FenetreWidget(Form* form)
     : m_form(form)
-    , m_client(new ZoneClient(form, this))
+    , m_client(new ZoneClient(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -128,15 +127,8 @@ void FenetreWidget::placeClient()
 
 bool FenetreWidget::event(QEvent* e)
 {
-    switch (e->type()) {
-    case QEvent::WindowActivate:
+    if (e->type() == QEvent::WindowActivate && m_form)
         protege([&] { activeForm(m_form); });
-        break;
-    case QEvent::Show:
-        break;
-    default:
-        break;
-    }
     return QWidget::event(e);
 }
 
@@ -145,7 +137,7 @@ void FenetreWidget::closeEvent(QCloseEvent* e)
     // The run time decides: QueryUnload may refuse, and the widget is freed by Unload.
     e->ignore();
     Form* f = m_form;
-    if (f->occupe() && f->enChargement())
+    if (!f || (f->occupe() && f->enChargement()))
         return;
     protege([f] { Unload(*f, vbFormControlMenu); });
 }
@@ -154,7 +146,7 @@ void FenetreWidget::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     placeClient();
-    if (m_form->Loaded() && isVisible())
+    if (m_form && m_form->Loaded() && isVisible())
         protege([this] { m_form->evtResize(); });
 }
 
@@ -318,6 +310,7 @@ void Form::termineDechargement()
     ex.historique.removeAll(this);
     if (m_widget) {
         FenetreWidget* w = m_widget.release();
+        w->detache();
         w->hide();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
             sub->hide();
@@ -374,6 +367,17 @@ void Form::Show(int modal)
     cadre->activateWindow();
     if (Enabled())
         activeForm(this);
+    // As in VB, a window shown without a focused control gives the focus to the first one
+    // in tab order that takes it.
+    if (Loaded() && !m_widget->focusWidget()) {
+        for (Control* c : m_tabulation) {
+            QWidget* w = c->widgetCree();
+            if (w && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
     if (!modal)
         return;
     ex.modales.append(this);

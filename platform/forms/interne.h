@@ -49,7 +49,9 @@ struct Execution {
 class FenetreWidget : public QWidget {
 public:
     explicit FenetreWidget(Form* form);
+    // Null once the window is unloaded: the widget may outlive it until Qt frees it.
     Form* form() const { return m_form; }
+    void detache() { m_form = nullptr; }
     QWidget* client() const { return m_client; }
     QMenuBar* barreMenus(bool cree);
     void placeClient();
