@@ -1,0 +1,125 @@
+#pragma once
+// StdSais, the entry field of every window and the editor of the grids. What it accepts and
+// shows is described by its kind (TypeChamp), its input format (Format) and its parameter
+// string (Param); the rules live in saisie::ChampSaisie, this class binds them to a widget.
+//
+// Events, besides those of every control:
+//   Change        the text changed;
+//   Sortie        the field was left: ErreurSaisie() tells whether its input is refused and
+//                 KeyLostFocus() which key left it; the handler puts back ValeurGotFocus or
+//                 shows GetMessageErreur, the field itself says nothing;
+//   Recherche     the search request: F4 (0) or the search button (1) of a field with "RCH";
+//   Deplacement   a move request with a grid move code (-1 next cell, -2 previous, -3 up,
+//                 -4 down, -5 page up, -6 page down, -7 first line, -8 last line), raised
+//                 instead of moving the focus while GereDeplacements is on.
+
+#include "platform/forms/controle.h"
+#include "platform/saisie/champ.h"
+#include "platform/vb/variant.h"
+
+namespace qorctl {
+
+class ZoneSaisie;
+
+// The messages the grid sends to its editor.
+constexpr int MsgSaisieTerminee = 29706;
+constexpr int MsgSaisieMaintenue = 29707;
+
+class StdSais : public forms::Control
+{
+public:
+    StdSais(forms::Form* form, const QString& name);
+    explicit StdSais(const forms::Emplacement& e);
+
+    QString TypeName() const override { return QStringLiteral("StdSais"); }
+
+    int TypeChamp() const { return m_champ.typeChamp(); }
+    void TypeChamp(int v);
+    QString Format() const { return m_champ.format(); }
+    void Format(const QString& v);
+    QString Param() const { return m_champ.param(); }
+    void Param(const QString& v);
+
+    QString Text() const;
+    void Text(const QString& v);
+    // The default member: a number, a date, the letter of a choice or the text; Null when
+    // the field is empty or its input is refused.
+    vb::Variant Valeur() const;
+    void Valeur(const vb::Variant& v);
+    // The numeric value (0 for an empty field), in the company's currency when a rate is set.
+    double ValeurNum() const;
+    void ValeurNum(double v);
+    // The date typed, as day, month and year (zeros when none).
+    void DateSaisie(int& jour, int& mois, int& annee) const;
+    // The text the field held when it got the focus.
+    QString ValeurGotFocus() const { return m_champ.valeurGotFocus(); }
+
+    // Conversion of an amount field (the currency converter): shows value × rate, or ÷ rate.
+    double Taux() const { return m_champ.taux(); }
+    void Taux(double v);
+    bool TauxInverse() const { return m_champ.tauxInverse(); }
+    void TauxInverse(bool v);
+
+    // Read-only indicator: non-zero keeps the text from being edited.
+    int LectureSeule() const { return m_lectureSeule; }
+    void LectureSeule(int v);
+    // Navigation keys raise Deplacement instead of moving the focus (the grid's editor).
+    bool GereDeplacements() const { return m_gereDeplacements; }
+    void GereDeplacements(bool v) { m_gereDeplacements = v; }
+
+    // The next focus entry keeps ValeurGotFocus: the field gets the focus back after an
+    // input error without forgetting the value to put back.
+    void GardeFocus() { m_garde = true; }
+    // Checks the input now; false leaves the reason in GetMessageErreur.
+    bool ValideSaisie();
+    QString GetMessageErreur() const { return m_champ.messageErreur(); }
+
+    int SelStart() const;
+    void SelStart(int v);
+    int SelLength() const;
+    void SelLength(int v);
+    QString SelText() const;
+    void SelText(const QString& v);
+
+    // MsgSaisieTerminee: the edit of a cell ends (the input is checked and put in its normal
+    // form when accepted); MsgSaisieMaintenue: an edit starts or goes on (a new
+    // ValeurGotFocus).
+    void Message(int message);
+
+    forms::Evenement<> Change;
+    forms::Evenement<> Sortie;
+    forms::Evenement<int> Recherche;
+    forms::Evenement<int> Deplacement;
+
+    // The description the rules work from.
+    const saisie::ChampSaisie& champ() const { return m_champ; }
+    QString texteVisible() const override;
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void connecte() override;
+    void reinitialise() override;
+    void copieDe(const forms::Control& modele) override;
+
+private:
+    friend class ZoneSaisie;
+    friend class EditionSaisie;
+
+    ZoneSaisie* zone() const;
+    void appliqueDescription();
+    void afficheTexte();
+    void entreeFocus();
+    void sortieFocus(int touche);
+    void texteEdite(const QString& texte);
+    // The keys the field handles once the window and the control's KeyDown let them through;
+    // true when the key was used.
+    bool touche(int codeVb, int shift);
+
+    saisie::ChampSaisie m_champ;
+    int m_lectureSeule = 0;
+    bool m_gereDeplacements = false;
+    bool m_garde = false;
+    bool m_miseAJour = false;
+};
+
+} // namespace qorctl

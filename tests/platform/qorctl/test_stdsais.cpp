@@ -1,0 +1,286 @@
+// The entry field on a window, typed into with the keyboard as a user does.
+
+#include "platform/qorctl/stdsais.h"
+
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "platform/qorctl/exports.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/horloge.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace qorctl;
+
+namespace {
+
+// A card with an account, an amount, a date and a choice, in this tab order.
+class FrmFiche : public forms::Form
+{
+public:
+    FrmFiche()
+        : Form(QStringLiteral("frmFiche"))
+    {
+    }
+
+    StdSais Compte { this, QStringLiteral("Compte") };
+    StdSais Montant { this, QStringLiteral("Montant") };
+    StdSais Jour { this, QStringLiteral("Jour") };
+    StdSais Monnaie { this, QStringLiteral("Monnaie") };
+
+    QStringList journal;
+    bool remetValeur = true;
+    bool avaleF4 = false;
+
+protected:
+    void Construit() override
+    {
+        KeyPreview(true);
+        Compte.Move(120, 120, 1800, 300);
+        Compte.TypeChamp(4);
+        Compte.Format(QStringLiteral("R;F"));
+        Compte.Param(QStringLiteral("A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Rch Obl=N Plg=[0-9][0-9]* "));
+        Montant.Move(120, 540, 1800, 300);
+        Montant.TypeChamp(1);
+        Montant.Format(QStringLiteral("15.2;B"));
+        Montant.Param(QStringLiteral("N15.2 AFF=0: Plg=0->"));
+        Jour.Move(120, 960, 1800, 300);
+        Jour.TypeChamp(2);
+        Jour.Format(QStringLiteral("JMA;F;R"));
+        Monnaie.Move(120, 1380, 1800, 300);
+        Monnaie.TypeChamp(3);
+        Monnaie.Format(QStringLiteral("&Euro;&Franc;#F"));
+
+        // As the windows do: a refused input takes back the value the field had on entry.
+        for (StdSais* s : { &Compte, &Montant, &Jour, &Monnaie }) {
+            s->Sortie = [this, s] {
+                journal << QStringLiteral("Sortie %1 %2 %3")
+                               .arg(s->Name())
+                               .arg(ErreurSaisie())
+                               .arg(KeyLostFocus());
+                if (ErreurSaisie() && remetValeur) s->Text(s->ValeurGotFocus());
+            };
+            s->Recherche
+                = [this, s](int v) { journal << QStringLiteral("Recherche %1 %2").arg(s->Name()).arg(v); };
+            s->Deplacement = [this, s](int code) {
+                journal << QStringLiteral("Deplacement %1 %2").arg(s->Name()).arg(code);
+            };
+        }
+    }
+
+    void Form_KeyDown(int& KeyCode, int) override
+    {
+        if (avaleF4 && KeyCode == forms::vbKeyF1 + 3) KeyCode = 0;
+    }
+};
+
+class SaisieSurFenetre : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        reinitialiseEtat();
+        vb::Horloge::fixe(vb::DateSerial(2024, 3, 10));
+        pilote = std::make_unique<forms::Pilote>();
+        f = &forms::Instance<FrmFiche>();
+        f->Show();
+        forms::DoEvents();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(pilote->erreurs().isEmpty());
+        pilote.reset();
+        vb::Horloge::libere();
+    }
+
+    void focus(StdSais& s) { pilote->focus(s); }
+    void touche(int code, int shift = 0) { pilote->touche(code, shift); }
+    void tape(const QString& texte) { pilote->tape(texte); }
+    static QString affiche(StdSais& s) { return s.widget()->findChild<QLineEdit*>()->text(); }
+
+    std::unique_ptr<forms::Pilote> pilote;
+    FrmFiche* f = nullptr;
+};
+
+TEST_F(SaisieSurFenetre, UnCompteTapeEstMisEnMajusculesPuisCompleteAEntree)
+{
+    focus(f->Compte);
+    tape(QStringLiteral("401a-b"));
+    EXPECT_EQ(affiche(f->Compte), QStringLiteral("401AB"));
+    touche(forms::vbKeyReturn);
+    EXPECT_EQ(f->Compte.Text(), QStringLiteral("401AB0000"));
+    EXPECT_TRUE(f->Montant.widget()->findChild<QLineEdit*>()->hasFocus());
+    EXPECT_EQ(f->journal, QStringList { "Sortie Compte 0 13" });
+}
+
+TEST_F(SaisieSurFenetre, UneSaisieRefuseeLeSignaleALaSortieEtGardeSonMessage)
+{
+    f->Compte.Text(QStringLiteral("512000000"));
+    focus(f->Montant);
+    focus(f->Compte);
+    f->journal.clear();
+    f->Compte.SelStart(0);
+    f->Compte.SelLength(9);
+    tape(QStringLiteral("A1"));
+    f->remetValeur = false;
+    touche(forms::vbKeyTab);
+    EXPECT_EQ(f->journal, QStringList { "Sortie Compte 1 9" });
+    EXPECT_EQ(f->Compte.Text(), QStringLiteral("A1"));
+    EXPECT_FALSE(f->Compte.GetMessageErreur().isEmpty());
+    EXPECT_EQ(f->Compte.ValeurGotFocus(), QStringLiteral("512000000"));
+    // Given the focus back after its message, the field still knows the value to put back.
+    f->Compte.GardeFocus();
+    focus(f->Compte);
+    EXPECT_EQ(f->Compte.ValeurGotFocus(), QStringLiteral("512000000"));
+}
+
+TEST_F(SaisieSurFenetre, LeGestionnaireRemetLaValeurDEntree)
+{
+    f->Compte.Text(QStringLiteral("512000000"));
+    focus(f->Montant);
+    focus(f->Compte);
+    tape(QStringLiteral("ZZ"));
+    touche(forms::vbKeyTab);
+    EXPECT_EQ(f->Compte.Text(), QStringLiteral("512000000"));
+}
+
+TEST_F(SaisieSurFenetre, UnMontantSeTapeAvecLePointDuPaveEtSAfficheEnFrancais)
+{
+    focus(f->Montant);
+    tape(QStringLiteral("1234.5"));
+    EXPECT_EQ(affiche(f->Montant), QStringLiteral("1234,5"));
+    tape(QStringLiteral("67")); // a third decimal is refused as it is typed
+    EXPECT_EQ(affiche(f->Montant), QStringLiteral("1234,56"));
+    touche(forms::vbKeyTab);
+    EXPECT_EQ(affiche(f->Montant), QStringLiteral("1 234,56"));
+    EXPECT_DOUBLE_EQ(f->Montant.ValeurNum(), 1234.56);
+    EXPECT_EQ(f->Montant.Valeur().kind(), vb::Kind::Double);
+    f->Montant.ValeurNum(0);
+    EXPECT_EQ(affiche(f->Montant), QString());
+    EXPECT_TRUE(f->Montant.Valeur().isNumber());
+}
+
+TEST_F(SaisieSurFenetre, UneDateADeuxChiffresDAnnee)
+{
+    focus(f->Jour);
+    tape(QStringLiteral("010230"));
+    touche(forms::vbKeyTab);
+    EXPECT_EQ(f->Jour.Text(), QStringLiteral("01/02/30"));
+    EXPECT_EQ(vb::CDate(f->Jour.Valeur()), vb::DateSerial(1930, 2, 1));
+    int j = 0, m = 0, a = 0;
+    f->Jour.DateSaisie(j, m, a);
+    EXPECT_EQ(a, 1930);
+    f->Jour.Valeur(vb::Variant(vb::DateSerial(2024, 12, 25)));
+    EXPECT_EQ(f->Jour.Text(), QStringLiteral("25/12/24"));
+}
+
+TEST_F(SaisieSurFenetre, UnChoixSeFaitParSaLettre)
+{
+    f->Monnaie.Text(QStringLiteral("E"));
+    focus(f->Monnaie);
+    EXPECT_EQ(affiche(f->Monnaie), QStringLiteral("Euro"));
+    tape(QStringLiteral("f"));
+    EXPECT_EQ(f->Monnaie.Text(), QStringLiteral("F"));
+    EXPECT_EQ(affiche(f->Monnaie), QStringLiteral("Franc"));
+    tape(QStringLiteral("x"));
+    EXPECT_EQ(f->Monnaie.Text(), QStringLiteral("F"));
+    tape(QStringLiteral(" "));
+    EXPECT_EQ(f->Monnaie.Text(), QStringLiteral("E"));
+}
+
+TEST_F(SaisieSurFenetre, F4EtLeBoutonDeRechercheDemandentLaRecherche)
+{
+    focus(f->Compte);
+    touche(forms::vbKeyF1 + 3);
+    f->Compte.widget()->findChild<QToolButton*>()->click();
+    forms::DoEvents();
+    EXPECT_EQ(f->journal, (QStringList { "Recherche Compte 0", "Recherche Compte 1" }));
+    // A key the window takes never reaches the field.
+    f->avaleF4 = true;
+    touche(forms::vbKeyF1 + 3);
+    EXPECT_EQ(f->journal.size(), 2);
+    // Only fields with "RCH" have a search button.
+    EXPECT_FALSE(f->Montant.widget()->findChild<QToolButton*>()->isVisibleTo(f->Montant.widget()));
+}
+
+TEST_F(SaisieSurFenetre, LesFlechesDeplacentLeFocusEnModeFleches)
+{
+    focus(f->Montant);
+    touche(forms::vbKeyDown);
+    EXPECT_TRUE(f->Montant.widget()->findChild<QLineEdit*>()->hasFocus());
+    GestFleches(-1);
+    touche(forms::vbKeyDown);
+    EXPECT_TRUE(f->Jour.widget()->findChild<QLineEdit*>()->hasFocus());
+    touche(forms::vbKeyUp);
+    EXPECT_TRUE(f->Montant.widget()->findChild<QLineEdit*>()->hasFocus());
+    EXPECT_EQ(KeyLostFocus(), forms::vbKeyUp);
+}
+
+struct CasDeplacement
+{
+    int touche;
+    int shift;
+    int code;
+};
+
+class DeplacementsDeGrille : public SaisieSurFenetre, public ::testing::WithParamInterface<CasDeplacement>
+{
+};
+
+// The grid's editor reports its navigation keys as move codes and keeps the focus.
+TEST_P(DeplacementsDeGrille, DonnentLeurCode)
+{
+    f->Compte.GereDeplacements(true);
+    focus(f->Compte);
+    touche(GetParam().touche, GetParam().shift);
+    EXPECT_EQ(f->journal, QStringList { QStringLiteral("Deplacement Compte %1").arg(GetParam().code) });
+    EXPECT_TRUE(f->Compte.widget()->findChild<QLineEdit*>()->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, DeplacementsDeGrille,
+    ::testing::Values(CasDeplacement { forms::vbKeyReturn, 0, -1 }, CasDeplacement { forms::vbKeyTab, 0, -1 },
+        CasDeplacement { forms::vbKeyTab, forms::vbShiftMask, -2 }, CasDeplacement { forms::vbKeyUp, 0, -3 },
+        CasDeplacement { forms::vbKeyDown, 0, -4 }, CasDeplacement { forms::vbKeyPageUp, 0, -5 },
+        CasDeplacement { forms::vbKeyPageDown, 0, -6 },
+        CasDeplacement { forms::vbKeyHome, forms::vbCtrlMask, -7 },
+        CasDeplacement { forms::vbKeyEnd, forms::vbCtrlMask, -8 },
+        CasDeplacement { forms::vbKeyLeft, 0, -2 }));
+
+TEST_F(SaisieSurFenetre, LesMessagesDeLaGrille)
+{
+    f->Montant.Text(QStringLiteral("12"));
+    f->Montant.Message(MsgSaisieMaintenue);
+    EXPECT_EQ(f->Montant.ValeurGotFocus(), QStringLiteral("12"));
+    f->Montant.Text(QStringLiteral("1234,5"));
+    f->Montant.Message(MsgSaisieTerminee);
+    EXPECT_FALSE(ErreurSaisie());
+    EXPECT_EQ(f->Montant.Text(), QStringLiteral("1 234,50"));
+    f->Montant.Text(QStringLiteral("-3"));
+    f->Montant.Message(MsgSaisieTerminee);
+    EXPECT_TRUE(ErreurSaisie());
+}
+
+TEST_F(SaisieSurFenetre, EnLectureSeuleRienNeSeTape)
+{
+    f->Compte.Text(QStringLiteral("401"));
+    f->Compte.LectureSeule(1);
+    focus(f->Compte);
+    tape(QStringLiteral("7"));
+    EXPECT_EQ(f->Compte.Text(), QStringLiteral("401"));
+}
+
+TEST_F(SaisieSurFenetre, UnMontantAuTauxDuConvertisseur)
+{
+    f->Montant.ValeurNum(100);
+    f->Montant.Taux(6.55957);
+    EXPECT_EQ(affiche(f->Montant), QStringLiteral("655,96"));
+    EXPECT_NEAR(f->Montant.ValeurNum(), 100, 0.001);
+    f->Montant.Taux(0);
+    EXPECT_EQ(affiche(f->Montant), QStringLiteral("100,00"));
+}
+
+} // namespace
