@@ -130,13 +130,12 @@ QString cheminWindows(const QString& cheminLinux)
     };
 
     QString resultat;
-    int meilleur = -1;
-    for (char16_t c = u'A'; c <= u'Y'; ++c) {
-        const auto l = lecteur(QChar(c));
-        if (!l || l->dossier.size() <= meilleur) continue;
-        if (const auto reste = sous(l->dossier)) {
-            meilleur = l->dossier.size();
-            resultat = QString(QChar(c)) + u":\\" + QString(*reste).replace(u'/', u'\\');
+    qsizetype meilleur = -1;
+    for (const Lecteur& l : lecteurs()) {
+        if (l.lettre == u'Z' || l.dossier.size() <= meilleur) continue;
+        if (const auto reste = sous(l.dossier)) {
+            meilleur = l.dossier.size();
+            resultat = QString(l.lettre) + u":\\" + QString(*reste).replace(u'/', u'\\');
         }
     }
     const QString reseau = racineMachine() + u"/reseau";

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -73,10 +74,8 @@ namespace {
 QString dossierSession()
 {
     QString d = qEnvironmentVariable("VZ_SESSION");
-    if (d.isEmpty()) {
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        d = runtime.isEmpty() ? QStringLiteral("/tmp/vurezo-%1").arg(::getuid()) : runtime + u"/vurezo";
-    }
+    // Qt's runtime folder is $XDG_RUNTIME_DIR, else a folder of /tmp that it checks is the user's own.
+    if (d.isEmpty()) d = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u"/vurezo";
     QDir().mkpath(d);
     QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return d;

@@ -1,7 +1,7 @@
 #pragma once
 // Named mutexes and registered window messages between the processes of one user: the
 // single-instance guard of the program. They live in the user's session folder (the setting
-// VZ_SESSION, else $XDG_RUNTIME_DIR/vurezo, else /tmp/vurezo-<uid>).
+// VZ_SESSION, else the user's runtime folder + "/vurezo").
 
 #include "platform/win/erreurs.h"
 #include "platform/win/fichierpartage.h"

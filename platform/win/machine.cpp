@@ -120,49 +120,73 @@ void definitRacineMachine(const QString& dossier)
     e.lecteursLus = false;
 }
 
+namespace {
+
+    // The drive table, read again when the root or its lecteurs.ini changes. Without an entry in
+    // lecteurs.ini: A and B are floppy units, C the machine's own disk, Z the Linux root; no other
+    // letter names a drive.
+    QHash<QChar, Lecteur> tableLecteurs()
+    {
+        const QString racine = racineMachine();
+        const QString fichier = racine + u"/lecteurs.ini";
+        auto& e = etat();
+        const QDateTime date = QFileInfo(fichier).lastModified();
+        {
+            QMutexLocker verrou(&e.garde);
+            if (e.lecteursLus && e.racineLecteurs == racine && e.dateLecteurs == date)
+                return e.lecteursConfigures;
+        }
+        QHash<QChar, Lecteur> table;
+        for (char16_t c = u'A'; c <= u'Z'; ++c) {
+            const QChar lettre(c);
+            const TypeLecteur typeDefaut = (c == u'A' || c == u'B') ? DRIVE_REMOVABLE : DRIVE_FIXED;
+            if (c == u'Z')
+                table.insert(lettre, { lettre, QStringLiteral("/"), DRIVE_FIXED });
+            else if (c <= u'C')
+                table.insert(lettre, { lettre, racine + u'/' + lettre, typeDefaut });
+        }
+        if (QFileInfo::exists(fichier)) {
+            QString sections;
+            GetPrivateProfileString(QString(), QString(), QString(), sections, 4096, fichier);
+            for (const QString& section : sections.split(QChar(0), Qt::SkipEmptyParts)) {
+                if (section.size() != 1 || !section.at(0).isLetter() || section.at(0).unicode() > 127)
+                    continue;
+                const QChar lettre = section.at(0).toUpper();
+                const TypeLecteur typeDefaut = table.value(lettre, Lecteur { lettre, {}, DRIVE_FIXED }).type;
+                const QString dossier = lisCle(fichier, section, QStringLiteral("Dossier"));
+                const TypeLecteur type
+                    = typeDepuisTexte(lisCle(fichier, section, QStringLiteral("Type")), typeDefaut);
+                if (!dossier.isEmpty())
+                    table.insert(
+                        lettre, { lettre, QDir::cleanPath(QDir(racine).absoluteFilePath(dossier)), type });
+                else if (table.contains(lettre))
+                    table[lettre].type = type;
+            }
+        }
+        QMutexLocker verrou(&e.garde);
+        e.lecteursLus = true;
+        e.racineLecteurs = racine;
+        e.dateLecteurs = date;
+        e.lecteursConfigures = table;
+        return table;
+    }
+
+} // namespace
+
 std::optional<Lecteur> lecteur(QChar lettre)
 {
-    lettre = lettre.toUpper();
-    if (lettre < u'A' || lettre > u'Z') return std::nullopt;
-    const QString racine = racineMachine();
-    const QString fichier = racine + u"/lecteurs.ini";
-    auto& e = etat();
-    {
-        QMutexLocker verrou(&e.garde);
-        const QDateTime date = QFileInfo(fichier).lastModified();
-        if (!e.lecteursLus || e.racineLecteurs != racine || e.dateLecteurs != date) {
-            e.lecteursLus = true;
-            e.racineLecteurs = racine;
-            e.dateLecteurs = date;
-            e.lecteursConfigures.clear();
-            e.lettresSansLecteur.clear();
-        }
-        if (e.lecteursConfigures.contains(lettre)) return e.lecteursConfigures.value(lettre);
-        if (e.lettresSansLecteur.contains(lettre)) return std::nullopt;
-    }
+    const QHash<QChar, Lecteur> table = tableLecteurs();
+    const auto it = table.constFind(lettre.toUpper());
+    if (it == table.constEnd()) return std::nullopt;
+    return *it;
+}
 
-    // Without an entry in lecteurs.ini: A and B are floppy units, C the machine's own disk,
-    // Z the Linux root; no other letter names a drive.
-    std::optional<Lecteur> trouve;
-    const QString section(lettre);
-    const QString dossier = lisCle(fichier, section, QStringLiteral("Dossier"));
-    const QString type = lisCle(fichier, section, QStringLiteral("Type"));
-    const TypeLecteur typeDefaut = (lettre == u'A' || lettre == u'B') ? DRIVE_REMOVABLE : DRIVE_FIXED;
-    if (!dossier.isEmpty()) {
-        trouve = Lecteur { lettre, QDir::cleanPath(QDir(racine).absoluteFilePath(dossier)),
-            typeDepuisTexte(type, typeDefaut) };
-    } else if (lettre == u'Z') {
-        trouve = Lecteur { lettre, QStringLiteral("/"), typeDepuisTexte(type, DRIVE_FIXED) };
-    } else if (lettre <= u'C') {
-        trouve = Lecteur { lettre, racine + u'/' + lettre, typeDepuisTexte(type, typeDefaut) };
-    }
-
-    QMutexLocker verrou(&e.garde);
-    if (trouve)
-        e.lecteursConfigures.insert(lettre, *trouve);
-    else
-        e.lettresSansLecteur.append(lettre);
-    return trouve;
+QList<Lecteur> lecteurs()
+{
+    QList<Lecteur> liste = tableLecteurs().values();
+    std::sort(
+        liste.begin(), liste.end(), [](const Lecteur& a, const Lecteur& b) { return a.lettre < b.lettre; });
+    return liste;
 }
 
 QString GetWindowsDirectory()

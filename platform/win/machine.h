@@ -2,6 +2,7 @@
 // The machine root: a folder that holds what Windows keeps per computer (see docs/ARCHITECTURE.md,
 // "Machine root"). The setting VZ_MACHINE chooses it; tests give each case its own folder.
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -32,6 +33,8 @@ struct Lecteur
 // The drive of a letter (any case), from "lecteurs.ini" of the machine root, else the defaults:
 // A and B removable, C fixed, Z the Linux root. Nothing for a letter that has no drive.
 std::optional<Lecteur> lecteur(QChar lettre);
+// Every drive, in the order of their letters.
+QList<Lecteur> lecteurs();
 
 // Standard folders in Windows form, as the Windows calls give them.
 QString GetWindowsDirectory(); // "C:\WINDOWS"

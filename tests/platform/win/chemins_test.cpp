@@ -53,6 +53,10 @@ TEST_F(CheminsTest, LesLecteursConfiguresDansLaRacine)
     EXPECT_EQ(cheminWindows(donnees() + u"/x"), QStringLiteral("N:\\x"));
     EXPECT_EQ(GetDriveType(QStringLiteral("E:\\")), DRIVE_REMOVABLE);
     EXPECT_EQ(GetDriveType(QStringLiteral("n:")), DRIVE_REMOTE);
+    QString lettres;
+    for (const Lecteur& l : lecteurs())
+        lettres += l.lettre;
+    EXPECT_EQ(lettres, QStringLiteral("ABCENZ"));
 }
 
 TEST_F(CheminsTest, TypesDeLecteur)
