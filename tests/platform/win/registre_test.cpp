@@ -1,6 +1,8 @@
 #include "platform/win/registre.h"
 #include "racine.h"
 
+#include <QProcess>
+
 using namespace win;
 
 using RegistreTest = RacineTemporaire;
@@ -128,4 +130,31 @@ TEST_F(RegistreTest, ChaineMultipleAvecSeparateursNuls)
     EXPECT_EQ(v.type, DWORD(REG_MULTI_SZ));
     EXPECT_EQ(v.texte, definition);
     RegCloseKey(h);
+}
+
+TEST_F(RegistreTest, ProcessusConcurrentsSansPerte)
+{
+    QList<QProcess*> processus;
+    for (const char* cle : { "Software\\P1", "Software\\P2", "Software\\P3" }) {
+        auto* p = new QProcess;
+        QStringList env = QProcess::systemEnvironment();
+        env.append(u"VZ_MACHINE=" + racine());
+        p->setEnvironment(env);
+        p->start(aide(), { QStringLiteral("registre"), QString::fromLatin1(cle), QStringLiteral("30") });
+        processus.append(p);
+    }
+    for (QProcess* p : processus) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0);
+        delete p;
+    }
+    for (const char* cle : { "Software\\P1", "Software\\P2", "Software\\P3" }) {
+        HKEY h = 0;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, QString::fromLatin1(cle), h), LONG(ERROR_SUCCESS));
+        QString nom;
+        ValeurRegistre v;
+        EXPECT_EQ(RegEnumValue(h, 29, nom, v), LONG(ERROR_SUCCESS)) << cle;
+        EXPECT_EQ(RegEnumValue(h, 30, nom, v), LONG(ERROR_NO_MORE_ITEMS)) << cle;
+        RegCloseKey(h);
+    }
 }

@@ -1,5 +1,6 @@
 // The other process of the tests: a second workstation writing profiles or holding locks.
 //   vz_win_aide ini <file> <section> <count>      writes <count> keys in <section>
+//   vz_win_aide registre <key> <count>         writes <count> values under HKEY_CURRENT_USER\<key>
 //   vz_win_aide verrou <file> <position a> <position b>
 //        locks the bytes a to b (1-based) of <file>, prints the result, then holds the lock
 //        until its standard input closes or it is killed
@@ -9,6 +10,7 @@
 #include "platform/win/fichierpartage.h"
 #include "platform/win/instance.h"
 #include "platform/win/profil.h"
+#include "platform/win/registre.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -25,6 +27,17 @@ int main(int argc, char** argv)
                     args[3], QString::number(i), args[3] + QString::number(i), args[2]))
                 return 2;
         }
+        return 0;
+    }
+    if (args.size() >= 4 && args[1] == u"registre") {
+        win::HKEY h = 0;
+        if (win::RegCreateKeyEx(win::HKEY_CURRENT_USER, args[2], h) != win::ERROR_SUCCESS) return 2;
+        for (int i = 0; i < args[3].toInt(); ++i) {
+            if (win::RegSetValueEx(h, QString::number(i), win::ValeurRegistre::dword(i))
+                != win::ERROR_SUCCESS)
+                return 2;
+        }
+        win::RegCloseKey(h);
         return 0;
     }
     if (args.size() >= 5 && args[1] == u"verrou") {
