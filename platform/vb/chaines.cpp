@@ -17,8 +17,7 @@ namespace {
 
     void verifiePositif(int n)
     {
-        if (n < 0)
-            leveErreur(5);
+        if (n < 0) leveErreur(5);
     }
 } // namespace
 
@@ -36,72 +35,63 @@ QString Right(const QString& s, int longueur)
 
 QString Mid(const QString& s, int debut, int longueur)
 {
-    if (debut < 1 || longueur < -1)
-        leveErreur(5);
-    if (debut > s.size())
-        return {};
+    if (debut < 1 || longueur < -1) leveErreur(5);
+    if (debut > s.size()) return {};
     return s.mid(debut - 1, longueur);
 }
 
 void Mid(QString& cible, int debut, int longueur, const QString& remplacement)
 {
-    if (debut < 1 || debut > cible.size() || longueur < -1)
-        leveErreur(5);
+    if (debut < 1 || debut > cible.size() || longueur < -1) leveErreur(5);
     qsizetype n = remplacement.size();
-    if (longueur >= 0)
-        n = std::min<qsizetype>(n, longueur);
+    if (longueur >= 0) n = std::min<qsizetype>(n, longueur);
     n = std::min<qsizetype>(n, cible.size() - (debut - 1));
     cible.replace(debut - 1, n, remplacement.left(n));
 }
 
-int Len(const QString& s) { return static_cast<int>(s.size()); }
+int Len(const QString& s)
+{
+    return static_cast<int>(s.size());
+}
 
-int InStr(const QString& s, const QString& cherche, Comparaison mode) { return InStr(1, s, cherche, mode); }
+int InStr(const QString& s, const QString& cherche, Comparaison mode)
+{
+    return InStr(1, s, cherche, mode);
+}
 
 int InStr(int debut, const QString& s, const QString& cherche, Comparaison mode)
 {
-    if (debut < 1)
-        leveErreur(5);
-    if (debut > s.size())
-        return 0;
-    if (cherche.isEmpty())
-        return debut;
+    if (debut < 1) leveErreur(5);
+    if (debut > s.size()) return 0;
+    if (cherche.isEmpty()) return debut;
     return static_cast<int>(s.indexOf(cherche, debut - 1, casse(mode))) + 1;
 }
 
 int InStrRev(const QString& s, const QString& cherche, int debut, Comparaison mode)
 {
-    if (debut == 0 || debut < -1)
-        leveErreur(5);
-    if (debut == -1)
-        debut = static_cast<int>(s.size());
-    if (debut > s.size())
-        return 0;
-    if (cherche.isEmpty())
-        return debut;
+    if (debut == 0 || debut < -1) leveErreur(5);
+    if (debut == -1) debut = static_cast<int>(s.size());
+    if (debut > s.size()) return 0;
+    if (cherche.isEmpty()) return debut;
     // The match must end at or before position debut.
     const qsizetype depart = debut - cherche.size();
-    if (depart < 0)
-        return 0;
+    if (depart < 0) return 0;
     return static_cast<int>(s.lastIndexOf(cherche, depart, casse(mode))) + 1;
 }
 
-QString Replace(const QString& s, const QString& cherche, const QString& par, int debut, int nombre, Comparaison mode)
+QString Replace(
+    const QString& s, const QString& cherche, const QString& par, int debut, int nombre, Comparaison mode)
 {
-    if (debut < 1 || nombre < -1)
-        leveErreur(5);
-    if (debut > s.size())
-        return {};
+    if (debut < 1 || nombre < -1) leveErreur(5);
+    if (debut > s.size()) return {};
     QString texte = s.mid(debut - 1);
-    if (cherche.isEmpty() || nombre == 0)
-        return texte;
+    if (cherche.isEmpty() || nombre == 0) return texte;
     QString r;
     qsizetype pos = 0;
     int faits = 0;
     while (nombre < 0 || faits < nombre) {
         const qsizetype trouve = texte.indexOf(cherche, pos, casse(mode));
-        if (trouve < 0)
-            break;
+        if (trouve < 0) break;
         r += QStringView(texte).sliced(pos, trouve - pos);
         r += par;
         pos = trouve + cherche.size();
@@ -127,9 +117,18 @@ QString RTrim(const QString& s)
     return s.left(n);
 }
 
-QString Trim(const QString& s) { return LTrim(RTrim(s)); }
-QString UCase(const QString& s) { return s.toUpper(); }
-QString LCase(const QString& s) { return s.toLower(); }
+QString Trim(const QString& s)
+{
+    return LTrim(RTrim(s));
+}
+QString UCase(const QString& s)
+{
+    return s.toUpper();
+}
+QString LCase(const QString& s)
+{
+    return s.toLower();
+}
 
 QString Space(int nombre)
 {
@@ -140,8 +139,7 @@ QString Space(int nombre)
 QString String(int nombre, const QString& modele)
 {
     verifiePositif(nombre);
-    if (modele.isEmpty())
-        leveErreur(5);
+    if (modele.isEmpty()) leveErreur(5);
     return QString(nombre, modele[0]);
 }
 
@@ -160,20 +158,15 @@ QString StrReverse(const QString& s)
 
 QStringList Split(const QString& s, const QString& separateur, int limite, Comparaison mode)
 {
-    if (limite < -1)
-        leveErreur(5);
-    if (limite == 0)
-        return {};
-    if (s.isEmpty())
-        return {};
-    if (separateur.isEmpty())
-        return { s };
+    if (limite < -1) leveErreur(5);
+    if (limite == 0) return {};
+    if (s.isEmpty()) return {};
+    if (separateur.isEmpty()) return { s };
     QStringList parties;
     qsizetype pos = 0;
     while (limite < 0 || parties.size() < limite - 1) {
         const qsizetype trouve = s.indexOf(separateur, pos, casse(mode));
-        if (trouve < 0)
-            break;
+        if (trouve < 0) break;
         parties.append(s.mid(pos, trouve - pos));
         pos = trouve + separateur.size();
     }
@@ -181,7 +174,10 @@ QStringList Split(const QString& s, const QString& separateur, int limite, Compa
     return parties;
 }
 
-QString Join(const QStringList& parties, const QString& separateur) { return parties.join(separateur); }
+QString Join(const QStringList& parties, const QString& separateur)
+{
+    return parties.join(separateur);
+}
 
 int StrComp(const QString& a, const QString& b, Comparaison mode)
 {
@@ -191,37 +187,32 @@ int StrComp(const QString& a, const QString& b, Comparaison mode)
 
 int Asc(const QString& s)
 {
-    if (s.isEmpty())
-        leveErreur(5);
+    if (s.isEmpty()) leveErreur(5);
     const int code = codepage::cp1252Code(s[0]);
     return code < 0 ? u'?' : code;
 }
 
 int AscW(const QString& s)
 {
-    if (s.isEmpty())
-        leveErreur(5);
+    if (s.isEmpty()) leveErreur(5);
     return s[0].unicode();
 }
 
 QString Chr(int code)
 {
-    if (code < 0 || code > 255)
-        leveErreur(5);
+    if (code < 0 || code > 255) leveErreur(5);
     return QString(codepage::cp1252Char(code));
 }
 
 QString ChrW(int code)
 {
-    if (code < -32768 || code > 65535)
-        leveErreur(5);
+    if (code < -32768 || code > 65535) leveErreur(5);
     return QString(QChar(static_cast<char16_t>(code & 0xFFFF)));
 }
 
 QString Str(const Variant& v)
 {
-    if (v.isNull())
-        leveErreur(94);
+    if (v.isNull()) leveErreur(94);
     const double x = CDbl(v);
     QString t = texteNombre(x, v.kind() == Kind::Single ? 7 : 15);
     t.replace(convention().decimal, u'.');

@@ -19,8 +19,7 @@ const Convention& ajusteConvention(const QString& decimalRegional, const QString
     const bool decimalAdmis = decimalRegional == u"," || decimalRegional == u".";
     c.decimal = decimalAdmis ? decimalRegional[0] : QChar(u',');
     QString milliers = milliersRegional;
-    if (milliers == QString(c.decimal))
-        milliers.clear();
+    if (milliers == QString(c.decimal)) milliers.clear();
     const bool milliersAdmis = milliers.size() == 1 && QStringLiteral(" ,.").contains(milliers);
     c.milliers = milliersAdmis ? milliers[0] : QChar(u' ');
     c.dateCourte = QStringLiteral("dd/mm/yyyy");

@@ -7,7 +7,8 @@
 
 namespace vb {
 
-struct Convention {
+struct Convention
+{
     QChar decimal = u',';
     QChar milliers = u' ';
     // Short date as Format writes it and CStr shows a Date: day first, "/" between parts.

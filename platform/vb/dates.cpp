@@ -49,17 +49,14 @@ namespace {
     long long divisionBasse(long long a, long long b)
     {
         long long q = a / b;
-        if ((a % b != 0) && ((a < 0) != (b < 0)))
-            --q;
+        if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
         return q;
     }
 
     int fenetreAnnee(int annee)
     {
-        if (annee >= 0 && annee <= 29)
-            return annee + 2000;
-        if (annee >= 30 && annee <= 99)
-            return annee + 1900;
+        if (annee >= 0 && annee <= 29) return annee + 2000;
+        if (annee >= 30 && annee <= 99) return annee + 1900;
         return annee;
     }
 
@@ -68,14 +65,15 @@ namespace {
         return static_cast<double>(origine().daysTo(QDate(annee, mois, jour)));
     }
 
-    double serieDe(const Variant& v) { return CDate(v).serie; }
+    double serieDe(const Variant& v)
+    {
+        return CDate(v).serie;
+    }
 
     int premierJourEffectif(int premierJour)
     {
-        if (premierJour == vbUseSystemDayOfWeek)
-            return convention().premierJourSemaine;
-        if (premierJour < vbSunday || premierJour > vbSaturday)
-            leveErreur(5);
+        if (premierJour == vbUseSystemDayOfWeek) return convention().premierJourSemaine;
+        if (premierJour < vbSunday || premierJour > vbSaturday) leveErreur(5);
         return premierJour;
     }
 
@@ -87,7 +85,10 @@ namespace {
         return static_cast<int>((dimancheUn - premierJour + 7) % 7) + 1;
     }
 
-    long long jourDe(double serie) { return static_cast<long long>(std::floor(versLineaire(serie))); }
+    long long jourDe(double serie)
+    {
+        return static_cast<long long>(std::floor(versLineaire(serie)));
+    }
 
     long long debutPremiereSemaine(int annee, int premierJour, int premiereSemaine)
     {
@@ -95,27 +96,38 @@ namespace {
         const int js = jourSemaine(janvier, premierJour);
         const long long debut = janvier - (js - 1);
         switch (premiereSemaine) {
-        case vbFirstFourDays: return (8 - js) >= 4 ? debut : debut + 7;
-        case vbFirstFullWeek: return js == 1 ? debut : debut + 7;
-        default: return debut;
+        case vbFirstFourDays:
+            return (8 - js) >= 4 ? debut : debut + 7;
+        case vbFirstFullWeek:
+            return js == 1 ? debut : debut + 7;
+        default:
+            return debut;
         }
     }
 
     int semaineDeLAnnee(double serie, int premierJour, int premiereSemaine)
     {
-        if (premiereSemaine == vbUseSystem)
-            premiereSemaine = convention().premiereSemaineAnnee;
-        if (premiereSemaine < vbFirstJan1 || premiereSemaine > vbFirstFullWeek)
-            leveErreur(5);
+        if (premiereSemaine == vbUseSystem) premiereSemaine = convention().premiereSemaineAnnee;
+        if (premiereSemaine < vbFirstJan1 || premiereSemaine > vbFirstFullWeek) leveErreur(5);
         const long long jour = jourDe(serie);
         int annee = decompose(DateVB(serie)).annee;
         long long debut = debutPremiereSemaine(annee, premierJour, premiereSemaine);
-        if (jour < debut)
-            debut = debutPremiereSemaine(annee - 1, premierJour, premiereSemaine);
+        if (jour < debut) debut = debutPremiereSemaine(annee - 1, premierJour, premiereSemaine);
         return static_cast<int>((jour - debut) / 7) + 1;
     }
 
-    enum class Intervalle { Annee, Trimestre, Mois, JourAnnee, Jour, JourSemaine, Semaine, Heure, Minute, Seconde };
+    enum class Intervalle {
+        Annee,
+        Trimestre,
+        Mois,
+        JourAnnee,
+        Jour,
+        JourSemaine,
+        Semaine,
+        Heure,
+        Minute,
+        Seconde
+    };
 
     Intervalle intervalle(const QString& code)
     {
@@ -139,8 +151,7 @@ namespace {
         const long long total = static_cast<long long>(p.annee) * 12 + (p.mois - 1) + mois;
         const long long annee = divisionBasse(total, 12);
         const int m = static_cast<int>(total - annee * 12) + 1;
-        if (annee < 100 || annee > 9999)
-            leveErreur(5);
+        if (annee < 100 || annee > 9999) leveErreur(5);
         const int jour = std::min(p.jour, QDate(static_cast<int>(annee), m, 1).daysInMonth());
         const double jourSerie = serieDuJour(static_cast<int>(annee), m, jour);
         const double fraction = std::fabs(serie - std::trunc(serie));
@@ -187,22 +198,20 @@ namespace {
     {
         auto simplifie = [](QStringView s) {
             QString r = s.toString().toLower();
-            if (r.endsWith(u'.'))
-                r.chop(1);
+            if (r.endsWith(u'.')) r.chop(1);
             r.replace(u'é', u'e').replace(u'û', u'u');
             return r;
         };
         const QString m = simplifie(mot);
-        if (m.isEmpty())
-            return 0;
+        if (m.isEmpty()) return 0;
         for (int i = 0; i < 12; ++i) {
-            if (m == simplifie(moisLongs()[i]) || m == simplifie(moisCourts()[i]))
-                return i + 1;
+            if (m == simplifie(moisLongs()[i]) || m == simplifie(moisCourts()[i])) return i + 1;
         }
         return 0;
     }
 
-    struct Jeton {
+    struct Jeton
+    {
         QString texte;
         bool nombre = false;
     };
@@ -210,21 +219,17 @@ namespace {
     bool lisHeure(QStringView t, double& fraction)
     {
         const QList<QStringView> parties = t.split(u':');
-        if (parties.size() < 2 || parties.size() > 3)
-            return false;
+        if (parties.size() < 2 || parties.size() > 3) return false;
         int valeurs[3] = { 0, 0, 0 };
         for (qsizetype i = 0; i < parties.size(); ++i) {
             const QStringView p = parties[i].trimmed();
-            if (p.isEmpty() || p.size() > 2)
-                return false;
+            if (p.isEmpty() || p.size() > 2) return false;
             for (QChar c : p) {
-                if (!c.isDigit() || c.unicode() > 127)
-                    return false;
+                if (!c.isDigit() || c.unicode() > 127) return false;
             }
             valeurs[i] = p.toInt();
         }
-        if (valeurs[0] > 23 || valeurs[1] > 59 || valeurs[2] > 59)
-            return false;
+        if (valeurs[0] > 23 || valeurs[1] > 59 || valeurs[2] > 59) return false;
         fraction = (valeurs[0] * 3600 + valeurs[1] * 60 + valeurs[2]) / 86400.0;
         return true;
     }
@@ -234,8 +239,7 @@ namespace {
         QList<Jeton> jetons;
         Jeton courant;
         auto pousse = [&] {
-            if (!courant.texte.isEmpty())
-                jetons.append(courant);
+            if (!courant.texte.isEmpty()) jetons.append(courant);
             courant = Jeton {};
         };
         for (QChar c : t) {
@@ -244,25 +248,21 @@ namespace {
                 pousse();
             } else if (c == u'.') {
                 // A dot ends an abbreviated month name as well as separating numbers.
-                if (!courant.nombre && !courant.texte.isEmpty())
-                    courant.texte += c;
+                if (!courant.nombre && !courant.texte.isEmpty()) courant.texte += c;
                 pousse();
             } else if (chiffre) {
-                if (!courant.texte.isEmpty() && !courant.nombre)
-                    pousse();
+                if (!courant.texte.isEmpty() && !courant.nombre) pousse();
                 courant.nombre = true;
                 courant.texte += c;
             } else if (c.isLetter()) {
-                if (courant.nombre)
-                    pousse();
+                if (courant.nombre) pousse();
                 courant.texte += c;
             } else {
                 return false;
             }
         }
         pousse();
-        if (jetons.size() < 2 || jetons.size() > 3)
-            return false;
+        if (jetons.size() < 2 || jetons.size() > 3) return false;
 
         int jour = 0, mois = 0, annee = 0;
         bool anneeLue = false;
@@ -270,8 +270,7 @@ namespace {
         int nommes = 0;
         for (const Jeton& j : jetons)
             nommes += j.nombre ? 0 : 1;
-        if (nommes > 1)
-            return false;
+        if (nommes > 1) return false;
 
         if (nommes == 1) {
             // "1 mars 2008", "mars 2008", "1 mars"
@@ -279,11 +278,9 @@ namespace {
             while (jetons[iMois].nombre)
                 ++iMois;
             mois = moisNomme(jetons[iMois].texte);
-            if (mois == 0)
-                return false;
+            if (mois == 0) return false;
             if (jetons.size() == 3) {
-                if (iMois != 1)
-                    return false;
+                if (iMois != 1) return false;
                 jour = valeur(jetons[0]);
                 annee = valeur(jetons[2]);
                 anneeLue = true;
@@ -303,8 +300,7 @@ namespace {
                 jour = valeur(jetons[0]);
                 mois = valeur(jetons[1]);
                 annee = valeur(jetons[2]);
-                if (jetons[2].texte.size() > 4)
-                    return false;
+                if (jetons[2].texte.size() > 4) return false;
             }
             anneeLue = true;
         } else if (jetons[1].texte.size() >= 3) {
@@ -318,8 +314,7 @@ namespace {
             mois = valeur(jetons[1]);
         }
         if (anneeLue) {
-            if (annee < 0)
-                return false;
+            if (annee < 0) return false;
             annee = fenetreAnnee(annee);
         } else {
             annee = decompose(Horloge::maintenant()).annee;
@@ -349,14 +344,19 @@ PartiesDate decompose(DateVB d)
     return p;
 }
 
-double instantLineaire(DateVB d) { return versLineaire(d.serie); }
+double instantLineaire(DateVB d)
+{
+    return versLineaire(d.serie);
+}
 
-DateVB depuisInstantLineaire(double instant) { return DateVB(depuisLineaire(instant)); }
+DateVB depuisInstantLineaire(double instant)
+{
+    return DateVB(depuisLineaire(instant));
+}
 
 DateVB verifiePlage(double serie)
 {
-    if (!(serie > serieMin && serie < serieMax))
-        leveErreur(6);
+    if (!(serie > serieMin && serie < serieMax)) leveErreur(6);
     return DateVB(serie);
 }
 
@@ -365,14 +365,14 @@ DateVB DateSerial(int annee, int mois, int jour)
     const long long total = static_cast<long long>(fenetreAnnee(annee)) * 12 + (mois - 1);
     const long long a = divisionBasse(total, 12);
     const int m = static_cast<int>(total - a * 12) + 1;
-    if (a < 100 || a > 9999)
-        leveErreur(5);
+    if (a < 100 || a > 9999) leveErreur(5);
     return verifiePlage(serieDuJour(static_cast<int>(a), m, 1) + (jour - 1));
 }
 
 DateVB TimeSerial(int heure, int minute, int seconde)
 {
-    const long long total = static_cast<long long>(heure) * 3600 + static_cast<long long>(minute) * 60 + seconde;
+    const long long total
+        = static_cast<long long>(heure) * 3600 + static_cast<long long>(minute) * 60 + seconde;
     return verifiePlage(depuisLineaire(total / 86400.0));
 }
 
@@ -388,12 +388,30 @@ DateVB TimeValue(const Variant& v)
     return DateVB(std::fabs(serie - std::trunc(serie)));
 }
 
-int Year(const Variant& d) { return decompose(CDate(d)).annee; }
-int Month(const Variant& d) { return decompose(CDate(d)).mois; }
-int Day(const Variant& d) { return decompose(CDate(d)).jour; }
-int Hour(const Variant& d) { return decompose(CDate(d)).heure; }
-int Minute(const Variant& d) { return decompose(CDate(d)).minute; }
-int Second(const Variant& d) { return decompose(CDate(d)).seconde; }
+int Year(const Variant& d)
+{
+    return decompose(CDate(d)).annee;
+}
+int Month(const Variant& d)
+{
+    return decompose(CDate(d)).mois;
+}
+int Day(const Variant& d)
+{
+    return decompose(CDate(d)).jour;
+}
+int Hour(const Variant& d)
+{
+    return decompose(CDate(d)).heure;
+}
+int Minute(const Variant& d)
+{
+    return decompose(CDate(d)).minute;
+}
+int Second(const Variant& d)
+{
+    return decompose(CDate(d)).seconde;
+}
 
 int Weekday(const Variant& d, int premierJour)
 {
@@ -406,13 +424,18 @@ DateVB DateAdd(const QString& code, double nombre, const Variant& d)
     const double serie = serieDe(d);
     const long long n = static_cast<long long>(std::nearbyint(nombre));
     switch (i) {
-    case Intervalle::Annee: return ajouteMois(serie, n * 12);
-    case Intervalle::Trimestre: return ajouteMois(serie, n * 3);
-    case Intervalle::Mois: return ajouteMois(serie, n);
+    case Intervalle::Annee:
+        return ajouteMois(serie, n * 12);
+    case Intervalle::Trimestre:
+        return ajouteMois(serie, n * 3);
+    case Intervalle::Mois:
+        return ajouteMois(serie, n);
     case Intervalle::JourAnnee:
     case Intervalle::Jour:
-    case Intervalle::JourSemaine: return verifiePlage(depuisLineaire(versLineaire(serie) + n));
-    case Intervalle::Semaine: return verifiePlage(depuisLineaire(versLineaire(serie) + 7 * n));
+    case Intervalle::JourSemaine:
+        return verifiePlage(depuisLineaire(versLineaire(serie) + n));
+    case Intervalle::Semaine:
+        return verifiePlage(depuisLineaire(versLineaire(serie) + 7 * n));
     case Intervalle::Heure:
     case Intervalle::Minute:
     case Intervalle::Seconde: {
@@ -424,19 +447,24 @@ DateVB DateAdd(const QString& code, double nombre, const Variant& d)
     return DateVB(serie);
 }
 
-long long DateDiff(const QString& code, const Variant& d1, const Variant& d2, int premierJour, int premiereSemaine)
+long long DateDiff(
+    const QString& code, const Variant& d1, const Variant& d2, int premierJour, int premiereSemaine)
 {
     const Intervalle i = intervalle(code);
     const double s1 = serieDe(d1), s2 = serieDe(d2);
     const PartiesDate p1 = decompose(DateVB(s1)), p2 = decompose(DateVB(s2));
     switch (i) {
-    case Intervalle::Annee: return p2.annee - p1.annee;
+    case Intervalle::Annee:
+        return p2.annee - p1.annee;
     case Intervalle::Trimestre:
         return (p2.annee * 4LL + (p2.mois - 1) / 3) - (p1.annee * 4LL + (p1.mois - 1) / 3);
-    case Intervalle::Mois: return (p2.annee * 12LL + p2.mois) - (p1.annee * 12LL + p1.mois);
+    case Intervalle::Mois:
+        return (p2.annee * 12LL + p2.mois) - (p1.annee * 12LL + p1.mois);
     case Intervalle::JourAnnee:
-    case Intervalle::Jour: return jourDe(s2) - jourDe(s1);
-    case Intervalle::JourSemaine: return (jourDe(s2) - jourDe(s1)) / 7;
+    case Intervalle::Jour:
+        return jourDe(s2) - jourDe(s1);
+    case Intervalle::JourSemaine:
+        return (jourDe(s2) - jourDe(s1)) / 7;
     case Intervalle::Semaine: {
         (void)premiereSemaine;
         const int pj = premierJourEffectif(premierJour);
@@ -449,7 +477,8 @@ long long DateDiff(const QString& code, const Variant& d1, const Variant& d2, in
         return divisionBasse(secondesLineaires(s2), 3600) - divisionBasse(secondesLineaires(s1), 3600);
     case Intervalle::Minute:
         return divisionBasse(secondesLineaires(s2), 60) - divisionBasse(secondesLineaires(s1), 60);
-    case Intervalle::Seconde: return secondesLineaires(s2) - secondesLineaires(s1);
+    case Intervalle::Seconde:
+        return secondesLineaires(s2) - secondesLineaires(s1);
     }
     return 0;
 }
@@ -460,41 +489,47 @@ int DatePart(const QString& code, const Variant& d, int premierJour, int premier
     const double serie = serieDe(d);
     const PartiesDate p = decompose(DateVB(serie));
     switch (i) {
-    case Intervalle::Annee: return p.annee;
-    case Intervalle::Trimestre: return (p.mois - 1) / 3 + 1;
-    case Intervalle::Mois: return p.mois;
-    case Intervalle::JourAnnee: return static_cast<int>(jourDe(serie) - static_cast<long long>(serieDuJour(p.annee, 1, 1))) + 1;
-    case Intervalle::Jour: return p.jour;
-    case Intervalle::JourSemaine: return jourSemaine(jourDe(serie), premierJourEffectif(premierJour));
-    case Intervalle::Semaine: return semaineDeLAnnee(serie, premierJourEffectif(premierJour), premiereSemaine);
-    case Intervalle::Heure: return p.heure;
-    case Intervalle::Minute: return p.minute;
-    case Intervalle::Seconde: return p.seconde;
+    case Intervalle::Annee:
+        return p.annee;
+    case Intervalle::Trimestre:
+        return (p.mois - 1) / 3 + 1;
+    case Intervalle::Mois:
+        return p.mois;
+    case Intervalle::JourAnnee:
+        return static_cast<int>(jourDe(serie) - static_cast<long long>(serieDuJour(p.annee, 1, 1))) + 1;
+    case Intervalle::Jour:
+        return p.jour;
+    case Intervalle::JourSemaine:
+        return jourSemaine(jourDe(serie), premierJourEffectif(premierJour));
+    case Intervalle::Semaine:
+        return semaineDeLAnnee(serie, premierJourEffectif(premierJour), premiereSemaine);
+    case Intervalle::Heure:
+        return p.heure;
+    case Intervalle::Minute:
+        return p.minute;
+    case Intervalle::Seconde:
+        return p.seconde;
     }
     return 0;
 }
 
 QString MonthName(int mois, bool abrege)
 {
-    if (mois < 1 || mois > 12)
-        leveErreur(5);
+    if (mois < 1 || mois > 12) leveErreur(5);
     return abrege ? moisCourts()[mois - 1] : moisLongs()[mois - 1];
 }
 
 QString WeekdayName(int jour, bool abrege, int premierJour)
 {
-    if (jour < 1 || jour > 7)
-        leveErreur(5);
+    if (jour < 1 || jour > 7) leveErreur(5);
     const int dimancheUn = (jour - 1 + premierJourEffectif(premierJour) - 1) % 7;
     return abrege ? joursCourts()[dimancheUn] : joursLongs()[dimancheUn];
 }
 
 bool IsDate(const Variant& v)
 {
-    if (v.kind() == Kind::Date)
-        return true;
-    if (v.kind() != Kind::String)
-        return false;
+    if (v.kind() == Kind::Date) return true;
+    if (v.kind() != Kind::String) return false;
     DateVB d;
     return lisDate(v.texteBrut(), d);
 }
@@ -502,8 +537,7 @@ bool IsDate(const Variant& v)
 bool lisDate(QStringView texte, DateVB& resultat)
 {
     QStringView t = texte.trimmed();
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     double heure = 0;
     bool avecHeure = false;
     const qsizetype deuxPoints = t.indexOf(u':');
@@ -512,8 +546,7 @@ bool lisDate(QStringView texte, DateVB& resultat)
         qsizetype debut = deuxPoints;
         while (debut > 0 && t[debut - 1] != u' ')
             --debut;
-        if (!lisHeure(t.sliced(debut), heure))
-            return false;
+        if (!lisHeure(t.sliced(debut), heure)) return false;
         avecHeure = true;
         t = t.first(debut).trimmed();
         if (t.isEmpty()) {
@@ -522,8 +555,7 @@ bool lisDate(QStringView texte, DateVB& resultat)
         }
     }
     double jour = 0;
-    if (!lisJour(t, jour))
-        return false;
+    if (!lisJour(t, jour)) return false;
     resultat = DateVB(avecHeure ? (jour >= 0 ? jour + heure : jour - heure) : jour);
     return true;
 }
@@ -539,20 +571,19 @@ QDateTime versQDateTime(DateVB d)
     const double lineaire = versLineaire(d.serie);
     const long long ms = std::llround(lineaire * 86400000.0);
     const long long jour = divisionBasse(ms, 86400000LL);
-    return QDateTime(origine().addDays(jour), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms - jour * 86400000LL)));
+    return QDateTime(
+        origine().addDays(jour), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms - jour * 86400000LL)));
 }
 
 DateVB depuisQDate(const QDate& d)
 {
-    if (!d.isValid())
-        leveErreur(13);
+    if (!d.isValid()) leveErreur(13);
     return verifiePlage(static_cast<double>(origine().daysTo(d)));
 }
 
 DateVB depuisQDateTime(const QDateTime& d)
 {
-    if (!d.isValid())
-        leveErreur(13);
+    if (!d.isValid()) leveErreur(13);
     const double jour = static_cast<double>(origine().daysTo(d.date()));
     const double fraction = d.time().msecsSinceStartOfDay() / 86400000.0;
     return verifiePlage(jour >= 0 ? jour + fraction : jour - fraction);

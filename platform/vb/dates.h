@@ -11,12 +11,21 @@ class QDateTime;
 namespace vb {
 
 // First day of the week (Weekday, DateDiff "ww", DatePart) and first week of the year.
-enum : int { vbUseSystemDayOfWeek = 0, vbSunday = 1, vbMonday = 2, vbTuesday = 3, vbWednesday = 4,
-    vbThursday = 5, vbFriday = 6, vbSaturday = 7 };
+enum : int {
+    vbUseSystemDayOfWeek = 0,
+    vbSunday = 1,
+    vbMonday = 2,
+    vbTuesday = 3,
+    vbWednesday = 4,
+    vbThursday = 5,
+    vbFriday = 6,
+    vbSaturday = 7
+};
 enum : int { vbUseSystem = 0, vbFirstJan1 = 1, vbFirstFourDays = 2, vbFirstFullWeek = 3 };
 
 // The parts of a Date value, the time rounded to the second.
-struct PartiesDate {
+struct PartiesDate
+{
     int annee = 1899, mois = 12, jour = 30;
     int heure = 0, minute = 0, seconde = 0;
 };

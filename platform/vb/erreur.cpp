@@ -59,7 +59,9 @@ QString Erreur::descriptionStandard(int numero)
         { 360, QStringLiteral("Objet déjà chargé") },
         { 364, QStringLiteral("L'objet a été déchargé") },
         { 380, QStringLiteral("Valeur de propriété non valide") },
-        { 401, QStringLiteral("Impossible d'afficher une feuille non modale lorsqu'une feuille modale est affichée") },
+        { 401,
+            QStringLiteral(
+                "Impossible d'afficher une feuille non modale lorsqu'une feuille modale est affichée") },
         { 424, QStringLiteral("Objet requis") },
         { 429, QStringLiteral("Un composant ActiveX ne peut pas créer un objet") },
         { 438, QStringLiteral("Propriété ou méthode non gérée par cet objet") },

@@ -8,7 +8,8 @@
 
 namespace vb {
 
-class Erreur : public std::exception {
+class Erreur : public std::exception
+{
 public:
     // Without a description, the standard French text of the number is used.
     explicit Erreur(int numero, QString description = {}, QString source = {});

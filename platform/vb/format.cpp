@@ -41,8 +41,7 @@ namespace {
     }
 
     // Calls f on each character of the format that is not quoted or escaped.
-    template <typename F>
-    void horsLitteraux(const QString& format, F&& f)
+    template <typename F> void horsLitteraux(const QString& format, F&& f)
     {
         bool guillemets = false;
         for (qsizetype i = 0; i < format.size(); ++i) {
@@ -66,9 +65,10 @@ namespace {
             if (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u'n' || c == u's' || c == u'w'
                 || c == u'q' || c == u'c' || c == u't')
                 date = true;
-            else if (c == u'a' && (f.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0
-                         || f.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0
-                         || f.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0))
+            else if (c == u'a'
+                && (f.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0
+                    || f.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0
+                    || f.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0))
                 date = true;
         });
         return date;
@@ -89,14 +89,16 @@ namespace {
 
     // ---- numbers ----
 
-    struct Element {
+    struct Element
+    {
         enum Type { Litteral, Chiffre, Point, Exposant, Virgule } type = Litteral;
         QString texte; // literal text, or the sign character of an exponent
         bool zero = false; // "0" rather than "#"
         int partie = 0; // 0 integer part, 1 decimals, 2 exponent
     };
 
-    struct SectionNombre {
+    struct SectionNombre
+    {
         QList<Element> elements;
         bool milliers = false;
         int divisionsMille = 0;
@@ -123,8 +125,7 @@ namespace {
                 litteral(section.mid(i + 1, finReelle - i - 1));
                 i = finReelle;
             } else if (c == u'\\') {
-                if (i + 1 < section.size())
-                    litteral(QString(section[++i]));
+                if (i + 1 < section.size()) litteral(QString(section[++i]));
             } else if (c == u'0' || c == u'#') {
                 s.elements.append(Element { Element::Chiffre, {}, c == u'0', partie });
                 ++s.chiffres[partie];
@@ -151,14 +152,12 @@ namespace {
         QList<Element> elements;
         int chiffresVus = 0;
         for (const Element& e : std::as_const(s.elements)) {
-            if (e.type == Element::Chiffre && e.partie == 0)
-                ++chiffresVus;
+            if (e.type == Element::Chiffre && e.partie == 0) ++chiffresVus;
             if (e.type != Element::Virgule) {
                 elements.append(e);
                 continue;
             }
-            if (chiffresVus == 0)
-                continue;
+            if (chiffresVus == 0) continue;
             if (chiffresVus < s.chiffres[0])
                 s.milliers = true;
             else
@@ -174,12 +173,12 @@ namespace {
     {
         entier.clear();
         fraction.clear();
-        if (!std::isfinite(x))
-            leveErreur(6);
+        if (!std::isfinite(x)) leveErreur(6);
         x = std::fabs(x);
         if (x != 0) {
             char tampon[40];
-            const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific, 14);
+            const auto r
+                = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific, 14);
             const std::string_view s(tampon, r.ptr - tampon);
             const auto e = s.find('e');
             QString chiffres = QString::fromLatin1(s.substr(0, 1)) + QString::fromLatin1(s.substr(2, e - 2));
@@ -208,8 +207,7 @@ namespace {
                         break;
                     }
                 }
-                if (i < 0)
-                    tout.prepend(u'1');
+                if (i < 0) tout.prepend(u'1');
                 entier = tout.left(tout.size() - decimales);
                 fraction = tout.right(decimales);
             }
@@ -230,8 +228,7 @@ namespace {
         int k = 0;
         for (const Element& e : s.elements) {
             if (e.type == Element::Chiffre && e.partie == partie) {
-                if (e.zero && premierZero == n)
-                    premierZero = k;
+                if (e.zero && premierZero == n) premierZero = k;
                 ++k;
             }
         }
@@ -243,8 +240,7 @@ namespace {
             else if (place >= premierZero)
                 parPlace[place] = QStringLiteral("0");
         }
-        if (n > 0 && longueur > n)
-            parPlace[0] = chiffres.left(longueur - n) + parPlace[0];
+        if (n > 0 && longueur > n) parPlace[0] = chiffres.left(longueur - n) + parPlace[0];
         return parPlace;
     }
 
@@ -252,8 +248,7 @@ namespace {
     {
         const Convention& c = convention();
         x = std::fabs(x);
-        if (s.pourcent)
-            x *= 100;
+        if (s.pourcent) x *= 100;
         for (int i = 0; i < s.divisionsMille; ++i)
             x /= 1000;
 
@@ -272,13 +267,11 @@ namespace {
             }
             exposantNegatif = e < 0;
             exposantTexte = QString::number(std::abs(e));
-            if (exposantTexte == u"0")
-                exposantTexte.clear();
+            if (exposantTexte == u"0") exposantTexte.clear();
         } else {
             chiffresArrondis(x, s.chiffres[1], entier, fraction);
         }
-        if (s.exposant && x == 0)
-            chiffresArrondis(0, s.chiffres[1], entier, fraction);
+        if (s.exposant && x == 0) chiffresArrondis(0, s.chiffres[1], entier, fraction);
         chiffreSignificatif = !entier.isEmpty()
             || std::any_of(fraction.cbegin(), fraction.cend(), [](QChar ch) { return ch != u'0'; });
 
@@ -289,15 +282,15 @@ namespace {
             totalEntier += p.size();
         // A format with decimals but no integer placeholder still shows the integer digits,
         // before the point; one with no placeholder at all is only its literals.
-        const bool entierSansPlace = s.chiffres[0] == 0 && !entier.isEmpty() && s.chiffres[1] + s.chiffres[2] > 0;
+        const bool entierSansPlace
+            = s.chiffres[0] == 0 && !entier.isEmpty() && s.chiffres[1] + s.chiffres[2] > 0;
 
         int derniereDecimale = -1;
         {
             int j = 0;
             for (const Element& e : s.elements) {
                 if (e.type == Element::Chiffre && e.partie == 1) {
-                    if (e.zero || fraction[j] != u'0')
-                        derniereDecimale = j;
+                    if (e.zero || fraction[j] != u'0') derniereDecimale = j;
                     ++j;
                 }
             }
@@ -308,11 +301,13 @@ namespace {
         qsizetype emis = 0;
         for (const Element& e : s.elements) {
             switch (e.type) {
-            case Element::Litteral: resultat += e.texte; break;
-            case Element::Virgule: break;
+            case Element::Litteral:
+                resultat += e.texte;
+                break;
+            case Element::Virgule:
+                break;
             case Element::Point:
-                if (entierSansPlace)
-                    resultat += entier;
+                if (entierSansPlace) resultat += entier;
                 resultat += c.decimal;
                 break;
             case Element::Exposant:
@@ -328,13 +323,11 @@ namespace {
                         resultat += ch;
                         ++emis;
                         const qsizetype restants = totalEntier - emis;
-                        if (s.milliers && restants > 0 && restants % 3 == 0)
-                            resultat += c.milliers;
+                        if (s.milliers && restants > 0 && restants % 3 == 0) resultat += c.milliers;
                     }
                     ++placeEntier;
                 } else if (e.partie == 1) {
-                    if (placeDecimale <= derniereDecimale)
-                        resultat += fraction[placeDecimale];
+                    if (placeDecimale <= derniereDecimale) resultat += fraction[placeDecimale];
                     ++placeDecimale;
                 } else {
                     resultat += placesExposant[placeExposant++];
@@ -349,8 +342,7 @@ namespace {
     {
         QString r;
         for (const Element& e : analyseNombre(section).elements) {
-            if (e.type == Element::Litteral)
-                r += e.texte;
+            if (e.type == Element::Litteral) r += e.texte;
         }
         return r;
     }
@@ -375,7 +367,10 @@ namespace {
 
     // ---- dates ----
 
-    QString deuxChiffres(int n) { return QString::number(n).rightJustified(2, u'0'); }
+    QString deuxChiffres(int n)
+    {
+        return QString::number(n).rightJustified(2, u'0');
+    }
 
     qsizetype longueurSuite(const QString& f, qsizetype i)
     {
@@ -392,10 +387,8 @@ namespace {
     {
         const Convention& c = convention();
         const double jour = std::trunc(serie);
-        if (serie == jour)
-            return formateDate(serie, c.dateCourte, vbSunday, vbFirstJan1);
-        if (jour == 0)
-            return formateDate(serie, c.heureLongue, vbSunday, vbFirstJan1);
+        if (serie == jour) return formateDate(serie, c.dateCourte, vbSunday, vbFirstJan1);
+        if (jour == 0) return formateDate(serie, c.heureLongue, vbSunday, vbFirstJan1);
         return formateDate(serie, c.dateCourte + u' ' + c.heureLongue, vbSunday, vbFirstJan1);
     }
 
@@ -428,18 +421,25 @@ namespace {
                 continue;
             }
             if (c == u'\\') {
-                if (i + 1 < format.size())
-                    r += format[++i];
+                if (i + 1 < format.size()) r += format[++i];
                 continue;
             }
             const qsizetype n = longueurSuite(format, i);
             if (m == u'd') {
-                if (n == 1) r += QString::number(p.jour);
-                else if (n == 2) r += deuxChiffres(p.jour);
-                else if (n == 3) r += WeekdayName(Weekday(Variant(d)), true, vbSunday);
-                else if (n == 4) r += WeekdayName(Weekday(Variant(d)), false, vbSunday);
-                else if (n == 5) r += formateDate(std::trunc(serie), convention().dateCourte, premierJour, premiereSemaine);
-                else r += formateDate(std::trunc(serie), QStringLiteral("dddd d mmmm yyyy"), premierJour, premiereSemaine);
+                if (n == 1)
+                    r += QString::number(p.jour);
+                else if (n == 2)
+                    r += deuxChiffres(p.jour);
+                else if (n == 3)
+                    r += WeekdayName(Weekday(Variant(d)), true, vbSunday);
+                else if (n == 4)
+                    r += WeekdayName(Weekday(Variant(d)), false, vbSunday);
+                else if (n == 5)
+                    r += formateDate(
+                        std::trunc(serie), convention().dateCourte, premierJour, premiereSemaine);
+                else
+                    r += formateDate(
+                        std::trunc(serie), QStringLiteral("dddd d mmmm yyyy"), premierJour, premiereSemaine);
                 i += n - 1;
                 apresHeure = false;
             } else if (m == u'm') {
@@ -455,9 +455,12 @@ namespace {
                 i += n - 1;
                 apresHeure = false;
             } else if (m == u'y') {
-                if (n == 1) r += QString::number(DatePart(QStringLiteral("y"), Variant(d)));
-                else if (n < 4) r += deuxChiffres(p.annee % 100);
-                else r += QString::number(p.annee).rightJustified(4, u'0');
+                if (n == 1)
+                    r += QString::number(DatePart(QStringLiteral("y"), Variant(d)));
+                else if (n < 4)
+                    r += deuxChiffres(p.annee % 100);
+                else
+                    r += QString::number(p.annee).rightJustified(4, u'0');
                 i += n - 1;
                 apresHeure = false;
             } else if (m == u'h') {
@@ -476,7 +479,8 @@ namespace {
                 if (n == 1)
                     r += QString::number(Weekday(Variant(d), premierJour));
                 else
-                    r += QString::number(DatePart(QStringLiteral("ww"), Variant(d), premierJour, premiereSemaine));
+                    r += QString::number(
+                        DatePart(QStringLiteral("ww"), Variant(d), premierJour, premiereSemaine));
                 i += std::min<qsizetype>(n, 2) - 1;
                 apresHeure = false;
             } else if (m == u'q') {
@@ -516,7 +520,8 @@ namespace {
 
     QString formateTexte(const QString& valeur, const QString& section)
     {
-        struct Place {
+        struct Place
+        {
             bool arobase;
         };
         QList<std::variant<QString, Place>> elements;
@@ -530,8 +535,7 @@ namespace {
                 elements.append(section.mid(i + 1, finReelle - i - 1));
                 i = finReelle;
             } else if (c == u'\\') {
-                if (i + 1 < section.size())
-                    elements.append(QString(section[++i]));
+                if (i + 1 < section.size()) elements.append(QString(section[++i]));
             } else if (c == u'@' || c == u'&') {
                 elements.append(Place { c == u'@' });
                 ++places;
@@ -583,8 +587,7 @@ namespace {
                     lu = surplus;
                 }
                 if (place < manque) {
-                    if (arobase)
-                        r += u' ';
+                    if (arobase) r += u' ';
                 } else {
                     r += texte[lu++];
                 }
@@ -643,18 +646,15 @@ namespace {
 
 QString Format(const Variant& v, const QString& formatDemande, int premierJour, int premiereSemaine)
 {
-    if (v.isEmpty())
-        return {};
+    if (v.isEmpty()) return {};
     QString format = formatDemande;
     if (!format.isEmpty()) {
         bool booleen = false;
         QString vrai, faux;
         const QString nomme = formatNomme(format, booleen, vrai, faux);
         if (booleen) {
-            if (v.isNull())
-                return {};
-            if (v.isString() && !IsNumeric(v))
-                return v.texteBrut();
+            if (v.isNull()) return {};
+            if (v.isString() && !IsNumeric(v)) return v.texteBrut();
             return CDbl(v) != 0 ? vrai : faux;
         }
         if (nomme == u"\x01")
@@ -665,19 +665,15 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
 
     const QStringList secs = sections(format);
     if (v.isNull()) {
-        if (format.isEmpty())
-            return {};
-        if (estFormatTexte(format))
-            return secs.size() >= 2 ? formateTexte(QString(), secs[1]) : QString();
+        if (format.isEmpty()) return {};
+        if (estFormatTexte(format)) return secs.size() >= 2 ? formateTexte(QString(), secs[1]) : QString();
         return secs.size() >= 4 ? litterauxSeuls(secs[3]) : QString();
     }
-    if (format.isEmpty())
-        return CStr(v);
+    if (format.isEmpty()) return CStr(v);
 
     if (estFormatTexte(format)) {
         const QString texte = CStr(v);
-        if (texte.isEmpty() && secs.size() >= 2)
-            return formateTexte(texte, secs[1]);
+        if (texte.isEmpty() && secs.size() >= 2) return formateTexte(texte, secs[1]);
         return formateTexte(texte, secs[0]);
     }
     const bool date = estFormatDate(format);
@@ -696,13 +692,14 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
             return v.texteBrut();
         }
         double x = 0;
-        if (lisNombre(v.texteBrut(), x))
-            return formateNombre(x, secs);
+        if (lisNombre(v.texteBrut(), x)) return formateNombre(x, secs);
         return v.texteBrut();
     }
-    case Kind::Bytes: return CStr(v);
+    case Kind::Bytes:
+        return CStr(v);
     default:
-        return date ? formateDateValeur(CDbl(v), format, premierJour, premiereSemaine) : formateNombre(CDbl(v), secs);
+        return date ? formateDateValeur(CDbl(v), format, premierJour, premiereSemaine)
+                    : formateNombre(CDbl(v), secs);
     }
 }
 

@@ -16,24 +16,31 @@ namespace {
     }
 } // namespace
 
-void Horloge::fixe(DateVB instant) { instantFixe() = instant.serie; }
+void Horloge::fixe(DateVB instant)
+{
+    instantFixe() = instant.serie;
+}
 
 void Horloge::avance(double secondes)
 {
-    if (!instantFixe())
-        return;
+    if (!instantFixe()) return;
     const double instant = instantLineaire(DateVB(*instantFixe())) + secondes / 86400.0;
     instantFixe() = depuisInstantLineaire(instant).serie;
 }
 
-void Horloge::libere() { instantFixe().reset(); }
+void Horloge::libere()
+{
+    instantFixe().reset();
+}
 
-bool Horloge::estFixee() { return instantFixe().has_value(); }
+bool Horloge::estFixee()
+{
+    return instantFixe().has_value();
+}
 
 DateVB Horloge::maintenant()
 {
-    if (instantFixe())
-        return DateVB(*instantFixe());
+    if (instantFixe()) return DateVB(*instantFixe());
     return depuisQDateTime(QDateTime::currentDateTime());
 }
 
@@ -46,7 +53,10 @@ DateVB Now()
     return DateVB(jour >= 0 ? jour + fraction : jour - fraction);
 }
 
-DateVB Date() { return DateVB(std::trunc(Horloge::maintenant().serie)); }
+DateVB Date()
+{
+    return DateVB(std::trunc(Horloge::maintenant().serie));
+}
 
 DateVB Time()
 {

@@ -6,7 +6,8 @@
 
 namespace vb {
 
-struct Horloge {
+struct Horloge
+{
     // Fixes the clock at a Date value; it stays there until avance or libere.
     static void fixe(DateVB instant);
     static void avance(double secondes);

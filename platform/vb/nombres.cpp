@@ -13,9 +13,15 @@ namespace vb {
 
 namespace {
 
-    bool estChiffre(QChar c) { return c >= u'0' && c <= u'9'; }
+    bool estChiffre(QChar c)
+    {
+        return c >= u'0' && c <= u'9';
+    }
 
-    bool estBlanc(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0xA0) || c == QChar(0x202F); }
+    bool estBlanc(QChar c)
+    {
+        return c == u' ' || c == u'\t' || c == QChar(0xA0) || c == QChar(0x202F);
+    }
 
     // Blanks in figures: a French thousands separator is often a no-break space.
     bool estSeparateurMilliers(QChar c, QChar milliers)
@@ -40,15 +46,13 @@ namespace {
     double entierLitteral(std::uint64_t valeur, int chiffres, int base)
     {
         const bool court = base == 16 ? chiffres <= 4 : valeur <= 0177777;
-        if (court)
-            return static_cast<std::int16_t>(static_cast<std::uint16_t>(valeur));
+        if (court) return static_cast<std::int16_t>(static_cast<std::uint16_t>(valeur));
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(valeur));
     }
 
     bool lisLitteral(QStringView t, qsizetype& i, double& resultat)
     {
-        if (i + 1 >= t.size() || t[i] != u'&')
-            return false;
+        if (i + 1 >= t.size() || t[i] != u'&') return false;
         int base = 8;
         qsizetype j = i + 1;
         if (t[j] == u'h' || t[j] == u'H') {
@@ -61,14 +65,11 @@ namespace {
         int chiffres = 0;
         for (; j < t.size(); ++j) {
             const int v = valeurChiffre(t[j], base);
-            if (v < 0)
-                break;
+            if (v < 0) break;
             valeur = valeur * base + v;
-            if (++chiffres > 11 || valeur > 0xFFFFFFFFu)
-                leveErreur(6);
+            if (++chiffres > 11 || valeur > 0xFFFFFFFFu) leveErreur(6);
         }
-        if (chiffres == 0)
-            return false;
+        if (chiffres == 0) return false;
         i = j;
         resultat = entierLitteral(valeur, chiffres, base);
         return true;
@@ -80,35 +81,47 @@ namespace {
         const auto [fin, ec] = std::from_chars(texte.data(), texte.data() + texte.size(), x);
         if (ec == std::errc::result_out_of_range) {
             // Underflow (a negative exponent) is a zero; overflow is VB's error 6.
-            if (texte.find("e-") == std::string::npos)
-                leveErreur(6);
+            if (texte.find("e-") == std::string::npos) leveErreur(6);
             return 0;
         }
         (void)fin;
         return x;
     }
 
-    template <typename F>
-    Variant selonGenre(const Variant& v, F&& f)
+    template <typename F> Variant selonGenre(const Variant& v, F&& f)
     {
         switch (v.kind()) {
-        case Kind::Null: return v;
-        case Kind::Empty: return Variant(short(0));
-        case Kind::Boolean: return Variant(short(v.entierBrut()));
+        case Kind::Null:
+            return v;
+        case Kind::Empty:
+            return Variant(short(0));
+        case Kind::Boolean:
+            return Variant(short(v.entierBrut()));
         case Kind::Byte:
         case Kind::Integer:
-        case Kind::Long: return v;
-        case Kind::Single: return Variant(static_cast<float>(f(v.reelBrut())));
-        case Kind::Date: return Variant(DateVB(f(v.reelBrut())));
-        case Kind::Currency: return Variant(Currency::fromDouble(f(Currency::fromRaw(v.entierBrut()).toDouble())));
-        default: return Variant(f(CDbl(v)));
+        case Kind::Long:
+            return v;
+        case Kind::Single:
+            return Variant(static_cast<float>(f(v.reelBrut())));
+        case Kind::Date:
+            return Variant(DateVB(f(v.reelBrut())));
+        case Kind::Currency:
+            return Variant(Currency::fromDouble(f(Currency::fromRaw(v.entierBrut()).toDouble())));
+        default:
+            return Variant(f(CDbl(v)));
         }
     }
 
 } // namespace
 
-double Int(double x) { return std::floor(x); }
-double Fix(double x) { return std::trunc(x); }
+double Int(double x)
+{
+    return std::floor(x);
+}
+double Fix(double x)
+{
+    return std::trunc(x);
+}
 
 Variant Int(const Variant& v)
 {
@@ -116,8 +129,7 @@ Variant Int(const Variant& v)
         // Exact on the raw amount: no detour through a double for large amounts.
         std::int64_t brut = v.entierBrut();
         std::int64_t r = brut % 10000;
-        if (r < 0)
-            r += 10000;
+        if (r < 0) r += 10000;
         return Variant(Currency::fromRaw(brut - r));
     }
     return selonGenre(v, [](double x) { return std::floor(x); });
@@ -135,20 +147,26 @@ Variant Fix(const Variant& v)
 Variant Abs(const Variant& v)
 {
     switch (v.kind()) {
-    case Kind::Null: return v;
-    case Kind::Empty: return Variant(short(0));
-    case Kind::Boolean: return Variant(short(std::abs(v.entierBrut())));
-    case Kind::Byte: return v;
+    case Kind::Null:
+        return v;
+    case Kind::Empty:
+        return Variant(short(0));
+    case Kind::Boolean:
+        return Variant(short(std::abs(v.entierBrut())));
+    case Kind::Byte:
+        return v;
     case Kind::Integer:
         // Abs of the smallest Integer does not fit: the Variant widens, as VB's does.
         return v.entierBrut() == -32768 ? Variant(32768) : Variant(short(std::abs(v.entierBrut())));
-    case Kind::Long: return Variant(static_cast<long long>(std::abs(v.entierBrut())));
-    case Kind::Single: return Variant(std::fabs(static_cast<float>(v.reelBrut())));
+    case Kind::Long:
+        return Variant(static_cast<long long>(std::abs(v.entierBrut())));
+    case Kind::Single:
+        return Variant(std::fabs(static_cast<float>(v.reelBrut())));
     case Kind::Currency:
-        if (v.entierBrut() == std::numeric_limits<std::int64_t>::min())
-            leveErreur(6);
+        if (v.entierBrut() == std::numeric_limits<std::int64_t>::min()) leveErreur(6);
         return Variant(Currency::fromRaw(std::abs(v.entierBrut())));
-    default: return Variant(std::fabs(CDbl(v)));
+    default:
+        return Variant(std::fabs(CDbl(v)));
     }
 }
 
@@ -163,10 +181,8 @@ int Sgn(const Variant& v)
 
 double Round(double x, int decimales)
 {
-    if (decimales < 0)
-        leveErreur(5);
-    if (!std::isfinite(x) || decimales > 22)
-        return x;
+    if (decimales < 0) leveErreur(5);
+    if (!std::isfinite(x) || decimales > 22) return x;
     const double echelle = std::pow(10.0, decimales);
     const double d = x * echelle;
     const double bas = std::floor(d);
@@ -184,30 +200,26 @@ double Round(double x, int decimales)
 
 Variant Round(const Variant& v, int decimales)
 {
-    if (decimales < 0)
-        leveErreur(5);
+    if (decimales < 0) leveErreur(5);
     return selonGenre(v, [decimales](double x) { return Round(x, decimales); });
 }
 
 double Sqr(double x)
 {
-    if (x < 0)
-        leveErreur(5);
+    if (x < 0) leveErreur(5);
     return std::sqrt(x);
 }
 
 double Exp(double x)
 {
     const double r = std::exp(x);
-    if (std::isinf(r))
-        leveErreur(6);
+    if (std::isinf(r)) leveErreur(6);
     return r;
 }
 
 double Log(double x)
 {
-    if (x <= 0)
-        leveErreur(5);
+    if (x <= 0) leveErreur(5);
     return std::log(x);
 }
 
@@ -221,20 +233,17 @@ double Val(const QString& texte)
     };
     sauteBlancs();
     double litteral = 0;
-    if (lisLitteral(t, i, litteral))
-        return litteral;
+    if (lisLitteral(t, i, litteral)) return litteral;
 
     std::string ascii;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
-        if (t[i] == u'-')
-            ascii += '-';
+        if (t[i] == u'-') ascii += '-';
         ++i;
     }
     bool chiffres = false, point = false;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
-            continue;
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') continue;
         if (estChiffre(c)) {
             ascii += static_cast<char>(c.unicode());
             chiffres = true;
@@ -245,26 +254,21 @@ double Val(const QString& texte)
             break;
         }
     }
-    if (!chiffres)
-        return 0;
+    if (!chiffres) return 0;
     if (i < t.size() && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
         std::string exposant = "e";
         qsizetype j = i + 1;
         while (j < t.size() && (t[j] == u' ' || t[j] == u'\t'))
             ++j;
-        if (j < t.size() && (t[j] == u'-' || t[j] == u'+'))
-            exposant += static_cast<char>(t[j++].unicode());
+        if (j < t.size() && (t[j] == u'-' || t[j] == u'+')) exposant += static_cast<char>(t[j++].unicode());
         bool chiffresExposant = false;
         for (; j < t.size(); ++j) {
-            if (t[j] == u' ' || t[j] == u'\t')
-                continue;
-            if (!estChiffre(t[j]))
-                break;
+            if (t[j] == u' ' || t[j] == u'\t') continue;
+            if (!estChiffre(t[j])) break;
             exposant += static_cast<char>(t[j].unicode());
             chiffresExposant = true;
         }
-        if (chiffresExposant)
-            ascii += exposant;
+        if (chiffresExposant) ascii += exposant;
     }
     return depuisAscii(ascii);
 }
@@ -274,12 +278,19 @@ namespace {
     std::int64_t entierPourHex(const Variant& v, bool& court)
     {
         switch (v.kind()) {
-        case Kind::Null: leveErreur(94);
-        case Kind::Empty: court = true; return 0;
+        case Kind::Null:
+            leveErreur(94);
+        case Kind::Empty:
+            court = true;
+            return 0;
         case Kind::Boolean:
         case Kind::Byte:
-        case Kind::Integer: court = true; return v.entierBrut();
-        default: court = false; return CLng(v);
+        case Kind::Integer:
+            court = true;
+            return v.entierBrut();
+        default:
+            court = false;
+            return CLng(v);
         }
     }
 
@@ -293,13 +304,18 @@ namespace {
 
 } // namespace
 
-QString Hex(const Variant& v) { return enBase(v, 16); }
-QString Oct(const Variant& v) { return enBase(v, 8); }
+QString Hex(const Variant& v)
+{
+    return enBase(v, 16);
+}
+QString Oct(const Variant& v)
+{
+    return enBase(v, 8);
+}
 
 int RGB(int rouge, int vert, int bleu)
 {
-    if (rouge < 0 || vert < 0 || bleu < 0)
-        leveErreur(5);
+    if (rouge < 0 || vert < 0 || bleu < 0) leveErreur(5);
     return std::min(rouge, 255) | std::min(vert, 255) << 8 | std::min(bleu, 255) << 16;
 }
 
@@ -307,8 +323,7 @@ int QBColor(int couleur)
 {
     static constexpr int palette[16] = { 0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
         0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF };
-    if (couleur < 0 || couleur > 15)
-        leveErreur(5);
+    if (couleur < 0 || couleur > 15) leveErreur(5);
     return palette[couleur];
 }
 
@@ -317,7 +332,8 @@ bool IsNumeric(const Variant& v)
     switch (v.kind()) {
     case Kind::Null:
     case Kind::Date:
-    case Kind::Bytes: return false;
+    case Kind::Bytes:
+        return false;
     case Kind::String: {
         double x = 0;
         try {
@@ -326,7 +342,8 @@ bool IsNumeric(const Variant& v)
             return false; // a literal too large is still a number for VB, but no Double
         }
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -339,8 +356,7 @@ bool lisNombre(QStringView texte, double& resultat)
     while (fin > i && estBlanc(texte[fin - 1]))
         --fin;
     QStringView t = texte.sliced(i, fin - i);
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
 
     bool negatif = false;
     if (t.startsWith(u'(') && t.endsWith(u')') && t.size() > 2) {
@@ -356,20 +372,17 @@ bool lisNombre(QStringView texte, double& resultat)
     };
     retireSymbole();
     if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
-        if (negatif && t[0] == u'-')
-            return false;
+        if (negatif && t[0] == u'-') return false;
         negatif = negatif || t[0] == u'-';
         t = t.sliced(1).trimmed();
         retireSymbole();
     }
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
 
     qsizetype j = 0;
     double litteral = 0;
     if (lisLitteral(t, j, litteral)) {
-        if (j != t.size())
-            return false;
+        if (j != t.size()) return false;
         resultat = negatif ? -litteral : litteral;
         return true;
     }
@@ -395,23 +408,19 @@ bool lisNombre(QStringView texte, double& resultat)
             chiffres = true;
         }
     }
-    if (!chiffres)
-        return false;
+    if (!chiffres) return false;
     if (j < t.size() && (t[j] == u'e' || t[j] == u'E' || t[j] == u'd' || t[j] == u'D')) {
         ascii += 'e';
         ++j;
-        if (j < t.size() && (t[j] == u'-' || t[j] == u'+'))
-            ascii += static_cast<char>(t[j++].unicode());
+        if (j < t.size() && (t[j] == u'-' || t[j] == u'+')) ascii += static_cast<char>(t[j++].unicode());
         bool chiffresExposant = false;
         for (; j < t.size() && estChiffre(t[j]); ++j) {
             ascii += static_cast<char>(t[j].unicode());
             chiffresExposant = true;
         }
-        if (!chiffresExposant)
-            return false;
+        if (!chiffresExposant) return false;
     }
-    if (j != t.size())
-        return false;
+    if (j != t.size()) return false;
     const double x = depuisAscii(ascii);
     resultat = x == 0 ? 0.0 : x;
     return true;
@@ -419,10 +428,10 @@ bool lisNombre(QStringView texte, double& resultat)
 
 QString texteNombre(double x, int chiffresSignificatifs)
 {
-    if (x == 0)
-        return QStringLiteral("0");
+    if (x == 0) return QStringLiteral("0");
     char tampon[64];
-    const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::general, chiffresSignificatifs);
+    const auto r
+        = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::general, chiffresSignificatifs);
     QString texte = QString::fromLatin1(tampon, r.ptr - tampon).toUpper();
     texte.replace(u'.', convention().decimal);
     return texte;

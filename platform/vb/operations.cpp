@@ -20,35 +20,47 @@ namespace {
     Variant numerique(const Variant& v)
     {
         switch (v.kind()) {
-        case Kind::Empty: return Variant(short(0));
-        case Kind::Boolean: return Variant(short(v.entierBrut()));
-        case Kind::String: return Variant(CDbl(v));
-        case Kind::Bytes: leveErreur(13);
-        default: return v;
+        case Kind::Empty:
+            return Variant(short(0));
+        case Kind::Boolean:
+            return Variant(short(v.entierBrut()));
+        case Kind::String:
+            return Variant(CDbl(v));
+        case Kind::Bytes:
+            leveErreur(13);
+        default:
+            return v;
         }
     }
 
     Rang rang(const Variant& v)
     {
         switch (v.kind()) {
-        case Kind::Byte: return RangByte;
-        case Kind::Integer: return RangInteger;
-        case Kind::Long: return RangLong;
-        case Kind::Single: return RangSingle;
-        case Kind::Currency: return RangCurrency;
-        default: return RangDouble;
+        case Kind::Byte:
+            return RangByte;
+        case Kind::Integer:
+            return RangInteger;
+        case Kind::Long:
+            return RangLong;
+        case Kind::Single:
+            return RangSingle;
+        case Kind::Currency:
+            return RangCurrency;
+        default:
+            return RangDouble;
         }
     }
 
-    bool estEntier(Rang r) { return r <= RangLong; }
+    bool estEntier(Rang r)
+    {
+        return r <= RangLong;
+    }
 
     // An integer result in the narrowest kind, no narrower than `minimum`, that holds it.
     Variant entierElargi(long long r, Rang minimum)
     {
-        if (minimum <= RangByte && r >= 0 && r <= 255)
-            return Variant(static_cast<unsigned char>(r));
-        if (minimum <= RangInteger && r >= -32768 && r <= 32767)
-            return Variant(static_cast<short>(r));
+        if (minimum <= RangByte && r >= 0 && r <= 255) return Variant(static_cast<unsigned char>(r));
+        if (minimum <= RangInteger && r >= -32768 && r <= 32767) return Variant(static_cast<short>(r));
         if (r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max())
             return Variant(static_cast<int>(r));
         return Variant(static_cast<double>(r));
@@ -75,8 +87,7 @@ namespace {
             r += 10000;
             --q;
         }
-        if (r > 5000 || (r == 5000 && (q & 1)))
-            ++q;
+        if (r > 5000 || (r == 5000 && (q & 1))) ++q;
         if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
             leveErreur(6);
         return static_cast<std::int64_t>(q);
@@ -86,8 +97,7 @@ namespace {
 
     Variant arithmetique(Op op, const Variant& a, const Variant& b)
     {
-        if (a.isNull() || b.isNull())
-            return Variant(Null);
+        if (a.isNull() || b.isNull()) return Variant(Null);
         if (op == Op::Plus && (a.isString() || a.isEmpty()) && (b.isString() || b.isEmpty())
             && !(a.isEmpty() && b.isEmpty()))
             return Variant(a.texteBrut() + b.texteBrut());
@@ -95,25 +105,20 @@ namespace {
         const bool dateA = a.kind() == Kind::Date, dateB = b.kind() == Kind::Date;
         if (dateA || dateB) {
             const double x = CDbl(numerique(a)), y = CDbl(numerique(b));
-            if (op == Op::Fois)
-                return Variant(x * y);
-            if (op == Op::Moins && dateA && dateB)
-                return Variant(x - y);
+            if (op == Op::Fois) return Variant(x * y);
+            if (op == Op::Moins && dateA && dateB) return Variant(x - y);
             // A Date that leaves the calendar's range becomes a Double, as VB's does.
             const double r = op == Op::Plus ? x + y : x - y;
-            if (r <= -657435 || r >= 2958466)
-                return Variant(r);
+            if (r <= -657435 || r >= 2958466) return Variant(r);
             return Variant(DateVB(r));
         }
 
         const Variant na = numerique(a), nb = numerique(b);
         const Rang ra = rang(na), rb = rang(nb);
         Rang r = std::max(ra, rb);
-        if ((ra == RangSingle && rb == RangLong) || (ra == RangLong && rb == RangSingle))
-            r = RangDouble;
+        if ((ra == RangSingle && rb == RangLong) || (ra == RangLong && rb == RangSingle)) r = RangDouble;
         // Multiplication ranks Double above Currency; addition and subtraction below it.
-        if (op == Op::Fois && r == RangCurrency && (ra == RangDouble || rb == RangDouble))
-            r = RangDouble;
+        if (op == Op::Fois && r == RangCurrency && (ra == RangDouble || rb == RangDouble)) r = RangDouble;
 
         if (estEntier(r)) {
             const long long x = na.entierBrut(), y = nb.entierBrut();
@@ -132,8 +137,7 @@ namespace {
                 depasse = __builtin_sub_overflow(x, y, &res);
             else
                 res = produitCurrency(x, y);
-            if (depasse)
-                leveErreur(6);
+            if (depasse) leveErreur(6);
             return Variant(Currency::fromRaw(res));
         }
         const double x = CDbl(na), y = CDbl(nb);
@@ -144,8 +148,7 @@ namespace {
     long long entierArrondi(const Variant& v, Rang& r)
     {
         r = rang(v);
-        if (estEntier(r))
-            return v.entierBrut();
+        if (estEntier(r)) return v.entierBrut();
         return CLng(v);
     }
 
@@ -155,28 +158,31 @@ namespace {
         return (c > 0) - (c < 0);
     }
 
-    int compareNombres(double x, double y) { return (x > y) - (x < y); }
+    int compareNombres(double x, double y)
+    {
+        return (x > y) - (x < y);
+    }
 
     // A number (or a Date) against a text.
     int compareNombreTexte(const Variant& nombre, const QString& texte)
     {
         if (nombre.kind() == Kind::Date) {
             DateVB d;
-            if (lisDate(texte, d))
-                return compareNombres(nombre.reelBrut(), d.serie);
+            if (lisDate(texte, d)) return compareNombres(nombre.reelBrut(), d.serie);
         }
         double y = 0;
-        if (lisNombre(texte, y))
-            return compareNombres(CDbl(nombre), y);
+        if (lisNombre(texte, y)) return compareNombres(CDbl(nombre), y);
         return -1;
     }
 
-    bool estNombreOuDate(const Variant& v) { return v.isNumber() || v.kind() == Kind::Date; }
+    bool estNombreOuDate(const Variant& v)
+    {
+        return v.isNumber() || v.kind() == Kind::Date;
+    }
 
     Variant depuisComparaison(std::optional<int> c, bool (*test)(int))
     {
-        if (!c)
-            return Variant(Null);
+        if (!c) return Variant(Null);
         return Variant(test(*c));
     }
 
@@ -184,15 +190,14 @@ namespace {
 
     Variant logique(Logique op, const Variant& a, const Variant& b)
     {
-        const bool booleens = (a.kind() == Kind::Boolean || a.isNull()) && (b.kind() == Kind::Boolean || b.isNull());
+        const bool booleens
+            = (a.kind() == Kind::Boolean || a.isNull()) && (b.kind() == Kind::Boolean || b.isNull());
         if (a.isNull() || b.isNull()) {
-            if (a.isNull() && b.isNull())
-                return Variant(Null);
+            if (a.isNull() && b.isNull()) return Variant(Null);
             const Variant& autre = a.isNull() ? b : a;
             const long long x = CLng(autre);
             // Null And 0 is 0 and Null Or -1 is -1: the known side decides alone.
-            if (op == Logique::Et && x == 0)
-                return booleens ? Variant(false) : numerique(autre);
+            if (op == Logique::Et && x == 0) return booleens ? Variant(false) : numerique(autre);
             if (op == Logique::Ou && (booleens ? x != 0 : x == -1))
                 return booleens ? Variant(true) : numerique(autre);
             return Variant(Null);
@@ -219,36 +224,32 @@ namespace {
             if (p == u'*') {
                 while (j + 1 < m.size() && m[j + 1] == u'*')
                     ++j;
-                if (j + 1 == m.size())
-                    return true;
+                if (j + 1 == m.size()) return true;
                 for (qsizetype k = i; k <= t.size(); ++k) {
-                    if (correspond(t.sliced(k), m.sliced(j + 1), mode))
-                        return true;
+                    if (correspond(t.sliced(k), m.sliced(j + 1), mode)) return true;
                 }
                 return false;
             }
-            if (i >= t.size())
-                return false;
+            if (i >= t.size()) return false;
             const QChar c = t[i];
             if (p == u'?') {
                 ++i;
             } else if (p == u'#') {
-                if (c < u'0' || c > u'9')
-                    return false;
+                if (c < u'0' || c > u'9') return false;
                 ++i;
             } else if (p == u'[') {
                 const qsizetype fin = m.indexOf(u']', j + 1);
-                if (fin < 0)
-                    leveErreur(93);
+                if (fin < 0) leveErreur(93);
                 QStringView ensemble = m.sliced(j + 1, fin - j - 1);
                 const bool negation = ensemble.startsWith(u'!');
-                if (negation)
-                    ensemble = ensemble.sliced(1);
+                if (negation) ensemble = ensemble.sliced(1);
                 bool dedans = false;
                 for (qsizetype k = 0; k < ensemble.size(); ++k) {
                     if (k + 2 < ensemble.size() && ensemble[k + 1] == u'-') {
-                        const QChar bas = mode == Comparaison::Texte ? ensemble[k].toCaseFolded() : ensemble[k];
-                        const QChar haut = mode == Comparaison::Texte ? ensemble[k + 2].toCaseFolded() : ensemble[k + 2];
+                        const QChar bas
+                            = mode == Comparaison::Texte ? ensemble[k].toCaseFolded() : ensemble[k];
+                        const QChar haut
+                            = mode == Comparaison::Texte ? ensemble[k + 2].toCaseFolded() : ensemble[k + 2];
                         const QChar cc = mode == Comparaison::Texte ? c.toCaseFolded() : c;
                         dedans = dedans || (cc >= bas && cc <= haut);
                         k += 2;
@@ -256,13 +257,11 @@ namespace {
                         dedans = dedans || egaux(c, ensemble[k]);
                     }
                 }
-                if (dedans == negation)
-                    return false;
+                if (dedans == negation) return false;
                 ++i;
                 j = fin;
             } else {
-                if (!egaux(c, p))
-                    return false;
+                if (!egaux(c, p)) return false;
                 ++i;
             }
         }
@@ -273,17 +272,14 @@ namespace {
 
 std::optional<int> Compare(const Variant& a, const Variant& b, Comparaison mode)
 {
-    if (a.isNull() || b.isNull())
-        return std::nullopt;
+    if (a.isNull() || b.isNull()) return std::nullopt;
     const Variant va = a.kind() == Kind::Bytes ? Variant(CStr(a)) : a;
     const Variant vb = b.kind() == Kind::Bytes ? Variant(CStr(b)) : b;
-    if (va.isEmpty() && vb.isEmpty())
-        return 0;
+    if (va.isEmpty() && vb.isEmpty()) return 0;
     if (va.isString() || vb.isString()) {
         if ((va.isString() || va.isEmpty()) && (vb.isString() || vb.isEmpty()))
             return compareTextes(va.texteBrut(), vb.texteBrut(), mode);
-        if (va.isString())
-            return -compareNombreTexte(vb, va.texteBrut());
+        if (va.isString()) return -compareNombreTexte(vb, va.texteBrut());
         return compareNombreTexte(va, vb.texteBrut());
     }
     if (estNombreOuDate(va) || va.isEmpty()) {
@@ -321,25 +317,50 @@ Variant SuperieurOuEgal(const Variant& a, const Variant& b, Comparaison m)
     return depuisComparaison(Compare(a, b, m), [](int c) { return c >= 0; });
 }
 
-bool operator==(const Variant& a, const Variant& b) { return Compare(a, b).value_or(1) == 0; }
-bool operator!=(const Variant& a, const Variant& b) { return Compare(a, b).value_or(0) != 0; }
-bool operator<(const Variant& a, const Variant& b) { return Compare(a, b).value_or(0) < 0; }
-bool operator<=(const Variant& a, const Variant& b) { return Compare(a, b).value_or(1) <= 0; }
-bool operator>(const Variant& a, const Variant& b) { return Compare(a, b).value_or(0) > 0; }
-bool operator>=(const Variant& a, const Variant& b) { return Compare(a, b).value_or(-1) >= 0; }
+bool operator==(const Variant& a, const Variant& b)
+{
+    return Compare(a, b).value_or(1) == 0;
+}
+bool operator!=(const Variant& a, const Variant& b)
+{
+    return Compare(a, b).value_or(0) != 0;
+}
+bool operator<(const Variant& a, const Variant& b)
+{
+    return Compare(a, b).value_or(0) < 0;
+}
+bool operator<=(const Variant& a, const Variant& b)
+{
+    return Compare(a, b).value_or(1) <= 0;
+}
+bool operator>(const Variant& a, const Variant& b)
+{
+    return Compare(a, b).value_or(0) > 0;
+}
+bool operator>=(const Variant& a, const Variant& b)
+{
+    return Compare(a, b).value_or(-1) >= 0;
+}
 
-Variant operator+(const Variant& a, const Variant& b) { return arithmetique(Op::Plus, a, b); }
-Variant operator-(const Variant& a, const Variant& b) { return arithmetique(Op::Moins, a, b); }
-Variant operator*(const Variant& a, const Variant& b) { return arithmetique(Op::Fois, a, b); }
+Variant operator+(const Variant& a, const Variant& b)
+{
+    return arithmetique(Op::Plus, a, b);
+}
+Variant operator-(const Variant& a, const Variant& b)
+{
+    return arithmetique(Op::Moins, a, b);
+}
+Variant operator*(const Variant& a, const Variant& b)
+{
+    return arithmetique(Op::Fois, a, b);
+}
 
 Variant operator/(const Variant& a, const Variant& b)
 {
-    if (a.isNull() || b.isNull())
-        return Variant(Null);
+    if (a.isNull() || b.isNull()) return Variant(Null);
     const Variant na = numerique(a), nb = numerique(b);
     const double x = CDbl(na), y = CDbl(nb);
-    if (y == 0)
-        leveErreur(x == 0 ? 6 : 11);
+    if (y == 0) leveErreur(x == 0 ? 6 : 11);
     const auto petit = [](const Variant& v) {
         return v.kind() == Kind::Byte || v.kind() == Kind::Integer || v.kind() == Kind::Single;
     };
@@ -348,90 +369,95 @@ Variant operator/(const Variant& a, const Variant& b)
 
 Variant operator-(const Variant& a)
 {
-    if (a.isNull())
-        return a;
+    if (a.isNull()) return a;
     const Variant n = numerique(a);
     switch (n.kind()) {
     case Kind::Byte:
-    case Kind::Integer: return entierElargi(-n.entierBrut(), RangInteger);
-    case Kind::Long: return entierElargi(-n.entierBrut(), RangLong);
-    case Kind::Single: return Variant(-static_cast<float>(n.reelBrut()));
+    case Kind::Integer:
+        return entierElargi(-n.entierBrut(), RangInteger);
+    case Kind::Long:
+        return entierElargi(-n.entierBrut(), RangLong);
+    case Kind::Single:
+        return Variant(-static_cast<float>(n.reelBrut()));
     case Kind::Currency:
-        if (n.entierBrut() == std::numeric_limits<std::int64_t>::min())
-            leveErreur(6);
+        if (n.entierBrut() == std::numeric_limits<std::int64_t>::min()) leveErreur(6);
         return Variant(Currency::fromRaw(-n.entierBrut()));
-    case Kind::Date: return Variant(verifiePlage(-n.reelBrut()));
-    default: return Variant(-CDbl(n));
+    case Kind::Date:
+        return Variant(verifiePlage(-n.reelBrut()));
+    default:
+        return Variant(-CDbl(n));
     }
 }
 
 Variant IDiv(const Variant& a, const Variant& b)
 {
-    if (a.isNull() || b.isNull())
-        return Variant(Null);
+    if (a.isNull() || b.isNull()) return Variant(Null);
     Rang ra, rb;
     const long long x = entierArrondi(numerique(a), ra), y = entierArrondi(numerique(b), rb);
-    if (y == 0)
-        leveErreur(11);
+    if (y == 0) leveErreur(11);
     return entierElargi(x / y, std::max(ra, rb) <= RangInteger ? std::max(ra, rb) : RangLong);
 }
 
 Variant Mod(const Variant& a, const Variant& b)
 {
-    if (a.isNull() || b.isNull())
-        return Variant(Null);
+    if (a.isNull() || b.isNull()) return Variant(Null);
     Rang ra, rb;
     const long long x = entierArrondi(numerique(a), ra), y = entierArrondi(numerique(b), rb);
-    if (y == 0)
-        leveErreur(11);
+    if (y == 0) leveErreur(11);
     return entierElargi(x % y, std::max(ra, rb) <= RangInteger ? std::max(ra, rb) : RangLong);
 }
 
 Variant Pow(const Variant& a, const Variant& b)
 {
-    if (a.isNull() || b.isNull())
-        return Variant(Null);
+    if (a.isNull() || b.isNull()) return Variant(Null);
     const double x = CDbl(numerique(a)), y = CDbl(numerique(b));
-    if ((x == 0 && y < 0) || (x < 0 && y != std::trunc(y)))
-        leveErreur(5);
+    if ((x == 0 && y < 0) || (x < 0 && y != std::trunc(y))) leveErreur(5);
     const double r = std::pow(x, y);
-    if (std::isinf(r))
-        leveErreur(6);
+    if (std::isinf(r)) leveErreur(6);
     return Variant(r);
 }
 
 Variant operator&(const Variant& a, const Variant& b)
 {
-    if (a.isNull() && b.isNull())
-        return Variant(Null);
+    if (a.isNull() && b.isNull()) return Variant(Null);
     return Variant((a.isNull() ? QString() : CStr(a)) + (b.isNull() ? QString() : CStr(b)));
 }
 
-Variant And(const Variant& a, const Variant& b) { return logique(Logique::Et, a, b); }
-Variant Or(const Variant& a, const Variant& b) { return logique(Logique::Ou, a, b); }
+Variant And(const Variant& a, const Variant& b)
+{
+    return logique(Logique::Et, a, b);
+}
+Variant Or(const Variant& a, const Variant& b)
+{
+    return logique(Logique::Ou, a, b);
+}
 Variant Xor(const Variant& a, const Variant& b)
 {
-    if (a.isNull() || b.isNull())
-        return Variant(Null);
+    if (a.isNull() || b.isNull()) return Variant(Null);
     return logique(Logique::OuExclusif, a, b);
 }
 
 Variant Not(const Variant& a)
 {
     switch (a.kind()) {
-    case Kind::Null: return a;
-    case Kind::Boolean: return Variant(a.entierBrut() == 0);
-    case Kind::Empty: return Variant(short(-1));
-    case Kind::Byte: return Variant(static_cast<unsigned char>(~a.entierBrut() & 0xFF));
-    case Kind::Integer: return Variant(static_cast<short>(~a.entierBrut()));
-    default: return Variant(static_cast<int>(~static_cast<std::int64_t>(CLng(numerique(a)))));
+    case Kind::Null:
+        return a;
+    case Kind::Boolean:
+        return Variant(a.entierBrut() == 0);
+    case Kind::Empty:
+        return Variant(short(-1));
+    case Kind::Byte:
+        return Variant(static_cast<unsigned char>(~a.entierBrut() & 0xFF));
+    case Kind::Integer:
+        return Variant(static_cast<short>(~a.entierBrut()));
+    default:
+        return Variant(static_cast<int>(~static_cast<std::int64_t>(CLng(numerique(a)))));
     }
 }
 
 bool Vrai(const Variant& condition)
 {
-    if (condition.isNull())
-        return false;
+    if (condition.isNull()) return false;
     return CBool(condition);
 }
 
@@ -439,8 +465,7 @@ Variant Choose(const Variant& index, std::initializer_list<Variant> choix)
 {
     // The index is truncated, not rounded.
     const double i = std::trunc(CDbl(index));
-    if (i < 1 || i > static_cast<double>(choix.size()))
-        return Variant(Null);
+    if (i < 1 || i > static_cast<double>(choix.size())) return Variant(Null);
     return *(choix.begin() + static_cast<std::size_t>(i) - 1);
 }
 

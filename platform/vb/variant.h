@@ -28,13 +28,15 @@ enum class Kind : int {
     Bytes = 8192 + 17, // a byte array: binary data kept byte for byte
 };
 
-struct NullT {
+struct NullT
+{
     explicit constexpr NullT(int) { }
 };
 inline constexpr NullT Null { 0 };
 
 // 64-bit fixed point with 4 decimals, as VB's Currency.
-class Currency {
+class Currency
+{
 public:
     constexpr Currency() = default;
     static constexpr Currency fromRaw(std::int64_t dixMilliemes)
@@ -55,7 +57,8 @@ private:
 };
 
 // A VB Date: days since 30/12/1899, the time of day as the fraction.
-struct DateVB {
+struct DateVB
+{
     double serie = 0;
     constexpr DateVB() = default;
     constexpr explicit DateVB(double s)
@@ -66,28 +69,94 @@ struct DateVB {
     friend constexpr auto operator<=>(DateVB a, DateVB b) { return a.serie <=> b.serie; }
 };
 
-class Variant {
+class Variant
+{
 public:
     Variant() = default; // Empty
-    Variant(NullT) : m_kind(Kind::Null) { }
-    Variant(bool b) : m_kind(Kind::Boolean), m_entier(b ? -1 : 0) { }
-    Variant(unsigned char o) : m_kind(Kind::Byte), m_entier(o) { }
-    Variant(short i) : m_kind(Kind::Integer), m_entier(i) { }
-    Variant(int l) : m_kind(Kind::Long), m_entier(l) { }
+    Variant(NullT)
+        : m_kind(Kind::Null)
+    {
+    }
+    Variant(bool b)
+        : m_kind(Kind::Boolean)
+        , m_entier(b ? -1 : 0)
+    {
+    }
+    Variant(unsigned char o)
+        : m_kind(Kind::Byte)
+        , m_entier(o)
+    {
+    }
+    Variant(short i)
+        : m_kind(Kind::Integer)
+        , m_entier(i)
+    {
+    }
+    Variant(int l)
+        : m_kind(Kind::Long)
+        , m_entier(l)
+    {
+    }
     // Wider integers (SQLite's) stay Long when they fit, else become Double.
-    Variant(long l) : Variant(static_cast<long long>(l)) { }
+    Variant(long l)
+        : Variant(static_cast<long long>(l))
+    {
+    }
     Variant(long long l);
-    Variant(unsigned int l) : Variant(static_cast<long long>(l)) { }
-    Variant(float f) : m_kind(Kind::Single), m_reel(f) { }
-    Variant(double d) : m_kind(Kind::Double), m_reel(d) { }
-    Variant(Currency c) : m_kind(Kind::Currency), m_entier(c.raw()) { }
-    Variant(DateVB d) : m_kind(Kind::Date), m_reel(d.serie) { }
-    Variant(const QString& s) : m_kind(Kind::String), m_texte(s) { }
-    Variant(QString&& s) : m_kind(Kind::String), m_texte(std::move(s)) { }
-    Variant(const char* utf8) : m_kind(Kind::String), m_texte(QString::fromUtf8(utf8)) { }
-    Variant(QLatin1StringView s) : m_kind(Kind::String), m_texte(s) { }
-    Variant(QChar c) : m_kind(Kind::String), m_texte(c) { }
-    explicit Variant(const QByteArray& octets) : m_kind(Kind::Bytes), m_octets(octets) { }
+    Variant(unsigned int l)
+        : Variant(static_cast<long long>(l))
+    {
+    }
+    Variant(float f)
+        : m_kind(Kind::Single)
+        , m_reel(f)
+    {
+    }
+    Variant(double d)
+        : m_kind(Kind::Double)
+        , m_reel(d)
+    {
+    }
+    Variant(Currency c)
+        : m_kind(Kind::Currency)
+        , m_entier(c.raw())
+    {
+    }
+    Variant(DateVB d)
+        : m_kind(Kind::Date)
+        , m_reel(d.serie)
+    {
+    }
+    Variant(const QString& s)
+        : m_kind(Kind::String)
+        , m_texte(s)
+    {
+    }
+    Variant(QString&& s)
+        : m_kind(Kind::String)
+        , m_texte(std::move(s))
+    {
+    }
+    Variant(const char* utf8)
+        : m_kind(Kind::String)
+        , m_texte(QString::fromUtf8(utf8))
+    {
+    }
+    Variant(QLatin1StringView s)
+        : m_kind(Kind::String)
+        , m_texte(s)
+    {
+    }
+    Variant(QChar c)
+        : m_kind(Kind::String)
+        , m_texte(c)
+    {
+    }
+    explicit Variant(const QByteArray& octets)
+        : m_kind(Kind::Bytes)
+        , m_octets(octets)
+    {
+    }
 
     static Variant date(double serie) { return Variant(DateVB(serie)); }
     static Variant currency(double valeur) { return Variant(Currency::fromDouble(valeur)); }
@@ -133,12 +202,27 @@ std::uint8_t CByte(const Variant& v);
 bool CBool(const Variant& v);
 DateVB CDate(const Variant& v);
 Currency CCur(const Variant& v);
-inline Variant CVar(const Variant& v) { return v; }
+inline Variant CVar(const Variant& v)
+{
+    return v;
+}
 
 // VarType, IsNull, IsEmpty as VB names them.
-inline int VarType(const Variant& v) { return static_cast<int>(v.kind()); }
-inline bool IsNull(const Variant& v) { return v.isNull(); }
-inline bool IsEmpty(const Variant& v) { return v.isEmpty(); }
-inline QString TypeName(const Variant& v) { return v.typeName(); }
+inline int VarType(const Variant& v)
+{
+    return static_cast<int>(v.kind());
+}
+inline bool IsNull(const Variant& v)
+{
+    return v.isNull();
+}
+inline bool IsEmpty(const Variant& v)
+{
+    return v.isEmpty();
+}
+inline QString TypeName(const Variant& v)
+{
+    return v.typeName();
+}
 
 } // namespace vb

@@ -29,7 +29,8 @@ TEST_F(Coercions, ConstructionGivesTheKind)
     EXPECT_EQ(CDbl(Variant(true)), -1);
 }
 
-struct CasCStr {
+struct CasCStr
+{
     Variant valeur;
     const char* attendu;
 };
@@ -42,11 +43,13 @@ TEST_P(CStrCas, WritesUnderTheConvention)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, CStrCas,
-    ::testing::Values(CasCStr { Variant(), "" }, CasCStr { Variant(true), "Vrai" }, CasCStr { Variant(false), "Faux" },
-        CasCStr { Variant(1234.5), "1234,5" }, CasCStr { Variant(-0.25), "-0,25" }, CasCStr { Variant(1e15), "1E+15" },
+    ::testing::Values(CasCStr { Variant(), "" }, CasCStr { Variant(true), "Vrai" },
+        CasCStr { Variant(false), "Faux" }, CasCStr { Variant(1234.5), "1234,5" },
+        CasCStr { Variant(-0.25), "-0,25" }, CasCStr { Variant(1e15), "1E+15" },
         CasCStr { Variant(0.00001), "1E-05" }, CasCStr { Variant(0.0001), "0,0001" },
         CasCStr { Variant(123456789012345678.0), "1,23456789012346E+17" }, CasCStr { Variant(0.1f), "0,1" },
-        CasCStr { Variant(Currency::fromDouble(-12.5)), "-12,5" }, CasCStr { Variant(Currency::fromRaw(10001)), "1,0001" },
+        CasCStr { Variant(Currency::fromDouble(-12.5)), "-12,5" },
+        CasCStr { Variant(Currency::fromRaw(10001)), "1,0001" },
         CasCStr { Variant::date(39508), "01/03/2008" }, CasCStr { Variant::date(0.5), "12:00:00" },
         CasCStr { Variant::date(39508.75), "01/03/2008 18:00:00" }, CasCStr { Variant(short(-7)), "-7" }));
 
@@ -56,7 +59,8 @@ TEST_F(Coercions, CStrFollowsTheDecimalSeparatorOfTheConvention)
     EXPECT_EQ(CStr(Variant(2.5)), "2.5");
 }
 
-struct CasNombre {
+struct CasNombre
+{
     const char* texte;
     double attendu;
 };
@@ -71,7 +75,8 @@ TEST_P(CDblCas, ReadsTextUnderTheConvention)
 INSTANTIATE_TEST_SUITE_P(Cas, CDblCas,
     ::testing::Values(CasNombre { "12,5", 12.5 }, CasNombre { " -3 ", -3 }, CasNombre { "1 234,50", 1234.5 },
         CasNombre { "1\u00a0234,50", 1234.5 }, CasNombre { "(12)", -12 }, CasNombre { "1,5E3", 1500 },
-        CasNombre { "&HFF", 255 }, CasNombre { "&HFFFF", -1 }, CasNombre { "12 €", 12 }, CasNombre { "+,5", 0.5 }));
+        CasNombre { "&HFF", 255 }, CasNombre { "&HFFFF", -1 }, CasNombre { "12 €", 12 },
+        CasNombre { "+,5", 0.5 }));
 
 using CDblRefuse = ValeursCas<const char*>;
 
@@ -80,7 +85,8 @@ TEST_P(CDblRefuse, RaisesTypeMismatch)
     EXPECT_EQ(numeroErreur([] { CDbl(Variant(QString::fromUtf8(GetParam()))); }), 13);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, CDblRefuse, ::testing::Values("", "abc", "12.5", "1,2,3", "12a", "-", "1E", "--1"));
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CDblRefuse, ::testing::Values("", "abc", "12.5", "1,2,3", "12a", "-", "1E", "--1"));
 
 TEST_F(Coercions, IntegerTargetsRoundHalfToEven)
 {
@@ -157,7 +163,8 @@ TEST_F(Coercions, QVariantRoundTrip)
     EXPECT_EQ(Variant::fromQVariant(Variant(QByteArray("\x01\x02")).toQVariant()).kind(), Kind::Bytes);
 }
 
-struct CasConvention {
+struct CasConvention
+{
     const char* decimal;
     const char* milliers;
     char16_t decimalAttendu;
@@ -177,5 +184,6 @@ TEST_P(AjusteConvention, KeepsOnlyTheSeparatorsTheProgramAccepts)
 
 INSTANTIATE_TEST_SUITE_P(Cas, AjusteConvention,
     ::testing::Values(CasConvention { ";", ";", u',', u' ' }, CasConvention { ".", ",", u'.', u',' },
-        CasConvention { ",", ".", u',', u'.' }, CasConvention { ",", ",", u',', u' ' }, CasConvention { ",", "", u',', u' ' },
-        CasConvention { ",", "\u00a0", u',', u' ' }, CasConvention { ",", "'", u',', u' ' }, CasConvention { "", " ", u',', u' ' }));
+        CasConvention { ",", ".", u',', u'.' }, CasConvention { ",", ",", u',', u' ' },
+        CasConvention { ",", "", u',', u' ' }, CasConvention { ",", "\u00a0", u',', u' ' },
+        CasConvention { ",", "'", u',', u' ' }, CasConvention { "", " ", u',', u' ' }));

@@ -10,13 +10,20 @@ using namespace vbtest;
 
 namespace {
 
-QString jj(DateVB d) { return Format(Variant(d), QStringLiteral("dd/mm/yyyy hh:nn:ss")); }
+QString jj(DateVB d)
+{
+    return Format(Variant(d), QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+}
 
-DateVB lu(const char* texte) { return CDate(Variant(u8(texte))); }
+DateVB lu(const char* texte)
+{
+    return CDate(Variant(u8(texte)));
+}
 
 } // namespace
 
-struct CasSerial {
+struct CasSerial
+{
     int annee, mois, jour;
     const char* attendu;
 };
@@ -31,9 +38,11 @@ TEST_P(DateSerialCas, RollsOverAndWindowsTwoDigitYears)
 
 INSTANTIATE_TEST_SUITE_P(Cas, DateSerialCas,
     ::testing::Values(CasSerial { 2008, 2, 30, "01/03/2008" }, CasSerial { 2008, 3, 0, "29/02/2008" },
-        CasSerial { 2007, 13, 1, "01/01/2008" }, CasSerial { 2008, 0, 1, "01/12/2007" }, CasSerial { 2008, -1, 15, "15/11/2007" },
-        CasSerial { 8, 1, 1, "01/01/2008" }, CasSerial { 29, 1, 1, "01/01/2029" }, CasSerial { 30, 1, 1, "01/01/1930" },
-        CasSerial { 99, 12, 31, "31/12/1999" }, CasSerial { 1899, 12, 30, "30/12/1899" }, CasSerial { 1800, 1, 1, "01/01/1800" }));
+        CasSerial { 2007, 13, 1, "01/01/2008" }, CasSerial { 2008, 0, 1, "01/12/2007" },
+        CasSerial { 2008, -1, 15, "15/11/2007" }, CasSerial { 8, 1, 1, "01/01/2008" },
+        CasSerial { 29, 1, 1, "01/01/2029" }, CasSerial { 30, 1, 1, "01/01/1930" },
+        CasSerial { 99, 12, 31, "31/12/1999" }, CasSerial { 1899, 12, 30, "30/12/1899" },
+        CasSerial { 1800, 1, 1, "01/01/1800" }));
 
 TEST_F(DateSerialCas, SerialNumbersAreVbs)
 {
@@ -53,7 +62,8 @@ TEST_F(DateSerialCas, TimeBeforeTheOriginIsAPositiveFraction)
     EXPECT_EQ(jj(depuisQDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0)))), "29/12/1899 06:00:00");
 }
 
-struct CasLecture {
+struct CasLecture
+{
     const char* texte;
     const char* attendu;
 };
@@ -67,13 +77,17 @@ TEST_P(LectureDate, ReadsDayFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, LectureDate,
-    ::testing::Values(CasLecture { "01/03/2008", "01/03/2008 00:00:00" }, CasLecture { "1/3/08", "01/03/2008 00:00:00" },
-        CasLecture { "01-03-29", "01/03/2029 00:00:00" }, CasLecture { "01.03.30", "01/03/1930 00:00:00" },
-        CasLecture { "1 3 2008", "01/03/2008 00:00:00" }, CasLecture { "1/3", "01/03/2008 00:00:00" },
-        CasLecture { "03/2008", "01/03/2008 00:00:00" }, CasLecture { "2008-03-01", "01/03/2008 00:00:00" },
-        CasLecture { "1 mars 2008", "01/03/2008 00:00:00" }, CasLecture { "1 févr. 08", "01/02/2008 00:00:00" },
-        CasLecture { "1 fevrier 2008", "01/02/2008 00:00:00" }, CasLecture { "Août 2008", "01/08/2008 00:00:00" },
-        CasLecture { "01/03/2008 14:30", "01/03/2008 14:30:00" }, CasLecture { " 01/03/2008 14:30:15 ", "01/03/2008 14:30:15" },
+    ::testing::Values(CasLecture { "01/03/2008", "01/03/2008 00:00:00" },
+        CasLecture { "1/3/08", "01/03/2008 00:00:00" }, CasLecture { "01-03-29", "01/03/2029 00:00:00" },
+        CasLecture { "01.03.30", "01/03/1930 00:00:00" }, CasLecture { "1 3 2008", "01/03/2008 00:00:00" },
+        CasLecture { "1/3", "01/03/2008 00:00:00" }, CasLecture { "03/2008", "01/03/2008 00:00:00" },
+        CasLecture { "2008-03-01", "01/03/2008 00:00:00" },
+        CasLecture { "1 mars 2008", "01/03/2008 00:00:00" },
+        CasLecture { "1 févr. 08", "01/02/2008 00:00:00" },
+        CasLecture { "1 fevrier 2008", "01/02/2008 00:00:00" },
+        CasLecture { "Août 2008", "01/08/2008 00:00:00" },
+        CasLecture { "01/03/2008 14:30", "01/03/2008 14:30:00" },
+        CasLecture { " 01/03/2008 14:30:15 ", "01/03/2008 14:30:15" },
         CasLecture { "14:30", "30/12/1899 14:30:00" }, CasLecture { "29/02/2008", "29/02/2008 00:00:00" }));
 
 using DateRefusee = ValeursCas<const char*>;
@@ -85,8 +99,8 @@ TEST_P(DateRefusee, IsNoDate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, DateRefusee,
-    ::testing::Values("", "abc", "31/04/2008", "29/02/2007", "13/13/2008", "1/2/3/4", "01/03/2008 25:00", "12:60",
-        "01/03/20081", "1 mars avril", "0/1/2008", "01/03/2008x"));
+    ::testing::Values("", "abc", "31/04/2008", "29/02/2007", "13/13/2008", "1/2/3/4", "01/03/2008 25:00",
+        "12:60", "01/03/20081", "1 mars avril", "0/1/2008", "01/03/2008x"));
 
 TEST_F(DateRefusee, IsDateOfOtherKinds)
 {
@@ -115,7 +129,8 @@ TEST_F(LectureDate, PartsOfADate)
     EXPECT_EQ(jj(TimeSerial(25, -1, 0)), "31/12/1899 00:59:00");
 }
 
-struct CasAjout {
+struct CasAjout
+{
     const char* intervalle;
     double nombre;
     const char* depart;
@@ -131,11 +146,16 @@ TEST_P(DateAddCas, AddsIntervals)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, DateAddCas,
-    ::testing::Values(CasAjout { "m", 1, "31/01/2008", "29/02/2008 00:00:00" }, CasAjout { "m", -1, "31/03/2008", "29/02/2008 00:00:00" },
-        CasAjout { "yyyy", 1, "29/02/2008", "28/02/2009 00:00:00" }, CasAjout { "q", 1, "15/11/2008", "15/02/2009 00:00:00" },
-        CasAjout { "d", 1, "31/12/2008", "01/01/2009 00:00:00" }, CasAjout { "y", -1, "01/01/2008", "31/12/2007 00:00:00" },
-        CasAjout { "ww", 2, "01/03/2008", "15/03/2008 00:00:00" }, CasAjout { "h", 25, "01/03/2008 12:00", "02/03/2008 13:00:00" },
-        CasAjout { "n", -30, "01/03/2008", "29/02/2008 23:30:00" }, CasAjout { "s", 61, "01/03/2008 23:59", "02/03/2008 00:00:01" },
+    ::testing::Values(CasAjout { "m", 1, "31/01/2008", "29/02/2008 00:00:00" },
+        CasAjout { "m", -1, "31/03/2008", "29/02/2008 00:00:00" },
+        CasAjout { "yyyy", 1, "29/02/2008", "28/02/2009 00:00:00" },
+        CasAjout { "q", 1, "15/11/2008", "15/02/2009 00:00:00" },
+        CasAjout { "d", 1, "31/12/2008", "01/01/2009 00:00:00" },
+        CasAjout { "y", -1, "01/01/2008", "31/12/2007 00:00:00" },
+        CasAjout { "ww", 2, "01/03/2008", "15/03/2008 00:00:00" },
+        CasAjout { "h", 25, "01/03/2008 12:00", "02/03/2008 13:00:00" },
+        CasAjout { "n", -30, "01/03/2008", "29/02/2008 23:30:00" },
+        CasAjout { "s", 61, "01/03/2008 23:59", "02/03/2008 00:00:01" },
         CasAjout { "M", 12, "01/03/2008 10:00", "01/03/2009 10:00:00" }));
 
 TEST_F(DateAddCas, UnknownIntervalIsRefused)
@@ -144,7 +164,8 @@ TEST_F(DateAddCas, UnknownIntervalIsRefused)
     EXPECT_EQ(numeroErreur([] { DateAdd("yyyy", 9000, Variant(DateVB(0))); }), 5);
 }
 
-struct CasEcart {
+struct CasEcart
+{
     const char* intervalle;
     const char* d1;
     const char* d2;
@@ -160,11 +181,14 @@ TEST_P(DateDiffCas, CountsBoundariesCrossed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, DateDiffCas,
-    ::testing::Values(CasEcart { "yyyy", "31/12/2007", "01/01/2008", 1 }, CasEcart { "m", "31/01/2008", "01/02/2008", 1 },
-        CasEcart { "m", "01/03/2008", "01/01/2008", -2 }, CasEcart { "q", "31/03/2008", "01/04/2008", 1 },
-        CasEcart { "d", "01/03/2008 23:00", "02/03/2008 01:00", 1 }, CasEcart { "d", "01/01/2008", "31/12/2008", 365 },
-        CasEcart { "w", "01/03/2008", "14/03/2008", 1 }, CasEcart { "ww", "01/03/2008", "02/03/2008", 1 },
-        CasEcart { "h", "01/03/2008 10:59", "01/03/2008 11:01", 1 }, CasEcart { "n", "01/03/2008 10:00", "01/03/2008 09:00", -60 },
+    ::testing::Values(CasEcart { "yyyy", "31/12/2007", "01/01/2008", 1 },
+        CasEcart { "m", "31/01/2008", "01/02/2008", 1 }, CasEcart { "m", "01/03/2008", "01/01/2008", -2 },
+        CasEcart { "q", "31/03/2008", "01/04/2008", 1 },
+        CasEcart { "d", "01/03/2008 23:00", "02/03/2008 01:00", 1 },
+        CasEcart { "d", "01/01/2008", "31/12/2008", 365 }, CasEcart { "w", "01/03/2008", "14/03/2008", 1 },
+        CasEcart { "ww", "01/03/2008", "02/03/2008", 1 },
+        CasEcart { "h", "01/03/2008 10:59", "01/03/2008 11:01", 1 },
+        CasEcart { "n", "01/03/2008 10:00", "01/03/2008 09:00", -60 },
         CasEcart { "s", "01/03/2008 10:00", "01/03/2008 10:01:05", 65 }));
 
 TEST_F(DateDiffCas, DatePartOfEachInterval)

@@ -6,13 +6,17 @@ using namespace vbtest;
 
 namespace {
 
-struct CasFormat {
+struct CasFormat
+{
     Variant valeur;
     const char* format;
     const char* attendu;
 };
 
-void PrintTo(const CasFormat& c, std::ostream* os) { *os << c.format << " -> " << c.attendu; }
+void PrintTo(const CasFormat& c, std::ostream* os)
+{
+    *os << c.format << " -> " << c.attendu;
+}
 
 Variant jour(int a, int m, int j, int h = 0, int n = 0, int s = 0)
 {
@@ -29,33 +33,39 @@ TEST_P(FormatNombre, WritesUnderTheConvention)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, FormatNombre,
-    ::testing::Values(CasFormat { 1234.5, "#,##0.00", "1 234,50" }, CasFormat { 1234567.891, "#,##0.00", "1 234 567,89" },
-        CasFormat { -1234.5, "#,##0.00", "-1 234,50" }, CasFormat { 0.0, "#,##0.00", "0,00" },
-        CasFormat { 5, "0", "5" }, CasFormat { 2.5, "0", "3" }, CasFormat { -2.5, "0", "-3" },
-        CasFormat { 0.125, "0.00", "0,13" }, CasFormat { 2.675, "0.00", "2,68" }, CasFormat { 1.005, "0.00", "1,01" },
-        CasFormat { 7, "00", "07" }, CasFormat { 42, "00000000", "00000042" }, CasFormat { 123456, "000", "123456" },
+    ::testing::Values(CasFormat { 1234.5, "#,##0.00", "1 234,50" },
+        CasFormat { 1234567.891, "#,##0.00", "1 234 567,89" }, CasFormat { -1234.5, "#,##0.00", "-1 234,50" },
+        CasFormat { 0.0, "#,##0.00", "0,00" }, CasFormat { 5, "0", "5" }, CasFormat { 2.5, "0", "3" },
+        CasFormat { -2.5, "0", "-3" }, CasFormat { 0.125, "0.00", "0,13" },
+        CasFormat { 2.675, "0.00", "2,68" }, CasFormat { 1.005, "0.00", "1,01" }, CasFormat { 7, "00", "07" },
+        CasFormat { 42, "00000000", "00000042" }, CasFormat { 123456, "000", "123456" },
         CasFormat { 0.5, "#.00", ",50" }, CasFormat { 5, "#.##", "5," }, CasFormat { 5.1, "#.##", "5,1" },
         CasFormat { 0, "#", "" }, CasFormat { 0, "0", "0" }, CasFormat { 12, "####", "12" },
         CasFormat { 1234567, "#,0.00", "1 234 567,00" }, CasFormat { 1234, "#,##0", "1 234" },
         CasFormat { 123, "#,##0", "123" }, CasFormat { 1234567, "#########,##0", "1 234 567" },
-        CasFormat { 5, "#000000", "000005" }, CasFormat { 0.1234, ".0000", ",1234" }, CasFormat { 3.14159, ".00", "3,14" },
-        CasFormat { 12.5, "##0.00", "12,50" }, CasFormat { 0.256, "0.00%", "25,60%" }, CasFormat { 0.5, "0%", "50%" },
+        CasFormat { 5, "#000000", "000005" }, CasFormat { 0.1234, ".0000", ",1234" },
+        CasFormat { 3.14159, ".00", "3,14" }, CasFormat { 12.5, "##0.00", "12,50" },
+        CasFormat { 0.256, "0.00%", "25,60%" }, CasFormat { 0.5, "0%", "50%" },
         CasFormat { 1234567, "#,", "1235" }, CasFormat { 1234567, "0,,.0", "1,2" },
         CasFormat { 1234.5, "0.00E+00", "1,23E+03" }, CasFormat { 0.000123, "0.0E-00", "1,2E-04" },
         CasFormat { 1234.5, "0.00E-00", "1,23E03" }, CasFormat { 0, "0.00E+00", "0,00E+00" },
-        CasFormat { 5, "\"N°\" 0", "N° 5" }, CasFormat { 5, "0 \\€", "5 €" }, CasFormat { 12.5, "0.00 F", "12,50 F" },
-        CasFormat { 5, "\"néant\"", "néant" }, CasFormat { 12.5, ".0", "12,5" },
+        CasFormat { 5, "\"N°\" 0", "N° 5" }, CasFormat { 5, "0 \\€", "5 €" },
+        CasFormat { 12.5, "0.00 F", "12,50 F" }, CasFormat { 5, "\"néant\"", "néant" },
+        CasFormat { 12.5, ".0", "12,5" },
         // Sections: positive; negative; zero; null.
-        CasFormat { -5, "0;(0)", "(5)" }, CasFormat { 0, "0;(0);\"zéro\"", "zéro" }, CasFormat { 0, "#,0.000000;;#", "" },
-        CasFormat { 1.5, "#,0.000000;;#", "1,500000" }, CasFormat { -1.5, "#,0.000000;;#", "-1,500000" },
-        CasFormat { -0.001, "0.00", "0,00" }, CasFormat { -3, "#,0.00;;#", "-3,00" },
+        CasFormat { -5, "0;(0)", "(5)" }, CasFormat { 0, "0;(0);\"zéro\"", "zéro" },
+        CasFormat { 0, "#,0.000000;;#", "" }, CasFormat { 1.5, "#,0.000000;;#", "1,500000" },
+        CasFormat { -1.5, "#,0.000000;;#", "-1,500000" }, CasFormat { -0.001, "0.00", "0,00" },
+        CasFormat { -3, "#,0.00;;#", "-3,00" },
         CasFormat { -12.5, "00000000.000;-00000000.000;0.000", "-00000012,500" },
-        CasFormat { 0, "00000000.000;-00000000.000;0.000", "0,000" }, CasFormat { 12, "00.0000;;#", "12,0000" },
-        CasFormat { 0, "#0;;#", "" }, CasFormat { 7, "#0;;#", "7" },
+        CasFormat { 0, "00000000.000;-00000000.000;0.000", "0,000" },
+        CasFormat { 12, "00.0000;;#", "12,0000" }, CasFormat { 0, "#0;;#", "" },
+        CasFormat { 7, "#0;;#", "7" },
         // Texts that hold a number are formatted as numbers; other texts come back as they are.
         CasFormat { "1234,5", "#,##0.00", "1 234,50" }, CasFormat { "abc", "0.00", "abc" },
         CasFormat { true, "0", "-1" }, CasFormat { Currency::fromDouble(1234.5), "#,##0.00", "1 234,50" },
-        CasFormat { 1234.5, "", "1234,5" }, CasFormat { Variant(), "0.00", "" }, CasFormat { Variant(Null), "0.00", "" },
+        CasFormat { 1234.5, "", "1234,5" }, CasFormat { Variant(), "0.00", "" },
+        CasFormat { Variant(Null), "0.00", "" },
         CasFormat { Variant(Null), "0;-0;\"zéro\";\"rien\"", "rien" }));
 
 TEST_F(FormatNombre, FollowsTheSeparatorsOfTheConvention)
@@ -77,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatNomme,
         CasFormat { 1234.5, "Currency", "1 234,50 €" }, CasFormat { -1234.5, "Currency", "-1 234,50 €" },
         CasFormat { 0.125, "Percent", "12,50%" }, CasFormat { 1234.5, "Scientific", "1,23E+03" },
         CasFormat { 1234.5, "General Number", "1234,5" }, CasFormat { true, "Yes/No", "Oui" },
-        CasFormat { 0, "Yes/No", "Non" }, CasFormat { true, "True/False", "Vrai" }, CasFormat { 1, "On/Off", "Actif" },
-        CasFormat { jour(2008, 3, 1), "Short Date", "01/03/2008" },
+        CasFormat { 0, "Yes/No", "Non" }, CasFormat { true, "True/False", "Vrai" },
+        CasFormat { 1, "On/Off", "Actif" }, CasFormat { jour(2008, 3, 1), "Short Date", "01/03/2008" },
         CasFormat { jour(2008, 3, 1), "Long Date", "samedi 1 mars 2008" },
         CasFormat { jour(2008, 3, 1), "Medium Date", "01-mars-08" },
         CasFormat { jour(2008, 3, 1, 14, 5, 9), "Long Time", "14:05:09" },
@@ -94,25 +104,36 @@ TEST_P(FormatDate, WritesDates)
 
 INSTANTIATE_TEST_SUITE_P(Cas, FormatDate,
     ::testing::Values(CasFormat { jour(2008, 3, 1), "dd/mm/yyyy", "01/03/2008" },
-        CasFormat { jour(2008, 3, 1), "dd/mm/yy", "01/03/08" }, CasFormat { jour(2008, 3, 1), "d/m/yy", "1/3/08" },
-        CasFormat { jour(2008, 3, 1), "DDMMYYYY", "01032008" }, CasFormat { jour(2008, 3, 1), "DDMMYY", "010308" },
-        CasFormat { jour(2008, 3, 1), "DDMM", "0103" }, CasFormat { jour(2008, 3, 1), "YYYY/MM", "2008/03" },
-        CasFormat { jour(2008, 3, 1), "MM/YYYY", "03/2008" }, CasFormat { jour(2008, 3, 1), "yyyymmdd", "20080301" },
-        CasFormat { jour(2008, 3, 1), "mm/dd/yyyy", "03/01/2008" }, CasFormat { jour(2008, 3, 1), "mmm yyyy", "mars 2008" },
-        CasFormat { jour(2008, 2, 1), "mmm yyyy", "févr. 2008" }, CasFormat { jour(2008, 8, 1), "mmmm yyyy", "août 2008" },
-        CasFormat { jour(2008, 3, 3), "ddd dd", "lun. 03" }, CasFormat { jour(2008, 3, 2), "dddd", "dimanche" },
-        CasFormat { jour(2008, 3, 1, 9, 7, 3), "hh:nn", "09:07" }, CasFormat { jour(2008, 3, 1, 9, 7, 3), "h:n:s", "9:7:3" },
+        CasFormat { jour(2008, 3, 1), "dd/mm/yy", "01/03/08" },
+        CasFormat { jour(2008, 3, 1), "d/m/yy", "1/3/08" },
+        CasFormat { jour(2008, 3, 1), "DDMMYYYY", "01032008" },
+        CasFormat { jour(2008, 3, 1), "DDMMYY", "010308" }, CasFormat { jour(2008, 3, 1), "DDMM", "0103" },
+        CasFormat { jour(2008, 3, 1), "YYYY/MM", "2008/03" },
+        CasFormat { jour(2008, 3, 1), "MM/YYYY", "03/2008" },
+        CasFormat { jour(2008, 3, 1), "yyyymmdd", "20080301" },
+        CasFormat { jour(2008, 3, 1), "mm/dd/yyyy", "03/01/2008" },
+        CasFormat { jour(2008, 3, 1), "mmm yyyy", "mars 2008" },
+        CasFormat { jour(2008, 2, 1), "mmm yyyy", "févr. 2008" },
+        CasFormat { jour(2008, 8, 1), "mmmm yyyy", "août 2008" },
+        CasFormat { jour(2008, 3, 3), "ddd dd", "lun. 03" },
+        CasFormat { jour(2008, 3, 2), "dddd", "dimanche" },
+        CasFormat { jour(2008, 3, 1, 9, 7, 3), "hh:nn", "09:07" },
+        CasFormat { jour(2008, 3, 1, 9, 7, 3), "h:n:s", "9:7:3" },
         CasFormat { jour(2008, 3, 1, 9, 7, 3), "hh:mm:ss", "09:07:03" },
         CasFormat { jour(2008, 3, 1, 9, 7, 3), "dd/mm/yyyy hh:nn:ss", "01/03/2008 09:07:03" },
         CasFormat { jour(2008, 3, 1, 9, 7, 3), "yyyymmdd_hhnnss", "20080301_090703" },
-        CasFormat { jour(2008, 3, 1, 15, 0, 0), "h AM/PM", "3 PM" }, CasFormat { jour(2008, 3, 1, 0, 30, 0), "hh:nn a/p", "12:30 a" },
+        CasFormat { jour(2008, 3, 1, 15, 0, 0), "h AM/PM", "3 PM" },
+        CasFormat { jour(2008, 3, 1, 0, 30, 0), "hh:nn a/p", "12:30 a" },
         CasFormat { jour(2008, 5, 1), "q", "2" }, CasFormat { jour(2008, 2, 1), "y", "32" },
-        CasFormat { jour(2008, 3, 1), "\\d\\u dd", "du 01" }, CasFormat { jour(2008, 3, 1), "\"le\" d", "le 1" },
-        CasFormat { jour(2008, 3, 1), "ddddd", "01/03/2008" }, CasFormat { jour(2008, 3, 1), "dddddd", "samedi 1 mars 2008" },
+        CasFormat { jour(2008, 3, 1), "\\d\\u dd", "du 01" },
+        CasFormat { jour(2008, 3, 1), "\"le\" d", "le 1" },
+        CasFormat { jour(2008, 3, 1), "ddddd", "01/03/2008" },
+        CasFormat { jour(2008, 3, 1), "dddddd", "samedi 1 mars 2008" },
         CasFormat { jour(1899, 12, 30, 18, 0, 0), "c", "18:00:00" },
         // Numbers are dates under a date format, texts holding a date too.
         CasFormat { 39508, "dd/mm/yyyy", "01/03/2008" }, CasFormat { "1/3/08", "yyyy-mm-dd", "2008-03-01" },
-        CasFormat { "pas une date", "dd/mm/yy", "pas une date" }, CasFormat { jour(2008, 3, 1), "0.00", "39508,00" }));
+        CasFormat { "pas une date", "dd/mm/yy", "pas une date" },
+        CasFormat { jour(2008, 3, 1), "0.00", "39508,00" }));
 
 TEST_F(FormatDate, WeekNumbersFollowTheirArguments)
 {
@@ -136,8 +157,9 @@ TEST_P(FormatTexte, FillsCharacterPlaceholders)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, FormatTexte,
-    ::testing::Values(CasFormat { "abc", ">", "ABC" }, CasFormat { "ABC", "<", "abc" }, CasFormat { "ab", "@@@@", "  ab" },
-        CasFormat { "ab", "&&&&", "ab" }, CasFormat { "ab", "!@@@@", "ab  " }, CasFormat { "abcdef", "@@@", "abcdef" },
+    ::testing::Values(CasFormat { "abc", ">", "ABC" }, CasFormat { "ABC", "<", "abc" },
+        CasFormat { "ab", "@@@@", "  ab" }, CasFormat { "ab", "&&&&", "ab" },
+        CasFormat { "ab", "!@@@@", "ab  " }, CasFormat { "abcdef", "@@@", "abcdef" },
         CasFormat { "1234", "@@-@@", "12-34" }, CasFormat { "12345", "@@-@@", "123-45" },
         CasFormat { "abc", ">@@@@@", "  ABC" }, CasFormat { "", "@;\"vide\"", "vide" },
         CasFormat { Variant(Null), "@;\"vide\"", "vide" }, CasFormat { 12, "@@@@", "  12" }));

@@ -4,7 +4,8 @@
 using namespace vb;
 using namespace vbtest;
 
-struct CasVal {
+struct CasVal
+{
     const char* texte;
     double attendu;
 };
@@ -18,17 +19,19 @@ TEST_P(ValCas, ReadsAsVbDoes)
 
 INSTANTIATE_TEST_SUITE_P(Cas, ValCas,
     ::testing::Values(CasVal { "12,5", 12 }, CasVal { "12.5", 12.5 }, CasVal { "  1 2 3 4", 1234 },
-        CasVal { "1615 198th Street N.E.", 1615198 }, CasVal { "-12abc", -12 }, CasVal { "+7", 7 }, CasVal { "", 0 },
-        CasVal { "abc", 0 }, CasVal { "&HFF", 255 }, CasVal { "&HFFFF", -1 }, CasVal { "&H10000", 65536 },
-        CasVal { "&O17", 15 }, CasVal { "&17", 15 }, CasVal { "1e3", 1000 }, CasVal { "2D-2", 0.02 },
-        CasVal { "1.2.3", 1.2 }, CasVal { "\t\n5", 5 }, CasVal { ".5", 0.5 }, CasVal { "3e", 3 }));
+        CasVal { "1615 198th Street N.E.", 1615198 }, CasVal { "-12abc", -12 }, CasVal { "+7", 7 },
+        CasVal { "", 0 }, CasVal { "abc", 0 }, CasVal { "&HFF", 255 }, CasVal { "&HFFFF", -1 },
+        CasVal { "&H10000", 65536 }, CasVal { "&O17", 15 }, CasVal { "&17", 15 }, CasVal { "1e3", 1000 },
+        CasVal { "2D-2", 0.02 }, CasVal { "1.2.3", 1.2 }, CasVal { "\t\n5", 5 }, CasVal { ".5", 0.5 },
+        CasVal { "3e", 3 }));
 
 TEST_F(ValCas, HugeExponentRaisesOverflow)
 {
     EXPECT_EQ(numeroErreur([] { Val("1e400"); }), 6);
 }
 
-struct CasArrondi {
+struct CasArrondi
+{
     Variant valeur;
     Variant attendu;
     Kind genre;
@@ -46,9 +49,9 @@ TEST_P(IntFix, IntRoundsDownAndKeepsTheKind)
 INSTANTIATE_TEST_SUITE_P(Cas, IntFix,
     ::testing::Values(CasArrondi { -2.5, -3, Kind::Double }, CasArrondi { 2.5, 2, Kind::Double },
         CasArrondi { 2.5f, 2, Kind::Single }, CasArrondi { short(7), 7, Kind::Integer },
-        CasArrondi { Currency::fromDouble(-1.0001), -2, Kind::Currency }, CasArrondi { "-3,5", -4, Kind::Double },
-        CasArrondi { Variant(), 0, Kind::Integer }, CasArrondi { true, -1, Kind::Integer },
-        CasArrondi { Variant::date(39508.75), 39508, Kind::Date }));
+        CasArrondi { Currency::fromDouble(-1.0001), -2, Kind::Currency },
+        CasArrondi { "-3,5", -4, Kind::Double }, CasArrondi { Variant(), 0, Kind::Integer },
+        CasArrondi { true, -1, Kind::Integer }, CasArrondi { Variant::date(39508.75), 39508, Kind::Date }));
 
 TEST_F(IntFix, FixTruncatesAndNullPropagates)
 {
@@ -61,7 +64,8 @@ TEST_F(IntFix, FixTruncatesAndNullPropagates)
     EXPECT_TRUE(Round(Variant(Null)).isNull());
 }
 
-struct CasRound {
+struct CasRound
+{
     double valeur;
     int decimales;
     double attendu;
@@ -75,9 +79,10 @@ TEST_P(RoundCas, RoundsHalfToEven)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, RoundCas,
-    ::testing::Values(CasRound { 2.5, 0, 2 }, CasRound { 3.5, 0, 4 }, CasRound { -2.5, 0, -2 }, CasRound { 2.51, 0, 3 },
-        CasRound { 0.125, 2, 0.12 }, CasRound { 0.135, 2, 0.14 }, CasRound { 2.675, 2, 2.68 }, CasRound { 2.665, 2, 2.66 },
-        CasRound { 1234.5678, 2, 1234.57 }, CasRound { -0.005, 2, 0 }, CasRound { 1e20, 2, 1e20 }));
+    ::testing::Values(CasRound { 2.5, 0, 2 }, CasRound { 3.5, 0, 4 }, CasRound { -2.5, 0, -2 },
+        CasRound { 2.51, 0, 3 }, CasRound { 0.125, 2, 0.12 }, CasRound { 0.135, 2, 0.14 },
+        CasRound { 2.675, 2, 2.68 }, CasRound { 2.665, 2, 2.66 }, CasRound { 1234.5678, 2, 1234.57 },
+        CasRound { -0.005, 2, 0 }, CasRound { 1e20, 2, 1e20 }));
 
 TEST_F(RoundCas, NegativeDecimalsAreRefused)
 {
@@ -102,7 +107,8 @@ TEST_F(RoundCas, AbsAndSgn)
     EXPECT_EQ(numeroErreur([] { Sgn(Variant(Null)); }), 94);
 }
 
-struct CasHex {
+struct CasHex
+{
     Variant valeur;
     const char* hex;
     const char* oct;
@@ -117,10 +123,12 @@ TEST_P(HexCas, WritesTwosComplementOfTheWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, HexCas,
-    ::testing::Values(CasHex { 255, "FF", "377" }, CasHex { short(-1), "FFFF", "177777" }, CasHex { -1, "FFFFFFFF", "37777777777" },
-        CasHex { 10.5, "A", "12" }, CasHex { Variant(), "0", "0" }));
+    ::testing::Values(CasHex { 255, "FF", "377" }, CasHex { short(-1), "FFFF", "177777" },
+        CasHex { -1, "FFFFFFFF", "37777777777" }, CasHex { 10.5, "A", "12" },
+        CasHex { Variant(), "0", "0" }));
 
-struct CasNumerique {
+struct CasNumerique
+{
     Variant valeur;
     bool attendu;
 };
@@ -133,9 +141,10 @@ TEST_P(IsNumericCas, TellsWhatCDblReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, IsNumericCas,
-    ::testing::Values(CasNumerique { "12,5", true }, CasNumerique { " 1 234 ", true }, CasNumerique { "12.5", false },
-        CasNumerique { "", false }, CasNumerique { "abc", false }, CasNumerique { "&HFF", true }, CasNumerique { 3, true },
-        CasNumerique { Variant(), true }, CasNumerique { Variant(Null), false }, CasNumerique { true, true },
+    ::testing::Values(CasNumerique { "12,5", true }, CasNumerique { " 1 234 ", true },
+        CasNumerique { "12.5", false }, CasNumerique { "", false }, CasNumerique { "abc", false },
+        CasNumerique { "&HFF", true }, CasNumerique { 3, true }, CasNumerique { Variant(), true },
+        CasNumerique { Variant(Null), false }, CasNumerique { true, true },
         CasNumerique { Variant::date(1), false }, CasNumerique { "&H123456789AB", false }));
 
 TEST_F(IsNumericCas, MathErrors)

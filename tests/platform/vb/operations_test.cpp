@@ -6,7 +6,8 @@ using namespace vbtest;
 
 namespace {
 
-struct CasOperation {
+struct CasOperation
+{
     const char* nom;
     Variant (*operation)(const Variant&, const Variant&);
     Variant a, b;
@@ -14,13 +15,31 @@ struct CasOperation {
     const char* texte; // CStr of the result
 };
 
-void PrintTo(const CasOperation& c, std::ostream* os) { *os << c.nom << " -> " << c.texte; }
+void PrintTo(const CasOperation& c, std::ostream* os)
+{
+    *os << c.nom << " -> " << c.texte;
+}
 
-Variant plus(const Variant& a, const Variant& b) { return a + b; }
-Variant moins(const Variant& a, const Variant& b) { return a - b; }
-Variant fois(const Variant& a, const Variant& b) { return a * b; }
-Variant divise(const Variant& a, const Variant& b) { return a / b; }
-Variant concatene(const Variant& a, const Variant& b) { return a & b; }
+Variant plus(const Variant& a, const Variant& b)
+{
+    return a + b;
+}
+Variant moins(const Variant& a, const Variant& b)
+{
+    return a - b;
+}
+Variant fois(const Variant& a, const Variant& b)
+{
+    return a * b;
+}
+Variant divise(const Variant& a, const Variant& b)
+{
+    return a / b;
+}
+Variant concatene(const Variant& a, const Variant& b)
+{
+    return a & b;
+}
 
 } // namespace
 
@@ -40,12 +59,14 @@ INSTANTIATE_TEST_SUITE_P(Cas, Arithmetique,
     ::testing::Values(CasOperation { "Integer+Integer", plus, short(2), short(3), Kind::Integer, "5" },
         CasOperation { "Integer overflow widens", plus, short(32767), short(1), Kind::Long, "32768" },
         CasOperation { "Long overflow widens", fois, 2147483647, 2, Kind::Double, "4294967294" },
-        CasOperation { "Byte-Byte below zero", moins, (unsigned char)1, (unsigned char)2, Kind::Integer, "-1" },
+        CasOperation {
+            "Byte-Byte below zero", moins, (unsigned char)1, (unsigned char)2, Kind::Integer, "-1" },
         CasOperation { "Long+Double", plus, 1, 0.5, Kind::Double, "1,5" },
         CasOperation { "Single+Long is Double", plus, 1.5f, 1, Kind::Double, "2,5" },
         CasOperation { "Single+Integer", plus, 1.5f, short(1), Kind::Single, "2,5" },
         CasOperation { "Currency*Long exact", fois, Currency::fromDouble(0.1), 3, Kind::Currency, "0,3" },
-        CasOperation { "Currency*Currency rounds", fois, Currency::fromDouble(1.0001), Currency::fromDouble(1.0001), Kind::Currency, "1,0002" },
+        CasOperation { "Currency*Currency rounds", fois, Currency::fromDouble(1.0001),
+            Currency::fromDouble(1.0001), Kind::Currency, "1,0002" },
         CasOperation { "Currency+Double", plus, Currency::fromDouble(1), 0.00005, Kind::Currency, "1" },
         CasOperation { "Currency*Double", fois, Currency::fromDouble(1), 0.00005, Kind::Double, "5E-05" },
         CasOperation { "Currency*Single", fois, Currency::fromDouble(2), 0.5f, Kind::Currency, "1" },
@@ -77,14 +98,18 @@ INSTANTIATE_TEST_SUITE_P(Cas, Arithmetique,
         CasOperation { "Pow", Pow, 2, 10, Kind::Double, "1024" },
         CasOperation { "Mod Null", Mod, Variant(Null), 3, Kind::Null, "" }));
 
-struct CasErreur {
+struct CasErreur
+{
     const char* nom;
     Variant (*operation)(const Variant&, const Variant&);
     Variant a, b;
     int numero;
 };
 
-void PrintTo(const CasErreur& c, std::ostream* os) { *os << c.nom; }
+void PrintTo(const CasErreur& c, std::ostream* os)
+{
+    *os << c.nom;
+}
 
 using ErreursArithmetique = ValeursCas<CasErreur>;
 
@@ -98,9 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreursArithmetique,
     ::testing::Values(CasErreur { "1/0", divise, 1, 0, 11 }, CasErreur { "0/0", divise, 0, 0, 6 },
         CasErreur { "1/Empty", divise, 1, Variant(), 11 }, CasErreur { "IDiv 0", IDiv, 1, 0, 11 },
         CasErreur { "Mod 0.4", Mod, 1, 0.4, 11 }, CasErreur { "text+number", plus, "abc", 1, 13 },
-        CasErreur { "number*text", fois, 2, "x", 13 }, CasErreur { "Currency overflow", fois, Currency::fromDouble(9e14), 100, 6 },
-CasErreur { "0^-1", Pow, 0, -1, 5 },
-        CasErreur { "IDiv beyond Long", IDiv, 1e12, 2, 6 }, CasErreur { "bytes+1", plus, Variant(QByteArray("a")), 1, 13 }));
+        CasErreur { "number*text", fois, 2, "x", 13 },
+        CasErreur { "Currency overflow", fois, Currency::fromDouble(9e14), 100, 6 },
+        CasErreur { "0^-1", Pow, 0, -1, 5 }, CasErreur { "IDiv beyond Long", IDiv, 1e12, 2, 6 },
+        CasErreur { "bytes+1", plus, Variant(QByteArray("a")), 1, 13 }));
 
 TEST_F(ErreursArithmetique, Negation)
 {
@@ -111,7 +137,8 @@ TEST_F(ErreursArithmetique, Negation)
     EXPECT_EQ(CStr(-Variant("2,5")), "-2,5");
 }
 
-struct CasComparaison {
+struct CasComparaison
+{
     Variant a, b;
     int attendu;
 };
@@ -128,12 +155,14 @@ TEST_P(Comparaisons, OrdersAsVbDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, Comparaisons,
-    ::testing::Values(CasComparaison { 1, 1.0, 0 }, CasComparaison { short(2), 10, -1 }, CasComparaison { "abc", "abd", -1 },
-        CasComparaison { "B", "a", -1 }, CasComparaison { "10", "9", -1 }, CasComparaison { 10, "9", 1 },
-        CasComparaison { 12, "12,0", 0 }, CasComparaison { 5, "abc", -1 }, CasComparaison { "abc", 5, 1 },
-        CasComparaison { Variant(), 0, 0 }, CasComparaison { Variant(), "", 0 }, CasComparaison { Variant(), Variant(), 0 },
+    ::testing::Values(CasComparaison { 1, 1.0, 0 }, CasComparaison { short(2), 10, -1 },
+        CasComparaison { "abc", "abd", -1 }, CasComparaison { "B", "a", -1 },
+        CasComparaison { "10", "9", -1 }, CasComparaison { 10, "9", 1 }, CasComparaison { 12, "12,0", 0 },
+        CasComparaison { 5, "abc", -1 }, CasComparaison { "abc", 5, 1 }, CasComparaison { Variant(), 0, 0 },
+        CasComparaison { Variant(), "", 0 }, CasComparaison { Variant(), Variant(), 0 },
         CasComparaison { true, -1, 0 }, CasComparaison { Variant::date(39508), "01/03/2008", 0 },
-        CasComparaison { Variant::date(39508), 39507, 1 }, CasComparaison { Currency::fromDouble(0.1), 0.1, 0 }));
+        CasComparaison { Variant::date(39508), 39507, 1 },
+        CasComparaison { Currency::fromDouble(0.1), 0.1, 0 }));
 
 TEST_F(Comparaisons, NullMakesEveryComparisonNull)
 {
@@ -157,7 +186,8 @@ TEST_F(Comparaisons, TextCompareIgnoresCase)
     EXPECT_TRUE(CBool(Egal(u8("été"), u8("ÉTÉ"), vbTextCompare)));
 }
 
-struct CasLogique {
+struct CasLogique
+{
     Variant (*operation)(const Variant&, const Variant&);
     Variant a, b;
     Variant attendu;
@@ -179,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, Logique,
     ::testing::Values(CasLogique { And, true, false, false }, CasLogique { Or, true, false, true },
         CasLogique { Xor, true, true, false }, CasLogique { And, Variant(Null), false, false },
         CasLogique { And, Variant(Null), true, Variant(Null) }, CasLogique { Or, Variant(Null), true, true },
-        CasLogique { Or, Variant(Null), false, Variant(Null) }, CasLogique { Xor, Variant(Null), true, Variant(Null) },
+        CasLogique { Or, Variant(Null), false, Variant(Null) },
+        CasLogique { Xor, Variant(Null), true, Variant(Null) },
         CasLogique { And, short(12), short(10), short(8) }, CasLogique { Or, 12, 3, 15 },
         CasLogique { And, Variant(Null), 0, 0 }, CasLogique { Xor, short(5), short(1), short(4) }));
 
@@ -195,7 +226,8 @@ TEST_F(Logique, NotAndConditions)
     EXPECT_EQ(numeroErreur([] { Vrai("oui"); }), 13);
 }
 
-struct CasLike {
+struct CasLike
+{
     const char* texte;
     const char* motif;
     bool attendu;
@@ -209,11 +241,11 @@ TEST_P(LikeCas, MatchesPatterns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, LikeCas,
-    ::testing::Values(CasLike { "401000", "401*", true }, CasLike { "4010", "401?", true }, CasLike { "401", "401?", false },
-        CasLike { "a1b", "a#b", true }, CasLike { "axb", "a#b", false }, CasLike { "F", "[A-F]", true },
-        CasLike { "G", "[A-F]", false }, CasLike { "G", "[!A-F]", true }, CasLike { "abc", "*c", true },
-        CasLike { "abc", "a*b*c*", true }, CasLike { "", "*", true }, CasLike { "a*b", "a[*]b", true },
-        CasLike { "ABC", "abc", false }));
+    ::testing::Values(CasLike { "401000", "401*", true }, CasLike { "4010", "401?", true },
+        CasLike { "401", "401?", false }, CasLike { "a1b", "a#b", true }, CasLike { "axb", "a#b", false },
+        CasLike { "F", "[A-F]", true }, CasLike { "G", "[A-F]", false }, CasLike { "G", "[!A-F]", true },
+        CasLike { "abc", "*c", true }, CasLike { "abc", "a*b*c*", true }, CasLike { "", "*", true },
+        CasLike { "a*b", "a[*]b", true }, CasLike { "ABC", "abc", false }));
 
 TEST_F(LikeCas, TextModeAndBadPattern)
 {

@@ -13,12 +13,16 @@
 
 QT_BEGIN_NAMESPACE
 // Readable failures: texts shown as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace vbtest {
 
-class Valeurs : public ::testing::Test {
+class Valeurs : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -32,8 +36,9 @@ protected:
     }
 };
 
-template <typename Cas>
-class ValeursCas : public Valeurs, public ::testing::WithParamInterface<Cas> { };
+template <typename Cas> class ValeursCas : public Valeurs, public ::testing::WithParamInterface<Cas>
+{
+};
 
 // 0 when nothing is raised.
 inline int numeroErreur(const std::function<void()>& action)
@@ -46,6 +51,9 @@ inline int numeroErreur(const std::function<void()>& action)
     return 0;
 }
 
-inline QString u8(const char* texte) { return QString::fromUtf8(texte); }
+inline QString u8(const char* texte)
+{
+    return QString::fromUtf8(texte);
+}
 
 } // namespace vbtest
