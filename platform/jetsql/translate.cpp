@@ -424,6 +424,15 @@ Tr Traducteur::colonne(const Expr& e, Portee& p)
             return t;
         }
     }
+    // Date, Now and Time written without parentheses, where no field has the name.
+    for (const char* f : {"DATE", "NOW", "TIME"}) {
+        if (!e.entreCrochets && e.texte.compare(QLatin1StringView(f), Qt::CaseInsensitive) == 0) {
+            t.sql = QStringLiteral("jet_%1()").arg(QString::fromLatin1(f).toLower());
+            t.type = TypeDate;
+            t.colonne = false;
+            return t;
+        }
+    }
     return parametre(e.texte);
 }
 
@@ -770,19 +779,12 @@ QString Traducteur::coreSql(const Core& c, Portee* parent, QList<Colonne>* colon
     // DISTINCTROW drops rows that repeat whole records of the tables; over the joins the
     // Parts write it yields the same rows as without it.
     const QStringList noms = nomsSortie(c, p);
-    QStringList items;
-    QList<Colonne> cols;
-    QSet<QString> dejaVus;
-    auto ajouteSortie = [&](const QString& sqlItem, QString nom, int type, const QString& qualif) {
-        if (dejaVus.contains(nom.toLower()) && !qualif.isEmpty())
-            nom = qualif + u'.' + nom;
-        dejaVus.insert(nom.toLower());
-        items.append(sqlItem + QLatin1StringView(" AS ") + nomSql(nom));
-        Colonne col;
-        col.nom = nom;
-        col.type = type;
-        cols.append(col);
+    struct Sortie {
+        QString sql, nom, qualif;
+        int type = 0;
+        bool brute = false; // "T".* of a table whose columns are unknown
     };
+    std::vector<Sortie> sorties;
     for (size_t i = 0; i < c.items.size(); ++i) {
         const Item& it = c.items[i];
         if (it.e->genre == Expr::Etoile) {
@@ -792,18 +794,37 @@ QString Traducteur::coreSql(const Core& c, Portee* parent, QList<Colonne>* colon
                     continue;
                 trouve = true;
                 if (!v.connue) {
-                    items.append(v.sqlRef + QLatin1StringView(".*"));
+                    sorties.push_back({v.sqlRef + QLatin1StringView(".*"), QString(), QString(), 0, true});
                     continue;
                 }
                 for (const Colonne& col : v.colonnes)
-                    ajouteSortie(v.sqlRef + u'.' + nomSql(col.nom), col.nom, col.type, v.nomRef);
+                    sorties.push_back({v.sqlRef + u'.' + nomSql(col.nom), col.nom, v.nomRef, col.type});
             }
             if (!trouve)
                 erreurJet(it.e->qualif.isEmpty() ? 3067 : 3078, it.e->qualif, m_texte);
             continue;
         }
         const Tr t = expr(*it.e, p);
-        ajouteSortie(valeurDe(t), noms[i], t.type, it.e->genre == Expr::Colonne ? it.e->qualif : QString());
+        sorties.push_back({valeurDe(t), noms[i], it.e->genre == Expr::Colonne ? it.e->qualif : QString(), t.type});
+    }
+    // A name that two tables give is qualified on each side, as Jet names them: "Ecr.Date".
+    QHash<QString, int> occurrences;
+    for (const Sortie& s : sorties)
+        ++occurrences[s.nom.toLower()];
+    QStringList items;
+    QList<Colonne> cols;
+    for (Sortie& s : sorties) {
+        if (s.brute) {
+            items.append(s.sql);
+            continue;
+        }
+        if (occurrences.value(s.nom.toLower()) > 1 && !s.qualif.isEmpty())
+            s.nom = s.qualif + u'.' + s.nom;
+        items.append(s.sql + QLatin1StringView(" AS ") + nomSql(s.nom));
+        Colonne col;
+        col.nom = s.nom;
+        col.type = s.type;
+        cols.append(col);
     }
     if (items.isEmpty())
         erreurJet(3141, QString(), m_texte);
@@ -886,9 +907,12 @@ QString Traducteur::selectSql(const Select& s, Portee* parent, QList<Colonne>* c
         for (const Tri& t : s.orderBy) {
             int rang = -1;
             if (t.e->genre == Expr::Colonne) {
-                for (int k = 0; k < premieres.size(); ++k)
-                    if (premieres[k].nom.compare(t.e->texte, Qt::CaseInsensitive) == 0
-                        || premieres[k].nom.compare(t.e->qualif + u'.' + t.e->texte, Qt::CaseInsensitive) == 0)
+                // "Ecr.Date" names the output column so called, else the one called "Date".
+                for (int k = 0; k < premieres.size() && rang < 0; ++k)
+                    if (premieres[k].nom.compare(t.e->qualif + u'.' + t.e->texte, Qt::CaseInsensitive) == 0)
+                        rang = k + 1;
+                for (int k = 0; k < premieres.size() && rang < 0; ++k)
+                    if (premieres[k].nom.compare(t.e->texte, Qt::CaseInsensitive) == 0)
                         rang = k + 1;
             } else if (t.e->genre == Expr::Nombre) {
                 rang = t.e->texte.toInt();

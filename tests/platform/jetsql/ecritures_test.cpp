@@ -150,6 +150,28 @@ TEST_F(Ecritures, ParametresDeclaresPuisNomsInconnusDansLOrdre)
         QStringLiteral("Clients"));
 }
 
+TEST_F(Ecritures, LesColonnesPortentLesNomsEtLesTypesDeJet)
+{
+    const Statement st = translate(QStringLiteral("SELECT E.Piece, Ecritures.Piece, Sum(Montant), Count(*), "
+                                                  "[Débit] - [Crédit], Compte AS C, Max(E.Date) FROM EcrEnt AS E "
+                                                  "INNER JOIN Ecritures ON E.Piece = Ecritures.Piece GROUP BY E.Piece, "
+                                                  "Ecritures.Piece, [Débit] - [Crédit], Compte"),
+        schema);
+    QStringList noms;
+    QList<int> types;
+    for (const Colonne& c : st.colonnes) {
+        noms.append(c.nom);
+        types.append(c.type);
+    }
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("E.Piece"), QStringLiteral("Ecritures.Piece"), QStringLiteral("SumOfMontant"),
+                        QStringLiteral("Expr1000"), QStringLiteral("Expr1001"), QStringLiteral("C"), QStringLiteral("MaxOfDate")}));
+    EXPECT_EQ(types, (QList<int>{TypeEntierLong, TypeEntierLong, TypeMonetaire, TypeEntierLong, TypeDouble, TypeTexte, TypeDate}));
+    EXPECT_EQ(lignes(QStringLiteral("SELECT Ecr.*, Ent.Date FROM Ecritures AS Ecr INNER JOIN EcrEnt AS Ent ON Ecr.Piece = Ent.Piece "
+                                    "WHERE Ecr.Numero = 2 UNION ALL SELECT Ecr.*, Ent.Date FROM Ecritures AS Ecr INNER JOIN "
+                                    "EcrEnt AS Ent ON Ecr.Piece = Ent.Piece WHERE Ecr.Numero = 7 ORDER BY Ecr.Date DESC, Ecr.Numero")),
+        QStringLiteral("7|3|411DUP|45323.5|0|75|75|-1||45323.5;2|1|401000|45292|0|120.5|120.5|-1|AA|45292"));
+}
+
 TEST_F(Ecritures, RequeteEnregistreeLueCommeSousRequete)
 {
     schema.requetes.insert(QStringLiteral("Debiteurs"), QStringLiteral("SELECT Compte, Montant FROM Ecritures WHERE Sens = 1"));

@@ -86,6 +86,7 @@ const Cas selects[] = {
      "DatePart('q', #05/05/2024#)",
         "45352|45351|31|2"},
     {"SELECT CDate('31/01/2024'), CVDate(Null)", "45322|Null"},
+    {"SELECT Count(*) FROM Journaux WHERE DernMoisClot < Date AND DernMoisClot < Now()", "1"},
     // Aggregates
     {"SELECT Count(*), Min(Compte), Max(Compte), First(Numero), Last(Numero) FROM Ecritures", "7|401000|707000|1|7"},
     {"SELECT Avg(Montant), Sum(Sens), Count(CarLett) FROM Ecritures", "142.285714285714|1|6"},
