@@ -1,0 +1,394 @@
+#pragma once
+// Inside the data engine: the objects behind the handles of dao.h. Not for the business code.
+
+#include "platform/dao/dao.h"
+#include "platform/dao/verrous.h"
+#include "platform/jetsql/schema.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao::detail {
+
+// ---------------------------------------------------------------- metadata
+
+struct ChampMeta {
+    QString nom;
+    int type = dbText;
+    int taille = 0;
+    int attributs = 0;
+    bool requis = false;
+    bool zeroOk = false;
+    QString defaut; // Jet expression
+    bool compteur() const { return (attributs & dbAutoIncrField) != 0; }
+};
+
+struct ChampIndexMeta {
+    QString nom;
+    bool desc = false;
+};
+
+struct IndexMeta {
+    QString nom;
+    QString physique;
+    bool primaire = false;
+    bool unique = false;
+    bool ignoreNuls = false;
+    bool requis = false;
+    QList<ChampIndexMeta> champs;
+};
+
+struct TableMeta {
+    QString nom;
+    int attributs = 0;
+    QList<ChampMeta> champs;
+    QList<IndexMeta> index;
+    int champ(const QString& nom) const;
+    const IndexMeta* indexNomme(const QString& nom) const;
+};
+
+struct RelationMeta {
+    QString nom, table, etrangere;
+    int attributs = 0;
+    QList<QPair<QString, QString>> champs; // Name, ForeignName
+};
+
+// Values between Variants and SQLite, by Jet type.
+void lie(sqlite3_stmt* s, int i, const vb::Variant& v);
+vb::Variant lit(sqlite3_stmt* s, int col, int type);
+// The value a field of this type holds for `v`: 3421 when it cannot convert, 3163 when too long.
+vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c);
+// A Jet default expression ("" , 0, #12/31/2008#, True, "ABC") as a value; Empty when unknown.
+vb::Variant evalueDefaut(const QString& expression, int type);
+QString quoteNom(const QString& nom);
+QString texteColonne(sqlite3_stmt* s, int col);
+QString declarationColonne(const ChampMeta& c, bool clePrimaireRowid);
+
+// ---------------------------------------------------------------- prepared statements
+
+// A statement that is reset (never finalized) when it leaves scope: cached statements
+// must never hold the file's read lock between two calls.
+class Curseur {
+public:
+    Curseur(sqlite3_stmt* s) : m_s(s) { }
+    ~Curseur();
+    Curseur(const Curseur&) = delete;
+    Curseur& operator=(const Curseur&) = delete;
+    sqlite3_stmt* get() const { return m_s; }
+    operator sqlite3_stmt*() const { return m_s; }
+
+private:
+    sqlite3_stmt* m_s;
+};
+
+// ---------------------------------------------------------------- properties
+
+struct ProprieteLocale {
+    QString nom;
+    int type = dbText;
+    vb::Variant valeur;
+};
+
+struct ProprietesImpl {
+    std::weak_ptr<BaseImpl> base; // set once the owner is in the file
+    QString objet;                // "" database, "T|t", "F|t|f", "I|t|i"
+    QList<ProprieteLocale> locales; // before the owner is appended
+    std::function<std::optional<vb::Variant>(const QString&)> integree; // Name, Type...
+    QStringList nomsIntegres;
+
+    QList<ProprieteLocale> liste() const;
+    std::optional<ProprieteLocale> cherche(const QString& nom) const;
+    void ecrit(const ProprieteLocale& p, bool creation);
+    void supprime(const QString& nom);
+    // Writes the local ones once the owner is appended.
+    void attache(const std::shared_ptr<BaseImpl>& b, const QString& objet);
+};
+
+
+// ---------------------------------------------------------------- definitions
+
+struct FieldImpl {
+    ChampMeta meta;
+    QString foreignName;
+    int ordinal = 0;
+    QString tableSource, champSource;
+    std::shared_ptr<TableDefImpl> table; // appended field of a table definition
+    std::weak_ptr<RecordsetImpl> rs;     // field of a recordset
+    int colonne = -1;
+    bool definitionIndex = false;
+    std::shared_ptr<ProprietesImpl> props;
+    void metaModifiee();
+};
+
+struct IndexImpl {
+    IndexMeta meta;
+    std::shared_ptr<TableDefImpl> table; // once appended
+    std::shared_ptr<ProprietesImpl> props;
+};
+
+struct TableDefImpl : std::enable_shared_from_this<TableDefImpl> {
+    std::shared_ptr<BaseImpl> base;
+    bool ajoutee = false;
+    TableMeta neuve; // before Append
+    QList<std::shared_ptr<FieldImpl>> champsNeufs;
+    QList<std::shared_ptr<IndexImpl>> indexNeufs;
+    QString nom; // once appended
+    std::shared_ptr<ProprietesImpl> props;
+    const TableMeta& meta() const;
+};
+
+struct RelationImpl {
+    RelationMeta meta;
+    std::shared_ptr<BaseImpl> base;
+    bool ajoutee = false;
+    QList<std::shared_ptr<FieldImpl>> champs;
+};
+
+struct QueryDefImpl {
+    std::shared_ptr<BaseImpl> base;
+    QString nom, sql;
+    QHash<QString, vb::Variant> parametres; // lower-case names
+    long recordsAffected = 0;
+};
+
+// ---------------------------------------------------------------- databases
+
+struct WorkspaceImpl {
+    QString nom;
+    int profondeur = 0;
+    QList<std::weak_ptr<BaseImpl>> bases;
+};
+
+struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl> {
+    ~BaseImpl() override;
+
+    sqlite3* db = nullptr;
+    QString chemin;
+    bool lectureSeule = false;
+    std::weak_ptr<WorkspaceImpl> ws;
+    int profondeur = 0; // transaction levels begun on this connection
+    FichierVerrous verrous;
+    bool ecrivainNote = false;
+    long recordsAffected = 0;
+    quint64 generation = 1; // rises with each write of this connection
+    std::shared_ptr<ProprietesImpl> props;
+    QList<std::weak_ptr<RecordsetImpl>> recordsets;
+
+    // Schema cache.
+    bool schemaCharge = false;
+    QList<TableMeta> tables;
+    QList<RelationMeta> relationsMeta;
+    QHash<QString, QString> requetes; // lower name -> "Name\nSQL"
+    quint64 versionSchema = 0;
+
+    QHash<QString, sqlite3_stmt*> cache;
+
+    // jetsql::SchemaInfo
+    std::optional<QString> table(const QString& nom) const override;
+    QList<jetsql::Colonne> colonnes(const QString& table) const override;
+    std::optional<QString> index(const QString& table, const QString& index) const override;
+    std::optional<QString> requete(const QString& nom) const override;
+    QString cheminBase(const QString& nomDansSql) const override;
+    quint64 version() const override { return versionSchema; }
+
+    void ouvre(const QString& chemin, bool exclusif, bool lectureSeule, bool creation);
+    void ferme();
+    void verifieOuverte() const;
+    sqlite3_stmt* prepare(const QString& sql); // cached, reset by the caller (Curseur)
+    sqlite3_stmt* prepareNeuf(const QString& sql); // owned by the caller
+    void exec(const QString& sql, bool ecriture = true);
+    int pas(sqlite3_stmt* s, const QString& contexte, bool ecriture); // sqlite3_step + errors
+    void avantLecture();
+    void avantEcriture();
+    void apresEcriture() { ++generation; }
+    // What a cached row must match to be trusted: this connection's writes, the other
+    // connections' commits (polled at most every pageTimeout ms) and Idle dbRefreshCache.
+    quint64 empreinte();
+    quint64 versionDonnees = 0;
+    quint64 rafraichiVu = ~0ull;
+    QElapsedTimer sondage;
+    // Next AutoNumber of a table while this connection holds the write lock.
+    QHash<QString, QPair<quint64, qint64>> compteurs;
+
+    void chargeSchema();
+    void schemaChange(); // after DDL: reload and invalidate translations
+    const TableMeta* tableMeta(const QString& nom); // reloads once on a miss
+    const TableMeta& tableMetaOuErreur(const QString& nom, int erreur = 3265);
+    void assureMetadonnees();
+
+    void creeTable(const TableMeta& t, const QList<std::shared_ptr<FieldImpl>>& champs);
+    void ajouteChamp(const QString& table, const ChampMeta& c);
+    void creeIndex(const QString& table, const IndexMeta& i);
+    void supprimeIndex(const QString& table, const QString& nom);
+    void supprimeTable(const QString& nom);
+    void renommeTable(const QString& ancien, const QString& nouveau);
+    void enregistreChamp(const QString& table, const ChampMeta& c, int ordre);
+
+    void executeJet(const QString& sql, int options, const QHash<QString, vb::Variant>& parametres,
+                    long* affectes);
+
+    void synchroniseTransaction();
+    void commence();
+    void valide();
+    void annule();
+    void videCurseursOuverts();
+};
+
+// ---------------------------------------------------------------- recordsets
+
+struct Colonne {
+    QString nom;
+    int type = 0; // Jet type; 0 when computed and unknown
+    int taille = 0;
+    int attributs = 0;
+    QString tableSource, champSource;
+    int champTable = -1; // index in the updatable table's fields, -1 when not one of them
+};
+
+struct Ligne {
+    std::int64_t rowid = 0; // 0: not yet known
+    std::vector<vb::Variant> valeurs;
+    quint64 lue = 0; // generation of the read
+    bool supprimee = false;
+};
+
+// The rows of a dynaset, snapshot or forward-only recordset, shared with its clones.
+struct Magasin {
+    ~Magasin();
+    sqlite3_stmt* stmt = nullptr; // still stepping; null once read to the end
+    bool avecRowid = false;       // first column of stmt is the table's rowid
+    std::vector<int> types;
+    std::deque<Ligne> lignes;
+    long decalage = 0; // position of lignes[0] (forward-only drops the rows it has passed)
+    long total() const { return decalage + static_cast<long>(lignes.size()); }
+    bool avance(BaseImpl& b, quint64 generation); // reads one more row; false at the end
+    void vide(BaseImpl& b, quint64 generation);
+};
+
+struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
+    ~RecordsetImpl();
+    std::shared_ptr<BaseImpl> base;
+    int type = dbOpenDynaset;
+    int options = 0;
+    bool pessimiste = true;
+    bool ferme = false;
+    QString source; // table name or Jet SQL, as given
+    QString sqlSqlite;
+    QHash<QString, vb::Variant> parametres; // lower-case names
+    std::vector<Colonne> colonnes;
+    QHash<QString, int> parNom; // lower-case names
+    QString tableBase;           // updatable table; empty when read-only
+    std::vector<int> colonnesCle; // columns identifying a row of tableBase when no rowid
+    bool modifiable = false;
+
+    // Dynaset, snapshot, forward-only.
+    std::shared_ptr<Magasin> mag;
+    long pos = -1; // -1 before the first, total() after the last
+
+    // Table-type.
+    QString indexNom;
+    IndexMeta ordre; // the index fields (empty: physical order)
+    std::vector<Ligne> page; // rows after the current one, in order
+    size_t pagePos = 0;
+    quint64 pageGeneration = 0;
+    QElapsedTimer pageAge;
+
+    Ligne courante;
+    bool aCourante = false;
+    bool bof = true, eof = true;
+    bool noMatch = false;
+
+    int editMode = dbEditNone;
+    std::vector<vb::Variant> tampon;
+    std::vector<bool> modifie;
+    std::int64_t rowidVerrou = 0;
+    bool verrouTenu = false;
+    QByteArray dernierModifie;
+    QElapsedTimer lecture; // age of the current row of a dynaset
+
+    void ouvre();
+    void ouvreTable();
+    void ouvreRequete();
+    void verifieOuvert() const;
+    void verifieCourante() const;
+    bool estTable() const { return type == dbOpenTable; }
+    bool estMateriel() const { return type != dbOpenTable; }
+
+    // Table-type navigation.
+    QString selectTable() const;
+    QString ordreSql(bool inverse) const;
+    bool chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite);
+    void ligneDepuis(sqlite3_stmt* s, Ligne& l) const;
+    QString conditionOrdre(const QList<vb::Variant>& cles, int n, const QString& op, bool avecRowid,
+                           std::int64_t rowid, QList<vb::Variant>& valeurs) const;
+    QList<vb::Variant> cleDe(const Ligne& l) const;
+
+    // Materialized navigation.
+    bool atteint(long p); // reads up to row p; false when there is none
+    void placeMateriel(long p);
+    void rafraichitSiPerime();
+
+    void deplace(int quoi); // 0 first, 1 last, 2 next, 3 previous
+    void surLigne(Ligne&& l);
+    void horsLigne(bool auDebut);
+    void allerSignet(const QByteArray& signet);
+    QByteArray signetDe(const Ligne& l, long p) const;
+    std::int64_t rowidDe(Ligne& l);
+    bool relitLigne(Ligne& l); // from the table; false when it is gone
+
+    Ligne* ligneCourante();
+    Ligne& ligneModifiable(); // the current row, to edit or delete
+    vb::Variant valeur(int col) const;
+    void seek(const QString& comparaison, const QList<vb::Variant>& cles);
+    void addNew();
+    void edit();
+    void update();
+    void supprime();
+    qint64 prochainCompteur(const QString& champ);
+    std::shared_ptr<FieldImpl> champ(int i);
+    std::vector<std::shared_ptr<FieldImpl>> champs;
+    long vus = 0;
+    void ecrit(int col, const vb::Variant& v);
+    void find(const QString& condition, int sens); // 0 first, 1 last, 2 next, 3 previous
+    void libereVerrou();
+    void ferme_();
+    Colonne& colonne(const QString& nom);
+    int indexColonne(const QString& nom) const;
+};
+
+std::shared_ptr<RecordsetImpl> ouvreRecordset(const std::shared_ptr<BaseImpl>& base, const QString& source, int type,
+                                              int options, int verrouillage,
+                                              const QHash<QString, vb::Variant>& parametres);
+std::shared_ptr<ProprietesImpl> proprietesChamp(const std::shared_ptr<FieldImpl>& f);
+std::shared_ptr<FieldImpl> champDeTable(const std::shared_ptr<TableDefImpl>& t, const ChampMeta& c, int ordinal);
+std::shared_ptr<TableDefImpl> tableDef(const std::shared_ptr<BaseImpl>& b, const QString& nom, bool ajoutee);
+
+// The live state of the engine (tests reset it).
+struct Etat {
+    quint64 rafraichissement = 0; // rises with Idle dbRefreshCache
+};
+Etat& etat();
+
+} // namespace dao::detail
+
+namespace dao {
+struct Property::Impl {
+    std::shared_ptr<detail::ProprietesImpl> parent; // null until appended
+    detail::ProprieteLocale p;
+};
+
+// The members of a Fields collection, wherever they live.
+struct Fields::Source {
+    virtual ~Source() = default;
+    virtual int count() const = 0;
+    virtual Field item(int i) const = 0;
+    virtual void append(const Field&);
+    virtual void remove(const QString&);
+};
+} // namespace dao

@@ -1,0 +1,273 @@
+// Values between the business code's Variants and SQLite's storage, by Jet field type.
+
+#include "platform/dao/erreurs.h"
+#include "platform/dao/interne.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace dao::detail {
+
+Curseur::~Curseur()
+{
+    if (m_s) {
+        sqlite3_reset(m_s);
+        sqlite3_clear_bindings(m_s);
+    }
+}
+
+void lie(sqlite3_stmt* s, int i, const vb::Variant& v)
+{
+    using vb::Kind;
+    switch (v.kind()) {
+    case Kind::Empty:
+    case Kind::Null: sqlite3_bind_null(s, i); break;
+    case Kind::Boolean:
+    case Kind::Byte:
+    case Kind::Integer:
+    case Kind::Long: sqlite3_bind_int64(s, i, v.entierBrut()); break;
+    case Kind::Currency: sqlite3_bind_double(s, i, static_cast<double>(v.entierBrut()) / 10000.0); break;
+    case Kind::Single:
+    case Kind::Double:
+    case Kind::Date: sqlite3_bind_double(s, i, v.reelBrut()); break;
+    case Kind::String: {
+        const QByteArray u = v.texteBrut().toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case Kind::Bytes:
+        sqlite3_bind_blob(s, i, v.octetsBrut().constData(), v.octetsBrut().size(), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+namespace {
+
+vb::Variant selonStockage(sqlite3_stmt* s, int col)
+{
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_INTEGER: return vb::Variant(static_cast<long long>(sqlite3_column_int64(s, col)));
+    case SQLITE_FLOAT: return vb::Variant(sqlite3_column_double(s, col));
+    case SQLITE_TEXT:
+        return vb::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                                             sqlite3_column_bytes(s, col)));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(s, col);
+        return vb::Variant::bytes(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(s, col)));
+    }
+    default: return vb::Variant(vb::Null);
+    }
+}
+
+} // namespace
+
+vb::Variant lit(sqlite3_stmt* s, int col, int type)
+{
+    const int stockage = sqlite3_column_type(s, col);
+    if (stockage == SQLITE_NULL)
+        return vb::Variant(vb::Null);
+    const bool nombre = stockage == SQLITE_INTEGER || stockage == SQLITE_FLOAT;
+    switch (type) {
+    case dbBoolean:
+        if (nombre)
+            return vb::Variant(sqlite3_column_int64(s, col) != 0);
+        break;
+    case dbByte:
+        if (nombre)
+            return vb::Variant(static_cast<unsigned char>(sqlite3_column_int64(s, col)));
+        break;
+    case dbInteger:
+        if (nombre)
+            return vb::Variant(static_cast<short>(sqlite3_column_int64(s, col)));
+        break;
+    case dbLong:
+        if (nombre)
+            return vb::Variant(static_cast<long long>(sqlite3_column_int64(s, col)));
+        break;
+    case dbCurrency:
+        if (nombre)
+            return vb::Variant(vb::Currency::fromRaw(std::llround(sqlite3_column_double(s, col) * 10000.0)));
+        break;
+    case dbSingle:
+        if (nombre)
+            return vb::Variant(static_cast<float>(sqlite3_column_double(s, col)));
+        break;
+    case dbDouble:
+    case dbDecimal:
+        if (nombre)
+            return vb::Variant(sqlite3_column_double(s, col));
+        break;
+    case dbDate:
+        if (nombre)
+            return vb::Variant::date(sqlite3_column_double(s, col));
+        break;
+    case dbText:
+    case dbMemo:
+    case dbGUID:
+        if (stockage == SQLITE_TEXT)
+            return vb::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                                                 sqlite3_column_bytes(s, col)));
+        if (nombre) // a number stored in a text column reads back as its text
+            return vb::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col))));
+        break;
+    default: break;
+    }
+    return selonStockage(s, col);
+}
+
+vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c)
+{
+    if (v.isNull() || v.isEmpty())
+        return vb::Variant(vb::Null);
+    try {
+        switch (c.type) {
+        case dbBoolean: return vb::Variant(vb::CBool(v));
+        case dbByte: return vb::Variant(static_cast<unsigned char>(vb::CByte(v)));
+        case dbInteger: return vb::Variant(static_cast<short>(vb::CInt(v)));
+        case dbLong: return vb::Variant(static_cast<int>(vb::CLng(v)));
+        case dbBigInt: return vb::Variant(static_cast<long long>(std::llround(vb::CDbl(v))));
+        case dbCurrency: return vb::Variant(vb::CCur(v));
+        case dbSingle: return vb::Variant(vb::CSng(v));
+        case dbDouble:
+        case dbDecimal: return vb::Variant(vb::CDbl(v));
+        case dbDate: return vb::Variant(vb::CDate(v));
+        case dbText: {
+            QString t = vb::CStr(v);
+            if (c.taille > 0 && t.size() > c.taille)
+                leveJet(3163);
+            return vb::Variant(std::move(t));
+        }
+        case dbMemo:
+        case dbGUID: return vb::Variant(vb::CStr(v));
+        case dbBinary:
+        case dbLongBinary:
+            if (v.kind() == vb::Kind::Bytes)
+                return v;
+            return vb::Variant::bytes(vb::CStr(v).toUtf8());
+        default: return v;
+        }
+    } catch (const vb::Erreur& e) {
+        if (e.numero() == 13)
+            leveJet(3421);
+        throw;
+    }
+}
+
+vb::Variant evalueDefaut(const QString& expression, int type)
+{
+    QString e = expression.trimmed();
+    if (e.startsWith(QLatin1Char('=')))
+        e = e.mid(1).trimmed();
+    if (e.isEmpty())
+        return {};
+    vb::Variant v;
+    if (e.size() >= 2 && (e.front() == QLatin1Char('"') || e.front() == QLatin1Char('\'')) && e.back() == e.front()) {
+        const QString q(e.front());
+        v = vb::Variant(e.mid(1, e.size() - 2).replace(q + q, q));
+    } else if (e.size() >= 2 && e.front() == QLatin1Char('#') && e.back() == QLatin1Char('#')) {
+        // Jet's literal: month first.
+        static const QRegularExpression re(
+            QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{2,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+        const auto m = re.match(e.mid(1, e.size() - 2).trimmed());
+        if (!m.hasMatch())
+            return {};
+        double serie = vb::DateSerial(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt()).serie;
+        if (!m.captured(4).isEmpty())
+            serie += (m.captured(4).toInt() * 3600 + m.captured(5).toInt() * 60 + m.captured(6).toInt()) / 86400.0;
+        v = vb::Variant::date(serie);
+    } else if (e.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+               || e.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0
+               || e.compare(QLatin1String("On"), Qt::CaseInsensitive) == 0) {
+        v = vb::Variant(true);
+    } else if (e.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+               || e.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0
+               || e.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0) {
+        v = vb::Variant(false);
+    } else {
+        bool ok = false;
+        const double d = e.toDouble(&ok);
+        if (!ok)
+            return {};
+        v = vb::Variant(d);
+    }
+    try {
+        ChampMeta c;
+        c.type = type;
+        return convertitPourChamp(v, c);
+    } catch (const vb::Erreur&) {
+        return {};
+    }
+}
+
+QString texteColonne(sqlite3_stmt* s, int col)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+}
+
+QString quoteNom(const QString& nom)
+{
+    QString r = nom;
+    r.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + r + QLatin1Char('"');
+}
+
+namespace {
+
+QString litteralSql(const vb::Variant& v)
+{
+    using vb::Kind;
+    switch (v.kind()) {
+    case Kind::String: {
+        QString t = v.texteBrut();
+        t.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QLatin1Char('\'') + t + QLatin1Char('\'');
+    }
+    case Kind::Boolean:
+    case Kind::Byte:
+    case Kind::Integer:
+    case Kind::Long: return QString::number(v.entierBrut());
+    case Kind::Currency: return QString::number(static_cast<double>(v.entierBrut()) / 10000.0, 'g', 17);
+    case Kind::Single:
+    case Kind::Double:
+    case Kind::Date: return QString::number(v.reelBrut(), 'g', 17);
+    default: return {};
+    }
+}
+
+} // namespace
+
+QString declarationColonne(const ChampMeta& c, bool clePrimaireRowid)
+{
+    QString d = quoteNom(c.nom) + QLatin1Char(' ');
+    switch (c.type) {
+    case dbBoolean:
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+    case dbBigInt:
+        if (c.compteur() && clePrimaireRowid)
+            return d + QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        d += QStringLiteral("INTEGER");
+        break;
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble:
+    case dbDate:
+    case dbDecimal: d += QStringLiteral("REAL"); break;
+    case dbText:
+    case dbMemo: d += QStringLiteral("TEXT COLLATE JET"); break;
+    case dbGUID: d += QStringLiteral("TEXT"); break;
+    default: d += QStringLiteral("BLOB"); break;
+    }
+    if (c.requis && !c.compteur())
+        d += QStringLiteral(" NOT NULL");
+    const QString lit = litteralSql(evalueDefaut(c.defaut, c.type));
+    if (!lit.isEmpty())
+        d += QStringLiteral(" DEFAULT ") + lit;
+    return d;
+}
+
+} // namespace dao::detail

@@ -1,0 +1,45 @@
+#pragma once
+// The lock file beside a database ("Vurezo.ldb" beside "Vurezo.mdb"), as Jet keeps one:
+// who is connected (one slot per connection, with its workstation name), exclusive opens,
+// and record locks taken by pessimistic edits. Byte-range locks owned by the open file
+// (not the process), so that two connections of one process exclude each other as two
+// processes do.
+
+#include <QString>
+#include <cstdint>
+
+namespace dao::detail {
+
+class FichierVerrous {
+public:
+    FichierVerrous() = default;
+    ~FichierVerrous();
+    FichierVerrous(const FichierVerrous&) = delete;
+    FichierVerrous& operator=(const FichierVerrous&) = delete;
+
+    static QString cheminPour(const QString& cheminBase);
+
+    // Raises 3051 when another connection holds the database exclusively (or, for an
+    // exclusive open, when anyone else holds it). Without a writable folder, locks are
+    // simply not kept (a read-only medium has no competing writers).
+    void ouvre(const QString& cheminBase, bool exclusif, const QString& nomOrdinateur);
+    void ferme();
+    bool actif() const { return m_fd >= 0; }
+
+    // Takes the lock of one record; on refusal gives the holder's workstation name.
+    bool verrouille(const QString& table, std::int64_t rowid, QString* detenteur);
+    void deverrouille(const QString& table, std::int64_t rowid);
+    // Tells the others that this connection is the one writing (named in their lock errors).
+    void noteEcrivain();
+    QString ecrivain() const;
+    QString nomOrdinateur() const { return m_nom; }
+
+private:
+    std::uint32_t cle(const QString& table, std::int64_t rowid) const;
+    QString nomDuSlot(int slot) const;
+    int m_fd = -1;
+    int m_slot = -1;
+    QString m_nom;
+};
+
+} // namespace dao::detail

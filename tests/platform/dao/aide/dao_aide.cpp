@@ -1,0 +1,62 @@
+// The other workstation of the data engine's tests: a separate process on the same file.
+//   dao_aide verrouille <base> <poste> <numero> <secondes>  pessimistic Edit of row Numero, held
+//   dao_aide plante <base>                                  writes in a transaction, then dies
+//   dao_aide ecrit <base> <poste> <secondes>                holds the write lock of the file
+
+#include "platform/dao/dao.h"
+#include "platform/vb/erreur.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 3)
+        return 2;
+    try {
+        auto& moteur = dao::DBEngine();
+        if (a[1] == QLatin1String("verrouille") && a.size() >= 6) {
+            moteur.nomOrdinateur = a[3];
+            dao::Database db = moteur.OpenDatabase(a[2]);
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
+            rs.setIndex(QStringLiteral("Numero"));
+            rs.Seek(QStringLiteral("="), a[4].toInt());
+            if (rs.NoMatch())
+                return 3;
+            rs.Edit();
+            std::printf("pret\n");
+            std::fflush(stdout);
+            QThread::msleep(static_cast<unsigned long>(a[5].toDouble() * 1000));
+            rs.CancelUpdate();
+            return 0;
+        }
+        if (a[1] == QLatin1String("plante")) {
+            dao::Database db = moteur.OpenDatabase(a[2]);
+            moteur.Workspaces(0).BeginTrans();
+            db.Execute(QStringLiteral("UPDATE Ecritures SET Debit = Debit + 1000"), dao::dbFailOnError);
+            db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero > 2"), dao::dbFailOnError);
+            std::printf("pret\n");
+            std::fflush(stdout);
+            _exit(9); // no commit, no close: as a power cut would leave it
+        }
+        if (a[1] == QLatin1String("ecrit") && a.size() >= 5) {
+            moteur.nomOrdinateur = a[3];
+            dao::Database db = moteur.OpenDatabase(a[2]);
+            moteur.Workspaces(0).BeginTrans();
+            db.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'X' WHERE Numero = 1"), dao::dbFailOnError);
+            std::printf("pret\n");
+            std::fflush(stdout);
+            QThread::msleep(static_cast<unsigned long>(a[4].toDouble() * 1000));
+            moteur.Workspaces(0).CommitTrans();
+            return 0;
+        }
+    } catch (const vb::Erreur& e) {
+        std::fprintf(stderr, "%d %s\n", e.numero(), e.what());
+        return 1;
+    }
+    return 2;
+}

@@ -1,0 +1,317 @@
+// Recordsets of the four kinds: order, positions, seeks, finds and changes.
+
+#include "fixture.h"
+
+using namespace dao;
+
+namespace {
+
+QString compte(Recordset& rs)
+{
+    const vb::Variant v = rs(QStringLiteral("Compte")).Value();
+    return v.isNull() ? QStringLiteral("<Null>") : vb::CStr(v);
+}
+
+QStringList comptesEnAvant(Recordset& rs)
+{
+    QStringList r;
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        r << compte(rs);
+        rs.MoveNext();
+    }
+    return r;
+}
+
+QStringList comptesEnArriere(Recordset& rs)
+{
+    QStringList r;
+    rs.MoveLast();
+    while (!rs.Bof()) {
+        r << compte(rs);
+        rs.MovePrevious();
+    }
+    return r;
+}
+
+} // namespace
+
+TEST_F(DaoTest, TableParIndexDansLOrdreDeJet)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    EXPECT_EQ(rs.Type(), dbOpenTable);
+    // Physical order without an index.
+    EXPECT_EQ(comptesEnAvant(rs), (QStringList{"411000", "706000", "Éric", "eric", "Erica", "<Null>"}));
+    rs.setIndex(QStringLiteral("compte"));
+    const QStringList attendu{"<Null>", "411000", "706000", "eric", "Éric", "Erica"};
+    EXPECT_EQ(comptesEnAvant(rs), attendu);
+    QStringList inverse = attendu;
+    std::reverse(inverse.begin(), inverse.end());
+    EXPECT_EQ(comptesEnArriere(rs), inverse);
+    rs.setIndex(QStringLiteral("CompteDesc"));
+    EXPECT_EQ(comptesEnAvant(rs), inverse);
+    EXPECT_EQ(comptesEnArriere(rs), attendu);
+    EXPECT_EQ(rs.RecordCount(), 6);
+    EXPECT_JET(3800, rs.setIndex(QStringLiteral("Absent")));
+}
+
+struct CasSeek {
+    const char* index;
+    const char* op;
+    QList<vb::Variant> cles;
+    bool trouve;
+    int piece;
+    int ligne;
+};
+
+class SeekTest : public DaoTest, public ::testing::WithParamInterface<CasSeek> { };
+
+TEST_P(SeekTest, SeekPositionneSurLaBonneLigne)
+{
+    const CasSeek& c = GetParam();
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+    rs.setIndex(QString::fromUtf8(c.index));
+    rs.Seek(QString::fromUtf8(c.op), c.cles);
+    ASSERT_EQ(!rs.NoMatch(), c.trouve);
+    if (!c.trouve) {
+        EXPECT_JET(3021, rs(QStringLiteral("Piece")).Value());
+        return;
+    }
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Piece")).Value()), c.piece);
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Ligne")).Value()), c.ligne);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SeekTest,
+    ::testing::Values(CasSeek{"PieceLigne", "=", {2, 2}, true, 2, 2},
+                      CasSeek{"PieceLigne", "=", {2, 3}, false, 0, 0},
+                      CasSeek{"PieceLigne", "=", {2}, true, 2, 1}, // a partial key: the first match
+                      CasSeek{"PieceLigne", ">=", {2, 3}, true, 3, 1},
+                      CasSeek{"PieceLigne", ">", {2, 2}, true, 3, 1},
+                      CasSeek{"PieceLigne", ">", {2}, true, 3, 1},
+                      CasSeek{"PieceLigne", "<", {2, 1}, true, 1, 2},
+                      CasSeek{"PieceLigne", "<=", {2, 1}, true, 2, 1},
+                      CasSeek{"PieceLigne", "<", {1, 1}, false, 0, 0},
+                      CasSeek{"PieceLigne", ">", {3, 2}, false, 0, 0},
+                      CasSeek{"Compte", "=", {QStringLiteral("ERIC")}, true, 2, 2}, // without regard to case
+                      CasSeek{"Compte", ">", {QStringLiteral("eric")}, true, 2, 1}, // "Éric" just after "eric"
+                      CasSeek{"Compte", ">=", {QStringLiteral("5")}, true, 1, 2},
+                      CasSeek{"Compte", "<", {QStringLiteral("411000")}, true, 3, 2}, // Null comes first
+                      CasSeek{"CompteDesc", ">=", {QStringLiteral("F")}, true, 3, 1},
+                      CasSeek{"Numero", "=", {QStringLiteral("4")}, true, 2, 2})); // converted to the key's type
+
+TEST_F(DaoTest, SeekPuisParcoursDansLIndex)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    EXPECT_JET(3019, rs.Seek(QStringLiteral("="), 1));
+    rs.setIndex(QStringLiteral("PieceLigne"));
+    rs.Seek(QStringLiteral(">="), 2);
+    QStringList vus;
+    while (!rs.Eof() && vb::CLng(rs(QStringLiteral("Piece")).Value()) == 2) {
+        vus << compte(rs);
+        rs.MoveNext();
+    }
+    EXPECT_EQ(vus, (QStringList{"Éric", "eric"}));
+    rs.Seek(QStringLiteral("<"), 3);
+    rs.MovePrevious();
+    EXPECT_EQ(compte(rs), QStringLiteral("Éric"));
+    EXPECT_JET(3251, rs.FindFirst(QStringLiteral("Piece = 1")));
+}
+
+TEST_F(DaoTest, DynasetSnapshotEtForwardOnly)
+{
+    Database db = creeBaseRemplie();
+    const QString sql = QStringLiteral("SELECT * FROM Ecritures WHERE Piece >= 2 ORDER BY Compte");
+    for (int type : {dbOpenDynaset, dbOpenSnapshot, dbOpenForwardOnly}) {
+        SCOPED_TRACE(type);
+        Recordset rs = db.OpenRecordset(sql, type);
+        EXPECT_EQ(rs.Updatable(), type == dbOpenDynaset) << type;
+        QStringList vus;
+        while (!rs.Eof()) {
+            vus << compte(rs);
+            rs.MoveNext();
+        }
+        EXPECT_EQ(vus, (QStringList{"<Null>", "eric", "Éric", "Erica"})) << type;
+        EXPECT_JET(3021, rs.MoveNext());
+        if (type == dbOpenForwardOnly) {
+            EXPECT_JET(3251, rs.MovePrevious());
+            EXPECT_JET(3251, rs.Bookmark());
+        }
+    }
+    Recordset vide = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures WHERE Piece = 99"));
+    EXPECT_TRUE(vide.Bof());
+    EXPECT_TRUE(vide.Eof());
+    EXPECT_EQ(vide.RecordCount(), 0);
+    EXPECT_JET(3021, vide.MoveFirst());
+    EXPECT_JET(3021, vide(QStringLiteral("Compte")).Value());
+}
+
+TEST_F(DaoTest, RecordCountPositionEtSignets)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero DESC"), dbOpenDynaset);
+    EXPECT_EQ(rs.RecordCount(), 1); // the rows reached so far
+    rs.MoveNext();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 6);
+    rs.setAbsolutePosition(2);
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 4);
+    const QByteArray b2 = rs.Bookmark();
+    rs.MoveNext();
+    const QByteArray b3 = rs.Bookmark();
+    auto nombre = [](const QByteArray& b) {
+        return static_cast<quint32>(static_cast<unsigned char>(b[0])) | static_cast<unsigned char>(b[1]) << 8
+               | static_cast<unsigned char>(b[2]) << 16 | static_cast<unsigned char>(b[3]) << 24;
+    };
+    EXPECT_LT(nombre(b2), nombre(b3)); // bookmarks rise in the recordset's order
+    Recordset clone = rs.Clone();
+    clone.setBookmark(b2);
+    EXPECT_EQ(vb::CLng(clone(QStringLiteral("Numero")).Value()), 4);
+    rs.Move(-2, b3);
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 5);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(rs.AbsolutePosition(), -1);
+    EXPECT_JET(3021, rs.MovePrevious());
+    EXPECT_JET(3001, rs.setAbsolutePosition(10));
+    EXPECT_JET(3159, rs.setBookmark(QByteArray("xx")));
+}
+
+TEST_F(DaoTest, FindAvecUneConditionJet)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dbOpenDynaset);
+    rs.FindFirst(QStringLiteral("Compte = 'ERIC'"));
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 4); // case does not count, accents do
+    rs.FindNext(QStringLiteral("Compte Like 'e*'"));
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 5);
+    rs.FindLast(QStringLiteral("Debit > 0"));
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 5);
+    rs.FindPrevious(QStringLiteral("Debit > 0 AND Piece = 1"));
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 1);
+    rs.FindNext(QStringLiteral("Compte = 'absent'"));
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 1); // the position stays
+    rs.FindFirst(QStringLiteral("IsNull(Compte)"));
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 6);
+}
+
+TEST_F(DaoTest, AjoutModificationSuppression)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    rs.setIndex(QStringLiteral("Numero"));
+    rs.MoveFirst();
+    rs.AddNew();
+    EXPECT_EQ(rs.EditMode(), dbEditAdd);
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 7); // readable right after AddNew
+    rs(QStringLiteral("Piece")) = 4;
+    rs(QStringLiteral("Ligne")) = 1;
+    rs.Update();
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 1); // the current record stays
+    rs.setBookmark(rs.LastModified());
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Piece")).Value()), 4);
+
+    rs.Edit();
+    rs(QStringLiteral("Libelle")) = QStringLiteral("Modifié");
+    EXPECT_JET(3164, rs(QStringLiteral("Numero")) = 99);
+    rs.Update();
+    EXPECT_EQ(rs.EditMode(), dbEditNone);
+    EXPECT_JET(3020, rs.Update());
+
+    rs.AddNew();
+    rs(QStringLiteral("Piece")) = 4;
+    rs(QStringLiteral("Ligne")) = 1;
+    EXPECT_JET(3022, rs.Update());
+    rs.CancelUpdate();
+
+    rs.Seek(QStringLiteral("="), 7);
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Libelle")).Value()), QStringLiteral("Modifié"));
+    rs.Delete();
+    EXPECT_JET(3167, rs(QStringLiteral("Piece")).Value());
+    EXPECT_JET(3167, rs.Edit());
+    rs.MovePrevious();
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 6);
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), 6);
+
+    // A dynaset over a query adds at its end and edits the table's row.
+    Recordset dyn = db.OpenRecordset(QStringLiteral("SELECT Numero, Piece, Ligne, Compte FROM Ecritures WHERE Piece = 1"));
+    dyn.AddNew();
+    dyn(QStringLiteral("Piece")) = 1;
+    dyn(QStringLiteral("Ligne")) = 3;
+    dyn.Update();
+    dyn.MoveLast();
+    EXPECT_EQ(vb::CLng(dyn(QStringLiteral("Ligne")).Value()), 3);
+    dyn.MoveFirst();
+    dyn.Edit();
+    dyn(QStringLiteral("Compte")) = QStringLiteral("401000");
+    dyn.Update();
+    Recordset verif = db.OpenRecordset(QStringLiteral("SELECT Compte FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    EXPECT_EQ(compte(verif), QStringLiteral("401000"));
+    EXPECT_JET(3027, verif.Edit());
+    Recordset groupe = db.OpenRecordset(QStringLiteral("SELECT Piece, Sum(Debit) AS D FROM Ecritures GROUP BY Piece"));
+    EXPECT_FALSE(groupe.Updatable());
+}
+
+TEST_F(DaoTest, ChampRequisEtLongueurNulle)
+{
+    Database db = DBEngine().CreateDatabase(chemin());
+    TableDef td = db.CreateTableDef(QStringLiteral("T"));
+    Field code = td.CreateField(QStringLiteral("Code"), dbText, 5);
+    code.setRequired(true);
+    td.fields().Append(code);
+    td.fields().Append(td.CreateField(QStringLiteral("Nom"), dbText, 5));
+    db.tableDefs().Append(td);
+    Recordset rs = db.OpenRecordset(QStringLiteral("T"));
+    rs.AddNew();
+    EXPECT_JET(3314, rs.Update());
+    rs(QStringLiteral("Code")) = QStringLiteral("A");
+    rs(QStringLiteral("Nom")) = QString();
+    EXPECT_JET(3315, rs.Update());
+    rs(QStringLiteral("Nom")) = vb::Variant(vb::Null);
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 1);
+}
+
+TEST_F(DaoTest, DonneesBinairesParMorceaux)
+{
+    Database db = DBEngine().CreateDatabase(chemin());
+    db.Execute(QStringLiteral("CREATE TABLE Images (Id LONG, Image LONGBINARY)"), dbFailOnError);
+    Recordset rs = db.OpenRecordset(QStringLiteral("Images"));
+    rs.AddNew();
+    rs(QStringLiteral("Id")) = 1;
+    rs(QStringLiteral("Image")).AppendChunk(QByteArray("\x00\x01\x02", 3));
+    rs(QStringLiteral("Image")).AppendChunk(QByteArray("\xff", 1));
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_EQ(rs(QStringLiteral("Image")).FieldSize(), 4);
+    EXPECT_EQ(rs(QStringLiteral("Image")).GetChunk(1, 2), QByteArray("\x01\x02", 2));
+    EXPECT_EQ(rs(QStringLiteral("Image")).Type(), dbLongBinary);
+}
+
+TEST_F(DaoTest, RequeryEtRecordsetsDeLaBase)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures WHERE Piece = 1"), dbOpenDynaset);
+    Recordset autre = db.OpenRecordset(QStringLiteral("Ecritures"));
+    EXPECT_TRUE(db.Recordsets().contains(rs));
+    EXPECT_EQ(rs.Parent(), db);
+    db.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne) VALUES (1, 9)"), dbFailOnError);
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.Requery();
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    autre.Close();
+    EXPECT_FALSE(db.Recordsets().contains(autre));
+    EXPECT_JET(3420, autre.MoveFirst());
+    db.Close();
+    EXPECT_JET(3420, rs.MoveFirst());
+}
