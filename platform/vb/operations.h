@@ -54,6 +54,28 @@ Variant Pow(const Variant& a, const Variant& b);
 
 Variant operator&(const Variant& a, const Variant& b);
 
+// The assignments "a = a + b" and "s = s & t" written short.
+inline Variant& operator+=(Variant& a, const Variant& b)
+{
+    return a = a + b;
+}
+inline Variant& operator-=(Variant& a, const Variant& b)
+{
+    return a = a - b;
+}
+inline Variant& operator*=(Variant& a, const Variant& b)
+{
+    return a = a * b;
+}
+inline Variant& operator/=(Variant& a, const Variant& b)
+{
+    return a = a / b;
+}
+inline Variant& operator&=(Variant& a, const Variant& b)
+{
+    return a = a & b;
+}
+
 // Logical on Booleans, bitwise on numbers, with VB's Null rules (Null And False is False,
 // Null Or True is True, otherwise Null).
 Variant And(const Variant& a, const Variant& b);

@@ -262,3 +262,20 @@ TEST_F(Logique, IIfAndChoose)
     EXPECT_TRUE(Choose(4, { "a", "b", "c" }).isNull());
     EXPECT_TRUE(Choose(0, { "a" }).isNull());
 }
+
+TEST_F(Logique, CompoundAssignments)
+{
+    Variant total;
+    for (double montant : { 10.5, 20.25, -0.75 })
+        total += montant;
+    EXPECT_EQ(CStr(total), "30");
+    Variant texte(Null);
+    texte &= "a";
+    texte &= 1;
+    EXPECT_EQ(CStr(texte), "a1");
+    Variant n(short(7));
+    n *= short(2);
+    n -= short(4);
+    n /= 4;
+    EXPECT_EQ(CStr(n), "2,5");
+}
