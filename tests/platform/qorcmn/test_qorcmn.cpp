@@ -9,6 +9,7 @@
 #include "platform/forms/pilote.h"
 #include "platform/qorctl/qormessage.h"
 #include "platform/qorctl/stdsais.h"
+#include "tests/platform/qorctl/fenetre_test.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -65,25 +66,7 @@ protected:
     }
 };
 
-class Commun : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        pilote = std::make_unique<forms::Pilote>();
-        f = &forms::Instance<FrmListe>();
-        f->Show();
-        forms::DoEvents();
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(pilote->erreurs().isEmpty());
-        pilote.reset();
-    }
-
-    std::unique_ptr<forms::Pilote> pilote;
-    FrmListe* f = nullptr;
-};
+using Commun = FenetreSousTest<FrmListe>;
 
 QorPopupMenu menuDuFond()
 {
@@ -171,7 +154,7 @@ TEST_F(Commun, LeConteneurGardeSonTexte)
     EXPECT_EQ(f->DC_CSS.TypeName(), QStringLiteral("QorTextContainer"));
 }
 
-TEST(Exports, TaillesDePoliceEtTelecopie)
+TEST(ExportsCommuns, TaillesDePoliceEtTelecopie)
 {
     const QString tailles = getFontSizes(0, QStringLiteral("Arial"));
     EXPECT_FALSE(tailles.isEmpty());

@@ -9,6 +9,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/forms/tableau.h"
+#include "tests/platform/qorctl/fenetre_test.h"
 
 #include <QDir>
 #include <QImage>
@@ -66,26 +67,7 @@ protected:
     }
 };
 
-class Controles : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        reinitialiseEtat();
-        pilote = std::make_unique<forms::Pilote>();
-        f = &forms::Instance<FrmBoutons>();
-        f->Show();
-        forms::DoEvents();
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(pilote->erreurs().isEmpty());
-        pilote.reset();
-    }
-
-    std::unique_ptr<forms::Pilote> pilote;
-    FrmBoutons* f = nullptr;
-};
+using Controles = FenetreSousTest<FrmBoutons>;
 
 TEST_F(Controles, UnBoutonMontreSonTexteSansLaTouche)
 {

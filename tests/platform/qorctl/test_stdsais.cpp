@@ -8,6 +8,7 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
+#include "tests/platform/qorctl/fenetre_test.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -78,22 +79,17 @@ protected:
     }
 };
 
-class SaisieSurFenetre : public ::testing::Test
+class SaisieSurFenetre : public FenetreSousTest<FrmFiche>
 {
 protected:
     void SetUp() override
     {
-        reinitialiseEtat();
         vb::Horloge::fixe(vb::DateSerial(2024, 3, 10));
-        pilote = std::make_unique<forms::Pilote>();
-        f = &forms::Instance<FrmFiche>();
-        f->Show();
-        forms::DoEvents();
+        FenetreSousTest::SetUp();
     }
     void TearDown() override
     {
-        EXPECT_TRUE(pilote->erreurs().isEmpty());
-        pilote.reset();
+        FenetreSousTest::TearDown();
         vb::Horloge::libere();
     }
 
@@ -101,9 +97,6 @@ protected:
     void touche(int code, int shift = 0) { pilote->touche(code, shift); }
     void tape(const QString& texte) { pilote->tape(texte); }
     static QString affiche(StdSais& s) { return s.widget()->findChild<QLineEdit*>()->text(); }
-
-    std::unique_ptr<forms::Pilote> pilote;
-    FrmFiche* f = nullptr;
 };
 
 TEST_F(SaisieSurFenetre, UnCompteTapeEstMisEnMajusculesPuisCompleteAEntree)
