@@ -139,6 +139,25 @@ const Fonction fonctions[] = {
     {"WEEKDAYNAME", 1, 3, TypeTexte}, {"STRREVERSE", 1, 1, TypeTexte}, {"UCASE$", 1, 1, TypeTexte},
 };
 
+// `Compte Like '41*'`: the values that match lie between the literal prefix and the next
+// prefix in the JET order, a range the column's index can serve; Like still decides.
+QString bornesPrefixe(const QString& colonne, const QString& motif)
+{
+    int n = 0;
+    while (n < motif.size() && !QStringLiteral("*?#[").contains(motif[n]))
+        ++n;
+    if (n == 0 || n == motif.size())
+        return QString();
+    const QString prefixe = motif.left(n);
+    const QChar dernier = prefixe.back();
+    // The next character in the JET order is the next code only inside 0-8 and a-y.
+    const bool suivantSimple = (dernier >= u'0' && dernier <= u'8') || (dernier.toLower() >= u'a' && dernier.toLower() <= u'y');
+    if (!suivantSimple)
+        return QStringLiteral("%1 >= %2 AND ").arg(colonne, texteSql(prefixe));
+    const QString borne = prefixe.left(n - 1) + QChar(dernier.unicode() + 1);
+    return QStringLiteral("%1 >= %2 AND %1 < %3 AND ").arg(colonne, texteSql(prefixe), texteSql(borne));
+}
+
 const Fonction* fonction(QString nom)
 {
     if (nom.endsWith(u'$'))
@@ -704,6 +723,8 @@ Tr Traducteur::expr(const Expr& e, Portee& p, bool enPredicat)
         const Tr a = expr(*e.args[0], p);
         const Tr b = expr(*e.args[1], p);
         t.sql = QStringLiteral("(%1jet_like(%2, %3))").arg(e.non ? QStringLiteral("NOT ") : QString(), valeurDe(b), valeurDe(a));
+        if (!e.non && a.colonne && texte(a.type) && e.args[1]->genre == Expr::Texte)
+            t.sql = bornesPrefixe(a.sql, e.args[1]->texte) + t.sql;
         t.predicat = true;
         t.agregat = a.agregat || b.agregat;
         return t;

@@ -172,6 +172,19 @@ TEST_F(Ecritures, LesColonnesPortentLesNomsEtLesTypesDeJet)
         QStringLiteral("7|3|411DUP|45323.5|0|75|75|-1||45323.5;2|1|401000|45292|0|120.5|120.5|-1|AA|45292"));
 }
 
+TEST_F(Ecritures, UnLikeSurUnPrefixeSertDeLIndex)
+{
+    execute(db, QStringLiteral("CREATE INDEX PlanCP_Compte ON PlanCP (Compte)"));
+    const QString sql = translate(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte Like '41*'"), schema).sql;
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &s, nullptr), SQLITE_OK);
+    QString plan;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
+    sqlite3_finalize(s);
+    EXPECT_TRUE(plan.contains(QStringLiteral("PlanCP_Compte"))) << plan.toStdString();
+}
+
 TEST_F(Ecritures, RequeteEnregistreeLueCommeSousRequete)
 {
     schema.requetes.insert(QStringLiteral("Debiteurs"), QStringLiteral("SELECT Compte, Montant FROM Ecritures WHERE Sens = 1"));

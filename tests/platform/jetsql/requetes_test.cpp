@@ -51,6 +51,9 @@ const Cas selects[] = {
     // Text order and comparisons
     {"SELECT Compte FROM PlanCP WHERE Compte Like '411*' ORDER BY Compte", "411000;4110eric;4110éric;4110erica;411DUP"},
     {"SELECT Compte FROM PlanCP WHERE Compte Like '411d*'", "411DUP"},
+    {"SELECT Compte FROM PlanCP WHERE Compte Like '4110é*'", "4110éric"},
+    {"SELECT Compte FROM PlanCP WHERE Compte Like '4110E*' ORDER BY Compte", "4110eric;4110erica"},
+    {"SELECT Compte FROM PlanCP WHERE Compte Like '?0*' ORDER BY Compte", "401000;607000;707000"},
     {"SELECT Compte FROM PlanCP WHERE Compte Not Like '4*' ORDER BY Compte", "512000;607000;707000"},
     {"SELECT Compte FROM PlanCP WHERE Compte Between '40' And '49ZZZZZZZ' ORDER BY Compte",
         "401000;411000;4110eric;4110éric;4110erica;411DUP"},
