@@ -13,6 +13,7 @@
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/interne.h"
+#include "platform/forms/surface.h"
 
 // Delivers a key through the window system path, as a real key does, so that accelerators
 // and menu shortcuts work (exported by Qt GUI; the same entry QtTest uses).
@@ -241,7 +242,12 @@ namespace {
                 return false;
             if (c && w != reference && controleDe(w->parentWidget()) != c && w->parentWidget() != reference)
                 return false;
-            const QPointF p = reference->mapFromGlobal(e->globalPosition());
+            QPointF global = e->globalPosition();
+            if (const auto zone = confinementSouris()) {
+                global.setX(std::clamp<qreal>(global.x(), zone->left(), zone->right()));
+                global.setY(std::clamp<qreal>(global.y(), zone->top(), zone->bottom()));
+            }
+            const QPointF p = reference->mapFromGlobal(global);
             int bouton = 0;
             const Qt::MouseButtons bs = e->type() == QEvent::MouseMove ? e->buttons() : e->button();
             if (bs & Qt::LeftButton)
@@ -338,6 +344,17 @@ void installeFiltre()
     if (ex.filtreInstalle || !qApp)
         return;
     ex.filtreInstalle = true;
+    // The fonts the windows name, on a desktop without the Windows fonts.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+        { QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+        { QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans") });
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+        { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
+    QFont::insertSubstitutions(QStringLiteral("Courier New"),
+        { QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"), QStringLiteral("DejaVu Sans Mono") });
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+        { QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("DejaVu Serif") });
     qApp->installEventFilter(new Filtre);
     QObject::connect(qApp, &QApplication::focusChanged, qApp, &changementFocus);
 }

@@ -52,6 +52,9 @@ Pilote::Pilote()
     auto script = std::make_unique<PresentateurScript>();
     m_messages = script.get();
     m_ancien = installePresentateur(std::move(script));
+    auto dialogues = std::make_unique<PresentateurDialoguesScript>();
+    m_dialogues = dialogues.get();
+    m_ancienDialogues = installePresentateurDialogues(std::move(dialogues));
     gestionnaireErreurs([this](const vb::Erreur& e) {
         m_erreurs.append(e.numero());
         m_descriptions.append(e.description());
@@ -79,6 +82,7 @@ Pilote::~Pilote()
     oublieObservateur(m_observateur);
     reinitialise();
     installePresentateur(std::move(m_ancien));
+    installePresentateurDialogues(std::move(m_ancienDialogues));
 }
 
 Form* Pilote::fenetre(const QString& name) const
@@ -120,7 +124,11 @@ void Pilote::clique(Control& c)
         return;
     }
     QWidget* w = c.widget();
-    cliqueEn(c, w->width() / 2, w->height() / 2);
+    // Check and option boxes take clicks on their box, at the left.
+    if (qobject_cast<QAbstractButton*>(w) && !w->inherits("QPushButton"))
+        cliqueEn(c, 7, w->height() / 2);
+    else
+        cliqueEn(c, w->width() / 2, w->height() / 2);
 }
 
 void Pilote::doubleClique(Control& c)

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/forms/fenetre.h"
+#include "platform/forms/dialogue.h"
 #include "platform/forms/message.h"
 
 namespace vb {
@@ -34,6 +35,8 @@ public:
 
     // Message boxes: the script, and every box shown.
     PresentateurScript& messages() { return *m_messages; }
+    // Common dialogs and the folder browser: the script, and every dialog asked for.
+    PresentateurDialoguesScript& dialogues() { return *m_dialogues; }
     // Errors event procedures left untrapped (VB's run-time error box).
     const QList<int>& erreurs() const { return m_erreurs; }
     const QStringList& descriptionsErreurs() const { return m_descriptions; }
@@ -85,6 +88,8 @@ public:
 private:
     PresentateurScript* m_messages;
     std::unique_ptr<PresentateurMessages> m_ancien;
+    PresentateurDialoguesScript* m_dialogues;
+    std::unique_ptr<PresentateurDialogues> m_ancienDialogues;
     QList<int> m_erreurs;
     QStringList m_descriptions;
     QList<std::function<void(Form&)>> m_actions;
