@@ -14,6 +14,15 @@ namespace vb {
 
 namespace {
 
+    double reelDeSingle(float f)
+    {
+        char tampon[32];
+        const auto fin = std::to_chars(tampon, tampon + sizeof tampon, f).ptr;
+        double d = f;
+        std::from_chars(tampon, fin, d);
+        return d;
+    }
+
     // ---- sections and the kind of a format ----
 
     QStringList sections(const QString& format)
@@ -599,39 +608,40 @@ namespace {
 
     // ---- named formats ----
 
-    QString formatNomme(const QString& nom, bool& booleen, QString& vrai, QString& faux)
+    // A named format: the format it stands for, or the two words of a Boolean one.
+    struct FormatNomme
+    {
+        enum Genre { Aucun, Format, Booleen } genre = Aucun;
+        QString format; // empty for "General Number": CStr's writing
+        QString vrai, faux;
+    };
+
+    FormatNomme formatNomme(const QString& nom)
     {
         const QString n = nom.trimmed().toLower();
         const Convention& c = convention();
-        booleen = false;
-        if (n == u"general number") return QStringLiteral("\x01");
+        auto format = [](QString f) { return FormatNomme { FormatNomme::Format, std::move(f), {}, {} }; };
+        auto booleen = [](QString v, QString f) {
+            return FormatNomme { FormatNomme::Booleen, {}, std::move(v), std::move(f) };
+        };
+        if (n == u"general number") return format({});
         if (n == u"currency") {
             const QString s = u" \"" + c.symboleMonetaire + u'"';
-            return u"#,##0.00" + s + u";-#,##0.00" + s;
+            return format(u"#,##0.00" + s + u";-#,##0.00" + s);
         }
-        if (n == u"fixed") return QStringLiteral("0.00");
-        if (n == u"standard") return QStringLiteral("#,##0.00");
-        if (n == u"percent") return QStringLiteral("0.00%");
-        if (n == u"scientific") return QStringLiteral("0.00E+00");
-        if (n == u"general date") return QStringLiteral("c");
-        if (n == u"long date") return QStringLiteral("dddd d mmmm yyyy");
-        if (n == u"medium date") return QStringLiteral("dd-mmm-yy");
-        if (n == u"short date") return c.dateCourte;
-        if (n == u"long time") return c.heureLongue;
-        if (n == u"medium time" || n == u"short time") return QStringLiteral("hh:nn");
-        booleen = true;
-        if (n == u"yes/no") {
-            vrai = QStringLiteral("Oui");
-            faux = QStringLiteral("Non");
-        } else if (n == u"true/false") {
-            vrai = c.vrai;
-            faux = c.faux;
-        } else if (n == u"on/off") {
-            vrai = QStringLiteral("Actif");
-            faux = QStringLiteral("Inactif");
-        } else {
-            booleen = false;
-        }
+        if (n == u"fixed") return format(QStringLiteral("0.00"));
+        if (n == u"standard") return format(QStringLiteral("#,##0.00"));
+        if (n == u"percent") return format(QStringLiteral("0.00%"));
+        if (n == u"scientific") return format(QStringLiteral("0.00E+00"));
+        if (n == u"general date") return format(QStringLiteral("c"));
+        if (n == u"long date") return format(QStringLiteral("dddd d mmmm yyyy"));
+        if (n == u"medium date") return format(QStringLiteral("dd-mmm-yy"));
+        if (n == u"short date") return format(c.dateCourte);
+        if (n == u"long time") return format(c.heureLongue);
+        if (n == u"medium time" || n == u"short time") return format(QStringLiteral("hh:nn"));
+        if (n == u"yes/no") return booleen(QStringLiteral("Oui"), QStringLiteral("Non"));
+        if (n == u"true/false") return booleen(c.vrai, c.faux);
+        if (n == u"on/off") return booleen(QStringLiteral("Actif"), QStringLiteral("Inactif"));
         return {};
     }
 
@@ -649,18 +659,13 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
     if (v.isEmpty()) return {};
     QString format = formatDemande;
     if (!format.isEmpty()) {
-        bool booleen = false;
-        QString vrai, faux;
-        const QString nomme = formatNomme(format, booleen, vrai, faux);
-        if (booleen) {
+        const FormatNomme nomme = formatNomme(format);
+        if (nomme.genre == FormatNomme::Booleen) {
             if (v.isNull()) return {};
             if (v.isString() && !IsNumeric(v)) return v.texteBrut();
-            return CDbl(v) != 0 ? vrai : faux;
+            return CDbl(v) != 0 ? nomme.vrai : nomme.faux;
         }
-        if (nomme == u"\x01")
-            format.clear();
-        else if (!nomme.isEmpty())
-            format = nomme;
+        if (nomme.genre == FormatNomme::Format) format = nomme.format;
     }
 
     const QStringList secs = sections(format);
@@ -697,6 +702,10 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
     }
     case Kind::Bytes:
         return CStr(v);
+    case Kind::Single:
+        // A Single has 7 significant digits: 0.1 is shown as typed, not as its double widening.
+        return date ? formateDateValeur(CDbl(v), format, premierJour, premiereSemaine)
+                    : formateNombre(reelDeSingle(static_cast<float>(v.reelBrut())), secs);
     default:
         return date ? formateDateValeur(CDbl(v), format, premierJour, premiereSemaine)
                     : formateNombre(CDbl(v), secs);
