@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -673,6 +674,25 @@ void fCStrType(sqlite3_context* ctx, int n, sqlite3_value** argv)
     }
 }
 
+void fConcat(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    // jet_concat(a, b): the texts joined, Null counting as ""; Null only when both are.
+    const bool nulA = sqlite3_value_type(argv[0]) == SQLITE_NULL, nulB = sqlite3_value_type(argv[1]) == SQLITE_NULL;
+    if (nulA && nulB) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (nulA || nulB) {
+        sqlite3_value* v = nulA ? argv[1] : argv[0];
+        const auto* texte = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        sqlite3_result_text(ctx, texte, sqlite3_value_bytes(v), SQLITE_TRANSIENT);
+        return;
+    }
+    std::string r(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    r.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
+    sqlite3_result_text(ctx, r.data(), int(r.size()), SQLITE_TRANSIENT);
+}
+
 // ---- Aggregates
 
 // Amounts have at most four decimals: they are summed as whole ten-thousandths, so that
@@ -920,6 +940,7 @@ int registerFunctions(sqlite3* db)
         {"jet_mod", 2, appelle<fMod>, true},
         {"jet_pow", 2, appelle<fPow>, true},
         {"jet_like", 2, fLike, true},
+        {"jet_concat", 2, fConcat, true},
     };
     int rc = sqlite3_create_collation(db, "JET", SQLITE_UTF8, nullptr, collationJet);
     for (const Scalaire& s : scalaires) {

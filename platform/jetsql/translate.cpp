@@ -71,6 +71,7 @@ struct Tr {
     bool predicat = false;  // an SQLite truth value (1/0), not Jet's -1/0
     bool colonne = false;   // a plain column: its declared collation applies
     bool agregat = false;
+    bool nonNul = false;    // never Null: a literal, or text joined to one
 };
 
 struct Vue {
@@ -572,14 +573,17 @@ Tr Traducteur::expr(const Expr& e, Portee& p, bool enPredicat)
         t.sql = e.texte;
         t.type = e.texte.contains(u'.') || e.texte.contains(u'e', Qt::CaseInsensitive) ? TypeDouble
                                                                                        : TypeEntierLong;
+        t.nonNul = true;
         return t;
     case Expr::Texte:
         t.sql = texteSql(e.texte);
         t.type = TypeTexte;
+        t.nonNul = true;
         return t;
     case Expr::Date:
         t.sql = reelSql(e.nombre);
         t.type = TypeDate;
+        t.nonNul = true;
         return t;
     case Expr::Nul:
         t.sql = QStringLiteral("NULL");
@@ -638,9 +642,14 @@ Tr Traducteur::expr(const Expr& e, Portee& p, bool enPredicat)
             return t;
         }
         if (op == u"&") {
-            // Null counts as "" and numbers and dates read as VB writes them.
-            t.sql = QStringLiteral("(COALESCE(%1, '') || COALESCE(%2, ''))").arg(texteDe(a), texteDe(b));
+            // Null counts as "" and numbers and dates read as VB writes them; only Null & Null
+            // is Null.
+            if (a.nonNul || b.nonNul)
+                t.sql = QStringLiteral("(COALESCE(%1, '') || COALESCE(%2, ''))").arg(texteDe(a), texteDe(b));
+            else
+                t.sql = QStringLiteral("jet_concat(%1, %2)").arg(texteDe(a), texteDe(b));
             t.type = TypeTexte;
+            t.nonNul = a.nonNul || b.nonNul;
             return t;
         }
         if (op == u"+") {

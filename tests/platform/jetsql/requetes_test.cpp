@@ -65,6 +65,7 @@ const Cas selects[] = {
     {"SELECT Code FROM Journaux WHERE DernMoisClot Is Not Null", "ACH"},
     // Operators
     {"SELECT Code & DernMoisClot & '!' FROM Journaux ORDER BY Code", "ACH31/01/2024!;BQ1!;VTE!"},
+    {"SELECT DernMoisClot & DernMoisClot, Code & DernMoisClot FROM Journaux WHERE Code = 'VTE'", "Null|VTE"},
     {"SELECT Code + Null, 'a' + 'b', 1 + '2', 1.5 & '' FROM Journaux WHERE Code = 'ACH'", "Null|ab|3|1,5"},
     {"SELECT 7 Mod 3, 7 \\ 2, 2 ^ 3, -2 ^ 2, 7 / 2, 5.5 Mod 2", "1|3|8|-4|3.5|0"},
     {"SELECT Numero FROM Ecritures WHERE IIf(Sens = 1, [Débit] > 50, [Crédit] > 100) ORDER BY Numero", "1;2;4;5;6"},
