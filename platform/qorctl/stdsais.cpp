@@ -236,6 +236,7 @@ void StdSais::reinitialise()
     m_lectureSeule = 0;
     m_gereDeplacements = false;
     m_garde = false;
+    m_hint.clear();
 }
 
 void StdSais::copieDe(const forms::Control& modele)
@@ -247,6 +248,7 @@ void StdSais::copieDe(const forms::Control& modele)
     m_champ.setParam(m.m_champ.param());
     m_lectureSeule = m.m_lectureSeule;
     m_gereDeplacements = m.m_gereDeplacements;
+    m_hint = m.m_hint;
     appliqueDescription();
 }
 
@@ -258,6 +260,8 @@ void StdSais::appliqueDescription()
     const bool choix = p.genre == saisie::Genre::Choix;
     z->bouton->setVisible(p.recherche);
     z->edition->setReadOnly(choix || m_lectureSeule != 0);
+    z->edition->setEchoMode(p.masque ? QLineEdit::Password : QLineEdit::Normal);
+    z->edition->setToolTip(m_hint);
     z->edition->setMaxLength(p.genre == saisie::Genre::Texte && p.longueur > 0 ? p.longueur : 32767);
     Qt::Alignment a = p.genre == saisie::Genre::Nombre ? Qt::AlignRight : Qt::AlignLeft;
     if (p.cadrage == saisie::Cadrage::Gauche)
@@ -375,6 +379,13 @@ void StdSais::TauxInverse(bool v)
     widget();
     m_champ.setTauxInverse(v);
     afficheTexte();
+}
+
+void StdSais::Hint(const QString& v)
+{
+    widget();
+    m_hint = v;
+    appliqueDescription();
 }
 
 void StdSais::LectureSeule(int v)

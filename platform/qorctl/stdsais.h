@@ -74,6 +74,10 @@ public:
     bool ValideSaisie();
     QString GetMessageErreur() const { return m_champ.messageErreur(); }
 
+    // The field's own tooltip.
+    QString Hint() const { return m_hint; }
+    void Hint(const QString& v);
+
     int SelStart() const;
     void SelStart(int v);
     int SelLength() const;
@@ -120,6 +124,7 @@ private:
     bool m_gereDeplacements = false;
     bool m_garde = false;
     bool m_miseAJour = false;
+    QString m_hint;
 };
 
 } // namespace qorctl

@@ -85,7 +85,10 @@ namespace {
         const QString cle = (egal < 0 ? mot : mot.left(egal)).toUpper();
         const QString valeur = egal < 0 ? QString() : mot.mid(egal + 1);
         if (cle == QLatin1String("CAR")) {
-            p.casse = valeur == QLatin1String("M") ? Casse::Majuscules : Casse::Libre;
+            if (valeur == QLatin1String("*"))
+                p.masque = true;
+            else
+                p.casse = valeur == QLatin1String("M") ? Casse::Majuscules : Casse::Libre;
         } else if (cle == QLatin1String("PAD") && !valeur.isEmpty()) {
             p.complete = true;
             p.completeADroite = valeur.at(0).toUpper() != u'G';
@@ -332,6 +335,7 @@ QString versParam(const ParametresSaisie& p)
         mots << QStringLiteral("Car=M");
     else if (p.genre == Genre::Texte && p.casse == Casse::Libre)
         mots << QStringLiteral("Car=m");
+    if (p.masque) mots << QStringLiteral("Car=*");
     if (p.complete)
         mots << QStringLiteral("Pad=%1%2")
                     .arg(QChar(p.completeADroite ? u'D' : u'G'), QString(p.padCaractere));

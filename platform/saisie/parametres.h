@@ -44,6 +44,8 @@ struct ParametresSaisie
     bool choixFerme = false;
 
     Casse casse = Casse::Defaut;
+    // "Car=*": each character shows as "*" (passwords).
+    bool masque = false;
     // "Pad=D0": completed on the right (D) or left (G) with padCaractere up to longueur.
     bool complete = false;
     bool completeADroite = true;

@@ -266,6 +266,19 @@ TEST_F(SaisieSurFenetre, EnLectureSeuleRienNeSeTape)
     EXPECT_EQ(f->Compte.Text(), QStringLiteral("401"));
 }
 
+TEST_F(SaisieSurFenetre, UnMotDePasseNeSeMontrePas)
+{
+    f->Compte.Param(QStringLiteral("A20 Car=*"));
+    focus(f->Compte);
+    tape(QStringLiteral("secret"));
+    EXPECT_EQ(f->Compte.Text(), QStringLiteral("secret"));
+    const QString montre = f->Compte.widget()->findChild<QLineEdit*>()->displayText();
+    EXPECT_EQ(montre.size(), 6);
+    EXPECT_FALSE(montre.contains(u's'));
+    f->Compte.Hint(QStringLiteral("Mot de passe"));
+    EXPECT_EQ(f->Compte.widget()->findChild<QLineEdit*>()->toolTip(), QStringLiteral("Mot de passe"));
+}
+
 TEST_F(SaisieSurFenetre, UnMontantAuTauxDuConvertisseur)
 {
     f->Montant.ValeurNum(100);
