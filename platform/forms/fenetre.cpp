@@ -666,6 +666,9 @@ void Form::BackColor(long v)
     QPalette p = m_widget->client()->palette();
     p.setColor(QPalette::Window, couleurQt(v));
     m_widget->client()->setPalette(p);
+    // As in VB, a new back colour clears what was drawn.
+    if (m_surface)
+        m_surface->Cls();
 }
 
 void Form::MousePointer(int v)

@@ -1,0 +1,161 @@
+// The drawing surface of owner-drawn windows.
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/controles.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "platform/forms/surface.h"
+
+using namespace forms;
+
+namespace {
+
+class frmDessin : public Form {
+public:
+    frmDessin()
+        : Form("frmDessin")
+    {
+    }
+    int peintures = 0;
+    PictureBox Picture1 { this, "Picture1" };
+
+protected:
+    void Construit() override
+    {
+        Move(0, 0, 6000, 4500);
+        BackColor(0xFFFFFF);
+        Picture1.Move(3000, 150, 1500, 1500);
+    }
+    void Form_Paint() override
+    {
+        ++peintures;
+        Dessin().FillRect(QRect(0, 0, 10, 10), 0x0000FF);
+    }
+};
+
+class SurfaceDessin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f = &Instance<frmDessin>();
+        f->AutoRedraw(true);
+        f->Show();
+        s = &f->Dessin();
+    }
+    QRgb pixel(int x, int y) const { return s->image().pixel(x, y) & 0xFFFFFF; }
+    Pilote pilote;
+    frmDessin* f = nullptr;
+    Surface* s = nullptr;
+};
+
+TEST_F(SurfaceDessin, DessinerDeuxFoisEnXorEfface)
+{
+    s->FillRect(QRect(0, 0, 50, 50), 0x00C0C0);
+    const QImage avant = s->image();
+    s->LigneXor(QPoint(5, 0), QPoint(5, 40));
+    EXPECT_NE(s->image(), avant);
+    s->LigneXor(QPoint(5, 0), QPoint(5, 40));
+    EXPECT_EQ(s->image(), avant);
+    s->RectangleXor(QRect(2, 2, 20, 10));
+    s->RectangleXor(QRect(2, 2, 20, 10));
+    EXPECT_EQ(s->image(), avant);
+}
+
+TEST_F(SurfaceDessin, InverserUnRectangle)
+{
+    s->FillRect(QRect(0, 0, 20, 20), 0xFFFFFF);
+    s->InvertRect(QRect(0, 0, 10, 10));
+    EXPECT_EQ(pixel(5, 5), 0x000000u);
+    EXPECT_EQ(pixel(15, 15), 0xFFFFFFu);
+    s->InvertRect(QRect(0, 0, 10, 10));
+    EXPECT_EQ(pixel(5, 5), 0xFFFFFFu);
+}
+
+TEST_F(SurfaceDessin, CouleursVbEtCouleursSysteme)
+{
+    // VB colours are &HBBGGRR.
+    s->FillRect(QRect(0, 0, 4, 4), 0x0000FF);
+    EXPECT_EQ(QColor(s->image().pixel(1, 1)), QColor(255, 0, 0));
+    s->FillRect(QRect(0, 0, 4, 4), couleurs::vbHighlight);
+    EXPECT_EQ(QColor(s->image().pixel(1, 1)), couleurQt(couleurs::vbHighlight));
+}
+
+TEST_F(SurfaceDessin, LeClipLimiteLeDessin)
+{
+    s->Clip(QRect(0, 0, 5, 5));
+    s->FillRect(QRect(0, 0, 20, 20), 0x000000);
+    s->SansClip();
+    EXPECT_EQ(pixel(2, 2), 0x000000u);
+    EXPECT_EQ(pixel(10, 10), 0xFFFFFFu);
+}
+
+TEST_F(SurfaceDessin, TexteAligneADroiteEtMesure)
+{
+    QRect mesure(0, 0, 200, 0);
+    s->DrawText("Total", mesure, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(mesure.size(), s->TextExtent("Total"));
+    QRect r(0, 0, 120, 30);
+    s->DrawText("Total", r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, 0);
+    int gauche = 1000, droite = -1, haut = 1000, bas = -1;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (qGray(s->image().pixel(x, y)) < 128) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+                haut = std::min(haut, y);
+                bas = std::max(bas, y);
+            }
+    EXPECT_GE(droite, 110);
+    EXPECT_GT(gauche, 60);
+    EXPECT_NEAR((haut + bas) / 2.0, 15, 3);
+}
+
+TEST_F(SurfaceDessin, DefilerDeplaceEtRemplitLaBandeDecouverte)
+{
+    s->FillRect(QRect(0, 0, 40, 10), 0x000000);
+    s->ScrollDC(QRect(0, 0, 40, 40), 0, 20);
+    EXPECT_EQ(pixel(5, 25), 0x000000u);
+    EXPECT_EQ(pixel(5, 5), 0xFFFFFFu);
+    s->BitBlt(QRect(0, 20, 10, 10), QPoint(30, 0));
+    EXPECT_EQ(pixel(35, 5), 0x000000u);
+}
+
+TEST_F(SurfaceDessin, LesMethodesVbSuiventLEchelle)
+{
+    f->ScaleMode(vbTwips);
+    s->Line(150, 300, 1500, 300, 0x000000);
+    EXPECT_EQ(pixel(10, 20), 0x000000u);
+    EXPECT_EQ(pixel(100, 20), 0x000000u);
+    EXPECT_DOUBLE_EQ(s->CurrentX(), 1500);
+    f->ScaleMode(vbPixels);
+    s->Line(0, 50, 30, 60, 0x0000FF, Boite::BF);
+    EXPECT_EQ(QColor(s->image().pixel(15, 55)), QColor(255, 0, 0));
+}
+
+TEST_F(SurfaceDessin, SansAutoRedrawPaintRedessineApresEffacement)
+{
+    f->AutoRedraw(false);
+    DoEvents();
+    s->FillRect(QRect(20, 20, 10, 10), 0x000000);
+    const int avant = f->peintures;
+    f->Refresh();
+    EXPECT_GT(f->peintures, avant);
+    EXPECT_EQ(pixel(25, 25), 0xFFFFFFu) << "ce qui n'est pas redessiné est perdu";
+    EXPECT_EQ(QColor(s->image().pixel(5, 5)), QColor(255, 0, 0));
+}
+
+TEST_F(SurfaceDessin, LaSourisConfineeResteDansLeRectangle)
+{
+    QWidget* w = f->Picture1.widget();
+    double x = -1;
+    f->Picture1.MouseDown = [&](int, int, double X, double) { x = X; };
+    ConfineSouris(w, QRect(0, 0, 50, 50));
+    pilote.cliqueEn(f->Picture1, 90, 20);
+    LibereSouris();
+    EXPECT_DOUBLE_EQ(x, 49 * 15.0);
+    pilote.cliqueEn(f->Picture1, 90, 20);
+    EXPECT_DOUBLE_EQ(x, 90 * 15.0);
+}
+
+} // namespace
