@@ -447,11 +447,16 @@ void Analyseur::instructionInsert(Instruction& ins)
     m_erreur = 3134;
     attendMot("INTO");
     nomTable(ins.table, ins.base);
-    if (prendMot("IN")) {
-        if (cur().type != TypeJeton::Texte)
-            echec();
-        ins.base = m_j[m_i++].texte;
-    }
+    auto fichier = [&] {
+        if (prendMot("IN")) {
+            if (cur().type != TypeJeton::Texte)
+                echec();
+            ins.base = m_j[m_i++].texte;
+        }
+    };
+    // The file before or after the list of fields: INSERT INTO T IN 'f' (A, B) ..., or
+    // INSERT INTO T (A, B) IN 'f' ...
+    fichier();
     if (sym("(") && !suivant().estMot(QLatin1StringView("SELECT"))) {
         ++m_i;
         do {
@@ -462,6 +467,8 @@ void Analyseur::instructionInsert(Instruction& ins)
             ins.colonnes.append(n);
         } while (prendSym(","));
         attendSym(")");
+        if (ins.base.isEmpty())
+            fichier();
     }
     if (prendMot("VALUES")) {
         attendSym("(");

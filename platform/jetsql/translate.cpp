@@ -858,11 +858,13 @@ QString Traducteur::coreSql(const Core& c, Portee* parent, QList<Colonne>* colon
     }
     if (items.isEmpty())
         erreurJet(3141, QString(), m_texte);
+    const QString debut = sql;
     sql += items.join(QLatin1StringView(", "));
+    QString suite; // FROM to HAVING
     if (!from.isEmpty())
-        sql += QLatin1StringView(" FROM ") + from.join(QLatin1StringView(", "));
+        suite += QLatin1StringView(" FROM ") + from.join(QLatin1StringView(", "));
     if (c.where)
-        sql += QLatin1StringView(" WHERE ") + predicat(*c.where, p);
+        suite += QLatin1StringView(" WHERE ") + predicat(*c.where, p);
     if (!c.groupBy.empty()) {
         QStringList g;
         for (const ExprP& e : c.groupBy) {
@@ -874,20 +876,23 @@ QString Traducteur::coreSql(const Core& c, Portee* parent, QList<Colonne>* colon
             }
             g.append(t.colonne || numerique(t.type) ? valeurDe(t) : valeurDe(t) + QLatin1StringView(" COLLATE JET"));
         }
-        sql += QLatin1StringView(" GROUP BY ") + g.join(QLatin1StringView(", "));
+        suite += QLatin1StringView(" GROUP BY ") + g.join(QLatin1StringView(", "));
     }
     if (c.having) {
         // HAVING without GROUP BY makes the whole table one group, in both engines.
-        sql += QLatin1StringView(" HAVING ") + predicat(*c.having, p);
+        suite += QLatin1StringView(" HAVING ") + predicat(*c.having, p);
     }
+    sql += suite;
+    QStringList o;
+    bool ordinal = false;
     if (tri && !tri->empty()) {
-        QStringList o;
         for (const Tri& t : *tri) {
             Tr r;
             if (t.e->genre == Expr::Nombre && !t.e->texte.contains(u'.')) {
                 // ORDER BY 2: the second output column, as in SQLite.
                 r.sql = t.e->texte;
                 r.colonne = true;
+                ordinal = true;
             } else {
                 r = expr(*t.e, p);
             }
@@ -899,12 +904,22 @@ QString Traducteur::coreSql(const Core& c, Portee* parent, QList<Colonne>* colon
         sql += QLatin1StringView(" ORDER BY ") + o.join(QLatin1StringView(", "));
     }
     if (!c.top.isEmpty()) {
-        if (c.pourcent) {
-            // TOP n PERCENT: the count is only known once the rows are; ask SQLite for it.
-            QString compte = QStringLiteral("SELECT count(*) FROM (%1)").arg(sql);
-            sql += QStringLiteral(" LIMIT (SELECT CAST(((%1) * %2 + 99) / 100 AS INTEGER))").arg(compte, c.top);
+        // TOP n PERCENT: the count is only known once the rows are; ask SQLite for it.
+        const QString nombre = c.pourcent
+            ? QStringLiteral("(SELECT CAST((count(*) * %1 + 99) / 100 AS INTEGER) FROM (%2%3))")
+                  .arg(c.top, debut + items.join(QLatin1StringView(", ")), suite)
+            : c.top;
+        if (!o.isEmpty() && !ordinal && !c.distinct && cols.size() == items.size()) {
+            // Over a sort, Jet's TOP n keeps the rows tied with the last one.
+            QStringList noms;
+            for (const Colonne& col : std::as_const(cols))
+                noms.append(nomSql(col.nom));
+            sql = QStringLiteral("SELECT %1 FROM (%2, RANK() OVER (ORDER BY %3) AS \"vz_rang\"%4) WHERE \"vz_rang\" <= %5 "
+                                 "ORDER BY \"vz_rang\"")
+                      .arg(noms.join(QLatin1StringView(", ")), debut + items.join(QLatin1StringView(", ")),
+                          o.join(QLatin1StringView(", ")), suite, nombre);
         } else {
-            sql += QLatin1StringView(" LIMIT ") + c.top;
+            sql += QLatin1StringView(" LIMIT ") + nombre;
         }
     }
     if (colonnes)

@@ -252,6 +252,15 @@ TEST_F(Attaches, InsertDepuisLeFichierAttache)
     EXPECT_EQ(lignes(QStringLiteral("SELECT Nom FROM SysTools ORDER BY Nom")), QStringLiteral("Agenda;Calculette"));
 }
 
+TEST_F(Attaches, InsertDansLeFichierNomme)
+{
+    lignes(QStringLiteral("INSERT INTO SysTools (Nom, Ordre) IN 'C:\\QOR\\vurezo.mdb' VALUES ('Note', 3)"));
+    lignes(QStringLiteral("INSERT INTO SysTools IN 'C:\\QOR\\vurezo.mdb' SELECT 'Fax' AS Nom, 4 AS Ordre"));
+    EXPECT_EQ(lignes(QStringLiteral("SELECT Nom FROM [C:\\Qor\\Vurezo.mdb].SysTools WHERE Ordre > 2 ORDER BY Ordre")),
+        QStringLiteral("Note;Fax"));
+    EXPECT_EQ(lignes(QStringLiteral("SELECT Count(*) FROM SysTools")), QStringLiteral("0"));
+}
+
 TEST_F(Attaches, FichierIntrouvableEst3024)
 {
     try {
