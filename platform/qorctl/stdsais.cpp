@@ -154,6 +154,7 @@ public:
     {
         auto& champ = m_champ->m_champ;
         QMenu menu(this);
+        QAction* courante = nullptr;
         const QStringList libelles = champ.libelles();
         for (int i = 0; i < libelles.size(); ++i) {
             if (libelles.at(i).isEmpty()) continue;
@@ -161,7 +162,9 @@ public:
             a->setData(i);
             a->setCheckable(true);
             a->setChecked(i == champ.indexCourant());
+            if (i == champ.indexCourant()) courante = a;
         }
+        if (courante) menu.setActiveAction(courante);
         if (QAction* choisie = menu.exec(mapToGlobal(QPoint(0, height())))) {
             champ.choisitIndex(choisie->data().toInt());
             m_champ->afficheTexte();
@@ -223,6 +226,11 @@ void StdSais::connecte()
     QObject::connect(z->edition, &QLineEdit::textChanged, z, [this](const QString& t) { texteEdite(t); });
     QObject::connect(z->bouton, &QToolButton::clicked, z, [this, z] {
         if (!z->edition->hasFocus()) z->edition->setFocus(Qt::OtherFocusReason);
+        // A choice without search drops its list; any other field asks for its search.
+        if (m_champ.parametres().genre == saisie::Genre::Choix && !m_champ.parametres().recherche) {
+            if (m_lectureSeule == 0) z->edition->listeChoix();
+            return;
+        }
         declenche(Recherche, 1);
     });
     appliqueDescription();
@@ -258,7 +266,8 @@ void StdSais::appliqueDescription()
     if (!z) return;
     const auto& p = m_champ.parametres();
     const bool choix = p.genre == saisie::Genre::Choix;
-    z->bouton->setVisible(p.recherche);
+    z->bouton->setVisible(p.recherche || choix);
+    z->bouton->setText(p.recherche ? QStringLiteral("…") : QStringLiteral("▾"));
     z->edition->setReadOnly(choix || m_lectureSeule != 0);
     z->edition->setEchoMode(p.masque ? QLineEdit::Password : QLineEdit::Normal);
     z->edition->setToolTip(m_hint);

@@ -21,24 +21,6 @@ using namespace qorcmn;
 
 namespace {
 
-// Plays keys, one at a time, into whatever pop-up is open (menus, lists), while the code
-// under test waits for the user.
-void touchesDansPopup(QList<int> touches)
-{
-    if (touches.isEmpty()) return;
-    QTimer::singleShot(20, [touches]() mutable {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup) {
-            touchesDansPopup(touches);
-            return;
-        }
-        const int t = touches.takeFirst();
-        QKeyEvent appui(QEvent::KeyPress, t, Qt::NoModifier);
-        QApplication::sendEvent(popup, &appui);
-        touchesDansPopup(touches);
-    });
-}
-
 class FrmListe : public forms::Form
 {
 public:

@@ -6,6 +6,10 @@
 #include "platform/forms/pilote.h"
 #include "platform/qorctl/exports.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QList>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,3 +33,21 @@ protected:
     std::unique_ptr<forms::Pilote> pilote;
     F* f = nullptr;
 };
+
+// Plays keys, one at a time, into whatever pop-up is open (menus, lists), while the code
+// under test waits for the user.
+inline void touchesDansPopup(QList<int> touches)
+{
+    if (touches.isEmpty()) return;
+    QTimer::singleShot(20, [touches]() mutable {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) {
+            touchesDansPopup(touches);
+            return;
+        }
+        const int t = touches.takeFirst();
+        QKeyEvent appui(QEvent::KeyPress, t, Qt::NoModifier);
+        QApplication::sendEvent(popup, &appui);
+        touchesDansPopup(touches);
+    });
+}

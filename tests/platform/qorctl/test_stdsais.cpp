@@ -183,6 +183,10 @@ TEST_F(SaisieSurFenetre, UnChoixSeFaitParSaLettre)
     EXPECT_EQ(f->Monnaie.Text(), QStringLiteral("F"));
     tape(QStringLiteral(" "));
     EXPECT_EQ(f->Monnaie.Text(), QStringLiteral("E"));
+    // Its button drops the list of the captions, starting on the current one.
+    touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    f->Monnaie.widget()->findChild<QToolButton*>()->click();
+    EXPECT_EQ(f->Monnaie.Text(), QStringLiteral("F"));
 }
 
 TEST_F(SaisieSurFenetre, F4EtLeBoutonDeRechercheDemandentLaRecherche)
