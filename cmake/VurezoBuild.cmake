@@ -54,7 +54,8 @@ endfunction()
 
 # vz_add_test(<target> [GUI] [SOURCES ...] [DEPS ...])
 # A GoogleTest program; GUI tests get a QApplication on the offscreen platform,
-# the others a QCoreApplication. Each test case is its own ctest.
+# the others a QCoreApplication. Each test case is its own ctest. The test mains pin
+# the time zone and the locale (tests/support/environnement.h).
 function(vz_add_test name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;DEPS" ${ARGN})
   if(NOT A_SOURCES)
@@ -73,8 +74,7 @@ function(vz_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Paris;LC_ALL=C.UTF-8;VZ_TEST_BIN=$<TARGET_FILE_DIR:${name}>"
-               TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
 # vz_add_tool(<target> [WIDGETS] SOURCES ... DEPS ...): a command-line program.

@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "tests/support/environnement.h"
+
 int main(int argc, char** argv)
 {
+    vztest::fixeEnvironnement(argv[0]);
     // Windows under test never need a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
