@@ -246,6 +246,12 @@ void BaseImpl::avantEcriture()
     if (lectureSeule)
         leveJet(3027);
     synchroniseTransaction();
+}
+
+void BaseImpl::apresEcriture()
+{
+    ++generation;
+    // The others name this workstation when they meet the lock it now holds.
     if (!ecrivainNote) {
         verrous.noteEcrivain();
         ecrivainNote = profondeur > 0; // outside a transaction each write is its own
@@ -869,7 +875,7 @@ void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, 
     } catch (...) {
         sqlite3_finalize(s);
         detache();
-        apresEcriture();
+        ++generation;
         throw;
     }
     sqlite3_finalize(s);

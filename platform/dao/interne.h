@@ -206,7 +206,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl> {
     int pas(sqlite3_stmt* s, const QString& contexte, bool ecriture); // sqlite3_step + errors
     void avantLecture();
     void avantEcriture();
-    void apresEcriture() { ++generation; }
+    void apresEcriture();
     // What a cached row must match to be trusted: this connection's writes, the other
     // connections' commits (polled at most every pageTimeout ms) and Idle dbRefreshCache.
     quint64 empreinte();

@@ -65,6 +65,11 @@ struct CasSeek {
     int ligne;
 };
 
+void PrintTo(const CasSeek& c, std::ostream* os)
+{
+    *os << c.index << ' ' << c.op << ' ' << c.cles.size() << " cle(s)";
+}
+
 class SeekTest : public DaoTest, public ::testing::WithParamInterface<CasSeek> { };
 
 TEST_P(SeekTest, SeekPositionneSurLaBonneLigne)

@@ -1,0 +1,199 @@
+// Several connections and several processes on one file: locks, conflicts and crashes.
+
+#include "fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+using namespace dao;
+
+namespace {
+
+// The other workstation: dao_aide, built beside the tests.
+class Aide {
+public:
+    explicit Aide(const QStringList& arguments)
+    {
+        // Beside the test program (VZ_TEST_BIN does not always reach the tests run by ctest).
+        QString dossier = qEnvironmentVariable("VZ_TEST_BIN");
+        if (dossier.isEmpty())
+            dossier = QCoreApplication::applicationDirPath();
+        m_p.start(dossier + QStringLiteral("/dao_aide"), arguments);
+        m_pret = m_p.waitForStarted(5000) && m_p.waitForReadyRead(10000)
+                 && m_p.readLine().trimmed() == QByteArrayLiteral("pret");
+        if (!m_pret)
+            ADD_FAILURE() << m_p.program().toStdString() << " : " << m_p.errorString().toStdString() << " "
+                          << m_p.readAllStandardError().toStdString();
+    }
+    ~Aide()
+    {
+        if (m_p.state() != QProcess::NotRunning && !m_p.waitForFinished(15000))
+            m_p.kill();
+    }
+    bool pret() const { return m_pret; }
+    int fin()
+    {
+        m_p.waitForFinished(15000);
+        return m_p.exitCode();
+    }
+
+private:
+    QProcess m_p;
+    bool m_pret = false;
+};
+
+vb::Erreur erreurDe(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const vb::Erreur& e) {
+        return e;
+    }
+    return vb::Erreur(0, QStringLiteral("aucune"));
+}
+
+} // namespace
+
+TEST_F(DaoTest, EditPessimisteVerrouilleLEnregistrementJusquAUpdate)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().OpenDatabase(chemin());
+    Recordset ra = a.OpenRecordset(QStringLiteral("Ecritures"));
+    Recordset rb = b.OpenRecordset(QStringLiteral("Ecritures"));
+    ra.setIndex(QStringLiteral("Numero"));
+    rb.setIndex(QStringLiteral("Numero"));
+    ra.Seek(QStringLiteral("="), 2);
+    rb.Seek(QStringLiteral("="), 2);
+    ra.Edit();
+    EXPECT_JET(3188, rb.Edit()); // another session of this workstation
+    EXPECT_JET(3188, rb.Delete());
+    rb.Seek(QStringLiteral("="), 3);
+    rb.Edit(); // another record is free
+    rb.CancelUpdate();
+    ra(QStringLiteral("Libelle")) = QStringLiteral("A");
+    ra.Update();
+    rb.Seek(QStringLiteral("="), 2);
+    rb.Edit();
+    EXPECT_EQ(vb::CStr(rb(QStringLiteral("Libelle")).Value()), QStringLiteral("A"));
+    rb.CancelUpdate();
+}
+
+TEST_F(DaoTest, UpdateOptimisteDetecteLesConflits)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().OpenDatabase(chemin());
+    Recordset ra = a.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures WHERE Piece = 1"), dbOpenDynaset, 0,
+                                   dbOptimistic);
+    EXPECT_FALSE(ra.LockEdits());
+    ra.Edit();
+    ra(QStringLiteral("Libelle")) = QStringLiteral("par A");
+    b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'par B' WHERE Numero = 1"), dbFailOnError);
+    EXPECT_JET(3197, ra.Update());
+    ra.CancelUpdate();
+    ra.MoveNext();
+    ra.Edit();
+    b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 2"), dbFailOnError);
+    ra(QStringLiteral("Libelle")) = QStringLiteral("par A");
+    EXPECT_JET(3167, ra.Update());
+}
+
+TEST_F(DaoTest, DynasetVoitLesChangementsDesAutres)
+{
+    creeBaseRemplie().Close();
+    DBEngine().pageTimeout = 0;
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().OpenDatabase(chemin());
+    Recordset ra = a.OpenRecordset(QStringLiteral("SELECT Numero, Libelle FROM Ecritures ORDER BY Numero"));
+    b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'neuf' WHERE Numero = 2"), dbFailOnError);
+    b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 3"), dbFailOnError);
+    ra.MoveNext();
+    EXPECT_EQ(vb::CStr(ra(QStringLiteral("Libelle")).Value()), QStringLiteral("neuf"));
+    ra.MoveNext();
+    EXPECT_JET(3167, ra(QStringLiteral("Libelle")).Value());
+    ra.MoveNext();
+    EXPECT_EQ(vb::CLng(ra(QStringLiteral("Numero")).Value()), 4);
+}
+
+TEST_F(DaoTest, EcritureBloqueeParUneAutreConnexionLeveLErreurDeVerrou)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    DBEngine().Workspaces(0).BeginTrans();
+    a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'A' WHERE Numero = 1"), dbFailOnError);
+    // Reading goes on while the other connection writes.
+    EXPECT_EQ(b.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), 6);
+    QElapsedTimer t;
+    t.start();
+    const vb::Erreur e = erreurDe([&] { b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'B'"), dbFailOnError); });
+    EXPECT_TRUE(e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260) << e.numero();
+    EXPECT_LT(t.elapsed(), 5000); // after the engine's short retries, not forever
+    DBEngine().Workspaces(0).CommitTrans();
+    b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'B'"), dbFailOnError);
+    EXPECT_EQ(b.RecordsAffected(), 6);
+}
+
+TEST_F(DaoTest, OuvertureExclusive)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin(), true);
+    EXPECT_JET(3051, DBEngine().OpenDatabase(chemin()));
+    a.Close();
+    Database b = DBEngine().OpenDatabase(chemin());
+    EXPECT_JET(3051, DBEngine().OpenDatabase(chemin(), true));
+    Database lecture = DBEngine().OpenDatabase(chemin(), false, true);
+    EXPECT_FALSE(lecture.Updatable());
+    EXPECT_JET(3027, lecture.Execute(QStringLiteral("DELETE FROM Ecritures")));
+}
+
+TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
+{
+    creeBaseRemplie().Close();
+    Aide aide({QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("2"), QStringLiteral("3")});
+    ASSERT_TRUE(aide.pret());
+    Database db = DBEngine().OpenDatabase(chemin());
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    rs.setIndex(QStringLiteral("Numero"));
+    rs.Seek(QStringLiteral("="), 2);
+    const vb::Erreur e = erreurDe([&] { rs.Edit(); });
+    EXPECT_EQ(e.numero(), 3260);
+    EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE2'"))) << e.description().toStdString();
+    EXPECT_EQ(aide.fin(), 0);
+    rs.Edit(); // free once the other process has let go
+    rs.CancelUpdate();
+}
+
+TEST_F(DaoTest, TransactionDUnAutreProcessusBloqueLEcritureEtNommeSonPoste)
+{
+    creeBaseRemplie().Close();
+    Aide aide({QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE3"), QStringLiteral("3")});
+    ASSERT_TRUE(aide.pret());
+    Database db = DBEngine().OpenDatabase(chemin());
+    const vb::Erreur e =
+        erreurDe([&] { db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 6"), dbFailOnError); });
+    EXPECT_EQ(e.numero(), 3260);
+    EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE3'"))) << e.description().toStdString();
+    EXPECT_EQ(aide.fin(), 0);
+    db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 6"), dbFailOnError);
+    EXPECT_EQ(db.RecordsAffected(), 1);
+}
+
+TEST_F(DaoTest, PlantageAuMilieuDUneTransactionLaisseLeFichierCoherent)
+{
+    creeBaseRemplie().Close();
+    {
+        Aide aide({QStringLiteral("plante"), chemin()});
+        ASSERT_TRUE(aide.pret());
+        EXPECT_EQ(aide.fin(), 9);
+    }
+    Database db = DBEngine().OpenDatabase(chemin());
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N, Sum(Debit) AS D FROM Ecritures"), dbOpenSnapshot);
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("N")).Value()), 6);
+    EXPECT_EQ(vb::CDbl(rs(QStringLiteral("D")).Value()), 160.0);
+    rs.Close();
+    db.Close();
+    DBEngine().RepairDatabase(chemin()); // the integrity check passes
+}
