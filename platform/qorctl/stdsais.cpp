@@ -305,6 +305,7 @@ void StdSais::texteEdite(const QString& texte)
 
 void StdSais::TypeChamp(int v)
 {
+    m_champ.setParam({});
     m_champ.setTypeChamp(v);
     appliqueDescription();
     afficheTexte();

@@ -33,6 +33,9 @@ public:
 
     QString TypeName() const override { return QStringLiteral("StdSais"); }
 
+    // Setting the kind forgets the parameter string: the grid sets the kind, the format and,
+    // only when the column has one, the parameter string, so a column without one must not
+    // keep the previous column's.
     int TypeChamp() const { return m_champ.typeChamp(); }
     void TypeChamp(int v);
     QString Format() const { return m_champ.format(); }

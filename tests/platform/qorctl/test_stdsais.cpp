@@ -261,6 +261,23 @@ TEST_F(SaisieSurFenetre, LesMessagesDeLaGrille)
     EXPECT_TRUE(ErreurSaisie());
 }
 
+// The grid hands each cell's kind, format and, only when the column has one, parameter string.
+TEST_F(SaisieSurFenetre, UneColonneSansParametreNeGardePasCeluiDeLaPrecedente)
+{
+    StdSais& editeur = f->Compte;
+    editeur.TypeChamp(0);
+    editeur.Format(QString());
+    editeur.Param(QStringLiteral("A4@CODE Car=M RCH"));
+    editeur.Text(QStringLiteral("eur"));
+    EXPECT_TRUE(editeur.ValideSaisie());
+    EXPECT_EQ(editeur.Text(), QStringLiteral("EUR"));
+    editeur.TypeChamp(3);
+    editeur.Format(QStringLiteral("&Euro;&Franc;#F"));
+    editeur.Text(QStringLiteral("F"));
+    EXPECT_EQ(affiche(editeur), QStringLiteral("Franc"));
+    EXPECT_TRUE(editeur.Param().isEmpty());
+}
+
 TEST_F(SaisieSurFenetre, EnLectureSeuleRienNeSeTape)
 {
     f->Compte.Text(QStringLiteral("401"));
