@@ -80,8 +80,10 @@ TEST_F(Controles, UnBoutonMontreSonTexteSansLaTouche)
     EXPECT_FALSE(static_cast<QPushButton*>(valider.widget())->icon().isNull());
     pilote->clique(valider);
     EXPECT_EQ(f->journal, QStringList { "Bouton 1" });
-    // A disabled button cannot be pressed.
+    // A disabled button cannot be pressed, and its picture is greyed.
     valider.Enabled(false);
+    const QIcon icone = static_cast<QPushButton*>(valider.widget())->icon();
+    EXPECT_NE(icone.pixmap(16, QIcon::Disabled).toImage(), icone.pixmap(16, QIcon::Normal).toImage());
     pilote->clique(valider);
     EXPECT_EQ(f->journal.size(), 1);
 }
