@@ -157,6 +157,15 @@ TEST_F(SaisieSurFenetre, UnMontantSeTapeAvecLePointDuPaveEtSAfficheEnFrancais)
     EXPECT_TRUE(f->Montant.Valeur().isNumber());
 }
 
+TEST_F(SaisieSurFenetre, QuitterALaSourisNeDonneAucuneTouche)
+{
+    focus(f->Compte);
+    f->journal.clear();
+    pilote->cliqueEn(f->Montant, 5, 5);
+    EXPECT_EQ(f->journal, QStringList { "Sortie Compte 0 0" });
+    EXPECT_TRUE(f->Montant.widget()->findChild<QLineEdit*>()->hasFocus());
+}
+
 TEST_F(SaisieSurFenetre, UneDateADeuxChiffresDAnnee)
 {
     focus(f->Jour);
@@ -193,8 +202,9 @@ TEST_F(SaisieSurFenetre, F4EtLeBoutonDeRechercheDemandentLaRecherche)
 {
     focus(f->Compte);
     touche(forms::vbKeyF1 + 3);
-    f->Compte.widget()->findChild<QToolButton*>()->click();
-    forms::DoEvents();
+    // The search button holds the right end of the field.
+    QWidget* zone = f->Compte.widget();
+    pilote->cliqueEn(f->Compte, zone->width() - 4, zone->height() / 2);
     EXPECT_EQ(f->journal, (QStringList { "Recherche Compte 0", "Recherche Compte 1" }));
     // A key the window takes never reaches the field.
     f->avaleF4 = true;
