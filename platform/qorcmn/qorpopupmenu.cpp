@@ -107,6 +107,11 @@ void QorPopupMenu::Caption(const QString& cle, const QString& v)
     if (Item* i = item(cle)) i->caption = v;
 }
 
+void QorPopupMenu::Picture(const QString& cle, const QIcon& icone)
+{
+    if (Item* i = item(cle)) i->icone = icone;
+}
+
 vb::Variant QorPopupMenu::UserData(const QString& cle) const
 {
     const Item* i = item(cle);
@@ -139,7 +144,9 @@ QString QorPopupMenu::Execute(int x, int y, QWidget* proprietaire)
             menu->addSeparator()->setVisible(i.visible);
             continue;
         }
-        const QIcon icone = !i.image.isEmpty() && resolveur() ? resolveur()(i.image) : QIcon();
+        const QIcon icone = !i.icone.isNull()   ? i.icone
+            : !i.image.isEmpty() && resolveur() ? resolveur()(i.image)
+                                                : QIcon();
         if (!i.cle.isEmpty() && parents.contains(i.cle.toUpper())) {
             QMenu* sous = menu->addMenu(icone, i.caption);
             sous->menuAction()->setEnabled(i.actif);

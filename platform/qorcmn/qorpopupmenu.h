@@ -40,6 +40,8 @@ public:
     void Checked(const QString& cle, bool v);
     QString Caption(const QString& cle) const;
     void Caption(const QString& cle, const QString& v);
+    // A picture given as it is (a program's own icon) rather than by name.
+    void Picture(const QString& cle, const QIcon& icone);
     vb::Variant UserData(const QString& cle) const;
     void UserData(const QString& cle, const vb::Variant& v);
 
@@ -60,6 +62,7 @@ private:
         bool actif = true;
         bool visible = true;
         QString image;
+        QIcon icone;
         QString groupe;
         vb::Variant donnee;
     };

@@ -75,6 +75,36 @@ TEST_F(Commun, LeMenuRendLaCleChoisie)
     EXPECT_EQ(menu.Execute(100, 100, f->widget()), QString());
 }
 
+TEST_F(Commun, LesImagesParNomOuDonnees)
+{
+    QStringList demandees;
+    QorPopupMenu::resolveurImages([&](const QString& nom) {
+        demandees << nom;
+        QPixmap p(16, 16);
+        p.fill(Qt::red);
+        return QIcon(p);
+    });
+    QorPopupMenu menu;
+    menu.AddItem(
+        QStringLiteral("Fichier PDF"), QStringLiteral("ID_PDF"), {}, false, true, QStringLiteral("IMG_PDF"));
+    menu.AddItem(QStringLiteral("Excel"), QStringLiteral("ID_EXCEL"));
+    QPixmap p(16, 16);
+    p.fill(Qt::green);
+    menu.Picture(QStringLiteral("ID_EXCEL"), QIcon(p));
+    QList<bool> avecImage;
+    QTimer::singleShot(20, [&] {
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : m->actions())
+                avecImage << !a->icon().isNull();
+            m->close();
+        }
+    });
+    EXPECT_EQ(menu.Execute(100, 100, f->widget()), QString());
+    EXPECT_EQ(demandees, QStringList { "IMG_PDF" });
+    EXPECT_EQ(avecImage, (QList<bool> { true, true }));
+    QorPopupMenu::resolveurImages({});
+}
+
 TEST_F(Commun, UnElementCacheOuInactifNEstPasPropose)
 {
     QorPopupMenu menu = menuDuFond();

@@ -161,8 +161,12 @@ TEST_F(SaisieSurFenetre, QuitterALaSourisNeDonneAucuneTouche)
 {
     focus(f->Compte);
     f->journal.clear();
+    // The handler knows where the focus goes (the windows skip their checks for "&Quitter").
+    QString suivant;
+    f->Compte.Sortie = [&] { suivant = forms::Screen::ActiveControl()->Name(); };
     pilote->cliqueEn(f->Montant, 5, 5);
-    EXPECT_EQ(f->journal, QStringList { "Sortie Compte 0 0" });
+    EXPECT_EQ(suivant, QStringLiteral("Montant"));
+    EXPECT_EQ(KeyLostFocus(), 0);
     EXPECT_TRUE(f->Montant.widget()->findChild<QLineEdit*>()->hasFocus());
 }
 
