@@ -393,6 +393,7 @@ void Control::Container(Control& c)
     w->setGeometry(r);
     w->setVisible(visible);
     m_container = &c;
+    conteneurChange();
 }
 
 void Control::SetFocus()

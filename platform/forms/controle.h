@@ -187,6 +187,8 @@ protected:
     virtual void reinitialise();
     // Qt signals of the widget are connected here.
     virtual void connecte() {}
+    // After the control moved into another container.
+    virtual void conteneurChange() {}
 
     void creeDans(QWidget* parent);
     // Design properties such as MultiLine change the kind of widget: the new one takes the

@@ -1,6 +1,7 @@
 #include "platform/forms/controles.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -450,11 +451,33 @@ void CheckBox::copieDe(const Control& m)
 
 // OptionButton -----------------------------------------------------------------------------------
 
+namespace {
+    // VB groups options by container; Qt's automatic exclusivity would also reach the options
+    // of the frames inside the container.
+    void regroupe(QRadioButton* r)
+    {
+        QWidget* parent = r->parentWidget();
+        if (!parent)
+            return;
+        auto* groupe = parent->findChild<QButtonGroup*>(QStringLiteral("vz_options"), Qt::FindDirectChildrenOnly);
+        if (!groupe) {
+            groupe = new QButtonGroup(parent);
+            groupe->setObjectName(QStringLiteral("vz_options"));
+        }
+        if (r->group())
+            r->group()->removeButton(r);
+        groupe->addButton(r);
+    }
+} // namespace
+
 QWidget* OptionButton::creeWidget(QWidget* parent) { return new QRadioButton(parent); }
+
+void OptionButton::conteneurChange() { regroupe(static_cast<QRadioButton*>(widget())); }
 
 void OptionButton::connecte()
 {
     auto* r = static_cast<QRadioButton*>(widgetCree());
+    regroupe(r);
     QObject::connect(r, &QRadioButton::clicked, r, [this] { protege([this] { declenche(Click); }); });
 }
 
@@ -467,7 +490,13 @@ void OptionButton::Value(bool v)
     auto* r = static_cast<QRadioButton*>(widget());
     if (r->isChecked() == v)
         return;
+    // VB lets code clear every option of a group; an exclusive group would refuse.
+    QButtonGroup* groupe = r->group();
+    if (!v && groupe)
+        groupe->setExclusive(false);
     r->setChecked(v);
+    if (!v && groupe)
+        groupe->setExclusive(true);
     if (v)
         declenche(Click);
 }
@@ -1033,6 +1062,7 @@ QWidget* ScrollBar::creeBarre(QWidget* parent, bool horizontale)
 {
     auto* s = new QScrollBar(horizontale ? Qt::Horizontal : Qt::Vertical, parent);
     s->setRange(0, 32767);
+    s->setFocusPolicy(Qt::StrongFocus);
     s->setSingleStep(1);
     s->setPageStep(1);
     return s;

@@ -165,6 +165,7 @@ protected:
     QWidget* creeWidget(QWidget* parent) override;
     void connecte() override;
     void copieDe(const Control& m) override;
+    void conteneurChange() override;
 };
 
 class Frame : public Control {

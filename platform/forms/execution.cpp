@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/forms/interne.h"
+#include "platform/forms/mdi.h"
 #include "platform/forms/message.h"
 
 namespace forms {
@@ -262,6 +263,22 @@ void purge()
     }
     if (!ex.aLiberer.isEmpty())
         prevoitPurge();
+}
+
+bool DechargeTout(int mode)
+{
+    const auto charges = Execution::get().charges;
+    for (auto it = charges.rbegin(); it != charges.rend(); ++it) {
+        Form* f = *it;
+        if (!Execution::get().charges.contains(f) || !f->Loaded())
+            continue;
+        // MDI children go with their frame.
+        if (f->MDIChild() && MDIForm::cadre() && MDIForm::cadre()->Loaded() && MDIForm::cadre() != f)
+            continue;
+        if (!Unload(*f, mode))
+            return false;
+    }
+    return true;
 }
 
 void reinitialise()

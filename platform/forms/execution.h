@@ -116,6 +116,11 @@ using ObservateurModal = std::function<void(Form&)>;
 int observeModal(ObservateurModal o);
 void oublieObservateur(int id);
 
+// Unloads the loaded windows, the last loaded first, each asked with the given mode
+// (vbAppWindows when the session ends, vbAppTaskManager when the task manager closes the
+// program); stops at the first refusal and returns false then.
+bool DechargeTout(int mode);
+
 // Unloads every window without asking, frees every window object and resets App and Screen:
 // for tests.
 void reinitialise();

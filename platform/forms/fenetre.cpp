@@ -240,8 +240,17 @@ void Form::charge()
     try {
         {
             Control::Occupation o(this);
+            m_dansDessin = true;
+            m_tabulationsDessin.clear();
             Construit();
+            m_dansDessin = false;
         }
+        // The tab order of the design follows the design order, array elements where their
+        // array stands; the TabIndex values the design gives then move controls within it.
+        m_tabulation = Controls();
+        for (const auto& [c, position] : std::as_const(m_tabulationsDessin))
+            nouvelleTabulation(c, position);
+        m_tabulationsDessin.clear();
         appliqueBordure();
         appliqueGeometrie();
         ordonneTabulation();
@@ -835,6 +844,10 @@ int Form::positionTabulation(const Control* c) const
 
 void Form::nouvelleTabulation(Control* c, int position)
 {
+    if (m_dansDessin) {
+        m_tabulationsDessin.append({ c, position });
+        return;
+    }
     m_tabulation.removeAll(c);
     position = std::clamp(position, 0, static_cast<int>(m_tabulation.size()));
     m_tabulation.insert(position, c);

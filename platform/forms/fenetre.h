@@ -275,6 +275,9 @@ private:
     QList<Design> m_design;
     QList<Menu*> m_menus;
     QList<Control*> m_tabulation;
+    // TabIndex given in the design, applied once the design order is known.
+    QList<QPair<Control*, int>> m_tabulationsDessin;
+    bool m_dansDessin = false;
     std::unique_ptr<FenetreWidget> m_widget;
     std::unique_ptr<Surface> m_surface;
 

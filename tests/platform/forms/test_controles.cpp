@@ -303,6 +303,93 @@ TEST_F(Controles, EnregistrerSurUnFichierExistantDemandeConfirmation)
     EXPECT_EQ(filtreQt(f->Dialogue.Filter), "Fichiers ECX (*.ecx);;Tous (*.*)");
 }
 
+TEST_F(Controles, TabIndexRenumeroteEtTabStopSaute)
+{
+    // Design order: Titre, Texte(0), Liste, Barre, Coche, Memo...
+    EXPECT_EQ(f->Texte(0).TabIndex(), 1);
+    f->Coche.TabIndex(0);
+    EXPECT_EQ(f->Coche.TabIndex(), 0);
+    EXPECT_EQ(f->Texte(0).TabIndex(), 2);
+    f->Liste.TabStop(false);
+    pilote.focus(f->Texte(0));
+    pilote.envoie("{TAB}");
+    EXPECT_EQ(Screen::ActiveControl(), &f->Barre);
+}
+
+TEST(Options, UneOptionChoisieEteintLesAutresDuMemeConteneur)
+{
+    Pilote pilote;
+    class frmOptions : public Form {
+    public:
+        frmOptions()
+            : Form("frmOptions")
+        {
+        }
+        ControlArray<OptionButton> Choix { this, "Choix" };
+        Frame Cadre { this, "Cadre" };
+        OptionButton Seule { this, "Seule" };
+        int clics = 0;
+
+    protected:
+        void Construit() override
+        {
+            for (int i = 0; i < 2; ++i) {
+                Choix.cree(i).Move(100, 100 + i * 400, 1500, 300);
+                Choix(i).Caption(QStringLiteral("Choix %1").arg(i));
+            }
+            Cadre.Move(2000, 100, 2000, 1200);
+            Seule.Container(Cadre);
+            Seule.Move(100, 300, 1500, 300);
+            Choix.lie(&OptionButton::Click, [this](int) { ++clics; });
+        }
+    };
+    auto& f = Nouvelle<frmOptions>();
+    f.Show();
+    f.Seule.Value(true);
+    f.Choix(0).Value(true);
+    pilote.clique(f.Choix(1));
+    EXPECT_FALSE(f.Choix(0).Value());
+    EXPECT_TRUE(f.Choix(1).Value());
+    EXPECT_TRUE(f.Seule.Value()) << "une option dans un cadre forme son propre groupe";
+    EXPECT_EQ(f.clics, 2);
+    f.Choix(1).Value(false);
+    EXPECT_FALSE(f.Choix(1).Value()) << "le code peut éteindre toutes les options";
+    EXPECT_DOUBLE_EQ(f.Seule.Left(), 105) << "position dans le cadre, en twips";
+}
+
+TEST(Combo, ListeDeroulanteEtTexteLibre)
+{
+    Pilote pilote;
+    class frmCombo : public Form {
+    public:
+        frmCombo()
+            : Form("frmCombo")
+        {
+        }
+        ComboBox Cbo { this, "Cbo" };
+        ProgressBar Jauge { this, "Jauge" };
+    };
+    auto& f = Nouvelle<frmCombo>();
+    f.Show();
+    QStringList journal;
+    f.Cbo.Click = [&] { journal << "Click"; };
+    f.Cbo.Change = [&] { journal << "Change"; };
+    f.Cbo.Style(2);
+    f.Cbo.AddItem("Euro");
+    f.Cbo.AddItem("Franc");
+    f.Cbo.ItemData(1, 6);
+    f.Cbo.Text("franc");
+    EXPECT_EQ(f.Cbo.ListIndex(), 1);
+    EXPECT_EQ(f.Cbo.ItemData(f.Cbo.ListIndex()), 6);
+    EXPECT_EQ(numeroErreur([&] { f.Cbo.Text("Dollar"); }), 383);
+    f.Cbo.Style(0);
+    f.Cbo.Text("Dollar");
+    EXPECT_EQ(journal, QStringList({ "Click", "Change" }));
+    f.Jauge.Max(200);
+    f.Jauge.Value(50);
+    EXPECT_EQ(numeroErreur([&] { f.Jauge.Value(201); }), 380);
+}
+
 TEST(Dossier, ParcourirRendLeDossierOuRien)
 {
     Pilote pilote;

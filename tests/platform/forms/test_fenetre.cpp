@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include "platform/forms/controles.h"
@@ -276,6 +278,34 @@ TEST_F(Fenetre, LeCadreMdiDemandeASesEnfantsAvecLeMode4)
     EXPECT_FALSE(b.Loaded());
     EXPECT_TRUE(journal.contains("frmA QueryUnload 4"));
     EXPECT_EQ(journal.indexOf("frmCadre QueryUnload 1"), journal.indexOf("frmA QueryUnload 4") - 1);
+}
+
+TEST_F(Fenetre, FinDeSessionDemandeAChaqueFenetreEtSArreteAuRefus)
+{
+    Instance<frmJournal>().Show();
+    auto& autre = Instance<frmAutre>();
+    autre.Show();
+    autre.refuse = 1;
+    EXPECT_FALSE(DechargeTout(vbAppWindows));
+    EXPECT_EQ(Forms().size(), 2);
+    EXPECT_TRUE(DechargeTout(vbAppTaskManager));
+    EXPECT_TRUE(Forms().isEmpty());
+    EXPECT_TRUE(journal.contains("frmAutre QueryUnload 2"));
+    EXPECT_TRUE(journal.contains("frmJournal QueryUnload 3"));
+    EXPECT_FALSE(journal.contains("frmJournal QueryUnload 2")) << "le refus arrête la fin de session";
+}
+
+TEST_F(Fenetre, AppEtEcran)
+{
+    App::Title("Vurezo");
+    App::StartMode(vbSModeAutomation);
+    EXPECT_EQ(App::Title(), "Vurezo");
+    EXPECT_EQ(App::StartMode(), vbSModeAutomation);
+    Screen::MousePointer(vbHourglass);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen::MousePointer(vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Screen::TwipsPerPixelX, 15);
 }
 
 TEST_F(Fenetre, UneErreurNonTraiteeDansUnEvenementVaAuGestionnaire)

@@ -1,0 +1,123 @@
+// Menus: arrays of items loaded at run time, three levels, separators, ticks, pop-up menus.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "platform/forms/execution.h"
+#include "platform/forms/menu.h"
+#include "platform/forms/pilote.h"
+#include "platform/forms/tableau.h"
+
+using namespace forms;
+
+namespace {
+
+class frmMenus : public Form {
+public:
+    frmMenus()
+        : Form("frmMenus")
+    {
+    }
+    QStringList journal;
+    ControlArray<Menu> Main { this, "Main" };
+    ControlArray<Menu> Util { this, "Util" };
+    Menu UtilA { this, "UtilA" };
+    ControlArray<Menu> UtilB { this, "UtilB" };
+    Menu Contexte { this, "Contexte" };
+    Menu ContexteCopier { this, "ContexteCopier" };
+
+protected:
+    void Construit() override
+    {
+        Move(0, 0, 6000, 4000);
+        Main.cree(1000).Caption("&Général");
+        Main.cree(1007).Caption("&Utilitaires");
+        for (int i = 0; i < 3; ++i)
+            Util.cree(i).Sous(Main(1007));
+        Util(0).Caption("&Paramétrages");
+        Util(1).Caption("-");
+        Util(2).Caption("&Configuration avancée");
+        UtilA.Sous(Util(2));
+        UtilA.Caption("&Options");
+        UtilB.cree(0).Sous(UtilA);
+        UtilB(0).Caption("&Niveau trois");
+        Util.lie(&Menu::Click, [this](int Index) { journal << QStringLiteral("Util %1").arg(Index); });
+        UtilB.lie(&Menu::Click, [this](int Index) { journal << QStringLiteral("UtilB %1").arg(Index); });
+        Contexte.Caption("Contexte");
+        Contexte.Visible(false);
+        ContexteCopier.Sous(Contexte);
+        ContexteCopier.Caption("&Copier");
+        ContexteCopier.Click = [this] { journal << "Copier"; };
+    }
+};
+
+class Menus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f = &Instance<frmMenus>();
+        f->Show();
+    }
+    Pilote pilote;
+    frmMenus* f = nullptr;
+};
+
+TEST_F(Menus, TroisNiveauxEtSeparateur)
+{
+    EXPECT_TRUE(pilote.choisitMenu(*f, { "Utilitaires", "Configuration avancée", "Options", "Niveau trois" }));
+    EXPECT_EQ(f->journal, QStringList({ "UtilB 0" }));
+    EXPECT_TRUE(f->Util(1).action()->isSeparator());
+    EXPECT_EQ(f->Main(1007).action()->menu()->actions().size(), 3);
+}
+
+TEST_F(Menus, UnElementChargeSeRangeApresSonTableau)
+{
+    Menu& m = Load(f->Util, 3);
+    m.Caption("A&jouté");
+    m.Visible(true);
+    const QList<QAction*> actions = f->Main(1007).action()->menu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions.last(), m.action());
+    pilote.clique(m);
+    EXPECT_EQ(f->journal, QStringList({ "Util 3" }));
+}
+
+TEST_F(Menus, UnElementInvisibleOuInactifNeSeChoisitPas)
+{
+    f->Util(0).Enabled(false);
+    EXPECT_FALSE(pilote.choisitMenu(*f, { "Utilitaires", "Paramétrages" }));
+    f->Util(0).Enabled(true);
+    f->Util(0).Visible(false);
+    EXPECT_FALSE(pilote.choisitMenu(*f, { "Utilitaires", "Paramétrages" }));
+    EXPECT_TRUE(f->journal.isEmpty());
+    f->Util(2).Checked(true);
+    EXPECT_TRUE(f->Util(2).Checked());
+}
+
+TEST_F(Menus, LaBarreDeMenusPrendSaPlaceDansLaFenetre)
+{
+    QMenuBar* barre = f->widget()->findChild<QMenuBar*>();
+    ASSERT_NE(barre, nullptr);
+    EXPECT_EQ(f->zoneClient()->y(), 19);
+    EXPECT_EQ(barre->actions().size(), 3) << "Général, Utilitaires et le menu contextuel caché";
+    EXPECT_FALSE(f->Contexte.Visible());
+}
+
+TEST_F(Menus, MenuContextuelEnUnPoint)
+{
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->actions().first()->trigger();
+        menu->close();
+    });
+    f->PopupMenu(f->Contexte, 300, 300);
+    EXPECT_EQ(f->journal, QStringList({ "Copier" }));
+}
+
+} // namespace
