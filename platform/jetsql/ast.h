@@ -43,6 +43,7 @@ struct Expr {
     std::vector<ExprP> args;
     SelectP sel;
     int debut = 0, fin = 0; // in the statement text, for messages
+    int hauteur = 1;        // of the tree under it, bounded by the parser
 };
 
 struct Source {

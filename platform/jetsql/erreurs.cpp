@@ -46,6 +46,7 @@ QString texteErreurJet(int numero, const QString& detail)
     case 3292: return QStringLiteral("Erreur de syntaxe dans la définition de champ.");
     case 3293: return QStringLiteral("Erreur de syntaxe dans l'instruction ALTER TABLE.");
     case 3295: return QStringLiteral("Erreur de syntaxe dans l'instruction DROP TABLE ou DROP INDEX.");
+    case 3360: return QStringLiteral("Requête trop complexe.");
     case 3319: return QStringLiteral("Erreur de syntaxe dans la requête Union.");
     case 3320: return QStringLiteral("%1 dans l'expression de champ de table.").arg(d);
     }

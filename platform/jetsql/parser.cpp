@@ -87,6 +87,7 @@ private:
     int m_i = 0;
     int m_erreur = 3000; // the number of the clause being read
     int m_debutExpr = -1; // start of the expression being read, for 3075
+    int m_profondeur = 0;
 
     const Jeton& cur() const { return m_j[m_i]; }
     const Jeton& suivant(int k = 1) const { return m_j[std::min<int>(m_i + k, m_j.size() - 1)]; }
@@ -193,6 +194,11 @@ private:
         auto e = nouveau(Expr::Binaire, a->debut);
         e->op = std::move(op);
         e->fin = b->fin;
+        // A chain of thousands of operators (A OR B OR ...) is walked by recursion later:
+        // Jet answers "query too complex" long before the stack would.
+        e->hauteur = std::max(a->hauteur, b->hauteur) + 1;
+        if (e->hauteur > 4000)
+            erreurJet(3360, QString(), m_texte);
         e->args.push_back(std::move(a));
         e->args.push_back(std::move(b));
         return e;
@@ -712,6 +718,13 @@ void Analyseur::instructionAlter(Instruction& ins)
 
 ExprP Analyseur::expr()
 {
+    // Parentheses and subqueries nest by recursion: bound it rather than the stack.
+    if (++m_profondeur > 200)
+        echec();
+    struct Sortie {
+        int& p;
+        ~Sortie() { --p; }
+    } sortie{m_profondeur};
     const bool racine = m_debutExpr < 0;
     if (racine)
         m_debutExpr = cur().position;
@@ -918,6 +931,12 @@ ExprP Analyseur::primaire()
     case TypeJeton::Symbole: {
         if (j.texte == u"(") {
             ++m_i;
+            if (++m_profondeur > 200)
+                echec();
+            struct Sortie {
+                int& p;
+                ~Sortie() { --p; }
+            } sortie{m_profondeur};
             if (mot("SELECT")) {
                 auto e = nouveau(Expr::SousRequete, debut);
                 e->sel = select(true);

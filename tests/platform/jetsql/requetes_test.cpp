@@ -204,4 +204,25 @@ const CasErreur erreurs[] = {
 
 INSTANTIATE_TEST_SUITE_P(Syntaxe, Erreurs, ::testing::ValuesIn(erreurs));
 
+TEST(Profondeur, DesParenthesesSansFinSontUneErreurDeSyntaxe)
+{
+    SchemaTest schema;
+    const QString jet = QStringLiteral("SELECT ") + QString(100000, u'(') + u'1' + QString(100000, u')');
+    EXPECT_THROW(translate(jet, schema), vb::Erreur);
+    const QString raisonnable = QStringLiteral("SELECT ") + QString(50, u'(') + u'1' + QString(50, u')');
+    EXPECT_EQ(translate(raisonnable, schema).genre, Genre::Select);
+    QStringList ou;
+    for (int i = 0; i < 3000; ++i)
+        ou.append(QStringLiteral("%1 = 1").arg(i));
+    EXPECT_EQ(translate(QStringLiteral("SELECT 1 WHERE ") + ou.join(QStringLiteral(" OR ")), schema).genre, Genre::Select);
+    for (int i = 0; i < 2000; ++i)
+        ou.append(QStringLiteral("%1 = 1").arg(i));
+    try {
+        translate(QStringLiteral("SELECT 1 WHERE ") + ou.join(QStringLiteral(" OR ")), schema);
+        FAIL();
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), 3360);
+    }
+}
+
 } // namespace
