@@ -257,7 +257,12 @@ void StdSais::copieDe(const forms::Control& modele)
     m_lectureSeule = m.m_lectureSeule;
     m_gereDeplacements = m.m_gereDeplacements;
     m_hint = m.m_hint;
+    m_champ.setTaux(m.m_champ.taux());
+    m_champ.setTauxInverse(m.m_champ.tauxInverse());
+    // As VB's Load, the new element starts with every property of the first, its text too.
+    m_champ.setTexteSaisi(m.m_champ.texteSaisi());
     appliqueDescription();
+    afficheTexte();
 }
 
 void StdSais::appliqueDescription()

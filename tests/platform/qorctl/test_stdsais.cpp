@@ -5,6 +5,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/forms/tableau.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
@@ -290,6 +291,40 @@ TEST_F(SaisieSurFenetre, UneColonneSansParametreNeGardePasCeluiDeLaPrecedente)
     editeur.Text(QStringLiteral("F"));
     EXPECT_EQ(affiche(editeur), QStringLiteral("Franc"));
     EXPECT_TRUE(editeur.Param().isEmpty());
+}
+
+class FrmFiltres : public forms::Form
+{
+public:
+    FrmFiltres()
+        : Form(QStringLiteral("frmFiltres"))
+    {
+    }
+    forms::ControlArray<StdSais> saiAutoFiltre { this, QStringLiteral("saiAutoFiltre") };
+
+protected:
+    void Construit() override
+    {
+        StdSais& premier = saiAutoFiltre.cree(0);
+        premier.TypeChamp(1);
+        premier.Format(QStringLiteral("15.2;B"));
+        premier.Text(QStringLiteral("12"));
+    }
+};
+
+TEST(TableauDeSaisies, UnElementChargeCopieLePremier)
+{
+    forms::Pilote pilote;
+    auto& f = forms::Instance<FrmFiltres>();
+    f.Show();
+    StdSais& nouveau = f.saiAutoFiltre.Load(3);
+    EXPECT_EQ(nouveau.TypeChamp(), 1);
+    EXPECT_EQ(nouveau.Format(), QStringLiteral("15.2;B"));
+    EXPECT_EQ(nouveau.Text(), QStringLiteral("12"));
+    nouveau.Text(QStringLiteral("1234,5"));
+    EXPECT_TRUE(nouveau.ValideSaisie());
+    EXPECT_EQ(nouveau.Text(), QStringLiteral("1 234,50"));
+    EXPECT_EQ(f.saiAutoFiltre(0).Text(), QStringLiteral("12"));
 }
 
 TEST_F(SaisieSurFenetre, EnLectureSeuleRienNeSeTape)
