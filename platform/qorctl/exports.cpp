@@ -113,11 +113,16 @@ int QorHiWord(long valeur)
     return int((valeur >> 16) & 0xFFFF);
 }
 
-long GetTextExtent(const QWidget* surface, const QString& texte, int nombre)
+long GetTextExtent(const QFont& police, const QString& texte, int nombre)
 {
-    const QFontMetrics m(surface ? surface->font() : QApplication::font());
+    const QFontMetrics m(police);
     const QString partie = nombre < 0 ? texte : texte.left(nombre);
     return QorMakeLong(m.horizontalAdvance(partie), m.height());
+}
+
+long GetTextExtent(const QWidget* surface, const QString& texte, int nombre)
+{
+    return GetTextExtent(surface ? surface->font() : QApplication::font(), texte, nombre);
 }
 
 double GetDiskFree(const QString& chemin)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QFont;
 class QWidget;
 
 namespace qorctl {
@@ -30,6 +31,8 @@ long Melanger(long couleur1, long couleur2, int pourcentage = 50);
 // Width (low 16 bits) and height (high 16 bits), in pixels, of the first `nombre`
 // characters of a text in a widget's font (the screen's font without one).
 long GetTextExtent(const QWidget* surface, const QString& texte, int nombre = -1);
+// The same in a given font (a printer's, for the print engine).
+long GetTextExtent(const QFont& police, const QString& texte, int nombre = -1);
 long QorMakeLong(int bas, int haut);
 int QorLoWord(long valeur);
 int QorHiWord(long valeur);

@@ -11,6 +11,7 @@
 #include "platform/forms/tableau.h"
 #include "tests/platform/qorctl/fenetre_test.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
