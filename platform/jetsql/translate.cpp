@@ -79,6 +79,8 @@ struct Vue {
     QString sqlRef; // the qualifier written in SQLite
     QList<Colonne> colonnes;
     bool connue = false;
+    // A subquery or a saved query: its columns may be expressions without the JET collation.
+    bool derivee = false;
 };
 
 struct Portee {
@@ -318,6 +320,7 @@ void Traducteur::ajouteTable(const QString& nom, const QString& base, const QStr
         v.sqlRef = nomSql(v.nomRef);
         v.colonnes = cols;
         v.connue = true;
+        v.derivee = true;
         sql = u'(' + sous + QLatin1StringView(") AS ") + v.sqlRef;
     } else {
         erreurJet(3078, nom, m_texte);
@@ -341,6 +344,7 @@ QString Traducteur::sourceSql(const Source& s, Portee& p)
         v.sqlRef = nomSql(v.nomRef);
         v.colonnes = cols;
         v.connue = true;
+        v.derivee = true;
         p.vues.push_back(v);
         return u'(' + sous + QLatin1StringView(") AS ") + v.sqlRef;
     }
@@ -396,6 +400,7 @@ Tr Traducteur::colonne(const Expr& e, Portee& p)
             if (c.nom.compare(e.texte, Qt::CaseInsensitive) == 0) {
                 t.sql = v->sqlRef + u'.' + nomSql(c.nom);
                 t.type = c.type;
+                t.colonne = !v->derivee;
                 return t;
             }
         }
@@ -422,6 +427,7 @@ Tr Traducteur::colonne(const Expr& e, Portee& p)
         if (trouvee) {
             t.sql = q->sortieSeule ? nomSql(col->nom) : trouvee->sqlRef + u'.' + nomSql(col->nom);
             t.type = col->type;
+            t.colonne = !trouvee->derivee;
             return t;
         }
         // An output alias used elsewhere in the same SELECT: Jet reads its expression.

@@ -143,6 +143,7 @@ const Cas selects[] = {
     {"SELECT Code FROM Journaux WHERE Code = 'VTE' WITH OWNERACCESS OPTION;", "VTE"},
     {"SELECT S.Piece FROM (SELECT Piece, Sum(Montant) AS T FROM Ecritures GROUP BY Piece) AS S WHERE S.T > 400",
         "2"},
+    {"SELECT S.R FROM (SELECT UCase(Left(Compte, 4)) AS R FROM PlanCP) AS S WHERE S.R = '411d' ORDER BY S.R", "411D"},
     {"SELECT EcrEnt.piece, Min(EcrEnt.Date), Min(Ecritures.Date) AS MinDate FROM EcrEnt INNER JOIN Ecritures ON "
      "EcrEnt.Piece = Ecritures.Piece GROUP BY EcrEnt.piece HAVING Min(Ecritures.Date) <> Min(EcrEnt.Date)",
         ""},
