@@ -1,5 +1,6 @@
 #include "platform/dao/erreurs.h"
 
+#include "platform/jetsql/fonctions.h"
 #include "platform/vb/erreur.h"
 
 #include <QHash>
@@ -155,6 +156,11 @@ void leveSqlite(sqlite3* db, int rc, const QString& contexte, bool ecriture, con
         break;
     }
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::number(rc);
+    // A VB function of the dialect failed (13, 11, 94...): the business code sees VB's error.
+    int numero = 0;
+    QString description;
+    if (jetsql::erreurDeFonction(msg, numero, description))
+        throw vb::Erreur(numero, description, QStringLiteral("DAO"));
     throw vb::Erreur(3000, descriptionJet(3000, {msg}) + QStringLiteral(" ") + contexte, QStringLiteral("DAO"));
 }
 

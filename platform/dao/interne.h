@@ -283,6 +283,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     QHash<QString, vb::Variant> parametres; // lower-case names
     std::vector<Colonne> colonnes;
     QHash<QString, int> parNom; // lower-case names
+    QHash<QString, int> parNomExact; // as written, to spare the lower-casing in loops
+    void indexeNoms();
     QString tableBase;           // updatable table; empty when read-only
     std::vector<int> colonnesCle; // columns identifying a row of tableBase when no rowid
     bool modifiable = false;
@@ -353,6 +355,14 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     qint64 prochainCompteur(const QString& champ);
     std::shared_ptr<FieldImpl> champ(int i);
     std::vector<std::shared_ptr<FieldImpl>> champs;
+    // The updatable table's definition and defaults, kept while the schema does not change.
+    const TableMeta* tableModifiable();
+    const TableMeta* metaCache = nullptr;
+    quint64 metaVersion = 0;
+    std::vector<vb::Variant> defauts;
+    // The last INSERT and UPDATE texts, by the columns they write.
+    std::vector<bool> masqueInsert, masqueUpdate;
+    QString sqlInsert, sqlUpdate;
     long vus = 0;
     void ecrit(int col, const vb::Variant& v);
     void find(const QString& condition, int sens); // 0 first, 1 last, 2 next, 3 previous

@@ -182,8 +182,7 @@ std::shared_ptr<RecordsetImpl> ouvreRecordset(const std::shared_ptr<BaseImpl>& b
             r->mag->lignes.clear();
         }
     }
-    for (int i = 0; i < static_cast<int>(r->colonnes.size()); ++i)
-        r->parNom.insert(r->colonnes[i].nom.toLower(), i);
+    r->indexeNoms();
     // Remove the recordsets already closed, so that a long session keeps a short list.
     for (int i = 0; i < base->recordsets.size(); ++i)
         if (base->recordsets[i].expired())
@@ -698,8 +697,37 @@ void RecordsetImpl::allerSignet(const QByteArray& signet)
 
 int RecordsetImpl::indexColonne(const QString& nom) const
 {
+    const auto exact = parNomExact.constFind(nom);
+    if (exact != parNomExact.constEnd())
+        return exact.value();
     const auto it = parNom.constFind(nom.toLower());
     return it == parNom.constEnd() ? -1 : it.value();
+}
+
+void RecordsetImpl::indexeNoms()
+{
+    parNom.clear();
+    parNomExact.clear();
+    for (int i = 0; i < static_cast<int>(colonnes.size()); ++i) {
+        parNom.insert(colonnes[i].nom.toLower(), i);
+        parNomExact.insert(colonnes[i].nom, i);
+    }
+}
+
+const TableMeta* RecordsetImpl::tableModifiable()
+{
+    if (metaCache && metaVersion == base->versionSchema)
+        return metaCache;
+    metaCache = base->tableMeta(tableBase);
+    metaVersion = base->versionSchema;
+    defauts.assign(colonnes.size(), vb::Variant());
+    if (metaCache)
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            if (const int f = colonnes[i].champTable; f >= 0 && f < metaCache->champs.size())
+                defauts[i] = evalueDefaut(metaCache->champs[f].defaut, metaCache->champs[f].type);
+    masqueInsert.clear();
+    masqueUpdate.clear();
+    return metaCache;
 }
 
 Ligne* RecordsetImpl::ligneCourante()
@@ -866,7 +894,7 @@ void RecordsetImpl::addNew()
     if (!modifiable)
         leveJet(3027);
     libereVerrou();
-    const TableMeta* t = base->tableMeta(tableBase);
+    const TableMeta* t = tableModifiable();
     if (!t)
         leveJet(3078, {tableBase});
     tampon.assign(colonnes.size(), vb::Variant(vb::Null));
@@ -879,10 +907,8 @@ void RecordsetImpl::addNew()
         if (c.compteur()) {
             tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(c.nom)));
             modifie[i] = true;
-        } else {
-            const vb::Variant d = evalueDefaut(c.defaut, c.type);
-            if (!d.isEmpty())
-                tampon[i] = d;
+        } else if (!defauts[i].isEmpty()) {
+            tampon[i] = defauts[i];
         }
     }
     editMode = dbEditAdd;
@@ -954,7 +980,7 @@ void RecordsetImpl::update()
     verifieOuvert();
     if (editMode == dbEditNone)
         leveJet(3020);
-    const TableMeta* t = base->tableMeta(tableBase);
+    const TableMeta* t = tableModifiable();
     if (!t)
         leveJet(3078, {tableBase});
     for (size_t i = 0; i < colonnes.size(); ++i) {
@@ -968,27 +994,37 @@ void RecordsetImpl::update()
             && tampon[i].texteBrut().isEmpty())
             leveJet(3315, {c.nom});
     }
-    QStringList cols;
+    std::vector<bool> masque(colonnes.size(), false);
     QList<vb::Variant> vals;
     for (size_t i = 0; i < colonnes.size(); ++i)
         if (modifie[i] && colonnes[i].champTable >= 0) {
-            cols << quoteNom(colonnes[i].champSource);
+            masque[i] = true;
             vals << tampon[i];
         }
+    auto colonnesEcrites = [&] {
+        QStringList cols;
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            if (masque[i])
+                cols << quoteNom(colonnes[i].champSource);
+        return cols;
+    };
     if (editMode == dbEditAdd) {
-        QString sql;
-        if (cols.isEmpty())
-            sql = QStringLiteral("INSERT INTO ") + quoteNom(tableBase) + QStringLiteral(" DEFAULT VALUES");
-        else {
-            QStringList ph;
-            for (int i = 0; i < cols.size(); ++i)
-                ph << QStringLiteral("?%1").arg(i + 1);
-            sql = QStringLiteral("INSERT INTO ") + quoteNom(tableBase) + QStringLiteral(" (")
-                  + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + ph.join(QStringLiteral(", "))
-                  + QLatin1Char(')');
+        if (masque != masqueInsert) {
+            const QStringList cols = colonnesEcrites();
+            if (cols.isEmpty())
+                sqlInsert = QStringLiteral("INSERT INTO ") + quoteNom(tableBase) + QStringLiteral(" DEFAULT VALUES");
+            else {
+                QStringList ph;
+                for (int i = 0; i < cols.size(); ++i)
+                    ph << QStringLiteral("?%1").arg(i + 1);
+                sqlInsert = QStringLiteral("INSERT INTO ") + quoteNom(tableBase) + QStringLiteral(" (")
+                            + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                            + ph.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+            masqueInsert = masque;
         }
         base->avantEcriture();
-        Curseur s(base->prepare(sql));
+        Curseur s(base->prepare(sqlInsert));
         for (int i = 0; i < vals.size(); ++i)
             lie(s, i + 1, vals[i]);
         base->pas(s, tableBase, true);
@@ -999,18 +1035,18 @@ void RecordsetImpl::update()
                 base->compteurs.insert(tableBase.toLower(), {base->generation, vb::CLng(tampon[i])});
         Ligne l;
         l.rowid = id;
-        l.valeurs = tampon;
-        l.lue = base->empreinte();
+        editMode = dbEditNone;
         if (estTable()) {
             page.clear();
             dernierModifie = signetDe(l, 0);
         } else {
             // A dynaset shows the rows it adds at its end.
+            l.valeurs = std::move(tampon);
+            l.lue = base->empreinte();
             mag->vide(*base, l.lue);
             mag->lignes.push_back(std::move(l));
             dernierModifie = signetDe(mag->lignes.back(), mag->total() - 1);
         }
-        editMode = dbEditNone;
         return;
     }
     Ligne* l = ligneCourante();
@@ -1037,13 +1073,18 @@ void RecordsetImpl::update()
         for (size_t i = 0; i < colonnes.size(); ++i)
             if (colonnes[i].champTable >= 0 && !memeValeur(actuelle.valeurs[i], l->valeurs[i]))
                 leveJet(3197);
-    if (!cols.isEmpty()) {
-        QStringList set;
-        for (int i = 0; i < cols.size(); ++i)
-            set << cols[i] + QStringLiteral(" = ?%1").arg(i + 1);
+    if (!vals.isEmpty()) {
+        if (masque != masqueUpdate) {
+            const QStringList cols = colonnesEcrites();
+            QStringList set;
+            for (int i = 0; i < cols.size(); ++i)
+                set << cols[i] + QStringLiteral(" = ?%1").arg(i + 1);
+            sqlUpdate = QStringLiteral("UPDATE ") + quoteNom(tableBase) + QStringLiteral(" SET ")
+                        + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?%1").arg(cols.size() + 1);
+            masqueUpdate = masque;
+        }
         base->avantEcriture();
-        Curseur s(base->prepare(QStringLiteral("UPDATE ") + quoteNom(tableBase) + QStringLiteral(" SET ")
-                                + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?%1").arg(cols.size() + 1)));
+        Curseur s(base->prepare(sqlUpdate));
         for (int i = 0; i < vals.size(); ++i)
             lie(s, i + 1, vals[i]);
         sqlite3_bind_int64(s, vals.size() + 1, id);
@@ -1454,6 +1495,7 @@ Recordset Recordset::Clone() const
     c->source = r.source;
     c->colonnes = r.colonnes;
     c->parNom = r.parNom;
+    c->parNomExact = r.parNomExact;
     c->tableBase = r.tableBase;
     c->colonnesCle = r.colonnesCle;
     c->modifiable = r.modifiable;
@@ -1503,8 +1545,7 @@ void Recordset::Requery()
         r.modifiable = r.modifiable && r.type == dbOpenDynaset && !(r.options & dbReadOnly);
     else
         r.modifiable = etaitModifiable;
-    for (int i = 0; i < static_cast<int>(r.colonnes.size()); ++i)
-        r.parNom.insert(r.colonnes[i].nom.toLower(), i);
+    r.indexeNoms();
     r.vus = 0;
 }
 

@@ -1,0 +1,275 @@
+// The data engine against plain prepared SQLite statements, in the same run, on the same
+// data: prints each time and the ratio (layer / SQLite). Run on demand:
+//   bench_dao [rows-for-the-walk, 1000000 by default]
+
+#include "platform/dao/dao.h"
+#include "platform/jetsql/jetsql.h"
+#include "platform/vb/erreur.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+long rssKo()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Processor time of the process, in ms: the machine's other work does not count.
+double cpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double meilleur(int fois, const std::function<void()>& f)
+{
+    double m = 1e300;
+    for (int i = 0; i < fois; ++i) {
+        const double debut = cpuMs();
+        f();
+        m = std::min(m, cpuMs() - debut);
+    }
+    return m;
+}
+
+void ligne(const char* nom, double couche, double sqlite, double cible)
+{
+    const double r = couche / sqlite;
+    std::printf("%-44s couche %9.1f ms   SQLite %9.1f ms   rapport %5.2f  (cible %.1f) %s\n", nom, couche, sqlite, r,
+                cible, r <= cible ? "ok" : "AU-DESSUS");
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, err);
+        std::exit(1);
+    }
+}
+
+sqlite3* ouvreBrut(const QString& chemin)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    jetsql::registerFunctions(db);
+    exec(db, "PRAGMA synchronous=FULL");
+    return db;
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return s;
+}
+
+// Ecritures as the entry code has it: Numero AutoNumber, voucher, line, account, label, amounts, date.
+dao::Database creeBase(const QString& chemin)
+{
+    dao::Database db = dao::DBEngine().CreateDatabase(chemin);
+    db.Execute(QStringLiteral("CREATE TABLE Ecritures (Numero COUNTER, Piece LONG, Ligne SHORT, Compte TEXT(13), "
+                              "Libelle TEXT(30), Debit DOUBLE, Credit DOUBLE, DateEcr DATETIME)"),
+               dao::dbFailOnError);
+    db.Execute(QStringLiteral("CREATE UNIQUE INDEX PieceLigne ON Ecritures (Piece, Ligne)"), dao::dbFailOnError);
+    db.Execute(QStringLiteral("CREATE INDEX Compte ON Ecritures (Compte)"), dao::dbFailOnError);
+    return db;
+}
+
+QString compte(int i)
+{
+    return QStringLiteral("4%1").arg(i % 500, 5, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const int ajouts = 100000, seeks = 100000;
+    QTemporaryDir dir;
+    try {
+        // 1. AddNew/Update of entry lines in one transaction.
+        const QString fa = dir.filePath(QStringLiteral("ajouts.mdb")), fb = dir.filePath(QStringLiteral("ajouts_brut.mdb"));
+        dao::Database da = creeBase(fa);
+        creeBase(fb).Close();
+        const double tCouche = meilleur(1, [&] {
+            dao::Workspace ws = dao::DBEngine().Workspaces(0);
+            ws.BeginTrans();
+            dao::Recordset rs = da.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
+            for (int i = 0; i < ajouts; ++i) {
+                rs.AddNew();
+                rs(QStringLiteral("Piece")) = i / 4;
+                rs(QStringLiteral("Ligne")) = static_cast<short>(i % 4);
+                rs(QStringLiteral("Compte")) = compte(i);
+                rs(QStringLiteral("Libelle")) = QStringLiteral("Facture %1").arg(i / 4);
+                rs(QStringLiteral("Debit")) = (i % 2) ? 0.0 : 12.34;
+                rs(QStringLiteral("Credit")) = (i % 2) ? 12.34 : 0.0;
+                rs(QStringLiteral("DateEcr")) = vb::Variant::date(39448 + i % 365);
+                rs.Update();
+            }
+            rs.Close();
+            ws.CommitTrans(dao::dbForceOSFlush);
+        });
+        sqlite3* brut = ouvreBrut(fb);
+        const double tBrut = meilleur(1, [&] {
+            exec(brut, "BEGIN");
+            sqlite3_stmt* s = prepare(brut, "INSERT INTO Ecritures (Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr) "
+                                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            for (int i = 0; i < ajouts; ++i) {
+                const QByteArray c = compte(i).toUtf8();
+                const QByteArray l = QStringLiteral("Facture %1").arg(i / 4).toUtf8();
+                sqlite3_bind_int(s, 1, i / 4);
+                sqlite3_bind_int(s, 2, i % 4);
+                sqlite3_bind_text(s, 3, c.constData(), c.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, 4, l.constData(), l.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_double(s, 5, (i % 2) ? 0.0 : 12.34);
+                sqlite3_bind_double(s, 6, (i % 2) ? 12.34 : 0.0);
+                sqlite3_bind_double(s, 7, 39448 + i % 365);
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+            sqlite3_finalize(s);
+            exec(brut, "COMMIT");
+        });
+        ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.5);
+
+        // 2. Seek "=" on the two-field index.
+        dao::Recordset rs = da.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
+        rs.setIndex(QStringLiteral("PieceLigne"));
+        double somme1 = 0, somme2 = 0;
+        const double sCouche = meilleur(3, [&] {
+            for (int i = 0; i < seeks; ++i) {
+                const int k = (i * 7919) % ajouts;
+                rs.Seek(QStringLiteral("="), k / 4, static_cast<short>(k % 4));
+                somme1 += vb::CDbl(rs(QStringLiteral("Debit")).Value());
+            }
+        });
+        sqlite3_stmt* sk = prepare(brut, "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
+                                         "FROM Ecritures WHERE Piece = ?1 AND Ligne = ?2 LIMIT 1");
+        const double sBrut = meilleur(3, [&] {
+            for (int i = 0; i < seeks; ++i) {
+                const int k = (i * 7919) % ajouts;
+                sqlite3_bind_int(sk, 1, k / 4);
+                sqlite3_bind_int(sk, 2, k % 4);
+                if (sqlite3_step(sk) == SQLITE_ROW) {
+                    // Read the row as the layer does.
+                    volatile qint64 a = sqlite3_column_int64(sk, 0) + sqlite3_column_int64(sk, 1)
+                                        + sqlite3_column_int64(sk, 2) + sqlite3_column_int64(sk, 3);
+                    QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sk, 4)));
+                    QString l = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sk, 5)));
+                    somme2 += sqlite3_column_double(sk, 6) + sqlite3_column_double(sk, 7) * 0
+                              + sqlite3_column_double(sk, 8) * 0;
+                    (void)a;
+                }
+                sqlite3_reset(sk);
+            }
+        });
+        sqlite3_finalize(sk);
+        ligne("100 000 Seek \"=\" sur un index de deux champs", sCouche, sBrut, 1.5);
+        rs.Close();
+        sqlite3_close(brut);
+        da.Close();
+
+        // 3 and 4 on a file of n lines.
+        const QString fg = dir.filePath(QStringLiteral("grand.mdb"));
+        creeBase(fg).Close();
+        brut = ouvreBrut(fg);
+        exec(brut, "BEGIN");
+        sqlite3_stmt* ins = prepare(brut, "INSERT INTO Ecritures (Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr) "
+                                          "VALUES (?1, ?2, ?3, 'Libellé', ?4, ?5, ?6)");
+        for (long i = 0; i < n; ++i) {
+            const QByteArray c = compte(static_cast<int>(i)).toUtf8();
+            sqlite3_bind_int64(ins, 1, i / 4);
+            sqlite3_bind_int(ins, 2, static_cast<int>(i % 4));
+            sqlite3_bind_text(ins, 3, c.constData(), c.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_double(ins, 4, (i % 2) ? 0.0 : 0.1 * (i % 100));
+            sqlite3_bind_double(ins, 5, (i % 2) ? 0.1 * ((i - 1) % 100) : 0.0);
+            sqlite3_bind_double(ins, 6, 39448 + i % 365);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        exec(brut, "COMMIT");
+        dao::Database dg = dao::DBEngine().OpenDatabase(fg);
+
+        // 3. A MoveNext walk, reading the amounts of each row.
+        for (int genre : {dao::dbOpenTable, dao::dbOpenForwardOnly}) {
+            double t1 = 0;
+            long avant = 0, apres = 0;
+            const double wCouche = meilleur(3, [&] {
+                dao::Recordset w = genre == dao::dbOpenTable
+                                       ? dg.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable)
+                                       : dg.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures"), dao::dbOpenForwardOnly);
+                dao::Field debit = w(QStringLiteral("Debit"));
+                dao::Field credit = w(QStringLiteral("Credit"));
+                long i = 0;
+                while (!w.Eof()) {
+                    t1 += vb::CDbl(debit.Value()) - vb::CDbl(credit.Value());
+                    w.MoveNext();
+                    if (++i == 1000)
+                        avant = rssKo();
+                }
+                apres = rssKo();
+            });
+            double t2 = 0;
+            const double wBrut = meilleur(3, [&] {
+                sqlite3_stmt* s = prepare(brut, "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
+                                                "FROM Ecritures");
+                while (sqlite3_step(s) == SQLITE_ROW) {
+                    volatile qint64 a = sqlite3_column_int64(s, 0) + sqlite3_column_int64(s, 1)
+                                        + sqlite3_column_int64(s, 2) + sqlite3_column_int64(s, 3);
+                    QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 4)));
+                    QString l = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 5)));
+                    t2 += sqlite3_column_double(s, 6) - sqlite3_column_double(s, 7) + 0 * sqlite3_column_double(s, 8);
+                    (void)a;
+                }
+                sqlite3_finalize(s);
+            });
+            ligne(genre == dao::dbOpenTable ? "MoveNext sur toute la table (table-type)"
+                                            : "MoveNext sur toute la table (forward-only)",
+                  wCouche, wBrut, 1.5);
+            std::printf("    mémoire pendant le parcours : %+ld Ko (de la 1000e ligne à la fin)\n", apres - avant);
+        }
+
+        // 4. A grouped SUM through OpenRecordset, against the statement written for SQLite.
+        const double gCouche = meilleur(3, [&] {
+            dao::Recordset g = dg.OpenRecordset(
+                QStringLiteral("SELECT Compte, Sum(Debit) AS D, Sum(Credit) AS C FROM Ecritures GROUP BY Compte"),
+                dao::dbOpenSnapshot);
+            while (!g.Eof())
+                g.MoveNext();
+        });
+        const double gBrut = meilleur(3, [&] {
+            sqlite3_stmt* s = prepare(brut, "SELECT Compte, sum(Debit), sum(Credit) FROM Ecritures GROUP BY Compte");
+            while (sqlite3_step(s) == SQLITE_ROW) { }
+            sqlite3_finalize(s);
+        });
+        ligne("SUM groupé sur toutes les lignes", gCouche, gBrut, 1.1);
+        sqlite3_close(brut);
+        std::printf("(%ld lignes ; contrôle %g %g)\n", n, somme1, somme2);
+    } catch (const vb::Erreur& e) {
+        std::fprintf(stderr, "Erreur %d : %s\n", e.numero(), qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}
