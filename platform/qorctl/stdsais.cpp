@@ -102,7 +102,7 @@ protected:
         const auto& p = m_champ->m_champ.parametres();
         if (p.genre == saisie::Genre::Choix && !e->text().isEmpty() && e->text().at(0).isPrint()
             && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            if (!isReadOnly() || m_champ->m_lectureSeule == 0) choisit(e->text().at(0));
+            if (m_champ->m_lectureSeule == 0) choisit(e->text().at(0));
             return;
         }
         m_derniereTouche = 0;

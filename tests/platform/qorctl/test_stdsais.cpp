@@ -171,6 +171,19 @@ TEST_F(SaisieSurFenetre, QuitterALaSourisNeDonneAucuneTouche)
     EXPECT_TRUE(f->Montant.widget()->findChild<QLineEdit*>()->hasFocus());
 }
 
+TEST_F(SaisieSurFenetre, TabPasseUnChampHorsTabulation)
+{
+    f->Montant.TabStop(false);
+    focus(f->Compte);
+    touche(forms::vbKeyTab);
+    EXPECT_TRUE(f->Jour.widget()->findChild<QLineEdit*>()->hasFocus());
+    touche(forms::vbKeyTab, forms::vbShiftMask);
+    EXPECT_TRUE(f->Compte.widget()->findChild<QLineEdit*>()->hasFocus());
+    // Enter moves on the same way.
+    touche(forms::vbKeyReturn);
+    EXPECT_TRUE(f->Jour.widget()->findChild<QLineEdit*>()->hasFocus());
+}
+
 TEST_F(SaisieSurFenetre, UneDateADeuxChiffresDAnnee)
 {
     focus(f->Jour);
