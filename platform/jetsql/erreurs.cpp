@@ -23,6 +23,13 @@ QString texteErreurJet(int numero, const QString& detail)
                               "de l'instruction SQL.")
             .arg(d);
     case 3085: return QStringLiteral("Fonction « %1 » non définie dans l'expression.").arg(d);
+    case 3010: return QStringLiteral("La table « %1 » existe déjà.").arg(d);
+    case 3086: return QStringLiteral("Impossible de supprimer dans les tables spécifiées.");
+    case 3128: return QStringLiteral("Spécifiez la table contenant les enregistrements que vous voulez supprimer.");
+    case 3307:
+        return QStringLiteral("Le nombre de colonnes dans les deux tables ou requêtes sélectionnées d'une requête "
+                              "Union ne correspond pas.");
+    case 3346: return QStringLiteral("Le nombre de valeurs de la requête et de champs de destination n'est pas le même.");
     case 3024: return QStringLiteral("Fichier « %1 » introuvable.").arg(d);
     case 3127:
         return QStringLiteral("L'instruction INSERT INTO contient le nom de champ inconnu suivant : « %1 ». "

@@ -1047,9 +1047,10 @@ void Traducteur::insert(Instruction& ins)
         QStringList valeurs;
         for (const ExprP& v : ins.valeurs)
             valeurs.append(valeur(*v, p));
+        if ((colonnes.isEmpty() && !colsCible.isEmpty() && colsCible.size() != valeurs.size())
+            || (!colonnes.isEmpty() && colonnes.size() != valeurs.size()))
+            erreurJet(3346, QString(), m_texte);
         if (!colonnes.isEmpty()) {
-            if (colonnes.size() != valeurs.size())
-                erreurJet(3346, QString(), m_texte);
             sql += QLatin1StringView(" (") + colonnes.join(QLatin1StringView(", ")) + u')';
         }
         sql += QLatin1StringView(" VALUES (") + valeurs.join(QLatin1StringView(", ")) + u')';

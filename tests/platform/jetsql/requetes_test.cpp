@@ -201,6 +201,11 @@ const CasErreur erreurs[] = {
     {"CREATE TABLE T (A FOO)", 3292},
     {"DROP Journaux", 3295},
     {"DELETE * FROM Journaux WHERE Code Like", 3075},
+    {"CREATE TABLE journaux (A TEXT)", 3010},
+    {"SELECT Code FROM Journaux UNION SELECT Code, Nom FROM Journaux", 3307},
+    {"INSERT INTO Journaux VALUES ('X', 'Y')", 3346},
+    {"INSERT INTO Journaux (Code, Nom) VALUES ('X')", 3346},
+    {"DELETE FROM Journaux INNER JOIN EcrEnt ON Journaux.Code = EcrEnt.Journal", 3128},
 };
 
 INSTANTIATE_TEST_SUITE_P(Syntaxe, Erreurs, ::testing::ValuesIn(erreurs));
