@@ -121,6 +121,13 @@ protected:
         QLineEdit::focusOutEvent(e);
         // Another window coming to the front (a message, a list) does not leave the field.
         if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+        // The program moving the focus through a field left untouched is no leave: a handler
+        // that gives the focus back to a refused field must not make the field it passes
+        // through check its own (perhaps still empty) input, and so on back and forth.
+        if (e->reason() == Qt::OtherFocusReason && m_champ->m_champ.text() == m_champ->ValeurGotFocus()) {
+            m_derniereTouche = 0;
+            return;
+        }
         int touche = m_derniereTouche;
         if ((e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) && touche == 0)
             touche = vbKeyTab;

@@ -132,6 +132,32 @@ TEST_F(SaisieSurFenetre, UneSaisieRefuseeLeSignaleALaSortieEtGardeSonMessage)
     EXPECT_EQ(f->Compte.ValeurGotFocus(), QStringLiteral("512000000"));
 }
 
+// As MsgErreurSaisie does: the refused field takes the focus back (GardeFocus, then SetFocus)
+// from the next field, a mandatory date still empty, which must not report its own error.
+TEST_F(SaisieSurFenetre, RendreLeFocusAUnChampRefuseNeFaitPasSortirLeSuivant)
+{
+    f->Montant.TabStop(false);
+    f->Jour.Format(QStringLiteral("JMA;R"));
+    f->Compte.Sortie = [this] {
+        f->journal << QStringLiteral("Sortie Compte %1").arg(ErreurSaisie());
+        if (ErreurSaisie()) {
+            f->Compte.Text(f->Compte.ValeurGotFocus());
+            f->Compte.GardeFocus();
+            f->Compte.SetFocus();
+        }
+    };
+    focus(f->Compte);
+    f->journal.clear();
+    tape(QStringLiteral("A1"));
+    touche(forms::vbKeyTab);
+    EXPECT_EQ(f->journal, QStringList { "Sortie Compte 1" });
+    EXPECT_TRUE(f->Compte.widget()->findChild<QLineEdit*>()->hasFocus());
+    // The user then leaves the date empty: now it says so.
+    touche(forms::vbKeyTab);
+    touche(forms::vbKeyTab);
+    EXPECT_EQ(f->journal.last(), QStringLiteral("Sortie Jour 1 9"));
+}
+
 TEST_F(SaisieSurFenetre, LeGestionnaireRemetLaValeurDEntree)
 {
     f->Compte.Text(QStringLiteral("512000000"));
