@@ -11,6 +11,10 @@ QString texteErreurJet(int numero, const QString& detail)
     case 3000: return QStringLiteral("Erreur réservée (%1) ; il n'y a aucun message pour cette erreur.").arg(d);
     case 3061: return QStringLiteral("Trop peu de paramètres. %1 attendu.").arg(d);
     case 3067: return QStringLiteral("La requête doit comporter au moins une table ou une requête source.");
+    case 3070:
+        return QStringLiteral("Le moteur de base de données Microsoft Jet ne reconnaît pas « %1 » comme un nom de "
+                              "champ ou une expression correct.")
+            .arg(d);
     case 3073: return QStringLiteral("L'opération doit utiliser une requête qui peut être mise à jour.");
     case 3075: return QStringLiteral("Erreur de syntaxe (opérateur absent) dans l'expression « %1 ».").arg(d);
     case 3078:

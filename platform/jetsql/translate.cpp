@@ -184,12 +184,14 @@ public:
     QString condition(const Expr& e, Portee& p) { return predicat(e, p); }
     void porteeSource(const QString& source, Portee& p);
     void declareParametres(const std::vector<Parametre>& params);
+    void sansParametres() { m_sansParametres = true; }
 
 private:
     const QString& m_texte;
     const SchemaInfo& m_schema;
     Statement& m_st;
     int m_requetesImbriquees = 0;
+    bool m_sansParametres = false;
 
     [[noreturn]] void erreurExpr(const Expr& e)
     {
@@ -245,6 +247,9 @@ void Traducteur::declareParametres(const std::vector<Parametre>& params)
 
 Tr Traducteur::parametre(const QString& nom)
 {
+    // A Find* condition has no parameters: Jet does not know the name.
+    if (m_sansParametres)
+        erreurJet(3070, nom, m_texte);
     int i = 0;
     for (; i < m_st.parametres.size(); ++i)
         if (m_st.parametres[i].compare(nom, Qt::CaseInsensitive) == 0)
@@ -1359,39 +1364,59 @@ Cache& cache()
 
 } // namespace
 
-Statement translate(const QString& jetText, const SchemaInfo& schema)
+namespace {
+
+std::optional<Statement> cherche(const QString& cle)
 {
-    QString cle = jetText;
-    cle += QChar(0);
-    cle += QString::number(schema.version());
     Cache& c = cache();
-    {
-        std::lock_guard<std::mutex> garde(c.verrou);
-        const auto it = c.traductions.constFind(cle);
-        if (it != c.traductions.constEnd())
-            return *it;
-    }
-    Statement st;
-    st.texteJet = jetText;
-    Instruction ins = analyse(jetText);
-    Traducteur(jetText, schema, st).instruction(ins);
     std::lock_guard<std::mutex> garde(c.verrou);
+    const auto it = c.traductions.constFind(cle);
+    if (it == c.traductions.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void garde(const QString& cle, const Statement& st)
+{
+    Cache& c = cache();
+    std::lock_guard<std::mutex> verrou(c.verrou);
     // Generated statements with their values inside rarely repeat; keep the cache bounded.
     if (c.traductions.size() > 4000)
         c.traductions.clear();
     c.traductions.insert(cle, st);
+}
+
+} // namespace
+
+Statement translate(const QString& jetText, const SchemaInfo& schema)
+{
+    const QString cle = jetText + QChar(0) + QString::number(schema.version());
+    if (auto st = cherche(cle))
+        return *st;
+    Statement st;
+    st.texteJet = jetText;
+    Instruction ins = analyse(jetText);
+    Traducteur(jetText, schema, st).instruction(ins);
+    garde(cle, st);
     return st;
 }
 
 QString translateCondition(const QString& jetCondition, const QString& source, const SchemaInfo& schema)
 {
+    // FindNext in a loop asks for the same condition again and again.
+    const QString cle = jetCondition + QChar(1) + source + QChar(0) + QString::number(schema.version());
+    if (auto st = cherche(cle))
+        return st->sql;
     Statement st;
     st.texteJet = jetCondition;
     Traducteur t(jetCondition, schema, st);
     Portee p;
     t.porteeSource(source, p);
+    t.sansParametres();
     const ExprP e = analyseExpression(jetCondition);
-    return t.condition(*e, p);
+    st.sql = t.condition(*e, p);
+    garde(cle, st);
+    return st.sql;
 }
 
 } // namespace jetsql

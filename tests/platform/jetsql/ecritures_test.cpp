@@ -288,6 +288,13 @@ TEST_F(Ecritures, ConditionDeRechercheSurUneTableEtSurUneRequete)
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(s, 0), 6);
     sqlite3_finalize(s);
+
+    try {
+        translateCondition(QStringLiteral("Inconnu = 1"), QStringLiteral("Ecritures"), schema);
+        FAIL();
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), 3070);
+    }
 }
 
 } // namespace
