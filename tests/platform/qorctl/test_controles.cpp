@@ -99,6 +99,24 @@ TEST_F(Controles, LaCocheADesValeursZeroUnDeux)
     EXPECT_EQ(f->journal, (QStringList { "Coche 1", "Coche 2", "Coche 0" }));
 }
 
+TEST_F(Controles, CadreEtiquetteEtForme)
+{
+    EXPECT_EQ(f->Texte.Container(), &f->Carre);
+    EXPECT_EQ(f->Texte.Caption(), QStringLiteral("Compte :"));
+    EXPECT_EQ(f->Carre.Caption(), QStringLiteral("Options générales"));
+    EXPECT_EQ(f->Texte.TypeName(), QStringLiteral("StdLabel"));
+    EXPECT_EQ(f->Carre.TypeName(), QStringLiteral("StdCarre"));
+    // The shape is filled with its colour inside its border, transparent otherwise.
+    QWidget* forme = f->Forme.widget();
+    const QImage plein = forme->grab().toImage();
+    EXPECT_EQ(plein.pixelColor(plein.width() / 2, plein.height() / 2),
+        forms::couleurQt(Eclaircir(forms::couleurs::vbButtonFace)));
+    f->Forme.BackStyle(0);
+    const QImage vide = forme->grab().toImage();
+    EXPECT_NE(vide.pixelColor(vide.width() / 2, vide.height() / 2),
+        plein.pixelColor(plein.width() / 2, plein.height() / 2));
+}
+
 TEST_F(Controles, UneFenetreAvecSesControlesSeDessine)
 {
     const QString chemin = QDir::temp().filePath(QStringLiteral("vurezo-qorctl-controles.png"));
