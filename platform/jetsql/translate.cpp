@@ -53,6 +53,16 @@ bool numerique(int type)
     return false;
 }
 
+// The type of a value that is either of two: the same, or a Double for two numbers.
+int typeCommun(int a, int b)
+{
+    if (a == b)
+        return a;
+    if (numerique(a) && numerique(b) && a != TypeDate && b != TypeDate)
+        return TypeDouble;
+    return 0;
+}
+
 bool texte(int type)
 {
     return type == TypeTexte || type == TypeMemo;
@@ -518,7 +528,7 @@ Tr Traducteur::appel(const Expr& e, Portee& p, bool enPredicat)
         t.sql = QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)")
                     .arg(c, pred ? a.sql : valeurDe(a), pred ? b.sql : valeurDe(b));
         t.predicat = pred;
-        t.type = a.type == b.type ? a.type : (e.args[1]->genre == Expr::Nul ? b.type : (e.args[2]->genre == Expr::Nul ? a.type : 0));
+        t.type = e.args[1]->genre == Expr::Nul ? b.type : (e.args[2]->genre == Expr::Nul ? a.type : typeCommun(a.type, b.type));
         return t;
     }
     if (nom.compare(QLatin1StringView("ISNULL"), Qt::CaseInsensitive) == 0) {
@@ -535,7 +545,7 @@ Tr Traducteur::appel(const Expr& e, Portee& p, bool enPredicat)
         if (n == 2) {
             const Tr b = expr(*e.args[1], p);
             t.sql = QStringLiteral("COALESCE(%1, %2)").arg(valeurDe(a), valeurDe(b));
-            t.type = a.type == b.type ? a.type : 0;
+            t.type = typeCommun(a.type, b.type);
         } else {
             // Without a default, Nz gives Empty: 0 for a number, "" otherwise.
             t.sql = QStringLiteral("COALESCE(%1, %2)").arg(valeurDe(a), numerique(a.type) ? QStringLiteral("0") : QStringLiteral("''"));
