@@ -567,6 +567,82 @@ namespace {
     };
 } // namespace
 
+// Lists ------------------------------------------------------------------------------------------
+
+int ControleListe::verifieIndex(int index) const
+{
+    if (index < 0 || index >= nombre())
+        vb::leveErreur(381, {}, Name());
+    return index;
+}
+
+void ControleListe::AddItem(const QString& item, int index)
+{
+    const int n = nombre();
+    if (index > n || index < -1)
+        vb::leveErreur(5, {}, Name());
+    int position = index;
+    if (position < 0) {
+        position = n;
+        if (m_sorted) {
+            position = 0;
+            while (position < n && QString::compare(texte(position), item, Qt::CaseInsensitive) <= 0)
+                ++position;
+        }
+    }
+    enSilence([&] { insere(position, item); });
+    m_newIndex = position;
+}
+
+void ControleListe::RemoveItem(int index)
+{
+    verifieIndex(index);
+    // Removing the selected item leaves nothing selected.
+    const bool etaitCourant = estCourant(index);
+    enSilence([&] {
+        retire(index);
+        if (etaitCourant)
+            changeCourant(-1);
+    });
+}
+
+void ControleListe::Clear()
+{
+    enSilence([&] { vide(); });
+    m_newIndex = -1;
+}
+
+QString ControleListe::List(int index) const
+{
+    if (index < 0 || index >= nombre())
+        return {};
+    return texte(index);
+}
+
+void ControleListe::List(int index, const QString& v) { changeTexte(verifieIndex(index), v); }
+
+void ControleListe::ListIndex(int v)
+{
+    if (v < -1 || v >= nombre())
+        vb::leveErreur(380, {}, Name());
+    if (v == courant() && (v < 0 || estCourant(v)))
+        return;
+    enSilence([&] { changeCourant(v); });
+    declenche(Click);
+}
+
+long ControleListe::ItemData(int index) const { return static_cast<long>(donnee(verifieIndex(index))); }
+void ControleListe::ItemData(int index, long v) { changeDonnee(verifieIndex(index), v); }
+
+void ControleListe::reinitialise()
+{
+    Control::reinitialise();
+    m_newIndex = -1;
+    m_sorted = false;
+}
+
+// ListBox ----------------------------------------------------------------------------------------
+
 QWidget* ListBox::creeWidget(QWidget* parent)
 {
     auto* l = new QListWidget(parent);
@@ -587,89 +663,38 @@ void ListBox::connecte()
     });
 }
 
-int ListBox::verifieIndex(int index) const
-{
-    if (index < 0 || index >= ListCount())
-        vb::leveErreur(381, {}, Name());
-    return index;
-}
+int ListBox::nombre() const { return liste()->count(); }
+QString ListBox::texte(int i) const { return liste()->item(i)->text(); }
+void ListBox::changeTexte(int i, const QString& v) { liste()->item(i)->setText(v); }
 
-void ListBox::AddItem(const QString& item, int index)
+void ListBox::insere(int position, const QString& v)
 {
-    QListWidget* l = liste();
-    if (index > l->count() || index < -1)
-        vb::leveErreur(5, {}, Name());
-    int pos = index;
-    if (pos < 0) {
-        pos = l->count();
-        if (m_sorted) {
-            pos = 0;
-            while (pos < l->count() && QString::compare(l->item(pos)->text(), item, Qt::CaseInsensitive) <= 0)
-                ++pos;
-        }
-    }
-    m_silence = true;
-    auto* it = new QListWidgetItem(item);
+    auto* it = new QListWidgetItem(v);
     it->setData(kRoleDonnee, QVariant::fromValue<qlonglong>(0));
-    l->insertItem(pos, it);
-    m_silence = false;
-    m_newIndex = pos;
+    liste()->insertItem(position, it);
 }
 
-void ListBox::RemoveItem(int index)
+void ListBox::retire(int i) { delete liste()->takeItem(i); }
+void ListBox::vide() { liste()->clear(); }
+qlonglong ListBox::donnee(int i) const { return liste()->item(i)->data(kRoleDonnee).toLongLong(); }
+void ListBox::changeDonnee(int i, qlonglong v) { liste()->item(i)->setData(kRoleDonnee, QVariant::fromValue(v)); }
+int ListBox::courant() const { return liste()->currentRow(); }
+
+bool ListBox::estCourant(int i) const
 {
     QListWidget* l = liste();
-    verifieIndex(index);
-    const int avant = l->currentRow();
-    m_silence = true;
-    delete l->takeItem(index);
-    if (avant == index)
-        l->setCurrentRow(-1);
-    m_silence = false;
+    return l->currentRow() == i && (m_multiSelect || l->item(i)->isSelected());
 }
 
-void ListBox::Clear()
-{
-    m_silence = true;
-    liste()->clear();
-    m_silence = false;
-    m_newIndex = -1;
-}
-
-int ListBox::ListCount() const { return liste()->count(); }
-
-QString ListBox::List(int index) const
+void ListBox::changeCourant(int i)
 {
     QListWidget* l = liste();
-    if (index < 0 || index >= l->count())
-        return {};
-    return l->item(index)->text();
-}
-
-void ListBox::List(int index, const QString& v)
-{
-    verifieIndex(index);
-    liste()->item(index)->setText(v);
-}
-
-int ListBox::ListIndex() const { return liste()->currentRow(); }
-
-void ListBox::ListIndex(int v)
-{
-    QListWidget* l = liste();
-    if (v < -1 || v >= l->count())
-        vb::leveErreur(380, {}, Name());
-    if (l->currentRow() == v && (v < 0 || l->item(v)->isSelected()))
-        return;
-    m_silence = true;
-    if (v < 0) {
+    if (i < 0) {
         l->setCurrentRow(-1);
         l->clearSelection();
-    } else {
-        l->setCurrentRow(v, m_multiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+        return;
     }
-    m_silence = false;
-    declenche(Click);
+    l->setCurrentRow(i, m_multiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
 }
 
 QString ListBox::Text() const
@@ -678,36 +703,19 @@ QString ListBox::Text() const
     return i < 0 ? QString() : List(i);
 }
 
-long ListBox::ItemData(int index) const
-{
-    verifieIndex(index);
-    return static_cast<long>(liste()->item(index)->data(kRoleDonnee).toLongLong());
-}
-
-void ListBox::ItemData(int index, long v)
-{
-    verifieIndex(index);
-    liste()->item(index)->setData(kRoleDonnee, QVariant::fromValue<qlonglong>(v));
-}
-
-bool ListBox::Selected(int index) const
-{
-    verifieIndex(index);
-    return liste()->item(index)->isSelected();
-}
+bool ListBox::Selected(int index) const { return liste()->item(verifieIndex(index))->isSelected(); }
 
 void ListBox::Selected(int index, bool v)
 {
     verifieIndex(index);
-    QListWidget* l = liste();
     if (!m_multiSelect) {
         if (v)
             ListIndex(index);
-        else if (l->currentRow() == index)
+        else if (courant() == index)
             ListIndex(-1);
         return;
     }
-    l->item(index)->setSelected(v);
+    liste()->item(index)->setSelected(v);
 }
 
 int ListBox::SelCount() const { return static_cast<int>(liste()->selectedItems().size()); }
@@ -729,9 +737,8 @@ int ListBox::TopIndex() const
 
 void ListBox::TopIndex(int v)
 {
-    verifieIndex(v);
     QListWidget* l = liste();
-    l->scrollToItem(l->item(v), QAbstractItemView::PositionAtTop);
+    l->scrollToItem(l->item(verifieIndex(v)), QAbstractItemView::PositionAtTop);
 }
 
 void ListBox::TabStops(const QList<int>& unites)
@@ -754,10 +761,8 @@ void ListBox::TabStops(const QList<int>& unites)
 
 void ListBox::reinitialise()
 {
-    Control::reinitialise();
-    m_newIndex = -1;
+    ControleListe::reinitialise();
     m_multiSelect = 0;
-    m_sorted = false;
 }
 
 // ComboBox ---------------------------------------------------------------------------------------
@@ -791,65 +796,26 @@ void ComboBox::Style(int v)
     combo()->setEditable(v == 0);
 }
 
-void ComboBox::AddItem(const QString& item, int index)
+int ComboBox::nombre() const { return combo()->count(); }
+QString ComboBox::texte(int i) const { return combo()->itemText(i); }
+void ComboBox::changeTexte(int i, const QString& v) { combo()->setItemText(i, v); }
+
+void ComboBox::insere(int position, const QString& v)
 {
     QComboBox* c = combo();
-    int pos = index < 0 ? c->count() : index;
-    if (index < 0 && m_sorted) {
-        pos = 0;
-        while (pos < c->count() && QString::compare(c->itemText(pos), item, Qt::CaseInsensitive) <= 0)
-            ++pos;
-    }
-    m_silence = true;
-    const QString texte = c->currentText();
-    c->insertItem(pos, item, QVariant::fromValue<qlonglong>(0));
+    // Adding an item leaves the typed text alone.
+    const QString saisi = c->currentText();
+    c->insertItem(position, v, QVariant::fromValue<qlonglong>(0));
     if (c->isEditable() && c->currentIndex() < 0)
-        c->setEditText(texte);
-    m_silence = false;
-    m_newIndex = pos;
+        c->setEditText(saisi);
 }
 
-void ComboBox::RemoveItem(int index)
-{
-    if (index < 0 || index >= ListCount())
-        vb::leveErreur(381, {}, Name());
-    m_silence = true;
-    combo()->removeItem(index);
-    m_silence = false;
-}
-
-void ComboBox::Clear()
-{
-    m_silence = true;
-    combo()->clear();
-    m_silence = false;
-    m_newIndex = -1;
-}
-
-int ComboBox::ListCount() const { return combo()->count(); }
-QString ComboBox::List(int index) const { return combo()->itemText(index); }
-
-void ComboBox::List(int index, const QString& v)
-{
-    if (index < 0 || index >= ListCount())
-        vb::leveErreur(381, {}, Name());
-    combo()->setItemText(index, v);
-}
-
-int ComboBox::ListIndex() const { return combo()->currentIndex(); }
-
-void ComboBox::ListIndex(int v)
-{
-    QComboBox* c = combo();
-    if (v < -1 || v >= c->count())
-        vb::leveErreur(380, {}, Name());
-    if (c->currentIndex() == v)
-        return;
-    m_silence = true;
-    c->setCurrentIndex(v);
-    m_silence = false;
-    declenche(Click);
-}
+void ComboBox::retire(int i) { combo()->removeItem(i); }
+void ComboBox::vide() { combo()->clear(); }
+qlonglong ComboBox::donnee(int i) const { return combo()->itemData(i).toLongLong(); }
+void ComboBox::changeDonnee(int i, qlonglong v) { combo()->setItemData(i, QVariant::fromValue(v)); }
+int ComboBox::courant() const { return combo()->currentIndex(); }
+void ComboBox::changeCourant(int i) { combo()->setCurrentIndex(i); }
 
 QString ComboBox::Text() const { return combo()->currentText(); }
 
@@ -857,9 +823,7 @@ void ComboBox::Text(const QString& v)
 {
     QComboBox* c = combo();
     if (c->isEditable()) {
-        m_silence = true;
-        c->setEditText(v);
-        m_silence = false;
+        enSilence([&] { c->setEditText(v); });
         declenche(Change);
         return;
     }
@@ -869,26 +833,10 @@ void ComboBox::Text(const QString& v)
     ListIndex(i);
 }
 
-long ComboBox::ItemData(int index) const
-{
-    if (index < 0 || index >= ListCount())
-        vb::leveErreur(381, {}, Name());
-    return static_cast<long>(combo()->itemData(index).toLongLong());
-}
-
-void ComboBox::ItemData(int index, long v)
-{
-    if (index < 0 || index >= ListCount())
-        vb::leveErreur(381, {}, Name());
-    combo()->setItemData(index, QVariant::fromValue<qlonglong>(v));
-}
-
 void ComboBox::reinitialise()
 {
-    Control::reinitialise();
+    ControleListe::reinitialise();
     m_style = 0;
-    m_newIndex = -1;
-    m_sorted = false;
 }
 
 // PictureBox -------------------------------------------------------------------------------------

@@ -181,25 +181,67 @@ protected:
     QWidget* creeWidget(QWidget* parent) override;
 };
 
-// A list of texts, each with a Long of data. Click fires whenever ListIndex changes.
-class ListBox : public Control {
+// What list boxes and combo boxes share: texts, each with a Long of data, a selected index
+// whose every change fires Click, sorted insertion.
+class ControleListe : public Control {
 public:
     using Control::Control;
-    QString TypeName() const override { return QStringLiteral("ListBox"); }
+    // At index, or at the end (in order when Sorted).
     void AddItem(const QString& item, int index = -1);
     void RemoveItem(int index);
     void Clear();
-    int ListCount() const;
+    int ListCount() const { return nombre(); }
+    // "" outside the list, as VB gives.
     QString List(int index) const;
     void List(int index, const QString& v);
     // -1 when nothing is selected; setting it fires Click.
-    int ListIndex() const;
+    int ListIndex() const { return courant(); }
     void ListIndex(int v);
-    QString Text() const;
     long ItemData(int index) const;
     void ItemData(int index, long v);
     // Index of the item added last.
     int NewIndex() const { return m_newIndex; }
+    bool Sorted() const { return m_sorted; }
+    void Sorted(bool v) { m_sorted = v; }
+    bool clicParSouris() const override { return false; }
+
+protected:
+    virtual int nombre() const = 0;
+    virtual QString texte(int i) const = 0;
+    virtual void changeTexte(int i, const QString& v) = 0;
+    virtual void insere(int position, const QString& v) = 0;
+    virtual void retire(int i) = 0;
+    virtual void vide() = 0;
+    virtual qlonglong donnee(int i) const = 0;
+    virtual void changeDonnee(int i, qlonglong v) = 0;
+    virtual int courant() const = 0;
+    virtual bool estCourant(int i) const { return courant() == i; }
+    virtual void changeCourant(int i) = 0;
+    void reinitialise() override;
+    // Error 381 outside the list.
+    int verifieIndex(int index) const;
+    // Changes the widget without the events its signals would give.
+    template <class F>
+    void enSilence(F f)
+    {
+        const bool avant = m_silence;
+        m_silence = true;
+        f();
+        m_silence = avant;
+    }
+
+    bool m_silence = false;
+
+private:
+    int m_newIndex = -1;
+    bool m_sorted = false;
+};
+
+class ListBox : public ControleListe {
+public:
+    using ControleListe::ControleListe;
+    QString TypeName() const override { return QStringLiteral("ListBox"); }
+    QString Text() const;
     bool Selected(int index) const;
     void Selected(int index, bool v);
     int SelCount() const;
@@ -208,11 +250,8 @@ public:
     void MultiSelect(int v);
     int TopIndex() const;
     void TopIndex(int v);
-    bool Sorted() const { return m_sorted; }
-    void Sorted(bool v) { m_sorted = v; }
     // Tab stops in dialog units (LB_SETTABSTOPS); one stop repeats at each multiple.
     void TabStops(const QList<int>& unitesDialogue);
-    bool clicParSouris() const override { return false; }
 
     QListWidget* liste() const;
 
@@ -220,38 +259,32 @@ protected:
     QWidget* creeWidget(QWidget* parent) override;
     void connecte() override;
     void reinitialise() override;
+    int nombre() const override;
+    QString texte(int i) const override;
+    void changeTexte(int i, const QString& v) override;
+    void insere(int position, const QString& v) override;
+    void retire(int i) override;
+    void vide() override;
+    qlonglong donnee(int i) const override;
+    void changeDonnee(int i, qlonglong v) override;
+    int courant() const override;
+    bool estCourant(int i) const override;
+    void changeCourant(int i) override;
 
 private:
-    int verifieIndex(int index) const;
-    int m_newIndex = -1;
     int m_multiSelect = 0;
-    bool m_sorted = false;
-    bool m_silence = false;
 };
 
-class ComboBox : public Control {
+class ComboBox : public ControleListe {
 public:
-    using Control::Control;
+    using ControleListe::ControleListe;
     QString TypeName() const override { return QStringLiteral("ComboBox"); }
     // 0 drop-down combo (editable), 2 drop-down list.
     int Style() const { return m_style; }
     void Style(int v);
-    void AddItem(const QString& item, int index = -1);
-    void RemoveItem(int index);
-    void Clear();
-    int ListCount() const;
-    QString List(int index) const;
-    void List(int index, const QString& v);
-    int ListIndex() const;
-    void ListIndex(int v);
     QString Text() const;
+    // A list-only combo takes the item of that text (383 when none).
     void Text(const QString& v);
-    long ItemData(int index) const;
-    void ItemData(int index, long v);
-    int NewIndex() const { return m_newIndex; }
-    bool Sorted() const { return m_sorted; }
-    void Sorted(bool v) { m_sorted = v; }
-    bool clicParSouris() const override { return false; }
     QString texteVisible() const override { return Text(); }
 
     Evenement<> Change;
@@ -262,12 +295,19 @@ protected:
     QWidget* creeWidget(QWidget* parent) override;
     void connecte() override;
     void reinitialise() override;
+    int nombre() const override;
+    QString texte(int i) const override;
+    void changeTexte(int i, const QString& v) override;
+    void insere(int position, const QString& v) override;
+    void retire(int i) override;
+    void vide() override;
+    qlonglong donnee(int i) const override;
+    void changeDonnee(int i, qlonglong v) override;
+    int courant() const override;
+    void changeCourant(int i) override;
 
 private:
     int m_style = 0;
-    int m_newIndex = -1;
-    bool m_sorted = false;
-    bool m_silence = false;
 };
 
 // A drawing surface and container, with its own scale.
