@@ -1,0 +1,54 @@
+#pragma once
+// The wait window "Patientez...": shown while another workstation holds a task or a record
+// this one needs. Its caller puts into Tag the task key, a TAB and the conflict patterns, and
+// into the labels Wtache(0) and Wtache(1) what blocks and why it matters; on its first
+// activation the window tries to register the task again and again until it succeeds (Tag
+// "True"), or the user gives up with Escape or "Abandonner", or the longest wait passes (Tag
+// "False"), and closes itself. The caller reads Tag and unloads it.
+
+#include "platform/forms/controles.h"
+#include "platform/forms/fenetre.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+
+namespace company {
+
+class RegistreTaches;
+
+class FrmWait : public forms::Form {
+public:
+    FrmWait();
+
+    forms::ControlArray<forms::Label> Wtache { this, "Wtache" };
+    forms::Image IFiche { this, "IFiche" };
+    forms::Timer Time { this, "Time" };
+    forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
+
+    // Longest wait in seconds; 0: no limit.
+    void AffecteDelaiAttenteMaxi(double secondes) { m_delaiMaxi = secondes; }
+    // The registry the window asks (the main program's by default).
+    void utiliseRegistre(RegistreTaches& r) { m_registre = &r; }
+
+    // The animation's pictures "TIME1" to "TIME4" (1 to 4).
+    static QPixmap image(int numero);
+
+protected:
+    void Construit() override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void attente();
+    void ferme();
+
+    RegistreTaches* m_registre = nullptr;
+    double m_delaiMaxi = 0;
+    int m_image = 1;
+    bool m_demarre = false;
+    bool m_abandon = false;
+};
+
+} // namespace company

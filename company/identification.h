@@ -1,0 +1,37 @@
+#pragma once
+// What the identification window decides, without the window: the identifiers known in
+// section "Réseau" of VUREZO.ini, the checks of a new one, deletion and validation.
+
+#include <QString>
+#include <QStringList>
+
+namespace company {
+
+class IdentificationOrdinateur {
+public:
+    // The non-empty values of keys "00" to "60", in key order.
+    void charge();
+    const QStringList& identifiants() const { return m_liste; }
+
+    // A typed identifier: "" when it was added at the end, else the refusal to show.
+    QString ajoute(const QString& valeur);
+
+    struct Refus {
+        QString message;
+        QString titre;
+        bool valide() const { return message.isEmpty(); }
+    };
+    // Deletes the identifier (its number becomes free) unless a running workstation uses it.
+    Refus supprime(int index);
+    // Registers the chosen identifier as this computer's; every identifier of the list without a
+    // number gets the next free one.
+    Refus valide(int index);
+
+private:
+    QStringList m_liste;
+};
+
+// The identification window, modal over the active window; true when it was validated.
+bool InitUtil();
+
+} // namespace company

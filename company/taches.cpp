@@ -1,0 +1,410 @@
+#include "company/taches.h"
+
+#include "company/poste.h"
+#include "core/etat.h"
+#include "core/fichiers.h"
+#include "core/msgboite.h"
+#include "platform/codepage/codepage.h"
+#include "platform/win/chemins.h"
+
+#include <QFile>
+#include <QThread>
+
+namespace company {
+
+using namespace win;
+
+namespace {
+
+bool toutBlancs(const QByteArray& bloc, int debut, int longueur)
+{
+    for (int i = debut; i < debut + longueur; ++i)
+        if (bloc[i] != ' ')
+            return false;
+    return true;
+}
+
+bool toutZeros(const QByteArray& bloc, int debut, int longueur)
+{
+    for (int i = debut; i < debut + longueur; ++i)
+        if (bloc[i] != '\0')
+            return false;
+    return true;
+}
+
+bool slotLibre(const QByteArray& bloc, int debut)
+{
+    return toutBlancs(bloc, debut, RegistreTaches::TailleEntree) || toutZeros(bloc, debut, RegistreTaches::TailleEntree);
+}
+
+bool valide(HANDLE h) { return h != 0 && h != INVALID_HANDLE_VALUE; }
+
+} // namespace
+
+RegistreTaches::RegistreTaches() = default;
+
+RegistreTaches::~RegistreTaches() { fermeFichiers(); }
+
+RegistreTaches& registre()
+{
+    static RegistreTaches r;
+    return r;
+}
+
+QString EntreeIndisponible()
+{
+    // A company part and key no real entry can have: the key holds a character that no task
+    // key is written with, and the letter slot a "?" that no slot gives.
+    return QString(39, QLatin1Char('\x01')) + QLatin1Char('?');
+}
+
+void MessageErreurVerrou(int code)
+{
+    core::MsgBoite(QStringLiteral("Erreur de lock n°") + (code < 0 ? QString::number(code) : QLatin1Char(' ') + QString::number(code)));
+}
+
+void RegistreTaches::UtiliseDossierTaches(const QString& dossier, int nombrePostes)
+{
+    if (m_secondaire.handle != 0 && core::AvecAntislash(dossier).compare(m_dossierSecondaire, Qt::CaseInsensitive) != 0) {
+        if (valide(m_secondaire.handle))
+            FermeFichier(m_secondaire.handle);
+        m_secondaire.handle = 0;
+    }
+    m_dossierSecondaire = core::AvecAntislash(dossier);
+    m_postesSecondaire = nombrePostes;
+    m_secondaire.lettre = m_principal.lettre;
+    m_secondaireCourant = true;
+}
+
+void RegistreTaches::UtiliseRegistrePrincipal() { m_secondaireCourant = false; }
+
+QString RegistreTaches::cheminFichier() const
+{
+    if (!m_secondaireCourant)
+        return core::programme().RepDonnees + QStringLiteral("TacheRes.Dat");
+    const QString nouveau = m_dossierSecondaire + QStringLiteral("TacheRes.Dat");
+    const QString ancien = m_dossierSecondaire + QStringLiteral("Tache.dat");
+    if (!core::FichierExiste(nouveau) && core::FichierExiste(ancien))
+        return ancien;
+    return nouveau;
+}
+
+void RegistreTaches::signaleIndisponible()
+{
+    Contexte& c = courant();
+    if (c.echecSignale)
+        return;
+    c.echecSignale = true;
+    core::MsgBoite(QStringLiteral("!#Le fichier des tâches partagé@") + cheminFichier()
+            + QStringLiteral("@ne peut pas être ouvert.@@Les traitements qui doivent s'accorder avec les autres postes@sont refusés tant qu'il reste inaccessible."),
+        QStringLiteral("Fichier des tâches"));
+}
+
+bool RegistreTaches::OuvreFichierTaches()
+{
+    Contexte& c = courant();
+    const QString chemin = cheminFichier();
+    if (m_secondaireCourant)
+        c.premierBloc = chemin.endsWith(QStringLiteral("Tache.dat")) ? m_postesSecondaire + 2 : PremierBlocPrincipal;
+    HANDLE h = OuvreFichierPartage(chemin);
+    if (h != INVALID_HANDLE_VALUE && TailleFichier(h) == 0) {
+        EcritOctets(h, 1, QByteArray(static_cast<int>(c.premierBloc) + TailleBloc - 1, '\0'));
+        FermeFichier(h);
+        h = OuvreFichierPartage(chemin);
+    }
+    CompteVerrouTransaction = 0;
+    c.handle = h;
+    if (h == INVALID_HANDLE_VALUE) {
+        signaleIndisponible();
+        return false;
+    }
+    c.echecSignale = false;
+    return true;
+}
+
+bool RegistreTaches::SelectionneFichierTaches()
+{
+    Contexte& c = courant();
+    m_premierBloc = c.premierBloc;
+    if (!valide(c.handle) && !OuvreFichierTaches()) {
+        m_handle = INVALID_HANDLE_VALUE;
+        return false;
+    }
+    m_handle = c.handle;
+    m_premierBloc = c.premierBloc;
+    for (int essai = 0;; ++essai) {
+        const int r = VerrouilleOctets(m_handle, 1, 1);
+        if (r == VerrouOk)
+            return true;
+        if (r != DetenuAilleurs) {
+            MessageErreurVerrou(r);
+            return false;
+        }
+        // Frees the guard when this very handle kept it from an interrupted operation.
+        DeverrouilleOctets(m_handle, 1, 1);
+        if (essai > 100)
+            QThread::usleep(200);
+    }
+}
+
+void RegistreTaches::LibereVerrouEdition()
+{
+    if (valide(m_handle))
+        DeverrouilleOctets(m_handle, 1, 1);
+}
+
+int RegistreTaches::longueurCode() const
+{
+    const int l = core::programme().LgCodeDossier;
+    return l > 0 ? l : 8;
+}
+
+void RegistreTaches::CleSociete(const QString& code)
+{
+    Contexte& c = courant();
+    c.societe = code.leftJustified(longueurCode(), QLatin1Char(' '), true);
+    c.societeOuverte = code.compare(core::dossier().CodeDossier, Qt::CaseInsensitive) == 0;
+}
+
+QString RegistreTaches::partieSociete()
+{
+    Contexte& c = courant();
+    if (c.societeOuverte)
+        return core::dossier().CodeDossier.toUpper().leftJustified(longueurCode(), QLatin1Char(' '), true);
+    return c.societe;
+}
+
+QString RegistreTaches::entreeComplete(const QString& tache)
+{
+    const int l = longueurCode();
+    QString lettre = courant().lettre;
+    if (lettre.isEmpty())
+        lettre = QStringLiteral(" ");
+    return partieSociete() + tache.leftJustified(39 - l, QLatin1Char(' '), true) + lettre.left(1);
+}
+
+bool RegistreTaches::litBloc(qint64 position, QByteArray& bloc)
+{
+    bloc = QByteArray(TailleBloc, ' ');
+    return LitOctets(m_handle, position, bloc) > 0;
+}
+
+QString RegistreTaches::ReserveTache(const QString& tache, const QString& conflits)
+{
+    if (!SelectionneFichierTaches())
+        return indisponible() ? EntreeIndisponible() : QString();
+    QString resultat;
+    const QString societe = partieSociete();
+    if (!societe.trimmed().isEmpty()) {
+        const QString e = entreeComplete(tache);
+        const QString ignoree = TacheIgnoree.isEmpty() ? QString() : entreeComplete(TacheIgnoree);
+        const QChar lettre = e.at(TailleEntree - 1);
+
+        QStringList prefixes;
+        for (const QString& piece : conflits.split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
+            if (prefixes.size() == 50)
+                break;
+            QString p;
+            if (piece == QLatin1String("*"))
+                p = e.left(39);
+            else if (piece == QLatin1String("X ") || piece == QLatin1String("XX"))
+                p = societe + piece;
+            else if (piece.startsWith(QLatin1Char('{')))
+                p = societe + piece.mid(1);
+            else
+                p = QString(societe + piece).leftJustified(39, QLatin1Char(' '), true);
+            prefixes << p.toUpper();
+        }
+
+        qint64 libre = -1;
+        qint64 position = m_premierBloc;
+        QByteArray bloc;
+        while (resultat.isEmpty() && litBloc(position, bloc)) {
+            for (int i = 0; i < EntreesParBloc && resultat.isEmpty(); ++i) {
+                const int debut = i * TailleEntree;
+                if (slotLibre(bloc, debut)) {
+                    if (libre < 0)
+                        libre = position + debut;
+                    continue;
+                }
+                const QString entree = codepage::fromCp1252(bloc.mid(debut, TailleEntree));
+                const QString haute = entree.toUpper();
+                for (const QString& p : std::as_const(prefixes)) {
+                    if (!haute.startsWith(p))
+                        continue;
+                    const bool propre = IgnorePostePropre && entree.at(TailleEntree - 1) == lettre;
+                    if (!propre && !(!ignoree.isEmpty() && entree == ignoree))
+                        resultat = entree;
+                    break;
+                }
+            }
+            position += TailleBloc;
+        }
+        if (resultat.isEmpty() && !tache.isEmpty())
+            EcritOctets(m_handle, libre >= 0 ? libre : position, codepage::toCp1252(e));
+    }
+    LibereVerrouEdition();
+    return resultat;
+}
+
+void RegistreTaches::EnleveTache(const QString& tache)
+{
+    if (!SelectionneFichierTaches())
+        return;
+    const QByteArray e = codepage::toCp1252(entreeComplete(tache));
+    qint64 position = m_premierBloc;
+    QByteArray bloc;
+    bool fait = false;
+    while (!fait && litBloc(position, bloc)) {
+        for (int i = 0; i < EntreesParBloc; ++i) {
+            if (bloc.mid(i * TailleEntree, TailleEntree) == e) {
+                EcritOctets(m_handle, position + i * TailleEntree, QByteArray(TailleEntree, ' '));
+                fait = true;
+                break;
+            }
+        }
+        position += TailleBloc;
+    }
+    LibereVerrouEdition();
+}
+
+void RegistreTaches::EnleveTachesPoste()
+{
+    const QString lettre = courant().lettre;
+    if (lettre.isEmpty() || !SelectionneFichierTaches())
+        return;
+    const char octet = codepage::toCp1252(lettre).at(0);
+    qint64 position = m_premierBloc;
+    QByteArray bloc;
+    while (litBloc(position, bloc)) {
+        bool change = false;
+        for (int i = 0; i < EntreesParBloc; ++i) {
+            const int debut = i * TailleEntree;
+            if (bloc[debut + TailleEntree - 1] == octet && !slotLibre(bloc, debut)) {
+                bloc.replace(debut, TailleEntree, QByteArray(TailleEntree, ' '));
+                change = true;
+            }
+        }
+        if (change)
+            EcritOctets(m_handle, position, bloc);
+        position += TailleBloc;
+    }
+    LibereVerrouEdition();
+}
+
+void RegistreTaches::blanchitRegistre()
+{
+    const QByteArray blancs(TailleBloc, ' ');
+    qint64 position = m_premierBloc;
+    QByteArray bloc;
+    do {
+        EcritOctets(m_handle, position, blancs);
+        position += TailleBloc;
+    } while (litBloc(position, bloc));
+}
+
+bool RegistreTaches::InitTache(int n)
+{
+    Contexte& c = courant();
+    c.societeOuverte = true;
+    if (!SelectionneFichierTaches())
+        return false;
+    int slot = 0;
+    bool autrePoste = false;
+    for (int i = 1; i <= n && !(slot > 0 && autrePoste); ++i) {
+        const int r = VerrouilleOctets(m_handle, i + 1, i + 1);
+        if (r == DetenuAilleurs) {
+            autrePoste = true;
+        } else if (r != VerrouOk) {
+            LibereVerrouEdition();
+            MessageErreurVerrou(r);
+            return false;
+        } else if (slot == 0) {
+            slot = i;
+        } else {
+            DeverrouilleOctets(m_handle, i + 1, i + 1);
+        }
+    }
+    if (!autrePoste) {
+        blanchitRegistre();
+        const QString logutil = core::programme().RepDonnees + QStringLiteral("LOGUTIL.DAT");
+        if (core::FichierExiste(logutil))
+            QFile::remove(cheminLinux(logutil));
+    }
+    if (slot > 0)
+        c.lettre = QString(QChar(64 + slot));
+    LibereVerrouEdition();
+    return slot > 0;
+}
+
+void RegistreTaches::LiberePoste()
+{
+    m_secondaireCourant = false;
+    const QString lettre = m_principal.lettre;
+    if (!lettre.isEmpty()) {
+        EnleveTachesPoste();
+        if (valide(m_principal.handle)) {
+            const qint64 position = lettre.at(0).unicode() - 63;
+            DeverrouilleOctets(m_principal.handle, position, position);
+        }
+    }
+    m_principal.lettre.clear();
+    m_secondaire.lettre.clear();
+    fermeFichiers();
+    CompteVerrouTransaction = 0;
+}
+
+void RegistreTaches::fermeFichiers()
+{
+    for (Contexte* c : { &m_principal, &m_secondaire }) {
+        if (valide(c->handle))
+            FermeFichier(c->handle);
+        c->handle = 0;
+        c->echecSignale = false;
+    }
+    m_handle = 0;
+}
+
+void RegistreTaches::reinitialise()
+{
+    fermeFichiers();
+    m_principal = Contexte();
+    m_secondaire = Contexte();
+    m_dossierSecondaire.clear();
+    m_secondaireCourant = false;
+    IgnorePostePropre = false;
+    TacheIgnoree.clear();
+    CompteVerrouTransaction = 0;
+    m_premierBloc = PremierBlocPrincipal;
+}
+
+QList<QString> RegistreTaches::entrees()
+{
+    QList<QString> liste;
+    Contexte& c = courant();
+    if (!valide(c.handle))
+        return liste;
+    const HANDLE ancien = m_handle;
+    m_handle = c.handle;
+    QByteArray bloc;
+    for (qint64 position = c.premierBloc; litBloc(position, bloc); position += TailleBloc)
+        for (int i = 0; i < EntreesParBloc; ++i)
+            if (!slotLibre(bloc, i * TailleEntree))
+                liste << codepage::fromCp1252(bloc.mid(i * TailleEntree, TailleEntree));
+    m_handle = ancien;
+    return liste;
+}
+
+TacheDecodee DecodeTache(const QString& entree)
+{
+    TacheDecodee d;
+    const int l = core::programme().LgCodeDossier > 0 ? core::programme().LgCodeDossier : 8;
+    d.Societe = entree.left(l);
+    d.Tache = entree.mid(l, 39 - l).trimmed().toUpper();
+    d.Lettre = entree.mid(39, 1);
+    if (!d.Lettre.isEmpty() && entree != EntreeIndisponible())
+        d.Identifiant = LitLogUtil(d.Lettre);
+    return d;
+}
+
+} // namespace company

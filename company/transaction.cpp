@@ -1,0 +1,250 @@
+#include "company/transaction.h"
+
+#include "company/taches.h"
+#include "core/etat.h"
+#include "core/gereerreur.h"
+#include "core/msgboite.h"
+#include "core/statut.h"
+#include "platform/vb/erreur.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <functional>
+
+namespace company {
+
+namespace {
+
+MoteurTransactions g_moteurDefaut;
+MoteurTransactions* g_moteur = nullptr;
+
+EtatTransactions& etat()
+{
+    static EtatTransactions e;
+    return e;
+}
+
+bool conflitVerrou(int numero, bool validation)
+{
+    static const int conflits[] = { 3046, 3158, 3186, 3187, 3188, 3189, 3197, 3202, 3211, 3212, 3218, 3260,
+        3261, 3262, 3263, 3624 };
+    if (numero == 3187 && !validation)
+        return false;
+    return std::find(std::begin(conflits), std::end(conflits), numero) != std::end(conflits);
+}
+
+// The status text is put back on every way out.
+class StatutSauve {
+public:
+    StatutSauve()
+        : m_texte(core::programme().ServeurAutomation ? QString() : core::TexteStatut())
+    {
+    }
+    ~StatutSauve() { core::AfficheStatut(m_texte); }
+
+private:
+    QString m_texte;
+};
+
+void pause() { QThread::msleep(static_cast<unsigned long>(std::max(0, etat().pauseEssais))); }
+
+QString titre() { return core::programme().TitreApplication; }
+
+// The byte of the main context, released as every end of a bracket releases it.
+void relacheOctet(RegistreTaches& r)
+{
+    if (r.contexteSecondaire())
+        return;
+    const win::HANDLE h = r.principal().handle;
+    const qint64 position = r.principal().premierBloc - 6;
+    if (h != 0 && h != win::INVALID_HANDLE_VALUE)
+        win::DeverrouilleOctets(h, position, position);
+    r.CompteVerrouTransaction = std::max(0, r.CompteVerrouTransaction - 1);
+}
+
+// Rolls back what a failed commit left open; an error here changes nothing more.
+void annuleApresEchec()
+{
+    try {
+        moteurTransactions().Rollback();
+    } catch (const vb::Erreur&) {
+    }
+}
+
+int numeroErreur(const std::function<void()>& action, QString& description)
+{
+    try {
+        action();
+        return 0;
+    } catch (const vb::Erreur& e) {
+        description = e.description();
+        return e.numero();
+    }
+}
+
+} // namespace
+
+void MoteurTransactions::BeginTrans() { ++m_ouvertes; }
+
+void MoteurTransactions::CommitTrans(bool)
+{
+    if (m_ouvertes == 0)
+        vb::leveErreur(3034);
+    --m_ouvertes;
+}
+
+void MoteurTransactions::Rollback()
+{
+    if (m_ouvertes == 0)
+        vb::leveErreur(3034);
+    --m_ouvertes;
+}
+
+MoteurTransactions& moteurTransactions() { return g_moteur ? *g_moteur : g_moteurDefaut; }
+void installeMoteurTransactions(MoteurTransactions* moteur) { g_moteur = moteur; }
+
+EtatTransactions& etatTransactions() { return etat(); }
+
+void reinitialiseTransactions()
+{
+    etat() = EtatTransactions();
+    g_moteurDefaut = MoteurTransactions();
+}
+
+void MonteNiveauTransaction() { ++etat().NiveauTransaction; }
+void BaisseNiveauTransaction() { etat().NiveauTransaction = std::max(0, etat().NiveauTransaction - 1); }
+
+bool AttenteReseau(const QElapsedTimer& debut)
+{
+    core::AfficheStatut(QStringLiteral("Transaction en cours, veuillez patienter ... "));
+    return debut.elapsed() < qint64(etat().delaiAttente) * 1000;
+}
+
+bool DebutTransaction(RegistreTaches& r)
+{
+    StatutSauve statut;
+    QElapsedTimer debut;
+    debut.start();
+    bool octetPris = false;
+    if (!r.contexteSecondaire()) {
+        RegistreTaches::Contexte& c = r.principal();
+        const qint64 position = c.premierBloc - 6;
+        if (c.handle == win::INVALID_HANDLE_VALUE) {
+            core::MsgBoite(QStringLiteral("!#Le fichier des tâches partagé ne peut pas être ouvert.@@Le traitement est abandonné : il ne peut pas@s'accorder avec les autres postes."),
+                QStringLiteral("Transaction"));
+            return false;
+        }
+        // Without a task file (not logged in) there is nobody to exclude.
+        for (bool fini = c.handle == 0; !fini;) {
+            const int res = win::VerrouilleOctets(c.handle, position, position);
+            if (res == win::VerrouOk) {
+                r.CompteVerrouTransaction = 1;
+                octetPris = true;
+                fini = true;
+            } else if (res == win::DetenuAilleurs && r.CompteVerrouTransaction > 0) {
+                ++r.CompteVerrouTransaction;
+                octetPris = true;
+                fini = true;
+            } else if (res == win::DetenuAilleurs) {
+                if (!AttenteReseau(debut)) {
+                    core::MsgBoite(QStringLiteral("!#Un autre poste effectue une mise à jour depuis plus de ")
+                            + QString::number(etat().delaiAttente)
+                            + QStringLiteral(" secondes.@@Le traitement est abandonné ; vous pourrez@le relancer lorsque cet autre poste aura terminé."),
+                        QStringLiteral("Transaction"));
+                    return false;
+                }
+                // Frees the byte when this very handle kept it from an unbalanced bracket.
+                win::DeverrouilleOctets(c.handle, position, position);
+                pause();
+            } else {
+                MessageErreurVerrou(res);
+                return false;
+            }
+        }
+        if (c.handle == 0)
+            r.CompteVerrouTransaction = 1;
+    }
+    try {
+        moteurTransactions().BeginTrans();
+    } catch (...) {
+        if (octetPris)
+            relacheOctet(r);
+        throw;
+    }
+    MonteNiveauTransaction();
+    return true;
+}
+
+bool DebutTransaction() { return DebutTransaction(registre()); }
+
+bool ValideTransaction(RegistreTaches& r, bool silencieux)
+{
+    bool resultat = false;
+    {
+        StatutSauve statut;
+        QElapsedTimer debut;
+        debut.start();
+        for (;;) {
+            QString description;
+            const int numero = numeroErreur([] { moteurTransactions().CommitTrans(true); }, description);
+            if (numero == 0 || numero == 3034)
+                break;
+            resultat = true;
+            if (conflitVerrou(numero, true) && AttenteReseau(debut)) {
+                resultat = false;
+                pause();
+                continue;
+            }
+            annuleApresEchec();
+            if (conflitVerrou(numero, true)) {
+                core::MsgBoite(QStringLiteral("!#Les données n'ont pas pu être enregistrées :@d'autres postes les utilisent encore.@@Les modifications de ce traitement sont annulées."),
+                    QStringLiteral("Mise à jour"));
+            } else if (numero == 3022) {
+                if (!silencieux)
+                    core::MsgBoite(QStringLiteral("!# Les données ont été mises à jour par une autre tâche."), QStringLiteral("Mise à jour"));
+            } else if (numero == 3167) {
+                if (!silencieux)
+                    core::MsgBoite(QStringLiteral("!# Les données à mettre à jour@ont été effacées par une autre tâche."),
+                        QStringLiteral("Mise à jour"));
+            } else if (!silencieux) {
+                core::GereErreur(titre() + QStringLiteral(" (T_CA)"), numero, description);
+            }
+            break;
+        }
+    }
+    relacheOctet(r);
+    BaisseNiveauTransaction();
+    return resultat;
+}
+
+bool ValideTransaction(bool silencieux) { return ValideTransaction(registre(), silencieux); }
+
+void AnnuleTransaction(RegistreTaches& r)
+{
+    {
+        StatutSauve statut;
+        QElapsedTimer debut;
+        debut.start();
+        for (;;) {
+            QString description;
+            const int numero = numeroErreur([] { moteurTransactions().Rollback(); }, description);
+            if (numero == 0 || numero == 3034)
+                break;
+            if (conflitVerrou(numero, false)) {
+                if (!AttenteReseau(debut))
+                    break;
+                pause();
+                continue;
+            }
+            core::GereErreur(titre() + QStringLiteral(" (T_RA)"), numero, description);
+            break;
+        }
+    }
+    relacheOctet(r);
+    BaisseNiveauTransaction();
+}
+
+void AnnuleTransaction() { AnnuleTransaction(registre()); }
+
+} // namespace company

@@ -1,0 +1,72 @@
+#pragma once
+// Workstation-wide transactions: a bracket around batch writes that takes the transaction byte
+// of the task registry (offset 505 of TacheRes.Dat), so that one workstation at a time is inside
+// such a bracket, and opens a transaction of the database engine, so that the work is committed
+// or rolled back as one.
+//
+//     if (!company::DebutTransaction())
+//         return; // the user was told; nothing was begun
+//     ... writes ...
+//     if (company::ValideTransaction())
+//         ... the writes were rolled back and the user told why ...
+//
+// A second bracket of the same program nests. Waits for another workstation, and commits that
+// meet its locks, retry for at most delaiAttente seconds.
+
+#include <QString>
+
+class QElapsedTimer;
+
+namespace company {
+
+class RegistreTaches;
+
+// The database engine's transactions on workspace 0. Errors are vb::Erreur with the engine's
+// numbers (3034: no transaction open). The default stands for an engine without databases: it
+// counts its transactions.
+class MoteurTransactions {
+public:
+    virtual ~MoteurTransactions() = default;
+    virtual void BeginTrans();
+    // vider: the option that makes the system flush its buffers.
+    virtual void CommitTrans(bool vider);
+    virtual void Rollback();
+
+private:
+    int m_ouvertes = 0;
+};
+MoteurTransactions& moteurTransactions();
+// nullptr goes back to the default; the caller keeps ownership.
+void installeMoteurTransactions(MoteurTransactions* moteur);
+
+struct EtatTransactions {
+    // Engine transactions begun by DebutTransaction and not yet ended; the access layer lets
+    // the engine free its read locks only while it is 0.
+    int NiveauTransaction = 0;
+    // Longest wait for the byte or for a commit, in seconds.
+    int delaiAttente = 120;
+    // Pause between two tries, in milliseconds.
+    int pauseEssais = 20;
+};
+EtatTransactions& etatTransactions();
+void reinitialiseTransactions();
+
+void MonteNiveauTransaction();
+void BaisseNiveauTransaction();
+
+// One step of the waits: shows the waiting text; false once the longest wait has passed.
+bool AttenteReseau(const QElapsedTimer& debut);
+
+// True when the bracket is entered (the byte held, or shared with an outer bracket, and the
+// engine transaction begun). False when another workstation kept the byte past the longest
+// wait or the task file cannot be used: the user is told and nothing is begun.
+bool DebutTransaction(RegistreTaches& registre);
+bool DebutTransaction();
+// False after a commit. True when the commit failed: the work is rolled back, and the user
+// told unless `silencieux` (a commit still blocked after the longest wait is always told).
+bool ValideTransaction(RegistreTaches& registre, bool silencieux = false);
+bool ValideTransaction(bool silencieux = false);
+void AnnuleTransaction(RegistreTaches& registre);
+void AnnuleTransaction();
+
+} // namespace company

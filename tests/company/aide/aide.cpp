@@ -1,0 +1,76 @@
+// A second workstation for the tests: it logs in to the task registry of a data folder and
+// obeys one command per line of its standard input, answering one line each:
+//   init                 takes a letter (answers it, or ECHEC)
+//   cle CODE             the open company
+//   reserve KEY[|PAT..]  ReserveTache, patterns separated by "|" (answers OK or the entry)
+//   enleve KEY           EnleveTache (answers OK)
+//   debut                DebutTransaction (answers 1 or 0)
+//   tient MS             DebutTransaction, answers, keeps the byte MS milliseconds, commits, answers
+//   valide               ValideTransaction (answers its result)
+//   libere               LiberePoste (answers OK)
+// Arguments: the machine root (Linux) and the data folder (Windows form, with its "\").
+
+#include "company/poste.h"
+#include "company/taches.h"
+#include "company/transaction.h"
+#include "core/etat.h"
+#include "platform/forms/message.h"
+#include "platform/win/machine.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <QThread>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    win::definitRacineMachine(QString::fromLocal8Bit(argv[1]));
+    core::programme().RepDonnees = QString::fromLocal8Bit(argv[2]);
+    core::programme().FichierIni = core::programme().RepDonnees + QStringLiteral("VUREZO.ini");
+    core::programme().LgCodeDossier = 8;
+    forms::installePresentateur(std::make_unique<forms::PresentateurScript>());
+
+    auto repond = [](const QString& t) {
+        std::cout << t.toStdString() << std::endl;
+    };
+    std::string ligne;
+    while (std::getline(std::cin, ligne)) {
+        const QString l = QString::fromStdString(ligne).trimmed();
+        const QString commande = l.section(QLatin1Char(' '), 0, 0);
+        const QString argument = l.section(QLatin1Char(' '), 1);
+        if (commande == QLatin1String("init")) {
+            repond(company::InitTache() ? company::LettrePoste() : QStringLiteral("ECHEC"));
+        } else if (commande == QLatin1String("cle")) {
+            core::dossier().CodeDossier = argument;
+            repond(QStringLiteral("OK"));
+        } else if (commande == QLatin1String("reserve")) {
+            const QString cle = argument.section(QLatin1Char('|'), 0, 0);
+            const QString motifs = argument.section(QLatin1Char('|'), 1).replace(QLatin1Char('|'), QLatin1Char('\t'));
+            const QString r = company::registre().ReserveTache(cle, motifs);
+            repond(r.isEmpty() ? QStringLiteral("OK") : r);
+        } else if (commande == QLatin1String("enleve")) {
+            company::registre().EnleveTache(argument);
+            repond(QStringLiteral("OK"));
+        } else if (commande == QLatin1String("debut")) {
+            repond(company::DebutTransaction() ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (commande == QLatin1String("tient")) {
+            repond(company::DebutTransaction() ? QStringLiteral("1") : QStringLiteral("0"));
+            QThread::msleep(argument.toULong());
+            repond(company::ValideTransaction() ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (commande == QLatin1String("valide")) {
+            repond(company::ValideTransaction() ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (commande == QLatin1String("libere")) {
+            company::LiberePoste();
+            repond(QStringLiteral("OK"));
+        } else {
+            repond(QStringLiteral("?"));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,197 @@
+#include "fixture.h"
+
+using company::RegistreTaches;
+using company::registre;
+
+namespace {
+
+class TachesTest : public CompanyTest {
+protected:
+    // Logs this program in as letter A on a fresh file.
+    void connecte() { ASSERT_TRUE(registre().InitTache()); }
+};
+
+struct CasConflit {
+    const char* nom;
+    QByteArray present; // the entry already in the file
+    const char* tache;
+    const char* motifs;
+    bool ignorePropre;
+    const char* ignoree;
+    bool conflit;
+};
+
+void PrintTo(const CasConflit& c, std::ostream* os) { *os << c.nom; }
+
+class ConflitsTest : public TachesTest, public ::testing::WithParamInterface<CasConflit> { };
+
+} // namespace
+
+TEST_F(TachesTest, UnFichierAbsentDevientUnEnTeteEtUnBlocVides)
+{
+    connecte();
+    const QByteArray f = contenu(fichierTaches());
+    ASSERT_EQ(f.size(), 12511);
+    EXPECT_EQ(f.left(511), QByteArray(511, '\0'));
+    EXPECT_EQ(registre().LettrePoste(), QStringLiteral("A"));
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("14=401000"), QStringLiteral("*")), QString());
+    EXPECT_EQ(contenu(fichierTaches()).mid(511, 40), entree(QStringLiteral("SOC1"), QStringLiteral("14=401000"), 'A'));
+}
+
+TEST_F(TachesTest, UnBlocPleinFaitCroitreLeFichierDUneEntree)
+{
+    connecte();
+    QByteArray f = contenu(fichierTaches());
+    for (int i = 0; i < 300; ++i)
+        f.replace(511 + 40 * i, 40, entree(QStringLiteral("SOC9"), QString::number(i), 'B'));
+    ecrit(fichierTaches(), f);
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("7"), QStringLiteral("7")), QString());
+    f = contenu(fichierTaches());
+    EXPECT_EQ(f.size(), 12551);
+    EXPECT_EQ(f.mid(12511), entree(QStringLiteral("SOC1"), QStringLiteral("7"), 'A'));
+    // The partial block is read with blanks after its entry, and its entry found.
+    EXPECT_EQ(registre().ReserveTache(QString(), QStringLiteral("7")), QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("7"), 'A')));
+}
+
+TEST_F(TachesTest, UneCleTropLongueEstCoupeeA31Caracteres)
+{
+    connecte();
+    const QString cle = QStringLiteral("123456789012345678901234567890ABCDEF");
+    registre().ReserveTache(cle, QString());
+    EXPECT_EQ(contenu(fichierTaches()).mid(511, 40), entree(QStringLiteral("SOC1"), cle.left(31), 'A'));
+}
+
+TEST_F(TachesTest, SansMotifLaMemeCleSInscritDeuxFoisEtSEnleveUneFoisParAppel)
+{
+    connecte();
+    registre().ReserveTache(QStringLiteral("Abc"), QString());
+    registre().ReserveTache(QStringLiteral("Abc"), QString());
+    EXPECT_EQ(registre().entrees().size(), 2);
+    registre().EnleveTache(QStringLiteral("ABC")); // removal compares exactly
+    EXPECT_EQ(registre().entrees().size(), 2);
+    registre().EnleveTache(QStringLiteral("Abc"));
+    EXPECT_EQ(registre().entrees().size(), 1);
+    // A check without a key registers nothing; checks compare in upper case.
+    EXPECT_FALSE(registre().ReserveTache(QString(), QStringLiteral("ABC")).isEmpty());
+    EXPECT_EQ(registre().entrees().size(), 1);
+    registre().EnleveTache(QStringLiteral("Abc"));
+    EXPECT_TRUE(registre().entrees().isEmpty());
+}
+
+TEST_P(ConflitsTest, Motifs)
+{
+    const CasConflit& c = GetParam();
+    connecte();
+    QByteArray f = contenu(fichierTaches());
+    f.replace(511, 40, c.present);
+    ecrit(fichierTaches(), f);
+    registre().IgnorePostePropre = c.ignorePropre;
+    registre().TacheIgnoree = QString::fromUtf8(c.ignoree);
+    const QString r = registre().ReserveTache(QString::fromUtf8(c.tache), QString::fromUtf8(c.motifs));
+    EXPECT_EQ(!r.isEmpty(), c.conflit) << c.nom;
+    if (c.conflit) {
+        EXPECT_EQ(r, QString::fromLatin1(c.present));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Registre, ConflitsTest,
+    ::testing::Values(
+        CasConflit { "etoile: meme cle autre poste", entree("SOC1", "14=401000", 'B'), "14=401000", "*", false, "", true },
+        CasConflit { "etoile: autre societe", entree("SOC2", "14=401000", 'B'), "14=401000", "*", false, "", false },
+        CasConflit { "cle exacte sans regard a la casse", entree("soc1", "14=ABC", 'B'), "x", "14=abc", false, "", true },
+        CasConflit { "cle exacte: un prefixe ne suffit pas", entree("SOC1", "14=4010001", 'B'), "x", "14=401000", false, "", false },
+        CasConflit { "X couvre toute option exclusive", entree("SOC1", "X 124", 'B'), "-1", "X ", false, "", true },
+        CasConflit { "accolade: toute reservation d'une option", entree("SOC1", "83=ANA1", 'B'), "14=1", "{83", false, "", true },
+        CasConflit { "accolade seule: toute entree de la societe", entree("SOC1", "-1", 'A'), "X 4", "{", false, "", true },
+        CasConflit { "poste propre ignore", entree("SOC1", "-1", 'A'), "X 4", "{", true, "", false },
+        CasConflit { "tache ignoree de ce poste", entree("SOC1", "-1", 'A'), "X 4", "{", false, "-1", false },
+        CasConflit { "tache ignoree: seulement celle de ce poste", entree("SOC1", "-1", 'B'), "X 4", "{", false, "-1", true },
+        CasConflit { "lettre minuscule distincte de la majuscule", entree("SOC1", "-1", 'a'), "X 4", "{", true, "", true },
+        CasConflit { "un slot de zeros n'est jamais en conflit", QByteArray(40, '\0'), "X 4", "{", false, "", false }),
+    [](const ::testing::TestParamInfo<CasConflit>& i) { return "cas" + std::to_string(i.index); });
+
+TEST_F(TachesTest, LeSlotDeZerosEstReutilise)
+{
+    connecte();
+    registre().ReserveTache(QStringLiteral("1"), QString());
+    registre().ReserveTache(QStringLiteral("2"), QString());
+    registre().EnleveTache(QStringLiteral("1"));
+    registre().ReserveTache(QStringLiteral("3"), QString());
+    EXPECT_EQ(contenu(fichierTaches()).mid(511, 40), entree(QStringLiteral("SOC1"), QStringLiteral("3"), 'A'));
+}
+
+TEST_F(TachesTest, SansSocieteRienNEstVerifieNiInscrit)
+{
+    connecte();
+    core::dossier().CodeDossier.clear();
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("7"), QStringLiteral("{")), QString());
+    EXPECT_TRUE(registre().entrees().isEmpty());
+}
+
+TEST_F(TachesTest, CleSocieteDUneAutreSocietePuisRetour)
+{
+    connecte();
+    registre().CleSociete(QStringLiteral("NOUV"));
+    registre().ReserveTache(QStringLiteral("7"), QString());
+    registre().CleSociete(core::dossier().CodeDossier);
+    core::dossier().CodeDossier = QStringLiteral("soc2"); // follows the open company, upper-cased
+    registre().ReserveTache(QStringLiteral("7"), QString());
+    const QStringList e = registre().entrees();
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_TRUE(e[0].startsWith(QStringLiteral("NOUV    7")));
+    EXPECT_TRUE(e[1].startsWith(QStringLiteral("SOC2    7")));
+}
+
+TEST_F(TachesTest, DeuxPostesObtiennentDesLettresDifferentesEtSeVoient)
+{
+    auto b = autrePoste();
+    EXPECT_EQ(b->commande(QStringLiteral("init")), QStringLiteral("A"));
+    EXPECT_EQ(b->commande(QStringLiteral("cle SOC1")), QStringLiteral("OK"));
+    EXPECT_EQ(b->commande(QStringLiteral("reserve 14=401000|14=401000")), QStringLiteral("OK"));
+    connecte();
+    EXPECT_EQ(registre().LettrePoste(), QStringLiteral("B"));
+    // Another workstation was seen: its entry survives this login.
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("14=401000"), QStringLiteral("14=401000")),
+        QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("14=401000"), 'A')));
+    EXPECT_EQ(b->commande(QStringLiteral("reserve 18=VT|18=VT")), QStringLiteral("OK"));
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("18=VT"), QStringLiteral("*")).right(1), QStringLiteral("A"));
+    // Its logout removes its entries and frees its letter.
+    EXPECT_EQ(b->commande(QStringLiteral("libere")), QStringLiteral("OK"));
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("18=VT"), QStringLiteral("*")), QString());
+    auto c = autrePoste();
+    EXPECT_EQ(c->commande(QStringLiteral("init")), QStringLiteral("A"));
+}
+
+TEST_F(TachesTest, UnPosteArreteSansSeDeconnecterLaisseSesEntreesJusquAuPosteSeulSuivant)
+{
+    auto b = autrePoste();
+    ASSERT_EQ(b->commande(QStringLiteral("init")), QStringLiteral("A"));
+    b->commande(QStringLiteral("cle SOC1"));
+    b->commande(QStringLiteral("reserve 14=401000|"));
+    ecrit(donnees() + QStringLiteral("/LOGUTIL.DAT"), QByteArray("POSTEB              "));
+    b->tue();
+    // Alone now: the registry is blanked and LOGUTIL.DAT deleted.
+    connecte();
+    EXPECT_EQ(registre().LettrePoste(), QStringLiteral("A"));
+    EXPECT_TRUE(registre().entrees().isEmpty());
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/LOGUTIL.DAT")));
+}
+
+TEST_F(TachesTest, UnFichierQuiNePeutEtreOuvertEstSignaleEtLesReservationsRefusees)
+{
+    // The task file's name is taken by a folder.
+    QDir(donnees()).mkpath(QStringLiteral("TacheRes.Dat"));
+    EXPECT_FALSE(registre().InitTache());
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("ne peut pas être ouvert")));
+    EXPECT_TRUE(registre().indisponible());
+    // Refused, and told once only.
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("14=1"), QStringLiteral("*")), company::EntreeIndisponible());
+    const QString refus = company::VerrouEnregistrement(14, QStringLiteral("1"));
+    EXPECT_TRUE(refus.startsWith(QStringLiteral("!#")));
+    EXPECT_TRUE(refus.contains(QStringLiteral("inaccessible")));
+    EXPECT_FALSE(company::VerifSocieteLibre(4));
+    EXPECT_FALSE(company::DebutTransaction());
+    EXPECT_EQ(company::etatTransactions().NiveauTransaction, 0);
+    EXPECT_EQ(pilote->messages().boites().size(), 3); // + the refusal of the exclusive option, + the transaction's
+}

@@ -1,0 +1,194 @@
+#include "fixture.h"
+
+#include "platform/vb/erreur.h"
+
+#include <QElapsedTimer>
+
+using namespace company;
+
+namespace {
+
+// An engine whose commits fail with a given number; it records the rollbacks.
+class MoteurEchec : public MoteurTransactions {
+public:
+    explicit MoteurEchec(int numero)
+        : m_numero(numero)
+    {
+    }
+    void BeginTrans() override { ++debuts; }
+    void CommitTrans(bool) override
+    {
+        ++validations;
+        vb::leveErreur(m_numero);
+    }
+    void Rollback() override { ++annulations; }
+    int debuts = 0, validations = 0, annulations = 0;
+
+private:
+    int m_numero;
+};
+
+class TransactionTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        ASSERT_TRUE(registre().InitTache());
+    }
+    // Whether another handle could take the transaction byte now.
+    bool octetLibre()
+    {
+        const win::HANDLE h = win::OuvreFichierPartage(fichierTaches());
+        const bool libre = win::VerrouilleOctets(h, 506, 506) == win::VerrouOk;
+        win::FermeFichier(h);
+        return libre;
+    }
+};
+
+} // namespace
+
+TEST_F(TransactionTest, DeuxCrochetsImbriques)
+{
+    RegistreTaches& r = registre();
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_EQ(r.CompteVerrouTransaction, 1);
+    EXPECT_FALSE(octetLibre());
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_EQ(r.CompteVerrouTransaction, 2);
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 2);
+    EXPECT_FALSE(ValideTransaction());
+    // Every end of a bracket frees the byte, whatever the nesting.
+    EXPECT_TRUE(octetLibre());
+    EXPECT_EQ(r.CompteVerrouTransaction, 1);
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 1);
+    EXPECT_FALSE(ValideTransaction());
+    EXPECT_EQ(r.CompteVerrouTransaction, 0);
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
+}
+
+TEST_F(TransactionTest, ValiderSansTransactionOuverteReussitSansDescendreSous0)
+{
+    EXPECT_FALSE(ValideTransaction());
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
+    EXPECT_EQ(registre().CompteVerrouTransaction, 0);
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+}
+
+TEST_F(TransactionTest, SansFichierDesTachesLeCrochetCommenceAussitot)
+{
+    registre().reinitialise();
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_EQ(registre().CompteVerrouTransaction, 1);
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 1);
+    AnnuleTransaction();
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
+}
+
+TEST_F(TransactionTest, UnAutrePosteTientLOctetPuisLeRend)
+{
+    auto b = autrePoste();
+    ASSERT_NE(b->commande(QStringLiteral("init")), QStringLiteral("ECHEC"));
+    b->ecrit(QStringLiteral("tient 1500"));
+    ASSERT_EQ(b->reponse(), QStringLiteral("1"));
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_GE(t.elapsed(), 1000);
+    EXPECT_EQ(registre().CompteVerrouTransaction, 1);
+    EXPECT_EQ(b->reponse(), QStringLiteral("0"));
+    // While this one holds it, the other waits in turn.
+    etatTransactions().delaiAttente = 30;
+    b->ecrit(QStringLiteral("debut"));
+    EXPECT_FALSE(b->reponse(300) == QStringLiteral("1"));
+    EXPECT_FALSE(ValideTransaction());
+    EXPECT_EQ(b->reponse(), QStringLiteral("1"));
+}
+
+TEST_F(TransactionTest, UnPosteTueRendLOctet)
+{
+    auto b = autrePoste();
+    ASSERT_NE(b->commande(QStringLiteral("init")), QStringLiteral("ECHEC"));
+    ASSERT_EQ(b->commande(QStringLiteral("debut")), QStringLiteral("1"));
+    EXPECT_FALSE(octetLibre());
+    b->tue();
+    etatTransactions().delaiAttente = 5;
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_LT(t.elapsed(), 2000);
+    ValideTransaction();
+}
+
+TEST_F(TransactionTest, UneAttenteTropLongueRefuseLeCrochetEtLeDit)
+{
+    MoteurEchec moteur(0);
+    installeMoteurTransactions(&moteur);
+    auto b = autrePoste();
+    ASSERT_NE(b->commande(QStringLiteral("init")), QStringLiteral("ECHEC"));
+    ASSERT_EQ(b->commande(QStringLiteral("debut")), QStringLiteral("1"));
+    etatTransactions().delaiAttente = 1;
+    EXPECT_FALSE(DebutTransaction());
+    EXPECT_EQ(moteur.debuts, 0);
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
+    EXPECT_EQ(registre().CompteVerrouTransaction, 0);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("Le traitement est abandonné")));
+}
+
+struct CasValidation {
+    int numero;
+    bool silencieux;
+    const char* message; // part of the box shown, "" for none
+};
+
+void PrintTo(const CasValidation& c, std::ostream* os) { *os << c.numero << (c.silencieux ? " silencieux" : ""); }
+
+class ValidationEchoueeTest : public TransactionTest, public ::testing::WithParamInterface<CasValidation> { };
+
+TEST_P(ValidationEchoueeTest, AnnuleRendLOctetEtLeDit)
+{
+    const CasValidation& c = GetParam();
+    MoteurEchec moteur(c.numero);
+    installeMoteurTransactions(&moteur);
+    etatTransactions().delaiAttente = 0;
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_TRUE(ValideTransaction(c.silencieux));
+    EXPECT_EQ(moteur.annulations, 1);
+    EXPECT_TRUE(octetLibre());
+    EXPECT_EQ(registre().CompteVerrouTransaction, 0);
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
+    const QStringList boites = textesBoites();
+    if (QByteArray(c.message).isEmpty()) {
+        EXPECT_TRUE(boites.isEmpty()) << boites.join(u'|').toStdString();
+    } else {
+        ASSERT_FALSE(boites.isEmpty());
+        EXPECT_TRUE(boites.join(u'|').contains(QString::fromUtf8(c.message))) << boites.join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transactions, ValidationEchoueeTest,
+    ::testing::Values(CasValidation { 3260, false, "Les modifications de ce traitement sont annulées" },
+        CasValidation { 3260, true, "Les modifications de ce traitement sont annulées" },
+        CasValidation { 3022, false, "mises à jour par une autre tâche" }, CasValidation { 3022, true, "" },
+        CasValidation { 3167, false, "effacées par une autre tâche" }));
+
+TEST_F(TransactionTest, UnConflitDeVerrouPassagerEstReessaye)
+{
+    // Fails twice with a lock conflict, then commits.
+    class MoteurPassager : public MoteurTransactions {
+    public:
+        void CommitTrans(bool) override
+        {
+            if (++essais < 3)
+                vb::leveErreur(3218);
+        }
+        void Rollback() override { ++annulations; }
+        int essais = 0, annulations = 0;
+    } moteur;
+    installeMoteurTransactions(&moteur);
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_FALSE(ValideTransaction());
+    EXPECT_EQ(moteur.essais, 3);
+    EXPECT_EQ(moteur.annulations, 0);
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+}
