@@ -14,24 +14,25 @@ struct Expr;
 using ExprP = std::unique_ptr<Expr>;
 using SelectP = std::unique_ptr<Select>;
 
-struct Expr {
+struct Expr
+{
     enum Genre {
-        Nombre,     // texte: the number in SQL form
-        Texte,      // texte: the value
-        Date,       // nombre: the date serial
+        Nombre, // texte: the number in SQL form
+        Texte, // texte: the value
+        Date, // nombre: the date serial
         Nul,
-        Colonne,    // qualif.texte; qualif may be empty
-        Etoile,     // qualif.* or *
-        Unaire,     // op: "-", "+", "NOT"
-        Binaire,    // op: "+", "-", "*", "/", "\\", "MOD", "^", "&", "=", "<>", "<", ">", "<=", ">=",
-                    //     "AND", "OR", "XOR", "EQV", "IMP"
-        Entre,      // args: value, low, high; non: NOT BETWEEN
-        Dans,       // args: value, items...; or sel; non: NOT IN
-        Comme,      // args: value, pattern; non: NOT LIKE
-        EstNul,     // args: value; non: IS NOT NULL
-        Fonction,   // texte: name as written; args
+        Colonne, // qualif.texte; qualif may be empty
+        Etoile, // qualif.* or *
+        Unaire, // op: "-", "+", "NOT"
+        Binaire, // op: "+", "-", "*", "/", "\\", "MOD", "^", "&", "=", "<>", "<", ">", "<=", ">=",
+                 //     "AND", "OR", "XOR", "EQV", "IMP"
+        Entre, // args: value, low, high; non: NOT BETWEEN
+        Dans, // args: value, items...; or sel; non: NOT IN
+        Comme, // args: value, pattern; non: NOT LIKE
+        EstNul, // args: value; non: IS NOT NULL
+        Fonction, // texte: name as written; args
         SousRequete,
-        Existe,     // sel; non: NOT EXISTS
+        Existe, // sel; non: NOT EXISTS
     };
     Genre genre = Nul;
     QString op;
@@ -43,14 +44,15 @@ struct Expr {
     std::vector<ExprP> args;
     SelectP sel;
     int debut = 0, fin = 0; // in the statement text, for messages
-    int hauteur = 1;        // of the tree under it, bounded by the parser
+    int hauteur = 1; // of the tree under it, bounded by the parser
 };
 
-struct Source {
+struct Source
+{
     enum Genre { Table, SousRequete, Jointure };
     Genre genre = Table;
-    QString nom;   // table or query name
-    QString base;  // [<file>].T or T IN '<file>'
+    QString nom; // table or query name
+    QString base; // [<file>].T or T IN '<file>'
     QString alias;
     SelectP sel;
     std::unique_ptr<Source> gauche, droite;
@@ -59,17 +61,20 @@ struct Source {
 };
 using SourceP = std::unique_ptr<Source>;
 
-struct Item {
+struct Item
+{
     ExprP e;
     QString alias;
 };
 
-struct Tri {
+struct Tri
+{
     ExprP e;
     bool desc = false;
 };
 
-struct Core {
+struct Core
+{
     bool distinct = false;
     bool distinctRow = false;
     QString top; // the number as written
@@ -82,23 +87,27 @@ struct Core {
     QString into, intoBase;
 };
 
-struct Select {
+struct Select
+{
     std::vector<Core> cores;
     QStringList unions; // between cores: "UNION" or "UNION ALL"
     std::vector<Tri> orderBy;
 };
 
-struct Parametre {
+struct Parametre
+{
     QString nom;
     int type = 0;
 };
 
-struct Affectation {
+struct Affectation
+{
     ExprP cible; // a column
     ExprP valeur;
 };
 
-struct ChampCree {
+struct ChampCree
+{
     QString nom;
     int type = 0;
     int taille = 0;
@@ -108,14 +117,16 @@ struct ChampCree {
     QString nomContrainte;
 };
 
-struct Contrainte {
+struct Contrainte
+{
     QString nom;
     bool primaire = false, unique = false;
     QStringList champs;
     QList<bool> desc;
 };
 
-struct Instruction {
+struct Instruction
+{
     enum Genre { Select, Insert, Update, Delete, CreateTable, CreateIndex, DropTable, DropIndex, AlterTable };
     Genre genre = Select;
     std::vector<Parametre> parametres;

@@ -8,126 +8,131 @@ namespace jetsql {
 
 namespace {
 
-// Weights of one character: the primary weight (the letter without case or accent), a
-// second primary weight for ligatures read as two letters (œ, æ, ß), and the accent.
-struct Poids {
-    std::uint16_t primaire = 0;
-    std::uint16_t second = 0;
-    std::uint8_t accent = 0;
-};
-
-constexpr int Plage = 0x250; // Latin-1 and Latin Extended-A/B: the letters French text uses
-
-std::uint16_t poidsAscii(char32_t c)
-{
-    if (c >= 'a' && c <= 'z')
-        c -= 'a' - 'A';
-    if (c >= 'A' && c <= 'Z')
-        return 200 + (c - 'A') * 4;
-    if (c >= '0' && c <= '9')
-        return 150 + (c - '0');
-    if (c < 0x20)
-        return 1 + c;
-    return 40 + c; // blanks and signs, in their code order, before digits
-}
-
-std::uint8_t rangAccent(char16_t marque)
-{
-    switch (marque) {
-    case 0x301: return 1; // acute
-    case 0x300: return 2; // grave
-    case 0x302: return 3; // circumflex
-    case 0x308: return 4; // diaeresis
-    case 0x303: return 5; // tilde
-    case 0x30A: return 6; // ring
-    case 0x327: return 7; // cedilla
-    default: return 8 + (marque & 0x3F);
-    }
-}
-
-const std::array<Poids, Plage>& table()
-{
-    static const std::array<Poids, Plage> t = [] {
-        std::array<Poids, Plage> r{};
-        for (char32_t c = 0; c < Plage; ++c) {
-            Poids p;
-            if (c < 0x80) {
-                p.primaire = poidsAscii(c);
-            } else {
-                const QChar q(static_cast<char16_t>(c));
-                const QString d = q.decomposition();
-                if (q.decompositionTag() == QChar::Canonical && !d.isEmpty() && d[0].unicode() < 0x80) {
-                    p.primaire = poidsAscii(d[0].unicode());
-                    p.accent = d.size() > 1 ? rangAccent(d[1].unicode()) : 1;
-                } else if (c == 0xC6 || c == 0xE6) { // Æ æ
-                    p.primaire = poidsAscii('A');
-                    p.second = poidsAscii('E');
-                } else if (c == 0x152 || c == 0x153) { // Œ œ
-                    p.primaire = poidsAscii('O');
-                    p.second = poidsAscii('E');
-                } else if (c == 0xDF) { // ß
-                    p.primaire = poidsAscii('S');
-                    p.second = poidsAscii('S');
-                } else if (c == 0xA0) {
-                    p.primaire = poidsAscii(' ');
-                } else if (q.isLetter()) {
-                    const char16_t bas = q.toUpper().unicode();
-                    p.primaire = 1000 + bas;
-                } else {
-                    p.primaire = 40 + c; // signs of Latin-1 after the ASCII ones
-                }
-            }
-            r[c] = p;
-        }
-        return r;
-    }();
-    return t;
-}
-
-// Reads one code point of UTF-8; a malformed byte reads as itself.
-inline char32_t lit(const unsigned char*& p, const unsigned char* fin)
-{
-    const unsigned char c = *p++;
-    if (c < 0x80)
-        return c;
-    int suite = c >= 0xF0 ? 3 : (c >= 0xE0 ? 2 : (c >= 0xC0 ? 1 : 0));
-    char32_t v = c & (0x3F >> suite);
-    while (suite-- > 0 && p < fin && (*p & 0xC0) == 0x80)
-        v = (v << 6) | (*p++ & 0x3F);
-    return v;
-}
-
-struct Lecteur {
-    const unsigned char* p;
-    const unsigned char* fin;
-    std::uint32_t enAttente = 0; // the second letter of a ligature
-    std::uint8_t accent = 0;
-
-    bool fini() const { return enAttente == 0 && p >= fin; }
-
-    std::uint32_t suivant()
+    // Weights of one character: the primary weight (the letter without case or accent), a
+    // second primary weight for ligatures read as two letters (œ, æ, ß), and the accent.
+    struct Poids
     {
-        if (enAttente) {
-            const std::uint32_t w = enAttente;
-            enAttente = 0;
-            accent = 0;
-            return w;
-        }
-        const char32_t c = lit(p, fin);
-        if (c < Plage) {
-            const Poids& w = table()[c];
-            enAttente = w.second;
-            accent = w.accent;
-            return w.primaire;
-        }
-        accent = 0;
-        if (c <= 0xFFFF) {
-            const char16_t haut = QChar(static_cast<char16_t>(c)).toUpper().unicode();
-            return 1000 + haut;
-        }
-        return 1000 + c;
+        std::uint16_t primaire = 0;
+        std::uint16_t second = 0;
+        std::uint8_t accent = 0;
+    };
+
+    constexpr int Plage = 0x250; // Latin-1 and Latin Extended-A/B: the letters French text uses
+
+    std::uint16_t poidsAscii(char32_t c)
+    {
+        if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        if (c >= 'A' && c <= 'Z') return 200 + (c - 'A') * 4;
+        if (c >= '0' && c <= '9') return 150 + (c - '0');
+        if (c < 0x20) return 1 + c;
+        return 40 + c; // blanks and signs, in their code order, before digits
     }
-};
+
+    std::uint8_t rangAccent(char16_t marque)
+    {
+        switch (marque) {
+        case 0x301:
+            return 1; // acute
+        case 0x300:
+            return 2; // grave
+        case 0x302:
+            return 3; // circumflex
+        case 0x308:
+            return 4; // diaeresis
+        case 0x303:
+            return 5; // tilde
+        case 0x30A:
+            return 6; // ring
+        case 0x327:
+            return 7; // cedilla
+        default:
+            return 8 + (marque & 0x3F);
+        }
+    }
+
+    const std::array<Poids, Plage>& table()
+    {
+        static const std::array<Poids, Plage> t = [] {
+            std::array<Poids, Plage> r {};
+            for (char32_t c = 0; c < Plage; ++c) {
+                Poids p;
+                if (c < 0x80) {
+                    p.primaire = poidsAscii(c);
+                } else {
+                    const QChar q(static_cast<char16_t>(c));
+                    const QString d = q.decomposition();
+                    if (q.decompositionTag() == QChar::Canonical && !d.isEmpty() && d[0].unicode() < 0x80) {
+                        p.primaire = poidsAscii(d[0].unicode());
+                        p.accent = d.size() > 1 ? rangAccent(d[1].unicode()) : 1;
+                    } else if (c == 0xC6 || c == 0xE6) { // Æ æ
+                        p.primaire = poidsAscii('A');
+                        p.second = poidsAscii('E');
+                    } else if (c == 0x152 || c == 0x153) { // Œ œ
+                        p.primaire = poidsAscii('O');
+                        p.second = poidsAscii('E');
+                    } else if (c == 0xDF) { // ß
+                        p.primaire = poidsAscii('S');
+                        p.second = poidsAscii('S');
+                    } else if (c == 0xA0) {
+                        p.primaire = poidsAscii(' ');
+                    } else if (q.isLetter()) {
+                        const char16_t bas = q.toUpper().unicode();
+                        p.primaire = 1000 + bas;
+                    } else {
+                        p.primaire = 40 + c; // signs of Latin-1 after the ASCII ones
+                    }
+                }
+                r[c] = p;
+            }
+            return r;
+        }();
+        return t;
+    }
+
+    // Reads one code point of UTF-8; a malformed byte reads as itself.
+    inline char32_t lit(const unsigned char*& p, const unsigned char* fin)
+    {
+        const unsigned char c = *p++;
+        if (c < 0x80) return c;
+        int suite = c >= 0xF0 ? 3 : (c >= 0xE0 ? 2 : (c >= 0xC0 ? 1 : 0));
+        char32_t v = c & (0x3F >> suite);
+        while (suite-- > 0 && p < fin && (*p & 0xC0) == 0x80)
+            v = (v << 6) | (*p++ & 0x3F);
+        return v;
+    }
+
+    struct Lecteur
+    {
+        const unsigned char* p;
+        const unsigned char* fin;
+        std::uint32_t enAttente = 0; // the second letter of a ligature
+        std::uint8_t accent = 0;
+
+        bool fini() const { return enAttente == 0 && p >= fin; }
+
+        std::uint32_t suivant()
+        {
+            if (enAttente) {
+                const std::uint32_t w = enAttente;
+                enAttente = 0;
+                accent = 0;
+                return w;
+            }
+            const char32_t c = lit(p, fin);
+            if (c < Plage) {
+                const Poids& w = table()[c];
+                enAttente = w.second;
+                accent = w.accent;
+                return w.primaire;
+            }
+            accent = 0;
+            if (c <= 0xFFFF) {
+                const char16_t haut = QChar(static_cast<char16_t>(c)).toUpper().unicode();
+                return 1000 + haut;
+            }
+            return 1000 + c;
+        }
+    };
 
 } // namespace
 
@@ -141,31 +146,23 @@ int compareJet(const char* a, int na, const char* b, int nb)
     int i = 0;
     for (; i < n; ++i) {
         const unsigned char x = pa[i], y = pb[i];
-        if ((x | y) & 0x80)
-            break;
+        if ((x | y) & 0x80) break;
         if (x != y) {
             const int d = int(t[x].primaire) - int(t[y].primaire);
-            if (d)
-                return d;
+            if (d) return d;
         }
     }
-    if (i == n && na == nb)
-        return 0;
-    if (i == n)
-        return na < nb ? -1 : 1;
-    Lecteur la{pa + i, pa + na}, lb{pb + i, pb + nb};
+    if (i == n && na == nb) return 0;
+    if (i == n) return na < nb ? -1 : 1;
+    Lecteur la { pa + i, pa + na }, lb { pb + i, pb + nb };
     int accents = 0;
     while (!la.fini() && !lb.fini()) {
         const std::uint32_t x = la.suivant(), y = lb.suivant();
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (!accents && la.accent != lb.accent)
-            accents = la.accent < lb.accent ? -1 : 1;
+        if (x != y) return x < y ? -1 : 1;
+        if (!accents && la.accent != lb.accent) accents = la.accent < lb.accent ? -1 : 1;
     }
-    if (!la.fini())
-        return 1;
-    if (!lb.fini())
-        return -1;
+    if (!la.fini()) return 1;
+    if (!lb.fini()) return -1;
     return accents;
 }
 

@@ -22,11 +22,16 @@ QString sqlDate(const vb::DateVB& date)
     const bool avecHeure = p.heure || p.minute || p.seconde;
     QString r;
     if (avecJour || !avecHeure)
-        r = QStringLiteral("%1/%2/%3").arg(p.mois, 2, 10, QLatin1Char('0')).arg(p.jour, 2, 10, QLatin1Char('0')).arg(p.annee, 4, 10, QLatin1Char('0'));
+        r = QStringLiteral("%1/%2/%3")
+                .arg(p.mois, 2, 10, QLatin1Char('0'))
+                .arg(p.jour, 2, 10, QLatin1Char('0'))
+                .arg(p.annee, 4, 10, QLatin1Char('0'));
     if (avecHeure) {
-        if (!r.isEmpty())
-            r += u' ';
-        r += QStringLiteral("%1:%2:%3").arg(p.heure, 2, 10, QLatin1Char('0')).arg(p.minute, 2, 10, QLatin1Char('0')).arg(p.seconde, 2, 10, QLatin1Char('0'));
+        if (!r.isEmpty()) r += u' ';
+        r += QStringLiteral("%1:%2:%3")
+                 .arg(p.heure, 2, 10, QLatin1Char('0'))
+                 .arg(p.minute, 2, 10, QLatin1Char('0'))
+                 .arg(p.seconde, 2, 10, QLatin1Char('0'));
     }
     return u'#' + r + u'#';
 }

@@ -27,14 +27,16 @@ enum TypeJet : int {
     TypeDecimal = 20,
 };
 
-struct Colonne {
-    QString nom;    // exact name, as created
+struct Colonne
+{
+    QString nom; // exact name, as created
     int type = TypeTexte;
     int taille = 0; // Text length; 0 where the type has no size
     bool compteur = false; // AutoNumber
 };
 
-class SchemaInfo {
+class SchemaInfo
+{
 public:
     virtual ~SchemaInfo() = default;
 

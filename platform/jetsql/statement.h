@@ -12,8 +12,8 @@
 namespace jetsql {
 
 enum class Genre {
-    Select,      // SELECT, also UNION, TRANSFORM-free crosstab-free queries
-    SelectInto,  // SELECT ... INTO t: create `table` with `champs`, then run `sql` (an INSERT)
+    Select, // SELECT, also UNION, TRANSFORM-free crosstab-free queries
+    SelectInto, // SELECT ... INTO t: create `table` with `champs`, then run `sql` (an INSERT)
     Insert,
     Update,
     Delete,
@@ -21,40 +21,45 @@ enum class Genre {
     CreateIndex,
     DropTable,
     DropIndex,
-    AlterTable,  // ALTER TABLE t ADD [COLUMN] / DROP [COLUMN]
+    AlterTable, // ALTER TABLE t ADD [COLUMN] / DROP [COLUMN]
 };
 
-struct ChampDdl {
+struct ChampDdl
+{
     QString nom;
     int type = TypeTexte;
     int taille = 0;
-    bool requis = false;   // NOT NULL
+    bool requis = false; // NOT NULL
     bool compteur = false; // COUNTER / AUTOINCREMENT
 };
 
-struct ChampIndex {
+struct ChampIndex
+{
     QString nom;
     bool descendant = false;
 };
 
-struct IndexDdl {
-    QString nom;   // Jet name, per table
+struct IndexDdl
+{
+    QString nom; // Jet name, per table
     QString table; // exact table name
     QList<ChampIndex> champs;
     bool primaire = false;
     bool unique = false;
-    bool ignoreNuls = false;    // WITH IGNORE NULL
-    bool interditNuls = false;  // WITH DISALLOW NULL
+    bool ignoreNuls = false; // WITH IGNORE NULL
+    bool interditNuls = false; // WITH DISALLOW NULL
 };
 
 // A database file the statement names (`[C:\X\Vurezo.mdb].T`, `IN 'file'`): attach it
 // under `alias` for the time of the statement.
-struct Attache {
+struct Attache
+{
     QString chemin; // resolved through SchemaInfo::cheminBase
     QString alias;
 };
 
-struct Statement {
+struct Statement
+{
     Genre genre = Genre::Select;
 
     // The SQLite text. For Select, Insert, Update, Delete: the statement to run. For
@@ -75,10 +80,10 @@ struct Statement {
     QList<Colonne> colonnes;
 
     // DDL and SELECT INTO.
-    QString table;            // exact name of the table created, dropped, altered, indexed
-    QList<ChampDdl> champs;   // CREATE TABLE, SELECT INTO, ALTER TABLE ADD
+    QString table; // exact name of the table created, dropped, altered, indexed
+    QList<ChampDdl> champs; // CREATE TABLE, SELECT INTO, ALTER TABLE ADD
     QStringList champsSupprimes; // ALTER TABLE DROP
-    QList<IndexDdl> index;    // CREATE INDEX, DROP INDEX, CONSTRAINTs of CREATE TABLE
+    QList<IndexDdl> index; // CREATE INDEX, DROP INDEX, CONSTRAINTs of CREATE TABLE
 
     // SELECT INTO and INSERT INTO with `IN '<file>'`: the file holding the target table
     // (also listed in `attaches`); empty for this database.

@@ -8,15 +8,15 @@ namespace jetsql {
 
 namespace {
 
-bool debutNom(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
+    bool debutNom(QChar c)
+    {
+        return c.isLetter() || c == u'_';
+    }
 
-bool suiteNom(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
+    bool suiteNom(QChar c)
+    {
+        return c.isLetterOrNumber() || c == u'_';
+    }
 
 } // namespace
 
@@ -38,8 +38,7 @@ QList<Jeton> decoupe(const QString& s)
             QString valeur;
             int k = i + 1;
             for (;;) {
-                if (k >= n)
-                    erreur(i);
+                if (k >= n) erreur(i);
                 if (s[k] == c) {
                     if (k + 1 < n && s[k + 1] == c) {
                         valeur += c;
@@ -55,15 +54,13 @@ QList<Jeton> decoupe(const QString& s)
             i = k + 1;
         } else if (c == u'[') {
             const int fin = s.indexOf(u']', i + 1);
-            if (fin < 0)
-                erreur(i);
+            if (fin < 0) erreur(i);
             j.type = TypeJeton::NomCrochet;
             j.texte = s.mid(i + 1, fin - i - 1);
             i = fin + 1;
         } else if (c == u'#') {
             const int fin = s.indexOf(u'#', i + 1);
-            if (fin < 0)
-                erreur(i);
+            if (fin < 0) erreur(i);
             j.type = TypeJeton::Date;
             j.texte = s.mid(i + 1, fin - i - 1).trimmed();
             i = fin + 1;
@@ -78,8 +75,7 @@ QList<Jeton> decoupe(const QString& s)
             }
             if (k < n && (s[k] == u'e' || s[k] == u'E')) {
                 int m = k + 1;
-                if (m < n && (s[m] == u'+' || s[m] == u'-'))
-                    ++m;
+                if (m < n && (s[m] == u'+' || s[m] == u'-')) ++m;
                 if (m < n && s[m].isDigit()) {
                     while (m < n && s[m].isDigit())
                         ++m;
@@ -87,13 +83,12 @@ QList<Jeton> decoupe(const QString& s)
                 }
             }
             // A number glued to letters (12abc) is no number Jet reads.
-            if (k < n && debutNom(s[k]))
-                erreur(i);
+            if (k < n && debutNom(s[k])) erreur(i);
             j.type = TypeJeton::Nombre;
             j.texte = s.mid(i, k - i);
             i = k;
         } else if (c == u'&' && i + 1 < n && (s[i + 1] == u'H' || s[i + 1] == u'h') && i + 2 < n
-                   && isxdigit(s[i + 2].toLatin1())) {
+            && isxdigit(s[i + 2].toLatin1())) {
             int k = i + 2;
             while (k < n && s[k].toLatin1() && isxdigit(s[k].toLatin1()))
                 ++k;
@@ -104,13 +99,13 @@ QList<Jeton> decoupe(const QString& s)
             int k = i + 1;
             while (k < n && suiteNom(s[k]))
                 ++k;
-            if (k < n && s[k] == u'$')
-                ++k;
+            if (k < n && s[k] == u'$') ++k;
             j.type = TypeJeton::Nom;
             j.texte = s.mid(i, k - i);
             i = k;
         } else {
-            static const QString doubles[] = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
+            static const QString doubles[]
+                = { QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=") };
             j.type = TypeJeton::Symbole;
             for (const QString& d : doubles) {
                 if (QStringView(s).mid(i, 2) == d) {
@@ -119,8 +114,7 @@ QList<Jeton> decoupe(const QString& s)
                 }
             }
             if (j.texte.isEmpty()) {
-                if (!QStringLiteral("(),.;*+-/\\^&=<>!").contains(c))
-                    erreur(i);
+                if (!QStringLiteral("(),.;*+-/\\^&=<>!").contains(c)) erreur(i);
                 j.texte = c;
             }
             i += j.texte.size();

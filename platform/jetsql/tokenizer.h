@@ -9,15 +9,16 @@ namespace jetsql {
 
 enum class TypeJeton {
     Fin,
-    Nom,        // a plain name or a keyword: Compte, SELECT, Left$
+    Nom, // a plain name or a keyword: Compte, SELECT, Left$
     NomCrochet, // [a name with blanks]: texte is the name without brackets
-    Texte,      // 'text' or "text": texte is the value, quotes undoubled
-    Nombre,     // 12, 1.5, .5, 1E3, &H1F (texte: as written)
-    Date,       // #mm/dd/yyyy [hh:nn:ss]#: texte is what lies between the signs
-    Symbole,    // ( ) , . ; * + - / \ ^ & = <> < > <= >= !
+    Texte, // 'text' or "text": texte is the value, quotes undoubled
+    Nombre, // 12, 1.5, .5, 1E3, &H1F (texte: as written)
+    Date, // #mm/dd/yyyy [hh:nn:ss]#: texte is what lies between the signs
+    Symbole, // ( ) , . ; * + - / \ ^ & = <> < > <= >= !
 };
 
-struct Jeton {
+struct Jeton
+{
     TypeJeton type = TypeJeton::Fin;
     QString texte;
     int position = 0; // in the statement, for messages

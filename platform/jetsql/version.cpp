@@ -6,7 +6,7 @@ namespace jetsql {
 
 quint64 nouvelleVersion()
 {
-    static std::atomic<quint64> derniere{0};
+    static std::atomic<quint64> derniere { 0 };
     return ++derniere;
 }
 

@@ -6,11 +6,10 @@
 
 #include <sqlite3.h>
 
-extern "C" __attribute__((visibility("default"))) int sqlite3_jetsql_init(sqlite3* db, char** erreur,
-    const void* /*api*/)
+extern "C" __attribute__((visibility("default"))) int sqlite3_jetsql_init(
+    sqlite3* db, char** erreur, const void* /*api*/)
 {
     const int rc = jetsql::registerFunctions(db);
-    if (rc != SQLITE_OK && erreur)
-        *erreur = sqlite3_mprintf("jetsql: %s", sqlite3_errstr(rc));
+    if (rc != SQLITE_OK && erreur) *erreur = sqlite3_mprintf("jetsql: %s", sqlite3_errstr(rc));
     return rc;
 }

@@ -27,10 +27,8 @@ namespace {
 // Texts go out on one line: tab, line ends and backslash are escaped.
 QString cellule(const vb::Variant& v)
 {
-    if (v.isNull() || v.isEmpty())
-        return QString();
-    if (v.kind() == vb::Kind::Bytes)
-        return QString::fromLatin1(v.octetsBrut().toHex());
+    if (v.isNull() || v.isEmpty()) return QString();
+    if (v.kind() == vb::Kind::Bytes) return QString::fromLatin1(v.octetsBrut().toHex());
     QString s = vb::CStr(v);
     s.replace(u'\\', QLatin1StringView("\\\\"));
     s.replace(u'\t', QLatin1StringView("\\t"));
@@ -43,20 +41,19 @@ QString cellule(const vb::Variant& v)
 // name before "." and the text after IN are database names.
 QString remplaceNoms(const QString& sql, const QHash<QString, QString>& fichiers)
 {
-    if (fichiers.isEmpty())
-        return sql;
+    if (fichiers.isEmpty()) return sql;
     const QList<jetsql::Jeton> jetons = jetsql::decoupe(sql);
     QString r;
     int copie = 0;
     for (int i = 0; i + 1 < jetons.size(); ++i) {
         const jetsql::Jeton& j = jetons[i];
         const QString fichier = fichiers.value(j.texte.toLower());
-        if (fichier.isEmpty())
-            continue;
-        const bool prefixe = j.type == jetsql::TypeJeton::NomCrochet && jetons[i + 1].estSymbole(QLatin1StringView("."));
-        const bool apresIn = j.type == jetsql::TypeJeton::Texte && i > 0 && jetons[i - 1].estMot(QLatin1StringView("IN"));
-        if (!prefixe && !apresIn)
-            continue;
+        if (fichier.isEmpty()) continue;
+        const bool prefixe
+            = j.type == jetsql::TypeJeton::NomCrochet && jetons[i + 1].estSymbole(QLatin1StringView("."));
+        const bool apresIn
+            = j.type == jetsql::TypeJeton::Texte && i > 0 && jetons[i - 1].estMot(QLatin1StringView("IN"));
+        if (!prefixe && !apresIn) continue;
         const int fin = jetons[i + 1].position;
         int finJeton = fin;
         while (finJeton > j.position && sql[finJeton - 1].isSpace())
@@ -117,26 +114,24 @@ int main(int argc, char** argv)
         } else if (option == u"--attach" && !args.isEmpty()) {
             const QString valeur = args.takeFirst();
             const qsizetype egal = valeur.indexOf(u'=');
-            if (egal <= 0)
-                return usage();
+            if (egal <= 0) return usage();
             fichiers.insert(valeur.left(egal).toLower(), QFileInfo(valeur.mid(egal + 1)).absoluteFilePath());
         } else {
             return usage();
         }
     }
-    if (args.isEmpty())
-        return usage();
+    if (args.isEmpty()) return usage();
     const QString chemin = args.takeFirst();
     QTextStream sortie(stdout);
     QTextStream erreurs(stderr);
     try {
-        dao::Database db = creation ? dao::DBEngine().CreateDatabase(chemin) : dao::DBEngine().OpenDatabase(chemin);
+        dao::Database db
+            = creation ? dao::DBEngine().CreateDatabase(chemin) : dao::DBEngine().OpenDatabase(chemin);
         if (args.isEmpty()) {
             QTextStream entree(stdin);
             QString ligne;
             while (entree.readLineInto(&ligne))
-                if (!ligne.trimmed().isEmpty())
-                    args.append(ligne);
+                if (!ligne.trimmed().isEmpty()) args.append(ligne);
         }
         for (const QString& sql : std::as_const(args)) {
             execute(db, remplaceNoms(sql, fichiers), sortie);

@@ -12,16 +12,18 @@
 
 namespace jetsql::test {
 
-struct TableTest {
+struct TableTest
+{
     QString nom;
     QList<Colonne> colonnes;
 };
 
-class SchemaTest : public SchemaInfo {
+class SchemaTest : public SchemaInfo
+{
 public:
     QList<TableTest> tables;
-    QHash<QString, QString> requetes;   // saved queries by name
-    QHash<QString, QString> fichiers;   // names in SQL (lowercase) -> paths
+    QHash<QString, QString> requetes; // saved queries by name
+    QHash<QString, QString> fichiers; // names in SQL (lowercase) -> paths
     QHash<QString, const SchemaInfo*> autres; // path -> its schema
     quint64 v = nouvelleVersion();
 
@@ -49,8 +51,8 @@ void remplit(sqlite3* db, SchemaTest& schema);
 sqlite3* ouvre(const QString& chemin = QStringLiteral(":memory:"));
 
 // A test over the fixture, on a fresh connection.
-template <class Parametre = int>
-class AvecBase : public ::testing::TestWithParam<Parametre> {
+template <class Parametre = int> class AvecBase : public ::testing::TestWithParam<Parametre>
+{
 protected:
     void SetUp() override
     {

@@ -13,7 +13,8 @@ using namespace jetsql::test;
 
 namespace {
 
-struct Ordre {
+struct Ordre
+{
     const char* a;
     const char* b;
     int signe;
@@ -24,7 +25,9 @@ void PrintTo(const Ordre& o, std::ostream* os)
     *os << o.a << " ? " << o.b;
 }
 
-class Collation : public ::testing::TestWithParam<Ordre> { };
+class Collation : public ::testing::TestWithParam<Ordre>
+{
+};
 
 TEST_P(Collation, RangeCommeJet)
 {
@@ -36,29 +39,30 @@ TEST_P(Collation, RangeCommeJet)
 }
 
 const Ordre ordres[] = {
-    {"eric", "Eric", 0},
-    {"ERIC", "eric", 0},
-    {"Eric", "Éric", -1},
-    {"Éric", "Erica", -1},
-    {"éric", "Erica", -1},
-    {"9", "A", -1},
-    {"411000", "4110eric", -1},
-    {"411DUP", "4110éric", 1},
-    {"a", "B", -1},
-    {"", "a", -1},
-    {" x", "0", -1},
-    {"-", "0", -1},
-    {"oeuf", "œuf", 0},
-    {"Ecole", "École", -1},
-    {"cote", "côte", -1},
-    {"côte", "coter", -1},
-    {"ça", "CA", 1},
-    {"ça", "cb", -1},
+    { "eric", "Eric", 0 },
+    { "ERIC", "eric", 0 },
+    { "Eric", "Éric", -1 },
+    { "Éric", "Erica", -1 },
+    { "éric", "Erica", -1 },
+    { "9", "A", -1 },
+    { "411000", "4110eric", -1 },
+    { "411DUP", "4110éric", 1 },
+    { "a", "B", -1 },
+    { "", "a", -1 },
+    { " x", "0", -1 },
+    { "-", "0", -1 },
+    { "oeuf", "œuf", 0 },
+    { "Ecole", "École", -1 },
+    { "cote", "côte", -1 },
+    { "côte", "coter", -1 },
+    { "ça", "CA", 1 },
+    { "ça", "cb", -1 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Paires, Collation, ::testing::ValuesIn(ordres));
 
-struct Motif {
+struct Motif
+{
     const char* motif;
     const char* texte;
     bool correspond;
@@ -69,57 +73,64 @@ void PrintTo(const Motif& m, std::ostream* os)
     *os << m.texte << " Like " << m.motif;
 }
 
-class Like : public AvecBase<Motif> { };
+class Like : public AvecBase<Motif>
+{
+};
 
 TEST_P(Like, SuitLesJokersDeJet)
 {
     const Motif& m = GetParam();
-    const QString jet = QStringLiteral("SELECT %1 Like %2").arg(sqlTexte(QString::fromUtf8(m.texte)), sqlTexte(QString::fromUtf8(m.motif)));
+    const QString jet = QStringLiteral("SELECT %1 Like %2")
+                            .arg(sqlTexte(QString::fromUtf8(m.texte)), sqlTexte(QString::fromUtf8(m.motif)));
     // True is -1 in Jet.
     EXPECT_EQ(lignes(jet), m.correspond ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
 const Motif motifs[] = {
-    {"41*", "411000", true},
-    {"41*", "4x", false},
-    {"ECRI*", "ecritures", true},
-    {"a?c", "ABC", true},
-    {"a?c", "ac", false},
-    {"#1", "91", true},
-    {"#1", "a1", false},
-    {"[a-c]x", "Bx", true},
-    {"[!a-c]x", "bx", false},
-    {"[!a-c]x", "dx", true},
-    {"*[*]*", "a*b", true},
-    {"*[*]*", "ab", false},
-    {"*", "", true},
-    {"a*b*c", "aXXbYYc", true},
-    {"a*b*c", "aXXbYY", false},
-    {"é*", "École", true},
-    {"e*", "École", false},
+    { "41*", "411000", true },
+    { "41*", "4x", false },
+    { "ECRI*", "ecritures", true },
+    { "a?c", "ABC", true },
+    { "a?c", "ac", false },
+    { "#1", "91", true },
+    { "#1", "a1", false },
+    { "[a-c]x", "Bx", true },
+    { "[!a-c]x", "bx", false },
+    { "[!a-c]x", "dx", true },
+    { "*[*]*", "a*b", true },
+    { "*[*]*", "ab", false },
+    { "*", "", true },
+    { "a*b*c", "aXXbYYc", true },
+    { "a*b*c", "aXXbYY", false },
+    { "é*", "École", true },
+    { "e*", "École", false },
 };
 
 INSTANTIATE_TEST_SUITE_P(Motifs, Like, ::testing::ValuesIn(motifs));
 
-class Sommes : public AvecBase<> { };
+class Sommes : public AvecBase<>
+{
+};
 
 TEST_F(Sommes, DixFoisUnDixiemeFontExactementUn)
 {
-    execute(db, QStringLiteral("CREATE TABLE U (x REAL); CREATE TABLE Un (v REAL); INSERT INTO Un VALUES (1)"));
-    schema.tables.append({QStringLiteral("U"), {{QStringLiteral("x"), TypeDouble, 8}}});
-    schema.tables.append({QStringLiteral("Un"), {{QStringLiteral("v"), TypeDouble, 8}}});
+    execute(
+        db, QStringLiteral("CREATE TABLE U (x REAL); CREATE TABLE Un (v REAL); INSERT INTO Un VALUES (1)"));
+    schema.tables.append({ QStringLiteral("U"), { { QStringLiteral("x"), TypeDouble, 8 } } });
+    schema.tables.append({ QStringLiteral("Un"), { { QStringLiteral("v"), TypeDouble, 8 } } });
     for (int i = 0; i < 10; ++i)
         execute(db, QStringLiteral("INSERT INTO U VALUES (0.1)"));
-    EXPECT_EQ(lignes(QStringLiteral("SELECT Count(*) FROM Un WHERE v = (SELECT Sum(x) FROM U)")), QStringLiteral("1"));
+    EXPECT_EQ(lignes(QStringLiteral("SELECT Count(*) FROM Un WHERE v = (SELECT Sum(x) FROM U)")),
+        QStringLiteral("1"));
     EXPECT_EQ(lignes(QStringLiteral("SELECT Sum(x) FROM U WHERE x > 1")), QStringLiteral("Null"));
 }
 
 TEST_F(Sommes, MilleBordereauxEquilibresNeSortentPas)
 {
     execute(db, QStringLiteral("CREATE TABLE L (Piece INTEGER, Debit REAL, Credit REAL)"));
-    schema.tables.append({QStringLiteral("L"),
-        {{QStringLiteral("Piece"), TypeEntierLong, 4}, {QStringLiteral("Debit"), TypeDouble, 8},
-            {QStringLiteral("Credit"), TypeDouble, 8}}});
+    schema.tables.append({ QStringLiteral("L"),
+        { { QStringLiteral("Piece"), TypeEntierLong, 4 }, { QStringLiteral("Debit"), TypeDouble, 8 },
+            { QStringLiteral("Credit"), TypeDouble, 8 } } });
     execute(db, QStringLiteral("BEGIN"));
     unsigned graine = 12345;
     for (int piece = 1; piece <= 1000; ++piece) {
@@ -129,16 +140,20 @@ TEST_F(Sommes, MilleBordereauxEquilibresNeSortentPas)
             graine = graine * 1103515245u + 12345u;
             const long long c = 1 + (graine >> 8) % 999999;
             centimes += c;
-            execute(db, QStringLiteral("INSERT INTO L VALUES (%1, %2, 0)").arg(piece).arg(sqlNombre(c / 100.0)));
+            execute(
+                db, QStringLiteral("INSERT INTO L VALUES (%1, %2, 0)").arg(piece).arg(sqlNombre(c / 100.0)));
         }
-        execute(db, QStringLiteral("INSERT INTO L VALUES (%1, 0, %2)").arg(piece).arg(sqlNombre(centimes / 100.0)));
+        execute(db,
+            QStringLiteral("INSERT INTO L VALUES (%1, 0, %2)").arg(piece).arg(sqlNombre(centimes / 100.0)));
     }
     execute(db, QStringLiteral("COMMIT"));
-    EXPECT_EQ(lignes(QStringLiteral("SELECT Piece FROM L GROUP BY Piece HAVING SUM(Debit) <> SUM(Credit)")), QString());
+    EXPECT_EQ(lignes(QStringLiteral("SELECT Piece FROM L GROUP BY Piece HAVING SUM(Debit) <> SUM(Credit)")),
+        QString());
     EXPECT_EQ(lignes(QStringLiteral("SELECT Count(*) FROM L WHERE Piece = 7")), QStringLiteral("10"));
 }
 
-struct Citation {
+struct Citation
+{
     vb::Variant valeur;
     const char* attendu;
 };
@@ -148,7 +163,9 @@ void PrintTo(const Citation& c, std::ostream* os)
     *os << c.attendu;
 }
 
-class Citations : public AvecBase<Citation> { };
+class Citations : public AvecBase<Citation>
+{
+};
 
 TEST_P(Citations, EcritLaValeurEnJetEtLaRelitTelle)
 {
@@ -158,26 +175,31 @@ TEST_P(Citations, EcritLaValeurEnJetEtLaRelitTelle)
     // Read back through the dialect, the literal gives the value it was made from.
     const QString relu = lignes(QStringLiteral("SELECT ") + sql);
     switch (c.valeur.kind()) {
-    case vb::Kind::String: EXPECT_EQ(relu, c.valeur.texteBrut()); break;
+    case vb::Kind::String:
+        EXPECT_EQ(relu, c.valeur.texteBrut());
+        break;
     case vb::Kind::Date:
-    case vb::Kind::Double: EXPECT_EQ(relu.toDouble(), c.valeur.reelBrut()); break;
-    default: break;
+    case vb::Kind::Double:
+        EXPECT_EQ(relu.toDouble(), c.valeur.reelBrut());
+        break;
+    default:
+        break;
     }
 }
 
 const Citation citations[] = {
-    {vb::Variant(QStringLiteral("L'Oréal")), "'L''Oréal'"},
-    {vb::Variant(QStringLiteral("\"x\"")), "'\"x\"'"},
-    {vb::Variant(QString()), "''"},
-    {vb::Variant(vb::DateVB(45323)), "#02/01/2024#"},
-    {vb::Variant(vb::DateVB(45323.5)), "#02/01/2024 12:00:00#"},
-    {vb::Variant(vb::DateVB(0.75)), "#18:00:00#"},
-    {vb::Variant(-1234.5), "-1234.5"},
-    {vb::Variant(0.1), "0.1"},
-    {vb::Variant(1e20), "1E+20"},
-    {vb::Variant(42), "42"},
-    {vb::Variant(true), "True"},
-    {vb::Variant(vb::Null), "Null"},
+    { vb::Variant(QStringLiteral("L'Oréal")), "'L''Oréal'" },
+    { vb::Variant(QStringLiteral("\"x\"")), "'\"x\"'" },
+    { vb::Variant(QString()), "''" },
+    { vb::Variant(vb::DateVB(45323)), "#02/01/2024#" },
+    { vb::Variant(vb::DateVB(45323.5)), "#02/01/2024 12:00:00#" },
+    { vb::Variant(vb::DateVB(0.75)), "#18:00:00#" },
+    { vb::Variant(-1234.5), "-1234.5" },
+    { vb::Variant(0.1), "0.1" },
+    { vb::Variant(1e20), "1E+20" },
+    { vb::Variant(42), "42" },
+    { vb::Variant(true), "True" },
+    { vb::Variant(vb::Null), "Null" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Valeurs, Citations, ::testing::ValuesIn(citations));

@@ -9,12 +9,14 @@
 
 namespace {
 
-struct Resultat {
+struct Resultat
+{
     int statut = -1;
     QString sortie, erreur;
 };
 
-class OutilJetsql : public ::testing::Test {
+class OutilJetsql : public ::testing::Test
+{
 protected:
     Resultat lance(const QStringList& arguments, const QByteArray& entree = {})
     {
@@ -24,15 +26,17 @@ protected:
         p.write(entree);
         p.closeWriteChannel();
         p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError()) };
     }
     void SetUp() override
     {
         ASSERT_TRUE(dossier.isValid());
-        const Resultat r = lance({QStringLiteral("--create"), QStringLiteral("Vurezo.mdb"),
-            QStringLiteral("CREATE TABLE PlanCP (Compte TEXT(15), Nom TEXT(40), Solde CURRENCY, Le DATETIME)"),
+        const Resultat r = lance({ QStringLiteral("--create"), QStringLiteral("Vurezo.mdb"),
+            QStringLiteral(
+                "CREATE TABLE PlanCP (Compte TEXT(15), Nom TEXT(40), Solde CURRENCY, Le DATETIME)"),
             QStringLiteral("INSERT INTO PlanCP VALUES ('411dup', 'Dupont', 12.5, #02/01/2024#)"),
-            QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('4110éric', 'Tab\there')")});
+            QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('4110éric', 'Tab\there')") });
         ASSERT_EQ(r.statut, 0) << r.erreur.toStdString();
     }
     QTemporaryDir dossier;
@@ -40,37 +44,44 @@ protected:
 
 TEST_F(OutilJetsql, ImprimeLesNomsPuisLesLignes)
 {
-    const Resultat r = lance({QStringLiteral("Vurezo.mdb"), QStringLiteral("SELECT * FROM PlanCP ORDER BY Compte")});
+    const Resultat r
+        = lance({ QStringLiteral("Vurezo.mdb"), QStringLiteral("SELECT * FROM PlanCP ORDER BY Compte") });
     EXPECT_EQ(r.statut, 0);
-    EXPECT_EQ(r.sortie, QStringLiteral("Compte\tNom\tSolde\tLe\n4110éric\tTab\\there\t\t\n411dup\tDupont\t12,5\t01/02/2024\n"));
+    EXPECT_EQ(r.sortie,
+        QStringLiteral(
+            "Compte\tNom\tSolde\tLe\n4110éric\tTab\\there\t\t\n411dup\tDupont\t12,5\t01/02/2024\n"));
 }
 
 TEST_F(OutilJetsql, LitLesInstructionsSurLEntree)
 {
-    const Resultat r = lance({QStringLiteral("Vurezo.mdb")},
-        "UPDATE PlanCP SET Nom = 'X' WHERE Compte Like '411D*'\n\nSELECT Nom FROM PlanCP WHERE Compte = '411DUP'\n");
+    const Resultat r = lance({ QStringLiteral("Vurezo.mdb") },
+        "UPDATE PlanCP SET Nom = 'X' WHERE Compte Like '411D*'\n\nSELECT Nom FROM PlanCP WHERE Compte = "
+        "'411DUP'\n");
     EXPECT_EQ(r.statut, 0) << r.erreur.toStdString();
     EXPECT_EQ(r.sortie, QStringLiteral("Nom\nX\n"));
 }
 
 TEST_F(OutilJetsql, ErreurSurLaSortieDErreurAvecUnStatut)
 {
-    const Resultat r = lance({QStringLiteral("Vurezo.mdb"), QStringLiteral("SELECT Compte FROM PlanCP WHERE Compte = = 1")});
+    const Resultat r = lance(
+        { QStringLiteral("Vurezo.mdb"), QStringLiteral("SELECT Compte FROM PlanCP WHERE Compte = = 1") });
     EXPECT_EQ(r.statut, 1);
     EXPECT_TRUE(r.sortie.isEmpty());
     EXPECT_TRUE(r.erreur.startsWith(QStringLiteral("3075 "))) << r.erreur.toStdString();
     EXPECT_EQ(lance({}).statut, 2);
-    EXPECT_EQ(lance({QStringLiteral("Absente.mdb"), QStringLiteral("SELECT 1")}).statut, 1);
+    EXPECT_EQ(lance({ QStringLiteral("Absente.mdb"), QStringLiteral("SELECT 1") }).statut, 1);
 }
 
 TEST_F(OutilJetsql, AttacheUnAutreFichierSousUnNom)
 {
-    ASSERT_EQ(lance({QStringLiteral("--create"), QStringLiteral("Archive.mdb"), QStringLiteral("CREATE TABLE T (X LONG)"),
-                  QStringLiteral("INSERT INTO T VALUES (5)")})
-                  .statut,
+    ASSERT_EQ(
+        lance({ QStringLiteral("--create"), QStringLiteral("Archive.mdb"),
+                  QStringLiteral("CREATE TABLE T (X LONG)"), QStringLiteral("INSERT INTO T VALUES (5)") })
+            .statut,
         0);
-    const Resultat r = lance({QStringLiteral("--attach"), QStringLiteral("Arch=Archive.mdb"), QStringLiteral("Vurezo.mdb"),
-        QStringLiteral("SELECT X FROM [Arch].T"), QStringLiteral("SELECT X + 1 AS Y FROM T IN 'arch'")});
+    const Resultat r = lance(
+        { QStringLiteral("--attach"), QStringLiteral("Arch=Archive.mdb"), QStringLiteral("Vurezo.mdb"),
+            QStringLiteral("SELECT X FROM [Arch].T"), QStringLiteral("SELECT X + 1 AS Y FROM T IN 'arch'") });
     EXPECT_EQ(r.statut, 0) << r.erreur.toStdString();
     EXPECT_EQ(r.sortie, QStringLiteral("X\n5\nY\n6\n"));
 }
@@ -78,15 +89,17 @@ TEST_F(OutilJetsql, AttacheUnAutreFichierSousUnNom)
 TEST_F(OutilJetsql, LExtensionPermetAuShellSqliteDeTrier)
 {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty())
-        GTEST_SKIP() << "sqlite3 absent";
+    if (shell.isEmpty()) GTEST_SKIP() << "sqlite3 absent";
     QProcess p;
     p.setWorkingDirectory(dossier.path());
-    const QString extension = QFileInfo(QStringLiteral(JETSQL_EXTENSION)).absolutePath() + QStringLiteral("/jetsql");
-    p.start(shell, {QStringLiteral("Vurezo.mdb"), QStringLiteral(".load ") + extension,
-                       QStringLiteral("SELECT Compte FROM PlanCP WHERE Compte = '411DUP' ORDER BY Compte")});
+    const QString extension
+        = QFileInfo(QStringLiteral(JETSQL_EXTENSION)).absolutePath() + QStringLiteral("/jetsql");
+    p.start(shell,
+        { QStringLiteral("Vurezo.mdb"), QStringLiteral(".load ") + extension,
+            QStringLiteral("SELECT Compte FROM PlanCP WHERE Compte = '411DUP' ORDER BY Compte") });
     p.waitForFinished(60000);
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("411dup\n")) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("411dup\n"))
+        << p.readAllStandardError().toStdString();
 }
 
 } // namespace
