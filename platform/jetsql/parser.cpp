@@ -217,7 +217,11 @@ namespace {
             Parametre p;
             p.nom = nom();
             int taille = 0;
-            p.type = typeChamp(taille);
+            // Value: a parameter of any type.
+            if (mot("VALUE"))
+                ++m_i;
+            else
+                p.type = typeChamp(taille);
             ins.parametres.push_back(p);
         } while (prendSym(","));
         attendSym(";");

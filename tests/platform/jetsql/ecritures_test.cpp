@@ -155,11 +155,12 @@ TEST_F(Ecritures, DropIndexEtDropTableNommentLaTableExacte)
 TEST_F(Ecritures, ParametresDeclaresPuisNomsInconnusDansLOrdre)
 {
     const QString jet = QStringLiteral(
-        "PARAMETERS [Le compte] Text, [Du] DateTime; SELECT Numero FROM Ecritures "
+        "PARAMETERS [Le compte] Text, [Du] DateTime, Libre Value; SELECT Numero FROM Ecritures "
         "WHERE Compte = [le compte] AND Date >= Du AND Sens = [Forms]![F]![Sens] ORDER BY Numero");
     const Statement st = translate(jet, schema);
     EXPECT_EQ(st.parametres,
-        (QStringList { QStringLiteral("Le compte"), QStringLiteral("Du"), QStringLiteral("Forms.F.Sens") }));
+        (QStringList { QStringLiteral("Le compte"), QStringLiteral("Du"), QStringLiteral("Libre"),
+            QStringLiteral("Forms.F.Sens") }));
     EXPECT_EQ(st.typesParametres.value(0), TypeTexte);
     EXPECT_EQ(st.typesParametres.value(1), TypeDate);
     EXPECT_EQ(lignes(QStringLiteral(
