@@ -108,6 +108,15 @@ TEST_F(Menus, LaBarreDeMenusPrendSaPlaceDansLaFenetre)
     EXPECT_FALSE(f->Contexte.Visible());
 }
 
+TEST_F(Menus, UnCheminDeTouchesRejoueLeMenu)
+{
+    // Opened by its accelerator, a menu highlights its first item, as on Windows.
+    pilote.envoie("%(u){ENTER}");
+    EXPECT_EQ(f->journal, QStringList({ "Util 0" }));
+    pilote.envoie("%(u){DOWN}{RIGHT}{RIGHT}{ENTER}");
+    EXPECT_EQ(f->journal, QStringList({ "Util 0", "UtilB 0" }));
+}
+
 TEST_F(Menus, MenuContextuelEnUnPoint)
 {
     QTimer::singleShot(0, [] {
