@@ -47,6 +47,17 @@ double meilleur(int fois, const std::function<void()>& f)
     return m;
 }
 
+// Both, in turns, so that a change of the machine's load falls on both alike.
+std::pair<double, double> paire(int fois, const std::function<void()>& couche, const std::function<void()>& brut)
+{
+    double a = 1e300, b = 1e300;
+    for (int i = 0; i < fois; ++i) {
+        a = std::min(a, meilleur(1, couche));
+        b = std::min(b, meilleur(1, brut));
+    }
+    return {a, b};
+}
+
 void ligne(const char* nom, double couche, double sqlite, double cible)
 {
     const double r = couche / sqlite;
@@ -105,6 +116,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const long n = argc > 1 ? std::atol(argv[1]) : 1000000;
+    // A second argument runs one measure alone (for a profiler): ajouts, seek, parcours, somme.
+    const QString seul = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    auto mesure = [&](const char* nom) { return seul.isEmpty() || seul == QLatin1String(nom); };
     const int ajouts = 100000, seeks = 100000;
     QTemporaryDir dir;
     try {
@@ -151,22 +165,23 @@ int main(int argc, char** argv)
             sqlite3_finalize(s);
             exec(brut, "COMMIT");
         });
-        ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.5);
+        if (mesure("ajouts"))
+            ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.5);
 
         // 2. Seek "=" on the two-field index.
         dao::Recordset rs = da.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
         rs.setIndex(QStringLiteral("PieceLigne"));
         double somme1 = 0, somme2 = 0;
-        const double sCouche = meilleur(3, [&] {
+        auto seekCouche = [&] {
             for (int i = 0; i < seeks; ++i) {
                 const int k = (i * 7919) % ajouts;
                 rs.Seek(QStringLiteral("="), k / 4, static_cast<short>(k % 4));
                 somme1 += vb::CDbl(rs(QStringLiteral("Debit")).Value());
             }
-        });
+        };
         sqlite3_stmt* sk = prepare(brut, "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
                                          "FROM Ecritures WHERE Piece = ?1 AND Ligne = ?2 LIMIT 1");
-        const double sBrut = meilleur(3, [&] {
+        auto seekBrut = [&] {
             for (int i = 0; i < seeks; ++i) {
                 const int k = (i * 7919) % ajouts;
                 sqlite3_bind_int(sk, 1, k / 4);
@@ -183,9 +198,11 @@ int main(int argc, char** argv)
                 }
                 sqlite3_reset(sk);
             }
-        });
+        };
+        const auto [sCouche, sBrut] = mesure("seek") ? paire(5, seekCouche, seekBrut) : std::pair<double, double>();
         sqlite3_finalize(sk);
-        ligne("100 000 Seek \"=\" sur un index de deux champs", sCouche, sBrut, 1.5);
+        if (mesure("seek"))
+            ligne("100 000 Seek \"=\" sur un index de deux champs", sCouche, sBrut, 1.5);
         rs.Close();
         sqlite3_close(brut);
         da.Close();
@@ -214,9 +231,11 @@ int main(int argc, char** argv)
 
         // 3. A MoveNext walk, reading the amounts of each row.
         for (int genre : {dao::dbOpenTable, dao::dbOpenForwardOnly}) {
+            if (!mesure("parcours"))
+                break;
             double t1 = 0;
             long avant = 0, apres = 0;
-            const double wCouche = meilleur(3, [&] {
+            auto walkCouche = [&] {
                 dao::Recordset w = genre == dao::dbOpenTable
                                        ? dg.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable)
                                        : dg.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures"), dao::dbOpenForwardOnly);
@@ -230,9 +249,9 @@ int main(int argc, char** argv)
                         avant = rssKo();
                 }
                 apres = rssKo();
-            });
+            };
             double t2 = 0;
-            const double wBrut = meilleur(3, [&] {
+            auto walkBrut = [&] {
                 sqlite3_stmt* s = prepare(brut, "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
                                                 "FROM Ecritures");
                 while (sqlite3_step(s) == SQLITE_ROW) {
@@ -244,7 +263,8 @@ int main(int argc, char** argv)
                     (void)a;
                 }
                 sqlite3_finalize(s);
-            });
+            };
+            const auto [wCouche, wBrut] = paire(5, walkCouche, walkBrut);
             ligne(genre == dao::dbOpenTable ? "MoveNext sur toute la table (table-type)"
                                             : "MoveNext sur toute la table (forward-only)",
                   wCouche, wBrut, 1.5);
@@ -252,19 +272,21 @@ int main(int argc, char** argv)
         }
 
         // 4. A grouped SUM through OpenRecordset, against the statement written for SQLite.
-        const double gCouche = meilleur(3, [&] {
+        auto sommeCouche = [&] {
             dao::Recordset g = dg.OpenRecordset(
                 QStringLiteral("SELECT Compte, Sum(Debit) AS D, Sum(Credit) AS C FROM Ecritures GROUP BY Compte"),
                 dao::dbOpenSnapshot);
             while (!g.Eof())
                 g.MoveNext();
-        });
-        const double gBrut = meilleur(3, [&] {
+        };
+        auto sommeBrut = [&] {
             sqlite3_stmt* s = prepare(brut, "SELECT Compte, sum(Debit), sum(Credit) FROM Ecritures GROUP BY Compte");
             while (sqlite3_step(s) == SQLITE_ROW) { }
             sqlite3_finalize(s);
-        });
-        ligne("SUM groupé sur toutes les lignes", gCouche, gBrut, 1.1);
+        };
+        const auto [gCouche, gBrut] = mesure("somme") ? paire(5, sommeCouche, sommeBrut) : std::pair<double, double>();
+        if (mesure("somme"))
+            ligne("SUM groupé sur toutes les lignes", gCouche, gBrut, 1.1);
         sqlite3_close(brut);
         std::printf("(%ld lignes ; contrôle %g %g)\n", n, somme1, somme2);
     } catch (const vb::Erreur& e) {

@@ -266,6 +266,7 @@ struct Magasin {
     std::vector<int> types;
     std::deque<Ligne> lignes;
     long decalage = 0; // position of lignes[0] (forward-only drops the rows it has passed)
+    Ligne recyclee;    // the last row dropped, whose storage the next row reuses
     long total() const { return decalage + static_cast<long>(lignes.size()); }
     bool avance(BaseImpl& b, quint64 generation); // reads one more row; false at the end
     void vide(BaseImpl& b, quint64 generation);
@@ -337,7 +338,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     void rafraichitSiPerime();
 
     void deplace(int quoi); // 0 first, 1 last, 2 next, 3 previous
-    void surLigne(Ligne&& l);
+    void surLigne(Ligne& l);
     void horsLigne(bool auDebut);
     void allerSignet(const QByteArray& signet);
     QByteArray signetDe(const Ligne& l, long p) const;

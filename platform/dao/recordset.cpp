@@ -78,7 +78,9 @@ bool Magasin::avance(BaseImpl& b, quint64 empreinte)
         return false;
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
-        Ligne l;
+        Ligne l = std::move(recyclee);
+        l.valeurs.clear();
+        l.supprimee = false;
         const int debut = avecRowid ? 1 : 0;
         if (avecRowid)
             l.rowid = sqlite3_column_int64(stmt, 0);
@@ -366,12 +368,15 @@ bool RecordsetImpl::chargeTable(const QString& where, const QList<vb::Variant>& 
     Curseur s(base->prepare(sql));
     for (int i = 0; i < valeurs.size(); ++i)
         lie(s, i + 1, valeurs[i]);
-    page.clear();
+    // The rows of the last page are overwritten in place: a walk allocates no row.
+    size_t n = 0;
     pagePos = 0;
     while (base->pas(s, tableBase, false) == SQLITE_ROW) {
-        page.emplace_back();
-        ligneDepuis(s, page.back());
+        if (n == page.size())
+            page.emplace_back();
+        ligneDepuis(s, page[n++]);
     }
+    page.resize(n);
     pageGeneration = base->generation;
     pageAge.start();
     return !page.empty();
@@ -469,7 +474,8 @@ bool RecordsetImpl::atteint(long p)
     if (p < mag->decalage)
         return false;
     if (mag->total() <= p && mag->stmt) {
-        const quint64 e = base->empreinte();
+        // Only a dynaset checks its rows against the file's changes.
+        const quint64 e = type == dbOpenDynaset ? base->empreinte() : 0;
         while (mag->total() <= p && mag->avance(*base, e)) { }
     }
     return p < mag->total();
@@ -496,6 +502,7 @@ void RecordsetImpl::placeMateriel(long p)
     bof = eof = false;
     if (type == dbOpenForwardOnly)
         while (mag->decalage < pos) {
+            mag->recyclee = std::move(mag->lignes.front());
             mag->lignes.pop_front();
             ++mag->decalage;
         }
@@ -599,7 +606,7 @@ void RecordsetImpl::deplace(int quoi)
     if (quoi == 0 || quoi == 1) {
         lot = 8;
         if (chargeTable(QString(), {}, quoi == 1, quoi == 1 ? 1 : lot)) {
-            surLigne(std::move(page[0]));
+            surLigne(page[0]);
             pagePos = 1;
             if (quoi == 1)
                 page.clear();
@@ -621,7 +628,7 @@ void RecordsetImpl::deplace(int quoi)
     }
     if (suivant && pagePos < page.size() && pageGeneration == base->generation
         && pageAge.elapsed() < DBEngine().pageTimeout) {
-        surLigne(std::move(page[pagePos++]));
+        surLigne(page[pagePos++]);
         return;
     }
     QList<vb::Variant> valeurs;
@@ -629,7 +636,7 @@ void RecordsetImpl::deplace(int quoi)
                                      true, courante.rowid, valeurs);
     lot = suivant ? std::min(lot * 2, 512) : 8;
     if (chargeTable(w, valeurs, !suivant, suivant ? lot : 1)) {
-        surLigne(std::move(page[0]));
+        surLigne(page[0]);
         pagePos = 1;
     } else {
         horsLigne(!suivant);
@@ -638,9 +645,9 @@ void RecordsetImpl::deplace(int quoi)
         page.clear();
 }
 
-void RecordsetImpl::surLigne(Ligne&& l)
+void RecordsetImpl::surLigne(Ligne& l)
 {
-    courante = std::move(l);
+    std::swap(courante, l); // the page keeps the old row's storage for the next page
     aCourante = true;
     bof = eof = false;
 }
@@ -679,7 +686,7 @@ void RecordsetImpl::allerSignet(const QByteArray& signet)
         l.valeurs.resize(colonnes.size());
         if (!relitLigne(l))
             leveJet(3167);
-        surLigne(std::move(l));
+        surLigne(l);
         page.clear();
         return;
     }
@@ -825,7 +832,7 @@ void RecordsetImpl::seek(const QString& comparaison, const QList<vb::Variant>& c
     if (noMatch)
         horsLigne(versLArriere);
     else
-        surLigne(std::move(page[0]));
+        surLigne(page[0]);
     page.clear();
 }
 

@@ -46,17 +46,20 @@ void lie(sqlite3_stmt* s, int i, const vb::Variant& v)
 
 namespace {
 
-vb::Variant selonStockage(sqlite3_stmt* s, int col)
+QString texteDe(sqlite3_value* v)
 {
-    switch (sqlite3_column_type(s, col)) {
-    case SQLITE_INTEGER: return vb::Variant(static_cast<long long>(sqlite3_column_int64(s, col)));
-    case SQLITE_FLOAT: return vb::Variant(sqlite3_column_double(s, col));
-    case SQLITE_TEXT:
-        return vb::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
-                                             sqlite3_column_bytes(s, col)));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+vb::Variant selonStockage(sqlite3_value* v, int stockage)
+{
+    switch (stockage) {
+    case SQLITE_INTEGER: return vb::Variant(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return vb::Variant(sqlite3_value_double(v));
+    case SQLITE_TEXT: return vb::Variant(texteDe(v));
     case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(s, col);
-        return vb::Variant::bytes(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(s, col)));
+        const void* p = sqlite3_value_blob(v);
+        return vb::Variant::bytes(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(v)));
     }
     default: return vb::Variant(vb::Null);
     }
@@ -66,56 +69,55 @@ vb::Variant selonStockage(sqlite3_stmt* s, int col)
 
 vb::Variant lit(sqlite3_stmt* s, int col, int type)
 {
-    const int stockage = sqlite3_column_type(s, col);
+    // One look-up of the column, then the value's own accessors: this runs for every
+    // column of every row read.
+    sqlite3_value* v = sqlite3_column_value(s, col);
+    const int stockage = sqlite3_value_type(v);
     if (stockage == SQLITE_NULL)
         return vb::Variant(vb::Null);
     const bool nombre = stockage == SQLITE_INTEGER || stockage == SQLITE_FLOAT;
     switch (type) {
     case dbBoolean:
         if (nombre)
-            return vb::Variant(sqlite3_column_int64(s, col) != 0);
+            return vb::Variant(sqlite3_value_int64(v) != 0);
         break;
     case dbByte:
         if (nombre)
-            return vb::Variant(static_cast<unsigned char>(sqlite3_column_int64(s, col)));
+            return vb::Variant(static_cast<unsigned char>(sqlite3_value_int64(v)));
         break;
     case dbInteger:
         if (nombre)
-            return vb::Variant(static_cast<short>(sqlite3_column_int64(s, col)));
+            return vb::Variant(static_cast<short>(sqlite3_value_int64(v)));
         break;
     case dbLong:
         if (nombre)
-            return vb::Variant(static_cast<long long>(sqlite3_column_int64(s, col)));
+            return vb::Variant(static_cast<long long>(sqlite3_value_int64(v)));
         break;
     case dbCurrency:
         if (nombre)
-            return vb::Variant(vb::Currency::fromRaw(std::llround(sqlite3_column_double(s, col) * 10000.0)));
+            return vb::Variant(vb::Currency::fromRaw(std::llround(sqlite3_value_double(v) * 10000.0)));
         break;
     case dbSingle:
         if (nombre)
-            return vb::Variant(static_cast<float>(sqlite3_column_double(s, col)));
+            return vb::Variant(static_cast<float>(sqlite3_value_double(v)));
         break;
     case dbDouble:
     case dbDecimal:
         if (nombre)
-            return vb::Variant(sqlite3_column_double(s, col));
+            return vb::Variant(sqlite3_value_double(v));
         break;
     case dbDate:
         if (nombre)
-            return vb::Variant::date(sqlite3_column_double(s, col));
+            return vb::Variant::date(sqlite3_value_double(v));
         break;
     case dbText:
     case dbMemo:
     case dbGUID:
-        if (stockage == SQLITE_TEXT)
-            return vb::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
-                                                 sqlite3_column_bytes(s, col)));
-        if (nombre) // a number stored in a text column reads back as its text
-            return vb::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col))));
-        break;
+        // A number stored in a text column reads back as its text.
+        return vb::Variant(texteDe(v));
     default: break;
     }
-    return selonStockage(s, col);
+    return selonStockage(v, stockage);
 }
 
 vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c)
