@@ -9,7 +9,8 @@ namespace core {
 
 namespace {
 
-    struct Entree {
+    struct Entree
+    {
         std::initializer_list<int> numeros;
         const char* texte;
         bool fatal;
@@ -26,7 +27,8 @@ namespace {
     {
         static const QHash<int, ConseilErreur> conseils = [] {
             const Entree entrees[] = {
-                { { 5 }, "Type incompatible.@@Si le problème persiste, contactez le service technique.", true },
+                { { 5 }, "Type incompatible.@@Si le problème persiste, contactez le service technique.",
+                    true },
                 { { 7 },
                     "Mémoire insuffisante.@@"
                     "La machine n'a plus assez de ressources pour faire fonctionner le produit.@"
@@ -38,7 +40,8 @@ namespace {
                     true },
                 { { 53, 623 }, "Fichier non trouvé.", true },
                 { { 57, 3040 }, "Problème de lecture ou d'écriture.", true },
-                { { 61, 3026, 3183 }, "Votre disque ou votre répertoire est saturé.@Libérez de la place sur votre disque.",
+                { { 61, 3026, 3183 },
+                    "Votre disque ou votre répertoire est saturé.@Libérez de la place sur votre disque.",
                     true },
                 { { 67, 75, 3025, 3037, 3042, 3048 },
                     "Vérifiez le nombre de fichier définis dans votre config.sys (Files = xx),"
@@ -68,7 +71,8 @@ namespace {
                 { { 626 }, "Fin de fichier.", false },
                 { { 627, 630, 632, 636, 3020, 3023, 3027, 3034 }, "Opération non autorisée.", true },
                 { { 3021 }, "Pas d'enregistrement courant.", false },
-                { { 3036 }, "Votre base a atteint sa taille maximale.@Veuillez réaliser une purge de vos données.",
+                { { 3036 },
+                    "Votre base a atteint sa taille maximale.@Veuillez réaliser une purge de vos données.",
                     true },
                 { { 3043 },
                     "Impossible de lire ou d'écrire@@"
@@ -82,7 +86,9 @@ namespace {
                     "Attendez que l'enregistrement soit libre.@",
                     false },
                 { { 3050 }, "Sortez de l'application, SHARE.EXE n'a pas été chargé.", true },
-                { { 3052 }, "Le nombre de fichiers vérouillés définis par SHARE@est incorrect. Vérifier le paramètre /L",
+                { { 3052 },
+                    "Le nombre de fichiers vérouillés définis par SHARE@est incorrect. Vérifier le paramètre "
+                    "/L",
                     true },
                 { { 3056 }, "La base ne peut être réparée.@Restaurez votre dernière sauvegarde.", true },
             };
@@ -105,8 +111,7 @@ ConseilErreur ConseilPourErreur(int numero, const QString& description)
         return { indice.isEmpty() ? kIndice : indice, true };
     }
     const auto trouve = table().constFind(numero);
-    if (trouve != table().constEnd())
-        return *trouve;
+    if (trouve != table().constEnd()) return *trouve;
     return { (description.isEmpty() ? QStringLiteral("Problème de fichiers ou de matériel") : description)
             + QLatin1Char('.'),
         true };

@@ -6,7 +6,8 @@
 
 namespace core {
 
-struct ConseilErreur {
+struct ConseilErreur
+{
     QString texte; // in the message language ("@" line breaks)
     bool fatal = true;
 };

@@ -8,9 +8,18 @@ namespace {
     Messages g_messages;
 }
 
-Programme& programme() { return g_programme; }
-DossierOuvert& dossier() { return g_dossier; }
-Messages& messages() { return g_messages; }
+Programme& programme()
+{
+    return g_programme;
+}
+DossierOuvert& dossier()
+{
+    return g_dossier;
+}
+Messages& messages()
+{
+    return g_messages;
+}
 
 void reinitialiseEtat()
 {

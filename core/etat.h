@@ -7,7 +7,8 @@
 namespace core {
 
 // Start-up values: folders, command line and the identity read from the resource package.
-struct Programme {
+struct Programme
+{
     QString RepProgramme; // program folder, without a trailing "\"
     QString RepDonnees; // data folder, with its trailing "\"
     QString FichierIni; // RepDonnees + "VUREZO.ini"
@@ -35,7 +36,8 @@ struct Programme {
 };
 
 // The open company, as far as the core services read it.
-struct DossierOuvert {
+struct DossierOuvert
+{
     QString CodeDossier;
     QString RaisonSocialeDossier;
     QString RepDossier; // with its trailing "\"; empty while no company is open
@@ -45,7 +47,8 @@ struct DossierOuvert {
 };
 
 // Messages and the error handler.
-struct Messages {
+struct Messages
+{
     // Inside the automation server, boxes show only while this is true.
     bool AffichageMessages = false;
     // When not empty, the advice of error 9.

@@ -19,10 +19,8 @@ namespace {
     QFileInfo infoLocale(const QString& chemin)
     {
         QString c = chemin.trimmed();
-        if (c.endsWith(kAntislash))
-            c.chop(1);
-        if (c.isEmpty())
-            return {};
+        if (c.endsWith(kAntislash)) c.chop(1);
+        if (c.isEmpty()) return {};
         return QFileInfo(win::cheminLinux(c));
     }
 } // namespace
@@ -33,7 +31,10 @@ bool FichierExisteBrut(const QString& chemin)
     return !info.filePath().isEmpty() && info.isFile();
 }
 
-bool FichierExiste(const QString& chemin) { return FichierExisteBrut(chemin); }
+bool FichierExiste(const QString& chemin)
+{
+    return FichierExisteBrut(chemin);
+}
 
 bool EstRepertoire(const QString& chemin)
 {
@@ -41,54 +42,52 @@ bool EstRepertoire(const QString& chemin)
     return !info.filePath().isEmpty() && info.isDir();
 }
 
-bool DossierExiste(const QString& chemin) { return EstRepertoire(chemin); }
+bool DossierExiste(const QString& chemin)
+{
+    return EstRepertoire(chemin);
+}
 
 QString AvecAntislash(const QString& chemin)
 {
     QString c = chemin.trimmed();
-    if (!c.endsWith(kAntislash))
-        c += kAntislash;
+    if (!c.endsWith(kAntislash)) c += kAntislash;
     return c;
 }
 
 QString SansAntislash(const QString& chemin)
 {
     QString c = chemin.trimmed();
-    if (c.endsWith(kAntislash))
-        c.chop(1);
+    if (c.endsWith(kAntislash)) c.chop(1);
     return c;
 }
 
 QString NomFichierSeul(const QString& chemin)
 {
-    if (chemin.trimmed().isEmpty())
-        return {};
+    if (chemin.trimmed().isEmpty()) return {};
     return chemin.mid(chemin.lastIndexOf(kAntislash) + 1);
 }
 
 QString CheminSansFichier(const QString& chemin)
 {
-    if (chemin.trimmed().isEmpty())
-        return {};
-    if (!chemin.contains(QLatin1Char('.')))
-        return chemin;
+    if (chemin.trimmed().isEmpty()) return {};
+    if (!chemin.contains(QLatin1Char('.'))) return chemin;
     return chemin.left(chemin.lastIndexOf(kAntislash) + 1);
 }
 
 QString CheminParent(const QString& chemin)
 {
-    if (chemin.trimmed().isEmpty())
-        return {};
+    if (chemin.trimmed().isEmpty()) return {};
     const qsizetype dernier = chemin.lastIndexOf(kAntislash);
-    if (dernier <= 0)
-        return {};
+    if (dernier <= 0) return {};
     const qsizetype avantDernier = chemin.lastIndexOf(kAntislash, dernier - 1);
-    if (avantDernier < 0)
-        return {};
+    if (avantDernier < 0) return {};
     return chemin.left(avantDernier + 1);
 }
 
-QString CheminCourt(const QString& chemin) { return win::GetShortPathName(chemin).left(255); }
+QString CheminCourt(const QString& chemin)
+{
+    return win::GetShortPathName(chemin).left(255);
+}
 
 QString CheminLocalPartage(const QString& chemin)
 {
@@ -99,30 +98,29 @@ QString CheminLocalPartage(const QString& chemin)
 
 QString RemplaceTexte(const QString& texte, const QString& cherche, const QString& remplace)
 {
-    if (cherche.isEmpty())
-        return texte;
+    if (cherche.isEmpty()) return texte;
     QString resultat = texte;
     return resultat.replace(cherche, remplace, Qt::CaseSensitive);
 }
 
 bool CreeArborescence(const QString& dossier)
 {
-    if (dossier.trimmed().isEmpty())
-        return false;
+    if (dossier.trimmed().isEmpty()) return false;
     const QString parent = CheminParent(dossier);
-    if (!parent.isEmpty() && !DossierExiste(parent) && !CreeArborescence(parent))
-        return false;
+    if (!parent.isEmpty() && !DossierExiste(parent) && !CreeArborescence(parent)) return false;
     return win::CreateDirectory(SansAntislash(dossier));
 }
 
-bool CreeDossierComplet(const QString& dossier) { return CreeArborescence(dossier); }
+bool CreeDossierComplet(const QString& dossier)
+{
+    return CreeArborescence(dossier);
+}
 
 bool CopieFichier(const QString& source, const QString& destination, bool creeDossier)
 {
     const QString dossier = CheminSansFichier(destination);
     if (!dossier.isEmpty() && !DossierExiste(dossier)) {
-        if (!creeDossier || !CreeArborescence(dossier))
-            return false;
+        if (!creeDossier || !CreeArborescence(dossier)) return false;
     }
     return win::CopyFile(source, destination, false);
 }
@@ -134,18 +132,14 @@ bool DeplaceFichier(const QString& source, const QString& destination)
 
 QString LitFichier(const QString& chemin, bool brut)
 {
-    if (chemin.isEmpty())
-        return {};
+    if (chemin.isEmpty()) return {};
     const std::optional<QByteArray> octets = win::litFichierOctets(chemin);
-    if (!octets)
-        return {};
+    if (!octets) return {};
     const QString texte = codepage::fromCp1252(*octets);
-    if (brut)
-        return texte;
+    if (brut) return texte;
     QStringList lignes;
     for (const QString& ligne : texte.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        if (!ligne.isEmpty())
-            lignes.append(ligne);
+        if (!ligne.isEmpty()) lignes.append(ligne);
     }
     return lignes.join(QStringLiteral("\r\n"));
 }
@@ -165,8 +159,7 @@ void DatesFichier(const QString& chemin, vb::DateVB& creation, vb::DateVB& acces
 {
     try {
         const std::optional<win::TempsFichier> temps = win::GetFileTime(chemin);
-        if (!temps)
-            return;
+        if (!temps) return;
         const vb::DateVB cree = vb::depuisQDateTime(temps->creation);
         const vb::DateVB lu = vb::depuisQDateTime(temps->dernierAcces);
         const vb::DateVB ecrit = vb::depuisQDateTime(temps->derniereEcriture);
@@ -188,10 +181,10 @@ vb::DateVB DateDepuisHeureFichier(std::uint64_t heureFichier)
 {
     // 11644473600 seconds lie between 01/01/1601 and 01/01/1970.
     constexpr std::int64_t kEcartSecondes = 11644473600LL;
-    const std::int64_t millisecondes = static_cast<std::int64_t>(heureFichier / 10000) - kEcartSecondes * 1000;
+    const std::int64_t millisecondes
+        = static_cast<std::int64_t>(heureFichier / 10000) - kEcartSecondes * 1000;
     const QDateTime universel = QDateTime::fromMSecsSinceEpoch(millisecondes, Qt::UTC);
-    if (!universel.isValid())
-        return {};
+    if (!universel.isValid()) return {};
     try {
         return vb::depuisQDateTime(universel.toLocalTime());
     } catch (...) {
@@ -211,19 +204,19 @@ QString RepertoireFichiersCommuns()
 
 QString RepertoireProgrammes()
 {
-    return LitRegistre(
-        HKEY_LOCAL_MACHINE, kCleWindows, QStringLiteral("ProgramFilesDir"), QStringLiteral("C:\\Program Files"));
+    return LitRegistre(HKEY_LOCAL_MACHINE, kCleWindows, QStringLiteral("ProgramFilesDir"),
+        QStringLiteral("C:\\Program Files"));
 }
 
 QString FiltreDialogue(bool enregistrer, const QString& extension)
 {
     const QString tous = QStringLiteral("Tous les fichiers (*.*)|*.*");
-    const bool sansExtension = extension.isEmpty() || extension == QLatin1String("*") || extension == QLatin1String("*.*");
-    if (!enregistrer && sansExtension)
-        return tous;
+    const bool sansExtension
+        = extension.isEmpty() || extension == QLatin1String("*") || extension == QLatin1String("*.*");
+    if (!enregistrer && sansExtension) return tous;
     const QString minuscules = extension.toLower();
-    const QString filtre = QStringLiteral("Fichiers ") + extension.toUpper() + QStringLiteral(" (*.") + minuscules
-        + QStringLiteral(")|*.") + minuscules;
+    const QString filtre = QStringLiteral("Fichiers ") + extension.toUpper() + QStringLiteral(" (*.")
+        + minuscules + QStringLiteral(")|*.") + minuscules;
     return enregistrer ? filtre : filtre + QLatin1Char('|') + tous;
 }
 

@@ -22,8 +22,7 @@ namespace {
             const QString cible = win::cheminLinux(enUsage);
             const QString source = win::cheminLinux(fichier);
             // A failed move leaves the plain file; the ".TXT" name then starts empty.
-            if (!QFileInfo::exists(cible) && QFileInfo(source).isFile())
-                QFile::rename(source, cible);
+            if (!QFileInfo::exists(cible) && QFileInfo(source).isFile()) QFile::rename(source, cible);
         }
         return enUsage;
     }
@@ -35,7 +34,8 @@ namespace {
         return retour.left(n);
     }
 
-    void ecritDans(const QString& fichier, const QString& section, const QString& cle, const vb::Variant& valeur)
+    void ecritDans(
+        const QString& fichier, const QString& section, const QString& cle, const vb::Variant& valeur)
     {
         QString texte;
         try {
@@ -55,8 +55,8 @@ QString NomIniTxt(const QString& fichier)
     return fichier;
 }
 
-qint32 LitProfil(const QString& section, const QString& cle, const QString& defaut, QString& retour, qint32 taille,
-    const QString& fichier)
+qint32 LitProfil(const QString& section, const QString& cle, const QString& defaut, QString& retour,
+    qint32 taille, const QString& fichier)
 {
     return win::GetPrivateProfileString(section, cle, defaut, retour, taille, prepareFichier(fichier));
 }
@@ -66,7 +66,10 @@ qint32 EcritProfil(const QString& section, const QString& cle, const QString& va
     return win::WritePrivateProfileString(section, cle, valeur, prepareFichier(fichier)) ? 1 : 0;
 }
 
-QString LitIni(const QString& section, const QString& cle) { return litDans(programme().FichierIni, section, cle); }
+QString LitIni(const QString& section, const QString& cle)
+{
+    return litDans(programme().FichierIni, section, cle);
+}
 
 void EcritIni(const QString& section, const QString& cle, const vb::Variant& valeur)
 {

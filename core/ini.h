@@ -15,8 +15,8 @@ QString NomIniTxt(const QString& fichier);
 
 // Reads as the Windows profile reader does, into `retour`, at most taille - 1 characters;
 // returns how many were written there.
-qint32 LitProfil(const QString& section, const QString& cle, const QString& defaut, QString& retour, qint32 taille,
-    const QString& fichier);
+qint32 LitProfil(const QString& section, const QString& cle, const QString& defaut, QString& retour,
+    qint32 taille, const QString& fichier);
 // Writes the value, creating the file, the section or the key as needed; non-zero on success.
 qint32 EcritProfil(const QString& section, const QString& cle, const QString& valeur, const QString& fichier);
 

@@ -39,36 +39,41 @@ void OuvreJournalLocal(const QString& cheminLocal)
     FermeJournal();
     auto fichier = std::make_unique<QFile>(cheminLocal);
     // A journal that cannot be opened leaves the handle unusable: the writes then do nothing.
-    if (fichier->open(QIODevice::ReadWrite))
-        g_journal = std::move(fichier);
+    if (fichier->open(QIODevice::ReadWrite)) g_journal = std::move(fichier);
 }
 
-void OuvreJournal() { OuvreJournalLocal(win::cheminLinux(CheminJournal())); }
+void OuvreJournal()
+{
+    OuvreJournalLocal(win::cheminLinux(CheminJournal()));
+}
 
-bool JournalOuvert() { return g_journal != nullptr; }
+bool JournalOuvert()
+{
+    return g_journal != nullptr;
+}
 
 void EcritJournal(const QString& texte)
 {
-    if (!g_journal)
-        return;
-    const QByteArray ligne = codepage::toCp1252(horodatage() + QLatin1Char(' ') + texte) + QByteArrayLiteral("\r\n");
+    if (!g_journal) return;
+    const QByteArray ligne
+        = codepage::toCp1252(horodatage() + QLatin1Char(' ') + texte) + QByteArrayLiteral("\r\n");
     QFile& f = *g_journal;
     if (f.size() > kTailleMaxJournal) {
         // The kept part may begin in the middle of a line, as it always has.
-        if (!f.seek(f.size() - kTailleGardeeJournal))
-            return;
+        if (!f.seek(f.size() - kTailleGardeeJournal)) return;
         const QByteArray garde = f.read(kTailleGardeeJournal);
-        if (garde.size() != kTailleGardeeJournal || !f.resize(0) || !f.seek(0))
-            return;
+        if (garde.size() != kTailleGardeeJournal || !f.resize(0) || !f.seek(0)) return;
         f.write(garde + ligne);
     } else {
-        if (!f.seek(f.size()))
-            return;
+        if (!f.seek(f.size())) return;
         f.write(ligne);
     }
     f.flush();
 }
 
-void FermeJournal() { g_journal.reset(); }
+void FermeJournal()
+{
+    g_journal.reset();
+}
 
 } // namespace core

@@ -14,8 +14,7 @@ TexteMessage AnalyseTexteMessage(const QString& message)
     } else if (reste.front() == u'?') {
         resultat.icone = IconeMessage::Question;
     }
-    if (resultat.icone != IconeMessage::Aucune && !reste.isEmpty())
-        reste.remove(0, 1);
+    if (resultat.icone != IconeMessage::Aucune && !reste.isEmpty()) reste.remove(0, 1);
     qsizetype bips = 0;
     while (bips < reste.size() && reste.at(bips) == u'#')
         ++bips;

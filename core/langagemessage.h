@@ -10,14 +10,16 @@ namespace core {
 
 enum class IconeMessage { Aucune = 0, Avertissement = 1, Information = 2, Question = 3 };
 
-struct TexteMessage {
+struct TexteMessage
+{
     IconeMessage icone = IconeMessage::Aucune;
     int bips = 0;
     // The text as the user reads it: line breaks as "\n", "&" as itself.
     QString texte;
 };
 
-struct BoutonMessage {
+struct BoutonMessage
+{
     QString legende; // as shown, "&" before the accelerator letter
     bool defaut = false; // has the focus when the box opens: Enter presses it
     bool echap = false; // pressed by Escape and by the title bar's close

@@ -33,10 +33,8 @@ vb::Variant DateSiecle(const vb::Variant& valeur)
         if (valeur.kind() == vb::Kind::Date || (valeur.isString() && vb::IsDate(valeur))) {
             const vb::DateVB date = vb::CDate(valeur);
             const int annee = vb::decompose(date).annee;
-            if (annee % 100 >= 30 && annee >= 2000 && annee < 2100)
-                return avecAnnees(date, -100);
-            if (annee % 100 < 30 && annee >= 1900 && annee < 2000)
-                return avecAnnees(date, 100);
+            if (annee % 100 >= 30 && annee >= 2000 && annee < 2100) return avecAnnees(date, -100);
+            if (annee % 100 < 30 && annee >= 1900 && annee < 2000) return avecAnnees(date, 100);
             return vb::Variant(date);
         }
         // The one day a 1900 reading of a two-digit year rejects.
@@ -78,8 +76,7 @@ double ValDecimale(const vb::Variant& valeur)
         const QString texte = vb::CStr(valeur);
         QString nettoye = texte.trimmed();
         const qsizetype virgule = nettoye.indexOf(QLatin1Char(','));
-        if (virgule < 0)
-            return vb::Val(texte);
+        if (virgule < 0) return vb::Val(texte);
         nettoye[virgule] = QLatin1Char('.');
         return vb::Val(nettoye);
     } catch (const vb::Erreur&) {
@@ -91,8 +88,7 @@ QString NumTexte(const vb::Variant& valeur)
 {
     QString texte = vb::CStr(vb::Variant(ValNum(valeur)));
     const qsizetype virgule = texte.indexOf(QLatin1Char(','));
-    if (virgule >= 0)
-        texte[virgule] = QLatin1Char('.');
+    if (virgule >= 0) texte[virgule] = QLatin1Char('.');
     return texte;
 }
 
@@ -101,26 +97,26 @@ bool EstVide(const vb::Variant& valeur)
     return valeur.isNull() || valeur.isEmpty() || (valeur.isString() && valeur.texteBrut().isEmpty());
 }
 
-vb::Variant SansNull(const vb::Variant& valeur) { return valeur.isNull() ? vb::Variant(QString()) : valeur; }
+vb::Variant SansNull(const vb::Variant& valeur)
+{
+    return valeur.isNull() ? vb::Variant(QString()) : valeur;
+}
 
 int NombreElements(const QString& liste, const QString& separateur)
 {
-    if (liste.isEmpty())
-        return 0;
+    if (liste.isEmpty()) return 0;
     return static_cast<int>(liste.count(separateurDe(separateur))) + 1;
 }
 
 QString ElementListe(const QString& liste, int numero, const QString& separateur)
 {
-    if (numero < 1)
-        return {};
+    if (numero < 1) return {};
     const QChar sep = separateurDe(separateur);
     int courant = 1;
     qsizetype debut = 0;
     for (qsizetype i = 0; i <= liste.size(); ++i) {
         if (i == liste.size() || liste.at(i) == sep) {
-            if (courant == numero)
-                return liste.mid(debut, i - debut);
+            if (courant == numero) return liste.mid(debut, i - debut);
             ++courant;
             debut = i + 1;
         }
@@ -140,8 +136,7 @@ bool DansListe(const QString& liste, const QString& element, const QString& sepa
 {
     const int nombre = NombreElements(liste, separateur);
     for (int i = 1; i <= nombre; ++i) {
-        if (ElementListe(liste, i, separateur) == element)
-            return true;
+        if (ElementListe(liste, i, separateur) == element) return true;
     }
     return false;
 }
@@ -161,37 +156,35 @@ QString Extrait(QString& texte, const QString& separateur)
 
 QString AjouteCrochets(const QString& nom)
 {
-    if (nom.isEmpty())
-        return nom;
+    if (nom.isEmpty()) return nom;
     QString resultat = nom;
-    if (!resultat.startsWith(QLatin1Char('[')))
-        resultat.prepend(QLatin1Char('['));
-    if (!resultat.endsWith(QLatin1Char(']')))
-        resultat.append(QLatin1Char(']'));
+    if (!resultat.startsWith(QLatin1Char('['))) resultat.prepend(QLatin1Char('['));
+    if (!resultat.endsWith(QLatin1Char(']'))) resultat.append(QLatin1Char(']'));
     return resultat;
 }
 
 QString EnleveCrochets(const QString& nom)
 {
     QString resultat = nom;
-    if (resultat.startsWith(QLatin1Char('[')))
-        resultat.remove(0, 1);
-    if (resultat.endsWith(QLatin1Char(']')))
-        resultat.chop(1);
+    if (resultat.startsWith(QLatin1Char('['))) resultat.remove(0, 1);
+    if (resultat.endsWith(QLatin1Char(']'))) resultat.chop(1);
     return resultat;
 }
 
-bool EstRTF(const QString& texte) { return texte.startsWith(QLatin1String("{\\rtf")); }
+bool EstRTF(const QString& texte)
+{
+    return texte.startsWith(QLatin1String("{\\rtf"));
+}
 
 QString TexteRTF(const QString& texte)
 {
-    if (!EstRTF(texte))
-        return texte;
+    if (!EstRTF(texte)) return texte;
     // A reading of the rich text that keeps its characters and paragraphs: groups that hold
     // no text (font and colour tables, "\*" destinations, pictures) are skipped.
-    static const QStringList sansTexte = { QStringLiteral("fonttbl"), QStringLiteral("colortbl"),
-        QStringLiteral("stylesheet"), QStringLiteral("info"), QStringLiteral("pict"), QStringLiteral("header"),
-        QStringLiteral("footer"), QStringLiteral("listtable"), QStringLiteral("listoverridetable") };
+    static const QStringList sansTexte
+        = { QStringLiteral("fonttbl"), QStringLiteral("colortbl"), QStringLiteral("stylesheet"),
+              QStringLiteral("info"), QStringLiteral("pict"), QStringLiteral("header"),
+              QStringLiteral("footer"), QStringLiteral("listtable"), QStringLiteral("listoverridetable") };
     QString resultat;
     QList<bool> ignores { false };
     int sautUnicode = 1;
@@ -203,8 +196,7 @@ QString TexteRTF(const QString& texte)
             --aSauter;
             return;
         }
-        if (!ignores.last())
-            resultat += s;
+        if (!ignores.last()) resultat += s;
     };
     while (i < n) {
         const QChar c = texte.at(i);
@@ -212,8 +204,7 @@ QString TexteRTF(const QString& texte)
             ignores.append(ignores.last());
             ++i;
         } else if (c == u'}') {
-            if (ignores.size() > 1)
-                ignores.removeLast();
+            if (ignores.size() > 1) ignores.removeLast();
             ++i;
         } else if (c == u'\\' && i + 1 < n) {
             const QChar suivant = texte.at(i + 1);
@@ -226,8 +217,7 @@ QString TexteRTF(const QString& texte)
             } else if (suivant == u'\'') {
                 bool ok = false;
                 const int code = texte.mid(i + 2, 2).toInt(&ok, 16);
-                if (ok)
-                    ajoute(QString(codepage::cp1252Char(code)));
+                if (ok) ajoute(QString(codepage::cp1252Char(code)));
                 i += 4;
             } else if (suivant.isLetter()) {
                 qsizetype j = i + 1;
@@ -235,14 +225,12 @@ QString TexteRTF(const QString& texte)
                     ++j;
                 const QString mot = texte.mid(i + 1, j - i - 1);
                 qsizetype k = j;
-                if (k < n && texte.at(k) == u'-')
-                    ++k;
+                if (k < n && texte.at(k) == u'-') ++k;
                 while (k < n && texte.at(k).isDigit())
                     ++k;
                 const bool aParametre = k > j;
                 const int parametre = aParametre ? texte.mid(j, k - j).toInt() : 0;
-                if (k < n && texte.at(k) == u' ')
-                    ++k;
+                if (k < n && texte.at(k) == u' ') ++k;
                 i = k;
                 if (sansTexte.contains(mot)) {
                     ignores.last() = true;
@@ -253,7 +241,8 @@ QString TexteRTF(const QString& texte)
                 } else if (mot == QLatin1String("uc")) {
                     sautUnicode = parametre;
                 } else if (mot == QLatin1String("u") && aParametre) {
-                    ajoute(QString(QChar(static_cast<char16_t>(parametre < 0 ? parametre + 65536 : parametre))));
+                    ajoute(
+                        QString(QChar(static_cast<char16_t>(parametre < 0 ? parametre + 65536 : parametre))));
                     aSauter = sautUnicode;
                 }
             } else {
@@ -267,8 +256,7 @@ QString TexteRTF(const QString& texte)
         }
     }
     // The rich-text box ends its text without the break of the last paragraph.
-    if (resultat.endsWith(QLatin1String("\r\n")))
-        resultat.chop(2);
+    if (resultat.endsWith(QLatin1String("\r\n"))) resultat.chop(2);
     return resultat;
 }
 
@@ -286,8 +274,7 @@ QString TrimLignes(const QString& texte)
 
 QString ChaineAnsi(const char* adresse, int longueurMax)
 {
-    if (!adresse)
-        return {};
+    if (!adresse) return {};
     int longueur = 0;
     while (longueur < longueurMax && adresse[longueur] != 0)
         ++longueur;
@@ -302,8 +289,7 @@ QString DumpMemoire(const void* adresse, int nombre)
     QString caracteres;
     for (int i = 0; octets && i < nombre; ++i) {
         resultat += QStringLiteral("%1 ").arg(octets[i], 2, 16, QLatin1Char('0')).toUpper();
-        if ((i + 1) % 16 == 0)
-            resultat += QStringLiteral("\r\n");
+        if ((i + 1) % 16 == 0) resultat += QStringLiteral("\r\n");
         caracteres += octets[i] < 32 ? QChar(0x2022) : codepage::cp1252Char(octets[i]);
     }
     return resultat + QStringLiteral("\r\n\r\nCaractères:") + caracteres;

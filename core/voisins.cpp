@@ -7,8 +7,14 @@ namespace {
     ServicesVoisins* g_installes = nullptr;
 }
 
-ServicesVoisins& voisins() { return g_installes ? *g_installes : g_absents; }
+ServicesVoisins& voisins()
+{
+    return g_installes ? *g_installes : g_absents;
+}
 
-void installeVoisins(ServicesVoisins* services) { g_installes = services; }
+void installeVoisins(ServicesVoisins* services)
+{
+    g_installes = services;
+}
 
 } // namespace core

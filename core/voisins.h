@@ -7,7 +7,8 @@
 
 namespace core {
 
-class ServicesVoisins {
+class ServicesVoisins
+{
 public:
     virtual ~ServicesVoisins() = default;
 

@@ -5,14 +5,16 @@
 
 using namespace core;
 
-struct CasConseil {
+struct CasConseil
+{
     int numero;
     const char* debut;
     bool fatal;
     friend void PrintTo(const CasConseil& c, std::ostream* os) { *os << c.numero; }
 };
 
-class Conseils : public ::testing::TestWithParam<CasConseil> {
+class Conseils : public ::testing::TestWithParam<CasConseil>
+{
 protected:
     void SetUp() override { reinitialiseEtat(); }
 };
@@ -21,24 +23,28 @@ TEST_P(Conseils, ParNumeroDErreur)
 {
     const CasConseil& cas = GetParam();
     const ConseilErreur conseil = ConseilPourErreur(cas.numero, QStringLiteral("Texte propre"));
-    EXPECT_TRUE(conseil.texte.startsWith(QString::fromUtf8(cas.debut))) << cas.numero << ": " << conseil.texte.toStdString();
+    EXPECT_TRUE(conseil.texte.startsWith(QString::fromUtf8(cas.debut)))
+        << cas.numero << ": " << conseil.texte.toStdString();
     EXPECT_EQ(conseil.fatal, cas.fatal) << cas.numero;
 }
 
 INSTANTIATE_TEST_SUITE_P(GereErreur, Conseils,
-    ::testing::Values(CasConseil { 5, "Type incompatible.@@", true }, CasConseil { 53, "Fichier non trouvé.", true },
-        CasConseil { 623, "Fichier non trouvé.", true }, CasConseil { 3183, "Votre disque ou votre", true },
-        CasConseil { 75, "Vérifiez le nombre de fichier", true }, CasConseil { 3265, "La structure des fichiers", true },
-        CasConseil { 626, "Fin de fichier.", false }, CasConseil { 3021, "Pas d'enregistrement courant.", false },
+    ::testing::Values(CasConseil { 5, "Type incompatible.@@", true },
+        CasConseil { 53, "Fichier non trouvé.", true }, CasConseil { 623, "Fichier non trouvé.", true },
+        CasConseil { 3183, "Votre disque ou votre", true },
+        CasConseil { 75, "Vérifiez le nombre de fichier", true },
+        CasConseil { 3265, "La structure des fichiers", true }, CasConseil { 626, "Fin de fichier.", false },
+        CasConseil { 3021, "Pas d'enregistrement courant.", false },
         CasConseil { 3046, "L'enregistrement a déjà été réservé.", false },
         CasConseil { 3186, "L'enregistrement a déjà été réservé.", false },
         CasConseil { 3218, "L'enregistrement a déjà été réservé.", false },
-        CasConseil { 3034, "Opération non autorisée.", true }, CasConseil { 9, "Cette erreur peut provenir", true },
-        CasConseil { 1234, "Texte propre.", true }));
+        CasConseil { 3034, "Opération non autorisée.", true },
+        CasConseil { 9, "Cette erreur peut provenir", true }, CasConseil { 1234, "Texte propre.", true }));
 
 TEST(Conseils, SansDescriptionHorsTableLeTexteEstProblemeDeFichiers)
 {
-    EXPECT_EQ(ConseilPourErreur(4242, QString()).texte, QStringLiteral("Problème de fichiers ou de matériel."));
+    EXPECT_EQ(
+        ConseilPourErreur(4242, QString()).texte, QStringLiteral("Problème de fichiers ou de matériel."));
 }
 
 TEST(Conseils, LeMessageDIndiceRemplaceLeConseilDeLErreur9)

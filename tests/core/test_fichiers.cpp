@@ -10,14 +10,17 @@
 
 using namespace core;
 
-struct CasChemin {
+struct CasChemin
+{
     const char* chemin;
     const char* parent;
     const char* sansFichier;
     const char* nomSeul;
     friend void PrintTo(const CasChemin& c, std::ostream* os) { *os << c.chemin; }
 };
-class DecoupeDeChemins : public ::testing::TestWithParam<CasChemin> { };
+class DecoupeDeChemins : public ::testing::TestWithParam<CasChemin>
+{
+};
 TEST_P(DecoupeDeChemins, ParentDossierEtNom)
 {
     const QString chemin = QString::fromUtf8(GetParam().chemin);
@@ -38,8 +41,10 @@ TEST(Chemins, AntislashsEtRemplacement)
     EXPECT_EQ(AvecAntislash(QStringLiteral("C:\\A\\")), QStringLiteral("C:\\A\\"));
     EXPECT_EQ(AvecAntislash(QString()), QStringLiteral("\\"));
     EXPECT_EQ(SansAntislash(QStringLiteral("C:\\A\\\\")), QStringLiteral("C:\\A\\"));
-    EXPECT_EQ(RemplaceTexte(QStringLiteral("aaa"), QStringLiteral("aa"), QStringLiteral("b")), QStringLiteral("ba"));
-    EXPECT_EQ(RemplaceTexte(QStringLiteral("Aa"), QStringLiteral("a"), QStringLiteral("x")), QStringLiteral("Ax"));
+    EXPECT_EQ(RemplaceTexte(QStringLiteral("aaa"), QStringLiteral("aa"), QStringLiteral("b")),
+        QStringLiteral("ba"));
+    EXPECT_EQ(
+        RemplaceTexte(QStringLiteral("Aa"), QStringLiteral("a"), QStringLiteral("x")), QStringLiteral("Ax"));
 }
 
 TEST(Dialogues, FiltreParDefautSelonLExtension)
@@ -48,10 +53,12 @@ TEST(Dialogues, FiltreParDefautSelonLExtension)
     EXPECT_EQ(FiltreDialogue(false, QStringLiteral("pdf")),
         QStringLiteral("Fichiers PDF (*.pdf)|*.pdf|Tous les fichiers (*.*)|*.*"));
     for (const char* ext : { "", "*", "*.*" })
-        EXPECT_EQ(FiltreDialogue(false, QString::fromUtf8(ext)), QStringLiteral("Tous les fichiers (*.*)|*.*"));
+        EXPECT_EQ(
+            FiltreDialogue(false, QString::fromUtf8(ext)), QStringLiteral("Tous les fichiers (*.*)|*.*"));
 }
 
-class Fichiers : public ::testing::Test {
+class Fichiers : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(temp.isValid()); }
     QString chemin(const QString& nom) const { return temp.path() + QLatin1Char('/') + nom; }

@@ -10,12 +10,15 @@
 
 using namespace core;
 
-struct CasNomIni {
+struct CasNomIni
+{
     const char* nom;
     const char* utilise;
     friend void PrintTo(const CasNomIni& c, std::ostream* os) { *os << c.nom; }
 };
-class NomsIni : public ::testing::TestWithParam<CasNomIni> { };
+class NomsIni : public ::testing::TestWithParam<CasNomIni>
+{
+};
 TEST_P(NomsIni, PrennentTXTQuandIlsFinissentParINI)
 {
     EXPECT_EQ(NomIniTxt(QString::fromUtf8(GetParam().nom)), QString::fromUtf8(GetParam().utilise));
@@ -26,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(RegleTXT, NomsIni,
         CasNomIni { "Ste.ini.bak", "Ste.ini.bak" }, CasNomIni { "QOR.inix", "QOR.inix" },
         CasNomIni { "Calend.ini.TXT", "Calend.ini.TXT" }, CasNomIni { "", "" }));
 
-class FichiersIni : public ::testing::Test {
+class FichiersIni : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -95,5 +99,7 @@ TEST_F(FichiersIni, LitProfilRendLeDefautEtLeNombreDeCaracteres)
                   programme().FichierIni),
         6);
     EXPECT_EQ(retour.left(6), QStringLiteral("defaut"));
-    EXPECT_NE(EcritProfil(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), programme().FichierIni), 0);
+    EXPECT_NE(
+        EcritProfil(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), programme().FichierIni),
+        0);
 }

@@ -11,7 +11,8 @@
 
 using namespace core;
 
-class Journal : public ::testing::Test {
+class Journal : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

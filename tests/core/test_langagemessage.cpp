@@ -4,7 +4,8 @@
 
 using namespace core;
 
-struct CasTexte {
+struct CasTexte
+{
     const char* message;
     IconeMessage icone;
     int bips;
@@ -12,7 +13,9 @@ struct CasTexte {
     friend void PrintTo(const CasTexte& c, std::ostream* os) { *os << c.message; }
 };
 
-class TexteDuMessage : public ::testing::TestWithParam<CasTexte> { };
+class TexteDuMessage : public ::testing::TestWithParam<CasTexte>
+{
+};
 
 TEST_P(TexteDuMessage, DonneIconeBipsEtTexteAffiche)
 {

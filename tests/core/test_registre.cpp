@@ -8,7 +8,8 @@
 
 using namespace core;
 
-class Registre : public ::testing::Test {
+class Registre : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -22,7 +23,8 @@ protected:
 
 TEST_F(Registre, UneValeurAbsenteDonneLeDefaut)
 {
-    EXPECT_EQ(LitRegistre(HKEY_LOCAL_MACHINE, cle, QStringLiteral("X"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(LitRegistre(HKEY_LOCAL_MACHINE, cle, QStringLiteral("X"), QStringLiteral("def")),
+        QStringLiteral("def"));
     EXPECT_EQ(LitRegistre(HKEY_LOCAL_MACHINE, cle, QStringLiteral("X")), QString());
     EXPECT_EQ(LitRegistreDword(HKEY_LOCAL_MACHINE, cle, QStringLiteral("N"), 7), 7);
 }
@@ -36,13 +38,15 @@ TEST_F(Registre, LaCleNEstCreeeQueSurDemande)
     EcritRegistreDword(HKEY_LOCAL_MACHINE, cle, QStringLiteral("N"), -2);
     EXPECT_EQ(LitRegistreDword(HKEY_LOCAL_MACHINE, cle, QStringLiteral("n")), -2);
     EcritRegistreDword(HKEY_LOCAL_MACHINE, cle + QStringLiteral("\\Absente"), QStringLiteral("N"), 1);
-    EXPECT_EQ(LitRegistreDword(HKEY_LOCAL_MACHINE, cle + QStringLiteral("\\Absente"), QStringLiteral("N"), 9), 9);
+    EXPECT_EQ(
+        LitRegistreDword(HKEY_LOCAL_MACHINE, cle + QStringLiteral("\\Absente"), QStringLiteral("N"), 9), 9);
 }
 
 TEST_F(Registre, UneValeurQuiNeTientPasDans255OctetsDonneLeDefaut)
 {
     EcritRegistre(HKEY_LOCAL_MACHINE, cle, QStringLiteral("Long"), QString(300, QLatin1Char('x')), true);
-    EXPECT_EQ(LitRegistre(HKEY_LOCAL_MACHINE, cle, QStringLiteral("Long"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(LitRegistre(HKEY_LOCAL_MACHINE, cle, QStringLiteral("Long"), QStringLiteral("d")),
+        QStringLiteral("d"));
 }
 
 TEST_F(Registre, DossiersSystemeLusDansLeRegistreAvecLeurDefaut)

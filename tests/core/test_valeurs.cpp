@@ -9,11 +9,13 @@
 using namespace core;
 
 namespace {
-vb::Variant date(int a, int m, int j) { return vb::Variant(vb::DateSerial(a, m, j)); }
+vb::Variant date(int a, int m, int j)
+{
+    return vb::Variant(vb::DateSerial(a, m, j));
+}
 QString texteDate(const vb::Variant& v)
 {
-    if (v.kind() != vb::Kind::Date)
-        return QStringLiteral("(vide)");
+    if (v.kind() != vb::Kind::Date) return QStringLiteral("(vide)");
     const vb::PartiesDate p = vb::decompose(vb::CDate(v));
     return QStringLiteral("%1/%2/%3").arg(p.jour).arg(p.mois).arg(p.annee);
 }
@@ -42,23 +44,28 @@ TEST(DateSiecle, GardeLHeure)
     EXPECT_DOUBLE_EQ(vb::CDate(v).serie - std::floor(vb::CDate(v).serie), 0.5);
 }
 
-struct CasArrondi {
+struct CasArrondi
+{
     double nombre;
     int decimales;
     double attendu;
     friend void PrintTo(const CasArrondi& c, std::ostream* os) { *os << c.nombre << "_" << c.decimales; }
 };
-class Arrondis : public ::testing::TestWithParam<CasArrondi> { };
+class Arrondis : public ::testing::TestWithParam<CasArrondi>
+{
+};
 TEST_P(Arrondis, MonteLesMoitiesEtAbsorbeLesErreursBinaires)
 {
     EXPECT_DOUBLE_EQ(Arrondi(GetParam().nombre, GetParam().decimales), GetParam().attendu);
 }
 INSTANTIATE_TEST_SUITE_P(Valeurs, Arrondis,
-    ::testing::Values(CasArrondi { 2.345, 2, 2.35 }, CasArrondi { -2.345, 2, -2.34 }, CasArrondi { 2.5, 0, 3 },
-        CasArrondi { -2.5, 0, -2 }, CasArrondi { 1.005, 2, 1.01 }, CasArrondi { 1234.56789, 4, 1234.5679 },
-        CasArrondi { 7.5, -1, 8 }, CasArrondi { 0.123456, 6, 0.123456 }));
+    ::testing::Values(CasArrondi { 2.345, 2, 2.35 }, CasArrondi { -2.345, 2, -2.34 },
+        CasArrondi { 2.5, 0, 3 }, CasArrondi { -2.5, 0, -2 }, CasArrondi { 1.005, 2, 1.01 },
+        CasArrondi { 1234.56789, 4, 1234.5679 }, CasArrondi { 7.5, -1, 8 },
+        CasArrondi { 0.123456, 6, 0.123456 }));
 
-class ValeursTolerantes : public ::testing::Test {
+class ValeursTolerantes : public ::testing::Test
+{
 protected:
     void SetUp() override { vb::reinitialiseConvention(); }
 };
@@ -98,20 +105,25 @@ TEST(Valeurs, EstVideEtSansNull)
     EXPECT_EQ(vb::CStr(SansNull(vb::Variant(QStringLiteral("x")))), QStringLiteral("x"));
 }
 
-struct CasListe {
+struct CasListe
+{
     const char* liste;
     int numero;
     const char* element;
     friend void PrintTo(const CasListe& c, std::ostream* os) { *os << c.liste << "_" << c.numero; }
 };
-class ElementsDeListe : public ::testing::TestWithParam<CasListe> { };
+class ElementsDeListe : public ::testing::TestWithParam<CasListe>
+{
+};
 TEST_P(ElementsDeListe, SontNumerotesDepuisUn)
 {
-    EXPECT_EQ(ElementListe(QString::fromUtf8(GetParam().liste), GetParam().numero), QString::fromUtf8(GetParam().element));
+    EXPECT_EQ(ElementListe(QString::fromUtf8(GetParam().liste), GetParam().numero),
+        QString::fromUtf8(GetParam().element));
 }
 INSTANTIATE_TEST_SUITE_P(Listes, ElementsDeListe,
     ::testing::Values(CasListe { "a;b;c", 1, "a" }, CasListe { "a;b;c", 3, "c" }, CasListe { "a;b;c", 4, "" },
-        CasListe { "a;b;c", 0, "" }, CasListe { "a;;c", 2, "" }, CasListe { ";", 2, "" }, CasListe { "", 1, "" }));
+        CasListe { "a;b;c", 0, "" }, CasListe { "a;;c", 2, "" }, CasListe { ";", 2, "" },
+        CasListe { "", 1, "" }));
 
 TEST(Listes, NombreAjoutEtRecherche)
 {
@@ -151,9 +163,9 @@ TEST(Textes, TexteRTFDonneLeTexteSimple)
 {
     EXPECT_FALSE(EstRTF(QStringLiteral("{\\RTF1")));
     EXPECT_EQ(TexteRTF(QStringLiteral("pas riche")), QStringLiteral("pas riche"));
-    const QString riche = QStringLiteral(
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
-        "\\pard\\f0\\fs20 Caf\\'e9 {\\b cr\\u232?me}\\par Ligne 2\\tab fin\\par}");
+    const QString riche
+        = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                         "\\pard\\f0\\fs20 Caf\\'e9 {\\b cr\\u232?me}\\par Ligne 2\\tab fin\\par}");
     EXPECT_EQ(TexteRTF(riche), QStringLiteral("Café crème\r\nLigne 2\tfin"));
 }
 

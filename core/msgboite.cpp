@@ -1,0 +1,95 @@
+#include "core/msgboite.h"
+
+#include "core/etat.h"
+#include "core/langagemessage.h"
+#include "core/statut.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/message.h"
+#include "platform/vb/erreur.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace core {
+
+namespace {
+    bool g_ouverte = false;
+
+    struct BoiteEnCours
+    {
+        BoiteEnCours() { g_ouverte = true; }
+        ~BoiteEnCours() { g_ouverte = false; }
+        BoiteEnCours(const BoiteEnCours&) = delete;
+        BoiteEnCours& operator=(const BoiteEnCours&) = delete;
+    };
+
+    forms::IconeMessage icone(IconeMessage i)
+    {
+        switch (i) {
+        case IconeMessage::Avertissement:
+            return forms::IconeMessage::Avertissement;
+        case IconeMessage::Information:
+            return forms::IconeMessage::Information;
+        case IconeMessage::Question:
+            return forms::IconeMessage::Question;
+        case IconeMessage::Aucune:
+            break;
+        }
+        return forms::IconeMessage::Aucune;
+    }
+
+    void messageDeSecours(int numero)
+    {
+        QApplication::beep();
+        QMessageBox::warning(
+            nullptr, programme().TitreApplication, QStringLiteral("Message : Erreur %1").arg(numero));
+    }
+} // namespace
+
+bool BoiteOuverte()
+{
+    return g_ouverte;
+}
+
+forms::BoiteMessage PrepareBoite(
+    const QString& message, const std::optional<QString>& titre, const QString& boutons, long aide)
+{
+    const TexteMessage texte = AnalyseTexteMessage(message);
+    forms::BoiteMessage boite;
+    boite.titre = titre.value_or(programme().TitreApplication);
+    boite.texte = texte.texte;
+    boite.icone = icone(texte.icone);
+    boite.bips = texte.bips;
+    const QList<BoutonMessage> liste = AnalyseBoutons(boutons);
+    for (qsizetype i = 0; i < liste.size(); ++i) {
+        const BoutonMessage& b = liste.at(i);
+        boite.boutons.append(b.legende);
+        // The window gives the focus to the first default button and Escape presses the first
+        // Escape button.
+        if (b.defaut && boite.defaut < 0) boite.defaut = static_cast<int>(i);
+        if (b.echap && boite.echap < 0) boite.echap = static_cast<int>(i);
+    }
+    boite.aide = static_cast<int>(aide);
+    boite.ouvreAide = [](int rubrique) { AideRubrique(rubrique); };
+    return boite;
+}
+
+int MsgBoite(const QString& message, const std::optional<QString>& titre, const QString& boutons, long aide)
+{
+    if (programme().ServeurAutomation && !messages().AffichageMessages) return 0;
+    // One box at a time: a message asked for while one is open is dropped.
+    if (g_ouverte) return 0;
+    int resultat = 0;
+    try {
+        const BoiteEnCours enCours;
+        forms::Screen::MousePointer(forms::vbDefault);
+        resultat = forms::MontreMessage(PrepareBoite(message, titre, boutons, aide));
+    } catch (const vb::Erreur& e) {
+        messageDeSecours(e.numero());
+    } catch (...) {
+        messageDeSecours(51);
+    }
+    return resultat;
+}
+
+} // namespace core

@@ -1,0 +1,33 @@
+#pragma once
+// MsgBoite, the one message box of the whole system. The message and the buttons are written
+// in the languages of langagemessage.h:
+//
+//     if (core::MsgBoite(QStringLiteral("?#Enregistrer d'abord les modifications ?"), {},
+//                        QStringLiteral("+&Oui;-&Non")) == 1) ...
+//
+// The box goes through the forms run time's message presenter: the message window in the
+// program, a script in tests.
+
+#include <QString>
+#include <optional>
+
+namespace forms {
+struct BoiteMessage;
+}
+
+namespace core {
+
+// The 1-based number of the pressed button; 0 when no box was shown (another box is open, or
+// inside the automation server while messages are off). A missing title is the application's
+// title; an empty title given stays empty. A help id other than 0 adds the button "Aide".
+int MsgBoite(const QString& message, const std::optional<QString>& titre = std::nullopt,
+    const QString& boutons = QString(), long aide = 0);
+
+// The box MsgBoite hands to the presenter for these arguments.
+forms::BoiteMessage PrepareBoite(
+    const QString& message, const std::optional<QString>& titre, const QString& boutons, long aide);
+
+// True while a box is open.
+bool BoiteOuverte();
+
+} // namespace core

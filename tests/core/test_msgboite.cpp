@@ -1,0 +1,114 @@
+#include "core/etat.h"
+#include "core/msgboite.h"
+
+#include "platform/forms/execution.h"
+#include "platform/forms/message.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+// Every box goes to a script that records it and answers as told.
+class MessageBoite : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        reinitialiseEtat();
+        programme().TitreApplication = QStringLiteral("BRENNAC - Vurezo");
+        auto s = std::make_unique<forms::PresentateurScript>();
+        script = s.get();
+        ancien = forms::installePresentateur(std::move(s));
+    }
+    void TearDown() override
+    {
+        forms::installePresentateur(std::move(ancien));
+        reinitialiseEtat();
+    }
+    const forms::BoiteMessage& derniere() const { return script->boites().last(); }
+    forms::PresentateurScript* script = nullptr;
+    std::unique_ptr<forms::PresentateurMessages> ancien;
+};
+
+TEST_F(MessageBoite, RendLeNumeroDuBoutonChoisi)
+{
+    script->reponds(2);
+    EXPECT_EQ(MsgBoite(QStringLiteral("?#Enregistrer ?"), std::nullopt, QStringLiteral("+&Oui;-&Non")), 2);
+    ASSERT_EQ(script->boites().size(), 1);
+    EXPECT_EQ(derniere().texte, QStringLiteral("Enregistrer ?"));
+    EXPECT_EQ(derniere().icone, forms::IconeMessage::Question);
+    EXPECT_EQ(derniere().bips, 1);
+    EXPECT_EQ(derniere().boutons, QStringList({ QStringLiteral("&Oui"), QStringLiteral("&Non") }));
+    EXPECT_EQ(derniere().defaut, 0);
+    EXPECT_EQ(derniere().echap, 1);
+}
+
+TEST_F(MessageBoite, SansTitreLeTitreDeLApplicationUnTitreVideResteVide)
+{
+    MsgBoite(QStringLiteral("i#x"));
+    EXPECT_EQ(derniere().titre, QStringLiteral("BRENNAC - Vurezo"));
+    MsgBoite(QStringLiteral("i#x"), QString());
+    EXPECT_EQ(derniere().titre, QString());
+    MsgBoite(QStringLiteral("i#x"), QStringLiteral("Aide"));
+    EXPECT_EQ(derniere().titre, QStringLiteral("Aide"));
+}
+
+TEST_F(MessageBoite, SansListeUnOkQuiEstDefautEtEchap)
+{
+    EXPECT_EQ(MsgBoite(QStringLiteral("!#Attention")), 1);
+    EXPECT_EQ(derniere().boutons, QStringList({ QStringLiteral("&Ok") }));
+    EXPECT_EQ(derniere().defaut, 0);
+    EXPECT_EQ(derniere().echap, 0);
+}
+
+TEST_F(MessageBoite, EchapEtEntreeSurLeMemeBoutonNon)
+{
+    MsgBoite(QStringLiteral("?Sortir ?"), std::nullopt, QStringLiteral("&Oui;+-&Non"));
+    EXPECT_EQ(derniere().defaut, 1);
+    EXPECT_EQ(derniere().echap, 1);
+}
+
+TEST_F(MessageBoite, UnNumeroDAideDonneLeBoutonAideEtLaRubrique)
+{
+    script->repondsApresAide(2);
+    EXPECT_EQ(MsgBoite(QStringLiteral("?Q"), std::nullopt, QStringLiteral("+&Ok;-&Annuler"), 6002), 2);
+    EXPECT_EQ(derniere().aide, 6002);
+    EXPECT_EQ(derniere().boutons.size(), 2);
+}
+
+TEST_F(MessageBoite, DansLeServeurDAutomationRienSansLIndicateurDAffichage)
+{
+    programme().ServeurAutomation = true;
+    EXPECT_EQ(MsgBoite(QStringLiteral("!x")), 0);
+    EXPECT_TRUE(script->boites().isEmpty());
+    messages().AffichageMessages = true;
+    EXPECT_EQ(MsgBoite(QStringLiteral("!x")), 1);
+    EXPECT_EQ(script->boites().size(), 1);
+}
+
+// A presenter that asks for a second box while the first is open.
+class PresentateurImbrique : public forms::PresentateurMessages
+{
+public:
+    int presente(const forms::BoiteMessage&) override
+    {
+        ++boites;
+        if (boites == 1) resultatImbrique = MsgBoite(QStringLiteral("!seconde"));
+        return 1;
+    }
+    int boites = 0;
+    int resultatImbrique = -1;
+};
+
+TEST(MessageBoiteImbriquee, UneSecondeBoitePendantLaPremiereRendZeroSansRienMontrer)
+{
+    reinitialiseEtat();
+    auto p = std::make_unique<PresentateurImbrique>();
+    PresentateurImbrique* imbrique = p.get();
+    auto ancien = forms::installePresentateur(std::move(p));
+    EXPECT_EQ(MsgBoite(QStringLiteral("!premiere")), 1);
+    EXPECT_EQ(imbrique->boites, 1);
+    EXPECT_EQ(imbrique->resultatImbrique, 0);
+    EXPECT_FALSE(BoiteOuverte());
+    forms::installePresentateur(std::move(ancien));
+}
