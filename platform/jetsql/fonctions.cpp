@@ -621,6 +621,8 @@ namespace {
                 QString ens = m.mid(i + 1, fin - i - 1);
                 i = fin;
                 e.genre = Motif::Ensemble;
+                if (ens.isEmpty()) // "[]" matches the empty string, Jet's quirk
+                    continue;
                 if (ens.startsWith(u'!') && ens.size() > 1) {
                     e.non = true;
                     ens.remove(0, 1);
@@ -642,43 +644,53 @@ namespace {
         return r;
     }
 
-    bool correspond(const Motif& m, size_t i, const QString& s, int j)
+    bool unCaractere(const Motif::Element& e, QChar brut)
     {
-        while (i < m.elements.size()) {
-            const Motif::Element& e = m.elements[i];
-            if (e.genre == Motif::Tout) {
-                if (i + 1 == m.elements.size()) return true;
-                for (int k = j; k <= s.size(); ++k)
-                    if (correspond(m, i + 1, s, k)) return true;
+        const QChar c = plie(brut);
+        switch (e.genre) {
+        case Motif::Car:
+            return c == e.c;
+        case Motif::Un:
+            return true;
+        case Motif::Chiffre:
+            return brut.isDigit();
+        case Motif::Ensemble: {
+            bool dedans = false;
+            for (const auto& [a, b] : e.plages)
+                if (c >= a && c <= b) dedans = true;
+            return dedans != e.non;
+        }
+        case Motif::Tout:
+            break;
+        }
+        return false;
+    }
+
+    // Each element but * takes one character: going back to the last * is enough, so that a
+    // pattern typed with many * stays linear in practice, never exponential.
+    bool correspond(const Motif& m, const QString& s)
+    {
+        const size_t n = m.elements.size();
+        size_t i = 0;
+        qsizetype j = 0, marque = 0;
+        size_t etoile = n;
+        while (j < s.size()) {
+            if (i < n && m.elements[i].genre == Motif::Tout) {
+                etoile = i++;
+                marque = j;
+            } else if (i < n && unCaractere(m.elements[i], s[j])) {
+                ++i;
+                ++j;
+            } else if (etoile < n) {
+                i = etoile + 1;
+                j = ++marque;
+            } else {
                 return false;
             }
-            if (j >= s.size()) return false;
-            const QChar c = plie(s[j]);
-            switch (e.genre) {
-            case Motif::Car:
-                if (c != e.c) return false;
-                break;
-            case Motif::Un:
-                break;
-            case Motif::Chiffre:
-                if (!s[j].isDigit()) return false;
-                break;
-            case Motif::Ensemble: {
-                bool dedans = e.plages.empty() && !e.non ? false : false;
-                for (const auto& [a, b] : e.plages)
-                    if (c >= a && c <= b) dedans = true;
-                if (e.plages.empty() && !e.non) // "[]" matches the empty string, Jet's quirk
-                    return correspond(m, i + 1, s, j);
-                if (dedans == e.non) return false;
-                break;
-            }
-            case Motif::Tout:
-                break;
-            }
-            ++i;
-            ++j;
         }
-        return j == s.size();
+        while (i < n && m.elements[i].genre == Motif::Tout)
+            ++i;
+        return i == n;
     }
 
     void detruitMotif(void* p)
@@ -708,7 +720,7 @@ namespace {
                 }
                 const QString s = QString::fromUtf8(
                     reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
-                sqlite3_result_int(ctx, correspond(local, 0, s, 0) ? 1 : 0);
+                sqlite3_result_int(ctx, correspond(local, s) ? 1 : 0);
                 return;
             }
         }
@@ -718,7 +730,7 @@ namespace {
         }
         const QString s = QString::fromUtf8(
             reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
-        sqlite3_result_int(ctx, correspond(*m, 0, s, 0) ? 1 : 0);
+        sqlite3_result_int(ctx, correspond(*m, s) ? 1 : 0);
     }
 
     void fCStrType(sqlite3_context* ctx, int n, sqlite3_value** argv)

@@ -100,6 +100,7 @@ const Motif motifs[] = {
     { "*[*]*", "a*b", true },
     { "*[*]*", "ab", false },
     { "*", "", true },
+    { "a[]b", "ab", true },
     { "a*b*c", "aXXbYYc", true },
     { "a*b*c", "aXXbYY", false },
     { "é*", "École", true },
@@ -107,6 +108,21 @@ const Motif motifs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Motifs, Like, ::testing::ValuesIn(motifs));
+
+TEST_F(Like, UnCrochetSansFinEstUnMotifInvalide)
+{
+    EXPECT_EQ(lignes(QStringLiteral("SELECT 'a' Like 'a[b'")), QStringLiteral("ERR 3075"));
+}
+
+TEST_F(Like, BeaucoupDEtoilesSurUnLongTexteRestentRapides)
+{
+    const QString texte = QString(20000, u'a');
+    const QString motif = QStringLiteral("*a").repeated(30) + QStringLiteral("*b");
+    EXPECT_EQ(lignes(QStringLiteral("SELECT %1 Like %2, %1 Like %3")
+                         .arg(sqlTexte(texte), sqlTexte(motif),
+                             sqlTexte(QStringLiteral("*a").repeated(30) + u'*'))),
+        QStringLiteral("0|-1"));
+}
 
 class Sommes : public AvecBase<>
 {
