@@ -81,6 +81,7 @@ namespace {
         bool colonne = false; // a plain column: its declared collation applies
         bool agregat = false;
         bool nonNul = false; // never Null: a literal, or text joined to one
+        int taille = 0; // a field's size, carried to SELECT INTO
     };
 
     struct Vue
@@ -453,6 +454,7 @@ namespace {
                 if (c.nom.compare(e.texte, Qt::CaseInsensitive) == 0) {
                     t.sql = v->sqlRef + u'.' + nomSql(c.nom);
                     t.type = c.type;
+                    t.taille = c.taille;
                     t.colonne = !v->derivee;
                     return t;
                 }
@@ -479,6 +481,7 @@ namespace {
             if (trouvee) {
                 t.sql = q->sortieSeule ? nomSql(col->nom) : trouvee->sqlRef + u'.' + nomSql(col->nom);
                 t.type = col->type;
+                t.taille = col->taille;
                 t.colonne = !trouvee->derivee;
                 return t;
             }
@@ -877,6 +880,7 @@ namespace {
             QString sql, nom, qualif;
             int type = 0;
             bool brute = false; // "T".* of a table whose columns are unknown
+            int taille = 0;
         };
         std::vector<Sortie> sorties;
         for (size_t i = 0; i < c.items.size(); ++i) {
@@ -893,14 +897,15 @@ namespace {
                         continue;
                     }
                     for (const Colonne& col : v.colonnes)
-                        sorties.push_back({ v.sqlRef + u'.' + nomSql(col.nom), col.nom, v.nomRef, col.type });
+                        sorties.push_back({ v.sqlRef + u'.' + nomSql(col.nom), col.nom, v.nomRef, col.type,
+                            false, col.taille });
                 }
                 if (!trouve) erreurJet(it.e->qualif.isEmpty() ? 3067 : 3078, it.e->qualif, m_texte);
                 continue;
             }
             const Tr t = expr(*it.e, p);
-            sorties.push_back(
-                { valeurDe(t), noms[i], it.e->genre == Expr::Colonne ? it.e->qualif : QString(), t.type });
+            sorties.push_back({ valeurDe(t), noms[i], it.e->genre == Expr::Colonne ? it.e->qualif : QString(),
+                t.type, false, t.taille });
         }
         // A name that two tables give is qualified on each side, as Jet names them: "Ecr.Date".
         QHash<QString, int> occurrences;
@@ -919,6 +924,7 @@ namespace {
             Colonne col;
             col.nom = s.nom;
             col.type = s.type;
+            col.taille = s.taille;
             cols.append(col);
         }
         if (items.isEmpty()) erreurJet(3141, QString(), m_texte);
@@ -1333,9 +1339,8 @@ namespace {
                     ChampDdl d;
                     d.nom = c.nom;
                     d.type = c.type ? c.type : TypeTexte;
-                    d.taille = d.type == TypeTexte ? 255 : 0;
-                    for (const Colonne& src : std::as_const(cols))
-                        if (&src == &c && c.taille > 0 && d.type == TypeTexte) d.taille = c.taille;
+                    // A field copied keeps its length; a computed text gets Jet's 255.
+                    d.taille = d.type == TypeTexte ? (c.taille > 0 ? c.taille : 255) : c.taille;
                     m_st.champs.append(d);
                     noms.append(nomSql(c.nom));
                 }

@@ -90,6 +90,7 @@ TEST_F(Ecritures, SelectIntoDecritLaTablePuisLaRemplit)
     ASSERT_EQ(st.champs.size(), 4);
     EXPECT_EQ(st.champs[0].nom, QStringLiteral("Compte"));
     EXPECT_EQ(st.champs[0].type, TypeTexte);
+    EXPECT_EQ(st.champs[0].taille, 15);
     EXPECT_EQ(st.champs[1].type, TypeMonetaire);
     EXPECT_EQ(st.champs[2].type, TypeDate);
     EXPECT_EQ(st.champs[3].type, TypeEntierLong);
