@@ -218,13 +218,19 @@ int BaseImpl::pas(sqlite3_stmt* s, const QString& contexte, bool ecriture)
     leveSqlite(db, code, contexte, ecriture, detenteur);
 }
 
-void BaseImpl::exec(const QString& sql, bool ecriture)
+void BaseImpl::exec(const QString& sql, bool ecriture, const QString& tableDdl)
 {
     if (ecriture)
         avantEcriture();
     sqlite3_stmt* s = prepareNeuf(sql);
     try {
         while (pas(s, sql, ecriture) == SQLITE_ROW) { }
+    } catch (const vb::Erreur& e) {
+        sqlite3_finalize(s);
+        // A table in use (an open read, another connection's lock) cannot change its design.
+        if (!tableDdl.isEmpty() && (e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260 || e.numero() == 3624))
+            leveJet(3211, {tableDdl});
+        throw;
     } catch (...) {
         sqlite3_finalize(s);
         throw;
@@ -303,7 +309,7 @@ void BaseImpl::annule()
     if (profondeur == 0)
         return;
     // Reads still in progress would be cut short by the rollback: finish them first.
-    videCurseursOuverts();
+    videCurseursOuverts(true);
     if (profondeur == 1) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         ecrivainNote = false;
@@ -317,12 +323,12 @@ void BaseImpl::annule()
     chargeSchema();
 }
 
-void BaseImpl::videCurseursOuverts()
+void BaseImpl::videCurseursOuverts(bool avecForwardOnly)
 {
     for (auto& w : recordsets)
         if (auto r = w.lock())
-            if (r->mag && r->mag->stmt)
-                r->mag->vide(*this, generation);
+            if (r->mag && r->mag->stmt && (avecForwardOnly || r->type != dbOpenForwardOnly))
+                r->mag->vide(*this, r->type == dbOpenDynaset ? empreinte() : 0);
 }
 
 // ------------------------------------------------------------------ schema
@@ -594,7 +600,8 @@ void BaseImpl::creeTable(const TableMeta& t, const QList<std::shared_ptr<FieldIm
         cols << declarationColonne(c, pk);
     }
     exec(QStringLiteral("CREATE TABLE ") + quoteNom(t.nom) + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-         + QLatin1Char(')'));
+             + QLatin1Char(')'),
+         true, t.nom);
     for (int i = 0; i < t.champs.size(); ++i)
         enregistreChamp(t.nom, t.champs[i], i);
     if (t.attributs != 0) {
@@ -626,7 +633,8 @@ void BaseImpl::ajouteChamp(const QString& table, const ChampMeta& c)
     if (evalueDefaut(c.defaut, c.type).isEmpty())
         declare.requis = false;
     exec(QStringLiteral("ALTER TABLE ") + quoteNom(nomTable) + QStringLiteral(" ADD COLUMN ")
-         + declarationColonne(declare, false));
+             + declarationColonne(declare, false),
+         true, nomTable);
     enregistreChamp(nomTable, copie, ordre);
     schemaChange();
 }
@@ -664,7 +672,8 @@ void BaseImpl::creeIndex(const QString& table, const IndexMeta& demande)
     }
     exec(QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString())
          + QStringLiteral("INDEX ") + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(nomTable)
-         + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'));
+             + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
+         true, nomTable);
     Curseur s(prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzIndex VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)")));
     lie(s, 1, vb::Variant(nomTable));
     lie(s, 2, vb::Variant(x.nom));
@@ -686,7 +695,7 @@ void BaseImpl::supprimeIndex(const QString& table, const QString& nom)
     if (!i)
         leveJet(3265);
     const QString nomTable = t.nom, nomIndex = i->nom;
-    exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteNom(i->physique));
+    exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteNom(i->physique), true, nomTable);
     Curseur s(prepare(QStringLiteral("DELETE FROM MSysVzIndex WHERE Tbl = ?1 AND Nom = ?2")));
     lie(s, 1, vb::Variant(nomTable));
     lie(s, 2, vb::Variant(nomIndex));
@@ -705,7 +714,7 @@ void BaseImpl::supprimeTable(const QString& nom)
     if (t->attributs == dbSystemObject)
         leveJet(3219);
     const QString n = t->nom;
-    exec(QStringLiteral("DROP TABLE ") + quoteNom(n));
+    exec(QStringLiteral("DROP TABLE ") + quoteNom(n), true, n);
     for (const char* sql : {"DELETE FROM MSysVzChamps WHERE Tbl = ?1", "DELETE FROM MSysVzIndex WHERE Tbl = ?1",
                             "DELETE FROM MSysVzTables WHERE Nom = ?1",
                             "DELETE FROM MSysVzProprietes WHERE Objet = 'T|' || ?1 OR Objet LIKE 'F|' || ?1 || '|%' "
@@ -723,7 +732,7 @@ void BaseImpl::renommeTable(const QString& ancien, const QString& nouveau)
     if (tableMeta(nouveau) && nouveau.compare(ancien, Qt::CaseInsensitive) != 0)
         leveJet(3012, {nouveau});
     const QString a = t.nom;
-    exec(QStringLiteral("ALTER TABLE ") + quoteNom(a) + QStringLiteral(" RENAME TO ") + quoteNom(nouveau));
+    exec(QStringLiteral("ALTER TABLE ") + quoteNom(a) + QStringLiteral(" RENAME TO ") + quoteNom(nouveau), true, a);
     for (const char* sql :
          {"UPDATE MSysVzChamps SET Tbl = ?2 WHERE Tbl = ?1", "UPDATE MSysVzIndex SET Tbl = ?2 WHERE Tbl = ?1",
           "UPDATE MSysVzTables SET Nom = ?2 WHERE Nom = ?1",
@@ -815,7 +824,8 @@ void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, 
         for (const QString& c : st.champsSupprimes) {
             const TableMeta& t = tableMetaOuErreur(st.table, 3011);
             const QString nomTable = t.nom;
-            exec(QStringLiteral("ALTER TABLE ") + quoteNom(nomTable) + QStringLiteral(" DROP COLUMN ") + quoteNom(c));
+            exec(QStringLiteral("ALTER TABLE ") + quoteNom(nomTable) + QStringLiteral(" DROP COLUMN ") + quoteNom(c), true,
+                 nomTable);
             Curseur s(prepare(QStringLiteral("DELETE FROM MSysVzChamps WHERE Tbl = ?1 AND Nom = ?2")));
             lie(s, 1, vb::Variant(nomTable));
             lie(s, 2, vb::Variant(c));

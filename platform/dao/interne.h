@@ -202,7 +202,8 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl> {
     void verifieOuverte() const;
     sqlite3_stmt* prepare(const QString& sql); // cached, reset by the caller (Curseur)
     sqlite3_stmt* prepareNeuf(const QString& sql); // owned by the caller
-    void exec(const QString& sql, bool ecriture = true);
+    // `tableDdl`: the table whose design the statement changes (its lock errors become 3211).
+    void exec(const QString& sql, bool ecriture = true, const QString& tableDdl = {});
     int pas(sqlite3_stmt* s, const QString& contexte, bool ecriture); // sqlite3_step + errors
     void avantLecture();
     void avantEcriture();
@@ -237,7 +238,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl> {
     void commence();
     void valide();
     void annule();
-    void videCurseursOuverts();
+    void videCurseursOuverts(bool avecForwardOnly = false);
 };
 
 // ---------------------------------------------------------------- recordsets

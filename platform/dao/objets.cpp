@@ -382,7 +382,8 @@ void Field::setName(const QString& nom)
         const QString t = m_p->table->nom;
         auto b = m_p->table->base;
         b->exec(QStringLiteral("ALTER TABLE ") + quoteNom(t) + QStringLiteral(" RENAME COLUMN ")
-                + quoteNom(m_p->meta.nom) + QStringLiteral(" TO ") + quoteNom(nom));
+                    + quoteNom(m_p->meta.nom) + QStringLiteral(" TO ") + quoteNom(nom),
+                true, t);
         for (const char* sql : {"UPDATE MSysVzChamps SET Nom = ?3 WHERE Tbl = ?1 AND Nom = ?2",
                                 "UPDATE MSysVzProprietes SET Objet = 'F|' || ?1 || '|' || ?3 WHERE Objet = 'F|' || ?1 || '|' || ?2"}) {
             Curseur s(b->prepare(QString::fromUtf8(sql)));
@@ -569,7 +570,8 @@ struct ChampsTable : Fields::Source {
         if (i < 0)
             leveJet(3265);
         const QString champ = m.champs[i].nom;
-        t->base->exec(QStringLiteral("ALTER TABLE ") + quoteNom(t->nom) + QStringLiteral(" DROP COLUMN ") + quoteNom(champ));
+        t->base->exec(QStringLiteral("ALTER TABLE ") + quoteNom(t->nom) + QStringLiteral(" DROP COLUMN ") + quoteNom(champ),
+                      true, t->nom);
         Curseur s(t->base->prepare(QStringLiteral("DELETE FROM MSysVzChamps WHERE Tbl = ?1 AND Nom = ?2")));
         lie(s, 1, vb::Variant(t->nom));
         lie(s, 2, vb::Variant(champ));
@@ -1620,6 +1622,13 @@ void MoteurDao::Idle(int action)
 {
     if (action & dbRefreshCache)
         ++etat().rafraichissement;
+    // Jet's read locks are SQLite's unfinished reads: reading them through frees the file
+    // for the other workstations' writes (forward-only ones keep theirs, to stay small).
+    if (action & dbFreeLocks)
+        for (const auto& w : std::as_const(m_workspaces))
+            for (const auto& wb : std::as_const(w->bases))
+                if (auto b = wb.lock(); b && b->db)
+                    b->videCurseursOuverts();
 }
 
 void MoteurDao::SetOption(int option, const vb::Variant& valeur)

@@ -197,3 +197,22 @@ TEST_F(DaoTest, PlantageAuMilieuDUneTransactionLaisseLeFichierCoherent)
     db.Close();
     DBEngine().RepairDatabase(chemin()); // the integrity check passes
 }
+
+TEST_F(DaoTest, IdleLibereLesLecturesEnCoursPourLesAutresPostes)
+{
+    Database a = creeBaseRemplie();
+    for (int i = 0; i < 5; ++i) // 6 rows become 192, more than a recordset reads at once
+        a.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Compte) SELECT Piece + %1, Ligne, Compte FROM Ecritures")
+                      .arg(10 * (1 << i)),
+                  dbFailOnError);
+    Recordset rs = a.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dbOpenDynaset);
+    EXPECT_JET(3211, a.tableDefs().Delete(QStringLiteral("Ecritures")));
+    Database b = DBEngine().OpenDatabase(chemin());
+    const vb::Erreur e = erreurDe([&] { b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 1"), dbFailOnError); });
+    EXPECT_TRUE(e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260) << e.numero();
+    DBEngine().Idle(dbFreeLocks);
+    b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 2"), dbFailOnError);
+    EXPECT_EQ(b.RecordsAffected(), 1);
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 192); // read through, still whole
+}
