@@ -116,6 +116,10 @@ Control::Control(const Emplacement& e)
 
 Control::~Control()
 {
+    if (!m_tableau)
+        m_form->desinscrit(this);
+    else
+        m_form->retireTabulation(this);
     if (m_widget) {
         marqueWidget(m_widget, nullptr);
         if (m_form && m_form->m_etat != Form::Etat::Decharge) {

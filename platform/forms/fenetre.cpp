@@ -186,7 +186,11 @@ Form::~Form()
 
 void Form::inscrit(Control* c) { m_design.append({ c, nullptr }); }
 void Form::inscrit(ControlArrayBase* t) { m_design.append({ nullptr, t }); }
-void Form::inscrit(Menu* m) { m_menus.append(m); }
+void Form::desinscrit(const void* membre)
+{
+    m_design.removeIf([membre](const Design& d) { return d.controle == membre || d.tableau == membre; });
+    m_tabulation.removeAll(static_cast<Control*>(const_cast<void*>(membre)));
+}
 
 void Form::assureCharge() const
 {
@@ -303,8 +307,6 @@ void Form::termineDechargement()
 {
     auto& ex = Execution::get();
     m_etat = Etat::Decharge;
-    for (Menu* m : m_menus)
-        m->detruit();
     for (const Design& d : m_design) {
         if (d.controle)
             d.controle->detruit();

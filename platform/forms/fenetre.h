@@ -259,7 +259,8 @@ private:
 
     void inscrit(Control* c);
     void inscrit(ControlArrayBase* t);
-    void inscrit(Menu* m);
+    // A member control or array goes before its window: it leaves the design.
+    void desinscrit(const void* membre);
     void charge();
     void appliqueGeometrie();
     void appliqueBordure();
@@ -273,7 +274,6 @@ private:
     int m_occupation = 0;
     long m_hwnd = 0;
     QList<Design> m_design;
-    QList<Menu*> m_menus;
     QList<Control*> m_tabulation;
     // TabIndex given in the design, applied once the design order is known.
     QList<QPair<Control*, int>> m_tabulationsDessin;

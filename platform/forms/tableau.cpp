@@ -13,7 +13,7 @@ ControlArrayBase::ControlArrayBase(Form* form, const QString& name)
     form->inscrit(this);
 }
 
-ControlArrayBase::~ControlArrayBase() = default;
+ControlArrayBase::~ControlArrayBase() { m_form->desinscrit(this); }
 
 int ControlArrayBase::Count() const
 {

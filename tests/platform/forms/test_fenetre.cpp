@@ -308,6 +308,30 @@ TEST_F(Fenetre, AppEtEcran)
     EXPECT_EQ(Screen::TwipsPerPixelX, 15);
 }
 
+TEST_F(Fenetre, UneFenetreDetruiteChargeeQuitteLaListe)
+{
+    {
+        class frmLocale : public Form {
+        public:
+            frmLocale()
+                : Form("frmLocale")
+            {
+            }
+            Label lbl { this, "lbl" };
+            ControlArray<TextBox> Texte { this, "Texte" };
+
+        protected:
+            void Construit() override { Texte.cree(0); }
+        } f;
+        f.Show();
+        Load(f.Texte, 1);
+        EXPECT_EQ(Forms().size(), 1);
+    }
+    EXPECT_TRUE(Forms().isEmpty());
+    EXPECT_EQ(Screen::ActiveForm(), nullptr);
+    DoEvents();
+}
+
 TEST_F(Fenetre, UneErreurNonTraiteeDansUnEvenementVaAuGestionnaire)
 {
     class frmErreur : public Form {
