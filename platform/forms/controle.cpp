@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/forms/interne.h"
@@ -54,6 +55,21 @@ long couleurVb(const QColor& c)
 {
     return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) | (static_cast<long>(c.blue()) << 16);
 }
+
+namespace {
+    // A widget may outlive its control until Qt frees it: nothing it does may reach the
+    // control any more.
+    void coupe(QWidget* w)
+    {
+        marqueWidget(w, nullptr);
+        QObject::disconnect(w, nullptr, w, nullptr);
+        for (QObject* o : w->findChildren<QObject*>()) {
+            QObject::disconnect(o, nullptr, w, nullptr);
+            if (auto* t = qobject_cast<QTimer*>(o))
+                t->stop();
+        }
+    }
+} // namespace
 
 void marqueWidget(QWidget* w, Control* c)
 {
@@ -121,7 +137,7 @@ Control::~Control()
     else
         m_form->retireTabulation(this);
     if (m_widget) {
-        marqueWidget(m_widget, nullptr);
+        coupe(m_widget);
         if (m_form && m_form->m_etat != Form::Etat::Decharge) {
             m_form->retireTabulation(this);
             m_widget->hide();
@@ -159,7 +175,7 @@ void Control::remplaceWidget(QWidget* nouveau)
         nouveau->setToolTip(ancien->toolTip());
         nouveau->setEnabled(!ancien->testAttribute(Qt::WA_ForceDisabled));
         nouveau->setVisible(!ancien->isHidden());
-        marqueWidget(ancien, nullptr);
+        coupe(ancien);
         ancien->hide();
         ancien->deleteLater();
     }
@@ -173,7 +189,7 @@ void Control::remplaceWidget(QWidget* nouveau)
 void Control::detruit()
 {
     if (m_widget) {
-        marqueWidget(m_widget, nullptr);
+        coupe(m_widget);
         m_widget->hide();
     }
     m_widget = nullptr;

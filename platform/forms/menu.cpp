@@ -27,7 +27,7 @@ QWidget* Menu::creeWidget(QWidget* parent)
 
 void Menu::connecte()
 {
-    QObject::connect(m_action, &QAction::triggered, m_action, [this] { protege([this] { declenche(Click); }); });
+    QObject::connect(m_action, &QAction::triggered, widgetCree(), [this] { protege([this] { declenche(Click); }); });
     attache();
 }
 
