@@ -149,7 +149,7 @@ namespace {
         }
         void fin();
         void parametres(Instruction& ins);
-        SelectP select(bool dansParentheses);
+        SelectP select();
         void core(Core& c);
         SourceP sourceListe();
         SourceP sourceJointe();
@@ -233,7 +233,7 @@ namespace {
         parametres(ins);
         if (mot("SELECT") || sym("(")) {
             ins.genre = Instruction::Select;
-            ins.select = select(false);
+            ins.select = select();
         } else if (prendMot("INSERT")) {
             instructionInsert(ins);
         } else if (prendMot("UPDATE")) {
@@ -262,13 +262,13 @@ namespace {
         return e;
     }
 
-    SelectP Analyseur::select(bool dansParentheses)
+    SelectP Analyseur::select()
     {
         auto s = std::make_unique<Select>();
         for (;;) {
             if (prendSym("(")) {
                 // A parenthesised member of a UNION.
-                auto interieur = select(true);
+                auto interieur = select();
                 attendSym(")");
                 for (auto& c : interieur->cores)
                     s->cores.push_back(std::move(c));
@@ -299,7 +299,6 @@ namespace {
                 s->orderBy.push_back(std::move(t));
             } while (prendSym(","));
         }
-        (void)dansParentheses;
         return s;
     }
 
@@ -417,7 +416,7 @@ namespace {
         if (prendSym("(")) {
             if (mot("SELECT")) {
                 s->genre = Source::SousRequete;
-                s->sel = select(true);
+                s->sel = select();
                 attendSym(")");
                 m_erreur = 3131;
                 suiteTable(*s);
@@ -469,7 +468,7 @@ namespace {
             m_erreur = 3134;
             attendSym(")");
         } else if (mot("SELECT") || sym("(")) {
-            ins.select = select(false);
+            ins.select = select();
         } else {
             echec();
         }
@@ -783,7 +782,7 @@ namespace {
                 e->args.push_back(std::move(g));
                 attendSym("(");
                 if (mot("SELECT")) {
-                    e->sel = select(true);
+                    e->sel = select();
                 } else {
                     do
                         e->args.push_back(ou(0));
@@ -909,7 +908,7 @@ namespace {
                 } sortie { m_profondeur };
                 if (mot("SELECT")) {
                     auto e = nouveau(Expr::SousRequete, debut);
-                    e->sel = select(true);
+                    e->sel = select();
                     attendSym(")");
                     e->fin = finPrec();
                     return e;
@@ -950,7 +949,7 @@ namespace {
                 if (j.estMot(QLatin1StringView("EXISTS")) && suivant().estSymbole(QLatin1StringView("("))) {
                     m_i += 2;
                     auto e = nouveau(Expr::Existe, debut);
-                    e->sel = select(true);
+                    e->sel = select();
                     attendSym(")");
                     e->fin = finPrec();
                     return e;

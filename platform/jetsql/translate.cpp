@@ -259,7 +259,7 @@ namespace {
         QString fichier(const QString& base, QString* alias);
         void ajouteTable(
             const QString& nom, const QString& base, const QString& alias, Portee& p, QString& sql);
-        QStringList nomsSortie(const Core& c, Portee& p);
+        QStringList nomsSortie(const Core& c);
 
         Tr expr(const Expr& e, Portee& p, bool enPredicat = false);
         QString valeur(const Expr& e, Portee& p) { return valeurDe(expr(e, p)); }
@@ -771,8 +771,6 @@ namespace {
             const Tr a = expr(*e.args[0], p);
             QString liste;
             if (e.sel) {
-                Portee sous;
-                sous.parent = &p;
                 liste = selectSql(*e.sel, &p);
             } else {
                 QStringList items;
@@ -828,7 +826,7 @@ namespace {
         erreurExpr(e);
     }
 
-    QStringList Traducteur::nomsSortie(const Core& c, Portee& p)
+    QStringList Traducteur::nomsSortie(const Core& c)
     {
         // Jet's names: the alias; the field's name; "SumOfMontant" for an aggregate of one
         // field; "Expr1000", "Expr1001"... for the other expressions.
@@ -856,7 +854,6 @@ namespace {
                 noms.append(QStringLiteral("Expr%1").arg(expr++));
             }
         }
-        (void)p;
         return noms;
     }
 
@@ -874,7 +871,7 @@ namespace {
         if (c.distinct) sql += QLatin1StringView("DISTINCT ");
         // DISTINCTROW drops rows that repeat whole records of the tables; over the joins the
         // Parts write it yields the same rows as without it.
-        const QStringList noms = nomsSortie(c, p);
+        const QStringList noms = nomsSortie(c);
         struct Sortie
         {
             QString sql, nom, qualif;
