@@ -35,7 +35,12 @@ namespace {
     {
         static const QRegularExpression re(QStringLiteral(
             R"(^\s*(?:(\d{1,2})[/-](\d{1,2})[/-](\d{1,4}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*([AaPp][Mm])?)?\s*$)"));
-        const auto m = re.match(texte);
+        // #2024-01-31# too: the year first can only be ISO's order.
+        static const QRegularExpression iso(QStringLiteral(R"(^\s*(\d{4})[/-](\d{1,2})[/-](\d{1,2})(.*)$)"));
+        const auto i = iso.match(texte);
+        const auto m = re.match(i.hasMatch()
+                ? i.captured(2) + u'/' + i.captured(3) + u'/' + i.captured(1) + i.captured(4)
+                : texte);
         if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(4).isEmpty())) return false;
         double jours = 0;
         if (!m.captured(1).isEmpty()) {

@@ -38,6 +38,7 @@ const Cas selects[] = {
     { "SELECT 'SELECT * FROM [x] WHERE a & b' AS T", "SELECT * FROM [x] WHERE a & b" },
     { "SELECT Piece FROM EcrEnt WHERE Date >= #02/01/2024# ORDER BY Piece", "2;3" },
     { "SELECT Piece FROM EcrEnt WHERE Date = #02/01/2024 12:00:00#", "3" },
+    { "SELECT #2024-02-01 12:00#, #1/2/24#, #12:00:00 PM#", "45323.5|45293|0.5" },
     { "SELECT Count(*) FROM PlanCP WHERE Lettrable = True", "3" },
     { "SELECT Count(*) FROM PlanCP WHERE Not Lettrable", "6" },
     { "SELECT Count(*) FROM PlanCP WHERE Lettrable = Yes Or Lettrable = On", "3" },
