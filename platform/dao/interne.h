@@ -355,6 +355,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     void update();
     void supprime();
     qint64 prochainCompteur(const QString& champ);
+    bool renumerote(const TableMeta* t, QList<vb::Variant>& vals);
     std::shared_ptr<FieldImpl> champ(int i);
     std::vector<std::shared_ptr<FieldImpl>> champs;
     // The updatable table's definition and defaults, kept while the schema does not change.

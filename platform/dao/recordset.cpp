@@ -145,11 +145,10 @@ std::shared_ptr<RecordsetImpl> ouvreRecordset(const std::shared_ptr<BaseImpl>& b
         type = dbOpenForwardOnly;
     if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
         leveJet(3001);
-    if (type == dbOpenTable && !t) {
-        if (simpleNom)
-            leveJet(3078, {src});
+    if (!t && simpleNom && jet == src && !src.startsWith(QLatin1String("TRANSFORM"), Qt::CaseInsensitive))
+        leveJet(3078, {src}); // neither a table nor a saved query
+    if (type == dbOpenTable && !t)
         leveJet(3219);
-    }
     r->type = type;
     const bool lecture = (options & dbReadOnly) || verrouillage == dbReadOnly || base->lectureSeule;
     if (t) {
@@ -921,6 +920,24 @@ void RecordsetImpl::addNew()
     editMode = dbEditAdd;
 }
 
+bool RecordsetImpl::renumerote(const TableMeta* t, QList<vb::Variant>& vals)
+{
+    int k = 0;
+    bool change = false;
+    base->compteurs.remove(tableBase.toLower());
+    for (size_t i = 0; i < colonnes.size(); ++i) {
+        if (!masqueInsert[i])
+            continue;
+        if (t->champs[colonnes[i].champTable].compteur()) {
+            tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(colonnes[i].champSource)));
+            vals[k] = tampon[i];
+            change = true;
+        }
+        ++k;
+    }
+    return change;
+}
+
 qint64 RecordsetImpl::prochainCompteur(const QString& champ)
 {
     base->avantLecture();
@@ -1031,10 +1048,19 @@ void RecordsetImpl::update()
             masqueInsert = masque;
         }
         base->avantEcriture();
-        Curseur s(base->prepare(sqlInsert));
-        for (int i = 0; i < vals.size(); ++i)
-            lie(s, i + 1, vals[i]);
-        base->pas(s, tableBase, true);
+        for (int essai = 0;; ++essai) {
+            Curseur s(base->prepare(sqlInsert));
+            for (int i = 0; i < vals.size(); ++i)
+                lie(s, i + 1, vals[i]);
+            try {
+                base->pas(s, tableBase, true);
+                break;
+            } catch (const vb::Erreur& e) {
+                // Another connection took the AutoNumber shown at AddNew: take the next one.
+                if (e.numero() != 3022 || essai > 0 || !renumerote(t, vals))
+                    throw;
+            }
+        }
         const std::int64_t id = sqlite3_last_insert_rowid(base->db);
         base->apresEcriture();
         for (size_t i = 0; i < colonnes.size(); ++i)

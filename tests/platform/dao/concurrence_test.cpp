@@ -216,3 +216,23 @@ TEST_F(DaoTest, IdleLibereLesLecturesEnCoursPourLesAutresPostes)
     rs.MoveLast();
     EXPECT_EQ(rs.RecordCount(), 192); // read through, still whole
 }
+
+TEST_F(DaoTest, NumeroAutomatiquePrisParUnAutrePosteEntreAddNewEtUpdate)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().OpenDatabase(chemin());
+    Recordset ra = a.OpenRecordset(QStringLiteral("Ecritures"));
+    Recordset rb = b.OpenRecordset(QStringLiteral("Ecritures"));
+    ra.AddNew();
+    rb.AddNew();
+    EXPECT_EQ(vb::CLng(ra(QStringLiteral("Numero")).Value()), 7);
+    EXPECT_EQ(vb::CLng(rb(QStringLiteral("Numero")).Value()), 7);
+    rb(QStringLiteral("Piece")) = 8;
+    rb.Update();
+    ra(QStringLiteral("Piece")) = 9;
+    ra.Update();
+    ra.setBookmark(ra.LastModified());
+    EXPECT_EQ(vb::CLng(ra(QStringLiteral("Piece")).Value()), 9);
+    EXPECT_EQ(vb::CLng(ra(QStringLiteral("Numero")).Value()), 8);
+}
