@@ -69,6 +69,48 @@ namespace {
     bool g_renvoi = false;
     bool g_retourFocus = false;
 
+    // While ToucheEnAttente runs: what it looks for, and whether it was seen.
+    struct Attente {
+        int code = 0;
+        long hwnd = 0;
+        bool vue = false;
+    };
+    Attente* g_attente = nullptr;
+
+    long handleDe(QObject* o)
+    {
+        if (Control* c = controleDe(o))
+            return c->hWnd();
+        if (Form* f = formDe(o))
+            return f->Loaded() ? f->hWnd() : 0;
+        return 0;
+    }
+
+    bool capture(QObject* o, QEvent* e)
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (codeTouche(k->key(), k->modifiers() & Qt::KeypadModifier) == g_attente->code)
+                g_attente->vue = true;
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && handleDe(o) == g_attente->hwnd)
+                g_attente->vue = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     int codeAscii(QKeyEvent* e)
     {
         switch (e->key()) {
@@ -121,6 +163,8 @@ namespace {
     public:
         bool eventFilter(QObject* o, QEvent* e) override
         {
+            if (g_attente)
+                return capture(o, e);
             switch (e->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
@@ -430,6 +474,18 @@ int modificateursQt(int masque)
 }
 
 bool ToucheEnfoncee(int codeVb) { return enfoncees().contains(codeVb); }
+
+bool ToucheEnAttente(int codeVb, long hwnd)
+{
+    if (g_attente)
+        return false;
+    installeFiltre();
+    Attente a { codeVb, hwnd, false };
+    g_attente = &a;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    g_attente = nullptr;
+    return a.vue;
+}
 
 // Key playing ----------------------------------------------------------------------------------------
 

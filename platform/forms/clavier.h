@@ -69,6 +69,11 @@ void tape(const QString& texte);
 // when pending events run.
 void SimuleClic(Control& c);
 
+// Lets the pending input run while swallowing it (mouse and keys): true when it held a key
+// press of that key, or a left-button release on the window or control whose handle is given.
+// Long runs call it between steps to see whether the user asked to stop.
+bool ToucheEnAttente(int codeVb, long hwnd);
+
 // Whether a key is held down right now (GetAsyncKeyState); keys played by SendKeys count
 // while they are down.
 bool ToucheEnfoncee(int codeVb);

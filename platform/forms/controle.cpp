@@ -146,6 +146,8 @@ Control::~Control()
     }
 }
 
+long Control::hWnd() const { return static_cast<long>(reinterpret_cast<quintptr>(widget())); }
+
 QWidget* Control::widget() const
 {
     if (!m_widget)

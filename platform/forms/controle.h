@@ -142,6 +142,9 @@ public:
     Evenement<int, int, double, double> MouseMove;
     Evenement<int, int, double, double> MouseUp;
 
+    // The control's handle; a new load gives a new one.
+    long hWnd() const;
+
     // The widget (loads the window when needed); null while the window cannot be loaded.
     QWidget* widget() const;
     // The widget without loading anything.

@@ -923,19 +923,8 @@ void PictureBox::BorderStyle(int v)
     widget()->update();
 }
 
-double PictureBox::echelleInterieureX() const
-{
-    switch (m_scaleMode) {
-    case 3:
-        return kTwips;
-    case 2:
-        return 20;
-    default:
-        return 1;
-    }
-}
-
-double PictureBox::echelleInterieureY() const { return echelleInterieureX(); }
+double PictureBox::echelleInterieureX() const { return twipsParUnite(m_scaleMode, true); }
+double PictureBox::echelleInterieureY() const { return twipsParUnite(m_scaleMode, false); }
 
 double PictureBox::ScaleWidth() const { return widget()->width() * double(kTwips) / echelleInterieureX(); }
 double PictureBox::ScaleHeight() const { return widget()->height() * double(kTwips) / echelleInterieureY(); }

@@ -42,27 +42,27 @@ namespace {
         }
     };
 
-    double twipsParUnite(int mode, bool horizontal)
-    {
-        switch (mode) {
-        case vbPoints:
-            return 20;
-        case vbPixels:
-            return kTwips;
-        case vbCharacters:
-            return horizontal ? 120 : 240;
-        case vbInches:
-            return 1440;
-        case vbMillimeters:
-            return 1440 / 25.4;
-        case vbCentimeters:
-            return 1440 / 2.54;
-        default:
-            return 1;
-        }
-    }
-
 } // namespace
+
+double twipsParUnite(int mode, bool horizontal)
+{
+    switch (mode) {
+    case vbPoints:
+        return 20;
+    case vbPixels:
+        return kTwips;
+    case vbCharacters:
+        return horizontal ? 120 : 240;
+    case vbInches:
+        return 1440;
+    case vbMillimeters:
+        return 1440 / 25.4;
+    case vbCentimeters:
+        return 1440 / 2.54;
+    default:
+        return 1;
+    }
+}
 
 int bordure(int borderStyle)
 {

@@ -102,6 +102,9 @@ inline int enPixels(double twips)
     return static_cast<int>(twips >= 0 ? twips / kTwips + 0.5 : twips / kTwips - 0.5);
 }
 
+// Twips per unit of a ScaleMode other than vbUser.
+double twipsParUnite(int mode, bool horizontal);
+
 // Non-client sizes of the reference screen, in pixels.
 int bordure(int borderStyle);
 int hauteurTitre(int borderStyle);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringList>
 
 #include "platform/forms/clavier.h"
@@ -173,6 +176,20 @@ TEST_F(Clavier, SimuleClicCliqueQuandLesEvenementsPassent)
     EXPECT_TRUE(f->journal.filter("Bouton").isEmpty());
     DoEvents();
     EXPECT_EQ(f->journal.filter("Bouton"), QStringList({ "Bouton 0" }));
+}
+
+TEST_F(Clavier, ToucheEnAttenteVoitEtAvaleLesEntreesEnAttente)
+{
+    QWidget* bouton = f->Bouton(1).widget();
+    QCoreApplication::postEvent(f->Saisie1.widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    EXPECT_FALSE(ToucheEnAttente(vbKeyEscape, f->Bouton(1).hWnd()));
+    EXPECT_EQ(f->Saisie1.Text(), "") << "la frappe en attente est avalée";
+    QCoreApplication::postEvent(f->Saisie1.widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(ToucheEnAttente(vbKeyEscape, f->Bouton(1).hWnd()));
+    QCoreApplication::postEvent(bouton,
+        new QMouseEvent(QEvent::MouseButtonRelease, QPointF(2, 2), bouton->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    EXPECT_TRUE(ToucheEnAttente(vbKeyEscape, f->Bouton(1).hWnd()));
+    EXPECT_TRUE(f->journal.filter("Bouton").isEmpty()) << "le relâchement en attente ne clique pas";
 }
 
 TEST(CodesTouches, CorrespondanceAvecQt)
