@@ -121,9 +121,10 @@ bool frmUtilisateurs::sortieSaisie(bool parEntree)
             return false;
         }
         remplit(m_identification.identifiants().size() - 1);
+        // Emptied before the focus moves, so that leaving the field does not add it again.
+        Saisie.Text(QString());
         if (parEntree)
             ListUtil.SetFocus();
-        Saisie.Text(QString());
         for (Control* c : { static_cast<Control*>(&Saisie), static_cast<Control*>(&LblSaisie), static_cast<Control*>(&PanSaisie) })
             c->Visible(false);
         return true;

@@ -118,6 +118,15 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(octets);
     }
+    // How many entries of the main program's registry hold that key.
+    static int nombre(const QString& cle)
+    {
+        int n = 0;
+        for (const QString& e : company::registre().entrees())
+            if (e.mid(8, 31).trimmed() == cle)
+                ++n;
+        return n;
+    }
     QStringList textesBoites() const
     {
         QStringList t;
