@@ -24,7 +24,8 @@ namespace forms {
 
 namespace {
 
-    struct Correspondance {
+    struct Correspondance
+    {
         int qt;
         int vb;
     };
@@ -70,7 +71,8 @@ namespace {
     bool g_retourFocus = false;
 
     // While ToucheEnAttente runs: what it looks for, and whether it was seen.
-    struct Attente {
+    struct Attente
+    {
         int code = 0;
         long hwnd = 0;
         bool vue = false;
@@ -79,10 +81,8 @@ namespace {
 
     long handleDe(QObject* o)
     {
-        if (Control* c = controleDe(o))
-            return c->hWnd();
-        if (Form* f = formDe(o))
-            return f->Loaded() ? f->hWnd() : 0;
+        if (Control* c = controleDe(o)) return c->hWnd();
+        if (Form* f = formDe(o)) return f->Loaded() ? f->hWnd() : 0;
         return 0;
     }
 
@@ -125,23 +125,18 @@ namespace {
             break;
         }
         const QString t = e->text();
-        if (t.isEmpty())
-            return 0;
+        if (t.isEmpty()) return 0;
         const ushort u = t.at(0).unicode();
-        if (u < 32)
-            return u;
+        if (u < 32) return u;
         const int c = codepage::cp1252Code(t.at(0));
         return c < 0 ? 63 : c;
     }
 
     QWidget* fenetreCible()
     {
-        if (QWidget* m = QApplication::activeModalWidget())
-            return m;
-        if (QWidget* f = QApplication::focusWidget())
-            return f->window();
-        if (Form* a = Screen::ActiveForm())
-            return a->widgetCree() ? a->widgetCree()->window() : nullptr;
+        if (QWidget* m = QApplication::activeModalWidget()) return m;
+        if (QWidget* f = QApplication::focusWidget()) return f->window();
+        if (Form* a = Screen::ActiveForm()) return a->widgetCree() ? a->widgetCree()->window() : nullptr;
         return QApplication::activeWindow();
     }
 
@@ -151,20 +146,19 @@ namespace {
             auto* b = dynamic_cast<CommandButton*>(c);
             if (!b || !b->widgetCree() || !b->widgetCree()->isVisible() || !b->widgetCree()->isEnabled())
                 continue;
-            if (defaut ? b->Default() : b->Cancel())
-                return b;
+            if (defaut ? b->Default() : b->Cancel()) return b;
         }
         return nullptr;
     }
 
     // The application-wide filter that turns Qt's input into the events of windows and
     // controls.
-    class Filtre : public QObject {
+    class Filtre : public QObject
+    {
     public:
         bool eventFilter(QObject* o, QEvent* e) override
         {
-            if (g_attente)
-                return capture(o, e);
+            if (g_attente) return capture(o, e);
             switch (e->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
@@ -186,23 +180,19 @@ namespace {
         bool accelerateur(QObject* o)
         {
             auto* b = dynamic_cast<CommandButton*>(controleDe(o));
-            if (!b || b->widgetCree() != o)
-                return false;
+            if (!b || b->widgetCree() != o) return false;
             protege([b] { b->appuie(); });
             return true;
         }
 
         bool cle(QObject* o, QKeyEvent* e)
         {
-            if (g_renvoi || !o->isWidgetType())
-                return false;
+            if (g_renvoi || !o->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(o);
             QWidget* focus = QApplication::focusWidget();
-            if (focus && w != focus)
-                return false;
+            if (focus && w != focus) return false;
             Form* f = formDe(w);
-            if (!f || !f->Loaded())
-                return false;
+            if (!f || !f->Loaded()) return false;
             bool avale = false;
             protege([&] { avale = traiteCle(f, w, e); });
             return avale;
@@ -232,34 +222,27 @@ namespace {
                         f->evtKeyDown(code, shift);
                     else
                         f->evtKeyUp(code, shift);
-                    if (code == 0)
-                        return true;
+                    if (code == 0) return true;
                 }
                 if (c && f->Loaded() && c->existe()) {
                     c->declenche(presse ? c->KeyDown : c->KeyUp, code, shift);
-                    if (code == 0)
-                        return true;
+                    if (code == 0) return true;
                 }
                 (void)avant;
             }
-            if (!presse || !f->Loaded())
-                return false;
+            if (!presse || !f->Loaded()) return false;
             int ascii = codeAscii(e);
-            if (ascii == 0)
-                return false;
+            if (ascii == 0) return false;
             const int original = ascii;
             if (f->KeyPreview() || !c) {
                 f->evtKeyPress(ascii);
-                if (ascii == 0)
-                    return true;
+                if (ascii == 0) return true;
             }
             if (c && f->Loaded() && c->existe()) {
                 c->declenche(c->KeyPress, ascii);
-                if (ascii == 0)
-                    return true;
+                if (ascii == 0) return true;
             }
-            if (ascii == original || !w)
-                return false;
+            if (ascii == original || !w) return false;
             // The procedure changed the character: the control receives the new one.
             const QString texte(codepage::cp1252Char(ascii));
             QKeyEvent remplacant(QEvent::KeyPress, texte.at(0).toUpper().unicode(), e->modifiers(), texte);
@@ -271,19 +254,15 @@ namespace {
 
         bool souris(QObject* o, QMouseEvent* e)
         {
-            if (!o->isWidgetType())
-                return false;
+            if (!o->isWidgetType()) return false;
             auto* w = static_cast<QWidget*>(o);
             Form* f = formDe(w);
-            if (!f || !f->Loaded())
-                return false;
+            if (!f || !f->Loaded()) return false;
             Control* c = controleDe(w);
             QWidget* reference = c ? c->widgetCree() : f->zoneClient();
-            if (!reference)
-                return false;
+            if (!reference) return false;
             // Only the widget the event is for: not again on its way up to the parents.
-            if (c ? (w != reference && !reference->isAncestorOf(w)) : (w != reference))
-                return false;
+            if (c ? (w != reference && !reference->isAncestorOf(w)) : (w != reference)) return false;
             if (c && w != reference && controleDe(w->parentWidget()) != c && w->parentWidget() != reference)
                 return false;
             QPointF global = e->globalPosition();
@@ -294,12 +273,9 @@ namespace {
             const QPointF p = reference->mapFromGlobal(global);
             int bouton = 0;
             const Qt::MouseButtons bs = e->type() == QEvent::MouseMove ? e->buttons() : e->button();
-            if (bs & Qt::LeftButton)
-                bouton |= vbLeftButton;
-            if (bs & Qt::RightButton)
-                bouton |= vbRightButton;
-            if (bs & Qt::MiddleButton)
-                bouton |= vbMiddleButton;
+            if (bs & Qt::LeftButton) bouton |= vbLeftButton;
+            if (bs & Qt::RightButton) bouton |= vbRightButton;
+            if (bs & Qt::MiddleButton) bouton |= vbMiddleButton;
             const int shift = masqueShift(static_cast<int>(e->modifiers()));
             protege([&] {
                 if (c) {
@@ -336,8 +312,7 @@ namespace {
                     break;
                 case QEvent::MouseButtonRelease:
                     f->evtMouse(2, bouton, shift, x, y);
-                    if (f->Loaded())
-                        f->evtClick();
+                    if (f->Loaded()) f->evtClick();
                     break;
                 case QEvent::MouseButtonDblClick:
                     f->evtDblClick();
@@ -352,16 +327,13 @@ namespace {
 
     void changementFocus(QWidget* ancien, QWidget* nouveau)
     {
-        if (g_retourFocus)
-            return;
+        if (g_retourFocus) return;
         Control* a = ancien ? controleDe(ancien) : nullptr;
         Control* n = nouveau ? controleDe(nouveau) : nullptr;
         if (nouveau) {
-            if (Form* f = formDe(nouveau))
-                protege([f] { activeForm(f); });
+            if (Form* f = formDe(nouveau)) protege([f] { activeForm(f); });
         }
-        if (a == n)
-            return;
+        if (a == n) return;
         protege([&] {
             if (a && n && &a->Parent() == &n->Parent() && n->CausesValidation() && a->Validate) {
                 bool annule = false;
@@ -373,10 +345,8 @@ namespace {
                     return;
                 }
             }
-            if (a && a->existe())
-                a->declenche(a->LostFocus);
-            if (n && n->existe() && QApplication::focusWidget() == nouveau)
-                n->declenche(n->GotFocus);
+            if (a && a->existe()) a->declenche(a->LostFocus);
+            if (n && n->existe() && QApplication::focusWidget() == nouveau) n->declenche(n->GotFocus);
         });
     }
 
@@ -385,16 +355,17 @@ namespace {
 void installeFiltre()
 {
     auto& ex = Execution::get();
-    if (ex.filtreInstalle || !qApp)
-        return;
+    if (ex.filtreInstalle || !qApp) return;
     ex.filtreInstalle = true;
     // The fonts the windows name, on a desktop without the Windows fonts.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-        { QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
+        { QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed"),
+            QStringLiteral("DejaVu Sans") });
     QFont::insertSubstitutions(QStringLiteral("Arial"),
         { QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans") });
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-        { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans") });
+        { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed"),
+            QStringLiteral("DejaVu Sans") });
     QFont::insertSubstitutions(QStringLiteral("Courier New"),
         { QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"), QStringLiteral("DejaVu Sans Mono") });
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
@@ -405,19 +376,17 @@ void installeFiltre()
 
 int codeTouche(int qtKey, bool pave)
 {
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return vbKeyF1 + (qtKey - Qt::Key_F1);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return vbKeyF1 + (qtKey - Qt::Key_F1);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return pave ? vbKeyNumpad0 + (qtKey - Qt::Key_0) : vbKey0 + (qtKey - Qt::Key_0);
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return vbKeyA + (qtKey - Qt::Key_A);
-    if (pave && qtKey == Qt::Key_Period)
-        return vbKeyDecimal;
-    if (pave && qtKey == Qt::Key_Comma)
-        return vbKeyDecimal;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return vbKeyA + (qtKey - Qt::Key_A);
+    if (pave && qtKey == Qt::Key_Period) return vbKeyDecimal;
+    if (pave && qtKey == Qt::Key_Comma) return vbKeyDecimal;
     for (const auto& t : kTouches) {
         if (t.qt == qtKey) {
-            if ((qtKey == Qt::Key_Plus || qtKey == Qt::Key_Minus || qtKey == Qt::Key_Asterisk || qtKey == Qt::Key_Slash) && !pave)
+            if ((qtKey == Qt::Key_Plus || qtKey == Qt::Key_Minus || qtKey == Qt::Key_Asterisk
+                    || qtKey == Qt::Key_Slash)
+                && !pave)
                 return qtKey == Qt::Key_Plus ? 187 : qtKey == Qt::Key_Minus ? 189 : 0;
             return t.vb;
         }
@@ -432,19 +401,13 @@ int codeTouche(int qtKey, bool pave)
 
 int toucheQt(int vb)
 {
-    if (vb >= vbKeyF1 && vb <= vbKeyF1 + 23)
-        return Qt::Key_F1 + (vb - vbKeyF1);
-    if (vb >= vbKey0 && vb <= vbKey0 + 9)
-        return Qt::Key_0 + (vb - vbKey0);
-    if (vb >= vbKeyNumpad0 && vb <= vbKeyNumpad0 + 9)
-        return Qt::Key_0 + (vb - vbKeyNumpad0);
-    if (vb >= vbKeyA && vb <= vbKeyA + 25)
-        return Qt::Key_A + (vb - vbKeyA);
-    if (vb == vbKeyDecimal)
-        return Qt::Key_Period;
+    if (vb >= vbKeyF1 && vb <= vbKeyF1 + 23) return Qt::Key_F1 + (vb - vbKeyF1);
+    if (vb >= vbKey0 && vb <= vbKey0 + 9) return Qt::Key_0 + (vb - vbKey0);
+    if (vb >= vbKeyNumpad0 && vb <= vbKeyNumpad0 + 9) return Qt::Key_0 + (vb - vbKeyNumpad0);
+    if (vb >= vbKeyA && vb <= vbKeyA + 25) return Qt::Key_A + (vb - vbKeyA);
+    if (vb == vbKeyDecimal) return Qt::Key_Period;
     for (const auto& t : kTouches) {
-        if (t.vb == vb)
-            return t.qt;
+        if (t.vb == vb) return t.qt;
     }
     return 0;
 }
@@ -452,33 +415,29 @@ int toucheQt(int vb)
 int masqueShift(int m)
 {
     int r = 0;
-    if (m & Qt::ShiftModifier)
-        r |= vbShiftMask;
-    if (m & Qt::ControlModifier)
-        r |= vbCtrlMask;
-    if (m & Qt::AltModifier)
-        r |= vbAltMask;
+    if (m & Qt::ShiftModifier) r |= vbShiftMask;
+    if (m & Qt::ControlModifier) r |= vbCtrlMask;
+    if (m & Qt::AltModifier) r |= vbAltMask;
     return r;
 }
 
 int modificateursQt(int masque)
 {
     int r = 0;
-    if (masque & vbShiftMask)
-        r |= Qt::ShiftModifier;
-    if (masque & vbCtrlMask)
-        r |= Qt::ControlModifier;
-    if (masque & vbAltMask)
-        r |= Qt::AltModifier;
+    if (masque & vbShiftMask) r |= Qt::ShiftModifier;
+    if (masque & vbCtrlMask) r |= Qt::ControlModifier;
+    if (masque & vbAltMask) r |= Qt::AltModifier;
     return r;
 }
 
-bool ToucheEnfoncee(int codeVb) { return enfoncees().contains(codeVb); }
+bool ToucheEnfoncee(int codeVb)
+{
+    return enfoncees().contains(codeVb);
+}
 
 bool ToucheEnAttente(int codeVb, long hwnd)
 {
-    if (g_attente)
-        return false;
+    if (g_attente) return false;
     installeFiltre();
     Attente a { codeVb, hwnd, false };
     g_attente = &a;
@@ -493,8 +452,7 @@ namespace {
     void envoie(int qtKey, Qt::KeyboardModifiers mods, const QString& texte, int codeVb)
     {
         QWidget* cible = fenetreCible();
-        if (!cible)
-            return;
+        if (!cible) return;
         // Keys go to the active window; the window system activates a window a moment after
         // it is asked to, and accelerators only work in the active one.
         if (QApplication::activeWindow() != cible) {
@@ -511,8 +469,7 @@ namespace {
         // The press may have closed the window.
         cible = fenetreCible();
         fenetre = cible ? cible->windowHandle() : nullptr;
-        if (fenetre)
-            qt_handleKeyEvent(fenetre, QEvent::KeyRelease, qtKey, mods, texte);
+        if (fenetre) qt_handleKeyEvent(fenetre, QEvent::KeyRelease, qtKey, mods, texte);
         enfoncees().remove(codeVb);
     }
 
@@ -543,11 +500,9 @@ namespace {
     void envoieCaractere(QChar ch, Qt::KeyboardModifiers mods)
     {
         int key = ch.toUpper().unicode();
-        if (ch.isLetter() && ch.unicode() < 128)
-            key = Qt::Key_A + (ch.toUpper().unicode() - 'A');
+        if (ch.isLetter() && ch.unicode() < 128) key = Qt::Key_A + (ch.toUpper().unicode() - 'A');
         QString texte = (mods & (Qt::ControlModifier | Qt::AltModifier)) ? QString() : QString(ch);
-        if ((mods & Qt::ShiftModifier) && !texte.isEmpty())
-            texte = texte.toUpper();
+        if ((mods & Qt::ShiftModifier) && !texte.isEmpty()) texte = texte.toUpper();
         envoie(key, mods, texte, codeTouche(key, false));
     }
 
@@ -586,23 +541,19 @@ namespace {
         if (nom.size() >= 2 && nom[0] == QLatin1Char('F')) {
             bool ok = false;
             const int n = nom.mid(1).toInt(&ok);
-            if (ok && n >= 1 && n <= 16)
-                return Qt::Key_F1 + n - 1;
+            if (ok && n >= 1 && n <= 16) return Qt::Key_F1 + n - 1;
         }
         return noms.value(nom, 0);
     }
 
     void joue(int qtKey, Qt::KeyboardModifiers mods)
     {
-        if (qtKey == Qt::Key_Tab && (mods & Qt::ShiftModifier))
-            qtKey = Qt::Key_Backtab;
+        if (qtKey == Qt::Key_Tab && (mods & Qt::ShiftModifier)) qtKey = Qt::Key_Backtab;
         const bool pave = qtKey == Qt::Key_Plus || qtKey == Qt::Key_Minus || qtKey == Qt::Key_Asterisk
             || qtKey == Qt::Key_Slash;
-        if (pave)
-            mods |= Qt::KeypadModifier;
+        if (pave) mods |= Qt::KeypadModifier;
         QString texte = texteDe(qtKey, mods);
-        if (pave && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
-            texte = QString(QChar(qtKey));
+        if (pave && !(mods & (Qt::ControlModifier | Qt::AltModifier))) texte = QString(QChar(qtKey));
         envoie(qtKey, mods, texte, codeTouche(qtKey, pave));
     }
 } // namespace
@@ -611,8 +562,7 @@ void appuieTouche(int codeVb, int shift, const QString& texte)
 {
     const int qtKey = toucheQt(codeVb);
     Qt::KeyboardModifiers mods(modificateursQt(shift));
-    if (codeVb >= vbKeyNumpad0 && codeVb <= vbKeyDivide)
-        mods |= Qt::KeypadModifier;
+    if (codeVb >= vbKeyNumpad0 && codeVb <= vbKeyDivide) mods |= Qt::KeypadModifier;
     QString t = texte;
     if (t.isNull()) {
         t = texteDe(qtKey, mods);
@@ -666,8 +616,7 @@ void SendKeys(const QString& s)
         if (ch == QLatin1Char('(')) {
             // The modifiers hold for every key of the group.
             const qsizetype fin = s.indexOf(QLatin1Char(')'), i + 1);
-            if (fin < 0)
-                vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+            if (fin < 0) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
             for (QChar g : s.mid(i + 1, fin - i - 1))
                 envoieCaractere(g, mods);
             i = fin;
@@ -679,8 +628,7 @@ void SendKeys(const QString& s)
             qsizetype fin = s.indexOf(QLatin1Char('}'), i + 2);
             if (i + 1 < s.size() && s[i + 1] == QLatin1Char('}'))
                 fin = i + 2 < s.size() && s[i + 2] == QLatin1Char('}') ? i + 2 : -1;
-            if (fin < 0)
-                vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+            if (fin < 0) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
             const QString contenu = s.mid(i + 1, fin - i - 1);
             QString nom = contenu;
             int fois = 1;
@@ -688,8 +636,7 @@ void SendKeys(const QString& s)
             if (blanc > 0) {
                 bool ok = false;
                 fois = contenu.mid(blanc + 1).toInt(&ok);
-                if (!ok)
-                    vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                if (!ok) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
                 nom = contenu.left(blanc);
             }
             const int touche = toucheNommee(nom.toUpper());
@@ -715,15 +662,16 @@ void SendKeys(const QString& s)
 void SimuleClic(Control& c)
 {
     QWidget* w = c.widget();
-    if (!w)
-        return;
+    if (!w) return;
     const QPointF local(1, 1);
     const QPointF global = w->mapToGlobal(QPoint(1, 1));
     QPointer<QWidget> cible(w);
-    QCoreApplication::postEvent(
-        w, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(
-        w, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w,
+        new QMouseEvent(
+            QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w,
+        new QMouseEvent(
+            QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 } // namespace forms

@@ -29,12 +29,14 @@ namespace {
 
 // ImageList --------------------------------------------------------------------------------------
 
-QWidget* ImageList::creeWidget(QWidget* parent) { return invisible(parent); }
+QWidget* ImageList::creeWidget(QWidget* parent)
+{
+    return invisible(parent);
+}
 
 int ImageList::Add(const QPixmap& image, const QString& key)
 {
-    if (!key.isEmpty() && m_cles.contains(key))
-        vb::leveErreur(35602, {}, Name());
+    if (!key.isEmpty() && m_cles.contains(key)) vb::leveErreur(35602, {}, Name());
     m_images.append(image);
     m_cles.append(key);
     return Count();
@@ -65,14 +67,38 @@ void ImageList::reinitialise()
 
 // Node -------------------------------------------------------------------------------------------
 
-QString Node::Key() const { return m_item ? m_item->data(0, kRoleCle).toString() : QString(); }
-QString Node::Text() const { return m_item ? m_item->text(0) : QString(); }
-void Node::Text(const QString& v) { m_item->setText(0, v); }
-QString Node::Tag() const { return m_item ? m_item->data(0, kRoleTag).toString() : QString(); }
-void Node::Tag(const QString& v) { m_item->setData(0, kRoleTag, v); }
-bool Node::Expanded() const { return m_item && m_item->isExpanded(); }
-void Node::Expanded(bool v) { m_item->setExpanded(v); }
-bool Node::Selected() const { return m_item && m_item->isSelected(); }
+QString Node::Key() const
+{
+    return m_item ? m_item->data(0, kRoleCle).toString() : QString();
+}
+QString Node::Text() const
+{
+    return m_item ? m_item->text(0) : QString();
+}
+void Node::Text(const QString& v)
+{
+    m_item->setText(0, v);
+}
+QString Node::Tag() const
+{
+    return m_item ? m_item->data(0, kRoleTag).toString() : QString();
+}
+void Node::Tag(const QString& v)
+{
+    m_item->setData(0, kRoleTag, v);
+}
+bool Node::Expanded() const
+{
+    return m_item && m_item->isExpanded();
+}
+void Node::Expanded(bool v)
+{
+    m_item->setExpanded(v);
+}
+bool Node::Selected() const
+{
+    return m_item && m_item->isSelected();
+}
 
 void Node::Selected(bool v)
 {
@@ -82,14 +108,22 @@ void Node::Selected(bool v)
         m_item->setSelected(false);
 }
 
-int Node::Children() const { return m_item ? m_item->childCount() : 0; }
-Node Node::Parent() const { return Node(m_arbre, m_item ? m_item->parent() : nullptr); }
-Node Node::Child() const { return Node(m_arbre, m_item && m_item->childCount() ? m_item->child(0) : nullptr); }
+int Node::Children() const
+{
+    return m_item ? m_item->childCount() : 0;
+}
+Node Node::Parent() const
+{
+    return Node(m_arbre, m_item ? m_item->parent() : nullptr);
+}
+Node Node::Child() const
+{
+    return Node(m_arbre, m_item && m_item->childCount() ? m_item->child(0) : nullptr);
+}
 
 Node Node::Next() const
 {
-    if (!m_item)
-        return {};
+    if (!m_item) return {};
     QTreeWidgetItem* parent = m_item->parent();
     if (parent) {
         const int i = parent->indexOfChild(m_item);
@@ -102,8 +136,7 @@ Node Node::Next() const
 
 void Node::Image(int index)
 {
-    if (ImageList* l = m_arbre->imageList())
-        m_item->setIcon(0, QIcon(l->image(index)));
+    if (ImageList* l = m_arbre->imageList()) m_item->setIcon(0, QIcon(l->image(index)));
 }
 
 // TreeView ---------------------------------------------------------------------------------------
@@ -116,29 +149,28 @@ QWidget* TreeView::creeWidget(QWidget* parent)
     return t;
 }
 
-QTreeWidget* TreeView::arbre() const { return static_cast<QTreeWidget*>(widget()); }
+QTreeWidget* TreeView::arbre() const
+{
+    return static_cast<QTreeWidget*>(widget());
+}
 
 void TreeView::connecte()
 {
     auto* t = static_cast<QTreeWidget*>(widgetCree());
     QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this](QTreeWidgetItem* item) {
-        if (!m_silence && item)
-            protege([this, item] { declenche(NodeClick, Node(this, item)); });
+        if (!m_silence && item) protege([this, item] { declenche(NodeClick, Node(this, item)); });
     });
-    QObject::connect(t, &QTreeWidget::itemExpanded, t, [this](QTreeWidgetItem* item) {
-        protege([this, item] { declenche(Expand, Node(this, item)); });
-    });
-    QObject::connect(t, &QTreeWidget::itemCollapsed, t, [this](QTreeWidgetItem* item) {
-        protege([this, item] { declenche(Collapse, Node(this, item)); });
-    });
+    QObject::connect(t, &QTreeWidget::itemExpanded, t,
+        [this](QTreeWidgetItem* item) { protege([this, item] { declenche(Expand, Node(this, item)); }); });
+    QObject::connect(t, &QTreeWidget::itemCollapsed, t,
+        [this](QTreeWidgetItem* item) { protege([this, item] { declenche(Collapse, Node(this, item)); }); });
 }
 
 Node TreeView::node(const QString& key) const
 {
     QTreeWidgetItemIterator it(arbre());
     for (; *it; ++it) {
-        if ((*it)->data(0, kRoleCle).toString() == key)
-            return Node(const_cast<TreeView*>(this), *it);
+        if ((*it)->data(0, kRoleCle).toString() == key) return Node(const_cast<TreeView*>(this), *it);
     }
     return {};
 }
@@ -146,13 +178,11 @@ Node TreeView::node(const QString& key) const
 Node TreeView::Add(const QString& relative, int relation, const QString& key, const QString& text, int image)
 {
     QTreeWidget* t = arbre();
-    if (!key.isEmpty() && node(key).existe())
-        vb::leveErreur(35602, {}, Name());
+    if (!key.isEmpty() && node(key).existe()) vb::leveErreur(35602, {}, Name());
     Node rel;
     if (!relative.isEmpty()) {
         rel = node(relative);
-        if (!rel.existe())
-            vb::leveErreur(35601, {}, Name());
+        if (!rel.existe()) vb::leveErreur(35601, {}, Name());
     }
     auto* item = new QTreeWidgetItem(QStringList(text));
     item->setData(0, kRoleCle, key);
@@ -175,8 +205,7 @@ Node TreeView::Add(const QString& relative, int relation, const QString& key, co
     }
     m_silence = false;
     Node n(this, item);
-    if (image > 0)
-        n.Image(image);
+    if (image > 0) n.Image(image);
     return n;
 }
 
@@ -192,8 +221,7 @@ int TreeView::Count() const
 void TreeView::Remove(const QString& key)
 {
     Node n = node(key);
-    if (!n.existe())
-        vb::leveErreur(35601, {}, Name());
+    if (!n.existe()) vb::leveErreur(35601, {}, Name());
     m_silence = true;
     delete n.item();
     m_silence = false;
@@ -206,7 +234,10 @@ void TreeView::Clear()
     m_silence = false;
 }
 
-Node TreeView::SelectedItem() const { return Node(const_cast<TreeView*>(this), arbre()->currentItem()); }
+Node TreeView::SelectedItem() const
+{
+    return Node(const_cast<TreeView*>(this), arbre()->currentItem());
+}
 
 void TreeView::SelectedItem(const Node& n)
 {
@@ -241,8 +272,7 @@ void ProgressBar::montre()
 
 void ProgressBar::Min(double v)
 {
-    if (v >= m_max)
-        vb::leveErreur(380, {}, Name());
+    if (v >= m_max) vb::leveErreur(380, {}, Name());
     m_min = v;
     m_value = std::max(m_value, v);
     montre();
@@ -250,8 +280,7 @@ void ProgressBar::Min(double v)
 
 void ProgressBar::Max(double v)
 {
-    if (v <= m_min)
-        vb::leveErreur(380, {}, Name());
+    if (v <= m_min) vb::leveErreur(380, {}, Name());
     m_max = v;
     m_value = std::min(m_value, v);
     montre();
@@ -259,8 +288,7 @@ void ProgressBar::Max(double v)
 
 void ProgressBar::Value(double v)
 {
-    if (v < m_min || v > m_max)
-        vb::leveErreur(380, {}, Name());
+    if (v < m_min || v > m_max) vb::leveErreur(380, {}, Name());
     m_value = v;
     montre();
 }
@@ -277,7 +305,8 @@ void ProgressBar::reinitialise()
 
 namespace {
     // Keeps the bar along the bottom of its parent.
-    class SuiviBas : public QObject {
+    class SuiviBas : public QObject
+    {
     public:
         SuiviBas(QWidget* barre)
             : QObject(barre)
@@ -314,7 +343,10 @@ QWidget* StatusBar::creeWidget(QWidget* parent)
     return w;
 }
 
-void StatusBar::place() { widget()->updateGeometry(); }
+void StatusBar::place()
+{
+    widget()->updateGeometry();
+}
 
 int StatusBar::AddPanel(const QString& text, const QString& key, double largeur)
 {
@@ -329,7 +361,10 @@ int StatusBar::AddPanel(const QString& text, const QString& key, double largeur)
     return PanelCount();
 }
 
-int StatusBar::PanelCount() const { return static_cast<int>(m_cles.size()); }
+int StatusBar::PanelCount() const
+{
+    return static_cast<int>(m_cles.size());
+}
 
 namespace {
     QLabel* panneau(QWidget* w, int index)
@@ -340,30 +375,26 @@ namespace {
 
 QString StatusBar::PanelText(int index) const
 {
-    if (index < 1 || index > PanelCount())
-        vb::leveErreur(35600, {}, Name());
+    if (index < 1 || index > PanelCount()) vb::leveErreur(35600, {}, Name());
     return panneau(widget(), index)->text();
 }
 
 void StatusBar::PanelText(int index, const QString& v)
 {
-    if (index < 1 || index > PanelCount())
-        vb::leveErreur(35600, {}, Name());
+    if (index < 1 || index > PanelCount()) vb::leveErreur(35600, {}, Name());
     panneau(widget(), index)->setText(v);
 }
 
 void StatusBar::PanelText(const QString& key, const QString& v)
 {
     const qsizetype i = m_cles.indexOf(key);
-    if (i < 0)
-        vb::leveErreur(35601, {}, Name());
+    if (i < 0) vb::leveErreur(35601, {}, Name());
     PanelText(static_cast<int>(i) + 1, v);
 }
 
 void StatusBar::PanelWidth(int index, double twips)
 {
-    if (index < 1 || index > PanelCount())
-        vb::leveErreur(35600, {}, Name());
+    if (index < 1 || index > PanelCount()) vb::leveErreur(35600, {}, Name());
     panneau(widget(), index)->setMinimumWidth(enPixels(twips));
 }
 
@@ -384,8 +415,7 @@ void StatusBar::SimpleText(const QString& v)
 
 QString StatusBar::texteVisible() const
 {
-    if (m_style == 1)
-        return m_simple;
+    if (m_style == 1) return m_simple;
     QStringList l;
     for (int i = 1; i <= PanelCount(); ++i)
         l << PanelText(i);
@@ -410,14 +440,16 @@ QWidget* TabStrip::creeWidget(QWidget* parent)
     return b;
 }
 
-QTabBar* TabStrip::barre() const { return static_cast<QTabBar*>(widget()); }
+QTabBar* TabStrip::barre() const
+{
+    return static_cast<QTabBar*>(widget());
+}
 
 void TabStrip::connecte()
 {
     auto* b = static_cast<QTabBar*>(widgetCree());
     QObject::connect(b, &QTabBar::currentChanged, b, [this] {
-        if (!m_silence)
-            protege([this] { declenche(Click); });
+        if (!m_silence) protege([this] { declenche(Click); });
     });
 }
 
@@ -430,23 +462,26 @@ int TabStrip::AddTab(const QString& caption, const QString& key)
     return i + 1;
 }
 
-int TabStrip::TabCount() const { return barre()->count(); }
+int TabStrip::TabCount() const
+{
+    return barre()->count();
+}
 
 QString TabStrip::TabCaption(int index) const
 {
-    if (index < 1 || index > TabCount())
-        vb::leveErreur(35600, {}, Name());
+    if (index < 1 || index > TabCount()) vb::leveErreur(35600, {}, Name());
     return barre()->tabText(index - 1);
 }
 
-int TabStrip::SelectedItem() const { return barre()->currentIndex() + 1; }
+int TabStrip::SelectedItem() const
+{
+    return barre()->currentIndex() + 1;
+}
 
 void TabStrip::SelectedItem(int index)
 {
-    if (index < 1 || index > TabCount())
-        vb::leveErreur(35600, {}, Name());
-    if (barre()->currentIndex() == index - 1)
-        return;
+    if (index < 1 || index > TabCount()) vb::leveErreur(35600, {}, Name());
+    if (barre()->currentIndex() == index - 1) return;
     m_silence = true;
     barre()->setCurrentIndex(index - 1);
     m_silence = false;
@@ -456,7 +491,8 @@ void TabStrip::SelectedItem(int index)
 // Panel ------------------------------------------------------------------------------------------
 
 namespace {
-    class CadrePanneau : public QFrame {
+    class CadrePanneau : public QFrame
+    {
     public:
         CadrePanneau(forms::Panel* p, QWidget* parent)
             : QFrame(parent)
@@ -470,13 +506,13 @@ namespace {
         void paintEvent(QPaintEvent* e) override
         {
             QFrame::paintEvent(e);
-            if (controleDe(this) != m_p || m_p->Caption().isEmpty())
-                return;
+            if (controleDe(this) != m_p || m_p->Caption().isEmpty()) return;
             QPainter p(this);
             const int a = m_p->Alignment();
             Qt::Alignment h = (a % 3 == 0) ? Qt::AlignLeft : (a % 3 == 1) ? Qt::AlignRight : Qt::AlignHCenter;
             Qt::Alignment v = a < 3 ? Qt::AlignTop : a < 6 ? Qt::AlignBottom : Qt::AlignVCenter;
-            p.drawText(contentsRect().adjusted(3, 1, -3, -1), static_cast<int>(h | v), sansAccelerateur(m_p->Caption()));
+            p.drawText(contentsRect().adjusted(3, 1, -3, -1), static_cast<int>(h | v),
+                sansAccelerateur(m_p->Caption()));
         }
 
     private:

@@ -14,12 +14,13 @@ class QTabBar;
 
 namespace forms {
 
-class ImageList : public Control {
+class ImageList : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("ImageList"); }
     bool Visible() const override { return false; }
-    void Visible(bool) override {}
+    void Visible(bool) override { }
     // ListImages.Add: returns the 1-based index.
     int Add(const QPixmap& image, const QString& key = {});
     int Count() const { return static_cast<int>(m_images.size()); }
@@ -49,7 +50,8 @@ constexpr int tvwChild = 4;
 class TreeView;
 
 // A node of a tree view; a light handle, valid while its node exists.
-class Node {
+class Node
+{
 public:
     Node() = default;
     Node(TreeView* arbre, QTreeWidgetItem* item)
@@ -80,13 +82,17 @@ private:
     QTreeWidgetItem* m_item = nullptr;
 };
 
-class TreeView : public Control {
+class TreeView : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("TreeView"); }
     // Nodes.Add(relative, relationship, key, text, image); a duplicate key raises 35602.
     Node Add(const QString& relative, int relation, const QString& key, const QString& text, int image = 0);
-    Node Add(const QString& key, const QString& text, int image = 0) { return Add({}, tvwLast, key, text, image); }
+    Node Add(const QString& key, const QString& text, int image = 0)
+    {
+        return Add({}, tvwLast, key, text, image);
+    }
     Node node(const QString& key) const;
     int Count() const;
     void Remove(const QString& key);
@@ -113,7 +119,8 @@ private:
     bool m_silence = false;
 };
 
-class ProgressBar : public Control {
+class ProgressBar : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("ProgressBar"); }
@@ -135,7 +142,8 @@ private:
 };
 
 // A status bar kept along the bottom of its window, with its panels.
-class StatusBar : public Control {
+class StatusBar : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("StatusBar"); }
@@ -166,7 +174,8 @@ private:
 };
 
 // Tabs chosen by click or by the accelerator of their caption; Click fires on a change.
-class TabStrip : public Control {
+class TabStrip : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("TabStrip"); }
@@ -189,7 +198,8 @@ private:
 };
 
 // The 3-D panel: a container with a caption and bevels.
-class Panel : public Control {
+class Panel : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("SSPanel"); }

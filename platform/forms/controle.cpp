@@ -46,14 +46,15 @@ namespace {
 
 QColor couleurQt(long vb)
 {
-    if (vb & 0x80000000L)
-        return couleurSysteme(static_cast<int>(vb & 0xFF));
-    return QColor(static_cast<int>(vb & 0xFF), static_cast<int>((vb >> 8) & 0xFF), static_cast<int>((vb >> 16) & 0xFF));
+    if (vb & 0x80000000L) return couleurSysteme(static_cast<int>(vb & 0xFF));
+    return QColor(
+        static_cast<int>(vb & 0xFF), static_cast<int>((vb >> 8) & 0xFF), static_cast<int>((vb >> 16) & 0xFF));
 }
 
 long couleurVb(const QColor& c)
 {
-    return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) | (static_cast<long>(c.blue()) << 16);
+    return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8)
+        | (static_cast<long>(c.blue()) << 16);
 }
 
 namespace {
@@ -65,8 +66,7 @@ namespace {
         QObject::disconnect(w, nullptr, w, nullptr);
         for (QObject* o : w->findChildren<QObject*>()) {
             QObject::disconnect(o, nullptr, w, nullptr);
-            if (auto* t = qobject_cast<QTimer*>(o))
-                t->stop();
+            if (auto* t = qobject_cast<QTimer*>(o)) t->stop();
         }
     }
 } // namespace
@@ -82,11 +82,9 @@ Control* controleDe(const QObject* o)
         const QVariant v = o->property(kPropriete);
         if (v.isValid()) {
             auto* c = reinterpret_cast<Control*>(v.value<quintptr>());
-            if (c)
-                return c;
+            if (c) return c;
         }
-        if (dynamic_cast<const FenetreWidget*>(o))
-            return nullptr;
+        if (dynamic_cast<const FenetreWidget*>(o)) return nullptr;
     }
     return nullptr;
 }
@@ -94,8 +92,7 @@ Control* controleDe(const QObject* o)
 Form* formDe(const QObject* o)
 {
     for (; o; o = o->parent()) {
-        if (auto* f = dynamic_cast<const FenetreWidget*>(o))
-            return f->form();
+        if (auto* f = dynamic_cast<const FenetreWidget*>(o)) return f->form();
     }
     return nullptr;
 }
@@ -105,14 +102,12 @@ Form* formDe(const QObject* o)
 Control::Occupation::Occupation(Form* f)
     : form(f)
 {
-    if (form)
-        ++form->m_occupation;
+    if (form) ++form->m_occupation;
 }
 
 Control::Occupation::~Occupation()
 {
-    if (form)
-        --form->m_occupation;
+    if (form) --form->m_occupation;
 }
 
 Control::Control(Form* form, const QString& name)
@@ -146,12 +141,14 @@ Control::~Control()
     }
 }
 
-long Control::hWnd() const { return static_cast<long>(reinterpret_cast<quintptr>(widget())); }
+long Control::hWnd() const
+{
+    return static_cast<long>(reinterpret_cast<quintptr>(widget()));
+}
 
 QWidget* Control::widget() const
 {
-    if (!m_widget)
-        m_form->assureCharge();
+    if (!m_widget) m_form->assureCharge();
     return m_widget.data();
 }
 
@@ -213,8 +210,7 @@ void Control::copieDe(const Control& m)
 {
     QWidget* w = widget();
     QWidget* mw = m.widget();
-    if (m.m_container)
-        Container(*m.m_container);
+    if (m.m_container) Container(*m.m_container);
     w->setGeometry(mw->geometry());
     w->setFont(mw->font());
     w->setPalette(mw->palette());
@@ -234,27 +230,49 @@ void Control::copieDe(const Control& m)
 
 double Control::echelleX() const
 {
-    if (m_container)
-        return m_container->echelleInterieureX();
+    if (m_container) return m_container->echelleInterieureX();
     return m_form->echelleX();
 }
 
 double Control::echelleY() const
 {
-    if (m_container)
-        return m_container->echelleInterieureY();
+    if (m_container) return m_container->echelleInterieureY();
     return m_form->echelleY();
 }
 
-double Control::Left() const { return widget()->x() * double(kTwips) / echelleX(); }
-double Control::Top() const { return widget()->y() * double(kTwips) / echelleY(); }
-double Control::Width() const { return widget()->width() * double(kTwips) / echelleX(); }
-double Control::Height() const { return widget()->height() * double(kTwips) / echelleY(); }
+double Control::Left() const
+{
+    return widget()->x() * double(kTwips) / echelleX();
+}
+double Control::Top() const
+{
+    return widget()->y() * double(kTwips) / echelleY();
+}
+double Control::Width() const
+{
+    return widget()->width() * double(kTwips) / echelleX();
+}
+double Control::Height() const
+{
+    return widget()->height() * double(kTwips) / echelleY();
+}
 
-void Control::Left(double v) { Move(v); }
-void Control::Top(double v) { Move(Left(), v); }
-void Control::Width(double v) { Move(Left(), Top(), v); }
-void Control::Height(double v) { Move(Left(), Top(), Width(), v); }
+void Control::Left(double v)
+{
+    Move(v);
+}
+void Control::Top(double v)
+{
+    Move(Left(), v);
+}
+void Control::Width(double v)
+{
+    Move(Left(), Top(), v);
+}
+void Control::Height(double v)
+{
+    Move(Left(), Top(), Width(), v);
+}
 
 void Control::Move(double left, double top, double width, double height)
 {
@@ -263,19 +281,28 @@ void Control::Move(double left, double top, double width, double height)
     const double ey = echelleY();
     QRect r = w->geometry();
     r.moveLeft(enPixels(left * ex));
-    if (top != kAbsent)
-        r.moveTop(enPixels(top * ey));
-    if (width != kAbsent)
-        r.setWidth(std::max(0, enPixels(width * ex)));
-    if (height != kAbsent)
-        r.setHeight(std::max(0, enPixels(height * ey)));
+    if (top != kAbsent) r.moveTop(enPixels(top * ey));
+    if (width != kAbsent) r.setWidth(std::max(0, enPixels(width * ex)));
+    if (height != kAbsent) r.setHeight(std::max(0, enPixels(height * ey)));
     w->setGeometry(r);
 }
 
-bool Control::Visible() const { return !widget()->isHidden(); }
-void Control::Visible(bool v) { widget()->setVisible(v); }
-bool Control::Enabled() const { return !widget()->testAttribute(Qt::WA_ForceDisabled); }
-void Control::Enabled(bool v) { widget()->setEnabled(v); }
+bool Control::Visible() const
+{
+    return !widget()->isHidden();
+}
+void Control::Visible(bool v)
+{
+    widget()->setVisible(v);
+}
+bool Control::Enabled() const
+{
+    return !widget()->testAttribute(Qt::WA_ForceDisabled);
+}
+void Control::Enabled(bool v)
+{
+    widget()->setEnabled(v);
+}
 
 int Control::TabIndex() const
 {
@@ -293,13 +320,18 @@ void Control::TabStop(bool v)
 {
     m_tabStop = v;
     QWidget* w = widget();
-    if (w->focusPolicy() == Qt::NoFocus)
-        return;
+    if (w->focusPolicy() == Qt::NoFocus) return;
     w->setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-QString Control::ToolTipText() const { return widget()->toolTip(); }
-void Control::ToolTipText(const QString& v) { widget()->setToolTip(v); }
+QString Control::ToolTipText() const
+{
+    return widget()->toolTip();
+}
+void Control::ToolTipText(const QString& v)
+{
+    widget()->setToolTip(v);
+}
 
 long Control::ForeColor() const
 {
@@ -362,14 +394,35 @@ void Control::MousePointer(int v)
     }
 }
 
-QFont Control::police() const { return widget()->font(); }
-void Control::police(const QFont& f) { widget()->setFont(f); }
+QFont Control::police() const
+{
+    return widget()->font();
+}
+void Control::police(const QFont& f)
+{
+    widget()->setFont(f);
+}
 
-QString Control::FontName() const { return police().family(); }
-double Control::FontSize() const { return police().pointSizeF(); }
-bool Control::FontBold() const { return police().bold(); }
-bool Control::FontItalic() const { return police().italic(); }
-bool Control::FontUnderline() const { return police().underline(); }
+QString Control::FontName() const
+{
+    return police().family();
+}
+double Control::FontSize() const
+{
+    return police().pointSizeF();
+}
+bool Control::FontBold() const
+{
+    return police().bold();
+}
+bool Control::FontItalic() const
+{
+    return police().italic();
+}
+bool Control::FontUnderline() const
+{
+    return police().underline();
+}
 
 void Control::FontName(const QString& v)
 {
@@ -421,16 +474,17 @@ void Control::Container(Control& c)
 void Control::SetFocus()
 {
     QWidget* w = widget();
-    if (!w->isVisible() || !w->isEnabled())
-        vb::leveErreur(5, {}, m_name);
+    if (!w->isVisible() || !w->isEnabled()) vb::leveErreur(5, {}, m_name);
     QWidget* fenetre = w->window();
-    if (!fenetre->isActiveWindow())
-        fenetre->activateWindow();
+    if (!fenetre->isActiveWindow()) fenetre->activateWindow();
     activeForm(m_form);
     w->setFocus(Qt::OtherFocusReason);
 }
 
-void Control::Refresh() { widget()->repaint(); }
+void Control::Refresh()
+{
+    widget()->repaint();
+}
 
 void Control::ZOrder(int position)
 {

@@ -20,8 +20,7 @@ class Form;
 class ControlArrayBase;
 
 // One event of a control: the window's code assigns its handler (VB's Sub Name_Event).
-template <class... A>
-using Evenement = std::function<void(A...)>;
+template <class... A> using Evenement = std::function<void(A...)>;
 
 // VB colours are &HBBGGRR; the system colours are &H800000nn.
 namespace couleurs {
@@ -43,14 +42,16 @@ namespace couleurs {
 
 // Where a control is created: as a member of its window (design time), or as an element of a
 // control array (design or run time).
-struct Emplacement {
+struct Emplacement
+{
     Form* form = nullptr;
     QString name;
     int index = -1;
     ControlArrayBase* tableau = nullptr;
 };
 
-class Control {
+class Control
+{
 public:
     // A control designed on the window: it takes its place in the window's design order.
     Control(Form* form, const QString& name);
@@ -153,11 +154,9 @@ public:
 
     // What the run time fires: handlers run with the window marked busy, so that an unload
     // inside them does not free the window under their feet.
-    template <class... A, class... B>
-    void declenche(const Evenement<A...>& e, B&&... args)
+    template <class... A, class... B> void declenche(const Evenement<A...>& e, B&&... args)
     {
-        if (!e)
-            return;
+        if (!e) return;
         Occupation o(m_form);
         e(std::forward<B>(args)...);
     }
@@ -173,7 +172,8 @@ public:
     double echelleY() const;
 
     // Marks a window busy while its code runs.
-    struct Occupation {
+    struct Occupation
+    {
         explicit Occupation(Form* f);
         ~Occupation();
         Form* form;
@@ -189,9 +189,9 @@ protected:
     // The design values come back at the next load.
     virtual void reinitialise();
     // Qt signals of the widget are connected here.
-    virtual void connecte() {}
+    virtual void connecte() { }
     // After the control moved into another container.
-    virtual void conteneurChange() {}
+    virtual void conteneurChange() { }
 
     void creeDans(QWidget* parent);
     // Design properties such as MultiLine change the kind of widget: the new one takes the

@@ -39,8 +39,7 @@ namespace {
 
     void verifiePlage(bool ok, const QString& source)
     {
-        if (!ok)
-            vb::leveErreur(380, {}, source);
+        if (!ok) vb::leveErreur(380, {}, source);
     }
 } // namespace
 
@@ -81,7 +80,10 @@ int Label::Alignment() const
     return a & Qt::AlignRight ? vbRightJustify : a & Qt::AlignHCenter ? vbCenter : vbLeftJustify;
 }
 
-void Label::Alignment(int v) { static_cast<QLabel*>(widget())->setAlignment(alignement(v) | Qt::AlignTop); }
+void Label::Alignment(int v)
+{
+    static_cast<QLabel*>(widget())->setAlignment(alignement(v) | Qt::AlignTop);
+}
 
 void Label::AutoSize(bool v)
 {
@@ -89,7 +91,10 @@ void Label::AutoSize(bool v)
     ajuste();
 }
 
-bool Label::WordWrap() const { return static_cast<QLabel*>(widget())->wordWrap(); }
+bool Label::WordWrap() const
+{
+    return static_cast<QLabel*>(widget())->wordWrap();
+}
 
 void Label::WordWrap(bool v)
 {
@@ -99,8 +104,7 @@ void Label::WordWrap(bool v)
 
 void Label::ajuste()
 {
-    if (!m_autoSize)
-        return;
+    if (!m_autoSize) return;
     auto* l = static_cast<QLabel*>(widget());
     if (l->wordWrap()) {
         l->setFixedHeight(l->heightForWidth(l->width()));
@@ -157,7 +161,10 @@ QWidget* TextBox::creeEditeur(QWidget* parent, bool multi)
     return e;
 }
 
-QWidget* TextBox::creeWidget(QWidget* parent) { return creeEditeur(parent, m_multiLine); }
+QWidget* TextBox::creeWidget(QWidget* parent)
+{
+    return creeEditeur(parent, m_multiLine);
+}
 
 void TextBox::connecte()
 {
@@ -167,16 +174,14 @@ void TextBox::connecte()
         QObject::connect(l, &QLineEdit::textEdited, l, change);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         QObject::connect(p, &QPlainTextEdit::textChanged, p, [this, p, change] {
-            if (!p->property("vz_muet").toBool())
-                change();
+            if (!p->property("vz_muet").toBool()) change();
         });
     }
 }
 
 void TextBox::MultiLine(bool v)
 {
-    if (v == m_multiLine && widget())
-        return;
+    if (v == m_multiLine && widget()) return;
     const QString texte = Text();
     m_multiLine = v;
     remplaceWidget(creeEditeur(widget()->parentWidget(), v));
@@ -197,8 +202,7 @@ void TextBox::ScrollBars(int v)
 QString TextBox::Text() const
 {
     QWidget* w = widget();
-    if (auto* l = qobject_cast<QLineEdit*>(w))
-        return l->text();
+    if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text();
     QString t = static_cast<QPlainTextEdit*>(w)->toPlainText();
     // VB's multi-line boxes hold vbCrLf line ends.
     return t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -207,14 +211,15 @@ QString TextBox::Text() const
 void TextBox::Text(const QString& v)
 {
     QWidget* w = widget();
-    if (Text() == v)
-        return;
+    if (Text() == v) return;
     if (auto* l = qobject_cast<QLineEdit*>(w)) {
         l->setText(m_maxLength > 0 ? v.left(m_maxLength) : v);
     } else {
         auto* p = static_cast<QPlainTextEdit*>(w);
         p->setProperty("vz_muet", true);
-        p->setPlainText(QString(v).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        p->setPlainText(QString(v)
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                            .replace(QLatin1Char('\r'), QLatin1Char('\n')));
         p->setProperty("vz_muet", false);
     }
     declenche(Change);
@@ -247,8 +252,7 @@ void TextBox::SelStart(int v)
 int TextBox::SelLength() const
 {
     QWidget* w = widget();
-    if (auto* l = qobject_cast<QLineEdit*>(w))
-        return static_cast<int>(l->selectedText().size());
+    if (auto* l = qobject_cast<QLineEdit*>(w)) return static_cast<int>(l->selectedText().size());
     const QTextCursor c = static_cast<QPlainTextEdit*>(w)->textCursor();
     return c.selectionEnd() - c.selectionStart();
 }
@@ -272,8 +276,7 @@ void TextBox::SelLength(int v)
 QString TextBox::SelText() const
 {
     QWidget* w = widget();
-    if (auto* l = qobject_cast<QLineEdit*>(w))
-        return l->selectedText();
+    if (auto* l = qobject_cast<QLineEdit*>(w)) return l->selectedText();
     return static_cast<QPlainTextEdit*>(w)->textCursor().selectedText();
 }
 
@@ -300,8 +303,7 @@ void TextBox::Locked(bool v)
 void TextBox::MaxLength(int v)
 {
     m_maxLength = v;
-    if (auto* l = qobject_cast<QLineEdit*>(widget()))
-        l->setMaxLength(v > 0 ? v : 32767);
+    if (auto* l = qobject_cast<QLineEdit*>(widget())) l->setMaxLength(v > 0 ? v : 32767);
 }
 
 void TextBox::PasswordChar(const QString& v)
@@ -313,16 +315,14 @@ void TextBox::PasswordChar(const QString& v)
 void TextBox::Alignment(int v)
 {
     m_alignment = v;
-    if (auto* l = qobject_cast<QLineEdit*>(widget()))
-        l->setAlignment(alignement(v) | Qt::AlignVCenter);
+    if (auto* l = qobject_cast<QLineEdit*>(widget())) l->setAlignment(alignement(v) | Qt::AlignVCenter);
 }
 
 void TextBox::copieDe(const Control& m)
 {
     const auto& t = static_cast<const TextBox&>(m);
     m_scrollBars = t.m_scrollBars;
-    if (t.m_multiLine)
-        MultiLine(true);
+    if (t.m_multiLine) MultiLine(true);
     Control::copieDe(m);
     Locked(t.m_locked);
     MaxLength(t.m_maxLength);
@@ -363,22 +363,22 @@ void CommandButton::Caption(const QString& v)
     b->setText(texteAffiche(v));
 }
 
-void CommandButton::Picture(const QPixmap& p) { static_cast<QPushButton*>(widget())->setIcon(QIcon(p)); }
+void CommandButton::Picture(const QPixmap& p)
+{
+    static_cast<QPushButton*>(widget())->setIcon(QIcon(p));
+}
 
 void CommandButton::Value(bool v)
 {
-    if (v)
-        declenche(Click);
+    if (v) declenche(Click);
 }
 
 void CommandButton::appuie()
 {
     QWidget* w = widget();
-    if (!w->isVisible() || !w->isEnabled())
-        return;
+    if (!w->isVisible() || !w->isEnabled()) return;
     w->setFocus(Qt::OtherFocusReason);
-    if (existe())
-        declenche(Click);
+    if (existe()) declenche(Click);
 }
 
 void CommandButton::copieDe(const Control& m)
@@ -409,15 +409,20 @@ void CheckBox::connecte()
     auto* c = static_cast<QCheckBox*>(widgetCree());
     QObject::connect(c, &QCheckBox::clicked, c, [this, c] {
         // A click by the user never leads to grey: it goes between checked and unchecked.
-        if (c->checkState() == Qt::PartiallyChecked)
-            c->setCheckState(Qt::Checked);
+        if (c->checkState() == Qt::PartiallyChecked) c->setCheckState(Qt::Checked);
         c->setTristate(false);
         protege([this] { declenche(Click); });
     });
 }
 
-QString CheckBox::Caption() const { return static_cast<QCheckBox*>(widget())->text(); }
-void CheckBox::Caption(const QString& v) { static_cast<QCheckBox*>(widget())->setText(v); }
+QString CheckBox::Caption() const
+{
+    return static_cast<QCheckBox*>(widget())->text();
+}
+void CheckBox::Caption(const QString& v)
+{
+    static_cast<QCheckBox*>(widget())->setText(v);
+}
 
 int CheckBox::Value() const
 {
@@ -435,10 +440,8 @@ void CheckBox::Value(int v)
 {
     verifiePlage(v >= 0 && v <= 2, Name());
     auto* c = static_cast<QCheckBox*>(widget());
-    if (Value() == v)
-        return;
-    if (v == vbGrayed)
-        c->setTristate(true);
+    if (Value() == v) return;
+    if (v == vbGrayed) c->setTristate(true);
     c->setCheckState(v == vbChecked ? Qt::Checked : v == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
     declenche(Click);
 }
@@ -457,22 +460,27 @@ namespace {
     void regroupe(QRadioButton* r)
     {
         QWidget* parent = r->parentWidget();
-        if (!parent)
-            return;
-        auto* groupe = parent->findChild<QButtonGroup*>(QStringLiteral("vz_options"), Qt::FindDirectChildrenOnly);
+        if (!parent) return;
+        auto* groupe
+            = parent->findChild<QButtonGroup*>(QStringLiteral("vz_options"), Qt::FindDirectChildrenOnly);
         if (!groupe) {
             groupe = new QButtonGroup(parent);
             groupe->setObjectName(QStringLiteral("vz_options"));
         }
-        if (r->group())
-            r->group()->removeButton(r);
+        if (r->group()) r->group()->removeButton(r);
         groupe->addButton(r);
     }
 } // namespace
 
-QWidget* OptionButton::creeWidget(QWidget* parent) { return new QRadioButton(parent); }
+QWidget* OptionButton::creeWidget(QWidget* parent)
+{
+    return new QRadioButton(parent);
+}
 
-void OptionButton::conteneurChange() { regroupe(static_cast<QRadioButton*>(widget())); }
+void OptionButton::conteneurChange()
+{
+    regroupe(static_cast<QRadioButton*>(widget()));
+}
 
 void OptionButton::connecte()
 {
@@ -481,24 +489,29 @@ void OptionButton::connecte()
     QObject::connect(r, &QRadioButton::clicked, r, [this] { protege([this] { declenche(Click); }); });
 }
 
-QString OptionButton::Caption() const { return static_cast<QRadioButton*>(widget())->text(); }
-void OptionButton::Caption(const QString& v) { static_cast<QRadioButton*>(widget())->setText(v); }
-bool OptionButton::Value() const { return static_cast<QRadioButton*>(widget())->isChecked(); }
+QString OptionButton::Caption() const
+{
+    return static_cast<QRadioButton*>(widget())->text();
+}
+void OptionButton::Caption(const QString& v)
+{
+    static_cast<QRadioButton*>(widget())->setText(v);
+}
+bool OptionButton::Value() const
+{
+    return static_cast<QRadioButton*>(widget())->isChecked();
+}
 
 void OptionButton::Value(bool v)
 {
     auto* r = static_cast<QRadioButton*>(widget());
-    if (r->isChecked() == v)
-        return;
+    if (r->isChecked() == v) return;
     // VB lets code clear every option of a group; an exclusive group would refuse.
     QButtonGroup* groupe = r->group();
-    if (!v && groupe)
-        groupe->setExclusive(false);
+    if (!v && groupe) groupe->setExclusive(false);
     r->setChecked(v);
-    if (!v && groupe)
-        groupe->setExclusive(true);
-    if (v)
-        declenche(Click);
+    if (!v && groupe) groupe->setExclusive(true);
+    if (v) declenche(Click);
 }
 
 void OptionButton::copieDe(const Control& m)
@@ -516,9 +529,18 @@ QWidget* Frame::creeWidget(QWidget* parent)
     return g;
 }
 
-QString Frame::Caption() const { return static_cast<QGroupBox*>(widget())->title(); }
-void Frame::Caption(const QString& v) { static_cast<QGroupBox*>(widget())->setTitle(v); }
-void Frame::BorderStyle(int v) { static_cast<QGroupBox*>(widget())->setFlat(v == 0); }
+QString Frame::Caption() const
+{
+    return static_cast<QGroupBox*>(widget())->title();
+}
+void Frame::Caption(const QString& v)
+{
+    static_cast<QGroupBox*>(widget())->setTitle(v);
+}
+void Frame::BorderStyle(int v)
+{
+    static_cast<QGroupBox*>(widget())->setFlat(v == 0);
+}
 
 // ListBox ----------------------------------------------------------------------------------------
 
@@ -527,7 +549,8 @@ namespace {
     constexpr int kRoleTabulations = Qt::UserRole + 2;
 
     // Items are drawn with the list's tab stops, as the Windows list box does.
-    class DelegueTabulations : public QStyledItemDelegate {
+    class DelegueTabulations : public QStyledItemDelegate
+    {
     public:
         using QStyledItemDelegate::QStyledItemDelegate;
         QList<qreal> positions;
@@ -540,16 +563,14 @@ namespace {
             o.text.clear();
             const QWidget* w = option.widget;
             QStyle* style = w ? w->style() : nullptr;
-            if (style)
-                style->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+            if (style) style->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
             QTextOption to;
             to.setWrapMode(QTextOption::NoWrap);
             QList<QTextOption::Tab> tabs;
             for (qreal x : positions)
                 tabs.append(QTextOption::Tab(x, QTextOption::LeftTab));
             to.setTabs(tabs);
-            if (!positions.isEmpty())
-                to.setTabStopDistance(positions.size() == 1 ? positions.first() : 80);
+            if (!positions.isEmpty()) to.setTabStopDistance(positions.size() == 1 ? positions.first() : 80);
             p->save();
             p->setPen(o.state & QStyle::State_Selected ? o.palette.color(QPalette::HighlightedText)
                                                        : o.palette.color(QPalette::Text));
@@ -571,16 +592,14 @@ namespace {
 
 int ControleListe::verifieIndex(int index) const
 {
-    if (index < 0 || index >= nombre())
-        vb::leveErreur(381, {}, Name());
+    if (index < 0 || index >= nombre()) vb::leveErreur(381, {}, Name());
     return index;
 }
 
 void ControleListe::AddItem(const QString& item, int index)
 {
     const int n = nombre();
-    if (index > n || index < -1)
-        vb::leveErreur(5, {}, Name());
+    if (index > n || index < -1) vb::leveErreur(5, {}, Name());
     int position = index;
     if (position < 0) {
         position = n;
@@ -601,8 +620,7 @@ void ControleListe::RemoveItem(int index)
     const bool etaitCourant = estCourant(index);
     enSilence([&] {
         retire(index);
-        if (etaitCourant)
-            changeCourant(-1);
+        if (etaitCourant) changeCourant(-1);
     });
 }
 
@@ -614,25 +632,31 @@ void ControleListe::Clear()
 
 QString ControleListe::List(int index) const
 {
-    if (index < 0 || index >= nombre())
-        return {};
+    if (index < 0 || index >= nombre()) return {};
     return texte(index);
 }
 
-void ControleListe::List(int index, const QString& v) { changeTexte(verifieIndex(index), v); }
+void ControleListe::List(int index, const QString& v)
+{
+    changeTexte(verifieIndex(index), v);
+}
 
 void ControleListe::ListIndex(int v)
 {
-    if (v < -1 || v >= nombre())
-        vb::leveErreur(380, {}, Name());
-    if (v == courant() && (v < 0 || estCourant(v)))
-        return;
+    if (v < -1 || v >= nombre()) vb::leveErreur(380, {}, Name());
+    if (v == courant() && (v < 0 || estCourant(v))) return;
     enSilence([&] { changeCourant(v); });
     declenche(Click);
 }
 
-long ControleListe::ItemData(int index) const { return static_cast<long>(donnee(verifieIndex(index))); }
-void ControleListe::ItemData(int index, long v) { changeDonnee(verifieIndex(index), v); }
+long ControleListe::ItemData(int index) const
+{
+    return static_cast<long>(donnee(verifieIndex(index)));
+}
+void ControleListe::ItemData(int index, long v)
+{
+    changeDonnee(verifieIndex(index), v);
+}
 
 void ControleListe::reinitialise()
 {
@@ -652,20 +676,31 @@ QWidget* ListBox::creeWidget(QWidget* parent)
     return l;
 }
 
-QListWidget* ListBox::liste() const { return static_cast<QListWidget*>(widget()); }
+QListWidget* ListBox::liste() const
+{
+    return static_cast<QListWidget*>(widget());
+}
 
 void ListBox::connecte()
 {
     auto* l = static_cast<QListWidget*>(widgetCree());
     QObject::connect(l, &QListWidget::currentRowChanged, l, [this] {
-        if (!m_silence)
-            protege([this] { declenche(Click); });
+        if (!m_silence) protege([this] { declenche(Click); });
     });
 }
 
-int ListBox::nombre() const { return liste()->count(); }
-QString ListBox::texte(int i) const { return liste()->item(i)->text(); }
-void ListBox::changeTexte(int i, const QString& v) { liste()->item(i)->setText(v); }
+int ListBox::nombre() const
+{
+    return liste()->count();
+}
+QString ListBox::texte(int i) const
+{
+    return liste()->item(i)->text();
+}
+void ListBox::changeTexte(int i, const QString& v)
+{
+    liste()->item(i)->setText(v);
+}
 
 void ListBox::insere(int position, const QString& v)
 {
@@ -674,11 +709,26 @@ void ListBox::insere(int position, const QString& v)
     liste()->insertItem(position, it);
 }
 
-void ListBox::retire(int i) { delete liste()->takeItem(i); }
-void ListBox::vide() { liste()->clear(); }
-qlonglong ListBox::donnee(int i) const { return liste()->item(i)->data(kRoleDonnee).toLongLong(); }
-void ListBox::changeDonnee(int i, qlonglong v) { liste()->item(i)->setData(kRoleDonnee, QVariant::fromValue(v)); }
-int ListBox::courant() const { return liste()->currentRow(); }
+void ListBox::retire(int i)
+{
+    delete liste()->takeItem(i);
+}
+void ListBox::vide()
+{
+    liste()->clear();
+}
+qlonglong ListBox::donnee(int i) const
+{
+    return liste()->item(i)->data(kRoleDonnee).toLongLong();
+}
+void ListBox::changeDonnee(int i, qlonglong v)
+{
+    liste()->item(i)->setData(kRoleDonnee, QVariant::fromValue(v));
+}
+int ListBox::courant() const
+{
+    return liste()->currentRow();
+}
 
 bool ListBox::estCourant(int i) const
 {
@@ -703,7 +753,10 @@ QString ListBox::Text() const
     return i < 0 ? QString() : List(i);
 }
 
-bool ListBox::Selected(int index) const { return liste()->item(verifieIndex(index))->isSelected(); }
+bool ListBox::Selected(int index) const
+{
+    return liste()->item(verifieIndex(index))->isSelected();
+}
 
 void ListBox::Selected(int index, bool v)
 {
@@ -718,7 +771,10 @@ void ListBox::Selected(int index, bool v)
     liste()->item(index)->setSelected(v);
 }
 
-int ListBox::SelCount() const { return static_cast<int>(liste()->selectedItems().size()); }
+int ListBox::SelCount() const
+{
+    return static_cast<int>(liste()->selectedItems().size());
+}
 
 void ListBox::MultiSelect(int v)
 {
@@ -775,18 +831,19 @@ QWidget* ComboBox::creeWidget(QWidget* parent)
     return c;
 }
 
-QComboBox* ComboBox::combo() const { return static_cast<QComboBox*>(widget()); }
+QComboBox* ComboBox::combo() const
+{
+    return static_cast<QComboBox*>(widget());
+}
 
 void ComboBox::connecte()
 {
     auto* c = static_cast<QComboBox*>(widgetCree());
     QObject::connect(c, &QComboBox::activated, c, [this] {
-        if (!m_silence)
-            protege([this] { declenche(Click); });
+        if (!m_silence) protege([this] { declenche(Click); });
     });
     QObject::connect(c, &QComboBox::editTextChanged, c, [this] {
-        if (!m_silence)
-            protege([this] { declenche(Change); });
+        if (!m_silence) protege([this] { declenche(Change); });
     });
 }
 
@@ -796,9 +853,18 @@ void ComboBox::Style(int v)
     combo()->setEditable(v == 0);
 }
 
-int ComboBox::nombre() const { return combo()->count(); }
-QString ComboBox::texte(int i) const { return combo()->itemText(i); }
-void ComboBox::changeTexte(int i, const QString& v) { combo()->setItemText(i, v); }
+int ComboBox::nombre() const
+{
+    return combo()->count();
+}
+QString ComboBox::texte(int i) const
+{
+    return combo()->itemText(i);
+}
+void ComboBox::changeTexte(int i, const QString& v)
+{
+    combo()->setItemText(i, v);
+}
 
 void ComboBox::insere(int position, const QString& v)
 {
@@ -806,18 +872,38 @@ void ComboBox::insere(int position, const QString& v)
     // Adding an item leaves the typed text alone.
     const QString saisi = c->currentText();
     c->insertItem(position, v, QVariant::fromValue<qlonglong>(0));
-    if (c->isEditable() && c->currentIndex() < 0)
-        c->setEditText(saisi);
+    if (c->isEditable() && c->currentIndex() < 0) c->setEditText(saisi);
 }
 
-void ComboBox::retire(int i) { combo()->removeItem(i); }
-void ComboBox::vide() { combo()->clear(); }
-qlonglong ComboBox::donnee(int i) const { return combo()->itemData(i).toLongLong(); }
-void ComboBox::changeDonnee(int i, qlonglong v) { combo()->setItemData(i, QVariant::fromValue(v)); }
-int ComboBox::courant() const { return combo()->currentIndex(); }
-void ComboBox::changeCourant(int i) { combo()->setCurrentIndex(i); }
+void ComboBox::retire(int i)
+{
+    combo()->removeItem(i);
+}
+void ComboBox::vide()
+{
+    combo()->clear();
+}
+qlonglong ComboBox::donnee(int i) const
+{
+    return combo()->itemData(i).toLongLong();
+}
+void ComboBox::changeDonnee(int i, qlonglong v)
+{
+    combo()->setItemData(i, QVariant::fromValue(v));
+}
+int ComboBox::courant() const
+{
+    return combo()->currentIndex();
+}
+void ComboBox::changeCourant(int i)
+{
+    combo()->setCurrentIndex(i);
+}
 
-QString ComboBox::Text() const { return combo()->currentText(); }
+QString ComboBox::Text() const
+{
+    return combo()->currentText();
+}
 
 void ComboBox::Text(const QString& v)
 {
@@ -828,8 +914,7 @@ void ComboBox::Text(const QString& v)
         return;
     }
     const int i = c->findText(v, Qt::MatchFixedString);
-    if (i < 0)
-        vb::leveErreur(383, {}, Name());
+    if (i < 0) vb::leveErreur(383, {}, Name());
     ListIndex(i);
 }
 
@@ -841,7 +926,8 @@ void ComboBox::reinitialise()
 
 // PictureBox -------------------------------------------------------------------------------------
 
-class ZonePicture : public QWidget {
+class ZonePicture : public QWidget
+{
 public:
     ZonePicture(PictureBox* p, QWidget* parent)
         : QWidget(parent)
@@ -855,28 +941,22 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         // The control may be gone while Qt has yet to free this widget.
-        if (controleDe(this) != m_p)
-            return;
+        if (controleDe(this) != m_p) return;
         if (!m_p->m_autoRedraw && m_p->Paint && m_p->m_surface) {
             // Without AutoRedraw the picture box draws again what a screen would have lost.
             m_p->m_surface->Cls();
             protege([this] { m_p->declenche(m_p->Paint); });
         }
         QPainter p(this);
-        if (!m_p->m_picture.isNull())
-            p.drawPixmap(0, 0, m_p->m_picture);
-        if (m_p->m_surface && (m_p->m_autoRedraw || m_p->Paint))
-            p.drawImage(0, 0, m_p->m_surface->image());
+        if (!m_p->m_picture.isNull()) p.drawPixmap(0, 0, m_p->m_picture);
+        if (m_p->m_surface && (m_p->m_autoRedraw || m_p->Paint)) p.drawImage(0, 0, m_p->m_surface->image());
     }
     void resizeEvent(QResizeEvent* e) override
     {
         QWidget::resizeEvent(e);
-        if (controleDe(this) != m_p)
-            return;
-        if (m_p->m_surface)
-            m_p->m_surface->redimensionne(size());
-        if (m_p->Resize)
-            protege([this] { m_p->declenche(m_p->Resize); });
+        if (controleDe(this) != m_p) return;
+        if (m_p->m_surface) m_p->m_surface->redimensionne(size());
+        if (m_p->Resize) protege([this] { m_p->declenche(m_p->Resize); });
     }
 
 private:
@@ -893,7 +973,10 @@ PictureBox::PictureBox(const Emplacement& e)
 {
 }
 
-PictureBox::~PictureBox() { delete m_surface; }
+PictureBox::~PictureBox()
+{
+    delete m_surface;
+}
 
 QWidget* PictureBox::creeWidget(QWidget* parent)
 {
@@ -923,11 +1006,23 @@ void PictureBox::BorderStyle(int v)
     widget()->update();
 }
 
-double PictureBox::echelleInterieureX() const { return twipsParUnite(m_scaleMode, true); }
-double PictureBox::echelleInterieureY() const { return twipsParUnite(m_scaleMode, false); }
+double PictureBox::echelleInterieureX() const
+{
+    return twipsParUnite(m_scaleMode, true);
+}
+double PictureBox::echelleInterieureY() const
+{
+    return twipsParUnite(m_scaleMode, false);
+}
 
-double PictureBox::ScaleWidth() const { return widget()->width() * double(kTwips) / echelleInterieureX(); }
-double PictureBox::ScaleHeight() const { return widget()->height() * double(kTwips) / echelleInterieureY(); }
+double PictureBox::ScaleWidth() const
+{
+    return widget()->width() * double(kTwips) / echelleInterieureX();
+}
+double PictureBox::ScaleHeight() const
+{
+    return widget()->height() * double(kTwips) / echelleInterieureY();
+}
 
 double PictureBox::TextWidth(const QString& t) const
 {
@@ -970,8 +1065,7 @@ void Image::montre()
     auto* l = static_cast<QLabel*>(widget());
     l->setScaledContents(m_stretch);
     l->setPixmap(m_picture);
-    if (!m_stretch && !m_picture.isNull())
-        l->resize(m_picture.size());
+    if (!m_stretch && !m_picture.isNull()) l->resize(m_picture.size());
 }
 
 void Image::Picture(const QPixmap& p)
@@ -1009,18 +1103,23 @@ void ScrollBar::connecte()
 {
     auto* s = static_cast<QScrollBar*>(widgetCree());
     QObject::connect(s, &QScrollBar::valueChanged, s, [this, s] {
-        if (m_silence)
-            return;
+        if (m_silence) return;
         protege([this, s] { declenche(s->isSliderDown() ? Scroll : Change); });
     });
     QObject::connect(s, &QScrollBar::sliderReleased, s, [this] { protege([this] { declenche(Change); }); });
 }
 
 namespace {
-    bool seize(int v) { return v >= -32768 && v <= 32767; }
+    bool seize(int v)
+    {
+        return v >= -32768 && v <= 32767;
+    }
 } // namespace
 
-int ScrollBar::Min() const { return static_cast<QScrollBar*>(widget())->minimum(); }
+int ScrollBar::Min() const
+{
+    return static_cast<QScrollBar*>(widget())->minimum();
+}
 
 void ScrollBar::Min(int v)
 {
@@ -1031,7 +1130,10 @@ void ScrollBar::Min(int v)
     m_silence = false;
 }
 
-int ScrollBar::Max() const { return static_cast<QScrollBar*>(widget())->maximum(); }
+int ScrollBar::Max() const
+{
+    return static_cast<QScrollBar*>(widget())->maximum();
+}
 
 void ScrollBar::Max(int v)
 {
@@ -1042,14 +1144,17 @@ void ScrollBar::Max(int v)
     m_silence = false;
 }
 
-int ScrollBar::Value() const { return static_cast<QScrollBar*>(widget())->value(); }
+int ScrollBar::Value() const
+{
+    return static_cast<QScrollBar*>(widget())->value();
+}
 
 void ScrollBar::Value(int v)
 {
     auto* s = static_cast<QScrollBar*>(widget());
-    verifiePlage(v >= std::min(s->minimum(), s->maximum()) && v <= std::max(s->minimum(), s->maximum()), Name());
-    if (s->value() == v)
-        return;
+    verifiePlage(
+        v >= std::min(s->minimum(), s->maximum()) && v <= std::max(s->minimum(), s->maximum()), Name());
+    if (s->value() == v) return;
     m_silence = true;
     s->setValue(v);
     m_silence = false;
@@ -1059,16 +1164,29 @@ void ScrollBar::Value(int v)
 void ScrollBar::ValeurMuette(int v)
 {
     auto* s = static_cast<QScrollBar*>(widget());
-    verifiePlage(v >= std::min(s->minimum(), s->maximum()) && v <= std::max(s->minimum(), s->maximum()), Name());
+    verifiePlage(
+        v >= std::min(s->minimum(), s->maximum()) && v <= std::max(s->minimum(), s->maximum()), Name());
     m_silence = true;
     s->setValue(v);
     m_silence = false;
 }
 
-int ScrollBar::SmallChange() const { return static_cast<QScrollBar*>(widget())->singleStep(); }
-void ScrollBar::SmallChange(int v) { static_cast<QScrollBar*>(widget())->setSingleStep(v); }
-int ScrollBar::LargeChange() const { return static_cast<QScrollBar*>(widget())->pageStep(); }
-void ScrollBar::LargeChange(int v) { static_cast<QScrollBar*>(widget())->setPageStep(v); }
+int ScrollBar::SmallChange() const
+{
+    return static_cast<QScrollBar*>(widget())->singleStep();
+}
+void ScrollBar::SmallChange(int v)
+{
+    static_cast<QScrollBar*>(widget())->setSingleStep(v);
+}
+int ScrollBar::LargeChange() const
+{
+    return static_cast<QScrollBar*>(widget())->pageStep();
+}
+void ScrollBar::LargeChange(int v)
+{
+    static_cast<QScrollBar*>(widget())->setPageStep(v);
+}
 
 // Timer ------------------------------------------------------------------------------------------
 

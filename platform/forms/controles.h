@@ -24,7 +24,8 @@ constexpr int vbUnchecked = 0;
 constexpr int vbChecked = 1;
 constexpr int vbGrayed = 2;
 
-class Label : public Control {
+class Label : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("Label"); }
@@ -55,7 +56,8 @@ private:
     bool m_mnemonic = true;
 };
 
-class TextBox : public Control {
+class TextBox : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("TextBox"); }
@@ -98,7 +100,8 @@ private:
     int m_scrollBars = 0;
 };
 
-class CommandButton : public Control {
+class CommandButton : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("CommandButton"); }
@@ -131,7 +134,8 @@ private:
     bool m_cancel = false;
 };
 
-class CheckBox : public Control {
+class CheckBox : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("CheckBox"); }
@@ -149,7 +153,8 @@ protected:
     void copieDe(const Control& m) override;
 };
 
-class OptionButton : public Control {
+class OptionButton : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("OptionButton"); }
@@ -168,7 +173,8 @@ protected:
     void conteneurChange() override;
 };
 
-class Frame : public Control {
+class Frame : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("Frame"); }
@@ -183,7 +189,8 @@ protected:
 
 // What list boxes and combo boxes share: texts, each with a Long of data, a selected index
 // whose every change fires Click, sorted insertion.
-class ControleListe : public Control {
+class ControleListe : public Control
+{
 public:
     using Control::Control;
     // At index, or at the end (in order when Sorted).
@@ -221,8 +228,7 @@ protected:
     // Error 381 outside the list.
     int verifieIndex(int index) const;
     // Changes the widget without the events its signals would give.
-    template <class F>
-    void enSilence(F f)
+    template <class F> void enSilence(F f)
     {
         const bool avant = m_silence;
         m_silence = true;
@@ -237,7 +243,8 @@ private:
     bool m_sorted = false;
 };
 
-class ListBox : public ControleListe {
+class ListBox : public ControleListe
+{
 public:
     using ControleListe::ControleListe;
     QString TypeName() const override { return QStringLiteral("ListBox"); }
@@ -275,7 +282,8 @@ private:
     int m_multiSelect = 0;
 };
 
-class ComboBox : public ControleListe {
+class ComboBox : public ControleListe
+{
 public:
     using ControleListe::ControleListe;
     QString TypeName() const override { return QStringLiteral("ComboBox"); }
@@ -311,7 +319,8 @@ private:
 };
 
 // A drawing surface and container, with its own scale.
-class PictureBox : public Control {
+class PictureBox : public Control
+{
 public:
     PictureBox(Form* form, const QString& name);
     explicit PictureBox(const Emplacement& e);
@@ -349,7 +358,8 @@ private:
     Surface* m_surface = nullptr;
 };
 
-class Image : public Control {
+class Image : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("Image"); }
@@ -370,7 +380,8 @@ private:
 
 // Scroll bars hold a 16-bit range. Change fires for every change of Value, by code too;
 // ValeurMuette sets the value without it.
-class ScrollBar : public Control {
+class ScrollBar : public Control
+{
 public:
     using Control::Control;
     int Min() const;
@@ -397,7 +408,8 @@ private:
     bool m_silence = false;
 };
 
-class HScrollBar : public ScrollBar {
+class HScrollBar : public ScrollBar
+{
 public:
     using ScrollBar::ScrollBar;
     QString TypeName() const override { return QStringLiteral("HScrollBar"); }
@@ -406,7 +418,8 @@ protected:
     QWidget* creeWidget(QWidget* parent) override { return creeBarre(parent, true); }
 };
 
-class VScrollBar : public ScrollBar {
+class VScrollBar : public ScrollBar
+{
 public:
     using ScrollBar::ScrollBar;
     QString TypeName() const override { return QStringLiteral("VScrollBar"); }
@@ -417,7 +430,8 @@ protected:
 
 // An invisible control that fires Tick (VB's Timer event) every Interval milliseconds while
 // Enabled and Interval > 0.
-class Timer : public Control {
+class Timer : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("Timer"); }
@@ -426,7 +440,7 @@ public:
     bool Enabled() const override { return m_enabled; }
     void Enabled(bool v) override;
     bool Visible() const override { return false; }
-    void Visible(bool) override {}
+    void Visible(bool) override { }
 
     Evenement<> Tick;
 

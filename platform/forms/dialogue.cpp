@@ -29,8 +29,7 @@ std::unique_ptr<PresentateurDialogues> installePresentateurDialogues(std::unique
 PresentateurDialogues& presentateurDialogues()
 {
     auto& p = courant();
-    if (!p)
-        p = std::make_unique<PresentateurDialoguesEcran>();
+    if (!p) p = std::make_unique<PresentateurDialoguesEcran>();
     return *p;
 }
 
@@ -53,19 +52,18 @@ ReponseDialogue PresentateurDialoguesEcran::presente(const DemandeDialogue& d)
     case DemandeDialogue::Type::Ouvrir:
     case DemandeDialogue::Type::Enregistrer: {
         QFileDialog dlg(nullptr, d.titre, d.dossierInitial, filtreQt(d.filtre));
-        dlg.setAcceptMode(d.type == DemandeDialogue::Type::Ouvrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dlg.setFileMode(d.type == DemandeDialogue::Type::Ouvrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dlg.setAcceptMode(
+            d.type == DemandeDialogue::Type::Ouvrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dlg.setFileMode(
+            d.type == DemandeDialogue::Type::Ouvrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         // The overwrite question is asked by the control, in the program's words.
         dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (!d.extensionParDefaut.isEmpty())
-            dlg.setDefaultSuffix(d.extensionParDefaut);
+        if (!d.extensionParDefaut.isEmpty()) dlg.setDefaultSuffix(d.extensionParDefaut);
         const QStringList filtres = filtreQt(d.filtre).split(QStringLiteral(";;"));
         if (d.indexFiltre >= 1 && d.indexFiltre <= filtres.size())
             dlg.selectNameFilter(filtres[d.indexFiltre - 1]);
-        if (!d.fichier.isEmpty())
-            dlg.selectFile(d.fichier);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return r;
+        if (!d.fichier.isEmpty()) dlg.selectFile(d.fichier);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return r;
         r.annule = false;
         r.fichier = QDir::toNativeSeparators(dlg.selectedFiles().first());
         r.indexFiltre = static_cast<int>(filtres.indexOf(dlg.selectedNameFilter())) + 1;
@@ -73,8 +71,7 @@ ReponseDialogue PresentateurDialoguesEcran::presente(const DemandeDialogue& d)
     }
     case DemandeDialogue::Type::Couleur: {
         const QColor c = QColorDialog::getColor(couleurQt(d.couleur), nullptr, d.titre);
-        if (!c.isValid())
-            return r;
+        if (!c.isValid()) return r;
         r.annule = false;
         r.couleur = couleurVb(c);
         return r;
@@ -85,8 +82,7 @@ ReponseDialogue PresentateurDialoguesEcran::presente(const DemandeDialogue& d)
         initiale.setBold(d.gras);
         initiale.setItalic(d.italique);
         const QFont f = QFontDialog::getFont(&ok, initiale, nullptr, d.titre);
-        if (!ok)
-            return r;
+        if (!ok) return r;
         r.annule = false;
         r.police = f.family();
         r.taillePolice = f.pointSizeF();
@@ -96,8 +92,7 @@ ReponseDialogue PresentateurDialoguesEcran::presente(const DemandeDialogue& d)
     }
     case DemandeDialogue::Type::Dossier: {
         const QString dossier = QFileDialog::getExistingDirectory(nullptr, d.titre, d.dossierInitial);
-        if (dossier.isEmpty())
-            return r;
+        if (dossier.isEmpty()) return r;
         r.annule = false;
         r.fichier = QDir::toNativeSeparators(dossier);
         return r;
@@ -109,8 +104,7 @@ ReponseDialogue PresentateurDialoguesEcran::presente(const DemandeDialogue& d)
 ReponseDialogue PresentateurDialoguesScript::presente(const DemandeDialogue& d)
 {
     m_demandes.append(d);
-    if (m_script.isEmpty())
-        return {};
+    if (m_script.isEmpty()) return {};
     return m_script.takeFirst();
 }
 
@@ -158,10 +152,22 @@ QString CommonDialog::FileTitle() const
     return f.section(QLatin1Char('/'), -1);
 }
 
-void CommonDialog::ShowOpen() { montre(DemandeDialogue::Type::Ouvrir); }
-void CommonDialog::ShowSave() { montre(DemandeDialogue::Type::Enregistrer); }
-void CommonDialog::ShowColor() { montre(DemandeDialogue::Type::Couleur); }
-void CommonDialog::ShowFont() { montre(DemandeDialogue::Type::Police); }
+void CommonDialog::ShowOpen()
+{
+    montre(DemandeDialogue::Type::Ouvrir);
+}
+void CommonDialog::ShowSave()
+{
+    montre(DemandeDialogue::Type::Enregistrer);
+}
+void CommonDialog::ShowColor()
+{
+    montre(DemandeDialogue::Type::Couleur);
+}
+void CommonDialog::ShowFont()
+{
+    montre(DemandeDialogue::Type::Police);
+}
 
 void CommonDialog::montre(DemandeDialogue::Type type)
 {
@@ -182,15 +188,16 @@ void CommonDialog::montre(DemandeDialogue::Type type)
     for (;;) {
         const ReponseDialogue r = presentateurDialogues().presente(d);
         if (r.annule) {
-            if (CancelError)
-                vb::leveErreur(cdlCancel, {}, Name());
+            if (CancelError) vb::leveErreur(cdlCancel, {}, Name());
             return;
         }
         QString fichier = r.fichier;
-        if (type == DemandeDialogue::Type::Enregistrer && !DefaultExt.isEmpty() && QFileInfo(fichier).suffix().isEmpty())
+        if (type == DemandeDialogue::Type::Enregistrer && !DefaultExt.isEmpty()
+            && QFileInfo(fichier).suffix().isEmpty())
             fichier += QLatin1Char('.') + DefaultExt;
         const QString local = QDir::fromNativeSeparators(fichier);
-        if (type == DemandeDialogue::Type::Ouvrir && (Flags & cdlOFNFileMustExist) && !QFileInfo::exists(local)) {
+        if (type == DemandeDialogue::Type::Ouvrir && (Flags & cdlOFNFileMustExist)
+            && !QFileInfo::exists(local)) {
             BoiteMessage b;
             b.titre = DialogTitle.isEmpty() ? QStringLiteral("Ouvrir") : DialogTitle;
             b.icone = IconeMessage::Avertissement;
@@ -200,7 +207,8 @@ void CommonDialog::montre(DemandeDialogue::Type type)
             MontreMessage(b);
             continue;
         }
-        if (type == DemandeDialogue::Type::Enregistrer && (Flags & cdlOFNOverwritePrompt) && QFileInfo::exists(local)) {
+        if (type == DemandeDialogue::Type::Enregistrer && (Flags & cdlOFNOverwritePrompt)
+            && QFileInfo::exists(local)) {
             BoiteMessage b;
             b.titre = DialogTitle.isEmpty() ? QStringLiteral("Enregistrer sous") : DialogTitle;
             b.icone = IconeMessage::Avertissement;
@@ -208,8 +216,7 @@ void CommonDialog::montre(DemandeDialogue::Type type)
             b.boutons = { QStringLiteral("&Oui"), QStringLiteral("&Non") };
             b.defaut = 1;
             b.echap = 1;
-            if (MontreMessage(b) != 1)
-                continue;
+            if (MontreMessage(b) != 1) continue;
         }
         if (type == DemandeDialogue::Type::Couleur) {
             Color = r.couleur;

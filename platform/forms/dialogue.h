@@ -22,7 +22,8 @@ constexpr long cdlOFNFileMustExist = 0x1000;
 constexpr long cdlOFNExplorer = 0x80000;
 constexpr int cdlCancel = 32755;
 
-struct DemandeDialogue {
+struct DemandeDialogue
+{
     enum class Type { Ouvrir, Enregistrer, Couleur, Police, Dossier };
     Type type = Type::Ouvrir;
     QString titre;
@@ -40,7 +41,8 @@ struct DemandeDialogue {
     bool italique = false;
 };
 
-struct ReponseDialogue {
+struct ReponseDialogue
+{
     bool annule = true;
     QString fichier;
     int indexFiltre = 1;
@@ -51,20 +53,23 @@ struct ReponseDialogue {
     bool italique = false;
 };
 
-class PresentateurDialogues {
+class PresentateurDialogues
+{
 public:
     virtual ~PresentateurDialogues() = default;
     virtual ReponseDialogue presente(const DemandeDialogue& d) = 0;
 };
 
 // The real dialogs of the desktop.
-class PresentateurDialoguesEcran : public PresentateurDialogues {
+class PresentateurDialoguesEcran : public PresentateurDialogues
+{
 public:
     ReponseDialogue presente(const DemandeDialogue& d) override;
 };
 
 // Tests: records each dialog and answers from a script; an unscripted dialog is cancelled.
-class PresentateurDialoguesScript : public PresentateurDialogues {
+class PresentateurDialoguesScript : public PresentateurDialogues
+{
 public:
     void reponds(const ReponseDialogue& r) { m_script.append(r); }
     void repondsFichier(const QString& fichier)
@@ -83,7 +88,8 @@ private:
     QList<ReponseDialogue> m_script;
 };
 
-std::unique_ptr<PresentateurDialogues> installePresentateurDialogues(std::unique_ptr<PresentateurDialogues> p);
+std::unique_ptr<PresentateurDialogues> installePresentateurDialogues(
+    std::unique_ptr<PresentateurDialogues> p);
 PresentateurDialogues& presentateurDialogues();
 
 // The shell's folder browser: the folder chosen, or "" when cancelled.
@@ -92,12 +98,13 @@ QString ParcourirDossier(const QString& titre, const QString& dossierInitial = {
 // VB's filter turned into Qt's ("Texte (*.txt);;Tous (*.*)").
 QString filtreQt(const QString& filtreVb);
 
-class CommonDialog : public Control {
+class CommonDialog : public Control
+{
 public:
     using Control::Control;
     QString TypeName() const override { return QStringLiteral("CommonDialog"); }
     bool Visible() const override { return false; }
-    void Visible(bool) override {}
+    void Visible(bool) override { }
 
     QString DialogTitle;
     QString FileName;

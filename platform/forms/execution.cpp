@@ -20,7 +20,10 @@ Execution& Execution::get()
     return e;
 }
 
-QList<Form*> Forms() { return Execution::get().charges; }
+QList<Form*> Forms()
+{
+    return Execution::get().charges;
+}
 
 int DoEvents()
 {
@@ -34,33 +37,57 @@ namespace App {
     QString Title()
     {
         auto& ex = Execution::get();
-        if (ex.titre.isNull())
-            return EXEName();
+        if (ex.titre.isNull()) return EXEName();
         return ex.titre;
     }
-    void Title(const QString& v) { Execution::get().titre = v; }
+    void Title(const QString& v)
+    {
+        Execution::get().titre = v;
+    }
     QString Path()
     {
         auto& ex = Execution::get();
-        if (ex.chemin.isNull())
-            return QCoreApplication::applicationDirPath();
+        if (ex.chemin.isNull()) return QCoreApplication::applicationDirPath();
         return ex.chemin;
     }
-    void Path(const QString& v) { Execution::get().chemin = v; }
+    void Path(const QString& v)
+    {
+        Execution::get().chemin = v;
+    }
     QString EXEName()
     {
         auto& ex = Execution::get();
-        if (ex.exe.isNull())
-            return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        if (ex.exe.isNull()) return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
         return ex.exe;
     }
-    void EXEName(const QString& v) { Execution::get().exe = v; }
-    int StartMode() { return Execution::get().startMode; }
-    void StartMode(int v) { Execution::get().startMode = v; }
-    bool PrevInstance() { return Execution::get().prevInstance; }
-    void PrevInstance(bool v) { Execution::get().prevInstance = v; }
-    QString HelpFile() { return Execution::get().aide; }
-    void HelpFile(const QString& v) { Execution::get().aide = v; }
+    void EXEName(const QString& v)
+    {
+        Execution::get().exe = v;
+    }
+    int StartMode()
+    {
+        return Execution::get().startMode;
+    }
+    void StartMode(int v)
+    {
+        Execution::get().startMode = v;
+    }
+    bool PrevInstance()
+    {
+        return Execution::get().prevInstance;
+    }
+    void PrevInstance(bool v)
+    {
+        Execution::get().prevInstance = v;
+    }
+    QString HelpFile()
+    {
+        return Execution::get().aide;
+    }
+    void HelpFile(const QString& v)
+    {
+        Execution::get().aide = v;
+    }
 } // namespace App
 
 // Screen -----------------------------------------------------------------------------------------
@@ -76,18 +103,23 @@ namespace Screen {
         QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().height() * double(kTwips) : 768.0 * kTwips;
     }
-    Form* ActiveForm() { return Execution::get().active; }
+    Form* ActiveForm()
+    {
+        return Execution::get().active;
+    }
     Control* ActiveControl()
     {
         QWidget* f = QApplication::focusWidget();
         return f ? controleDe(f) : nullptr;
     }
-    int MousePointer() { return Execution::get().mousePointer; }
+    int MousePointer()
+    {
+        return Execution::get().mousePointer;
+    }
     void MousePointer(int v)
     {
         auto& ex = Execution::get();
-        if (ex.mousePointer != vbDefault)
-            QGuiApplication::restoreOverrideCursor();
+        if (ex.mousePointer != vbDefault) QGuiApplication::restoreOverrideCursor();
         ex.mousePointer = v;
         switch (v) {
         case vbDefault:
@@ -106,7 +138,10 @@ namespace Screen {
             break;
         }
     }
-    QStringList Fonts() { return QFontDatabase::families(); }
+    QStringList Fonts()
+    {
+        return QFontDatabase::families();
+    }
 } // namespace Screen
 
 // Instances --------------------------------------------------------------------------------------
@@ -115,8 +150,7 @@ Form& instanceParDefaut(std::type_index type, const std::function<Form*()>& fabr
 {
     auto& ex = Execution::get();
     auto it = ex.parDefaut.find(type);
-    if (it != ex.parDefaut.end())
-        return *it.value();
+    if (it != ex.parDefaut.end()) return *it.value();
     Form* f = fabrique();
     ex.possedees.append(f);
     ex.parDefaut.insert(type, f);
@@ -137,21 +171,22 @@ void enregistreFenetre(const QString& name, std::function<Form*()> fabrique, std
     ex.registre.insert(name.toUpper(), fab);
 }
 
-bool fenetreConnue(const QString& name) { return Execution::get().registre.contains(name.toUpper()); }
+bool fenetreConnue(const QString& name)
+{
+    return Execution::get().registre.contains(name.toUpper());
+}
 
 Form* InstanceParNom(const QString& name)
 {
     Fabrique* fab = Execution::get().registre.value(name.toUpper());
-    if (!fab)
-        return nullptr;
+    if (!fab) return nullptr;
     return &instanceParDefaut(fab->type, fab->cree);
 }
 
 Form* NouvelleParNom(const QString& name)
 {
     Fabrique* fab = Execution::get().registre.value(name.toUpper());
-    if (!fab)
-        return nullptr;
+    if (!fab) return nullptr;
     return &adopte(fab->cree());
 }
 
@@ -166,23 +201,19 @@ Form* fenetreModale()
 void activeForm(Form* f)
 {
     auto& ex = Execution::get();
-    if (!f || !f->Loaded() || ex.active == f)
-        return;
+    if (!f || !f->Loaded() || ex.active == f) return;
     Form* ancienne = ex.active;
     ex.active = f;
     ex.historique.removeAll(f);
     ex.historique.append(f);
-    if (ancienne && ancienne->Loaded())
-        ancienne->evtDeactivate();
-    if (ex.active == f && f->Loaded())
-        f->evtActivate();
+    if (ancienne && ancienne->Loaded()) ancienne->evtDeactivate();
+    if (ex.active == f && f->Loaded()) f->evtActivate();
 }
 
 void formCachee(Form* f)
 {
     auto& ex = Execution::get();
-    if (ex.active != f)
-        return;
+    if (ex.active != f) return;
     ex.active = nullptr;
     for (qsizetype i = ex.historique.size() - 1; i >= 0; --i) {
         Form* g = ex.historique[i];
@@ -195,7 +226,10 @@ void formCachee(Form* f)
 
 // Errors and observers ---------------------------------------------------------------------------
 
-void gestionnaireErreurs(GestionnaireErreur g) { Execution::get().gestionnaire = std::move(g); }
+void gestionnaireErreurs(GestionnaireErreur g)
+{
+    Execution::get().gestionnaire = std::move(g);
+}
 
 void signaleErreurNonTraitee(const vb::Erreur& e)
 {
@@ -222,14 +256,16 @@ int observeModal(ObservateurModal o)
     return id;
 }
 
-void oublieObservateur(int id) { Execution::get().observateurs.remove(id); }
+void oublieObservateur(int id)
+{
+    Execution::get().observateurs.remove(id);
+}
 
 void notifieModal(Form& f)
 {
     const auto observateurs = Execution::get().observateurs;
     for (const auto& o : observateurs) {
-        if (!f.Loaded() || !f.Visible())
-            return;
+        if (!f.Loaded() || !f.Visible()) return;
         protege([&] { o(f); });
     }
 }
@@ -239,8 +275,7 @@ void notifieModal(Form& f)
 void prevoitPurge()
 {
     auto& ex = Execution::get();
-    if (ex.purgePrevue || !QCoreApplication::instance())
-        return;
+    if (ex.purgePrevue || !QCoreApplication::instance()) return;
     ex.purgePrevue = true;
     QTimer::singleShot(0, QCoreApplication::instance(), [] { purge(); });
 }
@@ -255,14 +290,12 @@ void purge()
             ex.aLiberer.removeAll(f);
             continue;
         }
-        if (f->occupe())
-            continue;
+        if (f->occupe()) continue;
         ex.aLiberer.removeAll(f);
         ex.possedees.removeAll(f);
         delete f;
     }
-    if (!ex.aLiberer.isEmpty())
-        prevoitPurge();
+    if (!ex.aLiberer.isEmpty()) prevoitPurge();
 }
 
 bool DechargeTout(int mode)
@@ -270,13 +303,11 @@ bool DechargeTout(int mode)
     const auto charges = Execution::get().charges;
     for (auto it = charges.rbegin(); it != charges.rend(); ++it) {
         Form* f = *it;
-        if (!Execution::get().charges.contains(f) || !f->Loaded())
-            continue;
+        if (!Execution::get().charges.contains(f) || !f->Loaded()) continue;
         // MDI children go with their frame.
         if (f->MDIChild() && MDIForm::cadre() && MDIForm::cadre()->Loaded() && MDIForm::cadre() != f)
             continue;
-        if (!Unload(*f, mode))
-            return false;
+        if (!Unload(*f, mode)) return false;
     }
     return true;
 }
@@ -286,8 +317,7 @@ void reinitialise()
     auto& ex = Execution::get();
     const auto charges = ex.charges;
     for (auto it = charges.rbegin(); it != charges.rend(); ++it) {
-        if ((*it)->Loaded())
-            (*it)->termineDechargement();
+        if ((*it)->Loaded()) (*it)->termineDechargement();
     }
     const auto possedees = ex.possedees;
     ex.possedees.clear();

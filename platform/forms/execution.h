@@ -73,8 +73,7 @@ namespace Screen {
 // Default instances: one shared window object per class, created on first use and gone once
 // unloaded (the next use creates a fresh one).
 Form& instanceParDefaut(std::type_index type, const std::function<Form*()>& fabrique);
-template <class T>
-T& Instance()
+template <class T> T& Instance()
 {
     return static_cast<T&>(instanceParDefaut(typeid(T), [] { return new T(); }));
 }
@@ -82,18 +81,17 @@ T& Instance()
 // A further instance (several entry windows at once). The run time owns it; it is freed
 // once unloaded.
 Form& adopte(Form* f);
-template <class T, class... A>
-T& Nouvelle(A&&... args)
+template <class T, class... A> T& Nouvelle(A&&... args)
 {
     return static_cast<T&>(adopte(new T(std::forward<A>(args)...)));
 }
 
 // Windows created by name (without regard to case), for the openers by name.
 void enregistreFenetre(const QString& name, std::function<Form*()> fabrique, std::type_index type);
-template <class T>
-void enregistreFenetre(const QString& name)
+template <class T> void enregistreFenetre(const QString& name)
 {
-    enregistreFenetre(name, [] { return new T(); }, typeid(T));
+    enregistreFenetre(
+        name, [] { return new T(); }, typeid(T));
 }
 bool fenetreConnue(const QString& name);
 // The default instance of the window of that name; null when the name is unknown.

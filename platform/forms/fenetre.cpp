@@ -23,7 +23,8 @@ namespace {
 
     // The inner area paints the window's picture and its persistent image, then lets the
     // window paint.
-    class ZoneClient : public QWidget {
+    class ZoneClient : public QWidget
+    {
     public:
         explicit ZoneClient(QWidget* parent)
             : QWidget(parent)
@@ -35,8 +36,7 @@ namespace {
         void paintEvent(QPaintEvent*) override
         {
             Form* f = formDe(this);
-            if (!f || !f->Loaded())
-                return;
+            if (!f || !f->Loaded()) return;
             QPainter p(this);
             f->Dessin().peintSur(p);
         }
@@ -120,15 +120,13 @@ int FenetreWidget::hauteurMenus() const
 void FenetreWidget::placeClient()
 {
     const int hm = hauteurMenus();
-    if (m_barre)
-        m_barre->setGeometry(0, 0, width(), hm);
+    if (m_barre) m_barre->setGeometry(0, 0, width(), hm);
     m_client->setGeometry(0, hm, width(), height() - hm);
 }
 
 bool FenetreWidget::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && m_form)
-        protege([&] { activeForm(m_form); });
+    if (e->type() == QEvent::WindowActivate && m_form) protege([&] { activeForm(m_form); });
     return QWidget::event(e);
 }
 
@@ -137,8 +135,7 @@ void FenetreWidget::closeEvent(QCloseEvent* e)
     // The run time decides: QueryUnload may refuse, and the widget is freed by Unload.
     e->ignore();
     Form* f = m_form;
-    if (!f || (f->occupe() && f->enChargement()))
-        return;
+    if (!f || (f->occupe() && f->enChargement())) return;
     protege([f] { Unload(*f, vbFormControlMenu); });
 }
 
@@ -146,8 +143,7 @@ void FenetreWidget::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     placeClient();
-    if (m_form && m_form->Loaded() && isVisible())
-        protege([this] { m_form->evtResize(); });
+    if (m_form && m_form->Loaded() && isVisible()) protege([this] { m_form->evtResize(); });
 }
 
 void FenetreWidget::moveEvent(QMoveEvent* e)
@@ -180,12 +176,17 @@ Form::~Form()
         else
             ++it;
     }
-    if (ex.active == this)
-        ex.active = nullptr;
+    if (ex.active == this) ex.active = nullptr;
 }
 
-void Form::inscrit(Control* c) { m_design.append({ c, nullptr }); }
-void Form::inscrit(ControlArrayBase* t) { m_design.append({ nullptr, t }); }
+void Form::inscrit(Control* c)
+{
+    m_design.append({ c, nullptr });
+}
+void Form::inscrit(ControlArrayBase* t)
+{
+    m_design.append({ nullptr, t });
+}
 void Form::desinscrit(const void* membre)
 {
     m_design.removeIf([membre](const Design& d) { return d.controle == membre || d.tableau == membre; });
@@ -194,8 +195,7 @@ void Form::desinscrit(const void* membre)
 
 void Form::assureCharge() const
 {
-    if (m_etat == Etat::Decharge)
-        const_cast<Form*>(this)->charge();
+    if (m_etat == Etat::Decharge) const_cast<Form*>(this)->charge();
 }
 
 QWidget* Form::widget()
@@ -204,13 +204,15 @@ QWidget* Form::widget()
     return m_widget.get();
 }
 
-QWidget* Form::widgetCree() const { return m_widget.get(); }
+QWidget* Form::widgetCree() const
+{
+    return m_widget.get();
+}
 
 QWidget* Form::zoneClient() const
 {
     assureCharge();
-    if (auto* mdi = dynamic_cast<const MDIForm*>(this))
-        return mdi->zoneMdi();
+    if (auto* mdi = dynamic_cast<const MDIForm*>(this)) return mdi->zoneMdi();
     return m_widget ? m_widget->client() : nullptr;
 }
 
@@ -220,12 +222,14 @@ long Form::hWnd()
     return m_hwnd;
 }
 
-void Load(Form& f) { f.charge(); }
+void Load(Form& f)
+{
+    f.charge();
+}
 
 void Form::charge()
 {
-    if (m_etat != Etat::Decharge)
-        return;
+    if (m_etat != Etat::Decharge) return;
     auto& ex = Execution::get();
     installeFiltre();
     m_etat = Etat::Chargement;
@@ -235,11 +239,9 @@ void Form::charge()
     m_widget->setObjectName(m_name);
     m_surface = std::make_unique<Surface>(this, m_widget->client());
     ex.charges.append(this);
-    if (auto* mdi = dynamic_cast<MDIForm*>(this))
-        mdi->creeZone();
+    if (auto* mdi = dynamic_cast<MDIForm*>(this)) mdi->creeZone();
     for (const Design& d : m_design) {
-        if (d.controle)
-            d.controle->creeDans(m_widget->client());
+        if (d.controle) d.controle->creeDans(m_widget->client());
     }
     try {
         {
@@ -263,23 +265,22 @@ void Form::charge()
             Form_Load();
         }
     } catch (...) {
-        if (m_etat == Etat::Chargement)
-            m_etat = Etat::Charge;
+        if (m_etat == Etat::Chargement) m_etat = Etat::Charge;
         throw;
     }
-    if (m_etat == Etat::Decharge)
-        vb::leveErreur(364, {}, m_name);
+    if (m_etat == Etat::Decharge) vb::leveErreur(364, {}, m_name);
     m_etat = Etat::Charge;
 }
 
-bool Unload(Form& f, int mode) { return f.decharge(mode); }
+bool Unload(Form& f, int mode)
+{
+    return f.decharge(mode);
+}
 
 bool Form::demandeDechargement(int mode)
 {
-    if (!evtQueryUnload(mode))
-        return false;
-    if (!Loaded())
-        return true;
+    if (!evtQueryUnload(mode)) return false;
+    if (!Loaded()) return true;
     int cancel = 0;
     {
         Control::Occupation o(this);
@@ -290,16 +291,12 @@ bool Form::demandeDechargement(int mode)
 
 bool Form::decharge(int mode, bool demandeFaite)
 {
-    if (!Loaded())
-        return true;
+    if (!Loaded()) return true;
     if (auto* mdi = dynamic_cast<MDIForm*>(this)) {
-        if (!demandeFaite)
-            return mdi->fermeCadre(mode);
+        if (!demandeFaite) return mdi->fermeCadre(mode);
     }
-    if (!demandeFaite && !demandeDechargement(mode))
-        return false;
-    if (Loaded())
-        termineDechargement();
+    if (!demandeFaite && !demandeDechargement(mode)) return false;
+    if (Loaded()) termineDechargement();
     return true;
 }
 
@@ -348,18 +345,14 @@ void Form::Show(int modal)
 {
     auto& ex = Execution::get();
     const bool dejaVisible = Loaded() && m_widget && m_widget->isVisible();
-    if (modal && dejaVisible && !m_modal)
-        vb::leveErreur(400, {}, m_name);
+    if (modal && dejaVisible && !m_modal) vb::leveErreur(400, {}, m_name);
     if (!modal && !dejaVisible && !ex.modales.isEmpty() && !ex.modales.contains(this))
         vb::leveErreur(401, {}, m_name);
     charge();
-    if (!Loaded())
-        vb::leveErreur(364, {}, m_name);
-    if (m_mdiChild)
-        MDIForm::accueille(*this);
+    if (!Loaded()) vb::leveErreur(364, {}, m_name);
+    if (m_mdiChild) MDIForm::accueille(*this);
     QWidget* cadre = m_widget.get();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget()))
-        cadre = sub;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget())) cadre = sub;
     if (modal) {
         m_modal = true;
         cadre->setWindowModality(Qt::ApplicationModal);
@@ -372,12 +365,10 @@ void Form::Show(int modal)
         cadre->showMaximized();
     else if (m_windowState == vbMinimized)
         cadre->showMinimized();
-    if (premier)
-        evtResize();
+    if (premier) evtResize();
     cadre->raise();
     cadre->activateWindow();
-    if (Enabled())
-        activeForm(this);
+    if (Enabled()) activeForm(this);
     // As in VB, a window shown without a focused control gives the focus to the first one
     // in tab order that takes it.
     if (Loaded() && !m_widget->focusWidget()) {
@@ -389,8 +380,7 @@ void Form::Show(int modal)
             }
         }
     }
-    if (!modal)
-        return;
+    if (!modal) return;
     ex.modales.append(this);
     notifieModal(*this);
     while (Loaded() && m_widget && m_widget->isVisible())
@@ -399,8 +389,7 @@ void Form::Show(int modal)
     m_modal = false;
     if (m_widget) {
         QWidget* c = m_widget.get();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(c->parentWidget()))
-            c = sub;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(c->parentWidget())) c = sub;
         c->setWindowModality(Qt::NonModal);
     }
 }
@@ -409,8 +398,7 @@ void Form::Hide()
 {
     charge();
     QWidget* cadre = m_widget.get();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget()))
-        cadre = sub;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget())) cadre = sub;
     cadre->hide();
     formCachee(this);
 }
@@ -428,15 +416,17 @@ void Form::Visible(bool v)
         Hide();
 }
 
-QString Form::Caption() const { return m_caption; }
+QString Form::Caption() const
+{
+    return m_caption;
+}
 
 void Form::Caption(const QString& v)
 {
     m_caption = v;
     if (m_widget) {
         m_widget->setWindowTitle(v);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_widget->parentWidget()))
-            sub->setWindowTitle(v);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_widget->parentWidget())) sub->setWindowTitle(v);
     }
 }
 
@@ -453,33 +443,53 @@ void Form::Enabled(bool v)
 
 // Geometry ---------------------------------------------------------------------------------------
 
-double Form::Left() const { return m_left; }
-double Form::Top() const { return m_top; }
-double Form::Width() const { return m_width; }
-double Form::Height() const { return m_height; }
+double Form::Left() const
+{
+    return m_left;
+}
+double Form::Top() const
+{
+    return m_top;
+}
+double Form::Width() const
+{
+    return m_width;
+}
+double Form::Height() const
+{
+    return m_height;
+}
 
-void Form::Left(double v) { Move(v, m_top, m_width, m_height); }
-void Form::Top(double v) { Move(m_left, v, m_width, m_height); }
-void Form::Width(double v) { Move(m_left, m_top, v, m_height); }
-void Form::Height(double v) { Move(m_left, m_top, m_width, v); }
+void Form::Left(double v)
+{
+    Move(v, m_top, m_width, m_height);
+}
+void Form::Top(double v)
+{
+    Move(m_left, v, m_width, m_height);
+}
+void Form::Width(double v)
+{
+    Move(m_left, m_top, v, m_height);
+}
+void Form::Height(double v)
+{
+    Move(m_left, m_top, m_width, v);
+}
 
 void Form::Move(double left, double top, double width, double height)
 {
     assureCharge();
     m_left = left;
-    if (top != kAbsent)
-        m_top = top;
-    if (width != kAbsent)
-        m_width = width;
-    if (height != kAbsent)
-        m_height = height;
+    if (top != kAbsent) m_top = top;
+    if (width != kAbsent) m_width = width;
+    if (height != kAbsent) m_height = height;
     appliqueGeometrie();
 }
 
 void Form::appliqueGeometrie()
 {
-    if (!m_widget)
-        return;
+    if (!m_widget) return;
     const int b = bordure(m_borderStyle);
     const int largeur = std::max(0, enPixels(m_width) - 2 * b);
     const int hauteur = std::max(0, enPixels(m_height) - 2 * b - hauteurTitre(m_borderStyle));
@@ -497,29 +507,23 @@ void Form::appliqueGeometrie()
 
 void Form::appliqueBordure()
 {
-    if (!m_widget || m_mdiChild)
-        return;
+    if (!m_widget || m_mdiChild) return;
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
     if (m_borderStyle == vbBSNone)
         f |= Qt::FramelessWindowHint;
     else
         f |= Qt::WindowTitleHint;
-    if (m_borderStyle == vbFixedToolWindow || m_borderStyle == vbSizableToolWindow)
-        f |= Qt::Tool;
+    if (m_borderStyle == vbFixedToolWindow || m_borderStyle == vbSizableToolWindow) f |= Qt::Tool;
     if (m_controlBox && m_borderStyle != vbBSNone) {
         f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (m_minButton && m_borderStyle == vbSizable)
-            f |= Qt::WindowMinimizeButtonHint;
-        if (m_maxButton && m_borderStyle == vbSizable)
-            f |= Qt::WindowMaximizeButtonHint;
+        if (m_minButton && m_borderStyle == vbSizable) f |= Qt::WindowMinimizeButtonHint;
+        if (m_maxButton && m_borderStyle == vbSizable) f |= Qt::WindowMaximizeButtonHint;
     }
     const bool visible = m_widget->isVisible();
     m_widget->setWindowFlags(f);
     m_widget->setWindowTitle(m_caption);
-    if (!m_icon.isNull())
-        m_widget->setWindowIcon(m_icon);
-    if (visible)
-        m_widget->show();
+    if (!m_icon.isNull()) m_widget->setWindowIcon(m_icon);
+    if (visible) m_widget->show();
 }
 
 void Form::BorderStyle(int v)
@@ -549,26 +553,20 @@ void Form::MaxButton(bool v)
 
 int Form::WindowState() const
 {
-    if (!m_widget)
-        return m_windowState;
+    if (!m_widget) return m_windowState;
     QWidget* cadre = m_widget.get();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget()))
-        cadre = sub;
-    if (cadre->isMinimized())
-        return vbMinimized;
-    if (cadre->isMaximized())
-        return vbMaximized;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget())) cadre = sub;
+    if (cadre->isMinimized()) return vbMinimized;
+    if (cadre->isMaximized()) return vbMaximized;
     return m_windowState;
 }
 
 void Form::WindowState(int v)
 {
     m_windowState = v;
-    if (!m_widget || !m_widget->isVisible())
-        return;
+    if (!m_widget || !m_widget->isVisible()) return;
     QWidget* cadre = m_widget.get();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget()))
-        cadre = sub;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget())) cadre = sub;
     if (v == vbMinimized)
         cadre->showMinimized();
     else if (v == vbMaximized)
@@ -617,16 +615,14 @@ double Form::ScaleHeight() const
 
 void Form::ScaleWidth(double v)
 {
-    if (m_scaleMode != vbUser)
-        m_scaleH = ScaleHeight();
+    if (m_scaleMode != vbUser) m_scaleH = ScaleHeight();
     m_scaleMode = vbUser;
     m_scaleW = v;
 }
 
 void Form::ScaleHeight(double v)
 {
-    if (m_scaleMode != vbUser)
-        m_scaleW = ScaleWidth();
+    if (m_scaleMode != vbUser) m_scaleW = ScaleWidth();
     m_scaleMode = vbUser;
     m_scaleH = v;
 }
@@ -650,25 +646,25 @@ double Form::ScaleY(double v, int from, int to) const
 void Form::AutoRedraw(bool v)
 {
     m_autoRedraw = v;
-    if (m_surface)
-        m_surface->persistante(v);
+    if (m_surface) m_surface->persistante(v);
 }
 
 void Form::Icon(const QIcon& v)
 {
     m_icon = v;
-    if (m_widget)
-        m_widget->setWindowIcon(v);
+    if (m_widget) m_widget->setWindowIcon(v);
 }
 
 void Form::Picture(const QPixmap& v)
 {
     m_picture = v;
-    if (m_widget)
-        m_widget->client()->update();
+    if (m_widget) m_widget->client()->update();
 }
 
-long Form::BackColor() const { return m_backColor; }
+long Form::BackColor() const
+{
+    return m_backColor;
+}
 
 void Form::BackColor(long v)
 {
@@ -678,8 +674,7 @@ void Form::BackColor(long v)
     p.setColor(QPalette::Window, couleurQt(v));
     m_widget->client()->setPalette(p);
     // As in VB, a new back colour clears what was drawn.
-    if (m_surface)
-        m_surface->Cls();
+    if (m_surface) m_surface->Cls();
 }
 
 void Form::MousePointer(int v)
@@ -692,14 +687,25 @@ void Form::MousePointer(int v)
         m_widget->unsetCursor();
 }
 
-QString Form::FontName() const { return widgetCree() ? widgetCree()->font().family() : QStringLiteral("MS Sans Serif"); }
-double Form::FontSize() const { return widgetCree() ? widgetCree()->font().pointSizeF() : 8; }
-bool Form::FontBold() const { return widgetCree() && widgetCree()->font().bold(); }
-bool Form::FontItalic() const { return widgetCree() && widgetCree()->font().italic(); }
+QString Form::FontName() const
+{
+    return widgetCree() ? widgetCree()->font().family() : QStringLiteral("MS Sans Serif");
+}
+double Form::FontSize() const
+{
+    return widgetCree() ? widgetCree()->font().pointSizeF() : 8;
+}
+bool Form::FontBold() const
+{
+    return widgetCree() && widgetCree()->font().bold();
+}
+bool Form::FontItalic() const
+{
+    return widgetCree() && widgetCree()->font().italic();
+}
 
 namespace {
-    template <class F>
-    void changePolice(Form& f, F change)
+    template <class F> void changePolice(Form& f, F change)
     {
         QWidget* w = f.widget();
         QFont font = w->font();
@@ -753,11 +759,9 @@ Surface& Form::Dessin()
 
 Control* Form::ActiveControl() const
 {
-    if (!m_widget)
-        return nullptr;
+    if (!m_widget) return nullptr;
     QWidget* f = QApplication::focusWidget();
-    if (!f || formDe(f) != this)
-        f = m_widget->focusWidget();
+    if (!f || formDe(f) != this) f = m_widget->focusWidget();
     return f ? controleDe(f) : nullptr;
 }
 
@@ -777,8 +781,7 @@ QList<Control*> Form::Controls() const
 Control* Form::controle(const QString& name, int index) const
 {
     for (Control* c : Controls()) {
-        if (c->Name().compare(name, Qt::CaseInsensitive) == 0 && c->Index() == index)
-            return c;
+        if (c->Name().compare(name, Qt::CaseInsensitive) == 0 && c->Index() == index) return c;
     }
     return nullptr;
 }
@@ -787,8 +790,7 @@ QList<Menu*> Form::menus() const
 {
     QList<Menu*> l;
     for (Control* c : Controls()) {
-        if (auto* m = dynamic_cast<Menu*>(c))
-            l.append(m);
+        if (auto* m = dynamic_cast<Menu*>(c)) l.append(m);
     }
     return l;
 }
@@ -796,8 +798,7 @@ QList<Menu*> Form::menus() const
 void Form::SetFocus()
 {
     assureCharge();
-    if (!Visible() || !Enabled())
-        vb::leveErreur(5, {}, m_name);
+    if (!Visible() || !Enabled()) vb::leveErreur(5, {}, m_name);
     m_widget->activateWindow();
     activeForm(this);
     if (!m_widget->focusWidget()) {
@@ -833,11 +834,13 @@ void Form::PopupMenu(Menu& menu, double x, double y)
 
 void Form::ajouteTabulation(Control* c)
 {
-    if (!m_tabulation.contains(c))
-        m_tabulation.append(c);
+    if (!m_tabulation.contains(c)) m_tabulation.append(c);
 }
 
-void Form::retireTabulation(Control* c) { m_tabulation.removeAll(c); }
+void Form::retireTabulation(Control* c)
+{
+    m_tabulation.removeAll(c);
+}
 
 int Form::positionTabulation(const Control* c) const
 {
@@ -861,10 +864,8 @@ void Form::ordonneTabulation()
     QWidget* precedent = nullptr;
     for (Control* c : m_tabulation) {
         QWidget* w = c->widgetCree();
-        if (!w || w->focusPolicy() == Qt::NoFocus)
-            continue;
-        if (precedent)
-            QWidget::setTabOrder(precedent, w);
+        if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+        if (precedent) QWidget::setTabOrder(precedent, w);
         precedent = w;
     }
 }
@@ -944,8 +945,8 @@ bool Form::evtQueryUnload(int mode)
     return cancel == 0;
 }
 
-void Form::Form_MouseDown(int, int, double, double) {}
-void Form::Form_MouseMove(int, int, double, double) {}
-void Form::Form_MouseUp(int, int, double, double) {}
+void Form::Form_MouseDown(int, int, double, double) { }
+void Form::Form_MouseMove(int, int, double, double) { }
+void Form::Form_MouseUp(int, int, double, double) { }
 
 } // namespace forms

@@ -67,7 +67,8 @@ constexpr int vbFixedDialog = 3;
 constexpr int vbFixedToolWindow = 4;
 constexpr int vbSizableToolWindow = 5;
 
-class Form {
+class Form
+{
 public:
     // name: the window's class name ("frmChoixSoc"), its Name property.
     explicit Form(const QString& name);
@@ -209,14 +210,14 @@ public:
 
 protected:
     // The design: properties of the window and of its controls, elements of control arrays.
-    virtual void Construit() {}
+    virtual void Construit() { }
 
     // Event procedures.
-    virtual void Form_Load() {}
-    virtual void Form_Activate() {}
-    virtual void Form_Deactivate() {}
-    virtual void Form_Resize() {}
-    virtual void Form_Paint() {}
+    virtual void Form_Load() { }
+    virtual void Form_Activate() { }
+    virtual void Form_Deactivate() { }
+    virtual void Form_Resize() { }
+    virtual void Form_Paint() { }
     virtual void Form_QueryUnload(int& Cancel, int UnloadMode)
     {
         (void)Cancel;
@@ -234,8 +235,8 @@ protected:
         (void)Shift;
     }
     virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
-    virtual void Form_Click() {}
-    virtual void Form_DblClick() {}
+    virtual void Form_Click() { }
+    virtual void Form_DblClick() { }
     virtual void Form_MouseDown(int Button, int Shift, double X, double Y);
     virtual void Form_MouseMove(int Button, int Shift, double X, double Y);
     virtual void Form_MouseUp(int Button, int Shift, double X, double Y);
@@ -252,7 +253,8 @@ private:
     friend class Clavier;
 
     enum class Etat { Decharge, Chargement, Charge };
-    struct Design {
+    struct Design
+    {
         Control* controle = nullptr;
         ControlArrayBase* tableau = nullptr;
     };

@@ -15,13 +15,15 @@ class QMenuBar;
 
 namespace forms {
 
-struct Fabrique {
+struct Fabrique
+{
     QString name;
     std::function<Form*()> cree;
     std::type_index type;
 };
 
-struct Execution {
+struct Execution
+{
     QList<Form*> charges;
     Form* active = nullptr;
     QList<Form*> historique; // activation order, most recent last
@@ -46,7 +48,8 @@ struct Execution {
 };
 
 // The window widget: the outer frame with its menu bar and its inner area.
-class FenetreWidget : public QWidget {
+class FenetreWidget : public QWidget
+{
 public:
     explicit FenetreWidget(Form* form);
     // Null once the window is unloaded: the widget may outlive it until Qt frees it.
@@ -84,8 +87,7 @@ void notifieModal(Form& f);
 
 // Event procedures run from the event loop: an untrapped error goes to the error handler
 // instead of crossing Qt.
-template <class F>
-void protege(F&& f)
+template <class F> void protege(F&& f)
 {
     try {
         f();

@@ -22,11 +22,9 @@ namespace {
     {
         QList<QMdiSubWindow*> visibles;
         for (auto* s : z->subWindowList()) {
-            if (s->isVisible() && !s->isMinimized())
-                visibles.append(s);
+            if (s->isVisible() && !s->isMinimized()) visibles.append(s);
         }
-        if (visibles.isEmpty())
-            return;
+        if (visibles.isEmpty()) return;
         const int n = static_cast<int>(visibles.size());
         const QSize zone = z->viewport()->size();
         for (int i = 0; i < n; ++i) {
@@ -48,11 +46,13 @@ MDIForm::MDIForm(const QString& name)
 
 MDIForm::~MDIForm()
 {
-    if (leCadre() == this)
-        leCadre() = nullptr;
+    if (leCadre() == this) leCadre() = nullptr;
 }
 
-MDIForm* MDIForm::cadre() { return leCadre(); }
+MDIForm* MDIForm::cadre()
+{
+    return leCadre();
+}
 
 QMdiArea* MDIForm::zoneMdi() const
 {
@@ -70,30 +70,26 @@ void MDIForm::creeZone()
     m_zone->setBackground(couleurQt(couleurs::vbApplicationWorkspace));
     layout->addWidget(m_zone);
     QObject::connect(m_zone, &QMdiArea::subWindowActivated, m_zone, [](QMdiSubWindow* s) {
-        if (!s)
-            return;
-        if (Form* f = formDe(s->widget()))
-            protege([f] { activeForm(f); });
+        if (!s) return;
+        if (Form* f = formDe(s->widget())) protege([f] { activeForm(f); });
     });
 }
 
 void MDIForm::accueille(Form& enfant)
 {
     MDIForm* c = cadre();
-    if (!c)
-        return;
+    if (!c) return;
     QWidget* w = enfant.widgetCree();
-    if (!w || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        return;
+    if (!w || qobject_cast<QMdiSubWindow*>(w->parentWidget())) return;
     Load(*c);
-    if (!c->Visible())
-        c->Show();
+    if (!c->Visible()) c->Show();
     const QSize taille = w->size();
     QMdiSubWindow* sub = c->zoneMdi()->addSubWindow(w);
     sub->setWindowTitle(enfant.Caption());
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->resize(taille + QSize(sub->contentsMargins().left() + sub->contentsMargins().right(),
-                    sub->contentsMargins().top() + sub->contentsMargins().bottom()));
+    sub->resize(taille
+        + QSize(sub->contentsMargins().left() + sub->contentsMargins().right(),
+            sub->contentsMargins().top() + sub->contentsMargins().bottom()));
     sub->move(enPixels(enfant.Left()), enPixels(enfant.Top()));
 }
 
@@ -119,19 +115,16 @@ void MDIForm::Arrange(int disposition)
 QList<Form*> MDIForm::enfants() const
 {
     QList<Form*> l;
-    if (!Loaded())
-        return l;
+    if (!Loaded()) return l;
     for (QMdiSubWindow* s : zoneMdi()->subWindowList()) {
-        if (Form* f = formDe(s->widget()))
-            l.append(f);
+        if (Form* f = formDe(s->widget())) l.append(f);
     }
     return l;
 }
 
 Form* MDIForm::ActiveForm() const
 {
-    if (!Loaded())
-        return nullptr;
+    if (!Loaded()) return nullptr;
     QMdiSubWindow* s = zoneMdi()->activeSubWindow();
     return s ? formDe(s->widget()) : nullptr;
 }
@@ -139,33 +132,27 @@ Form* MDIForm::ActiveForm() const
 bool MDIForm::fermeCadre(int mode)
 {
     // The frame is asked first, then each child with mode 4; any refusal stops everything.
-    if (!evtQueryUnload(mode))
-        return false;
+    if (!evtQueryUnload(mode)) return false;
     const QList<Form*> liste = enfants();
     for (Form* f : liste) {
-        if (f->Loaded() && !f->evtQueryUnload(vbFormMDIForm))
-            return false;
+        if (f->Loaded() && !f->evtQueryUnload(vbFormMDIForm)) return false;
     }
     for (Form* f : liste) {
-        if (!f->Loaded())
-            continue;
+        if (!f->Loaded()) continue;
         int cancel = 0;
         {
             Control::Occupation o(f);
             f->Form_Unload(cancel);
         }
-        if (cancel)
-            return false;
-        if (f->Loaded())
-            f->termineDechargement();
+        if (cancel) return false;
+        if (f->Loaded()) f->termineDechargement();
     }
     int cancel = 0;
     {
         Control::Occupation o(this);
         Form_Unload(cancel);
     }
-    if (cancel)
-        return false;
+    if (cancel) return false;
     return decharge(mode, true);
 }
 

@@ -13,7 +13,8 @@ constexpr int vbTileHorizontal = 1;
 constexpr int vbTileVertical = 2;
 constexpr int vbArrangeIcons = 3;
 
-class MDIForm : public Form {
+class MDIForm : public Form
+{
 public:
     explicit MDIForm(const QString& name);
     ~MDIForm() override;

@@ -12,8 +12,7 @@ namespace forms {
 
 Menu::~Menu()
 {
-    if (m_action && m_widget)
-        delete m_action;
+    if (m_action && m_widget) delete m_action;
 }
 
 QWidget* Menu::creeWidget(QWidget* parent)
@@ -27,7 +26,8 @@ QWidget* Menu::creeWidget(QWidget* parent)
 
 void Menu::connecte()
 {
-    QObject::connect(m_action, &QAction::triggered, widgetCree(), [this] { protege([this] { declenche(Click); }); });
+    QObject::connect(
+        m_action, &QAction::triggered, widgetCree(), [this] { protege([this] { declenche(Click); }); });
     attache();
 }
 
@@ -37,7 +37,10 @@ QAction* Menu::action() const
     return m_action;
 }
 
-QMenu* Menu::sousMenu() const { return static_cast<QMenu*>(widget()); }
+QMenu* Menu::sousMenu() const
+{
+    return static_cast<QMenu*>(widget());
+}
 
 void Menu::attache()
 {
@@ -48,8 +51,7 @@ void Menu::attache()
         cible = sm;
     } else {
         auto* fw = dynamic_cast<FenetreWidget*>(m_form->widgetCree());
-        if (!fw)
-            return;
+        if (!fw) return;
         cible = fw->barreMenus(true);
     }
     for (QWidget* w : m_action->associatedObjects().isEmpty() ? QList<QWidget*>() : QList<QWidget*>()) {
@@ -61,20 +63,16 @@ void Menu::attache()
         const QList<QAction*> actions = cible->actions();
         int dernier = -1;
         for (Control* c : m_tableau->elementsParCreation()) {
-            if (c == this)
-                continue;
+            if (c == this) continue;
             auto* m = static_cast<Menu*>(c);
             const int pos = static_cast<int>(actions.indexOf(m->m_action));
-            if (pos > dernier)
-                dernier = pos;
+            if (pos > dernier) dernier = pos;
         }
-        if (dernier >= 0 && dernier + 1 < actions.size())
-            avant = actions[dernier + 1];
+        if (dernier >= 0 && dernier + 1 < actions.size()) avant = actions[dernier + 1];
     }
     cible->insertAction(avant, m_action);
     if (!m_parent) {
-        if (auto* fw = dynamic_cast<FenetreWidget*>(m_form->widgetCree()))
-            fw->placeClient();
+        if (auto* fw = dynamic_cast<FenetreWidget*>(m_form->widgetCree())) fw->placeClient();
     }
 }
 
@@ -82,8 +80,7 @@ void Menu::Sous(Menu& parent)
 {
     widget();
     for (QObject* o : m_action->associatedObjects()) {
-        if (auto* w = qobject_cast<QWidget*>(o))
-            w->removeAction(m_action);
+        if (auto* w = qobject_cast<QWidget*>(o)) w->removeAction(m_action);
     }
     m_parent = &parent;
     attache();
@@ -97,7 +94,10 @@ void Menu::Caption(const QString& v)
     m_action->setText(v);
 }
 
-bool Menu::Checked() const { return action()->isChecked(); }
+bool Menu::Checked() const
+{
+    return action()->isChecked();
+}
 
 void Menu::Checked(bool v)
 {
@@ -105,20 +105,31 @@ void Menu::Checked(bool v)
     m_action->setChecked(v);
 }
 
-bool Menu::Enabled() const { return action()->isEnabled(); }
-void Menu::Enabled(bool v) { action()->setEnabled(v); }
-bool Menu::Visible() const { return action()->isVisible(); }
+bool Menu::Enabled() const
+{
+    return action()->isEnabled();
+}
+void Menu::Enabled(bool v)
+{
+    action()->setEnabled(v);
+}
+bool Menu::Visible() const
+{
+    return action()->isVisible();
+}
 
 void Menu::Visible(bool v)
 {
     action()->setVisible(v);
     if (!m_parent) {
-        if (auto* fw = dynamic_cast<FenetreWidget*>(m_form->widgetCree()))
-            fw->placeClient();
+        if (auto* fw = dynamic_cast<FenetreWidget*>(m_form->widgetCree())) fw->placeClient();
     }
 }
 
-QString Menu::Shortcut() const { return action()->shortcut().toString(); }
+QString Menu::Shortcut() const
+{
+    return action()->shortcut().toString();
+}
 
 void Menu::Shortcut(const QString& v)
 {
@@ -136,18 +147,15 @@ void Menu::montreEn(const QPoint& global)
 void Menu::choisit()
 {
     QAction* a = action();
-    if (!a->isEnabled() || !a->isVisible() || a->isSeparator())
-        return;
-    if (a->isCheckable())
-        a->setChecked(a->isChecked());
+    if (!a->isEnabled() || !a->isVisible() || a->isSeparator()) return;
+    if (a->isCheckable()) a->setChecked(a->isChecked());
     declenche(Click);
 }
 
 void Menu::copieDe(const Control& m)
 {
     const auto& modele = static_cast<const Menu&>(m);
-    if (modele.m_parent && modele.m_parent != m_parent)
-        Sous(*modele.m_parent);
+    if (modele.m_parent && modele.m_parent != m_parent) Sous(*modele.m_parent);
     Caption(modele.m_caption);
     m_tag = modele.m_tag;
 }

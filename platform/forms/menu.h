@@ -13,7 +13,8 @@ class QPoint;
 
 namespace forms {
 
-class Menu : public Control {
+class Menu : public Control
+{
 public:
     using Control::Control;
     ~Menu() override;

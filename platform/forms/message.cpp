@@ -22,7 +22,8 @@ namespace {
     }
 
     // Escape and the title bar's close press the Escape button, and nothing when there is none.
-    class DialogueMessage : public QDialog {
+    class DialogueMessage : public QDialog
+    {
     public:
         int echap = -1;
         int choix = 0;
@@ -32,8 +33,7 @@ namespace {
         void keyPressEvent(QKeyEvent* e) override
         {
             if (e->key() == Qt::Key_Escape) {
-                if (echap >= 0)
-                    boutons[echap]->click();
+                if (echap >= 0) boutons[echap]->click();
                 return;
             }
             QDialog::keyPressEvent(e);
@@ -41,13 +41,11 @@ namespace {
         void closeEvent(QCloseEvent* e) override
         {
             e->ignore();
-            if (echap >= 0)
-                boutons[echap]->click();
+            if (echap >= 0) boutons[echap]->click();
         }
         void reject() override
         {
-            if (echap >= 0)
-                boutons[echap]->click();
+            if (echap >= 0) boutons[echap]->click();
         }
     };
 
@@ -60,11 +58,9 @@ QString sansAccelerateur(const QString& legende)
     QString r;
     for (qsizetype i = 0; i < legende.size(); ++i) {
         if (legende[i] == QLatin1Char('&')) {
-            if (i + 1 < legende.size() && legende[i + 1] == QLatin1Char('&'))
-                r += QLatin1Char('&');
+            if (i + 1 < legende.size() && legende[i + 1] == QLatin1Char('&')) r += QLatin1Char('&');
             ++i;
-            if (i < legende.size() && legende[i] != QLatin1Char('&'))
-                r += legende[i];
+            if (i < legende.size() && legende[i] != QLatin1Char('&')) r += legende[i];
             continue;
         }
         r += legende[i];
@@ -75,8 +71,7 @@ QString sansAccelerateur(const QString& legende)
 PresentateurMessages& presentateur()
 {
     auto& p = courant();
-    if (!p)
-        p = std::make_unique<PresentateurEcran>();
+    if (!p) p = std::make_unique<PresentateurEcran>();
     return *p;
 }
 
@@ -87,7 +82,10 @@ std::unique_ptr<PresentateurMessages> installePresentateur(std::unique_ptr<Prese
     return ancien;
 }
 
-int MontreMessage(const BoiteMessage& boite) { return presentateur().presente(boite); }
+int MontreMessage(const BoiteMessage& boite)
+{
+    return presentateur().presente(boite);
+}
 
 int PresentateurEcran::presente(const BoiteMessage& b)
 {
@@ -135,8 +133,7 @@ int PresentateurEcran::presente(const BoiteMessage& b)
     auto* bas = new QHBoxLayout;
     bas->addStretch();
     QStringList legendes = b.boutons;
-    if (legendes.isEmpty())
-        legendes << QStringLiteral("&Ok");
+    if (legendes.isEmpty()) legendes << QStringLiteral("&Ok");
     for (int i = 0; i < legendes.size(); ++i) {
         auto* bouton = new QPushButton(legendes[i]);
         bouton->setObjectName(QStringLiteral("cmd%1").arg(i));
@@ -154,8 +151,7 @@ int PresentateurEcran::presente(const BoiteMessage& b)
         const int id = b.aide;
         auto ouvre = b.ouvreAide;
         QObject::connect(aide, &QPushButton::clicked, &d, [ouvre, id] {
-            if (ouvre)
-                ouvre(id);
+            if (ouvre) ouvre(id);
         });
         bas->addWidget(aide);
     }
@@ -179,22 +175,18 @@ int PresentateurScript::presente(const BoiteMessage& boite)
     const int n = static_cast<int>(boite.boutons.isEmpty() ? 1 : boite.boutons.size());
     if (m_script.isEmpty()) {
         ++m_inattendues;
-        if (boite.echap >= 0)
-            return boite.echap + 1;
-        if (boite.defaut >= 0)
-            return boite.defaut + 1;
+        if (boite.echap >= 0) return boite.echap + 1;
+        if (boite.defaut >= 0) return boite.defaut + 1;
         return 1;
     }
     const Reponse r = m_script.takeFirst();
     for (int i = 0; i < r.aides && boite.aide != 0; ++i) {
-        if (boite.ouvreAide)
-            boite.ouvreAide(boite.aide);
+        if (boite.ouvreAide) boite.ouvreAide(boite.aide);
     }
     if (!r.legende.isNull()) {
         const QString voulue = sansAccelerateur(r.legende);
         for (int i = 0; i < boite.boutons.size(); ++i) {
-            if (sansAccelerateur(boite.boutons[i]).compare(voulue, Qt::CaseInsensitive) == 0)
-                return i + 1;
+            if (sansAccelerateur(boite.boutons[i]).compare(voulue, Qt::CaseInsensitive) == 0) return i + 1;
         }
         ++m_inattendues;
         return boite.echap >= 0 ? boite.echap + 1 : 1;

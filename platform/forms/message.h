@@ -14,7 +14,8 @@ namespace forms {
 
 enum class IconeMessage { Aucune, Avertissement, Information, Question, Critique };
 
-struct BoiteMessage {
+struct BoiteMessage
+{
     QString titre;
     // Lines are broken by "\r" (VB's vbCr) or "\n"; "&" shows as itself.
     QString texte;
@@ -31,7 +32,8 @@ struct BoiteMessage {
     std::function<void(int)> ouvreAide;
 };
 
-class PresentateurMessages {
+class PresentateurMessages
+{
 public:
     virtual ~PresentateurMessages() = default;
     // The 1-based number of the button pressed among the captions (never "Aide").
@@ -46,7 +48,8 @@ std::unique_ptr<PresentateurMessages> installePresentateur(std::unique_ptr<Prese
 PresentateurMessages& presentateur();
 
 // The box on the screen: a modal dialog.
-class PresentateurEcran : public PresentateurMessages {
+class PresentateurEcran : public PresentateurMessages
+{
 public:
     int presente(const BoiteMessage& boite) override;
 };
@@ -55,9 +58,11 @@ public:
 // button number (1-based) or a caption (compared without "&" and without regard to case).
 // A box that finds the script empty is answered as Escape would (else Enter would), and noted
 // as unexpected.
-class PresentateurScript : public PresentateurMessages {
+class PresentateurScript : public PresentateurMessages
+{
 public:
-    struct Reponse {
+    struct Reponse
+    {
         int numero = 0;
         QString legende;
         // Pressing "Aide" first, as many times as given.

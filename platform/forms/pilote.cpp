@@ -23,7 +23,8 @@
 
 // The window system entry of mouse events (exported by Qt GUI, as QtTest uses it).
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-    Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+    Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
+    int timestamp);
 
 namespace forms {
 
@@ -42,7 +43,8 @@ namespace {
         const QPointF local = w->mapTo(haut, p);
         const QPointF global = w->mapToGlobal(p);
         g_horodatage += pas;
-        const Qt::MouseButtons etat = type == QEvent::MouseButtonPress ? Qt::MouseButtons(bouton) : Qt::NoButton;
+        const Qt::MouseButtons etat
+            = type == QEvent::MouseButtonPress ? Qt::MouseButtons(bouton) : Qt::NoButton;
         qt_handleMouseEvent(fenetre, local, global, etat, bouton, type, Qt::NoModifier, g_horodatage);
     }
 } // namespace
@@ -89,8 +91,7 @@ Form* Pilote::fenetre(const QString& name) const
 {
     const auto liste = Forms();
     for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
-        if ((*it)->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return *it;
+        if ((*it)->Name().compare(name, Qt::CaseInsensitive) == 0) return *it;
     }
     return nullptr;
 }
@@ -108,7 +109,8 @@ void Pilote::cliqueEn(Control& c, int x, int y, int bouton)
     QWidget* w = c.widget();
     QWidget* cible = w;
     // Lists take their clicks in their viewport.
-    if (auto* zone = w->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"), Qt::FindDirectChildrenOnly))
+    if (auto* zone
+        = w->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"), Qt::FindDirectChildrenOnly))
         cible = zone;
     const QPoint p = cible == w ? QPoint(x, y) : cible->mapFrom(w, QPoint(x, y));
     souris(cible, p, static_cast<Qt::MouseButton>(bouton), QEvent::MouseButtonPress, 600);
@@ -135,7 +137,8 @@ void Pilote::doubleClique(Control& c)
 {
     QWidget* w = c.widget();
     QWidget* cible = w;
-    if (auto* zone = w->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"), Qt::FindDirectChildrenOnly))
+    if (auto* zone
+        = w->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"), Qt::FindDirectChildrenOnly))
         cible = zone;
     const QPoint p(std::min(cible->width() / 2, 20), std::min(cible->height() / 2, 6));
     souris(cible, p, Qt::LeftButton, QEvent::MouseButtonPress, 600);
@@ -166,12 +169,10 @@ bool Pilote::choisitMenu(Form& f, const QStringList& chemin)
                 break;
             }
         }
-        if (!trouve || !trouve->Enabled() || !trouve->Visible())
-            return false;
+        if (!trouve || !trouve->Enabled() || !trouve->Visible()) return false;
         parent = trouve;
     }
-    if (!parent)
-        return false;
+    if (!parent) return false;
     parent->choisit();
     DoEvents();
     return true;
@@ -216,8 +217,7 @@ void Pilote::envoie(const QString& sendKeys)
 
 void Pilote::fermeParCaseSysteme(Form& f)
 {
-    if (!f.Loaded())
-        return;
+    if (!f.Loaded()) return;
     QWidget* w = f.widgetCree();
     if (auto* parent = w->parentWidget())
         parent->close();
@@ -226,15 +226,17 @@ void Pilote::fermeParCaseSysteme(Form& f)
     DoEvents();
 }
 
-void Pilote::pendantModal(std::function<void(Form&)> action) { m_actions.append(std::move(action)); }
+void Pilote::pendantModal(std::function<void(Form&)> action)
+{
+    m_actions.append(std::move(action));
+}
 
 bool Pilote::attend(const std::function<bool()>& condition, int delaiMs)
 {
     QElapsedTimer t;
     t.start();
     while (!condition()) {
-        if (t.elapsed() > delaiMs)
-            return false;
+        if (t.elapsed() > delaiMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
@@ -283,7 +285,8 @@ bool Pilote::capture(Form& f, const QString& chemin)
         police.setBold(true);
         p.setFont(police);
         p.setPen(Qt::white);
-        p.drawText(QRect(b + 4, b, contenu.width() - 8, titre - 1), Qt::AlignVCenter | Qt::AlignLeft, f.Caption());
+        p.drawText(
+            QRect(b + 4, b, contenu.width() - 8, titre - 1), Qt::AlignVCenter | Qt::AlignLeft, f.Caption());
     }
     p.drawPixmap(b, b + titre, contenu);
     if (b > 0) {

@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/forms/fenetre.h"
 #include "platform/forms/dialogue.h"
+#include "platform/forms/fenetre.h"
 #include "platform/forms/message.h"
 
 namespace vb {
@@ -26,7 +26,8 @@ class Erreur;
 
 namespace forms {
 
-class Pilote {
+class Pilote
+{
 public:
     Pilote();
     ~Pilote();
@@ -45,8 +46,7 @@ public:
     Form* fenetre(const QString& name) const;
     // A control of a window by name and index; fails the test (throws) when missing.
     Control& controle(Form& f, const QString& name, int index = -1) const;
-    template <class T>
-    T& controle(Form& f, const QString& name, int index = -1) const
+    template <class T> T& controle(Form& f, const QString& name, int index = -1) const
     {
         return dynamic_cast<T&>(controle(f, name, index));
     }

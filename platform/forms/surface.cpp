@@ -17,9 +17,18 @@ namespace {
     }
 } // namespace
 
-void ConfineSouris(QWidget* w, const QRect& r) { confinement() = QRect(w->mapToGlobal(r.topLeft()), r.size()); }
-void LibereSouris() { confinement().reset(); }
-std::optional<QRect> confinementSouris() { return confinement(); }
+void ConfineSouris(QWidget* w, const QRect& r)
+{
+    confinement() = QRect(w->mapToGlobal(r.topLeft()), r.size());
+}
+void LibereSouris()
+{
+    confinement().reset();
+}
+std::optional<QRect> confinementSouris()
+{
+    return confinement();
+}
 
 Surface::Surface(Form* form, QWidget* cible)
     : m_form(form)
@@ -38,14 +47,15 @@ void Surface::echelles(std::function<double()> x, std::function<double()> y)
     m_echelleY = std::move(y);
 }
 
-void Surface::persistante(bool v) { m_persistante = v; }
+void Surface::persistante(bool v)
+{
+    m_persistante = v;
+}
 
 QColor Surface::fond() const
 {
-    if (m_backColor != -1)
-        return couleurQt(m_backColor);
-    if (m_form)
-        return couleurQt(m_form->BackColor());
+    if (m_backColor != -1) return couleurQt(m_backColor);
+    if (m_form) return couleurQt(m_form->BackColor());
     return m_cible->palette().color(QPalette::Window);
 }
 
@@ -58,8 +68,7 @@ void Surface::BackColor(long v)
 void Surface::redimensionne(const QSize& taille)
 {
     const QSize t = taille.expandedTo(QSize(1, 1));
-    if (m_image.size() == t)
-        return;
+    if (m_image.size() == t) return;
     QImage nouvelle(t, QImage::Format_RGB32);
     nouvelle.fill(fond());
     if (!m_image.isNull()) {
@@ -71,8 +80,7 @@ void Surface::redimensionne(const QSize& taille)
 
 void Surface::peintSur(QPainter& p)
 {
-    if (m_image.size() != m_cible->size())
-        redimensionne(m_cible->size());
+    if (m_image.size() != m_cible->size()) redimensionne(m_cible->size());
     if (!m_persistante && m_form && !m_peinture) {
         // The window draws again what a real screen would have lost.
         m_peinture = true;
@@ -87,9 +95,15 @@ void Surface::peintSur(QPainter& p)
     p.drawImage(0, 0, m_image);
 }
 
-QFont Surface::Font() const { return m_font ? *m_font : m_cible->font(); }
+QFont Surface::Font() const
+{
+    return m_font ? *m_font : m_cible->font();
+}
 
-void Surface::Refresh() { m_cible->update(); }
+void Surface::Refresh()
+{
+    m_cible->update();
+}
 
 QPointF Surface::enPixels(double x, double y) const
 {
@@ -124,8 +138,7 @@ QPen Surface::crayon(long couleur, int epaisseur, int style) const
 
 void Surface::prepare(QPainter& p) const
 {
-    if (m_clip)
-        p.setClipRect(*m_clip);
+    if (m_clip) p.setClipRect(*m_clip);
     if (m_drawMode == vbXorPen)
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     else if (m_drawMode == vbInvert)
@@ -134,22 +147,19 @@ void Surface::prepare(QPainter& p) const
 
 void Surface::fait(const std::function<void(QPainter&)>& dessin)
 {
-    if (m_image.size() != m_cible->size())
-        redimensionne(m_cible->size());
+    if (m_image.size() != m_cible->size()) redimensionne(m_cible->size());
     {
         QPainter p(&m_image);
         dessin(p);
     }
-    if (!m_peinture)
-        m_cible->update();
+    if (!m_peinture) m_cible->update();
 }
 
 void Surface::Cls()
 {
     fait([this](QPainter& p) {
         p.fillRect(m_image.rect(), fond());
-        if (m_form && !m_form->Picture().isNull())
-            p.drawPixmap(0, 0, m_form->Picture());
+        if (m_form && !m_form->Picture().isNull()) p.drawPixmap(0, 0, m_form->Picture());
     });
     m_x = m_y = 0;
 }
@@ -183,15 +193,17 @@ void Surface::Line(double x1, double y1, double x2, double y2, long couleur, Boi
             p.fillRect(r.adjusted(0, 0, 1, 1), couleurQt(c));
             return;
         }
-        if (m_fillStyle == 0)
-            p.setBrush(couleurQt(m_fillColor));
+        if (m_fillStyle == 0) p.setBrush(couleurQt(m_fillColor));
         p.drawRect(r);
     });
     m_x = x2;
     m_y = y2;
 }
 
-void Surface::LineVers(double x2, double y2, long couleur, Boite boite) { Line(m_x, m_y, x2, y2, couleur, boite); }
+void Surface::LineVers(double x2, double y2, long couleur, Boite boite)
+{
+    Line(m_x, m_y, x2, y2, couleur, boite);
+}
 
 void Surface::Print(const QString& texte)
 {
@@ -241,8 +253,7 @@ double Surface::TextHeight(const QString& texte) const
 void Surface::FillRect(const QRect& r, long couleur)
 {
     fait([&](QPainter& p) {
-        if (m_clip)
-            p.setClipRect(*m_clip);
+        if (m_clip) p.setClipRect(*m_clip);
         p.fillRect(r, couleurQt(couleur));
     });
 }
@@ -250,8 +261,7 @@ void Surface::FillRect(const QRect& r, long couleur)
 void Surface::Rectangle(const QRect& r, long couleur, int epaisseur, int style)
 {
     fait([&](QPainter& p) {
-        if (m_clip)
-            p.setClipRect(*m_clip);
+        if (m_clip) p.setClipRect(*m_clip);
         p.setPen(crayon(couleur, epaisseur, style));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -261,8 +271,7 @@ void Surface::Rectangle(const QRect& r, long couleur, int epaisseur, int style)
 void Surface::Ligne(QPoint a, QPoint b, long couleur, int epaisseur, int style)
 {
     fait([&](QPainter& p) {
-        if (m_clip)
-            p.setClipRect(*m_clip);
+        if (m_clip) p.setClipRect(*m_clip);
         p.setPen(crayon(couleur, epaisseur, style));
         p.drawLine(a, b);
     });
@@ -271,8 +280,7 @@ void Surface::Ligne(QPoint a, QPoint b, long couleur, int epaisseur, int style)
 void Surface::LigneXor(QPoint a, QPoint b, long couleur, int epaisseur)
 {
     fait([&](QPainter& p) {
-        if (m_clip)
-            p.setClipRect(*m_clip);
+        if (m_clip) p.setClipRect(*m_clip);
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         // The XOR of a solid band: an odd width keeps drawing twice exact.
         const QRect r = QRect(a, b).normalized();
@@ -300,8 +308,7 @@ void Surface::RectangleXor(const QRect& r, long couleur)
 void Surface::InvertRect(const QRect& r)
 {
     fait([&](QPainter& p) {
-        if (m_clip)
-            p.setClipRect(*m_clip);
+        if (m_clip) p.setClipRect(*m_clip);
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         p.fillRect(r, QColor(255, 255, 255));
     });
@@ -315,12 +322,9 @@ int Surface::DrawText(const QString& texte, QRect& r, int drapeaux, long couleur
         f |= drapeaux & DT_VCENTER ? Qt::AlignVCenter : drapeaux & DT_BOTTOM ? Qt::AlignBottom : Qt::AlignTop;
     else
         f |= Qt::AlignTop;
-    if ((drapeaux & DT_WORDBREAK) && !(drapeaux & DT_SINGLELINE))
-        f |= Qt::TextWordWrap;
-    if (drapeaux & DT_EXPANDTABS)
-        f |= Qt::TextExpandTabs;
-    if (!(drapeaux & DT_NOCLIP))
-        f |= 0;
+    if ((drapeaux & DT_WORDBREAK) && !(drapeaux & DT_SINGLELINE)) f |= Qt::TextWordWrap;
+    if (drapeaux & DT_EXPANDTABS) f |= Qt::TextExpandTabs;
+    if (!(drapeaux & DT_NOCLIP)) f |= 0;
     QString t = texte;
     if (drapeaux & DT_SINGLELINE)
         t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -332,20 +336,18 @@ int Surface::DrawText(const QString& texte, QRect& r, int drapeaux, long couleur
     }
     const QFont police = Font();
     const QFontMetrics fm(police);
-    if (drapeaux & DT_END_ELLIPSIS)
-        t = fm.elidedText(t, Qt::ElideRight, r.width());
+    if (drapeaux & DT_END_ELLIPSIS) t = fm.elidedText(t, Qt::ElideRight, r.width());
     if (drapeaux & DT_CALCRECT) {
-        const QRect b = fm.boundingRect(QRect(r.left(), r.top(), (f & Qt::TextWordWrap) ? r.width() : 100000, 100000), f, t);
+        const QRect b = fm.boundingRect(
+            QRect(r.left(), r.top(), (f & Qt::TextWordWrap) ? r.width() : 100000, 100000), f, t);
         r.setWidth(b.width());
         r.setHeight(b.height());
         return b.height();
     }
     QRect occupe;
     fait([&](QPainter& p) {
-        if (m_clip)
-            p.setClipRect(*m_clip);
-        if (!(drapeaux & DT_NOCLIP))
-            p.setClipRect(m_clip ? m_clip->intersected(r) : r);
+        if (m_clip) p.setClipRect(*m_clip);
+        if (!(drapeaux & DT_NOCLIP)) p.setClipRect(m_clip ? m_clip->intersected(r) : r);
         p.setFont(police);
         p.setPen(couleurQt(couleur == -1 ? m_foreColor : couleur));
         p.drawText(r, f, t, &occupe);
@@ -363,8 +365,7 @@ void Surface::BitBlt(const QRect& source, QPoint destination)
 {
     const QImage copie = m_image.copy(source);
     fait([&](QPainter& p) {
-        if (m_clip)
-            p.setClipRect(*m_clip);
+        if (m_clip) p.setClipRect(*m_clip);
         p.drawImage(destination, copie);
     });
 }
@@ -379,8 +380,14 @@ void Surface::ScrollDC(const QRect& r, int dx, int dy)
     });
 }
 
-void Surface::Clip(const QRect& r) { m_clip = r; }
-void Surface::SansClip() { m_clip.reset(); }
+void Surface::Clip(const QRect& r)
+{
+    m_clip = r;
+}
+void Surface::SansClip()
+{
+    m_clip.reset();
+}
 
 void Surface::Gradient(const QRect& r, long couleur1, long couleur2, bool vertical)
 {
@@ -388,8 +395,7 @@ void Surface::Gradient(const QRect& r, long couleur1, long couleur2, bool vertic
     g.setColorAt(0, couleurQt(couleur1));
     g.setColorAt(1, couleurQt(couleur2));
     fait([&](QPainter& p) {
-        if (m_clip)
-            p.setClipRect(*m_clip);
+        if (m_clip) p.setClipRect(*m_clip);
         p.fillRect(r, g);
     });
 }
@@ -397,8 +403,7 @@ void Surface::Gradient(const QRect& r, long couleur1, long couleur2, bool vertic
 void Surface::Picture(const QRect& r, const QPixmap& image)
 {
     fait([&](QPainter& p) {
-        if (m_clip)
-            p.setClipRect(*m_clip);
+        if (m_clip) p.setClipRect(*m_clip);
         p.drawPixmap(r, image);
     });
 }

@@ -54,7 +54,8 @@ constexpr int vbInsideSolid = 6;
 // Line's box argument.
 enum class Boite { Non, B, BF };
 
-class Surface {
+class Surface
+{
 public:
     Surface(Form* form, QWidget* cible);
     ~Surface();
@@ -100,7 +101,8 @@ public:
     // Line -(x, y): from the current point.
     void LineVers(double x2, double y2, long couleur = -1, Boite boite = Boite::Non);
     void Print(const QString& texte);
-    void PaintPicture(const QPixmap& image, double x, double y, double largeur = kAbsent, double hauteur = kAbsent);
+    void PaintPicture(
+        const QPixmap& image, double x, double y, double largeur = kAbsent, double hauteur = kAbsent);
     double TextWidth(const QString& texte) const;
     double TextHeight(const QString& texte) const;
 

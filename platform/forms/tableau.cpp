@@ -13,7 +13,10 @@ ControlArrayBase::ControlArrayBase(Form* form, const QString& name)
     form->inscrit(this);
 }
 
-ControlArrayBase::~ControlArrayBase() { m_form->desinscrit(this); }
+ControlArrayBase::~ControlArrayBase()
+{
+    m_form->desinscrit(this);
+}
 
 int ControlArrayBase::Count() const
 {
@@ -33,7 +36,10 @@ int ControlArrayBase::UBound() const
     return m_elements.empty() ? -1 : m_elements.rbegin()->first;
 }
 
-bool ControlArrayBase::existe(int index) const { return m_elements.count(index) != 0; }
+bool ControlArrayBase::existe(int index) const
+{
+    return m_elements.count(index) != 0;
+}
 
 Control* ControlArrayBase::element(int index) const
 {
@@ -53,24 +59,20 @@ Control& ControlArrayBase::acces(int index) const
 {
     m_form->assureCharge();
     Control* c = element(index);
-    if (!c)
-        vb::leveErreur(340, {}, m_name);
+    if (!c) vb::leveErreur(340, {}, m_name);
     return *c;
 }
 
 Control& ControlArrayBase::ajoute(int index, bool design)
 {
     m_form->assureCharge();
-    if (existe(index))
-        vb::leveErreur(360, {}, m_name);
-    if (index < 0 || index > 32767)
-        vb::leveErreur(340, {}, m_name);
+    if (existe(index)) vb::leveErreur(360, {}, m_name);
+    if (index < 0 || index > 32767) vb::leveErreur(340, {}, m_name);
     auto c = fabrique(Emplacement { m_form, m_name, index, this });
     Control* p = c.get();
     m_elements[index] = std::move(c);
     m_ordre.append(p);
-    if (design)
-        m_design.append(index);
+    if (design) m_design.append(index);
     p->creeDans(m_form->zoneClient());
     for (const auto& liaison : m_liaisons)
         liaison(*p);
@@ -80,8 +82,7 @@ Control& ControlArrayBase::ajoute(int index, bool design)
 Control& ControlArrayBase::charge(int index)
 {
     m_form->assureCharge();
-    if (m_elements.empty())
-        vb::leveErreur(343, {}, m_name);
+    if (m_elements.empty()) vb::leveErreur(343, {}, m_name);
     Control* modele = m_elements.begin()->second.get();
     Control& c = ajoute(index, false);
     c.copieDe(*modele);
@@ -94,10 +95,8 @@ void ControlArrayBase::decharge(int index)
 {
     m_form->assureCharge();
     auto it = m_elements.find(index);
-    if (it == m_elements.end())
-        vb::leveErreur(340, {}, m_name);
-    if (m_design.contains(index))
-        vb::leveErreur(362, {}, m_name);
+    if (it == m_elements.end()) vb::leveErreur(340, {}, m_name);
+    if (m_design.contains(index)) vb::leveErreur(362, {}, m_name);
     Control* c = it->second.get();
     m_ordre.removeAll(c);
     m_form->retireTabulation(c);

@@ -20,7 +20,8 @@
 
 namespace forms {
 
-class ControlArrayBase {
+class ControlArrayBase
+{
 public:
     ControlArrayBase(Form* form, const QString& name);
     virtual ~ControlArrayBase();
@@ -61,8 +62,8 @@ protected:
     QList<std::function<void(Control&)>> m_liaisons;
 };
 
-template <class T>
-class ControlArray : public ControlArrayBase {
+template <class T> class ControlArray : public ControlArrayBase
+{
     static_assert(std::is_base_of_v<Control, T>);
 
 public:
@@ -77,8 +78,7 @@ public:
 
     // Binds an event of every element, present and future, to a handler taking the index
     // first: lie(&CommandButton::Click, [](int Index) {...}).
-    template <class C, class... A, class F>
-    void lie(Evenement<A...> C::*evenement, F handler)
+    template <class C, class... A, class F> void lie(Evenement<A...> C::*evenement, F handler)
     {
         static_assert(std::is_base_of_v<C, T>);
         auto liaison = [evenement, handler](Control& c) {
@@ -102,13 +102,11 @@ protected:
     std::unique_ptr<Control> fabrique(const Emplacement& e) override { return std::make_unique<T>(e); }
 };
 
-template <class T>
-T& Load(ControlArray<T>& tableau, int index)
+template <class T> T& Load(ControlArray<T>& tableau, int index)
 {
     return tableau.Load(index);
 }
-template <class T>
-void Unload(ControlArray<T>& tableau, int index)
+template <class T> void Unload(ControlArray<T>& tableau, int index)
 {
     tableau.Unload(index);
 }

@@ -8,8 +8,7 @@ using namespace forms;
 
 void GereTouches(Form& f, int& KeyCode, int Shift)
 {
-    if (Shift != 0)
-        return;
+    if (Shift != 0) return;
     QString noms;
     switch (KeyCode) {
     case vbKeyReturn:
@@ -24,19 +23,16 @@ void GereTouches(Form& f, int& KeyCode, int Shift)
         else
             return;
     }
-    if (KeyCode == vbKeyF10)
-        KeyCode = 0;
+    if (KeyCode == vbKeyF10) KeyCode = 0;
     for (Control* c : f.Controls()) {
         auto* b = dynamic_cast<CommandButton*>(c);
         if (!b || c->Name().toUpper() != QLatin1String("BOUTON") || !b->Caption().contains(QLatin1Char(';')))
             continue;
         const QString cle = b->Caption().section(QLatin1Char(';'), 1).trimmed().toUpper();
-        if (cle.isEmpty() || !noms.contains(cle) || !b->Visible() || !b->Enabled())
-            continue;
+        if (cle.isEmpty() || !noms.contains(cle) || !b->Visible() || !b->Enabled()) continue;
         b->SetFocus();
         DoEvents();
-        if (f.Loaded() && f.ActiveControl() == b)
-            SimuleClic(*b);
+        if (f.Loaded() && f.ActiveControl() == b) SimuleClic(*b);
         return;
     }
 }
@@ -51,15 +47,15 @@ int MsgBoite(const QString& texte, const QString& titre, const QString& boutons)
         b.icone = IconeMessage::Information;
     else if (t.startsWith(QLatin1Char('?')))
         b.icone = IconeMessage::Question;
-    if (b.icone != IconeMessage::Aucune)
-        t.remove(0, 1);
+    if (b.icone != IconeMessage::Aucune) t.remove(0, 1);
     while (t.startsWith(QLatin1Char('#'))) {
         ++b.bips;
         t.remove(0, 1);
     }
     b.texte = t.replace(QLatin1Char('@'), QLatin1Char('\r'));
     b.titre = titre;
-    const QStringList legendes = (boutons.isEmpty() ? QStringLiteral("-+&Ok") : boutons).split(QLatin1Char(';'));
+    const QStringList legendes
+        = (boutons.isEmpty() ? QStringLiteral("-+&Ok") : boutons).split(QLatin1Char(';'));
     for (int i = 0; i < legendes.size(); ++i) {
         QString l = legendes[i];
         while (l.startsWith(QLatin1Char('+')) || l.startsWith(QLatin1Char('-'))) {
@@ -83,7 +79,8 @@ void frmChoixSoc::Construit()
     Move(0, 0, 7200, 4800);
     KeyPreview(true);
     LstSoc.Move(120, 120, 6840, 3420);
-    const char* legendes[] = { "&Quitter;Echap", "&Valider;F2", "&Créer un dossier;F9", "&Supprimer le dossier;F10" };
+    const char* legendes[]
+        = { "&Quitter;Echap", "&Valider;F2", "&Créer un dossier;F9", "&Supprimer le dossier;F10" };
     for (int i = 0; i < 4; ++i) {
         StdBout& b = Bouton.cree(i);
         b.Caption(QString::fromUtf8(legendes[i]));
@@ -94,7 +91,8 @@ void frmChoixSoc::Construit()
     Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     LstSoc.DblClick = [this] { Bouton_Click(1); };
     LstSoc.GotFocus = [this] {
-        m_etat.statut = QStringLiteral("Pour sélectionner un dossier : Barre Espace + Entrée ou double click sur le dossier");
+        m_etat.statut = QStringLiteral(
+            "Pour sélectionner un dossier : Barre Espace + Entrée ou double click sur le dossier");
     };
 }
 
@@ -110,7 +108,8 @@ void frmChoixSoc::remplitListe()
 
 void frmChoixSoc::legendeBouton0()
 {
-    Bouton(0).Caption(m_etat.CodeDossier.isEmpty() ? QStringLiteral("&Quitter;Echap") : QStringLiteral("&Annuler;Echap"));
+    Bouton(0).Caption(
+        m_etat.CodeDossier.isEmpty() ? QStringLiteral("&Quitter;Echap") : QStringLiteral("&Annuler;Echap"));
 }
 
 void frmChoixSoc::Form_Load()
@@ -125,8 +124,7 @@ void frmChoixSoc::Form_Load()
             }
         }
     }
-    if (LstSoc.ListIndex() < 0 && LstSoc.ListCount() > 0)
-        LstSoc.ListIndex(0);
+    if (LstSoc.ListIndex() < 0 && LstSoc.ListCount() > 0) LstSoc.ListIndex(0);
     legendeBouton0();
 }
 
@@ -136,18 +134,19 @@ void frmChoixSoc::Form_Activate()
     m_etat.statut.clear();
 }
 
-void frmChoixSoc::Form_Deactivate() { m_etat.statut.clear(); }
+void frmChoixSoc::Form_Deactivate()
+{
+    m_etat.statut.clear();
+}
 
 void frmChoixSoc::Form_Resize()
 {
-    if (LstSoc.ListIndex() < 0 && LstSoc.ListCount() > 0)
-        LstSoc.ListIndex(0);
+    if (LstSoc.ListIndex() < 0 && LstSoc.ListCount() > 0) LstSoc.ListIndex(0);
 }
 
 void frmChoixSoc::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (!estActive())
-        return;
+    if (!estActive()) return;
     if (Shift == vbCtrlMask && KeyCode == vbKeyInsert) {
         KeyCode = vbKeyF9;
         Shift = 0;
@@ -162,8 +161,7 @@ void frmChoixSoc::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmChoixSoc::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape)
-        KeyAscii = 0;
+    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
 }
 
 void frmChoixSoc::Form_QueryUnload(int& Cancel, int UnloadMode)
@@ -176,8 +174,7 @@ void frmChoixSoc::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void frmChoixSoc::Bouton_Click(int Index)
 {
-    if (!estActive())
-        return;
+    if (!estActive()) return;
     switch (Index) {
     case 1: {
         if (!m_etat.CodeDossier.isEmpty()) {
@@ -194,13 +191,12 @@ void frmChoixSoc::Bouton_Click(int Index)
                 QStringLiteral("Sociétés"));
             LstSoc.SetFocus();
         }
-        if (Loaded())
-            m_etat.statut.clear();
+        if (Loaded()) m_etat.statut.clear();
         break;
     }
     case 2: {
-        if (MsgBoite(QStringLiteral("?#Confirmez-vous la création d'un nouveau dossier ?"), QStringLiteral("Création de dossier"),
-                QStringLiteral("&Oui;+-&Non"))
+        if (MsgBoite(QStringLiteral("?#Confirmez-vous la création d'un nouveau dossier ?"),
+                QStringLiteral("Création de dossier"), QStringLiteral("&Oui;+-&Non"))
             == 2) {
             LstSoc.SetFocus();
             return;
@@ -209,8 +205,7 @@ void frmChoixSoc::Bouton_Click(int Index)
             m_services.fermeDossier();
             m_etat.CodeDossier.clear();
         }
-        if (!m_services.dossierNouveau(m_etat))
-            return;
+        if (!m_services.dossierNouveau(m_etat)) return;
         m_etat.RaisonSocialeDossier = QStringLiteral("Votre raison sociale");
         LstSoc.AddItem(entree(m_etat.CodeDossier, m_etat.RaisonSocialeDossier));
         LstSoc.ListIndex(LstSoc.NewIndex());
@@ -220,8 +215,7 @@ void frmChoixSoc::Bouton_Click(int Index)
     }
     case 3: {
         const int i = LstSoc.ListIndex();
-        if (i < 0 || LstSoc.List(i).trimmed().isEmpty())
-            break;
+        if (i < 0 || LstSoc.List(i).trimmed().isEmpty()) break;
         const QString code = LstSoc.List(i).left(8).trimmed();
         const QString nom = LstSoc.List(i).mid(9);
         if (MsgBoite(QStringLiteral("?#Confirmez la suppression du@dossier \"") + nom + QStringLiteral("\""),
@@ -230,8 +224,7 @@ void frmChoixSoc::Bouton_Click(int Index)
             Refresh();
             if (m_services.dossierEffacer(code)) {
                 LstSoc.RemoveItem(i);
-                if (LstSoc.ListCount() > 0)
-                    LstSoc.ListIndex(std::min(i, LstSoc.ListCount() - 1));
+                if (LstSoc.ListCount() > 0) LstSoc.ListIndex(std::min(i, LstSoc.ListCount() - 1));
                 legendeBouton0();
             }
         }

@@ -15,15 +15,20 @@
 namespace exemple {
 
 // The maker's button shows only the text before ";" of its caption.
-class StdBout : public forms::CommandButton {
+class StdBout : public forms::CommandButton
+{
 public:
     using CommandButton::CommandButton;
 
 protected:
-    QString texteAffiche(const QString& caption) const override { return caption.section(QLatin1Char(';'), 0, 0); }
+    QString texteAffiche(const QString& caption) const override
+    {
+        return caption.section(QLatin1Char(';'), 0, 0);
+    }
 };
 
-struct EtatDossier {
+struct EtatDossier
+{
     QString CodeDossier;
     QString RaisonSocialeDossier;
     int LgCodeDossier = 8;
@@ -31,16 +36,17 @@ struct EtatDossier {
 };
 
 // What the window asks of the rest of the program.
-class ServicesChoixSoc {
+class ServicesChoixSoc
+{
 public:
     virtual ~ServicesChoixSoc() = default;
     // Entries "code padded, tab, name".
     virtual QStringList listeDossiers() { return {}; }
-    virtual void fermeDossier() {}
+    virtual void fermeDossier() { }
     virtual bool ouvreSte(const QString& code) { return !code.isEmpty(); }
     virtual bool dossierNouveau(EtatDossier&) { return false; }
     virtual bool dossierEffacer(const QString&) { return false; }
-    virtual void quitteApplication() {}
+    virtual void quitteApplication() { }
 };
 
 // GereTouches as the key convention reads: the first visible and enabled button of the array
@@ -49,7 +55,8 @@ void GereTouches(forms::Form& f, int& KeyCode, int Shift);
 // MsgBoite's text and button language, enough for this window.
 int MsgBoite(const QString& texte, const QString& titre, const QString& boutons = {});
 
-class frmChoixSoc : public forms::Form {
+class frmChoixSoc : public forms::Form
+{
 public:
     frmChoixSoc(EtatDossier& etat, ServicesChoixSoc& services)
         : Form("frmChoixSoc")

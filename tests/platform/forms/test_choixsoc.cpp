@@ -12,7 +12,8 @@ using exemple::frmChoixSoc;
 
 namespace {
 
-class ServicesFaux : public exemple::ServicesChoixSoc {
+class ServicesFaux : public exemple::ServicesChoixSoc
+{
 public:
     QStringList dossiers;
     QStringList appels;
@@ -33,7 +34,8 @@ public:
     void quitteApplication() override { appels << "quitteApplication"; }
 };
 
-class ChoixSoc : public ::testing::Test {
+class ChoixSoc : public ::testing::Test
+{
 protected:
     frmChoixSoc& ouvre()
     {
@@ -58,7 +60,8 @@ TEST_F(ChoixSoc, AuChargementLeDossierOuvertEstSelectionneEtLeBouton0Annule)
     EXPECT_EQ(f.Caption(), "Liste des dossiers");
     EXPECT_EQ(f.LstSoc.ListIndex(), 1);
     EXPECT_EQ(f.Bouton(0).Caption(), "&Annuler;Echap");
-    EXPECT_EQ(f.Bouton(0).widget()->property("text").toString(), "&Annuler") << "le bouton ne montre que le texte avant ;";
+    EXPECT_EQ(f.Bouton(0).widget()->property("text").toString(), "&Annuler")
+        << "le bouton ne montre que le texte avant ;";
 }
 
 TEST_F(ChoixSoc, SansDossierEntreeDemandeDEnCreerUn)
@@ -97,7 +100,8 @@ TEST_F(ChoixSoc, UneOuvertureRateeLaisseLaFenetreSansDossier)
     EXPECT_TRUE(etat.CodeDossier.isEmpty());
     EXPECT_TRUE(f.Loaded());
     pilote.touche(vbKeyEscape);
-    EXPECT_EQ(services.appels.last(), "quitteApplication") << "sans dossier ouvert, le bouton 0 termine le programme";
+    EXPECT_EQ(services.appels.last(), "quitteApplication")
+        << "sans dossier ouvert, le bouton 0 termine le programme";
 }
 
 TEST_F(ChoixSoc, LaCaseSystemeAgitCommeLeBouton0)
@@ -135,13 +139,15 @@ TEST_F(ChoixSoc, CreerPuisNonNeFaitRien)
     EXPECT_EQ(pilote.messages().boites().first().defaut, 1);
     EXPECT_TRUE(services.appels.isEmpty());
     EXPECT_EQ(Screen::ActiveControl(), &f.LstSoc);
-    EXPECT_EQ(etat.statut, "Pour sélectionner un dossier : Barre Espace + Entrée ou double click sur le dossier");
+    EXPECT_EQ(
+        etat.statut, "Pour sélectionner un dossier : Barre Espace + Entrée ou double click sur le dossier");
 }
 
 // Writes frmChoixSoc.png beside the test program, for a person to look at.
 TEST_F(ChoixSoc, Capture)
 {
-    services.dossiers = { entree("ALPHA", "Alpha SARL"), entree("BETA", "Bêta SA"), entree("DEMO", "Société de démonstration") };
+    services.dossiers = { entree("ALPHA", "Alpha SARL"), entree("BETA", "Bêta SA"),
+        entree("DEMO", "Société de démonstration") };
     auto& f = ouvre();
     const QString chemin = qEnvironmentVariable("VZ_TEST_BIN", ".") + "/frmChoixSoc.png";
     ASSERT_TRUE(pilote.capture(f, chemin));

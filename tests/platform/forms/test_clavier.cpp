@@ -20,7 +20,8 @@ using namespace forms;
 
 namespace {
 
-class frmSaisie : public Form {
+class frmSaisie : public Form
+{
 public:
     frmSaisie()
         : Form("frmSaisie")
@@ -46,7 +47,8 @@ protected:
         Bouton(0).Move(100, 900, 1200, 360);
         Bouton.cree(1).Caption("&Valider");
         Bouton(1).Move(1400, 900, 1200, 360);
-        Bouton.lie(&CommandButton::Click, [this](int Index) { journal << QStringLiteral("Bouton %1").arg(Index); });
+        Bouton.lie(
+            &CommandButton::Click, [this](int Index) { journal << QStringLiteral("Bouton %1").arg(Index); });
         mnuFichier.Caption("&Fichier");
         mnuQuitter.Sous(mnuFichier);
         mnuQuitter.Caption("&Quitter");
@@ -64,21 +66,19 @@ protected:
         Saisie2.GotFocus = [this] { journal << "Saisie2 GotFocus"; };
         Saisie1.KeyPress = [](int& KeyAscii) {
             // The field takes capitals only and refuses digits.
-            if (KeyAscii >= 'a' && KeyAscii <= 'z')
-                KeyAscii -= 32;
-            if (KeyAscii >= '0' && KeyAscii <= '9')
-                KeyAscii = 0;
+            if (KeyAscii >= 'a' && KeyAscii <= 'z') KeyAscii -= 32;
+            if (KeyAscii >= '0' && KeyAscii <= '9') KeyAscii = 0;
         };
     }
     void Form_KeyDown(int& KeyCode, int Shift) override
     {
         journal << QStringLiteral("Form_KeyDown %1 %2").arg(KeyCode).arg(Shift);
-        if (KeyCode == vbKeyF2 && avaleF2)
-            KeyCode = 0;
+        if (KeyCode == vbKeyF2 && avaleF2) KeyCode = 0;
     }
 };
 
-class Clavier : public ::testing::Test {
+class Clavier : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -93,7 +93,8 @@ protected:
 
 TEST_F(Clavier, LaFenetreVoitLesTouchesAvantLeControle)
 {
-    f->Saisie1.KeyDown = [&](int& KeyCode, int) { f->journal << QStringLiteral("Saisie1 KeyDown %1").arg(KeyCode); };
+    f->Saisie1.KeyDown
+        = [&](int& KeyCode, int) { f->journal << QStringLiteral("Saisie1 KeyDown %1").arg(KeyCode); };
     pilote.touche(vbKeyF2, vbShiftMask);
     EXPECT_EQ(f->journal, QStringList({ "Form_KeyDown 113 1", "Saisie1 KeyDown 113" }));
 }
@@ -113,12 +114,14 @@ TEST_F(Clavier, KeyPressChangeOuAvaleLeCaractere)
     EXPECT_EQ(f->Saisie1.Text(), "ABC");
 }
 
-struct CasSendKeys {
+struct CasSendKeys
+{
     const char* touches;
     const char* focusAttendu;
 };
 
-class SendKeysFocus : public Clavier, public ::testing::WithParamInterface<CasSendKeys> {
+class SendKeysFocus : public Clavier, public ::testing::WithParamInterface<CasSendKeys>
+{
 };
 
 TEST_P(SendKeysFocus, DeplaceLeFocus)
@@ -159,7 +162,8 @@ TEST_F(Clavier, LeRaccourciDUnMenuLeChoisit)
 TEST_F(Clavier, LostFocusConnaitLeControleQuiRecoitLeFocus)
 {
     pilote.clique(f->Saisie2);
-    EXPECT_EQ(f->journal, QStringList({ "Saisie1 Validate", "Saisie1 LostFocus vers Saisie2", "Saisie2 GotFocus" }));
+    EXPECT_EQ(f->journal,
+        QStringList({ "Saisie1 Validate", "Saisie1 LostFocus vers Saisie2", "Saisie2 GotFocus" }));
 }
 
 TEST_F(Clavier, ValidateAnnuleGardeLeFocus)
@@ -181,13 +185,16 @@ TEST_F(Clavier, SimuleClicCliqueQuandLesEvenementsPassent)
 TEST_F(Clavier, ToucheEnAttenteVoitEtAvaleLesEntreesEnAttente)
 {
     QWidget* bouton = f->Bouton(1).widget();
-    QCoreApplication::postEvent(f->Saisie1.widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    QCoreApplication::postEvent(
+        f->Saisie1.widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
     EXPECT_FALSE(ToucheEnAttente(vbKeyEscape, f->Bouton(1).hWnd()));
     EXPECT_EQ(f->Saisie1.Text(), "") << "la frappe en attente est avalée";
-    QCoreApplication::postEvent(f->Saisie1.widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        f->Saisie1.widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_TRUE(ToucheEnAttente(vbKeyEscape, f->Bouton(1).hWnd()));
     QCoreApplication::postEvent(bouton,
-        new QMouseEvent(QEvent::MouseButtonRelease, QPointF(2, 2), bouton->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        new QMouseEvent(QEvent::MouseButtonRelease, QPointF(2, 2), bouton->mapToGlobal(QPointF(2, 2)),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     EXPECT_TRUE(ToucheEnAttente(vbKeyEscape, f->Bouton(1).hWnd()));
     EXPECT_TRUE(f->journal.filter("Bouton").isEmpty()) << "le relâchement en attente ne clique pas";
 }

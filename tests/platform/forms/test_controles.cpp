@@ -20,7 +20,8 @@ using namespace forms;
 
 namespace {
 
-class frmControles : public Form {
+class frmControles : public Form
+{
 public:
     frmControles()
         : Form("frmControles")
@@ -45,7 +46,8 @@ protected:
         Move(0, 0, 9000, 6000);
         Texte.cree(0).Move(100, 100, 1500, 300);
         Texte(0).Tag("modèle");
-        Texte.lie(&TextBox::Change, [this](int Index) { journal << QStringLiteral("Texte_Change %1").arg(Index); });
+        Texte.lie(
+            &TextBox::Change, [this](int Index) { journal << QStringLiteral("Texte_Change %1").arg(Index); });
         Liste.Move(100, 500, 3000, 1500);
         Liste.Click = [this] { journal << QStringLiteral("Liste_Click %1").arg(Liste.ListIndex()); };
         Barre.Move(3200, 500, 255, 1500);
@@ -63,7 +65,8 @@ protected:
     }
 };
 
-class Controles : public ::testing::Test {
+class Controles : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -94,17 +97,20 @@ TEST_F(Controles, UnElementChargeCopieLePremierEtResteCache)
     EXPECT_EQ(f->Texte.Count(), 2);
     EXPECT_EQ(f->Texte.UBound(), 3);
     t.Text("x");
-    EXPECT_EQ(f->journal.last(), "Texte_Change 3") << "les éléments chargés reçoivent les gestionnaires du tableau";
+    EXPECT_EQ(f->journal.last(), "Texte_Change 3")
+        << "les éléments chargés reçoivent les gestionnaires du tableau";
     EXPECT_EQ(f->Controls().indexOf(&t), f->Controls().indexOf(&f->Texte(0)) + 1);
 }
 
-struct CasErreurTableau {
+struct CasErreurTableau
+{
     const char* quoi;
     std::function<void(ControlArray<TextBox>&)> action;
     int erreur;
 };
 
-class ErreursTableau : public Controles, public ::testing::WithParamInterface<CasErreurTableau> {
+class ErreursTableau : public Controles, public ::testing::WithParamInterface<CasErreurTableau>
+{
 };
 
 TEST_P(ErreursTableau, LeveLErreurDeVb)
@@ -177,8 +183,7 @@ TEST_F(Controles, LesTabulationsDeLaListeAlignentLesNoms)
         int fin = -1;
         for (int y = bande.top(); y <= bande.bottom(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 100)
-                    fin = std::max(fin, x);
+                if (qGray(image.pixel(x, y)) < 100) fin = std::max(fin, x);
         return fin;
     };
     EXPECT_EQ(finDuTexte(0), finDuTexte(1));
@@ -187,8 +192,7 @@ TEST_F(Controles, LesTabulationsDeLaListeAlignentLesNoms)
     int debut = image.width();
     for (int y = bande.top(); y <= bande.bottom(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 100)
-                debut = std::min(debut, x);
+            if (qGray(image.pixel(x, y)) < 100) debut = std::min(debut, x);
     const double attendu = 2 + 63 * QFontMetricsF(l->font()).averageCharWidth() / 4;
     EXPECT_NEAR(debut, attendu, 3);
 }
@@ -247,7 +251,11 @@ TEST_F(Controles, ArbreParClesEtRelations)
     EXPECT_EQ(r.Child().Key(), "A");
     EXPECT_EQ(r.Child().Next().Text(), "Bêta");
     EXPECT_EQ(f->Arbre.node("B").Parent().Key(), "R");
-    EXPECT_EQ(numeroErreur([&] { f->Arbre.Add("X", "doublon"); f->Arbre.Add("X", "doublon"); }), 35602);
+    EXPECT_EQ(numeroErreur([&] {
+        f->Arbre.Add("X", "doublon");
+        f->Arbre.Add("X", "doublon");
+    }),
+        35602);
     f->Arbre.SelectedItem(f->Arbre.node("A"));
     EXPECT_TRUE(f->journal.isEmpty()) << "choisir par le code ne clique pas";
     f->Arbre.Remove("R");
@@ -319,7 +327,8 @@ TEST_F(Controles, TabIndexRenumeroteEtTabStopSaute)
 TEST(Options, UneOptionChoisieEteintLesAutresDuMemeConteneur)
 {
     Pilote pilote;
-    class frmOptions : public Form {
+    class frmOptions : public Form
+    {
     public:
         frmOptions()
             : Form("frmOptions")
@@ -360,7 +369,8 @@ TEST(Options, UneOptionChoisieEteintLesAutresDuMemeConteneur)
 TEST(Combo, ListeDeroulanteEtTexteLibre)
 {
     Pilote pilote;
-    class frmCombo : public Form {
+    class frmCombo : public Form
+    {
     public:
         frmCombo()
             : Form("frmCombo")

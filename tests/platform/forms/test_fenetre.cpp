@@ -20,7 +20,8 @@ namespace {
 
 QStringList journal;
 
-class frmJournal : public Form {
+class frmJournal : public Form
+{
 public:
     explicit frmJournal(const QString& name = "frmJournal")
         : Form(name)
@@ -40,8 +41,7 @@ protected:
     void Form_Load() override
     {
         journal << Name() + " Load";
-        if (dechargeAuChargement)
-            Unload(*this);
+        if (dechargeAuChargement) Unload(*this);
     }
     void Form_Activate() override { journal << Name() + " Activate"; }
     void Form_Deactivate() override { journal << Name() + " Deactivate"; }
@@ -56,7 +56,8 @@ protected:
     void Form_Unload(int&) override { journal << Name() + " Unload"; }
 };
 
-class frmAutre : public frmJournal {
+class frmAutre : public frmJournal
+{
 public:
     frmAutre()
         : frmJournal("frmAutre")
@@ -64,7 +65,8 @@ public:
     }
 };
 
-class Fenetre : public ::testing::Test {
+class Fenetre : public ::testing::Test
+{
 protected:
     void SetUp() override { journal.clear(); }
     Pilote pilote;
@@ -79,7 +81,9 @@ TEST_F(Fenetre, ShowChargeActiveEtUnloadDemandeAvantDeDecharger)
     EXPECT_EQ(Screen::ActiveForm(), &f);
     EXPECT_TRUE(Unload(f));
     EXPECT_TRUE(Forms().isEmpty());
-    EXPECT_EQ(journal, QStringList({ "frmJournal Load", "frmJournal Activate", "frmJournal QueryUnload 1", "frmJournal Unload" }));
+    EXPECT_EQ(journal,
+        QStringList(
+            { "frmJournal Load", "frmJournal Activate", "frmJournal QueryUnload 1", "frmJournal Unload" }));
 }
 
 TEST_F(Fenetre, QueryUnloadQuiRefuseGardeLaFenetre)
@@ -180,7 +184,9 @@ TEST_F(Fenetre, ActivationEtDesactivationEntreDeuxFenetres)
     Instance<frmAutre>().Show();
     EXPECT_EQ(Screen::ActiveForm(), &Instance<frmAutre>());
     Instance<frmJournal>().SetFocus();
-    EXPECT_EQ(journal.mid(2), QStringList({ "frmAutre Load", "frmJournal Deactivate", "frmAutre Activate", "frmAutre Deactivate", "frmJournal Activate" }));
+    EXPECT_EQ(journal.mid(2),
+        QStringList({ "frmAutre Load", "frmJournal Deactivate", "frmAutre Activate", "frmAutre Deactivate",
+            "frmJournal Activate" }));
     Unload(Instance<frmJournal>());
     EXPECT_EQ(Screen::ActiveForm(), &Instance<frmAutre>());
 }
@@ -226,7 +232,8 @@ TEST_F(Fenetre, TwipsEtEchelle)
     EXPECT_DOUBLE_EQ(f.ScaleX(1, vbInches, vbPixels), 96);
 }
 
-class frmCadre : public MDIForm {
+class frmCadre : public MDIForm
+{
 public:
     frmCadre()
         : MDIForm("frmCadre")
@@ -242,7 +249,8 @@ protected:
     }
 };
 
-class frmEnfant : public frmJournal {
+class frmEnfant : public frmJournal
+{
 public:
     explicit frmEnfant(const QString& n = "frmEnfant")
         : frmJournal(n)
@@ -311,7 +319,8 @@ TEST_F(Fenetre, AppEtEcran)
 TEST_F(Fenetre, UneFenetreDetruiteChargeeQuitteLaListe)
 {
     {
-        class frmLocale : public Form {
+        class frmLocale : public Form
+        {
         public:
             frmLocale()
                 : Form("frmLocale")
@@ -334,7 +343,8 @@ TEST_F(Fenetre, UneFenetreDetruiteChargeeQuitteLaListe)
 
 TEST_F(Fenetre, UneErreurNonTraiteeDansUnEvenementVaAuGestionnaire)
 {
-    class frmErreur : public Form {
+    class frmErreur : public Form
+    {
     public:
         frmErreur()
             : Form("frmErreur")
@@ -353,7 +363,8 @@ TEST_F(Fenetre, UneErreurNonTraiteeDansUnEvenementVaAuGestionnaire)
     f.Show();
     pilote.clique(f.cmd);
     EXPECT_EQ(pilote.erreurs(), QList<int>({ 13 }));
-    EXPECT_THROW(f.cmd.Value(true), vb::Erreur) << "un événement déclenché par le code propage l'erreur à l'appelant";
+    EXPECT_THROW(f.cmd.Value(true), vb::Erreur)
+        << "un événement déclenché par le code propage l'erreur à l'appelant";
 }
 
 } // namespace

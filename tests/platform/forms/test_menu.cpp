@@ -17,7 +17,8 @@ using namespace forms;
 
 namespace {
 
-class frmMenus : public Form {
+class frmMenus : public Form
+{
 public:
     frmMenus()
         : Form("frmMenus")
@@ -56,7 +57,8 @@ protected:
     }
 };
 
-class Menus : public ::testing::Test {
+class Menus : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -69,7 +71,8 @@ protected:
 
 TEST_F(Menus, TroisNiveauxEtSeparateur)
 {
-    EXPECT_TRUE(pilote.choisitMenu(*f, { "Utilitaires", "Configuration avancée", "Options", "Niveau trois" }));
+    EXPECT_TRUE(
+        pilote.choisitMenu(*f, { "Utilitaires", "Configuration avancée", "Options", "Niveau trois" }));
     EXPECT_EQ(f->journal, QStringList({ "UtilB 0" }));
     EXPECT_TRUE(f->Util(1).action()->isSeparator());
     EXPECT_EQ(f->Main(1007).action()->menu()->actions().size(), 3);

@@ -70,7 +70,8 @@ TEST(SansAccelerateur, RetireLeEtCommercialDeLAccelerateur)
 }
 
 // The box on the screen, acted on from inside its modal loop.
-class MessageEcran : public ::testing::Test {
+class MessageEcran : public ::testing::Test
+{
 protected:
     void SetUp() override { ancien = installePresentateur(std::make_unique<PresentateurEcran>()); }
     void TearDown() override { installePresentateur(std::move(ancien)); }
@@ -121,8 +122,7 @@ TEST_F(MessageEcran, LeBoutonAideNeFermePasLaBoite)
     b.ouvreAide = [&](int id) { aide = id; };
     pendant([](QWidget* boite) {
         for (QPushButton* p : boite->findChildren<QPushButton*>())
-            if (p->text() == "Aide")
-                p->click();
+            if (p->text() == "Aide") p->click();
         boite->findChild<QPushButton*>("cmd1")->click();
     });
     EXPECT_EQ(MontreMessage(b), 2);

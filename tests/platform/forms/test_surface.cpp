@@ -11,7 +11,8 @@ using namespace forms;
 
 namespace {
 
-class frmDessin : public Form {
+class frmDessin : public Form
+{
 public:
     frmDessin()
         : Form("frmDessin")
@@ -34,7 +35,8 @@ protected:
     }
 };
 
-class SurfaceDessin : public ::testing::Test {
+class SurfaceDessin : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
