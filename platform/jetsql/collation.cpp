@@ -17,7 +17,12 @@ namespace {
         std::uint8_t accent = 0;
     };
 
-    constexpr int Plage = 0x250; // Latin-1 and Latin Extended-A/B: the letters French text uses
+    constexpr int Plage = 0x250;
+
+    // Hyphens and apostrophes do not count in the first comparison (Jean-Pierre sorts
+    // among the Jeanp..., L'Oréal among the Lor...); they only part texts equal otherwise,
+    // the one with fewer of them first ("coop" before "co-op").
+    constexpr std::uint16_t Ignore = 0; // Latin-1 and Latin Extended-A/B: the letters French text uses
 
     std::uint16_t poidsAscii(char32_t c)
     {
@@ -56,7 +61,9 @@ namespace {
             std::array<Poids, Plage> r {};
             for (char32_t c = 0; c < Plage; ++c) {
                 Poids p;
-                if (c < 0x80) {
+                if (c == '-' || c == '\'' || c == 0xAD) {
+                    p.primaire = Ignore;
+                } else if (c < 0x80) {
                     p.primaire = poidsAscii(c);
                 } else {
                     const QChar q(static_cast<char16_t>(c));
@@ -105,34 +112,65 @@ namespace {
     {
         const unsigned char* p;
         const unsigned char* fin;
+        bool strict = false; // the last comparison: ignorable signs count, lowest of all
         std::uint32_t enAttente = 0; // the second letter of a ligature
         std::uint8_t accent = 0;
+        int ignores = 0;
 
-        bool fini() const { return enAttente == 0 && p >= fin; }
-
-        std::uint32_t suivant()
+        // The next weight; false at the end of the text.
+        bool suivant(std::uint32_t& w)
         {
             if (enAttente) {
-                const std::uint32_t w = enAttente;
+                w = enAttente;
                 enAttente = 0;
                 accent = 0;
-                return w;
+                return true;
             }
-            const char32_t c = lit(p, fin);
-            if (c < Plage) {
-                const Poids& w = table()[c];
-                enAttente = w.second;
-                accent = w.accent;
-                return w.primaire;
+            while (p < fin) {
+                const char32_t c = lit(p, fin);
+                accent = 0;
+                if (c < Plage) {
+                    const Poids& pds = table()[c];
+                    w = pds.primaire;
+                    enAttente = pds.second;
+                    accent = pds.accent;
+                } else if (c == 0x2019) { // typographic apostrophe
+                    w = Ignore;
+                } else if (c <= 0xFFFF) {
+                    w = 1000 + QChar(static_cast<char16_t>(c)).toUpper().unicode();
+                } else {
+                    w = 1000 + c;
+                }
+                if (w != Ignore) return true;
+                ++ignores;
+                if (strict) {
+                    w = (c == '\'' || c == 0x2019) ? 1 : 2; // apostrophes, then hyphens
+                    return true;
+                }
             }
-            accent = 0;
-            if (c <= 0xFFFF) {
-                const char16_t haut = QChar(static_cast<char16_t>(c)).toUpper().unicode();
-                return 1000 + haut;
-            }
-            return 1000 + c;
+            return false;
         }
     };
+
+    int compareLent(const unsigned char* a, const unsigned char* finA, const unsigned char* b,
+        const unsigned char* finB, bool strict)
+    {
+        Lecteur la { a, finA, strict }, lb { b, finB, strict };
+        int accents = 0;
+        for (;;) {
+            std::uint32_t x = 0, y = 0;
+            const bool ax = la.suivant(x), by = lb.suivant(y);
+            if (!ax || !by) {
+                if (ax != by) return ax ? 1 : -1;
+                break;
+            }
+            if (x != y) return x < y ? -1 : 1;
+            if (!accents && la.accent != lb.accent) accents = la.accent < lb.accent ? -1 : 1;
+        }
+        if (accents || strict || !(la.ignores || lb.ignores)) return accents;
+        if (la.ignores != lb.ignores) return la.ignores < lb.ignores ? -1 : 1;
+        return compareLent(a, finA, b, finB, true);
+    }
 
 } // namespace
 
@@ -148,22 +186,17 @@ int compareJet(const char* a, int na, const char* b, int nb)
         const unsigned char x = pa[i], y = pb[i];
         if ((x | y) & 0x80) break;
         if (x != y) {
+            if (t[x].primaire == Ignore || t[y].primaire == Ignore) break;
             const int d = int(t[x].primaire) - int(t[y].primaire);
             if (d) return d;
         }
     }
     if (i == n && na == nb) return 0;
-    if (i == n) return na < nb ? -1 : 1;
-    Lecteur la { pa + i, pa + na }, lb { pb + i, pb + nb };
-    int accents = 0;
-    while (!la.fini() && !lb.fini()) {
-        const std::uint32_t x = la.suivant(), y = lb.suivant();
-        if (x != y) return x < y ? -1 : 1;
-        if (!accents && la.accent != lb.accent) accents = la.accent < lb.accent ? -1 : 1;
+    if (i == n) {
+        // One is the other and more: more letters sort after, and so do more signs.
+        return na < nb ? -1 : 1;
     }
-    if (!la.fini()) return 1;
-    if (!lb.fini()) return -1;
-    return accents;
+    return compareLent(pa + i, pa + na, pb + i, pb + nb, false);
 }
 
 int compareJet(const QString& a, const QString& b)

@@ -6,6 +6,7 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/variant.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace jetsql;
@@ -57,9 +58,47 @@ const Ordre ordres[] = {
     { "côte", "coter", -1 },
     { "ça", "CA", 1 },
     { "ça", "cb", -1 },
+    { "coop", "co-op", -1 },
+    { "co-op", "coopa", -1 },
+    { "Jeanne", "Jean-Pierre", -1 },
+    { "L'Oréal", "Loqui", 1 },
+    { "L'Oréal", "Lorraine", -1 },
+    { "co", "co-", -1 },
+    { "a-b", "a'b", 1 },
+    { "l’an", "l'an", 0 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Paires, Collation, ::testing::ValuesIn(ordres));
+
+// An index sorted with an inconsistent order is a corrupt index: the order must be total.
+TEST(CollationTotale, AntisymetriqueEtTransitiveSurDesTextesMeles)
+{
+    const QString alphabet = QStringLiteral("aAeEéÉèoOœŒ1 -'’ßz");
+    std::vector<QString> textes;
+    unsigned graine = 7;
+    for (int i = 0; i < 400; ++i) {
+        QString t;
+        const int n = int(graine % 6);
+        for (int k = 0; k < n; ++k) {
+            graine = graine * 1103515245u + 12345u;
+            t += alphabet[int((graine >> 16) % alphabet.size())];
+        }
+        graine = graine * 1103515245u + 12345u;
+        textes.push_back(t);
+    }
+    for (const QString& a : textes)
+        for (const QString& b : textes) {
+            const int ab = compareJet(a, b), ba = compareJet(b, a);
+            ASSERT_EQ((ab > 0) - (ab < 0), -((ba > 0) - (ba < 0)))
+                << a.toStdString() << " / " << b.toStdString();
+        }
+    std::sort(textes.begin(), textes.end(),
+        [](const QString& a, const QString& b) { return compareJet(a, b) < 0; });
+    for (size_t i = 0; i < textes.size(); ++i)
+        for (size_t j = i + 1; j < textes.size(); ++j)
+            ASSERT_LE(compareJet(textes[i], textes[j]), 0)
+                << textes[i].toStdString() << " / " << textes[j].toStdString();
+}
 
 struct Motif
 {
