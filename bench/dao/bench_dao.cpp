@@ -126,13 +126,16 @@ int main(int argc, char** argv)
         const QString fa = dir.filePath(QStringLiteral("ajouts.mdb")), fb = dir.filePath(QStringLiteral("ajouts_brut.mdb"));
         dao::Database da = creeBase(fa);
         creeBase(fb).Close();
-        const double tCouche = meilleur(1, [&] {
+        sqlite3* brut = ouvreBrut(fb);
+        int tourCouche = 0, tourBrut = 0; // each turn adds other vouchers
+        auto ajoutsCouche = [&] {
+            const int base = ajouts * tourCouche++;
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
             ws.BeginTrans();
             dao::Recordset rs = da.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
             for (int i = 0; i < ajouts; ++i) {
                 rs.AddNew();
-                rs(QStringLiteral("Piece")) = i / 4;
+                rs(QStringLiteral("Piece")) = (base + i) / 4;
                 rs(QStringLiteral("Ligne")) = static_cast<short>(i % 4);
                 rs(QStringLiteral("Compte")) = compte(i);
                 rs(QStringLiteral("Libelle")) = QStringLiteral("Facture %1").arg(i / 4);
@@ -143,16 +146,16 @@ int main(int argc, char** argv)
             }
             rs.Close();
             ws.CommitTrans(dao::dbForceOSFlush);
-        });
-        sqlite3* brut = ouvreBrut(fb);
-        const double tBrut = meilleur(1, [&] {
+        };
+        auto ajoutsBrut = [&] {
+            const int base = ajouts * tourBrut++;
             exec(brut, "BEGIN");
             sqlite3_stmt* s = prepare(brut, "INSERT INTO Ecritures (Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr) "
                                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
             for (int i = 0; i < ajouts; ++i) {
                 const QByteArray c = compte(i).toUtf8();
                 const QByteArray l = QStringLiteral("Facture %1").arg(i / 4).toUtf8();
-                sqlite3_bind_int(s, 1, i / 4);
+                sqlite3_bind_int(s, 1, (base + i) / 4);
                 sqlite3_bind_int(s, 2, i % 4);
                 sqlite3_bind_text(s, 3, c.constData(), c.size(), SQLITE_TRANSIENT);
                 sqlite3_bind_text(s, 4, l.constData(), l.size(), SQLITE_TRANSIENT);
@@ -164,7 +167,8 @@ int main(int argc, char** argv)
             }
             sqlite3_finalize(s);
             exec(brut, "COMMIT");
-        });
+        };
+        const auto [tCouche, tBrut] = paire(mesure("ajouts") ? 3 : 1, ajoutsCouche, ajoutsBrut);
         if (mesure("ajouts"))
             ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.5);
 

@@ -444,6 +444,15 @@ void BaseImpl::chargeSchema()
             }
         }
     }
+    {
+        // The AutoNumber declared INTEGER PRIMARY KEY is the row id: SQLite numbers it itself.
+        Curseur s(prepare(QStringLiteral(
+            "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+            "WHERE m.type = 'table' AND p.pk = 1 AND upper(p.type) = 'INTEGER'")));
+        while (pas(s, QString(), false) == SQLITE_ROW)
+            if (TableMeta* t = tableDe(s))
+                t->champRowid = texteColonne(s, 1);
+    }
     // Tables made by another program (or the metadata tables themselves): their columns
     // as SQLite declares them.
     for (auto& t : tables) {

@@ -47,6 +47,7 @@ struct IndexMeta {
 struct TableMeta {
     QString nom;
     int attributs = 0;
+    QString champRowid; // the AutoNumber that is SQLite's row id, if any
     QList<ChampMeta> champs;
     QList<IndexMeta> index;
     int champ(const QString& nom) const;
@@ -356,6 +357,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     void supprime();
     qint64 prochainCompteur(const QString& champ);
     bool renumerote(const TableMeta* t, QList<vb::Variant>& vals);
+    const QString& cleTable(); // tableBase in lower case, the key of BaseImpl::compteurs
+    QString cleTableBase;
     std::shared_ptr<FieldImpl> champ(int i);
     std::vector<std::shared_ptr<FieldImpl>> champs;
     // The updatable table's definition and defaults, kept while the schema does not change.

@@ -710,6 +710,13 @@ int RecordsetImpl::indexColonne(const QString& nom) const
     return it == parNom.constEnd() ? -1 : it.value();
 }
 
+const QString& RecordsetImpl::cleTable()
+{
+    if (cleTableBase.isEmpty())
+        cleTableBase = tableBase.toLower();
+    return cleTableBase;
+}
+
 void RecordsetImpl::indexeNoms()
 {
     parNom.clear();
@@ -912,7 +919,9 @@ void RecordsetImpl::addNew()
         const ChampMeta& c = t->champs[f];
         if (c.compteur()) {
             tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(c.nom)));
-            modifie[i] = true;
+            // The row id is given by SQLite at the insert (the same number, unless another
+            // workstation took it meanwhile); another AutoNumber is written as shown.
+            modifie[i] = c.nom.compare(t->champRowid, Qt::CaseInsensitive) != 0;
         } else if (!defauts[i].isEmpty()) {
             tampon[i] = defauts[i];
         }
@@ -924,7 +933,7 @@ bool RecordsetImpl::renumerote(const TableMeta* t, QList<vb::Variant>& vals)
 {
     int k = 0;
     bool change = false;
-    base->compteurs.remove(tableBase.toLower());
+    base->compteurs.remove(cleTable());
     for (size_t i = 0; i < colonnes.size(); ++i) {
         if (!masqueInsert[i])
             continue;
@@ -941,7 +950,7 @@ bool RecordsetImpl::renumerote(const TableMeta* t, QList<vb::Variant>& vals)
 qint64 RecordsetImpl::prochainCompteur(const QString& champ)
 {
     base->avantLecture();
-    const QString cle = tableBase.toLower();
+    const QString& cle = cleTable();
     // While this connection holds the write lock nobody else can add rows: count on.
     const auto it = base->compteurs.constFind(cle);
     if (base->profondeur > 0 && it != base->compteurs.constEnd() && it->first == base->generation)
@@ -1063,9 +1072,13 @@ void RecordsetImpl::update()
         }
         const std::int64_t id = sqlite3_last_insert_rowid(base->db);
         base->apresEcriture();
-        for (size_t i = 0; i < colonnes.size(); ++i)
-            if (colonnes[i].champTable >= 0 && t->champs[colonnes[i].champTable].compteur())
-                base->compteurs.insert(tableBase.toLower(), {base->generation, vb::CLng(tampon[i])});
+        for (size_t i = 0; i < colonnes.size(); ++i) {
+            if (colonnes[i].champTable < 0 || !t->champs[colonnes[i].champTable].compteur())
+                continue;
+            if (!modifie[i])
+                tampon[i] = vb::Variant(static_cast<long long>(id));
+            base->compteurs.insert(cleTable(), {base->generation, vb::CLng(tampon[i])});
+        }
         Ligne l;
         l.rowid = id;
         editMode = dbEditNone;
@@ -1552,6 +1565,8 @@ void Recordset::Requery()
     r.champs.clear();
     r.parNom.clear();
     r.colonnesCle.clear();
+    r.cleTableBase.clear();
+    r.metaCache = nullptr;
     const bool table = r.sqlSqlite.isEmpty();
     if (!table) {
         r.tableBase.clear();
