@@ -114,8 +114,10 @@ int main(int argc, char** argv)
         } else if (option == u"--attach" && !args.isEmpty()) {
             const QString valeur = args.takeFirst();
             const qsizetype egal = valeur.indexOf(u'=');
-            if (egal <= 0) return usage();
-            fichiers.insert(valeur.left(egal).toLower(), QFileInfo(valeur.mid(egal + 1)).absoluteFilePath());
+            const QString fichier = QFileInfo(valeur.mid(egal + 1)).absoluteFilePath();
+            // A "]" would end the bracketed name the file is put into.
+            if (egal <= 0 || fichier.contains(u']')) return usage();
+            fichiers.insert(valeur.left(egal).toLower(), fichier);
         } else {
             return usage();
         }
