@@ -1,6 +1,7 @@
 #include "base_test.h"
 
 #include "platform/jetsql/fonctions.h"
+#include "platform/jetsql/quote.h"
 
 #include <stdexcept>
 
@@ -89,7 +90,7 @@ QString lignes(sqlite3* db, const SchemaInfo& schema, const QString& jet, const 
 {
     const Statement st = translate(jet, schema);
     for (const Attache& a : st.attaches)
-        execute(db, QStringLiteral("ATTACH DATABASE '%1' AS \"%2\"").arg(a.chemin, a.alias));
+        execute(db, QStringLiteral("ATTACH DATABASE %1 AS \"%2\"").arg(sqlTexte(a.chemin), a.alias));
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, st.sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in " + st.sql.toStdString());
