@@ -934,7 +934,7 @@ public:
         , m_p(p)
     {
         setAutoFillBackground(true);
-        setFocusPolicy(Qt::ClickFocus);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:

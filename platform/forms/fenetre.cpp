@@ -143,12 +143,31 @@ void FenetreWidget::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     placeClient();
+    if (m_form) m_form->noteGeometrie();
     if (m_form && m_form->Loaded() && isVisible()) protege([this] { m_form->evtResize(); });
 }
 
 void FenetreWidget::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
+    if (m_form) m_form->noteGeometrie();
+}
+
+void Form::noteGeometrie()
+{
+    // A size set by the code stays as given while the window keeps it; one the user or the
+    // window system made is read back, in whole pixels as VB gives it.
+    if (m_placement || !m_widget) return;
+    const int b = bordure(m_borderStyle);
+    const int t = hauteurTitre(m_borderStyle);
+    if (enPixels(m_width) - 2 * b != m_widget->width())
+        m_width = (m_widget->width() + 2 * b) * double(kTwips);
+    if (enPixels(m_height) - 2 * b - t != m_widget->height())
+        m_height = (m_widget->height() + 2 * b + t) * double(kTwips);
+    if (m_widget->isWindow()) {
+        if (enPixels(m_left) != m_widget->x()) m_left = m_widget->x() * double(kTwips);
+        if (enPixels(m_top) != m_widget->y()) m_top = m_widget->y() * double(kTwips);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

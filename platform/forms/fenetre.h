@@ -207,6 +207,7 @@ public:
     void evtMouse(int quoi, int b, int s, double x, double y);
     bool evtQueryUnload(int mode);
     void ordonneTabulation();
+    void noteGeometrie();
 
 protected:
     // The design: properties of the window and of its controls, elements of control arrays.
@@ -280,6 +281,7 @@ private:
     // TabIndex given in the design, applied once the design order is known.
     QList<QPair<Control*, int>> m_tabulationsDessin;
     bool m_dansDessin = false;
+    bool m_placement = false;
     std::unique_ptr<FenetreWidget> m_widget;
     std::unique_ptr<Surface> m_surface;
 

@@ -201,6 +201,9 @@ void frmChoixSoc::Bouton_Click(int Index)
             LstSoc.SetFocus();
             return;
         }
+        Refresh();
+        LstSoc.SetFocus();
+        m_etat.statut = QStringLiteral("Création d'un nouveau dossier");
         if (!m_etat.CodeDossier.isEmpty()) {
             m_services.fermeDossier();
             m_etat.CodeDossier.clear();

@@ -230,6 +230,13 @@ TEST_F(Fenetre, TwipsEtEchelle)
     f.ScaleMode(vbTwips);
     EXPECT_DOUBLE_EQ(f.lbl.Left(), 150);
     EXPECT_DOUBLE_EQ(f.ScaleX(1, vbInches, vbPixels), 96);
+    // A size the window system gives is read back, in whole pixels.
+    f.Show();
+    f.widget()->resize(500, 300);
+    EXPECT_DOUBLE_EQ(f.Width(), (500 + 8) * 15.0);
+    EXPECT_DOUBLE_EQ(f.Height(), (300 + 8 + 19) * 15.0);
+    f.Width(6007);
+    EXPECT_DOUBLE_EQ(f.Width(), 6007) << "la taille donnée par le code reste telle quelle";
 }
 
 class frmCadre : public MDIForm
