@@ -34,8 +34,7 @@ bool LigneCommande::contientTel(QStringView interrupteur) const
 QString LigneCommande::valeur(QStringView interrupteur) const
 {
     const qsizetype debut = m_majuscules.indexOf(MajusculesMemeLongueur(interrupteur.toString()));
-    if (debut < 0)
-        return {};
+    if (debut < 0) return {};
     const qsizetype depart = debut + interrupteur.size();
     const qsizetype fin = m_texte.indexOf(QLatin1Char('/'), depart);
     return m_texte.mid(depart, fin < 0 ? -1 : fin - depart);

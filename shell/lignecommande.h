@@ -8,7 +8,8 @@
 
 namespace shell {
 
-class LigneCommande {
+class LigneCommande
+{
 public:
     LigneCommande() = default;
     explicit LigneCommande(QString ligne);

@@ -1,15 +1,43 @@
-#include <QApplication>
-#include <QLabel>
+#include "core/etat.h"
+#include "dialogs/frmmessage.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/message.h"
+#include "platform/vb/erreur.h"
+#include "shell/demarrage.h"
+#include "shell/frmmenu.h"
+#include "shell/lignecommande.h"
 
-// Until the application shell is built, the program shows its name only.
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+class EtapesProgramme : public shell::EtapesDemarrage
+{
+public:
+    void AfficheMenu() override
+    {
+        try {
+            forms::Instance<shell::frmMenu>().Show();
+        } catch (const vb::Erreur&) {
+            // The main window ended the program while it loaded (no resource package).
+        }
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vurezo"));
-    QLabel fenetre(QStringLiteral("Vurezo — comptabilité générale"));
-    fenetre.setWindowTitle(QStringLiteral("Vurezo"));
-    fenetre.setMinimumSize(480, 200);
-    fenetre.setAlignment(Qt::AlignCenter);
-    fenetre.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    core::programme().LigneCommande
+        = shell::LigneCommande::depuisArguments(application.arguments().mid(1)).texte();
+    forms::installePresentateur(std::make_unique<dialogs::PresentateurFrmMessage>());
+
+    EtapesProgramme etapes;
+    shell::ServicesInstanceSysteme instance;
+    if (shell::Main(etapes, instance) == shell::IssueDemarrage::Fin) return 0;
+    // The program lives as long as its main window.
+    if (!forms::Instance<shell::frmMenu>().Loaded()) return 0;
+    return application.exec();
 }

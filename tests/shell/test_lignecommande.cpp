@@ -4,37 +4,49 @@
 
 using shell::LigneCommande;
 
-struct CasInterrupteur {
+struct CasInterrupteur
+{
     const char* ligne;
     const char* interrupteur;
     bool present;
-    friend void PrintTo(const CasInterrupteur& c, std::ostream* os) { *os << c.ligne << " " << c.interrupteur; }
+    friend void PrintTo(const CasInterrupteur& c, std::ostream* os)
+    {
+        *os << c.ligne << " " << c.interrupteur;
+    }
 };
 
-class Interrupteurs : public ::testing::TestWithParam<CasInterrupteur> { };
+class Interrupteurs : public ::testing::TestWithParam<CasInterrupteur>
+{
+};
 
 TEST_P(Interrupteurs, SontTrouvesCommeTexteDansLaLigneEnMajuscules)
 {
     const CasInterrupteur& cas = GetParam();
-    EXPECT_EQ(LigneCommande(QString::fromUtf8(cas.ligne)).contient(QString::fromUtf8(cas.interrupteur)), cas.present)
+    EXPECT_EQ(LigneCommande(QString::fromUtf8(cas.ligne)).contient(QString::fromUtf8(cas.interrupteur)),
+        cas.present)
         << cas.ligne << " / " << cas.interrupteur;
 }
 
 INSTANTIATE_TEST_SUITE_P(LigneCommande, Interrupteurs,
     ::testing::Values(CasInterrupteur { "/silent", "/SILENT", true },
         CasInterrupteur { "/DERSOC:ABC", "/DERSOC", true }, CasInterrupteur { "/DEBUG", "DEBUG", true },
-        CasInterrupteur { "/CH:C:\\DEBUGAGE\\", "DEBUG", true }, CasInterrupteur { "/NOMUTEX", "/MUTEX", false },
+        CasInterrupteur { "/CH:C:\\DEBUGAGE\\", "DEBUG", true },
+        CasInterrupteur { "/NOMUTEX", "/MUTEX", false },
         CasInterrupteur { "/nomutex /mutex", "/MUTEX", true }, CasInterrupteur { "", "/SILENT", false },
-        CasInterrupteur { "/SILENTX", "/SILENT", true }, CasInterrupteur { "/REGSERVER", "/REGSERVEROLE", false }));
+        CasInterrupteur { "/SILENTX", "/SILENT", true },
+        CasInterrupteur { "/REGSERVER", "/REGSERVEROLE", false }));
 
-struct CasValeur {
+struct CasValeur
+{
     const char* ligne;
     const char* interrupteur;
     const char* valeur;
     friend void PrintTo(const CasValeur& c, std::ostream* os) { *os << c.ligne; }
 };
 
-class Valeurs : public ::testing::TestWithParam<CasValeur> { };
+class Valeurs : public ::testing::TestWithParam<CasValeur>
+{
+};
 
 TEST_P(Valeurs, CourentJusquAuProchainSlash)
 {
@@ -45,8 +57,9 @@ TEST_P(Valeurs, CourentJusquAuProchainSlash)
 
 INSTANTIATE_TEST_SUITE_P(LigneCommande, Valeurs,
     ::testing::Values(CasValeur { "/CH:C:\\Données\\Compta\\", "/CH:", "C:\\Données\\Compta\\" },
-        CasValeur { "/ch:c:\\data /DEBUG", "/CH:", "c:\\data " }, CasValeur { "/UT:poste12/SILENT", "/UT:", "poste12" },
-        CasValeur { "/DERSOC:", "/DERSOC:", "" }, CasValeur { "/SILENT", "/CH:", "" },
+        CasValeur { "/ch:c:\\data /DEBUG", "/CH:", "c:\\data " },
+        CasValeur { "/UT:poste12/SILENT", "/UT:", "poste12" }, CasValeur { "/DERSOC:", "/DERSOC:", "" },
+        CasValeur { "/SILENT", "/CH:", "" },
         CasValeur { "/UTIMOT:jean:secret/DEBUG", "/UTIMOT:", "jean:secret" }));
 
 TEST(LigneCommande, SansFinancierSeCompareTelQuelSurLaLigneNonConvertie)
@@ -57,7 +70,8 @@ TEST(LigneCommande, SansFinancierSeCompareTelQuelSurLaLigneNonConvertie)
 
 TEST(LigneCommande, EstFaiteDesArgumentsSeparesParUnBlanc)
 {
-    EXPECT_EQ(LigneCommande::depuisArguments({ QStringLiteral("/DEBUG"), QStringLiteral("/CH:C:\\X\\") }).texte(),
+    EXPECT_EQ(
+        LigneCommande::depuisArguments({ QStringLiteral("/DEBUG"), QStringLiteral("/CH:C:\\X\\") }).texte(),
         QStringLiteral("/DEBUG /CH:C:\\X\\"));
 }
 

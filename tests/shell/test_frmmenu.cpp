@@ -1,0 +1,63 @@
+#include "shell/frmmenu.h"
+
+#include "core/etat.h"
+#include "core/statut.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "platform/res/qorres.h"
+#include "platform/vb/erreur.h"
+#include "shell/ressource.h"
+#include "tests/shell/paquet_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace shell;
+
+class FenetrePrincipale : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        core::reinitialiseEtat();
+        reinitialiseRessource();
+        ASSERT_TRUE(temp.isValid());
+        core::programme().RepProgramme = temp.path();
+    }
+    void TearDown() override
+    {
+        reinitialiseRessource();
+        core::reinitialiseEtat();
+    }
+    void paquet() { construitPaquetTest(temp.path(), QStringLiteral("config.ars"), kClesIdentite); }
+    forms::Pilote pilote;
+    QTemporaryDir temp;
+};
+
+TEST_F(FenetrePrincipale, PorteLeTitreEtLeTexteDEtat)
+{
+    paquet();
+    frmMenu& menu = forms::Instance<frmMenu>();
+    menu.Show();
+    ASSERT_TRUE(menu.Loaded());
+    EXPECT_EQ(menu.Caption(), QStringLiteral("BRENNAC - Vurezo"));
+    EXPECT_EQ(menu.lblBienvenue.Caption(), QStringLiteral("Bienvenue chez BRENNAC"));
+    core::AfficheStatut(QStringLiteral("Ouverture du dossier"));
+    EXPECT_EQ(menu.PanMes.Caption(), QStringLiteral("Ouverture du dossier"));
+    EXPECT_EQ(core::TexteStatut(), QStringLiteral("Ouverture du dossier"));
+    forms::Unload(menu);
+    core::AfficheStatut(QStringLiteral("sans fenêtre"));
+    EXPECT_EQ(core::TexteStatut(), QString());
+}
+
+TEST_F(FenetrePrincipale, SansPaquetElleSeFermeAuChargement)
+{
+    frmMenu& menu = forms::Instance<frmMenu>();
+    EXPECT_THROW(menu.Show(), vb::Erreur);
+    EXPECT_FALSE(forms::Instance<frmMenu>().Loaded());
+    ASSERT_EQ(pilote.messages().boites().size(), 1);
+    EXPECT_TRUE(pilote.messages().boites().first().texte.startsWith(
+        QStringLiteral("Erreur lors de l'initialisation")));
+}
