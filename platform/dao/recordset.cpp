@@ -1347,29 +1347,58 @@ long Recordset::RecordCount() const
 double Recordset::AbsolutePosition() const
 {
     RecordsetImpl& r = impl();
-    if (r.estTable())
-        leveJet(3251);
-    return r.aCourante ? static_cast<double>(r.pos) : -1.0;
+    if (!r.aCourante)
+        return -1.0;
+    if (!r.estTable())
+        return static_cast<double>(r.pos);
+    // The rows before the current one in the index's order.
+    QList<vb::Variant> valeurs;
+    const QString w = r.conditionOrdre(r.cleDe(r.courante), r.ordre.champs.size(), QStringLiteral("<"), true,
+                                       r.courante.rowid, valeurs);
+    r.base->avantLecture();
+    Curseur s(r.base->prepare(QStringLiteral("SELECT count(*) FROM ") + quoteNom(r.tableBase) + QStringLiteral(" WHERE ") + w));
+    for (int i = 0; i < valeurs.size(); ++i)
+        lie(s, i + 1, valeurs[i]);
+    r.base->pas(s, r.tableBase, false);
+    return static_cast<double>(sqlite3_column_int64(s, 0));
 }
 
 void Recordset::setAbsolutePosition(double position)
 {
     RecordsetImpl& r = impl();
-    if (r.estTable() || r.type == dbOpenForwardOnly)
+    if (r.type == dbOpenForwardOnly)
         leveJet(3251);
     const long p = static_cast<long>(position);
-    if (p < 0 || !r.atteint(p))
+    if (p < 0)
         leveJet(3001);
     r.editMode = dbEditNone;
     r.libereVerrou();
+    if (r.estTable()) {
+        r.base->avantLecture();
+        Curseur s(r.base->prepare(r.selectTable() + QStringLiteral(" ORDER BY ") + r.ordreSql(false)
+                                  + QStringLiteral(" LIMIT 1 OFFSET ?1")));
+        sqlite3_bind_int64(s, 1, p);
+        if (r.base->pas(s, r.tableBase, false) != SQLITE_ROW)
+            leveJet(3001);
+        r.ligneDepuis(s, r.courante);
+        r.surLigne(r.courante);
+        r.page.clear();
+        return;
+    }
+    if (!r.atteint(p))
+        leveJet(3001);
     r.placeMateriel(p);
 }
 
 double Recordset::PercentPosition() const
 {
     RecordsetImpl& r = impl();
-    if (r.estTable() || !r.aCourante)
+    if (!r.aCourante)
         return 0;
+    if (r.estTable()) {
+        const long n = RecordCount();
+        return n > 0 ? 100.0 * (AbsolutePosition() + 1) / n : 0;
+    }
     const long n = r.mag->total();
     return n > 0 ? 100.0 * (r.pos + 1) / n : 0;
 }

@@ -53,6 +53,9 @@ TEST_F(DaoTest, TableParIndexDansLOrdreDeJet)
     EXPECT_EQ(comptesEnAvant(rs), inverse);
     EXPECT_EQ(comptesEnArriere(rs), attendu);
     EXPECT_EQ(rs.RecordCount(), 6);
+    rs.setAbsolutePosition(4); // in the index's order
+    EXPECT_EQ(compte(rs), QStringLiteral("411000"));
+    EXPECT_EQ(rs.AbsolutePosition(), 4);
     EXPECT_JET(3800, rs.setIndex(QStringLiteral("Absent")));
 }
 
