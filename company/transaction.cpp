@@ -5,6 +5,8 @@
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
+#include "platform/dao/constantes.h"
+#include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
 
 #include <QElapsedTimer>
@@ -85,21 +87,11 @@ int numeroErreur(const std::function<void()>& action, QString& description)
 
 } // namespace
 
-void MoteurTransactions::BeginTrans() { ++m_ouvertes; }
+void MoteurTransactions::BeginTrans() { dao::DBEngine().Workspaces(0).BeginTrans(); }
 
-void MoteurTransactions::CommitTrans(bool)
-{
-    if (m_ouvertes == 0)
-        vb::leveErreur(3034);
-    --m_ouvertes;
-}
+void MoteurTransactions::CommitTrans(bool vider) { dao::DBEngine().Workspaces(0).CommitTrans(vider ? dao::dbForceOSFlush : 0); }
 
-void MoteurTransactions::Rollback()
-{
-    if (m_ouvertes == 0)
-        vb::leveErreur(3034);
-    --m_ouvertes;
-}
+void MoteurTransactions::Rollback() { dao::DBEngine().Workspaces(0).Rollback(); }
 
 MoteurTransactions& moteurTransactions() { return g_moteur ? *g_moteur : g_moteurDefaut; }
 void installeMoteurTransactions(MoteurTransactions* moteur) { g_moteur = moteur; }
@@ -109,7 +101,6 @@ EtatTransactions& etatTransactions() { return etat(); }
 void reinitialiseTransactions()
 {
     etat() = EtatTransactions();
-    g_moteurDefaut = MoteurTransactions();
 }
 
 void MonteNiveauTransaction() { ++etat().NiveauTransaction; }

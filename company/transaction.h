@@ -21,9 +21,9 @@ namespace company {
 
 class RegistreTaches;
 
-// The database engine's transactions on workspace 0. Errors are vb::Erreur with the engine's
-// numbers (3034: no transaction open). The default stands for an engine without databases: it
-// counts its transactions.
+// The database engine's transactions. Errors are vb::Erreur with the engine's numbers (3034: no
+// transaction open). The default is workspace 0 of the data engine; tests put in engines that
+// fail.
 class MoteurTransactions {
 public:
     virtual ~MoteurTransactions() = default;
@@ -31,9 +31,6 @@ public:
     // vider: the option that makes the system flush its buffers.
     virtual void CommitTrans(bool vider);
     virtual void Rollback();
-
-private:
-    int m_ouvertes = 0;
 };
 MoteurTransactions& moteurTransactions();
 // nullptr goes back to the default; the caller keeps ownership.

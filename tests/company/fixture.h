@@ -7,6 +7,7 @@
 #include "company/taches.h"
 #include "company/transaction.h"
 #include "core/etat.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/pilote.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
@@ -96,6 +97,7 @@ protected:
     void TearDown() override
     {
         pilote.reset();
+        dao::DBEngine().reinitialise();
         company::registre().reinitialise();
         company::installeMoteurTransactions(nullptr);
         win::definitRacineMachine({});

@@ -195,3 +195,36 @@ TEST_F(TachesTest, UnFichierQuiNePeutEtreOuvertEstSignaleEtLesReservationsRefuse
     EXPECT_EQ(company::etatTransactions().NiveauTransaction, 0);
     EXPECT_EQ(pilote->messages().boites().size(), 3); // + the refusal of the exclusive option, + the transaction's
 }
+
+TEST_F(TachesTest, SoixantePostesPrennentToutesLesLettresEtUnSoixanteEtUniemeNeDemarrePas)
+{
+    std::vector<std::unique_ptr<RegistreTaches>> postes;
+    QString lettres;
+    for (int i = 0; i < 60; ++i) {
+        postes.push_back(std::make_unique<RegistreTaches>());
+        ASSERT_TRUE(postes.back()->InitTache());
+        lettres += postes.back()->LettrePoste();
+    }
+    EXPECT_TRUE(lettres.startsWith(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abc")));
+    EXPECT_TRUE(lettres.endsWith(QStringLiteral("xyz{|")));
+    EXPECT_FALSE(registre().InitTache());
+    EXPECT_TRUE(registre().LettrePoste().isEmpty());
+    // One logs out: its letter is free again.
+    postes[6]->LiberePoste();
+    ASSERT_TRUE(registre().InitTache());
+    EXPECT_EQ(registre().LettrePoste(), QStringLiteral("G"));
+}
+
+TEST_F(TachesTest, UnDossierQuiNAQueLAncienFichierLUtiliseAvecSesPositions)
+{
+    connecte();
+    QDir(donnees()).mkpath(QStringLiteral("SOC1"));
+    ecrit(donnees() + QStringLiteral("/SOC1/TACHE.DAT"), QByteArray(62 + 40, ' '));
+    registre().UtiliseDossierTaches(donneesWin() + QStringLiteral("SOC1"));
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("18=VT"), QStringLiteral("*")), QString());
+    registre().UtiliseRegistrePrincipal();
+    const QByteArray ancien = contenu(donnees() + QStringLiteral("/SOC1/TACHE.DAT"));
+    EXPECT_EQ(ancien.mid(61, 40), entree(QStringLiteral("SOC1"), QStringLiteral("18=VT"), 'A'));
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1/TacheRes.Dat")));
+    EXPECT_TRUE(registre().entrees().isEmpty()); // the main file is another
+}

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
 
 #include <QElapsedTimer>
@@ -191,4 +192,21 @@ TEST_F(TransactionTest, UnConflitDeVerrouPassagerEstReessaye)
     EXPECT_EQ(moteur.essais, 3);
     EXPECT_EQ(moteur.annulations, 0);
     EXPECT_TRUE(pilote->messages().boites().isEmpty());
+}
+
+TEST_F(TransactionTest, LeCrochetValideOuAnnuleLesEcrituresDeLaBase)
+{
+    dao::Database db = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/Vurezo.mdb"));
+    db.Execute(QStringLiteral("CREATE TABLE Lignes (Numero LONG)"), dao::dbFailOnError);
+    auto lignes = [&] { return db.tableDefs()(QStringLiteral("Lignes")).RecordCount(); };
+    ASSERT_TRUE(DebutTransaction());
+    db.Execute(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (1)"), dao::dbFailOnError);
+    AnnuleTransaction();
+    EXPECT_EQ(lignes(), 0);
+    ASSERT_TRUE(DebutTransaction());
+    db.Execute(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (2)"), dao::dbFailOnError);
+    EXPECT_FALSE(ValideTransaction());
+    EXPECT_EQ(lignes(), 1);
+    EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0);
+    db.Close();
 }
