@@ -19,19 +19,22 @@ using namespace forms;
 
 namespace {
 
-int longueurCode() { return core::programme().LgCodeDossier > 0 ? core::programme().LgCodeDossier : 8; }
+    int longueurCode()
+    {
+        return core::programme().LgCodeDossier > 0 ? core::programme().LgCodeDossier : 8;
+    }
 
-void sablierDebut(const QString& texte)
-{
-    Screen::MousePointer(vbHourglass);
-    core::AfficheStatut(QStringLiteral("Veuillez patientez Svp... ") + texte);
-}
+    void sablierDebut(const QString& texte)
+    {
+        Screen::MousePointer(vbHourglass);
+        core::AfficheStatut(QStringLiteral("Veuillez patientez Svp... ") + texte);
+    }
 
-void sablierFin()
-{
-    Screen::MousePointer(vbDefault);
-    core::AfficheStatut(QString());
-}
+    void sablierFin()
+    {
+        Screen::MousePointer(vbDefault);
+        core::AfficheStatut(QString());
+    }
 
 } // namespace
 
@@ -47,7 +50,8 @@ void frmChoixSoc::Construit()
     KeyPreview(true);
     Move(0, 0, 7560, 4980);
     LstSoc.Move(120, 120, 7200, 3660);
-    const char* legendes[] = { "&Quitter;Echap", "&Valider;F2", "&Créer un dossier;F9", "&Supprimer le dossier;F10" };
+    const char* legendes[]
+        = { "&Quitter;Echap", "&Valider;F2", "&Créer un dossier;F9", "&Supprimer le dossier;F10" };
     const int largeurs[] = { 1500, 1500, 1980, 2100 };
     double x = 120;
     for (int i = 0; i < 4; ++i) {
@@ -67,7 +71,8 @@ void frmChoixSoc::Construit()
         }
     };
     LstSoc.GotFocus = [] {
-        core::AfficheStatut(QStringLiteral("Pour sélectionner un dossier : Barre Espace + Entrée ou double click sur le dossier"));
+        core::AfficheStatut(QStringLiteral(
+            "Pour sélectionner un dossier : Barre Espace + Entrée ou double click sur le dossier"));
     };
 }
 
@@ -76,12 +81,14 @@ QString frmChoixSoc::entree(const QString& code, const QString& nom) const
     return code.leftJustified(longueurCode(), QLatin1Char(' ')) + QLatin1Char('\t') + nom;
 }
 
-bool frmChoixSoc::active() const { return Screen::ActiveForm() == this; }
+bool frmChoixSoc::active() const
+{
+    return Screen::ActiveForm() == this;
+}
 
 void frmChoixSoc::erreur(const QString& suffixe)
 {
-    if (core::GereErreur(Caption() + suffixe) && Loaded())
-        Unload(*this);
+    if (core::GereErreur(Caption() + suffixe) && Loaded()) Unload(*this);
 }
 
 void frmChoixSoc::remplit()
@@ -95,7 +102,8 @@ void frmChoixSoc::remplit()
 void frmChoixSoc::legendeBouton0()
 {
     try {
-        Bouton(0).Caption(core::dossier().CodeDossier.isEmpty() ? QStringLiteral("&Quitter;Echap") : QStringLiteral("&Annuler;Echap"));
+        Bouton(0).Caption(core::dossier().CodeDossier.isEmpty() ? QStringLiteral("&Quitter;Echap")
+                                                                : QStringLiteral("&Annuler;Echap"));
     } catch (...) {
         erreur(QStringLiteral(" (TBA)"));
     }
@@ -115,8 +123,7 @@ void frmChoixSoc::Form_Load()
                 }
             }
         }
-        if (LstSoc.ListIndex() < 0 && LstSoc.ListCount() > 0)
-            LstSoc.ListIndex(0);
+        if (LstSoc.ListIndex() < 0 && LstSoc.ListCount() > 0) LstSoc.ListIndex(0);
         legendeBouton0();
     } catch (...) {
         erreur(QStringLiteral(" (FL)"));
@@ -129,13 +136,15 @@ void frmChoixSoc::Form_Activate()
     core::AfficheStatut(QString());
 }
 
-void frmChoixSoc::Form_Deactivate() { core::AfficheStatut(QString()); }
+void frmChoixSoc::Form_Deactivate()
+{
+    core::AfficheStatut(QString());
+}
 
 void frmChoixSoc::Form_Resize()
 {
     try {
-        if (LstSoc.ListIndex() < 0 && LstSoc.ListCount() > 0)
-            LstSoc.ListIndex(0);
+        if (LstSoc.ListIndex() < 0 && LstSoc.ListCount() > 0) LstSoc.ListIndex(0);
     } catch (...) {
         erreur(QStringLiteral(" (FR)"));
     }
@@ -144,8 +153,7 @@ void frmChoixSoc::Form_Resize()
 void frmChoixSoc::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (!active())
-            return;
+        if (!active()) return;
         if (Shift == vbCtrlMask && KeyCode == vbKeyInsert) {
             KeyCode = vbKeyF9;
             Shift = 0;
@@ -163,8 +171,7 @@ void frmChoixSoc::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmChoixSoc::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape)
-        KeyAscii = 0;
+    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
 }
 
 void frmChoixSoc::Form_QueryUnload(int& Cancel, int UnloadMode)
@@ -175,12 +182,14 @@ void frmChoixSoc::Form_QueryUnload(int& Cancel, int UnloadMode)
     }
 }
 
-void frmChoixSoc::Form_Unload(int& Cancel) { (void)Cancel; }
+void frmChoixSoc::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+}
 
 void frmChoixSoc::Bouton_Click(int Index)
 {
-    if (!active())
-        return;
+    if (!active()) return;
     try {
         switch (Index) {
         case 0:
@@ -215,11 +224,11 @@ void frmChoixSoc::ouvre()
         core::AfficheStatut(QStringLiteral("Ouverture du dossier en cours ..."));
         valideSoc();
     } else {
-        core::MsgBoite(LstSoc.ListCount() > 0 ? QStringLiteral("!#Vous devez d'abord sélectionner une société.")
-                                              : QStringLiteral("!#Vous devez créer au moins une société !"),
+        core::MsgBoite(LstSoc.ListCount() > 0
+                ? QStringLiteral("!#Vous devez d'abord sélectionner une société.")
+                : QStringLiteral("!#Vous devez créer au moins une société !"),
             QStringLiteral("Sociétés"));
-        if (Loaded())
-            LstSoc.SetFocus();
+        if (Loaded()) LstSoc.SetFocus();
     }
     sablierFin();
 }
@@ -228,8 +237,8 @@ void frmChoixSoc::cree()
 {
     ServicesSociete& s = servicesSociete();
     core::DossierOuvert& d = core::dossier();
-    if (core::MsgBoite(QStringLiteral("?#Confirmez-vous la création d'un nouveau dossier ?"), QStringLiteral("Création de dossier"),
-            QStringLiteral("&Oui;+-&Non"))
+    if (core::MsgBoite(QStringLiteral("?#Confirmez-vous la création d'un nouveau dossier ?"),
+            QStringLiteral("Création de dossier"), QStringLiteral("&Oui;+-&Non"))
         != 1) {
         LstSoc.SetFocus();
         return;
@@ -247,7 +256,8 @@ void frmChoixSoc::cree()
         return;
     }
     d.RaisonSocialeDossier = QStringLiteral("Votre raison sociale");
-    const QString codeAffiche = longueurCode() == 2 && d.CodeDossier.startsWith(QLatin1String("SOC"), Qt::CaseInsensitive)
+    const QString codeAffiche
+        = longueurCode() == 2 && d.CodeDossier.startsWith(QLatin1String("SOC"), Qt::CaseInsensitive)
         ? d.CodeDossier.mid(3)
         : d.CodeDossier;
     LstSoc.AddItem(entree(codeAffiche, d.RaisonSocialeDossier));
@@ -276,8 +286,7 @@ void frmChoixSoc::supprime()
 {
     ServicesSociete& s = servicesSociete();
     const int i = LstSoc.ListIndex();
-    if (i < 0 || LstSoc.List(i).trimmed().isEmpty())
-        return;
+    if (i < 0 || LstSoc.List(i).trimmed().isEmpty()) return;
     const QString ligne = LstSoc.List(i);
     const QString code = ligne.left(8).trimmed();
     const QString nom = ligne.mid(9);
@@ -294,13 +303,11 @@ void frmChoixSoc::supprime()
         }
         if (efface) {
             LstSoc.RemoveItem(i);
-            if (LstSoc.ListCount() > 0)
-                LstSoc.ListIndex(std::min(i, LstSoc.ListCount() - 1));
+            if (LstSoc.ListCount() > 0) LstSoc.ListIndex(std::min(i, LstSoc.ListCount() - 1));
             legendeBouton0();
         }
     }
-    if (Loaded())
-        LstSoc.SetFocus();
+    if (Loaded()) LstSoc.SetFocus();
 }
 
 void frmChoixSoc::quitte()
@@ -326,28 +333,27 @@ void frmChoixSoc::valideSoc(bool premier, const QVariant& second)
     const bool inscrit = s.VerifAccesPoste(-1);
     bool reussi = false;
     if (inscrit) {
-        if (!core::FichierExiste(core::programme().RepDonnees + d.CodeDossier + QStringLiteral("\\Vurezo.mdb"))) {
-            core::MsgBoite(QStringLiteral("!#Cette société a été supprimée@par un autre poste !"), QStringLiteral("Sociétés"));
+        if (!core::FichierExiste(
+                core::programme().RepDonnees + d.CodeDossier + QStringLiteral("\\Vurezo.mdb"))) {
+            core::MsgBoite(QStringLiteral("!#Cette société a été supprimée@par un autre poste !"),
+                QStringLiteral("Sociétés"));
         } else {
             s.OuvreSte(true, premier, second);
             reussi = d.EtatDossier != 1;
         }
-        if (!reussi)
-            s.LibereOption(-1);
+        if (!reussi) s.LibereOption(-1);
     }
     Screen::MousePointer(vbDefault);
     if (reussi && !premier) {
         Unload(*this);
-        if (core::programme().ServeurAutomation)
-            return;
+        if (core::programme().ServeurAutomation) return;
         core::EcritIni(QStringLiteral("Poste : ") + core::programme().NumPoste, QStringLiteral("DerSoc"),
             QString(QStringLiteral("#") + d.CodeDossier));
         s.RafraichitCalendrier();
         s.TraitementChargement();
     } else {
         d.CodeDossier.clear();
-        if (Loaded() && LstSoc.Visible())
-            LstSoc.SetFocus();
+        if (Loaded() && LstSoc.Visible()) LstSoc.SetFocus();
     }
 }
 

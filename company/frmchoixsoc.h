@@ -13,7 +13,8 @@
 
 namespace company {
 
-class frmChoixSoc : public forms::Form {
+class frmChoixSoc : public forms::Form
+{
 public:
     frmChoixSoc();
 

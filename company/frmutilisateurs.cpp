@@ -13,8 +13,8 @@ using namespace forms;
 
 namespace {
 
-constexpr long CouleurTitreActif = 0x80000002;
-bool g_dernierResultat = false;
+    constexpr long CouleurTitreActif = 0x80000002;
+    bool g_dernierResultat = false;
 
 } // namespace
 
@@ -25,7 +25,10 @@ bool InitUtil()
     return g_dernierResultat;
 }
 
-bool ServicesPoste::InitUtil() { return company::InitUtil(); }
+bool ServicesPoste::InitUtil()
+{
+    return company::InitUtil();
+}
 
 frmUtilisateurs::frmUtilisateurs()
     : Form(QStringLiteral("frmUtilisateurs"))
@@ -78,8 +81,7 @@ void frmUtilisateurs::Form_Load()
 
 void frmUtilisateurs::Form_Activate()
 {
-    if (m_active)
-        return;
+    if (m_active) return;
     m_active = true;
     try {
         m_identification.charge();
@@ -98,14 +100,14 @@ void frmUtilisateurs::remplit(int selection)
     ListUtil.Clear();
     for (const QString& i : m_identification.identifiants())
         ListUtil.AddItem(i);
-    if (selection >= 0 && selection < ListUtil.ListCount())
-        ListUtil.ListIndex(selection);
+    if (selection >= 0 && selection < ListUtil.ListCount()) ListUtil.ListIndex(selection);
 }
 
 void frmUtilisateurs::cree()
 {
     Saisie.Text(QString());
-    for (Control* c : { static_cast<Control*>(&PanSaisie), static_cast<Control*>(&LblSaisie), static_cast<Control*>(&Saisie) })
+    for (Control* c : { static_cast<Control*>(&PanSaisie), static_cast<Control*>(&LblSaisie),
+             static_cast<Control*>(&Saisie) })
         c->Visible(true);
     Saisie.SetFocus();
 }
@@ -123,9 +125,9 @@ bool frmUtilisateurs::sortieSaisie(bool parEntree)
         remplit(m_identification.identifiants().size() - 1);
         // Emptied before the focus moves, so that leaving the field does not add it again.
         Saisie.Text(QString());
-        if (parEntree)
-            ListUtil.SetFocus();
-        for (Control* c : { static_cast<Control*>(&Saisie), static_cast<Control*>(&LblSaisie), static_cast<Control*>(&PanSaisie) })
+        if (parEntree) ListUtil.SetFocus();
+        for (Control* c : { static_cast<Control*>(&Saisie), static_cast<Control*>(&LblSaisie),
+                 static_cast<Control*>(&PanSaisie) })
             c->Visible(false);
         return true;
     } catch (...) {
@@ -149,8 +151,7 @@ void frmUtilisateurs::Bouton_Click(int Index)
             break;
         case 1: {
             const int i = ListUtil.ListIndex();
-            if (i < 0)
-                break;
+            if (i < 0) break;
             const IdentificationOrdinateur::Refus r = m_identification.supprime(i);
             if (!r.valide()) {
                 refuse(r);
@@ -193,7 +194,8 @@ void frmUtilisateurs::Form_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         if (ActiveControl() != &ListUtil && PanSaisie.Visible()) {
             Saisie.Text(QString());
-            for (Control* c : { static_cast<Control*>(&Saisie), static_cast<Control*>(&LblSaisie), static_cast<Control*>(&PanSaisie) })
+            for (Control* c : { static_cast<Control*>(&Saisie), static_cast<Control*>(&LblSaisie),
+                     static_cast<Control*>(&PanSaisie) })
                 c->Visible(false);
             ListUtil.SetFocus();
         } else {
@@ -201,17 +203,18 @@ void frmUtilisateurs::Form_KeyDown(int& KeyCode, int Shift)
         }
         return;
     }
-    if (KeyCode == vbKeyReturn && ActiveControl() == &ListUtil)
-        KeyCode = vbKeyF2;
+    if (KeyCode == vbKeyReturn && ActiveControl() == &ListUtil) KeyCode = vbKeyF2;
     GereTouches(*this, KeyCode, Shift);
 }
 
 void frmUtilisateurs::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape)
-        KeyAscii = 0;
+    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
 }
 
-void frmUtilisateurs::Form_Unload(int& Cancel) { (void)Cancel; }
+void frmUtilisateurs::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+}
 
 } // namespace company

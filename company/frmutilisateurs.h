@@ -11,7 +11,8 @@
 
 namespace company {
 
-class frmUtilisateurs : public forms::Form {
+class frmUtilisateurs : public forms::Form
+{
 public:
     frmUtilisateurs();
 

@@ -68,16 +68,14 @@ void FrmWait::Form_Load()
     m_image = 1;
     m_demarre = false;
     m_abandon = false;
-    if (!m_registre)
-        m_registre = &registre();
+    if (!m_registre) m_registre = &registre();
     IFiche.Picture(image(1));
     Move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
 }
 
 void FrmWait::Form_Activate()
 {
-    if (m_demarre)
-        return;
+    if (m_demarre) return;
     m_demarre = true;
     Time.Interval(1000);
     // The wait runs once the activation is over, inside the display's own event loop.
@@ -94,17 +92,14 @@ void FrmWait::attente()
     QElapsedTimer debut;
     debut.start();
     for (;;) {
-        if (m_delaiMaxi > 0 && debut.elapsed() > m_delaiMaxi * 1000)
-            break;
+        if (m_delaiMaxi > 0 && debut.elapsed() > m_delaiMaxi * 1000) break;
         if (m_registre->ReserveTache(tache, conflits).isEmpty()) {
             ferme();
             return;
         }
-        if (m_abandon)
-            break;
+        if (m_abandon) break;
         DoEvents();
-        if (!Loaded() || !m_demarre)
-            return;
+        if (!Loaded() || !m_demarre) return;
         // A short rest, so that the other workstations reach the file between two tries.
         QThread::msleep(10);
     }

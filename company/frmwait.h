@@ -15,7 +15,8 @@ namespace company {
 
 class RegistreTaches;
 
-class FrmWait : public forms::Form {
+class FrmWait : public forms::Form
+{
 public:
     FrmWait();
 

@@ -9,7 +9,7 @@ namespace company {
 
 namespace {
 
-const QString Reseau = QStringLiteral("Réseau");
+    const QString Reseau = QStringLiteral("Réseau");
 
 } // namespace
 
@@ -17,9 +17,9 @@ void IdentificationOrdinateur::charge()
 {
     m_liste.clear();
     for (int n = 0; n <= 60; ++n) {
-        const QString valeur = core::LitIni(Reseau, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))).trimmed();
-        if (!valeur.isEmpty())
-            m_liste << valeur;
+        const QString valeur
+            = core::LitIni(Reseau, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))).trimmed();
+        if (!valeur.isEmpty()) m_liste << valeur;
     }
 }
 
@@ -28,24 +28,24 @@ QString IdentificationOrdinateur::ajoute(const QString& valeur)
     if (valeur.trimmed().size() < 2)
         return QStringLiteral("!#Vous devez saisir des noms d'utilisateur@de deux caractères minimum.");
     for (const QString& i : std::as_const(m_liste))
-        if (i.toUpper() == valeur.toUpper())
-            return QStringLiteral("i#Cet ordinateur existe déjà.");
+        if (i.toUpper() == valeur.toUpper()) return QStringLiteral("i#Cet ordinateur existe déjà.");
     m_liste << valeur;
     return {};
 }
 
 IdentificationOrdinateur::Refus IdentificationOrdinateur::supprime(int index)
 {
-    if (index < 0 || index >= m_liste.size())
-        return {};
+    if (index < 0 || index >= m_liste.size()) return {};
     const QString identifiant = m_liste.at(index);
     if (IdentifiantConnecte(identifiant))
-        return { QStringLiteral("i#Suppression impossible.@\"") + identifiant + QStringLiteral("\" travaille actuellement !"),
+        return { QStringLiteral("i#Suppression impossible.@\"") + identifiant
+                + QStringLiteral("\" travaille actuellement !"),
             QStringLiteral("Information") };
     const QString numero = NumeroPosteIdentifiant(identifiant);
     if (!numero.isEmpty()) {
         core::LitIni(Reseau, numero); // moves a plain VUREZO.ini to its ".TXT" name first
-        win::WritePrivateProfileString(Reseau, numero, std::nullopt, core::NomIniTxt(core::programme().FichierIni));
+        win::WritePrivateProfileString(
+            Reseau, numero, std::nullopt, core::NomIniTxt(core::programme().FichierIni));
     }
     m_liste.removeAt(index);
     return {};
@@ -62,13 +62,12 @@ IdentificationOrdinateur::Refus IdentificationOrdinateur::valide(int index)
     if (IdentifiantConnecte(identifiant))
         return { MessageIdentifiantUtilise(identifiant), QStringLiteral("Information") };
     if (!EnregistrePoste(identifiant))
-        return { QStringLiteral("!#Vous ne pouvez pas définir d'avantage de postes."), QStringLiteral("Attention") };
+        return { QStringLiteral("!#Vous ne pouvez pas définir d'avantage de postes."),
+            QStringLiteral("Attention") };
     for (int i = 0; i < m_liste.size() && i < 61; ++i) {
-        if (!NumeroPosteIdentifiant(m_liste.at(i)).isEmpty())
-            continue;
+        if (!NumeroPosteIdentifiant(m_liste.at(i)).isEmpty()) continue;
         const QString numero = PremierNumeroLibre();
-        if (numero.isEmpty())
-            break;
+        if (numero.isEmpty()) break;
         core::EcritIni(Reseau, numero, m_liste.at(i));
     }
     EcritIdentifiant(identifiant);

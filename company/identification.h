@@ -7,7 +7,8 @@
 
 namespace company {
 
-class IdentificationOrdinateur {
+class IdentificationOrdinateur
+{
 public:
     // The non-empty values of keys "00" to "60", in key order.
     void charge();
@@ -16,7 +17,8 @@ public:
     // A typed identifier: "" when it was added at the end, else the refusal to show.
     QString ajoute(const QString& valeur);
 
-    struct Refus {
+    struct Refus
+    {
         QString message;
         QString titre;
         bool valide() const { return message.isEmpty(); }

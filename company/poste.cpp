@@ -16,50 +16,62 @@ namespace company {
 
 namespace {
 
-constexpr int TailleLogUtil = 20;
+    constexpr int TailleLogUtil = 20;
 
-ServicesPoste g_defaut;
-ServicesPoste* g_services = nullptr;
+    ServicesPoste g_defaut;
+    ServicesPoste* g_services = nullptr;
 
-QString fichierIdentifiant() { return win::GetSystemDirectory() + QStringLiteral("\\VUREZO.dat"); }
-QString fichierLogUtil() { return core::programme().RepDonnees + QStringLiteral("LOGUTIL.DAT"); }
-const QString Reseau = QStringLiteral("Réseau");
-QString cleNumero(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+    QString fichierIdentifiant()
+    {
+        return win::GetSystemDirectory() + QStringLiteral("\\VUREZO.dat");
+    }
+    QString fichierLogUtil()
+    {
+        return core::programme().RepDonnees + QStringLiteral("LOGUTIL.DAT");
+    }
+    const QString Reseau = QStringLiteral("Réseau");
+    QString cleNumero(int n)
+    {
+        return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    }
 
-QString valeurSwitch(const QString& ligne, const QString& nom)
-{
-    const QString l = ligne.trimmed().toUpper();
-    const int i = l.indexOf(nom);
-    if (i < 0)
-        return {};
-    const int debut = i + nom.size();
-    const int fin = l.indexOf(QLatin1Char('/'), debut);
-    return l.mid(debut, fin < 0 ? -1 : fin - debut).trimmed();
-}
+    QString valeurSwitch(const QString& ligne, const QString& nom)
+    {
+        const QString l = ligne.trimmed().toUpper();
+        const int i = l.indexOf(nom);
+        if (i < 0) return {};
+        const int debut = i + nom.size();
+        const int fin = l.indexOf(QLatin1Char('/'), debut);
+        return l.mid(debut, fin < 0 ? -1 : fin - debut).trimmed();
+    }
 
-// The record of a slot (1-based), written through a handle of our own that is closed at once.
-void ecritLogUtil(int numero, const QString& identifiant)
-{
-    if (numero < 1)
-        return;
-    const win::HANDLE h = win::OuvreFichierPartage(fichierLogUtil());
-    if (h == win::INVALID_HANDLE_VALUE)
-        return;
-    win::EcritOctets(h, qint64(TailleLogUtil) * (numero - 1) + 1,
-        codepage::toCp1252(identifiant.leftJustified(TailleLogUtil, QLatin1Char(' '), true)));
-    win::FermeFichier(h);
-}
+    // The record of a slot (1-based), written through a handle of our own that is closed at once.
+    void ecritLogUtil(int numero, const QString& identifiant)
+    {
+        if (numero < 1) return;
+        const win::HANDLE h = win::OuvreFichierPartage(fichierLogUtil());
+        if (h == win::INVALID_HANDLE_VALUE) return;
+        win::EcritOctets(h, qint64(TailleLogUtil) * (numero - 1) + 1,
+            codepage::toCp1252(identifiant.leftJustified(TailleLogUtil, QLatin1Char(' '), true)));
+        win::FermeFichier(h);
+    }
 
-QByteArray litToutLogUtil()
-{
-    QFile f(win::cheminLinux(fichierLogUtil()));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+    QByteArray litToutLogUtil()
+    {
+        QFile f(win::cheminLinux(fichierLogUtil()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
 } // namespace
 
-ServicesPoste& servicesPoste() { return g_services ? *g_services : g_defaut; }
-void installeServicesPoste(ServicesPoste* services) { g_services = services; }
+ServicesPoste& servicesPoste()
+{
+    return g_services ? *g_services : g_defaut;
+}
+void installeServicesPoste(ServicesPoste* services)
+{
+    g_services = services;
+}
 
 bool LitIdentifiant(QString& identifiant)
 {
@@ -79,8 +91,7 @@ bool LitIdentifiant(QString& identifiant)
 void EcritIdentifiant(const QString& identifiant)
 {
     QFile f(win::cheminLinux(fichierIdentifiant()));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(codepage::toCp1252(identifiant) + "\r\n");
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(codepage::toCp1252(identifiant) + "\r\n");
 }
 
 QString IdentifiantOrdinateur()
@@ -93,46 +104,48 @@ QString IdentifiantOrdinateur()
 QString NumeroPosteIdentifiant(const QString& identifiant)
 {
     const QString cherche = identifiant.trimmed().toUpper();
-    if (cherche.isEmpty())
-        return {};
+    if (cherche.isEmpty()) return {};
     for (int n = 0; n <= 60; ++n)
-        if (core::LitIni(Reseau, cleNumero(n)).trimmed().toUpper() == cherche)
-            return cleNumero(n);
+        if (core::LitIni(Reseau, cleNumero(n)).trimmed().toUpper() == cherche) return cleNumero(n);
     return {};
 }
 
 QString PremierNumeroLibre()
 {
     for (int n = 0; n <= 60; ++n)
-        if (core::LitIni(Reseau, cleNumero(n)).trimmed().isEmpty())
-            return cleNumero(n);
+        if (core::LitIni(Reseau, cleNumero(n)).trimmed().isEmpty()) return cleNumero(n);
     return {};
 }
 
-bool InitTache(int n) { return registre().InitTache(n); }
+bool InitTache(int n)
+{
+    return registre().InitTache(n);
+}
 
-QString LettrePoste() { return registre().LettrePoste(); }
+QString LettrePoste()
+{
+    return registre().LettrePoste();
+}
 
 bool EnregistrePoste(const QString& identifiant)
 {
     QString numero = NumeroPosteIdentifiant(identifiant);
     if (numero.isEmpty()) {
         numero = PremierNumeroLibre();
-        if (numero.isEmpty())
-            return false;
+        if (numero.isEmpty()) return false;
         core::EcritIni(Reseau, numero, identifiant);
         servicesPoste().InitImageFond(numero);
     }
     core::programme().NumPoste = numero;
     const QString lettre = LettrePoste();
-    if (!lettre.isEmpty())
-        ecritLogUtil(lettre.at(0).unicode() - 64, identifiant);
+    if (!lettre.isEmpty()) ecritLogUtil(lettre.at(0).unicode() - 64, identifiant);
     return true;
 }
 
 QString MessageIdentifiantUtilise(const QString& identifiant)
 {
-    return QStringLiteral("i#L'identifiant \"") + identifiant + QStringLiteral("\" est déjà@utilisé sur un autre poste.");
+    return QStringLiteral("i#L'identifiant \"") + identifiant
+        + QStringLiteral("\" est déjà@utilisé sur un autre poste.");
 }
 
 bool ConnectePoste(bool connecte)
@@ -144,28 +157,25 @@ bool ConnectePoste(bool connecte)
             return !core::programme().NumPoste.isEmpty();
         }
         if (IdentifiantConnecte(identifiant)) {
-            core::MsgBoite(MessageIdentifiantUtilise(identifiant), QStringLiteral("Identification Ordinateur"));
+            core::MsgBoite(
+                MessageIdentifiantUtilise(identifiant), QStringLiteral("Identification Ordinateur"));
             return servicesPoste().InitUtil();
         }
     } else {
         core::programme().NumPoste = QStringLiteral("00");
-        if (!connecte)
-            return false;
+        if (!connecte) return false;
         return servicesPoste().InitUtil();
     }
-    if (!EnregistrePoste(identifiant))
-        return false;
+    if (!EnregistrePoste(identifiant)) return false;
     servicesPoste().ChargeBarreIcones();
     return true;
 }
 
 QString LitLogUtil(const QString& lettre)
 {
-    if (lettre.isEmpty())
-        return {};
+    if (lettre.isEmpty()) return {};
     const int numero = lettre.at(0).unicode() - 64;
-    if (numero < 1)
-        return {};
+    if (numero < 1) return {};
     return codepage::fromCp1252(litToutLogUtil().mid(TailleLogUtil * (numero - 1), TailleLogUtil)).trimmed();
 }
 
@@ -173,21 +183,21 @@ bool IdentifiantConnecte(const QString& identifiant)
 {
     const QByteArray tout = litToutLogUtil();
     const QString cherche = identifiant.trimmed();
-    if (cherche.isEmpty())
-        return false;
+    if (cherche.isEmpty()) return false;
     for (int i = 0; i + TailleLogUtil <= tout.size(); i += TailleLogUtil)
-        if (codepage::fromCp1252(tout.mid(i, TailleLogUtil)).trimmed() == cherche)
-            return true;
+        if (codepage::fromCp1252(tout.mid(i, TailleLogUtil)).trimmed() == cherche) return true;
     return false;
 }
 
 void EffaceLogUtil()
 {
     const QString lettre = LettrePoste();
-    if (!lettre.isEmpty())
-        ecritLogUtil(lettre.at(0).unicode() - 64, QString());
+    if (!lettre.isEmpty()) ecritLogUtil(lettre.at(0).unicode() - 64, QString());
 }
 
-void LiberePoste() { registre().LiberePoste(); }
+void LiberePoste()
+{
+    registre().LiberePoste();
+}
 
 } // namespace company

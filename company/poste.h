@@ -13,7 +13,8 @@ namespace company {
 
 // What the login needs of the windows and of the shell. The defaults open the identification
 // window and do nothing for the icon bar and the background picture.
-class ServicesPoste {
+class ServicesPoste
+{
 public:
     virtual ~ServicesPoste() = default;
     // The identification window; true when an identifier was validated.

@@ -16,61 +16,63 @@ namespace company {
 
 namespace {
 
-ServicesReservations g_defaut;
-ServicesReservations* g_services = nullptr;
+    ServicesReservations g_defaut;
+    ServicesReservations* g_services = nullptr;
 
-QString motifsRelatifs(const QString& valeur, const QStringList& relatives)
-{
-    QStringList motifs;
-    for (const QString& m : relatives)
-        motifs << (m.contains(QLatin1Char('{')) ? QString(m + QLatin1Char('=')) : QString(m + QLatin1Char('=') + valeur));
-    return motifs.join(QLatin1Char('\t'));
-}
+    QString motifsRelatifs(const QString& valeur, const QStringList& relatives)
+    {
+        QStringList motifs;
+        for (const QString& m : relatives)
+            motifs << (m.contains(QLatin1Char('{')) ? QString(m + QLatin1Char('='))
+                                                    : QString(m + QLatin1Char('=') + valeur));
+        return motifs.join(QLatin1Char('\t'));
+    }
 
-QString joint(const QString& a, const QString& b)
-{
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
-    return a + QLatin1Char('\t') + b;
-}
+    QString joint(const QString& a, const QString& b)
+    {
+        if (a.isEmpty()) return b;
+        if (b.isEmpty()) return a;
+        return a + QLatin1Char('\t') + b;
+    }
 
-// The programs of the range that reach a company through the automation server, by the prefix
-// they give their connection.
-QString produitDuPrefixe(const QString& prefixe)
-{
-    if (prefixe.compare(QLatin1String("COMP_"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Vurezo");
-    return prefixe.left(prefixe.size() - 1);
-}
+    // The programs of the range that reach a company through the automation server, by the prefix
+    // they give their connection.
+    QString produitDuPrefixe(const QString& prefixe)
+    {
+        if (prefixe.compare(QLatin1String("COMP_"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Vurezo");
+        return prefixe.left(prefixe.size() - 1);
+    }
 
-// Runs the wait window over a conflict until it closes; its outcome.
-bool attendDansFrmWait(const QString& tache, const QString& motifs, const QString& conflit, const QString& legende,
-    QChar sautDeLigne, bool modal, double delaiMaxi)
-{
-    // Nothing to wait for while the task file cannot be used: the user was told already.
-    if (conflit == EntreeIndisponible())
-        return false;
-    FrmWait& w = forms::Instance<FrmWait>();
-    forms::Load(w);
-    w.Tag(tache + QLatin1Char('\t') + motifs);
-    w.Wtache(0).Caption(DescriptionTache(conflit).replace(QLatin1Char('@'), sautDeLigne));
-    w.Wtache(1).Caption(legende);
-    if (delaiMaxi > 0)
-        w.AffecteDelaiAttenteMaxi(delaiMaxi);
-    OuvreFenetreEnfant(w, modal);
-    if (!modal)
-        AttendFermetureForm(w.Name());
-    const bool issue = w.Tag() == QLatin1String("True");
-    forms::Unload(w);
-    return issue;
-}
+    // Runs the wait window over a conflict until it closes; its outcome.
+    bool attendDansFrmWait(const QString& tache, const QString& motifs, const QString& conflit,
+        const QString& legende, QChar sautDeLigne, bool modal, double delaiMaxi)
+    {
+        // Nothing to wait for while the task file cannot be used: the user was told already.
+        if (conflit == EntreeIndisponible()) return false;
+        FrmWait& w = forms::Instance<FrmWait>();
+        forms::Load(w);
+        w.Tag(tache + QLatin1Char('\t') + motifs);
+        w.Wtache(0).Caption(DescriptionTache(conflit).replace(QLatin1Char('@'), sautDeLigne));
+        w.Wtache(1).Caption(legende);
+        if (delaiMaxi > 0) w.AffecteDelaiAttenteMaxi(delaiMaxi);
+        OuvreFenetreEnfant(w, modal);
+        if (!modal) AttendFermetureForm(w.Name());
+        const bool issue = w.Tag() == QLatin1String("True");
+        forms::Unload(w);
+        return issue;
+    }
 
 } // namespace
 
-ServicesReservations& servicesReservations() { return g_services ? *g_services : g_defaut; }
-void installeServicesReservations(ServicesReservations* services) { g_services = services; }
+ServicesReservations& servicesReservations()
+{
+    return g_services ? *g_services : g_defaut;
+}
+void installeServicesReservations(ServicesReservations* services)
+{
+    g_services = services;
+}
 
 ControleDroits& controleDroits()
 {
@@ -81,17 +83,16 @@ ControleDroits& controleDroits()
 QString DescriptionTache(const QString& entree, bool parPoste)
 {
     if (entree == EntreeIndisponible())
-        return QStringLiteral("Traitement non autorisé pour l'instant.@Le fichier des tâches partagé est inaccessible");
+        return QStringLiteral(
+            "Traitement non autorisé pour l'instant.@Le fichier des tâches partagé est inaccessible");
     const TacheDecodee d = DecodeTache(entree);
     QString option = d.Tache.section(QLatin1Char('='), 0, 0);
-    const QString valeur = d.Tache.contains(QLatin1Char('=')) ? d.Tache.section(QLatin1Char('='), 1) : QString();
-    if (option.startsWith(QLatin1String("X ")))
-        option = option.mid(2);
+    const QString valeur
+        = d.Tache.contains(QLatin1Char('=')) ? d.Tache.section(QLatin1Char('='), 1) : QString();
+    if (option.startsWith(QLatin1String("X "))) option = option.mid(2);
     QString nom = servicesReservations().NomTache(option);
-    if (nom.isEmpty())
-        nom = QStringLiteral("option ") + option;
-    if (!valeur.isEmpty())
-        nom += QStringLiteral(" : ") + valeur;
+    if (nom.isEmpty()) nom = QStringLiteral("option ") + option;
+    if (!valeur.isEmpty()) nom += QStringLiteral(" : ") + valeur;
 
     QString texte = parPoste ? QString() : QStringLiteral("Traitement non autorisé pour l'instant.@");
     texte += QStringLiteral("Travail en cours (") + nom + QLatin1Char(')');
@@ -100,13 +101,14 @@ QString DescriptionTache(const QString& entree, bool parPoste)
     if (m.hasMatch()) {
         const QString produit = produitDuPrefixe(m.captured(1));
         texte += QStringLiteral("@L'utilisateur ") + m.captured(2) + QStringLiteral(" du produit ") + produit
-            + QStringLiteral("@est connecté à la Zavovuzuziro. Si vous désirez@utiliser cette option, tous les utilisateurs@")
+            + QStringLiteral("@est connecté à la Zavovuzuziro. Si vous désirez@utiliser cette option, tous "
+                             "les utilisateurs@")
             + QStringLiteral("doivent quitter le logiciel ") + produit;
     } else if (!d.Lettre.isEmpty() && d.Lettre == registre().LettrePoste()) {
         texte += QStringLiteral(" sur votre poste.");
     } else if (!d.Identifiant.isEmpty()) {
-        texte += (parPoste ? QStringLiteral("@par le poste '") : QStringLiteral(" sur le poste '")) + d.Identifiant
-            + QLatin1Char('\'');
+        texte += (parPoste ? QStringLiteral("@par le poste '") : QStringLiteral(" sur le poste '"))
+            + d.Identifiant + QLatin1Char('\'');
     } else {
         texte += QStringLiteral(" sur un autre poste.");
     }
@@ -120,20 +122,18 @@ QString VerrouEnregistrement(int option, const QString& valeur, const QStringLis
     RegistreTaches& r = registre();
     QString message;
     try {
-        if (controleDroits().SansControleDroits)
-            return {};
+        if (controleDroits().SansControleDroits) return {};
         const QString cle = QString::number(option) + QLatin1Char('=') + valeur;
         const QString motifs = joint(sansCle ? QString() : cle, motifsRelatifs(valeur, relatives));
-        if (r.TacheIgnoree.isEmpty())
-            r.TacheIgnoree = QStringLiteral("-1");
+        if (r.TacheIgnoree.isEmpty()) r.TacheIgnoree = QStringLiteral("-1");
         const QString conflit = r.ReserveTache(cle, motifs);
         if (!conflit.isEmpty()) {
             message = DescriptionTache(conflit, true);
-            if (!message.startsWith(QLatin1Char('!')))
-                message.prepend(QStringLiteral("!#"));
+            if (!message.startsWith(QLatin1Char('!'))) message.prepend(QStringLiteral("!#"));
         }
     } catch (const vb::Erreur& e) {
-        core::GereErreur(core::programme().TitreApplication + QStringLiteral(" - Droits (ATP)"), e.numero(), e.description());
+        core::GereErreur(core::programme().TitreApplication + QStringLiteral(" - Droits (ATP)"), e.numero(),
+            e.description());
         message.clear();
     }
     r.TacheIgnoree.clear();
@@ -141,13 +141,13 @@ QString VerrouEnregistrement(int option, const QString& valeur, const QStringLis
     return message;
 }
 
-bool VerrouEnregistrementAttente(int option, const QString& valeur, const QString& legende, const QStringList& relatives)
+bool VerrouEnregistrementAttente(
+    int option, const QString& valeur, const QString& legende, const QStringList& relatives)
 {
     const QString cle = QString::number(option) + QLatin1Char('=') + valeur;
     const QString motifs = joint(cle, motifsRelatifs(valeur, relatives));
     const QString conflit = registre().ReserveTache(cle, motifs);
-    if (conflit.isEmpty())
-        return true;
+    if (conflit.isEmpty()) return true;
     return attendDansFrmWait(cle, motifs, conflit, legende, QLatin1Char('\n'), false, 0);
 }
 
@@ -155,35 +155,37 @@ bool VerifSocieteLibre(int option)
 {
     RegistreTaches& r = registre();
     r.TacheIgnoree = QStringLiteral("-1");
-    const QString conflit = r.ReserveTache(QStringLiteral("X ") + QString::number(option), QStringLiteral("{"));
+    const QString conflit
+        = r.ReserveTache(QStringLiteral("X ") + QString::number(option), QStringLiteral("{"));
     r.TacheIgnoree.clear();
-    if (conflit.isEmpty())
-        return true;
+    if (conflit.isEmpty()) return true;
     QString description = DescriptionTache(conflit);
-    if (!description.endsWith(QLatin1Char('.')))
-        description += QLatin1Char('.');
-    core::MsgBoite(QStringLiteral("!#Vous ne pouvez pas lancer cette option tant que@la société est utilisée !@@") + description,
+    if (!description.endsWith(QLatin1Char('.'))) description += QLatin1Char('.');
+    core::MsgBoite(
+        QStringLiteral("!#Vous ne pouvez pas lancer cette option tant que@la société est utilisée !@@")
+            + description,
         QStringLiteral("Accès refusé"), QString());
     return false;
 }
 
-void LibereOptionExclusive(int option) { registre().EnleveTache(QStringLiteral("X ") + QString::number(option)); }
+void LibereOptionExclusive(int option)
+{
+    registre().EnleveTache(QStringLiteral("X ") + QString::number(option));
+}
 
-bool AttendFinTache(const QString& tache, const QString& conflits, const QString& legende, forms::Form* aRafraichir,
-    double delaiMaxi)
+bool AttendFinTache(const QString& tache, const QString& conflits, const QString& legende,
+    forms::Form* aRafraichir, double delaiMaxi)
 {
     const QString conflit = registre().ReserveTache(tache, conflits);
-    if (conflit.isEmpty())
-        return true;
+    if (conflit.isEmpty()) return true;
     const int pointeur = forms::Screen::MousePointer();
     const bool serveur = core::programme().ServeurAutomation;
     const QString statut = serveur ? QString() : core::TexteStatut();
-    const bool issue = attendDansFrmWait(tache, conflits, conflit, legende, QLatin1Char(' '), true, delaiMaxi);
-    if (aRafraichir && aRafraichir->Loaded())
-        aRafraichir->Refresh();
+    const bool issue
+        = attendDansFrmWait(tache, conflits, conflit, legende, QLatin1Char(' '), true, delaiMaxi);
+    if (aRafraichir && aRafraichir->Loaded()) aRafraichir->Refresh();
     forms::Screen::MousePointer(pointeur);
-    if (!serveur)
-        core::AfficheStatut(statut);
+    if (!serveur) core::AfficheStatut(statut);
     return issue;
 }
 

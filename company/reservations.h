@@ -15,7 +15,8 @@ namespace company {
 
 // What the descriptions need of the databases: the name of a task by option code, from table
 // "SysGroupe" of the data folder's master database. The default knows none.
-class ServicesReservations {
+class ServicesReservations
+{
 public:
     virtual ~ServicesReservations() = default;
     virtual QString NomTache(const QString& codeOption)
@@ -29,7 +30,8 @@ ServicesReservations& servicesReservations();
 void installeServicesReservations(ServicesReservations* services);
 
 // While set, the option checks and the reservations let everything through.
-struct ControleDroits {
+struct ControleDroits
+{
     bool SansControleDroits = false;
 };
 ControleDroits& controleDroits();
@@ -41,7 +43,8 @@ QString DescriptionTache(const QString& entree, bool parPoste = false);
 // "" when the record is now reserved by this workstation, else the warning to show.
 // `relatives`: further options whose reservation of the same record conflicts ("{83": any record
 // of option 83). With `sansCle`, only those count.
-QString VerrouEnregistrement(int option, const QString& valeur, const QStringList& relatives = {}, bool sansCle = false);
+QString VerrouEnregistrement(
+    int option, const QString& valeur, const QStringList& relatives = {}, bool sansCle = false);
 // Reserves the record, waiting in the wait window while another holds it; false when the user
 // gave up.
 bool VerrouEnregistrementAttente(

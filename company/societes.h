@@ -22,14 +22,16 @@ void LibereOption(int option);
 
 // What the company list asks of the rest of the program. The defaults are what this subsystem
 // can do alone; the shell and the company creation replace them as they come.
-class ServicesSociete {
+class ServicesSociete
+{
 public:
     virtual ~ServicesSociete() = default;
     // Closes the open company; its code stays.
     virtual void FermeDossier();
     // Opens the company CodeDossier and sets EtatDossier (0 opened, 1 failed, 2 failed and the
     // user chose to go on).
-    virtual void OuvreSte(bool connexion = false, bool sansFiche = false, const QVariant& resultatConnexion = {});
+    virtual void OuvreSte(
+        bool connexion = false, bool sansFiche = false, const QVariant& resultatConnexion = {});
     // Creates a folder under a provisional code and sets CodeDossier; false when it failed.
     virtual bool DossierNouveau() { return false; }
     // Deletes a company; true when it is gone.

@@ -16,34 +16,39 @@ using namespace win;
 
 namespace {
 
-bool toutBlancs(const QByteArray& bloc, int debut, int longueur)
-{
-    for (int i = debut; i < debut + longueur; ++i)
-        if (bloc[i] != ' ')
-            return false;
-    return true;
-}
+    bool toutBlancs(const QByteArray& bloc, int debut, int longueur)
+    {
+        for (int i = debut; i < debut + longueur; ++i)
+            if (bloc[i] != ' ') return false;
+        return true;
+    }
 
-bool toutZeros(const QByteArray& bloc, int debut, int longueur)
-{
-    for (int i = debut; i < debut + longueur; ++i)
-        if (bloc[i] != '\0')
-            return false;
-    return true;
-}
+    bool toutZeros(const QByteArray& bloc, int debut, int longueur)
+    {
+        for (int i = debut; i < debut + longueur; ++i)
+            if (bloc[i] != '\0') return false;
+        return true;
+    }
 
-bool slotLibre(const QByteArray& bloc, int debut)
-{
-    return toutBlancs(bloc, debut, RegistreTaches::TailleEntree) || toutZeros(bloc, debut, RegistreTaches::TailleEntree);
-}
+    bool slotLibre(const QByteArray& bloc, int debut)
+    {
+        return toutBlancs(bloc, debut, RegistreTaches::TailleEntree)
+            || toutZeros(bloc, debut, RegistreTaches::TailleEntree);
+    }
 
-bool valide(HANDLE h) { return h != 0 && h != INVALID_HANDLE_VALUE; }
+    bool valide(HANDLE h)
+    {
+        return h != 0 && h != INVALID_HANDLE_VALUE;
+    }
 
 } // namespace
 
 RegistreTaches::RegistreTaches() = default;
 
-RegistreTaches::~RegistreTaches() { fermeFichiers(); }
+RegistreTaches::~RegistreTaches()
+{
+    fermeFichiers();
+}
 
 RegistreTaches& registre()
 {
@@ -60,14 +65,15 @@ QString EntreeIndisponible()
 
 void MessageErreurVerrou(int code)
 {
-    core::MsgBoite(QStringLiteral("Erreur de lock n°") + (code < 0 ? QString::number(code) : QLatin1Char(' ') + QString::number(code)));
+    core::MsgBoite(QStringLiteral("Erreur de lock n°")
+        + (code < 0 ? QString::number(code) : QLatin1Char(' ') + QString::number(code)));
 }
 
 void RegistreTaches::UtiliseDossierTaches(const QString& dossier, int nombrePostes)
 {
-    if (m_secondaire.handle != 0 && core::AvecAntislash(dossier).compare(m_dossierSecondaire, Qt::CaseInsensitive) != 0) {
-        if (valide(m_secondaire.handle))
-            FermeFichier(m_secondaire.handle);
+    if (m_secondaire.handle != 0
+        && core::AvecAntislash(dossier).compare(m_dossierSecondaire, Qt::CaseInsensitive) != 0) {
+        if (valide(m_secondaire.handle)) FermeFichier(m_secondaire.handle);
         m_secondaire.handle = 0;
     }
     m_dossierSecondaire = core::AvecAntislash(dossier);
@@ -76,27 +82,28 @@ void RegistreTaches::UtiliseDossierTaches(const QString& dossier, int nombrePost
     m_secondaireCourant = true;
 }
 
-void RegistreTaches::UtiliseRegistrePrincipal() { m_secondaireCourant = false; }
+void RegistreTaches::UtiliseRegistrePrincipal()
+{
+    m_secondaireCourant = false;
+}
 
 QString RegistreTaches::cheminFichier() const
 {
-    if (!m_secondaireCourant)
-        return core::programme().RepDonnees + QStringLiteral("TacheRes.Dat");
+    if (!m_secondaireCourant) return core::programme().RepDonnees + QStringLiteral("TacheRes.Dat");
     const QString nouveau = m_dossierSecondaire + QStringLiteral("TacheRes.Dat");
     const QString ancien = m_dossierSecondaire + QStringLiteral("Tache.dat");
-    if (!core::FichierExiste(nouveau) && core::FichierExiste(ancien))
-        return ancien;
+    if (!core::FichierExiste(nouveau) && core::FichierExiste(ancien)) return ancien;
     return nouveau;
 }
 
 void RegistreTaches::signaleIndisponible()
 {
     Contexte& c = courant();
-    if (c.echecSignale)
-        return;
+    if (c.echecSignale) return;
     c.echecSignale = true;
     core::MsgBoite(QStringLiteral("!#Le fichier des tâches partagé@") + cheminFichier()
-            + QStringLiteral("@ne peut pas être ouvert.@@Les traitements qui doivent s'accorder avec les autres postes@sont refusés tant qu'il reste inaccessible."),
+            + QStringLiteral("@ne peut pas être ouvert.@@Les traitements qui doivent s'accorder avec les "
+                             "autres postes@sont refusés tant qu'il reste inaccessible."),
         QStringLiteral("Fichier des tâches"));
 }
 
@@ -105,7 +112,8 @@ bool RegistreTaches::OuvreFichierTaches()
     Contexte& c = courant();
     const QString chemin = cheminFichier();
     if (m_secondaireCourant)
-        c.premierBloc = chemin.endsWith(QStringLiteral("Tache.dat")) ? m_postesSecondaire + 2 : PremierBlocPrincipal;
+        c.premierBloc
+            = chemin.endsWith(QStringLiteral("Tache.dat")) ? m_postesSecondaire + 2 : PremierBlocPrincipal;
     HANDLE h = OuvreFichierPartage(chemin);
     if (h != INVALID_HANDLE_VALUE && TailleFichier(h) == 0) {
         EcritOctets(h, 1, QByteArray(static_cast<int>(c.premierBloc) + TailleBloc - 1, '\0'));
@@ -134,23 +142,20 @@ bool RegistreTaches::SelectionneFichierTaches()
     m_premierBloc = c.premierBloc;
     for (int essai = 0;; ++essai) {
         const int r = VerrouilleOctets(m_handle, 1, 1);
-        if (r == VerrouOk)
-            return true;
+        if (r == VerrouOk) return true;
         if (r != DetenuAilleurs) {
             MessageErreurVerrou(r);
             return false;
         }
         // Frees the guard when this very handle kept it from an interrupted operation.
         DeverrouilleOctets(m_handle, 1, 1);
-        if (essai > 100)
-            QThread::usleep(200);
+        if (essai > 100) QThread::usleep(200);
     }
 }
 
 void RegistreTaches::LibereVerrouEdition()
 {
-    if (valide(m_handle))
-        DeverrouilleOctets(m_handle, 1, 1);
+    if (valide(m_handle)) DeverrouilleOctets(m_handle, 1, 1);
 }
 
 int RegistreTaches::longueurCode() const
@@ -178,8 +183,7 @@ QString RegistreTaches::entreeComplete(const QString& tache)
 {
     const int l = longueurCode();
     QString lettre = courant().lettre;
-    if (lettre.isEmpty())
-        lettre = QStringLiteral(" ");
+    if (lettre.isEmpty()) lettre = QStringLiteral(" ");
     return partieSociete() + tache.leftJustified(39 - l, QLatin1Char(' '), true) + lettre.left(1);
 }
 
@@ -191,8 +195,7 @@ bool RegistreTaches::litBloc(qint64 position, QByteArray& bloc)
 
 QString RegistreTaches::ReserveTache(const QString& tache, const QString& conflits)
 {
-    if (!SelectionneFichierTaches())
-        return indisponible() ? EntreeIndisponible() : QString();
+    if (!SelectionneFichierTaches()) return indisponible() ? EntreeIndisponible() : QString();
     QString resultat;
     const QString societe = partieSociete();
     if (!societe.trimmed().isEmpty()) {
@@ -202,8 +205,7 @@ QString RegistreTaches::ReserveTache(const QString& tache, const QString& confli
 
         QStringList prefixes;
         for (const QString& piece : conflits.split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
-            if (prefixes.size() == 50)
-                break;
+            if (prefixes.size() == 50) break;
             QString p;
             if (piece == QLatin1String("*"))
                 p = e.left(39);
@@ -223,18 +225,15 @@ QString RegistreTaches::ReserveTache(const QString& tache, const QString& confli
             for (int i = 0; i < EntreesParBloc && resultat.isEmpty(); ++i) {
                 const int debut = i * TailleEntree;
                 if (slotLibre(bloc, debut)) {
-                    if (libre < 0)
-                        libre = position + debut;
+                    if (libre < 0) libre = position + debut;
                     continue;
                 }
                 const QString entree = codepage::fromCp1252(bloc.mid(debut, TailleEntree));
                 const QString haute = entree.toUpper();
                 for (const QString& p : std::as_const(prefixes)) {
-                    if (!haute.startsWith(p))
-                        continue;
+                    if (!haute.startsWith(p)) continue;
                     const bool propre = IgnorePostePropre && entree.at(TailleEntree - 1) == lettre;
-                    if (!propre && !(!ignoree.isEmpty() && entree == ignoree))
-                        resultat = entree;
+                    if (!propre && !(!ignoree.isEmpty() && entree == ignoree)) resultat = entree;
                     break;
                 }
             }
@@ -249,8 +248,7 @@ QString RegistreTaches::ReserveTache(const QString& tache, const QString& confli
 
 void RegistreTaches::EnleveTache(const QString& tache)
 {
-    if (!SelectionneFichierTaches())
-        return;
+    if (!SelectionneFichierTaches()) return;
     const QByteArray e = codepage::toCp1252(entreeComplete(tache));
     qint64 position = m_premierBloc;
     QByteArray bloc;
@@ -271,8 +269,7 @@ void RegistreTaches::EnleveTache(const QString& tache)
 void RegistreTaches::EnleveTachesPoste()
 {
     const QString lettre = courant().lettre;
-    if (lettre.isEmpty() || !SelectionneFichierTaches())
-        return;
+    if (lettre.isEmpty() || !SelectionneFichierTaches()) return;
     const char octet = codepage::toCp1252(lettre).at(0);
     qint64 position = m_premierBloc;
     QByteArray bloc;
@@ -285,8 +282,7 @@ void RegistreTaches::EnleveTachesPoste()
                 change = true;
             }
         }
-        if (change)
-            EcritOctets(m_handle, position, bloc);
+        if (change) EcritOctets(m_handle, position, bloc);
         position += TailleBloc;
     }
     LibereVerrouEdition();
@@ -307,8 +303,7 @@ bool RegistreTaches::InitTache(int n)
 {
     Contexte& c = courant();
     c.societeOuverte = true;
-    if (!SelectionneFichierTaches())
-        return false;
+    if (!SelectionneFichierTaches()) return false;
     int slot = 0;
     bool autrePoste = false;
     for (int i = 1; i <= n && !(slot > 0 && autrePoste); ++i) {
@@ -328,11 +323,9 @@ bool RegistreTaches::InitTache(int n)
     if (!autrePoste) {
         blanchitRegistre();
         const QString logutil = core::programme().RepDonnees + QStringLiteral("LOGUTIL.DAT");
-        if (core::FichierExiste(logutil))
-            QFile::remove(cheminLinux(logutil));
+        if (core::FichierExiste(logutil)) QFile::remove(cheminLinux(logutil));
     }
-    if (slot > 0)
-        c.lettre = QString(QChar(64 + slot));
+    if (slot > 0) c.lettre = QString(QChar(64 + slot));
     LibereVerrouEdition();
     return slot > 0;
 }
@@ -357,8 +350,7 @@ void RegistreTaches::LiberePoste()
 void RegistreTaches::fermeFichiers()
 {
     for (Contexte* c : { &m_principal, &m_secondaire }) {
-        if (valide(c->handle))
-            FermeFichier(c->handle);
+        if (valide(c->handle)) FermeFichier(c->handle);
         c->handle = 0;
         c->echecSignale = false;
     }
@@ -382,8 +374,7 @@ QList<QString> RegistreTaches::entrees()
 {
     QList<QString> liste;
     Contexte& c = courant();
-    if (!valide(c.handle))
-        return liste;
+    if (!valide(c.handle)) return liste;
     const HANDLE ancien = m_handle;
     m_handle = c.handle;
     QByteArray bloc;
@@ -402,8 +393,7 @@ TacheDecodee DecodeTache(const QString& entree)
     d.Societe = entree.left(l);
     d.Tache = entree.mid(l, 39 - l).trimmed().toUpper();
     d.Lettre = entree.mid(39, 1);
-    if (!d.Lettre.isEmpty() && entree != EntreeIndisponible())
-        d.Identifiant = LitLogUtil(d.Lettre);
+    if (!d.Lettre.isEmpty() && entree != EntreeIndisponible()) d.Identifiant = LitLogUtil(d.Lettre);
     return d;
 }
 

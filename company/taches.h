@@ -18,7 +18,8 @@
 
 namespace company {
 
-class RegistreTaches {
+class RegistreTaches
+{
 public:
     static constexpr int TailleEntree = 40;
     static constexpr int EntreesParBloc = 300;
@@ -26,7 +27,8 @@ public:
     static constexpr int PremierBlocPrincipal = 512; // 1-based position of block 0
 
     // One task file: the data folder's, or the second context's in another folder.
-    struct Contexte {
+    struct Contexte
+    {
         win::HANDLE handle = 0; // 0: not open; INVALID_HANDLE_VALUE: the open failed
         qint64 premierBloc = PremierBlocPrincipal;
         QString lettre; // this workstation's letter, Chr(64 + slot)
@@ -127,7 +129,8 @@ QString EntreeIndisponible();
 
 // An entry taken apart: company part, task key (trimmed, upper case), owner's letter and the
 // owner's computer identifier from LOGUTIL.DAT.
-struct TacheDecodee {
+struct TacheDecodee
+{
     QString Societe;
     QString Tache;
     QString Lettre;

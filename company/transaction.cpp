@@ -18,93 +18,121 @@ namespace company {
 
 namespace {
 
-MoteurTransactions g_moteurDefaut;
-MoteurTransactions* g_moteur = nullptr;
+    MoteurTransactions g_moteurDefaut;
+    MoteurTransactions* g_moteur = nullptr;
 
-EtatTransactions& etat()
-{
-    static EtatTransactions e;
-    return e;
-}
-
-bool conflitVerrou(int numero, bool validation)
-{
-    static const int conflits[] = { 3046, 3158, 3186, 3187, 3188, 3189, 3197, 3202, 3211, 3212, 3218, 3260,
-        3261, 3262, 3263, 3624 };
-    if (numero == 3187 && !validation)
-        return false;
-    return std::find(std::begin(conflits), std::end(conflits), numero) != std::end(conflits);
-}
-
-// The status text is put back on every way out.
-class StatutSauve {
-public:
-    StatutSauve()
-        : m_texte(core::programme().ServeurAutomation ? QString() : core::TexteStatut())
+    EtatTransactions& etat()
     {
+        static EtatTransactions e;
+        return e;
     }
-    ~StatutSauve() { core::AfficheStatut(m_texte); }
 
-private:
-    QString m_texte;
-};
-
-void pause() { QThread::msleep(static_cast<unsigned long>(std::max(0, etat().pauseEssais))); }
-
-QString titre() { return core::programme().TitreApplication; }
-
-// The byte of the main context, released as every end of a bracket releases it.
-void relacheOctet(RegistreTaches& r)
-{
-    if (r.contexteSecondaire())
-        return;
-    const win::HANDLE h = r.principal().handle;
-    const qint64 position = r.principal().premierBloc - 6;
-    if (h != 0 && h != win::INVALID_HANDLE_VALUE)
-        win::DeverrouilleOctets(h, position, position);
-    r.CompteVerrouTransaction = std::max(0, r.CompteVerrouTransaction - 1);
-}
-
-// Rolls back what a failed commit left open; an error here changes nothing more.
-void annuleApresEchec()
-{
-    try {
-        moteurTransactions().Rollback();
-    } catch (const vb::Erreur&) {
+    bool conflitVerrou(int numero, bool validation)
+    {
+        static const int conflits[] = { 3046, 3158, 3186, 3187, 3188, 3189, 3197, 3202, 3211, 3212, 3218,
+            3260, 3261, 3262, 3263, 3624 };
+        if (numero == 3187 && !validation) return false;
+        return std::find(std::begin(conflits), std::end(conflits), numero) != std::end(conflits);
     }
-}
 
-int numeroErreur(const std::function<void()>& action, QString& description)
-{
-    try {
-        action();
-        return 0;
-    } catch (const vb::Erreur& e) {
-        description = e.description();
-        return e.numero();
+    // The status text is put back on every way out.
+    class StatutSauve
+    {
+    public:
+        StatutSauve()
+            : m_texte(core::programme().ServeurAutomation ? QString() : core::TexteStatut())
+        {
+        }
+        ~StatutSauve() { core::AfficheStatut(m_texte); }
+
+    private:
+        QString m_texte;
+    };
+
+    void pause()
+    {
+        QThread::msleep(static_cast<unsigned long>(std::max(0, etat().pauseEssais)));
     }
-}
+
+    QString titre()
+    {
+        return core::programme().TitreApplication;
+    }
+
+    // The byte of the main context, released as every end of a bracket releases it.
+    void relacheOctet(RegistreTaches& r)
+    {
+        if (r.contexteSecondaire()) return;
+        const win::HANDLE h = r.principal().handle;
+        const qint64 position = r.principal().premierBloc - 6;
+        if (h != 0 && h != win::INVALID_HANDLE_VALUE) win::DeverrouilleOctets(h, position, position);
+        r.CompteVerrouTransaction = std::max(0, r.CompteVerrouTransaction - 1);
+    }
+
+    // Rolls back what a failed commit left open; an error here changes nothing more.
+    void annuleApresEchec()
+    {
+        try {
+            moteurTransactions().Rollback();
+        } catch (const vb::Erreur&) {
+        }
+    }
+
+    int numeroErreur(const std::function<void()>& action, QString& description)
+    {
+        try {
+            action();
+            return 0;
+        } catch (const vb::Erreur& e) {
+            description = e.description();
+            return e.numero();
+        }
+    }
 
 } // namespace
 
-void MoteurTransactions::BeginTrans() { dao::DBEngine().Workspaces(0).BeginTrans(); }
+void MoteurTransactions::BeginTrans()
+{
+    dao::DBEngine().Workspaces(0).BeginTrans();
+}
 
-void MoteurTransactions::CommitTrans(bool vider) { dao::DBEngine().Workspaces(0).CommitTrans(vider ? dao::dbForceOSFlush : 0); }
+void MoteurTransactions::CommitTrans(bool vider)
+{
+    dao::DBEngine().Workspaces(0).CommitTrans(vider ? dao::dbForceOSFlush : 0);
+}
 
-void MoteurTransactions::Rollback() { dao::DBEngine().Workspaces(0).Rollback(); }
+void MoteurTransactions::Rollback()
+{
+    dao::DBEngine().Workspaces(0).Rollback();
+}
 
-MoteurTransactions& moteurTransactions() { return g_moteur ? *g_moteur : g_moteurDefaut; }
-void installeMoteurTransactions(MoteurTransactions* moteur) { g_moteur = moteur; }
+MoteurTransactions& moteurTransactions()
+{
+    return g_moteur ? *g_moteur : g_moteurDefaut;
+}
+void installeMoteurTransactions(MoteurTransactions* moteur)
+{
+    g_moteur = moteur;
+}
 
-EtatTransactions& etatTransactions() { return etat(); }
+EtatTransactions& etatTransactions()
+{
+    return etat();
+}
 
 void reinitialiseTransactions()
 {
     etat() = EtatTransactions();
 }
 
-void MonteNiveauTransaction() { ++etat().NiveauTransaction; }
-void BaisseNiveauTransaction() { etat().NiveauTransaction = std::max(0, etat().NiveauTransaction - 1); }
+void MonteNiveauTransaction()
+{
+    ++etat().NiveauTransaction;
+}
+void BaisseNiveauTransaction()
+{
+    etat().NiveauTransaction = std::max(0, etat().NiveauTransaction - 1);
+}
 
 bool AttenteReseau(const QElapsedTimer& debut)
 {
@@ -122,7 +150,9 @@ bool DebutTransaction(RegistreTaches& r)
         RegistreTaches::Contexte& c = r.principal();
         const qint64 position = c.premierBloc - 6;
         if (c.handle == win::INVALID_HANDLE_VALUE) {
-            core::MsgBoite(QStringLiteral("!#Le fichier des tâches partagé ne peut pas être ouvert.@@Le traitement est abandonné : il ne peut pas@s'accorder avec les autres postes."),
+            core::MsgBoite(
+                QStringLiteral("!#Le fichier des tâches partagé ne peut pas être ouvert.@@Le traitement est "
+                               "abandonné : il ne peut pas@s'accorder avec les autres postes."),
                 QStringLiteral("Transaction"));
             return false;
         }
@@ -141,7 +171,8 @@ bool DebutTransaction(RegistreTaches& r)
                 if (!AttenteReseau(debut)) {
                     core::MsgBoite(QStringLiteral("!#Un autre poste effectue une mise à jour depuis plus de ")
                             + QString::number(etat().delaiAttente)
-                            + QStringLiteral(" secondes.@@Le traitement est abandonné ; vous pourrez@le relancer lorsque cet autre poste aura terminé."),
+                            + QStringLiteral(" secondes.@@Le traitement est abandonné ; vous pourrez@le "
+                                             "relancer lorsque cet autre poste aura terminé."),
                         QStringLiteral("Transaction"));
                     return false;
                 }
@@ -153,21 +184,22 @@ bool DebutTransaction(RegistreTaches& r)
                 return false;
             }
         }
-        if (c.handle == 0)
-            r.CompteVerrouTransaction = 1;
+        if (c.handle == 0) r.CompteVerrouTransaction = 1;
     }
     try {
         moteurTransactions().BeginTrans();
     } catch (...) {
-        if (octetPris)
-            relacheOctet(r);
+        if (octetPris) relacheOctet(r);
         throw;
     }
     MonteNiveauTransaction();
     return true;
 }
 
-bool DebutTransaction() { return DebutTransaction(registre()); }
+bool DebutTransaction()
+{
+    return DebutTransaction(registre());
+}
 
 bool ValideTransaction(RegistreTaches& r, bool silencieux)
 {
@@ -179,8 +211,7 @@ bool ValideTransaction(RegistreTaches& r, bool silencieux)
         for (;;) {
             QString description;
             const int numero = numeroErreur([] { moteurTransactions().CommitTrans(true); }, description);
-            if (numero == 0 || numero == 3034)
-                break;
+            if (numero == 0 || numero == 3034) break;
             resultat = true;
             if (conflitVerrou(numero, true) && AttenteReseau(debut)) {
                 resultat = false;
@@ -189,14 +220,19 @@ bool ValideTransaction(RegistreTaches& r, bool silencieux)
             }
             annuleApresEchec();
             if (conflitVerrou(numero, true)) {
-                core::MsgBoite(QStringLiteral("!#Les données n'ont pas pu être enregistrées :@d'autres postes les utilisent encore.@@Les modifications de ce traitement sont annulées."),
+                core::MsgBoite(
+                    QStringLiteral("!#Les données n'ont pas pu être enregistrées :@d'autres postes les "
+                                   "utilisent encore.@@Les modifications de ce traitement sont annulées."),
                     QStringLiteral("Mise à jour"));
             } else if (numero == 3022) {
                 if (!silencieux)
-                    core::MsgBoite(QStringLiteral("!# Les données ont été mises à jour par une autre tâche."), QStringLiteral("Mise à jour"));
+                    core::MsgBoite(QStringLiteral("!# Les données ont été mises à jour par une autre tâche."),
+                        QStringLiteral("Mise à jour"));
             } else if (numero == 3167) {
                 if (!silencieux)
-                    core::MsgBoite(QStringLiteral("!# Les données à mettre à jour@ont été effacées par une autre tâche."),
+                    core::MsgBoite(
+                        QStringLiteral(
+                            "!# Les données à mettre à jour@ont été effacées par une autre tâche."),
                         QStringLiteral("Mise à jour"));
             } else if (!silencieux) {
                 core::GereErreur(titre() + QStringLiteral(" (T_CA)"), numero, description);
@@ -209,7 +245,10 @@ bool ValideTransaction(RegistreTaches& r, bool silencieux)
     return resultat;
 }
 
-bool ValideTransaction(bool silencieux) { return ValideTransaction(registre(), silencieux); }
+bool ValideTransaction(bool silencieux)
+{
+    return ValideTransaction(registre(), silencieux);
+}
 
 void AnnuleTransaction(RegistreTaches& r)
 {
@@ -220,11 +259,9 @@ void AnnuleTransaction(RegistreTaches& r)
         for (;;) {
             QString description;
             const int numero = numeroErreur([] { moteurTransactions().Rollback(); }, description);
-            if (numero == 0 || numero == 3034)
-                break;
+            if (numero == 0 || numero == 3034) break;
             if (conflitVerrou(numero, false)) {
-                if (!AttenteReseau(debut))
-                    break;
+                if (!AttenteReseau(debut)) break;
                 pause();
                 continue;
             }
@@ -236,6 +273,9 @@ void AnnuleTransaction(RegistreTaches& r)
     BaisseNiveauTransaction();
 }
 
-void AnnuleTransaction() { AnnuleTransaction(registre()); }
+void AnnuleTransaction()
+{
+    AnnuleTransaction(registre());
+}
 
 } // namespace company

@@ -24,7 +24,8 @@ class RegistreTaches;
 // The database engine's transactions. Errors are vb::Erreur with the engine's numbers (3034: no
 // transaction open). The default is workspace 0 of the data engine; tests put in engines that
 // fail.
-class MoteurTransactions {
+class MoteurTransactions
+{
 public:
     virtual ~MoteurTransactions() = default;
     virtual void BeginTrans();
@@ -36,7 +37,8 @@ MoteurTransactions& moteurTransactions();
 // nullptr goes back to the default; the caller keeps ownership.
 void installeMoteurTransactions(MoteurTransactions* moteur);
 
-struct EtatTransactions {
+struct EtatTransactions
+{
     // Engine transactions begun by DebutTransaction and not yet ended; the access layer lets
     // the engine free its read locks only while it is 0.
     int NiveauTransaction = 0;

@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // A registry entry as the file holds it.
 inline QByteArray entree(const QString& societe, const QString& cle, char lettre)
@@ -28,13 +31,13 @@ inline QByteArray entree(const QString& societe, const QString& cle, char lettre
     return societe.leftJustified(8, u' ').toLatin1() + cle.leftJustified(31, u' ', true).toLatin1() + lettre;
 }
 
-class AutrePoste {
+class AutrePoste
+{
 public:
     AutrePoste(const QString& racine, const QString& donneesWin)
     {
         QString dossier = qEnvironmentVariable("VZ_TEST_BIN");
-        if (dossier.isEmpty())
-            dossier = QCoreApplication::applicationDirPath();
+        if (dossier.isEmpty()) dossier = QCoreApplication::applicationDirPath();
         m_p.start(dossier + QStringLiteral("/vz_company_aide"), { racine, donneesWin });
         EXPECT_TRUE(m_p.waitForStarted(30000));
     }
@@ -51,8 +54,7 @@ public:
     QString reponse(int delaiMs = 30000)
     {
         while (!m_p.canReadLine())
-            if (!m_p.waitForReadyRead(delaiMs))
-                return QStringLiteral("<rien>");
+            if (!m_p.waitForReadyRead(delaiMs)) return QStringLiteral("<rien>");
         return QString::fromUtf8(m_p.readLine()).chopped(1);
     }
     void ecrit(const QString& c)
@@ -73,7 +75,8 @@ private:
     QProcess m_p;
 };
 
-class CompanyTest : public ::testing::Test {
+class CompanyTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -105,7 +108,10 @@ protected:
 
     QString racine() const { return tmp.path() + QStringLiteral("/machine"); }
     QString donnees() const { return tmp.path() + QStringLiteral("/donnees"); }
-    QString donneesWin() const { return QStringLiteral("Z:") + QString(donnees()).replace(u'/', u'\\') + u'\\'; }
+    QString donneesWin() const
+    {
+        return QStringLiteral("Z:") + QString(donnees()).replace(u'/', u'\\') + u'\\';
+    }
     QString fichierTaches() const { return donnees() + QStringLiteral("/TacheRes.Dat"); }
     std::unique_ptr<AutrePoste> autrePoste() { return std::make_unique<AutrePoste>(racine(), donneesWin()); }
 
@@ -125,8 +131,7 @@ protected:
     {
         int n = 0;
         for (const QString& e : company::registre().entrees())
-            if (e.mid(8, 31).trimmed() == cle)
-                ++n;
+            if (e.mid(8, 31).trimmed() == cle) ++n;
         return n;
     }
     QStringList textesBoites() const

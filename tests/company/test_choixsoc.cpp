@@ -12,7 +12,8 @@ using namespace company;
 namespace {
 
 // The neighbours of the list, recorded; the opening is the subsystem's own.
-class ServicesEnregistres : public ServicesSociete {
+class ServicesEnregistres : public ServicesSociete
+{
 public:
     void FermeDossier() override { appels << QStringLiteral("FermeDossier ") + core::dossier().CodeDossier; }
     bool DossierEffacer(const QString& code) override
@@ -33,11 +34,15 @@ public:
     }
     void VideDroits() override { appels << QStringLiteral("VideDroits"); }
     void QuitteApplication() override { appels << QStringLiteral("QuitteApplication"); }
-    void TraitementChargement() override { appels << QStringLiteral("TraitementChargement ") + core::dossier().CodeDossier; }
+    void TraitementChargement() override
+    {
+        appels << QStringLiteral("TraitementChargement ") + core::dossier().CodeDossier;
+    }
     QStringList appels;
 };
 
-class ChoixSocTest : public CompanyTest {
+class ChoixSocTest : public CompanyTest
+{
 protected:
     void SetUp() override
     {
@@ -51,11 +56,11 @@ protected:
         installeServicesSociete(nullptr);
         CompanyTest::TearDown();
     }
-    void societe(const QString& dossier, const QByteArray& marqueur, bool bases = true, const QString& nomMarqueur = QStringLiteral("Ste.Dat"))
+    void societe(const QString& dossier, const QByteArray& marqueur, bool bases = true,
+        const QString& nomMarqueur = QStringLiteral("Ste.Dat"))
     {
         QDir(donnees()).mkpath(dossier);
-        if (!marqueur.isNull())
-            ecrit(donnees() + u'/' + dossier + u'/' + nomMarqueur, marqueur);
+        if (!marqueur.isNull()) ecrit(donnees() + u'/' + dossier + u'/' + nomMarqueur, marqueur);
         if (bases) {
             ecrit(donnees() + u'/' + dossier + QStringLiteral("/Vurezo.mdb"), "base");
             ecrit(donnees() + u'/' + dossier + QStringLiteral("/PrmEdt.mdb"), "base");
@@ -88,8 +93,10 @@ TEST_F(ChoixSocTest, SeulsLesDossiersDeSocieteSontListes)
     societe(QStringLiteral("NEUFCHARS"), "Trop long\r\n");
     societe(QStringLiteral("casse"), "Marqueur en minuscules\r\n", true, QStringLiteral("ste.dat"));
     ecrit(donnees() + QStringLiteral("/FICHIER"), "pas un dossier");
-    EXPECT_EQ(ListeDossiers(), (QStringList { QStringLiteral("DEMO    \tDémonstration SA"), QStringLiteral("SOC1    \tBoulangerie Martin"),
-                                   QStringLiteral("casse   \tMarqueur en minuscules") }));
+    EXPECT_EQ(ListeDossiers(),
+        (QStringList { QStringLiteral("DEMO    \tDémonstration SA"),
+            QStringLiteral("SOC1    \tBoulangerie Martin"),
+            QStringLiteral("casse   \tMarqueur en minuscules") }));
     core::dossier().CodeDossier = QStringLiteral("SOC1");
     EXPECT_EQ(ListeDossiers(true).size(), 2);
 }
@@ -100,7 +107,8 @@ TEST_F(ChoixSocTest, AncienSchemaDesCodesADeuxCaracteres)
     societe(QStringLiteral("SOC01"), "Ancienne\r\n", false, QStringLiteral("Ste01.Dat"));
     societe(QStringLiteral("soc02"), "Ancienne aussi\r\n", false, QStringLiteral("STE02.DAT"));
     societe(QStringLiteral("XYZ03"), "Pas SOC\r\n", false, QStringLiteral("Ste03.Dat"));
-    EXPECT_EQ(ListeDossiers(), (QStringList { QStringLiteral("01\tAncienne"), QStringLiteral("02\tAncienne aussi") }));
+    EXPECT_EQ(ListeDossiers(),
+        (QStringList { QStringLiteral("01\tAncienne"), QStringLiteral("02\tAncienne aussi") }));
 }
 
 TEST_F(ChoixSocTest, DossierDeDonneesVideAlorsQuitter)
@@ -110,10 +118,12 @@ TEST_F(ChoixSocTest, DossierDeDonneesVideAlorsQuitter)
     EXPECT_EQ(f.Bouton(0).Caption(), QStringLiteral("&Quitter;Echap"));
     pilote->clique(f.Bouton(1));
     ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_EQ(pilote->messages().boites()[0].texte, QStringLiteral("Vous devez créer au moins une société !"));
+    EXPECT_EQ(
+        pilote->messages().boites()[0].texte, QStringLiteral("Vous devez créer au moins une société !"));
     EXPECT_EQ(pilote->messages().boites()[0].titre, QStringLiteral("Sociétés"));
     pilote->clique(f.Bouton(0));
-    EXPECT_EQ(services.appels, (QStringList { QStringLiteral("VideDroits"), QStringLiteral("QuitteApplication") }));
+    EXPECT_EQ(
+        services.appels, (QStringList { QStringLiteral("VideDroits"), QStringLiteral("QuitteApplication") }));
     EXPECT_TRUE(LettrePoste().isEmpty());
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChoixSoc")), nullptr);
 }
@@ -160,7 +170,8 @@ TEST_F(ChoixSocTest, UnChoixQuiEchoueFermeQuandMemeLaSocietePrecedente)
     f.LstSoc.ListIndex(1); // PERDUE, in name order
     pilote->clique(f.Bouton(1));
     ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_EQ(pilote->messages().boites()[0].texte, QStringLiteral("Cette société a été supprimée\npar un autre poste !"));
+    EXPECT_EQ(pilote->messages().boites()[0].texte,
+        QStringLiteral("Cette société a été supprimée\npar un autre poste !"));
     EXPECT_TRUE(core::dossier().CodeDossier.isEmpty());
     EXPECT_EQ(services.appels, QStringList { QStringLiteral("FermeDossier SOC1") });
     EXPECT_TRUE(registre().entrees().isEmpty()); // both in-use marks released
@@ -199,7 +210,8 @@ TEST_F(ChoixSocTest, UneBaseQuiNeSOuvrePasProposeDePoursuivreOuAbandonner)
     EXPECT_EQ(core::dossier().EtatDossier, 1);
     EXPECT_TRUE(core::dossier().CodeDossier.isEmpty());
     EXPECT_EQ(nombre(QStringLiteral("-1")), 0);
-    EXPECT_TRUE(core::LitIni(QStringLiteral("Ole"), QStringLiteral("Erreur")).startsWith(QStringLiteral("OuvreSte_1: ")));
+    EXPECT_TRUE(core::LitIni(QStringLiteral("Ole"), QStringLiteral("Erreur"))
+                    .startsWith(QStringLiteral("OuvreSte_1: ")));
     // With the master in the data folder, the company receives a copy and opens.
     ecrit(donnees() + QStringLiteral("/PrmEdt.mdb"), "modèle");
     pilote->clique(f.Bouton(1));
@@ -217,7 +229,8 @@ TEST_F(ChoixSocTest, SupprimerLaDerniereSocieteSelectionneLaNouvelleDerniere)
     pilote->focus(f.LstSoc);
     pilote->touche(forms::vbKeyDelete, forms::vbCtrlMask); // Ctrl+Delete is F10
     ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_EQ(pilote->messages().boites()[0].texte, QStringLiteral("Confirmez la suppression du\ndossier \"Boulangerie Martin\""));
+    EXPECT_EQ(pilote->messages().boites()[0].texte,
+        QStringLiteral("Confirmez la suppression du\ndossier \"Boulangerie Martin\""));
     EXPECT_EQ(services.appels, QStringList { QStringLiteral("DossierEffacer SOC1") });
     EXPECT_EQ(f.LstSoc.ListCount(), 1);
     EXPECT_EQ(f.LstSoc.ListIndex(), 0);
@@ -236,8 +249,8 @@ TEST_F(ChoixSocTest, CreerUnDossier)
     societe(QStringLiteral("SOC03"), "Votre raison sociale\r\n");
     pilote->clique(f.Bouton(2));
     EXPECT_EQ(services.appels,
-        (QStringList { QStringLiteral("DossierNouveau"), QStringLiteral("OuvreRensGen"), QStringLiteral("FermeDossier SOC03"),
-            QStringLiteral("TraitementChargement SOC03") }));
+        (QStringList { QStringLiteral("DossierNouveau"), QStringLiteral("OuvreRensGen"),
+            QStringLiteral("FermeDossier SOC03"), QStringLiteral("TraitementChargement SOC03") }));
     EXPECT_EQ(nombre(QStringLiteral("7")), 0); // the general information's option is released
     EXPECT_EQ(nombre(QStringLiteral("-1")), 1);
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChoixSoc")), nullptr);
@@ -255,8 +268,7 @@ TEST_F(ChoixSocTest, FermerParLaCaseSystemeVautLeBouton0)
 TEST_F(ChoixSocTest, ImageDeLaListeAvecDeuxSocietes)
 {
     const QString dossier = qEnvironmentVariable("VZ_PICTURES");
-    if (dossier.isEmpty())
-        GTEST_SKIP() << "VZ_PICTURES names the folder of the pictures";
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_PICTURES names the folder of the pictures";
     deuxSocietes();
     frmChoixSoc& f = ouvre();
     pilote->focus(f.LstSoc);

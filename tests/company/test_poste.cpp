@@ -9,7 +9,8 @@ using namespace company;
 namespace {
 
 // The identification window, as a user who types an identifier and validates it.
-class IdentificationScriptee : public ServicesPoste {
+class IdentificationScriptee : public ServicesPoste
+{
 public:
     explicit IdentificationScriptee(QString saisie)
         : m_saisie(std::move(saisie))
@@ -20,8 +21,7 @@ public:
         ++ouvertures;
         IdentificationOrdinateur id;
         id.charge();
-        if (!m_saisie.isEmpty())
-            id.ajoute(m_saisie);
+        if (!m_saisie.isEmpty()) id.ajoute(m_saisie);
         return id.valide(static_cast<int>(id.identifiants().indexOf(m_saisie))).valide();
     }
     int ouvertures = 0;
@@ -30,7 +30,8 @@ private:
     QString m_saisie;
 };
 
-class PosteTest : public CompanyTest {
+class PosteTest : public CompanyTest
+{
 protected:
     void TearDown() override
     {
@@ -38,10 +39,7 @@ protected:
         CompanyTest::TearDown();
     }
     QString fichierIdentifiant() const { return racine() + QStringLiteral("/"); }
-    void ecritIdentifiantSysteme(const QByteArray& ligne)
-    {
-        EcritIdentifiant(QString::fromLatin1(ligne));
-    }
+    void ecritIdentifiantSysteme(const QByteArray& ligne) { EcritIdentifiant(QString::fromLatin1(ligne)); }
     QByteArray logUtil() const { return contenu(donnees() + QStringLiteral("/LOGUTIL.DAT")); }
 };
 
@@ -96,7 +94,8 @@ TEST_F(PosteTest, LeNumeroSeTrouveSansRegardALaCasseNiAuxBlancs)
 TEST_F(PosteTest, SoixanteEtUnNumerosPrisRefusentUnNouvelIdentifiant)
 {
     for (int n = 0; n <= 60; ++n)
-        core::EcritIni(QStringLiteral("Réseau"), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("P%1").arg(n));
+        core::EcritIni(QStringLiteral("Réseau"), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')),
+            QStringLiteral("P%1").arg(n));
     EXPECT_EQ(PremierNumeroLibre(), QString());
     ASSERT_TRUE(InitTache());
     EXPECT_FALSE(EnregistrePoste(QStringLiteral("NOUVEAU")));
@@ -116,7 +115,8 @@ TEST_F(PosteTest, UnIdentifiantDejaConnecteEstSignalePuisLaFenetreOuverte)
     ASSERT_TRUE(InitTache());
     ASSERT_TRUE(ConnectePoste());
     ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_EQ(pilote->messages().boites()[0].texte, QStringLiteral("L'identifiant \"COMPTA\" est déjà\nutilisé sur un autre poste."));
+    EXPECT_EQ(pilote->messages().boites()[0].texte,
+        QStringLiteral("L'identifiant \"COMPTA\" est déjà\nutilisé sur un autre poste."));
     EXPECT_EQ(pilote->messages().boites()[0].titre, QStringLiteral("Identification Ordinateur"));
     EXPECT_EQ(fenetre.ouvertures, 1);
     EXPECT_EQ(IdentifiantOrdinateur(), QStringLiteral("NOUVEAU"));
@@ -125,7 +125,8 @@ TEST_F(PosteTest, UnIdentifiantDejaConnecteEstSignalePuisLaFenetreOuverte)
 
 TEST_F(PosteTest, LogUtilSeCompareAvecLaCasseExacte)
 {
-    ecrit(donnees() + QStringLiteral("/LOGUTIL.DAT"), QByteArray("Compta              ") + QByteArray(20, ' ') + "Z");
+    ecrit(donnees() + QStringLiteral("/LOGUTIL.DAT"),
+        QByteArray("Compta              ") + QByteArray(20, ' ') + "Z");
     EXPECT_TRUE(IdentifiantConnecte(QStringLiteral(" Compta")));
     EXPECT_FALSE(IdentifiantConnecte(QStringLiteral("COMPTA")));
     EXPECT_EQ(LitLogUtil(QStringLiteral("A")), QStringLiteral("Compta"));

@@ -12,7 +12,8 @@ using namespace company;
 
 namespace {
 
-class ReservationsTest : public CompanyTest {
+class ReservationsTest : public CompanyTest
+{
 protected:
     void SetUp() override
     {
@@ -85,7 +86,8 @@ TEST_F(ReservationsTest, OptionExclusiveSurUneSocieteLibrePuisUtilisee)
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     const forms::BoiteMessage& b = pilote->messages().boites()[0];
     EXPECT_EQ(b.titre, QStringLiteral("Accès refusé"));
-    EXPECT_TRUE(b.texte.startsWith(QStringLiteral("Vous ne pouvez pas lancer cette option tant que\nla société est utilisée !")));
+    EXPECT_TRUE(b.texte.startsWith(
+        QStringLiteral("Vous ne pouvez pas lancer cette option tant que\nla société est utilisée !")));
     EXPECT_TRUE(b.texte.endsWith(QStringLiteral("sur un autre poste."))) << b.texte.toStdString();
     EXPECT_EQ(nombre(QStringLiteral("X 5")), 0);
 }
@@ -102,11 +104,14 @@ TEST_F(ReservationsTest, AttendreLaFinDUneTacheDUnAutrePoste)
     QElapsedTimer t;
     t.start();
     registre().IgnorePostePropre = true;
-    EXPECT_TRUE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Une mise à jour des écritures est en cours. Veuillez patienter.")));
+    EXPECT_TRUE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"),
+        QStringLiteral("Une mise à jour des écritures est en cours. Veuillez patienter.")));
     EXPECT_GE(t.elapsed(), 250);
     EXPECT_EQ(nombre(QStringLiteral("MAJECR")), 1);
     // The holder's line breaks become blanks there.
-    EXPECT_TRUE(premiere.startsWith(QStringLiteral("Traitement non autorisé pour l'instant. Travail en cours"))) << premiere.toStdString();
+    EXPECT_TRUE(
+        premiere.startsWith(QStringLiteral("Traitement non autorisé pour l'instant. Travail en cours")))
+        << premiere.toStdString();
     EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmWait")), nullptr);
 }
 
@@ -125,7 +130,8 @@ TEST_F(ReservationsTest, LAttenteLaPlusLongueExpire)
     autre.ReserveTache(QStringLiteral("MAJECR"), QString());
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Patientez"), nullptr, 1));
+    EXPECT_FALSE(AttendFinTache(
+        QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Patientez"), nullptr, 1));
     EXPECT_GE(t.elapsed(), 1000);
     EXPECT_LT(t.elapsed(), 4000);
 }
@@ -139,7 +145,8 @@ TEST_F(ReservationsTest, AttendreUnEnregistrementReserveAilleurs)
         seconde = w.Wtache(1).Caption();
         autre.EnleveTache(QStringLiteral("25=VT000012"));
     });
-    const QString legende = QStringLiteral("La pièce (VT000012) est indisponible. Il faut la libérer afin que le traitement continue.");
+    const QString legende = QStringLiteral(
+        "La pièce (VT000012) est indisponible. Il faut la libérer afin que le traitement continue.");
     EXPECT_TRUE(VerrouEnregistrementAttente(25, QStringLiteral("VT000012"), legende));
     EXPECT_EQ(nombre(QStringLiteral("25=VT000012")), 1);
     EXPECT_TRUE(premiere.contains(u'\n'));

@@ -1,17 +1,19 @@
 #include "fixture.h"
 
-using company::RegistreTaches;
 using company::registre;
+using company::RegistreTaches;
 
 namespace {
 
-class TachesTest : public CompanyTest {
+class TachesTest : public CompanyTest
+{
 protected:
     // Logs this program in as letter A on a fresh file.
     void connecte() { ASSERT_TRUE(registre().InitTache()); }
 };
 
-struct CasConflit {
+struct CasConflit
+{
     const char* nom;
     QByteArray present; // the entry already in the file
     const char* tache;
@@ -21,9 +23,14 @@ struct CasConflit {
     bool conflit;
 };
 
-void PrintTo(const CasConflit& c, std::ostream* os) { *os << c.nom; }
+void PrintTo(const CasConflit& c, std::ostream* os)
+{
+    *os << c.nom;
+}
 
-class ConflitsTest : public TachesTest, public ::testing::WithParamInterface<CasConflit> { };
+class ConflitsTest : public TachesTest, public ::testing::WithParamInterface<CasConflit>
+{
+};
 
 } // namespace
 
@@ -35,7 +42,8 @@ TEST_F(TachesTest, UnFichierAbsentDevientUnEnTeteEtUnBlocVides)
     EXPECT_EQ(f.left(511), QByteArray(511, '\0'));
     EXPECT_EQ(registre().LettrePoste(), QStringLiteral("A"));
     EXPECT_EQ(registre().ReserveTache(QStringLiteral("14=401000"), QStringLiteral("*")), QString());
-    EXPECT_EQ(contenu(fichierTaches()).mid(511, 40), entree(QStringLiteral("SOC1"), QStringLiteral("14=401000"), 'A'));
+    EXPECT_EQ(contenu(fichierTaches()).mid(511, 40),
+        entree(QStringLiteral("SOC1"), QStringLiteral("14=401000"), 'A'));
 }
 
 TEST_F(TachesTest, UnBlocPleinFaitCroitreLeFichierDUneEntree)
@@ -50,7 +58,8 @@ TEST_F(TachesTest, UnBlocPleinFaitCroitreLeFichierDUneEntree)
     EXPECT_EQ(f.size(), 12551);
     EXPECT_EQ(f.mid(12511), entree(QStringLiteral("SOC1"), QStringLiteral("7"), 'A'));
     // The partial block is read with blanks after its entry, and its entry found.
-    EXPECT_EQ(registre().ReserveTache(QString(), QStringLiteral("7")), QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("7"), 'A')));
+    EXPECT_EQ(registre().ReserveTache(QString(), QStringLiteral("7")),
+        QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("7"), 'A')));
 }
 
 TEST_F(TachesTest, UneCleTropLongueEstCoupeeA31Caracteres)
@@ -95,19 +104,28 @@ TEST_P(ConflitsTest, Motifs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registre, ConflitsTest,
-    ::testing::Values(
-        CasConflit { "etoile: meme cle autre poste", entree("SOC1", "14=401000", 'B'), "14=401000", "*", false, "", true },
-        CasConflit { "etoile: autre societe", entree("SOC2", "14=401000", 'B'), "14=401000", "*", false, "", false },
-        CasConflit { "cle exacte sans regard a la casse", entree("soc1", "14=ABC", 'B'), "x", "14=abc", false, "", true },
-        CasConflit { "cle exacte: un prefixe ne suffit pas", entree("SOC1", "14=4010001", 'B'), "x", "14=401000", false, "", false },
-        CasConflit { "X couvre toute option exclusive", entree("SOC1", "X 124", 'B'), "-1", "X ", false, "", true },
-        CasConflit { "accolade: toute reservation d'une option", entree("SOC1", "83=ANA1", 'B'), "14=1", "{83", false, "", true },
-        CasConflit { "accolade seule: toute entree de la societe", entree("SOC1", "-1", 'A'), "X 4", "{", false, "", true },
+    ::testing::Values(CasConflit { "etoile: meme cle autre poste", entree("SOC1", "14=401000", 'B'),
+                          "14=401000", "*", false, "", true },
+        CasConflit {
+            "etoile: autre societe", entree("SOC2", "14=401000", 'B'), "14=401000", "*", false, "", false },
+        CasConflit { "cle exacte sans regard a la casse", entree("soc1", "14=ABC", 'B'), "x", "14=abc", false,
+            "", true },
+        CasConflit { "cle exacte: un prefixe ne suffit pas", entree("SOC1", "14=4010001", 'B'), "x",
+            "14=401000", false, "", false },
+        CasConflit {
+            "X couvre toute option exclusive", entree("SOC1", "X 124", 'B'), "-1", "X ", false, "", true },
+        CasConflit { "accolade: toute reservation d'une option", entree("SOC1", "83=ANA1", 'B'), "14=1",
+            "{83", false, "", true },
+        CasConflit { "accolade seule: toute entree de la societe", entree("SOC1", "-1", 'A'), "X 4", "{",
+            false, "", true },
         CasConflit { "poste propre ignore", entree("SOC1", "-1", 'A'), "X 4", "{", true, "", false },
         CasConflit { "tache ignoree de ce poste", entree("SOC1", "-1", 'A'), "X 4", "{", false, "-1", false },
-        CasConflit { "tache ignoree: seulement celle de ce poste", entree("SOC1", "-1", 'B'), "X 4", "{", false, "-1", true },
-        CasConflit { "lettre minuscule distincte de la majuscule", entree("SOC1", "-1", 'a'), "X 4", "{", true, "", true },
-        CasConflit { "un slot de zeros n'est jamais en conflit", QByteArray(40, '\0'), "X 4", "{", false, "", false }),
+        CasConflit { "tache ignoree: seulement celle de ce poste", entree("SOC1", "-1", 'B'), "X 4", "{",
+            false, "-1", true },
+        CasConflit { "lettre minuscule distincte de la majuscule", entree("SOC1", "-1", 'a'), "X 4", "{",
+            true, "", true },
+        CasConflit {
+            "un slot de zeros n'est jamais en conflit", QByteArray(40, '\0'), "X 4", "{", false, "", false }),
     [](const ::testing::TestParamInfo<CasConflit>& i) { return "cas" + std::to_string(i.index); });
 
 TEST_F(TachesTest, LeSlotDeZerosEstReutilise)
@@ -117,7 +135,8 @@ TEST_F(TachesTest, LeSlotDeZerosEstReutilise)
     registre().ReserveTache(QStringLiteral("2"), QString());
     registre().EnleveTache(QStringLiteral("1"));
     registre().ReserveTache(QStringLiteral("3"), QString());
-    EXPECT_EQ(contenu(fichierTaches()).mid(511, 40), entree(QStringLiteral("SOC1"), QStringLiteral("3"), 'A'));
+    EXPECT_EQ(
+        contenu(fichierTaches()).mid(511, 40), entree(QStringLiteral("SOC1"), QStringLiteral("3"), 'A'));
 }
 
 TEST_F(TachesTest, SansSocieteRienNEstVerifieNiInscrit)
@@ -154,7 +173,8 @@ TEST_F(TachesTest, DeuxPostesObtiennentDesLettresDifferentesEtSeVoient)
     EXPECT_EQ(registre().ReserveTache(QStringLiteral("14=401000"), QStringLiteral("14=401000")),
         QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("14=401000"), 'A')));
     EXPECT_EQ(b->commande(QStringLiteral("reserve 18=VT|18=VT")), QStringLiteral("OK"));
-    EXPECT_EQ(registre().ReserveTache(QStringLiteral("18=VT"), QStringLiteral("*")).right(1), QStringLiteral("A"));
+    EXPECT_EQ(
+        registre().ReserveTache(QStringLiteral("18=VT"), QStringLiteral("*")).right(1), QStringLiteral("A"));
     // Its logout removes its entries and frees its letter.
     EXPECT_EQ(b->commande(QStringLiteral("libere")), QStringLiteral("OK"));
     EXPECT_EQ(registre().ReserveTache(QStringLiteral("18=VT"), QStringLiteral("*")), QString());
@@ -186,14 +206,16 @@ TEST_F(TachesTest, UnFichierQuiNePeutEtreOuvertEstSignaleEtLesReservationsRefuse
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("ne peut pas être ouvert")));
     EXPECT_TRUE(registre().indisponible());
     // Refused, and told once only.
-    EXPECT_EQ(registre().ReserveTache(QStringLiteral("14=1"), QStringLiteral("*")), company::EntreeIndisponible());
+    EXPECT_EQ(
+        registre().ReserveTache(QStringLiteral("14=1"), QStringLiteral("*")), company::EntreeIndisponible());
     const QString refus = company::VerrouEnregistrement(14, QStringLiteral("1"));
     EXPECT_TRUE(refus.startsWith(QStringLiteral("!#")));
     EXPECT_TRUE(refus.contains(QStringLiteral("inaccessible")));
     EXPECT_FALSE(company::VerifSocieteLibre(4));
     EXPECT_FALSE(company::DebutTransaction());
     EXPECT_EQ(company::etatTransactions().NiveauTransaction, 0);
-    EXPECT_EQ(pilote->messages().boites().size(), 3); // + the refusal of the exclusive option, + the transaction's
+    EXPECT_EQ(
+        pilote->messages().boites().size(), 3); // + the refusal of the exclusive option, + the transaction's
 }
 
 TEST_F(TachesTest, SoixantePostesPrennentToutesLesLettresEtUnSoixanteEtUniemeNeDemarrePas)

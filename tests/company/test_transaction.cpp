@@ -10,7 +10,8 @@ using namespace company;
 namespace {
 
 // An engine whose commits fail with a given number; it records the rollbacks.
-class MoteurEchec : public MoteurTransactions {
+class MoteurEchec : public MoteurTransactions
+{
 public:
     explicit MoteurEchec(int numero)
         : m_numero(numero)
@@ -29,7 +30,8 @@ private:
     int m_numero;
 };
 
-class TransactionTest : public CompanyTest {
+class TransactionTest : public CompanyTest
+{
 protected:
     void SetUp() override
     {
@@ -136,15 +138,21 @@ TEST_F(TransactionTest, UneAttenteTropLongueRefuseLeCrochetEtLeDit)
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("Le traitement est abandonné")));
 }
 
-struct CasValidation {
+struct CasValidation
+{
     int numero;
     bool silencieux;
     const char* message; // part of the box shown, "" for none
 };
 
-void PrintTo(const CasValidation& c, std::ostream* os) { *os << c.numero << (c.silencieux ? " silencieux" : ""); }
+void PrintTo(const CasValidation& c, std::ostream* os)
+{
+    *os << c.numero << (c.silencieux ? " silencieux" : "");
+}
 
-class ValidationEchoueeTest : public TransactionTest, public ::testing::WithParamInterface<CasValidation> { };
+class ValidationEchoueeTest : public TransactionTest, public ::testing::WithParamInterface<CasValidation>
+{
+};
 
 TEST_P(ValidationEchoueeTest, AnnuleRendLOctetEtLeDit)
 {
@@ -163,7 +171,8 @@ TEST_P(ValidationEchoueeTest, AnnuleRendLOctetEtLeDit)
         EXPECT_TRUE(boites.isEmpty()) << boites.join(u'|').toStdString();
     } else {
         ASSERT_FALSE(boites.isEmpty());
-        EXPECT_TRUE(boites.join(u'|').contains(QString::fromUtf8(c.message))) << boites.join(u'|').toStdString();
+        EXPECT_TRUE(boites.join(u'|').contains(QString::fromUtf8(c.message)))
+            << boites.join(u'|').toStdString();
     }
 }
 
@@ -176,12 +185,12 @@ INSTANTIATE_TEST_SUITE_P(Transactions, ValidationEchoueeTest,
 TEST_F(TransactionTest, UnConflitDeVerrouPassagerEstReessaye)
 {
     // Fails twice with a lock conflict, then commits.
-    class MoteurPassager : public MoteurTransactions {
+    class MoteurPassager : public MoteurTransactions
+    {
     public:
         void CommitTrans(bool) override
         {
-            if (++essais < 3)
-                vb::leveErreur(3218);
+            if (++essais < 3) vb::leveErreur(3218);
         }
         void Rollback() override { ++annulations; }
         int essais = 0, annulations = 0;

@@ -10,7 +10,8 @@ using namespace company;
 
 namespace {
 
-class UtilisateursTest : public CompanyTest {
+class UtilisateursTest : public CompanyTest
+{
 protected:
     void SetUp() override
     {
@@ -19,9 +20,13 @@ protected:
     }
     void reseau(int numero, const QString& identifiant)
     {
-        core::EcritIni(QStringLiteral("Réseau"), QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')), identifiant);
+        core::EcritIni(
+            QStringLiteral("Réseau"), QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')), identifiant);
     }
-    QString numero(int n) { return core::LitIni(QStringLiteral("Réseau"), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))); }
+    QString numero(int n)
+    {
+        return core::LitIni(QStringLiteral("Réseau"), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+    }
     frmUtilisateurs& ouvre()
     {
         frmUtilisateurs& f = forms::Instance<frmUtilisateurs>();
@@ -51,7 +56,8 @@ TEST_F(UtilisateursTest, UneListeVideOuvreLaSaisieEtRefuseLesNomsCourtsOuDejaCon
     pilote->clique(f.Bouton(0));
     EXPECT_TRUE(f.Saisie.Visible());
     tapeEtEntree(f, QStringLiteral(" X "));
-    EXPECT_EQ(derniereBoite(), QStringLiteral("Vous devez saisir des noms d'utilisateur\nde deux caractères minimum."));
+    EXPECT_EQ(derniereBoite(),
+        QStringLiteral("Vous devez saisir des noms d'utilisateur\nde deux caractères minimum."));
     EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Erreur de saisie"));
     tapeEtEntree(f, QStringLiteral("COMPTA"));
     EXPECT_EQ(derniereBoite(), QStringLiteral("Cet ordinateur existe déjà."));
@@ -98,10 +104,12 @@ TEST_F(UtilisateursTest, UnIdentifiantConnecteNeSeSupprimeNiNeSeValide)
     ecrit(donnees() + QStringLiteral("/LOGUTIL.DAT"), QByteArray(20, ' ') + "OCCUPE              ");
     frmUtilisateurs& f = ouvre();
     pilote->clique(f.Bouton(1));
-    EXPECT_EQ(derniereBoite(), QStringLiteral("Suppression impossible.\n\"OCCUPE\" travaille actuellement !"));
+    EXPECT_EQ(
+        derniereBoite(), QStringLiteral("Suppression impossible.\n\"OCCUPE\" travaille actuellement !"));
     EXPECT_EQ(numero(0), QStringLiteral("OCCUPE"));
     pilote->clique(f.Bouton(2));
-    EXPECT_EQ(derniereBoite(), QStringLiteral("L'identifiant \"OCCUPE\" est déjà\nutilisé sur un autre poste."));
+    EXPECT_EQ(
+        derniereBoite(), QStringLiteral("L'identifiant \"OCCUPE\" est déjà\nutilisé sur un autre poste."));
     EXPECT_NE(pilote->fenetre(QStringLiteral("frmUtilisateurs")), nullptr);
 }
 
@@ -123,7 +131,8 @@ TEST_F(UtilisateursTest, ValiderSansSelectionOuSansIdentifiant)
 TEST_F(UtilisateursTest, InitUtilRendLIssueDeLaFenetre)
 {
     reseau(3, QStringLiteral("POSTE3"));
-    pilote->pendantModal([this](forms::Form& f) { pilote->doubleClique(pilote->controle(f, QStringLiteral("ListUtil"))); });
+    pilote->pendantModal(
+        [this](forms::Form& f) { pilote->doubleClique(pilote->controle(f, QStringLiteral("ListUtil"))); });
     EXPECT_TRUE(InitUtil());
     EXPECT_EQ(core::programme().NumPoste, QStringLiteral("03"));
     pilote->pendantModal([this](forms::Form&) { pilote->touche(forms::vbKeyEscape); });

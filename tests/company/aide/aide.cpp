@@ -28,17 +28,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 3)
-        return 2;
+    if (argc < 3) return 2;
     win::definitRacineMachine(QString::fromLocal8Bit(argv[1]));
     core::programme().RepDonnees = QString::fromLocal8Bit(argv[2]);
     core::programme().FichierIni = core::programme().RepDonnees + QStringLiteral("VUREZO.ini");
     core::programme().LgCodeDossier = 8;
     forms::installePresentateur(std::make_unique<forms::PresentateurScript>());
 
-    auto repond = [](const QString& t) {
-        std::cout << t.toStdString() << std::endl;
-    };
+    auto repond = [](const QString& t) { std::cout << t.toStdString() << std::endl; };
     std::string ligne;
     while (std::getline(std::cin, ligne)) {
         const QString l = QString::fromStdString(ligne).trimmed();
@@ -51,7 +48,8 @@ int main(int argc, char** argv)
             repond(QStringLiteral("OK"));
         } else if (commande == QLatin1String("reserve")) {
             const QString cle = argument.section(QLatin1Char('|'), 0, 0);
-            const QString motifs = argument.section(QLatin1Char('|'), 1).replace(QLatin1Char('|'), QLatin1Char('\t'));
+            const QString motifs
+                = argument.section(QLatin1Char('|'), 1).replace(QLatin1Char('|'), QLatin1Char('\t'));
             const QString r = company::registre().ReserveTache(cle, motifs);
             repond(r.isEmpty() ? QStringLiteral("OK") : r);
         } else if (commande == QLatin1String("enleve")) {
