@@ -252,6 +252,9 @@ void BaseImpl::avantEcriture()
     if (lectureSeule)
         leveJet(3027);
     synchroniseTransaction();
+    // A query still being read would see this connection's writes, a row moved forward in its
+    // order even twice: snapshots and dynasets keep the rows they had when it was opened.
+    videCurseursOuverts();
 }
 
 void BaseImpl::apresEcriture()
@@ -577,6 +580,19 @@ QString BaseImpl::cheminBase(const QString& nomDansSql) const
 
 // ------------------------------------------------------------------ DDL
 
+void BaseImpl::verifieTableLibre(const QString& table)
+{
+    // Jet refuses to change the design of a table that a recordset of this database has open.
+    for (const auto& w : std::as_const(recordsets))
+        if (auto r = w.lock(); r && !r->ferme) {
+            bool utilise = r->tableBase.compare(table, Qt::CaseInsensitive) == 0;
+            for (const auto& c : r->colonnes)
+                utilise = utilise || c.tableSource.compare(table, Qt::CaseInsensitive) == 0;
+            if (utilise)
+                leveJet(3211, {table});
+        }
+}
+
 void BaseImpl::enregistreChamp(const QString& table, const ChampMeta& c, int ordre)
 {
     Curseur s(prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzChamps VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)")));
@@ -634,6 +650,7 @@ void BaseImpl::ajouteChamp(const QString& table, const ChampMeta& c)
     if (t.champ(c.nom) >= 0)
         leveJet(3191, {c.nom});
     const QString nomTable = t.nom;
+    verifieTableLibre(nomTable);
     const int ordre = t.champs.size();
     ChampMeta copie = c;
     // SQLite adds no NOT NULL column without a default; Jet's Required is then kept
@@ -704,6 +721,7 @@ void BaseImpl::supprimeIndex(const QString& table, const QString& nom)
     if (!i)
         leveJet(3265);
     const QString nomTable = t.nom, nomIndex = i->nom;
+    verifieTableLibre(nomTable);
     exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteNom(i->physique), true, nomTable);
     Curseur s(prepare(QStringLiteral("DELETE FROM MSysVzIndex WHERE Tbl = ?1 AND Nom = ?2")));
     lie(s, 1, vb::Variant(nomTable));
@@ -723,6 +741,7 @@ void BaseImpl::supprimeTable(const QString& nom)
     if (t->attributs == dbSystemObject)
         leveJet(3219);
     const QString n = t->nom;
+    verifieTableLibre(n);
     exec(QStringLiteral("DROP TABLE ") + quoteNom(n), true, n);
     for (const char* sql : {"DELETE FROM MSysVzChamps WHERE Tbl = ?1", "DELETE FROM MSysVzIndex WHERE Tbl = ?1",
                             "DELETE FROM MSysVzTables WHERE Nom = ?1",
@@ -741,6 +760,7 @@ void BaseImpl::renommeTable(const QString& ancien, const QString& nouveau)
     if (tableMeta(nouveau) && nouveau.compare(ancien, Qt::CaseInsensitive) != 0)
         leveJet(3012, {nouveau});
     const QString a = t.nom;
+    verifieTableLibre(a);
     exec(QStringLiteral("ALTER TABLE ") + quoteNom(a) + QStringLiteral(" RENAME TO ") + quoteNom(nouveau), true, a);
     for (const char* sql :
          {"UPDATE MSysVzChamps SET Tbl = ?2 WHERE Tbl = ?1", "UPDATE MSysVzIndex SET Tbl = ?2 WHERE Tbl = ?1",

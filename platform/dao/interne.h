@@ -230,6 +230,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl> {
     void supprimeIndex(const QString& table, const QString& nom);
     void supprimeTable(const QString& nom);
     void renommeTable(const QString& ancien, const QString& nouveau);
+    void verifieTableLibre(const QString& table); // 3211 when a recordset has it open
     void enregistreChamp(const QString& table, const ChampMeta& c, int ordre);
 
     void executeJet(const QString& sql, int options, const QHash<QString, vb::Variant>& parametres,

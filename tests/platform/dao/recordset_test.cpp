@@ -323,3 +323,25 @@ TEST_F(DaoTest, RequeryEtRecordsetsDeLaBase)
     db.Close();
     EXPECT_JET(3420, rs.MoveFirst());
 }
+
+TEST_F(DaoTest, UnSnapshotNeVoitPasSesLignesBougerPendantQuOnEcrit)
+{
+    Database db = creeBase();
+    db.Execute(QStringLiteral("CREATE TABLE Codes (Code LONG)"), dbFailOnError);
+    db.Execute(QStringLiteral("CREATE UNIQUE INDEX Code ON Codes (Code)"), dbFailOnError);
+    Recordset t = db.OpenRecordset(QStringLiteral("Codes"));
+    for (int i = 1; i <= 200; ++i) {
+        t.AddNew();
+        t(QStringLiteral("Code")) = i;
+        t.Update();
+    }
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Code FROM Codes WHERE Code > 0 ORDER BY Code"), dbOpenSnapshot);
+    int vus = 0;
+    while (!rs.Eof() && vus < 1000) {
+        db.Execute(QStringLiteral("UPDATE Codes SET Code = Code + 1000 WHERE Code = %1").arg(vb::CLng(rs(QStringLiteral("Code")).Value())),
+                   dbFailOnError);
+        ++vus;
+        rs.MoveNext();
+    }
+    EXPECT_EQ(vus, 200);
+}
