@@ -2,12 +2,12 @@
 
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/saisies.h"
 #include "core/touches.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/qorctl/controles.h"
-#include "platform/qorctl/stdsais.h"
 #include "platform/vb/erreur.h"
 
 #include <QCoreApplication>
@@ -91,14 +91,15 @@ namespace {
         }
     }
 
-    // The control must still exist: a run-time element may have gone with its window.
+    // The control must still exist: it may have gone with its window, or as a run-time element.
     void donneFocus(forms::Control* c)
     {
-        forms::Form& f = c->Parent();
-        if (!f.Loaded() || !f.Controls().contains(c)) return;
-        if (!c->Visible() || !c->Enabled()) return;
-        if (auto* champ = dynamic_cast<qorctl::StdSais*>(c)) champ->GardeFocus();
-        c->SetFocus();
+        for (forms::Form* f : forms::Forms()) {
+            if (f->Loaded() && f->Controls().contains(c)) {
+                DonneFocus(*c);
+                return;
+            }
+        }
     }
 
     struct Sablier
@@ -241,7 +242,7 @@ bool OuvreFenetre(
                     }
                     break;
                 }
-                colore(*appelant, Gris, false);
+                if (appelant != &fenetre) colore(*appelant, Gris, false);
             } catch (...) {
             }
             e.modeFleches = static_cast<int>(modeAvant);
@@ -258,7 +259,7 @@ bool OuvreFenetre(
             enModal = true;
             fenetre.Show(forms::vbModal);
         }
-        if (!enModal && entree >= 0 && appelant->Loaded()) {
+        if (!enModal && entree >= 0 && appelant != &fenetre && appelant->Loaded()) {
             appelant->Enabled(false);
             g_etat.controles[entree] = controle;
         }
