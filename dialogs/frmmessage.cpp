@@ -1,5 +1,7 @@
 #include "dialogs/frmmessage.h"
 
+#include "core/chainefenetre.h"
+#include "core/touches.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/horloge.h"
@@ -108,6 +110,7 @@ bool frmMessage::tropTot() const
 
 void frmMessage::Form_KeyDown(int& KeyCode, int Shift)
 {
+    core::TouchesRapportForm(*this, KeyCode, Shift);
     if (Shift != 0) return;
     if (tropTot()) {
         KeyCode = 0;
@@ -162,6 +165,12 @@ void frmMessage::Form_QueryUnload(int& Cancel, int UnloadMode)
     Cancel = 1;
     m_active = false;
     forms::SendKeys(QStringLiteral("{ESC}"));
+}
+
+void frmMessage::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    core::FermeFenetre(*this);
 }
 
 void frmMessage::cmd_Click(int Index)
@@ -242,13 +251,15 @@ void frmMessage::Prepare(const forms::BoiteMessage& boite)
     }
     const double legendeFenetre = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) * kTwipsY;
     Height(haut + 1.5 * cmd(0).Height() + legendeFenetre);
-    Move((forms::Screen::Width() - Width()) / 2, (forms::Screen::Height() - Height()) / 2);
+    core::CentreFenetre(*this);
 }
 
 int frmMessage::Affiche()
 {
-    Show(forms::vbModal);
+    // Modal in front of the main window, through the chain like every window.
+    core::OuvreFenetre(core::FenetrePrincipale(), *this, nullptr, core::ModeModal);
     const int resultat = Tag().toInt() + 1;
+    core::FermeFenetre(*this);
     IndexImageSel(0);
     return resultat;
 }
