@@ -236,3 +236,16 @@ TEST_F(DaoTest, NumeroAutomatiquePrisParUnAutrePosteEntreAddNewEtUpdate)
     EXPECT_EQ(vb::CLng(ra(QStringLiteral("Piece")).Value()), 9);
     EXPECT_EQ(vb::CLng(ra(QStringLiteral("Numero")).Value()), 8);
 }
+
+TEST_F(DaoTest, IdleRafraichitLeCacheDesDynasets)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().OpenDatabase(chemin());
+    Recordset ra = a.OpenRecordset(QStringLiteral("SELECT Numero, Libelle FROM Ecritures ORDER BY Numero"));
+    ra.MoveNext(); // the file's state is noted: for pageTimeout ms the rows read are trusted
+    b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'neuf' WHERE Numero = 3"), dbFailOnError);
+    DBEngine().Idle(dbRefreshCache);
+    ra.MoveNext();
+    EXPECT_EQ(vb::CStr(ra(QStringLiteral("Libelle")).Value()), QStringLiteral("neuf"));
+}
