@@ -48,11 +48,15 @@ std::uint32_t ServicesInstanceSysteme::RegisterWindowMessage(const QString& nom)
 
 bool ServicesInstanceSysteme::CreeMutexInstance(const QString& nom)
 {
-    // Held until the process ends: the system frees it then.
-    win::SetLastError(win::ERROR_SUCCESS);
-    const win::HANDLE mutex = win::CreateMutex(true, nom);
-    if (mutex != 0 && win::GetLastError() != win::ERROR_ALREADY_EXISTS) return true;
-    return false;
+    // Held until the process ends: the system frees it then. Any failure counts as another
+    // instance holding it.
+    try {
+        win::SetLastError(win::ERROR_SUCCESS);
+        const win::HANDLE mutex = win::CreateMutex(true, nom);
+        return mutex != 0 && win::GetLastError() != win::ERROR_ALREADY_EXISTS;
+    } catch (...) {
+        return false;
+    }
 }
 
 void ServicesInstanceSysteme::Diffuse(std::uint32_t message)

@@ -61,3 +61,16 @@ TEST_F(FenetrePrincipale, SansPaquetElleSeFermeAuChargement)
     EXPECT_TRUE(pilote.messages().boites().first().texte.startsWith(
         QStringLiteral("Erreur lors de l'initialisation")));
 }
+
+// A picture of the main window as a new user first sees it: written when VZ_IMAGES names a folder.
+TEST_F(FenetrePrincipale, ImageAuDemarrage)
+{
+    const QString dossier = qEnvironmentVariable("VZ_IMAGES");
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES n'est pas défini";
+    paquet();
+    frmMenu& menu = forms::Instance<frmMenu>();
+    menu.Show();
+    core::AfficheStatut(QStringLiteral("Prêt"));
+    QDir().mkpath(dossier);
+    EXPECT_TRUE(pilote.capture(menu, dossier + QStringLiteral("/vurezo-fenetre-principale.png")));
+}
