@@ -1,0 +1,436 @@
+#include "core/schema.h"
+
+#include "core/modbase.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace core::schema {
+
+namespace {
+
+    bool memeNom(const QString& a, const QString& b)
+    {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    }
+
+    template <class T> const T* parNom(const QList<T>& liste, const QString& nom)
+    {
+        for (const T& x : liste)
+            if (memeNom(x.nom, nom)) return &x;
+        return nullptr;
+    }
+
+    bool estTexte(int type)
+    {
+        return type == dao::dbText || type == dao::dbMemo;
+    }
+
+    // The declared field list "+A;-B" in the form the engine gives back ("+A;-B" too, "+" implicit).
+    QString normaliseChamps(const QString& liste)
+    {
+        QStringList r;
+        for (QString c : liste.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            c = c.trimmed();
+            if (!c.startsWith(QLatin1Char('+')) && !c.startsWith(QLatin1Char('-')))
+                c.prepend(QLatin1Char('+'));
+            r << c.toLower();
+        }
+        return r.join(QLatin1Char(';'));
+    }
+
+    QString champsIndex(const dao::Index& ix)
+    {
+        QStringList r;
+        const dao::Fields f = ix.fields();
+        for (int i = 0; i < f.Count(); ++i) {
+            const dao::Field c = f(i);
+            r << ((c.Attributes() & dao::dbDescending) ? QStringLiteral("-") : QStringLiteral("+"))
+                    + c.Name().toLower();
+        }
+        return r.join(QLatin1Char(';'));
+    }
+
+    bool ecrit(const dao::Field& f, const Propriete& p)
+    {
+        return EcritProprieteChamp(f, p.nom, p.type, p.valeur);
+    }
+
+    // The declared default as a value SQL can write into the rows that lack one.
+    QString defautSql(const Champ& c)
+    {
+        if (!estTexte(c.type)) return c.defaut.isEmpty() ? QStringLiteral("0") : c.defaut;
+        QString d = c.defaut;
+        if (d.size() >= 2 && d.startsWith(QLatin1Char('"')) && d.endsWith(QLatin1Char('"')))
+            d = d.mid(1, d.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return jetsql::sqlTexte(d);
+    }
+
+    void comparePropriete(QList<Ecart>& r, const dao::Properties& props, const Propriete& p,
+        const QString& table, const QString& objet)
+    {
+        const vb::Variant v = LitPropriete(props, p.nom);
+        const QString nom = objet.isEmpty() ? p.nom : objet + QLatin1Char('.') + p.nom;
+        if (v.isEmpty())
+            r.append({ Ecart::ProprieteManquante, table, nom });
+        else if (vb::CStr(v) != vb::CStr(p.valeur))
+            r.append({ Ecart::ProprieteDifferente, table, nom });
+    }
+
+} // namespace
+
+// ================================================================ declarations
+
+Champ champ(const QString& nom, int type, int taille)
+{
+    Champ c;
+    c.nom = nom;
+    c.type = type;
+    c.taille = taille;
+    return c;
+}
+
+Champ texte(const QString& nom, int taille)
+{
+    return champ(nom, dao::dbText, taille);
+}
+
+Champ compteur(const QString& nom)
+{
+    Champ c = champ(nom, dao::dbLong);
+    c.attributs = dao::dbAutoIncrField;
+    return c;
+}
+
+Index indexSur(const QString& nom, const QString& champs, bool primaire, bool unique)
+{
+    Index x;
+    x.nom = nom;
+    x.champs = champs;
+    x.primaire = primaire;
+    x.unique = unique;
+    return x;
+}
+
+const Champ* Table::champ(const QString& n) const
+{
+    return parNom(champs, n);
+}
+const Index* Table::indexNomme(const QString& n) const
+{
+    return parNom(index, n);
+}
+const Table* Base::table(const QString& n) const
+{
+    return parNom(tables, n);
+}
+
+Base* Registre::trouve(const QString& fichier)
+{
+    for (Base& b : m_bases)
+        if (memeNom(b.fichier, fichier)) return &b;
+    return nullptr;
+}
+
+void Registre::connais(const QString& fichier)
+{
+    if (!trouve(fichier)) {
+        Base b;
+        b.fichier = fichier;
+        m_bases.append(b);
+    }
+}
+
+void Registre::declare(const QString& fichier, const Table& table)
+{
+    connais(fichier);
+    Base* b = trouve(fichier);
+    if (b->table(table.nom))
+        throw vb::Erreur(
+            3010, QStringLiteral("La table '%1' de %2 est déclarée deux fois.").arg(table.nom, fichier));
+    b->tables.append(table);
+}
+
+void Registre::declare(const QString& fichier, const Relation& relation)
+{
+    connais(fichier);
+    Base* b = trouve(fichier);
+    if (parNom(b->relations, relation.nom))
+        throw vb::Erreur(3012,
+            QStringLiteral("La relation '%1' de %2 est déclarée deux fois.").arg(relation.nom, fichier));
+    b->relations.append(relation);
+}
+
+Registre& registre()
+{
+    static Registre r;
+    return r;
+}
+
+void reinitialiseRegistre()
+{
+    registre() = Registre();
+}
+
+QStringList Registre::fichiers() const
+{
+    QStringList r;
+    for (const Base& b : m_bases)
+        r << b.fichier;
+    return r;
+}
+
+const Base* Registre::base(const QString& fichier) const
+{
+    return const_cast<Registre*>(this)->trouve(fichier);
+}
+
+const Table* Registre::table(const QString& fichier, const QString& table) const
+{
+    const Base* b = base(fichier);
+    return b ? b->table(table) : nullptr;
+}
+
+const Champ* Registre::champ(const QString& fichier, const QString& table, const QString& champ) const
+{
+    const Table* t = this->table(fichier, table);
+    return t ? t->champ(champ) : nullptr;
+}
+
+// ================================================================ building
+
+namespace {
+
+    dao::Field creeChamp(const dao::TableDef& td, const Champ& c)
+    {
+        dao::Field f = td.CreateField(c.nom, c.type, c.taille);
+        if (c.attributs) f.setAttributes(f.Attributes() | c.attributs);
+        f.setRequired(c.requis);
+        if (estTexte(c.type)) f.setAllowZeroLength(c.zeroOk);
+        if (!c.defaut.isEmpty()) f.setDefaultValue(c.defaut);
+        return f;
+    }
+
+    dao::Index creeIndex(const dao::TableDef& td, const Index& x)
+    {
+        dao::Index ix = td.CreateIndex(x.nom);
+        ix.setFields(x.champs);
+        ix.setPrimary(x.primaire);
+        ix.setUnique(x.unique || x.primaire);
+        ix.setIgnoreNulls(x.ignoreNulls);
+        return ix;
+    }
+
+} // namespace
+
+dao::TableDef CreeTableDef(const dao::Database& db, const Table& table)
+{
+    dao::TableDef td = db.CreateTableDef(table.nom);
+    for (const Champ& c : table.champs)
+        td.fields().Append(creeChamp(td, c));
+    for (const Index& x : table.index)
+        td.indexes().Append(creeIndex(td, x));
+    return td;
+}
+
+void AppliqueProprietes(const dao::Database& db, const Table& table)
+{
+    const dao::TableDef td = db.tableDefs()(table.nom);
+    for (const Propriete& p : table.proprietes)
+        EcritProprieteTable(td, p.nom, p.type, p.valeur);
+    for (const Champ& c : table.champs) {
+        if (c.proprietes.isEmpty() || !td.fields().contains(c.nom)) continue;
+        const dao::Field f = td.fields()(c.nom);
+        for (const Propriete& p : c.proprietes)
+            ecrit(f, p);
+    }
+    for (const Index& x : table.index) {
+        if (x.proprietes.isEmpty() || !td.indexes().contains(x.nom)) continue;
+        const dao::Index ix = td.indexes()(x.nom);
+        for (const Propriete& p : x.proprietes)
+            EcritProprieteIndex(ix, p.nom, p.type, p.valeur);
+    }
+}
+
+void CreeTable(dao::Database& db, const Table& table)
+{
+    db.tableDefs().Append(CreeTableDef(db, table));
+    db.tableDefs().Refresh();
+    AppliqueProprietes(db, table);
+    if (table.lignes.isEmpty()) return;
+    dao::Recordset rs = db.OpenRecordset(table.nom, dao::dbOpenTable);
+    for (const QList<vb::Variant>& ligne : table.lignes) {
+        rs.AddNew();
+        for (int i = 0; i < ligne.size() && i < table.champs.size(); ++i)
+            rs(table.champs.at(i).nom) = ligne.at(i);
+        rs.Update();
+    }
+    rs.Close();
+}
+
+void CreeRelation(dao::Database& db, const Relation& relation)
+{
+    dao::Relation r
+        = db.CreateRelation(relation.nom, relation.table, relation.tableEtrangere, relation.attributs);
+    for (const auto& [champ, etranger] : relation.champs) {
+        dao::Field f = r.CreateField(champ);
+        f.setForeignName(etranger);
+        r.fields().Append(f);
+    }
+    db.relations().Append(r);
+}
+
+void CreeBase(const QString& chemin, const Base& base)
+{
+    dao::Database db = dao::DBEngine().CreateDatabase(chemin);
+    try {
+        for (const Table& t : base.tables)
+            CreeTable(db, t);
+        for (const Relation& r : base.relations)
+            CreeRelation(db, r);
+    } catch (...) {
+        db.Close();
+        throw;
+    }
+    db.Close();
+}
+
+QStringList CreeBasesMaitres(const QString& dossier, const Registre& registre, bool remplace)
+{
+    const QDir d(win::cheminLinux(dossier));
+    QStringList faits;
+    for (const QString& fichier : registre.fichiers()) {
+        const QString cible = d.filePath(fichier);
+        if (QFileInfo::exists(cible) && !remplace) continue;
+        // Made aside and put in place whole, so that nobody opens a half-made master.
+        const QString travail
+            = d.filePath(QStringLiteral("~%1-%2").arg(QCoreApplication::applicationPid()).arg(fichier));
+        QFile::remove(travail);
+        try {
+            CreeBase(travail, *registre.base(fichier));
+        } catch (...) {
+            QFile::remove(travail);
+            throw;
+        }
+        // The lock file the engine leaves beside the work file is nobody's any more.
+        const QFileInfo fi(travail);
+        QFile::remove(fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".ldb")));
+        if (remplace) QFile::remove(cible);
+        if (!QFile::rename(travail, cible)) {
+            QFile::remove(travail);
+            if (!QFileInfo::exists(cible))
+                throw vb::Erreur(75, QStringLiteral("Impossible de créer le fichier %1.").arg(cible));
+            continue; // another program made it meanwhile
+        }
+        faits << fichier;
+    }
+    return faits;
+}
+
+// ================================================================ comparing
+
+QList<Ecart> CompareStructure(const dao::Database& db, const Base& base)
+{
+    QList<Ecart> r;
+    for (const Table& t : base.tables) {
+        if (!db.tableDefs().contains(t.nom)) {
+            r.append({ Ecart::TableManquante, t.nom, QString() });
+            continue;
+        }
+        const dao::TableDef td = db.tableDefs()(t.nom);
+        for (const Propriete& p : t.proprietes)
+            comparePropriete(r, td.properties(), p, t.nom, QString());
+        for (const Champ& c : t.champs) {
+            if (!td.fields().contains(c.nom)) {
+                r.append({ Ecart::ChampManquant, t.nom, c.nom });
+                continue;
+            }
+            const dao::Field f = td.fields()(c.nom);
+            const bool tailleDiffere = c.type == dao::dbText && f.Size() != (c.taille > 0 ? c.taille : 50);
+            if (f.Type() != c.type || tailleDiffere
+                || (c.attributs & dao::dbAutoIncrField) != (f.Attributes() & dao::dbAutoIncrField))
+                r.append({ Ecart::ChampDifferent, t.nom, c.nom });
+            for (const Propriete& p : c.proprietes)
+                comparePropriete(r, f.properties(), p, t.nom, c.nom);
+        }
+        for (const Index& x : t.index) {
+            if (!td.indexes().contains(x.nom)) {
+                r.append({ Ecart::IndexManquant, t.nom, x.nom });
+                continue;
+            }
+            const dao::Index ix = td.indexes()(x.nom);
+            if (champsIndex(ix) != normaliseChamps(x.champs) || ix.Primary() != x.primaire
+                || ix.Unique() != (x.unique || x.primaire))
+                r.append({ Ecart::IndexDifferent, t.nom, x.nom });
+        }
+    }
+    for (const Relation& rel : base.relations) {
+        bool trouvee = false;
+        const dao::Relations rels = db.relations();
+        for (int i = 0; i < rels.Count() && !trouvee; ++i)
+            trouvee = memeNom(rels(i).Name(), rel.nom);
+        if (!trouvee) r.append({ Ecart::RelationManquante, rel.table, rel.nom });
+    }
+    return r;
+}
+
+QList<Ecart> CompleteStructure(dao::Database& db, const Base& base)
+{
+    for (const Ecart& e : CompareStructure(db, base)) {
+        const Table* t = base.table(e.table);
+        try {
+            switch (e.genre) {
+            case Ecart::TableManquante:
+                CreeTable(db, *t);
+                break;
+            case Ecart::ChampManquant: {
+                const Champ& c = *t->champ(e.objet);
+                dao::TableDef td = db.tableDefs()(t->nom);
+                td.fields().Append(creeChamp(td, c));
+                if (c.requis)
+                    db.Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3 WHERE ISNULL([%2])")
+                                   .arg(t->nom, c.nom, defautSql(c)),
+                        dao::dbFailOnError);
+                AppliqueProprietes(db, *t);
+                break;
+            }
+            case Ecart::IndexManquant: {
+                dao::TableDef td = db.tableDefs()(t->nom);
+                td.indexes().Append(creeIndex(td, *t->indexNomme(e.objet)));
+                AppliqueProprietes(db, *t);
+                break;
+            }
+            case Ecart::ProprieteManquante:
+            case Ecart::ProprieteDifferente:
+                AppliqueProprietes(db, *t);
+                break;
+            case Ecart::RelationManquante:
+                for (const Relation& r : base.relations)
+                    if (memeNom(r.nom, e.objet)) CreeRelation(db, r);
+                break;
+            case Ecart::ChampDifferent:
+            case Ecart::IndexDifferent:
+                break;
+            }
+        } catch (const vb::Erreur&) {
+            // Reported below: what is still missing after the pass.
+        }
+    }
+    db.tableDefs().Refresh();
+    return CompareStructure(db, base);
+}
+
+void RemplitValeursNulles(
+    dao::Database& db, const QString& table, const QString& champ, const vb::Variant& valeur)
+{
+    db.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET [") + champ + QStringLiteral("] = ")
+            + jetsql::sqlValeur(valeur) + QStringLiteral(" WHERE ISNULL([") + champ + QStringLiteral("])"),
+        dao::dbFailOnError);
+}
+
+} // namespace core::schema

@@ -1,0 +1,62 @@
+// The company tables the core services own.
+
+#include "core/schema.h"
+
+namespace core::schema {
+
+namespace {
+
+    const QString kCore = QStringLiteral("core");
+
+    // A text that may be empty and is empty unless written.
+    Champ texteVide(const QString& nom, int taille = 0)
+    {
+        return texte(nom, taille).obligatoire().videPermis().parDefaut(QStringLiteral("\"\""));
+    }
+
+} // namespace
+
+void declareStructureCore(Registre& r)
+{
+    // The grid's named column layouts, several per grid key.
+    Table scroll(QStringLiteral("SysScroll"), kCore);
+    scroll.champs = {
+        texte(QStringLiteral("TypeVue"), 10),
+        texteVide(QStringLiteral("Nom"), 50),
+        compteur(QStringLiteral("ID")),
+        champ(QStringLiteral("Défaut"), dao::dbBoolean),
+        champ(QStringLiteral("Modifiable"), dao::dbBoolean),
+        texteVide(QStringLiteral("ChampsScroll")),
+        texteVide(QStringLiteral("ChampsCompl")),
+        texteVide(QStringLiteral("Environnement"), 50),
+    };
+    scroll.index = {
+        indexSur(QStringLiteral("Primaire"), QStringLiteral("ID"), true, true),
+        indexSur(QStringLiteral("TypeVue"), QStringLiteral("TypeVue;Nom")),
+        indexSur(QStringLiteral("Défaut"), QStringLiteral("TypeVue;Défaut")),
+    };
+    r.declare(BaseDossier, scroll);
+
+    // The user action journal, one row per journaled action.
+    Table hutil(QStringLiteral("HUtil"), kCore);
+    hutil.champs = {
+        texte(QStringLiteral("Utilisateur"), 50).videPermis(),
+        texte(QStringLiteral("Option"), 50).videPermis(),
+        texte(QStringLiteral("action"), 200).videPermis(),
+        champ(QStringLiteral("DateAction"), dao::dbDate),
+    };
+    r.declare(BaseDossier, hutil);
+
+    // The one row the transaction probe of the main window touches. The opening of a company
+    // creates it too when an older database lacks it.
+    Table verif(QStringLiteral("VerifTransaction"), QStringLiteral("shell"));
+    verif.champs = { texte(QStringLiteral("Verif"), 8).videPermis().parDefaut(QStringLiteral("\"\"")) };
+    verif.lignes = { { vb::Variant(QStringLiteral("Verif")) } };
+    r.declare(BaseDossier, verif);
+
+    // The edition-parameter database exists from the start; its tables are declared by the
+    // print engine.
+    r.connais(BaseEditions);
+}
+
+} // namespace core::schema

@@ -1,0 +1,105 @@
+// The access layer against another workstation: a second process holding a lock on the same file.
+
+#include "test_modbase.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+using namespace core;
+
+namespace {
+
+// The other workstation: modbase_aide, built beside the tests.
+class AutrePoste
+{
+public:
+    explicit AutrePoste(const QStringList& arguments)
+    {
+        QString dossier = qEnvironmentVariable("VZ_TEST_BIN");
+        if (dossier.isEmpty()) dossier = QCoreApplication::applicationDirPath();
+        m_p.start(dossier + QStringLiteral("/modbase_aide"), arguments);
+        m_pret = m_p.waitForStarted(5000) && m_p.waitForReadyRead(10000)
+            && m_p.readLine().trimmed() == QByteArrayLiteral("pret");
+        if (!m_pret)
+            ADD_FAILURE() << m_p.program().toStdString() << " : " << m_p.errorString().toStdString() << " "
+                          << m_p.readAllStandardError().toStdString();
+    }
+    ~AutrePoste()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.kill();
+            m_p.waitForFinished(5000);
+        }
+    }
+    bool pret() const { return m_pret; }
+    int fin()
+    {
+        m_p.waitForFinished(15000);
+        return m_p.exitCode();
+    }
+
+private:
+    QProcess m_p;
+    bool m_pret = false;
+};
+
+} // namespace
+
+// The lock clears after a second: the update is retried on the real clock and made.
+TEST_F(BaseTest, UnAutrePosteQuiLibereSonVerrouLaisseLaMiseAJourSeFaire)
+{
+    AutrePoste poste({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1"),
+        QStringLiteral("1.5") });
+    ASSERT_TRUE(poste.pret());
+    dao::Recordset rs = enEdition(1, QStringLiteral("Fournisseurs France"));
+    EXPECT_EQ(MajEnregistrement(rs), StatutOk);
+    EXPECT_EQ(poste.fin(), 0);
+    EXPECT_EQ(nomDe(1), QStringLiteral("Fournisseurs France"));
+    EXPECT_TRUE(script->boites().isEmpty());
+    EXPECT_TRUE(statut.textes.contains(QStringLiteral("Transaction en cours, veuillez patienter ... ")));
+    EXPECT_EQ(statut.texte(), QString());
+}
+
+// The other workstation keeps its lock: after the default wait the update gives up, silently,
+// and the caller learns that nothing was written.
+TEST_F(BaseTest, UnAutrePosteQuiGardeSonVerrouFaitAbandonnerSansEcrire)
+{
+    AutrePoste poste({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1"),
+        QStringLiteral("60") });
+    ASSERT_TRUE(poste.pret());
+    horloge.pas = 20;
+    installeHorlogeAttente(&horloge);
+    dao::Recordset rs = enEdition(1, QStringLiteral("Jamais"));
+    EXPECT_EQ(MajEnregistrement(rs), StatutAbandon);
+    EXPECT_TRUE(script->boites().isEmpty());
+    EXPECT_EQ(nomDe(1), QStringLiteral("Fournisseurs"));
+}
+
+TEST_F(BaseTest, LaQuestionDuDelaiNommeLAutrePoste)
+{
+    AutrePoste poste({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1"),
+        QStringLiteral("60") });
+    ASSERT_TRUE(poste.pret());
+    horloge.pas = 20;
+    installeHorlogeAttente(&horloge);
+    script->reponds(2);
+    script->reponds(1);
+    dao::Recordset rs = sur(db(), 1);
+    EXPECT_EQ(EditeEnregistrement(rs, std::nullopt, 30), StatutAbandon);
+    EXPECT_EQ(profondeur(), 0);
+    ASSERT_EQ(script->boites().size(), 2);
+    EXPECT_TRUE(script->boites().first().texte.contains(QStringLiteral("par le poste POSTE2.")))
+        << script->boites().first().texte.toStdString();
+}
+
+// A statement meets the other workstation's write transaction and runs once it is committed.
+TEST_F(BaseTest, UneInstructionAttendLaFinDeLaTransactionDUnAutrePoste)
+{
+    AutrePoste poste({ QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1") });
+    ASSERT_TRUE(poste.pret());
+    EXPECT_EQ(ExecuteSQLTransaction(QStringLiteral("UPDATE Comptes SET Solde = Solde * 10 WHERE Numero = 2")),
+        StatutOk);
+    EXPECT_EQ(poste.fin(), 0);
+    EXPECT_EQ(vb::CDbl(ValeurRequete(QStringLiteral("SELECT Solde FROM Comptes WHERE Numero = 2"))), 210.0);
+    EXPECT_EQ(profondeur(), 0);
+}

@@ -1,0 +1,13 @@
+#include "tools/schema/structure.h"
+
+#include "core/schema.h"
+
+namespace structure {
+
+void declareTout(core::schema::Registre& r)
+{
+    // One line per library that owns tables, lowest layer first.
+    core::schema::declareStructureCore(r);
+}
+
+} // namespace structure
