@@ -3,6 +3,7 @@
 #include "core/conseilerreur.h"
 #include "core/etat.h"
 #include "core/journal.h"
+#include "core/lignecommande.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/voisins.h"
@@ -106,7 +107,7 @@ bool GereErreur(const QString& contexte, int numero, const QString& description)
 
     const ConseilErreur conseil = ConseilPourErreur(numero, description);
     bool fatal = conseil.fatal;
-    if (fatal && programme().LigneCommande.toUpper().contains(QLatin1String("DEBUG"))) fatal = false;
+    if (fatal && LigneCommande(programme().LigneCommande).contient(u"DEBUG")) fatal = false;
 
     sansEchec([&] {
         MsgBoite(QStringLiteral("!##")

@@ -1,9 +1,9 @@
 #include "shell/demarrage.h"
 
 #include "core/etat.h"
+#include "core/lignecommande.h"
 #include "core/registre.h"
 #include "platform/win/instance.h"
-#include "shell/lignecommande.h"
 #include "shell/ressource.h"
 
 namespace shell {
@@ -72,7 +72,7 @@ QString IdentifiantInstance(const QString& editeur, const QString& gamme, const 
 std::uint32_t ControleInstanceUnique(const QString& identifiant, ServicesInstance& instance)
 {
     const QString nom = remplaceAntislash(identifiant);
-    const LigneCommande ligne(core::programme().LigneCommande);
+    const core::LigneCommande ligne(core::programme().LigneCommande);
     // "/NOMUTEX" alone does not hold "/MUTEX", so it leaves the guard off as well.
     g_etat.SansMutex
         = !ligne.contient(u"/MUTEX") || ligne.contient(u"/NOMUTEX") || core::programme().ModeDebug;
@@ -91,7 +91,7 @@ IssueDemarrage Main(EtapesDemarrage& etapes, ServicesInstance& instance)
     core::Programme& p = core::programme();
     p.LgCodeDossier = 8;
     g_etat.LienComptableActif = true;
-    const LigneCommande ligne(p.LigneCommande);
+    const core::LigneCommande ligne(p.LigneCommande);
 
     if (InitRessource()) {
         LitIdentiteApplication();

@@ -1,11 +1,11 @@
 #include "core/etat.h"
+#include "core/lignecommande.h"
 #include "dialogs/frmmessage.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/vb/erreur.h"
 #include "shell/demarrage.h"
 #include "shell/frmmenu.h"
-#include "shell/lignecommande.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     core::programme().LigneCommande
-        = shell::LigneCommande::depuisArguments(application.arguments().mid(1)).texte();
+        = core::LigneCommande::depuisArguments(application.arguments().mid(1)).texte();
     forms::installePresentateur(std::make_unique<dialogs::PresentateurFrmMessage>());
 
     EtapesProgramme etapes;

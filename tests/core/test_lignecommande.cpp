@@ -1,8 +1,8 @@
-#include "shell/lignecommande.h"
+#include "core/lignecommande.h"
 
 #include <gtest/gtest.h>
 
-using shell::LigneCommande;
+using core::LigneCommande;
 
 struct CasInterrupteur
 {

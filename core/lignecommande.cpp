@@ -1,6 +1,6 @@
-#include "shell/lignecommande.h"
+#include "core/lignecommande.h"
 
-namespace shell {
+namespace core {
 
 QString MajusculesMemeLongueur(const QString& texte)
 {
@@ -40,4 +40,4 @@ QString LigneCommande::valeur(QStringView interrupteur) const
     return m_texte.mid(depart, fin < 0 ? -1 : fin - depart);
 }
 
-} // namespace shell
+} // namespace core

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace shell {
+namespace core {
 
 class LigneCommande
 {
@@ -37,4 +37,4 @@ private:
 // line are positions in the line as typed.
 QString MajusculesMemeLongueur(const QString& texte);
 
-} // namespace shell
+} // namespace core
