@@ -330,6 +330,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     QString selectTable() const;
     QString ordreSql(bool inverse) const;
     bool chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite);
+    bool chargeSql(const QString& sql, const QList<vb::Variant>& valeurs);
+    QString sqlTable(const QString& where, bool inverse, int limite) const;
+    mutable QString selectCache;
+    QHash<quint32, QString> sqlSeek; // by shape; emptied with the index
     void ligneDepuis(sqlite3_stmt* s, Ligne& l) const;
     QString conditionOrdre(const QList<vb::Variant>& cles, int n, const QString& op, bool avecRowid,
                            std::int64_t rowid, QList<vb::Variant>& valeurs) const;

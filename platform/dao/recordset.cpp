@@ -357,13 +357,24 @@ void RecordsetImpl::ligneDepuis(sqlite3_stmt* s, Ligne& l) const
     l.supprimee = false;
 }
 
-bool RecordsetImpl::chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite)
+QString RecordsetImpl::sqlTable(const QString& where, bool inverse, int limite) const
 {
-    base->avantLecture();
-    QString sql = selectTable();
+    if (selectCache.isEmpty())
+        selectCache = selectTable();
+    QString sql = selectCache;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + ordreSql(inverse) + QStringLiteral(" LIMIT ") + QString::number(limite);
+    return sql + QStringLiteral(" ORDER BY ") + ordreSql(inverse) + QStringLiteral(" LIMIT ") + QString::number(limite);
+}
+
+bool RecordsetImpl::chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite)
+{
+    return chargeSql(sqlTable(where, inverse, limite), valeurs);
+}
+
+bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs)
+{
+    base->avantLecture();
     Curseur s(base->prepare(sql));
     for (int i = 0; i < valeurs.size(); ++i)
         lie(s, i + 1, valeurs[i]);
@@ -626,7 +637,7 @@ void RecordsetImpl::deplace(int quoi)
         }
     }
     if (suivant && pagePos < page.size() && pageGeneration == base->generation
-        && pageAge.elapsed() < DBEngine().pageTimeout) {
+        && ((pagePos & 63) != 0 || pageAge.elapsed() < DBEngine().pageTimeout)) {
         surLigne(page[pagePos++]);
         return;
     }
@@ -821,7 +832,7 @@ void RecordsetImpl::seek(const QString& comparaison, const QList<vb::Variant>& c
         libereVerrou();
         editMode = dbEditNone;
     }
-    const TableMeta* t = base->tableMeta(tableBase);
+    const TableMeta* t = tableModifiable();
     QList<vb::Variant> converties;
     for (int i = 0; i < cles.size(); ++i) {
         const int f = t ? t->champ(ordre.champs[i].nom) : -1;
@@ -833,8 +844,28 @@ void RecordsetImpl::seek(const QString& comparaison, const QList<vb::Variant>& c
     }
     QList<vb::Variant> valeurs;
     const bool versLArriere = op.startsWith(QLatin1Char('<'));
-    const QString w = conditionOrdre(converties, converties.size(), op, false, 0, valeurs);
-    noMatch = !chargeTable(w, valeurs, versLArriere, 1);
+    // "=" and the ascending forms without Null are the seeks of every loop: their text is
+    // kept by shape (comparison, number of keys, which keys are Null).
+    quint32 forme = (op == QLatin1String("=") ? 1u : op == QLatin1String(">=") ? 2u : op == QLatin1String(">") ? 3u : 0u)
+                    | static_cast<quint32>(converties.size()) << 4;
+    for (int i = 0; i < converties.size(); ++i) {
+        if (converties[i].isNull() || converties[i].isEmpty())
+            forme |= 1u << (8 + i);
+        if (ordre.champs[i].desc)
+            forme |= 1u << (20 + i);
+    }
+    const bool enCache = (forme & 0xf) == 1 || ((forme & 0xf) != 0 && (forme >> 8) == 0);
+    QString sql = enCache ? sqlSeek.value(forme) : QString();
+    if (sql.isEmpty()) {
+        sql = sqlTable(conditionOrdre(converties, converties.size(), op, false, 0, valeurs), versLArriere, 1);
+        if (enCache)
+            sqlSeek.insert(forme, sql);
+    } else {
+        for (const auto& v : std::as_const(converties))
+            if (!v.isNull() && !v.isEmpty())
+                valeurs.append(v);
+    }
+    noMatch = !chargeSql(sql, valeurs);
     if (noMatch)
         horsLigne(versLArriere);
     else
@@ -1445,6 +1476,7 @@ void Recordset::setIndex(const QString& nom)
     if (nom.isEmpty()) {
         r.indexNom.clear();
         r.ordre = {};
+        r.sqlSeek.clear();
     } else {
         const TableMeta* t = r.base->tableMeta(r.tableBase);
         const IndexMeta* x = t ? t->indexNomme(nom) : nullptr;
@@ -1452,6 +1484,7 @@ void Recordset::setIndex(const QString& nom)
             leveJet(3800, {nom});
         r.indexNom = x->nom;
         r.ordre = *x;
+        r.sqlSeek.clear();
     }
     r.page.clear();
     r.deplace(0);
