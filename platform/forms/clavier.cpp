@@ -198,6 +198,10 @@ namespace {
             return avale;
         }
 
+        // VB's order: the window's KeyDown (with KeyPreview), the control's KeyDown, then the
+        // character's KeyPress, window first. A KeyCode set to 0 keeps the key from the control
+        // but, as in VB, the character still comes through KeyPress; a KeyAscii set to 0
+        // swallows the character, another value replaces it.
         bool traiteCle(Form* f, QWidget* w, QKeyEvent* e)
         {
             const bool presse = e->type() == QEvent::KeyPress;
@@ -215,41 +219,53 @@ namespace {
                     return true;
                 }
             }
+            bool toucheAvalee = false;
             if (code != 0) {
-                const int avant = code;
                 if (f->KeyPreview() || !c) {
                     if (presse)
                         f->evtKeyDown(code, shift);
                     else
                         f->evtKeyUp(code, shift);
-                    if (code == 0) return true;
+                    toucheAvalee = code == 0;
+                }
+                if (!toucheAvalee && c && f->Loaded() && c->existe()) {
+                    c->declenche(presse ? c->KeyDown : c->KeyUp, code, shift);
+                    toucheAvalee = code == 0;
+                }
+            }
+            if (!presse || !f->Loaded()) return toucheAvalee;
+            int ascii = codeAscii(e);
+            if (ascii != 0) {
+                const int original = ascii;
+                if (f->KeyPreview() || !c) {
+                    f->evtKeyPress(ascii);
+                    if (ascii == 0) return true;
                 }
                 if (c && f->Loaded() && c->existe()) {
-                    c->declenche(presse ? c->KeyDown : c->KeyUp, code, shift);
-                    if (code == 0) return true;
+                    c->declenche(c->KeyPress, ascii);
+                    if (ascii == 0) return true;
                 }
-                (void)avant;
+                if (ascii != original || toucheAvalee) {
+                    // The control gets the character alone, without the key that made it.
+                    if (ascii >= 32 && f->Loaded() && controleDe(w) == c) {
+                        const QString texte(codepage::cp1252Char(ascii));
+                        QKeyEvent caractere(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, texte);
+                        g_renvoi = true;
+                        QApplication::sendEvent(w, &caractere);
+                        g_renvoi = false;
+                    }
+                    return true;
+                }
             }
-            if (!presse || !f->Loaded()) return false;
-            int ascii = codeAscii(e);
-            if (ascii == 0) return false;
-            const int original = ascii;
-            if (f->KeyPreview() || !c) {
-                f->evtKeyPress(ascii);
-                if (ascii == 0) return true;
+            if (toucheAvalee) return true;
+            // Enter on a focused button presses it, as on Windows.
+            if (code == vbKeyReturn && shift == 0) {
+                if (auto* b = dynamic_cast<CommandButton*>(c)) {
+                    b->appuie();
+                    return true;
+                }
             }
-            if (c && f->Loaded() && c->existe()) {
-                c->declenche(c->KeyPress, ascii);
-                if (ascii == 0) return true;
-            }
-            if (ascii == original || !w) return false;
-            // The procedure changed the character: the control receives the new one.
-            const QString texte(codepage::cp1252Char(ascii));
-            QKeyEvent remplacant(QEvent::KeyPress, texte.at(0).toUpper().unicode(), e->modifiers(), texte);
-            g_renvoi = true;
-            QApplication::sendEvent(w, &remplacant);
-            g_renvoi = false;
-            return true;
+            return false;
         }
 
         bool souris(QObject* o, QMouseEvent* e)

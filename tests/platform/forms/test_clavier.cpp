@@ -108,6 +108,27 @@ TEST_F(Clavier, UneToucheMiseAZeroParLaFenetreNAtteintPasLeControle)
     EXPECT_FALSE(vu);
 }
 
+TEST_F(Clavier, UnKeyCodeMisAZeroLaisseQuandMemeVenirLeCaractere)
+{
+    // As in VB, the key-down is kept from the field but its character still reaches KeyPress.
+    QStringList vus;
+    f->Saisie1.KeyDown = [&](int& KeyCode, int) {
+        if (KeyCode == vbKeyA + 1) KeyCode = 0;
+    };
+    f->Saisie1.KeyPress = [&](int& KeyAscii) { vus << QString(QChar(KeyAscii)); };
+    pilote.tape("abc");
+    EXPECT_EQ(vus, QStringList({ "a", "b", "c" }));
+    EXPECT_EQ(f->Saisie1.Text(), "abc");
+}
+
+TEST_F(Clavier, EntreeSurUnBoutonLePresse)
+{
+    pilote.focus(f->Bouton(0));
+    f->journal.clear();
+    pilote.touche(vbKeyReturn);
+    EXPECT_EQ(f->journal.filter("Bouton"), QStringList({ "Bouton 0" }));
+}
+
 TEST_F(Clavier, KeyPressChangeOuAvaleLeCaractere)
 {
     pilote.tape("ab1c");
