@@ -3,6 +3,7 @@
 #include "core/chainefenetre.h"
 #include "core/etat.h"
 #include "core/gereerreur.h"
+#include "core/lignecommande.h"
 #include "core/statut.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/controles.h"
@@ -204,7 +205,7 @@ void TouchesRapportForm(forms::Form& fenetre, int codeTouche, int shift)
         drapeau = 1;
     else if (e.lettres.endsWith(QStringLiteral("VORK")))
         drapeau = 2;
-    else if (programme().LigneCommande.toUpper().contains(QStringLiteral("AUTOTEST"))
+    else if (LigneCommande(programme().LigneCommande).contient(u"AUTOTEST")
         && e.lettres.endsWith(u'W'))
         drapeau = 3;
     if (drapeau && e.rapport) e.rapport->ReportInit(fenetre, drapeau);
