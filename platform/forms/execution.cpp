@@ -256,9 +256,27 @@ int observeModal(ObservateurModal o)
     return id;
 }
 
+int observeAffichage(ObservateurModal o)
+{
+    auto& ex = Execution::get();
+    const int id = ex.prochainObservateur++;
+    ex.observateursAffichage.insert(id, std::move(o));
+    return id;
+}
+
 void oublieObservateur(int id)
 {
     Execution::get().observateurs.remove(id);
+    Execution::get().observateursAffichage.remove(id);
+}
+
+void notifieAffichage(Form& f)
+{
+    const auto observateurs = Execution::get().observateursAffichage;
+    for (const auto& o : observateurs) {
+        if (!f.Loaded() || !f.Visible()) return;
+        protege([&] { o(f); });
+    }
 }
 
 void notifieModal(Form& f)

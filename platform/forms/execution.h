@@ -114,6 +114,9 @@ using ObservateurModal = std::function<void(Form&)>;
 int observeModal(ObservateurModal o);
 void oublieObservateur(int id);
 
+// Called whenever a window is shown (modal or not), once it is on the screen.
+int observeAffichage(ObservateurModal o);
+
 // Unloads the loaded windows, the last loaded first, each asked with the given mode
 // (vbAppWindows when the session ends, vbAppTaskManager when the task manager closes the
 // program); stops at the first refusal and returns false then.

@@ -399,7 +399,8 @@ void Form::Show(int modal)
             }
         }
     }
-    if (!modal) return;
+    notifieAffichage(*this);
+    if (!modal || !Loaded()) return;
     ex.modales.append(this);
     notifieModal(*this);
     while (Loaded() && m_widget && m_widget->isVisible())

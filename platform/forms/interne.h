@@ -40,6 +40,7 @@ struct Execution
     int mousePointer = 0;
     GestionnaireErreur gestionnaire;
     QMap<int, ObservateurModal> observateurs;
+    QMap<int, ObservateurModal> observateursAffichage;
     int prochainObservateur = 1;
     bool filtreInstalle = false;
     bool purgePrevue = false;
@@ -84,6 +85,7 @@ void activeForm(Form* f);
 void formCachee(Form* f);
 void prevoitPurge();
 void notifieModal(Form& f);
+void notifieAffichage(Form& f);
 
 // Event procedures run from the event loop: an untrapped error goes to the error handler
 // instead of crossing Qt.

@@ -82,6 +82,7 @@ Pilote::Pilote()
 Pilote::~Pilote()
 {
     oublieObservateur(m_observateur);
+    oublieObservateur(m_observateurAffichage);
     reinitialise();
     installePresentateur(std::move(m_ancien));
     installePresentateurDialogues(std::move(m_ancienDialogues));
@@ -229,6 +230,25 @@ void Pilote::fermeParCaseSysteme(Form& f)
 void Pilote::pendantModal(std::function<void(Form&)> action)
 {
     m_actions.append(std::move(action));
+}
+
+void Pilote::quandAffichee(const QString& name, std::function<void(Form&)> action)
+{
+    m_quandAffichee.append({ name, std::move(action) });
+    if (m_observateurAffichage) return;
+    m_observateurAffichage = observeAffichage([this](Form& f) {
+        for (qsizetype i = 0; i < m_quandAffichee.size(); ++i) {
+            if (m_quandAffichee[i].first.compare(f.Name(), Qt::CaseInsensitive) != 0) continue;
+            auto action = m_quandAffichee.takeAt(i).second;
+            // The code that showed the window goes on first, as it would before a user acts.
+            QPointer<QWidget> w(f.widgetCree());
+            Form* fp = &f;
+            QTimer::singleShot(0, w, [w, fp, action] {
+                if (w && fp->Loaded()) protege([&] { action(*fp); });
+            });
+            return;
+        }
+    });
 }
 
 bool Pilote::attend(const std::function<bool()>& condition, int delaiMs)

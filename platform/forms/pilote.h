@@ -77,6 +77,11 @@ public:
     int delaiModal = 5000;
     int modalesBloquees() const { return m_bloquees; }
 
+    // An action run once, soon after the next display of the window of that name (without
+    // regard to case), modal or not: what a user does in a window the code opens and then
+    // waits for in a DoEvents loop.
+    void quandAffichee(const QString& name, std::function<void(Form&)> action);
+
     // Lets events run until the condition holds or the delay passes; true when it held.
     bool attend(const std::function<bool()>& condition, int delaiMs = 2000);
     bool attendOuverture(const QString& name, int delaiMs = 2000);
@@ -94,6 +99,8 @@ private:
     QStringList m_descriptions;
     QList<std::function<void(Form&)>> m_actions;
     int m_observateur = 0;
+    int m_observateurAffichage = 0;
+    QList<QPair<QString, std::function<void(Form&)>>> m_quandAffichee;
     int m_bloquees = 0;
 };
 

@@ -171,6 +171,18 @@ TEST_F(Fenetre, UneFenetreNonModaleMontreePendantUneModaleDonne401)
     EXPECT_FALSE(modale.Loaded());
 }
 
+TEST_F(Fenetre, UneFenetreAttendueDansUneBoucleDoEventsEstPiloteeQuandElleSAffiche)
+{
+    pilote.quandAffichee("FRMAUTRE", [](Form& f) { Unload(f); });
+    auto& f = Instance<frmAutre>();
+    f.Show();
+    EXPECT_TRUE(f.Loaded()) << "l'action vient après que le code a repris la main";
+    int tours = 0;
+    while (Forms().contains(&f) && f.Loaded() && tours++ < 1000)
+        DoEvents();
+    EXPECT_LT(tours, 1000);
+}
+
 TEST_F(Fenetre, UneModaleSansReponseNeBloquePasLeTest)
 {
     pilote.delaiModal = 50;
