@@ -121,6 +121,7 @@ struct FieldImpl {
     QString tableSource, champSource;
     std::shared_ptr<TableDefImpl> table; // appended field of a table definition
     std::weak_ptr<RecordsetImpl> rs;     // field of a recordset
+    RecordsetImpl* rsBrut = nullptr;     // the same, used while rs has not expired
     int colonne = -1;
     bool definitionIndex = false;
     std::shared_ptr<ProprietesImpl> props;

@@ -1237,6 +1237,7 @@ std::shared_ptr<FieldImpl> RecordsetImpl::champ(int i)
         f->champSource = c.champSource;
         f->ordinal = i;
         f->rs = shared_from_this();
+        f->rsBrut = this;
         f->colonne = i;
         f->props = proprietesChamp(f);
         if (!c.tableSource.isEmpty()) {
@@ -1678,20 +1679,19 @@ vb::Variant Field::Value() const
 {
     if (!m_p)
         leveJet(3420);
-    auto r = m_p->rs.lock();
-    if (!r)
+    // expired() reads the count without changing it: this is the read of every loop.
+    if (m_p->rs.expired())
         leveJet(3219);
-    return r->valeur(m_p->colonne);
+    return m_p->rsBrut->valeur(m_p->colonne);
 }
 
 void Field::setValue(const vb::Variant& v)
 {
     if (!m_p)
         leveJet(3420);
-    auto r = m_p->rs.lock();
-    if (!r)
+    if (m_p->rs.expired())
         leveJet(3219);
-    r->ecrit(m_p->colonne, v);
+    m_p->rsBrut->ecrit(m_p->colonne, v);
 }
 
 int Field::FieldSize() const

@@ -90,8 +90,8 @@ vb::Variant lit(sqlite3_stmt* s, int col, int type)
             return vb::Variant(static_cast<short>(sqlite3_value_int64(v)));
         break;
     case dbLong:
-        if (nombre)
-            return vb::Variant(static_cast<long long>(sqlite3_value_int64(v)));
+        if (nombre) // Jet's Long is 32 bits
+            return vb::Variant(static_cast<int>(sqlite3_value_int64(v)));
         break;
     case dbCurrency:
         if (nombre)
