@@ -1,6 +1,7 @@
 #include "platform/forms/execution.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -143,6 +144,23 @@ namespace Screen {
         return QFontDatabase::families();
     }
 } // namespace Screen
+
+// Clipboard --------------------------------------------------------------------------------------
+
+namespace Clipboard {
+    void Clear()
+    {
+        QGuiApplication::clipboard()->clear();
+    }
+    void SetText(const QString& texte)
+    {
+        QGuiApplication::clipboard()->setText(texte);
+    }
+    QString GetText()
+    {
+        return QGuiApplication::clipboard()->text();
+    }
+} // namespace Clipboard
 
 // Instances --------------------------------------------------------------------------------------
 

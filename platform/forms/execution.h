@@ -70,6 +70,13 @@ namespace Screen {
     QStringList Fonts();
 } // namespace Screen
 
+// VB's Clipboard object (text only).
+namespace Clipboard {
+    void Clear();
+    void SetText(const QString& texte);
+    QString GetText();
+} // namespace Clipboard
+
 // Default instances: one shared window object per class, created on first use and gone once
 // unloaded (the next use creates a fresh one).
 Form& instanceParDefaut(std::type_index type, const std::function<Form*()>& fabrique);

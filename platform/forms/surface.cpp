@@ -1,5 +1,6 @@
 #include "platform/forms/surface.h"
 
+#include <QCursor>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QWidget>
@@ -16,6 +17,16 @@ namespace {
         return r;
     }
 } // namespace
+
+long GetSysColor(int index)
+{
+    return couleurVb(couleurQt(0x80000000L | (index & 0xFF)));
+}
+
+void SetCursorPos(int x, int y)
+{
+    QCursor::setPos(x, y);
+}
 
 void ConfineSouris(QWidget* w, const QRect& r)
 {

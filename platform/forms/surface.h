@@ -154,6 +154,12 @@ private:
     std::optional<QRect> m_clip;
 };
 
+// The colour of a system colour index (GetSysColor: COLOR_BTNFACE 15, COLOR_HIGHLIGHT 13...), as
+// a VB colour.
+long GetSysColor(int index);
+// Moves the mouse pointer to a point of the screen, in pixels (SetCursorPos).
+void SetCursorPos(int x, int y);
+
 // Keeps the mouse inside a rectangle of a widget (ClipCursor): mouse events reaching windows
 // carry positions clamped to it, until LibereSouris.
 void ConfineSouris(QWidget* w, const QRect& rectangle);

@@ -333,6 +333,8 @@ TEST_F(Fenetre, AppEtEcran)
     Screen::MousePointer(vbDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(Screen::TwipsPerPixelX, 15);
+    Clipboard::SetText("a\tb\r\n");
+    EXPECT_EQ(Clipboard::GetText(), "a\tb\r\n");
 }
 
 TEST_F(Fenetre, UneFenetreDetruiteChargeeQuitteLaListe)

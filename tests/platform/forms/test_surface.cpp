@@ -83,6 +83,13 @@ TEST_F(SurfaceDessin, CouleursVbEtCouleursSysteme)
     EXPECT_EQ(QColor(s->image().pixel(1, 1)), couleurQt(couleurs::vbHighlight));
 }
 
+TEST(CouleursSysteme, GetSysColorDonneLesCouleursDeReference)
+{
+    EXPECT_EQ(GetSysColor(15), couleurVb(QColor(212, 208, 200)));
+    EXPECT_EQ(GetSysColor(13), couleurVb(couleurQt(couleurs::vbHighlight)));
+    EXPECT_EQ(GetSysColor(17), 0x808080);
+}
+
 TEST_F(SurfaceDessin, LeClipLimiteLeDessin)
 {
     s->Clip(QRect(0, 0, 5, 5));
