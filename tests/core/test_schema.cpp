@@ -129,7 +129,14 @@ TEST_F(Structure, CompleterUneBaseAncienneAjouteCeQuiManque)
     dao::Database db = dao::DBEngine().OpenDatabase(chemin());
     db.Execute(QStringLiteral("INSERT INTO PlanCP (Compte, Solde) VALUES ('401', 12.5)"));
 
+    Table ecritures(QStringLiteral("Ecritures"), QStringLiteral("entry"));
+    ecritures.champs = { champ(QStringLiteral("Numero"), dao::dbLong), texte(QStringLiteral("Compte"), 13) };
+    CreeTable(db, ecritures);
     registre.declare(BaseDossier, comptes());
+    registre.declare(BaseDossier, ecritures);
+    registre.declare(BaseDossier,
+        Relation { QStringLiteral("PlanCPEcritures"), QStringLiteral("PlanCP"), QStringLiteral("Ecritures"),
+            0, { { QStringLiteral("Compte"), QStringLiteral("Compte") } } });
     const QList<Ecart> ecarts = CompareStructure(db, dossier());
     EXPECT_TRUE(ecarts.contains(Ecart { Ecart::TableManquante, QStringLiteral("SysScroll"), QString() }));
     EXPECT_TRUE(
@@ -139,7 +146,13 @@ TEST_F(Structure, CompleterUneBaseAncienneAjouteCeQuiManque)
     EXPECT_TRUE(ecarts.contains(
         Ecart { Ecart::ProprieteManquante, QStringLiteral("PlanCP"), QStringLiteral("Solde.QORFormat") }));
 
+    EXPECT_TRUE(ecarts.contains(
+        Ecart { Ecart::RelationManquante, QStringLiteral("PlanCP"), QStringLiteral("PlanCPEcritures") }));
+
     EXPECT_TRUE(CompleteStructure(db, dossier()).isEmpty());
+    const dao::Relation rel = db.relations()(QStringLiteral("PlanCPEcritures"));
+    EXPECT_EQ(rel.ForeignTable(), QStringLiteral("Ecritures"));
+    EXPECT_EQ(rel.fields()(0).ForeignName(), QStringLiteral("Compte"));
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Nom, Solde FROM PlanCP"));
     EXPECT_EQ(rs(0).Value().kind(), vb::Kind::String);
     EXPECT_EQ(vb::CDbl(rs(1).Value()), 12.5);
