@@ -20,11 +20,9 @@ namespace {
 long rssKo()
 {
     QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
+    if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
 }
 
@@ -48,21 +46,22 @@ double meilleur(int fois, const std::function<void()>& f)
 }
 
 // Both, in turns, so that a change of the machine's load falls on both alike.
-std::pair<double, double> paire(int fois, const std::function<void()>& couche, const std::function<void()>& brut)
+std::pair<double, double> paire(
+    int fois, const std::function<void()>& couche, const std::function<void()>& brut)
 {
     double a = 1e300, b = 1e300;
     for (int i = 0; i < fois; ++i) {
         a = std::min(a, meilleur(1, couche));
         b = std::min(b, meilleur(1, brut));
     }
-    return {a, b};
+    return { a, b };
 }
 
 void ligne(const char* nom, double couche, double sqlite, double cible)
 {
     const double r = couche / sqlite;
-    std::printf("%-44s couche %9.1f ms   SQLite %9.1f ms   rapport %5.2f  (cible %.1f) %s\n", nom, couche, sqlite, r,
-                cible, r <= cible ? "ok" : "AU-DESSUS");
+    std::printf("%-44s couche %9.1f ms   SQLite %9.1f ms   rapport %5.2f  (cible %.1f) %s\n", nom, couche,
+        sqlite, r, cible, r <= cible ? "ok" : "AU-DESSUS");
 }
 
 void exec(sqlite3* db, const char* sql)
@@ -77,7 +76,8 @@ void exec(sqlite3* db, const char* sql)
 sqlite3* ouvreBrut(const QString& chemin)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(
+        QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     jetsql::registerFunctions(db);
     exec(db, "PRAGMA synchronous=FULL");
     return db;
@@ -97,10 +97,12 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql)
 dao::Database creeBase(const QString& chemin)
 {
     dao::Database db = dao::DBEngine().CreateDatabase(chemin);
-    db.Execute(QStringLiteral("CREATE TABLE Ecritures (Numero COUNTER, Piece LONG, Ligne SHORT, Compte TEXT(13), "
-                              "Libelle TEXT(30), Debit DOUBLE, Credit DOUBLE, DateEcr DATETIME)"),
-               dao::dbFailOnError);
-    db.Execute(QStringLiteral("CREATE UNIQUE INDEX PieceLigne ON Ecritures (Piece, Ligne)"), dao::dbFailOnError);
+    db.Execute(
+        QStringLiteral("CREATE TABLE Ecritures (Numero COUNTER, Piece LONG, Ligne SHORT, Compte TEXT(13), "
+                       "Libelle TEXT(30), Debit DOUBLE, Credit DOUBLE, DateEcr DATETIME)"),
+        dao::dbFailOnError);
+    db.Execute(
+        QStringLiteral("CREATE UNIQUE INDEX PieceLigne ON Ecritures (Piece, Ligne)"), dao::dbFailOnError);
     db.Execute(QStringLiteral("CREATE INDEX Compte ON Ecritures (Compte)"), dao::dbFailOnError);
     return db;
 }
@@ -123,7 +125,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     try {
         // 1. AddNew/Update of entry lines in one transaction.
-        const QString fa = dir.filePath(QStringLiteral("ajouts.mdb")), fb = dir.filePath(QStringLiteral("ajouts_brut.mdb"));
+        const QString fa = dir.filePath(QStringLiteral("ajouts.mdb")),
+                      fb = dir.filePath(QStringLiteral("ajouts_brut.mdb"));
         dao::Database da = creeBase(fa);
         creeBase(fb).Close();
         sqlite3* brut = ouvreBrut(fb);
@@ -150,8 +153,9 @@ int main(int argc, char** argv)
         auto ajoutsBrut = [&] {
             const int base = ajouts * tourBrut++;
             exec(brut, "BEGIN");
-            sqlite3_stmt* s = prepare(brut, "INSERT INTO Ecritures (Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr) "
-                                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            sqlite3_stmt* s = prepare(brut,
+                "INSERT INTO Ecritures (Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
             for (int i = 0; i < ajouts; ++i) {
                 const QByteArray c = compte(i).toUtf8();
                 const QByteArray l = QStringLiteral("Facture %1").arg(i / 4).toUtf8();
@@ -169,8 +173,7 @@ int main(int argc, char** argv)
             exec(brut, "COMMIT");
         };
         const auto [tCouche, tBrut] = paire(mesure("ajouts") ? 3 : 1, ajoutsCouche, ajoutsBrut);
-        if (mesure("ajouts"))
-            ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.5);
+        if (mesure("ajouts")) ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.5);
 
         // 2. Seek "=" on the two-field index.
         dao::Recordset rs = da.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
@@ -183,8 +186,9 @@ int main(int argc, char** argv)
                 somme1 += vb::CDbl(rs(QStringLiteral("Debit")).Value());
             }
         };
-        sqlite3_stmt* sk = prepare(brut, "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
-                                         "FROM Ecritures WHERE Piece = ?1 AND Ligne = ?2 LIMIT 1");
+        sqlite3_stmt* sk = prepare(brut,
+            "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
+            "FROM Ecritures WHERE Piece = ?1 AND Ligne = ?2 LIMIT 1");
         auto seekBrut = [&] {
             for (int i = 0; i < seeks; ++i) {
                 const int k = (i * 7919) % ajouts;
@@ -193,20 +197,20 @@ int main(int argc, char** argv)
                 if (sqlite3_step(sk) == SQLITE_ROW) {
                     // Read the row as the layer does.
                     volatile qint64 a = sqlite3_column_int64(sk, 0) + sqlite3_column_int64(sk, 1)
-                                        + sqlite3_column_int64(sk, 2) + sqlite3_column_int64(sk, 3);
+                        + sqlite3_column_int64(sk, 2) + sqlite3_column_int64(sk, 3);
                     QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sk, 4)));
                     QString l = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sk, 5)));
                     somme2 += sqlite3_column_double(sk, 6) + sqlite3_column_double(sk, 7) * 0
-                              + sqlite3_column_double(sk, 8) * 0;
+                        + sqlite3_column_double(sk, 8) * 0;
                     (void)a;
                 }
                 sqlite3_reset(sk);
             }
         };
-        const auto [sCouche, sBrut] = mesure("seek") ? paire(5, seekCouche, seekBrut) : std::pair<double, double>();
+        const auto [sCouche, sBrut]
+            = mesure("seek") ? paire(5, seekCouche, seekBrut) : std::pair<double, double>();
         sqlite3_finalize(sk);
-        if (mesure("seek"))
-            ligne("100 000 Seek \"=\" sur un index de deux champs", sCouche, sBrut, 1.5);
+        if (mesure("seek")) ligne("100 000 Seek \"=\" sur un index de deux champs", sCouche, sBrut, 1.5);
         rs.Close();
         sqlite3_close(brut);
         da.Close();
@@ -216,8 +220,9 @@ int main(int argc, char** argv)
         creeBase(fg).Close();
         brut = ouvreBrut(fg);
         exec(brut, "BEGIN");
-        sqlite3_stmt* ins = prepare(brut, "INSERT INTO Ecritures (Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr) "
-                                          "VALUES (?1, ?2, ?3, 'Libellé', ?4, ?5, ?6)");
+        sqlite3_stmt* ins = prepare(brut,
+            "INSERT INTO Ecritures (Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr) "
+            "VALUES (?1, ?2, ?3, 'Libellé', ?4, ?5, ?6)");
         for (long i = 0; i < n; ++i) {
             const QByteArray c = compte(static_cast<int>(i)).toUtf8();
             sqlite3_bind_int64(ins, 1, i / 4);
@@ -234,36 +239,36 @@ int main(int argc, char** argv)
         dao::Database dg = dao::DBEngine().OpenDatabase(fg);
 
         // 3. A MoveNext walk, reading the amounts of each row.
-        for (int genre : {dao::dbOpenTable, dao::dbOpenForwardOnly}) {
-            if (!mesure("parcours"))
-                break;
+        for (int genre : { dao::dbOpenTable, dao::dbOpenForwardOnly }) {
+            if (!mesure("parcours")) break;
             double t1 = 0;
             long avant = 0, apres = 0;
             auto walkCouche = [&] {
                 dao::Recordset w = genre == dao::dbOpenTable
-                                       ? dg.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable)
-                                       : dg.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures"), dao::dbOpenForwardOnly);
+                    ? dg.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable)
+                    : dg.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures"), dao::dbOpenForwardOnly);
                 dao::Field debit = w(QStringLiteral("Debit"));
                 dao::Field credit = w(QStringLiteral("Credit"));
                 long i = 0;
                 while (!w.Eof()) {
                     t1 += vb::CDbl(debit.Value()) - vb::CDbl(credit.Value());
                     w.MoveNext();
-                    if (++i == 1000)
-                        avant = rssKo();
+                    if (++i == 1000) avant = rssKo();
                 }
                 apres = rssKo();
             };
             double t2 = 0;
             auto walkBrut = [&] {
-                sqlite3_stmt* s = prepare(brut, "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
-                                                "FROM Ecritures");
+                sqlite3_stmt* s = prepare(brut,
+                    "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
+                    "FROM Ecritures");
                 while (sqlite3_step(s) == SQLITE_ROW) {
                     volatile qint64 a = sqlite3_column_int64(s, 0) + sqlite3_column_int64(s, 1)
-                                        + sqlite3_column_int64(s, 2) + sqlite3_column_int64(s, 3);
+                        + sqlite3_column_int64(s, 2) + sqlite3_column_int64(s, 3);
                     QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 4)));
                     QString l = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 5)));
-                    t2 += sqlite3_column_double(s, 6) - sqlite3_column_double(s, 7) + 0 * sqlite3_column_double(s, 8);
+                    t2 += sqlite3_column_double(s, 6) - sqlite3_column_double(s, 7)
+                        + 0 * sqlite3_column_double(s, 8);
                     (void)a;
                 }
                 sqlite3_finalize(s);
@@ -271,26 +276,29 @@ int main(int argc, char** argv)
             const auto [wCouche, wBrut] = paire(5, walkCouche, walkBrut);
             ligne(genre == dao::dbOpenTable ? "MoveNext sur toute la table (table-type)"
                                             : "MoveNext sur toute la table (forward-only)",
-                  wCouche, wBrut, 1.5);
-            std::printf("    mémoire pendant le parcours : %+ld Ko (de la 1000e ligne à la fin)\n", apres - avant);
+                wCouche, wBrut, 1.5);
+            std::printf(
+                "    mémoire pendant le parcours : %+ld Ko (de la 1000e ligne à la fin)\n", apres - avant);
         }
 
         // 4. A grouped SUM through OpenRecordset, against the statement written for SQLite.
         auto sommeCouche = [&] {
             dao::Recordset g = dg.OpenRecordset(
-                QStringLiteral("SELECT Compte, Sum(Debit) AS D, Sum(Credit) AS C FROM Ecritures GROUP BY Compte"),
+                QStringLiteral(
+                    "SELECT Compte, Sum(Debit) AS D, Sum(Credit) AS C FROM Ecritures GROUP BY Compte"),
                 dao::dbOpenSnapshot);
             while (!g.Eof())
                 g.MoveNext();
         };
         auto sommeBrut = [&] {
-            sqlite3_stmt* s = prepare(brut, "SELECT Compte, sum(Debit), sum(Credit) FROM Ecritures GROUP BY Compte");
+            sqlite3_stmt* s
+                = prepare(brut, "SELECT Compte, sum(Debit), sum(Credit) FROM Ecritures GROUP BY Compte");
             while (sqlite3_step(s) == SQLITE_ROW) { }
             sqlite3_finalize(s);
         };
-        const auto [gCouche, gBrut] = mesure("somme") ? paire(5, sommeCouche, sommeBrut) : std::pair<double, double>();
-        if (mesure("somme"))
-            ligne("SUM groupé sur toutes les lignes", gCouche, gBrut, 1.1);
+        const auto [gCouche, gBrut]
+            = mesure("somme") ? paire(5, sommeCouche, sommeBrut) : std::pair<double, double>();
+        if (mesure("somme")) ligne("SUM groupé sur toutes les lignes", gCouche, gBrut, 1.1);
         sqlite3_close(brut);
         std::printf("(%ld lignes ; contrôle %g %g)\n", n, somme1, somme2);
     } catch (const vb::Erreur& e) {

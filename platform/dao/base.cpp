@@ -19,53 +19,53 @@ namespace dao::detail {
 
 namespace {
 
-const char* const kMetadonnees[] = {
-    "CREATE TABLE IF NOT EXISTS MSysVzInfo(Cle TEXT PRIMARY KEY, Valeur)",
-    "CREATE TABLE IF NOT EXISTS MSysVzTables(Nom TEXT PRIMARY KEY COLLATE NOCASE, Attributs INTEGER)",
-    "CREATE TABLE IF NOT EXISTS MSysVzChamps(Tbl TEXT COLLATE NOCASE, Nom TEXT COLLATE NOCASE, Ordre INTEGER,"
-    " Type INTEGER, Taille INTEGER, Attributs INTEGER, Requis INTEGER, ZeroOk INTEGER, Defaut TEXT,"
-    " PRIMARY KEY(Tbl, Nom))",
-    "CREATE TABLE IF NOT EXISTS MSysVzIndex(Tbl TEXT COLLATE NOCASE, Nom TEXT COLLATE NOCASE, Physique TEXT,"
-    " Primaire INTEGER, Uniq INTEGER, IgnoreNuls INTEGER, Requis INTEGER, Champs TEXT, Ordre INTEGER,"
-    " PRIMARY KEY(Tbl, Nom))",
-    "CREATE TABLE IF NOT EXISTS MSysVzProprietes(Objet TEXT COLLATE NOCASE, Nom TEXT COLLATE NOCASE,"
-    " Type INTEGER, Valeur, PRIMARY KEY(Objet, Nom))",
-    "CREATE TABLE IF NOT EXISTS MSysVzRelations(Ordre INTEGER, Nom TEXT PRIMARY KEY COLLATE NOCASE, Tbl TEXT,"
-    " TblEtr TEXT, Attributs INTEGER, Champs TEXT)",
-    "CREATE TABLE IF NOT EXISTS MSysVzRequetes(Nom TEXT PRIMARY KEY COLLATE NOCASE, Texte TEXT)",
-};
+    const char* const kMetadonnees[] = {
+        "CREATE TABLE IF NOT EXISTS MSysVzInfo(Cle TEXT PRIMARY KEY, Valeur)",
+        "CREATE TABLE IF NOT EXISTS MSysVzTables(Nom TEXT PRIMARY KEY COLLATE NOCASE, Attributs INTEGER)",
+        "CREATE TABLE IF NOT EXISTS MSysVzChamps(Tbl TEXT COLLATE NOCASE, Nom TEXT COLLATE NOCASE, Ordre "
+        "INTEGER,"
+        " Type INTEGER, Taille INTEGER, Attributs INTEGER, Requis INTEGER, ZeroOk INTEGER, Defaut TEXT,"
+        " PRIMARY KEY(Tbl, Nom))",
+        "CREATE TABLE IF NOT EXISTS MSysVzIndex(Tbl TEXT COLLATE NOCASE, Nom TEXT COLLATE NOCASE, Physique "
+        "TEXT,"
+        " Primaire INTEGER, Uniq INTEGER, IgnoreNuls INTEGER, Requis INTEGER, Champs TEXT, Ordre INTEGER,"
+        " PRIMARY KEY(Tbl, Nom))",
+        "CREATE TABLE IF NOT EXISTS MSysVzProprietes(Objet TEXT COLLATE NOCASE, Nom TEXT COLLATE NOCASE,"
+        " Type INTEGER, Valeur, PRIMARY KEY(Objet, Nom))",
+        "CREATE TABLE IF NOT EXISTS MSysVzRelations(Ordre INTEGER, Nom TEXT PRIMARY KEY COLLATE NOCASE, Tbl "
+        "TEXT,"
+        " TblEtr TEXT, Attributs INTEGER, Champs TEXT)",
+        "CREATE TABLE IF NOT EXISTS MSysVzRequetes(Nom TEXT PRIMARY KEY COLLATE NOCASE, Texte TEXT)",
+    };
 
-int attenteVerrou(void*, int essais)
-{
-    const MoteurDao& m = DBEngine();
-    if (essais >= m.lockRetry)
-        return 0;
-    QThread::msleep(static_cast<unsigned long>(std::max(1, m.lockDelay)));
-    return 1;
-}
+    int attenteVerrou(void*, int essais)
+    {
+        const MoteurDao& m = DBEngine();
+        if (essais >= m.lockRetry) return 0;
+        QThread::msleep(static_cast<unsigned long>(std::max(1, m.lockDelay)));
+        return 1;
+    }
 
-int typeDeclare(const QString& declare)
-{
-    const QString d = declare.toUpper();
-    if (d.contains(QLatin1String("INT")))
-        return dbLong;
-    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB"))
-        || d.contains(QLatin1String("NUM")) || d.contains(QLatin1String("DEC")))
-        return dbDouble;
-    if (d.contains(QLatin1String("BLOB")))
-        return dbLongBinary;
-    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME")))
-        return dbDate;
-    return dbMemo;
-}
+    int typeDeclare(const QString& declare)
+    {
+        const QString d = declare.toUpper();
+        if (d.contains(QLatin1String("INT"))) return dbLong;
+        if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA"))
+            || d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("NUM"))
+            || d.contains(QLatin1String("DEC")))
+            return dbDouble;
+        if (d.contains(QLatin1String("BLOB"))) return dbLongBinary;
+        if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME"))) return dbDate;
+        return dbMemo;
+    }
 
-QString champsIndexTexte(const QList<ChampIndexMeta>& champs)
-{
-    QStringList l;
-    for (const auto& c : champs)
-        l << (c.desc ? QStringLiteral("-") : QString()) + c.nom;
-    return l.join(QLatin1Char(';'));
-}
+    QString champsIndexTexte(const QList<ChampIndexMeta>& champs)
+    {
+        QStringList l;
+        for (const auto& c : champs)
+            l << (c.desc ? QStringLiteral("-") : QString()) + c.nom;
+        return l.join(QLatin1Char(';'));
+    }
 
 } // namespace
 
@@ -74,16 +74,14 @@ QString champsIndexTexte(const QList<ChampIndexMeta>& champs)
 int TableMeta::champ(const QString& n) const
 {
     for (int i = 0; i < champs.size(); ++i)
-        if (champs[i].nom.compare(n, Qt::CaseInsensitive) == 0)
-            return i;
+        if (champs[i].nom.compare(n, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
 const IndexMeta* TableMeta::indexNomme(const QString& n) const
 {
     for (const auto& i : index)
-        if (i.nom.compare(n, Qt::CaseInsensitive) == 0)
-            return &i;
+        if (i.nom.compare(n, Qt::CaseInsensitive) == 0) return &i;
     return nullptr;
 }
 
@@ -101,27 +99,21 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
     const QString reel = cheminBase(cheminDemande);
     const QFileInfo fi(reel);
     if (creation) {
-        if (fi.exists())
-            leveJet(3204);
-        if (!fi.absoluteDir().exists())
-            leveJet(3044, {QFileInfo(cheminDemande).path()});
+        if (fi.exists()) leveJet(3204);
+        if (!fi.absoluteDir().exists()) leveJet(3044, { QFileInfo(cheminDemande).path() });
     } else {
         if (!fi.exists()) {
-            if (!fi.absoluteDir().exists())
-                leveJet(3044, {QFileInfo(cheminDemande).path()});
-            leveJet(3024, {cheminDemande});
+            if (!fi.absoluteDir().exists()) leveJet(3044, { QFileInfo(cheminDemande).path() });
+            leveJet(3024, { cheminDemande });
         }
         // Only an SQLite file is ours: anything else (a real Jet file) is refused untouched.
         QFile f(reel);
-        if (!f.open(QIODevice::ReadOnly))
-            leveJet(3051, {cheminDemande});
-        if (f.read(16) != QByteArray("SQLite format 3\0", 16))
-            leveJet(3343, {cheminDemande});
+        if (!f.open(QIODevice::ReadOnly)) leveJet(3051, { cheminDemande });
+        if (f.read(16) != QByteArray("SQLite format 3\0", 16)) leveJet(3343, { cheminDemande });
     }
     verrous.ouvre(reel, exclusif, DBEngine().nomOrdinateur);
     int flags = SQLITE_OPEN_NOMUTEX | (lecture ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
-    if (creation)
-        flags |= SQLITE_OPEN_CREATE;
+    if (creation) flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(QFile::encodeName(reel).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -135,8 +127,7 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
     // A rollback journal, never WAL: the company file lives on a shared folder.
     try {
         exec(QStringLiteral("PRAGMA synchronous=FULL"), false);
-        if (!lecture)
-            exec(QStringLiteral("PRAGMA journal_mode=DELETE"), false);
+        if (!lecture) exec(QStringLiteral("PRAGMA journal_mode=DELETE"), false);
         if (creation) {
             assureMetadonnees();
         }
@@ -150,15 +141,13 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
 void BaseImpl::ferme()
 {
     for (auto& w : recordsets)
-        if (auto r = w.lock())
-            r->ferme_();
+        if (auto r = w.lock()) r->ferme_();
     recordsets.clear();
     for (auto s : std::as_const(cache))
         sqlite3_finalize(s);
     cache.clear();
     if (db) {
-        if (profondeur > 0)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (profondeur > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db);
     }
     db = nullptr;
@@ -168,21 +157,18 @@ void BaseImpl::ferme()
 
 void BaseImpl::verifieOuverte() const
 {
-    if (!db)
-        leveJet(3420);
+    if (!db) leveJet(3420);
 }
 
 sqlite3_stmt* BaseImpl::prepare(const QString& sql)
 {
     verifieOuverte();
     auto it = cache.constFind(sql);
-    if (it != cache.constEnd())
-        return it.value();
+    if (it != cache.constEnd()) return it.value();
     sqlite3_stmt* s = nullptr;
     const QByteArray u = sql.toUtf8();
     const int rc = sqlite3_prepare_v3(db, u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    if (rc != SQLITE_OK)
-        leveSqlite(db, rc, sql, false);
+    if (rc != SQLITE_OK) leveSqlite(db, rc, sql, false);
     if (cache.size() > 500) {
         for (auto x : std::as_const(cache))
             sqlite3_finalize(x);
@@ -198,46 +184,41 @@ sqlite3_stmt* BaseImpl::prepareNeuf(const QString& sql)
     sqlite3_stmt* s = nullptr;
     const QByteArray u = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, u.constData(), u.size(), &s, nullptr);
-    if (rc != SQLITE_OK)
-        leveSqlite(db, rc, sql, false);
+    if (rc != SQLITE_OK) leveSqlite(db, rc, sql, false);
     return s;
 }
 
 int BaseImpl::pas(sqlite3_stmt* s, const QString& contexte, bool ecriture)
 {
     const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
-        return rc;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
     const int code = sqlite3_extended_errcode(db);
     sqlite3_reset(s);
     QString detenteur;
-    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-        detenteur = verrous.ecrivain();
-    if (detenteur == verrous.nomOrdinateur() && !detenteur.isEmpty() && ecriture)
-        leveJet(3188);
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) detenteur = verrous.ecrivain();
+    if (detenteur == verrous.nomOrdinateur() && !detenteur.isEmpty() && ecriture) leveJet(3188);
     leveSqlite(db, code, contexte, ecriture, detenteur);
 }
 
 void BaseImpl::exec(const QString& sql, bool ecriture, const QString& tableDdl)
 {
-    if (ecriture)
-        avantEcriture();
+    if (ecriture) avantEcriture();
     sqlite3_stmt* s = prepareNeuf(sql);
     try {
         while (pas(s, sql, ecriture) == SQLITE_ROW) { }
     } catch (const vb::Erreur& e) {
         sqlite3_finalize(s);
         // A table in use (an open read, another connection's lock) cannot change its design.
-        if (!tableDdl.isEmpty() && (e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260 || e.numero() == 3624))
-            leveJet(3211, {tableDdl});
+        if (!tableDdl.isEmpty()
+            && (e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260 || e.numero() == 3624))
+            leveJet(3211, { tableDdl });
         throw;
     } catch (...) {
         sqlite3_finalize(s);
         throw;
     }
     sqlite3_finalize(s);
-    if (ecriture)
-        apresEcriture();
+    if (ecriture) apresEcriture();
 }
 
 void BaseImpl::avantLecture()
@@ -249,8 +230,7 @@ void BaseImpl::avantLecture()
 void BaseImpl::avantEcriture()
 {
     verifieOuverte();
-    if (lectureSeule)
-        leveJet(3027);
+    if (lectureSeule) leveJet(3027);
     synchroniseTransaction();
     // A query still being read would see this connection's writes, a row moved forward in its
     // order even twice: snapshots and dynasets keep the rows they had when it was opened.
@@ -279,22 +259,20 @@ void BaseImpl::synchroniseTransaction()
 
 void BaseImpl::commence()
 {
-    const QString sql = profondeur == 0 ? QStringLiteral("BEGIN")
-                                        : QStringLiteral("SAVEPOINT vz%1").arg(profondeur + 1);
+    const QString sql
+        = profondeur == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT vz%1").arg(profondeur + 1);
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
-    if (rc != SQLITE_OK)
-        leveSqlite(db, rc, sql);
+    if (rc != SQLITE_OK) leveSqlite(db, rc, sql);
     ++profondeur;
 }
 
 void BaseImpl::valide()
 {
-    if (profondeur == 0)
-        return;
-    const QString sql = profondeur == 1 ? QStringLiteral("COMMIT")
-                                        : QStringLiteral("RELEASE vz%1").arg(profondeur);
+    if (profondeur == 0) return;
+    const QString sql
+        = profondeur == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE vz%1").arg(profondeur);
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
@@ -303,14 +281,12 @@ void BaseImpl::valide()
         leveSqlite(db, sqlite3_extended_errcode(db), sql, true, detenteur);
     }
     --profondeur;
-    if (profondeur == 0)
-        ecrivainNote = false;
+    if (profondeur == 0) ecrivainNote = false;
 }
 
 void BaseImpl::annule()
 {
-    if (profondeur == 0)
-        return;
+    if (profondeur == 0) return;
     // Reads still in progress would be cut short by the rollback: finish them first.
     videCurseursOuverts(true);
     if (profondeur == 1) {
@@ -343,8 +319,7 @@ void BaseImpl::assureMetadonnees()
         Curseur s(prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name='MSysVzRequetes'")));
         present = pas(s, QString(), false) == SQLITE_ROW;
     }
-    if (present)
-        return;
+    if (present) return;
     for (const char* sql : kMetadonnees)
         exec(QString::fromUtf8(sql));
     exec(QStringLiteral("INSERT OR IGNORE INTO MSysVzInfo VALUES('Version', 1)"));
@@ -364,10 +339,8 @@ void BaseImpl::chargeSchema()
         while (pas(s, QString(), false) == SQLITE_ROW) {
             TableMeta t;
             t.nom = texteColonne(s, 0);
-            if (t.nom.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive))
-                t.attributs = dbSystemObject;
-            if (t.nom == QLatin1String("MSysVzRequetes"))
-                meta = true;
+            if (t.nom.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) t.attributs = dbSystemObject;
+            if (t.nom == QLatin1String("MSysVzRequetes")) meta = true;
             parNom.insert(t.nom.toLower(), tables.size());
             tables.append(t);
         }
@@ -378,12 +351,12 @@ void BaseImpl::chargeSchema()
     };
     if (meta) {
         {
-            Curseur s(prepare(QStringLiteral("SELECT Tbl, Nom, Type, Taille, Attributs, Requis, ZeroOk, Defaut "
-                                             "FROM MSysVzChamps ORDER BY Tbl, Ordre")));
+            Curseur s(
+                prepare(QStringLiteral("SELECT Tbl, Nom, Type, Taille, Attributs, Requis, ZeroOk, Defaut "
+                                       "FROM MSysVzChamps ORDER BY Tbl, Ordre")));
             while (pas(s, QString(), false) == SQLITE_ROW) {
                 TableMeta* t = tableDe(s);
-                if (!t)
-                    continue;
+                if (!t) continue;
                 ChampMeta c;
                 c.nom = texteColonne(s, 1);
                 c.type = sqlite3_column_int(s, 2);
@@ -400,8 +373,7 @@ void BaseImpl::chargeSchema()
                                              "Champs FROM MSysVzIndex ORDER BY Tbl, Ordre")));
             while (pas(s, QString(), false) == SQLITE_ROW) {
                 TableMeta* t = tableDe(s);
-                if (!t)
-                    continue;
+                if (!t) continue;
                 IndexMeta x;
                 x.nom = texteColonne(s, 1);
                 x.physique = texteColonne(s, 2);
@@ -411,15 +383,15 @@ void BaseImpl::chargeSchema()
                 x.requis = sqlite3_column_int(s, 6) != 0;
                 const QString champs = texteColonne(s, 7);
                 for (const QString& c : champs.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                    x.champs.append({c.startsWith(QLatin1Char('-')) ? c.mid(1) : c, c.startsWith(QLatin1Char('-'))});
+                    x.champs.append(
+                        { c.startsWith(QLatin1Char('-')) ? c.mid(1) : c, c.startsWith(QLatin1Char('-')) });
                 t->index.append(x);
             }
         }
         {
             Curseur s(prepare(QStringLiteral("SELECT Nom, Attributs FROM MSysVzTables")));
             while (pas(s, QString(), false) == SQLITE_ROW) {
-                if (TableMeta* t = tableDe(s))
-                    t->attributs = sqlite3_column_int(s, 1);
+                if (TableMeta* t = tableDe(s)) t->attributs = sqlite3_column_int(s, 1);
             }
         }
         {
@@ -433,7 +405,7 @@ void BaseImpl::chargeSchema()
                 r.attributs = sqlite3_column_int(s, 3);
                 const QString champs = texteColonne(s, 4);
                 for (const QString& p : champs.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                    r.champs.append({p.section(QLatin1Char('='), 0, 0), p.section(QLatin1Char('='), 1)});
+                    r.champs.append({ p.section(QLatin1Char('='), 0, 0), p.section(QLatin1Char('='), 1) });
                 relationsMeta.append(r);
             }
         }
@@ -441,26 +413,22 @@ void BaseImpl::chargeSchema()
             Curseur s(prepare(QStringLiteral("SELECT Nom, Texte FROM MSysVzRequetes")));
             while (pas(s, QString(), false) == SQLITE_ROW) {
                 const QString nom = texteColonne(s, 0);
-                requetes.insert(nom.toLower(),
-                                nom + QLatin1Char('\n')
-                                    + texteColonne(s, 1));
+                requetes.insert(nom.toLower(), nom + QLatin1Char('\n') + texteColonne(s, 1));
             }
         }
     }
     {
         // The AutoNumber declared INTEGER PRIMARY KEY is the row id: SQLite numbers it itself.
-        Curseur s(prepare(QStringLiteral(
-            "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-            "WHERE m.type = 'table' AND p.pk = 1 AND upper(p.type) = 'INTEGER'")));
+        Curseur s(prepare(
+            QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                           "WHERE m.type = 'table' AND p.pk = 1 AND upper(p.type) = 'INTEGER'")));
         while (pas(s, QString(), false) == SQLITE_ROW)
-            if (TableMeta* t = tableDe(s))
-                t->champRowid = texteColonne(s, 1);
+            if (TableMeta* t = tableDe(s)) t->champRowid = texteColonne(s, 1);
     }
     // Tables made by another program (or the metadata tables themselves): their columns
     // as SQLite declares them.
     for (auto& t : tables) {
-        if (!t.champs.isEmpty())
-            continue;
+        if (!t.champs.isEmpty()) continue;
         Curseur s(prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?1)")));
         lie(s, 1, vb::Variant(t.nom));
         while (pas(s, QString(), false) == SQLITE_ROW) {
@@ -480,21 +448,17 @@ void BaseImpl::schemaChange()
 {
     chargeSchema();
     for (auto& w : recordsets)
-        if (auto r = w.lock())
-            r->pageGeneration = 0;
+        if (auto r = w.lock()) r->pageGeneration = 0;
 }
 
 const TableMeta* BaseImpl::tableMeta(const QString& nom)
 {
     QString n = nom.trimmed();
-    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
-        n = n.mid(1, n.size() - 2);
+    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
     for (int essai = 0; essai < 2; ++essai) {
         for (const auto& t : std::as_const(tables))
-            if (t.nom.compare(n, Qt::CaseInsensitive) == 0)
-                return &t;
-        if (essai == 0)
-            chargeSchema(); // another connection may have created it
+            if (t.nom.compare(n, Qt::CaseInsensitive) == 0) return &t;
+        if (essai == 0) chargeSchema(); // another connection may have created it
     }
     return nullptr;
 }
@@ -503,9 +467,8 @@ const TableMeta& BaseImpl::tableMetaOuErreur(const QString& nom, int erreur)
 {
     const TableMeta* t = tableMeta(nom);
     if (!t) {
-        if (erreur == 3265)
-            leveJet(3265);
-        leveJet(erreur, {nom});
+        if (erreur == 3265) leveJet(3265);
+        leveJet(erreur, { nom });
     }
     return *t;
 }
@@ -513,8 +476,7 @@ const TableMeta& BaseImpl::tableMetaOuErreur(const QString& nom, int erreur)
 std::optional<QString> BaseImpl::table(const QString& nom) const
 {
     for (const auto& t : tables)
-        if (t.nom.compare(nom, Qt::CaseInsensitive) == 0)
-            return t.nom;
+        if (t.nom.compare(nom, Qt::CaseInsensitive) == 0) return t.nom;
     return std::nullopt;
 }
 
@@ -524,7 +486,7 @@ QList<jetsql::Colonne> BaseImpl::colonnes(const QString& nom) const
     for (const auto& t : tables)
         if (t.nom.compare(nom, Qt::CaseInsensitive) == 0)
             for (const auto& c : t.champs)
-                r.append({c.nom, c.type, c.taille, c.compteur()});
+                r.append({ c.nom, c.type, c.taille, c.compteur() });
     return r;
 }
 
@@ -532,16 +494,14 @@ std::optional<QString> BaseImpl::index(const QString& table, const QString& nom)
 {
     for (const auto& t : tables)
         if (t.nom.compare(table, Qt::CaseInsensitive) == 0)
-            if (const IndexMeta* i = t.indexNomme(nom))
-                return i->physique;
+            if (const IndexMeta* i = t.indexNomme(nom)) return i->physique;
     return std::nullopt;
 }
 
 std::optional<QString> BaseImpl::requete(const QString& nom) const
 {
     const auto it = requetes.constFind(nom.toLower());
-    if (it == requetes.constEnd())
-        return std::nullopt;
+    if (it == requetes.constEnd()) return std::nullopt;
     return it.value().section(QLatin1Char('\n'), 1);
 }
 
@@ -550,16 +510,13 @@ QString BaseImpl::cheminBase(const QString& nomDansSql) const
     // Windows paths as the business code writes them: "\" separators, any case.
     QString p = nomDansSql;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (p.size() >= 2 && p.at(1) == QLatin1Char(':'))
-        p = p.mid(2);
-    if (QFileInfo::exists(p))
-        return p;
+    if (p.size() >= 2 && p.at(1) == QLatin1Char(':')) p = p.mid(2);
+    if (QFileInfo::exists(p)) return p;
     const QStringList parties = p.split(QLatin1Char('/'));
     QString courant = p.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral(".");
     for (int i = 0; i < parties.size(); ++i) {
         const QString& partie = parties[i];
-        if (partie.isEmpty())
-            continue;
+        if (partie.isEmpty()) continue;
         QDir d(courant);
         QString trouve = partie;
         if (!d.exists(partie)) {
@@ -571,9 +528,9 @@ QString BaseImpl::cheminBase(const QString& nomDansSql) const
                 }
         }
         courant = courant == QLatin1String("/") ? courant + trouve
-                  : courant == QLatin1String(".") && !p.startsWith(QLatin1String("./")) && i == 0
-                      ? trouve
-                      : courant + QLatin1Char('/') + trouve;
+            : courant == QLatin1String(".") && !p.startsWith(QLatin1String("./")) && i == 0
+            ? trouve
+            : courant + QLatin1Char('/') + trouve;
     }
     return courant;
 }
@@ -588,14 +545,14 @@ void BaseImpl::verifieTableLibre(const QString& table)
             bool utilise = r->tableBase.compare(table, Qt::CaseInsensitive) == 0;
             for (const auto& c : r->colonnes)
                 utilise = utilise || c.tableSource.compare(table, Qt::CaseInsensitive) == 0;
-            if (utilise)
-                leveJet(3211, {table});
+            if (utilise) leveJet(3211, { table });
         }
 }
 
 void BaseImpl::enregistreChamp(const QString& table, const ChampMeta& c, int ordre)
 {
-    Curseur s(prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzChamps VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)")));
+    Curseur s(
+        prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzChamps VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)")));
     lie(s, 1, vb::Variant(table));
     lie(s, 2, vb::Variant(c.nom));
     lie(s, 3, vb::Variant(ordre));
@@ -610,12 +567,9 @@ void BaseImpl::enregistreChamp(const QString& table, const ChampMeta& c, int ord
 
 void BaseImpl::creeTable(const TableMeta& t, const QList<std::shared_ptr<FieldImpl>>& champs)
 {
-    if (t.nom.isEmpty())
-        leveJet(3301, {QStringLiteral("Name")});
-    if (tableMeta(t.nom))
-        leveJet(3010, {t.nom});
-    if (t.champs.isEmpty())
-        leveJet(3264); // no field defined
+    if (t.nom.isEmpty()) leveJet(3301, { QStringLiteral("Name") });
+    if (tableMeta(t.nom)) leveJet(3010, { t.nom });
+    if (t.champs.isEmpty()) leveJet(3264); // no field defined
     assureMetadonnees();
     QStringList cols;
     bool rowidPris = false;
@@ -624,9 +578,9 @@ void BaseImpl::creeTable(const TableMeta& t, const QList<std::shared_ptr<FieldIm
         rowidPris = rowidPris || pk;
         cols << declarationColonne(c, pk);
     }
-    exec(QStringLiteral("CREATE TABLE ") + quoteNom(t.nom) + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-             + QLatin1Char(')'),
-         true, t.nom);
+    exec(QStringLiteral("CREATE TABLE ") + quoteNom(t.nom) + QStringLiteral(" (")
+            + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        true, t.nom);
     for (int i = 0; i < t.champs.size(); ++i)
         enregistreChamp(t.nom, t.champs[i], i);
     if (t.attributs != 0) {
@@ -640,15 +594,15 @@ void BaseImpl::creeTable(const TableMeta& t, const QList<std::shared_ptr<FieldIm
         creeIndex(t.nom, i);
     for (const auto& f : champs)
         if (f->props)
-            f->props->attache(shared_from_this(), QStringLiteral("F|") + t.nom + QLatin1Char('|') + f->meta.nom);
+            f->props->attache(
+                shared_from_this(), QStringLiteral("F|") + t.nom + QLatin1Char('|') + f->meta.nom);
     schemaChange();
 }
 
 void BaseImpl::ajouteChamp(const QString& table, const ChampMeta& c)
 {
     const TableMeta& t = tableMetaOuErreur(table, 3011);
-    if (t.champ(c.nom) >= 0)
-        leveJet(3191, {c.nom});
+    if (t.champ(c.nom) >= 0) leveJet(3191, { c.nom });
     const QString nomTable = t.nom;
     verifieTableLibre(nomTable);
     const int ordre = t.champs.size();
@@ -656,11 +610,10 @@ void BaseImpl::ajouteChamp(const QString& table, const ChampMeta& c)
     // SQLite adds no NOT NULL column without a default; Jet's Required is then kept
     // by the engine on each write.
     ChampMeta declare = c;
-    if (evalueDefaut(c.defaut, c.type).isEmpty())
-        declare.requis = false;
+    if (evalueDefaut(c.defaut, c.type).isEmpty()) declare.requis = false;
     exec(QStringLiteral("ALTER TABLE ") + quoteNom(nomTable) + QStringLiteral(" ADD COLUMN ")
-             + declarationColonne(declare, false),
-         true, nomTable);
+            + declarationColonne(declare, false),
+        true, nomTable);
     enregistreChamp(nomTable, copie, ordre);
     schemaChange();
 }
@@ -668,39 +621,35 @@ void BaseImpl::ajouteChamp(const QString& table, const ChampMeta& c)
 void BaseImpl::creeIndex(const QString& table, const IndexMeta& demande)
 {
     const TableMeta& t = tableMetaOuErreur(table, 3011);
-    if (t.indexNomme(demande.nom))
-        leveJet(3375, {demande.nom}); // index already exists
+    if (t.indexNomme(demande.nom)) leveJet(3375, { demande.nom }); // index already exists
     if (demande.primaire)
         for (const auto& i : t.index)
-            if (i.primaire)
-                leveJet(3283); // primary key already exists
-    if (demande.champs.isEmpty())
-        leveJet(3264);
+            if (i.primaire) leveJet(3283); // primary key already exists
+    if (demande.champs.isEmpty()) leveJet(3264);
     IndexMeta x = demande;
     const QString nomTable = t.nom;
     QStringList cols;
     for (auto& c : x.champs) {
         const int f = t.champ(c.nom);
-        if (f < 0)
-            leveJet(3265);
+        if (f < 0) leveJet(3265);
         c.nom = t.champs[f].nom;
         cols << quoteNom(c.nom) + (c.desc ? QStringLiteral(" DESC") : QString());
     }
     assureMetadonnees();
     // SQLite's index names are per database: prefix the table.
     x.physique = nomTable + QLatin1Char('_') + x.nom;
-    for (int n = 2; ; ++n) {
+    for (int n = 2;; ++n) {
         Curseur s(prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE")));
         lie(s, 1, vb::Variant(x.physique));
-        if (pas(s, QString(), false) != SQLITE_ROW)
-            break;
+        if (pas(s, QString(), false) != SQLITE_ROW) break;
         x.physique = nomTable + QLatin1Char('_') + x.nom + QLatin1Char('_') + QString::number(n);
     }
     exec(QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString())
-         + QStringLiteral("INDEX ") + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(nomTable)
-             + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
-         true, nomTable);
-    Curseur s(prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzIndex VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)")));
+            + QStringLiteral("INDEX ") + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(nomTable)
+            + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        true, nomTable);
+    Curseur s(
+        prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzIndex VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)")));
     lie(s, 1, vb::Variant(nomTable));
     lie(s, 2, vb::Variant(x.nom));
     lie(s, 3, vb::Variant(x.physique));
@@ -718,8 +667,7 @@ void BaseImpl::supprimeIndex(const QString& table, const QString& nom)
 {
     const TableMeta& t = tableMetaOuErreur(table, 3371);
     const IndexMeta* i = t.indexNomme(nom);
-    if (!i)
-        leveJet(3265);
+    if (!i) leveJet(3265);
     const QString nomTable = t.nom, nomIndex = i->nom;
     verifieTableLibre(nomTable);
     exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteNom(i->physique), true, nomTable);
@@ -736,17 +684,15 @@ void BaseImpl::supprimeIndex(const QString& table, const QString& nom)
 void BaseImpl::supprimeTable(const QString& nom)
 {
     const TableMeta* t = tableMeta(nom);
-    if (!t)
-        leveJet(3265);
-    if (t->attributs == dbSystemObject)
-        leveJet(3219);
+    if (!t) leveJet(3265);
+    if (t->attributs == dbSystemObject) leveJet(3219);
     const QString n = t->nom;
     verifieTableLibre(n);
     exec(QStringLiteral("DROP TABLE ") + quoteNom(n), true, n);
-    for (const char* sql : {"DELETE FROM MSysVzChamps WHERE Tbl = ?1", "DELETE FROM MSysVzIndex WHERE Tbl = ?1",
-                            "DELETE FROM MSysVzTables WHERE Nom = ?1",
-                            "DELETE FROM MSysVzProprietes WHERE Objet = 'T|' || ?1 OR Objet LIKE 'F|' || ?1 || '|%' "
-                            "OR Objet LIKE 'I|' || ?1 || '|%'"}) {
+    for (const char* sql : { "DELETE FROM MSysVzChamps WHERE Tbl = ?1",
+             "DELETE FROM MSysVzIndex WHERE Tbl = ?1", "DELETE FROM MSysVzTables WHERE Nom = ?1",
+             "DELETE FROM MSysVzProprietes WHERE Objet = 'T|' || ?1 OR Objet LIKE 'F|' || ?1 || '|%' "
+             "OR Objet LIKE 'I|' || ?1 || '|%'" }) {
         Curseur s(prepare(QString::fromUtf8(sql)));
         lie(s, 1, vb::Variant(n));
         pas(s, n, true);
@@ -757,17 +703,18 @@ void BaseImpl::supprimeTable(const QString& nom)
 void BaseImpl::renommeTable(const QString& ancien, const QString& nouveau)
 {
     const TableMeta& t = tableMetaOuErreur(ancien, 3011);
-    if (tableMeta(nouveau) && nouveau.compare(ancien, Qt::CaseInsensitive) != 0)
-        leveJet(3012, {nouveau});
+    if (tableMeta(nouveau) && nouveau.compare(ancien, Qt::CaseInsensitive) != 0) leveJet(3012, { nouveau });
     const QString a = t.nom;
     verifieTableLibre(a);
-    exec(QStringLiteral("ALTER TABLE ") + quoteNom(a) + QStringLiteral(" RENAME TO ") + quoteNom(nouveau), true, a);
+    exec(QStringLiteral("ALTER TABLE ") + quoteNom(a) + QStringLiteral(" RENAME TO ") + quoteNom(nouveau),
+        true, a);
     for (const char* sql :
-         {"UPDATE MSysVzChamps SET Tbl = ?2 WHERE Tbl = ?1", "UPDATE MSysVzIndex SET Tbl = ?2 WHERE Tbl = ?1",
-          "UPDATE MSysVzTables SET Nom = ?2 WHERE Nom = ?1",
-          "UPDATE MSysVzRelations SET Tbl = ?2 WHERE Tbl = ?1", "UPDATE MSysVzRelations SET TblEtr = ?2 WHERE TblEtr = ?1",
-          "UPDATE MSysVzProprietes SET Objet = substr(Objet, 1, 2) || ?2 || substr(Objet, 3 + length(?1)) "
-          "WHERE Objet = 'T|' || ?1 OR Objet LIKE 'F|' || ?1 || '|%' OR Objet LIKE 'I|' || ?1 || '|%'"}) {
+        { "UPDATE MSysVzChamps SET Tbl = ?2 WHERE Tbl = ?1", "UPDATE MSysVzIndex SET Tbl = ?2 WHERE Tbl = ?1",
+            "UPDATE MSysVzTables SET Nom = ?2 WHERE Nom = ?1",
+            "UPDATE MSysVzRelations SET Tbl = ?2 WHERE Tbl = ?1",
+            "UPDATE MSysVzRelations SET TblEtr = ?2 WHERE TblEtr = ?1",
+            "UPDATE MSysVzProprietes SET Objet = substr(Objet, 1, 2) || ?2 || substr(Objet, 3 + length(?1)) "
+            "WHERE Objet = 'T|' || ?1 OR Objet LIKE 'F|' || ?1 || '|%' OR Objet LIKE 'I|' || ?1 || '|%'" }) {
         Curseur s(prepare(QString::fromUtf8(sql)));
         lie(s, 1, vb::Variant(a));
         lie(s, 2, vb::Variant(nouveau));
@@ -778,13 +725,12 @@ void BaseImpl::renommeTable(const QString& ancien, const QString& nouveau)
 
 // ------------------------------------------------------------------ Execute
 
-void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, vb::Variant>& parametres,
-                          long* affectes)
+void BaseImpl::executeJet(
+    const QString& sql, int options, const QHash<QString, vb::Variant>& parametres, long* affectes)
 {
     avantLecture();
     const jetsql::Statement st = jetsql::translate(sql, *this);
-    if (affectes)
-        *affectes = 0;
+    if (affectes) *affectes = 0;
     auto creeDepuisDdl = [&](const QString& nom, const QList<jetsql::ChampDdl>& champs,
                              const QList<jetsql::IndexDdl>& index) {
         TableMeta t;
@@ -796,8 +742,7 @@ void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, 
             m.taille = c.type == dbText ? (c.taille > 0 ? c.taille : 255) : c.taille;
             m.requis = c.requis;
             m.zeroOk = false;
-            if (c.compteur)
-                m.attributs |= dbAutoIncrField;
+            if (c.compteur) m.attributs |= dbAutoIncrField;
             t.champs.append(m);
         }
         for (const auto& i : index) {
@@ -808,7 +753,7 @@ void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, 
             x.ignoreNuls = i.ignoreNuls;
             x.requis = i.interditNuls;
             for (const auto& c : i.champs)
-                x.champs.append({c.nom, c.descendant});
+                x.champs.append({ c.nom, c.descendant });
             t.index.append(x);
         }
         creeTable(t, {});
@@ -821,19 +766,21 @@ void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, 
         x.ignoreNuls = i.ignoreNuls;
         x.requis = i.interditNuls;
         for (const auto& c : i.champs)
-            x.champs.append({c.nom, c.descendant});
+            x.champs.append({ c.nom, c.descendant });
         return x;
     };
     switch (st.genre) {
-    case jetsql::Genre::Select: leveJet(3065);
-    case jetsql::Genre::CreateTable: creeDepuisDdl(st.table, st.champs, st.index); return;
+    case jetsql::Genre::Select:
+        leveJet(3065);
+    case jetsql::Genre::CreateTable:
+        creeDepuisDdl(st.table, st.champs, st.index);
+        return;
     case jetsql::Genre::CreateIndex:
         for (const auto& i : st.index)
             creeIndex(i.table.isEmpty() ? st.table : i.table, indexDepuisDdl(i));
         return;
     case jetsql::Genre::DropTable: {
-        if (!tableMeta(st.table))
-            leveJet(3376, {st.table});
+        if (!tableMeta(st.table)) leveJet(3376, { st.table });
         supprimeTable(st.table);
         return;
     }
@@ -853,8 +800,9 @@ void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, 
         for (const QString& c : st.champsSupprimes) {
             const TableMeta& t = tableMetaOuErreur(st.table, 3011);
             const QString nomTable = t.nom;
-            exec(QStringLiteral("ALTER TABLE ") + quoteNom(nomTable) + QStringLiteral(" DROP COLUMN ") + quoteNom(c), true,
-                 nomTable);
+            exec(QStringLiteral("ALTER TABLE ") + quoteNom(nomTable) + QStringLiteral(" DROP COLUMN ")
+                    + quoteNom(c),
+                true, nomTable);
             Curseur s(prepare(QStringLiteral("DELETE FROM MSysVzChamps WHERE Tbl = ?1 AND Nom = ?2")));
             lie(s, 1, vb::Variant(nomTable));
             lie(s, 2, vb::Variant(c));
@@ -866,11 +814,11 @@ void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, 
         return;
     }
     case jetsql::Genre::SelectInto:
-        if (tableMeta(st.table))
-            leveJet(3010, {st.table});
+        if (tableMeta(st.table)) leveJet(3010, { st.table });
         creeDepuisDdl(st.table, st.champs, {});
         break;
-    default: break;
+    default:
+        break;
     }
     // DML: without dbFailOnError Jet carries on past the rows it cannot write.
     QString texte = st.sql;
@@ -887,7 +835,7 @@ void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, 
     auto detache = [&] {
         for (const QString& a : alias)
             sqlite3_exec(db, (QStringLiteral("DETACH DATABASE ") + quoteNom(a)).toUtf8().constData(), nullptr,
-                         nullptr, nullptr);
+                nullptr, nullptr);
     };
     sqlite3_stmt* s = nullptr;
     try {
@@ -906,11 +854,9 @@ void BaseImpl::executeJet(const QString& sql, int options, const QHash<QString, 
             else
                 lie(s, i + 1, it.value());
         }
-        if (manquants > 0)
-            leveJet(3061, {QString::number(manquants)});
+        if (manquants > 0) leveJet(3061, { QString::number(manquants) });
         while (pas(s, sql, true) == SQLITE_ROW) { }
-        if (affectes)
-            *affectes = sqlite3_changes(db);
+        if (affectes) *affectes = sqlite3_changes(db);
     } catch (...) {
         sqlite3_finalize(s);
         detache();

@@ -14,15 +14,15 @@
 namespace dao {
 
 namespace detail {
-struct BaseImpl;
-struct WorkspaceImpl;
-struct RecordsetImpl;
-struct TableDefImpl;
-struct FieldImpl;
-struct IndexImpl;
-struct RelationImpl;
-struct QueryDefImpl;
-struct ProprietesImpl;
+    struct BaseImpl;
+    struct WorkspaceImpl;
+    struct RecordsetImpl;
+    struct TableDefImpl;
+    struct FieldImpl;
+    struct IndexImpl;
+    struct RelationImpl;
+    struct QueryDefImpl;
+    struct ProprietesImpl;
 } // namespace detail
 
 class Recordset;
@@ -31,7 +31,8 @@ class Database;
 
 // ---------------------------------------------------------------- properties
 
-class Property {
+class Property
+{
 public:
     Property() = default;
     bool isNothing() const { return !m_p; }
@@ -52,14 +53,18 @@ private:
 
 // The properties of a database, table, field or index: the built-in ones (Name, Type...)
 // read-only, and the custom ones created by name, which persist in the file.
-class Properties {
+class Properties
+{
 public:
-    explicit Properties(std::shared_ptr<detail::ProprietesImpl> p) : m_p(std::move(p)) { }
+    explicit Properties(std::shared_ptr<detail::ProprietesImpl> p)
+        : m_p(std::move(p))
+    {
+    }
     int Count() const;
     Property operator()(const QString& nom) const; // 3270 when missing
     Property operator()(int i) const;
-    void Append(const Property& p);                 // 3367 when the name exists
-    void Delete(const QString& nom);                // 3265 when missing
+    void Append(const Property& p); // 3367 when the name exists
+    void Delete(const QString& nom); // 3265 when missing
     void Refresh() const { }
 
 private:
@@ -68,11 +73,15 @@ private:
 
 // ---------------------------------------------------------------- fields
 
-class Field {
+class Field
+{
 public:
     Field() = default;
     // Inside the engine: a handle on an object.
-    explicit Field(std::shared_ptr<detail::FieldImpl> p) : m_p(std::move(p)) { }
+    explicit Field(std::shared_ptr<detail::FieldImpl> p)
+        : m_p(std::move(p))
+    {
+    }
     const std::shared_ptr<detail::FieldImpl>& pimpl() const { return m_p; }
     bool isNothing() const { return !m_p; }
 
@@ -124,10 +133,14 @@ private:
 };
 
 // The fields of a table definition, an index, a relation or a recordset.
-class Fields {
+class Fields
+{
 public:
     struct Source;
-    explicit Fields(std::shared_ptr<Source> s) : m_s(std::move(s)) { }
+    explicit Fields(std::shared_ptr<Source> s)
+        : m_s(std::move(s))
+    {
+    }
     int Count() const;
     Field operator()(const QString& nom) const; // without regard to case; 3265 when missing
     Field operator()(int i) const;
@@ -142,11 +155,15 @@ private:
 
 // ---------------------------------------------------------------- indexes
 
-class Index {
+class Index
+{
 public:
     Index() = default;
     // Inside the engine: a handle on an object.
-    explicit Index(std::shared_ptr<detail::IndexImpl> p) : m_p(std::move(p)) { }
+    explicit Index(std::shared_ptr<detail::IndexImpl> p)
+        : m_p(std::move(p))
+    {
+    }
     const std::shared_ptr<detail::IndexImpl>& pimpl() const { return m_p; }
     bool isNothing() const { return !m_p; }
     QString Name() const;
@@ -173,9 +190,13 @@ private:
     std::shared_ptr<detail::IndexImpl> m_p;
 };
 
-class Indexes {
+class Indexes
+{
 public:
-    explicit Indexes(std::shared_ptr<detail::TableDefImpl> t) : m_t(std::move(t)) { }
+    explicit Indexes(std::shared_ptr<detail::TableDefImpl> t)
+        : m_t(std::move(t))
+    {
+    }
     int Count() const;
     Index operator()(const QString& nom) const;
     Index operator()(int i) const;
@@ -190,11 +211,15 @@ private:
 
 // ---------------------------------------------------------------- table definitions
 
-class TableDef {
+class TableDef
+{
 public:
     TableDef() = default;
     // Inside the engine: a handle on an object.
-    explicit TableDef(std::shared_ptr<detail::TableDefImpl> p) : m_p(std::move(p)) { }
+    explicit TableDef(std::shared_ptr<detail::TableDefImpl> p)
+        : m_p(std::move(p))
+    {
+    }
     const std::shared_ptr<detail::TableDefImpl>& pimpl() const { return m_p; }
     bool isNothing() const { return !m_p; }
     QString Name() const;
@@ -219,9 +244,13 @@ private:
     std::shared_ptr<detail::TableDefImpl> m_p;
 };
 
-class TableDefs {
+class TableDefs
+{
 public:
-    explicit TableDefs(std::shared_ptr<detail::BaseImpl> b) : m_b(std::move(b)) { }
+    explicit TableDefs(std::shared_ptr<detail::BaseImpl> b)
+        : m_b(std::move(b))
+    {
+    }
     int Count() const;
     TableDef operator()(const QString& nom) const; // without regard to case; 3265 when missing
     TableDef operator()(int i) const;
@@ -236,11 +265,15 @@ private:
 
 // ---------------------------------------------------------------- relations
 
-class Relation {
+class Relation
+{
 public:
     Relation() = default;
     // Inside the engine: a handle on an object.
-    explicit Relation(std::shared_ptr<detail::RelationImpl> p) : m_p(std::move(p)) { }
+    explicit Relation(std::shared_ptr<detail::RelationImpl> p)
+        : m_p(std::move(p))
+    {
+    }
     const std::shared_ptr<detail::RelationImpl>& pimpl() const { return m_p; }
     bool isNothing() const { return !m_p; }
     QString Name() const;
@@ -259,9 +292,13 @@ private:
     std::shared_ptr<detail::RelationImpl> m_p;
 };
 
-class Relations {
+class Relations
+{
 public:
-    explicit Relations(std::shared_ptr<detail::BaseImpl> b) : m_b(std::move(b)) { }
+    explicit Relations(std::shared_ptr<detail::BaseImpl> b)
+        : m_b(std::move(b))
+    {
+    }
     int Count() const;
     Relation operator()(const QString& nom) const;
     Relation operator()(int i) const;
@@ -275,11 +312,15 @@ private:
 
 // ---------------------------------------------------------------- query definitions
 
-class QueryDef {
+class QueryDef
+{
 public:
     QueryDef() = default;
     // Inside the engine: a handle on an object.
-    explicit QueryDef(std::shared_ptr<detail::QueryDefImpl> p) : m_p(std::move(p)) { }
+    explicit QueryDef(std::shared_ptr<detail::QueryDefImpl> p)
+        : m_p(std::move(p))
+    {
+    }
     const std::shared_ptr<detail::QueryDefImpl>& pimpl() const { return m_p; }
     bool isNothing() const { return !m_p; }
     QString Name() const;
@@ -300,11 +341,15 @@ private:
 
 // ---------------------------------------------------------------- recordsets
 
-class Recordset {
+class Recordset
+{
 public:
     Recordset() = default;
     // Inside the engine: a handle on an object.
-    explicit Recordset(std::shared_ptr<detail::RecordsetImpl> p) : m_p(std::move(p)) { }
+    explicit Recordset(std::shared_ptr<detail::RecordsetImpl> p)
+        : m_p(std::move(p))
+    {
+    }
     const std::shared_ptr<detail::RecordsetImpl>& pimpl() const { return m_p; }
     bool isNothing() const { return !m_p; }
     bool operator==(const Recordset& o) const { return m_p == o.m_p; }
@@ -336,10 +381,9 @@ public:
     QString Index() const;
     void setIndex(const QString& nom);
     void Seek(const QString& comparaison, const QList<vb::Variant>& cles);
-    template <typename... T>
-    void Seek(const QString& comparaison, const T&... cles)
+    template <typename... T> void Seek(const QString& comparaison, const T&... cles)
     {
-        Seek(comparaison, QList<vb::Variant>{vb::Variant(cles)...});
+        Seek(comparaison, QList<vb::Variant> { vb::Variant(cles)... });
     }
 
     void FindFirst(const QString& condition);
@@ -377,11 +421,15 @@ private:
 
 // ---------------------------------------------------------------- databases
 
-class Database {
+class Database
+{
 public:
     Database() = default;
     // Inside the engine: a handle on an object.
-    explicit Database(std::shared_ptr<detail::BaseImpl> p) : m_p(std::move(p)) { }
+    explicit Database(std::shared_ptr<detail::BaseImpl> p)
+        : m_p(std::move(p))
+    {
+    }
     const std::shared_ptr<detail::BaseImpl>& pimpl() const { return m_p; }
     bool isNothing() const { return !m_p; }
     bool operator==(const Database& o) const { return m_p == o.m_p; }
@@ -397,7 +445,7 @@ public:
     TableDef CreateTableDef(const QString& nom = {}, int attributs = 0) const;
     Relations relations() const;
     Relation CreateRelation(const QString& nom = {}, const QString& table = {}, const QString& etrangere = {},
-                            int attributs = 0) const;
+        int attributs = 0) const;
     QueryDef CreateQueryDef(const QString& nom = {}, const QString& sql = {});
     QueryDef QueryDefs(const QString& nom) const; // 3265 when missing
     QStringList queryDefNames() const;
@@ -420,16 +468,20 @@ private:
 
 // ---------------------------------------------------------------- workspaces and engine
 
-class Workspace {
+class Workspace
+{
 public:
     Workspace() = default;
     // Inside the engine: a handle on an object.
-    explicit Workspace(std::shared_ptr<detail::WorkspaceImpl> p) : m_p(std::move(p)) { }
+    explicit Workspace(std::shared_ptr<detail::WorkspaceImpl> p)
+        : m_p(std::move(p))
+    {
+    }
     const std::shared_ptr<detail::WorkspaceImpl>& pimpl() const { return m_p; }
     bool isNothing() const { return !m_p; }
     QString Name() const;
-    Database OpenDatabase(const QString& chemin, bool exclusif = false, bool lectureSeule = false,
-                          const QString& connect = {});
+    Database OpenDatabase(
+        const QString& chemin, bool exclusif = false, bool lectureSeule = false, const QString& connect = {});
     Database CreateDatabase(const QString& chemin, const QString& locale = dbLangGeneral, int options = 0);
     QList<Database> Databases() const;
     // Nested transactions over every database of the workspace; CommitTrans with
@@ -446,13 +498,14 @@ private:
 };
 
 // DBEngine: the process's engine, its workspaces and settings.
-class MoteurDao {
+class MoteurDao
+{
 public:
     Workspace Workspaces(int i);
     int workspaceCount() const;
     Workspace CreateWorkspace(const QString& nom);
-    Database OpenDatabase(const QString& chemin, bool exclusif = false, bool lectureSeule = false,
-                          const QString& connect = {})
+    Database OpenDatabase(
+        const QString& chemin, bool exclusif = false, bool lectureSeule = false, const QString& connect = {})
     {
         return Workspaces(0).OpenDatabase(chemin, exclusif, lectureSeule, connect);
     }

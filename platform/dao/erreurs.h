@@ -17,7 +17,7 @@ QString descriptionJet(int numero, const QStringList& args = {});
 // The one mapping from an SQLite result code to Jet's error: raises it.
 // `ecriture` tells whether the statement wrote (a busy file is then a lock error);
 // `holder` is the workstation known to hold the lock, if any.
-[[noreturn]] void leveSqlite(sqlite3* db, int rc, const QString& contexte, bool ecriture = true,
-                             const QString& detenteur = {});
+[[noreturn]] void leveSqlite(
+    sqlite3* db, int rc, const QString& contexte, bool ecriture = true, const QString& detenteur = {});
 
 } // namespace dao

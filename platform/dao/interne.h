@@ -18,7 +18,8 @@ namespace dao::detail {
 
 // ---------------------------------------------------------------- metadata
 
-struct ChampMeta {
+struct ChampMeta
+{
     QString nom;
     int type = dbText;
     int taille = 0;
@@ -29,12 +30,14 @@ struct ChampMeta {
     bool compteur() const { return (attributs & dbAutoIncrField) != 0; }
 };
 
-struct ChampIndexMeta {
+struct ChampIndexMeta
+{
     QString nom;
     bool desc = false;
 };
 
-struct IndexMeta {
+struct IndexMeta
+{
     QString nom;
     QString physique;
     bool primaire = false;
@@ -44,7 +47,8 @@ struct IndexMeta {
     QList<ChampIndexMeta> champs;
 };
 
-struct TableMeta {
+struct TableMeta
+{
     QString nom;
     int attributs = 0;
     QString champRowid; // the AutoNumber that is SQLite's row id, if any
@@ -54,7 +58,8 @@ struct TableMeta {
     const IndexMeta* indexNomme(const QString& nom) const;
 };
 
-struct RelationMeta {
+struct RelationMeta
+{
     QString nom, table, etrangere;
     int attributs = 0;
     QList<QPair<QString, QString>> champs; // Name, ForeignName
@@ -75,9 +80,13 @@ QString declarationColonne(const ChampMeta& c, bool clePrimaireRowid);
 
 // A statement that is reset (never finalized) when it leaves scope: cached statements
 // must never hold the file's read lock between two calls.
-class Curseur {
+class Curseur
+{
 public:
-    Curseur(sqlite3_stmt* s) : m_s(s) { }
+    Curseur(sqlite3_stmt* s)
+        : m_s(s)
+    {
+    }
     ~Curseur();
     Curseur(const Curseur&) = delete;
     Curseur& operator=(const Curseur&) = delete;
@@ -90,15 +99,17 @@ private:
 
 // ---------------------------------------------------------------- properties
 
-struct ProprieteLocale {
+struct ProprieteLocale
+{
     QString nom;
     int type = dbText;
     vb::Variant valeur;
 };
 
-struct ProprietesImpl {
+struct ProprietesImpl
+{
     std::weak_ptr<BaseImpl> base; // set once the owner is in the file
-    QString objet;                // "" database, "T|t", "F|t|f", "I|t|i"
+    QString objet; // "" database, "T|t", "F|t|f", "I|t|i"
     QList<ProprieteLocale> locales; // before the owner is appended
     std::function<std::optional<vb::Variant>(const QString&)> integree; // Name, Type...
     QStringList nomsIntegres;
@@ -111,30 +122,32 @@ struct ProprietesImpl {
     void attache(const std::shared_ptr<BaseImpl>& b, const QString& objet);
 };
 
-
 // ---------------------------------------------------------------- definitions
 
-struct FieldImpl {
+struct FieldImpl
+{
     ChampMeta meta;
     QString foreignName;
     int ordinal = 0;
     QString tableSource, champSource;
     std::shared_ptr<TableDefImpl> table; // appended field of a table definition
-    std::weak_ptr<RecordsetImpl> rs;     // field of a recordset
-    RecordsetImpl* rsBrut = nullptr;     // the same, used while rs has not expired
+    std::weak_ptr<RecordsetImpl> rs; // field of a recordset
+    RecordsetImpl* rsBrut = nullptr; // the same, used while rs has not expired
     int colonne = -1;
     bool definitionIndex = false;
     std::shared_ptr<ProprietesImpl> props;
     void metaModifiee();
 };
 
-struct IndexImpl {
+struct IndexImpl
+{
     IndexMeta meta;
     std::shared_ptr<TableDefImpl> table; // once appended
     std::shared_ptr<ProprietesImpl> props;
 };
 
-struct TableDefImpl : std::enable_shared_from_this<TableDefImpl> {
+struct TableDefImpl : std::enable_shared_from_this<TableDefImpl>
+{
     std::shared_ptr<BaseImpl> base;
     bool ajoutee = false;
     TableMeta neuve; // before Append
@@ -145,14 +158,16 @@ struct TableDefImpl : std::enable_shared_from_this<TableDefImpl> {
     const TableMeta& meta() const;
 };
 
-struct RelationImpl {
+struct RelationImpl
+{
     RelationMeta meta;
     std::shared_ptr<BaseImpl> base;
     bool ajoutee = false;
     QList<std::shared_ptr<FieldImpl>> champs;
 };
 
-struct QueryDefImpl {
+struct QueryDefImpl
+{
     std::shared_ptr<BaseImpl> base;
     QString nom, sql;
     QHash<QString, vb::Variant> parametres; // lower-case names
@@ -161,13 +176,15 @@ struct QueryDefImpl {
 
 // ---------------------------------------------------------------- databases
 
-struct WorkspaceImpl {
+struct WorkspaceImpl
+{
     QString nom;
     int profondeur = 0;
     QList<std::weak_ptr<BaseImpl>> bases;
 };
 
-struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl> {
+struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
+{
     ~BaseImpl() override;
 
     sqlite3* db = nullptr;
@@ -234,8 +251,8 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl> {
     void verifieTableLibre(const QString& table); // 3211 when a recordset has it open
     void enregistreChamp(const QString& table, const ChampMeta& c, int ordre);
 
-    void executeJet(const QString& sql, int options, const QHash<QString, vb::Variant>& parametres,
-                    long* affectes);
+    void executeJet(
+        const QString& sql, int options, const QHash<QString, vb::Variant>& parametres, long* affectes);
 
     void synchroniseTransaction();
     void commence();
@@ -246,7 +263,8 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl> {
 
 // ---------------------------------------------------------------- recordsets
 
-struct Colonne {
+struct Colonne
+{
     QString nom;
     int type = 0; // Jet type; 0 when computed and unknown
     int taille = 0;
@@ -255,7 +273,8 @@ struct Colonne {
     int champTable = -1; // index in the updatable table's fields, -1 when not one of them
 };
 
-struct Ligne {
+struct Ligne
+{
     std::int64_t rowid = 0; // 0: not yet known
     std::vector<vb::Variant> valeurs;
     quint64 lue = 0; // generation of the read
@@ -263,20 +282,22 @@ struct Ligne {
 };
 
 // The rows of a dynaset, snapshot or forward-only recordset, shared with its clones.
-struct Magasin {
+struct Magasin
+{
     ~Magasin();
     sqlite3_stmt* stmt = nullptr; // still stepping; null once read to the end
-    bool avecRowid = false;       // first column of stmt is the table's rowid
+    bool avecRowid = false; // first column of stmt is the table's rowid
     std::vector<int> types;
     std::deque<Ligne> lignes;
     long decalage = 0; // position of lignes[0] (forward-only drops the rows it has passed)
-    Ligne recyclee;    // the last row dropped, whose storage the next row reuses
+    Ligne recyclee; // the last row dropped, whose storage the next row reuses
     long total() const { return decalage + static_cast<long>(lignes.size()); }
     bool avance(BaseImpl& b, quint64 generation); // reads one more row; false at the end
     void vide(BaseImpl& b, quint64 generation);
 };
 
-struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
+struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
+{
     ~RecordsetImpl();
     std::shared_ptr<BaseImpl> base;
     int type = dbOpenDynaset;
@@ -290,7 +311,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     QHash<QString, int> parNom; // lower-case names
     QHash<QString, int> parNomExact; // as written, to spare the lower-casing in loops
     void indexeNoms();
-    QString tableBase;           // updatable table; empty when read-only
+    QString tableBase; // updatable table; empty when read-only
     std::vector<int> colonnesCle; // columns identifying a row of tableBase when no rowid
     bool modifiable = false;
 
@@ -302,6 +323,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     QString indexNom;
     IndexMeta ordre; // the index fields (empty: physical order)
     std::vector<Ligne> page; // rows after the current one, in order
+    int lot = 8; // rows of the next page: doubles as a walk goes on, up to 512
     size_t pagePos = 0;
     quint64 pageGeneration = 0;
     QElapsedTimer pageAge;
@@ -337,7 +359,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     QHash<quint32, QString> sqlSeek; // by shape; emptied with the index
     void ligneDepuis(sqlite3_stmt* s, Ligne& l) const;
     QString conditionOrdre(const QList<vb::Variant>& cles, int n, const QString& op, bool avecRowid,
-                           std::int64_t rowid, QList<vb::Variant>& valeurs) const;
+        std::int64_t rowid, QList<vb::Variant>& valeurs) const;
     QList<vb::Variant> cleDe(const Ligne& l) const;
 
     // Materialized navigation.
@@ -384,15 +406,16 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     int indexColonne(const QString& nom) const;
 };
 
-std::shared_ptr<RecordsetImpl> ouvreRecordset(const std::shared_ptr<BaseImpl>& base, const QString& source, int type,
-                                              int options, int verrouillage,
-                                              const QHash<QString, vb::Variant>& parametres);
+std::shared_ptr<RecordsetImpl> ouvreRecordset(const std::shared_ptr<BaseImpl>& base, const QString& source,
+    int type, int options, int verrouillage, const QHash<QString, vb::Variant>& parametres);
 std::shared_ptr<ProprietesImpl> proprietesChamp(const std::shared_ptr<FieldImpl>& f);
-std::shared_ptr<FieldImpl> champDeTable(const std::shared_ptr<TableDefImpl>& t, const ChampMeta& c, int ordinal);
+std::shared_ptr<FieldImpl> champDeTable(
+    const std::shared_ptr<TableDefImpl>& t, const ChampMeta& c, int ordinal);
 std::shared_ptr<TableDefImpl> tableDef(const std::shared_ptr<BaseImpl>& b, const QString& nom, bool ajoutee);
 
 // The live state of the engine (tests reset it).
-struct Etat {
+struct Etat
+{
     quint64 rafraichissement = 0; // rises with Idle dbRefreshCache
 };
 Etat& etat();
@@ -400,13 +423,15 @@ Etat& etat();
 } // namespace dao::detail
 
 namespace dao {
-struct Property::Impl {
+struct Property::Impl
+{
     std::shared_ptr<detail::ProprietesImpl> parent; // null until appended
     detail::ProprieteLocale p;
 };
 
 // The members of a Fields collection, wherever they live.
-struct Fields::Source {
+struct Fields::Source
+{
     virtual ~Source() = default;
     virtual int count() const = 0;
     virtual Field item(int i) const = 0;

@@ -17,15 +17,15 @@ using namespace detail;
 
 namespace {
 
-std::shared_ptr<ProprietesImpl> nouvellesProprietes()
-{
-    return std::make_shared<ProprietesImpl>();
-}
+    std::shared_ptr<ProprietesImpl> nouvellesProprietes()
+    {
+        return std::make_shared<ProprietesImpl>();
+    }
 
-QString objetChamp(const QString& t, const QString& f)
-{
-    return QStringLiteral("F|") + t + QLatin1Char('|') + f;
-}
+    QString objetChamp(const QString& t, const QString& f)
+    {
+        return QStringLiteral("F|") + t + QLatin1Char('|') + f;
+    }
 
 } // namespace
 
@@ -36,8 +36,7 @@ QList<ProprieteLocale> ProprietesImpl::liste() const
     QList<ProprieteLocale> r;
     if (integree)
         for (const QString& n : nomsIntegres)
-            if (auto v = integree(n))
-                r.append({n, 0, *v});
+            if (auto v = integree(n)) r.append({ n, 0, *v });
     auto b = base.lock();
     if (!b || !b->db) {
         r += locales;
@@ -45,9 +44,9 @@ QList<ProprieteLocale> ProprietesImpl::liste() const
     }
     b->avantLecture();
     bool meta = b->tableMeta(QStringLiteral("MSysVzProprietes")) != nullptr;
-    if (!meta)
-        return r;
-    Curseur s(b->prepare(QStringLiteral("SELECT Nom, Type, Valeur FROM MSysVzProprietes WHERE Objet = ?1 ORDER BY rowid")));
+    if (!meta) return r;
+    Curseur s(b->prepare(
+        QStringLiteral("SELECT Nom, Type, Valeur FROM MSysVzProprietes WHERE Objet = ?1 ORDER BY rowid")));
     lie(s, 1, vb::Variant(objet));
     while (b->pas(s, objet, false) == SQLITE_ROW) {
         ProprieteLocale p;
@@ -64,23 +63,20 @@ std::optional<ProprieteLocale> ProprietesImpl::cherche(const QString& nom) const
     if (integree)
         for (const QString& n : nomsIntegres)
             if (n.compare(nom, Qt::CaseInsensitive) == 0)
-                if (auto v = integree(n))
-                    return ProprieteLocale{n, 0, *v};
+                if (auto v = integree(n)) return ProprieteLocale { n, 0, *v };
     auto b = base.lock();
     if (!b || !b->db) {
         for (const auto& p : locales)
-            if (p.nom.compare(nom, Qt::CaseInsensitive) == 0)
-                return p;
+            if (p.nom.compare(nom, Qt::CaseInsensitive) == 0) return p;
         return std::nullopt;
     }
     b->avantLecture();
-    if (!b->tableMeta(QStringLiteral("MSysVzProprietes")))
-        return std::nullopt;
-    Curseur s(b->prepare(QStringLiteral("SELECT Nom, Type, Valeur FROM MSysVzProprietes WHERE Objet = ?1 AND Nom = ?2")));
+    if (!b->tableMeta(QStringLiteral("MSysVzProprietes"))) return std::nullopt;
+    Curseur s(b->prepare(
+        QStringLiteral("SELECT Nom, Type, Valeur FROM MSysVzProprietes WHERE Objet = ?1 AND Nom = ?2")));
     lie(s, 1, vb::Variant(objet));
     lie(s, 2, vb::Variant(nom));
-    if (b->pas(s, objet, false) != SQLITE_ROW)
-        return std::nullopt;
+    if (b->pas(s, objet, false) != SQLITE_ROW) return std::nullopt;
     ProprieteLocale p;
     p.nom = texteColonne(s, 0);
     p.type = sqlite3_column_int(s, 1);
@@ -91,12 +87,9 @@ std::optional<ProprieteLocale> ProprietesImpl::cherche(const QString& nom) const
 void ProprietesImpl::ecrit(const ProprieteLocale& p, bool creation)
 {
     const bool existe = cherche(p.nom).has_value();
-    if (creation && existe)
-        leveJet(3367);
-    if (!creation && !existe)
-        leveJet(3270);
-    if (integree && nomsIntegres.contains(p.nom, Qt::CaseInsensitive))
-        leveJet(creation ? 3367 : 3219);
+    if (creation && existe) leveJet(3367);
+    if (!creation && !existe) leveJet(3270);
+    if (integree && nomsIntegres.contains(p.nom, Qt::CaseInsensitive)) leveJet(creation ? 3367 : 3219);
     ChampMeta c;
     c.type = p.type;
     const vb::Variant v = p.type ? convertitPourChamp(p.valeur, c) : p.valeur;
@@ -107,7 +100,7 @@ void ProprietesImpl::ecrit(const ProprieteLocale& p, bool creation)
                 l.valeur = v;
                 return;
             }
-        locales.append({p.nom, p.type, v});
+        locales.append({ p.nom, p.type, v });
         return;
     }
     b->assureMetadonnees();
@@ -120,7 +113,8 @@ void ProprietesImpl::ecrit(const ProprieteLocale& p, bool creation)
         b->avantEcriture();
         b->pas(s, p.nom, true);
     } else {
-        Curseur s(b->prepare(QStringLiteral("UPDATE MSysVzProprietes SET Valeur = ?3 WHERE Objet = ?1 AND Nom = ?2")));
+        Curseur s(b->prepare(
+            QStringLiteral("UPDATE MSysVzProprietes SET Valeur = ?3 WHERE Objet = ?1 AND Nom = ?2")));
         lie(s, 1, vb::Variant(objet));
         lie(s, 2, vb::Variant(p.nom));
         const auto ancienne = cherche(p.nom);
@@ -135,13 +129,11 @@ void ProprietesImpl::ecrit(const ProprieteLocale& p, bool creation)
 
 void ProprietesImpl::supprime(const QString& nom)
 {
-    if (!cherche(nom))
-        leveJet(3265);
+    if (!cherche(nom)) leveJet(3265);
     auto b = base.lock();
     if (!b) {
         for (int i = 0; i < locales.size(); ++i)
-            if (locales[i].nom.compare(nom, Qt::CaseInsensitive) == 0)
-                locales.removeAt(i--);
+            if (locales[i].nom.compare(nom, Qt::CaseInsensitive) == 0) locales.removeAt(i--);
         return;
     }
     Curseur s(b->prepare(QStringLiteral("DELETE FROM MSysVzProprietes WHERE Objet = ?1 AND Nom = ?2")));
@@ -173,21 +165,17 @@ int Property::Type() const
 
 vb::Variant Property::Value() const
 {
-    if (!m_p)
-        leveJet(3420);
+    if (!m_p) leveJet(3420);
     if (m_p->parent)
-        if (auto p = m_p->parent->cherche(m_p->p.nom))
-            return p->valeur;
+        if (auto p = m_p->parent->cherche(m_p->p.nom)) return p->valeur;
     return m_p->p.valeur;
 }
 
 void Property::setValue(const vb::Variant& v)
 {
-    if (!m_p)
-        leveJet(3420);
+    if (!m_p) leveJet(3420);
     m_p->p.valeur = v;
-    if (m_p->parent)
-        m_p->parent->ecrit(m_p->p, false);
+    if (m_p->parent) m_p->parent->ecrit(m_p->p, false);
 }
 
 int Properties::Count() const
@@ -198,8 +186,7 @@ int Properties::Count() const
 Property Properties::operator()(const QString& nom) const
 {
     auto p = m_p->cherche(nom);
-    if (!p)
-        leveJet(3270);
+    if (!p) leveJet(3270);
     Property r;
     r.m_p = std::make_shared<Property::Impl>();
     r.m_p->parent = m_p;
@@ -210,8 +197,7 @@ Property Properties::operator()(const QString& nom) const
 Property Properties::operator()(int i) const
 {
     const auto l = m_p->liste();
-    if (i < 0 || i >= l.size())
-        leveJet(3265);
+    if (i < 0 || i >= l.size()) leveJet(3265);
     Property r;
     r.m_p = std::make_shared<Property::Impl>();
     r.m_p->parent = m_p;
@@ -221,10 +207,8 @@ Property Properties::operator()(int i) const
 
 void Properties::Append(const Property& p)
 {
-    if (p.isNothing())
-        leveJet(3420);
-    if (p.m_p->p.nom.isEmpty())
-        leveJet(3301, {QStringLiteral("Name")});
+    if (p.isNothing()) leveJet(3420);
+    if (p.m_p->p.nom.isEmpty()) leveJet(3301, { QStringLiteral("Name") });
     m_p->ecrit(p.m_p->p, true);
     p.m_p->parent = m_p;
 }
@@ -238,10 +222,9 @@ Property Property::cree(const QString& nom, int type, const vb::Variant& valeur)
 {
     Property r;
     r.m_p = std::make_shared<Impl>();
-    r.m_p->p = {nom, type, valeur};
+    r.m_p->p = { nom, type, valeur };
     return r;
 }
-
 
 void Fields::Source::append(const Field&)
 {
@@ -260,8 +243,7 @@ int Fields::Count() const
 
 Field Fields::operator()(int i) const
 {
-    if (i < 0 || i >= m_s->count())
-        leveJet(3265);
+    if (i < 0 || i >= m_s->count()) leveJet(3265);
     return m_s->item(i);
 }
 
@@ -270,8 +252,7 @@ Field Fields::operator()(const QString& nom) const
     const int n = m_s->count();
     for (int i = 0; i < n; ++i) {
         Field f = m_s->item(i);
-        if (f.Name().compare(nom, Qt::CaseInsensitive) == 0)
-            return f;
+        if (f.Name().compare(nom, Qt::CaseInsensitive) == 0) return f;
     }
     leveJet(3265);
 }
@@ -280,15 +261,13 @@ bool Fields::contains(const QString& nom) const
 {
     const int n = m_s->count();
     for (int i = 0; i < n; ++i)
-        if (m_s->item(i).Name().compare(nom, Qt::CaseInsensitive) == 0)
-            return true;
+        if (m_s->item(i).Name().compare(nom, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
 void Fields::Append(const Field& f)
 {
-    if (f.isNothing())
-        leveJet(3420);
+    if (f.isNothing()) leveJet(3420);
     m_s->append(f);
 }
 
@@ -301,73 +280,60 @@ void Fields::Delete(const QString& nom)
 
 namespace detail {
 
-void FieldImpl::metaModifiee()
-{
-    if (!table || !table->ajoutee)
-        return;
-    const TableMeta& t = table->meta();
-    const int i = t.champ(meta.nom);
-    if (i < 0)
-        leveJet(3265);
-    table->base->avantEcriture();
-    table->base->enregistreChamp(t.nom, meta, i);
-    table->base->schemaChange();
-}
+    void FieldImpl::metaModifiee()
+    {
+        if (!table || !table->ajoutee) return;
+        const TableMeta& t = table->meta();
+        const int i = t.champ(meta.nom);
+        if (i < 0) leveJet(3265);
+        table->base->avantEcriture();
+        table->base->enregistreChamp(t.nom, meta, i);
+        table->base->schemaChange();
+    }
 
-std::shared_ptr<ProprietesImpl> proprietesChamp(const std::shared_ptr<FieldImpl>& f)
-{
-    auto p = nouvellesProprietes();
-    std::weak_ptr<FieldImpl> w = f;
-    p->nomsIntegres = {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Size"),
-                       QStringLiteral("Attributes"), QStringLiteral("Required"),
-                       QStringLiteral("AllowZeroLength"), QStringLiteral("DefaultValue"),
-                       QStringLiteral("OrdinalPosition"), QStringLiteral("SourceTable"),
-                       QStringLiteral("SourceField"), QStringLiteral("Value")};
-    p->integree = [w](const QString& n) -> std::optional<vb::Variant> {
-        auto f = w.lock();
-        if (!f)
+    std::shared_ptr<ProprietesImpl> proprietesChamp(const std::shared_ptr<FieldImpl>& f)
+    {
+        auto p = nouvellesProprietes();
+        std::weak_ptr<FieldImpl> w = f;
+        p->nomsIntegres = { QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Size"),
+            QStringLiteral("Attributes"), QStringLiteral("Required"), QStringLiteral("AllowZeroLength"),
+            QStringLiteral("DefaultValue"), QStringLiteral("OrdinalPosition"), QStringLiteral("SourceTable"),
+            QStringLiteral("SourceField"), QStringLiteral("Value") };
+        p->integree = [w](const QString& n) -> std::optional<vb::Variant> {
+            auto f = w.lock();
+            if (!f) return std::nullopt;
+            const Field h(f);
+            if (n == QLatin1String("Name")) return vb::Variant(h.Name());
+            if (n == QLatin1String("Type")) return vb::Variant(static_cast<short>(h.Type()));
+            if (n == QLatin1String("Size")) return vb::Variant(h.Size());
+            if (n == QLatin1String("Attributes")) return vb::Variant(h.Attributes());
+            if (n == QLatin1String("Required")) return vb::Variant(h.Required());
+            if (n == QLatin1String("AllowZeroLength")) return vb::Variant(h.AllowZeroLength());
+            if (n == QLatin1String("DefaultValue")) return vb::Variant(h.DefaultValue());
+            if (n == QLatin1String("OrdinalPosition"))
+                return vb::Variant(static_cast<short>(h.OrdinalPosition()));
+            if (n == QLatin1String("SourceTable")) return vb::Variant(h.SourceTable());
+            if (n == QLatin1String("SourceField")) return vb::Variant(h.SourceField());
+            if (n == QLatin1String("Value") && !f->rs.expired()) return h.Value();
             return std::nullopt;
-        const Field h(f);
-        if (n == QLatin1String("Name"))
-            return vb::Variant(h.Name());
-        if (n == QLatin1String("Type"))
-            return vb::Variant(static_cast<short>(h.Type()));
-        if (n == QLatin1String("Size"))
-            return vb::Variant(h.Size());
-        if (n == QLatin1String("Attributes"))
-            return vb::Variant(h.Attributes());
-        if (n == QLatin1String("Required"))
-            return vb::Variant(h.Required());
-        if (n == QLatin1String("AllowZeroLength"))
-            return vb::Variant(h.AllowZeroLength());
-        if (n == QLatin1String("DefaultValue"))
-            return vb::Variant(h.DefaultValue());
-        if (n == QLatin1String("OrdinalPosition"))
-            return vb::Variant(static_cast<short>(h.OrdinalPosition()));
-        if (n == QLatin1String("SourceTable"))
-            return vb::Variant(h.SourceTable());
-        if (n == QLatin1String("SourceField"))
-            return vb::Variant(h.SourceField());
-        if (n == QLatin1String("Value") && !f->rs.expired())
-            return h.Value();
-        return std::nullopt;
-    };
-    return p;
-}
+        };
+        return p;
+    }
 
-std::shared_ptr<FieldImpl> champDeTable(const std::shared_ptr<TableDefImpl>& t, const ChampMeta& c, int ordinal)
-{
-    auto f = std::make_shared<FieldImpl>();
-    f->meta = c;
-    f->ordinal = ordinal;
-    f->table = t;
-    f->tableSource = t->nom;
-    f->champSource = c.nom;
-    f->props = proprietesChamp(f);
-    f->props->base = t->base;
-    f->props->objet = objetChamp(t->nom, c.nom);
-    return f;
-}
+    std::shared_ptr<FieldImpl> champDeTable(
+        const std::shared_ptr<TableDefImpl>& t, const ChampMeta& c, int ordinal)
+    {
+        auto f = std::make_shared<FieldImpl>();
+        f->meta = c;
+        f->ordinal = ordinal;
+        f->table = t;
+        f->tableSource = t->nom;
+        f->champSource = c.nom;
+        f->props = proprietesChamp(f);
+        f->props->base = t->base;
+        f->props->objet = objetChamp(t->nom, c.nom);
+        return f;
+    }
 
 } // namespace detail
 
@@ -382,10 +348,11 @@ void Field::setName(const QString& nom)
         const QString t = m_p->table->nom;
         auto b = m_p->table->base;
         b->exec(QStringLiteral("ALTER TABLE ") + quoteNom(t) + QStringLiteral(" RENAME COLUMN ")
-                    + quoteNom(m_p->meta.nom) + QStringLiteral(" TO ") + quoteNom(nom),
-                true, t);
-        for (const char* sql : {"UPDATE MSysVzChamps SET Nom = ?3 WHERE Tbl = ?1 AND Nom = ?2",
-                                "UPDATE MSysVzProprietes SET Objet = 'F|' || ?1 || '|' || ?3 WHERE Objet = 'F|' || ?1 || '|' || ?2"}) {
+                + quoteNom(m_p->meta.nom) + QStringLiteral(" TO ") + quoteNom(nom),
+            true, t);
+        for (const char* sql : { "UPDATE MSysVzChamps SET Nom = ?3 WHERE Tbl = ?1 AND Nom = ?2",
+                 "UPDATE MSysVzProprietes SET Objet = 'F|' || ?1 || '|' || ?3 WHERE Objet = 'F|' || ?1 || "
+                 "'|' || ?2" }) {
             Curseur s(b->prepare(QString::fromUtf8(sql)));
             lie(s, 1, vb::Variant(t));
             lie(s, 2, vb::Variant(m_p->meta.nom));
@@ -407,8 +374,7 @@ int Field::Type() const
 
 void Field::setType(int type)
 {
-    if (m_p->table && m_p->table->ajoutee)
-        leveJet(3219);
+    if (m_p->table && m_p->table->ajoutee) leveJet(3219);
     m_p->meta.type = type;
 }
 
@@ -417,25 +383,31 @@ int Field::Size() const
     const int t = m_p->meta.type;
     switch (t) {
     case dbBoolean:
-    case dbByte: return 1;
-    case dbInteger: return 2;
+    case dbByte:
+        return 1;
+    case dbInteger:
+        return 2;
     case dbLong:
-    case dbSingle: return 4;
+    case dbSingle:
+        return 4;
     case dbCurrency:
     case dbDouble:
     case dbDate:
-    case dbBigInt: return 8;
-    case dbGUID: return 16;
+    case dbBigInt:
+        return 8;
+    case dbGUID:
+        return 16;
     case dbMemo:
-    case dbLongBinary: return 0;
-    default: return m_p->meta.taille;
+    case dbLongBinary:
+        return 0;
+    default:
+        return m_p->meta.taille;
     }
 }
 
 void Field::setSize(int taille)
 {
-    if (m_p->table && m_p->table->ajoutee)
-        leveJet(3219);
+    if (m_p->table && m_p->table->ajoutee) leveJet(3219);
     m_p->meta.taille = taille;
 }
 
@@ -446,8 +418,7 @@ int Field::Attributes() const
 
 void Field::setAttributes(int a)
 {
-    if (m_p->table && m_p->table->ajoutee && ((a ^ m_p->meta.attributs) & dbAutoIncrField))
-        leveJet(3219);
+    if (m_p->table && m_p->table->ajoutee && ((a ^ m_p->meta.attributs) & dbAutoIncrField)) leveJet(3219);
     m_p->meta.attributs = a;
     m_p->metaModifiee();
 }
@@ -524,96 +495,104 @@ Property Field::CreateProperty(const QString& nom, int type, const vb::Variant& 
 
 namespace {
 
-struct ChampsTable : Fields::Source {
-    std::shared_ptr<TableDefImpl> t;
-    explicit ChampsTable(std::shared_ptr<TableDefImpl> x) : t(std::move(x)) { }
-    int count() const override { return t->ajoutee ? t->meta().champs.size() : t->champsNeufs.size(); }
-    Field item(int i) const override
+    struct ChampsTable : Fields::Source
     {
-        if (!t->ajoutee)
-            return Field(t->champsNeufs[i]);
-        return Field(champDeTable(t, t->meta().champs[i], i));
-    }
-    void append(const Field& f) override
-    {
-        auto fi = f.pimpl();
-        if (!t->ajoutee) {
-            for (const auto& c : std::as_const(t->champsNeufs))
-                if (c->meta.nom.compare(fi->meta.nom, Qt::CaseInsensitive) == 0)
-                    leveJet(3191, {fi->meta.nom});
-            fi->ordinal = t->champsNeufs.size();
-            t->champsNeufs.append(fi);
-            return;
+        std::shared_ptr<TableDefImpl> t;
+        explicit ChampsTable(std::shared_ptr<TableDefImpl> x)
+            : t(std::move(x))
+        {
         }
-        if (fi->meta.nom.isEmpty())
-            leveJet(3301, {QStringLiteral("Name")});
-        t->base->ajouteChamp(t->nom, fi->meta);
-        fi->table = t;
-        fi->tableSource = t->nom;
-        fi->champSource = fi->meta.nom;
-        fi->ordinal = t->meta().champs.size() - 1;
-        if (fi->props)
-            fi->props->attache(t->base, objetChamp(t->nom, fi->meta.nom));
-    }
-    void remove(const QString& nom) override
-    {
-        if (!t->ajoutee) {
-            for (int i = 0; i < t->champsNeufs.size(); ++i)
-                if (t->champsNeufs[i]->meta.nom.compare(nom, Qt::CaseInsensitive) == 0) {
-                    t->champsNeufs.removeAt(i);
-                    return;
-                }
-            leveJet(3265);
+        int count() const override { return t->ajoutee ? t->meta().champs.size() : t->champsNeufs.size(); }
+        Field item(int i) const override
+        {
+            if (!t->ajoutee) return Field(t->champsNeufs[i]);
+            return Field(champDeTable(t, t->meta().champs[i], i));
         }
-        const TableMeta& m = t->meta();
-        const int i = m.champ(nom);
-        if (i < 0)
-            leveJet(3265);
-        const QString champ = m.champs[i].nom;
-        t->base->exec(QStringLiteral("ALTER TABLE ") + quoteNom(t->nom) + QStringLiteral(" DROP COLUMN ") + quoteNom(champ),
-                      true, t->nom);
-        Curseur s(t->base->prepare(QStringLiteral("DELETE FROM MSysVzChamps WHERE Tbl = ?1 AND Nom = ?2")));
-        lie(s, 1, vb::Variant(t->nom));
-        lie(s, 2, vb::Variant(champ));
-        t->base->pas(s, champ, true);
-        t->base->schemaChange();
-    }
-};
+        void append(const Field& f) override
+        {
+            auto fi = f.pimpl();
+            if (!t->ajoutee) {
+                for (const auto& c : std::as_const(t->champsNeufs))
+                    if (c->meta.nom.compare(fi->meta.nom, Qt::CaseInsensitive) == 0)
+                        leveJet(3191, { fi->meta.nom });
+                fi->ordinal = t->champsNeufs.size();
+                t->champsNeufs.append(fi);
+                return;
+            }
+            if (fi->meta.nom.isEmpty()) leveJet(3301, { QStringLiteral("Name") });
+            t->base->ajouteChamp(t->nom, fi->meta);
+            fi->table = t;
+            fi->tableSource = t->nom;
+            fi->champSource = fi->meta.nom;
+            fi->ordinal = t->meta().champs.size() - 1;
+            if (fi->props) fi->props->attache(t->base, objetChamp(t->nom, fi->meta.nom));
+        }
+        void remove(const QString& nom) override
+        {
+            if (!t->ajoutee) {
+                for (int i = 0; i < t->champsNeufs.size(); ++i)
+                    if (t->champsNeufs[i]->meta.nom.compare(nom, Qt::CaseInsensitive) == 0) {
+                        t->champsNeufs.removeAt(i);
+                        return;
+                    }
+                leveJet(3265);
+            }
+            const TableMeta& m = t->meta();
+            const int i = m.champ(nom);
+            if (i < 0) leveJet(3265);
+            const QString champ = m.champs[i].nom;
+            t->base->exec(QStringLiteral("ALTER TABLE ") + quoteNom(t->nom) + QStringLiteral(" DROP COLUMN ")
+                    + quoteNom(champ),
+                true, t->nom);
+            Curseur s(
+                t->base->prepare(QStringLiteral("DELETE FROM MSysVzChamps WHERE Tbl = ?1 AND Nom = ?2")));
+            lie(s, 1, vb::Variant(t->nom));
+            lie(s, 2, vb::Variant(champ));
+            t->base->pas(s, champ, true);
+            t->base->schemaChange();
+        }
+    };
 
-struct ChampsIndex : Fields::Source {
-    std::shared_ptr<IndexImpl> x;
-    explicit ChampsIndex(std::shared_ptr<IndexImpl> i) : x(std::move(i)) { }
-    int count() const override { return x->meta.champs.size(); }
-    Field item(int i) const override
+    struct ChampsIndex : Fields::Source
     {
-        auto f = std::make_shared<FieldImpl>();
-        f->meta.nom = x->meta.champs[i].nom;
-        f->meta.attributs = x->meta.champs[i].desc ? dbDescending : 0;
-        f->definitionIndex = true;
-        f->ordinal = i;
-        f->props = proprietesChamp(f);
-        return Field(f);
-    }
-    void append(const Field& f) override
-    {
-        if (x->table)
-            leveJet(3219);
-        x->meta.champs.append({f.Name(), (f.Attributes() & dbDescending) != 0});
-    }
-};
+        std::shared_ptr<IndexImpl> x;
+        explicit ChampsIndex(std::shared_ptr<IndexImpl> i)
+            : x(std::move(i))
+        {
+        }
+        int count() const override { return x->meta.champs.size(); }
+        Field item(int i) const override
+        {
+            auto f = std::make_shared<FieldImpl>();
+            f->meta.nom = x->meta.champs[i].nom;
+            f->meta.attributs = x->meta.champs[i].desc ? dbDescending : 0;
+            f->definitionIndex = true;
+            f->ordinal = i;
+            f->props = proprietesChamp(f);
+            return Field(f);
+        }
+        void append(const Field& f) override
+        {
+            if (x->table) leveJet(3219);
+            x->meta.champs.append({ f.Name(), (f.Attributes() & dbDescending) != 0 });
+        }
+    };
 
-struct ChampsRelation : Fields::Source {
-    std::shared_ptr<RelationImpl> r;
-    explicit ChampsRelation(std::shared_ptr<RelationImpl> x) : r(std::move(x)) { }
-    int count() const override { return r->champs.size(); }
-    Field item(int i) const override { return Field(r->champs[i]); }
-    void append(const Field& f) override
+    struct ChampsRelation : Fields::Source
     {
-        if (r->ajoutee)
-            leveJet(3219);
-        r->champs.append(f.pimpl());
-    }
-};
+        std::shared_ptr<RelationImpl> r;
+        explicit ChampsRelation(std::shared_ptr<RelationImpl> x)
+            : r(std::move(x))
+        {
+        }
+        int count() const override { return r->champs.size(); }
+        Field item(int i) const override { return Field(r->champs[i]); }
+        void append(const Field& f) override
+        {
+            if (r->ajoutee) leveJet(3219);
+            r->champs.append(f.pimpl());
+        }
+    };
 
 } // namespace
 
@@ -626,8 +605,7 @@ QString Index::Name() const
 
 void Index::setName(const QString& nom)
 {
-    if (m_p->table)
-        leveJet(3219);
+    if (m_p->table) leveJet(3219);
     m_p->meta.nom = nom;
 }
 
@@ -638,8 +616,7 @@ bool Index::Primary() const
 
 void Index::setPrimary(bool p)
 {
-    if (m_p->table)
-        leveJet(3219);
+    if (m_p->table) leveJet(3219);
     m_p->meta.primaire = p;
 }
 
@@ -650,8 +627,7 @@ bool Index::Unique() const
 
 void Index::setUnique(bool u)
 {
-    if (m_p->table)
-        leveJet(3219);
+    if (m_p->table) leveJet(3219);
     m_p->meta.unique = u;
 }
 
@@ -662,8 +638,7 @@ bool Index::IgnoreNulls() const
 
 void Index::setIgnoreNulls(bool i)
 {
-    if (m_p->table)
-        leveJet(3219);
+    if (m_p->table) leveJet(3219);
     m_p->meta.ignoreNuls = i;
 }
 
@@ -674,8 +649,7 @@ bool Index::Required() const
 
 void Index::setRequired(bool r)
 {
-    if (m_p->table)
-        leveJet(3219);
+    if (m_p->table) leveJet(3219);
     m_p->meta.requis = r;
 }
 
@@ -686,8 +660,7 @@ Fields Index::fields() const
 
 void Index::setFields(const QString& liste)
 {
-    if (m_p->table)
-        leveJet(3219);
+    if (m_p->table) leveJet(3219);
     m_p->meta.champs.clear();
     for (QString c : liste.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         c = c.trimmed();
@@ -696,7 +669,7 @@ void Index::setFields(const QString& liste)
             desc = c.startsWith(QLatin1Char('-'));
             c = c.mid(1).trimmed();
         }
-        m_p->meta.champs.append({c, desc});
+        m_p->meta.champs.append({ c, desc });
     }
 }
 
@@ -721,41 +694,36 @@ Property Index::CreateProperty(const QString& nom, int type, const vb::Variant& 
 
 namespace {
 
-std::shared_ptr<IndexImpl> nouvelIndex(const QString& nom)
-{
-    auto x = std::make_shared<IndexImpl>();
-    x->meta.nom = nom;
-    x->props = nouvellesProprietes();
-    std::weak_ptr<IndexImpl> w = x;
-    x->props->nomsIntegres = {QStringLiteral("Name"), QStringLiteral("Primary"), QStringLiteral("Unique"),
-                              QStringLiteral("IgnoreNulls"), QStringLiteral("Required")};
-    x->props->integree = [w](const QString& n) -> std::optional<vb::Variant> {
-        auto i = w.lock();
-        if (!i)
-            return std::nullopt;
-        const Index h(i);
-        if (n == QLatin1String("Name"))
-            return vb::Variant(h.Name());
-        if (n == QLatin1String("Primary"))
-            return vb::Variant(h.Primary());
-        if (n == QLatin1String("Unique"))
-            return vb::Variant(h.Unique());
-        if (n == QLatin1String("IgnoreNulls"))
-            return vb::Variant(h.IgnoreNulls());
-        return vb::Variant(h.Required());
-    };
-    return x;
-}
+    std::shared_ptr<IndexImpl> nouvelIndex(const QString& nom)
+    {
+        auto x = std::make_shared<IndexImpl>();
+        x->meta.nom = nom;
+        x->props = nouvellesProprietes();
+        std::weak_ptr<IndexImpl> w = x;
+        x->props->nomsIntegres = { QStringLiteral("Name"), QStringLiteral("Primary"),
+            QStringLiteral("Unique"), QStringLiteral("IgnoreNulls"), QStringLiteral("Required") };
+        x->props->integree = [w](const QString& n) -> std::optional<vb::Variant> {
+            auto i = w.lock();
+            if (!i) return std::nullopt;
+            const Index h(i);
+            if (n == QLatin1String("Name")) return vb::Variant(h.Name());
+            if (n == QLatin1String("Primary")) return vb::Variant(h.Primary());
+            if (n == QLatin1String("Unique")) return vb::Variant(h.Unique());
+            if (n == QLatin1String("IgnoreNulls")) return vb::Variant(h.IgnoreNulls());
+            return vb::Variant(h.Required());
+        };
+        return x;
+    }
 
-std::shared_ptr<IndexImpl> indexDeTable(const std::shared_ptr<TableDefImpl>& t, const IndexMeta& m)
-{
-    auto x = nouvelIndex(m.nom);
-    x->meta = m;
-    x->table = t;
-    x->props->base = t->base;
-    x->props->objet = QStringLiteral("I|") + t->nom + QLatin1Char('|') + m.nom;
-    return x;
-}
+    std::shared_ptr<IndexImpl> indexDeTable(const std::shared_ptr<TableDefImpl>& t, const IndexMeta& m)
+    {
+        auto x = nouvelIndex(m.nom);
+        x->meta = m;
+        x->table = t;
+        x->props->base = t->base;
+        x->props->objet = QStringLiteral("I|") + t->nom + QLatin1Char('|') + m.nom;
+        return x;
+    }
 
 } // namespace
 
@@ -766,10 +734,8 @@ int Indexes::Count() const
 
 Index Indexes::operator()(int i) const
 {
-    if (i < 0 || i >= Count())
-        leveJet(3265);
-    if (!m_t->ajoutee)
-        return Index(m_t->indexNeufs[i]);
+    if (i < 0 || i >= Count()) leveJet(3265);
+    if (!m_t->ajoutee) return Index(m_t->indexNeufs[i]);
     return Index(indexDeTable(m_t, m_t->meta().index[i]));
 }
 
@@ -777,8 +743,7 @@ Index Indexes::operator()(const QString& nom) const
 {
     for (int i = 0; i < Count(); ++i) {
         Index x = (*this)(i);
-        if (x.Name().compare(nom, Qt::CaseInsensitive) == 0)
-            return x;
+        if (x.Name().compare(nom, Qt::CaseInsensitive) == 0) return x;
     }
     leveJet(3265);
 }
@@ -786,26 +751,22 @@ Index Indexes::operator()(const QString& nom) const
 bool Indexes::contains(const QString& nom) const
 {
     for (int i = 0; i < Count(); ++i)
-        if ((*this)(i).Name().compare(nom, Qt::CaseInsensitive) == 0)
-            return true;
+        if ((*this)(i).Name().compare(nom, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
 void Indexes::Append(const Index& i)
 {
     auto x = i.pimpl();
-    if (!x)
-        leveJet(3420);
+    if (!x) leveJet(3420);
     if (!m_t->ajoutee) {
         for (const auto& e : std::as_const(m_t->indexNeufs))
-            if (e->meta.nom.compare(x->meta.nom, Qt::CaseInsensitive) == 0)
-                leveJet(3367);
+            if (e->meta.nom.compare(x->meta.nom, Qt::CaseInsensitive) == 0) leveJet(3367);
         m_t->indexNeufs.append(x);
         return;
     }
     m_t->base->creeIndex(m_t->nom, x->meta);
-    if (const IndexMeta* m = m_t->meta().indexNomme(x->meta.nom))
-        x->meta = *m;
+    if (const IndexMeta* m = m_t->meta().indexNomme(x->meta.nom)) x->meta = *m;
     x->table = m_t;
     x->props->attache(m_t->base, QStringLiteral("I|") + m_t->nom + QLatin1Char('|') + x->meta.nom);
 }
@@ -827,45 +788,41 @@ void Indexes::Delete(const QString& nom)
 
 namespace detail {
 
-const TableMeta& TableDefImpl::meta() const
-{
-    if (!ajoutee)
-        return neuve;
-    const TableMeta* t = base->tableMeta(nom);
-    if (!t)
-        leveJet(3265);
-    return *t;
-}
-
-std::shared_ptr<TableDefImpl> tableDef(const std::shared_ptr<BaseImpl>& b, const QString& nom, bool ajoutee)
-{
-    auto t = std::make_shared<TableDefImpl>();
-    t->base = b;
-    t->ajoutee = ajoutee;
-    t->nom = nom;
-    t->neuve.nom = nom;
-    t->props = nouvellesProprietes();
-    std::weak_ptr<TableDefImpl> w = t;
-    t->props->nomsIntegres = {QStringLiteral("Name"), QStringLiteral("Attributes"), QStringLiteral("RecordCount")};
-    t->props->integree = [w](const QString& n) -> std::optional<vb::Variant> {
-        auto x = w.lock();
-        if (!x)
-            return std::nullopt;
-        const TableDef h(x);
-        if (n == QLatin1String("Name"))
-            return vb::Variant(h.Name());
-        if (n == QLatin1String("Attributes"))
-            return vb::Variant(h.Attributes());
-        if (!x->ajoutee)
-            return std::nullopt;
-        return vb::Variant(static_cast<int>(h.RecordCount()));
-    };
-    if (ajoutee) {
-        t->props->base = b;
-        t->props->objet = QStringLiteral("T|") + nom;
+    const TableMeta& TableDefImpl::meta() const
+    {
+        if (!ajoutee) return neuve;
+        const TableMeta* t = base->tableMeta(nom);
+        if (!t) leveJet(3265);
+        return *t;
     }
-    return t;
-}
+
+    std::shared_ptr<TableDefImpl> tableDef(
+        const std::shared_ptr<BaseImpl>& b, const QString& nom, bool ajoutee)
+    {
+        auto t = std::make_shared<TableDefImpl>();
+        t->base = b;
+        t->ajoutee = ajoutee;
+        t->nom = nom;
+        t->neuve.nom = nom;
+        t->props = nouvellesProprietes();
+        std::weak_ptr<TableDefImpl> w = t;
+        t->props->nomsIntegres
+            = { QStringLiteral("Name"), QStringLiteral("Attributes"), QStringLiteral("RecordCount") };
+        t->props->integree = [w](const QString& n) -> std::optional<vb::Variant> {
+            auto x = w.lock();
+            if (!x) return std::nullopt;
+            const TableDef h(x);
+            if (n == QLatin1String("Name")) return vb::Variant(h.Name());
+            if (n == QLatin1String("Attributes")) return vb::Variant(h.Attributes());
+            if (!x->ajoutee) return std::nullopt;
+            return vb::Variant(static_cast<int>(h.RecordCount()));
+        };
+        if (ajoutee) {
+            t->props->base = b;
+            t->props->objet = QStringLiteral("T|") + nom;
+        }
+        return t;
+    }
 
 } // namespace detail
 
@@ -908,8 +865,7 @@ void TableDef::setAttributes(int a)
 
 long TableDef::RecordCount() const
 {
-    if (!m_p->ajoutee)
-        return 0;
+    if (!m_p->ajoutee) return 0;
     auto b = m_p->base;
     b->avantLecture();
     Curseur s(b->prepare(QStringLiteral("SELECT count(*) FROM ") + quoteNom(m_p->meta().nom)));
@@ -955,8 +911,7 @@ Property TableDef::CreateProperty(const QString& nom, int type, const vb::Varian
 
 Recordset TableDef::OpenRecordset(int type, int options) const
 {
-    if (!m_p->ajoutee)
-        leveJet(3219);
+    if (!m_p->ajoutee) leveJet(3219);
     return Recordset(ouvreRecordset(m_p->base, m_p->nom, type ? type : dbOpenTable, options, 0, {}));
 }
 
@@ -969,8 +924,7 @@ int TableDefs::Count() const
 TableDef TableDefs::operator()(int i) const
 {
     m_b->verifieOuverte();
-    if (i < 0 || i >= m_b->tables.size())
-        leveJet(3265);
+    if (i < 0 || i >= m_b->tables.size()) leveJet(3265);
     return TableDef(tableDef(m_b, m_b->tables[i].nom, true));
 }
 
@@ -978,8 +932,7 @@ TableDef TableDefs::operator()(const QString& nom) const
 {
     m_b->verifieOuverte();
     const TableMeta* t = m_b->tableMeta(nom);
-    if (!t)
-        leveJet(3265);
+    if (!t) leveJet(3265);
     return TableDef(tableDef(m_b, t->nom, true));
 }
 
@@ -992,16 +945,13 @@ bool TableDefs::contains(const QString& nom) const
 void TableDefs::Append(const TableDef& td)
 {
     auto t = td.pimpl();
-    if (!t)
-        leveJet(3420);
-    if (t->ajoutee)
-        leveJet(3367);
+    if (!t) leveJet(3420);
+    if (t->ajoutee) leveJet(3367);
     m_b->verifieOuverte();
     TableMeta m = t->neuve;
     m.champs.clear();
     for (const auto& f : std::as_const(t->champsNeufs)) {
-        if (f->meta.nom.isEmpty())
-            leveJet(3301, {QStringLiteral("Name")});
+        if (f->meta.nom.isEmpty()) leveJet(3301, { QStringLiteral("Name") });
         m.champs.append(f->meta);
     }
     for (const auto& x : std::as_const(t->indexNeufs))
@@ -1060,22 +1010,19 @@ int Relation::Attributes() const
 
 void Relation::setTable(const QString& t)
 {
-    if (m_p->ajoutee)
-        leveJet(3219);
+    if (m_p->ajoutee) leveJet(3219);
     m_p->meta.table = t;
 }
 
 void Relation::setForeignTable(const QString& t)
 {
-    if (m_p->ajoutee)
-        leveJet(3219);
+    if (m_p->ajoutee) leveJet(3219);
     m_p->meta.etrangere = t;
 }
 
 void Relation::setAttributes(int a)
 {
-    if (m_p->ajoutee)
-        leveJet(3219);
+    if (m_p->ajoutee) leveJet(3219);
     m_p->meta.attributs = a;
 }
 
@@ -1094,21 +1041,21 @@ Field Relation::CreateField(const QString& nom) const
 
 namespace {
 
-std::shared_ptr<RelationImpl> relationDe(const std::shared_ptr<BaseImpl>& b, const RelationMeta& m)
-{
-    auto r = std::make_shared<RelationImpl>();
-    r->base = b;
-    r->meta = m;
-    r->ajoutee = true;
-    for (const auto& c : m.champs) {
-        auto f = std::make_shared<FieldImpl>();
-        f->meta.nom = c.first;
-        f->foreignName = c.second;
-        f->props = proprietesChamp(f);
-        r->champs.append(f);
+    std::shared_ptr<RelationImpl> relationDe(const std::shared_ptr<BaseImpl>& b, const RelationMeta& m)
+    {
+        auto r = std::make_shared<RelationImpl>();
+        r->base = b;
+        r->meta = m;
+        r->ajoutee = true;
+        for (const auto& c : m.champs) {
+            auto f = std::make_shared<FieldImpl>();
+            f->meta.nom = c.first;
+            f->foreignName = c.second;
+            f->props = proprietesChamp(f);
+            r->champs.append(f);
+        }
+        return r;
     }
-    return r;
-}
 
 } // namespace
 
@@ -1121,8 +1068,7 @@ int Relations::Count() const
 Relation Relations::operator()(int i) const
 {
     m_b->verifieOuverte();
-    if (i < 0 || i >= m_b->relationsMeta.size())
-        leveJet(3265);
+    if (i < 0 || i >= m_b->relationsMeta.size()) leveJet(3265);
     return Relation(relationDe(m_b, m_b->relationsMeta[i]));
 }
 
@@ -1130,37 +1076,33 @@ Relation Relations::operator()(const QString& nom) const
 {
     m_b->verifieOuverte();
     for (const auto& r : std::as_const(m_b->relationsMeta))
-        if (r.nom.compare(nom, Qt::CaseInsensitive) == 0)
-            return Relation(relationDe(m_b, r));
+        if (r.nom.compare(nom, Qt::CaseInsensitive) == 0) return Relation(relationDe(m_b, r));
     leveJet(3265);
 }
 
 void Relations::Append(const Relation& rel)
 {
     auto r = rel.pimpl();
-    if (!r)
-        leveJet(3420);
+    if (!r) leveJet(3420);
     m_b->verifieOuverte();
-    if (r->ajoutee)
-        leveJet(3367);
+    if (r->ajoutee) leveJet(3367);
     for (const auto& e : std::as_const(m_b->relationsMeta))
-        if (e.nom.compare(r->meta.nom, Qt::CaseInsensitive) == 0)
-            leveJet(3012, {r->meta.nom});
+        if (e.nom.compare(r->meta.nom, Qt::CaseInsensitive) == 0) leveJet(3012, { r->meta.nom });
     const TableMeta& t = m_b->tableMetaOuErreur(r->meta.table, 3011);
     const QString table = t.nom;
     const TableMeta& e = m_b->tableMetaOuErreur(r->meta.etrangere, 3011);
     const QString etrangere = e.nom;
-    if (r->champs.isEmpty())
-        leveJet(3264);
+    if (r->champs.isEmpty()) leveJet(3264);
     QStringList paires;
     r->meta.champs.clear();
     for (const auto& f : std::as_const(r->champs)) {
         paires << f->meta.nom + QLatin1Char('=') + f->foreignName;
-        r->meta.champs.append({f->meta.nom, f->foreignName});
+        r->meta.champs.append({ f->meta.nom, f->foreignName });
     }
     m_b->assureMetadonnees();
-    Curseur s(m_b->prepare(QStringLiteral("INSERT INTO MSysVzRelations VALUES("
-                                          "(SELECT coalesce(max(Ordre), 0) + 1 FROM MSysVzRelations), ?1, ?2, ?3, ?4, ?5)")));
+    Curseur s(m_b->prepare(
+        QStringLiteral("INSERT INTO MSysVzRelations VALUES("
+                       "(SELECT coalesce(max(Ordre), 0) + 1 FROM MSysVzRelations), ?1, ?2, ?3, ?4, ?5)")));
     lie(s, 1, vb::Variant(r->meta.nom));
     lie(s, 2, vb::Variant(table));
     lie(s, 3, vb::Variant(etrangere));
@@ -1181,8 +1123,7 @@ void Relations::Delete(const QString& nom)
     bool trouve = false;
     for (const auto& r : std::as_const(m_b->relationsMeta))
         trouve = trouve || r.nom.compare(nom, Qt::CaseInsensitive) == 0;
-    if (!trouve)
-        leveJet(3265);
+    if (!trouve) leveJet(3265);
     Curseur s(m_b->prepare(QStringLiteral("DELETE FROM MSysVzRelations WHERE Nom = ?1")));
     lie(s, 1, vb::Variant(nom));
     m_b->avantEcriture();
@@ -1220,8 +1161,7 @@ void QueryDef::setSQL(const QString& sql)
 void QueryDef::setParameter(const QString& nom, const vb::Variant& valeur)
 {
     QString n = nom;
-    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
-        n = n.mid(1, n.size() - 2);
+    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
     m_p->parametres.insert(n.toLower(), valeur);
 }
 
@@ -1232,7 +1172,8 @@ QStringList QueryDef::parameterNames() const
 
 Recordset QueryDef::OpenRecordset(int type, int options) const
 {
-    return Recordset(ouvreRecordset(m_p->base, m_p->sql, type ? type : dbOpenDynaset, options, 0, m_p->parametres));
+    return Recordset(
+        ouvreRecordset(m_p->base, m_p->sql, type ? type : dbOpenDynaset, options, 0, m_p->parametres));
 }
 
 void QueryDef::Execute(int options)
@@ -1255,8 +1196,7 @@ void QueryDef::Close()
 
 BaseImpl& Database::impl() const
 {
-    if (!m_p || !m_p->db)
-        leveJet(3420);
+    if (!m_p || !m_p->db) leveJet(3420);
     return *m_p;
 }
 
@@ -1306,8 +1246,8 @@ Relations Database::relations() const
     return Relations(m_p);
 }
 
-Relation Database::CreateRelation(const QString& nom, const QString& table, const QString& etrangere,
-                                  int attributs) const
+Relation Database::CreateRelation(
+    const QString& nom, const QString& table, const QString& etrangere, int attributs) const
 {
     impl();
     auto r = std::make_shared<RelationImpl>();
@@ -1324,12 +1264,10 @@ QueryDef Database::CreateQueryDef(const QString& nom, const QString& sql)
     BaseImpl& b = impl();
     auto q = std::make_shared<QueryDefImpl>();
     q->base = m_p;
-    if (!sql.isEmpty())
-        jetsql::translate(sql, b);
+    if (!sql.isEmpty()) jetsql::translate(sql, b);
     q->sql = sql;
     if (!nom.isEmpty()) {
-        if (b.requete(nom) || b.tableMeta(nom))
-            leveJet(3012, {nom});
+        if (b.requete(nom) || b.tableMeta(nom)) leveJet(3012, { nom });
         b.assureMetadonnees();
         Curseur s(b.prepare(QStringLiteral("INSERT INTO MSysVzRequetes VALUES(?1, ?2)")));
         lie(s, 1, vb::Variant(nom));
@@ -1346,8 +1284,7 @@ QueryDef Database::QueryDefs(const QString& nom) const
 {
     BaseImpl& b = impl();
     const auto it = b.requetes.constFind(nom.toLower());
-    if (it == b.requetes.constEnd())
-        leveJet(3265);
+    if (it == b.requetes.constEnd()) leveJet(3265);
     auto q = std::make_shared<QueryDefImpl>();
     q->base = m_p;
     q->nom = it.value().section(QLatin1Char('\n'), 0, 0);
@@ -1367,8 +1304,7 @@ QStringList Database::queryDefNames() const
 void Database::deleteQueryDef(const QString& nom)
 {
     BaseImpl& b = impl();
-    if (!b.requete(nom))
-        leveJet(3265);
+    if (!b.requete(nom)) leveJet(3265);
     Curseur s(b.prepare(QStringLiteral("DELETE FROM MSysVzRequetes WHERE Nom = ?1")));
     lie(s, 1, vb::Variant(nom));
     b.avantEcriture();
@@ -1390,19 +1326,16 @@ Property Database::CreateProperty(const QString& nom, int type, const vb::Varian
 QList<Recordset> Database::Recordsets() const
 {
     QList<Recordset> r;
-    if (!m_p)
-        return r;
+    if (!m_p) return r;
     for (const auto& w : std::as_const(m_p->recordsets))
         if (auto x = w.lock())
-            if (!x->ferme)
-                r.append(Recordset(x));
+            if (!x->ferme) r.append(Recordset(x));
     return r;
 }
 
 void Database::Close()
 {
-    if (m_p)
-        m_p->ferme();
+    if (m_p) m_p->ferme();
 }
 
 // ================================================================== workspaces
@@ -1414,40 +1347,39 @@ QString Workspace::Name() const
 
 namespace {
 
-std::shared_ptr<BaseImpl> ouvreBase(const std::shared_ptr<WorkspaceImpl>& ws, const QString& chemin, bool exclusif,
-                                    bool lecture, bool creation, const QString& locale)
-{
-    auto b = std::make_shared<BaseImpl>();
-    b->ws = ws;
-    b->props = nouvellesProprietes();
-    b->props->base = b;
-    b->props->objet = QString();
-    std::weak_ptr<BaseImpl> w = b;
-    b->props->nomsIntegres = {QStringLiteral("Name"), QStringLiteral("Updatable"), QStringLiteral("Version")};
-    b->props->integree = [w](const QString& n) -> std::optional<vb::Variant> {
-        auto x = w.lock();
-        if (!x)
-            return std::nullopt;
-        if (n == QLatin1String("Name"))
-            return vb::Variant(x->chemin);
-        if (n == QLatin1String("Updatable"))
-            return vb::Variant(!x->lectureSeule);
-        return vb::Variant(QStringLiteral("4.0"));
-    };
-    b->ouvre(chemin, exclusif, lecture, creation);
-    if (creation) {
-        Curseur s(b->prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzInfo VALUES('Locale', ?1)")));
-        lie(s, 1, vb::Variant(locale));
-        b->pas(s, chemin, true);
+    std::shared_ptr<BaseImpl> ouvreBase(const std::shared_ptr<WorkspaceImpl>& ws, const QString& chemin,
+        bool exclusif, bool lecture, bool creation, const QString& locale)
+    {
+        auto b = std::make_shared<BaseImpl>();
+        b->ws = ws;
+        b->props = nouvellesProprietes();
+        b->props->base = b;
+        b->props->objet = QString();
+        std::weak_ptr<BaseImpl> w = b;
+        b->props->nomsIntegres
+            = { QStringLiteral("Name"), QStringLiteral("Updatable"), QStringLiteral("Version") };
+        b->props->integree = [w](const QString& n) -> std::optional<vb::Variant> {
+            auto x = w.lock();
+            if (!x) return std::nullopt;
+            if (n == QLatin1String("Name")) return vb::Variant(x->chemin);
+            if (n == QLatin1String("Updatable")) return vb::Variant(!x->lectureSeule);
+            return vb::Variant(QStringLiteral("4.0"));
+        };
+        b->ouvre(chemin, exclusif, lecture, creation);
+        if (creation) {
+            Curseur s(b->prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzInfo VALUES('Locale', ?1)")));
+            lie(s, 1, vb::Variant(locale));
+            b->pas(s, chemin, true);
+        }
+        b->synchroniseTransaction();
+        ws->bases.append(b);
+        return b;
     }
-    b->synchroniseTransaction();
-    ws->bases.append(b);
-    return b;
-}
 
 } // namespace
 
-Database Workspace::OpenDatabase(const QString& chemin, bool exclusif, bool lectureSeule, const QString& connect)
+Database Workspace::OpenDatabase(
+    const QString& chemin, bool exclusif, bool lectureSeule, const QString& connect)
 {
     // ";pwd=..." and the like: a plain SQLite file has no password to check.
     Q_UNUSED(connect);
@@ -1465,21 +1397,18 @@ QList<Database> Workspace::Databases() const
     QList<Database> r;
     for (const auto& w : std::as_const(m_p->bases))
         if (auto b = w.lock())
-            if (b->db)
-                r.append(Database(b));
+            if (b->db) r.append(Database(b));
     return r;
 }
 
 void Workspace::BeginTrans()
 {
-    if (m_p->profondeur >= 5)
-        leveJet(3003);
+    if (m_p->profondeur >= 5) leveJet(3003);
     ++m_p->profondeur;
     try {
         for (const auto& w : std::as_const(m_p->bases))
             if (auto b = w.lock())
-                if (b->db)
-                    b->synchroniseTransaction();
+                if (b->db) b->synchroniseTransaction();
     } catch (...) {
         --m_p->profondeur;
         throw;
@@ -1489,23 +1418,19 @@ void Workspace::BeginTrans()
 void Workspace::CommitTrans(int options)
 {
     Q_UNUSED(options); // every commit goes through to the disk
-    if (m_p->profondeur == 0)
-        leveJet(3034);
+    if (m_p->profondeur == 0) leveJet(3034);
     for (const auto& w : std::as_const(m_p->bases))
         if (auto b = w.lock())
-            if (b->db && b->profondeur == m_p->profondeur)
-                b->valide();
+            if (b->db && b->profondeur == m_p->profondeur) b->valide();
     --m_p->profondeur;
 }
 
 void Workspace::Rollback()
 {
-    if (m_p->profondeur == 0)
-        leveJet(3034);
+    if (m_p->profondeur == 0) leveJet(3034);
     for (const auto& w : std::as_const(m_p->bases))
         if (auto b = w.lock())
-            if (b->db && b->profondeur == m_p->profondeur)
-                b->annule();
+            if (b->db && b->profondeur == m_p->profondeur) b->annule();
     --m_p->profondeur;
 }
 
@@ -1517,8 +1442,7 @@ int Workspace::transactionDepth() const
 void Workspace::Close()
 {
     for (const auto& w : std::as_const(m_p->bases))
-        if (auto b = w.lock())
-            b->ferme();
+        if (auto b = w.lock()) b->ferme();
     m_p->bases.clear();
     m_p->profondeur = 0;
 }
@@ -1555,8 +1479,7 @@ Workspace MoteurDao::Workspaces(int i)
         w->nom = QStringLiteral("#Default Workspace#");
         m_workspaces.append(w);
     }
-    if (i < 0 || i >= m_workspaces.size())
-        leveJet(3265);
+    if (i < 0 || i >= m_workspaces.size()) leveJet(3265);
     return Workspace(m_workspaces[i]);
 }
 
@@ -1580,15 +1503,13 @@ void MoteurDao::CompactDatabase(const QString& source, const QString& destinatio
     BaseImpl resolveur;
     const QString src = resolveur.cheminBase(source);
     const QString dst = resolveur.cheminBase(destination);
-    if (QFileInfo::exists(dst))
-        leveJet(3204);
+    if (QFileInfo::exists(dst)) leveJet(3204);
     // Compaction needs the file to itself, as Jet does.
     auto b = std::make_shared<BaseImpl>();
     try {
         b->ouvre(source, true, false, false);
     } catch (const vb::Erreur& e) {
-        if (e.numero() == 3051)
-            leveJet(3356, {source});
+        if (e.numero() == 3051) leveJet(3356, { source });
         throw;
     }
     Curseur s(b->prepare(QStringLiteral("VACUUM INTO ?1")));
@@ -1602,8 +1523,7 @@ void MoteurDao::RepairDatabase(const QString& chemin)
     try {
         b->ouvre(chemin, true, false, false);
     } catch (const vb::Erreur& e) {
-        if (e.numero() == 3051)
-            leveJet(3356, {chemin});
+        if (e.numero() == 3051) leveJet(3356, { chemin });
         throw;
     }
     auto verifie = [&] {
@@ -1611,33 +1531,36 @@ void MoteurDao::RepairDatabase(const QString& chemin)
         b->pas(s, chemin, false);
         return texteColonne(s, 0) == QLatin1String("ok");
     };
-    if (verifie())
-        return;
+    if (verifie()) return;
     b->exec(QStringLiteral("REINDEX"));
-    if (!verifie())
-        leveJet(3049, {chemin});
+    if (!verifie()) leveJet(3049, { chemin });
 }
 
 void MoteurDao::Idle(int action)
 {
-    if (action & dbRefreshCache)
-        ++etat().rafraichissement;
+    if (action & dbRefreshCache) ++etat().rafraichissement;
     // Jet's read locks are SQLite's unfinished reads: reading them through frees the file
     // for the other workstations' writes (forward-only ones keep theirs, to stay small).
     if (action & dbFreeLocks)
         for (const auto& w : std::as_const(m_workspaces))
             for (const auto& wb : std::as_const(w->bases))
-                if (auto b = wb.lock(); b && b->db)
-                    b->videCurseursOuverts();
+                if (auto b = wb.lock(); b && b->db) b->videCurseursOuverts();
 }
 
 void MoteurDao::SetOption(int option, const vb::Variant& valeur)
 {
     switch (option) {
-    case dbLockRetry: lockRetry = vb::CLng(valeur); break;
-    case dbLockDelay: lockDelay = vb::CLng(valeur); break;
-    case dbPageTimeout: pageTimeout = vb::CLng(valeur); break;
-    default: break; // the other Jet settings have no equivalent here
+    case dbLockRetry:
+        lockRetry = vb::CLng(valeur);
+        break;
+    case dbLockDelay:
+        lockDelay = vb::CLng(valeur);
+        break;
+    case dbPageTimeout:
+        pageTimeout = vb::CLng(valeur);
+        break;
+    default:
+        break; // the other Jet settings have no equivalent here
     }
 }
 

@@ -18,1243 +18,1182 @@ using namespace detail;
 
 namespace detail {
 
-namespace {
+    namespace {
 
-constexpr int kPremierLot = 64; // rows read at open, so that small queries free the file at once
+        constexpr int kPremierLot = 64; // rows read at open, so that small queries free the file at once
 
-void ecritLe(QByteArray& b, quint64 v, int octets)
-{
-    for (int i = 0; i < octets; ++i)
-        b.append(static_cast<char>((v >> (8 * i)) & 0xff));
-}
+        void ecritLe(QByteArray& b, quint64 v, int octets)
+        {
+            for (int i = 0; i < octets; ++i)
+                b.append(static_cast<char>((v >> (8 * i)) & 0xff));
+        }
 
-quint64 litLe(const QByteArray& b, int octets)
-{
-    quint64 v = 0;
-    for (int i = 0; i < octets && i < b.size(); ++i)
-        v |= static_cast<quint64>(static_cast<unsigned char>(b[i])) << (8 * i);
-    return v;
-}
+        quint64 litLe(const QByteArray& b, int octets)
+        {
+            quint64 v = 0;
+            for (int i = 0; i < octets && i < b.size(); ++i)
+                v |= static_cast<quint64>(static_cast<unsigned char>(b[i])) << (8 * i);
+            return v;
+        }
 
-bool memeValeur(const vb::Variant& a, const vb::Variant& b)
-{
-    if (a.kind() != b.kind())
-        return (a.isNull() || a.isEmpty()) == (b.isNull() || b.isEmpty()) && (a.isNull() || a.isEmpty());
-    switch (a.kind()) {
-    case vb::Kind::String: return a.texteBrut() == b.texteBrut();
-    case vb::Kind::Bytes: return a.octetsBrut() == b.octetsBrut();
-    case vb::Kind::Single:
-    case vb::Kind::Double:
-    case vb::Kind::Date: return a.reelBrut() == b.reelBrut();
-    default: return a.entierBrut() == b.entierBrut();
+        bool memeValeur(const vb::Variant& a, const vb::Variant& b)
+        {
+            if (a.kind() != b.kind())
+                return (a.isNull() || a.isEmpty()) == (b.isNull() || b.isEmpty())
+                    && (a.isNull() || a.isEmpty());
+            switch (a.kind()) {
+            case vb::Kind::String:
+                return a.texteBrut() == b.texteBrut();
+            case vb::Kind::Bytes:
+                return a.octetsBrut() == b.octetsBrut();
+            case vb::Kind::Single:
+            case vb::Kind::Double:
+            case vb::Kind::Date:
+                return a.reelBrut() == b.reelBrut();
+            default:
+                return a.entierBrut() == b.entierBrut();
+            }
+        }
+
+    } // namespace
+
+    quint64 BaseImpl::empreinte()
+    {
+        const MoteurDao& m = DBEngine();
+        if (rafraichiVu != etat().rafraichissement || !sondage.isValid()
+            || sondage.elapsed() >= m.pageTimeout) {
+            rafraichiVu = etat().rafraichissement;
+            sondage.start();
+            Curseur s(prepare(QStringLiteral("PRAGMA data_version")));
+            if (sqlite3_step(s) == SQLITE_ROW)
+                versionDonnees = static_cast<quint64>(sqlite3_column_int64(s, 0));
+        }
+        return generation ^ (versionDonnees << 32);
     }
-}
 
-} // namespace
+    // ------------------------------------------------------------------ row store
 
-quint64 BaseImpl::empreinte()
-{
-    const MoteurDao& m = DBEngine();
-    if (rafraichiVu != etat().rafraichissement || !sondage.isValid() || sondage.elapsed() >= m.pageTimeout) {
-        rafraichiVu = etat().rafraichissement;
-        sondage.start();
-        Curseur s(prepare(QStringLiteral("PRAGMA data_version")));
-        if (sqlite3_step(s) == SQLITE_ROW)
-            versionDonnees = static_cast<quint64>(sqlite3_column_int64(s, 0));
+    Magasin::~Magasin()
+    {
+        sqlite3_finalize(stmt);
     }
-    return generation ^ (versionDonnees << 32);
-}
 
-// ------------------------------------------------------------------ row store
-
-Magasin::~Magasin()
-{
-    sqlite3_finalize(stmt);
-}
-
-bool Magasin::avance(BaseImpl& b, quint64 empreinte)
-{
-    if (!stmt)
-        return false;
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        Ligne l = std::move(recyclee);
-        l.valeurs.clear();
-        l.supprimee = false;
-        const int debut = avecRowid ? 1 : 0;
-        if (avecRowid)
-            l.rowid = sqlite3_column_int64(stmt, 0);
-        l.valeurs.reserve(types.size());
-        for (size_t i = 0; i < types.size(); ++i)
-            l.valeurs.push_back(lit(stmt, static_cast<int>(i) + debut, types[i]));
-        l.lue = empreinte;
-        lignes.push_back(std::move(l));
-        return true;
-    }
-    sqlite3_stmt* s = stmt;
-    stmt = nullptr;
-    if (rc == SQLITE_DONE) {
+    bool Magasin::avance(BaseImpl& b, quint64 empreinte)
+    {
+        if (!stmt) return false;
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            Ligne l = std::move(recyclee);
+            l.valeurs.clear();
+            l.supprimee = false;
+            const int debut = avecRowid ? 1 : 0;
+            if (avecRowid) l.rowid = sqlite3_column_int64(stmt, 0);
+            l.valeurs.reserve(types.size());
+            for (size_t i = 0; i < types.size(); ++i)
+                l.valeurs.push_back(lit(stmt, static_cast<int>(i) + debut, types[i]));
+            l.lue = empreinte;
+            lignes.push_back(std::move(l));
+            return true;
+        }
+        sqlite3_stmt* s = stmt;
+        stmt = nullptr;
+        if (rc == SQLITE_DONE) {
+            sqlite3_finalize(s);
+            return false;
+        }
+        const int code = sqlite3_extended_errcode(b.db);
         sqlite3_finalize(s);
-        return false;
+        leveSqlite(b.db, code, QString(), false, b.verrous.ecrivain());
     }
-    const int code = sqlite3_extended_errcode(b.db);
-    sqlite3_finalize(s);
-    leveSqlite(b.db, code, QString(), false, b.verrous.ecrivain());
-}
 
-void Magasin::vide(BaseImpl& b, quint64 empreinte)
-{
-    while (avance(b, empreinte)) { }
-}
-
-// ------------------------------------------------------------------ opening
-
-RecordsetImpl::~RecordsetImpl()
-{
-    libereVerrou();
-}
-
-void RecordsetImpl::verifieOuvert() const
-{
-    if (ferme || !base || !base->db)
-        leveJet(3420);
-}
-
-std::shared_ptr<RecordsetImpl> ouvreRecordset(const std::shared_ptr<BaseImpl>& base, const QString& source, int type,
-                                              int options, int verrouillage,
-                                              const QHash<QString, vb::Variant>& parametres)
-{
-    base->avantLecture();
-    auto r = std::make_shared<RecordsetImpl>();
-    r->base = base;
-    r->source = source;
-    r->options = options;
-    r->pessimiste = verrouillage != dbOptimistic;
-    QString src = source.trimmed();
-    if (src.startsWith(QLatin1Char('[')) && src.endsWith(QLatin1Char(']')) && src.count(QLatin1Char('[')) == 1)
-        src = src.mid(1, src.size() - 2);
-    const bool simpleNom = !src.contains(QRegularExpression(QStringLiteral("\\s")));
-    const TableMeta* t = simpleNom ? base->tableMeta(src) : nullptr;
-    QString jet = src;
-    if (!t && simpleNom)
-        if (auto q = base->requete(src))
-            jet = *q;
-    if (type == 0)
-        type = t ? dbOpenTable : dbOpenDynaset;
-    if (options & dbForwardOnly)
-        type = dbOpenForwardOnly;
-    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
-        leveJet(3001);
-    if (!t && simpleNom && jet == src && !src.startsWith(QLatin1String("TRANSFORM"), Qt::CaseInsensitive))
-        leveJet(3078, {src}); // neither a table nor a saved query
-    if (type == dbOpenTable && !t)
-        leveJet(3219);
-    r->type = type;
-    const bool lecture = (options & dbReadOnly) || verrouillage == dbReadOnly || base->lectureSeule;
-    if (t) {
-        r->tableBase = t->nom;
-        for (int i = 0; i < t->champs.size(); ++i) {
-            const ChampMeta& c = t->champs[i];
-            Colonne col;
-            col.nom = c.nom;
-            col.type = c.type;
-            col.taille = c.taille;
-            col.attributs = c.attributs;
-            col.tableSource = t->nom;
-            col.champSource = c.nom;
-            col.champTable = i;
-            r->colonnes.push_back(col);
-        }
-        r->modifiable = !lecture && (type == dbOpenTable || type == dbOpenDynaset);
+    void Magasin::vide(BaseImpl& b, quint64 empreinte)
+    {
+        while (avance(b, empreinte)) { }
     }
-    if (type == dbOpenTable)
-        r->ouvreTable();
-    else {
-        r->sqlSqlite = t ? QString() : jet;
-        if (!t) {
-            r->parametres = parametres;
-            r->source = jet;
-        }
-        r->ouvreRequete();
-        if (!t)
-            r->modifiable = r->modifiable && !lecture && type == dbOpenDynaset;
-        if (r->modifiable && (options & dbAppendOnly)) {
-            r->mag->vide(*base, 0);
-            r->mag->lignes.clear();
-        }
+
+    // ------------------------------------------------------------------ opening
+
+    RecordsetImpl::~RecordsetImpl()
+    {
+        libereVerrou();
     }
-    r->indexeNoms();
-    // Remove the recordsets already closed, so that a long session keeps a short list.
-    for (int i = 0; i < base->recordsets.size(); ++i)
-        if (base->recordsets[i].expired())
-            base->recordsets.removeAt(i--);
-    base->recordsets.append(r);
-    return r;
-}
 
-void RecordsetImpl::ouvreTable()
-{
-    deplace(0);
-}
+    void RecordsetImpl::verifieOuvert() const
+    {
+        if (ferme || !base || !base->db) leveJet(3420);
+    }
 
-void RecordsetImpl::ouvreRequete()
-{
-    mag = std::make_shared<Magasin>();
-    QString sql;
-    QList<jetsql::Colonne> typesDeduits;
-    QList<jetsql::Attache> attaches;
-    QStringList noms;
-    if (!tableBase.isEmpty()) {
+    std::shared_ptr<RecordsetImpl> ouvreRecordset(const std::shared_ptr<BaseImpl>& base,
+        const QString& source, int type, int options, int verrouillage,
+        const QHash<QString, vb::Variant>& parametres)
+    {
+        base->avantLecture();
+        auto r = std::make_shared<RecordsetImpl>();
+        r->base = base;
+        r->source = source;
+        r->options = options;
+        r->pessimiste = verrouillage != dbOptimistic;
+        QString src = source.trimmed();
+        if (src.startsWith(QLatin1Char('[')) && src.endsWith(QLatin1Char(']'))
+            && src.count(QLatin1Char('[')) == 1)
+            src = src.mid(1, src.size() - 2);
+        const bool simpleNom = !src.contains(QRegularExpression(QStringLiteral("\\s")));
+        const TableMeta* t = simpleNom ? base->tableMeta(src) : nullptr;
+        QString jet = src;
+        if (!t && simpleNom)
+            if (auto q = base->requete(src)) jet = *q;
+        if (type == 0) type = t ? dbOpenTable : dbOpenDynaset;
+        if (options & dbForwardOnly) type = dbOpenForwardOnly;
+        if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot
+            && type != dbOpenForwardOnly)
+            leveJet(3001);
+        if (!t && simpleNom && jet == src && !src.startsWith(QLatin1String("TRANSFORM"), Qt::CaseInsensitive))
+            leveJet(3078, { src }); // neither a table nor a saved query
+        if (type == dbOpenTable && !t) leveJet(3219);
+        r->type = type;
+        const bool lecture = (options & dbReadOnly) || verrouillage == dbReadOnly || base->lectureSeule;
+        if (t) {
+            r->tableBase = t->nom;
+            for (int i = 0; i < t->champs.size(); ++i) {
+                const ChampMeta& c = t->champs[i];
+                Colonne col;
+                col.nom = c.nom;
+                col.type = c.type;
+                col.taille = c.taille;
+                col.attributs = c.attributs;
+                col.tableSource = t->nom;
+                col.champSource = c.nom;
+                col.champTable = i;
+                r->colonnes.push_back(col);
+            }
+            r->modifiable = !lecture && (type == dbOpenTable || type == dbOpenDynaset);
+        }
+        if (type == dbOpenTable)
+            r->ouvreTable();
+        else {
+            r->sqlSqlite = t ? QString() : jet;
+            if (!t) {
+                r->parametres = parametres;
+                r->source = jet;
+            }
+            r->ouvreRequete();
+            if (!t) r->modifiable = r->modifiable && !lecture && type == dbOpenDynaset;
+            if (r->modifiable && (options & dbAppendOnly)) {
+                r->mag->vide(*base, 0);
+                r->mag->lignes.clear();
+            }
+        }
+        r->indexeNoms();
+        // Remove the recordsets already closed, so that a long session keeps a short list.
+        for (int i = 0; i < base->recordsets.size(); ++i)
+            if (base->recordsets[i].expired()) base->recordsets.removeAt(i--);
+        base->recordsets.append(r);
+        return r;
+    }
+
+    void RecordsetImpl::ouvreTable()
+    {
+        deplace(0);
+    }
+
+    void RecordsetImpl::ouvreRequete()
+    {
+        mag = std::make_shared<Magasin>();
+        QString sql;
+        QList<jetsql::Colonne> typesDeduits;
+        QList<jetsql::Attache> attaches;
+        QStringList noms;
+        if (!tableBase.isEmpty()) {
+            QStringList cols;
+            for (const auto& c : colonnes)
+                cols << quoteNom(c.nom);
+            sql = QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", "))
+                + QStringLiteral(" FROM ") + quoteNom(tableBase);
+            mag->avecRowid = true;
+        } else {
+            const jetsql::Statement st = jetsql::translate(source, *base);
+            if (st.genre != jetsql::Genre::Select) leveJet(3219);
+            sql = st.sql;
+            typesDeduits = st.colonnes;
+            attaches = st.attaches;
+            noms = st.parametres;
+        }
+        QStringList alias;
+        for (const auto& a : attaches) {
+            Curseur at(base->prepare(QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteNom(a.alias)));
+            lie(at, 1, vb::Variant(a.chemin));
+            base->pas(at, a.chemin, false);
+            alias << a.alias;
+        }
+        auto detache = [&] {
+            for (const QString& a : alias)
+                sqlite3_exec(base->db,
+                    (QStringLiteral("DETACH DATABASE ") + quoteNom(a)).toUtf8().constData(), nullptr, nullptr,
+                    nullptr);
+        };
+        try {
+            mag->stmt = base->prepareNeuf(sql);
+            int manquants = 0;
+            for (int i = 0; i < noms.size(); ++i) {
+                const auto it = parametres.constFind(noms[i].toLower());
+                if (it == parametres.constEnd())
+                    ++manquants;
+                else
+                    lie(mag->stmt, i + 1, it.value());
+            }
+            if (manquants > 0) leveJet(3061, { QString::number(manquants) });
+            if (tableBase.isEmpty()) {
+                // The columns of a query: names, and the table field each one reads, so that
+                // its type and properties are those of the field.
+                const int n = sqlite3_column_count(mag->stmt);
+                for (int i = 0; i < n; ++i) {
+                    Colonne c;
+                    c.nom = QString::fromUtf8(sqlite3_column_name(mag->stmt, i));
+                    const char* tbl = sqlite3_column_table_name(mag->stmt, i);
+                    const char* org = sqlite3_column_origin_name(mag->stmt, i);
+                    if (tbl && org) {
+                        if (const TableMeta* t = base->tableMeta(QString::fromUtf8(tbl))) {
+                            const int f = t->champ(QString::fromUtf8(org));
+                            if (f >= 0) {
+                                c.tableSource = t->nom;
+                                c.champSource = t->champs[f].nom;
+                                c.type = t->champs[f].type;
+                                c.taille = t->champs[f].taille;
+                                c.attributs = t->champs[f].attributs;
+                            }
+                        }
+                    }
+                    if (c.type == 0 && i < typesDeduits.size()) c.type = typesDeduits[i].type;
+                    colonnes.push_back(c);
+                }
+                // Updatable where Jet's would be: one table (the first column's) read as is.
+                const QString haut = sql.toUpper();
+                const bool agrege = haut.contains(QLatin1String("DISTINCT"))
+                    || haut.contains(QLatin1String("GROUP BY")) || haut.contains(QLatin1String("UNION"))
+                    || !attaches.isEmpty();
+                QString premiere;
+                for (const auto& c : colonnes)
+                    if (!c.tableSource.isEmpty()) {
+                        premiere = c.tableSource;
+                        break;
+                    }
+                if (!agrege && !premiere.isEmpty()) {
+                    const TableMeta* t = base->tableMeta(premiere);
+                    tableBase = t->nom;
+                    for (auto& c : colonnes)
+                        if (c.tableSource == tableBase) c.champTable = t->champ(c.champSource);
+                    // The row's identity: a unique index read whole, else every field read.
+                    for (const auto& x : t->index) {
+                        if (!(x.unique || x.primaire)) continue;
+                        std::vector<int> cle;
+                        for (const auto& f : x.champs)
+                            for (size_t i = 0; i < colonnes.size(); ++i)
+                                if (colonnes[i].champTable >= 0
+                                    && colonnes[i].champSource.compare(f.nom, Qt::CaseInsensitive) == 0) {
+                                    cle.push_back(static_cast<int>(i));
+                                    break;
+                                }
+                        if (cle.size() == static_cast<size_t>(x.champs.size())) {
+                            colonnesCle = cle;
+                            break;
+                        }
+                    }
+                    if (colonnesCle.empty())
+                        for (size_t i = 0; i < colonnes.size(); ++i)
+                            if (colonnes[i].champTable >= 0) colonnesCle.push_back(static_cast<int>(i));
+                    modifiable = true;
+                }
+            }
+            for (const auto& c : colonnes)
+                mag->types.push_back(c.type);
+            const quint64 e = base->empreinte();
+            if (!alias.isEmpty())
+                mag->vide(*base, e);
+            else
+                for (int i = 0; i < kPremierLot && mag->avance(*base, e); ++i) { }
+        } catch (...) {
+            sqlite3_finalize(mag->stmt);
+            mag->stmt = nullptr;
+            detache();
+            throw;
+        }
+        detache();
+        pos = -1;
+        placeMateriel(0);
+    }
+
+    // ------------------------------------------------------------------ table-type navigation
+
+    QString RecordsetImpl::selectTable() const
+    {
         QStringList cols;
         for (const auto& c : colonnes)
             cols << quoteNom(c.nom);
-        sql = QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-              + quoteNom(tableBase);
-        mag->avecRowid = true;
-    } else {
-        const jetsql::Statement st = jetsql::translate(source, *base);
-        if (st.genre != jetsql::Genre::Select)
-            leveJet(3219);
-        sql = st.sql;
-        typesDeduits = st.colonnes;
-        attaches = st.attaches;
-        noms = st.parametres;
+        return QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+            + quoteNom(tableBase);
     }
-    QStringList alias;
-    for (const auto& a : attaches) {
-        Curseur at(base->prepare(QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteNom(a.alias)));
-        lie(at, 1, vb::Variant(a.chemin));
-        base->pas(at, a.chemin, false);
-        alias << a.alias;
+
+    QString RecordsetImpl::ordreSql(bool inverse) const
+    {
+        QStringList o;
+        for (const auto& c : ordre.champs)
+            o << quoteNom(c.nom) + ((c.desc != inverse) ? QStringLiteral(" DESC") : QString());
+        o << (inverse ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
+        return o.join(QStringLiteral(", "));
     }
-    auto detache = [&] {
-        for (const QString& a : alias)
-            sqlite3_exec(base->db, (QStringLiteral("DETACH DATABASE ") + quoteNom(a)).toUtf8().constData(), nullptr,
-                         nullptr, nullptr);
-    };
-    try {
-        mag->stmt = base->prepareNeuf(sql);
-        int manquants = 0;
-        for (int i = 0; i < noms.size(); ++i) {
-            const auto it = parametres.constFind(noms[i].toLower());
-            if (it == parametres.constEnd())
-                ++manquants;
-            else
-                lie(mag->stmt, i + 1, it.value());
-        }
-        if (manquants > 0)
-            leveJet(3061, {QString::number(manquants)});
-        if (tableBase.isEmpty()) {
-            // The columns of a query: names, and the table field each one reads, so that
-            // its type and properties are those of the field.
-            const int n = sqlite3_column_count(mag->stmt);
-            for (int i = 0; i < n; ++i) {
-                Colonne c;
-                c.nom = QString::fromUtf8(sqlite3_column_name(mag->stmt, i));
-                const char* tbl = sqlite3_column_table_name(mag->stmt, i);
-                const char* org = sqlite3_column_origin_name(mag->stmt, i);
-                if (tbl && org) {
-                    if (const TableMeta* t = base->tableMeta(QString::fromUtf8(tbl))) {
-                        const int f = t->champ(QString::fromUtf8(org));
-                        if (f >= 0) {
-                            c.tableSource = t->nom;
-                            c.champSource = t->champs[f].nom;
-                            c.type = t->champs[f].type;
-                            c.taille = t->champs[f].taille;
-                            c.attributs = t->champs[f].attributs;
-                        }
-                    }
-                }
-                if (c.type == 0 && i < typesDeduits.size())
-                    c.type = typesDeduits[i].type;
-                colonnes.push_back(c);
-            }
-            // Updatable where Jet's would be: one table (the first column's) read as is.
-            const QString haut = sql.toUpper();
-            const bool agrege = haut.contains(QLatin1String("DISTINCT")) || haut.contains(QLatin1String("GROUP BY"))
-                                || haut.contains(QLatin1String("UNION")) || !attaches.isEmpty();
-            QString premiere;
-            for (const auto& c : colonnes)
-                if (!c.tableSource.isEmpty()) {
-                    premiere = c.tableSource;
-                    break;
-                }
-            if (!agrege && !premiere.isEmpty()) {
-                const TableMeta* t = base->tableMeta(premiere);
-                tableBase = t->nom;
-                for (auto& c : colonnes)
-                    if (c.tableSource == tableBase)
-                        c.champTable = t->champ(c.champSource);
-                // The row's identity: a unique index read whole, else every field read.
-                for (const auto& x : t->index) {
-                    if (!(x.unique || x.primaire))
-                        continue;
-                    std::vector<int> cle;
-                    for (const auto& f : x.champs)
-                        for (size_t i = 0; i < colonnes.size(); ++i)
-                            if (colonnes[i].champTable >= 0
-                                && colonnes[i].champSource.compare(f.nom, Qt::CaseInsensitive) == 0) {
-                                cle.push_back(static_cast<int>(i));
-                                break;
-                            }
-                    if (cle.size() == static_cast<size_t>(x.champs.size())) {
-                        colonnesCle = cle;
-                        break;
-                    }
-                }
-                if (colonnesCle.empty())
-                    for (size_t i = 0; i < colonnes.size(); ++i)
-                        if (colonnes[i].champTable >= 0)
-                            colonnesCle.push_back(static_cast<int>(i));
-                modifiable = true;
-            }
-        }
-        for (const auto& c : colonnes)
-            mag->types.push_back(c.type);
-        const quint64 e = base->empreinte();
-        if (!alias.isEmpty())
-            mag->vide(*base, e);
-        else
-            for (int i = 0; i < kPremierLot && mag->avance(*base, e); ++i) { }
-    } catch (...) {
-        sqlite3_finalize(mag->stmt);
-        mag->stmt = nullptr;
-        detache();
-        throw;
-    }
-    detache();
-    pos = -1;
-    placeMateriel(0);
-}
 
-// ------------------------------------------------------------------ table-type navigation
-
-QString RecordsetImpl::selectTable() const
-{
-    QStringList cols;
-    for (const auto& c : colonnes)
-        cols << quoteNom(c.nom);
-    return QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-           + quoteNom(tableBase);
-}
-
-QString RecordsetImpl::ordreSql(bool inverse) const
-{
-    QStringList o;
-    for (const auto& c : ordre.champs)
-        o << quoteNom(c.nom) + ((c.desc != inverse) ? QStringLiteral(" DESC") : QString());
-    o << (inverse ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
-    return o.join(QStringLiteral(", "));
-}
-
-void RecordsetImpl::ligneDepuis(sqlite3_stmt* s, Ligne& l) const
-{
-    l.rowid = sqlite3_column_int64(s, 0);
-    l.valeurs.clear();
-    l.valeurs.reserve(colonnes.size());
-    for (size_t i = 0; i < colonnes.size(); ++i)
-        l.valeurs.push_back(lit(s, static_cast<int>(i) + 1, colonnes[i].type));
-    l.supprimee = false;
-}
-
-QString RecordsetImpl::sqlTable(const QString& where, bool inverse, int limite) const
-{
-    if (selectCache.isEmpty())
-        selectCache = selectTable();
-    QString sql = selectCache;
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    return sql + QStringLiteral(" ORDER BY ") + ordreSql(inverse) + QStringLiteral(" LIMIT ") + QString::number(limite);
-}
-
-bool RecordsetImpl::chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite)
-{
-    return chargeSql(sqlTable(where, inverse, limite), valeurs);
-}
-
-bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs)
-{
-    base->avantLecture();
-    Curseur s(base->prepare(sql));
-    for (int i = 0; i < valeurs.size(); ++i)
-        lie(s, i + 1, valeurs[i]);
-    // The rows of the last page are overwritten in place: a walk allocates no row.
-    size_t n = 0;
-    pagePos = 0;
-    while (base->pas(s, tableBase, false) == SQLITE_ROW) {
-        if (n == page.size())
-            page.emplace_back();
-        ligneDepuis(s, page[n++]);
-    }
-    page.resize(n);
-    pageGeneration = base->generation;
-    pageAge.start();
-    return !page.empty();
-}
-
-QList<vb::Variant> RecordsetImpl::cleDe(const Ligne& l) const
-{
-    QList<vb::Variant> r;
-    for (const auto& c : ordre.champs) {
-        const int i = indexColonne(c.nom);
-        r.append(i >= 0 ? l.valeurs[i] : vb::Variant(vb::Null));
-    }
-    return r;
-}
-
-QString RecordsetImpl::conditionOrdre(const QList<vb::Variant>& cles, int n, const QString& op, bool avecRowid,
-                                      std::int64_t rowid, QList<vb::Variant>& valeurs) const
-{
-    struct Terme {
-        QString col;
-        bool desc;
-        vb::Variant v;
-    };
-    QList<Terme> termes;
-    for (int i = 0; i < n; ++i)
-        termes.append({quoteNom(ordre.champs[i].nom), ordre.champs[i].desc, cles[i]});
-    if (avecRowid)
-        termes.append({QStringLiteral("rowid"), false, vb::Variant(static_cast<long long>(rowid))});
-    auto nul = [](const vb::Variant& v) { return v.isNull() || v.isEmpty(); };
-    auto eq = [&](const Terme& t) -> QString {
-        if (nul(t.v))
-            return t.col + QStringLiteral(" IS NULL");
-        valeurs.append(t.v);
-        return t.col + QStringLiteral(" = ?");
-    };
-    // Greater or smaller than the key in SQLite's order, where Null comes first as in Jet;
-    // "after" in a descending field of the index is "smaller".
-    auto cote = [&](const Terme& t, bool plusGrand) -> QString {
-        if (plusGrand) {
-            if (nul(t.v))
-                return t.col + QStringLiteral(" IS NOT NULL");
-            valeurs.append(t.v);
-            return t.col + QStringLiteral(" > ?");
-        }
-        if (nul(t.v))
-            return QStringLiteral("0");
-        valeurs.append(t.v);
-        return QStringLiteral("(") + t.col + QStringLiteral(" < ? OR ") + t.col + QStringLiteral(" IS NULL)");
-    };
-    if (op == QLatin1String("=")) {
-        QStringList l;
-        for (const auto& t : termes)
-            l << eq(t);
-        return l.join(QStringLiteral(" AND "));
-    }
-    const bool versLAvant = op.startsWith(QLatin1Char('>'));
-    const bool inclus = op.endsWith(QLatin1Char('='));
-    bool simple = versLAvant;
-    for (const auto& t : termes)
-        simple = simple && !t.desc && !nul(t.v);
-    if (simple) {
-        // A row value: SQLite walks the index from the key.
-        QStringList cols, ph;
-        for (const auto& t : termes) {
-            cols << t.col;
-            ph << QStringLiteral("?");
-            valeurs.append(t.v);
-        }
-        if (termes.size() == 1)
-            return cols[0] + QLatin1Char(' ') + op + QStringLiteral(" ?");
-        return QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(") ") + op + QStringLiteral(" (")
-               + ph.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    QStringList ou;
-    for (int i = 0; i < termes.size(); ++i) {
-        QStringList et;
-        for (int j = 0; j < i; ++j)
-            et << eq(termes[j]);
-        et << cote(termes[i], versLAvant != termes[i].desc);
-        ou << QLatin1Char('(') + et.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
-    if (inclus) {
-        QStringList et;
-        for (const auto& t : termes)
-            et << eq(t);
-        ou << QLatin1Char('(') + et.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
-    return QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
-// ------------------------------------------------------------------ materialized navigation
-
-bool RecordsetImpl::atteint(long p)
-{
-    if (p < mag->decalage)
-        return false;
-    if (mag->total() <= p && mag->stmt) {
-        // Only a dynaset checks its rows against the file's changes.
-        const quint64 e = type == dbOpenDynaset ? base->empreinte() : 0;
-        while (mag->total() <= p && mag->avance(*base, e)) { }
-    }
-    return p < mag->total();
-}
-
-void RecordsetImpl::placeMateriel(long p)
-{
-    if (p < 0) {
-        pos = -1;
-        aCourante = false;
-        bof = true;
-        eof = atteint(0) ? false : true;
-        return;
-    }
-    if (!atteint(p)) {
-        pos = mag->total();
-        aCourante = false;
-        eof = true;
-        bof = mag->total() == 0;
-        return;
-    }
-    pos = p;
-    aCourante = true;
-    bof = eof = false;
-    if (type == dbOpenForwardOnly)
-        while (mag->decalage < pos) {
-            mag->recyclee = std::move(mag->lignes.front());
-            mag->lignes.pop_front();
-            ++mag->decalage;
-        }
-    rafraichitSiPerime();
-}
-
-void RecordsetImpl::rafraichitSiPerime()
-{
-    if (type != dbOpenDynaset || tableBase.isEmpty() || !aCourante)
-        return;
-    Ligne& l = mag->lignes[pos - mag->decalage];
-    const quint64 e = base->empreinte();
-    if (l.lue == e || l.supprimee)
-        return;
-    if (!relitLigne(l))
-        l.supprimee = true;
-    l.lue = e;
-}
-
-std::int64_t RecordsetImpl::rowidDe(Ligne& l)
-{
-    if (l.rowid)
-        return l.rowid;
-    if (colonnesCle.empty())
-        return 0;
-    QStringList et;
-    for (int c : colonnesCle)
-        et << quoteNom(colonnes[c].champSource) + QStringLiteral(" IS ?");
-    Curseur s(base->prepare(QStringLiteral("SELECT rowid FROM ") + quoteNom(tableBase) + QStringLiteral(" WHERE ")
-                            + et.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1")));
-    for (size_t i = 0; i < colonnesCle.size(); ++i)
-        lie(s, static_cast<int>(i) + 1, l.valeurs[colonnesCle[i]]);
-    if (base->pas(s, tableBase, false) == SQLITE_ROW)
+    void RecordsetImpl::ligneDepuis(sqlite3_stmt* s, Ligne& l) const
+    {
         l.rowid = sqlite3_column_int64(s, 0);
-    return l.rowid;
-}
+        l.valeurs.clear();
+        l.valeurs.reserve(colonnes.size());
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            l.valeurs.push_back(lit(s, static_cast<int>(i) + 1, colonnes[i].type));
+        l.supprimee = false;
+    }
 
-bool RecordsetImpl::relitLigne(Ligne& l)
-{
-    base->avantLecture();
-    const std::int64_t id = rowidDe(l);
-    if (!id)
-        return false;
-    QStringList cols;
-    std::vector<int> quelles;
-    for (size_t i = 0; i < colonnes.size(); ++i)
-        if (colonnes[i].champTable >= 0) {
-            cols << quoteNom(colonnes[i].champSource);
-            quelles.push_back(static_cast<int>(i));
+    QString RecordsetImpl::sqlTable(const QString& where, bool inverse, int limite) const
+    {
+        if (selectCache.isEmpty()) selectCache = selectTable();
+        QString sql = selectCache;
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        return sql + QStringLiteral(" ORDER BY ") + ordreSql(inverse) + QStringLiteral(" LIMIT ")
+            + QString::number(limite);
+    }
+
+    bool RecordsetImpl::chargeTable(
+        const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite)
+    {
+        return chargeSql(sqlTable(where, inverse, limite), valeurs);
+    }
+
+    bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs)
+    {
+        base->avantLecture();
+        Curseur s(base->prepare(sql));
+        for (int i = 0; i < valeurs.size(); ++i)
+            lie(s, i + 1, valeurs[i]);
+        // The rows of the last page are overwritten in place: a walk allocates no row.
+        size_t n = 0;
+        pagePos = 0;
+        while (base->pas(s, tableBase, false) == SQLITE_ROW) {
+            if (n == page.size()) page.emplace_back();
+            ligneDepuis(s, page[n++]);
         }
-    if (cols.isEmpty())
+        page.resize(n);
+        pageGeneration = base->generation;
+        pageAge.start();
+        return !page.empty();
+    }
+
+    QList<vb::Variant> RecordsetImpl::cleDe(const Ligne& l) const
+    {
+        QList<vb::Variant> r;
+        for (const auto& c : ordre.champs) {
+            const int i = indexColonne(c.nom);
+            r.append(i >= 0 ? l.valeurs[i] : vb::Variant(vb::Null));
+        }
+        return r;
+    }
+
+    QString RecordsetImpl::conditionOrdre(const QList<vb::Variant>& cles, int n, const QString& op,
+        bool avecRowid, std::int64_t rowid, QList<vb::Variant>& valeurs) const
+    {
+        struct Terme
+        {
+            QString col;
+            bool desc;
+            vb::Variant v;
+        };
+        QList<Terme> termes;
+        for (int i = 0; i < n; ++i)
+            termes.append({ quoteNom(ordre.champs[i].nom), ordre.champs[i].desc, cles[i] });
+        if (avecRowid)
+            termes.append({ QStringLiteral("rowid"), false, vb::Variant(static_cast<long long>(rowid)) });
+        auto nul = [](const vb::Variant& v) { return v.isNull() || v.isEmpty(); };
+        auto eq = [&](const Terme& t) -> QString {
+            if (nul(t.v)) return t.col + QStringLiteral(" IS NULL");
+            valeurs.append(t.v);
+            return t.col + QStringLiteral(" = ?");
+        };
+        // Greater or smaller than the key in SQLite's order, where Null comes first as in Jet;
+        // "after" in a descending field of the index is "smaller".
+        auto cote = [&](const Terme& t, bool plusGrand) -> QString {
+            if (plusGrand) {
+                if (nul(t.v)) return t.col + QStringLiteral(" IS NOT NULL");
+                valeurs.append(t.v);
+                return t.col + QStringLiteral(" > ?");
+            }
+            if (nul(t.v)) return QStringLiteral("0");
+            valeurs.append(t.v);
+            return QStringLiteral("(") + t.col + QStringLiteral(" < ? OR ") + t.col
+                + QStringLiteral(" IS NULL)");
+        };
+        if (op == QLatin1String("=")) {
+            QStringList l;
+            for (const auto& t : termes)
+                l << eq(t);
+            return l.join(QStringLiteral(" AND "));
+        }
+        const bool versLAvant = op.startsWith(QLatin1Char('>'));
+        const bool inclus = op.endsWith(QLatin1Char('='));
+        bool simple = versLAvant;
+        for (const auto& t : termes)
+            simple = simple && !t.desc && !nul(t.v);
+        if (simple) {
+            // A row value: SQLite walks the index from the key.
+            QStringList cols, ph;
+            for (const auto& t : termes) {
+                cols << t.col;
+                ph << QStringLiteral("?");
+                valeurs.append(t.v);
+            }
+            if (termes.size() == 1) return cols[0] + QLatin1Char(' ') + op + QStringLiteral(" ?");
+            return QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(") ") + op
+                + QStringLiteral(" (") + ph.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        QStringList ou;
+        for (int i = 0; i < termes.size(); ++i) {
+            QStringList et;
+            for (int j = 0; j < i; ++j)
+                et << eq(termes[j]);
+            et << cote(termes[i], versLAvant != termes[i].desc);
+            ou << QLatin1Char('(') + et.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        }
+        if (inclus) {
+            QStringList et;
+            for (const auto& t : termes)
+                et << eq(t);
+            ou << QLatin1Char('(') + et.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        }
+        return QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+
+    // ------------------------------------------------------------------ materialized navigation
+
+    bool RecordsetImpl::atteint(long p)
+    {
+        if (p < mag->decalage) return false;
+        if (mag->total() <= p && mag->stmt) {
+            // Only a dynaset checks its rows against the file's changes.
+            const quint64 e = type == dbOpenDynaset ? base->empreinte() : 0;
+            while (mag->total() <= p && mag->avance(*base, e)) { }
+        }
+        return p < mag->total();
+    }
+
+    void RecordsetImpl::placeMateriel(long p)
+    {
+        if (p < 0) {
+            pos = -1;
+            aCourante = false;
+            bof = true;
+            eof = atteint(0) ? false : true;
+            return;
+        }
+        if (!atteint(p)) {
+            pos = mag->total();
+            aCourante = false;
+            eof = true;
+            bof = mag->total() == 0;
+            return;
+        }
+        pos = p;
+        aCourante = true;
+        bof = eof = false;
+        if (type == dbOpenForwardOnly)
+            while (mag->decalage < pos) {
+                mag->recyclee = std::move(mag->lignes.front());
+                mag->lignes.pop_front();
+                ++mag->decalage;
+            }
+        rafraichitSiPerime();
+    }
+
+    void RecordsetImpl::rafraichitSiPerime()
+    {
+        if (type != dbOpenDynaset || tableBase.isEmpty() || !aCourante) return;
+        Ligne& l = mag->lignes[pos - mag->decalage];
+        const quint64 e = base->empreinte();
+        if (l.lue == e || l.supprimee) return;
+        if (!relitLigne(l)) l.supprimee = true;
+        l.lue = e;
+    }
+
+    std::int64_t RecordsetImpl::rowidDe(Ligne& l)
+    {
+        if (l.rowid) return l.rowid;
+        if (colonnesCle.empty()) return 0;
+        QStringList et;
+        for (int c : colonnesCle)
+            et << quoteNom(colonnes[c].champSource) + QStringLiteral(" IS ?");
+        Curseur s(base->prepare(QStringLiteral("SELECT rowid FROM ") + quoteNom(tableBase)
+            + QStringLiteral(" WHERE ") + et.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1")));
+        for (size_t i = 0; i < colonnesCle.size(); ++i)
+            lie(s, static_cast<int>(i) + 1, l.valeurs[colonnesCle[i]]);
+        if (base->pas(s, tableBase, false) == SQLITE_ROW) l.rowid = sqlite3_column_int64(s, 0);
+        return l.rowid;
+    }
+
+    bool RecordsetImpl::relitLigne(Ligne& l)
+    {
+        base->avantLecture();
+        const std::int64_t id = rowidDe(l);
+        if (!id) return false;
+        QStringList cols;
+        std::vector<int> quelles;
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            if (colonnes[i].champTable >= 0) {
+                cols << quoteNom(colonnes[i].champSource);
+                quelles.push_back(static_cast<int>(i));
+            }
+        if (cols.isEmpty()) return true;
+        Curseur s(base->prepare(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM ") + quoteNom(tableBase) + QStringLiteral(" WHERE rowid = ?1")));
+        sqlite3_bind_int64(s, 1, id);
+        if (base->pas(s, tableBase, false) != SQLITE_ROW) return false;
+        for (size_t k = 0; k < quelles.size(); ++k)
+            l.valeurs[quelles[k]] = lit(s, static_cast<int>(k), colonnes[quelles[k]].type);
+        l.supprimee = false;
         return true;
-    Curseur s(base->prepare(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                            + quoteNom(tableBase) + QStringLiteral(" WHERE rowid = ?1")));
-    sqlite3_bind_int64(s, 1, id);
-    if (base->pas(s, tableBase, false) != SQLITE_ROW)
-        return false;
-    for (size_t k = 0; k < quelles.size(); ++k)
-        l.valeurs[quelles[k]] = lit(s, static_cast<int>(k), colonnes[quelles[k]].type);
-    l.supprimee = false;
-    return true;
-}
-
-// ------------------------------------------------------------------ moves
-
-void RecordsetImpl::deplace(int quoi)
-{
-    verifieOuvert();
-    if (editMode != dbEditNone) {
-        libereVerrou();
-        editMode = dbEditNone;
     }
-    noMatch = false;
-    if (estMateriel()) {
-        if (type == dbOpenForwardOnly && (quoi == 1 || quoi == 3 || (quoi == 0 && mag->decalage > 0)))
-            leveJet(3251);
-        switch (quoi) {
-        case 0: placeMateriel(0); if (!aCourante && eof && mag->total() == 0) bof = true; break;
-        case 1:
-            atteint(LONG_MAX - 1);
-            placeMateriel(mag->total() - 1);
-            break;
-        case 2:
-            if (eof && !aCourante)
-                leveJet(3021);
-            placeMateriel(pos + 1);
-            break;
-        case 3:
-            if (bof && !aCourante)
-                leveJet(3021);
-            placeMateriel(pos - 1);
-            break;
+
+    // ------------------------------------------------------------------ moves
+
+    void RecordsetImpl::deplace(int quoi)
+    {
+        verifieOuvert();
+        if (editMode != dbEditNone) {
+            libereVerrou();
+            editMode = dbEditNone;
         }
-        if ((quoi == 0 || quoi == 1) && !aCourante) {
-            bof = eof = true;
+        noMatch = false;
+        if (estMateriel()) {
+            if (type == dbOpenForwardOnly && (quoi == 1 || quoi == 3 || (quoi == 0 && mag->decalage > 0)))
+                leveJet(3251);
+            switch (quoi) {
+            case 0:
+                placeMateriel(0);
+                if (!aCourante && eof && mag->total() == 0) bof = true;
+                break;
+            case 1:
+                atteint(LONG_MAX - 1);
+                placeMateriel(mag->total() - 1);
+                break;
+            case 2:
+                if (eof && !aCourante) leveJet(3021);
+                placeMateriel(pos + 1);
+                break;
+            case 3:
+                if (bof && !aCourante) leveJet(3021);
+                placeMateriel(pos - 1);
+                break;
+            }
+            if ((quoi == 0 || quoi == 1) && !aCourante) {
+                bof = eof = true;
+            }
+            return;
         }
-        return;
-    }
-    // Table-type.
-    static int lot = 8;
-    if (quoi == 0 || quoi == 1) {
-        lot = 8;
-        if (chargeTable(QString(), {}, quoi == 1, quoi == 1 ? 1 : lot)) {
+        // Table-type.
+        if (quoi == 0 || quoi == 1) {
+            lot = 8;
+            if (chargeTable(QString(), {}, quoi == 1, quoi == 1 ? 1 : lot)) {
+                surLigne(page[0]);
+                pagePos = 1;
+                if (quoi == 1) page.clear();
+            } else {
+                horsLigne(true);
+                eof = true;
+            }
+            return;
+        }
+        const bool suivant = quoi == 2;
+        if (!aCourante) {
+            if (suivant ? eof : bof) leveJet(3021);
+            // Before the first row MoveNext goes to the first, after the last MovePrevious to the last.
+            if (!courante.rowid || (!suivant && eof) || (suivant && bof)) {
+                deplace(suivant ? 0 : 1);
+                return;
+            }
+        }
+        if (suivant && pagePos < page.size() && pageGeneration == base->generation
+            && ((pagePos & 63) != 0 || pageAge.elapsed() < DBEngine().pageTimeout)) {
+            surLigne(page[pagePos++]);
+            return;
+        }
+        QList<vb::Variant> valeurs;
+        const QString w = conditionOrdre(cleDe(courante), ordre.champs.size(),
+            suivant ? QStringLiteral(">") : QStringLiteral("<"), true, courante.rowid, valeurs);
+        lot = suivant ? std::min(lot * 2, 512) : 8;
+        if (chargeTable(w, valeurs, !suivant, suivant ? lot : 1)) {
             surLigne(page[0]);
             pagePos = 1;
-            if (quoi == 1)
-                page.clear();
         } else {
-            horsLigne(true);
-            eof = true;
+            horsLigne(!suivant);
         }
-        return;
+        if (!suivant) page.clear();
     }
-    const bool suivant = quoi == 2;
-    if (!aCourante) {
-        if (suivant ? eof : bof)
-            leveJet(3021);
-        // Before the first row MoveNext goes to the first, after the last MovePrevious to the last.
-        if (!courante.rowid || (!suivant && eof) || (suivant && bof)) {
-            deplace(suivant ? 0 : 1);
+
+    void RecordsetImpl::surLigne(Ligne& l)
+    {
+        std::swap(courante, l); // the page keeps the old row's storage for the next page
+        aCourante = true;
+        bof = eof = false;
+    }
+
+    void RecordsetImpl::horsLigne(bool auDebut)
+    {
+        aCourante = false;
+        bof = auDebut;
+        eof = !auDebut;
+    }
+
+    QByteArray RecordsetImpl::signetDe(const Ligne& l, long p) const
+    {
+        QByteArray b;
+        if (estTable())
+            ecritLe(b, static_cast<quint64>(l.rowid), 8);
+        else
+            ecritLe(b, static_cast<quint64>(p + 1), 4);
+        return b;
+    }
+
+    void RecordsetImpl::allerSignet(const QByteArray& signet)
+    {
+        verifieOuvert();
+        if (type == dbOpenForwardOnly) leveJet(3251);
+        if (editMode != dbEditNone) {
+            libereVerrou();
+            editMode = dbEditNone;
+        }
+        if (estTable()) {
+            if (signet.size() != 8) leveJet(3159);
+            Ligne l;
+            l.rowid = static_cast<std::int64_t>(litLe(signet, 8));
+            l.valeurs.resize(colonnes.size());
+            if (!relitLigne(l)) leveJet(3167);
+            surLigne(l);
+            page.clear();
             return;
         }
+        if (signet.size() != 4) leveJet(3159);
+        const long p = static_cast<long>(litLe(signet, 4)) - 1;
+        if (p < 0 || !atteint(p)) leveJet(3159);
+        placeMateriel(p);
+        if (mag->lignes[p - mag->decalage].supprimee) leveJet(3167);
     }
-    if (suivant && pagePos < page.size() && pageGeneration == base->generation
-        && ((pagePos & 63) != 0 || pageAge.elapsed() < DBEngine().pageTimeout)) {
-        surLigne(page[pagePos++]);
-        return;
+
+    // ------------------------------------------------------------------ values
+
+    int RecordsetImpl::indexColonne(const QString& nom) const
+    {
+        const auto exact = parNomExact.constFind(nom);
+        if (exact != parNomExact.constEnd()) return exact.value();
+        const auto it = parNom.constFind(nom.toLower());
+        return it == parNom.constEnd() ? -1 : it.value();
     }
-    QList<vb::Variant> valeurs;
-    const QString w = conditionOrdre(cleDe(courante), ordre.champs.size(), suivant ? QStringLiteral(">") : QStringLiteral("<"),
-                                     true, courante.rowid, valeurs);
-    lot = suivant ? std::min(lot * 2, 512) : 8;
-    if (chargeTable(w, valeurs, !suivant, suivant ? lot : 1)) {
-        surLigne(page[0]);
-        pagePos = 1;
-    } else {
-        horsLigne(!suivant);
+
+    const QString& RecordsetImpl::cleTable()
+    {
+        if (cleTableBase.isEmpty()) cleTableBase = tableBase.toLower();
+        return cleTableBase;
     }
-    if (!suivant)
-        page.clear();
-}
 
-void RecordsetImpl::surLigne(Ligne& l)
-{
-    std::swap(courante, l); // the page keeps the old row's storage for the next page
-    aCourante = true;
-    bof = eof = false;
-}
-
-void RecordsetImpl::horsLigne(bool auDebut)
-{
-    aCourante = false;
-    bof = auDebut;
-    eof = !auDebut;
-}
-
-QByteArray RecordsetImpl::signetDe(const Ligne& l, long p) const
-{
-    QByteArray b;
-    if (estTable())
-        ecritLe(b, static_cast<quint64>(l.rowid), 8);
-    else
-        ecritLe(b, static_cast<quint64>(p + 1), 4);
-    return b;
-}
-
-void RecordsetImpl::allerSignet(const QByteArray& signet)
-{
-    verifieOuvert();
-    if (type == dbOpenForwardOnly)
-        leveJet(3251);
-    if (editMode != dbEditNone) {
-        libereVerrou();
-        editMode = dbEditNone;
+    void RecordsetImpl::indexeNoms()
+    {
+        parNom.clear();
+        parNomExact.clear();
+        for (int i = 0; i < static_cast<int>(colonnes.size()); ++i) {
+            parNom.insert(colonnes[i].nom.toLower(), i);
+            parNomExact.insert(colonnes[i].nom, i);
+        }
     }
-    if (estTable()) {
-        if (signet.size() != 8)
-            leveJet(3159);
-        Ligne l;
-        l.rowid = static_cast<std::int64_t>(litLe(signet, 8));
-        l.valeurs.resize(colonnes.size());
-        if (!relitLigne(l))
-            leveJet(3167);
-        surLigne(l);
-        page.clear();
-        return;
-    }
-    if (signet.size() != 4)
-        leveJet(3159);
-    const long p = static_cast<long>(litLe(signet, 4)) - 1;
-    if (p < 0 || !atteint(p))
-        leveJet(3159);
-    placeMateriel(p);
-    if (mag->lignes[p - mag->decalage].supprimee)
-        leveJet(3167);
-}
 
-// ------------------------------------------------------------------ values
-
-int RecordsetImpl::indexColonne(const QString& nom) const
-{
-    const auto exact = parNomExact.constFind(nom);
-    if (exact != parNomExact.constEnd())
-        return exact.value();
-    const auto it = parNom.constFind(nom.toLower());
-    return it == parNom.constEnd() ? -1 : it.value();
-}
-
-const QString& RecordsetImpl::cleTable()
-{
-    if (cleTableBase.isEmpty())
-        cleTableBase = tableBase.toLower();
-    return cleTableBase;
-}
-
-void RecordsetImpl::indexeNoms()
-{
-    parNom.clear();
-    parNomExact.clear();
-    for (int i = 0; i < static_cast<int>(colonnes.size()); ++i) {
-        parNom.insert(colonnes[i].nom.toLower(), i);
-        parNomExact.insert(colonnes[i].nom, i);
-    }
-}
-
-const TableMeta* RecordsetImpl::tableModifiable()
-{
-    if (metaCache && metaVersion == base->versionSchema)
+    const TableMeta* RecordsetImpl::tableModifiable()
+    {
+        if (metaCache && metaVersion == base->versionSchema) return metaCache;
+        metaCache = base->tableMeta(tableBase);
+        metaVersion = base->versionSchema;
+        defauts.assign(colonnes.size(), vb::Variant());
+        if (metaCache)
+            for (size_t i = 0; i < colonnes.size(); ++i)
+                if (const int f = colonnes[i].champTable; f >= 0 && f < metaCache->champs.size())
+                    defauts[i] = evalueDefaut(metaCache->champs[f].defaut, metaCache->champs[f].type);
+        masqueInsert.clear();
+        masqueUpdate.clear();
         return metaCache;
-    metaCache = base->tableMeta(tableBase);
-    metaVersion = base->versionSchema;
-    defauts.assign(colonnes.size(), vb::Variant());
-    if (metaCache)
-        for (size_t i = 0; i < colonnes.size(); ++i)
-            if (const int f = colonnes[i].champTable; f >= 0 && f < metaCache->champs.size())
-                defauts[i] = evalueDefaut(metaCache->champs[f].defaut, metaCache->champs[f].type);
-    masqueInsert.clear();
-    masqueUpdate.clear();
-    return metaCache;
-}
-
-Ligne* RecordsetImpl::ligneCourante()
-{
-    if (!aCourante)
-        return nullptr;
-    if (estTable())
-        return &courante;
-    return &mag->lignes[pos - mag->decalage];
-}
-
-vb::Variant RecordsetImpl::valeur(int col) const
-{
-    verifieOuvert();
-    if (editMode != dbEditNone)
-        return tampon[col];
-    auto* self = const_cast<RecordsetImpl*>(this);
-    const Ligne* l = self->ligneCourante();
-    if (!l)
-        leveJet(3021);
-    if (l->supprimee)
-        leveJet(3167);
-    return l->valeurs[col];
-}
-
-void RecordsetImpl::ecrit(int col, const vb::Variant& v)
-{
-    verifieOuvert();
-    if (editMode == dbEditNone)
-        leveJet(3020);
-    const Colonne& c = colonnes[col];
-    if (c.champTable < 0)
-        leveJet(3164);
-    if ((c.attributs & dbAutoIncrField) && editMode == dbEditInProgress)
-        leveJet(3164);
-    ChampMeta m;
-    m.type = c.type;
-    m.taille = c.taille;
-    tampon[col] = convertitPourChamp(v, m);
-    modifie[col] = true;
-}
-
-void RecordsetImpl::libereVerrou()
-{
-    if (verrouTenu && base) {
-        base->verrous.deverrouille(tableBase, rowidVerrou);
-        verrouTenu = false;
     }
-}
 
-namespace {
+    Ligne* RecordsetImpl::ligneCourante()
+    {
+        if (!aCourante) return nullptr;
+        if (estTable()) return &courante;
+        return &mag->lignes[pos - mag->decalage];
+    }
 
-[[noreturn]] void leveVerrouille(BaseImpl& b, const QString& detenteur)
-{
-    if (detenteur.isEmpty() || detenteur == b.verrous.nomOrdinateur())
-        leveJet(3188);
-    leveJet(3260, {DBEngine().utilisateur, detenteur});
-}
+    vb::Variant RecordsetImpl::valeur(int col) const
+    {
+        verifieOuvert();
+        if (editMode != dbEditNone) return tampon[col];
+        auto* self = const_cast<RecordsetImpl*>(this);
+        const Ligne* l = self->ligneCourante();
+        if (!l) leveJet(3021);
+        if (l->supprimee) leveJet(3167);
+        return l->valeurs[col];
+    }
 
-} // namespace
+    void RecordsetImpl::ecrit(int col, const vb::Variant& v)
+    {
+        verifieOuvert();
+        if (editMode == dbEditNone) leveJet(3020);
+        const Colonne& c = colonnes[col];
+        if (c.champTable < 0) leveJet(3164);
+        if ((c.attributs & dbAutoIncrField) && editMode == dbEditInProgress) leveJet(3164);
+        ChampMeta m;
+        m.type = c.type;
+        m.taille = c.taille;
+        tampon[col] = convertitPourChamp(v, m);
+        modifie[col] = true;
+    }
 
-// ------------------------------------------------------------------ seek and find
+    void RecordsetImpl::libereVerrou()
+    {
+        if (verrouTenu && base) {
+            base->verrous.deverrouille(tableBase, rowidVerrou);
+            verrouTenu = false;
+        }
+    }
 
-void RecordsetImpl::seek(const QString& comparaison, const QList<vb::Variant>& cles)
-{
-    verifieOuvert();
-    if (!estTable())
-        leveJet(3251);
-    if (ordre.champs.isEmpty())
-        leveJet(3019);
-    const QString op = comparaison.trimmed();
-    if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">") && op != QLatin1String("<=")
-        && op != QLatin1String("<"))
-        leveJet(3001);
-    if (cles.isEmpty() || cles.size() > ordre.champs.size())
-        leveJet(3001);
-    if (editMode != dbEditNone) {
+    namespace {
+
+        [[noreturn]] void leveVerrouille(BaseImpl& b, const QString& detenteur)
+        {
+            if (detenteur.isEmpty() || detenteur == b.verrous.nomOrdinateur()) leveJet(3188);
+            leveJet(3260, { DBEngine().utilisateur, detenteur });
+        }
+
+    } // namespace
+
+    // ------------------------------------------------------------------ seek and find
+
+    void RecordsetImpl::seek(const QString& comparaison, const QList<vb::Variant>& cles)
+    {
+        verifieOuvert();
+        if (!estTable()) leveJet(3251);
+        if (ordre.champs.isEmpty()) leveJet(3019);
+        const QString op = comparaison.trimmed();
+        if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">")
+            && op != QLatin1String("<=") && op != QLatin1String("<"))
+            leveJet(3001);
+        if (cles.isEmpty() || cles.size() > ordre.champs.size()) leveJet(3001);
+        if (editMode != dbEditNone) {
+            libereVerrou();
+            editMode = dbEditNone;
+        }
+        const TableMeta* t = tableModifiable();
+        QList<vb::Variant> converties;
+        for (int i = 0; i < cles.size(); ++i) {
+            const int f = t ? t->champ(ordre.champs[i].nom) : -1;
+            try {
+                converties.append(f >= 0 ? convertitPourChamp(cles[i], t->champs[f]) : cles[i]);
+            } catch (const vb::Erreur&) {
+                converties.append(cles[i]);
+            }
+        }
+        QList<vb::Variant> valeurs;
+        const bool versLArriere = op.startsWith(QLatin1Char('<'));
+        // "=" and the ascending forms without Null are the seeks of every loop: their text is
+        // kept by shape (comparison, number of keys, which keys are Null).
+        quint32 forme = (op == QLatin1String("=")           ? 1u
+                                : op == QLatin1String(">=") ? 2u
+                                : op == QLatin1String(">")  ? 3u
+                                                            : 0u)
+            | static_cast<quint32>(converties.size()) << 4;
+        for (int i = 0; i < converties.size(); ++i) {
+            if (converties[i].isNull() || converties[i].isEmpty()) forme |= 1u << (8 + i);
+            if (ordre.champs[i].desc) forme |= 1u << (20 + i);
+        }
+        const bool enCache = (forme & 0xf) == 1 || ((forme & 0xf) != 0 && (forme >> 8) == 0);
+        QString sql = enCache ? sqlSeek.value(forme) : QString();
+        if (sql.isEmpty()) {
+            sql = sqlTable(
+                conditionOrdre(converties, converties.size(), op, false, 0, valeurs), versLArriere, 1);
+            if (enCache) sqlSeek.insert(forme, sql);
+        } else {
+            for (const auto& v : std::as_const(converties))
+                if (!v.isNull() && !v.isEmpty()) valeurs.append(v);
+        }
+        noMatch = !chargeSql(sql, valeurs);
+        if (noMatch)
+            horsLigne(versLArriere);
+        else
+            surLigne(page[0]);
+        page.clear();
+    }
+
+    void RecordsetImpl::find(const QString& condition, int sens)
+    {
+        verifieOuvert();
+        if (estTable() || type == dbOpenForwardOnly) leveJet(3251);
+        const QString expr = jetsql::translateCondition(condition, source, *base);
+        // The condition is evaluated on each row's values, bound as the columns of a one-row
+        // table named like the recordset's table, text compared in Jet's order.
+        QStringList cols;
+        for (size_t i = 0; i < colonnes.size(); ++i) {
+            const int t = colonnes[i].type;
+            const bool texte = t == dbText || t == dbMemo;
+            cols << QStringLiteral("?%1").arg(i + 1) + (texte ? QStringLiteral(" COLLATE JET") : QString())
+                    + QStringLiteral(" AS ") + quoteNom(colonnes[i].nom);
+        }
+        const QString alias = tableBase.isEmpty() ? QStringLiteral("T") : tableBase;
+        sqlite3_stmt* s
+            = base->prepare(QStringLiteral("SELECT 1 FROM (SELECT ") + cols.join(QStringLiteral(", "))
+                + QStringLiteral(") AS ") + quoteNom(alias) + QStringLiteral(" WHERE ") + expr);
+        auto vrai = [&](const Ligne& l) {
+            if (l.supprimee) return false;
+            Curseur c(s);
+            for (size_t i = 0; i < l.valeurs.size(); ++i)
+                lie(s, static_cast<int>(i) + 1, l.valeurs[i]);
+            return base->pas(s, condition, false) == SQLITE_ROW;
+        };
+        long p = 0;
+        int pasDe = 1;
+        switch (sens) {
+        case 0:
+            p = 0;
+            break;
+        case 1:
+            atteint(LONG_MAX - 1);
+            p = mag->total() - 1;
+            pasDe = -1;
+            break;
+        case 2:
+            p = aCourante ? pos + 1 : (bof ? 0 : pos + 1);
+            break;
+        case 3:
+            if (eof && !aCourante) atteint(LONG_MAX - 1);
+            p = aCourante ? pos - 1 : (eof ? mag->total() - 1 : -1);
+            pasDe = -1;
+            break;
+        }
+        for (; p >= 0 && atteint(p); p += pasDe) {
+            if (vrai(mag->lignes[p - mag->decalage])) {
+                if (editMode != dbEditNone) {
+                    libereVerrou();
+                    editMode = dbEditNone;
+                }
+                placeMateriel(p);
+                noMatch = false;
+                return;
+            }
+        }
+        noMatch = true;
+    }
+
+    // ------------------------------------------------------------------ changes
+
+    void RecordsetImpl::addNew()
+    {
+        verifieOuvert();
+        if (!modifiable) leveJet(3027);
+        libereVerrou();
+        const TableMeta* t = tableModifiable();
+        if (!t) leveJet(3078, { tableBase });
+        tampon.assign(colonnes.size(), vb::Variant(vb::Null));
+        modifie.assign(colonnes.size(), false);
+        for (size_t i = 0; i < colonnes.size(); ++i) {
+            const int f = colonnes[i].champTable;
+            if (f < 0) continue;
+            const ChampMeta& c = t->champs[f];
+            if (c.compteur()) {
+                tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(c.nom)));
+                // The row id is given by SQLite at the insert (the same number, unless another
+                // workstation took it meanwhile); another AutoNumber is written as shown.
+                modifie[i] = c.nom.compare(t->champRowid, Qt::CaseInsensitive) != 0;
+            } else if (!defauts[i].isEmpty()) {
+                tampon[i] = defauts[i];
+            }
+        }
+        editMode = dbEditAdd;
+    }
+
+    bool RecordsetImpl::renumerote(const TableMeta* t, QList<vb::Variant>& vals)
+    {
+        int k = 0;
+        bool change = false;
+        base->compteurs.remove(cleTable());
+        for (size_t i = 0; i < colonnes.size(); ++i) {
+            if (!masqueInsert[i]) continue;
+            if (t->champs[colonnes[i].champTable].compteur()) {
+                tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(colonnes[i].champSource)));
+                vals[k] = tampon[i];
+                change = true;
+            }
+            ++k;
+        }
+        return change;
+    }
+
+    qint64 RecordsetImpl::prochainCompteur(const QString& champ)
+    {
+        base->avantLecture();
+        const QString& cle = cleTable();
+        // While this connection holds the write lock nobody else can add rows: count on.
+        const auto it = base->compteurs.constFind(cle);
+        if (base->profondeur > 0 && it != base->compteurs.constEnd() && it->first == base->generation)
+            return it->second + 1;
+        qint64 n = 0;
+        {
+            Curseur s(base->prepare(QStringLiteral("SELECT max(") + quoteNom(champ)
+                + QStringLiteral(") FROM ") + quoteNom(tableBase)));
+            if (base->pas(s, tableBase, false) == SQLITE_ROW) n = sqlite3_column_int64(s, 0);
+        }
+        {
+            Curseur s(base->prepare(
+                QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1 AND EXISTS(SELECT 1 FROM "
+                               "sqlite_master WHERE name = 'sqlite_sequence')")));
+            lie(s, 1, vb::Variant(tableBase));
+            if (base->pas(s, tableBase, false) == SQLITE_ROW)
+                n = std::max<qint64>(n, sqlite3_column_int64(s, 0));
+        }
+        return n + 1;
+    }
+
+    Ligne& RecordsetImpl::ligneModifiable()
+    {
+        verifieOuvert();
+        if (!modifiable) leveJet(3027);
+        Ligne* l = ligneCourante();
+        if (!l) leveJet(3021);
+        if (l->supprimee) leveJet(3167);
+        return *l;
+    }
+
+    void RecordsetImpl::edit()
+    {
+        Ligne* l = &ligneModifiable();
         libereVerrou();
         editMode = dbEditNone;
-    }
-    const TableMeta* t = tableModifiable();
-    QList<vb::Variant> converties;
-    for (int i = 0; i < cles.size(); ++i) {
-        const int f = t ? t->champ(ordre.champs[i].nom) : -1;
-        try {
-            converties.append(f >= 0 ? convertitPourChamp(cles[i], t->champs[f]) : cles[i]);
-        } catch (const vb::Erreur&) {
-            converties.append(cles[i]);
+        // Jet reads the row again before an edit.
+        if (!relitLigne(*l)) {
+            l->supprimee = true;
+            leveJet(3167);
         }
+        l->lue = base->empreinte();
+        if (pessimiste) {
+            QString detenteur;
+            if (!base->verrous.verrouille(tableBase, l->rowid, &detenteur)) leveVerrouille(*base, detenteur);
+            verrouTenu = true;
+            rowidVerrou = l->rowid;
+        }
+        tampon = l->valeurs;
+        modifie.assign(colonnes.size(), false);
+        editMode = dbEditInProgress;
     }
-    QList<vb::Variant> valeurs;
-    const bool versLArriere = op.startsWith(QLatin1Char('<'));
-    // "=" and the ascending forms without Null are the seeks of every loop: their text is
-    // kept by shape (comparison, number of keys, which keys are Null).
-    quint32 forme = (op == QLatin1String("=") ? 1u : op == QLatin1String(">=") ? 2u : op == QLatin1String(">") ? 3u : 0u)
-                    | static_cast<quint32>(converties.size()) << 4;
-    for (int i = 0; i < converties.size(); ++i) {
-        if (converties[i].isNull() || converties[i].isEmpty())
-            forme |= 1u << (8 + i);
-        if (ordre.champs[i].desc)
-            forme |= 1u << (20 + i);
-    }
-    const bool enCache = (forme & 0xf) == 1 || ((forme & 0xf) != 0 && (forme >> 8) == 0);
-    QString sql = enCache ? sqlSeek.value(forme) : QString();
-    if (sql.isEmpty()) {
-        sql = sqlTable(conditionOrdre(converties, converties.size(), op, false, 0, valeurs), versLArriere, 1);
-        if (enCache)
-            sqlSeek.insert(forme, sql);
-    } else {
-        for (const auto& v : std::as_const(converties))
-            if (!v.isNull() && !v.isEmpty())
-                valeurs.append(v);
-    }
-    noMatch = !chargeSql(sql, valeurs);
-    if (noMatch)
-        horsLigne(versLArriere);
-    else
-        surLigne(page[0]);
-    page.clear();
-}
 
-void RecordsetImpl::find(const QString& condition, int sens)
-{
-    verifieOuvert();
-    if (estTable() || type == dbOpenForwardOnly)
-        leveJet(3251);
-    const QString expr = jetsql::translateCondition(condition, source, *base);
-    // The condition is evaluated on each row's values, bound as the columns of a one-row
-    // table named like the recordset's table, text compared in Jet's order.
-    QStringList cols;
-    for (size_t i = 0; i < colonnes.size(); ++i) {
-        const int t = colonnes[i].type;
-        const bool texte = t == dbText || t == dbMemo;
-        cols << QStringLiteral("?%1").arg(i + 1) + (texte ? QStringLiteral(" COLLATE JET") : QString())
-                    + QStringLiteral(" AS ") + quoteNom(colonnes[i].nom);
-    }
-    const QString alias = tableBase.isEmpty() ? QStringLiteral("T") : tableBase;
-    sqlite3_stmt* s = base->prepare(QStringLiteral("SELECT 1 FROM (SELECT ") + cols.join(QStringLiteral(", "))
-                                    + QStringLiteral(") AS ") + quoteNom(alias) + QStringLiteral(" WHERE ") + expr);
-    auto vrai = [&](const Ligne& l) {
-        if (l.supprimee)
-            return false;
-        Curseur c(s);
-        for (size_t i = 0; i < l.valeurs.size(); ++i)
-            lie(s, static_cast<int>(i) + 1, l.valeurs[i]);
-        return base->pas(s, condition, false) == SQLITE_ROW;
-    };
-    long p = 0;
-    int pasDe = 1;
-    switch (sens) {
-    case 0: p = 0; break;
-    case 1:
-        atteint(LONG_MAX - 1);
-        p = mag->total() - 1;
-        pasDe = -1;
-        break;
-    case 2: p = aCourante ? pos + 1 : (bof ? 0 : pos + 1); break;
-    case 3:
-        if (eof && !aCourante)
-            atteint(LONG_MAX - 1);
-        p = aCourante ? pos - 1 : (eof ? mag->total() - 1 : -1);
-        pasDe = -1;
-        break;
-    }
-    for (; p >= 0 && atteint(p); p += pasDe) {
-        if (vrai(mag->lignes[p - mag->decalage])) {
-            if (editMode != dbEditNone) {
-                libereVerrou();
-                editMode = dbEditNone;
+    void RecordsetImpl::update()
+    {
+        verifieOuvert();
+        if (editMode == dbEditNone) leveJet(3020);
+        const TableMeta* t = tableModifiable();
+        if (!t) leveJet(3078, { tableBase });
+        for (size_t i = 0; i < colonnes.size(); ++i) {
+            const int f = colonnes[i].champTable;
+            if (f < 0) continue;
+            const ChampMeta& c = t->champs[f];
+            if (c.requis && !c.compteur() && tampon[i].isNull()) leveJet(3314, { c.nom });
+            if (!c.zeroOk && (c.type == dbText || c.type == dbMemo) && modifie[i] && tampon[i].isString()
+                && tampon[i].texteBrut().isEmpty())
+                leveJet(3315, { c.nom });
+        }
+        std::vector<bool> masque(colonnes.size(), false);
+        QList<vb::Variant> vals;
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            if (modifie[i] && colonnes[i].champTable >= 0) {
+                masque[i] = true;
+                vals << tampon[i];
             }
-            placeMateriel(p);
-            noMatch = false;
+        auto colonnesEcrites = [&] {
+            QStringList cols;
+            for (size_t i = 0; i < colonnes.size(); ++i)
+                if (masque[i]) cols << quoteNom(colonnes[i].champSource);
+            return cols;
+        };
+        if (editMode == dbEditAdd) {
+            if (masque != masqueInsert) {
+                const QStringList cols = colonnesEcrites();
+                if (cols.isEmpty())
+                    sqlInsert = QStringLiteral("INSERT INTO ") + quoteNom(tableBase)
+                        + QStringLiteral(" DEFAULT VALUES");
+                else {
+                    QStringList ph;
+                    for (int i = 0; i < cols.size(); ++i)
+                        ph << QStringLiteral("?%1").arg(i + 1);
+                    sqlInsert = QStringLiteral("INSERT INTO ") + quoteNom(tableBase) + QStringLiteral(" (")
+                        + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                        + ph.join(QStringLiteral(", ")) + QLatin1Char(')');
+                }
+                masqueInsert = masque;
+            }
+            base->avantEcriture();
+            for (int essai = 0;; ++essai) {
+                Curseur s(base->prepare(sqlInsert));
+                for (int i = 0; i < vals.size(); ++i)
+                    lie(s, i + 1, vals[i]);
+                try {
+                    base->pas(s, tableBase, true);
+                    break;
+                } catch (const vb::Erreur& e) {
+                    // Another connection took the AutoNumber shown at AddNew: take the next one.
+                    if (e.numero() != 3022 || essai > 0 || !renumerote(t, vals)) throw;
+                }
+            }
+            const std::int64_t id = sqlite3_last_insert_rowid(base->db);
+            base->apresEcriture();
+            for (size_t i = 0; i < colonnes.size(); ++i) {
+                if (colonnes[i].champTable < 0 || !t->champs[colonnes[i].champTable].compteur()) continue;
+                if (!modifie[i]) tampon[i] = vb::Variant(static_cast<long long>(id));
+                base->compteurs.insert(cleTable(), { base->generation, vb::CLng(tampon[i]) });
+            }
+            Ligne l;
+            l.rowid = id;
+            editMode = dbEditNone;
+            if (estTable()) {
+                page.clear();
+                dernierModifie = signetDe(l, 0);
+            } else {
+                // A dynaset shows the rows it adds at its end.
+                l.valeurs = std::move(tampon);
+                l.lue = base->empreinte();
+                mag->vide(*base, l.lue);
+                mag->lignes.push_back(std::move(l));
+                dernierModifie = signetDe(mag->lignes.back(), mag->total() - 1);
+            }
             return;
         }
-    }
-    noMatch = true;
-}
-
-// ------------------------------------------------------------------ changes
-
-void RecordsetImpl::addNew()
-{
-    verifieOuvert();
-    if (!modifiable)
-        leveJet(3027);
-    libereVerrou();
-    const TableMeta* t = tableModifiable();
-    if (!t)
-        leveJet(3078, {tableBase});
-    tampon.assign(colonnes.size(), vb::Variant(vb::Null));
-    modifie.assign(colonnes.size(), false);
-    for (size_t i = 0; i < colonnes.size(); ++i) {
-        const int f = colonnes[i].champTable;
-        if (f < 0)
-            continue;
-        const ChampMeta& c = t->champs[f];
-        if (c.compteur()) {
-            tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(c.nom)));
-            // The row id is given by SQLite at the insert (the same number, unless another
-            // workstation took it meanwhile); another AutoNumber is written as shown.
-            modifie[i] = c.nom.compare(t->champRowid, Qt::CaseInsensitive) != 0;
-        } else if (!defauts[i].isEmpty()) {
-            tampon[i] = defauts[i];
+        Ligne* l = ligneCourante();
+        if (!l) leveJet(3021);
+        const std::int64_t id = rowidDe(*l);
+        if (!pessimiste) {
+            QString detenteur;
+            if (!base->verrous.verrouille(tableBase, id, &detenteur)) leveVerrouille(*base, detenteur);
+            base->verrous.deverrouille(tableBase, id);
         }
-    }
-    editMode = dbEditAdd;
-}
-
-bool RecordsetImpl::renumerote(const TableMeta* t, QList<vb::Variant>& vals)
-{
-    int k = 0;
-    bool change = false;
-    base->compteurs.remove(cleTable());
-    for (size_t i = 0; i < colonnes.size(); ++i) {
-        if (!masqueInsert[i])
-            continue;
-        if (t->champs[colonnes[i].champTable].compteur()) {
-            tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(colonnes[i].champSource)));
-            vals[k] = tampon[i];
-            change = true;
+        // The row must still be there, and an optimistic edit must find it as it read it.
+        Ligne actuelle;
+        actuelle.rowid = id;
+        actuelle.valeurs = l->valeurs;
+        if (!id || !relitLigne(actuelle)) {
+            l->supprimee = true;
+            libereVerrou();
+            editMode = dbEditNone;
+            leveJet(3167);
         }
-        ++k;
-    }
-    return change;
-}
-
-qint64 RecordsetImpl::prochainCompteur(const QString& champ)
-{
-    base->avantLecture();
-    const QString& cle = cleTable();
-    // While this connection holds the write lock nobody else can add rows: count on.
-    const auto it = base->compteurs.constFind(cle);
-    if (base->profondeur > 0 && it != base->compteurs.constEnd() && it->first == base->generation)
-        return it->second + 1;
-    qint64 n = 0;
-    {
-        Curseur s(base->prepare(QStringLiteral("SELECT max(") + quoteNom(champ) + QStringLiteral(") FROM ")
-                                + quoteNom(tableBase)));
-        if (base->pas(s, tableBase, false) == SQLITE_ROW)
-            n = sqlite3_column_int64(s, 0);
-    }
-    {
-        Curseur s(base->prepare(QStringLiteral(
-            "SELECT seq FROM sqlite_sequence WHERE name = ?1 AND EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence')")));
-        lie(s, 1, vb::Variant(tableBase));
-        if (base->pas(s, tableBase, false) == SQLITE_ROW)
-            n = std::max<qint64>(n, sqlite3_column_int64(s, 0));
-    }
-    return n + 1;
-}
-
-Ligne& RecordsetImpl::ligneModifiable()
-{
-    verifieOuvert();
-    if (!modifiable)
-        leveJet(3027);
-    Ligne* l = ligneCourante();
-    if (!l)
-        leveJet(3021);
-    if (l->supprimee)
-        leveJet(3167);
-    return *l;
-}
-
-void RecordsetImpl::edit()
-{
-    Ligne* l = &ligneModifiable();
-    libereVerrou();
-    editMode = dbEditNone;
-    // Jet reads the row again before an edit.
-    if (!relitLigne(*l)) {
-        l->supprimee = true;
-        leveJet(3167);
-    }
-    l->lue = base->empreinte();
-    if (pessimiste) {
-        QString detenteur;
-        if (!base->verrous.verrouille(tableBase, l->rowid, &detenteur))
-            leveVerrouille(*base, detenteur);
-        verrouTenu = true;
-        rowidVerrou = l->rowid;
-    }
-    tampon = l->valeurs;
-    modifie.assign(colonnes.size(), false);
-    editMode = dbEditInProgress;
-}
-
-void RecordsetImpl::update()
-{
-    verifieOuvert();
-    if (editMode == dbEditNone)
-        leveJet(3020);
-    const TableMeta* t = tableModifiable();
-    if (!t)
-        leveJet(3078, {tableBase});
-    for (size_t i = 0; i < colonnes.size(); ++i) {
-        const int f = colonnes[i].champTable;
-        if (f < 0)
-            continue;
-        const ChampMeta& c = t->champs[f];
-        if (c.requis && !c.compteur() && tampon[i].isNull())
-            leveJet(3314, {c.nom});
-        if (!c.zeroOk && (c.type == dbText || c.type == dbMemo) && modifie[i] && tampon[i].isString()
-            && tampon[i].texteBrut().isEmpty())
-            leveJet(3315, {c.nom});
-    }
-    std::vector<bool> masque(colonnes.size(), false);
-    QList<vb::Variant> vals;
-    for (size_t i = 0; i < colonnes.size(); ++i)
-        if (modifie[i] && colonnes[i].champTable >= 0) {
-            masque[i] = true;
-            vals << tampon[i];
-        }
-    auto colonnesEcrites = [&] {
-        QStringList cols;
-        for (size_t i = 0; i < colonnes.size(); ++i)
-            if (masque[i])
-                cols << quoteNom(colonnes[i].champSource);
-        return cols;
-    };
-    if (editMode == dbEditAdd) {
-        if (masque != masqueInsert) {
-            const QStringList cols = colonnesEcrites();
-            if (cols.isEmpty())
-                sqlInsert = QStringLiteral("INSERT INTO ") + quoteNom(tableBase) + QStringLiteral(" DEFAULT VALUES");
-            else {
-                QStringList ph;
+        if (!pessimiste)
+            for (size_t i = 0; i < colonnes.size(); ++i)
+                if (colonnes[i].champTable >= 0 && !memeValeur(actuelle.valeurs[i], l->valeurs[i]))
+                    leveJet(3197);
+        if (!vals.isEmpty()) {
+            if (masque != masqueUpdate) {
+                const QStringList cols = colonnesEcrites();
+                QStringList set;
                 for (int i = 0; i < cols.size(); ++i)
-                    ph << QStringLiteral("?%1").arg(i + 1);
-                sqlInsert = QStringLiteral("INSERT INTO ") + quoteNom(tableBase) + QStringLiteral(" (")
-                            + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                            + ph.join(QStringLiteral(", ")) + QLatin1Char(')');
+                    set << cols[i] + QStringLiteral(" = ?%1").arg(i + 1);
+                sqlUpdate = QStringLiteral("UPDATE ") + quoteNom(tableBase) + QStringLiteral(" SET ")
+                    + set.join(QStringLiteral(", "))
+                    + QStringLiteral(" WHERE rowid = ?%1").arg(cols.size() + 1);
+                masqueUpdate = masque;
             }
-            masqueInsert = masque;
-        }
-        base->avantEcriture();
-        for (int essai = 0;; ++essai) {
-            Curseur s(base->prepare(sqlInsert));
+            base->avantEcriture();
+            Curseur s(base->prepare(sqlUpdate));
             for (int i = 0; i < vals.size(); ++i)
                 lie(s, i + 1, vals[i]);
-            try {
-                base->pas(s, tableBase, true);
-                break;
-            } catch (const vb::Erreur& e) {
-                // Another connection took the AutoNumber shown at AddNew: take the next one.
-                if (e.numero() != 3022 || essai > 0 || !renumerote(t, vals))
-                    throw;
-            }
+            sqlite3_bind_int64(s, vals.size() + 1, id);
+            base->pas(s, tableBase, true);
+            base->apresEcriture();
         }
-        const std::int64_t id = sqlite3_last_insert_rowid(base->db);
-        base->apresEcriture();
-        for (size_t i = 0; i < colonnes.size(); ++i) {
-            if (colonnes[i].champTable < 0 || !t->champs[colonnes[i].champTable].compteur())
-                continue;
-            if (!modifie[i])
-                tampon[i] = vb::Variant(static_cast<long long>(id));
-            base->compteurs.insert(cleTable(), {base->generation, vb::CLng(tampon[i])});
-        }
-        Ligne l;
-        l.rowid = id;
+        l->valeurs = tampon;
+        l->lue = base->empreinte();
+        if (estTable()) page.clear();
+        dernierModifie = signetDe(*l, pos);
+        libereVerrou();
         editMode = dbEditNone;
-        if (estTable()) {
-            page.clear();
-            dernierModifie = signetDe(l, 0);
-        } else {
-            // A dynaset shows the rows it adds at its end.
-            l.valeurs = std::move(tampon);
-            l.lue = base->empreinte();
-            mag->vide(*base, l.lue);
-            mag->lignes.push_back(std::move(l));
-            dernierModifie = signetDe(mag->lignes.back(), mag->total() - 1);
-        }
-        return;
     }
-    Ligne* l = ligneCourante();
-    if (!l)
-        leveJet(3021);
-    const std::int64_t id = rowidDe(*l);
-    if (!pessimiste) {
+
+    void RecordsetImpl::supprime()
+    {
+        Ligne* l = &ligneModifiable();
+        if (editMode != dbEditNone) {
+            libereVerrou();
+            editMode = dbEditNone;
+        }
+        const std::int64_t id = rowidDe(*l);
+        if (!id) {
+            l->supprimee = true;
+            leveJet(3167);
+        }
         QString detenteur;
-        if (!base->verrous.verrouille(tableBase, id, &detenteur))
-            leveVerrouille(*base, detenteur);
+        if (!base->verrous.verrouille(tableBase, id, &detenteur)) leveVerrouille(*base, detenteur);
         base->verrous.deverrouille(tableBase, id);
-    }
-    // The row must still be there, and an optimistic edit must find it as it read it.
-    Ligne actuelle;
-    actuelle.rowid = id;
-    actuelle.valeurs = l->valeurs;
-    if (!id || !relitLigne(actuelle)) {
-        l->supprimee = true;
-        libereVerrou();
-        editMode = dbEditNone;
-        leveJet(3167);
-    }
-    if (!pessimiste)
-        for (size_t i = 0; i < colonnes.size(); ++i)
-            if (colonnes[i].champTable >= 0 && !memeValeur(actuelle.valeurs[i], l->valeurs[i]))
-                leveJet(3197);
-    if (!vals.isEmpty()) {
-        if (masque != masqueUpdate) {
-            const QStringList cols = colonnesEcrites();
-            QStringList set;
-            for (int i = 0; i < cols.size(); ++i)
-                set << cols[i] + QStringLiteral(" = ?%1").arg(i + 1);
-            sqlUpdate = QStringLiteral("UPDATE ") + quoteNom(tableBase) + QStringLiteral(" SET ")
-                        + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?%1").arg(cols.size() + 1);
-            masqueUpdate = masque;
-        }
         base->avantEcriture();
-        Curseur s(base->prepare(sqlUpdate));
-        for (int i = 0; i < vals.size(); ++i)
-            lie(s, i + 1, vals[i]);
-        sqlite3_bind_int64(s, vals.size() + 1, id);
+        Curseur s(base->prepare(
+            QStringLiteral("DELETE FROM ") + quoteNom(tableBase) + QStringLiteral(" WHERE rowid = ?1")));
+        sqlite3_bind_int64(s, 1, id);
         base->pas(s, tableBase, true);
+        const int n = sqlite3_changes(base->db);
         base->apresEcriture();
+        l->supprimee = true;
+        if (estTable()) page.clear();
+        if (n == 0) leveJet(3167);
     }
-    l->valeurs = tampon;
-    l->lue = base->empreinte();
-    if (estTable())
-        page.clear();
-    dernierModifie = signetDe(*l, pos);
-    libereVerrou();
-    editMode = dbEditNone;
-}
 
-void RecordsetImpl::supprime()
-{
-    Ligne* l = &ligneModifiable();
-    if (editMode != dbEditNone) {
+    void RecordsetImpl::ferme_()
+    {
         libereVerrou();
         editMode = dbEditNone;
-    }
-    const std::int64_t id = rowidDe(*l);
-    if (!id) {
-        l->supprimee = true;
-        leveJet(3167);
-    }
-    QString detenteur;
-    if (!base->verrous.verrouille(tableBase, id, &detenteur))
-        leveVerrouille(*base, detenteur);
-    base->verrous.deverrouille(tableBase, id);
-    base->avantEcriture();
-    Curseur s(base->prepare(QStringLiteral("DELETE FROM ") + quoteNom(tableBase) + QStringLiteral(" WHERE rowid = ?1")));
-    sqlite3_bind_int64(s, 1, id);
-    base->pas(s, tableBase, true);
-    const int n = sqlite3_changes(base->db);
-    base->apresEcriture();
-    l->supprimee = true;
-    if (estTable())
-        page.clear();
-    if (n == 0)
-        leveJet(3167);
-}
-
-void RecordsetImpl::ferme_()
-{
-    libereVerrou();
-    editMode = dbEditNone;
-    if (mag && mag.use_count() == 1 && mag->stmt) {
-        sqlite3_finalize(mag->stmt);
-        mag->stmt = nullptr;
-    }
-    mag.reset();
-    page.clear();
-    aCourante = false;
-    ferme = true;
-}
-
-std::shared_ptr<FieldImpl> RecordsetImpl::champ(int i)
-{
-    if (i < 0 || i >= static_cast<int>(colonnes.size()))
-        leveJet(3265);
-    if (champs.size() != colonnes.size())
-        champs.resize(colonnes.size());
-    if (!champs[i]) {
-        auto f = std::make_shared<FieldImpl>();
-        const Colonne& c = colonnes[i];
-        f->meta.nom = c.nom;
-        f->meta.type = c.type ? c.type : dbText;
-        f->meta.taille = c.taille;
-        f->meta.attributs = c.attributs | (c.champTable >= 0 ? dbUpdatableField : 0);
-        f->tableSource = c.tableSource;
-        f->champSource = c.champSource;
-        f->ordinal = i;
-        f->rs = shared_from_this();
-        f->rsBrut = this;
-        f->colonne = i;
-        f->props = proprietesChamp(f);
-        if (!c.tableSource.isEmpty()) {
-            // A column answers the properties of the table field it reads.
-            f->props->base = base;
-            f->props->objet = QStringLiteral("F|") + c.tableSource + QLatin1Char('|') + c.champSource;
-            if (const TableMeta* t = base->tableMeta(c.tableSource))
-                if (const int k = t->champ(c.champSource); k >= 0) {
-                    f->meta.requis = t->champs[k].requis;
-                    f->meta.zeroOk = t->champs[k].zeroOk;
-                    f->meta.defaut = t->champs[k].defaut;
-                }
+        if (mag && mag.use_count() == 1 && mag->stmt) {
+            sqlite3_finalize(mag->stmt);
+            mag->stmt = nullptr;
         }
-        champs[i] = f;
+        mag.reset();
+        page.clear();
+        aCourante = false;
+        ferme = true;
     }
-    return champs[i];
-}
+
+    std::shared_ptr<FieldImpl> RecordsetImpl::champ(int i)
+    {
+        if (i < 0 || i >= static_cast<int>(colonnes.size())) leveJet(3265);
+        if (champs.size() != colonnes.size()) champs.resize(colonnes.size());
+        if (!champs[i]) {
+            auto f = std::make_shared<FieldImpl>();
+            const Colonne& c = colonnes[i];
+            f->meta.nom = c.nom;
+            f->meta.type = c.type ? c.type : dbText;
+            f->meta.taille = c.taille;
+            f->meta.attributs = c.attributs | (c.champTable >= 0 ? dbUpdatableField : 0);
+            f->tableSource = c.tableSource;
+            f->champSource = c.champSource;
+            f->ordinal = i;
+            f->rs = shared_from_this();
+            f->rsBrut = this;
+            f->colonne = i;
+            f->props = proprietesChamp(f);
+            if (!c.tableSource.isEmpty()) {
+                // A column answers the properties of the table field it reads.
+                f->props->base = base;
+                f->props->objet = QStringLiteral("F|") + c.tableSource + QLatin1Char('|') + c.champSource;
+                if (const TableMeta* t = base->tableMeta(c.tableSource))
+                    if (const int k = t->champ(c.champSource); k >= 0) {
+                        f->meta.requis = t->champs[k].requis;
+                        f->meta.zeroOk = t->champs[k].zeroOk;
+                        f->meta.defaut = t->champs[k].defaut;
+                    }
+            }
+            champs[i] = f;
+        }
+        return champs[i];
+    }
 
 } // namespace detail
 
@@ -1262,8 +1201,7 @@ std::shared_ptr<FieldImpl> RecordsetImpl::champ(int i)
 
 RecordsetImpl& Recordset::impl() const
 {
-    if (!m_p)
-        leveJet(3420);
+    if (!m_p) leveJet(3420);
     m_p->verifieOuvert();
     return *m_p;
 }
@@ -1301,15 +1239,13 @@ bool Recordset::NoMatch() const
 void Recordset::MoveFirst()
 {
     impl().deplace(0);
-    if (!m_p->aCourante)
-        leveJet(3021);
+    if (!m_p->aCourante) leveJet(3021);
 }
 
 void Recordset::MoveLast()
 {
     impl().deplace(1);
-    if (!m_p->aCourante)
-        leveJet(3021);
+    if (!m_p->aCourante) leveJet(3021);
 }
 
 void Recordset::MoveNext()
@@ -1325,13 +1261,11 @@ void Recordset::MovePrevious()
 void Recordset::Move(long lignes, const QByteArray& depuis)
 {
     RecordsetImpl& r = impl();
-    if (!depuis.isEmpty())
-        r.allerSignet(depuis);
+    if (!depuis.isEmpty()) r.allerSignet(depuis);
     if (lignes == 0) {
         // Move 0 reads the current row again.
         Ligne* l = r.ligneCourante();
-        if (!l)
-            leveJet(3021);
+        if (!l) leveJet(3021);
         if (r.type == dbOpenDynaset || r.estTable()) {
             if (!r.relitLigne(*l)) {
                 l->supprimee = true;
@@ -1342,10 +1276,8 @@ void Recordset::Move(long lignes, const QByteArray& depuis)
         return;
     }
     if (r.estMateriel()) {
-        if (r.type == dbOpenForwardOnly && lignes < 0)
-            leveJet(3251);
-        if (!r.aCourante)
-            leveJet(3021);
+        if (r.type == dbOpenForwardOnly && lignes < 0) leveJet(3251);
+        if (!r.aCourante) leveJet(3021);
         r.editMode = dbEditNone;
         r.libereVerrou();
         r.placeMateriel(std::max(-1L, r.pos + lignes));
@@ -1371,24 +1303,22 @@ long Recordset::RecordCount() const
         r.vus = std::max(r.vus, r.eof || r.pos == r.mag->total() - 1 ? r.mag->total() : r.vus);
     long compte = r.vus;
     for (const auto& l : r.mag->lignes)
-        if (l.supprimee)
-            --compte;
+        if (l.supprimee) --compte;
     return std::max(0L, compte);
 }
 
 double Recordset::AbsolutePosition() const
 {
     RecordsetImpl& r = impl();
-    if (!r.aCourante)
-        return -1.0;
-    if (!r.estTable())
-        return static_cast<double>(r.pos);
+    if (!r.aCourante) return -1.0;
+    if (!r.estTable()) return static_cast<double>(r.pos);
     // The rows before the current one in the index's order.
     QList<vb::Variant> valeurs;
-    const QString w = r.conditionOrdre(r.cleDe(r.courante), r.ordre.champs.size(), QStringLiteral("<"), true,
-                                       r.courante.rowid, valeurs);
+    const QString w = r.conditionOrdre(
+        r.cleDe(r.courante), r.ordre.champs.size(), QStringLiteral("<"), true, r.courante.rowid, valeurs);
     r.base->avantLecture();
-    Curseur s(r.base->prepare(QStringLiteral("SELECT count(*) FROM ") + quoteNom(r.tableBase) + QStringLiteral(" WHERE ") + w));
+    Curseur s(r.base->prepare(
+        QStringLiteral("SELECT count(*) FROM ") + quoteNom(r.tableBase) + QStringLiteral(" WHERE ") + w));
     for (int i = 0; i < valeurs.size(); ++i)
         lie(s, i + 1, valeurs[i]);
     r.base->pas(s, r.tableBase, false);
@@ -1398,35 +1328,30 @@ double Recordset::AbsolutePosition() const
 void Recordset::setAbsolutePosition(double position)
 {
     RecordsetImpl& r = impl();
-    if (r.type == dbOpenForwardOnly)
-        leveJet(3251);
+    if (r.type == dbOpenForwardOnly) leveJet(3251);
     const long p = static_cast<long>(position);
-    if (p < 0)
-        leveJet(3001);
+    if (p < 0) leveJet(3001);
     r.editMode = dbEditNone;
     r.libereVerrou();
     if (r.estTable()) {
         r.base->avantLecture();
         Curseur s(r.base->prepare(r.selectTable() + QStringLiteral(" ORDER BY ") + r.ordreSql(false)
-                                  + QStringLiteral(" LIMIT 1 OFFSET ?1")));
+            + QStringLiteral(" LIMIT 1 OFFSET ?1")));
         sqlite3_bind_int64(s, 1, p);
-        if (r.base->pas(s, r.tableBase, false) != SQLITE_ROW)
-            leveJet(3001);
+        if (r.base->pas(s, r.tableBase, false) != SQLITE_ROW) leveJet(3001);
         r.ligneDepuis(s, r.courante);
         r.surLigne(r.courante);
         r.page.clear();
         return;
     }
-    if (!r.atteint(p))
-        leveJet(3001);
+    if (!r.atteint(p)) leveJet(3001);
     r.placeMateriel(p);
 }
 
 double Recordset::PercentPosition() const
 {
     RecordsetImpl& r = impl();
-    if (!r.aCourante)
-        return 0;
+    if (!r.aCourante) return 0;
     if (r.estTable()) {
         const long n = RecordCount();
         return n > 0 ? 100.0 * (AbsolutePosition() + 1) / n : 0;
@@ -1438,11 +1363,9 @@ double Recordset::PercentPosition() const
 QByteArray Recordset::Bookmark() const
 {
     RecordsetImpl& r = impl();
-    if (r.type == dbOpenForwardOnly)
-        leveJet(3251);
+    if (r.type == dbOpenForwardOnly) leveJet(3251);
     Ligne* l = r.ligneCourante();
-    if (!l)
-        leveJet(3021);
+    if (!l) leveJet(3021);
     return r.signetDe(*l, r.pos);
 }
 
@@ -1459,8 +1382,7 @@ bool Recordset::Bookmarkable() const
 QByteArray Recordset::LastModified() const
 {
     RecordsetImpl& r = impl();
-    if (r.dernierModifie.isEmpty())
-        leveJet(3021);
+    if (r.dernierModifie.isEmpty()) leveJet(3021);
     return r.dernierModifie;
 }
 
@@ -1472,8 +1394,7 @@ QString Recordset::Index() const
 void Recordset::setIndex(const QString& nom)
 {
     RecordsetImpl& r = impl();
-    if (!r.estTable())
-        leveJet(3251);
+    if (!r.estTable()) leveJet(3251);
     if (nom.isEmpty()) {
         r.indexNom.clear();
         r.ordre = {};
@@ -1481,8 +1402,7 @@ void Recordset::setIndex(const QString& nom)
     } else {
         const TableMeta* t = r.base->tableMeta(r.tableBase);
         const IndexMeta* x = t ? t->indexNomme(nom) : nullptr;
-        if (!x)
-            leveJet(3800, {nom});
+        if (!x) leveJet(3800, { nom });
         r.indexNom = x->nom;
         r.ordre = *x;
         r.sqlSeek.clear();
@@ -1534,8 +1454,7 @@ void Recordset::Update()
 void Recordset::CancelUpdate()
 {
     RecordsetImpl& r = impl();
-    if (r.editMode == dbEditNone)
-        leveJet(3020);
+    if (r.editMode == dbEditNone) leveJet(3020);
     r.libereVerrou();
     r.editMode = dbEditNone;
 }
@@ -1562,12 +1481,16 @@ void Recordset::setLockEdits(bool pessimiste)
 
 namespace {
 
-struct ChampsRecordset : Fields::Source {
-    std::shared_ptr<RecordsetImpl> r;
-    explicit ChampsRecordset(std::shared_ptr<RecordsetImpl> x) : r(std::move(x)) { }
-    int count() const override { return static_cast<int>(r->colonnes.size()); }
-    Field item(int i) const override { return Field(r->champ(i)); }
-};
+    struct ChampsRecordset : Fields::Source
+    {
+        std::shared_ptr<RecordsetImpl> r;
+        explicit ChampsRecordset(std::shared_ptr<RecordsetImpl> x)
+            : r(std::move(x))
+        {
+        }
+        int count() const override { return static_cast<int>(r->colonnes.size()); }
+        Field item(int i) const override { return Field(r->champ(i)); }
+    };
 
 } // namespace
 
@@ -1581,8 +1504,7 @@ Field Recordset::operator()(const QString& nom) const
 {
     RecordsetImpl& r = impl();
     const int i = r.indexColonne(nom);
-    if (i < 0)
-        leveJet(3265);
+    if (i < 0) leveJet(3265);
     return Field(r.champ(i));
 }
 
@@ -1594,8 +1516,7 @@ Field Recordset::operator()(int i) const
 Recordset Recordset::Clone() const
 {
     RecordsetImpl& r = impl();
-    if (r.type == dbOpenForwardOnly)
-        leveJet(3251);
+    if (r.type == dbOpenForwardOnly) leveJet(3251);
     auto c = std::make_shared<RecordsetImpl>();
     c->base = r.base;
     c->type = r.type;
@@ -1620,8 +1541,7 @@ Recordset Recordset::Clone() const
 void Recordset::Requery()
 {
     RecordsetImpl& r = impl();
-    if (r.estTable() || r.type == dbOpenForwardOnly)
-        leveJet(3251);
+    if (r.estTable() || r.type == dbOpenForwardOnly) leveJet(3251);
     r.libereVerrou();
     r.editMode = dbEditNone;
     r.colonnes.clear();
@@ -1636,8 +1556,7 @@ void Recordset::Requery()
         r.modifiable = false;
     } else {
         const TableMeta* t = r.base->tableMeta(r.tableBase);
-        if (!t)
-            leveJet(3078, {r.tableBase});
+        if (!t) leveJet(3078, { r.tableBase });
         for (int i = 0; i < t->champs.size(); ++i) {
             Colonne col;
             col.nom = t->champs[i].nom;
@@ -1662,14 +1581,12 @@ void Recordset::Requery()
 
 void Recordset::Close()
 {
-    if (m_p && !m_p->ferme)
-        m_p->ferme_();
+    if (m_p && !m_p->ferme) m_p->ferme_();
 }
 
 Database Recordset::Parent() const
 {
-    if (!m_p || m_p->ferme || !m_p->base || !m_p->base->db)
-        return {};
+    if (!m_p || m_p->ferme || !m_p->base || !m_p->base->db) return {};
     return Database(m_p->base);
 }
 
@@ -1677,49 +1594,40 @@ Database Recordset::Parent() const
 
 vb::Variant Field::Value() const
 {
-    if (!m_p)
-        leveJet(3420);
+    if (!m_p) leveJet(3420);
     // expired() reads the count without changing it: this is the read of every loop.
-    if (m_p->rs.expired())
-        leveJet(3219);
+    if (m_p->rs.expired()) leveJet(3219);
     return m_p->rsBrut->valeur(m_p->colonne);
 }
 
 void Field::setValue(const vb::Variant& v)
 {
-    if (!m_p)
-        leveJet(3420);
-    if (m_p->rs.expired())
-        leveJet(3219);
+    if (!m_p) leveJet(3420);
+    if (m_p->rs.expired()) leveJet(3219);
     m_p->rsBrut->ecrit(m_p->colonne, v);
 }
 
 int Field::FieldSize() const
 {
     const vb::Variant v = Value();
-    if (v.kind() == vb::Kind::Bytes)
-        return v.octetsBrut().size();
-    if (v.isString())
-        return v.texteBrut().size();
+    if (v.kind() == vb::Kind::Bytes) return v.octetsBrut().size();
+    if (v.isString()) return v.texteBrut().size();
     return 0;
 }
 
 QByteArray Field::GetChunk(int offset, int nombre) const
 {
     const vb::Variant v = Value();
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     const QByteArray b = v.kind() == vb::Kind::Bytes ? v.octetsBrut() : v.texteBrut().toUtf8();
-    if (offset < 0 || nombre < 0)
-        leveJet(3001);
+    if (offset < 0 || nombre < 0) leveJet(3001);
     return b.mid(offset, nombre);
 }
 
 void Field::AppendChunk(const QByteArray& octets)
 {
     auto r = m_p->rs.lock();
-    if (!r)
-        leveJet(3219);
+    if (!r) leveJet(3219);
     const vb::Variant v = r->valeur(m_p->colonne);
     QByteArray b = v.kind() == vb::Kind::Bytes ? v.octetsBrut() : QByteArray();
     b.append(octets);

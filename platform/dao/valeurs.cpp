@@ -24,15 +24,23 @@ void lie(sqlite3_stmt* s, int i, const vb::Variant& v)
     using vb::Kind;
     switch (v.kind()) {
     case Kind::Empty:
-    case Kind::Null: sqlite3_bind_null(s, i); break;
+    case Kind::Null:
+        sqlite3_bind_null(s, i);
+        break;
     case Kind::Boolean:
     case Kind::Byte:
     case Kind::Integer:
-    case Kind::Long: sqlite3_bind_int64(s, i, v.entierBrut()); break;
-    case Kind::Currency: sqlite3_bind_double(s, i, static_cast<double>(v.entierBrut()) / 10000.0); break;
+    case Kind::Long:
+        sqlite3_bind_int64(s, i, v.entierBrut());
+        break;
+    case Kind::Currency:
+        sqlite3_bind_double(s, i, static_cast<double>(v.entierBrut()) / 10000.0);
+        break;
     case Kind::Single:
     case Kind::Double:
-    case Kind::Date: sqlite3_bind_double(s, i, v.reelBrut()); break;
+    case Kind::Date:
+        sqlite3_bind_double(s, i, v.reelBrut());
+        break;
     case Kind::String: {
         const QByteArray u = v.texteBrut().toUtf8();
         sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
@@ -46,24 +54,29 @@ void lie(sqlite3_stmt* s, int i, const vb::Variant& v)
 
 namespace {
 
-QString texteDe(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
+    QString texteDe(sqlite3_value* v)
+    {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    }
 
-vb::Variant selonStockage(sqlite3_value* v, int stockage)
-{
-    switch (stockage) {
-    case SQLITE_INTEGER: return vb::Variant(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return vb::Variant(sqlite3_value_double(v));
-    case SQLITE_TEXT: return vb::Variant(texteDe(v));
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_value_blob(v);
-        return vb::Variant::bytes(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(v)));
+    vb::Variant selonStockage(sqlite3_value* v, int stockage)
+    {
+        switch (stockage) {
+        case SQLITE_INTEGER:
+            return vb::Variant(static_cast<long long>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return vb::Variant(sqlite3_value_double(v));
+        case SQLITE_TEXT:
+            return vb::Variant(texteDe(v));
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_value_blob(v);
+            return vb::Variant::bytes(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(v)));
+        }
+        default:
+            return vb::Variant(vb::Null);
+        }
     }
-    default: return vb::Variant(vb::Null);
-    }
-}
 
 } // namespace
 
@@ -73,21 +86,17 @@ vb::Variant lit(sqlite3_stmt* s, int col, int type)
     // column of every row read.
     sqlite3_value* v = sqlite3_column_value(s, col);
     const int stockage = sqlite3_value_type(v);
-    if (stockage == SQLITE_NULL)
-        return vb::Variant(vb::Null);
+    if (stockage == SQLITE_NULL) return vb::Variant(vb::Null);
     const bool nombre = stockage == SQLITE_INTEGER || stockage == SQLITE_FLOAT;
     switch (type) {
     case dbBoolean:
-        if (nombre)
-            return vb::Variant(sqlite3_value_int64(v) != 0);
+        if (nombre) return vb::Variant(sqlite3_value_int64(v) != 0);
         break;
     case dbByte:
-        if (nombre)
-            return vb::Variant(static_cast<unsigned char>(sqlite3_value_int64(v)));
+        if (nombre) return vb::Variant(static_cast<unsigned char>(sqlite3_value_int64(v)));
         break;
     case dbInteger:
-        if (nombre)
-            return vb::Variant(static_cast<short>(sqlite3_value_int64(v)));
+        if (nombre) return vb::Variant(static_cast<short>(sqlite3_value_int64(v)));
         break;
     case dbLong:
         if (nombre) // Jet's Long is 32 bits
@@ -98,62 +107,67 @@ vb::Variant lit(sqlite3_stmt* s, int col, int type)
             return vb::Variant(vb::Currency::fromRaw(std::llround(sqlite3_value_double(v) * 10000.0)));
         break;
     case dbSingle:
-        if (nombre)
-            return vb::Variant(static_cast<float>(sqlite3_value_double(v)));
+        if (nombre) return vb::Variant(static_cast<float>(sqlite3_value_double(v)));
         break;
     case dbDouble:
     case dbDecimal:
-        if (nombre)
-            return vb::Variant(sqlite3_value_double(v));
+        if (nombre) return vb::Variant(sqlite3_value_double(v));
         break;
     case dbDate:
-        if (nombre)
-            return vb::Variant::date(sqlite3_value_double(v));
+        if (nombre) return vb::Variant::date(sqlite3_value_double(v));
         break;
     case dbText:
     case dbMemo:
     case dbGUID:
         // A number stored in a text column reads back as its text.
         return vb::Variant(texteDe(v));
-    default: break;
+    default:
+        break;
     }
     return selonStockage(v, stockage);
 }
 
 vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c)
 {
-    if (v.isNull() || v.isEmpty())
-        return vb::Variant(vb::Null);
+    if (v.isNull() || v.isEmpty()) return vb::Variant(vb::Null);
     try {
         switch (c.type) {
-        case dbBoolean: return vb::Variant(vb::CBool(v));
-        case dbByte: return vb::Variant(static_cast<unsigned char>(vb::CByte(v)));
-        case dbInteger: return vb::Variant(static_cast<short>(vb::CInt(v)));
-        case dbLong: return vb::Variant(static_cast<int>(vb::CLng(v)));
-        case dbBigInt: return vb::Variant(static_cast<long long>(std::llround(vb::CDbl(v))));
-        case dbCurrency: return vb::Variant(vb::CCur(v));
-        case dbSingle: return vb::Variant(vb::CSng(v));
+        case dbBoolean:
+            return vb::Variant(vb::CBool(v));
+        case dbByte:
+            return vb::Variant(static_cast<unsigned char>(vb::CByte(v)));
+        case dbInteger:
+            return vb::Variant(static_cast<short>(vb::CInt(v)));
+        case dbLong:
+            return vb::Variant(static_cast<int>(vb::CLng(v)));
+        case dbBigInt:
+            return vb::Variant(static_cast<long long>(std::llround(vb::CDbl(v))));
+        case dbCurrency:
+            return vb::Variant(vb::CCur(v));
+        case dbSingle:
+            return vb::Variant(vb::CSng(v));
         case dbDouble:
-        case dbDecimal: return vb::Variant(vb::CDbl(v));
-        case dbDate: return vb::Variant(vb::CDate(v));
+        case dbDecimal:
+            return vb::Variant(vb::CDbl(v));
+        case dbDate:
+            return vb::Variant(vb::CDate(v));
         case dbText: {
             QString t = vb::CStr(v);
-            if (c.taille > 0 && t.size() > c.taille)
-                leveJet(3163);
+            if (c.taille > 0 && t.size() > c.taille) leveJet(3163);
             return vb::Variant(std::move(t));
         }
         case dbMemo:
-        case dbGUID: return vb::Variant(vb::CStr(v));
+        case dbGUID:
+            return vb::Variant(vb::CStr(v));
         case dbBinary:
         case dbLongBinary:
-            if (v.kind() == vb::Kind::Bytes)
-                return v;
+            if (v.kind() == vb::Kind::Bytes) return v;
             return vb::Variant::bytes(vb::CStr(v).toUtf8());
-        default: return v;
+        default:
+            return v;
         }
     } catch (const vb::Erreur& e) {
-        if (e.numero() == 13)
-            leveJet(3421);
+        if (e.numero() == 13) leveJet(3421);
         throw;
     }
 }
@@ -161,12 +175,11 @@ vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c)
 vb::Variant evalueDefaut(const QString& expression, int type)
 {
     QString e = expression.trimmed();
-    if (e.startsWith(QLatin1Char('=')))
-        e = e.mid(1).trimmed();
-    if (e.isEmpty())
-        return {};
+    if (e.startsWith(QLatin1Char('='))) e = e.mid(1).trimmed();
+    if (e.isEmpty()) return {};
     vb::Variant v;
-    if (e.size() >= 2 && (e.front() == QLatin1Char('"') || e.front() == QLatin1Char('\'')) && e.back() == e.front()) {
+    if (e.size() >= 2 && (e.front() == QLatin1Char('"') || e.front() == QLatin1Char('\''))
+        && e.back() == e.front()) {
         const QString q(e.front());
         v = vb::Variant(e.mid(1, e.size() - 2).replace(q + q, q));
     } else if (e.size() >= 2 && e.front() == QLatin1Char('#') && e.back() == QLatin1Char('#')) {
@@ -174,25 +187,25 @@ vb::Variant evalueDefaut(const QString& expression, int type)
         static const QRegularExpression re(
             QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{2,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
         const auto m = re.match(e.mid(1, e.size() - 2).trimmed());
-        if (!m.hasMatch())
-            return {};
-        double serie = vb::DateSerial(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt()).serie;
+        if (!m.hasMatch()) return {};
+        double serie
+            = vb::DateSerial(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt()).serie;
         if (!m.captured(4).isEmpty())
-            serie += (m.captured(4).toInt() * 3600 + m.captured(5).toInt() * 60 + m.captured(6).toInt()) / 86400.0;
+            serie += (m.captured(4).toInt() * 3600 + m.captured(5).toInt() * 60 + m.captured(6).toInt())
+                / 86400.0;
         v = vb::Variant::date(serie);
     } else if (e.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-               || e.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0
-               || e.compare(QLatin1String("On"), Qt::CaseInsensitive) == 0) {
+        || e.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0
+        || e.compare(QLatin1String("On"), Qt::CaseInsensitive) == 0) {
         v = vb::Variant(true);
     } else if (e.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
-               || e.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0
-               || e.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0) {
+        || e.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0
+        || e.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0) {
         v = vb::Variant(false);
     } else {
         bool ok = false;
         const double d = e.toDouble(&ok);
-        if (!ok)
-            return {};
+        if (!ok) return {};
         v = vb::Variant(d);
     }
     try {
@@ -206,7 +219,8 @@ vb::Variant evalueDefaut(const QString& expression, int type)
 
 QString texteColonne(sqlite3_stmt* s, int col)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+    return QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
 }
 
 QString quoteNom(const QString& nom)
@@ -218,26 +232,30 @@ QString quoteNom(const QString& nom)
 
 namespace {
 
-QString litteralSql(const vb::Variant& v)
-{
-    using vb::Kind;
-    switch (v.kind()) {
-    case Kind::String: {
-        QString t = v.texteBrut();
-        t.replace(QLatin1Char('\''), QLatin1String("''"));
-        return QLatin1Char('\'') + t + QLatin1Char('\'');
+    QString litteralSql(const vb::Variant& v)
+    {
+        using vb::Kind;
+        switch (v.kind()) {
+        case Kind::String: {
+            QString t = v.texteBrut();
+            t.replace(QLatin1Char('\''), QLatin1String("''"));
+            return QLatin1Char('\'') + t + QLatin1Char('\'');
+        }
+        case Kind::Boolean:
+        case Kind::Byte:
+        case Kind::Integer:
+        case Kind::Long:
+            return QString::number(v.entierBrut());
+        case Kind::Currency:
+            return QString::number(static_cast<double>(v.entierBrut()) / 10000.0, 'g', 17);
+        case Kind::Single:
+        case Kind::Double:
+        case Kind::Date:
+            return QString::number(v.reelBrut(), 'g', 17);
+        default:
+            return {};
+        }
     }
-    case Kind::Boolean:
-    case Kind::Byte:
-    case Kind::Integer:
-    case Kind::Long: return QString::number(v.entierBrut());
-    case Kind::Currency: return QString::number(static_cast<double>(v.entierBrut()) / 10000.0, 'g', 17);
-    case Kind::Single:
-    case Kind::Double:
-    case Kind::Date: return QString::number(v.reelBrut(), 'g', 17);
-    default: return {};
-    }
-}
 
 } // namespace
 
@@ -250,25 +268,30 @@ QString declarationColonne(const ChampMeta& c, bool clePrimaireRowid)
     case dbInteger:
     case dbLong:
     case dbBigInt:
-        if (c.compteur() && clePrimaireRowid)
-            return d + QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        if (c.compteur() && clePrimaireRowid) return d + QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
         d += QStringLiteral("INTEGER");
         break;
     case dbCurrency:
     case dbSingle:
     case dbDouble:
     case dbDate:
-    case dbDecimal: d += QStringLiteral("REAL"); break;
+    case dbDecimal:
+        d += QStringLiteral("REAL");
+        break;
     case dbText:
-    case dbMemo: d += QStringLiteral("TEXT COLLATE JET"); break;
-    case dbGUID: d += QStringLiteral("TEXT"); break;
-    default: d += QStringLiteral("BLOB"); break;
+    case dbMemo:
+        d += QStringLiteral("TEXT COLLATE JET");
+        break;
+    case dbGUID:
+        d += QStringLiteral("TEXT");
+        break;
+    default:
+        d += QStringLiteral("BLOB");
+        break;
     }
-    if (c.requis && !c.compteur())
-        d += QStringLiteral(" NOT NULL");
+    if (c.requis && !c.compteur()) d += QStringLiteral(" NOT NULL");
     const QString lit = litteralSql(evalueDefaut(c.defaut, c.type));
-    if (!lit.isEmpty())
-        d += QStringLiteral(" DEFAULT ") + lit;
+    if (!lit.isEmpty()) d += QStringLiteral(" DEFAULT ") + lit;
     return d;
 }
 

@@ -11,26 +11,26 @@ namespace dao::detail {
 
 namespace {
 
-// Layout of the lock file. Names and holder marks are file content; the rest are locks
-// on bytes that are never written.
-constexpr off_t kNoms = 0;            // 64 bytes per slot: the workstation name
-constexpr int kSlots = 255;
-constexpr off_t kOctetsSlots = 0x4000;  // one lock byte per slot, held while connected
-constexpr off_t kPresence = 0x4200;    // shared by every connection, exclusive for an exclusive open
-constexpr off_t kEcrivain = 0x4400;    // 2 bytes: slot + 1 of the connection writing last
-constexpr off_t kDetenteurs = 0x10000; // 2 bytes per hashed record: slot + 1 of the holder
-constexpr std::uint32_t kCasesDetenteurs = 65536;
-constexpr off_t kRecords = 0x40000000; // record locks
+    // Layout of the lock file. Names and holder marks are file content; the rest are locks
+    // on bytes that are never written.
+    constexpr off_t kNoms = 0; // 64 bytes per slot: the workstation name
+    constexpr int kSlots = 255;
+    constexpr off_t kOctetsSlots = 0x4000; // one lock byte per slot, held while connected
+    constexpr off_t kPresence = 0x4200; // shared by every connection, exclusive for an exclusive open
+    constexpr off_t kEcrivain = 0x4400; // 2 bytes: slot + 1 of the connection writing last
+    constexpr off_t kDetenteurs = 0x10000; // 2 bytes per hashed record: slot + 1 of the holder
+    constexpr std::uint32_t kCasesDetenteurs = 65536;
+    constexpr off_t kRecords = 0x40000000; // record locks
 
-bool verrou(int fd, short type, off_t debut, off_t longueur)
-{
-    struct flock fl = {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = debut;
-    fl.l_len = longueur;
-    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
+    bool verrou(int fd, short type, off_t debut, off_t longueur)
+    {
+        struct flock fl = {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = debut;
+        fl.l_len = longueur;
+        return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+    }
 
 } // namespace
 
@@ -43,8 +43,7 @@ QString FichierVerrous::cheminPour(const QString& cheminBase)
 {
     const QFileInfo fi(cheminBase);
     const QString suffixe = fi.suffix();
-    if (suffixe.isEmpty())
-        return cheminBase + QStringLiteral(".ldb");
+    if (suffixe.isEmpty()) return cheminBase + QStringLiteral(".ldb");
     return cheminBase.left(cheminBase.size() - suffixe.size()) + QStringLiteral("ldb");
 }
 
@@ -54,11 +53,10 @@ void FichierVerrous::ouvre(const QString& cheminBase, bool exclusif, const QStri
     m_nom = nomOrdinateur;
     const QByteArray chemin = cheminPour(cheminBase).toLocal8Bit();
     int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     if (!verrou(fd, exclusif ? F_WRLCK : F_RDLCK, kPresence, 1)) {
         ::close(fd);
-        leveJet(3051, {cheminBase});
+        leveJet(3051, { cheminBase });
     }
     for (int i = 0; i < kSlots; ++i) {
         if (verrou(fd, F_WRLCK, kOctetsSlots + i, 1)) {
@@ -76,8 +74,7 @@ void FichierVerrous::ouvre(const QString& cheminBase, bool exclusif, const QStri
 
 void FichierVerrous::ferme()
 {
-    if (m_fd >= 0)
-        ::close(m_fd); // closing the description frees every lock it holds
+    if (m_fd >= 0) ::close(m_fd); // closing the description frees every lock it holds
     m_fd = -1;
     m_slot = -1;
 }
@@ -99,21 +96,18 @@ std::uint32_t FichierVerrous::cle(const QString& table, std::int64_t rowid) cons
 
 QString FichierVerrous::nomDuSlot(int slot) const
 {
-    if (slot < 0 || slot >= kSlots || m_fd < 0)
-        return {};
+    if (slot < 0 || slot >= kSlots || m_fd < 0) return {};
     char nom[64] = {};
-    if (::pread(m_fd, nom, 63, kNoms + 64 * slot) <= 0)
-        return {};
+    if (::pread(m_fd, nom, 63, kNoms + 64 * slot) <= 0) return {};
     return QString::fromUtf8(nom);
 }
 
 bool FichierVerrous::verrouille(const QString& table, std::int64_t rowid, QString* detenteur)
 {
-    if (m_fd < 0)
-        return true;
+    if (m_fd < 0) return true;
     const std::uint32_t h = cle(table, rowid);
     if (verrou(m_fd, F_WRLCK, kRecords + h, 1)) {
-        const unsigned char marque[2] = {static_cast<unsigned char>((m_slot + 1) & 0xff), 0};
+        const unsigned char marque[2] = { static_cast<unsigned char>((m_slot + 1) & 0xff), 0 };
         (void)!::pwrite(m_fd, marque, 2, kDetenteurs + 2 * (h % kCasesDetenteurs));
         return true;
     }
@@ -127,25 +121,21 @@ bool FichierVerrous::verrouille(const QString& table, std::int64_t rowid, QStrin
 
 void FichierVerrous::deverrouille(const QString& table, std::int64_t rowid)
 {
-    if (m_fd >= 0)
-        verrou(m_fd, F_UNLCK, kRecords + cle(table, rowid), 1);
+    if (m_fd >= 0) verrou(m_fd, F_UNLCK, kRecords + cle(table, rowid), 1);
 }
 
 void FichierVerrous::noteEcrivain()
 {
-    if (m_fd < 0 || m_slot < 0)
-        return;
-    const unsigned char marque[2] = {static_cast<unsigned char>(m_slot + 1), 0};
+    if (m_fd < 0 || m_slot < 0) return;
+    const unsigned char marque[2] = { static_cast<unsigned char>(m_slot + 1), 0 };
     (void)!::pwrite(m_fd, marque, 2, kEcrivain);
 }
 
 QString FichierVerrous::ecrivain() const
 {
-    if (m_fd < 0)
-        return {};
+    if (m_fd < 0) return {};
     unsigned char marque[2] = {};
-    if (::pread(m_fd, marque, 2, kEcrivain) != 2 || marque[0] == 0)
-        return {};
+    if (::pread(m_fd, marque, 2, kEcrivain) != 2 || marque[0] == 0) return {};
     return nomDuSlot(marque[0] - 1);
 }
 

@@ -10,7 +10,8 @@
 
 namespace dao::detail {
 
-class FichierVerrous {
+class FichierVerrous
+{
 public:
     FichierVerrous() = default;
     ~FichierVerrous();

@@ -11,25 +11,24 @@ using namespace dao;
 namespace {
 
 // The other workstation: dao_aide, built beside the tests.
-class Aide {
+class Aide
+{
 public:
     explicit Aide(const QStringList& arguments)
     {
         // Beside the test program (VZ_TEST_BIN does not always reach the tests run by ctest).
         QString dossier = qEnvironmentVariable("VZ_TEST_BIN");
-        if (dossier.isEmpty())
-            dossier = QCoreApplication::applicationDirPath();
+        if (dossier.isEmpty()) dossier = QCoreApplication::applicationDirPath();
         m_p.start(dossier + QStringLiteral("/dao_aide"), arguments);
         m_pret = m_p.waitForStarted(5000) && m_p.waitForReadyRead(10000)
-                 && m_p.readLine().trimmed() == QByteArrayLiteral("pret");
+            && m_p.readLine().trimmed() == QByteArrayLiteral("pret");
         if (!m_pret)
             ADD_FAILURE() << m_p.program().toStdString() << " : " << m_p.errorString().toStdString() << " "
                           << m_p.readAllStandardError().toStdString();
     }
     ~Aide()
     {
-        if (m_p.state() != QProcess::NotRunning && !m_p.waitForFinished(15000))
-            m_p.kill();
+        if (m_p.state() != QProcess::NotRunning && !m_p.waitForFinished(15000)) m_p.kill();
     }
     bool pret() const { return m_pret; }
     int fin()
@@ -85,8 +84,8 @@ TEST_F(DaoTest, UpdateOptimisteDetecteLesConflits)
     creeBaseRemplie().Close();
     Database a = DBEngine().OpenDatabase(chemin());
     Database b = DBEngine().OpenDatabase(chemin());
-    Recordset ra = a.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures WHERE Piece = 1"), dbOpenDynaset, 0,
-                                   dbOptimistic);
+    Recordset ra = a.OpenRecordset(
+        QStringLiteral("SELECT * FROM Ecritures WHERE Piece = 1"), dbOpenDynaset, 0, dbOptimistic);
     EXPECT_FALSE(ra.LockEdits());
     ra.Edit();
     ra(QStringLiteral("Libelle")) = QStringLiteral("par A");
@@ -128,7 +127,8 @@ TEST_F(DaoTest, EcritureBloqueeParUneAutreConnexionLeveLErreurDeVerrou)
     EXPECT_EQ(b.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), 6);
     QElapsedTimer t;
     t.start();
-    const vb::Erreur e = erreurDe([&] { b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'B'"), dbFailOnError); });
+    const vb::Erreur e
+        = erreurDe([&] { b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'B'"), dbFailOnError); });
     EXPECT_TRUE(e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260) << e.numero();
     EXPECT_LT(t.elapsed(), 5000); // after the engine's short retries, not forever
     DBEngine().Workspaces(0).CommitTrans();
@@ -152,7 +152,8 @@ TEST_F(DaoTest, OuvertureExclusive)
 TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
 {
     creeBaseRemplie().Close();
-    Aide aide({QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("2"), QStringLiteral("3")});
+    Aide aide({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("2"),
+        QStringLiteral("3") });
     ASSERT_TRUE(aide.pret());
     Database db = DBEngine().OpenDatabase(chemin());
     Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
@@ -160,7 +161,8 @@ TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
     rs.Seek(QStringLiteral("="), 2);
     const vb::Erreur e = erreurDe([&] { rs.Edit(); });
     EXPECT_EQ(e.numero(), 3260);
-    EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE2'"))) << e.description().toStdString();
+    EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE2'")))
+        << e.description().toStdString();
     EXPECT_EQ(aide.fin(), 0);
     rs.Edit(); // free once the other process has let go
     rs.CancelUpdate();
@@ -169,13 +171,14 @@ TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
 TEST_F(DaoTest, TransactionDUnAutreProcessusBloqueLEcritureEtNommeSonPoste)
 {
     creeBaseRemplie().Close();
-    Aide aide({QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE3"), QStringLiteral("3")});
+    Aide aide({ QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE3"), QStringLiteral("3") });
     ASSERT_TRUE(aide.pret());
     Database db = DBEngine().OpenDatabase(chemin());
-    const vb::Erreur e =
-        erreurDe([&] { db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 6"), dbFailOnError); });
+    const vb::Erreur e = erreurDe(
+        [&] { db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 6"), dbFailOnError); });
     EXPECT_EQ(e.numero(), 3260);
-    EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE3'"))) << e.description().toStdString();
+    EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE3'")))
+        << e.description().toStdString();
     EXPECT_EQ(aide.fin(), 0);
     db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 6"), dbFailOnError);
     EXPECT_EQ(db.RecordsAffected(), 1);
@@ -185,12 +188,13 @@ TEST_F(DaoTest, PlantageAuMilieuDUneTransactionLaisseLeFichierCoherent)
 {
     creeBaseRemplie().Close();
     {
-        Aide aide({QStringLiteral("plante"), chemin()});
+        Aide aide({ QStringLiteral("plante"), chemin() });
         ASSERT_TRUE(aide.pret());
         EXPECT_EQ(aide.fin(), 9);
     }
     Database db = DBEngine().OpenDatabase(chemin());
-    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N, Sum(Debit) AS D FROM Ecritures"), dbOpenSnapshot);
+    Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Count(*) AS N, Sum(Debit) AS D FROM Ecritures"), dbOpenSnapshot);
     EXPECT_EQ(vb::CLng(rs(QStringLiteral("N")).Value()), 6);
     EXPECT_EQ(vb::CDbl(rs(QStringLiteral("D")).Value()), 160.0);
     rs.Close();
@@ -202,13 +206,15 @@ TEST_F(DaoTest, IdleLibereLesLecturesEnCoursPourLesAutresPostes)
 {
     Database a = creeBaseRemplie();
     for (int i = 0; i < 5; ++i) // 6 rows become 192, more than a recordset reads at once
-        a.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Compte) SELECT Piece + %1, Ligne, Compte FROM Ecritures")
+        a.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Compte) SELECT Piece + %1, Ligne, "
+                                 "Compte FROM Ecritures")
                       .arg(10 * (1 << i)),
-                  dbFailOnError);
+            dbFailOnError);
     Recordset rs = a.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dbOpenDynaset);
     EXPECT_JET(3211, a.tableDefs().Delete(QStringLiteral("Ecritures")));
     Database b = DBEngine().OpenDatabase(chemin());
-    const vb::Erreur e = erreurDe([&] { b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 1"), dbFailOnError); });
+    const vb::Erreur e = erreurDe(
+        [&] { b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 1"), dbFailOnError); });
     EXPECT_TRUE(e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260) << e.numero();
     DBEngine().Idle(dbFreeLocks);
     b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 2"), dbFailOnError);

@@ -7,17 +7,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#define EXPECT_JET(attendu_, instruction)                                                                     \
-    do {                                                                                                    \
-        try {                                                                                               \
-            instruction;                                                                                    \
-            ADD_FAILURE() << "pas d'erreur, " << (attendu_) << " attendue";                                   \
-        } catch (const vb::Erreur& e_) {                                                                    \
-            EXPECT_EQ(e_.numero(), (attendu_)) << e_.description().toStdString();                             \
-        }                                                                                                   \
+#define EXPECT_JET(attendu_, instruction)                                                                    \
+    do {                                                                                                     \
+        try {                                                                                                \
+            instruction;                                                                                     \
+            ADD_FAILURE() << "pas d'erreur, " << (attendu_) << " attendue";                                  \
+        } catch (const vb::Erreur& e_) {                                                                     \
+            EXPECT_EQ(e_.numero(), (attendu_)) << e_.description().toStdString();                            \
+        }                                                                                                    \
     } while (0)
 
-class DaoTest : public ::testing::Test {
+class DaoTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -39,8 +40,7 @@ protected:
         dao::TableDef td = db.CreateTableDef(QStringLiteral("Ecritures"));
         auto champ = [&](const char* n, int type, int taille = 0) {
             dao::Field f = td.CreateField(QString::fromUtf8(n), type, taille);
-            if (type == dao::dbText)
-                f.setAllowZeroLength(true);
+            if (type == dao::dbText) f.setAllowZeroLength(true);
             td.fields().Append(f);
             return f;
         };
@@ -70,7 +70,7 @@ protected:
     }
 
     static void ajoute(dao::Recordset& rs, int piece, int ligne, const QString& compte, double debit,
-                       double credit, const vb::Variant& libelle = vb::Variant(QString()))
+        double credit, const vb::Variant& libelle = vb::Variant(QString()))
     {
         rs.AddNew();
         rs("Piece") = piece;

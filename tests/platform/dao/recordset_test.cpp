@@ -42,9 +42,9 @@ TEST_F(DaoTest, TableParIndexDansLOrdreDeJet)
     Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
     EXPECT_EQ(rs.Type(), dbOpenTable);
     // Physical order without an index.
-    EXPECT_EQ(comptesEnAvant(rs), (QStringList{"411000", "706000", "Éric", "eric", "Erica", "<Null>"}));
+    EXPECT_EQ(comptesEnAvant(rs), (QStringList { "411000", "706000", "Éric", "eric", "Erica", "<Null>" }));
     rs.setIndex(QStringLiteral("compte"));
-    const QStringList attendu{"<Null>", "411000", "706000", "eric", "Éric", "Erica"};
+    const QStringList attendu { "<Null>", "411000", "706000", "eric", "Éric", "Erica" };
     EXPECT_EQ(comptesEnAvant(rs), attendu);
     QStringList inverse = attendu;
     std::reverse(inverse.begin(), inverse.end());
@@ -59,7 +59,8 @@ TEST_F(DaoTest, TableParIndexDansLOrdreDeJet)
     EXPECT_JET(3800, rs.setIndex(QStringLiteral("Absent")));
 }
 
-struct CasSeek {
+struct CasSeek
+{
     const char* index;
     const char* op;
     QList<vb::Variant> cles;
@@ -73,7 +74,9 @@ void PrintTo(const CasSeek& c, std::ostream* os)
     *os << c.index << ' ' << c.op << ' ' << c.cles.size() << " cle(s)";
 }
 
-class SeekTest : public DaoTest, public ::testing::WithParamInterface<CasSeek> { };
+class SeekTest : public DaoTest, public ::testing::WithParamInterface<CasSeek>
+{
+};
 
 TEST_P(SeekTest, SeekPositionneSurLaBonneLigne)
 {
@@ -91,24 +94,22 @@ TEST_P(SeekTest, SeekPositionneSurLaBonneLigne)
     EXPECT_EQ(vb::CLng(rs(QStringLiteral("Ligne")).Value()), c.ligne);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, SeekTest,
-    ::testing::Values(CasSeek{"PieceLigne", "=", {2, 2}, true, 2, 2},
-                      CasSeek{"PieceLigne", "=", {2, 3}, false, 0, 0},
-                      CasSeek{"PieceLigne", "=", {2}, true, 2, 1}, // a partial key: the first match
-                      CasSeek{"PieceLigne", ">=", {2, 3}, true, 3, 1},
-                      CasSeek{"PieceLigne", ">", {2, 2}, true, 3, 1},
-                      CasSeek{"PieceLigne", ">", {2}, true, 3, 1},
-                      CasSeek{"PieceLigne", "<", {2, 1}, true, 1, 2},
-                      CasSeek{"PieceLigne", "<=", {2, 1}, true, 2, 1},
-                      CasSeek{"PieceLigne", "<", {1, 1}, false, 0, 0},
-                      CasSeek{"PieceLigne", ">", {3, 2}, false, 0, 0},
-                      CasSeek{"Compte", "=", {QStringLiteral("ERIC")}, true, 2, 2}, // without regard to case
-                      CasSeek{"Compte", ">", {QStringLiteral("eric")}, true, 2, 1}, // "Éric" just after "eric"
-                      CasSeek{"Compte", ">=", {QStringLiteral("5")}, true, 1, 2},
-                      CasSeek{"Compte", "<", {QStringLiteral("411000")}, true, 3, 2}, // Null comes first
-                      CasSeek{"CompteDesc", ">=", {QStringLiteral("F")}, true, 3, 1},
-                      CasSeek{"Numero", "=", {QStringLiteral("4")}, true, 2, 2})); // converted to the key's type
+INSTANTIATE_TEST_SUITE_P(Cas, SeekTest,
+    ::testing::Values(CasSeek { "PieceLigne", "=", { 2, 2 }, true, 2, 2 },
+        CasSeek { "PieceLigne", "=", { 2, 3 }, false, 0, 0 },
+        CasSeek { "PieceLigne", "=", { 2 }, true, 2, 1 }, // a partial key: the first match
+        CasSeek { "PieceLigne", ">=", { 2, 3 }, true, 3, 1 },
+        CasSeek { "PieceLigne", ">", { 2, 2 }, true, 3, 1 }, CasSeek { "PieceLigne", ">", { 2 }, true, 3, 1 },
+        CasSeek { "PieceLigne", "<", { 2, 1 }, true, 1, 2 },
+        CasSeek { "PieceLigne", "<=", { 2, 1 }, true, 2, 1 },
+        CasSeek { "PieceLigne", "<", { 1, 1 }, false, 0, 0 },
+        CasSeek { "PieceLigne", ">", { 3, 2 }, false, 0, 0 },
+        CasSeek { "Compte", "=", { QStringLiteral("ERIC") }, true, 2, 2 }, // without regard to case
+        CasSeek { "Compte", ">", { QStringLiteral("eric") }, true, 2, 1 }, // "Éric" just after "eric"
+        CasSeek { "Compte", ">=", { QStringLiteral("5") }, true, 1, 2 },
+        CasSeek { "Compte", "<", { QStringLiteral("411000") }, true, 3, 2 }, // Null comes first
+        CasSeek { "CompteDesc", ">=", { QStringLiteral("F") }, true, 3, 1 },
+        CasSeek { "Numero", "=", { QStringLiteral("4") }, true, 2, 2 })); // converted to the key's type
 
 TEST_F(DaoTest, SeekPuisParcoursDansLIndex)
 {
@@ -122,7 +123,7 @@ TEST_F(DaoTest, SeekPuisParcoursDansLIndex)
         vus << compte(rs);
         rs.MoveNext();
     }
-    EXPECT_EQ(vus, (QStringList{"Éric", "eric"}));
+    EXPECT_EQ(vus, (QStringList { "Éric", "eric" }));
     rs.Seek(QStringLiteral("<"), 3);
     rs.MovePrevious();
     EXPECT_EQ(compte(rs), QStringLiteral("Éric"));
@@ -133,7 +134,7 @@ TEST_F(DaoTest, DynasetSnapshotEtForwardOnly)
 {
     Database db = creeBaseRemplie();
     const QString sql = QStringLiteral("SELECT * FROM Ecritures WHERE Piece >= 2 ORDER BY Compte");
-    for (int type : {dbOpenDynaset, dbOpenSnapshot, dbOpenForwardOnly}) {
+    for (int type : { dbOpenDynaset, dbOpenSnapshot, dbOpenForwardOnly }) {
         SCOPED_TRACE(type);
         Recordset rs = db.OpenRecordset(sql, type);
         EXPECT_EQ(rs.Updatable(), type == dbOpenDynaset) << type;
@@ -142,7 +143,7 @@ TEST_F(DaoTest, DynasetSnapshotEtForwardOnly)
             vus << compte(rs);
             rs.MoveNext();
         }
-        EXPECT_EQ(vus, (QStringList{"<Null>", "eric", "Éric", "Erica"})) << type;
+        EXPECT_EQ(vus, (QStringList { "<Null>", "eric", "Éric", "Erica" })) << type;
         EXPECT_JET(3021, rs.MoveNext());
         if (type == dbOpenForwardOnly) {
             EXPECT_JET(3251, rs.MovePrevious());
@@ -160,7 +161,8 @@ TEST_F(DaoTest, DynasetSnapshotEtForwardOnly)
 TEST_F(DaoTest, RecordCountPositionEtSignets)
 {
     Database db = creeBaseRemplie();
-    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero DESC"), dbOpenDynaset);
+    Recordset rs
+        = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero DESC"), dbOpenDynaset);
     EXPECT_EQ(rs.RecordCount(), 1); // the rows reached so far
     rs.MoveNext();
     EXPECT_EQ(rs.RecordCount(), 2);
@@ -174,7 +176,7 @@ TEST_F(DaoTest, RecordCountPositionEtSignets)
     const QByteArray b3 = rs.Bookmark();
     auto nombre = [](const QByteArray& b) {
         return static_cast<quint32>(static_cast<unsigned char>(b[0])) | static_cast<unsigned char>(b[1]) << 8
-               | static_cast<unsigned char>(b[2]) << 16 | static_cast<unsigned char>(b[3]) << 24;
+            | static_cast<unsigned char>(b[2]) << 16 | static_cast<unsigned char>(b[3]) << 24;
     };
     EXPECT_LT(nombre(b2), nombre(b3)); // bookmarks rise in the recordset's order
     Recordset clone = rs.Clone();
@@ -250,7 +252,8 @@ TEST_F(DaoTest, AjoutModificationSuppression)
     EXPECT_EQ(db.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), 6);
 
     // A dynaset over a query adds at its end and edits the table's row.
-    Recordset dyn = db.OpenRecordset(QStringLiteral("SELECT Numero, Piece, Ligne, Compte FROM Ecritures WHERE Piece = 1"));
+    Recordset dyn = db.OpenRecordset(
+        QStringLiteral("SELECT Numero, Piece, Ligne, Compte FROM Ecritures WHERE Piece = 1"));
     dyn.AddNew();
     dyn(QStringLiteral("Piece")) = 1;
     dyn(QStringLiteral("Ligne")) = 3;
@@ -261,10 +264,12 @@ TEST_F(DaoTest, AjoutModificationSuppression)
     dyn.Edit();
     dyn(QStringLiteral("Compte")) = QStringLiteral("401000");
     dyn.Update();
-    Recordset verif = db.OpenRecordset(QStringLiteral("SELECT Compte FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    Recordset verif
+        = db.OpenRecordset(QStringLiteral("SELECT Compte FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
     EXPECT_EQ(compte(verif), QStringLiteral("401000"));
     EXPECT_JET(3027, verif.Edit());
-    Recordset groupe = db.OpenRecordset(QStringLiteral("SELECT Piece, Sum(Debit) AS D FROM Ecritures GROUP BY Piece"));
+    Recordset groupe
+        = db.OpenRecordset(QStringLiteral("SELECT Piece, Sum(Debit) AS D FROM Ecritures GROUP BY Piece"));
     EXPECT_FALSE(groupe.Updatable());
 }
 
@@ -335,11 +340,13 @@ TEST_F(DaoTest, UnSnapshotNeVoitPasSesLignesBougerPendantQuOnEcrit)
         t(QStringLiteral("Code")) = i;
         t.Update();
     }
-    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Code FROM Codes WHERE Code > 0 ORDER BY Code"), dbOpenSnapshot);
+    Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Code FROM Codes WHERE Code > 0 ORDER BY Code"), dbOpenSnapshot);
     int vus = 0;
     while (!rs.Eof() && vus < 1000) {
-        db.Execute(QStringLiteral("UPDATE Codes SET Code = Code + 1000 WHERE Code = %1").arg(vb::CLng(rs(QStringLiteral("Code")).Value())),
-                   dbFailOnError);
+        db.Execute(QStringLiteral("UPDATE Codes SET Code = Code + 1000 WHERE Code = %1")
+                       .arg(vb::CLng(rs(QStringLiteral("Code")).Value())),
+            dbFailOnError);
         ++vus;
         rs.MoveNext();
     }

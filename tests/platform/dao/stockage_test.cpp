@@ -21,13 +21,14 @@ TEST_F(DaoTest, CreeEtRouvreAvecLesTypesTaillesEtAttributsDeJet)
 {
     Database db = DBEngine().CreateDatabase(chemin(), QString::fromLatin1(dbLangGeneral));
     TableDef td = db.CreateTableDef(QStringLiteral("Types"));
-    const struct {
+    const struct
+    {
         const char* nom;
         int type;
         int taille;
-    } champs[] = {{"B", dbBoolean, 0}, {"O", dbByte, 0},     {"I", dbInteger, 0}, {"L", dbLong, 0},
-                  {"C", dbCurrency, 0}, {"S", dbSingle, 0},  {"D", dbDouble, 0},  {"Dt", dbDate, 0},
-                  {"T", dbText, 13},   {"Bin", dbLongBinary, 0}, {"M", dbMemo, 0}, {"G", dbGUID, 0}};
+    } champs[] = { { "B", dbBoolean, 0 }, { "O", dbByte, 0 }, { "I", dbInteger, 0 }, { "L", dbLong, 0 },
+        { "C", dbCurrency, 0 }, { "S", dbSingle, 0 }, { "D", dbDouble, 0 }, { "Dt", dbDate, 0 },
+        { "T", dbText, 13 }, { "Bin", dbLongBinary, 0 }, { "M", dbMemo, 0 }, { "G", dbGUID, 0 } };
     for (const auto& c : champs)
         td.fields().Append(td.CreateField(QString::fromUtf8(c.nom), c.type, c.taille));
     Field t = td.fields()(QStringLiteral("T"));
@@ -57,8 +58,8 @@ TEST_F(DaoTest, CreeEtRouvreAvecLesTypesTaillesEtAttributsDeJet)
     EXPECT_EQ(rs(QStringLiteral("T")).Value().kind(), vb::Kind::String);
     EXPECT_EQ(cstr(rs(QStringLiteral("T")).Value()), QString());
     EXPECT_EQ(rs(QStringLiteral("Dt")).Value().kind(), vb::Kind::Date);
-    EXPECT_DOUBLE_EQ(rs(QStringLiteral("Dt")).Value().reelBrut(),
-                     vb::DateSerial(2008, 12, 31).serie + 10.5 / 24);
+    EXPECT_DOUBLE_EQ(
+        rs(QStringLiteral("Dt")).Value().reelBrut(), vb::DateSerial(2008, 12, 31).serie + 10.5 / 24);
     EXPECT_EQ(rs(QStringLiteral("L")).Value().kind(), vb::Kind::Long);
 }
 
@@ -82,8 +83,8 @@ TEST_F(DaoTest, ValeursRelues)
     EXPECT_EQ(cstr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("411Zoé"));
     EXPECT_TRUE(rs(QStringLiteral("Credit")).Value().isNull());
     // Stored as Jet stores them, for SQL and outside readers: True is -1, a date its serial.
-    Recordset brut = db.OpenRecordset(QStringLiteral("SELECT Lettre * 1 AS L, DateEcr * 1 AS D FROM Ecritures"),
-                                      dbOpenSnapshot);
+    Recordset brut = db.OpenRecordset(
+        QStringLiteral("SELECT Lettre * 1 AS L, DateEcr * 1 AS D FROM Ecritures"), dbOpenSnapshot);
     EXPECT_EQ(vb::CLng(brut(QStringLiteral("L")).Value()), -1);
     EXPECT_EQ(vb::CDbl(brut(QStringLiteral("D")).Value()), vb::DateSerial(2008, 2, 29).serie);
 }
@@ -172,8 +173,10 @@ TEST_F(DaoTest, ProprietesPersonnaliseesAvecLeurType)
     td.indexes()(QStringLiteral("Compte"))
         .properties()
         .Append(td.CreateProperty(QStringLiteral("Supplement"), dbBoolean, true));
-    db.properties().Append(db.CreateProperty(QStringLiteral("VersionStructure"), dbText, QStringLiteral("x")));
-    EXPECT_JET(3367, f.properties().Append(f.CreateProperty(QStringLiteral("nomclair"), dbText, QStringLiteral("y"))));
+    db.properties().Append(
+        db.CreateProperty(QStringLiteral("VersionStructure"), dbText, QStringLiteral("x")));
+    EXPECT_JET(3367,
+        f.properties().Append(f.CreateProperty(QStringLiteral("nomclair"), dbText, QStringLiteral("y"))));
     db.Close();
 
     db = DBEngine().OpenDatabase(chemin());
@@ -185,18 +188,20 @@ TEST_F(DaoTest, ProprietesPersonnaliseesAvecLeurType)
     lu.properties()(QStringLiteral("Priorite")).setValue(3);
     EXPECT_EQ(vb::CLng(lu.properties()(QStringLiteral("Priorite")).Value()), 3);
     EXPECT_EQ(vb::CLng(lu.properties()(QStringLiteral("Type")).Value()), dbDouble);
-    EXPECT_TRUE(vb::CBool(db.tableDefs()(QStringLiteral("Ecritures")).properties()(QStringLiteral("Supplement")).Value()));
+    EXPECT_TRUE(vb::CBool(
+        db.tableDefs()(QStringLiteral("Ecritures")).properties()(QStringLiteral("Supplement")).Value()));
     EXPECT_TRUE(vb::CBool(db.tableDefs()(QStringLiteral("Ecritures"))
                               .indexes()(QStringLiteral("Compte"))
                               .properties()(QStringLiteral("Supplement"))
                               .Value()));
     EXPECT_EQ(vb::CStr(db.properties()(QStringLiteral("VersionStructure")).Value()), QStringLiteral("x"));
     // A query column answers the properties of the field it reads.
-    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT E.Debit AS Montant FROM Ecritures AS E"), dbOpenSnapshot);
+    Recordset rs
+        = db.OpenRecordset(QStringLiteral("SELECT E.Debit AS Montant FROM Ecritures AS E"), dbOpenSnapshot);
     EXPECT_EQ(rs(QStringLiteral("Montant")).SourceTable(), QStringLiteral("Ecritures"));
     EXPECT_EQ(rs(QStringLiteral("Montant")).SourceField(), QStringLiteral("Debit"));
     EXPECT_EQ(vb::CStr(rs(QStringLiteral("Montant")).properties()(QStringLiteral("NomClair")).Value()),
-              QStringLiteral("Débit"));
+        QStringLiteral("Débit"));
     lu.properties().Delete(QStringLiteral("NomClair"));
     EXPECT_JET(3270, lu.properties()(QStringLiteral("NomClair")));
 }
@@ -234,7 +239,8 @@ TEST_F(DaoTest, TableDefsRechercheEnumerationAjoutSuppressionRenommage)
     db.tableDefs()(QStringLiteral("Ecritures")).setName(QStringLiteral("EcrArchive"));
     EXPECT_FALSE(db.tableDefs().contains(QStringLiteral("Ecritures")));
     EXPECT_EQ(db.tableDefs()(QStringLiteral("EcrArchive")).RecordCount(), 6);
-    EXPECT_TRUE(db.tableDefs()(QStringLiteral("EcrArchive")).indexes().contains(QStringLiteral("PieceLigne")));
+    EXPECT_TRUE(
+        db.tableDefs()(QStringLiteral("EcrArchive")).indexes().contains(QStringLiteral("PieceLigne")));
     Recordset rs = db.OpenRecordset(QStringLiteral("EcrArchive"));
     rs.setIndex(QStringLiteral("PieceLigne"));
     rs.Seek(QStringLiteral("="), 2, 1);
@@ -251,9 +257,10 @@ TEST_F(DaoTest, RelationsPersistentDansLeurOrdre)
     Database db = creeBase();
     db.Execute(QStringLiteral("CREATE TABLE PlanCp (Compte TEXT(13), Intitule TEXT(30))"), dbFailOnError);
     db.Execute(QStringLiteral("CREATE TABLE Journaux (Code TEXT(3))"), dbFailOnError);
-    auto cree = [&](const char* nom, const char* table, const char* etrangere, const char* champ, const char* champEtr) {
-        Relation r = db.CreateRelation(QString::fromUtf8(nom), QString::fromUtf8(table), QString::fromUtf8(etrangere),
-                                       dbRelationDontEnforce);
+    auto cree = [&](const char* nom, const char* table, const char* etrangere, const char* champ,
+                    const char* champEtr) {
+        Relation r = db.CreateRelation(QString::fromUtf8(nom), QString::fromUtf8(table),
+            QString::fromUtf8(etrangere), dbRelationDontEnforce);
         Field f = r.CreateField(QString::fromUtf8(champ));
         f.setForeignName(QString::fromUtf8(champEtr));
         r.fields().Append(f);
@@ -290,23 +297,26 @@ TEST_F(DaoTest, CompactageCopieToutEtExigeLeFichierLibre)
     TableDef td = copie.tableDefs()(QStringLiteral("Ecritures"));
     EXPECT_EQ(td.RecordCount(), 6);
     EXPECT_TRUE(td.indexes()(QStringLiteral("PieceLigne")).Unique());
-    EXPECT_EQ(vb::CStr(td.fields()(QStringLiteral("Debit")).properties()(QStringLiteral("QORFormat")).Value()),
-              QStringLiteral("#,##0.00"));
+    EXPECT_EQ(
+        vb::CStr(td.fields()(QStringLiteral("Debit")).properties()(QStringLiteral("QORFormat")).Value()),
+        QStringLiteral("#,##0.00"));
     DBEngine().RepairDatabase(chemin());
 }
 
 TEST_F(DaoTest, RequetesEnregistreesEtParametres)
 {
     Database db = creeBaseRemplie();
-    QueryDef q = db.CreateQueryDef(QString(), QStringLiteral(
-        "PARAMETERS [Num] Long; SELECT Compte FROM Ecritures WHERE Piece = [Num] ORDER BY Ligne"));
+    QueryDef q = db.CreateQueryDef(QString(),
+        QStringLiteral(
+            "PARAMETERS [Num] Long; SELECT Compte FROM Ecritures WHERE Piece = [Num] ORDER BY Ligne"));
     q.setParameter(QStringLiteral("[Num]"), 2);
     Recordset rs = q.OpenRecordset(dbOpenSnapshot);
     EXPECT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("Éric"));
-    EXPECT_JET(3075, db.CreateQueryDef(QString(), QStringLiteral("SELECT Compte FROM Ecritures WHERE (Piece = ")));
+    EXPECT_JET(
+        3075, db.CreateQueryDef(QString(), QStringLiteral("SELECT Compte FROM Ecritures WHERE (Piece = ")));
     db.CreateQueryDef(QStringLiteral("Lignes1"), QStringLiteral("SELECT * FROM Ecritures WHERE Piece = 1"));
     Recordset r1 = db.OpenRecordset(QStringLiteral("lignes1"));
     r1.MoveLast();
     EXPECT_EQ(r1.RecordCount(), 2);
-    EXPECT_EQ(db.queryDefNames(), QStringList{QStringLiteral("Lignes1")});
+    EXPECT_EQ(db.queryDefNames(), QStringList { QStringLiteral("Lignes1") });
 }

@@ -8,7 +8,8 @@ namespace {
 
 long compte(Database& db, const QString& where = QString())
 {
-    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Ecritures") + where, dbOpenSnapshot);
+    Recordset rs
+        = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Ecritures") + where, dbOpenSnapshot);
     return vb::CLng(rs(QStringLiteral("N")).Value());
 }
 
@@ -66,7 +67,8 @@ TEST_F(DaoTest, ExecuteAvecEtSansEchecSurErreur)
     db.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'x' WHERE Piece = 2"), dbFailOnError);
     EXPECT_EQ(db.RecordsAffected(), 2);
     // A duplicate key: with fail-on-error nothing is written; without, the other rows are.
-    const QString sql = QStringLiteral("INSERT INTO Ecritures (Piece, Ligne) SELECT Piece + 1, Ligne FROM Ecritures");
+    const QString sql
+        = QStringLiteral("INSERT INTO Ecritures (Piece, Ligne) SELECT Piece + 1, Ligne FROM Ecritures");
     EXPECT_JET(3022, db.Execute(sql, dbFailOnError + dbInconsistent));
     EXPECT_EQ(compte(db), 6);
     db.Execute(sql);
@@ -88,7 +90,7 @@ TEST_F(DaoTest, SommesExactesEtSelectInto)
     s.MoveLast();
     EXPECT_EQ(s.RecordCount(), 2);
     db.Execute(QStringLiteral("SELECT Piece, Sum(Debit) AS Total INTO Totaux FROM Ecritures GROUP BY Piece"),
-               dbFailOnError);
+        dbFailOnError);
     EXPECT_EQ(db.tableDefs()(QStringLiteral("Totaux")).RecordCount(), 2);
     EXPECT_EQ(db.tableDefs()(QStringLiteral("Totaux")).fields()(QStringLiteral("Total")).Type(), dbDouble);
     db.Execute(QStringLiteral("CREATE INDEX Piece ON Totaux (Piece)"), dbFailOnError);

@@ -15,8 +15,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() < 3)
-        return 2;
+    if (a.size() < 3) return 2;
     try {
         auto& moteur = dao::DBEngine();
         if (a[1] == QLatin1String("verrouille") && a.size() >= 6) {
@@ -25,8 +24,7 @@ int main(int argc, char** argv)
             dao::Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
             rs.setIndex(QStringLiteral("Numero"));
             rs.Seek(QStringLiteral("="), a[4].toInt());
-            if (rs.NoMatch())
-                return 3;
+            if (rs.NoMatch()) return 3;
             rs.Edit();
             std::printf("pret\n");
             std::fflush(stdout);
@@ -47,7 +45,8 @@ int main(int argc, char** argv)
             moteur.nomOrdinateur = a[3];
             dao::Database db = moteur.OpenDatabase(a[2]);
             moteur.Workspaces(0).BeginTrans();
-            db.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'X' WHERE Numero = 1"), dao::dbFailOnError);
+            db.Execute(
+                QStringLiteral("UPDATE Ecritures SET Libelle = 'X' WHERE Numero = 1"), dao::dbFailOnError);
             std::printf("pret\n");
             std::fflush(stdout);
             QThread::msleep(static_cast<unsigned long>(a[4].toDouble() * 1000));
