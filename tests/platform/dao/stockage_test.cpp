@@ -312,6 +312,8 @@ TEST_F(DaoTest, RequetesEnregistreesEtParametres)
     q.setParameter(QStringLiteral("[Num]"), 2);
     Recordset rs = q.OpenRecordset(dbOpenSnapshot);
     EXPECT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("Éric"));
+    QueryDef sansValeur = db.CreateQueryDef(QString(), q.SQL());
+    EXPECT_JET(3061, sansValeur.OpenRecordset(dbOpenSnapshot));
     EXPECT_JET(
         3075, db.CreateQueryDef(QString(), QStringLiteral("SELECT Compte FROM Ecritures WHERE (Piece = ")));
     db.CreateQueryDef(QStringLiteral("Lignes1"), QStringLiteral("SELECT * FROM Ecritures WHERE Piece = 1"));
@@ -319,4 +321,21 @@ TEST_F(DaoTest, RequetesEnregistreesEtParametres)
     r1.MoveLast();
     EXPECT_EQ(r1.RecordCount(), 2);
     EXPECT_EQ(db.queryDefNames(), QStringList { QStringLiteral("Lignes1") });
+}
+
+TEST_F(DaoTest, RequeteSurUneAutreBaseNommeeDansLeSql)
+{
+    creeBaseRemplie(QStringLiteral("Autre.mdb")).Close();
+    Database db = creeBase();
+    QString autre = chemin(QStringLiteral("Autre.mdb"));
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Compte FROM Ecritures IN '") + autre
+            + QStringLiteral("' WHERE Piece = 1 ORDER BY Ligne"),
+        dbOpenSnapshot);
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("411000"));
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    db.Execute(
+        QStringLiteral("INSERT INTO Ecritures SELECT * FROM [") + autre + QStringLiteral("].Ecritures"),
+        dbFailOnError);
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), 6);
 }
