@@ -64,6 +64,21 @@ void ServicesInstanceSysteme::Diffuse(std::uint32_t message)
     win::diffuseMessage(message);
 }
 
+bool ServicesDemarrageProgramme::InitRessource()
+{
+    return shell::InitRessource();
+}
+
+QString ServicesDemarrageProgramme::FichierAide(const QString& courant)
+{
+    return LitCleRessource(QStringLiteral("application_helpfile"), vb::Variant(courant));
+}
+
+void ServicesDemarrageProgramme::FermeRessource()
+{
+    shell::FermeRessource();
+}
+
 QString IdentifiantInstance(const QString& editeur, const QString& gamme, const QString& application)
 {
     return remplaceAntislash(editeur + QLatin1Char('_') + gamme + QLatin1Char('_') + application);

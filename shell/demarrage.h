@@ -3,6 +3,8 @@
 // records the program folder, installs or aligns the automation server, applies the optional
 // single-instance guard, shows the splash window and hands over to the main window.
 
+#include "core/environnement.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -46,6 +48,16 @@ public:
     std::uint32_t RegisterWindowMessage(const QString& nom) override;
     bool CreeMutexInstance(const QString& nom) override;
     void Diffuse(std::uint32_t message) override;
+};
+
+// What the start-up environment of the core asks of the shell: the resource package and the
+// help file it names.
+class ServicesDemarrageProgramme : public core::ServicesDemarrage
+{
+public:
+    bool InitRessource() override;
+    QString FichierAide(const QString& courant) override;
+    void FermeRessource() override;
 };
 
 // What the entry hands over to the Parts built around it. The defaults behave as the program

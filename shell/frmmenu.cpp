@@ -1,5 +1,6 @@
 #include "shell/frmmenu.h"
 
+#include "core/environnement.h"
 #include "core/etat.h"
 #include "platform/win/instance.h"
 #include "shell/demarrage.h"
@@ -29,8 +30,8 @@ void frmMenu::Construit()
 
 void frmMenu::Form_Load()
 {
-    // Without its resource package the program does not know what it is: it ends here.
-    if (!InitRessource()) {
+    // Without its folders or its resource package the program cannot run: it ends here.
+    if (!core::InitEnvironnement()) {
         forms::Unload(*this);
         return;
     }

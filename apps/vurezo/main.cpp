@@ -34,6 +34,8 @@ int main(int argc, char** argv)
         = core::LigneCommande::depuisArguments(application.arguments().mid(1)).texte();
     forms::installePresentateur(std::make_unique<dialogs::PresentateurFrmMessage>());
 
+    shell::ServicesDemarrageProgramme servicesDemarrage;
+    core::installeServicesDemarrage(&servicesDemarrage);
     EtapesProgramme etapes;
     shell::ServicesInstanceSysteme instance;
     if (shell::Main(etapes, instance) == shell::IssueDemarrage::Fin) return 0;

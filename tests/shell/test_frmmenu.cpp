@@ -1,11 +1,14 @@
 #include "shell/frmmenu.h"
 
+#include "core/environnement.h"
 #include "core/etat.h"
 #include "core/statut.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/res/qorres.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/machine.h"
+#include "shell/demarrage.h"
 #include "shell/ressource.h"
 #include "tests/shell/paquet_test.h"
 
@@ -24,16 +27,23 @@ protected:
         core::reinitialiseEtat();
         reinitialiseRessource();
         ASSERT_TRUE(temp.isValid());
-        core::programme().RepProgramme = temp.path();
+        win::definitRacineMachine(temp.filePath(QStringLiteral("machine")));
+        win::definitDossierProgramme(temp.path());
+        core::installeServicesDemarrage(&services);
     }
     void TearDown() override
     {
+        core::installeServicesDemarrage(nullptr);
+        core::reinitialiseEnvironnement();
+        win::definitDossierProgramme(QString());
+        win::definitRacineMachine(QString());
         reinitialiseRessource();
         core::reinitialiseEtat();
     }
     void paquet() { construitPaquetTest(temp.path(), QStringLiteral("config.ars"), kClesIdentite); }
     forms::Pilote pilote;
     QTemporaryDir temp;
+    ServicesDemarrageProgramme services;
 };
 
 TEST_F(FenetrePrincipale, PorteLeTitreEtLeTexteDEtat)
