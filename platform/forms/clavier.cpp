@@ -606,73 +606,118 @@ void tape(const QString& texte)
     }
 }
 
-void SendKeys(const QString& s)
-{
-    Qt::KeyboardModifiers mods;
-    auto apres = [&] { mods = {}; };
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar ch = s[i];
-        if (ch == QLatin1Char('+')) {
-            mods |= Qt::ShiftModifier;
-            continue;
-        }
-        if (ch == QLatin1Char('^')) {
-            mods |= Qt::ControlModifier;
-            continue;
-        }
-        if (ch == QLatin1Char('%')) {
-            mods |= Qt::AltModifier;
-            continue;
-        }
-        if (ch == QLatin1Char('~')) {
-            joue(Qt::Key_Return, mods);
-            apres();
-            continue;
-        }
-        if (ch == QLatin1Char('(')) {
-            // The modifiers hold for every key of the group.
-            const qsizetype fin = s.indexOf(QLatin1Char(')'), i + 1);
-            if (fin < 0) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
-            for (QChar g : s.mid(i + 1, fin - i - 1))
-                envoieCaractere(g, mods);
-            i = fin;
-            apres();
-            continue;
-        }
-        if (ch == QLatin1Char('{')) {
-            // "{{}" and "{}}" name the braces themselves.
-            qsizetype fin = s.indexOf(QLatin1Char('}'), i + 2);
-            if (i + 1 < s.size() && s[i + 1] == QLatin1Char('}'))
-                fin = i + 2 < s.size() && s[i + 2] == QLatin1Char('}') ? i + 2 : -1;
-            if (fin < 0) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
-            const QString contenu = s.mid(i + 1, fin - i - 1);
-            QString nom = contenu;
-            int fois = 1;
-            const qsizetype blanc = contenu.lastIndexOf(QLatin1Char(' '));
-            if (blanc > 0) {
-                bool ok = false;
-                fois = contenu.mid(blanc + 1).toInt(&ok);
-                if (!ok) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
-                nom = contenu.left(blanc);
+namespace {
+    using Coup = std::function<void()>;
+
+    // The keys of a string, checked whole before any is played.
+    QList<Coup> analyse(const QString& s)
+    {
+        QList<Coup> coups;
+        Qt::KeyboardModifiers mods;
+        auto apres = [&] { mods = {}; };
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar ch = s[i];
+            if (ch == QLatin1Char('+')) {
+                mods |= Qt::ShiftModifier;
+                continue;
             }
-            const int touche = toucheNommee(nom.toUpper());
-            for (int k = 0; k < fois; ++k) {
-                if (touche)
-                    joue(touche, mods);
-                else if (nom.size() == 1)
-                    envoieCaractere(nom[0], mods);
-                else
-                    vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+            if (ch == QLatin1Char('^')) {
+                mods |= Qt::ControlModifier;
+                continue;
             }
-            i = fin;
+            if (ch == QLatin1Char('%')) {
+                mods |= Qt::AltModifier;
+                continue;
+            }
+            if (ch == QLatin1Char('~')) {
+                coups.append([mods] { joue(Qt::Key_Return, mods); });
+                apres();
+                continue;
+            }
+            if (ch == QLatin1Char('(')) {
+                // The modifiers hold for every key of the group.
+                const qsizetype fin = s.indexOf(QLatin1Char(')'), i + 1);
+                if (fin < 0) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                for (QChar g : s.mid(i + 1, fin - i - 1))
+                    coups.append([g, mods] { envoieCaractere(g, mods); });
+                i = fin;
+                apres();
+                continue;
+            }
+            if (ch == QLatin1Char('{')) {
+                // "{{}" and "{}}" name the braces themselves.
+                qsizetype fin = s.indexOf(QLatin1Char('}'), i + 2);
+                if (i + 1 < s.size() && s[i + 1] == QLatin1Char('}'))
+                    fin = i + 2 < s.size() && s[i + 2] == QLatin1Char('}') ? i + 2 : -1;
+                if (fin < 0) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                const QString contenu = s.mid(i + 1, fin - i - 1);
+                QString nom = contenu;
+                int fois = 1;
+                const qsizetype blanc = contenu.lastIndexOf(QLatin1Char(' '));
+                if (blanc > 0) {
+                    bool ok = false;
+                    fois = contenu.mid(blanc + 1).toInt(&ok);
+                    if (!ok) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                    nom = contenu.left(blanc);
+                }
+                const int touche = toucheNommee(nom.toUpper());
+                if (!touche && nom.size() != 1) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                const QChar caractere = nom.isEmpty() ? QChar() : nom[0];
+                for (int k = 0; k < fois; ++k) {
+                    if (touche)
+                        coups.append([touche, mods] { joue(touche, mods); });
+                    else
+                        coups.append([caractere, mods] { envoieCaractere(caractere, mods); });
+                }
+                i = fin;
+                apres();
+                continue;
+            }
+            if (ch == QLatin1Char(')') || ch == QLatin1Char('}'))
+                vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+            coups.append([ch, mods] { envoieCaractere(ch, mods); });
             apres();
-            continue;
         }
-        if (ch == QLatin1Char(')') || ch == QLatin1Char('}'))
-            vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
-        envoieCaractere(ch, mods);
-        apres();
+        return coups;
     }
+
+    // Keys sent without waiting are played when the events run, as queued input is.
+    constexpr QEvent::Type kEvenementTouches = static_cast<QEvent::Type>(QEvent::User + 77);
+
+    class EvenementTouches : public QEvent
+    {
+    public:
+        explicit EvenementTouches(QList<Coup> c)
+            : QEvent(kEvenementTouches)
+            , coups(std::move(c))
+        {
+        }
+        QList<Coup> coups;
+    };
+
+    class Joueur : public QObject
+    {
+    public:
+        bool event(QEvent* e) override
+        {
+            if (e->type() != kEvenementTouches) return QObject::event(e);
+            for (const Coup& c : static_cast<EvenementTouches*>(e)->coups)
+                protege(c);
+            return true;
+        }
+    };
+} // namespace
+
+void SendKeys(const QString& s, bool attendre)
+{
+    QList<Coup> coups = analyse(s);
+    if (attendre || !QCoreApplication::instance()) {
+        for (const Coup& c : coups)
+            c();
+        return;
+    }
+    static Joueur* joueur = new Joueur;
+    QCoreApplication::postEvent(joueur, new EvenementTouches(std::move(coups)));
 }
 
 void SimuleClic(Control& c)

@@ -58,8 +58,10 @@ int masqueShift(int qtModifiers);
 int modificateursQt(int masque);
 
 // Plays a key string of VB's SendKeys into the focused control: "{TAB}", "+{TAB}", "%c",
-// "{F2}", "{ENTER}", "~", "{DOWN 3}", "%(G)", "^{INSERT}", "{{}". Error 5 on a bad string.
-void SendKeys(const QString& touches);
+// "{F2}", "{ENTER}", "~", "{DOWN 3}", "%(G)", "^{INSERT}", "{{}". Error 5 on a bad string,
+// before any key is played. As in VB, the keys are queued and played when events run, unless
+// attendre asks to play them at once.
+void SendKeys(const QString& touches, bool attendre = false);
 // Presses and releases one key (VB code and Shift mask) in the focused control.
 void appuieTouche(int codeVb, int shift = 0, const QString& texte = {});
 // Types text into the focused control, character by character.

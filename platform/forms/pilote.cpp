@@ -212,7 +212,7 @@ void Pilote::touche(int codeVb, int shift)
 
 void Pilote::envoie(const QString& sendKeys)
 {
-    SendKeys(sendKeys);
+    SendKeys(sendKeys, true);
     DoEvents();
 }
 

@@ -164,6 +164,16 @@ TEST_F(Clavier, SendKeysTapeDuTexteEtRefuseUneChaineMalFormee)
     EXPECT_THROW(SendKeys("{NIMPORTE}"), vb::Erreur);
 }
 
+TEST_F(Clavier, SendKeysJoueLesTouchesQuandLesEvenementsPassent)
+{
+    SendKeys("{TAB}");
+    EXPECT_EQ(Screen::ActiveControl(), &f->Saisie1) << "les touches attendent leur tour";
+    DoEvents();
+    EXPECT_EQ(Screen::ActiveControl(), &f->Saisie2);
+    SendKeys("+{TAB}", true);
+    EXPECT_EQ(Screen::ActiveControl(), &f->Saisie1);
+}
+
 TEST_F(Clavier, AltEtUneLettreAppuieLeBoutonDeCetAccelerateur)
 {
     pilote.envoie("%v");
