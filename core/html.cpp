@@ -6,14 +6,23 @@
 #include "platform/codepage/codepage.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/controles.h"
+#include "platform/forms/execution.h"
 #include "platform/qorctl/stdsais.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
+#include "platform/win/fichiers.h"
 #include "platform/xml/xslt.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStringConverter>
+#include <QTextDocument>
+#include <QUrl>
 
 namespace core {
 
@@ -25,6 +34,9 @@ namespace {
     // Registered formats are numbered from 0xC000 on Windows; the number only has to stay the same.
     constexpr unsigned kFormatHtml = 0xC0B5;
     constexpr int kTailleTampon = 32768;
+
+    ImpressionHTML g_impressionDefaut;
+    ImpressionHTML* g_impression = nullptr;
 
     QClipboard* pressePapiers()
     {
@@ -264,6 +276,60 @@ QString TransformeXSLTexte(const QString& xml, const QString& xsl)
     // A result longer than the buffer is lost: say so as a failure rather than give blanks.
     if (longueur < 0) return {};
     return tampon.left(longueur).leftJustified(kTailleTampon, u' ');
+}
+
+bool ImpressionHTML::imprime(QTextDocument& document)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        MsgBoite(QStringLiteral(
+            "!#Aucune imprimante n'est installée sur ce poste :@le document n'a pas été imprimé."));
+        return false;
+    }
+    QPrinter imprimante(info);
+    document.print(&imprimante);
+    return imprimante.printerState() != QPrinter::Error;
+}
+
+bool ImpressionHTMLPdf::imprime(QTextDocument& document)
+{
+    QPdfWriter pdf(win::cheminLinux(m_fichier));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setCreator(forms::App::Title());
+    document.print(&pdf);
+    return QFileInfo::exists(win::cheminLinux(m_fichier));
+}
+
+void installeImpressionHTML(ImpressionHTML* impression)
+{
+    g_impression = impression;
+}
+ImpressionHTML& impressionHTML()
+{
+    return g_impression ? *g_impression : g_impressionDefaut;
+}
+
+bool ImprimeFichierHTML(const QString& fichier)
+{
+    ImpressionHTML& impression = impressionHTML();
+    if (impression.Version() <= 4) {
+        MsgBoite(MessageVersionIE());
+        return false;
+    }
+    // A file that cannot be read prints nothing (a browser would print its error page).
+    const std::optional<QByteArray> octets = win::litFichierOctets(fichier);
+    if (!octets) {
+        MsgBoite(QStringLiteral("!#Le fichier ") + fichier
+            + QStringLiteral("@est introuvable : rien n'a été imprimé."));
+        return false;
+    }
+    // The program writes its pages in Windows-1252 unless they declare their encoding.
+    const std::optional<QStringConverter::Encoding> declare = QStringConverter::encodingForHtml(*octets);
+    const QString html = declare ? QStringDecoder(*declare).decode(*octets) : codepage::fromCp1252(*octets);
+    QTextDocument document;
+    document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(win::cheminLinux(fichier)).absolutePath() + u'/'));
+    document.setHtml(html);
+    return impression.imprime(document);
 }
 
 } // namespace core

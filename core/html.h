@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QTextDocument;
+
 namespace forms {
 class TextBox;
 }
@@ -57,5 +59,35 @@ QString CelluleHTML(QString& texte, int genre, int colonnes = 1, const QString& 
 bool TransformeXSL(const QString& fichierXml, const QString& fichierXsl, const QString& fichierResultat);
 // The result padded with blanks to 32768 characters; "" when the transform fails.
 QString TransformeXSLTexte(const QString& xml, const QString& xsl);
+
+// Where HTML is printed. The default prints on the default printer, without a dialog.
+class ImpressionHTML
+{
+public:
+    virtual ~ImpressionHTML() = default;
+    // The version of the HTML component; printing needs 5 or later.
+    virtual int Version() const { return 6; }
+    // False when nothing could be printed, after telling the user why.
+    virtual bool imprime(QTextDocument& document);
+};
+// Prints into a PDF file instead of a printer.
+class ImpressionHTMLPdf : public ImpressionHTML
+{
+public:
+    explicit ImpressionHTMLPdf(QString fichierPdf)
+        : m_fichier(std::move(fichierPdf))
+    {
+    }
+    bool imprime(QTextDocument& document) override;
+
+private:
+    QString m_fichier; // a Windows or Linux path
+};
+// nullptr goes back to the default; the caller keeps ownership.
+void installeImpressionHTML(ImpressionHTML* impression);
+ImpressionHTML& impressionHTML();
+// Lays out an HTML file and prints it without a dialog; false when nothing was printed (a
+// component too old, a file that cannot be read, no printer).
+bool ImprimeFichierHTML(const QString& fichier);
 
 } // namespace core

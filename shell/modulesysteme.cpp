@@ -20,20 +20,9 @@
 #include "platform/xml/document.h"
 #include "platform/xml/xslt.h"
 
-#include <QFileInfo>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QStringConverter>
-#include <QTextDocument>
-#include <QUrl>
-
 namespace shell {
 
 namespace {
-
-    ImpressionHTML g_impressionDefaut;
-    ImpressionHTML* g_impression = nullptr;
 
     QStringList ongletsTabStrip(const forms::Control& c)
     {
@@ -295,37 +284,6 @@ void installeLecteurOnglets(LecteurOnglets lecteur)
     g_lecteurOnglets = lecteur ? std::move(lecteur) : LecteurOnglets(ongletsTabStrip);
 }
 
-bool ImpressionHTML::imprime(QTextDocument& document)
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        core::MsgBoite(QStringLiteral(
-            "!#Aucune imprimante n'est installée sur ce poste :@le document n'a pas été imprimé."));
-        return false;
-    }
-    QPrinter imprimante(info);
-    document.print(&imprimante);
-    return imprimante.printerState() != QPrinter::Error;
-}
-
-bool ImpressionHTMLPdf::imprime(QTextDocument& document)
-{
-    QPdfWriter pdf(win::cheminLinux(m_fichier));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setCreator(forms::App::Title());
-    document.print(&pdf);
-    return QFileInfo::exists(win::cheminLinux(m_fichier));
-}
-
-void installeImpressionHTML(ImpressionHTML* impression)
-{
-    g_impression = impression;
-}
-ImpressionHTML& impressionHTML()
-{
-    return g_impression ? *g_impression : g_impressionDefaut;
-}
-
 DataModuleSysteme::DataModuleSysteme()
     : Form(QStringLiteral("DataModuleSysteme"))
 {
@@ -355,26 +313,9 @@ QString DataModuleSysteme::DossierRapport()
 bool DataModuleSysteme::ImprimerFichierHTML(const QString& fichier)
 {
     m_documentCharge = false;
-    ImpressionHTML& impression = impressionHTML();
-    if (impression.Version() <= 4) {
-        core::MsgBoite(core::MessageVersionIE());
-        return false;
-    }
-    // A file that cannot be read prints nothing (a browser would print its error page).
-    const std::optional<QByteArray> octets = win::litFichierOctets(fichier);
-    if (!octets) {
-        core::MsgBoite(QStringLiteral("!#Le fichier ") + fichier
-            + QStringLiteral("@est introuvable : rien n'a été imprimé."));
-        return false;
-    }
-    // The program writes its pages in Windows-1252 unless they declare their encoding.
-    const std::optional<QStringConverter::Encoding> declare = QStringConverter::encodingForHtml(*octets);
-    const QString html = declare ? QStringDecoder(*declare).decode(*octets) : codepage::fromCp1252(*octets);
-    QTextDocument document;
-    document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(win::cheminLinux(fichier)).absolutePath() + u'/'));
-    document.setHtml(html);
-    m_documentCharge = true;
-    return impression.imprime(document);
+    const bool imprime = core::ImprimeFichierHTML(fichier);
+    m_documentCharge = imprime;
+    return imprime;
 }
 
 void DataModuleSysteme::ReportInit(int genre, forms::Form* fenetre)

@@ -15,8 +15,6 @@
 #include <QStringList>
 #include <functional>
 
-class QTextDocument;
-
 namespace qorxml {
 class Document;
 }
@@ -43,33 +41,6 @@ void installeLecteurOnglets(LecteurOnglets lecteur);
 // The style sheets of the test sheet and of the help sheet.
 QString FeuilleFicheTest();
 QString FeuilleFicheAide();
-
-// Where HTML is printed. The default prints on the default printer, without a dialog.
-class ImpressionHTML
-{
-public:
-    virtual ~ImpressionHTML() = default;
-    // The version of the HTML component; printing needs 5 or later.
-    virtual int Version() const { return 6; }
-    // False when nothing could be printed, after telling the user why.
-    virtual bool imprime(QTextDocument& document);
-};
-// Prints into a PDF file instead of a printer.
-class ImpressionHTMLPdf : public ImpressionHTML
-{
-public:
-    explicit ImpressionHTMLPdf(QString fichierPdf)
-        : m_fichier(std::move(fichierPdf))
-    {
-    }
-    bool imprime(QTextDocument& document) override;
-
-private:
-    QString m_fichier; // a Windows or Linux path
-};
-// nullptr goes back to the default; the caller keeps ownership.
-void installeImpressionHTML(ImpressionHTML* impression);
-ImpressionHTML& impressionHTML();
 
 class DataModuleSysteme : public forms::Form
 {

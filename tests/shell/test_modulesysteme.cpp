@@ -4,6 +4,7 @@
 #include "shell/modulesysteme.h"
 
 #include "core/etat.h"
+#include "core/html.h"
 #include "core/touches.h"
 #include "dialogs/frmmessage.h"
 #include "platform/codepage/codepage.h"
@@ -107,7 +108,7 @@ protected:
         for (const char* schema : { "file", "http" })
             QDesktopServices::unsetUrlHandler(QLatin1String(schema));
         shell::installeLecteurOnglets(nullptr);
-        shell::installeImpressionHTML(nullptr);
+        core::installeImpressionHTML(nullptr);
         core::installeRapportFormulaire(nullptr);
         core::reinitialiseEtat();
         win::definitRacineMachine(QString());
@@ -312,8 +313,8 @@ TEST_F(ModuleSysteme, CtrlMajEtLeMotDeCodeLancentLeRapport)
 TEST_F(ModuleSysteme, UnFichierHtmlSImprimeSansDialogue)
 {
     const QString pdf = temp.filePath(QStringLiteral("editpref.pdf"));
-    shell::ImpressionHTMLPdf impression(pdf);
-    shell::installeImpressionHTML(&impression);
+    core::ImpressionHTMLPdf impression(pdf);
+    core::installeImpressionHTML(&impression);
     QFile html(temp.filePath(QStringLiteral("editpref.html")));
     ASSERT_TRUE(html.open(QIODevice::WriteOnly));
     html.write(codepage::toCp1252(
@@ -331,8 +332,8 @@ TEST_F(ModuleSysteme, UnFichierHtmlSImprimeSansDialogue)
 TEST_F(ModuleSysteme, UnFichierAbsentNImprimeRien)
 {
     const QString pdf = temp.filePath(QStringLiteral("rien.pdf"));
-    shell::ImpressionHTMLPdf impression(pdf);
-    shell::installeImpressionHTML(&impression);
+    core::ImpressionHTMLPdf impression(pdf);
+    core::installeImpressionHTML(&impression);
     EXPECT_FALSE(
         forms::Instance<shell::DataModuleSysteme>().ImprimerFichierHTML(QStringLiteral("C:\\absent.html")));
     EXPECT_FALSE(QFileInfo::exists(pdf));
@@ -341,7 +342,7 @@ TEST_F(ModuleSysteme, UnFichierAbsentNImprimeRien)
 
 TEST_F(ModuleSysteme, UnComposantTropAncienNImprimePas)
 {
-    struct Ancien : shell::ImpressionHTML
+    struct Ancien : core::ImpressionHTML
     {
         int Version() const override { return 4; }
         bool imprime(QTextDocument&) override
@@ -351,7 +352,7 @@ TEST_F(ModuleSysteme, UnComposantTropAncienNImprimePas)
         }
         int impressions = 0;
     } ancien;
-    shell::installeImpressionHTML(&ancien);
+    core::installeImpressionHTML(&ancien);
     EXPECT_FALSE(
         forms::Instance<shell::DataModuleSysteme>().ImprimerFichierHTML(QStringLiteral("C:\\page.html")));
     EXPECT_EQ(ancien.impressions, 0);
