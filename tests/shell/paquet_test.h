@@ -15,9 +15,9 @@ inline const QByteArray kClesIdentite
       "APPLICATIF/PASSWD_OUTILS=\nAPPLICATIF/TYPEGAMME=HAUTE\n"
       "APPLICATIF/EXENAME=vurezo\nAPPLICATIF/EXEFIN=\nAPPLICATIF/OLEFIN=FINANCIER\n";
 
-// Builds `dossier`/`nom` with the keys and, when given, a stored file "notes.txt"; its path.
-inline QString construitPaquetTest(
-    const QString& dossier, const QString& nom, const QByteArray& cles, const QByteArray& fichier = {})
+// Builds `dossier`/`nom` with the keys and, when given, a stored file (named `nomFichier`); its path.
+inline QString construitPaquetTest(const QString& dossier, const QString& nom, const QByteArray& cles,
+    const QByteArray& fichier = {}, const QString& nomFichier = QStringLiteral("notes.txt"))
 {
     const QString source = dossier + QStringLiteral("/source-") + nom;
     QDir().mkpath(source);
@@ -26,7 +26,7 @@ inline QString construitPaquetTest(
     f.write(cles);
     f.close();
     if (!fichier.isEmpty()) {
-        QFile d(source + QStringLiteral("/notes.txt"));
+        QFile d(source + QLatin1Char('/') + nomFichier);
         EXPECT_TRUE(d.open(QIODevice::WriteOnly));
         d.write(fichier);
     }

@@ -6,8 +6,10 @@
 #include "platform/win/machine.h"
 #include "tests/shell/paquet_test.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -152,4 +154,27 @@ TEST(NombreSurChiffres, GardeLesChiffresDeDroite)
     EXPECT_EQ(NombreSurChiffres(7, 2), QStringLiteral("07"));
     EXPECT_EQ(NombreSurChiffres(123, 2), QStringLiteral("23"));
     EXPECT_EQ(NombreSurChiffres(0, 3), QStringLiteral("000"));
+}
+
+TEST_F(PaquetDeRessources, ImagesParLeurNom)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer tampon(&png);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    ASSERT_TRUE(InitRessource(construitPaquetTest(
+        temp.path(), QStringLiteral("config.ars"), kCles, png, QStringLiteral("LogoFinancier.png"))));
+    const QPixmap logo = ImageRessource(QStringLiteral("logofinancier.png"));
+    EXPECT_EQ(logo.size(), QSize(4, 3));
+    const int bitmap = BitmapRessource(QStringLiteral("LogoFinancier.png"));
+    EXPECT_NE(bitmap, 0);
+    EXPECT_TRUE(LibereBitmapRessource(bitmap));
+    EXPECT_TRUE(pilote.messages().boites().isEmpty());
+    EXPECT_TRUE(ImageRessource(QStringLiteral("absente.bmp")).isNull());
+    ASSERT_EQ(pilote.messages().boites().size(), 1);
+    EXPECT_TRUE(pilote.messages().boites().first().texte.startsWith(
+        QStringLiteral("Erreur lors du chargement du bitmap.\n")));
+    EXPECT_TRUE(ImageDepuisBitmap(0).isNull());
 }
