@@ -1,5 +1,6 @@
 #include "core/chainefenetre.h"
 
+#include "core/couleurs.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/saisies.h"
@@ -407,7 +408,7 @@ void AttendFermetureHwnd(long hwnd)
 void CentreFenetre(forms::Form& fenetre, bool sansIcone)
 {
     forms::Form* principale = FenetrePrincipale();
-    if (!sansIcone && principale && principale != &fenetre) fenetre.Icon(principale->Icon());
+    if (!sansIcone && principale && principale != &fenetre) CopieIcone(*principale, fenetre);
     double largeur = forms::Screen::Width();
     double hauteur = forms::Screen::Height();
     if (fenetre.MDIChild() && principale) {

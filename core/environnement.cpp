@@ -1,5 +1,7 @@
 #include "core/environnement.h"
 
+#include "core/chainefenetre.h"
+#include "core/ecran.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
@@ -15,7 +17,6 @@
 #include "platform/win/fichiers.h"
 #include "platform/win/fichiersvb.h"
 #include "platform/win/machine.h"
-#include "platform/win/profil.h"
 
 #include <cstdlib>
 
@@ -78,18 +79,16 @@ namespace {
     // desktop's settings are read only, never rewritten.
     void ajusteRegional()
     {
-        QString decimal;
-        QString milliers;
-        win::GetProfileString(QStringLiteral("Intl"), QStringLiteral("sThousand"), QString(), milliers, 4);
-        win::GetProfileString(QStringLiteral("Intl"), QStringLiteral("sDecimal"), QString(), decimal, 4);
-        vb::ajusteConvention(decimal, milliers);
+        // Read as with a buffer of four characters: three at the most.
+        vb::ajusteConvention(LitWinIni(QStringLiteral("Intl"), QStringLiteral("sDecimal")).left(3),
+            LitWinIni(QStringLiteral("Intl"), QStringLiteral("sThousand")).left(3));
     }
 
     // Byte locks must work in the data folder's world: a lock that the system refuses with
     // "permission denied" means the program cannot share its files.
     bool verrouillageDisponible()
     {
-        const QString fichier = win::GetTempFileName(win::GetTempPath(), QStringLiteral("qor"));
+        const QString fichier = FichierTemp(QStringLiteral("qor"));
         if (fichier.isEmpty()) return true;
         int erreur = 0;
         const int numero = win::FreeFile();
@@ -156,15 +155,7 @@ void installeServicesDemarrage(ServicesDemarrage* services)
 
 bool ServicesDemarrage::VerifPlaceDisque()
 {
-    const double libres = qorctl::GetDiskFree(programme().RepDonnees);
-    if (libres > 0 && libres < 1000000) {
-        return MsgBoite(QStringLiteral("!#Attention ! Votre disque dur arrive à saturation.")
-                       + QStringLiteral("@Nous vous invitons à supprimer les fichiers ou")
-                       + QStringLiteral("@les documents devenus inutiles."),
-                   QStringLiteral("Place Disque"), QStringLiteral("+-&Quitter;&Continuer"))
-            == 2;
-    }
-    return true;
+    return core::VerifPlaceDisque();
 }
 
 void ServicesDemarrage::FinProcessus()
@@ -214,7 +205,9 @@ bool InitEnvironnement(const QString& repertoire)
     if (!ressource) return false;
     etape([&] { prog.FichierAide = services.FichierAide(prog.FichierAide); });
     etape([&] {
-        services.IconeApplication(prog.RepProgramme + u'\\' + forms::App::EXEName() + QStringLiteral(".ico"));
+        if (forms::Form* principale = FenetrePrincipale())
+            IconeApplication(
+                *principale, prog.RepProgramme + u'\\' + forms::App::EXEName() + QStringLiteral(".ico"));
     });
 
     messages().AffichageMessages = false;

@@ -37,8 +37,6 @@ public:
     virtual bool InitRessource() { return true; }
     // The help file named by the resource package; the current value when none.
     virtual QString FichierAide(const QString& courant) { return courant; }
-    // The program's icon from an icon file.
-    virtual void IconeApplication(const QString& fichier) { (void)fichier; }
     // The free-space check of the data folder's drive; false when the user chose to quit.
     virtual bool VerifPlaceDisque();
     virtual void FermeRessource() { }

@@ -126,7 +126,7 @@ TEST_P(Reouverture, UneFenetreAfficheeSansEnfantEstRechargeeSaufAvecLeBit4)
 INSTANTIATE_TEST_SUITE_P(Modes, Reouverture,
     ::testing::Values(CasReouverture { 0, true }, CasReouverture { core::ModeLaisseAffichee, false }));
 
-TEST_F(Chaine, LaCentUnièmeEntreeEstLaDerniere)
+TEST_F(Chaine, LaCentUniemeEntreeEstLaDerniere)
 {
     FrmTest& a = montre(QStringLiteral("FrmA"));
     auto& etat = etatChaine();

@@ -6,6 +6,7 @@
 #include "core/ini.h"
 
 #include "platform/dao/dao.h"
+#include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/vb/convention.h"
 #include "platform/win/chemins.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -298,6 +300,27 @@ TEST_F(Environnement, LeParentManquantEstCreePourSeqTexte)
     QDir().mkpath(linux(QStringLiteral("C:\\A")) + QStringLiteral("/B/DATA"));
     ASSERT_TRUE(demarre());
     EXPECT_EQ(environnement().FichierSeqTexte, QStringLiteral("C:\\A\\B\\SeqTexte.ini"));
+}
+
+class FrmMenu : public forms::Form
+{
+public:
+    FrmMenu()
+        : Form(QStringLiteral("frmMenu"))
+    {
+    }
+};
+
+TEST_F(Environnement, LIconeDuProgrammeVaALaFenetrePrincipale)
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(
+        linux(QStringLiteral("C:\\VUREZO")) + u'/' + forms::App::EXEName() + QStringLiteral(".ico"), "PNG"));
+    FrmMenu& menu = forms::Instance<FrmMenu>();
+    forms::Load(menu);
+    ASSERT_TRUE(demarre());
+    EXPECT_FALSE(menu.Icon().isNull());
 }
 
 class Arret : public Environnement
