@@ -97,6 +97,9 @@ void OuvreURL(const QString& adresse)
     QString cible = adresse;
     if (!majuscules.contains(QLatin1String("://")) && !majuscules.contains(QLatin1String(":\\\\")))
         cible = QStringLiteral("http://") + adresse;
+    // An address opens a page or a document; a program named in a web field is not started.
+    const QFileInfo local(win::cheminLinux(cible));
+    if (local.isFile() && local.isExecutable()) return;
     desktop::ShellExecute(QStringLiteral("open"), cible);
 }
 

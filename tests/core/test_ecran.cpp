@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -298,6 +299,19 @@ TEST_F(Ecran, LesDeclencheursNeSeChargentQueDansUnDossierNormal)
     core::dossier().EtatDossier = 0;
     core::ChargeDeclencheursSiOuvert();
     EXPECT_EQ(chargements, 1);
+}
+
+TEST_F(Ecran, LIconeDuProgrammeVientDuFichierQuandIlExiste)
+{
+    FrmPlace& f = fenetre();
+    core::IconeApplication(f, QStringLiteral("C:\\VUREZO\\absente.ico"));
+    EXPECT_TRUE(f.Icon().isNull());
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(linux(QStringLiteral("C:\\VUREZO\\vurezo.ico")), "ICO"));
+    core::IconeApplication(f, QStringLiteral("C:\\VUREZO\\vurezo.ico"));
+    ASSERT_FALSE(f.Icon().isNull());
+    EXPECT_EQ(f.Icon().pixmap(32, 32).toImage().pixelColor(5, 5), QColor(Qt::darkBlue));
 }
 
 TEST_F(Ecran, LApplicationActiveEstCelleDeSesFenetres)

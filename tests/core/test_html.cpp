@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -111,6 +112,21 @@ INSTANTIATE_TEST_SUITE_P(Html, AdresseWeb,
         CasAdresse { "https://www.brennac.fr/aide", "https://www.brennac.fr/aide" },
         CasAdresse { "ftp://depot.brennac.fr", "ftp://depot.brennac.fr" },
         CasAdresse { "C:\\Aide", "http://C:\\Aide" }));
+
+TEST_F(Html, UneAdresseWebNeLancePasDeProgramme)
+{
+    Ouvertures o;
+    QFile programme(win::cheminLinux(QStringLiteral("C:\\outil")));
+    ASSERT_TRUE(programme.open(QIODevice::WriteOnly));
+    const QString trace = temp.filePath(QStringLiteral("lance"));
+    programme.write("#!/bin/sh\ntouch '" + trace.toUtf8() + "'\n");
+    programme.close();
+    programme.setPermissions(programme.permissions() | QFile::ExeOwner);
+    ASSERT_TRUE(QFileInfo(win::cheminLinux(QStringLiteral("C:\\\\outil"))).isExecutable());
+    core::OuvreURL(QStringLiteral("C:\\\\outil"));
+    EXPECT_TRUE(o.adresses.isEmpty());
+    EXPECT_FALSE(pilote.attend([&] { return QFile::exists(trace); }, 500));
+}
 
 TEST_F(Html, LAdresseMailEstNettoyee)
 {
