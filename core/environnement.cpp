@@ -5,6 +5,7 @@
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
+#include "core/lignecommande.h"
 #include "core/msgboite.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
@@ -165,7 +166,7 @@ void ServicesDemarrage::FinProcessus()
 
 QString DossierLigneCommande(const QString& ligne)
 {
-    QString texte = ligne.toUpper();
+    QString texte = MajusculesMemeLongueur(ligne);
     while (texte.endsWith(u' '))
         texte.chop(1);
     const QString cle = QStringLiteral("/CH:");
