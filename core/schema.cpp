@@ -425,6 +425,73 @@ QList<Ecart> CompleteStructure(dao::Database& db, const Base& base)
     return CompareStructure(db, base);
 }
 
+void ReconstruitChamp(dao::Database& db, const QString& table, const Champ& champ)
+{
+    const QString temp = QStringLiteral("Temp_") + champ.nom;
+    dao::TableDef td = db.tableDefs()(table);
+    if (td.fields().contains(temp)) td.fields().Delete(temp);
+    Champ provisoire = champ;
+    provisoire.nom = temp;
+    provisoire.requis = false; // the rows get their values after the field exists
+    td.fields().Append(creeChamp(td, provisoire));
+    try {
+        const QString source = QStringLiteral("[") + champ.nom + QLatin1Char(']');
+        const QString valeur = champ.type == dao::dbText && champ.taille > 0
+            ? QStringLiteral("Left(%1, %2)").arg(source).arg(champ.taille)
+            : source;
+        db.Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3").arg(table, temp, valeur), dao::dbFailOnError);
+        const dao::Field ancien = td.fields()(champ.nom);
+        const dao::Field nouveau = td.fields()(temp);
+        // Every custom property: the built-in ones the new field already has.
+        const dao::Properties anciennes = ancien.properties();
+        for (int i = 0; i < anciennes.Count(); ++i) {
+            const dao::Property p = anciennes(i);
+            if (LitPropriete(nouveau.properties(), p.Name()).isEmpty())
+                EcritProprieteChamp(nouveau, p.Name(), p.Type(), p.Value());
+        }
+    } catch (...) {
+        td.fields().Delete(temp);
+        throw;
+    }
+    // The engine deletes no field an index uses: those indexes are made again afterwards.
+    QList<Index> indexes;
+    for (int i = td.indexes().Count() - 1; i >= 0; --i) {
+        const dao::Index ix = td.indexes()(i);
+        Index x { ix.Name(), QString(), ix.Primary(), ix.Unique(), ix.IgnoreNulls(), {} };
+        bool utilise = false;
+        QStringList champs;
+        for (int j = 0; j < ix.fields().Count(); ++j) {
+            const dao::Field f = ix.fields()(j);
+            utilise = utilise || memeNom(f.Name(), champ.nom);
+            champs << ((f.Attributes() & dao::dbDescending) ? QStringLiteral("-") : QString()) + f.Name();
+        }
+        if (!utilise) continue;
+        x.champs = champs.join(QLatin1Char(';'));
+        indexes.prepend(x);
+        td.indexes().Delete(x.nom);
+    }
+    // Its custom properties go with it, so that the new field's can take their place.
+    dao::Properties proprietes = td.fields()(champ.nom).properties();
+    for (int i = proprietes.Count() - 1; i >= 0; --i) {
+        try {
+            proprietes.Delete(proprietes(i).Name());
+        } catch (const vb::Erreur&) {
+            // a built-in property
+        }
+    }
+    td.fields().Delete(champ.nom);
+    td.fields()(temp).setName(champ.nom);
+    for (const Index& x : std::as_const(indexes))
+        td.indexes().Append(creeIndex(td, x));
+    if (champ.requis) {
+        db.Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3 WHERE ISNULL([%2])")
+                       .arg(table, champ.nom, defautSql(champ)),
+            dao::dbFailOnError);
+        db.tableDefs()(table).fields()(champ.nom).setRequired(true);
+    }
+    db.tableDefs().Refresh();
+}
+
 void RemplitValeursNulles(
     dao::Database& db, const QString& table, const QString& champ, const vb::Variant& valeur)
 {

@@ -197,6 +197,14 @@ QList<Ecart> CompareStructure(const dao::Database& db, const Base& base);
 // Returns what it could not mend.
 QList<Ecart> CompleteStructure(dao::Database& db, const Base& base);
 
+// Gives an existing field its declared type, size and rules, through a field "Temp_<name>" that
+// receives the values (texts cut to the new size), every custom property of the old field
+// (NomClair, QORFormat, Supplement, FormatSaisie, and Priorite and Monetaire too), then its name.
+// The field moves to the end of the table; the indexes that use it are made again. On a failure
+// before the switch the old field stays as it was and the error reaches the caller. What may be
+// cut is the caller's decision: CompleteStructure never calls it.
+void ReconstruitChamp(dao::Database& db, const QString& table, const Champ& champ);
+
 // Fills the Null values of a field: "UPDATE <table> SET [<field>] = <value> WHERE ISNULL([<field>])".
 void RemplitValeursNulles(
     dao::Database& db, const QString& table, const QString& champ, const vb::Variant& valeur);

@@ -208,3 +208,43 @@ TEST_F(Structure, LesValeursNullesDUnChampSontRemplies)
     rs.Close();
     db.Close();
 }
+
+// A field rebuilt to its declared type and size keeps its values (cut to the new size), its name
+// and the properties the users and the upgrade gave it.
+TEST_F(Structure, UnChampReconstruitGardeSesValeursEtSesProprietes)
+{
+    Table ancienne = comptes();
+    ancienne.champs[1].taille = 40;
+    ancienne.champs[2].type = dao::dbLong;
+    Base avant;
+    avant.tables = { ancienne };
+    CreeBase(chemin(), avant);
+    dao::Database db = dao::DBEngine().OpenDatabase(chemin());
+    db.Execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Solde) VALUES ('401', 'Fournisseurs de la "
+                              "maison mère et sœurs', 12)"));
+    const dao::Field nom = db.tableDefs()(QStringLiteral("PlanCP")).fields()(QStringLiteral("Nom"));
+    EcritProprieteChamp(nom, QStringLiteral("FormatSaisie"), dao::dbText, QStringLiteral("A30"));
+
+    const Table declaree = comptes();
+    ReconstruitChamp(db, QStringLiteral("PlanCP"), *declaree.champ(QStringLiteral("Nom")));
+    ReconstruitChamp(db, QStringLiteral("PlanCP"), *declaree.champ(QStringLiteral("Solde")));
+
+    const dao::TableDef td = db.tableDefs()(QStringLiteral("PlanCP"));
+    EXPECT_FALSE(td.fields().contains(QStringLiteral("Temp_Nom")));
+    const dao::Field refait = td.fields()(QStringLiteral("Nom"));
+    EXPECT_EQ(refait.Size(), 30);
+    EXPECT_EQ(
+        vb::CStr(LitPropriete(refait.properties(), QStringLiteral("NomClair"))), QStringLiteral("Intitulé"));
+    EXPECT_EQ(
+        vb::CStr(LitPropriete(refait.properties(), QStringLiteral("FormatSaisie"))), QStringLiteral("A30"));
+    EXPECT_EQ(td.fields()(QStringLiteral("Solde")).Type(), dao::dbDouble);
+    EXPECT_TRUE(vb::CBool(
+        LitPropriete(td.fields()(QStringLiteral("Solde")).properties(), QStringLiteral("Monetaire"))));
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Nom, Solde FROM PlanCP"));
+    EXPECT_EQ(vb::CStr(rs(0).Value()), QStringLiteral("Fournisseurs de la maison mère"));
+    EXPECT_EQ(vb::CDbl(rs(1).Value()), 12.0);
+    rs.Close();
+    registre.declare(BaseDossier, declaree);
+    EXPECT_TRUE(CompareStructure(db, Base { BaseDossier, { declaree }, {} }).isEmpty());
+    db.Close();
+}
