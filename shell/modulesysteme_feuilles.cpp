@@ -35,13 +35,13 @@ QString FeuilleFicheTest()
 </head>
 <body>
 <h1>FICHE DE TEST</h1>
-<table>
+<table width="100%" cellspacing="0">
 <tr><td>Option du menu</td><td>&#160;</td></tr>
 <tr><td>Date du test</td><td>&#160;</td></tr>
 <tr><td>Développeur</td><td>&#160;</td></tr>
 </table>
 <h2>FICHE</h2>
-<table>
+<table width="100%" cellspacing="0">
 <tr><th>Titre</th><th>Classe</th><th>Type</th><th>Retaillable</th></tr>
 <tr>
 <td><xsl:value-of select="FORMTYPE/CAPTION"/></td>
@@ -55,7 +55,7 @@ QString FeuilleFicheTest()
 <xsl:for-each select="VERIFS/*"><li><xsl:value-of select="."/></li></xsl:for-each>
 </ul>
 <h2>OBJETS DE LA FORME</h2>
-<table>
+<table width="100%" cellspacing="0">
 <tr><th>Type</th><th>Nom</th><th>Racc.</th><th>Touches</th><th>Libellé</th>
 <th>Esc.</th><th>Valid.</th><th>F2</th><th>Croix</th></tr>
 <xsl:for-each select="CONTROLES//*[@NAME]">
@@ -88,7 +88,7 @@ QString FeuilleFicheTest()
 <xsl:for-each select="CONTROLES//*[TOOLTIP != '']"><li><xsl:value-of select="TOOLTIP"/></li></xsl:for-each>
 </ul>
 <h2>PREFERENCES</h2>
-<table>
+<table width="100%" cellspacing="0">
 <tr><th>Titre des préférences</th><th>Fonctionne</th></tr>
 <tr><td>&#160;</td><td>&#160;</td></tr>
 </table>
@@ -106,7 +106,7 @@ QString FeuilleFicheAide()
 <xsl:output method="html" encoding="UTF-8" indent="yes"/>
 <xsl:template name="boutons">
 <xsl:param name="elements"/>
-<table>
+<table width="100%" cellspacing="0">
 <tr><th>Type</th><th>Libellé</th><th>Fonction du bouton</th><th>Fiche associée</th></tr>
 <xsl:for-each select="$elements[@TYPE = 'Bouton']">
 <tr><td><xsl:value-of select="@TYPE"/></td><td><xsl:value-of select="CAPTION"/>&#160;</td><td>&#160;</td><td>&#160;</td></tr>
@@ -115,7 +115,7 @@ QString FeuilleFicheAide()
 </xsl:template>
 <xsl:template name="champs">
 <xsl:param name="elements"/>
-<table>
+<table width="100%" cellspacing="0">
 <tr><th>Champ</th><th>Fct du champ</th><th>Fiche associée</th><th>Types car.</th><th>Taille max.</th>
 <th>Champ cal.</th><th>Options impactantes</th><th>Options impactées</th>
 <th>Conséquence modif. après val.</th><th>Conséquance suppr. après val.</th>
@@ -137,7 +137,7 @@ QString FeuilleFicheAide()
 </head>
 <body>
 <h1>FICHE <xsl:value-of select="FORMTYPE/CAPTION"/></h1>
-<table>
+<table width="100%" cellspacing="0">
 <tr><td>Date du descriptif</td><td>&#160;</td></tr>
 <tr><td>Nom développeur</td><td>&#160;</td></tr>
 <tr><td>Signature</td><td>&#160;</td></tr>

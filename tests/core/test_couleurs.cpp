@@ -182,6 +182,19 @@ TEST_F(Couleurs, UneEtapeQuiEchoueNArretePasLeBandeau)
         qorctl::Eclaircir(forms::couleurVb(forms::couleurQt(forms::couleurs::vbButtonFace))));
 }
 
+// A person's look at the five banner styles, one under the other.
+TEST_F(Couleurs, ImageDesBandeaux)
+{
+    const QByteArray dossier = qgetenv("VZ_IMAGES");
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES names the folder of the pictures";
+    FrmBandeau& f = fenetre();
+    f.Caption(QStringLiteral("Bandeaux"));
+    for (int style = 0; style <= 4; ++style)
+        core::DegradeFond(f, { .style = style, .haut = 150.0 + style * 750 });
+    const QString chemin = QString::fromLocal8Bit(dossier) + QStringLiteral("/bandeaux.png");
+    EXPECT_TRUE(pilote.capture(f, chemin));
+}
+
 TEST_F(Couleurs, LeCadreNeLaisseVoirQueLeBordDeLaFenetre)
 {
     FrmBandeau& f = fenetre();

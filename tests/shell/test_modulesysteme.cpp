@@ -23,7 +23,10 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -290,6 +293,30 @@ TEST_F(ModuleSysteme, LesFichesHtmlSOuvrentDansLeNavigateur)
     EXPECT_TRUE(aide.contains(QStringLiteral("Fonction du bouton")));
     EXPECT_TRUE(aide.contains(QStringLiteral("ONGLET Compléments")));
     EXPECT_EQ(ouvertures.adresses.size(), 2);
+}
+
+// A person's look at the two sheets, laid out as the HTML printing does.
+TEST_F(ModuleSysteme, ImagesDesFiches)
+{
+    const QByteArray dossier = qgetenv("VZ_IMAGES");
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES names the folder of the pictures";
+    FrmCompte& f = fenetre();
+    shell::DataModuleSysteme& module = forms::Instance<shell::DataModuleSysteme>();
+    for (const auto& [genre, nom] : { std::pair { shell::RapportFicheTest, "fiche-test" },
+             std::pair { shell::RapportFicheAide, "fiche-aide" } }) {
+        module.ReportInit(genre, &f);
+        QTextDocument page;
+        page.setHtml(
+            litLinux(shell::DataModuleSysteme::DossierRapport() + QStringLiteral("vydformreport.html")));
+        page.setTextWidth(900);
+        QImage image(page.size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter peintre(&image);
+        page.drawContents(&peintre);
+        peintre.end();
+        EXPECT_TRUE(
+            image.save(QString::fromLocal8Bit(dossier) + u'/' + QLatin1String(nom) + QStringLiteral(".png")));
+    }
 }
 
 TEST_F(ModuleSysteme, SansFenetreActiveRienNEstEcrit)
