@@ -52,6 +52,22 @@ TEST_F(BaseTest, UnVerrouQuiSeLibereEstReessayeJusquAuSucces)
     EXPECT_EQ(statut.texte(), QString());
 }
 
+TEST_F(BaseTest, UneSuppressionAttendAussiLaFinDuVerrou)
+{
+    Verrou v(chemin(), 2);
+    horloge.pas = 1;
+    horloge.avantLecture = [&](int n) {
+        if (n == 3)
+            v.libere();
+    };
+    installeHorlogeAttente(&horloge);
+    dao::Recordset rs = sur(db(), 2);
+    EXPECT_EQ(SupprimeEnregistrement(rs), StatutOk);
+    EXPECT_GE(horloge.lectures, 3);
+    EXPECT_EQ(vb::CLng(ValeurRequete(QStringLiteral("SELECT Count(*) FROM Comptes"))), 1);
+    EXPECT_TRUE(script->boites().isEmpty());
+}
+
 // The wait gives up silently after 120 seconds, and says so to the caller: nothing was written.
 TEST_F(BaseTest, UnVerrouTenuPlusDe120SecondesAbandonneSansMessageNiEcriture)
 {
