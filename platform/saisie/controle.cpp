@@ -1,5 +1,6 @@
 #include "platform/saisie/controle.h"
 
+#include "platform/vb/chaines.h"
 #include "platform/vb/convention.h"
 
 #include <QRegularExpression>
@@ -453,8 +454,32 @@ bool texteEnCoursAdmis(const ParametresSaisie& p, const QString& texte)
 
 bool caractereAutorise(const QString& filtre, QChar c)
 {
-    for (int i = 0; i < filtre.size();)
+    for (int i = 0; i < filtre.size();) {
+        // The filter's own classes: "@C" any digit, "@L" any letter (accented ones too), "${n}" the
+        // character of code n, for what cannot be written in a parameter string (a blank).
+        const QStringView reste = QStringView(filtre).mid(i);
+        if (reste.startsWith(QLatin1String("@C"))) {
+            if (c.isDigit()) return true;
+            i += 2;
+            continue;
+        }
+        if (reste.startsWith(QLatin1String("@L"))) {
+            if (c.isLetter()) return true;
+            i += 2;
+            continue;
+        }
+        if (reste.startsWith(QLatin1String("${"))) {
+            const int fin = reste.indexOf(u'}');
+            bool ok = false;
+            const int code = fin > 2 ? reste.mid(2, fin - 2).toInt(&ok) : 0;
+            if (ok && code >= 0 && code <= 255) {
+                if (c == vb::Chr(code).at(0)) return true;
+                i += fin + 1;
+                continue;
+            }
+        }
         if (correspondElement(filtre, i, c)) return true;
+    }
     return false;
 }
 

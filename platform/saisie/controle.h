@@ -57,7 +57,7 @@ int indexChoix(const ParametresSaisie& p, const QString& texte);
 std::optional<QChar> filtreCaractere(const ParametresSaisie& p, QChar c);
 // Whether a text being typed may stand as it is (length, digits before and after the comma).
 bool texteEnCoursAdmis(const ParametresSaisie& p, const QString& texte);
-// "Fil=": bracketed ranges and plain characters.
+// "Fil=": bracketed ranges, plain characters, "@C" (digits), "@L" (letters), "${n}" (the character of code n).
 bool caractereAutorise(const QString& filtre, QChar c);
 // VB's Like on a whole text: "*", "?", "#", "[a-z]", "[!0-9]".
 bool correspondMotif(const QString& texte, const QString& motif);

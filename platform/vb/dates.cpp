@@ -113,6 +113,11 @@ namespace {
         int annee = decompose(DateVB(serie)).annee;
         long long debut = debutPremiereSemaine(annee, premierJour, premiereSemaine);
         if (jour < debut) debut = debutPremiereSemaine(annee - 1, premierJour, premiereSemaine);
+        // The last days of December may already be in the next year's first week when that week
+        // is the one holding four days of January (the 31/12/2008, a Wednesday, is in week 1).
+        if (premiereSemaine == vbFirstFourDays
+            && jour >= debutPremiereSemaine(annee + 1, premierJour, premiereSemaine))
+            return 1;
         return static_cast<int>((jour - debut) / 7) + 1;
     }
 

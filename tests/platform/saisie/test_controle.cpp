@@ -63,6 +63,21 @@ INSTANTIATE_TEST_SUITE_P(Comptes, Verification,
         CasSaisie { TypeTexte, "", "A9 Car=M Aff=0: Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=[1-9][0-9]* ", "41", true,
             "41" }));
 
+// The filters of file and table names: "@C" digits, "@L" letters, "${32}" a blank.
+INSTANTIATE_TEST_SUITE_P(Filtres, Verification,
+    ::testing::Values(CasSaisie { TypeTexte, "", "A50 Fil=.\\:_@C@L", "C:\\Export\\Ecritures_2024.txt", true,
+                          "C:\\Export\\Ecritures_2024.txt" },
+        CasSaisie { TypeTexte, "", "A50 Fil=.\\:_@C@L", "Écritures", true, "Écritures" },
+        CasSaisie { TypeTexte, "", "A50 Fil=.\\:_@C@L", "mon fichier.txt", false, "\" \" n'est pas autorisé" },
+        CasSaisie { TypeTexte, "", "A50 Fil=@C@L", "Balance2024", true, "Balance2024" },
+        CasSaisie { TypeTexte, "", "A50 Fil=@C@L", "Balance.txt", false, "\".\" n'est pas autorisé" },
+        CasSaisie { TypeTexte, "", "A50 Fil=@C@L", "C@L", false, "\"@\" n'est pas autorisé" },
+        CasSaisie { TypeTexte, "", "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "C:\\Mes sauvegardes\\Compta", true,
+            "C:\\Mes sauvegardes\\Compta" },
+        CasSaisie { TypeTexte, "", "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "a$b", false, "\"$\" n'est pas autorisé" },
+        CasSaisie { TypeTexte, "", "A255 Rch=BAS Sel=-1 Fil=.\\:_@C@L", "D:\\Bases\\Vurezo.mdb", true,
+            "D:\\Bases\\Vurezo.mdb" }));
+
 INSTANTIATE_TEST_SUITE_P(Montants, Verification,
     ::testing::Values(CasSaisie { TypeNombre, "15.2;B", kMontant, "1234,5", true, "1 234,50" },
         CasSaisie { TypeNombre, "15.2;B", kMontant, "1234.5", true, "1 234,50" },

@@ -212,6 +212,43 @@ TEST_F(DateDiffCas, DatePartOfEachInterval)
     EXPECT_EQ(DatePart("ww", Variant("03/01/2005"), vbUseSystemDayOfWeek, vbUseSystem), 1);
 }
 
+struct CasSemaine
+{
+    const char* date;
+    int premierJour;
+    int premiereSemaine;
+    int attendu;
+};
+
+void PrintTo(const CasSemaine& c, std::ostream* os)
+{
+    *os << c.date << ' ' << c.premierJour << '/' << c.premiereSemaine;
+}
+
+using SemaineCas = ValeursCas<CasSemaine>;
+
+TEST_P(SemaineCas, WeekOfTheYearAtTheTurnOfTheYear)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(DatePart("ww", Variant(c.date), c.premierJour, c.premiereSemaine), c.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, SemaineCas,
+    ::testing::Values(
+        // Four-day weeks: the days of December in a week that holds four days of January are in week 1.
+        CasSemaine { "28/12/2008", vbMonday, vbFirstFourDays, 52 },
+        CasSemaine { "29/12/2008", vbMonday, vbFirstFourDays, 1 },
+        CasSemaine { "31/12/2008", vbMonday, vbFirstFourDays, 1 },
+        CasSemaine { "31/12/2007", vbMonday, vbFirstFourDays, 1 },
+        CasSemaine { "31/12/2009", vbMonday, vbFirstFourDays, 53 },
+        CasSemaine { "01/01/2010", vbMonday, vbFirstFourDays, 53 },
+        CasSemaine { "04/01/2010", vbMonday, vbFirstFourDays, 1 },
+        // Weeks from the first of January, or from the first full week, never leave their year.
+        CasSemaine { "31/12/2008", vbSunday, vbFirstJan1, 53 },
+        CasSemaine { "31/12/2008", vbMonday, vbFirstFullWeek, 52 },
+        CasSemaine { "01/01/2009", vbMonday, vbFirstFullWeek, 52 },
+        CasSemaine { "05/01/2009", vbMonday, vbFirstFullWeek, 1 }));
+
 TEST_F(DateDiffCas, FrenchNames)
 {
     EXPECT_EQ(MonthName(2), u8("février"));
