@@ -3,6 +3,7 @@
 
 #include "core/couleurs.h"
 
+#include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/pilote.h"
@@ -27,6 +28,7 @@ public:
         : Form(QStringLiteral("FrmBandeau"))
     {
     }
+    forms::PictureBox Image { this, QStringLiteral("Image") };
 
 protected:
     void Construit() override
@@ -35,6 +37,9 @@ protected:
         Move(0, 0, 6000, 4500);
         AutoRedraw(true);
         BackColor(0x123456);
+        Image.Move(0, 3000, 3000, 1200);
+        Image.ScaleMode(forms::vbPixels);
+        Image.BackColor(0x123456);
     }
 };
 
@@ -116,6 +121,38 @@ TEST_F(Couleurs, LeDegradeHorizontalVaDeGaucheADroite)
     EXPECT_EQ(pixel(f, 0, 5), 0x0000FF);
     EXPECT_EQ(pixel(f, 100, 5), 0xFF0000);
     EXPECT_EQ(pixel(f, 25, 5), 0x40 * 65536 + 0xBF); // 63.75 and 191.25
+}
+
+TEST_F(Couleurs, LeDegradeDiagonalParLignesObliques)
+{
+    FrmBandeau& f = fenetre();
+    core::DegradeRectangle(f.Dessin(), { 0, 0, 40, 40 }, 0x000000, 0xFFFFFF, core::DegradeDiagonal);
+    EXPECT_EQ(pixel(f, 20, 20), 0x808080); // on the line drawn half way
+    EXPECT_EQ(pixel(f, 1, 1), 0x050505); // j = 2 of 80: 2.5 % rounds to 2 %, 5.1 to 5
+}
+
+TEST_F(Couleurs, LeCadreDUnRectanglePeintToutSonInterieur)
+{
+    FrmBandeau& f = fenetre();
+    core::CadreRectangle(f.Dessin(), { 10, 10, 30, 20 }, 0x0000FF);
+    EXPECT_EQ(pixel(f, 10, 10), 0x0000FF);
+    EXPECT_EQ(pixel(f, 20, 15), 0x0000FF);
+    EXPECT_EQ(pixel(f, 29, 19), 0x0000FF);
+    EXPECT_EQ(pixel(f, 30, 15), 0x123456);
+    EXPECT_EQ(pixel(f, 20, 20), 0x123456);
+}
+
+TEST_F(Couleurs, LeBandeauDUneImageEnPixelsAUnPasDeDix)
+{
+    FrmBandeau& f = fenetre();
+    core::DegradeFond(f.Image, { .style = 1 });
+    EXPECT_TRUE(f.Image.AutoRedraw());
+    const QImage& image = f.Image.Dessin().image();
+    const auto point = [&image](int x, int y) { return forms::couleurVb(QColor(image.pixel(x, y))); };
+    EXPECT_EQ(point(20, 10), 4959066);
+    EXPECT_EQ(point(20, 40), 6216050);
+    EXPECT_EQ(point(20, 41), 0x123456);
+    EXPECT_EQ(point(static_cast<int>(f.Image.ScaleWidth()) - 10, 40), 6216050);
 }
 
 struct CasSansEtendue
