@@ -706,6 +706,11 @@ namespace {
             return true;
         }
     };
+    void differe(QList<Coup> coups)
+    {
+        static Joueur* joueur = new Joueur;
+        QCoreApplication::postEvent(joueur, new EvenementTouches(std::move(coups)));
+    }
 } // namespace
 
 void SendKeys(const QString& s, bool attendre)
@@ -716,23 +721,30 @@ void SendKeys(const QString& s, bool attendre)
             c();
         return;
     }
-    static Joueur* joueur = new Joueur;
-    QCoreApplication::postEvent(joueur, new EvenementTouches(std::move(coups)));
+    differe(std::move(coups));
 }
 
 void SimuleClic(Control& c)
 {
     QWidget* w = c.widget();
     if (!w) return;
-    const QPointF local(1, 1);
-    const QPointF global = w->mapToGlobal(QPoint(1, 1));
+    // Played when the events run, as posted messages are; the press gives the focus to a
+    // control that takes it by click, as Windows does.
     QPointer<QWidget> cible(w);
-    QCoreApplication::postEvent(w,
-        new QMouseEvent(
-            QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(w,
-        new QMouseEvent(
-            QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    differe({ [cible] {
+        if (!cible) return;
+        if (cible->focusPolicy() & Qt::ClickFocus) cible->setFocus(Qt::MouseFocusReason);
+        if (!cible) return;
+        const QPointF local(1, 1);
+        const QPointF global = cible->mapToGlobal(local);
+        QMouseEvent presse(
+            QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cible, &presse);
+        if (!cible) return;
+        QMouseEvent relache(
+            QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(cible, &relache);
+    } });
 }
 
 } // namespace forms

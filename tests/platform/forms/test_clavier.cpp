@@ -208,9 +208,10 @@ TEST_F(Clavier, ValidateAnnuleGardeLeFocus)
 TEST_F(Clavier, SimuleClicCliqueQuandLesEvenementsPassent)
 {
     SimuleClic(f->Bouton(0));
-    EXPECT_TRUE(f->journal.filter("Bouton").isEmpty());
+    EXPECT_TRUE(f->journal.isEmpty());
     DoEvents();
-    EXPECT_EQ(f->journal.filter("Bouton"), QStringList({ "Bouton 0" }));
+    EXPECT_EQ(f->journal, QStringList({ "Saisie1 Validate", "Saisie1 LostFocus vers Bouton", "Bouton 0" }))
+        << "le clic donne le focus au bouton, comme sous Windows";
 }
 
 TEST_F(Clavier, ToucheEnAttenteVoitEtAvaleLesEntreesEnAttente)
