@@ -45,7 +45,7 @@ double GetDiskFree(const QString& chemin);
 double GetDiskTotal(const QString& chemin);
 void resolveurLecteurs(std::function<QString(int)> resolveur);
 
-// Moves the current point of a drawing; returns the previous point packed as QorMakeLong.
+// Moves the current point of a drawing; returns the previous point.
 struct Point
 {
     int x = 0;

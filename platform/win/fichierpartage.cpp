@@ -322,11 +322,11 @@ void FermeFichier(HANDLE h)
 
 namespace {
 
-    int resultatVerrou(bool fait)
+    int resultatVerrou(bool fait, int autreEchec)
     {
         if (fait) return VerrouOk;
         const DWORD e = GetLastError();
-        return e == ERROR_ACCESS_DENIED || e == ERROR_LOCK_VIOLATION ? DetenuAilleurs : VerrouOk;
+        return e == ERROR_ACCESS_DENIED || e == ERROR_LOCK_VIOLATION ? DetenuAilleurs : autreEchec;
     }
 
 } // namespace
@@ -334,17 +334,18 @@ namespace {
 int VerrouilleOctets(HANDLE h, std::int64_t a, std::int64_t b)
 {
     if (b - a > 2147483646) return PlageTropGrande;
-    if (a < 1 || b < a) return resultatVerrou(echec(ERROR_INVALID_PARAMETER));
+    if (a < 1 || b < a) return resultatVerrou(echec(ERROR_INVALID_PARAMETER), VerrouImpossible);
     return resultatVerrou(
-        LockFile(h, static_cast<std::uint64_t>(a - 1), static_cast<std::uint64_t>(b - a + 1)));
+        LockFile(h, static_cast<std::uint64_t>(a - 1), static_cast<std::uint64_t>(b - a + 1)),
+        VerrouImpossible);
 }
 
 int DeverrouilleOctets(HANDLE h, std::int64_t a, std::int64_t b)
 {
     if (b - a > 2147483646) return PlageTropGrande;
-    if (a < 1 || b < a) return resultatVerrou(echec(ERROR_INVALID_PARAMETER));
+    if (a < 1 || b < a) return resultatVerrou(echec(ERROR_INVALID_PARAMETER), VerrouOk);
     return resultatVerrou(
-        UnlockFile(h, static_cast<std::uint64_t>(a - 1), static_cast<std::uint64_t>(b - a + 1)));
+        UnlockFile(h, static_cast<std::uint64_t>(a - 1), static_cast<std::uint64_t>(b - a + 1)), VerrouOk);
 }
 
 int LitOctets(HANDLE h, std::int64_t position, QByteArray& tampon)

@@ -47,9 +47,12 @@ std::int64_t TailleFichier(HANDLE h);
 void FermeFichier(HANDLE h);
 
 enum ResultatVerrou : int {
-    VerrouOk = 0, // locked (or unlocked); also any failure other than the two below
+    VerrouOk = 0, // locked (or unlocked); for an unlock, also any failure other than the two below
     PlageTropGrande = 1, // b - a exceeds 2,147,483,646: nothing done
     DetenuAilleurs = 2, // a byte of the range is held through another handle (or this one)
+    // A lock the system refused for another reason (a closed handle, no lock service): nothing is
+    // held, so it must never read as locked, or two workstations would write at once.
+    VerrouImpossible = 3,
 };
 // Locks (unlocks) the bytes a to b.
 int VerrouilleOctets(HANDLE h, std::int64_t a, std::int64_t b);

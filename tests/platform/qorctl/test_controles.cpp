@@ -226,6 +226,16 @@ TEST(Exports, GestFlechesRendLeModePrecedent)
     EXPECT_EQ(modeFleches(), 0);
 }
 
+TEST(Exports, MoveToRendLePointPrecedent)
+{
+    Point courant { 10, 20 };
+    const Point avant = MoveTo(courant, 300, 40);
+    EXPECT_EQ(avant.x, 10);
+    EXPECT_EQ(avant.y, 20);
+    EXPECT_EQ(courant.x, 300);
+    EXPECT_EQ(courant.y, 40);
+}
+
 TEST(Exports, LImpressionSArreteParLesCrochetsDuMoteur)
 {
     reinitialiseEtat();

@@ -68,13 +68,15 @@ INSTANTIATE_TEST_SUITE_P(Filtres, Verification,
     ::testing::Values(CasSaisie { TypeTexte, "", "A50 Fil=.\\:_@C@L", "C:\\Export\\Ecritures_2024.txt", true,
                           "C:\\Export\\Ecritures_2024.txt" },
         CasSaisie { TypeTexte, "", "A50 Fil=.\\:_@C@L", "Écritures", true, "Écritures" },
-        CasSaisie { TypeTexte, "", "A50 Fil=.\\:_@C@L", "mon fichier.txt", false, "\" \" n'est pas autorisé" },
+        CasSaisie {
+            TypeTexte, "", "A50 Fil=.\\:_@C@L", "mon fichier.txt", false, "\" \" n'est pas autorisé" },
         CasSaisie { TypeTexte, "", "A50 Fil=@C@L", "Balance2024", true, "Balance2024" },
         CasSaisie { TypeTexte, "", "A50 Fil=@C@L", "Balance.txt", false, "\".\" n'est pas autorisé" },
         CasSaisie { TypeTexte, "", "A50 Fil=@C@L", "C@L", false, "\"@\" n'est pas autorisé" },
-        CasSaisie { TypeTexte, "", "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "C:\\Mes sauvegardes\\Compta", true,
-            "C:\\Mes sauvegardes\\Compta" },
-        CasSaisie { TypeTexte, "", "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "a$b", false, "\"$\" n'est pas autorisé" },
+        CasSaisie { TypeTexte, "", "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "C:\\Mes sauvegardes\\Compta",
+            true, "C:\\Mes sauvegardes\\Compta" },
+        CasSaisie {
+            TypeTexte, "", "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "a$b", false, "\"$\" n'est pas autorisé" },
         CasSaisie { TypeTexte, "", "A255 Rch=BAS Sel=-1 Fil=.\\:_@C@L", "D:\\Bases\\Vurezo.mdb", true,
             "D:\\Bases\\Vurezo.mdb" }));
 

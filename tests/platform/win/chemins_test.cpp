@@ -86,3 +86,11 @@ TEST_F(CheminsTest, DossiersDeWindows)
     EXPECT_TRUE(dossierProgramme().startsWith(u"Z:\\"));
     EXPECT_FALSE(dossierProgramme().endsWith(u'\\'));
 }
+
+TEST_F(CheminsTest, LeCheminCourtEstLeCheminLuiMeme)
+{
+    ecrit(donnees() + u"/Long Nom De Fichier.txt", "x");
+    const QString existant = donneesWin() + u"long nom de fichier.TXT";
+    EXPECT_EQ(GetShortPathName(existant), existant);
+    EXPECT_EQ(GetShortPathName(donneesWin() + u"absent.txt"), QString());
+}

@@ -95,7 +95,10 @@ TEST_F(VerrousTest, PlageTropGrandeEtHandleInvalide)
     const HANDLE h = ouvre();
     EXPECT_EQ(VerrouilleOctets(h, 1, 2147483648LL), PlageTropGrande);
     EXPECT_EQ(VerrouilleOctets(h, 1, 2147483647LL), VerrouOk);
-    EXPECT_EQ(VerrouilleOctets(INVALID_HANDLE_VALUE, 1, 1), VerrouOk); // other failures count as 0
+    // Another failure never reads as a lock taken; an unlock that fails so is still quiet.
+    EXPECT_EQ(VerrouilleOctets(INVALID_HANDLE_VALUE, 1, 1), VerrouImpossible);
+    EXPECT_EQ(VerrouilleOctets(h, 0, 1), VerrouImpossible);
+    EXPECT_EQ(DeverrouilleOctets(INVALID_HANDLE_VALUE, 1, 1), VerrouOk);
     QByteArray tampon(4, 'x');
     EXPECT_EQ(LitOctets(INVALID_HANDLE_VALUE, 1, tampon), 0);
     EXPECT_EQ(tampon, QByteArray("    "));
