@@ -29,6 +29,24 @@ INSTANTIATE_TEST_SUITE_P(Pages, CodepageTable,
         CodeCase { Page::Oem850, 0x90, u'É' }, CodeCase { Page::Oem850, 0xB7, u'À' },
         CodeCase { Page::Oem437, 0x41, u'A' }));
 
+// Every byte of each page is a character of its own, so that nothing a printer or another
+// workstation wrote changes when read and written again; each page agrees with the system's table.
+TEST(Codepage, EveryByteOfEachPageRoundTrips)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    for (Page page : { Page::Windows1252, Page::Oem437, Page::Oem850 }) {
+        const QString text = codepage::decode(all, page);
+        ASSERT_EQ(text.size(), 256);
+        EXPECT_EQ(codepage::encode(text, page), all) << static_cast<int>(page);
+    }
+    EXPECT_EQ(codepage::decode(QByteArray("\x9C\xE1\xF8\xFD"), Page::Oem850), QStringLiteral("£ß°²"));
+    EXPECT_EQ(codepage::decode(QByteArray("\x9C\xE1\xF8\xFD"), Page::Oem437), QStringLiteral("£ß°²"));
+    EXPECT_EQ(codepage::decode(QByteArray("\x87\x85\x8A\x97"), Page::Oem850), QStringLiteral("çàèù"));
+    EXPECT_EQ(codepage::decode(QByteArray("\xD5\xB8"), Page::Oem850), QStringLiteral("ı©"));
+    EXPECT_EQ(codepage::decode(QByteArray("\xE3\xEC"), Page::Oem437), QStringLiteral("π∞"));
+}
+
 TEST(Codepage, SectionNamesOfOtherWorkstationsRoundTrip)
 {
     const QString section = QStringLiteral("Réseau Poste : 01 Méthode 3 — 12 €");

@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(Pieces, LectureParam,
         CasParam { "D JMA RCH Obl=N", "D JMA RCH Obl=N" }, CasParam { "D Obl=N ", "D JMA Obl=N" },
         CasParam { "D HM Obl=N ", "D HM Obl=N" }, CasParam { "D JMA Auj", "D JMA Auj" },
         CasParam { "M \"&Sur place;&Hors place\" ", "M \"&Sur place;&Hors place\"" },
-        CasParam { "M \"&Oui;&Non\" ", "M \"&Oui;&Non\"" }));
+        CasParam { "M \"&Oui;&Non\" ", "M \"&Oui;&Non\"" }, CasParam { "D HMS Obl=N", "D HMS Obl=N" },
+        CasParam { "A100 Sel=-1 RCH=EMAIL", "A100 RCH=EMAIL Sel=-1" },
+        CasParam { "A50 Fil=.\\:_@C@L", "A50 Fil=.\\:_@C@L" },
+        CasParam { "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "A30000 Fil=${32}.\\:_@C@L RCH Sel=-1" }));
 
 TEST(LectureParam, LeCompteDuPlanComptable)
 {
