@@ -6,6 +6,7 @@
 #include "platform/dao/interne.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 
 #include <QDir>
 #include <QFile>
@@ -507,32 +508,9 @@ std::optional<QString> BaseImpl::requete(const QString& nom) const
 
 QString BaseImpl::cheminBase(const QString& nomDansSql) const
 {
-    // Windows paths as the business code writes them: "\" separators, any case.
-    QString p = nomDansSql;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (p.size() >= 2 && p.at(1) == QLatin1Char(':')) p = p.mid(2);
-    if (QFileInfo::exists(p)) return p;
-    const QStringList parties = p.split(QLatin1Char('/'));
-    QString courant = p.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral(".");
-    for (int i = 0; i < parties.size(); ++i) {
-        const QString& partie = parties[i];
-        if (partie.isEmpty()) continue;
-        QDir d(courant);
-        QString trouve = partie;
-        if (!d.exists(partie)) {
-            const QStringList entrees = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-            for (const QString& e : entrees)
-                if (e.compare(partie, Qt::CaseInsensitive) == 0) {
-                    trouve = e;
-                    break;
-                }
-        }
-        courant = courant == QLatin1String("/") ? courant + trouve
-            : courant == QLatin1String(".") && !p.startsWith(QLatin1String("./")) && i == 0
-            ? trouve
-            : courant + QLatin1Char('/') + trouve;
-    }
-    return courant;
+    // Windows paths as the business code writes them (drive letters, "\" separators, any
+    // case) go through the platform's path service, as every other file of the program does.
+    return win::cheminLinux(nomDansSql);
 }
 
 // ------------------------------------------------------------------ DDL
@@ -706,8 +684,18 @@ void BaseImpl::renommeTable(const QString& ancien, const QString& nouveau)
     if (tableMeta(nouveau) && nouveau.compare(ancien, Qt::CaseInsensitive) != 0) leveJet(3012, { nouveau });
     const QString a = t.nom;
     verifieTableLibre(a);
-    exec(QStringLiteral("ALTER TABLE ") + quoteNom(a) + QStringLiteral(" RENAME TO ") + quoteNom(nouveau),
-        true, a);
+    auto renomme = [&](const QString& de, const QString& vers) {
+        exec(QStringLiteral("ALTER TABLE ") + quoteNom(de) + QStringLiteral(" RENAME TO ") + quoteNom(vers), true,
+            a);
+    };
+    if (a.compare(nouveau, Qt::CaseInsensitive) == 0) {
+        // Only the case changes: SQLite sees the same name, so the table goes through another.
+        const QString passage = QStringLiteral("MSysVzRenomme_") + a;
+        renomme(a, passage);
+        renomme(passage, nouveau);
+    } else {
+        renomme(a, nouveau);
+    }
     for (const char* sql :
         { "UPDATE MSysVzChamps SET Tbl = ?2 WHERE Tbl = ?1", "UPDATE MSysVzIndex SET Tbl = ?2 WHERE Tbl = ?1",
             "UPDATE MSysVzTables SET Nom = ?2 WHERE Nom = ?1",

@@ -153,6 +153,11 @@ namespace {
 
 QString descriptionJet(int numero, const QStringList& args)
 {
+    // A read lock whose holder is unknown names no workstation: an empty name would read as
+    // one to those who look for "ordinateur '...'".
+    if (numero == 3624 && (args.isEmpty() || args.first().isEmpty()))
+        return QStringLiteral(
+            "Impossible de lire l'enregistrement ; actuellement verrouillé par un autre utilisateur.");
     const QString modele = textes().value(numero);
     if (modele.isEmpty()) return vb::Erreur::descriptionStandard(numero);
     QString r;

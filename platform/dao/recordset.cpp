@@ -6,6 +6,7 @@
 
 #include "platform/dao/erreurs.h"
 #include "platform/dao/interne.h"
+#include "platform/codepage/codepage.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 
@@ -1607,31 +1608,44 @@ void Field::setValue(const vb::Variant& v)
     m_p->rsBrut->ecrit(m_p->colonne, v);
 }
 
+namespace {
+
+    // A Memo or Text field's chunks are its text in Windows-1252, as a VB program's ANSI
+    // strings were; a binary field's are its bytes.
+    QByteArray octetsDe(const vb::Variant& v)
+    {
+        if (v.isNull() || v.isEmpty()) return {};
+        return v.kind() == vb::Kind::Bytes ? v.octetsBrut() : codepage::toCp1252(vb::CStr(v));
+    }
+
+} // namespace
+
 int Field::FieldSize() const
 {
-    const vb::Variant v = Value();
-    if (v.kind() == vb::Kind::Bytes) return v.octetsBrut().size();
-    if (v.isString()) return v.texteBrut().size();
-    return 0;
+    return static_cast<int>(octetsDe(Value()).size());
 }
 
 QByteArray Field::GetChunk(int offset, int nombre) const
 {
-    const vb::Variant v = Value();
-    if (v.isNull()) return {};
-    const QByteArray b = v.kind() == vb::Kind::Bytes ? v.octetsBrut() : v.texteBrut().toUtf8();
     if (offset < 0 || nombre < 0) leveJet(3001);
-    return b.mid(offset, nombre);
+    return octetsDe(Value()).mid(offset, nombre);
 }
 
 void Field::AppendChunk(const QByteArray& octets)
 {
     auto r = m_p->rs.lock();
     if (!r) leveJet(3219);
-    const vb::Variant v = r->valeur(m_p->colonne);
-    QByteArray b = v.kind() == vb::Kind::Bytes ? v.octetsBrut() : QByteArray();
+    r->verifieOuvert();
+    if (r->editMode == dbEditNone) leveJet(3020);
+    const int col = m_p->colonne;
+    // The first chunk after Edit or AddNew replaces the value; the next ones add to it.
+    QByteArray b = r->modifie[col] ? octetsDe(r->valeur(col)) : QByteArray();
     b.append(octets);
-    r->ecrit(m_p->colonne, vb::Variant::bytes(b));
+    const int type = r->colonnes[col].type;
+    if (type == dbMemo || type == dbText)
+        r->ecrit(col, vb::Variant(codepage::fromCp1252(b)));
+    else
+        r->ecrit(col, vb::Variant::bytes(b));
 }
 
 } // namespace dao

@@ -1,0 +1,470 @@
+// The engine's own services and what the access layer relies on: enumeration of what is
+// open, settings, action-query options, design changes, positions, chunks, error texts, paths.
+
+#include "fixture.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/dao/erreurs.h"
+#include "platform/win/machine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+using namespace dao;
+
+namespace {
+
+// The database that owns a recordset, found as the access layer finds it: through every
+// workspace, every database of each and every recordset of each.
+Database proprietaire(const Recordset& rs)
+{
+    for (int w = 0; w < DBEngine().workspaceCount(); ++w)
+        for (const Database& db : DBEngine().Workspaces(w).Databases())
+            for (const Recordset& r : db.Recordsets())
+                if (r == rs) return db;
+    return {};
+}
+
+long valeurLong(Recordset& rs, const char* champ)
+{
+    return vb::CLng(rs(QString::fromUtf8(champ)).Value());
+}
+
+} // namespace
+
+TEST_F(DaoTest, EnumerationDesWorkspacesDesBasesEtDeLeursRecordsets)
+{
+    Database a = creeBaseRemplie(QStringLiteral("A.mdb"));
+    creeBase(QStringLiteral("B.mdb")).Close();
+    Workspace autre = DBEngine().CreateWorkspace(QStringLiteral("Poste"));
+    Database b = autre.OpenDatabase(chemin(QStringLiteral("B.mdb")));
+    ASSERT_EQ(DBEngine().workspaceCount(), 2);
+    EXPECT_EQ(DBEngine().Workspaces(1).Name(), QStringLiteral("Poste"));
+    EXPECT_JET(3265, DBEngine().Workspaces(2));
+    EXPECT_EQ(DBEngine().Workspaces(0).Databases(), QList<Database> { a });
+    EXPECT_EQ(DBEngine().Workspaces(1).Databases(), QList<Database> { b });
+
+    Recordset ra = a.OpenRecordset(QStringLiteral("Ecritures"));
+    Recordset rb = b.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures"), dbOpenSnapshot);
+    Recordset copie = rb; // the same object: it is found too
+    EXPECT_EQ(proprietaire(ra), a);
+    EXPECT_EQ(proprietaire(copie), b);
+    EXPECT_EQ(rb.Parent(), b);
+    Recordset clone = ra.Clone();
+    EXPECT_EQ(proprietaire(clone), a);
+
+    // What is closed is no longer listed.
+    rb.Close();
+    EXPECT_TRUE(proprietaire(rb).isNothing());
+    b.Close();
+    EXPECT_TRUE(DBEngine().Workspaces(1).Databases().isEmpty());
+    a.Close();
+    EXPECT_TRUE(proprietaire(ra).isNothing());
+    EXPECT_TRUE(DBEngine().Workspaces(0).Databases().isEmpty());
+}
+
+TEST_F(DaoTest, SetOptionRegleLesEssaisAvantLErreurDeVerrou)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    DBEngine().Workspaces(0).BeginTrans();
+    a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'a'"), dbFailOnError);
+
+    DBEngine().SetOption(dbLockRetry, 4);
+    DBEngine().SetOption(dbLockDelay, vb::Variant(QStringLiteral("60"))); // VB passes what it has
+    QElapsedTimer t;
+    t.start();
+    try {
+        b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'b'"), dbFailOnError);
+        ADD_FAILURE() << "l'écriture aurait dû attendre puis échouer";
+    } catch (const vb::Erreur& e) {
+        EXPECT_TRUE(e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260) << e.numero();
+    }
+    EXPECT_GE(t.elapsed(), 4 * 60 - 20); // the retries were made, one delay apart
+    DBEngine().Workspaces(0).CommitTrans();
+    b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'b'"), dbFailOnError);
+    EXPECT_EQ(b.RecordsAffected(), 6);
+    DBEngine().SetOption(dbPageTimeout, 250);
+    EXPECT_EQ(DBEngine().pageTimeout, 250);
+    DBEngine().SetOption(999, 1); // a Jet setting without equivalent is accepted
+}
+
+struct CasExecute
+{
+    const char* sql;
+    int options;
+    long affectes;
+    long restantes;
+};
+
+void PrintTo(const CasExecute& c, std::ostream* os)
+{
+    *os << c.sql << " / " << c.options;
+}
+
+class ExecuteTest : public DaoTest, public ::testing::WithParamInterface<CasExecute>
+{
+};
+
+TEST_P(ExecuteTest, AccepteLesOptionsEtCompteLesLignes)
+{
+    const CasExecute& c = GetParam();
+    Database db = creeBaseRemplie();
+    db.Execute(QString::fromUtf8(c.sql), c.options);
+    EXPECT_EQ(db.RecordsAffected(), c.affectes);
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), c.restantes);
+    // A QueryDef counts its own rows.
+    QueryDef q = db.CreateQueryDef(QString(), QStringLiteral("UPDATE Ecritures SET Lettre = True"));
+    q.Execute(c.options);
+    EXPECT_EQ(q.RecordsAffected(), c.restantes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ExecuteTest,
+    ::testing::Values(CasExecute { "UPDATE Ecritures SET Libelle = 'x' WHERE Piece = 2", 0, 2, 6 },
+        CasExecute { "UPDATE Ecritures SET Libelle = 'x'", dbFailOnError, 6, 6 },
+        CasExecute { "DELETE * FROM Ecritures WHERE Piece = 1", dbFailOnError + dbInconsistent, 2, 4 },
+        CasExecute { "DELETE FROM Ecritures WHERE Compte Like 'e*'", dbConsistent, 2, 4 }, // not "Éric"
+        CasExecute { "INSERT INTO Ecritures (Piece, Ligne) VALUES (9, 1)", dbSeeChanges, 1, 7 },
+        CasExecute { "INSERT INTO Ecritures (Piece, Ligne) SELECT Piece + 10, Ligne FROM Ecritures",
+            dbFailOnError + dbSeeChanges, 6, 12 },
+        CasExecute { "UPDATE Ecritures SET Debit = 0 WHERE Piece = 99", dbDenyWrite + dbFailOnError, 0, 6 }));
+
+TEST_F(DaoTest, RenommerUneTableVersUnNomPrisOuEnUsageEchoue)
+{
+    Database db = creeBaseRemplie();
+    db.Execute(QStringLiteral("CREATE TABLE Autre (Code TEXT(3))"), dbFailOnError);
+    EXPECT_JET(3012, db.tableDefs()(QStringLiteral("Ecritures")).setName(QStringLiteral("AUTRE")));
+    EXPECT_TRUE(db.tableDefs().contains(QStringLiteral("Ecritures")));
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    EXPECT_JET(3211, db.tableDefs()(QStringLiteral("Ecritures")).setName(QStringLiteral("Ecr2")));
+    rs.Close();
+    // Only the case changes: the same table under its new spelling.
+    db.tableDefs()(QStringLiteral("Ecritures")).setName(QStringLiteral("ECRITURES"));
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("ecritures")).Name(), QStringLiteral("ECRITURES"));
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("ecritures")).RecordCount(), 6);
+}
+
+TEST_F(DaoTest, ChampAjouteAUneTableQuiADesLignes)
+{
+    Database db = creeBaseRemplie();
+    TableDef td = db.tableDefs()(QStringLiteral("Ecritures"));
+    // Required, without default: the rows already there keep no value, new rows must give one.
+    Field code = td.CreateField(QStringLiteral("Code"), dbText, 4);
+    code.setRequired(true);
+    td.fields().Append(code);
+    Field quantite = td.CreateField(QStringLiteral("Quantite"), dbLong);
+    quantite.setDefaultValue(QStringLiteral("0"));
+    td.fields().Append(quantite);
+    db.Execute(QStringLiteral("ALTER TABLE Ecritures ADD COLUMN Note TEXT(20)"), dbFailOnError);
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("note")).Size(), 20);
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Ecritures")).fields().Count(), 12);
+
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    rs.MoveFirst();
+    EXPECT_EQ(rs.fields().Count(), 12);
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("411000"));
+    rs.AddNew();
+    rs(QStringLiteral("Piece")) = 8;
+    rs(QStringLiteral("Ligne")) = 1;
+    EXPECT_JET(3314, rs.Update());
+    rs(QStringLiteral("Code")) = QStringLiteral("AB");
+    rs.Update();
+    Recordset lu = db.OpenRecordset(
+        QStringLiteral("SELECT Code, Quantite, Note FROM Ecritures WHERE Piece = 8"), dbOpenSnapshot);
+    EXPECT_EQ(vb::CStr(lu(QStringLiteral("Code")).Value()), QStringLiteral("AB"));
+    EXPECT_EQ(valeurLong(lu, "Quantite"), 0);
+    EXPECT_TRUE(lu(QStringLiteral("Note")).Value().isNull());
+
+    // And the field goes again.
+    rs.Close();
+    lu.Close();
+    db.tableDefs()(QStringLiteral("Ecritures")).fields().Delete(QStringLiteral("Note"));
+    EXPECT_FALSE(db.tableDefs()(QStringLiteral("Ecritures")).fields().contains(QStringLiteral("Note")));
+    db.Close();
+    db = DBEngine().OpenDatabase(chemin());
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Ecritures")).fields().Count(), 11);
+    EXPECT_TRUE(db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Code")).Required());
+}
+
+struct CasSource
+{
+    const char* sql;
+    const char* champ;
+    const char* table;
+    const char* source;
+};
+
+void PrintTo(const CasSource& c, std::ostream* os)
+{
+    *os << c.sql << " : " << c.champ;
+}
+
+class SourceTest : public DaoTest, public ::testing::WithParamInterface<CasSource>
+{
+};
+
+TEST_P(SourceTest, LaColonneNommeSaTableEtSonChamp)
+{
+    const CasSource& c = GetParam();
+    Database db = creeBaseRemplie();
+    db.Execute(QStringLiteral("CREATE TABLE PlanCP (Compte TEXT(13), Intitule TEXT(30))"), dbFailOnError);
+    Recordset rs = db.OpenRecordset(QString::fromUtf8(c.sql), dbOpenSnapshot);
+    Field f = rs(QString::fromUtf8(c.champ));
+    EXPECT_EQ(f.SourceTable(), QString::fromUtf8(c.table));
+    EXPECT_EQ(f.SourceField(), QString::fromUtf8(c.source));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requetes, SourceTest,
+    ::testing::Values(CasSource { "SELECT Libelle FROM Ecritures", "Libelle", "Ecritures", "Libelle" },
+        CasSource { "SELECT E.Debit AS Montant FROM Ecritures AS E", "Montant", "Ecritures", "Debit" },
+        CasSource { "SELECT E.Piece, P.Intitule FROM Ecritures AS E INNER JOIN PlanCP AS P ON E.Compte = "
+                    "P.Compte",
+            "Intitule", "PlanCP", "Intitule" },
+        CasSource { "SELECT E.Piece, P.Intitule FROM Ecritures AS E LEFT JOIN PlanCP AS P ON E.Compte = "
+                    "P.Compte",
+            "Piece", "Ecritures", "Piece" },
+        CasSource { "SELECT Debit - Credit AS Solde FROM Ecritures", "Solde", "", "" },
+        CasSource { "SELECT Sum(Debit) AS Total FROM Ecritures", "Total", "", "" }));
+
+TEST_F(DaoTest, ChampDUnRecordsetTableNommeSaTable)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("ecritures"));
+    EXPECT_EQ(rs(QStringLiteral("debit")).SourceTable(), QStringLiteral("Ecritures"));
+    EXPECT_EQ(rs(QStringLiteral("debit")).SourceField(), QStringLiteral("Debit"));
+    EXPECT_EQ(rs(QStringLiteral("debit")).Name(), QStringLiteral("Debit"));
+}
+
+TEST_F(DaoTest, MoveDepuisUnSignetDansLOrdreDeLIndex)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    rs.setIndex(QStringLiteral("PieceLigne"));
+    rs.Seek(QStringLiteral("="), 2, 1);
+    const QByteArray signet = rs.Bookmark();
+    rs.MoveFirst();
+    rs.Move(2, signet);
+    EXPECT_EQ(valeurLong(rs, "Piece"), 3);
+    EXPECT_EQ(valeurLong(rs, "Ligne"), 1);
+    rs.Move(-2, signet);
+    EXPECT_EQ(valeurLong(rs, "Piece"), 1);
+    EXPECT_EQ(valeurLong(rs, "Ligne"), 1);
+    rs.Move(10, signet);
+    EXPECT_TRUE(rs.Eof());
+    rs.Move(-10, signet);
+    EXPECT_TRUE(rs.Bof());
+    rs.setBookmark(signet);
+    rs.setAbsolutePosition(0);
+    EXPECT_EQ(valeurLong(rs, "Piece"), 1);
+    EXPECT_EQ(valeurLong(rs, "Ligne"), 1);
+
+    // The same on a snapshot, whose positions are its own rows.
+    Recordset s = db.OpenRecordset(
+        QStringLiteral("SELECT Piece, Ligne FROM Ecritures ORDER BY Piece DESC, Ligne DESC"), dbOpenSnapshot);
+    s.setAbsolutePosition(5);
+    EXPECT_EQ(valeurLong(s, "Piece"), 1);
+    EXPECT_EQ(valeurLong(s, "Ligne"), 1);
+    const QByteArray dernier = s.Bookmark();
+    s.Move(-4, dernier);
+    EXPECT_EQ(valeurLong(s, "Piece"), 3);
+    EXPECT_EQ(valeurLong(s, "Ligne"), 1);
+    EXPECT_EQ(s.AbsolutePosition(), 1);
+}
+
+TEST_F(DaoTest, LesSignetsMontentSurToutUnParcours)
+{
+    Database db = creeBase();
+    Recordset t = db.OpenRecordset(QStringLiteral("Ecritures"));
+    for (int i = 1; i <= 700; ++i)
+        ajoute(t, i, 1, QStringLiteral("%1").arg(1000 - i), 1, 0);
+    auto nombre = [](const QByteArray& b) {
+        return static_cast<quint32>(static_cast<unsigned char>(b[0]))
+            | static_cast<quint32>(static_cast<unsigned char>(b[1])) << 8
+            | static_cast<quint32>(static_cast<unsigned char>(b[2])) << 16
+            | static_cast<quint32>(static_cast<unsigned char>(b[3])) << 24;
+    };
+    for (int type : { dbOpenDynaset, dbOpenSnapshot }) {
+        SCOPED_TRACE(type);
+        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Compte"), type);
+        QByteArray precedent;
+        int vus = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++vus) {
+            const QByteArray b = rs.Bookmark();
+            ASSERT_GE(b.size(), 4);
+            if (!precedent.isEmpty()) {
+                ASSERT_LT(nombre(precedent), nombre(b)) << vus;
+            }
+            precedent = b;
+        }
+        EXPECT_EQ(vus, 700);
+    }
+}
+
+TEST_F(DaoTest, MorceauxDUnChampBinaire)
+{
+    Database db = DBEngine().CreateDatabase(chemin());
+    db.Execute(QStringLiteral("CREATE TABLE Images (Id LONG, Image LONGBINARY, Note MEMO)"), dbFailOnError);
+    Recordset rs = db.OpenRecordset(QStringLiteral("Images"));
+    rs.AddNew();
+    rs(QStringLiteral("Id")) = 1;
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_EQ(rs(QStringLiteral("Image")).FieldSize(), 0); // Null
+    EXPECT_TRUE(rs(QStringLiteral("Image")).GetChunk(0, 10).isEmpty());
+
+    // After Edit, the first chunk replaces the value and the next ones add to it.
+    rs.Edit();
+    rs(QStringLiteral("Image")).AppendChunk(QByteArray("abc"));
+    rs(QStringLiteral("Image")).AppendChunk(QByteArray("def"));
+    rs.Update();
+    rs.Edit();
+    rs(QStringLiteral("Image")).AppendChunk(QByteArray("XY"));
+    rs(QStringLiteral("Image")).AppendChunk(QByteArray("Z"));
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_EQ(rs(QStringLiteral("Image")).FieldSize(), 3);
+    EXPECT_EQ(rs(QStringLiteral("Image")).GetChunk(0, 100), QByteArray("XYZ")); // past the end: the rest
+    EXPECT_EQ(rs(QStringLiteral("Image")).GetChunk(2, 1), QByteArray("Z"));
+    EXPECT_TRUE(rs(QStringLiteral("Image")).GetChunk(5, 1).isEmpty());
+
+    // A memo takes its text in chunks too.
+    rs.Edit();
+    rs(QStringLiteral("Note")).AppendChunk(codepage::toCp1252(QStringLiteral("Débit ")));
+    rs(QStringLiteral("Note")).AppendChunk(codepage::toCp1252(QStringLiteral("Crédit")));
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Note")).Value()), QStringLiteral("Débit Crédit"));
+    EXPECT_EQ(rs(QStringLiteral("Note")).FieldSize(), 12);
+    EXPECT_EQ(rs(QStringLiteral("Note")).GetChunk(1, 4), codepage::toCp1252(QStringLiteral("ébit")));
+    EXPECT_JET(3020, rs(QStringLiteral("Image")).AppendChunk(QByteArray("x"))); // outside Edit
+}
+
+class ErreurTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(ErreurTest, ADesTexteFrancaisDeJet)
+{
+    const int n = GetParam();
+    const QStringList args { QStringLiteral("Ecritures"), QStringLiteral("Admin"), QStringLiteral("POSTE2") };
+    const QString texte = descriptionJet(n, args);
+    EXPECT_FALSE(texte.isEmpty());
+    EXPECT_NE(texte, vb::Erreur::descriptionStandard(n)) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QLatin1Char('|'))) << texte.toStdString();
+    try {
+        leveJet(n, args);
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), n);
+        EXPECT_EQ(e.description(), texte);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Numeros, ErreurTest,
+    ::testing::Values(3000, 3003, 3009, 3010, 3011, 3012, 3019, 3020, 3021, 3022, 3024, 3027, 3034, 3044,
+        3046, 3049, 3051, 3061, 3065, 3078, 3158, 3159, 3163, 3164, 3167, 3186, 3187, 3188, 3189, 3197, 3202,
+        3204, 3211, 3212, 3218, 3251, 3260, 3261, 3262, 3263, 3265, 3270, 3301, 3314, 3315, 3343, 3356, 3367,
+        3420, 3421, 3624));
+
+TEST(ErreurVerrou, NommeLePosteQuiTientLeVerrouQuandIlEstConnu)
+{
+    for (int n : { 3186, 3187, 3189, 3212, 3260, 3261, 3262 })
+        EXPECT_TRUE(
+            descriptionJet(n, { QStringLiteral("T"), QStringLiteral("Admin"), QStringLiteral("POSTE2") })
+                .contains(QStringLiteral("ordinateur 'POSTE2'"))
+            || descriptionJet(n, { QStringLiteral("Admin"), QStringLiteral("POSTE2") })
+                   .contains(QStringLiteral("ordinateur 'POSTE2'")))
+            << n;
+    EXPECT_TRUE(
+        descriptionJet(3624, { QStringLiteral("POSTE2") }).contains(QStringLiteral("ordinateur 'POSTE2'")));
+    // Holder unknown: no empty name for the access layer to read.
+    EXPECT_FALSE(descriptionJet(3624).contains(QStringLiteral("''")));
+}
+
+TEST_F(DaoTest, CreateDatabaseAccepteLesChainesDeLangue)
+{
+    const QString langues[] = { QString::fromLatin1(dbLangGeneral),
+        QStringLiteral(";LANGID=0x040C;CP=1252;COUNTRY=0"), QStringLiteral("dbLangGeneral"), QString() };
+    int i = 0;
+    for (const QString& langue : langues) {
+        const QString nom = QStringLiteral("L%1.mdb").arg(i++);
+        Database db = DBEngine().CreateDatabase(chemin(nom), langue);
+        db.Execute(QStringLiteral("CREATE TABLE T (Nom TEXT(10))"), dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO T VALUES ('Éric')"), dbFailOnError);
+        // The general order whatever the string: case and accents as Jet compares them.
+        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM T WHERE Nom = 'ERIC'"));
+        EXPECT_EQ(valeurLong(rs, "N"), 0) << nom.toStdString();
+        Recordset rs2 = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM T WHERE Nom = 'éRIC'"));
+        EXPECT_EQ(valeurLong(rs2, "N"), 1) << nom.toStdString();
+    }
+}
+
+TEST_F(DaoTest, RepareEtCompacteDemandentLeFichierLibre)
+{
+    Database db = creeBaseRemplie();
+    EXPECT_JET(3356, DBEngine().RepairDatabase(chemin()));
+    db.Close();
+    DBEngine().RepairDatabase(chemin());
+    db = DBEngine().OpenDatabase(chemin());
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), 6);
+    db.Close();
+    QFile f(chemin(QStringLiteral("Jet.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'j'));
+    f.close();
+    EXPECT_JET(3343, DBEngine().RepairDatabase(chemin(QStringLiteral("Jet.mdb"))));
+    EXPECT_JET(3024,
+        DBEngine().CompactDatabase(chemin(QStringLiteral("Absent.mdb")), chemin(QStringLiteral("C.mdb"))));
+}
+
+// Paths as the business code writes them: a drive letter, "\" and any case.
+class CheminsWindowsTest : public DaoTest
+{
+protected:
+    void SetUp() override
+    {
+        DaoTest::SetUp();
+        win::definitRacineMachine(m_dir.filePath(QStringLiteral("machine")));
+        QDir().mkpath(win::racineMachine() + QStringLiteral("/C/Qor/Données/SOC1"));
+    }
+    void TearDown() override
+    {
+        DaoTest::TearDown();
+        win::definitRacineMachine(QString());
+    }
+    QString surDisque(const QString& nom) const
+    {
+        return win::racineMachine() + QStringLiteral("/C/Qor/Données/SOC1/") + nom;
+    }
+};
+
+TEST_F(CheminsWindowsTest, LecteurBarresEtCasseDifferente)
+{
+    Database cree = DBEngine().CreateDatabase(QStringLiteral("C:\\Qor\\Données\\SOC1\\Vurezo.mdb"));
+    cree.Execute(QStringLiteral("CREATE TABLE T (Code TEXT(3))"), dbFailOnError);
+    cree.Execute(QStringLiteral("INSERT INTO T VALUES ('A')"), dbFailOnError);
+    cree.Close();
+    ASSERT_TRUE(QFile::exists(surDisque(QStringLiteral("Vurezo.mdb"))));
+
+    Database db = DBEngine().OpenDatabase(QStringLiteral("c:\\QOR\\DONNÉES\\soc1\\VUREZO.MDB"));
+    EXPECT_EQ(db.Name(), QStringLiteral("c:\\QOR\\DONNÉES\\soc1\\VUREZO.MDB")); // the name as given
+    EXPECT_TRUE(db.tableDefs().contains(QStringLiteral("t")));
+    EXPECT_JET(3051, DBEngine().OpenDatabase(QStringLiteral("C:\\qor\\données\\Soc1\\vurezo.mdb"), true));
+
+    // The same file named in SQL.
+    Database autre = DBEngine().CreateDatabase(QStringLiteral("C:\\Qor\\Données\\SOC1\\Autre.mdb"));
+    Recordset rs = autre.OpenRecordset(
+        QStringLiteral("SELECT Code FROM T IN 'C:\\QOR\\Données\\SOC1\\vurezo.mdb'"), dbOpenSnapshot);
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Code")).Value()), QStringLiteral("A"));
+    rs.Close();
+    autre.Close();
+    db.Close();
+
+    DBEngine().CompactDatabase(QStringLiteral("c:\\qor\\données\\soc1\\vurezo.mdb"),
+        QStringLiteral("C:\\Qor\\Données\\SOC1\\Compact.mdb"));
+    EXPECT_TRUE(QFile::exists(surDisque(QStringLiteral("Compact.mdb"))));
+    DBEngine().RepairDatabase(QStringLiteral("C:\\QOR\\DONNÉES\\SOC1\\COMPACT.MDB"));
+    EXPECT_JET(3044, DBEngine().OpenDatabase(QStringLiteral("C:\\Qor\\Absent\\Vurezo.mdb")));
+    EXPECT_JET(3024, DBEngine().OpenDatabase(QStringLiteral("C:\\Qor\\Données\\SOC1\\Absent.mdb")));
+}
