@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers around the web (the Parts' ModInternet): the installed browser's version,
+// Small helpers around the web (the module ModInternet): the installed browser's version,
 // opening web and mail addresses, HTML on the clipboard in the Windows "HTML Format" layout,
 // XML character references, the house style of HTML table cells, and the XSL transforms.
 
