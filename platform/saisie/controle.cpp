@@ -145,7 +145,7 @@ namespace {
 
     Resultat verifieTexte(const ParametresSaisie& p, const QString& texte)
     {
-        QString t = p.casse == Casse::Majuscules ? texte.toUpper() : texte;
+        QString t = p.casse == Casse::Majuscules ? vb::UCase(texte) : texte;
         if (p.code) t = t.trimmed();
         if (t.isEmpty()) {
             if (p.estObligatoire()) return refus(QStringLiteral("Cette zone doit être renseignée."));
@@ -417,7 +417,7 @@ std::optional<QChar> filtreCaractere(const ParametresSaisie& p, QChar c)
     case Genre::Texte:
         break;
     }
-    const QChar r = p.casse == Casse::Majuscules ? c.toUpper() : c;
+    const QChar r = p.casse == Casse::Majuscules ? vb::UCase(QString(c)).at(0) : c;
     if (!p.filtre.isEmpty() && !caractereAutorise(p.filtre, r)) return std::nullopt;
     return r;
 }

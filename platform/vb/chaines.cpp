@@ -123,7 +123,16 @@ QString Trim(const QString& s)
 }
 QString UCase(const QString& s)
 {
-    return s.toUpper();
+    // Character by character, as Windows does under its code page: the length never changes
+    // ("ß" stays, where Unicode makes "SS" of it) and a character of Windows-1252 whose capital is
+    // not in the page ("µ") stays as it is, so that the text still fits its field and its file.
+    QString resultat = s;
+    for (QChar& c : resultat) {
+        const QChar majuscule = c.toUpper();
+        if (majuscule != c && (codepage::cp1252Code(c) < 0 || codepage::cp1252Code(majuscule) >= 0))
+            c = majuscule;
+    }
+    return resultat;
 }
 QString LCase(const QString& s)
 {

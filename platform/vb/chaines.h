@@ -31,6 +31,7 @@ QString Replace(const QString& s, const QString& cherche, const QString& par, in
 QString Trim(const QString& s);
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
+// UCase keeps the length and the code page: "ß" and "µ" stay as they are, "ÿ" gives "Ÿ".
 QString UCase(const QString& s);
 QString LCase(const QString& s);
 QString Space(int nombre);

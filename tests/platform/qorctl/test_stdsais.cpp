@@ -111,6 +111,27 @@ TEST_F(SaisieSurFenetre, UnCompteTapeEstMisEnMajusculesPuisCompleteAEntree)
     EXPECT_EQ(f->journal, QStringList { "Sortie Compte 0 13" });
 }
 
+// Change comes once for each change of the text, typed or set by the program, and never for a
+// key the field refuses nor for a text set to what it already is.
+TEST_F(SaisieSurFenetre, ChangeAChaqueModificationDuTexte)
+{
+    int changements = 0;
+    f->Compte.Change = [&] { ++changements; };
+    focus(f->Compte);
+    tape(QStringLiteral("401a-b"));
+    EXPECT_EQ(changements, 5);
+    touche(forms::vbKeyReturn); // completed to nine characters
+    EXPECT_EQ(changements, 6);
+    f->Compte.Text(QStringLiteral("512000000"));
+    EXPECT_EQ(changements, 7);
+    f->Compte.Text(QStringLiteral("512000000"));
+    EXPECT_EQ(changements, 7);
+    f->Compte.LectureSeule(1);
+    focus(f->Compte);
+    tape(QStringLiteral("6"));
+    EXPECT_EQ(changements, 7);
+}
+
 TEST_F(SaisieSurFenetre, UneSaisieRefuseeLeSignaleALaSortieEtGardeSonMessage)
 {
     f->Compte.Text(QStringLiteral("512000000"));

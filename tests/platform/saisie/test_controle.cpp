@@ -139,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(ChoixEtTextes, Verification,
         CasSaisie { TypeTexte, "5;M;S", "A5 Car=M Sel=-1 ", "abcdef", false, "limitée à 5" },
         CasSaisie { TypeTexte, "30;m", "A30 Car=m ", "Durand et Fils", true, "Durand et Fils" },
         CasSaisie { TypeTexte, "", "A4@CODE Car=M", " eur ", true, "EUR" },
+        CasSaisie { TypeTexte, "", "A5 Car=M", "weiß", true, "WEIß" },
         CasSaisie { TypeTexte, "", "A8 Car=M Obl", "", false, "doit être renseignée" }));
 
 TEST(Valeurs, UnMontantUneDateEtUneHeure)

@@ -62,6 +62,8 @@ TEST_F(Chaines, TrimCaseAndRepetition)
     EXPECT_EQ(RTrim(" a  "), " a");
     EXPECT_EQ(Trim("\ta\t"), "\ta\t");
     EXPECT_EQ(UCase(u8("été")), u8("ÉTÉ"));
+    // As Windows does: the length stays and so does the code page.
+    EXPECT_EQ(UCase(u8("straße µm ÿ œ")), u8("STRAßE µM Ÿ Œ"));
     EXPECT_EQ(LCase("ABC"), "abc");
     EXPECT_EQ(Space(3), "   ");
     EXPECT_EQ(String(3, "ab"), "aaa");
