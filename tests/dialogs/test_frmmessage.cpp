@@ -195,3 +195,21 @@ TEST_F(FenetreMessage, ImagesDesTroisIcones)
         EXPECT_TRUE(ecrit) << b.fichier;
     }
 }
+
+TEST_F(FenetreMessage, UneLegendeAideDuDemandeurOuvreLAideSansFermer)
+{
+    int aides = 0;
+    forms::BoiteMessage boite
+        = core::PrepareBoite(QStringLiteral("!Texte"), std::nullopt, QStringLiteral("+-&Ok;Aide"), 0);
+    boite.ouvreAide = [&aides](int) { ++aides; };
+    puis([this](frmMessage& f) {
+        ASSERT_EQ(f.cmd.Count(), 2);
+        pilote->clique(f.cmd(1));
+        EXPECT_TRUE(f.Visible());
+        // The help button now has the focus: Enter asks for the help again, Escape answers "Ok".
+        pilote->touche(forms::vbKeyReturn);
+        pilote->touche(forms::vbKeyEscape);
+    });
+    EXPECT_EQ(forms::MontreMessage(boite), 1);
+    EXPECT_EQ(aides, 2);
+}
