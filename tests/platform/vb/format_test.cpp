@@ -166,4 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatTexte,
         CasFormat { "ab", "!@@@@", "ab  " }, CasFormat { "abcdef", "@@@", "abcdef" },
         CasFormat { "1234", "@@-@@", "12-34" }, CasFormat { "12345", "@@-@@", "123-45" },
         CasFormat { "abc", ">@@@@@", "  ABC" }, CasFormat { "", "@;\"vide\"", "vide" },
-        CasFormat { Variant(Null), "@;\"vide\"", "vide" }, CasFormat { 12, "@@@@", "  12" }));
+        CasFormat { Variant(Null), "@;\"vide\"", "vide" }, CasFormat { 12, "@@@@", "  12" },
+        // Placeholders fill from the right across literals; "@" leaves a blank, "&" nothing.
+        CasFormat { "8888888", "(@@@)&&&-&&&&", "(   )888-8888" },
+        CasFormat { "8888888", "(&&&)&&&-&&&&", "()888-8888" },
+        CasFormat { "", "(@@@)&&&-&&&&;\"Pas de téléphone\"", "Pas de téléphone" }));
