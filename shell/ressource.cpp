@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fichiers.h"
+#include "core/modbase.h"
 #include "core/valeurs.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/execution.h"
@@ -235,6 +236,15 @@ void LitIdentiteApplication()
             vb::Variant(LitCleRessource(QStringLiteral("options/PasDeFinancier"), vb::Variant(false))));
     } catch (const vb::Erreur&) {
         p.SansFinancier = false;
+    }
+}
+
+void SupprimeRelation(const QString& premier, const QString& second)
+{
+    try {
+        core::base().DbDossier.relations().Delete(premier + second);
+    } catch (...) {
+        // A relation already gone, or no company open: the upgrade goes on.
     }
 }
 

@@ -43,6 +43,10 @@ bool RessourceOuverte();
 // the package cannot be opened; each missing key without a default shows the key message.
 void LitIdentiteApplication();
 
+// Deletes the relation named by the two texts joined, in this order, from the open company's
+// database; nothing is said when there is none.
+void SupprimeRelation(const QString& premier, const QString& second);
+
 // The value preceded by n zeros, keeping its rightmost n characters (7 on 2 digits is "07").
 QString NombreSurChiffres(qint32 valeur, qint16 chiffres);
 

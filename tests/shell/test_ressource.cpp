@@ -1,6 +1,8 @@
 #include "shell/ressource.h"
 
 #include "core/etat.h"
+#include "core/modbase.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/pilote.h"
 #include "platform/res/qorres.h"
 #include "platform/win/machine.h"
@@ -177,4 +179,28 @@ TEST_F(PaquetDeRessources, ImagesParLeurNom)
     EXPECT_TRUE(pilote.messages().boites().first().texte.startsWith(
         QStringLiteral("Erreur lors du chargement du bitmap.\n")));
     EXPECT_TRUE(ImageDepuisBitmap(0).isNull());
+}
+
+TEST(SupprimeRelation, EnleveLaRelationDesDeuxTablesEtSeTaitSinon)
+{
+    QTemporaryDir temp;
+    dao::DBEngine().reinitialise();
+    EXPECT_NO_THROW(SupprimeRelation(QStringLiteral("FamCli"), QStringLiteral("PlanCp")));
+    dao::Database base = dao::DBEngine().CreateDatabase(temp.filePath(QStringLiteral("Vurezo.mdb")));
+    base.Execute(QStringLiteral("CREATE TABLE FamCli (Code TEXT(10) CONSTRAINT Cle PRIMARY KEY)"));
+    base.Execute(QStringLiteral("CREATE TABLE PlanCp (Compte TEXT(10), Famille TEXT(10))"));
+    dao::Relation relation = base.CreateRelation(
+        QStringLiteral("FamCliPlanCp"), QStringLiteral("FamCli"), QStringLiteral("PlanCp"));
+    dao::Field champ = relation.CreateField(QStringLiteral("Code"));
+    champ.setForeignName(QStringLiteral("Famille"));
+    relation.fields().Append(champ);
+    base.relations().Append(relation);
+    ASSERT_EQ(base.relations().Count(), 1);
+    core::base().DbDossier = base;
+    SupprimeRelation(QStringLiteral("FamCli"), QStringLiteral("PlanCp"));
+    EXPECT_EQ(base.relations().Count(), 0);
+    EXPECT_NO_THROW(SupprimeRelation(QStringLiteral("FamCli"), QStringLiteral("PlanCp")));
+    core::base().DbDossier = dao::Database();
+    base.Close();
+    dao::DBEngine().reinitialise();
 }
