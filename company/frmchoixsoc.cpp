@@ -1,15 +1,17 @@
 #include "company/frmchoixsoc.h"
 
-#include "company/fenetres.h"
 #include "company/poste.h"
 #include "company/societes.h"
 #include "company/taches.h"
+#include "core/chainefenetre.h"
+#include "core/ecran.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
+#include "core/touches.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 
@@ -91,14 +93,6 @@ void frmChoixSoc::erreur(const QString& suffixe)
     if (core::GereErreur(Caption() + suffixe) && Loaded()) Unload(*this);
 }
 
-void frmChoixSoc::remplit()
-{
-    LstSoc.Clear();
-    LstSoc.TabStops({ 63 });
-    for (const QString& e : ListeDossiers(false))
-        LstSoc.AddItem(e);
-}
-
 void frmChoixSoc::legendeBouton0()
 {
     try {
@@ -112,8 +106,8 @@ void frmChoixSoc::legendeBouton0()
 void frmChoixSoc::Form_Load()
 {
     try {
-        Move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
-        remplit();
+        core::CentreFenetre(*this);
+        core::ListeDossiers(LstSoc, false);
         const QString code = core::dossier().CodeDossier;
         if (!code.isEmpty()) {
             for (int i = 0; i < LstSoc.ListCount(); ++i) {
@@ -132,6 +126,7 @@ void frmChoixSoc::Form_Load()
 
 void frmChoixSoc::Form_Activate()
 {
+    core::ModeFleches(-1);
     Screen::MousePointer(vbDefault);
     core::AfficheStatut(QString());
 }
@@ -163,7 +158,7 @@ void frmChoixSoc::Form_KeyDown(int& KeyCode, int Shift)
         } else if (KeyCode == vbKeyReturn) {
             KeyCode = vbKeyF2;
         }
-        GereTouches(*this, KeyCode, Shift);
+        core::GereTouches(*this, KeyCode, Shift);
     } catch (...) {
         erreur(QStringLiteral(" (FKD)"));
     }
@@ -185,6 +180,7 @@ void frmChoixSoc::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmChoixSoc::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    core::FermeFenetre(*this);
 }
 
 void frmChoixSoc::Bouton_Click(int Index)

@@ -39,7 +39,6 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
-    void remplit();
     void legendeBouton0();
     QString entree(const QString& code, const QString& nom) const;
     bool active() const;

@@ -1,9 +1,10 @@
 #include "company/frmutilisateurs.h"
 
-#include "company/fenetres.h"
 #include "company/poste.h"
+#include "core/chainefenetre.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/touches.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 
@@ -21,7 +22,7 @@ namespace {
 bool InitUtil()
 {
     g_dernierResultat = false;
-    OuvreFenetreEnfant(Instance<frmUtilisateurs>(), true);
+    core::OuvreFenetre(Screen::ActiveForm(), Instance<frmUtilisateurs>(), nullptr, core::ModeModal);
     return g_dernierResultat;
 }
 
@@ -204,7 +205,7 @@ void frmUtilisateurs::Form_KeyDown(int& KeyCode, int Shift)
         return;
     }
     if (KeyCode == vbKeyReturn && ActiveControl() == &ListUtil) KeyCode = vbKeyF2;
-    GereTouches(*this, KeyCode, Shift);
+    core::GereTouches(*this, KeyCode, Shift);
 }
 
 void frmUtilisateurs::Form_KeyPress(int& KeyAscii)
@@ -215,6 +216,7 @@ void frmUtilisateurs::Form_KeyPress(int& KeyAscii)
 void frmUtilisateurs::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    core::FermeFenetre(*this);
 }
 
 } // namespace company

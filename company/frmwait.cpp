@@ -1,6 +1,7 @@
 #include "company/frmwait.h"
 
 #include "company/taches.h"
+#include "core/chainefenetre.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 
@@ -136,6 +137,7 @@ void FrmWait::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     m_demarre = false;
+    core::FermeFenetre(*this);
 }
 
 } // namespace company

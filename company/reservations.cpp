@@ -1,13 +1,16 @@
 #include "company/reservations.h"
 
-#include "company/fenetres.h"
 #include "company/frmwait.h"
 #include "company/taches.h"
+#include "core/chainefenetre.h"
 #include "core/etat.h"
 #include "core/gereerreur.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/execution.h"
+#include "platform/vb/variant.h"
 #include "platform/vb/erreur.h"
 
 #include <QRegularExpression>
@@ -56,14 +59,45 @@ namespace {
         w.Wtache(0).Caption(DescriptionTache(conflit).replace(QLatin1Char('@'), sautDeLigne));
         w.Wtache(1).Caption(legende);
         if (delaiMaxi > 0) w.AffecteDelaiAttenteMaxi(delaiMaxi);
-        OuvreFenetreEnfant(w, modal);
-        if (!modal) AttendFermetureForm(w.Name());
+        core::OuvreFenetre(forms::Screen::ActiveForm(), w, nullptr, modal ? core::ModeModal : 0);
+        if (!modal) core::AttendFermetureForm(w.Name());
         const bool issue = w.Tag() == QLatin1String("True");
         forms::Unload(w);
         return issue;
     }
 
 } // namespace
+
+QString ServicesReservations::NomTache(const QString& codeOption)
+{
+    const QString code = codeOption.trimmed();
+    if (code.isEmpty()) return {};
+    dao::Database db;
+    dao::Recordset rs;
+    QString nom;
+    try {
+        db = dao::DBEngine().OpenDatabase(
+            core::programme().RepDonnees + QStringLiteral("VUREZO.mdb"), false, true);
+        rs = core::OuvreRecordsetTable(db, QStringLiteral("SysGroupe"));
+        // The catalogue holds a few hundred options: read through, whatever the type of "Code".
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (vb::CStr(core::ValeurChamp(rs, QStringLiteral("Code"))).trimmed() == code) {
+                nom = vb::CStr(core::ValeurChamp(rs, QStringLiteral("Libelle")));
+                break;
+            }
+        }
+    } catch (const vb::Erreur&) {
+        // Without the catalogue the description names the option by its number.
+    }
+    core::FermeRecordset(rs);
+    if (!db.isNothing()) {
+        try {
+            db.Close();
+        } catch (const vb::Erreur&) {
+        }
+    }
+    return nom;
+}
 
 ServicesReservations& servicesReservations()
 {

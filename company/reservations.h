@@ -13,17 +13,14 @@ class Form;
 
 namespace company {
 
-// What the descriptions need of the databases: the name of a task by option code, from table
-// "SysGroupe" of the data folder's master database. The default knows none.
+// What the descriptions need of the databases: the name of a task by option code. The default
+// reads field "Libelle" of table "SysGroupe" (field "Code") of the data folder's master database
+// VUREZO.mdb; "" when the file, the table or the code is missing.
 class ServicesReservations
 {
 public:
     virtual ~ServicesReservations() = default;
-    virtual QString NomTache(const QString& codeOption)
-    {
-        (void)codeOption;
-        return {};
-    }
+    virtual QString NomTache(const QString& codeOption);
 };
 ServicesReservations& servicesReservations();
 // nullptr goes back to the default; the caller keeps ownership.

@@ -2,16 +2,18 @@
 
 #include "company/reservations.h"
 #include "company/taches.h"
+#include "company/transaction.h"
+#include "core/chainefenetre.h"
+#include "core/environnement.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
-#include "platform/codepage/codepage.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/execution.h"
-#include "platform/win/chemins.h"
-
-#include <QDir>
-#include <QFile>
+#include "platform/forms/fenetre.h"
+#include "platform/vb/erreur.h"
 
 namespace company {
 
@@ -20,60 +22,27 @@ namespace {
     ServicesSociete g_defaut;
     ServicesSociete* g_services = nullptr;
 
-    QString premiereLigne(const QString& cheminLinux)
+    // Opens one database of the company folder; the engine's error description when it fails.
+    QString ouvreBase(dao::Database& db, const QString& chemin)
     {
-        QFile f(cheminLinux);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QByteArray l = f.readLine();
-        while (l.endsWith('\n') || l.endsWith('\r'))
-            l.chop(1);
-        return codepage::fromCp1252(l);
+        try {
+            db = dao::DBEngine().OpenDatabase(chemin);
+            return {};
+        } catch (const vb::Erreur& e) {
+            db = dao::Database();
+            return e.description().isEmpty() ? QStringLiteral("Erreur %1").arg(e.numero()) : e.description();
+        }
     }
 
-    // The marker file of a folder, found without regard to case.
-    QString fichierDans(const QDir& dossier, const QString& nom)
+    // The company's databases and the shared recordsets on them.
+    void fermeBases()
     {
-        for (const QString& f : dossier.entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (f.compare(nom, Qt::CaseInsensitive) == 0) return dossier.filePath(f);
-        return {};
+        core::FermeBase(core::base().DbDossier);
+        core::FermeBasesAux();
+        core::FermeBaseCedex();
     }
 
 } // namespace
-
-QStringList ListeDossiers(bool sansOuverte)
-{
-    QStringList liste;
-    const int pointeur = forms::Screen::MousePointer();
-    forms::Screen::MousePointer(forms::vbHourglass);
-    const int l = core::programme().LgCodeDossier > 0 ? core::programme().LgCodeDossier : 8;
-    const QDir donnees(win::cheminLinux(core::programme().RepDonnees));
-    const QString ouverte = core::dossier().CodeDossier;
-    for (const QString& nom :
-        donnees.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
-        if (nom.contains(QLatin1Char('.')) || !QFileInfo(donnees.filePath(nom)).isDir()) continue;
-        QString code;
-        QString marqueur;
-        const QDir dossier(donnees.filePath(nom));
-        if (l == 2) {
-            if (!nom.startsWith(QLatin1String("SOC"), Qt::CaseInsensitive)) continue;
-            code = nom.mid(3, 2);
-            marqueur = fichierDans(dossier, QStringLiteral("Ste") + code + QStringLiteral(".Dat"));
-        } else {
-            if (nom.trimmed().size() >= 9) continue;
-            code = nom;
-            marqueur = fichierDans(dossier, QStringLiteral("Ste.Dat"));
-        }
-        if (sansOuverte && !ouverte.isEmpty()
-            && (l == 2 ? code : nom).compare(ouverte, Qt::CaseInsensitive) == 0)
-            continue;
-        if (marqueur.isEmpty()) continue;
-        const QString raison = premiereLigne(marqueur);
-        if (raison.isEmpty()) continue;
-        liste << code.leftJustified(l, QLatin1Char(' ')) + QLatin1Char('\t') + raison;
-    }
-    forms::Screen::MousePointer(pointeur == forms::vbHourglass ? forms::vbDefault : pointeur);
-    return liste;
-}
 
 bool VerifAccesPoste(int option, const QString& conflits)
 {
@@ -93,7 +62,29 @@ void LibereOption(int option)
     registre().EnleveTache(QString::number(option));
 }
 
-void ServicesSociete::FermeDossier() { }
+void ServicesSociete::FermeDossier()
+{
+    const int pointeur = forms::Screen::MousePointer();
+    forms::Screen::MousePointer(forms::vbHourglass);
+    const core::Programme& p = core::programme();
+    if (!core::dossier().CodeDossier.isEmpty()) {
+        // Each close that fails is passed over, so that the next company opens on a clean slate;
+        // under DEBUG the error goes up to the caller.
+        try {
+            fermeBases();
+            forms::Form* principale = core::FenetrePrincipale();
+            if (principale && !p.ServeurAutomation) {
+                const QString titre = principale->Caption();
+                const int crochet = titre.indexOf(QLatin1String(" ["));
+                if (crochet >= 0) principale->Caption(titre.left(crochet));
+            }
+        } catch (...) {
+            forms::Screen::MousePointer(pointeur);
+            if (p.ModeDebug) throw;
+        }
+    }
+    forms::Screen::MousePointer(pointeur);
+}
 
 void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& resultatConnexion)
 {
@@ -101,19 +92,21 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
     (void)resultatConnexion;
     core::Programme& p = core::programme();
     core::DossierOuvert& d = core::dossier();
+    core::EtatBase& b = core::base();
     d.EtatDossier = 0;
     d.RepDossier = p.RepDonnees + d.CodeDossier + QLatin1Char('\\');
     d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
+    core::environnement().SortieParDefaut = QStringLiteral("E");
     if (!core::FichierExiste(d.RepDossier + QStringLiteral("PrmEdt.mdb")))
         core::CopieFichier(
             p.RepDonnees + QStringLiteral("PrmEdt.mdb"), d.RepDossier + QStringLiteral("PrmEdt.mdb"));
-    // Until the data engine opens them, a company's databases open when they can be read.
-    QString manquant;
-    for (const QString& base : { QStringLiteral("VUREZO.mdb"), QStringLiteral("PrmEdt.mdb") }) {
-        QFile f(win::cheminLinux(d.RepDossier + base));
-        if (!f.open(QIODevice::ReadOnly)) manquant = base;
-    }
-    if (!manquant.isEmpty()) {
+    // The batch writes of the access layer go through this layer's workstation-wide bracket.
+    brancheTransactionsPoste();
+    // Both are tried, as the opening always did; the last failure is the one reported.
+    QString erreur = ouvreBase(b.DbDossier, d.RepDossier + QStringLiteral("VUREZO.mdb"));
+    const QString erreurParam = ouvreBase(b.DbParam, d.RepDossier + QStringLiteral("PrmEdt.mdb"));
+    if (!erreurParam.isEmpty()) erreur = erreurParam;
+    if (!erreur.isEmpty()) {
         d.EtatDossier = 1;
         if (core::MsgBoite(
                 QStringLiteral("!#Une Erreur est survenue à l'ouverture de la société.@@Vous pouvez soit "
@@ -121,9 +114,9 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
                 QStringLiteral("ATTENTION"), QStringLiteral("-+&Abandonner;&Poursuivre"))
             == 2)
             d.EtatDossier = 2;
-        core::EcritIni(QStringLiteral("Ole"), QStringLiteral("Erreur"),
-            QString(QStringLiteral("OuvreSte_1: Le fichier '") + d.RepDossier + manquant
-                + QStringLiteral("' est introuvable.")));
+        core::EcritIni(QStringLiteral("Ole"), QStringLiteral("Erreur"), QString(QStringLiteral("OuvreSte_1: ") + erreur));
+        // An abandoned opening leaves no company open, and nobody would close what did open.
+        if (d.EtatDossier == 1) fermeBases();
         return;
     }
     if (connexion && !p.ServeurAutomation)

@@ -1,18 +1,14 @@
 #pragma once
-// The company files of the data folder and what opening one involves, as far as the company
-// list needs it: the folders that count as companies, the list's neighbours (closing, opening,
-// creation, deletion, end of program) behind one interface, and the option checks of the
-// registry that guard a company in use.
+// What opening a company involves, as far as the company list needs it: the list's neighbours
+// (closing, opening, creation, deletion, end of program) behind one interface, and the option
+// checks of the registry that guard a company in use. Which folders are companies is the screen
+// services' (core::EntreesDossiers).
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 namespace company {
-
-// Entries "code padded to LgCodeDossier, TAB, company name" for every company folder of the
-// data folder, in name order. With `sansOuverte`, the open company's folder is left out.
-QStringList ListeDossiers(bool sansOuverte = false);
 
 // The checks of an option in the task registry. `conflits`: "X " (default) an exclusive option
 // runs in the company; "-1" the company is open elsewhere. False after telling the holder.
@@ -26,10 +22,12 @@ class ServicesSociete
 {
 public:
     virtual ~ServicesSociete() = default;
-    // Closes the open company; its code stays.
+    // Closes the open company's databases (core::base()); its code stays. Nothing but the mouse
+    // pointer while no company is open.
     virtual void FermeDossier();
-    // Opens the company CodeDossier and sets EtatDossier (0 opened, 1 failed, 2 failed and the
-    // user chose to go on).
+    // Opens the company CodeDossier: its Vurezo.mdb becomes core::base().DbDossier and its
+    // PrmEdt.mdb core::base().DbParam. Sets EtatDossier (0 opened, 1 failed, 2 failed and the
+    // user chose to go on, the databases that could be opened staying open).
     virtual void OuvreSte(
         bool connexion = false, bool sansFiche = false, const QVariant& resultatConnexion = {});
     // Creates a folder under a provisional code and sets CodeDossier; false when it failed.

@@ -3,6 +3,7 @@
 #include "company/taches.h"
 #include "core/etat.h"
 #include "core/gereerreur.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "platform/dao/constantes.h"
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 #include <functional>
+#include <typeinfo>
 
 namespace company {
 
@@ -89,7 +91,23 @@ namespace {
         }
     }
 
+    class TransactionsSociete : public core::TransactionsPoste
+    {
+    public:
+        int profondeur() const override { return etat().NiveauTransaction; }
+        void valide() override { ValideTransaction(); }
+        void debute() override { DebutTransaction(); }
+    };
+
 } // namespace
+
+void brancheTransactionsPoste()
+{
+    static TransactionsSociete transactions;
+    // Only the core's default (a program without workstation-wide brackets) gives way.
+    if (typeid(core::transactionsPoste()) == typeid(core::TransactionsPoste))
+        core::installeTransactionsPoste(&transactions);
+}
 
 void MoteurTransactions::BeginTrans()
 {
@@ -142,6 +160,7 @@ bool AttenteReseau(const QElapsedTimer& debut)
 
 bool DebutTransaction(RegistreTaches& r)
 {
+    brancheTransactionsPoste();
     StatutSauve statut;
     QElapsedTimer debut;
     debut.start();

@@ -56,6 +56,12 @@ void BaisseNiveauTransaction();
 // One step of the waits: shows the waiting text; false once the longest wait has passed.
 bool AttenteReseau(const QElapsedTimer& debut);
 
+// Hands these brackets to the core's access layer (core::TransactionsPoste: its depth is
+// NiveauTransaction, its commit and begin ValideTransaction and DebutTransaction), so that its
+// read-lock release and its 200-write batches follow them. Leaves in place a stand-in that a
+// caller (a test) installed; the opening of a company and every bracket call it.
+void brancheTransactionsPoste();
+
 // True when the bracket is entered (the byte held, or shared with an outer bracket, and the
 // engine transaction begun). False when another workstation kept the byte past the longest
 // wait or the task file cannot be used: the user is told and nothing is begun.

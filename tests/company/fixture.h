@@ -7,6 +7,7 @@
 #include "company/taches.h"
 #include "company/transaction.h"
 #include "core/etat.h"
+#include "core/modbase.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/pilote.h"
 #include "platform/win/chemins.h"
@@ -100,6 +101,7 @@ protected:
     void TearDown() override
     {
         pilote.reset();
+        core::reinitialiseBase();
         dao::DBEngine().reinitialise();
         company::registre().reinitialise();
         company::installeMoteurTransactions(nullptr);

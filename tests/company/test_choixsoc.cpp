@@ -3,7 +3,10 @@
 #include "company/frmchoixsoc.h"
 #include "company/poste.h"
 #include "company/societes.h"
+#include "core/ecran.h"
 #include "core/ini.h"
+#include "core/modbase.h"
+#include "core/schema.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 
@@ -61,10 +64,23 @@ protected:
     {
         QDir(donnees()).mkpath(dossier);
         if (!marqueur.isNull()) ecrit(donnees() + u'/' + dossier + u'/' + nomMarqueur, marqueur);
-        if (bases) {
-            ecrit(donnees() + u'/' + dossier + QStringLiteral("/Vurezo.mdb"), "base");
-            ecrit(donnees() + u'/' + dossier + QStringLiteral("/PrmEdt.mdb"), "base");
-        }
+        if (bases) basesDeSociete(dossier);
+    }
+    // The databases a new company gets: the company database of the declared structure, the
+    // edition parameters (known, nothing declared in them here).
+    void basesDeSociete(const QString& dossier, bool avecParametres = true)
+    {
+        core::schema::Registre r;
+        core::schema::declareStructureCore(r);
+        const QString chemin = donnees() + u'/' + dossier + u'/';
+        core::schema::CreeBase(chemin + core::schema::BaseDossier, *r.base(core::schema::BaseDossier));
+        if (avecParametres) core::schema::CreeBase(chemin + QStringLiteral("PrmEdt.mdb"), parametres());
+    }
+    static core::schema::Base parametres()
+    {
+        core::schema::Base b;
+        b.fichier = QStringLiteral("PrmEdt.mdb");
+        return b;
     }
     void deuxSocietes()
     {
@@ -93,12 +109,13 @@ TEST_F(ChoixSocTest, SeulsLesDossiersDeSocieteSontListes)
     societe(QStringLiteral("NEUFCHARS"), "Trop long\r\n");
     societe(QStringLiteral("casse"), "Marqueur en minuscules\r\n", true, QStringLiteral("ste.dat"));
     ecrit(donnees() + QStringLiteral("/FICHIER"), "pas un dossier");
-    EXPECT_EQ(ListeDossiers(),
-        (QStringList { QStringLiteral("DEMO    \tDémonstration SA"),
-            QStringLiteral("SOC1    \tBoulangerie Martin"),
-            QStringLiteral("casse   \tMarqueur en minuscules") }));
+    EXPECT_EQ(core::EntreesDossiers(false),
+        (QStringList { QStringLiteral("casse   \tMarqueur en minuscules"),
+            QStringLiteral("DEMO    \tDémonstration SA"), QStringLiteral("SOC1    \tBoulangerie Martin") }));
+    // The open company is the folder the opening set.
     core::dossier().CodeDossier = QStringLiteral("SOC1");
-    EXPECT_EQ(ListeDossiers(true).size(), 2);
+    core::dossier().RepDossier = donneesWin() + QStringLiteral("SOC1\\");
+    EXPECT_EQ(core::EntreesDossiers(true).size(), 2);
 }
 
 TEST_F(ChoixSocTest, AncienSchemaDesCodesADeuxCaracteres)
@@ -107,7 +124,7 @@ TEST_F(ChoixSocTest, AncienSchemaDesCodesADeuxCaracteres)
     societe(QStringLiteral("SOC01"), "Ancienne\r\n", false, QStringLiteral("Ste01.Dat"));
     societe(QStringLiteral("soc02"), "Ancienne aussi\r\n", false, QStringLiteral("STE02.DAT"));
     societe(QStringLiteral("XYZ03"), "Pas SOC\r\n", false, QStringLiteral("Ste03.Dat"));
-    EXPECT_EQ(ListeDossiers(),
+    EXPECT_EQ(core::EntreesDossiers(false),
         (QStringList { QStringLiteral("01\tAncienne"), QStringLiteral("02\tAncienne aussi") }));
 }
 
@@ -201,7 +218,7 @@ TEST_F(ChoixSocTest, UneBaseQuiNeSOuvrePasProposeDePoursuivreOuAbandonner)
 {
     // No edition database in the company, and no master to copy it from.
     societe(QStringLiteral("SOC1"), "Boulangerie Martin\r\n", false);
-    ecrit(donnees() + QStringLiteral("/SOC1/Vurezo.mdb"), "base");
+    basesDeSociete(QStringLiteral("SOC1"), false);
     frmChoixSoc& f = ouvre();
     pilote->messages().reponds(QStringLiteral("Abandonner"));
     pilote->clique(f.Bouton(1));
@@ -210,14 +227,19 @@ TEST_F(ChoixSocTest, UneBaseQuiNeSOuvrePasProposeDePoursuivreOuAbandonner)
     EXPECT_EQ(core::dossier().EtatDossier, 1);
     EXPECT_TRUE(core::dossier().CodeDossier.isEmpty());
     EXPECT_EQ(nombre(QStringLiteral("-1")), 0);
-    EXPECT_TRUE(core::LitIni(QStringLiteral("Ole"), QStringLiteral("Erreur"))
-                    .startsWith(QStringLiteral("OuvreSte_1: ")));
+    const QString erreur = core::LitIni(QStringLiteral("Ole"), QStringLiteral("Erreur"));
+    EXPECT_TRUE(erreur.startsWith(QStringLiteral("OuvreSte_1: "))) << erreur.toStdString();
+    EXPECT_TRUE(erreur.contains(QStringLiteral("PrmEdt.mdb"))) << erreur.toStdString();
+    // Abandoned, the opening leaves no database open.
+    EXPECT_TRUE(core::base().DbDossier.isNothing());
+    EXPECT_TRUE(core::base().DbParam.isNothing());
     // With the master in the data folder, the company receives a copy and opens.
-    ecrit(donnees() + QStringLiteral("/PrmEdt.mdb"), "modèle");
+    core::schema::CreeBase(donnees() + QStringLiteral("/PrmEdt.mdb"), parametres());
     pilote->clique(f.Bouton(1));
-    EXPECT_EQ(contenu(donnees() + QStringLiteral("/SOC1/PrmEdt.mdb")), QByteArray("modèle"));
+    EXPECT_EQ(contenu(donnees() + QStringLiteral("/SOC1/PrmEdt.mdb")), contenu(donnees() + QStringLiteral("/PrmEdt.mdb")));
     EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1"));
     EXPECT_EQ(core::dossier().EtatDossier, 0);
+    EXPECT_FALSE(core::base().DbParam.isNothing());
 }
 
 TEST_F(ChoixSocTest, SupprimerLaDerniereSocieteSelectionneLaNouvelleDerniere)
