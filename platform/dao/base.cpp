@@ -137,6 +137,7 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
         ferme();
         throw;
     }
+    cheminCanonique = QFileInfo(reel).canonicalFilePath();
 }
 
 void BaseImpl::ferme()
@@ -511,6 +512,11 @@ QString BaseImpl::cheminBase(const QString& nomDansSql) const
     // Windows paths as the business code writes them (drive letters, "\" separators, any
     // case) go through the platform's path service, as every other file of the program does.
     return win::cheminLinux(nomDansSql);
+}
+
+bool BaseImpl::estCetteBase(const QString& cheminFichier) const
+{
+    return !cheminCanonique.isEmpty() && QFileInfo(cheminFichier).canonicalFilePath() == cheminCanonique;
 }
 
 // ------------------------------------------------------------------ DDL

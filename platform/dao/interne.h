@@ -214,6 +214,8 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     std::optional<QString> index(const QString& table, const QString& index) const override;
     std::optional<QString> requete(const QString& nom) const override;
     QString cheminBase(const QString& nomDansSql) const override;
+    bool estCetteBase(const QString& chemin) const override;
+    QString cheminCanonique; // the file on disk, to know it when SQL names it
     quint64 version() const override { return versionSchema; }
 
     void ouvre(const QString& chemin, bool exclusif, bool lectureSeule, bool creation);

@@ -60,6 +60,10 @@ public:
     // it cannot be found.
     virtual QString cheminBase(const QString& nomDansSql) const = 0;
 
+    // Whether a resolved file (from cheminBase) is this very database: a statement that names
+    // its own file reads and writes it directly, never through a second attachment of it.
+    virtual bool estCetteBase(const QString& /*chemin*/) const { return false; }
+
     // The schema of another database file (an attached one), to resolve its names;
     // nullptr when unknown, and names are then taken as written.
     virtual const SchemaInfo* schemaDe(const QString& /*chemin*/) const { return nullptr; }

@@ -323,6 +323,10 @@ namespace {
     {
         const QString chemin = m_schema.cheminBase(base);
         if (chemin.isEmpty()) erreurJet(3024, base, m_texte);
+        if (m_schema.estCetteBase(chemin)) {
+            *alias = QStringLiteral("main");
+            return {};
+        }
         for (const Attache& a : std::as_const(m_st.attaches)) {
             if (a.chemin == chemin) {
                 *alias = a.alias;
@@ -344,7 +348,7 @@ namespace {
         if (!base.isEmpty()) {
             QString schemaAlias;
             const QString chemin = fichier(base, &schemaAlias);
-            const SchemaInfo* autre = m_schema.schemaDe(chemin);
+            const SchemaInfo* autre = chemin.isEmpty() ? &m_schema : m_schema.schemaDe(chemin);
             QString exact = nom;
             if (autre) {
                 const auto t = autre->table(nom);
@@ -1055,7 +1059,7 @@ namespace {
         if (!ins.base.isEmpty()) {
             QString alias;
             m_st.baseCible = fichier(ins.base, &alias);
-            schemaCible = m_schema.schemaDe(m_st.baseCible);
+            schemaCible = m_st.baseCible.isEmpty() ? &m_schema : m_schema.schemaDe(m_st.baseCible);
             if (schemaCible) {
                 const auto t = schemaCible->table(ins.table);
                 if (!t) erreurJet(3078, ins.table, m_texte);
