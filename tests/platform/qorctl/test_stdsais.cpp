@@ -132,6 +132,23 @@ TEST_F(SaisieSurFenetre, ChangeAChaqueModificationDuTexte)
     EXPECT_EQ(changements, 7);
 }
 
+// "Sel=-1": entering the field selects its whole text, so that typing replaces it; without it
+// the caret goes to the end and typing adds to the text.
+TEST_F(SaisieSurFenetre, SelMoinsUnSelectionneToutALEntree)
+{
+    f->Compte.Text(QStringLiteral("512000000"));
+    f->Montant.Text(QStringLiteral("12,5"));
+    focus(f->Jour);
+    focus(f->Compte);
+    EXPECT_EQ(f->Compte.SelStart(), 0);
+    EXPECT_EQ(f->Compte.SelLength(), 9);
+    tape(QStringLiteral("401"));
+    EXPECT_EQ(affiche(f->Compte), QStringLiteral("401"));
+    focus(f->Montant);
+    EXPECT_EQ(f->Montant.SelLength(), 0);
+    EXPECT_EQ(f->Montant.SelStart(), affiche(f->Montant).size());
+}
+
 TEST_F(SaisieSurFenetre, UneSaisieRefuseeLeSignaleALaSortieEtGardeSonMessage)
 {
     f->Compte.Text(QStringLiteral("512000000"));
