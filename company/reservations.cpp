@@ -10,8 +10,8 @@
 #include "core/statut.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/execution.h"
-#include "platform/vb/variant.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/variant.h"
 
 #include <QRegularExpression>
 

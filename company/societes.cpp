@@ -114,7 +114,8 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
                 QStringLiteral("ATTENTION"), QStringLiteral("-+&Abandonner;&Poursuivre"))
             == 2)
             d.EtatDossier = 2;
-        core::EcritIni(QStringLiteral("Ole"), QStringLiteral("Erreur"), QString(QStringLiteral("OuvreSte_1: ") + erreur));
+        core::EcritIni(QStringLiteral("Ole"), QStringLiteral("Erreur"),
+            QString(QStringLiteral("OuvreSte_1: ") + erreur));
         // An abandoned opening leaves no company open, and nobody would close what did open.
         if (d.EtatDossier == 1) fermeBases();
         return;

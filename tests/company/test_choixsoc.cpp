@@ -236,7 +236,8 @@ TEST_F(ChoixSocTest, UneBaseQuiNeSOuvrePasProposeDePoursuivreOuAbandonner)
     // With the master in the data folder, the company receives a copy and opens.
     core::schema::CreeBase(donnees() + QStringLiteral("/PrmEdt.mdb"), parametres());
     pilote->clique(f.Bouton(1));
-    EXPECT_EQ(contenu(donnees() + QStringLiteral("/SOC1/PrmEdt.mdb")), contenu(donnees() + QStringLiteral("/PrmEdt.mdb")));
+    EXPECT_EQ(contenu(donnees() + QStringLiteral("/SOC1/PrmEdt.mdb")),
+        contenu(donnees() + QStringLiteral("/PrmEdt.mdb")));
     EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1"));
     EXPECT_EQ(core::dossier().EtatDossier, 0);
     EXPECT_FALSE(core::base().DbParam.isNothing());
@@ -295,4 +296,58 @@ TEST_F(ChoixSocTest, ImageDeLaListeAvecDeuxSocietes)
     frmChoixSoc& f = ouvre();
     pilote->focus(f.LstSoc);
     EXPECT_TRUE(pilote->capture(f, dossier + QStringLiteral("/company-list.png")));
+}
+
+TEST_F(ChoixSocTest, LaSocieteChoisieOuvreSesBasesQueLaFermetureReferme)
+{
+    deuxSocietes();
+    // The closes are the subsystem's own here.
+    installeServicesSociete(nullptr);
+    forms::Form menu(QStringLiteral("frmMenu"));
+    menu.Caption(QStringLiteral("Vurezo [Démonstration SA]"));
+    menu.Show();
+    frmChoixSoc& f = ouvre();
+    f.LstSoc.ListIndex(1);
+    pilote->clique(f.Bouton(1));
+    ASSERT_EQ(core::dossier().EtatDossier, 0);
+    core::EtatBase& b = core::base();
+    ASSERT_FALSE(b.DbDossier.isNothing());
+    ASSERT_FALSE(b.DbParam.isNothing());
+    EXPECT_TRUE(b.DbDossier.Name().endsWith(QStringLiteral("SOC1\\VUREZO.mdb"), Qt::CaseInsensitive))
+        << b.DbDossier.Name().toStdString();
+    // The access layer reads the company through it.
+    EXPECT_EQ(vb::CLng(core::ValeurRequete(QStringLiteral("SELECT COUNT(*) FROM HUtil"))), 0);
+
+    servicesSociete().FermeDossier();
+    EXPECT_TRUE(b.DbDossier.isNothing());
+    EXPECT_TRUE(b.DbParam.isNothing());
+    EXPECT_EQ(menu.Caption(), QStringLiteral("Vurezo"));
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1")); // its callers clear it
+    // No company open: nothing to close.
+    core::dossier().CodeDossier.clear();
+    menu.Caption(QStringLiteral("Vurezo [autre]"));
+    servicesSociete().FermeDossier();
+    EXPECT_EQ(menu.Caption(), QStringLiteral("Vurezo [autre]"));
+    forms::Unload(menu);
+}
+
+TEST_F(ChoixSocTest, UneBaseQuiNEstPasUneBaseMeneAPoursuivre)
+{
+    societe(QStringLiteral("SOC1"), "Boulangerie Martin\r\n", false);
+    ecrit(donnees() + QStringLiteral("/SOC1/Vurezo.mdb"), "pas une base");
+    core::schema::CreeBase(donnees() + QStringLiteral("/SOC1/PrmEdt.mdb"), parametres());
+    installeServicesSociete(nullptr);
+    core::dossier().CodeDossier = QStringLiteral("SOC1");
+    pilote->messages().reponds(QStringLiteral("Poursuivre"));
+    servicesSociete().OuvreSte(true);
+    EXPECT_EQ(core::dossier().EtatDossier, 2);
+    // Kept for the reorganisation or the restore the user chose to go on to.
+    EXPECT_TRUE(core::base().DbDossier.isNothing());
+    EXPECT_FALSE(core::base().DbParam.isNothing());
+    EXPECT_TRUE(core::LitIni(QStringLiteral("Ole"), QStringLiteral("Erreur"))
+                    .startsWith(QStringLiteral("OuvreSte_1: ")));
+    // A failed opening does not record the company as the workstation's last one.
+    EXPECT_TRUE(
+        core::LitIni(QStringLiteral("Poste : ") + core::programme().NumPoste, QStringLiteral("DerSoc"))
+            .isEmpty());
 }

@@ -153,3 +153,28 @@ TEST_F(ReservationsTest, AttendreUnEnregistrementReserveAilleurs)
     EXPECT_FALSE(premiere.contains(u'@'));
     EXPECT_EQ(seconde, legende);
 }
+
+TEST_F(ReservationsTest, LaDescriptionNommeLaTacheDuCatalogue)
+{
+    const QString conflit
+        = QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("14=401000"), 'B'));
+    // Without the master database the option goes by its number.
+    EXPECT_TRUE(DescriptionTache(conflit).contains(QStringLiteral("Travail en cours (option 14 : 401000)")))
+        << DescriptionTache(conflit).toStdString();
+    {
+        dao::Database db = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/VUREZO.mdb"));
+        db.Execute(QStringLiteral("CREATE TABLE SysGroupe (Code LONG, IdParent LONG, Libelle TEXT(50))"),
+            dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO SysGroupe VALUES (1, 0, 'Quotidien')"), dao::dbFailOnError);
+        db.Execute(
+            QStringLiteral("INSERT INTO SysGroupe VALUES (14, 1, 'Plan comptable')"), dao::dbFailOnError);
+        db.Close();
+    }
+    EXPECT_TRUE(
+        DescriptionTache(conflit).contains(QStringLiteral("Travail en cours (Plan comptable : 401000)")))
+        << DescriptionTache(conflit).toStdString();
+    // An option the catalogue does not hold.
+    const QString autreOption
+        = QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("99"), 'B'));
+    EXPECT_TRUE(DescriptionTache(autreOption).contains(QStringLiteral("Travail en cours (option 99)")));
+}

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "core/modbase.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
 
@@ -218,4 +219,47 @@ TEST_F(TransactionTest, LeCrochetValideOuAnnuleLesEcrituresDeLaBase)
     EXPECT_EQ(lignes(), 1);
     EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0);
     db.Close();
+}
+
+TEST_F(TransactionTest, LesPaquetsDeLaCoucheDAccesPassentParLeCrochetDuPoste)
+{
+    dao::Database db = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/Vurezo.mdb"));
+    db.Execute(QStringLiteral("CREATE TABLE Lignes (Numero LONG)"), dao::dbFailOnError);
+    core::base().DbDossier = db;
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_EQ(core::transactionsPoste().profondeur(), 1);
+    long compteur = 0;
+    for (int i = 1; i <= 250; ++i) {
+        core::ExecuteSQL(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (%1)").arg(i));
+        core::ValideParPaquet(compteur);
+        if (i == 200) {
+            // Committed and begun again: the other workstations are still kept out.
+            EXPECT_FALSE(octetLibre());
+            EXPECT_EQ(core::transactionsPoste().profondeur(), 1);
+            EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 1);
+        }
+    }
+    AnnuleTransaction();
+    // The first 200 writes were committed by the bracket; the last 50 go with its rollback.
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Lignes")).RecordCount(), 200);
+    EXPECT_EQ(core::transactionsPoste().profondeur(), 0);
+    EXPECT_TRUE(octetLibre());
+    core::reinitialiseBase();
+    db.Close();
+}
+
+TEST_F(TransactionTest, UnePoseInstalleeParAilleursResteEnPlace)
+{
+    struct Comptee : core::TransactionsPoste
+    {
+        int profondeur() const override { return 7; }
+    } comptee;
+    core::installeTransactionsPoste(&comptee);
+    brancheTransactionsPoste();
+    EXPECT_EQ(core::transactionsPoste().profondeur(), 7);
+    core::installeTransactionsPoste(nullptr);
+    brancheTransactionsPoste();
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_EQ(core::transactionsPoste().profondeur(), 1);
+    AnnuleTransaction();
 }
