@@ -5,6 +5,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/dao/erreurs.h"
+#include "platform/vb/dates.h"
 #include "platform/win/machine.h"
 
 #include <QDir>
@@ -467,4 +468,95 @@ TEST_F(CheminsWindowsTest, LecteurBarresEtCasseDifferente)
     DBEngine().RepairDatabase(QStringLiteral("C:\\QOR\\DONNÉES\\SOC1\\COMPACT.MDB"));
     EXPECT_JET(3044, DBEngine().OpenDatabase(QStringLiteral("C:\\Qor\\Absent\\Vurezo.mdb")));
     EXPECT_JET(3024, DBEngine().OpenDatabase(QStringLiteral("C:\\Qor\\Données\\SOC1\\Absent.mdb")));
+}
+
+struct CasValeur
+{
+    const char* type; // in CREATE TABLE
+    vb::Variant ecrite;
+    vb::Kind genre; // what a read gives back
+    const char* texte; // CStr of the read value; null: the value written
+};
+
+void PrintTo(const CasValeur& c, std::ostream* os)
+{
+    *os << c.type;
+}
+
+class ValeurTest : public DaoTest, public ::testing::WithParamInterface<CasValeur>
+{
+};
+
+TEST_P(ValeurTest, RelueAvecLeGenreDuChamp)
+{
+    const CasValeur& c = GetParam();
+    Database db = DBEngine().CreateDatabase(chemin());
+    db.Execute(QStringLiteral("CREATE TABLE T (V %1)").arg(QString::fromUtf8(c.type)), dbFailOnError);
+    Recordset rs = db.OpenRecordset(QStringLiteral("T"));
+    rs.AddNew();
+    rs(QStringLiteral("V")) = c.ecrite;
+    rs.Update();
+    db.Close();
+    db = DBEngine().OpenDatabase(chemin());
+    for (int type : { dbOpenTable, dbOpenDynaset, dbOpenSnapshot }) {
+        Recordset lu = db.OpenRecordset(
+            type == dbOpenTable ? QStringLiteral("T") : QStringLiteral("SELECT V FROM T"), type);
+        lu.MoveFirst();
+        const vb::Variant v = lu(QStringLiteral("V")).Value();
+        EXPECT_EQ(v.kind(), c.genre) << type;
+        if (!v.isNull())
+            EXPECT_EQ(vb::CStr(v), c.texte ? QString::fromUtf8(c.texte) : vb::CStr(c.ecrite)) << type;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ValeurTest,
+    ::testing::Values(CasValeur { "YESNO", vb::Variant(true), vb::Kind::Boolean, "Vrai" },
+        CasValeur { "BYTE", vb::Variant(200), vb::Kind::Byte, "200" },
+        CasValeur { "SHORT", vb::Variant(-32768), vb::Kind::Integer, "-32768" },
+        CasValeur { "LONG", vb::Variant(2147483647), vb::Kind::Long, "2147483647" },
+        CasValeur { "CURRENCY", vb::Variant::currency(1234.5678), vb::Kind::Currency, "1234,5678" },
+        CasValeur { "SINGLE", vb::Variant(0.1f), vb::Kind::Single, "0,1" },
+        CasValeur { "DOUBLE", vb::Variant(0.1), vb::Kind::Double, "0,1" },
+        CasValeur { "DATETIME", vb::Variant(vb::DateVB(45322.75)), vb::Kind::Date, "31/01/2024 18:00:00" },
+        CasValeur { "TEXT(10)", vb::Variant(QStringLiteral("Zoé")), vb::Kind::String, "Zoé" },
+        CasValeur { "MEMO", vb::Variant(QString(300, u'm')), vb::Kind::String, nullptr },
+        CasValeur { "DOUBLE", vb::Variant(vb::Null), vb::Kind::Null, nullptr }));
+
+TEST_F(DaoTest, DynasetSurUneJointureModifieLeCoteDeLaTable)
+{
+    Database db = creeBaseRemplie();
+    db.Execute(QStringLiteral("CREATE TABLE PlanCp (Compte TEXT(13), Intitule TEXT(30))"), dbFailOnError);
+    db.Execute(QStringLiteral("INSERT INTO PlanCp VALUES ('411000', 'Clients')"), dbFailOnError);
+    Recordset rs
+        = db.OpenRecordset(QStringLiteral("SELECT Ecritures.Numero, Ecritures.Libelle, PlanCp.Intitule "
+                                          "FROM Ecritures INNER JOIN PlanCp ON Ecritures.Compte = "
+                                          "PlanCp.Compte"),
+            dbOpenDynaset);
+    ASSERT_TRUE(rs.Updatable());
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Intitule")).Value()), QStringLiteral("Clients"));
+    rs.Edit();
+    rs(QStringLiteral("Libelle")) = QStringLiteral("Réglé");
+    rs.Update();
+    Recordset lu = db.OpenRecordset(QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = 1"));
+    EXPECT_EQ(vb::CStr(lu(QStringLiteral("Libelle")).Value()), QStringLiteral("Réglé"));
+}
+
+TEST_F(DaoTest, DrapeauxDesIndexRelusApresReouverture)
+{
+    Database db = creeBase();
+    db.Execute(QStringLiteral("CREATE INDEX Lettre ON Ecritures (Lettre) WITH IGNORE NULL"), dbFailOnError);
+    TableDef td = db.tableDefs()(QStringLiteral("Ecritures"));
+    Index i = td.CreateIndex(QStringLiteral("Libelle"));
+    i.setFields(QStringLiteral("Libelle"));
+    i.setIgnoreNulls(true);
+    i.setRequired(true);
+    td.indexes().Append(i);
+    db.Close();
+    db = DBEngine().OpenDatabase(chemin());
+    Indexes ix = db.tableDefs()(QStringLiteral("Ecritures")).indexes();
+    EXPECT_TRUE(ix(QStringLiteral("lettre")).IgnoreNulls());
+    EXPECT_TRUE(ix(QStringLiteral("Libelle")).IgnoreNulls());
+    EXPECT_TRUE(ix(QStringLiteral("Libelle")).Required());
+    EXPECT_FALSE(ix(QStringLiteral("Compte")).IgnoreNulls());
+    EXPECT_TRUE(ix(QStringLiteral("Numero")).Primary());
 }
