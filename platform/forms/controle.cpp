@@ -476,7 +476,10 @@ void Control::SetFocus()
     QWidget* w = widget();
     if (!w->isVisible() || !w->isEnabled()) vb::leveErreur(5, {}, m_name);
     QWidget* fenetre = w->window();
-    if (!fenetre->isActiveWindow()) fenetre->activateWindow();
+    if (!fenetre->isActiveWindow()) {
+        fenetre->activateWindow();
+        QApplication::setActiveWindow(fenetre);
+    }
     activeForm(m_form);
     w->setFocus(Qt::OtherFocusReason);
 }

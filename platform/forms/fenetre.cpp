@@ -387,6 +387,9 @@ void Form::Show(int modal)
     if (premier) evtResize();
     cadre->raise();
     cadre->activateWindow();
+    // Windows activates a window shown at once, and its first control gets the focus there and
+    // then; the window system here answers later, so the activation is made now.
+    if (Enabled() && cadre->isWindow()) QApplication::setActiveWindow(cadre);
     if (Enabled()) activeForm(this);
     // As in VB, a window shown without a focused control gives the focus to the first one
     // in tab order that takes it.
@@ -820,6 +823,7 @@ void Form::SetFocus()
     assureCharge();
     if (!Visible() || !Enabled()) vb::leveErreur(5, {}, m_name);
     m_widget->activateWindow();
+    if (m_widget->window()->isWindow()) QApplication::setActiveWindow(m_widget->window());
     activeForm(this);
     if (!m_widget->focusWidget()) {
         m_widget->setFocus();

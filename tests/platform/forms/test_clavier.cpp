@@ -231,6 +231,38 @@ TEST_F(Clavier, ToucheEnAttenteVoitEtAvaleLesEntreesEnAttente)
     EXPECT_TRUE(f->journal.filter("Bouton").isEmpty()) << "le relâchement en attente ne clique pas";
 }
 
+TEST(BoutonsParDefaut, EntreeEtEchapPressentLesBoutonsDefaultEtCancel)
+{
+    Pilote pilote;
+    class frmDialogue : public Form {
+    public:
+        frmDialogue()
+            : Form("frmDialogue")
+        {
+        }
+        TextBox Nom { this, "Nom" };
+        CommandButton cmdOk { this, "cmdOk" };
+        CommandButton cmdAnnuler { this, "cmdAnnuler" };
+        QStringList journal;
+
+    protected:
+        void Construit() override
+        {
+            cmdOk.Default(true);
+            cmdAnnuler.Cancel(true);
+            cmdOk.Click = [this] { journal << "Ok"; };
+            cmdAnnuler.Click = [this] { journal << "Annuler"; };
+        }
+    };
+    auto& f = Nouvelle<frmDialogue>();
+    f.Show();
+    EXPECT_EQ(Screen::ActiveControl(), &f.Nom);
+    pilote.touche(vbKeyReturn);
+    pilote.focus(f.Nom);
+    pilote.touche(vbKeyEscape);
+    EXPECT_EQ(f.journal, QStringList({ "Ok", "Annuler" }));
+}
+
 TEST(CodesTouches, CorrespondanceAvecQt)
 {
     EXPECT_EQ(codeTouche(Qt::Key_F10, false), vbKeyF10);
