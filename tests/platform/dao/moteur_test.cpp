@@ -504,8 +504,9 @@ TEST_P(ValeurTest, RelueAvecLeGenreDuChamp)
         lu.MoveFirst();
         const vb::Variant v = lu(QStringLiteral("V")).Value();
         EXPECT_EQ(v.kind(), c.genre) << type;
-        if (!v.isNull())
+        if (!v.isNull()) {
             EXPECT_EQ(vb::CStr(v), c.texte ? QString::fromUtf8(c.texte) : vb::CStr(c.ecrite)) << type;
+        }
     }
 }
 
