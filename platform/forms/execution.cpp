@@ -219,6 +219,9 @@ Form* fenetreModale()
 void activeForm(Form* f)
 {
     auto& ex = Execution::get();
+    // The frame's activation leaves its active child the active window of the program.
+    if (auto* cadre = dynamic_cast<MDIForm*>(f); cadre && cadre->Loaded() && cadre->ActiveForm())
+        f = cadre->ActiveForm();
     if (!f || !f->Loaded() || ex.active == f) return;
     Form* ancienne = ex.active;
     ex.active = f;

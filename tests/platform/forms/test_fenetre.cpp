@@ -293,6 +293,10 @@ TEST_F(Fenetre, LeCadreMdiDemandeASesEnfantsAvecLeMode4)
     a.Show();
     b.Show();
     EXPECT_EQ(cadre.enfants().size(), 2);
+    EXPECT_EQ(Screen::ActiveForm(), &b);
+    EXPECT_EQ(cadre.ActiveForm(), &b);
+    cadre.SetFocus();
+    EXPECT_EQ(Screen::ActiveForm(), &b) << "le cadre activé laisse active sa fenêtre fille";
     cadre.Arrange(vbTileVertical);
     EXPECT_EQ(a.widget()->parentWidget()->y(), b.widget()->parentWidget()->y());
     cadre.Arrange(vbTileHorizontal);
