@@ -135,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(DesParties, Selects,
                     "Ecritures.Compte ORDER BY PlanCp.Compte",
             "411000;706000" },
         CasSelect { "SELECT Piece FROM Ecritures GROUP BY Piece HAVING SUM(Debit) <> SUM(Credit)", "" },
+        CasSelect { "SELECT Max(Piece) FROM Ecritures WHERE Piece = 99", "Null" },
         CasSelect {
             "SELECT E.Piece, J.Journal FROM Ecritures AS E LEFT JOIN EcrEnt AS J ON (E.Piece = J.Piece) "
             "AND (J.Montant > 20) WHERE E.Ligne = 1 ORDER BY E.Piece",

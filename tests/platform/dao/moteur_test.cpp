@@ -561,3 +561,49 @@ TEST_F(DaoTest, DrapeauxDesIndexRelusApresReouverture)
     EXPECT_FALSE(ix(QStringLiteral("Compte")).IgnoreNulls());
     EXPECT_TRUE(ix(QStringLiteral("Numero")).Primary());
 }
+
+TEST_F(DaoTest, SeekAvecUnMauvaisNombreDeClesOuUneMauvaiseComparaison)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    rs.setIndex(QStringLiteral("PieceLigne"));
+    EXPECT_JET(3001, rs.Seek(QStringLiteral("="), 1, 1, 1)); // more keys than the index has fields
+    EXPECT_JET(3001, rs.Seek(QStringLiteral("="), QList<vb::Variant> {}));
+    EXPECT_JET(3001, rs.Seek(QStringLiteral("<>"), 1));
+    rs.Seek(QStringLiteral("="), 1, 2);
+    EXPECT_FALSE(rs.NoMatch());
+}
+
+TEST_F(DaoTest, MoveZeroRelitLEnregistrementCourant)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    Recordset rs = a.OpenRecordset(QStringLiteral("Ecritures"));
+    rs.setIndex(QStringLiteral("PieceLigne"));
+    rs.Seek(QStringLiteral("="), 2, 1);
+    ASSERT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("Éric"));
+    b.Execute(
+        QStringLiteral("UPDATE Ecritures SET Compte = 'Autre' WHERE Piece = 2 AND Ligne = 1"), dbFailOnError);
+    rs.Move(0);
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("Autre"));
+    b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Piece = 2 AND Ligne = 1"), dbFailOnError);
+    EXPECT_JET(3167, rs.Move(0));
+    rs.MoveNext();
+    EXPECT_EQ(valeurLong(rs, "Ligne"), 2);
+}
+
+TEST_F(DaoTest, LeFichierResteEnJournalDeRetourArriere)
+{
+    Database db = creeBaseRemplie();
+    DBEngine().Workspaces(0).BeginTrans();
+    db.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'x'"), dbFailOnError);
+    DBEngine().Workspaces(0).CommitTrans();
+    EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("Vurezo.mdb-wal"))));
+    // Bytes 18 and 19 of an SQLite file: 1 for the rollback journal, 2 for WAL.
+    QFile f(chemin());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entete = f.read(20);
+    EXPECT_EQ(entete.at(18), 1);
+    EXPECT_EQ(entete.at(19), 1);
+}
