@@ -311,6 +311,15 @@ bool Form::demandeDechargement(int mode)
 bool Form::decharge(int mode, bool demandeFaite)
 {
     if (!Loaded()) return true;
+    // An Unload asked from the window's own QueryUnload or Unload is the one under way.
+    if (m_dechargement && !demandeFaite) return true;
+    struct Garde
+    {
+        bool& drapeau;
+        bool avant;
+        ~Garde() { drapeau = avant; }
+    } garde { m_dechargement, m_dechargement };
+    m_dechargement = true;
     if (auto* mdi = dynamic_cast<MDIForm*>(this)) {
         if (!demandeFaite) return mdi->fermeCadre(mode);
     }

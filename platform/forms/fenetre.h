@@ -282,6 +282,7 @@ private:
     QList<QPair<Control*, int>> m_tabulationsDessin;
     bool m_dansDessin = false;
     bool m_placement = false;
+    bool m_dechargement = false;
     std::unique_ptr<FenetreWidget> m_widget;
     std::unique_ptr<Surface> m_surface;
 

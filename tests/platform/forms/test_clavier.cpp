@@ -234,7 +234,8 @@ TEST_F(Clavier, ToucheEnAttenteVoitEtAvaleLesEntreesEnAttente)
 TEST(BoutonsParDefaut, EntreeEtEchapPressentLesBoutonsDefaultEtCancel)
 {
     Pilote pilote;
-    class frmDialogue : public Form {
+    class frmDialogue : public Form
+    {
     public:
         frmDialogue()
             : Form("frmDialogue")

@@ -97,6 +97,32 @@ TEST_F(Fenetre, QueryUnloadQuiRefuseGardeLaFenetre)
     EXPECT_TRUE(Unload(f));
 }
 
+TEST_F(Fenetre, UnloadDansSonPropreUnloadEstSansEffet)
+{
+    class frmRecursive : public Form
+    {
+    public:
+        frmRecursive()
+            : Form("frmRecursive")
+        {
+        }
+        int appels = 0;
+
+    protected:
+        void Form_QueryUnload(int&, int) override { Unload(*this); }
+        void Form_Unload(int&) override
+        {
+            ++appels;
+            Unload(*this);
+        }
+    };
+    auto& f = Nouvelle<frmRecursive>();
+    f.Show();
+    EXPECT_TRUE(Unload(f));
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_EQ(f.appels, 1);
+}
+
 TEST_F(Fenetre, LaCaseSystemeDemandeAvecLeMode0)
 {
     auto& f = Instance<frmJournal>();
