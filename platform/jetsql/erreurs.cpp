@@ -36,6 +36,8 @@ QString texteErreurJet(int numero, const QString& detail)
         return QStringLiteral("Fonction « %1 » non définie dans l'expression.").arg(d);
     case 3010:
         return QStringLiteral("La table « %1 » existe déjà.").arg(d);
+    case 3376:
+        return QStringLiteral("La table « %1 » n'existe pas.").arg(d);
     case 3086:
         return QStringLiteral("Impossible de supprimer dans les tables spécifiées.");
     case 3128:

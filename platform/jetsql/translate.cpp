@@ -1283,10 +1283,14 @@ namespace {
             m_st.index.append(ix);
             return;
         }
-        case Instruction::DropTable:
+        case Instruction::DropTable: {
+            // Jet's own error for dropping a table that is not there.
             m_st.genre = Genre::DropTable;
-            m_st.table = nomTableExistante(ins.table);
+            const auto t = m_schema.table(ins.table);
+            if (!t) erreurJet(3376, ins.table, m_texte);
+            m_st.table = *t;
             return;
+        }
         case Instruction::DropIndex: {
             m_st.genre = Genre::DropIndex;
             m_st.table = nomTableExistante(ins.table);

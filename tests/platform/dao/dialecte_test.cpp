@@ -288,3 +288,45 @@ INSTANTIATE_TEST_SUITE_P(Conditions, Finds,
         CasFind { "Debit + Credit = 100 Or Debit In (10, 50)", "1;2;3;5" }));
 
 } // namespace
+
+namespace {
+
+struct CasRefus
+{
+    const char* jet;
+    int numero;
+};
+
+void PrintTo(const CasRefus& c, std::ostream* os)
+{
+    *os << c.jet;
+}
+
+class Refus : public Dialecte, public ::testing::WithParamInterface<CasRefus>
+{
+};
+
+TEST_P(Refus, LeveLErreurDeJetSansRienChanger)
+{
+    const CasRefus& c = GetParam();
+    EXPECT_JET(c.numero, base.Execute(QString::fromUtf8(c.jet), dbFailOnError));
+    EXPECT_EQ(lignes(base.OpenRecordset(QStringLiteral("SELECT Count(*) FROM PlanCp"), dbOpenSnapshot)),
+        QStringLiteral("7"));
+    EXPECT_EQ(base.tableDefs()(QStringLiteral("PlanCp")).indexes().Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, Refus,
+    ::testing::Values(CasRefus { "DROP INDEX Absent ON PlanCp", 3265 },
+        CasRefus { "DROP TABLE Absente", 3376 },
+        CasRefus { "CREATE INDEX compte ON PlanCp (Intitule)", 3375 },
+        CasRefus { "CREATE TABLE plancp (X LONG)", 3010 },
+        CasRefus { "INSERT INTO PlanCp (Compte) VALUES ('401000')", 3022 },
+        CasRefus {
+            "INSERT INTO PlanCp (Compte) SELECT Compte FROM Ecritures WHERE Compte Is Not Null", 3022 },
+        CasRefus { "UPDATE Absente SET X = 1", 3078 }, CasRefus { "SELECT * FROM PlanCp", 3065 },
+        CasRefus { "DELETE FROM PlanCp WHERE Inconnu = 1", 3061 },
+        CasRefus { "DELETE FROM PlanCp WHERE (Compte = '1'", 3075 },
+        CasRefus { "ALTER TABLE PlanCp ADD COLUMN compte TEXT(5)", 3191 },
+        CasRefus { "UPDATE PlanCp SET Compte = '411000' WHERE Compte = '401000'", 3022 }));
+
+} // namespace

@@ -222,6 +222,7 @@ const CasErreur erreurs[] = {
     { "UPDATE Journaux Code = 'X'", 3144 },
     { "CREATE TABLE T (A FOO)", 3292 },
     { "DROP Journaux", 3295 },
+    { "DROP TABLE Absente", 3376 },
     { "DELETE * FROM Journaux WHERE Code Like", 3075 },
     { "CREATE TABLE journaux (A TEXT)", 3010 },
     { "SELECT Code FROM Journaux UNION SELECT Code, Nom FROM Journaux", 3307 },
