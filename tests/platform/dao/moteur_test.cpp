@@ -607,3 +607,37 @@ TEST_F(DaoTest, LeFichierResteEnJournalDeRetourArriere)
     EXPECT_EQ(entete.at(18), 1);
     EXPECT_EQ(entete.at(19), 1);
 }
+
+TEST_F(DaoTest, EtatsDEditionVerrouillageEtSignetsSelonLeType)
+{
+    Database db = creeBaseRemplie();
+    Recordset opt
+        = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures"), dbOpenDynaset, 0, dbOptimistic);
+    EXPECT_FALSE(opt.LockEdits());
+    Recordset pes = db.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable, 0, dbPessimistic);
+    EXPECT_TRUE(pes.LockEdits());
+    pes.MoveFirst();
+    EXPECT_EQ(pes.EditMode(), dbEditNone);
+    pes.Edit();
+    EXPECT_EQ(pes.EditMode(), dbEditInProgress);
+    pes.CancelUpdate();
+    EXPECT_EQ(pes.EditMode(), dbEditNone);
+    pes.AddNew();
+    EXPECT_EQ(pes.EditMode(), dbEditAdd);
+    pes.MoveLast(); // moving away drops the new record
+    EXPECT_EQ(pes.EditMode(), dbEditNone);
+    EXPECT_EQ(pes.RecordCount(), 6);
+
+    EXPECT_TRUE(pes.Bookmarkable());
+    EXPECT_TRUE(opt.Bookmarkable());
+    EXPECT_FALSE(
+        db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures"), dbOpenForwardOnly).Bookmarkable());
+
+    // A clone of a table-type recordset takes the same bookmarks.
+    pes.setIndex(QStringLiteral("PieceLigne"));
+    pes.Seek(QStringLiteral("="), 3, 1);
+    Recordset clone = pes.Clone();
+    clone.setBookmark(pes.Bookmark());
+    EXPECT_EQ(valeurLong(clone, "Piece"), 3);
+    EXPECT_EQ(valeurLong(clone, "Ligne"), 1);
+}
