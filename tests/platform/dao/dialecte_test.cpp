@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(DesParties, Selects,
             "411000;706000" },
         CasSelect { "SELECT Piece FROM Ecritures GROUP BY Piece HAVING SUM(Debit) <> SUM(Credit)", "" },
         CasSelect { "SELECT Max(Piece) FROM Ecritures WHERE Piece = 99", "Null" },
+        CasSelect { "SELECT DateEcr + 1, DateEcr - #01/01/2024#, DateAdd('m', 1, DateEcr) FROM EcrEnt WHERE "
+                    "Piece = 2",
+            "01/02/2024 18:30:00|30,7708333333358|29/02/2024 18:30:00" },
         CasSelect {
             "SELECT E.Piece, J.Journal FROM Ecritures AS E LEFT JOIN EcrEnt AS J ON (E.Piece = J.Piece) "
             "AND (J.Montant > 20) WHERE E.Ligne = 1 ORDER BY E.Piece",
@@ -229,6 +232,20 @@ TEST_F(Dialecte, SelectIntoPuisUnIndexSurLaNouvelleTable)
     EXPECT_EQ(vb::CStr(rs(QStringLiteral("Intitule")).Value()), QStringLiteral("Client abc"));
     EXPECT_JET(
         3022, base.Execute(QStringLiteral("INSERT INTO Copie (Compte) VALUES ('411ABC')"), dbFailOnError));
+}
+
+TEST_F(Dialecte, InsertDansUneAutreBaseNommeeParIn)
+{
+    Database autre = DBEngine().CreateDatabase(chemin(QStringLiteral("Autre.mdb")));
+    autre.Execute(QStringLiteral("CREATE TABLE SysScroll (TypeVue TEXT(20), Colonne SHORT)"), dbFailOnError);
+    base.Execute(avecDossier("INSERT INTO SysScroll IN '%DOSSIER%AUTRE.MDB' SELECT TypeVue, Colonne FROM "
+                             "SysScroll WHERE Colonne > 1"),
+        dbFailOnError);
+    EXPECT_EQ(base.RecordsAffected(), 2);
+    EXPECT_EQ(lignes(autre.OpenRecordset(
+                  QStringLiteral("SELECT TypeVue, Colonne FROM SysScroll ORDER BY Colonne"), dbOpenSnapshot)),
+        QStringLiteral("ecri2|2;LPC|3"));
+    EXPECT_EQ(base.tableDefs()(QStringLiteral("SysScroll")).RecordCount(), 3);
 }
 
 TEST_F(Dialecte, QueryDefAvecParametresTexteEtDate)
