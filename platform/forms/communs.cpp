@@ -303,30 +303,6 @@ void ProgressBar::reinitialise()
 
 // StatusBar --------------------------------------------------------------------------------------
 
-namespace {
-    // Keeps the bar along the bottom of its parent.
-    class SuiviBas : public QObject
-    {
-    public:
-        SuiviBas(QWidget* barre)
-            : QObject(barre)
-            , m_barre(barre)
-        {
-        }
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Resize) {
-                QWidget* p = m_barre->parentWidget();
-                m_barre->setGeometry(0, p->height() - m_barre->height(), p->width(), m_barre->height());
-            }
-            return false;
-        }
-
-    private:
-        QWidget* m_barre;
-    };
-} // namespace
-
 QWidget* StatusBar::creeWidget(QWidget* parent)
 {
     auto* w = new QFrame(parent);
@@ -339,7 +315,6 @@ QWidget* StatusBar::creeWidget(QWidget* parent)
     simple->hide();
     l->addWidget(simple, 1);
     w->setGeometry(0, parent->height() - 20, parent->width(), 20);
-    parent->installEventFilter(new SuiviBas(w));
     return w;
 }
 

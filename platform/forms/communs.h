@@ -141,7 +141,7 @@ private:
     double m_min = 0, m_max = 100, m_value = 0;
 };
 
-// A status bar kept along the bottom of its window, with its panels.
+// A status bar with its panels, aligned along the bottom of its window unless told otherwise.
 class StatusBar : public Control
 {
 public:
@@ -165,6 +165,7 @@ public:
 protected:
     QWidget* creeWidget(QWidget* parent) override;
     void reinitialise() override;
+    int alignementInitial() const override { return 2; }
 
 private:
     void place();

@@ -204,6 +204,7 @@ void Control::reinitialise()
     m_helpContextId = 0;
     m_mousePointer = 0;
     m_foreColor = m_backColor = -1;
+    m_align = -1;
 }
 
 void Control::copieDe(const Control& m)
@@ -285,6 +286,7 @@ void Control::Move(double left, double top, double width, double height)
     if (width != kAbsent) r.setWidth(std::max(0, enPixels(width * ex)));
     if (height != kAbsent) r.setHeight(std::max(0, enPixels(height * ey)));
     w->setGeometry(r);
+    if (Align() != 0) m_form->placeAlignes();
 }
 
 bool Control::Visible() const
@@ -294,7 +296,9 @@ bool Control::Visible() const
 void Control::Visible(bool v)
 {
     widget()->setVisible(v);
+    if (Align() != 0) m_form->placeAlignes();
 }
+
 bool Control::Enabled() const
 {
     return !widget()->testAttribute(Qt::WA_ForceDisabled);
@@ -457,6 +461,14 @@ void Control::FontUnderline(bool v)
     QFont f = police();
     f.setUnderline(v);
     police(f);
+}
+
+void Control::Align(int v)
+{
+    if (v < 0 || v > 4) vb::leveErreur(380, {}, m_name);
+    widget();
+    m_align = v;
+    m_form->placeAlignes();
 }
 
 void Control::Container(Control& c)

@@ -114,6 +114,11 @@ public:
     bool FontUnderline() const;
     void FontUnderline(bool v);
 
+    // Along an edge of its window (0 none, 1 top, 2 bottom, 3 left, 4 right): the control spans
+    // that edge and the window's other aligned controls and MDI area share what is left.
+    int Align() const { return m_align < 0 ? alignementInitial() : m_align; }
+    void Align(int v);
+
     // The control inside which this one is placed (a Frame, a PictureBox); none for the window.
     Control* Container() const { return m_container; }
     void Container(Control& c);
@@ -188,6 +193,7 @@ protected:
     virtual void copieDe(const Control& modele);
     // The design values come back at the next load.
     virtual void reinitialise();
+    virtual int alignementInitial() const { return 0; }
     // Qt signals of the widget are connected here.
     virtual void connecte() { }
     // After the control moved into another container.
@@ -214,6 +220,7 @@ protected:
     int m_mousePointer = 0;
     long m_foreColor = -1;
     long m_backColor = -1;
+    int m_align = -1;
 };
 
 // The Qt colour of a VB colour, system colours included.

@@ -122,6 +122,7 @@ void FenetreWidget::placeClient()
     const int hm = hauteurMenus();
     if (m_barre) m_barre->setGeometry(0, 0, width(), hm);
     m_client->setGeometry(0, hm, width(), height() - hm);
+    if (m_form && m_form->Loaded()) m_form->placeAlignes();
 }
 
 bool FenetreWidget::event(QEvent* e)
@@ -151,6 +152,45 @@ void FenetreWidget::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
     if (m_form) m_form->noteGeometrie();
+}
+
+void Form::placeAlignes()
+{
+    if (!m_widget) return;
+    QRect reste = m_widget->client()->rect();
+    for (const Design& d : m_design) {
+        QList<Control*> liste;
+        if (d.controle)
+            liste.append(d.controle);
+        else
+            liste = d.tableau->elementsParCreation();
+        for (Control* c : liste) {
+            QWidget* w = c->widgetCree();
+            const int a = c->Align();
+            if (!w || a == 0 || w->isHidden() || w->parentWidget() != m_widget->client()) continue;
+            switch (a) {
+            case 1:
+                w->setGeometry(reste.left(), reste.top(), reste.width(), w->height());
+                reste.setTop(reste.top() + w->height());
+                break;
+            case 2:
+                w->setGeometry(reste.left(), reste.bottom() + 1 - w->height(), reste.width(), w->height());
+                reste.setBottom(reste.bottom() - w->height());
+                break;
+            case 3:
+                w->setGeometry(reste.left(), reste.top(), w->width(), reste.height());
+                reste.setLeft(reste.left() + w->width());
+                break;
+            default:
+                w->setGeometry(reste.right() + 1 - w->width(), reste.top(), w->width(), reste.height());
+                reste.setRight(reste.right() - w->width());
+                break;
+            }
+        }
+    }
+    if (auto* mdi = dynamic_cast<MDIForm*>(this)) {
+        if (QWidget* zone = mdi->zoneMdi()) zone->setGeometry(reste);
+    }
 }
 
 void Form::noteGeometrie()
@@ -231,7 +271,6 @@ QWidget* Form::widgetCree() const
 QWidget* Form::zoneClient() const
 {
     assureCharge();
-    if (auto* mdi = dynamic_cast<const MDIForm*>(this)) return mdi->zoneMdi();
     return m_widget ? m_widget->client() : nullptr;
 }
 

@@ -208,6 +208,8 @@ public:
     bool evtQueryUnload(int mode);
     void ordonneTabulation();
     void noteGeometrie();
+    // Lays the aligned controls along the edges, and the MDI area in what is left.
+    void placeAlignes();
 
 protected:
     // The design: properties of the window and of its controls, elements of control arrays.

@@ -41,7 +41,8 @@ MDIForm::MDIForm(const QString& name)
     : Form(name)
 {
     leCadre() = this;
-    BackColor(couleurs::vbApplicationWorkspace);
+    // Set without loading: the window's controls are not built yet.
+    m_backColor = couleurs::vbApplicationWorkspace;
 }
 
 MDIForm::~MDIForm()
@@ -57,18 +58,17 @@ MDIForm* MDIForm::cadre()
 QMdiArea* MDIForm::zoneMdi() const
 {
     assureCharge();
-    return m_zone;
+    return Loaded() ? m_zone : nullptr;
 }
 
 void MDIForm::creeZone()
 {
     auto* fw = static_cast<FenetreWidget*>(widgetCree());
-    auto* layout = new QVBoxLayout(fw->client());
-    layout->setContentsMargins(0, 0, 0, 0);
     m_zone = new QMdiArea(fw->client());
+    m_zone->setGeometry(fw->client()->rect());
+    m_zone->lower();
     m_zone->setObjectName(QStringLiteral("zoneMdi"));
     m_zone->setBackground(couleurQt(couleurs::vbApplicationWorkspace));
-    layout->addWidget(m_zone);
     QObject::connect(m_zone, &QMdiArea::subWindowActivated, m_zone, [](QMdiSubWindow* s) {
         if (!s) return;
         if (Form* f = formDe(s->widget())) protege([f] { activeForm(f); });

@@ -5,8 +5,10 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QStringList>
 
+#include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/mdi.h"
@@ -390,6 +392,40 @@ TEST_F(Fenetre, UneFenetreDetruiteChargeeQuitteLaListe)
     EXPECT_TRUE(Forms().isEmpty());
     EXPECT_EQ(Screen::ActiveForm(), nullptr);
     DoEvents();
+}
+
+TEST_F(Fenetre, LesControlesAlignesBordentLaZoneMdi)
+{
+    class frmPrincipale : public MDIForm
+    {
+    public:
+        frmPrincipale()
+            : MDIForm("frmPrincipale")
+        {
+        }
+        PictureBox IconePanel { this, "IconePanel" };
+        StatusBar Statut { this, "Statut" };
+
+    protected:
+        void Construit() override
+        {
+            Move(0, 0, 9000, 6000);
+            IconePanel.Height(600);
+            IconePanel.Align(1);
+        }
+    };
+    auto& f = Nouvelle<frmPrincipale>();
+    EXPECT_FALSE(f.Loaded()) << "créer le cadre ne le charge pas";
+    f.Show();
+    const QRect client = f.zoneClient()->rect();
+    EXPECT_EQ(f.IconePanel.widget()->geometry(), QRect(0, 0, client.width(), 40));
+    EXPECT_EQ(f.Statut.widget()->geometry().bottom(), client.bottom());
+    EXPECT_EQ(f.zoneMdi()->geometry(),
+        QRect(0, 40, client.width(), client.height() - 40 - f.Statut.widget()->height()));
+    f.IconePanel.Visible(false);
+    EXPECT_EQ(f.zoneMdi()->geometry().top(), 0) << "une barre cachée rend sa place";
+    f.widget()->resize(700, 500);
+    EXPECT_EQ(f.Statut.widget()->width(), 700);
 }
 
 TEST_F(Fenetre, UneErreurNonTraiteeDansUnEvenementVaAuGestionnaire)
