@@ -13,7 +13,8 @@
 //   };
 //
 // Construit runs at each load, before Form_Load, so that a window loaded again starts from its
-// design. Sizes are in twips (15 twips per pixel on the 96 dpi reference screen).
+// design. A constructor touches no property: that would load the window before its controls
+// exist. Sizes are in twips (15 twips per pixel on the 96 dpi reference screen).
 
 #include <QIcon>
 #include <QList>
