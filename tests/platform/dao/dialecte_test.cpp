@@ -347,3 +347,40 @@ INSTANTIATE_TEST_SUITE_P(Instructions, Refus,
         CasRefus { "UPDATE PlanCp SET Compte = '411000' WHERE Compte = '401000'", 3022 }));
 
 } // namespace
+
+namespace {
+
+struct CasType
+{
+    const char* expression;
+    int type;
+};
+
+void PrintTo(const CasType& c, std::ostream* os)
+{
+    *os << c.expression;
+}
+
+class Types : public Dialecte, public ::testing::WithParamInterface<CasType>
+{
+};
+
+// The access layer replaces a Null by the Null value of the field's type (0 for numbers,
+// "" for texts): a computed column must say what it holds, even when no row has a value.
+TEST_P(Types, UneColonneCalculeeDitSonType)
+{
+    const CasType& c = GetParam();
+    Recordset rs = base.OpenRecordset(
+        QStringLiteral("SELECT %1 AS X FROM Ecritures WHERE Piece = 99").arg(QString::fromUtf8(c.expression)),
+        dbOpenSnapshot);
+    EXPECT_EQ(rs(QStringLiteral("X")).Type(), c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Expressions, Types,
+    ::testing::Values(CasType { "Sum(Debit)", dbDouble }, CasType { "Max(DateEcr)", dbDate },
+        CasType { "Min(Compte)", dbText }, CasType { "Count(*)", dbLong },
+        CasType { "Max(Lettre)", dbBoolean }, CasType { "Compte & Libelle", dbText },
+        CasType { "Debit - Credit", dbDouble }, CasType { "Nz(Sum(Debit), 0)", dbDouble },
+        CasType { "(SELECT Max(Montant) FROM EcrEnt)", dbCurrency }));
+
+} // namespace
