@@ -641,3 +641,40 @@ TEST_F(DaoTest, EtatsDEditionVerrouillageEtSignetsSelonLeType)
     EXPECT_EQ(valeurLong(clone, "Piece"), 3);
     EXPECT_EQ(valeurLong(clone, "Ligne"), 1);
 }
+
+TEST_F(DaoTest, UnRetourArriereDefaitAussiLesDefinitionsEtLesLignesLues)
+{
+    Database db = creeBaseRemplie();
+    Workspace ws = DBEngine().Workspaces(0);
+    Recordset dyn
+        = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dbOpenDynaset);
+    ws.BeginTrans();
+    TableDef td = db.CreateTableDef(QStringLiteral("Neuve"));
+    td.fields().Append(td.CreateField(QStringLiteral("Code"), dbText, 5));
+    db.tableDefs().Append(td);
+    Field f = db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Debit"));
+    f.properties().Append(f.CreateProperty(QStringLiteral("NomClair"), dbText, QStringLiteral("Débit")));
+    dyn.Edit();
+    dyn(QStringLiteral("Libelle")) = QStringLiteral("annulé");
+    dyn.Update();
+    Recordset t = db.OpenRecordset(QStringLiteral("Ecritures"));
+    t.AddNew();
+    t(QStringLiteral("Piece")) = 9;
+    t.Update();
+    ws.Rollback();
+
+    EXPECT_FALSE(db.tableDefs().contains(QStringLiteral("Neuve")));
+    EXPECT_JET(3270,
+        db.tableDefs()(QStringLiteral("Ecritures"))
+            .fields()(QStringLiteral("Debit"))
+            .properties()(QStringLiteral("NomClair")));
+    dyn.MoveFirst();
+    EXPECT_EQ(vb::CStr(dyn(QStringLiteral("Libelle")).Value()), QString());
+    EXPECT_EQ(t.RecordCount(), 6);
+    t.AddNew();
+    t(QStringLiteral("Piece")) = 9;
+    t.Update();
+    t.setBookmark(t.LastModified());
+    EXPECT_EQ(valeurLong(t, "Piece"), 9);
+    db.Execute(QStringLiteral("CREATE TABLE Neuve (Code TEXT(5))"), dbFailOnError); // the name is free again
+}
