@@ -327,6 +327,16 @@ void BaseImpl::assureMetadonnees()
     exec(QStringLiteral("INSERT OR IGNORE INTO MSysVzInfo VALUES('Version', 1)"));
 }
 
+namespace {
+
+    int versionFichierLue(BaseImpl& b)
+    {
+        Curseur s(b.prepare(QStringLiteral("PRAGMA schema_version")));
+        return b.pas(s, b.chemin, false) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    }
+
+} // namespace
+
 void BaseImpl::chargeSchema()
 {
     tables.clear();
@@ -444,6 +454,13 @@ void BaseImpl::chargeSchema()
     }
     schemaCharge = true;
     versionSchema = jetsql::nouvelleVersion();
+    versionFichier = versionFichierLue(*this);
+}
+
+void BaseImpl::verifieSchema()
+{
+    verifieOuverte();
+    if (versionFichierLue(*this) != versionFichier) schemaChange();
 }
 
 void BaseImpl::schemaChange()
@@ -723,6 +740,7 @@ void BaseImpl::executeJet(
     const QString& sql, int options, const QHash<QString, vb::Variant>& parametres, long* affectes)
 {
     avantLecture();
+    verifieSchema();
     const jetsql::Statement st = jetsql::translate(sql, *this);
     if (affectes) *affectes = 0;
     auto creeDepuisDdl = [&](const QString& nom, const QList<jetsql::ChampDdl>& champs,

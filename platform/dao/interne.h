@@ -239,6 +239,10 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     QHash<QString, QPair<quint64, qint64>> compteurs;
 
     void chargeSchema();
+    // Reloads the schema when another connection changed the file's design since it was read
+    // (SQLite's schema_version): every statement and table look-up then sees the new design.
+    void verifieSchema();
+    int versionFichier = -1;
     void schemaChange(); // after DDL: reload and invalidate translations
     const TableMeta* tableMeta(const QString& nom); // reloads once on a miss
     const TableMeta& tableMetaOuErreur(const QString& nom, int erreur = 3265);

@@ -917,20 +917,20 @@ Recordset TableDef::OpenRecordset(int type, int options) const
 
 int TableDefs::Count() const
 {
-    m_b->verifieOuverte();
+    m_b->verifieSchema();
     return m_b->tables.size();
 }
 
 TableDef TableDefs::operator()(int i) const
 {
-    m_b->verifieOuverte();
+    m_b->verifieSchema();
     if (i < 0 || i >= m_b->tables.size()) leveJet(3265);
     return TableDef(tableDef(m_b, m_b->tables[i].nom, true));
 }
 
 TableDef TableDefs::operator()(const QString& nom) const
 {
-    m_b->verifieOuverte();
+    m_b->verifieSchema();
     const TableMeta* t = m_b->tableMeta(nom);
     if (!t) leveJet(3265);
     return TableDef(tableDef(m_b, t->nom, true));
@@ -938,7 +938,7 @@ TableDef TableDefs::operator()(const QString& nom) const
 
 bool TableDefs::contains(const QString& nom) const
 {
-    m_b->verifieOuverte();
+    m_b->verifieSchema();
     return m_b->tableMeta(nom) != nullptr;
 }
 

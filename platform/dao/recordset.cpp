@@ -129,6 +129,7 @@ namespace detail {
         const QHash<QString, vb::Variant>& parametres)
     {
         base->avantLecture();
+        base->verifieSchema();
         auto r = std::make_shared<RecordsetImpl>();
         r->base = base;
         r->source = source;

@@ -678,3 +678,35 @@ TEST_F(DaoTest, UnRetourArriereDefaitAussiLesDefinitionsEtLesLignesLues)
     EXPECT_EQ(valeurLong(t, "Piece"), 9);
     db.Execute(QStringLiteral("CREATE TABLE Neuve (Code TEXT(5))"), dbFailOnError); // the name is free again
 }
+
+TEST_F(DaoTest, UneDefinitionChangeeParUnAutrePosteEstVue)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    EXPECT_EQ(a.tableDefs()(QStringLiteral("Ecritures")).fields().Count(), 9);
+    b.Execute(QStringLiteral("CREATE TABLE Neuve (Code TEXT(5))"), dbFailOnError);
+    b.Execute(QStringLiteral("ALTER TABLE Ecritures ADD COLUMN Note TEXT(10)"), dbFailOnError);
+    b.Execute(QStringLiteral("UPDATE Ecritures SET Note = 'n' WHERE Numero = 1"), dbFailOnError);
+    a.tableDefs().Refresh();
+    EXPECT_TRUE(a.tableDefs().contains(QStringLiteral("Neuve")));
+    EXPECT_EQ(a.tableDefs()(QStringLiteral("Ecritures")).fields().Count(), 10);
+    Recordset rs
+        = a.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Note")).Value()), QStringLiteral("n"));
+    Recordset t = a.OpenRecordset(QStringLiteral("Ecritures"));
+    t.MoveFirst();
+    EXPECT_EQ(vb::CStr(t(QStringLiteral("Note")).Value()), QStringLiteral("n"));
+    rs.Close();
+    t.Close();
+
+    // Without Refresh: the next statement sees the new design all the same.
+    b.Execute(QStringLiteral("ALTER TABLE Ecritures ADD COLUMN Note2 TEXT(10)"), dbFailOnError);
+    b.Execute(QStringLiteral("UPDATE Ecritures SET Note2 = 'm' WHERE Numero = 1"), dbFailOnError);
+    Recordset rs2
+        = a.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    EXPECT_EQ(vb::CStr(rs2(QStringLiteral("Note2")).Value()), QStringLiteral("m"));
+    Recordset t2 = a.OpenRecordset(QStringLiteral("Ecritures"));
+    t2.MoveFirst();
+    EXPECT_EQ(vb::CStr(t2(QStringLiteral("Note2")).Value()), QStringLiteral("m"));
+}
