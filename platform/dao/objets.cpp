@@ -5,6 +5,7 @@
 #include "platform/dao/interne.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -1500,9 +1501,7 @@ Workspace MoteurDao::CreateWorkspace(const QString& nom)
 void MoteurDao::CompactDatabase(const QString& source, const QString& destination, const QString& locale)
 {
     Q_UNUSED(locale);
-    BaseImpl resolveur;
-    const QString src = resolveur.cheminBase(source);
-    const QString dst = resolveur.cheminBase(destination);
+    const QString dst = win::cheminLinux(destination);
     if (QFileInfo::exists(dst)) leveJet(3204);
     // Compaction needs the file to itself, as Jet does.
     auto b = std::make_shared<BaseImpl>();
