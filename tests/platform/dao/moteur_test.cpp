@@ -710,3 +710,49 @@ TEST_F(DaoTest, UneDefinitionChangeeParUnAutrePosteEstVue)
     t2.MoveFirst();
     EXPECT_EQ(vb::CStr(t2(QStringLiteral("Note2")).Value()), QStringLiteral("m"));
 }
+
+TEST_F(DaoTest, SeekSurUnIndexDeSeptChamps)
+{
+    Database db = DBEngine().CreateDatabase(chemin());
+    db.Execute(
+        QStringLiteral("CREATE TABLE Cumuls (Exercice SHORT, Journal TEXT(3), Mois BYTE, Compte TEXT(13), "
+                       "Devise TEXT(3), Sens SHORT, Jour DATETIME, Montant CURRENCY)"),
+        dbFailOnError);
+    db.Execute(
+        QStringLiteral("CREATE UNIQUE INDEX Cle ON Cumuls (Exercice, Journal, Mois, Compte, Devise, Sens, "
+                       "Jour DESC)"),
+        dbFailOnError);
+    Recordset rs = db.OpenRecordset(QStringLiteral("Cumuls"));
+    int n = 0;
+    for (const char* journal : { "ACH", "VTE" })
+        for (int mois = 1; mois <= 2; ++mois)
+            for (int jour = 1; jour <= 3; ++jour) {
+                rs.AddNew();
+                rs(QStringLiteral("Exercice")) = static_cast<short>(2024);
+                rs(QStringLiteral("Journal")) = QString::fromUtf8(journal);
+                rs(QStringLiteral("Mois")) = mois;
+                rs(QStringLiteral("Compte")) = QStringLiteral("411000");
+                rs(QStringLiteral("Devise")) = QStringLiteral("EUR");
+                rs(QStringLiteral("Sens")) = static_cast<short>(1);
+                rs(QStringLiteral("Jour")) = vb::Variant(vb::DateSerial(2024, mois, jour));
+                rs(QStringLiteral("Montant")) = vb::Variant::currency(++n);
+                rs.Update();
+            }
+    rs.setIndex(QStringLiteral("cle"));
+    auto montant = [&] { return vb::CDbl(rs(QStringLiteral("Montant")).Value()); };
+    rs.Seek(QStringLiteral("="), 2024, QStringLiteral("vte"), 2, QStringLiteral("411000"),
+        QStringLiteral("eur"), 1, vb::Variant(vb::DateSerial(2024, 2, 2)));
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(montant(), 11);
+    // A partial key: the first match in the index's order, the latest day first.
+    rs.Seek(
+        QStringLiteral("="), 2024, QStringLiteral("ACH"), 2, QStringLiteral("411000"), QStringLiteral("EUR"));
+    EXPECT_EQ(montant(), 6);
+    rs.Seek(QStringLiteral(">"), 2024, QStringLiteral("ACH"), 2, QStringLiteral("411000"),
+        QStringLiteral("EUR"), 1, vb::Variant(vb::DateSerial(2024, 2, 2)));
+    EXPECT_EQ(montant(), 4);
+    rs.Seek(QStringLiteral("<="), 2024, QStringLiteral("VTE"), 1);
+    EXPECT_EQ(montant(), 7);
+    rs.Seek(QStringLiteral("="), 2024, QStringLiteral("VTE"), 3);
+    EXPECT_TRUE(rs.NoMatch());
+}
