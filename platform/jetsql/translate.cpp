@@ -292,6 +292,7 @@ namespace {
         void suppression(Instruction& ins);
         void ddl(Instruction& ins);
         QString nomTableExistante(const QString& nom);
+        bool m_etoileInconnue = false; // a "T.*" whose columns are unknown was met
     };
 
     void Traducteur::declareParametres(const std::vector<Parametre>& params)
@@ -893,6 +894,7 @@ namespace {
                         continue;
                     trouve = true;
                     if (!v.connue) {
+                        m_etoileInconnue = true;
                         sorties.push_back(
                             { v.sqlRef + QLatin1StringView(".*"), QString(), QString(), 0, true });
                         continue;
@@ -1084,6 +1086,7 @@ namespace {
         QString sql = QLatin1StringView("INSERT INTO ") + cible;
         if (ins.select) {
             QList<Colonne> sortie;
+            m_etoileInconnue = false;
             const QString sel = selectSql(*ins.select, nullptr, &sortie);
             if (colonnes.isEmpty() && schemaCible) {
                 // Without a list of fields, Jet appends each output column to the field of the
@@ -1095,6 +1098,11 @@ namespace {
                 }
                 if (parNom.size() == sortie.size() && !sortie.isEmpty()) colonnes = parNom;
             }
+            // A count that cannot match is Jet's error, not SQLite's; "T.*" of a file whose
+            // columns are unknown here leaves the count to SQLite.
+            const bool sortieConnue = !m_etoileInconnue;
+            const qsizetype attendues = colonnes.isEmpty() && schemaCible ? colsCible.size() : colonnes.size();
+            if (sortieConnue && attendues > 0 && sortie.size() != attendues) erreurJet(3346, QString(), m_texte);
             if (!colonnes.isEmpty())
                 sql += QLatin1StringView(" (") + colonnes.join(QLatin1StringView(", ")) + u')';
             sql += u' ' + sel;

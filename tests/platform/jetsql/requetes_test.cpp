@@ -228,6 +228,8 @@ const CasErreur erreurs[] = {
     { "SELECT Code FROM Journaux UNION SELECT Code, Nom FROM Journaux", 3307 },
     { "INSERT INTO Journaux VALUES ('X', 'Y')", 3346 },
     { "INSERT INTO Journaux (Code, Nom) VALUES ('X')", 3346 },
+    { "INSERT INTO Journaux SELECT Compte FROM PlanCP", 3346 },
+    { "INSERT INTO Journaux (Code, Nom) SELECT Compte FROM PlanCP", 3346 },
     { "DELETE FROM Journaux INNER JOIN EcrEnt ON Journaux.Code = EcrEnt.Journal", 3128 },
 };
 
