@@ -7,6 +7,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -1511,9 +1512,23 @@ void MoteurDao::CompactDatabase(const QString& source, const QString& destinatio
         if (e.numero() == 3051) leveJet(3356, { source });
         throw;
     }
-    Curseur s(b->prepare(QStringLiteral("VACUUM INTO ?1")));
-    lie(s, 1, vb::Variant(dst));
-    b->pas(s, destination, true);
+    if (!QFileInfo(dst).absoluteDir().exists()) leveJet(3044, { QFileInfo(destination).path() });
+    // The copy is written aside and takes its name only once whole, so that a failed
+    // compaction never leaves a destination that looks usable.
+    const QString provisoire = dst + QStringLiteral(".vz-compactage");
+    QFile::remove(provisoire);
+    try {
+        Curseur s(b->prepare(QStringLiteral("VACUUM INTO ?1")));
+        lie(s, 1, vb::Variant(provisoire));
+        b->pas(s, destination, true);
+    } catch (...) {
+        QFile::remove(provisoire);
+        throw;
+    }
+    if (!QFile::rename(provisoire, dst)) {
+        QFile::remove(provisoire);
+        leveJet(3204);
+    }
 }
 
 void MoteurDao::RepairDatabase(const QString& chemin)

@@ -417,6 +417,10 @@ TEST_F(DaoTest, RepareEtCompacteDemandentLeFichierLibre)
     EXPECT_JET(3343, DBEngine().RepairDatabase(chemin(QStringLiteral("Jet.mdb"))));
     EXPECT_JET(3024,
         DBEngine().CompactDatabase(chemin(QStringLiteral("Absent.mdb")), chemin(QStringLiteral("C.mdb"))));
+    EXPECT_JET(3044, DBEngine().CompactDatabase(chemin(), chemin(QStringLiteral("Absent/C.mdb"))));
+    EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("C.mdb"))));
+    DBEngine().CompactDatabase(chemin(), chemin(QStringLiteral("C.mdb")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList({ QStringLiteral("*compactage*") }), QStringList());
 }
 
 // Paths as the business code writes them: a drive letter, "\" and any case.
