@@ -1,6 +1,5 @@
 #include "company/reservations.h"
 
-#include "company/frmwait.h"
 #include "company/taches.h"
 #include "core/chainefenetre.h"
 #include "core/etat.h"
@@ -8,6 +7,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
+#include "dialogs/frmwait.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
@@ -47,13 +47,25 @@ namespace {
         return prefixe.left(prefixe.size() - 1);
     }
 
+    // The wait window asks the main program's registry.
+    class ReservationRegistre : public dialogs::ReservationAttendue
+    {
+    public:
+        QString ReserveTache(const QString& tache, const QString& conflits) override
+        {
+            return registre().ReserveTache(tache, conflits);
+        }
+    };
+    ReservationRegistre g_reservationRegistre;
+
     // Runs the wait window over a conflict until it closes; its outcome.
     bool attendDansFrmWait(const QString& tache, const QString& motifs, const QString& conflit,
         const QString& legende, QChar sautDeLigne, bool modal, double delaiMaxi)
     {
         // Nothing to wait for while the task file cannot be used: the user was told already.
         if (conflit == EntreeIndisponible()) return false;
-        FrmWait& w = forms::Instance<FrmWait>();
+        dialogs::FrmWait& w = forms::Instance<dialogs::FrmWait>();
+        w.utiliseReservation(g_reservationRegistre);
         forms::Load(w);
         w.Tag(tache + QLatin1Char('\t') + motifs);
         w.Wtache(0).Caption(DescriptionTache(conflit).replace(QLatin1Char('@'), sautDeLigne));

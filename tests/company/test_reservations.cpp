@@ -1,7 +1,7 @@
 #include "fixture.h"
 
-#include "company/frmwait.h"
 #include "company/poste.h"
+#include "dialogs/frmwait.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 
@@ -9,6 +9,7 @@
 #include <QTimer>
 
 using namespace company;
+using dialogs::FrmWait;
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include "company/frmwait.h"
+#include "dialogs/frmwait.h"
 
-#include "company/taches.h"
 #include "core/chainefenetre.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -11,9 +10,31 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace company {
+namespace dialogs {
 
 using namespace forms;
+
+namespace {
+    ReservationAttendue g_reservationDefaut;
+    ReservationAttendue* g_reservation = nullptr;
+}
+
+QString ReservationAttendue::ReserveTache(const QString& tache, const QString& conflits)
+{
+    (void)tache;
+    (void)conflits;
+    return QStringLiteral("registre des tâches absent");
+}
+
+void installeReservationAttendue(ReservationAttendue* reservation)
+{
+    g_reservation = reservation;
+}
+
+ReservationAttendue& reservationAttendue()
+{
+    return g_reservation ? *g_reservation : g_reservationDefaut;
+}
 
 FrmWait::FrmWait()
     : Form(QStringLiteral("FrmWait"))
@@ -68,15 +89,19 @@ void FrmWait::Form_Load()
 {
     m_image = 1;
     m_demarre = false;
+    m_lancee = false;
     m_abandon = false;
-    if (!m_registre) m_registre = &registre();
+    if (!m_reservation) m_reservation = &reservationAttendue();
     IFiche.Picture(image(1));
     Move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
 }
 
 void FrmWait::Form_Activate()
 {
-    if (m_demarre) return;
+    // Only the first activation waits: one that comes late, once the window has hidden itself,
+    // must not register the task a second time.
+    if (m_lancee) return;
+    m_lancee = true;
     m_demarre = true;
     Time.Interval(1000);
     // The wait runs once the activation is over, inside the display's own event loop.
@@ -94,7 +119,7 @@ void FrmWait::attente()
     debut.start();
     for (;;) {
         if (m_delaiMaxi > 0 && debut.elapsed() > m_delaiMaxi * 1000) break;
-        if (m_registre->ReserveTache(tache, conflits).isEmpty()) {
+        if (m_reservation->ReserveTache(tache, conflits).isEmpty()) {
             ferme();
             return;
         }
@@ -140,4 +165,4 @@ void FrmWait::Form_Unload(int& Cancel)
     core::FermeFenetre(*this);
 }
 
-} // namespace company
+} // namespace dialogs

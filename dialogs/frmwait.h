@@ -11,9 +11,22 @@
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 
-namespace company {
+namespace dialogs {
 
-class RegistreTaches;
+// What the window tries again and again: the shared task registry's test, which the workstation
+// layer installs. The default registers nothing, so a window opened before it is installed waits
+// for the user or its longest wait instead of claiming a way that was never checked.
+class ReservationAttendue
+{
+public:
+    virtual ~ReservationAttendue() = default;
+    // "" once the task is registered, else what still blocks it.
+    virtual QString ReserveTache(const QString& tache, const QString& conflits);
+};
+
+// The test every wait window uses unless it is given its own; nullptr puts back the default.
+void installeReservationAttendue(ReservationAttendue* reservation);
+ReservationAttendue& reservationAttendue();
 
 class FrmWait : public forms::Form
 {
@@ -27,8 +40,8 @@ public:
 
     // Longest wait in seconds; 0: no limit.
     void AffecteDelaiAttenteMaxi(double secondes) { m_delaiMaxi = secondes; }
-    // The registry the window asks (the main program's by default).
-    void utiliseRegistre(RegistreTaches& r) { m_registre = &r; }
+    // The test this window asks (the installed one by default).
+    void utiliseReservation(ReservationAttendue& r) { m_reservation = &r; }
 
     // The animation's pictures "TIME1" to "TIME4" (1 to 4).
     static QPixmap image(int numero);
@@ -45,11 +58,12 @@ private:
     void attente();
     void ferme();
 
-    RegistreTaches* m_registre = nullptr;
+    ReservationAttendue* m_reservation = nullptr;
     double m_delaiMaxi = 0;
     int m_image = 1;
-    bool m_demarre = false;
+    bool m_demarre = false; // the wait is under way
+    bool m_lancee = false; // the wait has run since the window was loaded
     bool m_abandon = false;
 };
 
-} // namespace company
+} // namespace dialogs
