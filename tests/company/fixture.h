@@ -1,7 +1,7 @@
 #pragma once
 // Each test gets its own machine root and data folder, a program that never logged in, and the
-// scripted message boxes of the forms test driver. AutrePoste is a second workstation: a
-// separate process on the same data folder.
+// scripted message boxes of the forms test driver. autrePoste() is a second workstation: a
+// separate process on the same data folder (vz_company_aide, driven line by line).
 
 #include "company/reservations.h"
 #include "company/taches.h"
@@ -12,69 +12,19 @@
 #include "platform/forms/pilote.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
+#include "tests/support/fichiers.h"
+#include "tests/support/processus.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A registry entry as the file holds it.
 inline QByteArray entree(const QString& societe, const QString& cle, char lettre)
 {
     return societe.leftJustified(8, u' ').toLatin1() + cle.leftJustified(31, u' ', true).toLatin1() + lettre;
 }
-
-class AutrePoste
-{
-public:
-    AutrePoste(const QString& racine, const QString& donneesWin)
-    {
-        QString dossier = qEnvironmentVariable("VZ_TEST_BIN");
-        if (dossier.isEmpty()) dossier = QCoreApplication::applicationDirPath();
-        m_p.start(dossier + QStringLiteral("/vz_company_aide"), { racine, donneesWin });
-        EXPECT_TRUE(m_p.waitForStarted(30000));
-    }
-    ~AutrePoste() { tue(); }
-
-    // Sends one command and returns its answer line.
-    QString commande(const QString& c)
-    {
-        m_p.write((c + QLatin1Char('\n')).toUtf8());
-        m_p.waitForBytesWritten();
-        return reponse();
-    }
-    // The next answer line (a command that answers twice).
-    QString reponse(int delaiMs = 30000)
-    {
-        while (!m_p.canReadLine())
-            if (!m_p.waitForReadyRead(delaiMs)) return QStringLiteral("<rien>");
-        return QString::fromUtf8(m_p.readLine()).chopped(1);
-    }
-    void ecrit(const QString& c)
-    {
-        m_p.write((c + QLatin1Char('\n')).toUtf8());
-        m_p.waitForBytesWritten();
-    }
-    // Ends it as a crash would: the system frees its locks, its entries stay.
-    void tue()
-    {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(30000);
-        }
-    }
-
-private:
-    QProcess m_p;
-};
 
 class CompanyTest : public ::testing::Test
 {
@@ -110,24 +60,16 @@ protected:
 
     QString racine() const { return tmp.path() + QStringLiteral("/machine"); }
     QString donnees() const { return tmp.path() + QStringLiteral("/donnees"); }
-    QString donneesWin() const
-    {
-        return QStringLiteral("Z:") + QString(donnees()).replace(u'/', u'\\') + u'\\';
-    }
+    QString donneesWin() const { return vztest::dossierWindows(donnees()); }
     QString fichierTaches() const { return donnees() + QStringLiteral("/TacheRes.Dat"); }
-    std::unique_ptr<AutrePoste> autrePoste() { return std::make_unique<AutrePoste>(racine(), donneesWin()); }
+    std::unique_ptr<vztest::ProcessusAide> autrePoste()
+    {
+        return std::make_unique<vztest::ProcessusAide>(
+            QStringLiteral("vz_company_aide"), QStringList { racine(), donneesWin() });
+    }
 
-    static QByteArray contenu(const QString& chemin)
-    {
-        QFile f(chemin);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void ecrit(const QString& chemin, const QByteArray& octets)
-    {
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(octets);
-    }
+    static QByteArray contenu(const QString& chemin) { return vztest::contenu(chemin); }
+    static void ecrit(const QString& chemin, const QByteArray& octets) { vztest::ecrit(chemin, octets); }
     // How many entries of the main program's registry hold that key.
     static int nombre(const QString& cle)
     {

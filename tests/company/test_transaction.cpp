@@ -93,19 +93,19 @@ TEST_F(TransactionTest, UnAutrePosteTientLOctetPuisLeRend)
     auto b = autrePoste();
     ASSERT_NE(b->commande(QStringLiteral("init")), QStringLiteral("ECHEC"));
     b->ecrit(QStringLiteral("tient 1500"));
-    ASSERT_EQ(b->reponse(), QStringLiteral("1"));
+    ASSERT_EQ(b->lit(), QStringLiteral("1"));
     QElapsedTimer t;
     t.start();
     ASSERT_TRUE(DebutTransaction());
     EXPECT_GE(t.elapsed(), 1000);
     EXPECT_EQ(registre().CompteVerrouTransaction, 1);
-    EXPECT_EQ(b->reponse(), QStringLiteral("0"));
+    EXPECT_EQ(b->lit(), QStringLiteral("0"));
     // While this one holds it, the other waits in turn.
     etatTransactions().delaiAttente = 30;
     b->ecrit(QStringLiteral("debut"));
-    EXPECT_FALSE(b->reponse(300) == QStringLiteral("1"));
+    EXPECT_FALSE(b->lit(300) == QStringLiteral("1"));
     EXPECT_FALSE(ValideTransaction());
-    EXPECT_EQ(b->reponse(), QStringLiteral("1"));
+    EXPECT_EQ(b->lit(), QStringLiteral("1"));
 }
 
 TEST_F(TransactionTest, UnPosteTueRendLOctet)

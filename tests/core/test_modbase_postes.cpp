@@ -2,44 +2,24 @@
 
 #include "test_modbase.h"
 
-#include <QCoreApplication>
-#include <QProcess>
+#include "tests/support/processus.h"
 
 using namespace core;
 
 namespace {
 
-// The other workstation: modbase_aide, built beside the tests.
-class AutrePoste
+// The other workstation: modbase_aide, built beside the tests, ready once it says "pret".
+struct AutrePoste : vztest::ProcessusAide
 {
-public:
     explicit AutrePoste(const QStringList& arguments)
+        : ProcessusAide(QStringLiteral("modbase_aide"), arguments)
     {
-        QString dossier = qEnvironmentVariable("VZ_TEST_BIN");
-        if (dossier.isEmpty()) dossier = QCoreApplication::applicationDirPath();
-        m_p.start(dossier + QStringLiteral("/modbase_aide"), arguments);
-        m_pret = m_p.waitForStarted(5000) && m_p.waitForReadyRead(10000)
-            && m_p.readLine().trimmed() == QByteArrayLiteral("pret");
-        if (!m_pret)
-            ADD_FAILURE() << m_p.program().toStdString() << " : " << m_p.errorString().toStdString() << " "
-                          << m_p.readAllStandardError().toStdString();
-    }
-    ~AutrePoste()
-    {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
-        }
+        m_pret = attend(QStringLiteral("pret"), 10000);
     }
     bool pret() const { return m_pret; }
-    int fin()
-    {
-        m_p.waitForFinished(15000);
-        return m_p.exitCode();
-    }
+    int fin() { return attendFin(15000); }
 
 private:
-    QProcess m_p;
     bool m_pret = false;
 };
 

@@ -16,6 +16,7 @@
 #include "core/etat.h"
 #include "platform/forms/message.h"
 #include "platform/win/machine.h"
+#include "tests/support/aide.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
     core::programme().LgCodeDossier = 8;
     forms::installePresentateur(std::make_unique<forms::PresentateurScript>());
 
-    auto repond = [](const QString& t) { std::cout << t.toStdString() << std::endl; };
+    using vztest::repond;
     std::string ligne;
     while (std::getline(std::cin, ligne)) {
         const QString l = QString::fromStdString(ligne).trimmed();

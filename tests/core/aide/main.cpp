@@ -4,6 +4,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
+#include "tests/support/aide.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -18,10 +19,7 @@ int main(int argc, char** argv)
         auto& moteur = dao::DBEngine();
         moteur.nomOrdinateur = a[3];
         dao::Database db = moteur.OpenDatabase(a[2]);
-        const auto pret = [] {
-            std::printf("pret\n");
-            std::fflush(stdout);
-        };
+        const auto pret = [] { vztest::repond(QStringLiteral("pret")); };
         if (a[1] == QLatin1String("verrouille") && a.size() >= 6) {
             dao::Recordset rs = db.OpenRecordset(QStringLiteral("Comptes"), dao::dbOpenTable);
             rs.setIndex(QStringLiteral("Primaire"));

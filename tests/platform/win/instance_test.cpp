@@ -2,7 +2,6 @@
 #include "racine.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 
 using namespace win;
 
@@ -23,12 +22,10 @@ protected:
         RacineTemporaire::TearDown();
     }
     // Runs the helper and returns the first line it prints; it keeps running until its input closes.
-    std::unique_ptr<QProcess> lance(const QStringList& arguments, QByteArray& ligne)
+    std::unique_ptr<vztest::ProcessusAide> lance(const QStringList& arguments, QByteArray& ligne)
     {
-        auto p = std::make_unique<QProcess>();
-        p->start(aide(), arguments);
-        EXPECT_TRUE(p->waitForReadyRead(30000));
-        ligne = p->readLine().trimmed();
+        auto p = std::make_unique<vztest::ProcessusAide>(aide(), arguments);
+        ligne = p->lit().trimmed().toUtf8();
         return p;
     }
     QByteArray ancienneSession;
@@ -45,15 +42,15 @@ TEST_F(InstanceTest, UnSeulDetenteurDuMutexEntreProcessus)
     EXPECT_EQ(CreateMutex(true, nom), 0);
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     EXPECT_NE(CreateMutex(true, QStringLiteral("Mutex_AUTRE_ORVELIA_Vurezo")), 0); // another identity
-    premier->closeWriteChannel();
-    ASSERT_TRUE(premier->waitForFinished(30000));
+    premier->fermeEntree();
+    ASSERT_EQ(premier->attendFin(), 0);
 
     const HANDLE h = CreateMutex(true, nom);
     EXPECT_NE(h, 0);
     auto second = lance({ QStringLiteral("mutex"), nom }, resultat);
     EXPECT_EQ(resultat, QByteArray::number(ERROR_ALREADY_EXISTS));
-    second->closeWriteChannel();
-    second->waitForFinished(30000);
+    second->fermeEntree();
+    second->attendFin();
     CloseHandle(h);
 }
 
@@ -62,8 +59,7 @@ TEST_F(InstanceTest, LeMutexDUnProcessusTueEstLibere)
     QByteArray resultat;
     auto premier = lance({ QStringLiteral("mutex"), QStringLiteral("Mutex_X") }, resultat);
     EXPECT_EQ(resultat, QByteArray("0"));
-    premier->kill();
-    ASSERT_TRUE(premier->waitForFinished(30000));
+    premier->tue();
     EXPECT_NE(CreateMutex(true, QStringLiteral("Mutex_X")), 0);
 }
 
@@ -76,10 +72,10 @@ TEST_F(InstanceTest, LeMessageDiffuseAtteintLInstanceQuiEcoute)
 
     int recus = 0;
     ASSERT_TRUE(ecouteMessage(message, [&] { ++recus; }));
-    QProcess p;
-    p.start(aide(), { QStringLiteral("diffuse"), QStringLiteral("BRENNAC_ORVELIA_Vurezo") });
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("1"));
+    const QStringList diffuse { QStringLiteral("diffuse"), QStringLiteral("BRENNAC_ORVELIA_Vurezo") };
+    vztest::ResultatOutil r = vztest::lanceOutil(aide(), diffuse);
+    ASSERT_EQ(r.statut, 0);
+    EXPECT_EQ(r.sortie.trimmed(), QStringLiteral("1"));
     QElapsedTimer t;
     t.start();
     while (recus == 0 && t.elapsed() < 10000)
@@ -87,7 +83,7 @@ TEST_F(InstanceTest, LeMessageDiffuseAtteintLInstanceQuiEcoute)
     EXPECT_EQ(recus, 1);
 
     arreteEcoute(message);
-    p.start(aide(), { QStringLiteral("diffuse"), QStringLiteral("BRENNAC_ORVELIA_Vurezo") });
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("0"));
+    r = vztest::lanceOutil(aide(), diffuse);
+    ASSERT_EQ(r.statut, 0);
+    EXPECT_EQ(r.sortie.trimmed(), QStringLiteral("0"));
 }

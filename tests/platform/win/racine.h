@@ -2,18 +2,14 @@
 // Each test case gets its own machine root and data folder.
 
 #include "platform/win/machine.h"
+#include "tests/support/fichiers.h"
+#include "tests/support/processus.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-// Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class RacineTemporaire : public ::testing::Test
 {
@@ -30,30 +26,13 @@ protected:
     QString racine() const { return tmp.path() + QStringLiteral("/machine"); }
     // The data folder in Linux form and the same in Windows form (with its trailing "\").
     QString donnees() const { return tmp.path() + QStringLiteral("/donnees"); }
-    QString donneesWin() const
-    {
-        return QStringLiteral("Z:") + QString(donnees()).replace(u'/', u'\\') + u'\\';
-    }
+    QString donneesWin() const { return vztest::dossierWindows(donnees()); }
 
-    static QByteArray contenu(const QString& chemin)
-    {
-        QFile f(chemin);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void ecrit(const QString& chemin, const QByteArray& octets)
-    {
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(octets);
-    }
+    static QByteArray contenu(const QString& chemin) { return vztest::contenu(chemin); }
+    static void ecrit(const QString& chemin, const QByteArray& octets) { vztest::ecrit(chemin, octets); }
 
     // The helper program of the tests, built beside the test program.
-    static QString aide()
-    {
-        QString dossier = qEnvironmentVariable("VZ_TEST_BIN");
-        if (dossier.isEmpty()) dossier = QCoreApplication::applicationDirPath();
-        return dossier + QStringLiteral("/vz_win_aide");
-    }
+    static QString aide() { return vztest::programmeAide(QStringLiteral("vz_win_aide")); }
 
     QTemporaryDir tmp;
 };

@@ -1,8 +1,7 @@
 #include "platform/win/fichierpartage.h"
 #include "racine.h"
 
-#include <QProcess>
-#include <csignal>
+#include <memory>
 
 using namespace win;
 
@@ -19,12 +18,11 @@ protected:
     HANDLE ouvre() { return OuvreFichierPartage(fichier); }
 
     // A second workstation: locks the bytes a to b and keeps them while it runs.
-    std::unique_ptr<QProcess> autrePoste(int a, int b, int& resultat)
+    std::unique_ptr<vztest::ProcessusAide> autrePoste(int a, int b, int& resultat)
     {
-        auto p = std::make_unique<QProcess>();
-        p->start(aide(), { QStringLiteral("verrou"), fichier, QString::number(a), QString::number(b) });
-        EXPECT_TRUE(p->waitForReadyRead(30000));
-        resultat = p->readLine().trimmed().toInt();
+        auto p = std::make_unique<vztest::ProcessusAide>(aide(),
+            QStringList { QStringLiteral("verrou"), fichier, QString::number(a), QString::number(b) });
+        resultat = p->lit().trimmed().toInt();
         return p;
     }
 
@@ -116,11 +114,11 @@ TEST_F(VerrousTest, UnAutreProcessus)
     int resultatAutre = -1;
     auto troisieme = autrePoste(2, 2, resultatAutre);
     EXPECT_EQ(resultatAutre, DetenuAilleurs);
-    autre->closeWriteChannel();
-    ASSERT_TRUE(autre->waitForFinished(30000));
+    autre->fermeEntree();
+    ASSERT_EQ(autre->attendFin(), 0);
     EXPECT_EQ(VerrouilleOctets(h, 506, 506), VerrouOk);
-    troisieme->closeWriteChannel();
-    troisieme->waitForFinished(30000);
+    troisieme->fermeEntree();
+    troisieme->attendFin();
     FermeFichier(h);
 }
 
@@ -131,8 +129,7 @@ TEST_F(VerrousTest, UnProcessusTueLibereSesVerrous)
     EXPECT_EQ(resultat, VerrouOk);
     const HANDLE h = ouvre();
     EXPECT_EQ(VerrouilleOctets(h, 30, 30), DetenuAilleurs);
-    ::kill(static_cast<pid_t>(autre->processId()), SIGKILL);
-    ASSERT_TRUE(autre->waitForFinished(30000));
+    autre->tue();
     EXPECT_EQ(VerrouilleOctets(h, 30, 30), VerrouOk);
     FermeFichier(h);
 }

@@ -1,34 +1,27 @@
 // The qorres command: a package built from a folder, its keys read and written, its content
 // listed; a folder that is no valid package gives no package and says why.
 
+#include "tests/support/processus.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Resultat
-{
-    int statut = -1;
-    QString sortie, erreur;
-};
+using Resultat = vztest::ResultatOutil;
 
 class OutilQorRes : public ::testing::Test
 {
 protected:
     Resultat lance(const QStringList& arguments)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VZ_MACHINE"), dossier.filePath(QStringLiteral("machine")));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dossier.path());
-        p.start(QStringLiteral(QORRES_OUTIL), arguments);
-        p.waitForFinished(60000);
-        return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError()) };
+        vztest::OptionsOutil options;
+        options.dossierTravail = dossier.path();
+        options.environnement
+            = { QStringLiteral("VZ_MACHINE=") + dossier.filePath(QStringLiteral("machine")) };
+        return vztest::lanceOutil(QStringLiteral(QORRES_OUTIL), arguments, options);
     }
     void ecrit(const QString& nom, const QByteArray& contenu)
     {

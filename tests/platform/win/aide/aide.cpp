@@ -11,10 +11,10 @@
 #include "platform/win/instance.h"
 #include "platform/win/profil.h"
 #include "platform/win/registre.h"
+#include "tests/support/aide.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -43,18 +43,14 @@ int main(int argc, char** argv)
     if (args.size() >= 5 && args[1] == u"verrou") {
         const win::HANDLE h = win::OuvreFichierPartage(args[2]);
         const int resultat = win::VerrouilleOctets(h, args[3].toLongLong(), args[4].toLongLong());
-        std::printf("%d\n", resultat);
-        std::fflush(stdout);
-        char c;
-        while (::read(0, &c, 1) > 0) { }
+        vztest::repond(QString::number(resultat));
+        vztest::attendFinEntree();
         return 0;
     }
     if (args.size() >= 3 && args[1] == u"mutex") {
         const win::HANDLE h = win::CreateMutex(true, args[2]);
-        std::printf("%u\n", h ? 0u : win::GetLastError());
-        std::fflush(stdout);
-        char c;
-        while (::read(0, &c, 1) > 0) { }
+        vztest::repond(QString::number(h ? 0u : win::GetLastError()));
+        vztest::attendFinEntree();
         return 0;
     }
     if (args.size() >= 3 && args[1] == u"diffuse") {
