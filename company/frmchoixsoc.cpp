@@ -23,7 +23,7 @@ namespace {
 
     int longueurCode()
     {
-        return core::programme().LgCodeDossier > 0 ? core::programme().LgCodeDossier : 8;
+        return core::programme().LongueurCodeDossier();
     }
 
     void sablierDebut(const QString& texte)

@@ -160,8 +160,7 @@ void RegistreTaches::LibereVerrouEdition()
 
 int RegistreTaches::longueurCode() const
 {
-    const int l = core::programme().LgCodeDossier;
-    return l > 0 ? l : 8;
+    return core::programme().LongueurCodeDossier();
 }
 
 void RegistreTaches::CleSociete(const QString& code)
@@ -389,7 +388,7 @@ QList<QString> RegistreTaches::entrees()
 TacheDecodee DecodeTache(const QString& entree)
 {
     TacheDecodee d;
-    const int l = core::programme().LgCodeDossier > 0 ? core::programme().LgCodeDossier : 8;
+    const int l = core::programme().LongueurCodeDossier();
     d.Societe = entree.left(l);
     d.Tache = entree.mid(l, 39 - l).trimmed().toUpper();
     d.Lettre = entree.mid(39, 1);

@@ -275,7 +275,7 @@ QStringList EntreesDossiers(bool sansOuverte)
 {
     QStringList entrees;
     const Programme& p = programme();
-    const int longueur = p.LgCodeDossier;
+    const int longueur = p.LongueurCodeDossier();
     const QDir donnees(win::cheminLinux(p.RepDonnees));
     const QString ouverte = dossier().RepDossier;
     const QStringList noms = donnees.entryList(

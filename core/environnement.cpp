@@ -166,16 +166,15 @@ void ServicesDemarrage::FinProcessus()
 
 QString DossierLigneCommande(const QString& ligne)
 {
+    // The folder is read from the upper-cased line stripped of its trailing blanks.
     QString texte = MajusculesMemeLongueur(ligne);
     while (texte.endsWith(u' '))
         texte.chop(1);
     const QString cle = QStringLiteral("/CH:");
-    const int debut = texte.indexOf(cle);
-    if (debut < 0) return {};
-    QString valeur = texte.mid(debut + cle.size());
-    const int fin = valeur.indexOf(u'/');
-    if (fin >= 0) valeur = valeur.left(fin).trimmed();
-    return valeur;
+    const QString valeur = LigneCommande(texte).valeur(cle);
+    // Stopped by another switch, the value is trimmed; the last switch keeps the rest of the line.
+    const bool suivieDUnInterrupteur = texte.indexOf(cle) + cle.size() + valeur.size() < texte.size();
+    return suivieDUnInterrupteur ? valeur.trimmed() : valeur;
 }
 
 QString MessageDossierLigneCommande(const QString& dossier)

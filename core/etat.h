@@ -15,6 +15,8 @@ struct Programme
     QString NumPoste = QStringLiteral("01");
     QString LigneCommande; // as the program received it
     int LgCodeDossier = 0; // length of company codes; 8 once the program entry ran
+    // The length company codes are padded to: 8 while no entry point has set one.
+    int LongueurCodeDossier() const { return LgCodeDossier > 0 ? LgCodeDossier : 8; }
     bool ModeDebug = false;
     bool ServeurAutomation = false; // the code runs inside the automation server
 

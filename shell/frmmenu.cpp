@@ -2,8 +2,10 @@
 
 #include "core/environnement.h"
 #include "core/etat.h"
+#include "core/touches.h"
 #include "platform/win/instance.h"
 #include "shell/demarrage.h"
+#include "shell/modulesysteme.h"
 #include "shell/ressource.h"
 
 namespace shell {
@@ -40,6 +42,8 @@ void frmMenu::Form_Load()
     Caption(p.TitreApplication);
     lblBienvenue.Caption(QStringLiteral("Bienvenue chez ") + p.NomEditeur);
     core::installePanneauStatut(this);
+    // Ctrl+Shift and the code word give the developer report from any window of the program.
+    installeRapportFormulaire();
     // A second instance started with the guard asks this one to come to the front.
     if (const std::uint32_t message = demarrage().MessageInstance; message != 0)
         win::ecouteMessage(message, [this] { AuPremierPlan(); });
@@ -63,6 +67,7 @@ void frmMenu::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     core::installePanneauStatut(nullptr);
+    core::installeRapportFormulaire(nullptr);
     if (const std::uint32_t message = demarrage().MessageInstance; message != 0) win::arreteEcoute(message);
 }
 

@@ -5,9 +5,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
-class QWidget;
 class QFont;
 class QColor;
 

@@ -12,6 +12,7 @@
 #include "platform/forms/interne.h"
 #include "platform/forms/mdi.h"
 #include "platform/forms/message.h"
+#include "platform/win/processus.h"
 
 namespace forms {
 
@@ -349,6 +350,50 @@ bool DechargeTout(int mode)
         if (!Unload(*f, mode)) return false;
     }
     return true;
+}
+
+// The program's own windows, as the Windows services see them --------------------------------------
+
+namespace {
+    class FenetresDuProgramme : public win::FenetresPropres
+    {
+    public:
+        QStringList titres() const override
+        {
+            QStringList t;
+            for (Form* f : Forms())
+                if (estDessus(*f)) t << f->Caption();
+            return t;
+        }
+        bool active(const QString& titre) override
+        {
+            for (Form* f : Forms()) {
+                if (!estDessus(*f) || f->Caption().compare(titre, Qt::CaseInsensitive) != 0) continue;
+                f->ZOrder(0);
+                // A window kept disabled by a modal one comes to the front without taking the focus.
+                if (f->Enabled()) f->SetFocus();
+                return true;
+            }
+            return false;
+        }
+
+    private:
+        // Only shown top-level windows have a title on the desktop; MDI children live inside their frame.
+        static bool estDessus(Form& f)
+        {
+            QWidget* w = f.widgetCree();
+            return f.Loaded() && w && w->isWindow() && w->isVisible();
+        }
+    };
+} // namespace
+
+void installeFenetresPropres()
+{
+    static FenetresDuProgramme fenetres;
+    static bool installees = false;
+    if (installees) return;
+    installees = true;
+    win::installeFenetresPropres(&fenetres);
 }
 
 void reinitialise()

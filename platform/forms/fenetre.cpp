@@ -290,6 +290,7 @@ void Form::charge()
     if (m_etat != Etat::Decharge) return;
     auto& ex = Execution::get();
     installeFiltre();
+    installeFenetresPropres();
     m_etat = Etat::Chargement;
     m_hwnd = ++ex.prochainHwnd;
     m_affichee = false;

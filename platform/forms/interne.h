@@ -81,6 +81,8 @@ Form* formDe(const QObject* w);
 void marqueWidget(QWidget* w, Control* c);
 
 void installeFiltre();
+// Lets the Windows services' AppActivate reach the program's top-level windows (once per process).
+void installeFenetresPropres();
 void activeForm(Form* f);
 void formCachee(Form* f);
 void prevoitPurge();

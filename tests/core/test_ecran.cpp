@@ -119,6 +119,14 @@ TEST_F(Ecran, AvecDesCodesADeuxCaracteresSeulsLesDossiersSOC)
     EXPECT_EQ(core::EntreesDossiers(false), QStringList { QStringLiteral("01\tPremière") });
 }
 
+// Before any entry point has set the length, codes are padded as the eight-character scheme does.
+TEST_F(Ecran, SansLongueurDeCodeLesCodesSontCompletesAHuit)
+{
+    core::programme().LgCodeDossier = 0;
+    societe(QStringLiteral("ABCD"), QStringLiteral("Ste.Dat"), QStringLiteral("Société Abcd"));
+    EXPECT_EQ(core::EntreesDossiers(false), QStringList { QStringLiteral("ABCD    \tSociété Abcd") });
+}
+
 TEST_F(Ecran, LaListeDesDossiersRemplitLaListe)
 {
     societe(QStringLiteral("ABCD"), QStringLiteral("Ste.Dat"), QStringLiteral("Société Abcd"));

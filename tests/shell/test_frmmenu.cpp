@@ -3,10 +3,13 @@
 #include "core/environnement.h"
 #include "core/etat.h"
 #include "core/statut.h"
+#include "core/touches.h"
+#include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/res/qorres.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "shell/demarrage.h"
 #include "shell/ressource.h"
@@ -60,6 +63,24 @@ TEST_F(FenetrePrincipale, PorteLeTitreEtLeTexteDEtat)
     forms::Unload(menu);
     core::AfficheStatut(QStringLiteral("sans fenêtre"));
     EXPECT_EQ(core::TexteStatut(), QString());
+}
+
+// Once the main window is up, the report keys reach the system data module; its unload unplugs it.
+TEST_F(FenetrePrincipale, LesTouchesDuRapportServentDesSonChargement)
+{
+    paquet();
+    frmMenu& menu = forms::Instance<frmMenu>();
+    menu.Show();
+    ASSERT_TRUE(menu.Loaded());
+    core::programme().LigneCommande = QStringLiteral("vurezo AUTOTEST");
+    const QString autotest = win::cheminLinux(QStringLiteral("C:\\autotest.txt"));
+    core::TouchesRapportForm(menu, 'W', forms::vbCtrlMask | forms::vbShiftMask);
+    EXPECT_TRUE(QFile::exists(autotest));
+    QFile::remove(autotest);
+    forms::Unload(menu);
+    forms::Form autre(QStringLiteral("frmAutre"));
+    core::TouchesRapportForm(autre, 'W', forms::vbCtrlMask | forms::vbShiftMask);
+    EXPECT_FALSE(QFile::exists(autotest));
 }
 
 TEST_F(FenetrePrincipale, SansPaquetElleSeFermeAuChargement)

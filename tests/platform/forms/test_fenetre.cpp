@@ -15,6 +15,7 @@
 #include "platform/forms/pilote.h"
 #include "platform/forms/tableau.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/processus.h"
 
 using namespace forms;
 
@@ -337,6 +338,27 @@ TEST_F(Fenetre, LeCadreMdiDemandeASesEnfantsAvecLeMode4)
     EXPECT_FALSE(b.Loaded());
     EXPECT_TRUE(journal.contains("frmA QueryUnload 4"));
     EXPECT_EQ(journal.indexOf("frmCadre QueryUnload 1"), journal.indexOf("frmA QueryUnload 4") - 1);
+}
+
+// AppActivate of the Windows services reaches the program's shown top-level windows by title,
+// without regard to case; hidden windows and MDI children have no title of their own on the desktop.
+TEST_F(Fenetre, AppActivateTrouveLesFenetresDuProgramme)
+{
+    auto& cadre = Instance<frmCadre>();
+    cadre.Show();
+    auto& fille = Nouvelle<frmEnfant>("frmFille");
+    fille.Show();
+    auto& f = Instance<frmJournal>();
+    f.Show();
+    Instance<frmAutre>().Show();
+    Instance<frmAutre>().Hide();
+    EXPECT_EQ(win::titresFenetres(), (QStringList { "frmCadre", "frmJournal" }));
+    EXPECT_TRUE(win::AppActivate("FRMCADRE"));
+    EXPECT_EQ(Screen::ActiveForm(), &fille) << "le cadre activé laisse active sa fenêtre fille";
+    EXPECT_TRUE(win::AppActivate("frmjournal"));
+    EXPECT_EQ(Screen::ActiveForm(), &f);
+    EXPECT_FALSE(win::AppActivate("frmAutre"));
+    EXPECT_FALSE(win::AppActivate("frmFille"));
 }
 
 TEST_F(Fenetre, FinDeSessionDemandeAChaqueFenetreEtSArreteAuRefus)
