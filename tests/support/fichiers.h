@@ -1,18 +1,13 @@
 #pragma once
-// Small things the tests of several folders need around files: readable texts in failure
-// messages, a file's bytes read or written whole, a Linux folder in the Windows form the
-// program's paths take.
+// Small things the tests of several folders need around files: a file's bytes read or written
+// whole, a Linux folder in the Windows form the program's paths take (and readable texts).
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
-#include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/texte.h"
 
 namespace vztest {
 

@@ -1,6 +1,7 @@
 #include "platform/res/qorres.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
+#include "tests/support/texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace qorres;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

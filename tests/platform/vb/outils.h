@@ -5,19 +5,12 @@
 #include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "tests/support/texte.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-// Readable failures: texts shown as texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace vbtest {
 

@@ -3,7 +3,8 @@
 #include "platform/win/profil.h"
 #include "racine.h"
 
-#include <QProcess>
+#include <memory>
+#include <vector>
 
 using namespace win;
 
@@ -170,19 +171,13 @@ TEST_F(RacineTemporaire, UnNomSansDossierDesigneLeDossierWindows)
 TEST_F(RacineTemporaire, DeuxProcessusEcriventLeMemeFichierSansPerte)
 {
     const QString fichier = donnees() + u"/VUREZO.ini";
-    const QString programme = aide();
-    QList<QProcess*> processus;
-    for (const char* poste : { "P1", "P2", "P3" }) {
-        auto* p = new QProcess;
-        p->start(
-            programme, { QStringLiteral("ini"), fichier, QString::fromLatin1(poste), QStringLiteral("40") });
-        processus.append(p);
-    }
-    for (QProcess* p : processus) {
-        ASSERT_TRUE(p->waitForFinished(60000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
-        delete p;
-    }
+    std::vector<std::unique_ptr<vztest::ProcessusAide>> processus;
+    for (const char* poste : { "P1", "P2", "P3" })
+        processus.push_back(std::make_unique<vztest::ProcessusAide>(aide(),
+            QStringList {
+                QStringLiteral("ini"), fichier, QString::fromLatin1(poste), QStringLiteral("40") }));
+    for (auto& p : processus)
+        EXPECT_EQ(p->attendFin(60000), 0) << p->erreurs().toStdString();
     QString cles;
     for (const char* poste : { "P1", "P2", "P3" }) {
         EXPECT_EQ(

@@ -1,7 +1,8 @@
 #include "platform/win/registre.h"
 #include "racine.h"
 
-#include <QProcess>
+#include <memory>
+#include <vector>
 
 using namespace win;
 
@@ -134,20 +135,13 @@ TEST_F(RegistreTest, ChaineMultipleAvecSeparateursNuls)
 
 TEST_F(RegistreTest, ProcessusConcurrentsSansPerte)
 {
-    QList<QProcess*> processus;
-    for (const char* cle : { "Software\\P1", "Software\\P2", "Software\\P3" }) {
-        auto* p = new QProcess;
-        QStringList env = QProcess::systemEnvironment();
-        env.append(u"VZ_MACHINE=" + racine());
-        p->setEnvironment(env);
-        p->start(aide(), { QStringLiteral("registre"), QString::fromLatin1(cle), QStringLiteral("30") });
-        processus.append(p);
-    }
-    for (QProcess* p : processus) {
-        ASSERT_TRUE(p->waitForFinished(60000));
-        EXPECT_EQ(p->exitCode(), 0);
-        delete p;
-    }
+    std::vector<std::unique_ptr<vztest::ProcessusAide>> processus;
+    for (const char* cle : { "Software\\P1", "Software\\P2", "Software\\P3" })
+        processus.push_back(std::make_unique<vztest::ProcessusAide>(aide(),
+            QStringList { QStringLiteral("registre"), QString::fromLatin1(cle), QStringLiteral("30") },
+            QStringList { QStringLiteral("VZ_MACHINE=") + racine() }));
+    for (auto& p : processus)
+        EXPECT_EQ(p->attendFin(60000), 0) << p->erreurs().toStdString();
     for (const char* cle : { "Software\\P1", "Software\\P2", "Software\\P3" }) {
         HKEY h = 0;
         ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, QString::fromLatin1(cle), h), LONG(ERROR_SUCCESS));
