@@ -278,8 +278,10 @@ TEST_F(DaoTest, LesSignetsMontentSurToutUnParcours)
 {
     Database db = creeBase();
     Recordset t = db.OpenRecordset(QStringLiteral("Ecritures"));
+    DBEngine().Workspaces(0).BeginTrans(); // one commit rather than 700
     for (int i = 1; i <= 700; ++i)
         ajoute(t, i, 1, QStringLiteral("%1").arg(1000 - i), 1, 0);
+    DBEngine().Workspaces(0).CommitTrans();
     auto nombre = [](const QByteArray& b) {
         return static_cast<quint32>(static_cast<unsigned char>(b[0]))
             | static_cast<quint32>(static_cast<unsigned char>(b[1])) << 8
