@@ -708,8 +708,8 @@ void BaseImpl::renommeTable(const QString& ancien, const QString& nouveau)
     const QString a = t.nom;
     verifieTableLibre(a);
     auto renomme = [&](const QString& de, const QString& vers) {
-        exec(QStringLiteral("ALTER TABLE ") + quoteNom(de) + QStringLiteral(" RENAME TO ") + quoteNom(vers), true,
-            a);
+        exec(QStringLiteral("ALTER TABLE ") + quoteNom(de) + QStringLiteral(" RENAME TO ") + quoteNom(vers),
+            true, a);
     };
     if (a.compare(nouveau, Qt::CaseInsensitive) == 0) {
         // Only the case changes: SQLite sees the same name, so the table goes through another.

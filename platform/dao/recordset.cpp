@@ -4,9 +4,9 @@
 // blocked by a reader. Dynasets, snapshots and forward-only recordsets read their query
 // as the caller moves; a dynaset re-reads a row from its table when the file has changed.
 
+#include "platform/codepage/codepage.h"
 #include "platform/dao/erreurs.h"
 #include "platform/dao/interne.h"
-#include "platform/codepage/codepage.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 

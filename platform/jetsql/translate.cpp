@@ -1101,8 +1101,10 @@ namespace {
             // A count that cannot match is Jet's error, not SQLite's; "T.*" of a file whose
             // columns are unknown here leaves the count to SQLite.
             const bool sortieConnue = !m_etoileInconnue;
-            const qsizetype attendues = colonnes.isEmpty() && schemaCible ? colsCible.size() : colonnes.size();
-            if (sortieConnue && attendues > 0 && sortie.size() != attendues) erreurJet(3346, QString(), m_texte);
+            const qsizetype attendues
+                = colonnes.isEmpty() && schemaCible ? colsCible.size() : colonnes.size();
+            if (sortieConnue && attendues > 0 && sortie.size() != attendues)
+                erreurJet(3346, QString(), m_texte);
             if (!colonnes.isEmpty())
                 sql += QLatin1StringView(" (") + colonnes.join(QLatin1StringView(", ")) + u')';
             sql += u' ' + sel;
