@@ -351,3 +351,49 @@ TEST_F(ChoixSocTest, UneBaseQuiNEstPasUneBaseMeneAPoursuivre)
         core::LitIni(QStringLiteral("Poste : ") + core::programme().NumPoste, QStringLiteral("DerSoc"))
             .isEmpty());
 }
+
+namespace {
+
+struct CasSuppression
+{
+    const char* nom;
+    int societes;
+    int supprimee;
+    int choisieApres;
+};
+
+class SuppressionTest : public ChoixSocTest, public ::testing::WithParamInterface<CasSuppression>
+{
+};
+
+} // namespace
+
+TEST_P(SuppressionTest, LaSelectionResteALaMemePlaceOuDisparaitAvecLaDerniere)
+{
+    const CasSuppression& c = GetParam();
+    const char* const noms[] = { "Alpha\r\n", "Beta\r\n", "Gamma\r\n" };
+    for (int i = 0; i < c.societes; ++i)
+        societe(QStringLiteral("SOC%1").arg(i + 1), noms[i], false);
+    frmChoixSoc& f = ouvre();
+    ASSERT_EQ(f.LstSoc.ListCount(), c.societes);
+    f.LstSoc.ListIndex(c.supprimee);
+    pilote->messages().reponds(QStringLiteral("Supprimer"));
+    pilote->clique(f.Bouton(3));
+    EXPECT_EQ(services.appels, QStringList { QStringLiteral("DossierEffacer SOC%1").arg(c.supprimee + 1) });
+    EXPECT_EQ(f.LstSoc.ListCount(), c.societes - 1);
+    EXPECT_EQ(f.LstSoc.ListIndex(), c.choisieApres);
+    EXPECT_EQ(f.Bouton(0).Caption(), QStringLiteral("&Quitter;Echap"));
+    if (c.choisieApres < 0) {
+        // With nothing left to choose, Valider asks for a company to be created.
+        pilote->messages().reponds(QStringLiteral("Ok"));
+        pilote->clique(f.Bouton(1));
+        EXPECT_EQ(pilote->messages().boites().last().texte,
+            QStringLiteral("Vous devez créer au moins une société !"));
+        EXPECT_TRUE(core::dossier().CodeDossier.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChoixSoc, SuppressionTest,
+    ::testing::Values(CasSuppression { "seule", 1, 0, -1 }, CasSuppression { "premiere", 3, 0, 0 },
+        CasSuppression { "milieu", 3, 1, 1 }, CasSuppression { "derniere", 3, 2, 1 }),
+    [](const ::testing::TestParamInfo<CasSuppression>& i) { return std::string(i.param.nom); });
