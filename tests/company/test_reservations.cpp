@@ -113,6 +113,8 @@ TEST_F(ReservationsTest, AttendreLaFinDUneTacheDUnAutrePoste)
     EXPECT_TRUE(
         premiere.startsWith(QStringLiteral("Traitement non autorisé pour l'instant. Travail en cours")))
         << premiere.toStdString();
+    EXPECT_FALSE(premiere.contains(u'\n')) << premiere.toStdString();
+    EXPECT_FALSE(premiere.contains(u'@')) << premiere.toStdString();
     EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmWait")), nullptr);
 }
 
