@@ -409,6 +409,24 @@ TEST_F(BaseTest, VerifTableVideGardeLaPositionEtSignaleLaTableVide)
     EXPECT_TRUE(EstVideFin(vide));
 }
 
+TEST_F(BaseTest, RafraichirRelitLaLigneChangeeAilleursEtSeTaitApresUneRechercheVaine)
+{
+    dao::Recordset rs = sur(db(), 1);
+    EXPECT_EQ(vb::CStr(ValeurChamp(rs, QStringLiteral("Nom"))), QStringLiteral("Fournisseurs"));
+    {
+        dao::Database autre = dao::DBEngine().OpenDatabase(chemin());
+        autre.Execute(QStringLiteral("UPDATE Comptes SET Nom = 'Fournisseurs France' WHERE Numero = 1"),
+            dao::dbFailOnError);
+        autre.Close();
+    }
+    RafraichitEnregistrement(rs);
+    EXPECT_EQ(vb::CStr(ValeurChamp(rs, QStringLiteral("Nom"))), QStringLiteral("Fournisseurs France"));
+    // A seek that found nothing leaves no current record to read again.
+    rs.Seek(QStringLiteral("="), 99);
+    ASSERT_TRUE(rs.NoMatch());
+    EXPECT_NO_THROW(RafraichitEnregistrement(rs));
+}
+
 TEST_F(BaseTest, ChercheCleTrouveSurLIndexCourant)
 {
     dao::Recordset rs
