@@ -380,6 +380,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     QByteArray signetDe(const Ligne& l, long p) const;
     std::int64_t rowidDe(Ligne& l);
     bool relitLigne(Ligne& l); // from the table; false when it is gone
+    bool changeeDepuisLecture(const Ligne& lue, const Ligne& actuelle) const; // a field of the table differs
 
     Ligne* ligneCourante();
     Ligne& ligneModifiable(); // the current row, to edit or delete

@@ -1091,10 +1091,16 @@ namespace detail {
             editMode = dbEditNone;
             leveJet(3167);
         }
-        if (!pessimiste)
+        if (!pessimiste && changeeDepuisLecture(*l, actuelle)) {
+            // As Jet does, the row as it now stands becomes the one read, and the edit stays: a
+            // second Update of the same edit overwrites the other user's change, instead of
+            // meeting the same conflict on every retry of the caller's lock loop.
             for (size_t i = 0; i < colonnes.size(); ++i)
-                if (colonnes[i].champTable >= 0 && !memeValeur(actuelle.valeurs[i], l->valeurs[i]))
-                    leveJet(3197);
+                if (!modifie[i]) tampon[i] = actuelle.valeurs[i];
+            l->valeurs = std::move(actuelle.valeurs);
+            l->lue = base->empreinte();
+            leveJet(3197);
+        }
         if (!vals.isEmpty()) {
             if (masque != masqueUpdate) {
                 const QStringList cols = colonnesEcrites();
@@ -1120,6 +1126,13 @@ namespace detail {
         dernierModifie = signetDe(*l, pos);
         libereVerrou();
         editMode = dbEditNone;
+    }
+
+    bool RecordsetImpl::changeeDepuisLecture(const Ligne& lue, const Ligne& actuelle) const
+    {
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            if (colonnes[i].champTable >= 0 && !memeValeur(actuelle.valeurs[i], lue.valeurs[i])) return true;
+        return false;
     }
 
     void RecordsetImpl::supprime()

@@ -2,45 +2,18 @@
 
 #include "fixture.h"
 
-#include <QCoreApplication>
+#include "tests/support/processus.h"
+
 #include <QElapsedTimer>
-#include <QProcess>
+#include <functional>
 
 using namespace dao;
 
 namespace {
 
-// The other workstation: dao_aide, built beside the tests.
-class Aide
-{
-public:
-    explicit Aide(const QStringList& arguments)
-    {
-        // Beside the test program (VZ_TEST_BIN does not always reach the tests run by ctest).
-        QString dossier = qEnvironmentVariable("VZ_TEST_BIN");
-        if (dossier.isEmpty()) dossier = QCoreApplication::applicationDirPath();
-        m_p.start(dossier + QStringLiteral("/dao_aide"), arguments);
-        m_pret = m_p.waitForStarted(5000) && m_p.waitForReadyRead(10000)
-            && m_p.readLine().trimmed() == QByteArrayLiteral("pret");
-        if (!m_pret)
-            ADD_FAILURE() << m_p.program().toStdString() << " : " << m_p.errorString().toStdString() << " "
-                          << m_p.readAllStandardError().toStdString();
-    }
-    ~Aide()
-    {
-        if (m_p.state() != QProcess::NotRunning && !m_p.waitForFinished(15000)) m_p.kill();
-    }
-    bool pret() const { return m_pret; }
-    int fin()
-    {
-        m_p.waitForFinished(15000);
-        return m_p.exitCode();
-    }
-
-private:
-    QProcess m_p;
-    bool m_pret = false;
-};
+// The other workstation: dao_aide, built beside the tests, a separate process on the same file.
+const QString kAide = QStringLiteral("dao_aide");
+constexpr int kDelaiMs = 15000;
 
 vb::Erreur erreurDe(const std::function<void()>& f)
 {
@@ -79,25 +52,110 @@ TEST_F(DaoTest, EditPessimisteVerrouilleLEnregistrementJusquAUpdate)
     rb.CancelUpdate();
 }
 
-TEST_F(DaoTest, UpdateOptimisteDetecteLesConflits)
+// An optimistic edit on a table-type or a dynaset recordset, the other workstation being a second
+// connection to the same file.
+class Optimiste : public DaoTest, public ::testing::WithParamInterface<int>
 {
-    creeBaseRemplie().Close();
-    Database a = DBEngine().OpenDatabase(chemin());
-    Database b = DBEngine().OpenDatabase(chemin());
-    Recordset ra = a.OpenRecordset(
-        QStringLiteral("SELECT * FROM Ecritures WHERE Piece = 1"), dbOpenDynaset, 0, dbOptimistic);
+protected:
+    void SetUp() override
+    {
+        DaoTest::SetUp();
+        creeBaseRemplie().Close();
+        a = DBEngine().OpenDatabase(chemin());
+        b = DBEngine().OpenDatabase(chemin());
+        if (GetParam() == dbOpenTable) {
+            ra = a.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+            ra.setIndex(QStringLiteral("Numero"));
+        } else {
+            ra = a.OpenRecordset(
+                QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dbOpenDynaset, 0, dbOptimistic);
+        }
+        ra.setLockEdits(false);
+    }
+    void TearDown() override
+    {
+        ra = {};
+        a = b = {};
+        DaoTest::TearDown();
+    }
+
+    // Edits Libelle of row `numero` in ra.
+    void edite(int numero, const QString& libelle)
+    {
+        if (GetParam() == dbOpenTable)
+            ra.Seek(QStringLiteral("="), numero);
+        else
+            ra.FindFirst(QStringLiteral("Numero = %1").arg(numero));
+        ASSERT_FALSE(ra.NoMatch());
+        ra.Edit();
+        ra(QStringLiteral("Libelle")) = libelle;
+    }
+    void parB(const QString& instruction) { b.Execute(instruction, dbFailOnError); }
+    // A edits row `numero`, B changes it meanwhile: A's Update meets the conflict.
+    void conflit(int numero)
+    {
+        edite(numero, QStringLiteral("par A"));
+        parB(QStringLiteral("UPDATE Ecritures SET Libelle = 'par B', Compte = '512000' WHERE Numero = %1")
+                 .arg(numero));
+        EXPECT_JET(3197, ra.Update());
+    }
+    QString dansB(const QString& champ, int numero)
+    {
+        Recordset rs = b.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM Ecritures WHERE Numero = %2").arg(champ).arg(numero),
+            dbOpenSnapshot);
+        return vb::CStr(rs(0).Value());
+    }
+
+    Database a, b;
+    Recordset ra;
+};
+
+// The conflict is raised once: the row as the other user left it becomes the row read, the edit
+// stays pending, and the same Update made again overwrites only the fields edited here.
+TEST_P(Optimiste, UnSecondUpdateEcraseLaModificationDeLAutre)
+{
     EXPECT_FALSE(ra.LockEdits());
-    ra.Edit();
-    ra(QStringLiteral("Libelle")) = QStringLiteral("par A");
-    b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'par B' WHERE Numero = 1"), dbFailOnError);
-    EXPECT_JET(3197, ra.Update());
-    ra.CancelUpdate();
-    ra.MoveNext();
-    ra.Edit();
-    b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 2"), dbFailOnError);
-    ra(QStringLiteral("Libelle")) = QStringLiteral("par A");
-    EXPECT_JET(3167, ra.Update());
+    conflit(1);
+    EXPECT_EQ(ra.EditMode(), dbEditInProgress);
+    EXPECT_EQ(vb::CStr(ra(QStringLiteral("Libelle")).Value()), QStringLiteral("par A"));
+    EXPECT_EQ(vb::CStr(ra(QStringLiteral("Compte")).Value()), QStringLiteral("512000"));
+    ra.Update();
+    EXPECT_EQ(ra.EditMode(), dbEditNone);
+    EXPECT_EQ(dansB(QStringLiteral("Libelle"), 1), QStringLiteral("par A"));
+    EXPECT_EQ(dansB(QStringLiteral("Compte"), 1), QStringLiteral("512000"));
+    ra.setBookmark(ra.LastModified());
+    EXPECT_EQ(vb::CStr(ra(QStringLiteral("Compte")).Value()), QStringLiteral("512000"));
 }
+
+TEST_P(Optimiste, UneLigneEncoreChangeeEntreLesDeuxUpdateLeveEncore3197)
+{
+    conflit(3);
+    parB(QStringLiteral("UPDATE Ecritures SET Debit = 75 WHERE Numero = 3"));
+    EXPECT_JET(3197, ra.Update());
+    EXPECT_EQ(dansB(QStringLiteral("Libelle"), 3), QStringLiteral("par B"));
+    ra.Update();
+    EXPECT_EQ(dansB(QStringLiteral("Libelle"), 3), QStringLiteral("par A"));
+    EXPECT_EQ(dansB(QStringLiteral("Debit"), 3), QStringLiteral("75"));
+}
+
+TEST_P(Optimiste, UneLigneSupprimeeParLAutreLeve3167)
+{
+    conflit(2);
+    parB(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 2"));
+    EXPECT_JET(3167, ra.Update());
+    EXPECT_EQ(ra.EditMode(), dbEditNone);
+    EXPECT_EQ(b.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), 5);
+    edite(4, QStringLiteral("par A")); // deleted with no conflict before
+    parB(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 4"));
+    EXPECT_JET(3167, ra.Update());
+    EXPECT_EQ(b.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordsets, Optimiste, ::testing::Values(dbOpenTable, dbOpenDynaset),
+    [](const ::testing::TestParamInfo<int>& i) {
+        return std::string(i.param == dbOpenTable ? "Table" : "Dynaset");
+    });
 
 TEST_F(DaoTest, DynasetVoitLesChangementsDesAutres)
 {
@@ -152,9 +210,10 @@ TEST_F(DaoTest, OuvertureExclusive)
 TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
 {
     creeBaseRemplie().Close();
-    Aide aide({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("2"),
-        QStringLiteral("3") });
-    ASSERT_TRUE(aide.pret());
+    vztest::ProcessusAide aide(kAide,
+        { QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("2"),
+            QStringLiteral("3") });
+    ASSERT_TRUE(aide.attend(QStringLiteral("pret"), kDelaiMs));
     Database db = DBEngine().OpenDatabase(chemin());
     Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
     rs.setIndex(QStringLiteral("Numero"));
@@ -163,7 +222,7 @@ TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
     EXPECT_EQ(e.numero(), 3260);
     EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE2'")))
         << e.description().toStdString();
-    EXPECT_EQ(aide.fin(), 0);
+    EXPECT_EQ(aide.attendFin(kDelaiMs), 0);
     rs.Edit(); // free once the other process has let go
     rs.CancelUpdate();
 }
@@ -171,15 +230,16 @@ TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
 TEST_F(DaoTest, TransactionDUnAutreProcessusBloqueLEcritureEtNommeSonPoste)
 {
     creeBaseRemplie().Close();
-    Aide aide({ QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE3"), QStringLiteral("3") });
-    ASSERT_TRUE(aide.pret());
+    vztest::ProcessusAide aide(
+        kAide, { QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE3"), QStringLiteral("3") });
+    ASSERT_TRUE(aide.attend(QStringLiteral("pret"), kDelaiMs));
     Database db = DBEngine().OpenDatabase(chemin());
     const vb::Erreur e = erreurDe(
         [&] { db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 6"), dbFailOnError); });
     EXPECT_EQ(e.numero(), 3260);
     EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE3'")))
         << e.description().toStdString();
-    EXPECT_EQ(aide.fin(), 0);
+    EXPECT_EQ(aide.attendFin(kDelaiMs), 0);
     db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 6"), dbFailOnError);
     EXPECT_EQ(db.RecordsAffected(), 1);
 }
@@ -188,9 +248,9 @@ TEST_F(DaoTest, PlantageAuMilieuDUneTransactionLaisseLeFichierCoherent)
 {
     creeBaseRemplie().Close();
     {
-        Aide aide({ QStringLiteral("plante"), chemin() });
-        ASSERT_TRUE(aide.pret());
-        EXPECT_EQ(aide.fin(), 9);
+        vztest::ProcessusAide aide(kAide, { QStringLiteral("plante"), chemin() });
+        ASSERT_TRUE(aide.attend(QStringLiteral("pret"), kDelaiMs));
+        EXPECT_EQ(aide.attendFin(kDelaiMs), 9);
     }
     Database db = DBEngine().OpenDatabase(chemin());
     Recordset rs = db.OpenRecordset(

@@ -5,6 +5,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
+#include "tests/support/aide.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     if (a.size() < 3) return 2;
     try {
         auto& moteur = dao::DBEngine();
+        const auto pret = [] { vztest::repond(QStringLiteral("pret")); };
         if (a[1] == QLatin1String("verrouille") && a.size() >= 6) {
             moteur.nomOrdinateur = a[3];
             dao::Database db = moteur.OpenDatabase(a[2]);
@@ -26,8 +28,7 @@ int main(int argc, char** argv)
             rs.Seek(QStringLiteral("="), a[4].toInt());
             if (rs.NoMatch()) return 3;
             rs.Edit();
-            std::printf("pret\n");
-            std::fflush(stdout);
+            pret();
             QThread::msleep(static_cast<unsigned long>(a[5].toDouble() * 1000));
             rs.CancelUpdate();
             return 0;
@@ -37,8 +38,7 @@ int main(int argc, char** argv)
             moteur.Workspaces(0).BeginTrans();
             db.Execute(QStringLiteral("UPDATE Ecritures SET Debit = Debit + 1000"), dao::dbFailOnError);
             db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero > 2"), dao::dbFailOnError);
-            std::printf("pret\n");
-            std::fflush(stdout);
+            pret();
             _exit(9); // no commit, no close: as a power cut would leave it
         }
         if (a[1] == QLatin1String("ecrit") && a.size() >= 5) {
@@ -47,8 +47,7 @@ int main(int argc, char** argv)
             moteur.Workspaces(0).BeginTrans();
             db.Execute(
                 QStringLiteral("UPDATE Ecritures SET Libelle = 'X' WHERE Numero = 1"), dao::dbFailOnError);
-            std::printf("pret\n");
-            std::fflush(stdout);
+            pret();
             QThread::msleep(static_cast<unsigned long>(a[4].toDouble() * 1000));
             moteur.Workspaces(0).CommitTrans();
             return 0;
