@@ -75,6 +75,11 @@ protected:
         journal << QStringLiteral("Form_KeyDown %1 %2").arg(KeyCode).arg(Shift);
         if (KeyCode == vbKeyF2 && avaleF2) KeyCode = 0;
     }
+    void Form_KeyPress(int& KeyAscii) override
+    {
+        // The window keeps stars out of every field.
+        if (KeyAscii == '*') KeyAscii = 0;
+    }
 };
 
 class Clavier : public ::testing::Test
@@ -121,6 +126,15 @@ TEST_F(Clavier, UnKeyCodeMisAZeroLaisseQuandMemeVenirLeCaractere)
     EXPECT_EQ(f->Saisie1.Text(), "abc");
 }
 
+TEST_F(Clavier, UnCaractereMisAZeroParLaFenetreNAtteintPasLeControle)
+{
+    QStringList vus;
+    f->Saisie1.KeyPress = [&](int& KeyAscii) { vus << QString(QChar(KeyAscii)); };
+    pilote.tape("a*b");
+    EXPECT_EQ(vus, QStringList({ "a", "b" }));
+    EXPECT_EQ(f->Saisie1.Text(), "ab");
+}
+
 TEST_F(Clavier, EntreeSurUnBoutonLePresse)
 {
     pilote.focus(f->Bouton(0));
@@ -155,6 +169,40 @@ TEST_P(SendKeysFocus, DeplaceLeFocus)
 INSTANTIATE_TEST_SUITE_P(Chaines, SendKeysFocus,
     ::testing::Values(CasSendKeys { "{TAB}", "Saisie2" }, CasSendKeys { "{TAB 2}", "Bouton(0)" },
         CasSendKeys { "{TAB}+{TAB}", "Saisie1" }, CasSendKeys { "+{TAB}", "Bouton(1)" }));
+
+struct CasToucheJouee
+{
+    const char* touches;
+    const char* vu;
+};
+
+class SendKeysTouche : public Clavier, public ::testing::WithParamInterface<CasToucheJouee>
+{
+};
+
+// What the focused field sees of a key string: the VB key code and the Shift mask.
+TEST_P(SendKeysTouche, LeChampVoitLaToucheEtSesModificateurs)
+{
+    QStringList vus;
+    f->Saisie1.KeyDown = [&](int& KeyCode, int Shift) {
+        if (KeyCode != vbKeyShift && KeyCode != vbKeyControl && KeyCode != vbKeyMenu)
+            vus << QStringLiteral("%1 %2").arg(KeyCode).arg(Shift);
+    };
+    pilote.envoie(GetParam().touches);
+    EXPECT_EQ(vus.join(","), GetParam().vu) << GetParam().touches;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chaines, SendKeysTouche,
+    ::testing::Values(CasToucheJouee { "{F2}", "113 0" }, CasToucheJouee { "+{F2}", "113 1" },
+        CasToucheJouee { "{ENTER}", "13 0" }, CasToucheJouee { "~", "13 0" },
+        CasToucheJouee { "^{INSERT}", "45 2" }, CasToucheJouee { "{DOWN 2}", "40 0,40 0" },
+        CasToucheJouee { "{ESC}", "27 0" }));
+
+TEST_F(Clavier, AltCAppuieLeBoutonCreer)
+{
+    pilote.envoie("%c");
+    EXPECT_EQ(f->journal.filter("Bouton"), QStringList({ "Saisie1 LostFocus vers Bouton", "Bouton 0" }));
+}
 
 TEST_F(Clavier, SendKeysTapeDuTexteEtRefuseUneChaineMalFormee)
 {

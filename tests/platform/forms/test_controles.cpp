@@ -30,6 +30,8 @@ public:
     QStringList journal;
     Label Titre { this, "Titre" };
     ControlArray<TextBox> Texte { this, "Texte" };
+    // An array left without any element in the design.
+    ControlArray<TextBox> Vide { this, "Vide" };
     ListBox Liste { this, "Liste" };
     VScrollBar Barre { this, "Barre" };
     CheckBox Coche { this, "Coche" };
@@ -122,7 +124,26 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreursTableau,
     ::testing::Values(CasErreurTableau { "élément absent", [](auto& t) { t(5); }, 340 },
         CasErreurTableau { "décharger un absent", [](auto& t) { t.Unload(5); }, 340 },
         CasErreurTableau { "charger un existant", [](auto& t) { t.Load(0); }, 360 },
-        CasErreurTableau { "décharger un élément du dessin", [](auto& t) { t.Unload(0); }, 362 }));
+        CasErreurTableau { "décharger un élément du dessin", [](auto& t) { t.Unload(0); }, 362 },
+        CasErreurTableau { "charger hors de la plage", [](auto& t) { t.Load(32768); }, 340 },
+        CasErreurTableau { "charger dans un tableau sans élément",
+            [](auto& t) { static_cast<frmControles&>(t.Parent()).Vide.Load(1); }, 343 }));
+
+TEST(TableauRecharge, LesElementsChargesDisparaissentAuDechargementDeLaFenetre)
+{
+    Pilote pilote;
+    frmControles f;
+    f.Show();
+    Load(f.Texte, 2).Text("saisi");
+    f.Texte(0).Text("dessin");
+    ASSERT_TRUE(Unload(f));
+    Load(f);
+    EXPECT_FALSE(f.Texte.existe(2));
+    EXPECT_EQ(f.Texte.Count(), 1);
+    EXPECT_EQ(f.Texte(0).Text(), "") << "le dessin revient au chargement suivant";
+    Load(f.Texte, 2);
+    EXPECT_TRUE(f.Texte.existe(2));
+}
 
 TEST_F(Controles, DechargerUnElementLeRetire)
 {
@@ -152,6 +173,16 @@ TEST_F(Controles, ListeAvecDonneesEtClicAChaqueChangementDIndex)
     f->Liste.RemoveItem(0);
     EXPECT_EQ(f->Liste.ListIndex(), -1);
     EXPECT_EQ(f->Liste.ListCount(), 1);
+}
+
+TEST_F(Controles, TopIndexFaitDefilerLaListe)
+{
+    for (int i = 0; i < 60; ++i)
+        f->Liste.AddItem(QStringLiteral("Ligne %1").arg(i));
+    EXPECT_EQ(f->Liste.TopIndex(), 0);
+    f->Liste.TopIndex(20);
+    EXPECT_EQ(f->Liste.TopIndex(), 20);
+    EXPECT_NE(numeroErreur([&] { f->Liste.TopIndex(60); }), 0);
 }
 
 TEST_F(Controles, ListeTrieeEtSelectionMultiple)

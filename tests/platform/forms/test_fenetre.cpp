@@ -31,6 +31,9 @@ public:
     {
     }
     int refuse = 0;
+    int refuseUnload = 0;
+    // ScaleWidth as Form_Resize saw it, at each call.
+    QList<double> largeursVues;
     bool dechargeAuChargement = false;
     int valeur = 0;
     Label lbl { this, "lbl" };
@@ -56,7 +59,15 @@ protected:
             Cancel = 1;
         }
     }
-    void Form_Unload(int&) override { journal << Name() + " Unload"; }
+    void Form_Unload(int& Cancel) override
+    {
+        journal << Name() + " Unload";
+        if (refuseUnload > 0) {
+            --refuseUnload;
+            Cancel = 1;
+        }
+    }
+    void Form_Resize() override { largeursVues << ScaleWidth(); }
 };
 
 class frmAutre : public frmJournal
@@ -98,6 +109,46 @@ TEST_F(Fenetre, QueryUnloadQuiRefuseGardeLaFenetre)
     EXPECT_TRUE(f.Loaded());
     EXPECT_TRUE(f.Visible());
     EXPECT_TRUE(Unload(f));
+}
+
+TEST_F(Fenetre, UnloadQuiAnnuleGardeLaFenetre)
+{
+    auto& f = Instance<frmJournal>();
+    f.refuseUnload = 1;
+    f.Show();
+    EXPECT_FALSE(Unload(f));
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(Forms(), QList<Form*>({ &f }));
+    EXPECT_EQ(journal.mid(2), QStringList({ "frmJournal QueryUnload 1", "frmJournal Unload" }));
+    EXPECT_TRUE(Unload(f));
+    EXPECT_FALSE(f.Loaded());
+}
+
+TEST_F(Fenetre, ResizeVoitLaNouvelleTaille)
+{
+    auto& f = Instance<frmJournal>();
+    f.Show();
+    ASSERT_FALSE(f.largeursVues.isEmpty()) << "Resize vient au premier affichage";
+    const double avant = f.ScaleWidth();
+    f.Width(f.Width() + 1500);
+    DoEvents();
+    ASSERT_FALSE(f.largeursVues.isEmpty());
+    EXPECT_DOUBLE_EQ(f.largeursVues.last(), avant + 1500);
+}
+
+TEST_F(Fenetre, UneFenetreAfficheeMontreeModaleDonne400)
+{
+    auto& f = Instance<frmJournal>();
+    f.Show();
+    try {
+        f.Show(vbModal);
+        FAIL() << "400 attendue";
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), 400);
+    }
+    EXPECT_EQ(pilote.modalesBloquees(), 0);
+    EXPECT_EQ(fenetreModale(), nullptr);
 }
 
 TEST_F(Fenetre, UnloadDansSonPropreUnloadEstSansEffet)

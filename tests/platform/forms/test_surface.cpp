@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -19,6 +22,7 @@ public:
     {
     }
     int peintures = 0;
+    QString souris;
     PictureBox Picture1 { this, "Picture1" };
 
 protected:
@@ -32,6 +36,10 @@ protected:
     {
         ++peintures;
         Dessin().FillRect(QRect(0, 0, 10, 10), 0x0000FF);
+    }
+    void Form_MouseDown(int Button, int Shift, double X, double Y) override
+    {
+        souris = QStringLiteral("%1 %2 %3 %4").arg(Button).arg(Shift).arg(X).arg(Y);
     }
 };
 
@@ -88,6 +96,77 @@ TEST(CouleursSysteme, GetSysColorDonneLesCouleursDeReference)
     EXPECT_EQ(GetSysColor(15), couleurVb(QColor(212, 208, 200)));
     EXPECT_EQ(GetSysColor(13), couleurVb(couleurQt(couleurs::vbHighlight)));
     EXPECT_EQ(GetSysColor(17), 0x808080);
+}
+
+struct CasSourisFenetre
+{
+    int scaleMode;
+    const char* attendu;
+};
+
+class SourisFenetre : public SurfaceDessin, public ::testing::WithParamInterface<CasSourisFenetre>
+{
+};
+
+// The window's MouseDown gives the position in its own scale, twips by default.
+TEST_P(SourisFenetre, PositionDansLEchelleDeLaFenetre)
+{
+    f->ScaleMode(GetParam().scaleMode);
+    pilote.cliqueFenetre(*f, 20, 10);
+    EXPECT_EQ(f->souris, GetParam().attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Echelles, SourisFenetre,
+    ::testing::Values(CasSourisFenetre { vbTwips, "1 0 300 150" }, CasSourisFenetre { vbPixels, "1 0 20 10" }));
+
+TEST_F(SurfaceDessin, LaSourisDonneBoutonMajusculeEtPositionEnTwips)
+{
+    QString vu;
+    f->Picture1.MouseDown = [&](int Button, int Shift, double X, double Y) {
+        vu = QStringLiteral("%1 %2 %3 %4").arg(Button).arg(Shift).arg(X).arg(Y);
+    };
+    pilote.cliqueEn(f->Picture1, 10, 4, Qt::RightButton);
+    EXPECT_EQ(vu, "2 0 150 60");
+    QWidget* w = f->Picture1.widget();
+    QMouseEvent appui(QEvent::MouseButtonPress, QPointF(6, 8), w->mapToGlobal(QPointF(6, 8)), Qt::LeftButton,
+        Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+    QApplication::sendEvent(w, &appui);
+    EXPECT_EQ(vu, "1 3 90 120");
+}
+
+TEST_F(SurfaceDessin, LeRetourALaLigneCoupeAuxMots)
+{
+    const int ligne = s->TextExtent("Mot").height();
+    QRect seule(0, 0, 60, 0);
+    s->DrawText("un deux trois quatre", seule, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(seule.height(), ligne);
+    QRect coupee(0, 0, 60, 0);
+    s->DrawText("un deux trois quatre", coupee, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_GE(coupee.height(), 2 * ligne);
+    EXPECT_LE(coupee.width(), 60);
+}
+
+TEST_F(SurfaceDessin, SansNoPrefixLEtCommercialNeSAffichePas)
+{
+    QRect avec(0, 0, 200, 0);
+    QRect sans(0, 0, 200, 0);
+    s->DrawText("&&A&B", avec, DT_CALCRECT | DT_SINGLELINE);
+    s->DrawText("&&A&B", sans, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    // A pixel apart at most: the bounding box and the advance of the glyphs round differently.
+    EXPECT_NEAR(avec.width(), s->TextExtent("&AB").width(), 1);
+    EXPECT_NEAR(sans.width(), s->TextExtent("&&A&B").width(), 1);
+    EXPECT_GT(sans.width(), avec.width() + 4);
+}
+
+TEST_F(SurfaceDessin, UnDegradeVaDUneCouleurALAutre)
+{
+    s->Gradient(QRect(0, 0, 100, 10), 0x000000, 0xFFFFFF, false);
+    EXPECT_LT(qGray(s->image().pixel(1, 5)), 20);
+    EXPECT_GT(qGray(s->image().pixel(98, 5)), 235);
+    EXPECT_NEAR(qGray(s->image().pixel(50, 5)), 128, 20);
+    s->Gradient(QRect(0, 20, 10, 100), 0x0000FF, 0xFF0000, true);
+    EXPECT_GT(qRed(s->image().pixel(5, 21)), 230);
+    EXPECT_GT(qBlue(s->image().pixel(5, 118)), 230);
 }
 
 TEST_F(SurfaceDessin, LeClipLimiteLeDessin)
