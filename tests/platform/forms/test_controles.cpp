@@ -322,6 +322,53 @@ TEST_F(Controles, DialogueAnnuleLeve32755AvecCancelError)
     EXPECT_EQ(f->Dialogue.FileName, "avant.txt");
 }
 
+TEST_F(Controles, CouleurEtPoliceRendentLeChoixEtAnnulerNeChangeRien)
+{
+    ReponseDialogue couleur;
+    couleur.annule = false;
+    couleur.couleur = 0x00FF00;
+    pilote.dialogues().reponds(couleur);
+    f->Dialogue.Color = 0x123456;
+    f->Dialogue.ShowColor();
+    EXPECT_EQ(f->Dialogue.Color, 0x00FF00);
+    ReponseDialogue police;
+    police.annule = false;
+    police.police = "Arial";
+    police.taillePolice = 12;
+    police.gras = true;
+    pilote.dialogues().reponds(police);
+    f->Dialogue.FontName = "Courier New";
+    f->Dialogue.ShowFont();
+    EXPECT_EQ(f->Dialogue.FontName, "Arial");
+    EXPECT_DOUBLE_EQ(f->Dialogue.FontSize, 12);
+    EXPECT_TRUE(f->Dialogue.FontBold);
+    EXPECT_FALSE(f->Dialogue.FontItalic);
+    pilote.dialogues().annule();
+    f->Dialogue.ShowColor();
+    EXPECT_EQ(f->Dialogue.Color, 0x00FF00);
+    const auto& demandes = pilote.dialogues().demandes();
+    ASSERT_EQ(demandes.size(), 3);
+    EXPECT_EQ(demandes[0].type, DemandeDialogue::Type::Couleur);
+    EXPECT_EQ(demandes[0].couleur, 0x123456) << "la boîte part de la couleur en cours";
+    EXPECT_EQ(demandes[1].type, DemandeDialogue::Type::Police);
+    EXPECT_EQ(demandes[1].police, "Courier New");
+}
+
+TEST_F(Controles, OuvrirUnFichierAbsentLeSignaleEtRedemande)
+{
+    QTemporaryDir dossier;
+    const QString present = dossier.filePath("present.txt");
+    QFile(present).open(QIODevice::WriteOnly);
+    f->Dialogue.Flags = cdlOFNFileMustExist;
+    pilote.dialogues().repondsFichier(dossier.filePath("absent.txt"));
+    pilote.messages().reponds("OK");
+    pilote.dialogues().repondsFichier(present);
+    f->Dialogue.ShowOpen();
+    EXPECT_EQ(f->Dialogue.FileName, present);
+    ASSERT_EQ(pilote.messages().boites().size(), 1);
+    EXPECT_TRUE(pilote.messages().boites().first().texte.contains("introuvable"));
+}
+
 TEST_F(Controles, EnregistrerSurUnFichierExistantDemandeConfirmation)
 {
     QTemporaryDir dossier;
