@@ -1092,7 +1092,9 @@ void Image::reinitialise()
 QWidget* ScrollBar::creeBarre(QWidget* parent, bool horizontale)
 {
     auto* s = new QScrollBar(horizontale ? Qt::Horizontal : Qt::Vertical, parent);
-    s->setRange(0, 32767);
+    m_min = 0;
+    m_max = 32767;
+    s->setRange(m_min, m_max);
     s->setFocusPolicy(Qt::StrongFocus);
     s->setSingleStep(1);
     s->setPageStep(1);
@@ -1109,6 +1111,17 @@ void ScrollBar::connecte()
     QObject::connect(s, &QScrollBar::sliderReleased, s, [this] { protege([this] { declenche(Change); }); });
 }
 
+void ScrollBar::copieDe(const Control& modele)
+{
+    Control::copieDe(modele);
+    const auto& m = static_cast<const ScrollBar&>(modele);
+    m_min = m.m_min;
+    m_max = m.m_max;
+    appliquePlage(m.Value());
+    SmallChange(m.SmallChange());
+    LargeChange(m.LargeChange());
+}
+
 namespace {
     bool seize(int v)
     {
@@ -1116,47 +1129,63 @@ namespace {
     }
 } // namespace
 
+void ScrollBar::appliquePlage(int valeur)
+{
+    auto* s = static_cast<QScrollBar*>(widget());
+    const int bas = std::min(m_min, m_max);
+    const int haut = std::max(m_min, m_max);
+    m_silence = true;
+    s->setRange(bas, haut);
+    s->setValue(miroir(std::clamp(valeur, bas, haut)));
+    m_silence = false;
+}
+
+int ScrollBar::miroir(int v) const
+{
+    // Reflecting across the middle of the range is its own inverse: it serves both ways.
+    return m_min > m_max ? m_min + m_max - v : v;
+}
+
 int ScrollBar::Min() const
 {
-    return static_cast<QScrollBar*>(widget())->minimum();
+    widget();
+    return m_min;
 }
 
 void ScrollBar::Min(int v)
 {
     verifiePlage(seize(v), Name());
-    auto* s = static_cast<QScrollBar*>(widget());
-    m_silence = true;
-    s->setMinimum(v);
-    m_silence = false;
+    const int valeur = Value();
+    m_min = v;
+    appliquePlage(valeur);
 }
 
 int ScrollBar::Max() const
 {
-    return static_cast<QScrollBar*>(widget())->maximum();
+    widget();
+    return m_max;
 }
 
 void ScrollBar::Max(int v)
 {
     verifiePlage(seize(v), Name());
-    auto* s = static_cast<QScrollBar*>(widget());
-    m_silence = true;
-    s->setMaximum(v);
-    m_silence = false;
+    const int valeur = Value();
+    m_max = v;
+    appliquePlage(valeur);
 }
 
 int ScrollBar::Value() const
 {
-    return static_cast<QScrollBar*>(widget())->value();
+    return miroir(static_cast<QScrollBar*>(widget())->value());
 }
 
 void ScrollBar::Value(int v)
 {
     auto* s = static_cast<QScrollBar*>(widget());
-    verifiePlage(
-        v >= std::min(s->minimum(), s->maximum()) && v <= std::max(s->minimum(), s->maximum()), Name());
-    if (s->value() == v) return;
+    verifiePlage(v >= s->minimum() && v <= s->maximum(), Name());
+    if (Value() == v) return;
     m_silence = true;
-    s->setValue(v);
+    s->setValue(miroir(v));
     m_silence = false;
     declenche(Change);
 }
@@ -1164,10 +1193,9 @@ void ScrollBar::Value(int v)
 void ScrollBar::ValeurMuette(int v)
 {
     auto* s = static_cast<QScrollBar*>(widget());
-    verifiePlage(
-        v >= std::min(s->minimum(), s->maximum()) && v <= std::max(s->minimum(), s->maximum()), Name());
+    verifiePlage(v >= s->minimum() && v <= s->maximum(), Name());
     m_silence = true;
-    s->setValue(v);
+    s->setValue(miroir(v));
     m_silence = false;
 }
 

@@ -402,10 +402,19 @@ public:
 
 protected:
     void connecte() override;
+    void copieDe(const Control& modele) override;
     QWidget* creeBarre(QWidget* parent, bool horizontale);
 
 private:
+    // Min may exceed Max (Min then stands at the top or left), which a Qt scroll bar cannot
+    // hold: the two values are kept here, the widget gets them in order and its value mirrored.
+    // The new range, with the value kept when it still fits and brought to the nearest end
+    // otherwise, silently.
+    void appliquePlage(int valeur);
+    int miroir(int v) const;
     bool m_silence = false;
+    int m_min = 0;
+    int m_max = 32767;
 };
 
 class HScrollBar : public ScrollBar

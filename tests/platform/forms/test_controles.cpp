@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
+#include "platform/forms/clavier.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/dialogue.h"
@@ -237,6 +239,28 @@ TEST_F(Controles, LaBarreDeDefilementSeTaitQuandOnLeDemande)
     EXPECT_EQ(f->journal, QStringList({ "Barre_Change 10" }));
     EXPECT_EQ(numeroErreur([&] { f->Barre.Max(40000); }), 380);
     EXPECT_EQ(numeroErreur([&] { f->Barre.Value(1001); }), 380);
+}
+
+TEST_F(Controles, UneBarreAMinSuperieurAMaxVaDansLAutreSens)
+{
+    f->Barre.Max(0);
+    f->Barre.Min(10);
+    EXPECT_EQ(f->Barre.Min(), 10) << "Qt ne sait pas tenir Min au-dessus de Max";
+    EXPECT_EQ(f->Barre.Max(), 0);
+    f->Barre.ValeurMuette(10);
+    auto* barre = static_cast<QScrollBar*>(f->Barre.widget());
+    EXPECT_EQ(barre->value(), barre->minimum()) << "Min se tient en haut";
+    EXPECT_EQ(numeroErreur([&] { f->Barre.Value(11); }), 380);
+    pilote.focus(f->Barre);
+    f->journal.clear();
+    pilote.touche(vbKeyDown);
+    EXPECT_EQ(f->Barre.Value(), 9) << "vers le bas, on va vers Max";
+    EXPECT_EQ(f->journal, QStringList({ "Barre_Change 9" }));
+    f->Barre.Min(20);
+    EXPECT_EQ(f->Barre.Value(), 9) << "la valeur reste quand elle tient dans la plage";
+    f->Barre.Max(15);
+    EXPECT_EQ(f->Barre.Value(), 15) << "sinon elle va à la borne la plus proche";
+    EXPECT_EQ(f->journal, QStringList({ "Barre_Change 9" }));
 }
 
 TEST_F(Controles, CaseACocherATroisEtats)
