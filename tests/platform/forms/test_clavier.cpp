@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringList>
+#include <functional>
 
 #include "platform/forms/clavier.h"
 #include "platform/forms/controles.h"
@@ -244,6 +245,32 @@ TEST_F(Clavier, LostFocusConnaitLeControleQuiRecoitLeFocus)
     EXPECT_EQ(f->journal,
         QStringList({ "Saisie1 Validate", "Saisie1 LostFocus vers Saisie2", "Saisie2 GotFocus" }));
 }
+
+struct CasPassageFocus
+{
+    const char* comment;
+    std::function<void(Pilote&, frmSaisie&)> action;
+};
+
+class PassageFocus : public Clavier, public ::testing::WithParamInterface<CasPassageFocus>
+{
+};
+
+// By keyboard or by code as by a click, the field that loses the focus knows which control
+// receives it.
+TEST_P(PassageFocus, LostFocusConnaitLeReceveur)
+{
+    GetParam().action(pilote, *f);
+    DoEvents();
+    f->journal.removeIf([](const QString& l) { return l.startsWith("Form_"); });
+    EXPECT_EQ(f->journal,
+        QStringList({ "Saisie1 Validate", "Saisie1 LostFocus vers Saisie2", "Saisie2 GotFocus" }))
+        << GetParam().comment;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chemins, PassageFocus,
+    ::testing::Values(CasPassageFocus { "tabulation", [](Pilote& p, frmSaisie&) { p.envoie("{TAB}"); } },
+        CasPassageFocus { "SetFocus", [](Pilote&, frmSaisie& f) { f.Saisie2.SetFocus(); } }));
 
 TEST_F(Clavier, ValidateAnnuleGardeLeFocus)
 {

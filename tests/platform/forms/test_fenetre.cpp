@@ -234,6 +234,30 @@ TEST_F(Fenetre, ShowModalAttendQueLaFenetreSoitCachee)
     EXPECT_EQ(fenetreModale(), nullptr);
 }
 
+TEST_F(Fenetre, UneModaleOuverteDepuisUneModaleRendLaMainASonAppelante)
+{
+    auto& a = Instance<frmJournal>();
+    auto& b = Instance<frmAutre>();
+    QStringList etapes;
+    pilote.pendantModal([&](Form& m) {
+        etapes << "A affichée " + m.Name();
+        b.Show(vbModal);
+        etapes << QStringLiteral("B rendue, modale %1").arg(fenetreModale() ? fenetreModale()->Name() : "aucune");
+        Unload(m);
+    });
+    pilote.pendantModal([&](Form& m) {
+        etapes << QStringLiteral("B affichée, modale %1").arg(fenetreModale()->Name());
+        Unload(m);
+    });
+    a.Show(vbModal);
+    etapes << "A rendue";
+    EXPECT_EQ(etapes,
+        QStringList({ "A affichée frmJournal", "B affichée, modale frmAutre", "B rendue, modale frmJournal",
+            "A rendue" }));
+    EXPECT_TRUE(Forms().isEmpty());
+    EXPECT_EQ(pilote.modalesBloquees(), 0);
+}
+
 TEST_F(Fenetre, UneFenetreNonModaleMontreePendantUneModaleDonne401)
 {
     auto& modale = Instance<frmJournal>();
