@@ -355,6 +355,49 @@ TEST_F(Fenetre, TwipsEtEchelle)
     EXPECT_DOUBLE_EQ(f.Width(), 6007) << "la taille donnée par le code reste telle quelle";
 }
 
+struct CasConversion
+{
+    double valeur;
+    int de, vers;
+    bool horizontal;
+    double attendu;
+};
+
+class Conversion : public Fenetre, public ::testing::WithParamInterface<CasConversion>
+{
+};
+
+TEST_P(Conversion, ScaleXEtScaleYConvertissentEntreLesUnites)
+{
+    const auto& c = GetParam();
+    auto& f = Instance<frmJournal>();
+    const double v = c.horizontal ? f.ScaleX(c.valeur, c.de, c.vers) : f.ScaleY(c.valeur, c.de, c.vers);
+    EXPECT_NEAR(v, c.attendu, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unites, Conversion,
+    ::testing::Values(CasConversion { 1, vbInches, vbTwips, true, 1440 },
+        CasConversion { 1, vbCentimeters, vbTwips, true, 1440 / 2.54 },
+        CasConversion { 10, vbMillimeters, vbCentimeters, false, 1 }, CasConversion { 1, vbPoints, vbTwips, true, 20 },
+        CasConversion { 2, vbPixels, vbTwips, false, 30 }, CasConversion { 1, vbCharacters, vbTwips, true, 120 },
+        CasConversion { 1, vbCharacters, vbTwips, false, 240 }, CasConversion { 96, vbPixels, vbInches, true, 1 }));
+
+TEST_F(Fenetre, UneEchelleDuProgrammeRepartitLaZoneInterieure)
+{
+    auto& f = Instance<frmJournal>();
+    f.Move(0, 0, 6000, 4500);
+    const double largeur = f.ScaleWidth();
+    const double hauteur = f.ScaleHeight();
+    f.ScaleWidth(100);
+    EXPECT_EQ(f.ScaleMode(), vbUser);
+    EXPECT_DOUBLE_EQ(f.ScaleWidth(), 100);
+    EXPECT_DOUBLE_EQ(f.ScaleHeight(), hauteur) << "l'autre axe garde son unité";
+    f.lbl.Move(50, 0, 25, 300);
+    EXPECT_NEAR(f.lbl.widget()->x(), largeur / 15 / 2, 1);
+    EXPECT_NEAR(f.lbl.widget()->width(), largeur / 15 / 4, 1);
+    EXPECT_DOUBLE_EQ(f.ScaleX(100, vbUser, vbTwips), largeur);
+}
+
 class frmCadre : public MDIForm
 {
 public:
