@@ -237,11 +237,12 @@ void Surface::Print(const QString& texte)
 void Surface::PaintPicture(const QPixmap& image, double x, double y, double largeur, double hauteur)
 {
     const QPointF pt = enPixels(x, y);
+    // A size left out keeps the picture's own along that axis.
     QSizeF taille = image.size();
-    if (largeur != kAbsent && hauteur != kAbsent) {
-        const QPointF bout = enPixels(x + largeur, y + hauteur);
-        taille = QSizeF(bout.x() - pt.x(), bout.y() - pt.y());
-    }
+    const QPointF bout
+        = enPixels(x + (largeur == kAbsent ? 0 : largeur), y + (hauteur == kAbsent ? 0 : hauteur));
+    if (largeur != kAbsent) taille.setWidth(bout.x() - pt.x());
+    if (hauteur != kAbsent) taille.setHeight(bout.y() - pt.y());
     fait([&](QPainter& p) {
         prepare(p);
         p.drawPixmap(QRectF(pt, taille), image, image.rect());

@@ -263,8 +263,8 @@ TEST_P(PassageFocus, LostFocusConnaitLeReceveur)
     GetParam().action(pilote, *f);
     DoEvents();
     f->journal.removeIf([](const QString& l) { return l.startsWith("Form_"); });
-    EXPECT_EQ(f->journal,
-        QStringList({ "Saisie1 Validate", "Saisie1 LostFocus vers Saisie2", "Saisie2 GotFocus" }))
+    EXPECT_EQ(
+        f->journal, QStringList({ "Saisie1 Validate", "Saisie1 LostFocus vers Saisie2", "Saisie2 GotFocus" }))
         << GetParam().comment;
 }
 

@@ -242,7 +242,8 @@ TEST_F(Fenetre, UneModaleOuverteDepuisUneModaleRendLaMainASonAppelante)
     pilote.pendantModal([&](Form& m) {
         etapes << "A affichée " + m.Name();
         b.Show(vbModal);
-        etapes << QStringLiteral("B rendue, modale %1").arg(fenetreModale() ? fenetreModale()->Name() : "aucune");
+        etapes << QStringLiteral("B rendue, modale %1")
+                      .arg(fenetreModale() ? fenetreModale()->Name() : "aucune");
         Unload(m);
     });
     pilote.pendantModal([&](Form& m) {
@@ -378,9 +379,11 @@ TEST_P(Conversion, ScaleXEtScaleYConvertissentEntreLesUnites)
 INSTANTIATE_TEST_SUITE_P(Unites, Conversion,
     ::testing::Values(CasConversion { 1, vbInches, vbTwips, true, 1440 },
         CasConversion { 1, vbCentimeters, vbTwips, true, 1440 / 2.54 },
-        CasConversion { 10, vbMillimeters, vbCentimeters, false, 1 }, CasConversion { 1, vbPoints, vbTwips, true, 20 },
-        CasConversion { 2, vbPixels, vbTwips, false, 30 }, CasConversion { 1, vbCharacters, vbTwips, true, 120 },
-        CasConversion { 1, vbCharacters, vbTwips, false, 240 }, CasConversion { 96, vbPixels, vbInches, true, 1 }));
+        CasConversion { 10, vbMillimeters, vbCentimeters, false, 1 },
+        CasConversion { 1, vbPoints, vbTwips, true, 20 }, CasConversion { 2, vbPixels, vbTwips, false, 30 },
+        CasConversion { 1, vbCharacters, vbTwips, true, 120 },
+        CasConversion { 1, vbCharacters, vbTwips, false, 240 },
+        CasConversion { 96, vbPixels, vbInches, true, 1 }));
 
 TEST_F(Fenetre, UneEchelleDuProgrammeRepartitLaZoneInterieure)
 {

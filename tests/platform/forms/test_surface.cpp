@@ -117,7 +117,8 @@ TEST_P(SourisFenetre, PositionDansLEchelleDeLaFenetre)
 }
 
 INSTANTIATE_TEST_SUITE_P(Echelles, SourisFenetre,
-    ::testing::Values(CasSourisFenetre { vbTwips, "1 0 300 150" }, CasSourisFenetre { vbPixels, "1 0 20 10" }));
+    ::testing::Values(
+        CasSourisFenetre { vbTwips, "1 0 300 150" }, CasSourisFenetre { vbPixels, "1 0 20 10" }));
 
 TEST_F(SurfaceDessin, LaSourisDonneBoutonMajusculeEtPositionEnTwips)
 {
@@ -167,6 +168,44 @@ TEST_F(SurfaceDessin, UnDegradeVaDUneCouleurALAutre)
     s->Gradient(QRect(0, 20, 10, 100), 0x0000FF, 0xFF0000, true);
     EXPECT_GT(qRed(s->image().pixel(5, 21)), 230);
     EXPECT_GT(qBlue(s->image().pixel(5, 118)), 230);
+}
+
+struct CasImage
+{
+    double largeur, hauteur;
+    QSize attendue;
+};
+
+class ImagePeinte : public SurfaceDessin, public ::testing::WithParamInterface<CasImage>
+{
+};
+
+// PaintPicture in twips: a size left out keeps the picture's own.
+TEST_P(ImagePeinte, PaintPictureALaTailleDemandee)
+{
+    QPixmap rouge(4, 4);
+    rouge.fill(Qt::red);
+    f->ScaleMode(vbTwips);
+    s->PaintPicture(rouge, 150, 150, GetParam().largeur, GetParam().hauteur);
+    QRect peint;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (QColor(s->image().pixel(x, y)) == QColor(Qt::red)) peint |= QRect(x, y, 1, 1);
+    EXPECT_EQ(peint, QRect(QPoint(10, 10), GetParam().attendue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tailles, ImagePeinte,
+    ::testing::Values(CasImage { kAbsent, kAbsent, QSize(4, 4) }, CasImage { 300, 450, QSize(20, 30) },
+        CasImage { 300, kAbsent, QSize(20, 4) }, CasImage { kAbsent, 450, QSize(4, 30) }));
+
+TEST_F(SurfaceDessin, UneImageRemplitLeRectangleEnPixels)
+{
+    QPixmap bleu(2, 2);
+    bleu.fill(Qt::blue);
+    s->Picture(QRect(5, 5, 8, 6), bleu);
+    EXPECT_EQ(QColor(s->image().pixel(12, 10)), QColor(Qt::blue));
+    EXPECT_EQ(pixel(13, 10), 0xFFFFFFu);
+    EXPECT_EQ(pixel(12, 11), 0xFFFFFFu);
 }
 
 TEST_F(SurfaceDessin, LeClipLimiteLeDessin)
