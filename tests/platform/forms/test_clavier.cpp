@@ -105,6 +105,18 @@ TEST_F(Clavier, LaFenetreVoitLesTouchesAvantLeControle)
     EXPECT_EQ(f->journal, QStringList({ "Form_KeyDown 113 1", "Saisie1 KeyDown 113" }));
 }
 
+TEST_F(Clavier, KeyUpSuitKeyDownAvecLeMemeCodeEtLeMasque)
+{
+    QStringList vus;
+    f->Saisie1.KeyDown
+        = [&](int& KeyCode, int Shift) { vus << QStringLiteral("down %1 %2").arg(KeyCode).arg(Shift); };
+    f->Saisie1.KeyUp
+        = [&](int& KeyCode, int Shift) { vus << QStringLiteral("up %1 %2").arg(KeyCode).arg(Shift); };
+    pilote.touche(vbKeyF9, vbCtrlMask);
+    EXPECT_EQ(vus, QStringList({ "down 120 2", "up 120 2" }));
+    EXPECT_FALSE(ToucheEnfoncee(vbKeyF9)) << "la touche relâchée n'est plus enfoncée";
+}
+
 TEST_F(Clavier, UneToucheMiseAZeroParLaFenetreNAtteintPasLeControle)
 {
     f->avaleF2 = true;

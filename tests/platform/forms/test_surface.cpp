@@ -208,6 +208,27 @@ TEST_F(SurfaceDessin, UneImageRemplitLeRectangleEnPixels)
     EXPECT_EQ(pixel(12, 11), 0xFFFFFFu);
 }
 
+TEST_F(SurfaceDessin, EpaisseurEtStyleDuCrayon)
+{
+    s->Ligne(QPoint(0, 20), QPoint(99, 20), 0x000000, 3);
+    EXPECT_EQ(pixel(50, 19), 0x000000u);
+    EXPECT_EQ(pixel(50, 21), 0x000000u);
+    EXPECT_EQ(pixel(50, 23), 0xFFFFFFu);
+    s->Ligne(QPoint(0, 40), QPoint(99, 40), 0x000000, 1, vbDot);
+    int encres = 0;
+    for (int x = 0; x < 100; ++x)
+        encres += pixel(x, 40) == 0x000000u;
+    EXPECT_GT(encres, 20);
+    EXPECT_LT(encres, 80) << "un pointillé laisse des trous";
+    s->Rectangle(QRect(10, 50, 20, 10), 0x000000, 1, vbInvisible);
+    EXPECT_EQ(pixel(10, 50), 0xFFFFFFu);
+    s->Rectangle(QRect(10, 50, 20, 10), 0x000000);
+    EXPECT_EQ(pixel(10, 50), 0x000000u);
+    EXPECT_EQ(pixel(29, 59), 0x000000u) << "le rectangle tient dans ses bornes";
+    EXPECT_EQ(pixel(30, 60), 0xFFFFFFu);
+    EXPECT_EQ(pixel(20, 55), 0xFFFFFFu) << "l'intérieur reste tel quel";
+}
+
 TEST_F(SurfaceDessin, LeClipLimiteLeDessin)
 {
     s->Clip(QRect(0, 0, 5, 5));
