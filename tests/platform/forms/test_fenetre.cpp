@@ -219,6 +219,30 @@ TEST_F(Fenetre, UneFenetreDechargeeDansSonLoadDonneLErreur364)
     EXPECT_FALSE(f.Loaded());
 }
 
+TEST_F(Fenetre, UneModaleDechargeeDansSonLoadDonneAussiLErreur364)
+{
+    auto& f = Instance<frmJournal>();
+    f.dechargeAuChargement = true;
+    pilote.delaiModal = 50;
+    int erreur = 0;
+    try {
+        f.Show(vbModal);
+    } catch (const vb::Erreur& e) {
+        erreur = e.numero();
+    }
+    EXPECT_EQ(erreur, 364);
+    EXPECT_EQ(pilote.modalesBloquees(), 0) << "aucune attente sur une fenêtre déjà partie";
+    EXPECT_EQ(fenetreModale(), nullptr);
+}
+
+TEST_F(Fenetre, DoEventsRendLeNombreDeFenetresChargees)
+{
+    EXPECT_EQ(DoEvents(), 0);
+    Instance<frmJournal>().Show();
+    Load(Instance<frmAutre>());
+    EXPECT_EQ(DoEvents(), 2);
+}
+
 TEST_F(Fenetre, ShowModalAttendQueLaFenetreSoitCachee)
 {
     auto& f = Instance<frmJournal>();
