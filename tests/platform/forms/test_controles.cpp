@@ -201,6 +201,26 @@ TEST_F(Controles, ListeTrieeEtSelectionMultiple)
     EXPECT_FALSE(f->Liste.Selected(1));
 }
 
+TEST_F(Controles, LesDonneesSuiventLeurLigne)
+{
+    f->Liste.Sorted(true);
+    for (const auto& [texte, donnee] : { std::pair { "Charlie", 3 }, { "alpha", 1 }, { "Bravo", 2 } }) {
+        f->Liste.AddItem(texte);
+        f->Liste.ItemData(f->Liste.NewIndex(), donnee);
+    }
+    EXPECT_EQ(f->Liste.ItemData(0), 1);
+    EXPECT_EQ(f->Liste.ItemData(1), 2);
+    EXPECT_EQ(f->Liste.ItemData(2), 3);
+    f->Liste.RemoveItem(0);
+    EXPECT_EQ(f->Liste.List(0), "Bravo");
+    EXPECT_EQ(f->Liste.ItemData(0), 2);
+    EXPECT_EQ(f->Liste.ItemData(1), 3);
+    f->Liste.Clear();
+    EXPECT_EQ(f->Liste.ListCount(), 0);
+    f->Liste.AddItem("Delta");
+    EXPECT_EQ(f->Liste.ItemData(0), 0) << "une ligne nouvelle part sans donnée";
+}
+
 TEST_F(Controles, LesTabulationsDeLaListeAlignentLesNoms)
 {
     f->Liste.TabStops({ 63 });
