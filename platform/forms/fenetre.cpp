@@ -628,9 +628,11 @@ int Form::WindowState() const
     if (!m_widget) return m_windowState;
     QWidget* cadre = m_widget.get();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget())) cadre = sub;
+    // On the screen the user may have changed it: the window system knows, not the last value set.
+    if (!cadre->isVisible()) return m_windowState;
     if (cadre->isMinimized()) return vbMinimized;
     if (cadre->isMaximized()) return vbMaximized;
-    return m_windowState;
+    return vbNormal;
 }
 
 void Form::WindowState(int v)

@@ -332,6 +332,20 @@ TEST_F(Fenetre, ActivationEtDesactivationEntreDeuxFenetres)
     EXPECT_EQ(Screen::ActiveForm(), &Instance<frmAutre>());
 }
 
+TEST_F(Fenetre, WindowStateSuitLaFenetreALEcran)
+{
+    auto& f = Instance<frmJournal>();
+    f.WindowState(vbMaximized);
+    EXPECT_EQ(f.WindowState(), vbMaximized) << "retenu avant l'affichage";
+    f.Show();
+    EXPECT_EQ(f.WindowState(), vbMaximized);
+    // The user restores it from the title bar.
+    f.widget()->showNormal();
+    EXPECT_EQ(f.WindowState(), vbNormal);
+    f.WindowState(vbMinimized);
+    EXPECT_EQ(f.WindowState(), vbMinimized);
+}
+
 TEST_F(Fenetre, PlusieursInstancesDUneMemeClasse)
 {
     auto& a = Nouvelle<frmJournal>();
