@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QStringList>
+#include <QTimer>
 
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
@@ -310,6 +311,17 @@ TEST_F(Fenetre, UneFenetreAttendueDansUneBoucleDoEventsEstPiloteeQuandElleSAffic
     while (Forms().contains(&f) && f.Loaded() && tours++ < 1000)
         DoEvents();
     EXPECT_LT(tours, 1000);
+}
+
+TEST_F(Fenetre, LePiloteAttendLOuvertureEtLaFermeture)
+{
+    EXPECT_FALSE(pilote.attendOuverture("frmAutre", 30)) << "rien ne s'ouvre : le délai passe";
+    QTimer::singleShot(20, [] { Instance<frmAutre>().Show(); });
+    EXPECT_TRUE(pilote.attendOuverture("FRMAUTRE"));
+    EXPECT_FALSE(pilote.attendFermeture("frmAutre", 30));
+    QTimer::singleShot(20, [] { Unload(Instance<frmAutre>()); });
+    EXPECT_TRUE(pilote.attendFermeture("frmAutre"));
+    EXPECT_EQ(pilote.fenetre("frmAutre"), nullptr);
 }
 
 TEST_F(Fenetre, UneModaleSansReponseNeBloquePasLeTest)
