@@ -117,6 +117,19 @@ TEST_F(Clavier, KeyUpSuitKeyDownAvecLeMemeCodeEtLeMasque)
     EXPECT_FALSE(ToucheEnfoncee(vbKeyF9)) << "la touche relâchée n'est plus enfoncée";
 }
 
+TEST_F(Clavier, SansKeyPreviewLaFenetreNeVoitPasLesTouchesDuChamp)
+{
+    f->KeyPreview(false);
+    f->avaleF2 = true;
+    bool vu = false;
+    f->Saisie1.KeyDown = [&](int&, int) { vu = true; };
+    pilote.touche(vbKeyF2);
+    pilote.tape("*");
+    EXPECT_TRUE(vu);
+    EXPECT_TRUE(f->journal.filter("Form_").isEmpty());
+    EXPECT_EQ(f->Saisie1.Text(), "*") << "la fenêtre n'avale plus le caractère";
+}
+
 TEST_F(Clavier, UneToucheMiseAZeroParLaFenetreNAtteintPasLeControle)
 {
     f->avaleF2 = true;
