@@ -85,13 +85,13 @@ namespace detail {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             Ligne l = std::move(recyclee);
-            l.valeurs.clear();
             l.supprimee = false;
             const int debut = avecRowid ? 1 : 0;
-            if (avecRowid) l.rowid = sqlite3_column_int64(stmt, 0);
-            l.valeurs.reserve(types.size());
+            l.rowid = avecRowid ? sqlite3_column_int64(stmt, 0) : 0;
+            // The values go into the slots of the row recycled: no vector is grown per row.
+            l.valeurs.resize(types.size());
             for (size_t i = 0; i < types.size(); ++i)
-                l.valeurs.push_back(lit(stmt, static_cast<int>(i) + debut, types[i]));
+                l.valeurs[i] = lit(stmt, static_cast<int>(i) + debut, types[i]);
             l.lue = empreinte;
             lignes.push_back(std::move(l));
             return true;
@@ -347,10 +347,9 @@ namespace detail {
     void RecordsetImpl::ligneDepuis(sqlite3_stmt* s, Ligne& l) const
     {
         l.rowid = sqlite3_column_int64(s, 0);
-        l.valeurs.clear();
-        l.valeurs.reserve(colonnes.size());
+        l.valeurs.resize(colonnes.size());
         for (size_t i = 0; i < colonnes.size(); ++i)
-            l.valeurs.push_back(lit(s, static_cast<int>(i) + 1, colonnes[i].type));
+            l.valeurs[i] = lit(s, static_cast<int>(i) + 1, colonnes[i].type);
         l.supprimee = false;
     }
 
@@ -1010,6 +1009,7 @@ namespace detail {
         }
         std::vector<bool> masque(colonnes.size(), false);
         QList<vb::Variant> vals;
+        vals.reserve(static_cast<qsizetype>(colonnes.size())); // one allocation per Update, not one per doubling
         for (size_t i = 0; i < colonnes.size(); ++i)
             if (modifie[i] && colonnes[i].champTable >= 0) {
                 masque[i] = true;
