@@ -74,4 +74,16 @@ IdentificationOrdinateur::Refus IdentificationOrdinateur::valide(int index)
     return {};
 }
 
+bool InitUtil()
+{
+    DemandeIdentification demande;
+    core::ecran().OuvreFenetre(demande, core::OuvertureModale);
+    return demande.valide;
+}
+
+bool ServicesPoste::InitUtil()
+{
+    return company::InitUtil();
+}
+
 } // namespace company

@@ -2,6 +2,8 @@
 // What the identification window decides, without the window: the identifiers known in
 // section "Réseau" of VUREZO.ini, the checks of a new one, deletion and validation.
 
+#include "core/servicesecran.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,15 @@ public:
 
 private:
     QStringList m_liste;
+};
+
+// Asking the user for this computer's identifier: the window "Identification Ordinateur"
+// (company/fenetres/frmutilisateurs.h), opened modally through the screen.
+class DemandeIdentification : public core::LogiqueFenetre
+{
+public:
+    QString nomFenetre() const override { return QStringLiteral("frmUtilisateurs"); }
+    bool valide = false; // set by the window: an identifier was validated
 };
 
 // The identification window, modal over the active window; true when it was validated.

@@ -1,15 +1,14 @@
 #include "company/reservations.h"
 
 #include "company/taches.h"
-#include "core/chainefenetre.h"
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
-#include "dialogs/frmwait.h"
+#include "core/servicesecran.h"
+#include "dialogs/attente.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 
@@ -64,18 +63,16 @@ namespace {
     {
         // Nothing to wait for while the task file cannot be used: the user was told already.
         if (conflit == EntreeIndisponible()) return false;
-        dialogs::FrmWait& w = forms::Instance<dialogs::FrmWait>();
-        w.utiliseReservation(g_reservationRegistre);
-        forms::Load(w);
-        w.Tag(tache + QLatin1Char('\t') + motifs);
-        w.Wtache(0).Caption(DescriptionTache(conflit).replace(QLatin1Char('@'), sautDeLigne));
-        w.Wtache(1).Caption(legende);
-        if (delaiMaxi > 0) w.AffecteDelaiAttenteMaxi(delaiMaxi);
-        core::OuvreFenetre(forms::Screen::ActiveForm(), w, nullptr, modal ? core::ModeModal : 0);
-        if (!modal) core::AttendFermetureForm(w.Name());
-        const bool issue = w.Tag() == QLatin1String("True");
-        forms::Unload(w);
-        return issue;
+        dialogs::AttenteReservation attente;
+        attente.tache = tache;
+        attente.conflits = motifs;
+        attente.bloquant = DescriptionTache(conflit).replace(QLatin1Char('@'), sautDeLigne);
+        attente.legende = legende;
+        attente.delaiMaxi = delaiMaxi;
+        attente.reservation = &g_reservationRegistre;
+        if (!core::ecran().OuvreFenetre(attente, modal ? core::OuvertureModale : core::OuvertureNonModale))
+            return false;
+        return attente.issue;
     }
 
 } // namespace
@@ -219,18 +216,16 @@ void LibereOptionExclusive(int option)
     registre().EnleveTache(QStringLiteral("X ") + QString::number(option));
 }
 
-bool AttendFinTache(const QString& tache, const QString& conflits, const QString& legende,
-    forms::Form* aRafraichir, double delaiMaxi)
+bool AttendFinTache(const QString& tache, const QString& conflits, const QString& legende, double delaiMaxi)
 {
     const QString conflit = registre().ReserveTache(tache, conflits);
     if (conflit.isEmpty()) return true;
-    const int pointeur = forms::Screen::MousePointer();
+    const int pointeur = core::ecran().PointeurSouris();
     const bool serveur = core::programme().ServeurAutomation;
     const QString statut = serveur ? QString() : core::TexteStatut();
     const bool issue
         = attendDansFrmWait(tache, conflits, conflit, legende, QLatin1Char(' '), true, delaiMaxi);
-    if (aRafraichir && aRafraichir->Loaded()) aRafraichir->Refresh();
-    forms::Screen::MousePointer(pointeur);
+    core::ecran().PointeurSouris(pointeur);
     if (!serveur) core::AfficheStatut(statut);
     return issue;
 }

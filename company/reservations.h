@@ -7,10 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace forms {
-class Form;
-}
-
 namespace company {
 
 // What the descriptions need of the databases: the name of a task by option code. The default
@@ -50,8 +46,8 @@ bool VerrouEnregistrementAttente(
 bool VerifSocieteLibre(int option);
 void LibereOptionExclusive(int option);
 // Registers the task, waiting in the wait window while a conflicting entry exists; false when
-// the user gave up or `delaiMaxi` seconds (0: no limit) passed. `aRafraichir` is refreshed after.
-bool AttendFinTache(const QString& tache, const QString& conflits, const QString& legende,
-    forms::Form* aRafraichir = nullptr, double delaiMaxi = 0);
+// the user gave up or `delaiMaxi` seconds (0: no limit) passed. A window to repaint after the
+// wait is the caller's.
+bool AttendFinTache(const QString& tache, const QString& conflits, const QString& legende, double delaiMaxi = 0);
 
 } // namespace company

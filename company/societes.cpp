@@ -3,16 +3,14 @@
 #include "company/reservations.h"
 #include "company/taches.h"
 #include "company/transaction.h"
-#include "core/chainefenetre.h"
 #include "core/environnement.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/servicesecran.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/execution.h"
-#include "platform/forms/fenetre.h"
 #include "platform/vb/erreur.h"
 
 namespace company {
@@ -64,26 +62,23 @@ void LibereOption(int option)
 
 void ServicesSociete::FermeDossier()
 {
-    const int pointeur = forms::Screen::MousePointer();
-    forms::Screen::MousePointer(forms::vbHourglass);
+    const core::SablierEcran sablier;
     const core::Programme& p = core::programme();
     if (!core::dossier().CodeDossier.isEmpty()) {
         // Each close that fails is passed over, so that the next company opens on a clean slate;
         // under DEBUG the error goes up to the caller.
         try {
             fermeBases();
-            forms::Form* principale = core::FenetrePrincipale();
-            if (principale && !p.ServeurAutomation) {
-                const QString titre = principale->Caption();
+            if (!p.ServeurAutomation) {
+                core::ServicesEcran& ecran = core::ecran();
+                const QString titre = ecran.LegendePrincipale();
                 const int crochet = titre.indexOf(QLatin1String(" ["));
-                if (crochet >= 0) principale->Caption(titre.left(crochet));
+                if (crochet >= 0) ecran.LegendePrincipale(titre.left(crochet));
             }
         } catch (...) {
-            forms::Screen::MousePointer(pointeur);
             if (p.ModeDebug) throw;
         }
     }
-    forms::Screen::MousePointer(pointeur);
 }
 
 void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& resultatConnexion)

@@ -1,70 +1,13 @@
 #pragma once
-// Screen, window and system services of the common module: sizing windows and labels, placing
-// controls in their container, scrolling and copying back drawn areas, the program's icon,
-// temporary files, the platform's folders and profile file, folder paths, the free-space
-// warning and the list of company folders. None keeps state between calls, except the band
-// that DefileZone leaves for its caller to repaint.
+// System services of the common module: temporary files, the platform's folders and profile
+// file, folder paths, the free-space warning and the list of company folders. What sizes and
+// places windows and controls is the windows layer's (core/fenetres/ecran.h).
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-namespace forms {
-class Control;
-class Form;
-class Label;
-class ListBox;
-class Surface;
-} // namespace forms
-
 namespace core {
-
-// A rectangle of pixels as the Windows calls give it: left, top, right, bottom.
-struct RECT
-{
-    long left = 0;
-    long top = 0;
-    long right = 0;
-    long bottom = 0;
-    friend bool operator==(const RECT&, const RECT&) = default;
-};
-
-// Pixels left below the buttons when a window sizes itself.
-constexpr int MargeBoutons()
-{
-    return 10;
-}
-// Caption and border height of a window of the reference screen, in pixels.
-int HauteurCadre();
-// A size designed at 15 twips per pixel, in pixels of the screen.
-int PixelsEcranY(double taille);
-// Width and height the window's frame takes, each plus one, in pixels.
-struct Bords
-{
-    int largeur = 0;
-    int hauteur = 0;
-};
-Bords BordsFenetre(forms::Form& fenetre);
-
-// Sizes the label to its text: on one line, or wrapped at the given width (in the container's
-// units) when one is given.
-void TailleLabel(forms::Label& label, double largeur = -1);
-
-// Scrolls the pixels of the rectangle by dx, dy; the band left uncovered is kept in
-// ZoneDecouverte() for the caller to repaint.
-void DefileZone(forms::Surface& surface, const RECT& zone, int dx, int dy);
-RECT ZoneDecouverte();
-// Shows again a rectangle (inclusive bounds) of the window's persistent drawing.
-void RecopieZoneEcran(forms::Form& fenetre, const RECT& zone);
-
-// Places a control in its container's client area; margins in pixels, negative when not set.
-void AncreControle(forms::Control& controle, long gauche, long haut, long margeDroite, long margeBas);
-void CentreControle(forms::Control& controle, bool horizontal, bool vertical);
-
-// True when the active window belongs to this program.
-bool ApplicationActive();
-// The icons of an icon file become the main window's and the program's.
-void IconeApplication(forms::Form& principale, const QString& fichierIcone);
 
 // An empty file of a unique name in the temporary folder (the program folder when there is
 // none), named after the first three characters of the prefix; its full name, "" on failure.
@@ -77,18 +20,13 @@ QString LitWinIni(const QString& section, const QString& cle);
 void RazCleIni(const QString& fichierIni, const QString& section, const QString& cle);
 // Creates the missing folders of a path from the root down; a network server is never created.
 void CreeChemin(const QString& chemin);
-
 // False when the data folder's drive is nearly full and the user chose to quit.
 bool VerifPlaceDisque();
 // The same decision for a number of free bytes (0 when unknown).
 bool VerifPlaceDisque(double octetsLibres);
-
 // The company folders of the data folder, each "code, TAB, company name", in name order; with
 // sansOuverte, the open company's folder is left out.
 QStringList EntreesDossiers(bool sansOuverte);
-// Fills the list with them, the company names aligned on one tab stop.
-void ListeDossiers(forms::ListBox& liste, bool sansOuverte);
-
 // Loads the triggers when the open company is in its normal state. The triggers subsystem
 // installs its loader; without one nothing is loaded.
 void ChargeDeclencheursSiOuvert();

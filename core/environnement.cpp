@@ -1,17 +1,14 @@
 #include "core/environnement.h"
 
-#include "core/chainefenetre.h"
 #include "core/ecran.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
 #include "core/lignecommande.h"
 #include "core/msgboite.h"
+#include "core/servicesecran.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/execution.h"
-#include "platform/forms/message.h"
-#include "platform/qorctl/exports.h"
 #include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -32,6 +29,9 @@ namespace {
         "Edition &Dynamique;Ap&erçu avant impression;&Imprimante Soignée;Imprimante &Rapide;Archi&ve;"
         "&Télécopie;E-&mail#F");
 
+    // The system colour of button faces (VB's vbButtonFace).
+    constexpr long kCouleurBoutons = 0x8000000F;
+
     bool automation()
     {
         return programme().ServeurAutomation;
@@ -50,15 +50,15 @@ namespace {
     void refus(const QString& texte, const QString& titre)
     {
         if (automation()) return;
-        forms::BoiteMessage boite;
+        BoiteMessage boite;
         boite.titre = titre;
         boite.texte = texte;
-        boite.icone = forms::IconeMessage::Critique;
+        boite.icone = IconeMessage::Critique;
         boite.boutons = QStringList { QStringLiteral("OK") };
         boite.defaut = 0;
         boite.echap = 0;
         boite.bips = 1;
-        forms::MontreMessage(boite);
+        ecran().MontreMessage(boite);
     }
 
     // A Linux path given for the data folder takes its Windows form, so that the rest of the
@@ -204,11 +204,7 @@ bool InitEnvironnement(const QString& repertoire)
     etape([&] { ressource = services.InitRessource(); });
     if (!ressource) return false;
     etape([&] { prog.FichierAide = services.FichierAide(prog.FichierAide); });
-    etape([&] {
-        if (forms::Form* principale = FenetrePrincipale())
-            IconeApplication(
-                *principale, prog.RepProgramme + u'\\' + forms::App::EXEName() + QStringLiteral(".ico"));
-    });
+    etape([&] { ecran().IconeProgramme(prog.RepProgramme); });
 
     messages().AffichageMessages = false;
     g_environnement.SeuilCB = 20;
@@ -221,7 +217,7 @@ bool InitEnvironnement(const QString& repertoire)
     etape(ajusteRegional);
 
     prog.RepDonnees = prog.RepProgramme + u'\\';
-    etape([] { forms::App::HelpFile(QString()); });
+    etape([] { ecran().FichierAide(QString()); });
 
     const QString fichierProjet = prog.RepProgramme + QStringLiteral("\\PROJET.INI");
     QString dossier;
@@ -259,11 +255,6 @@ bool InitEnvironnement(const QString& repertoire)
     }
     prog.FichierIni = prog.RepDonnees + QStringLiteral("VUREZO.ini");
 
-    // The drives the control library measures are the program's drives.
-    qorctl::resolveurLecteurs([](int n) {
-        if (n < 1 || n > 26) return QString();
-        return win::cheminLinux(QString(QChar(u'A' + n - 1)) + QStringLiteral(":\\"));
-    });
     bool place = true;
     etape([&] { place = services.VerifPlaceDisque(); });
     if (!place) return false;
@@ -279,7 +270,7 @@ bool InitEnvironnement(const QString& repertoire)
     etape(fichierSeqTexte);
 
     g_environnement.ListeSorties = ListeSortiesDefaut;
-    g_environnement.PinceauFond = forms::couleurs::vbButtonFace;
+    g_environnement.PinceauFond = kCouleurBoutons;
     g_environnement.PinceauCree = true;
     return true;
 }

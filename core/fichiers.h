@@ -7,9 +7,6 @@
 #include <QString>
 #include <cstdint>
 
-namespace forms {
-class Form;
-}
 
 namespace core {
 
@@ -58,14 +55,5 @@ QString RepertoireProgrammes();
 
 // The filter a file dialog offers when the caller gives none.
 QString FiltreDialogue(bool enregistrer, const QString& extension);
-
-// The folder-browse dialog; the chosen folder, empty when cancelled.
-QString ChoixDossierWindows(forms::Form* proprietaire, const QString& titre);
-// The open and save-as dialogs: true with the chosen name stored in `fichier`. Without a
-// filter, one is made from the extension (FiltreDialogue).
-bool DialogueOuvrir(QString& fichier, const QString& extension, const QString& titre = QString(),
-    const QString& filtre = QString());
-bool DialogueEnregistrerSous(QString& fichier, const QString& extension, const QString& titre = QString(),
-    const QString& filtre = QString());
 
 } // namespace core

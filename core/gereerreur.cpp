@@ -5,11 +5,11 @@
 #include "core/journal.h"
 #include "core/lignecommande.h"
 #include "core/msgboite.h"
+#include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/voisins.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/systeme.h"
 
@@ -25,15 +25,7 @@ namespace {
 
     QString lignesForms()
     {
-        QStringList legendes;
-        for (forms::Form* f : forms::Forms()) {
-            try {
-                legendes.append(f->Caption());
-            } catch (...) {
-                // A window whose caption cannot be read is left out.
-            }
-        }
-        return legendes.join(QLatin1Char(','));
+        return ecran().LegendesFenetres().join(QLatin1Char(','));
     }
 
     void valideTransactionsEnCours()

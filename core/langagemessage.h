@@ -8,7 +8,8 @@
 
 namespace core {
 
-enum class IconeMessage { Aucune = 0, Avertissement = 1, Information = 2, Question = 3 };
+// Critique is never written in the text language: the start-up's refusals ask for it directly.
+enum class IconeMessage { Aucune = 0, Avertissement = 1, Information = 2, Question = 3, Critique = 4 };
 
 struct TexteMessage
 {

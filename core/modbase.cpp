@@ -3,8 +3,8 @@
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/servicesecran.h"
 #include "core/statut.h"
-#include "platform/forms/execution.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
@@ -711,8 +711,8 @@ bool AttenteVerrou(double& debut, const QString& description, int delai)
         + QStringLiteral("@@Si vous choisissez d'interrompre le traitement en cours,")
         + QStringLiteral("@vous perdrez les données non enregistrées.");
     if (MsgBoite(texte, QStringLiteral("Réseau"), QStringLiteral("+&Attendre;-&Interrompre")) == 1) {
-        if (forms::Form* f = forms::Screen::ActiveForm()) f->Refresh();
-        forms::Screen::MousePointer(forms::vbHourglass);
+        ecran().RafraichitFenetreActive();
+        ecran().PointeurSouris(PointeurSablier);
         AfficheStatut(kAttente);
         debut = InstantAttente();
         return true;

@@ -3,12 +3,7 @@
 #include "core/etat.h"
 #include "core/langagemessage.h"
 #include "core/statut.h"
-#include "platform/forms/execution.h"
-#include "platform/forms/message.h"
 #include "platform/vb/erreur.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 namespace core {
 
@@ -23,26 +18,9 @@ namespace {
         BoiteEnCours& operator=(const BoiteEnCours&) = delete;
     };
 
-    forms::IconeMessage icone(IconeMessage i)
-    {
-        switch (i) {
-        case IconeMessage::Avertissement:
-            return forms::IconeMessage::Avertissement;
-        case IconeMessage::Information:
-            return forms::IconeMessage::Information;
-        case IconeMessage::Question:
-            return forms::IconeMessage::Question;
-        case IconeMessage::Aucune:
-            break;
-        }
-        return forms::IconeMessage::Aucune;
-    }
-
     void messageDeSecours(int numero)
     {
-        QApplication::beep();
-        QMessageBox::warning(
-            nullptr, programme().TitreApplication, QStringLiteral("Message : Erreur %1").arg(numero));
+        ecran().MessageDeSecours(programme().TitreApplication, QStringLiteral("Message : Erreur %1").arg(numero));
     }
 } // namespace
 
@@ -51,14 +29,14 @@ bool BoiteOuverte()
     return g_ouverte;
 }
 
-forms::BoiteMessage PrepareBoite(
+BoiteMessage PrepareBoite(
     const QString& message, const std::optional<QString>& titre, const QString& boutons, long aide)
 {
     const TexteMessage texte = AnalyseTexteMessage(message);
-    forms::BoiteMessage boite;
+    BoiteMessage boite;
     boite.titre = titre.value_or(programme().TitreApplication);
     boite.texte = texte.texte;
-    boite.icone = icone(texte.icone);
+    boite.icone = texte.icone;
     boite.bips = texte.bips;
     const QList<BoutonMessage> liste = AnalyseBoutons(boutons);
     for (qsizetype i = 0; i < liste.size(); ++i) {
@@ -82,8 +60,8 @@ int MsgBoite(const QString& message, const std::optional<QString>& titre, const 
     int resultat = 0;
     try {
         const BoiteEnCours enCours;
-        forms::Screen::MousePointer(forms::vbDefault);
-        resultat = forms::MontreMessage(PrepareBoite(message, titre, boutons, aide));
+        ecran().PointeurSouris(PointeurDefaut);
+        resultat = ecran().MontreMessage(PrepareBoite(message, titre, boutons, aide));
     } catch (const vb::Erreur& e) {
         messageDeSecours(e.numero());
     } catch (...) {

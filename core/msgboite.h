@@ -5,15 +5,13 @@
 //     if (core::MsgBoite(QStringLiteral("?#Enregistrer d'abord les modifications ?"), {},
 //                        QStringLiteral("+&Oui;-&Non")) == 1) ...
 //
-// The box goes through the forms run time's message presenter: the message window in the
-// program, a script in tests.
+// The box goes through the screen the program installs (core/servicesecran.h): the message
+// window in the program, a script in tests.
+
+#include "core/servicesecran.h"
 
 #include <QString>
 #include <optional>
-
-namespace forms {
-struct BoiteMessage;
-}
 
 namespace core {
 
@@ -23,8 +21,8 @@ namespace core {
 int MsgBoite(const QString& message, const std::optional<QString>& titre = std::nullopt,
     const QString& boutons = QString(), long aide = 0);
 
-// The box MsgBoite hands to the presenter for these arguments.
-forms::BoiteMessage PrepareBoite(
+// The box MsgBoite hands to the screen for these arguments.
+BoiteMessage PrepareBoite(
     const QString& message, const std::optional<QString>& titre, const QString& boutons, long aide);
 
 // True while a box is open.

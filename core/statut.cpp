@@ -2,16 +2,13 @@
 
 #include "core/etat.h"
 #include "core/msgboite.h"
-#include "platform/forms/execution.h"
-#include "platform/forms/fenetre.h"
+#include "core/servicesecran.h"
 #include "platform/vb/format.h"
 #include "platform/vb/nombres.h"
 #include "platform/win/chemins.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 #include <algorithm>
 
 namespace core {
@@ -62,7 +59,7 @@ bool VisionneurAide::afficheSommaire(const QString& fichier)
 {
     const QString local = win::cheminLinux(fichier);
     if (!QFileInfo(local).isFile()) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(local));
+    return ecran().OuvreFichierBureau(local);
 }
 
 bool VisionneurAide::lanceProgramme(const QString& programme, const QString& arguments)
@@ -77,41 +74,34 @@ void installeVisionneurAide(VisionneurAide* v)
     g_visionneur = v;
 }
 
-namespace {
-    void ouvreAide(bool fenetreDonnee, long sujet)
-    {
-        forms::Screen::MousePointer(forms::vbHourglass);
-        const QString statut = TexteStatut();
-        AfficheStatut(QStringLiteral("Aide ..."));
-        bool ouvert = true;
-        if (fenetreDonnee) {
-            const Programme& p = programme();
-            if (!p.FichierAide.isEmpty()) {
-                const QString fichier = p.RepProgramme + QLatin1Char('\\') + p.FichierAide;
-                ouvert = (sujet != 0 && visionneur().afficheRubrique(fichier, sujet))
-                    || visionneur().afficheSommaire(fichier);
-            } else {
-                QString arguments = QStringLiteral(" /D:\"") + p.RepDonnees + QStringLiteral("VUREZO\"");
-                if (sujet != 0) arguments += QStringLiteral(" /P:%1").arg(sujet);
-                ouvert = visionneur().lanceProgramme(
-                    p.RepProgramme + QStringLiteral("\\VUREZOHlp.Exe"), arguments);
-            }
-        }
-        if (!ouvert)
-            MsgBoite(QStringLiteral("i#Impossible d'ouvrir le fichier d'aide."), QStringLiteral("Aide"));
-        AfficheStatut(statut);
-        forms::Screen::MousePointer(forms::vbDefault);
-    }
-} // namespace
-
-void AideContexte(forms::Form* fenetre, long rubrique)
+void OuvreAide(bool fenetreDonnee, long sujet)
 {
-    ouvreAide(fenetre != nullptr, rubrique != 0 ? rubrique : (fenetre ? fenetre->HelpContextID() : 0));
+    ecran().PointeurSouris(PointeurSablier);
+    const QString statut = TexteStatut();
+    AfficheStatut(QStringLiteral("Aide ..."));
+    bool ouvert = true;
+    if (fenetreDonnee) {
+        const Programme& p = programme();
+        if (!p.FichierAide.isEmpty()) {
+            const QString fichier = p.RepProgramme + QLatin1Char('\\') + p.FichierAide;
+            ouvert = (sujet != 0 && visionneur().afficheRubrique(fichier, sujet))
+                || visionneur().afficheSommaire(fichier);
+        } else {
+            QString arguments = QStringLiteral(" /D:\"") + p.RepDonnees + QStringLiteral("VUREZO\"");
+            if (sujet != 0) arguments += QStringLiteral(" /P:%1").arg(sujet);
+            ouvert = visionneur().lanceProgramme(
+                p.RepProgramme + QStringLiteral("\\VUREZOHlp.Exe"), arguments);
+        }
+    }
+    if (!ouvert)
+        MsgBoite(QStringLiteral("i#Impossible d'ouvrir le fichier d'aide."), QStringLiteral("Aide"));
+    AfficheStatut(statut);
+    ecran().PointeurSouris(PointeurDefaut);
 }
 
 void AideRubrique(long rubrique)
 {
-    ouvreAide(true, rubrique);
+    OuvreAide(true, rubrique);
 }
 
 long ContexteAide(int code)

@@ -5,10 +5,6 @@
 
 #include <QString>
 
-namespace forms {
-class Form;
-}
-
 namespace core {
 
 // The main window's status label; the main window installs it when it loads.
@@ -39,9 +35,10 @@ public:
 };
 void installeVisionneurAide(VisionneurAide* visionneur); // nullptr: the default
 
-// Opens the help on the topic given, else on the window's own help context, else on the start
-// topic; "i#Impossible d'ouvrir le fichier d'aide." when it cannot.
-void AideContexte(forms::Form* fenetre, long rubrique = 0);
+// Opens the help on the topic given (0: the start topic); "i#Impossible d'ouvrir le fichier
+// d'aide." when it cannot. Without `depuisFenetre` only the status text and the pointer move, as
+// F1 does with no window (the windows' F1 is core/fenetres/statut.h's AideContexte).
+void OuvreAide(bool depuisFenetre, long rubrique);
 // The same for a window whose help context is `rubrique` (the message window's "Aide").
 void AideRubrique(long rubrique);
 

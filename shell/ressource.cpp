@@ -3,10 +3,9 @@
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/modbase.h"
+#include "core/servicesecran.h"
 #include "core/valeurs.h"
 #include "platform/codepage/codepage.h"
-#include "platform/forms/execution.h"
-#include "platform/forms/message.h"
 #include "platform/res/qorres.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/machine.h"
@@ -30,13 +29,13 @@ namespace {
     // A plain box: the application's title, one "OK" button, no icon.
     void montre(const QString& texte)
     {
-        forms::BoiteMessage boite;
+        core::BoiteMessage boite;
         boite.titre = core::programme().TitreApplication;
         boite.texte = texte;
         boite.boutons = { QStringLiteral("OK") };
         boite.defaut = 0;
         boite.echap = 0;
-        forms::MontreMessage(boite);
+        core::ecran().MontreMessage(boite);
     }
 
     void signale(const QString& operation, const QString& detail)
@@ -75,7 +74,7 @@ bool InitRessource(const QString& chemin)
     if (!core::FichierExiste(candidat)) candidat = dossier + QStringLiteral("\\config.ars");
     if (!chemin.trimmed().isEmpty()) candidat = chemin.trimmed();
     g_handle = qorres::cfg_Init(candidat);
-    forms::DoEvents();
+    core::ecran().DoEvents();
     if (g_handle == 0) {
         signale(QStringLiteral("Erreur lors de l'initialisation de la ressource."), raisonBibliotheque());
         return false;
@@ -124,19 +123,12 @@ bool LibereBitmapRessource(int bitmap)
     return false;
 }
 
-QPixmap ImageDepuisBitmap(int bitmap)
+QByteArray DonneesBitmapRessource(int bitmap)
 {
     if (bitmap == 0) return {};
-    QPixmap image;
-    image.loadFromData(qorres::donneesBitmap(bitmap));
-    // The picture owns the bitmap: its bytes are no longer needed once it is built.
+    const QByteArray donnees = qorres::donneesBitmap(bitmap);
     if (g_handle != 0) qorres::cfg_ReleaseBitmap(g_handle, bitmap);
-    return image;
-}
-
-QPixmap ImageRessource(const QString& nom)
-{
-    return ImageDepuisBitmap(BitmapRessource(nom));
+    return donnees;
 }
 
 qint32 TailleFichierRessource(const QString& nom)

@@ -5,7 +5,7 @@
 
 #include "platform/vb/variant.h"
 
-#include <QPixmap>
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -19,11 +19,11 @@ bool InitRessource(const QString& chemin = QString());
 QString LitCleRessource(const QString& cle, const std::optional<vb::Variant>& defaut = std::nullopt);
 bool EcritCleRessource(const QString& cle, const QString& valeur);
 
-QPixmap ImageRessource(const QString& nom);
 int BitmapRessource(const QString& nom);
 bool LibereBitmapRessource(int bitmap);
-// The picture over a bitmap handle, which it takes over; nothing for 0.
-QPixmap ImageDepuisBitmap(int bitmap);
+// The bytes of a bitmap handle (a picture file), which it releases; nothing for 0. The pictures
+// themselves are the windows' (shell/fenetres/ressource.h).
+QByteArray DonneesBitmapRessource(int bitmap);
 
 // Negative on failure (-1 when no package is open).
 qint32 TailleFichierRessource(const QString& nom);

@@ -1,11 +1,16 @@
+#include "company/fenetres/frmutilisateurs.h"
 #include "core/etat.h"
+#include "core/fenetres/ecranfenetres.h"
 #include "core/lignecommande.h"
-#include "dialogs/frmmessage.h"
+#include "core/schema.h"
+#include "dialogs/fenetres/enregistrement.h"
+#include "dialogs/fenetres/frmmessage.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/vb/erreur.h"
 #include "shell/demarrage.h"
-#include "shell/frmmenu.h"
+#include "shell/fenetres/frmmenu.h"
+#include "tools/schema/structure.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -32,7 +37,13 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     core::programme().LigneCommande
         = core::LigneCommande::depuisArguments(application.arguments().mid(1)).texte();
+    // The logic reaches the screen through the windows layer; its boxes are the message window.
+    core::installeEcranFenetres();
     forms::installePresentateur(std::make_unique<dialogs::PresentateurFrmMessage>());
+    dialogs::enregistreFenetres();
+    company::enregistreFenetres();
+    // The declared structure of every database, for the company creation, upgrade and check.
+    structure::declareTout(core::schema::registre());
 
     shell::ServicesDemarrageProgramme servicesDemarrage;
     core::installeServicesDemarrage(&servicesDemarrage);

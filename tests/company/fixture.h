@@ -1,7 +1,8 @@
 #pragma once
-// Each test gets its own machine root and data folder, a program that never logged in, and the
-// scripted message boxes of the forms test driver. autrePoste() is a second workstation: a
-// separate process on the same data folder (vz_company_aide, driven line by line).
+// Each test gets its own machine root and data folder and a program that never logged in
+// (CompanyBase); the tests of the logic get the scripted screen (CompanyTest), those of the
+// windows the forms test driver (tests/company/fenetres/fixture.h). autrePoste() is a second
+// workstation: a separate process on the same data folder (vz_company_aide, driven line by line).
 
 #include "company/reservations.h"
 #include "company/taches.h"
@@ -9,7 +10,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/pilote.h"
+#include "core/ecranscript.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "tests/support/fichiers.h"
@@ -26,7 +27,7 @@ inline QByteArray entree(const QString& societe, const QString& cle, char lettre
     return societe.leftJustified(8, u' ').toLatin1() + cle.leftJustified(31, u' ', true).toLatin1() + lettre;
 }
 
-class CompanyTest : public ::testing::Test
+class CompanyBase : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -46,11 +47,9 @@ protected:
         company::reinitialiseTransactions();
         company::etatTransactions().pauseEssais = 5;
         company::controleDroits() = {};
-        pilote = std::make_unique<forms::Pilote>();
     }
     void TearDown() override
     {
-        pilote.reset();
         core::reinitialiseBase();
         dao::DBEngine().reinitialise();
         company::registre().reinitialise();
@@ -78,14 +77,31 @@ protected:
             if (e.mid(8, 31).trimmed() == cle) ++n;
         return n;
     }
+
+    QTemporaryDir tmp;
+};
+
+// The logic's tests: boxes answered by the scripted screen.
+class CompanyTest : public CompanyBase
+{
+protected:
+    void SetUp() override
+    {
+        CompanyBase::SetUp();
+        ecran = std::make_unique<core::EcranScript>();
+    }
+    void TearDown() override
+    {
+        ecran.reset();
+        CompanyBase::TearDown();
+    }
     QStringList textesBoites() const
     {
         QStringList t;
-        for (const forms::BoiteMessage& b : pilote->messages().boites())
+        for (const core::BoiteMessage& b : ecran->boites())
             t << b.texte;
         return t;
     }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<forms::Pilote> pilote;
+    std::unique_ptr<core::EcranScript> ecran;
 };

@@ -114,10 +114,10 @@ TEST_F(PosteTest, UnIdentifiantDejaConnecteEstSignalePuisLaFenetreOuverte)
     ecrit(donnees() + QStringLiteral("/LOGUTIL.DAT"), QByteArray("COMPTA              "));
     ASSERT_TRUE(InitTache());
     ASSERT_TRUE(ConnectePoste());
-    ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_EQ(pilote->messages().boites()[0].texte,
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites()[0].texte,
         QStringLiteral("L'identifiant \"COMPTA\" est déjà\nutilisé sur un autre poste."));
-    EXPECT_EQ(pilote->messages().boites()[0].titre, QStringLiteral("Identification Ordinateur"));
+    EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Identification Ordinateur"));
     EXPECT_EQ(fenetre.ouvertures, 1);
     EXPECT_EQ(IdentifiantOrdinateur(), QStringLiteral("NOUVEAU"));
     EXPECT_EQ(logUtil(), QByteArray("COMPTA              NOUVEAU             "));

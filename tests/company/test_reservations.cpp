@@ -1,15 +1,9 @@
-#include "fixture.h"
+#include "tests/company/fixture.h"
 
 #include "company/poste.h"
-#include "dialogs/frmwait.h"
-#include "platform/forms/clavier.h"
-#include "platform/forms/execution.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
+#include "dialogs/attente.h"
 
 using namespace company;
-using dialogs::FrmWait;
 
 namespace {
 
@@ -28,15 +22,6 @@ protected:
     {
         autre.reinitialise();
         CompanyTest::TearDown();
-    }
-    // Runs the action once the wait window has shown, after `ms` milliseconds.
-    void pendantAttente(int ms, std::function<void(FrmWait&)> action)
-    {
-        QTimer::singleShot(ms, [this, action] {
-            auto* w = dynamic_cast<FrmWait*>(pilote->fenetre(QStringLiteral("FrmWait")));
-            ASSERT_NE(w, nullptr);
-            action(*w);
-        });
     }
 
     RegistreTaches autre;
@@ -84,77 +69,13 @@ TEST_F(ReservationsTest, OptionExclusiveSurUneSocieteLibrePuisUtilisee)
 
     autre.ReserveTache(QStringLiteral("-1"), QString());
     EXPECT_FALSE(VerifSocieteLibre(5));
-    ASSERT_EQ(pilote->messages().boites().size(), 1);
-    const forms::BoiteMessage& b = pilote->messages().boites()[0];
+    ASSERT_EQ(ecran->boites().size(), 1);
+    const core::BoiteMessage& b = ecran->boites()[0];
     EXPECT_EQ(b.titre, QStringLiteral("Accès refusé"));
     EXPECT_TRUE(b.texte.startsWith(
         QStringLiteral("Vous ne pouvez pas lancer cette option tant que\nla société est utilisée !")));
     EXPECT_TRUE(b.texte.endsWith(QStringLiteral("sur un autre poste."))) << b.texte.toStdString();
     EXPECT_EQ(nombre(QStringLiteral("X 5")), 0);
-}
-
-TEST_F(ReservationsTest, AttendreLaFinDUneTacheDUnAutrePoste)
-{
-    autre.IgnorePostePropre = true;
-    autre.ReserveTache(QStringLiteral("MAJECR"), QString());
-    QString premiere;
-    pendantAttente(300, [&](FrmWait& w) {
-        premiere = w.Wtache(0).Caption();
-        autre.EnleveTache(QStringLiteral("MAJECR"));
-    });
-    QElapsedTimer t;
-    t.start();
-    registre().IgnorePostePropre = true;
-    EXPECT_TRUE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"),
-        QStringLiteral("Une mise à jour des écritures est en cours. Veuillez patienter.")));
-    EXPECT_GE(t.elapsed(), 250);
-    EXPECT_EQ(nombre(QStringLiteral("MAJECR")), 1);
-    // The holder's line breaks become blanks there.
-    EXPECT_TRUE(
-        premiere.startsWith(QStringLiteral("Traitement non autorisé pour l'instant. Travail en cours")))
-        << premiere.toStdString();
-    EXPECT_FALSE(premiere.contains(u'\n')) << premiere.toStdString();
-    EXPECT_FALSE(premiere.contains(u'@')) << premiere.toStdString();
-    EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmWait")), nullptr);
-}
-
-TEST_F(ReservationsTest, AbandonnerLAttente)
-{
-    autre.ReserveTache(QStringLiteral("MAJECR"), QString());
-    pendantAttente(200, [&](FrmWait& w) { pilote->clique(w.Bouton(0)); });
-    EXPECT_FALSE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Patientez")));
-    EXPECT_EQ(nombre(QStringLiteral("MAJECR")), 1); // the other's entry only
-    pendantAttente(200, [&](FrmWait&) { pilote->touche(forms::vbKeyEscape); });
-    EXPECT_FALSE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Patientez")));
-}
-
-TEST_F(ReservationsTest, LAttenteLaPlusLongueExpire)
-{
-    autre.ReserveTache(QStringLiteral("MAJECR"), QString());
-    QElapsedTimer t;
-    t.start();
-    EXPECT_FALSE(AttendFinTache(
-        QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Patientez"), nullptr, 1));
-    EXPECT_GE(t.elapsed(), 1000);
-    EXPECT_LT(t.elapsed(), 4000);
-}
-
-TEST_F(ReservationsTest, AttendreUnEnregistrementReserveAilleurs)
-{
-    autre.ReserveTache(QStringLiteral("25=VT000012"), QString());
-    QString premiere, seconde;
-    pendantAttente(300, [&](FrmWait& w) {
-        premiere = w.Wtache(0).Caption();
-        seconde = w.Wtache(1).Caption();
-        autre.EnleveTache(QStringLiteral("25=VT000012"));
-    });
-    const QString legende = QStringLiteral(
-        "La pièce (VT000012) est indisponible. Il faut la libérer afin que le traitement continue.");
-    EXPECT_TRUE(VerrouEnregistrementAttente(25, QStringLiteral("VT000012"), legende));
-    EXPECT_EQ(nombre(QStringLiteral("25=VT000012")), 1);
-    EXPECT_TRUE(premiere.contains(u'\n'));
-    EXPECT_FALSE(premiere.contains(u'@'));
-    EXPECT_EQ(seconde, legende);
 }
 
 TEST_F(ReservationsTest, LaDescriptionNommeLaTacheDuCatalogue)
@@ -180,4 +101,40 @@ TEST_F(ReservationsTest, LaDescriptionNommeLaTacheDuCatalogue)
     const QString autreOption
         = QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("99"), 'B'));
     EXPECT_TRUE(DescriptionTache(autreOption).contains(QStringLiteral("Travail en cours (option 99)")));
+}
+
+// The wait goes through the screen: the wait window is asked for with what blocks, the legend
+// and the registry's own test, and its outcome is the result.
+TEST_F(ReservationsTest, LAttenteOuvreLaFenetreDAttenteParLEcran)
+{
+    autre.IgnorePostePropre = true;
+    autre.ReserveTache(QStringLiteral("MAJECR"), QString());
+    dialogs::AttenteReservation vue;
+    ecran->quandOuverture(QStringLiteral("FrmWait"), [&](core::LogiqueFenetre& l, core::ModeOuverture mode) {
+        auto& a = dynamic_cast<dialogs::AttenteReservation&>(l);
+        EXPECT_EQ(mode, core::OuvertureModale);
+        vue = a;
+        // The other workstation lets go: the window's next try registers the task.
+        autre.EnleveTache(QStringLiteral("MAJECR"));
+        a.issue = a.reservation && a.reservation->ReserveTache(a.tache, a.conflits).isEmpty();
+        return true;
+    });
+    registre().IgnorePostePropre = true;
+    EXPECT_TRUE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Patientez"), 5));
+    EXPECT_EQ(ecran->fenetresDemandees(), QStringList { QStringLiteral("FrmWait") });
+    EXPECT_EQ(vue.tache, QStringLiteral("MAJECR"));
+    EXPECT_EQ(vue.conflits, QStringLiteral("*"));
+    EXPECT_EQ(vue.legende, QStringLiteral("Patientez"));
+    EXPECT_EQ(vue.delaiMaxi, 5);
+    EXPECT_TRUE(vue.bloquant.startsWith(QStringLiteral("Traitement non autorisé pour l'instant. Travail en cours")))
+        << vue.bloquant.toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("MAJECR")), 1);
+}
+
+// Without a window to wait in, nothing is registered and the caller is told no.
+TEST_F(ReservationsTest, SansFenetreDAttenteLaTacheNEstPasPrise)
+{
+    autre.ReserveTache(QStringLiteral("MAJECR"), QString());
+    EXPECT_FALSE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Patientez")));
+    EXPECT_EQ(nombre(QStringLiteral("MAJECR")), 1); // the other's entry only
 }

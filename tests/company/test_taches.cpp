@@ -202,7 +202,7 @@ TEST_F(TachesTest, UnFichierQuiNePeutEtreOuvertEstSignaleEtLesReservationsRefuse
     // The task file's name is taken by a folder.
     QDir(donnees()).mkpath(QStringLiteral("TacheRes.Dat"));
     EXPECT_FALSE(registre().InitTache());
-    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("ne peut pas être ouvert")));
     EXPECT_TRUE(registre().indisponible());
     // Refused, and told once only.
@@ -215,7 +215,7 @@ TEST_F(TachesTest, UnFichierQuiNePeutEtreOuvertEstSignaleEtLesReservationsRefuse
     EXPECT_FALSE(company::DebutTransaction());
     EXPECT_EQ(company::etatTransactions().NiveauTransaction, 0);
     EXPECT_EQ(
-        pilote->messages().boites().size(), 3); // + the refusal of the exclusive option, + the transaction's
+        ecran->boites().size(), 3); // + the refusal of the exclusive option, + the transaction's
 }
 
 TEST_F(TachesTest, SoixantePostesPrennentToutesLesLettresEtUnSoixanteEtUniemeNeDemarrePas)

@@ -75,7 +75,7 @@ TEST_F(TransactionTest, ValiderSansTransactionOuverteReussitSansDescendreSous0)
     EXPECT_FALSE(ValideTransaction());
     EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
     EXPECT_EQ(registre().CompteVerrouTransaction, 0);
-    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    EXPECT_TRUE(ecran->boites().isEmpty());
 }
 
 TEST_F(TransactionTest, SansFichierDesTachesLeCrochetCommenceAussitot)
@@ -135,7 +135,7 @@ TEST_F(TransactionTest, UneAttenteTropLongueRefuseLeCrochetEtLeDit)
     EXPECT_EQ(moteur.debuts, 0);
     EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
     EXPECT_EQ(registre().CompteVerrouTransaction, 0);
-    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("Le traitement est abandonné")));
 }
 
@@ -201,7 +201,7 @@ TEST_F(TransactionTest, UnConflitDeVerrouPassagerEstReessaye)
     EXPECT_FALSE(ValideTransaction());
     EXPECT_EQ(moteur.essais, 3);
     EXPECT_EQ(moteur.annulations, 0);
-    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    EXPECT_TRUE(ecran->boites().isEmpty());
 }
 
 TEST_F(TransactionTest, LeCrochetValideOuAnnuleLesEcrituresDeLaBase)

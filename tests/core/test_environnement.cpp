@@ -4,10 +4,9 @@
 #include "core/environnement.h"
 #include "core/etat.h"
 #include "core/ini.h"
+#include "core/ecranscript.h"
 
 #include "platform/dao/dao.h"
-#include "platform/forms/execution.h"
-#include "platform/forms/pilote.h"
 #include "platform/vb/convention.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiersvb.h"
@@ -16,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -78,13 +76,13 @@ protected:
         reinitialiseEtat();
         reinitialiseEnvironnement();
         vb::reinitialiseConvention();
-        pilote = std::make_unique<forms::Pilote>();
+        ecran = std::make_unique<EcranScript>();
         installeServicesDemarrage(&services);
         QDir().mkpath(linux(QStringLiteral("C:\\VUREZO")));
     }
     void TearDown() override
     {
-        pilote.reset();
+        ecran.reset();
         installeServicesDemarrage(nullptr);
         dao::DBEngine().reinitialise();
         vb::reinitialiseConvention();
@@ -109,7 +107,7 @@ protected:
 
     QTemporaryDir temp;
     Services services;
-    std::unique_ptr<forms::Pilote> pilote;
+    std::unique_ptr<EcranScript> ecran;
 };
 
 TEST_F(Environnement, UnUNCAbsentLaissePlaceANomEcritSousNom)
@@ -122,7 +120,7 @@ TEST_F(Environnement, UnUNCAbsentLaissePlaceANomEcritSousNom)
     EXPECT_EQ(programme().FichierIni, QStringLiteral("C:\\Compta\\VUREZO.ini"));
     EXPECT_EQ(litProjet(QStringLiteral("Nom")), QStringLiteral("C:\\Compta\\"));
     EXPECT_EQ(litProjet(QStringLiteral("UNC")), QStringLiteral("\\\\SERVEUR\\absent"));
-    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    EXPECT_TRUE(ecran->boites().isEmpty());
 }
 
 TEST_F(Environnement, UnUNCExistantEstPrisEtReecritSousUNC)
@@ -153,10 +151,10 @@ TEST_F(Environnement, UnDossierDeNomAbsentArreteLeDemarrage)
 {
     projet("[Chemin]\r\nNom=C:\\Perdu\r\n");
     EXPECT_FALSE(demarre());
-    ASSERT_EQ(pilote->messages().boites().size(), 1);
-    const auto& boite = pilote->messages().boites().at(0);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    const auto& boite = ecran->boites().at(0);
     EXPECT_EQ(boite.titre, QStringLiteral("Client/Serveur"));
-    EXPECT_EQ(boite.icone, forms::IconeMessage::Critique);
+    EXPECT_EQ(boite.icone, IconeMessage::Critique);
     EXPECT_EQ(boite.texte,
         QStringLiteral("Le répertoire C:\\Perdu\rindiqué dans le fichier C:\\VUREZO\\PROJET.INI\r"
                        "Section Chemin, entrée Nom n'est pas correct.\rVeuillez le modifier."));
@@ -177,8 +175,8 @@ TEST_F(Environnement, UnDossierDeLaLigneDeCommandeAbsentArreteLeDemarrage)
 {
     programme().LigneCommande = QStringLiteral("vurezo /CH:c:\\nulle part");
     EXPECT_FALSE(demarre());
-    ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_EQ(pilote->messages().boites().at(0).texte,
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).texte,
         QStringLiteral("Le répertoire C:\\NULLE PART\rindiqué sur la ligne de commande n'est pas correct.\r"
                        "Veuillez le modifier."));
 }
@@ -197,7 +195,7 @@ TEST_F(Environnement, SansServeurAutomationAucunMessage)
     programme().ServeurAutomation = true;
     projet("[Chemin]\r\nNom=C:\\Perdu\r\n");
     EXPECT_FALSE(demarre());
-    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    EXPECT_TRUE(ecran->boites().isEmpty());
 }
 
 struct CasArret
@@ -218,7 +216,7 @@ TEST_P(ArretDemarrage, SansMessageDeLEnvironnement)
     const QString dossier
         = GetParam().dossierProgramme ? QStringLiteral("C:\\VUREZO") : QStringLiteral("C:\\ABSENT");
     EXPECT_FALSE(InitEnvironnement(dossier));
-    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    EXPECT_TRUE(ecran->boites().isEmpty());
 }
 INSTANTIATE_TEST_SUITE_P(Cas, ArretDemarrage,
     ::testing::Values(CasArret { "DossierProgrammeAbsent", false, true, true },
@@ -300,27 +298,6 @@ TEST_F(Environnement, LeParentManquantEstCreePourSeqTexte)
     QDir().mkpath(linux(QStringLiteral("C:\\A")) + QStringLiteral("/B/DATA"));
     ASSERT_TRUE(demarre());
     EXPECT_EQ(environnement().FichierSeqTexte, QStringLiteral("C:\\A\\B\\SeqTexte.ini"));
-}
-
-class FrmMenu : public forms::Form
-{
-public:
-    FrmMenu()
-        : Form(QStringLiteral("frmMenu"))
-    {
-    }
-};
-
-TEST_F(Environnement, LIconeDuProgrammeVaALaFenetrePrincipale)
-{
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::darkBlue);
-    ASSERT_TRUE(image.save(
-        linux(QStringLiteral("C:\\VUREZO")) + u'/' + forms::App::EXEName() + QStringLiteral(".ico"), "PNG"));
-    FrmMenu& menu = forms::Instance<FrmMenu>();
-    forms::Load(menu);
-    ASSERT_TRUE(demarre());
-    EXPECT_FALSE(menu.Icon().isNull());
 }
 
 class Arret : public Environnement

@@ -5,7 +5,7 @@
 #include "core/voisins.h"
 
 #include "platform/dao/dao.h"
-#include "platform/forms/message.h"
+#include "core/ecranscript.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
@@ -42,9 +42,7 @@ protected:
         ASSERT_TRUE(temp.isValid());
         dossier().RepDossier = temp.path() + QLatin1Char('/');
         vb::Horloge::fixe(vb::DateVB(vb::DateSerial(2026, 12, 3).serie + (9 * 60 + 7) / 1440.0));
-        auto s = std::make_unique<forms::PresentateurScript>();
-        script = s.get();
-        ancien = forms::installePresentateur(std::move(s));
+        script = std::make_unique<core::EcranScript>();
         installeVoisins(&impression);
         installePanneauStatut(&panneau);
     }
@@ -52,7 +50,7 @@ protected:
     {
         installePanneauStatut(nullptr);
         installeVoisins(nullptr);
-        forms::installePresentateur(std::move(ancien));
+        script.reset();
         vb::Horloge::libere();
         reinitialiseEtat();
     }
@@ -65,8 +63,7 @@ protected:
         return lignes;
     }
     QTemporaryDir temp;
-    forms::PresentateurScript* script = nullptr;
-    std::unique_ptr<forms::PresentateurMessages> ancien;
+    std::unique_ptr<core::EcranScript> script;
     ImpressionEspionne impression;
     PanneauMemoire panneau;
 };
@@ -91,9 +88,9 @@ TEST_F(GestionDErreurs, PasDEnregistrementCourantEstJournaliseEtNonFatal)
     EXPECT_EQ(lignes[3], QStringLiteral("031226:0907        Rep:") + dossier().RepDossier);
     EXPECT_TRUE(lignes[4].startsWith(QStringLiteral("031226:0907        Forms:")));
     ASSERT_EQ(script->boites().size(), 1);
-    const forms::BoiteMessage& boite = script->boites().first();
+    const core::BoiteMessage& boite = script->boites().first();
     EXPECT_EQ(boite.titre, QStringLiteral("Erreur"));
-    EXPECT_EQ(boite.icone, forms::IconeMessage::Avertissement);
+    EXPECT_EQ(boite.icone, core::IconeMessage::Avertissement);
     EXPECT_EQ(boite.bips, 2);
     EXPECT_EQ(boite.texte,
         QStringLiteral("Erreur en cours d'exécution :\n\nPas d'enregistrement courant.\n\n"

@@ -95,14 +95,14 @@ TEST_F(BaseTest, UnDelaiDonneDemandeAttendreQuiRepartPourUnDelaiEntier)
     dao::Recordset rs = enEdition(1, QStringLiteral("Jamais"));
     EXPECT_EQ(MajEnregistrement(rs, std::nullopt, 30), StatutAbandon);
     ASSERT_EQ(script->boites().size(), 3);
-    const forms::BoiteMessage& question = script->boites().at(0);
+    const core::BoiteMessage& question = script->boites().at(0);
     EXPECT_EQ(question.titre, QStringLiteral("Réseau"));
     EXPECT_EQ(question.boutons, QStringList({ QStringLiteral("&Attendre"), QStringLiteral("&Interrompre") }));
     EXPECT_TRUE(question.texte.startsWith(
         QStringLiteral("Temps de réponse anormalement élevé : le logiciel attend")));
     EXPECT_TRUE(question.texte.contains(QStringLiteral("par un autre poste.")));
     EXPECT_TRUE(question.texte.contains(QStringLiteral("vous perdrez les données non enregistrées.")));
-    const forms::BoiteMessage& conseil = script->boites().at(2);
+    const core::BoiteMessage& conseil = script->boites().at(2);
     EXPECT_EQ(conseil.titre, QStringLiteral("Interrompre"));
     EXPECT_TRUE(conseil.texte.startsWith(QStringLiteral("Le traitement va être interrompu.")));
     EXPECT_TRUE(conseil.texte.contains(QStringLiteral("TacheRes.Dat")));
@@ -180,7 +180,7 @@ TEST_F(BaseTest, UneCleEnDoubleEstMiseAJourParUneAutreTache)
     EXPECT_EQ(script->boites().first().titre, QStringLiteral("Mise à jour"));
     EXPECT_EQ(script->boites().first().texte,
         QStringLiteral(" Les données ont été mises à jour par une autre tâche."));
-    EXPECT_EQ(script->boites().first().icone, forms::IconeMessage::Avertissement);
+    EXPECT_EQ(script->boites().first().icone, core::IconeMessage::Avertissement);
     EXPECT_EQ(script->boites().first().boutons, QStringList({ QStringLiteral("&Ok") }));
 }
 

@@ -6,7 +6,7 @@
 #include "core/modbase.h"
 #include "core/statut.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/message.h"
+#include "core/ecranscript.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "tests/platform/dao/fixture.h" // EXPECT_JET
@@ -63,9 +63,7 @@ protected:
         core::programme().TitreApplication = QStringLiteral("BRENNAC - Vurezo");
         core::programme().RepDonnees = QStringLiteral("C:\\VUREZO\\DONNEES\\");
         core::dossier().RepDossier = win::cheminWindows(m_dir.path()) + QStringLiteral("\\");
-        auto s = std::make_unique<forms::PresentateurScript>();
-        script = s.get();
-        m_ancien = forms::installePresentateur(std::move(s));
+        script = std::make_unique<core::EcranScript>();
         core::installePanneauStatut(&statut);
         creeBase();
         core::base().DbDossier = dao::DBEngine().OpenDatabase(chemin());
@@ -73,7 +71,7 @@ protected:
     void TearDown() override
     {
         core::installePanneauStatut(nullptr);
-        forms::installePresentateur(std::move(m_ancien));
+        script.reset();
         core::reinitialiseBase();
         core::reinitialiseEtat();
         dao::DBEngine().reinitialise();
@@ -142,11 +140,10 @@ protected:
 
     int profondeur() { return dao::DBEngine().Workspaces(0).transactionDepth(); }
 
-    forms::PresentateurScript* script = nullptr;
+    std::unique_ptr<core::EcranScript> script;
     StatutEnregistre statut;
     HorlogeTest horloge;
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<forms::PresentateurMessages> m_ancien;
 };

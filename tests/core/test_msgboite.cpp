@@ -1,8 +1,7 @@
 #include "core/etat.h"
 #include "core/msgboite.h"
 
-#include "platform/forms/execution.h"
-#include "platform/forms/message.h"
+#include "core/ecranscript.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +15,15 @@ protected:
     {
         reinitialiseEtat();
         programme().TitreApplication = QStringLiteral("BRENNAC - Vurezo");
-        auto s = std::make_unique<forms::PresentateurScript>();
-        script = s.get();
-        ancien = forms::installePresentateur(std::move(s));
+        script = std::make_unique<core::EcranScript>();
     }
     void TearDown() override
     {
-        forms::installePresentateur(std::move(ancien));
+        script.reset();
         reinitialiseEtat();
     }
-    const forms::BoiteMessage& derniere() const { return script->boites().last(); }
-    forms::PresentateurScript* script = nullptr;
-    std::unique_ptr<forms::PresentateurMessages> ancien;
+    const core::BoiteMessage& derniere() const { return script->boites().last(); }
+    std::unique_ptr<core::EcranScript> script;
 };
 
 TEST_F(MessageBoite, RendLeNumeroDuBoutonChoisi)
@@ -36,7 +32,7 @@ TEST_F(MessageBoite, RendLeNumeroDuBoutonChoisi)
     EXPECT_EQ(MsgBoite(QStringLiteral("?#Enregistrer ?"), std::nullopt, QStringLiteral("+&Oui;-&Non")), 2);
     ASSERT_EQ(script->boites().size(), 1);
     EXPECT_EQ(derniere().texte, QStringLiteral("Enregistrer ?"));
-    EXPECT_EQ(derniere().icone, forms::IconeMessage::Question);
+    EXPECT_EQ(derniere().icone, core::IconeMessage::Question);
     EXPECT_EQ(derniere().bips, 1);
     EXPECT_EQ(derniere().boutons, QStringList({ QStringLiteral("&Oui"), QStringLiteral("&Non") }));
     EXPECT_EQ(derniere().defaut, 0);
@@ -86,11 +82,11 @@ TEST_F(MessageBoite, DansLeServeurDAutomationRienSansLIndicateurDAffichage)
     EXPECT_EQ(script->boites().size(), 1);
 }
 
-// A presenter that asks for a second box while the first is open.
-class PresentateurImbrique : public forms::PresentateurMessages
+// A screen that asks for a second box while the first is open.
+class EcranImbrique : public ServicesEcran
 {
 public:
-    int presente(const forms::BoiteMessage&) override
+    int MontreMessage(const BoiteMessage&) override
     {
         ++boites;
         if (boites == 1) resultatImbrique = MsgBoite(QStringLiteral("!seconde"));
@@ -103,12 +99,11 @@ public:
 TEST(MessageBoiteImbriquee, UneSecondeBoitePendantLaPremiereRendZeroSansRienMontrer)
 {
     reinitialiseEtat();
-    auto p = std::make_unique<PresentateurImbrique>();
-    PresentateurImbrique* imbrique = p.get();
-    auto ancien = forms::installePresentateur(std::move(p));
+    EcranImbrique imbrique;
+    ServicesEcran* ancien = installeEcran(&imbrique);
     EXPECT_EQ(MsgBoite(QStringLiteral("!premiere")), 1);
-    EXPECT_EQ(imbrique->boites, 1);
-    EXPECT_EQ(imbrique->resultatImbrique, 0);
+    EXPECT_EQ(imbrique.boites, 1);
+    EXPECT_EQ(imbrique.resultatImbrique, 0);
     EXPECT_FALSE(BoiteOuverte());
-    forms::installePresentateur(std::move(ancien));
+    installeEcran(ancien);
 }

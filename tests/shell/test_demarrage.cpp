@@ -2,7 +2,7 @@
 
 #include "core/etat.h"
 #include "core/registre.h"
-#include "platform/forms/pilote.h"
+#include "core/ecranscript.h"
 #include "platform/res/qorres.h"
 #include "platform/win/machine.h"
 #include "shell/ressource.h"
@@ -84,7 +84,7 @@ protected:
         core::programme().LigneCommande = ligne;
         return Main(etapes, instance);
     }
-    forms::Pilote pilote;
+    core::EcranScript ecran;
     QTemporaryDir temp;
     InstanceFactice instance;
     EtapesEspionnes etapes;
@@ -172,7 +172,7 @@ TEST_P(GardeSelonLaLigne, SeulMutexSansNomutexNiDebugArreteUneSecondeInstance)
         EXPECT_EQ(instance.mutexDemande, QStringLiteral("Mutex_BRENNAC_ORVELIA_Vurezo"));
         EXPECT_EQ(instance.diffuse, 0xC123u);
         EXPECT_FALSE(etapes.menu);
-        EXPECT_TRUE(pilote.messages().boites().isEmpty());
+        EXPECT_TRUE(ecran.boites().isEmpty());
     } else {
         EXPECT_EQ(issue, IssueDemarrage::Continue);
         EXPECT_EQ(instance.diffuse, 0u);
@@ -205,8 +205,8 @@ TEST_F(Demarrage, SansPaquetNiIdentiteNiGardeMaisLaFenetrePrincipaleEssaie)
     EXPECT_TRUE(demarrage().DemarrageDerSoc);
     EXPECT_FALSE(etapes.splash);
     EXPECT_TRUE(etapes.menu);
-    ASSERT_EQ(pilote.messages().boites().size(), 1);
-    EXPECT_TRUE(pilote.messages().boites().first().texte.startsWith(
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_TRUE(ecran.boites().first().texte.startsWith(
         QStringLiteral("Erreur lors de l'initialisation")));
 }
 

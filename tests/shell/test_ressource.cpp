@@ -3,15 +3,13 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/pilote.h"
+#include "core/ecranscript.h"
 #include "platform/res/qorres.h"
 #include "platform/win/machine.h"
 #include "tests/shell/paquet_test.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,7 +49,7 @@ protected:
     {
         return construitPaquetTest(temp.path(), nom, cles, fichier);
     }
-    forms::Pilote pilote;
+    core::EcranScript ecran;
     QTemporaryDir temp;
 };
 
@@ -60,7 +58,7 @@ TEST_F(PaquetDeRessources, LesClesSeLisentSansEgardALaCasse)
     ASSERT_TRUE(InitRessource(paquet(QStringLiteral("config.ars"), kCles)));
     EXPECT_EQ(LitCleRessource(QStringLiteral("company_name")), QStringLiteral("BRENNAC"));
     EXPECT_EQ(LitCleRessource(QStringLiteral("applicatif/typegamme")), QStringLiteral("HAUTE"));
-    EXPECT_TRUE(pilote.messages().boites().isEmpty());
+    EXPECT_TRUE(ecran.boites().isEmpty());
 }
 
 TEST_F(PaquetDeRessources, UneCleAbsenteDonneLeDefautSansMessageOuUnMessageSansDefaut)
@@ -68,13 +66,13 @@ TEST_F(PaquetDeRessources, UneCleAbsenteDonneLeDefautSansMessageOuUnMessageSansD
     ASSERT_TRUE(InitRessource(paquet(QStringLiteral("config.ars"), kCles)));
     EXPECT_EQ(LitCleRessource(QStringLiteral("ABSENTE"), vb::Variant(QStringLiteral("HAUTE"))),
         QStringLiteral("HAUTE"));
-    EXPECT_TRUE(pilote.messages().boites().isEmpty());
+    EXPECT_TRUE(ecran.boites().isEmpty());
     EXPECT_EQ(LitCleRessource(QStringLiteral("ABSENTE")), QString());
-    ASSERT_EQ(pilote.messages().boites().size(), 1);
-    const forms::BoiteMessage& boite = pilote.messages().boites().first();
+    ASSERT_EQ(ecran.boites().size(), 1);
+    const core::BoiteMessage& boite = ecran.boites().first();
     EXPECT_TRUE(boite.texte.startsWith(QStringLiteral("Erreur lors de la recherche de valeur de clé.\n")));
     EXPECT_EQ(boite.titre, QStringLiteral("Titre"));
-    EXPECT_EQ(boite.icone, forms::IconeMessage::Aucune);
+    EXPECT_EQ(boite.icone, core::IconeMessage::Aucune);
     EXPECT_EQ(boite.boutons, QStringList({ QStringLiteral("OK") }));
 }
 
@@ -91,8 +89,8 @@ TEST_F(PaquetDeRessources, ApresFermetureLaLectureDemandeDInitialiser)
     EXPECT_TRUE(FermeRessource());
     EXPECT_TRUE(FermeRessource());
     EXPECT_EQ(LitCleRessource(QStringLiteral("COMPANY_NAME")), QString());
-    ASSERT_EQ(pilote.messages().boites().size(), 1);
-    EXPECT_EQ(pilote.messages().boites().first().texte,
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_EQ(ecran.boites().first().texte,
         QStringLiteral("Erreur lors de la recherche de valeur de clé.\n"
                        "Vous devez au préalable initialiser l'accès à la ressource"));
     EXPECT_EQ(TailleFichierRessource(QStringLiteral("notes.txt")), -1);
@@ -101,8 +99,8 @@ TEST_F(PaquetDeRessources, ApresFermetureLaLectureDemandeDInitialiser)
 TEST_F(PaquetDeRessources, UnPaquetAbsentDonneLeMessageDInitialisation)
 {
     EXPECT_FALSE(InitRessource(temp.filePath(QStringLiteral("absent.ars"))));
-    ASSERT_EQ(pilote.messages().boites().size(), 1);
-    EXPECT_TRUE(pilote.messages().boites().first().texte.startsWith(
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_TRUE(ecran.boites().first().texte.startsWith(
         QStringLiteral("Erreur lors de l'initialisation de la ressource.\n")));
     EXPECT_FALSE(RessourceOuverte());
 }
@@ -148,7 +146,7 @@ TEST_F(PaquetDeRessources, IdentiteDeLApplication)
     EXPECT_EQ(p.ServeurVurezoProduit, QString());
     EXPECT_TRUE(p.SansFinancier);
     // The product aliases have a default; nothing else is missing.
-    EXPECT_TRUE(pilote.messages().boites().isEmpty());
+    EXPECT_TRUE(ecran.boites().isEmpty());
 }
 
 TEST(NombreSurChiffres, GardeLesChiffresDeDroite)
@@ -156,29 +154,6 @@ TEST(NombreSurChiffres, GardeLesChiffresDeDroite)
     EXPECT_EQ(NombreSurChiffres(7, 2), QStringLiteral("07"));
     EXPECT_EQ(NombreSurChiffres(123, 2), QStringLiteral("23"));
     EXPECT_EQ(NombreSurChiffres(0, 3), QStringLiteral("000"));
-}
-
-TEST_F(PaquetDeRessources, ImagesParLeurNom)
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer tampon(&png);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
-    ASSERT_TRUE(InitRessource(construitPaquetTest(
-        temp.path(), QStringLiteral("config.ars"), kCles, png, QStringLiteral("LogoFinancier.png"))));
-    const QPixmap logo = ImageRessource(QStringLiteral("logofinancier.png"));
-    EXPECT_EQ(logo.size(), QSize(4, 3));
-    const int bitmap = BitmapRessource(QStringLiteral("LogoFinancier.png"));
-    EXPECT_NE(bitmap, 0);
-    EXPECT_TRUE(LibereBitmapRessource(bitmap));
-    EXPECT_TRUE(pilote.messages().boites().isEmpty());
-    EXPECT_TRUE(ImageRessource(QStringLiteral("absente.bmp")).isNull());
-    ASSERT_EQ(pilote.messages().boites().size(), 1);
-    EXPECT_TRUE(pilote.messages().boites().first().texte.startsWith(
-        QStringLiteral("Erreur lors du chargement du bitmap.\n")));
-    EXPECT_TRUE(ImageDepuisBitmap(0).isNull());
 }
 
 TEST(SupprimeRelation, EnleveLaRelationDesDeuxTablesEtSeTaitSinon)

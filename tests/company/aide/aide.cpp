@@ -14,11 +14,11 @@
 #include "company/taches.h"
 #include "company/transaction.h"
 #include "core/etat.h"
-#include "platform/forms/message.h"
+#include "core/ecranscript.h"
 #include "platform/win/machine.h"
 #include "tests/support/aide.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 #include <QThread>
 #include <cstdio>
@@ -27,14 +27,13 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     if (argc < 3) return 2;
     win::definitRacineMachine(QString::fromLocal8Bit(argv[1]));
     core::programme().RepDonnees = QString::fromLocal8Bit(argv[2]);
     core::programme().FichierIni = core::programme().RepDonnees + QStringLiteral("VUREZO.ini");
     core::programme().LgCodeDossier = 8;
-    forms::installePresentateur(std::make_unique<forms::PresentateurScript>());
+    static core::EcranScript ecran;
 
     using vztest::repond;
     std::string ligne;

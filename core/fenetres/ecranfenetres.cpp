@@ -1,0 +1,155 @@
+#include "core/fenetres/ecranfenetres.h"
+
+#include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/ecran.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/fenetre.h"
+#include "platform/forms/message.h"
+#include "platform/qorctl/exports.h"
+#include "platform/win/chemins.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QHash>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace core {
+
+namespace {
+
+    QHash<QString, OuvreurFenetre>& ouvreurs()
+    {
+        static QHash<QString, OuvreurFenetre> table;
+        return table;
+    }
+
+    forms::IconeMessage icone(IconeMessage i)
+    {
+        switch (i) {
+        case IconeMessage::Avertissement:
+            return forms::IconeMessage::Avertissement;
+        case IconeMessage::Information:
+            return forms::IconeMessage::Information;
+        case IconeMessage::Question:
+            return forms::IconeMessage::Question;
+        case IconeMessage::Critique:
+            return forms::IconeMessage::Critique;
+        case IconeMessage::Aucune:
+            break;
+        }
+        return forms::IconeMessage::Aucune;
+    }
+
+} // namespace
+
+int EcranFenetres::MontreMessage(const BoiteMessage& boite)
+{
+    forms::BoiteMessage b;
+    b.titre = boite.titre;
+    b.texte = boite.texte;
+    b.icone = icone(boite.icone);
+    b.boutons = boite.boutons;
+    b.defaut = boite.defaut;
+    b.echap = boite.echap;
+    b.bips = boite.bips;
+    b.aide = boite.aide;
+    b.ouvreAide = boite.ouvreAide;
+    return forms::MontreMessage(b);
+}
+
+void EcranFenetres::MessageDeSecours(const QString& titre, const QString& texte)
+{
+    QApplication::beep();
+    QMessageBox::warning(nullptr, titre, texte);
+}
+
+int EcranFenetres::PointeurSouris()
+{
+    return forms::Screen::MousePointer();
+}
+
+void EcranFenetres::PointeurSouris(int pointeur)
+{
+    forms::Screen::MousePointer(pointeur);
+}
+
+void EcranFenetres::DoEvents()
+{
+    forms::DoEvents();
+}
+
+void EcranFenetres::RafraichitFenetreActive()
+{
+    if (forms::Form* f = forms::Screen::ActiveForm()) f->Refresh();
+}
+
+bool EcranFenetres::OuvreFenetre(LogiqueFenetre& logique, ModeOuverture mode)
+{
+    const auto trouve = ouvreurs().constFind(logique.nomFenetre().toLower());
+    if (trouve == ouvreurs().constEnd()) return ServicesEcran::OuvreFenetre(logique, mode);
+    return (*trouve)(logique, mode);
+}
+
+void EcranFenetres::AttendFermeture(const QString& nomFenetre)
+{
+    AttendFermetureForm(nomFenetre);
+}
+
+QStringList EcranFenetres::LegendesFenetres()
+{
+    QStringList legendes;
+    for (forms::Form* f : forms::Forms()) {
+        try {
+            legendes.append(f->Caption());
+        } catch (...) {
+            // A window whose caption cannot be read is left out.
+        }
+    }
+    return legendes;
+}
+
+QString EcranFenetres::LegendePrincipale()
+{
+    forms::Form* principale = FenetrePrincipale();
+    return principale ? principale->Caption() : QString();
+}
+
+void EcranFenetres::LegendePrincipale(const QString& legende)
+{
+    if (forms::Form* principale = FenetrePrincipale()) principale->Caption(legende);
+}
+
+void EcranFenetres::IconeProgramme(const QString& dossierProgramme)
+{
+    if (forms::Form* principale = FenetrePrincipale())
+        IconeApplication(*principale, dossierProgramme + u'\\' + forms::App::EXEName() + QStringLiteral(".ico"));
+}
+
+void EcranFenetres::FichierAide(const QString& fichier)
+{
+    forms::App::HelpFile(fichier);
+}
+
+bool EcranFenetres::OuvreFichierBureau(const QString& fichierLocal)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fichierLocal));
+}
+
+void installeEcranFenetres()
+{
+    static EcranFenetres ecranFenetres;
+    installeEcran(&ecranFenetres);
+    // The drives the control library measures are the program's drives.
+    qorctl::resolveurLecteurs([](int n) {
+        if (n < 1 || n > 26) return QString();
+        return win::cheminLinux(QString(QChar(u'A' + n - 1)) + QStringLiteral(":\\"));
+    });
+}
+
+void enregistreFenetre(const QString& nom, OuvreurFenetre ouvreur)
+{
+    ouvreurs().insert(nom.toLower(), std::move(ouvreur));
+}
+
+} // namespace core

@@ -1,0 +1,16 @@
+#pragma once
+// The windows' side of the context help.
+
+#include "core/statut.h"
+
+namespace forms {
+class Form;
+}
+
+namespace core {
+
+// Opens the help on the topic given, else on the window's own help context, else on the start
+// topic; "i#Impossible d'ouvrir le fichier d'aide." when it cannot.
+void AideContexte(forms::Form* fenetre, long rubrique = 0);
+
+} // namespace core

@@ -1,0 +1,39 @@
+#include "dialogs/fenetres/enregistrement.h"
+
+#include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/ecranfenetres.h"
+#include "dialogs/fenetres/frmwait.h"
+#include "platform/forms/execution.h"
+
+namespace dialogs {
+
+namespace {
+
+    // Runs the wait window over a conflict until it closes, and gives back its outcome.
+    bool ouvreAttente(core::LogiqueFenetre& logique, core::ModeOuverture mode)
+    {
+        auto* attente = dynamic_cast<AttenteReservation*>(&logique);
+        if (!attente) return false;
+        FrmWait& w = forms::Instance<FrmWait>();
+        w.utiliseReservation(attente->reservation ? *attente->reservation : reservationAttendue());
+        forms::Load(w);
+        w.Tag(attente->tache + QLatin1Char('\t') + attente->conflits);
+        w.Wtache(0).Caption(attente->bloquant);
+        w.Wtache(1).Caption(attente->legende);
+        if (attente->delaiMaxi > 0) w.AffecteDelaiAttenteMaxi(attente->delaiMaxi);
+        const bool modal = mode == core::OuvertureModale;
+        core::OuvreFenetre(forms::Screen::ActiveForm(), w, nullptr, modal ? core::ModeModal : 0);
+        if (!modal) core::AttendFermetureForm(w.Name());
+        attente->issue = w.Tag() == QLatin1String("True");
+        forms::Unload(w);
+        return true;
+    }
+
+} // namespace
+
+void enregistreFenetres()
+{
+    core::enregistreFenetre(QStringLiteral("FrmWait"), ouvreAttente);
+}
+
+} // namespace dialogs

@@ -1,0 +1,11 @@
+#pragma once
+// The windows of this folder that the logic opens through the screen (core::ecran()), registered
+// with the windows' screen: the wait window "FrmWait" for a dialogs::AttenteReservation. The
+// program calls it at start, after core::installeEcranFenetres; so do the tests of windows that
+// let the logic open them. Calling it again changes nothing.
+
+namespace dialogs {
+
+void enregistreFenetres();
+
+} // namespace dialogs
