@@ -6,6 +6,8 @@
 #
 #   cmake -DMANIFESTE=<file> -DRACINE=<source root> -P VerifieInclusions.cmake
 
+cmake_minimum_required(VERSION 3.25)
+
 file(STRINGS "${MANIFESTE}" lignes)
 set(fautes "")
 set(nombre 0)
