@@ -48,7 +48,11 @@ protected:
         installeServicesSociete(nullptr);
         CompanyTest::TearDown();
     }
-    void societe(const QString& code) { ecrit(donnees() + u'/' + code + QStringLiteral("/Vurezo.mdb"), "x"); }
+    void societe(const QString& code)
+    {
+        QDir(donnees()).mkpath(code);
+        ecrit(donnees() + u'/' + code + QStringLiteral("/Vurezo.mdb"), "x");
+    }
     ChoixSociete choix;
     Voisins voisins;
 };
