@@ -43,7 +43,7 @@ namespace {
 
 } // namespace
 
-int EcranFenetres::MontreMessage(const BoiteMessage& boite)
+forms::BoiteMessage BoiteFenetre(const BoiteMessage& boite)
 {
     forms::BoiteMessage b;
     b.titre = boite.titre;
@@ -55,7 +55,12 @@ int EcranFenetres::MontreMessage(const BoiteMessage& boite)
     b.bips = boite.bips;
     b.aide = boite.aide;
     b.ouvreAide = boite.ouvreAide;
-    return forms::MontreMessage(b);
+    return b;
+}
+
+int EcranFenetres::MontreMessage(const BoiteMessage& boite)
+{
+    return forms::MontreMessage(BoiteFenetre(boite));
 }
 
 void EcranFenetres::MessageDeSecours(const QString& titre, const QString& texte)
