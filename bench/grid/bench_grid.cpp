@@ -162,6 +162,23 @@ int main(int argc, char** argv)
                 rs.Close();
             });
         ligne("JeuEnregistrement de 32767 lignes", g, b, 2);
+        auto [d, f2] = paire(
+            tours,
+            [&] {
+                dao::Recordset rs = base.OpenRecordset(sql, dao::dbOpenDynaset);
+                QList<QByteArray> signets;
+                while (!rs.Eof()) {
+                    signets.append(rs.Bookmark());
+                    rs.MoveNext();
+                }
+                rs.Close();
+            },
+            [&] {
+                dao::Recordset rs = base.OpenRecordset(sql, dao::dbOpenForwardOnly);
+                while (!rs.Eof()) rs.MoveNext();
+                rs.Close();
+            });
+        ligne("  (dont : parcours du dynaset et signets)", d, f2, 2);
     }
 
     // ------------------------------------------------ sorting 30,000 memory lines
