@@ -3,6 +3,7 @@
 
 #include "shell/fenetres/frmmenu.h"
 
+#include "company/fenetres/frmutilisateurs.h"
 #include "company/poste.h"
 #include "company/taches.h"
 #include "core/environnement.h"
@@ -10,6 +11,7 @@
 #include "core/ini.h"
 #include "core/statut.h"
 #include "core/fenetres/touches.h"
+#include "dialogs/fenetres/enregistrement.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -47,6 +49,11 @@ protected:
     void SetUp() override
     {
         SocieteTest::SetUp();
+        // The windows' screen of the test main answers through the forms test driver.
+        ecran.reset();
+        dialogs::enregistreFenetres();
+        company::enregistreFenetres();
+        pilote = std::make_unique<forms::Pilote>();
         reinitialiseRessource();
         // The data folder is the program folder (no PROJET.INI).
         win::definitDossierProgramme(donnees());
@@ -66,6 +73,14 @@ protected:
         win::definitDossierProgramme(QString());
         reinitialiseRessource();
         SocieteTest::TearDown();
+    }
+    std::unique_ptr<forms::Pilote> pilote;
+    QStringList textesBoites() const
+    {
+        QStringList t;
+        for (const forms::BoiteMessage& b : pilote->messages().boites())
+            t << b.texte;
+        return t;
     }
     // Shows the main window and lets its first activation run; the window, or null once it is gone.
     frmMenu* demarre()
