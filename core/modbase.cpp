@@ -33,9 +33,10 @@ namespace {
     const QString kAttente = QStringLiteral("Transaction en cours, veuillez patienter ... ");
     constexpr int kDelaiParDefaut = 120;
 
-    // Record, page or table locked by another user or workstation.
-    constexpr std::array<int, 16> kVerrous
-        = { 3046, 3158, 3186, 3187, 3188, 3189, 3197, 3202, 3211, 3212, 3218, 3260, 3261, 3262, 3263, 3624 };
+    // Record, page or table locked by another user or workstation; a file another one has opened
+    // exclusively (3051) or uses in a way this workstation cannot share (3045).
+    constexpr std::array<int, 18> kVerrous = { 3045, 3046, 3051, 3158, 3186, 3187, 3188, 3189, 3197, 3202,
+        3211, 3212, 3218, 3260, 3261, 3262, 3263, 3624 };
 
     dao::Workspace espace()
     {
@@ -249,6 +250,25 @@ TransactionsPoste& transactionsPoste()
 bool EstErreurVerrou(int numero)
 {
     return std::find(kVerrous.begin(), kVerrous.end(), numero) != kVerrous.end();
+}
+
+// ================================================================ opening
+
+dao::Database OuvreBase(const QString& chemin, bool exclusif, bool lectureSeule, int delai)
+{
+    double debut = InstantAttente();
+    // The engine has waited already when it met a lock while reading; an exclusive opening
+    // elsewhere is refused at once: pauses growing to a quarter of a second keep that loop idle.
+    int pauseMs = 10;
+    for (;;) {
+        try {
+            return dao::DBEngine().OpenDatabase(chemin, exclusif, lectureSeule);
+        } catch (const vb::Erreur& e) {
+            if (!EstErreurVerrou(e.numero()) || !AttenteVerrou(debut, e.description(), delai)) throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
+        pauseMs = std::min(2 * pauseMs, 250);
+    }
 }
 
 // ================================================================ closing

@@ -68,6 +68,15 @@ public:
 void installeTransactionsPoste(TransactionsPoste* transactions); // nullptr: the default
 TransactionsPoste& transactionsPoste();
 
+// ---------------------------------------------------------------- opening
+
+// Opens a database through the lock wait: while another workstation keeps the file from being
+// opened (an exclusive opening, a lock met while reading its design), the opening is tried again
+// as a write is, for at most the time-out. The engine's error when it fails otherwise or when
+// the wait is given up.
+dao::Database OuvreBase(
+    const QString& chemin, bool exclusif = false, bool lectureSeule = false, int delai = 0);
+
 // ---------------------------------------------------------------- closing
 
 void FermeRecordset(dao::Recordset& rs);
@@ -159,7 +168,7 @@ bool ChercheCle(dao::Recordset& rs, const QString& comparaison, const QList<vb::
 bool AttenteVerrou(double& debut, const QString& description = QString(), int delai = 0);
 // Now, on the clock of AttenteVerrou.
 double InstantAttente();
-// The engine errors that mean "locked by another user", retried by the loop.
+// The engine errors that mean "locked by another user" (opening included), retried by the loop.
 bool EstErreurVerrou(int numero);
 
 // The reserved words of the engine's SQL and object model, separated by ";".

@@ -50,10 +50,16 @@ namespace {
             { 3027,
                 QStringLiteral(
                     "Mise à jour impossible. La base de données ou l'objet est en lecture seule.") },
+            { 3033,
+                QStringLiteral(
+                    "Vous ne disposez pas des autorisations nécessaires pour utiliser l'objet '|'. "
+                    "Demandez à votre administrateur système de vous accorder les autorisations "
+                    "appropriées.") },
             { 3034,
                 QStringLiteral(
                     "Vous avez tenté de valider ou d'annuler une transaction sans l'avoir commencée.") },
             { 3044, QStringLiteral("'|' n'est pas un chemin d'accès valide.") },
+            { 3045, QStringLiteral("Impossible d'utiliser '|' ; fichier déjà en cours d'utilisation.") },
             { 3046,
                 QStringLiteral(
                     "Enregistrement impossible ; actuellement verrouillé par un autre utilisateur.") },

@@ -144,6 +144,36 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, Detenteur,
         CasDetenteur { "Mise à jour impossible ; actuellement verrouillé.", "par un autre poste." },
         CasDetenteur { "verrouillé sur l'ordinateur ''.", "par un autre poste." }));
 
+// ---------------------------------------------------------------- opening
+
+TEST_F(BaseTest, LOuvertureAttendLaFinDUneOuvertureExclusiveDUnAutrePoste)
+{
+    core::base().DbDossier.Close();
+    dao::Database exclusive = dao::DBEngine().OpenDatabase(chemin(), true);
+    horloge.pas = 1;
+    horloge.avantLecture = [&](int n) {
+        if (n == 3) exclusive.Close();
+    };
+    installeHorlogeAttente(&horloge);
+    dao::Database db = OuvreBase(chemin());
+    EXPECT_FALSE(db.isNothing());
+    EXPECT_TRUE(statut.textes.contains(kAttente));
+    EXPECT_TRUE(script->boites().isEmpty());
+}
+
+TEST_F(BaseTest, LOuvertureAbandonneApresLeDelaiEtNAttendPasUnFichierAbsent)
+{
+    core::base().DbDossier.Close();
+    dao::Database exclusive = dao::DBEngine().OpenDatabase(chemin(), true);
+    horloge.pas = 30;
+    installeHorlogeAttente(&horloge);
+    EXPECT_JET(3051, OuvreBase(chemin()));
+    EXPECT_TRUE(script->boites().isEmpty());
+    horloge.lectures = 0;
+    EXPECT_JET(3024, OuvreBase(chemin() + QStringLiteral(".absent")));
+    EXPECT_LE(horloge.lectures, 1);
+}
+
 TEST_F(BaseTest, AttenteVerrouReessaieSansPauseAvantLeDelai)
 {
     horloge.pas = 0;

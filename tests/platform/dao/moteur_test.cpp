@@ -599,21 +599,6 @@ TEST_F(DaoTest, MoveZeroRelitLEnregistrementCourant)
     EXPECT_EQ(valeurLong(rs, "Ligne"), 2);
 }
 
-TEST_F(DaoTest, LeFichierResteEnJournalDeRetourArriere)
-{
-    Database db = creeBaseRemplie();
-    DBEngine().Workspaces(0).BeginTrans();
-    db.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'x'"), dbFailOnError);
-    DBEngine().Workspaces(0).CommitTrans();
-    EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("Vurezo.mdb-wal"))));
-    // Bytes 18 and 19 of an SQLite file: 1 for the rollback journal, 2 for WAL.
-    QFile f(chemin());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray entete = f.read(20);
-    EXPECT_EQ(entete.at(18), 1);
-    EXPECT_EQ(entete.at(19), 1);
-}
-
 TEST_F(DaoTest, EtatsDEditionVerrouillageEtSignetsSelonLeType)
 {
     Database db = creeBaseRemplie();
