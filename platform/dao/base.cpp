@@ -117,9 +117,7 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
     if (creation) flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(QFile::encodeName(reel).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        db = nullptr;
-        verrous.ferme();
+        abandonne();
         leveSqlite(nullptr, rc, cheminDemande);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -133,11 +131,22 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
             assureMetadonnees();
         }
         chargeSchema();
+    } catch (const vb::Erreur& e) {
+        abandonne();
+        // A damaged file fails at its first read, whichever statement that is: name the file.
+        if (e.numero() == 3343 || e.numero() == 3049) leveJet(e.numero(), { cheminDemande });
+        throw;
     } catch (...) {
-        ferme();
+        abandonne();
         throw;
     }
     cheminCanonique = QFileInfo(reel).canonicalFilePath();
+}
+
+void BaseImpl::abandonne()
+{
+    verrous.abandonne();
+    ferme();
 }
 
 void BaseImpl::ferme()

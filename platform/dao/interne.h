@@ -220,6 +220,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
 
     void ouvre(const QString& chemin, bool exclusif, bool lectureSeule, bool creation);
     void ferme();
+    void abandonne(); // after a failed open: closes and leaves no lock file of its own behind
     void verifieOuverte() const;
     sqlite3_stmt* prepare(const QString& sql); // cached, reset by the caller (Curseur)
     sqlite3_stmt* prepareNeuf(const QString& sql); // owned by the caller

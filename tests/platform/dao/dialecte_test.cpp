@@ -308,6 +308,23 @@ INSTANTIATE_TEST_SUITE_P(Conditions, Finds,
 
 namespace {
 
+// Within the translation's limits but deeper than SQLite reads (its parser's stack, its expression
+// depth): SQLite's own bounds are Jet's "query too complex" too.
+TEST_F(Dialecte, UneExpressionTropProfondePourSQLiteEstTropComplexe)
+{
+    QStringList termes;
+    for (int i = 0; i < 700; ++i)
+        termes.append(QStringLiteral("'%1'").arg(i % 10));
+    EXPECT_JET(3360,
+        base.OpenRecordset(
+            QStringLiteral("SELECT ") + termes.join(QStringLiteral(" & ")) + QStringLiteral(" FROM PlanCp"),
+            dbOpenSnapshot));
+    EXPECT_EQ(lignes(base.OpenRecordset(QStringLiteral("SELECT ")
+                      + termes.mid(0, 15).join(QStringLiteral(" & ")) + QStringLiteral(" AS T"),
+                  dbOpenSnapshot)),
+        QStringLiteral("012345678901234"));
+}
+
 struct CasRefus
 {
     const char* jet;
