@@ -84,6 +84,7 @@ namespace {
         bool agregat = false;
         bool nonNul = false; // never Null: a literal, or text joined to one
         int taille = 0; // a field's size, carried to SELECT INTO
+        bool chaine = false; // "(x || y ...)": texts joined by &, never Null
     };
 
     struct Vue
@@ -770,10 +771,15 @@ namespace {
             if (op == u"&") {
                 // Null counts as "" and numbers and dates read as VB writes them; only Null & Null
                 // is Null.
-                if (a.nonNul || b.nonNul)
-                    t.sql = QStringLiteral("(COALESCE(%1, '') || COALESCE(%2, ''))")
-                                .arg(texteDe(a), texteDe(b));
-                else
+                if (a.nonNul || b.nonNul) {
+                    // One flat (x || y || z): SQLite's parser takes a long chain, not deep parentheses.
+                    const auto cote = [this](const Tr& x) {
+                        if (x.chaine) return x.sql.mid(1, x.sql.size() - 2);
+                        return x.nonNul ? texteDe(x) : QStringLiteral("COALESCE(%1, '')").arg(texteDe(x));
+                    };
+                    t.sql = u'(' + cote(a) + QStringLiteral(" || ") + cote(b) + u')';
+                    t.chaine = true;
+                } else
                     t.sql = QStringLiteral("jet_concat(%1, %2)").arg(texteDe(a), texteDe(b));
                 t.type = TypeTexte;
                 t.nonNul = a.nonNul || b.nonNul;

@@ -312,17 +312,11 @@ namespace {
 // depth): SQLite's own bounds are Jet's "query too complex" too.
 TEST_F(Dialecte, UneExpressionTropProfondePourSQLiteEstTropComplexe)
 {
-    QStringList termes;
-    for (int i = 0; i < 700; ++i)
-        termes.append(QStringLiteral("'%1'").arg(i % 10));
-    EXPECT_JET(3360,
-        base.OpenRecordset(
-            QStringLiteral("SELECT ") + termes.join(QStringLiteral(" & ")) + QStringLiteral(" FROM PlanCp"),
-            dbOpenSnapshot));
-    EXPECT_EQ(lignes(base.OpenRecordset(QStringLiteral("SELECT ")
-                      + termes.mid(0, 15).join(QStringLiteral(" & ")) + QStringLiteral(" AS T"),
-                  dbOpenSnapshot)),
-        QStringLiteral("012345678901234"));
+    const auto nots = [](int n) {
+        return QStringLiteral("SELECT ") + QStringLiteral("Not ").repeated(n) + QStringLiteral("1 AS N");
+    };
+    EXPECT_JET(3360, base.OpenRecordset(nots(150), dbOpenSnapshot));
+    EXPECT_EQ(lignes(base.OpenRecordset(nots(15), dbOpenSnapshot)), QStringLiteral("-2"));
 }
 
 struct CasRefus

@@ -328,10 +328,13 @@ TEST(Profondeur, UneImbricationRaisonnableSeTraduit)
 
 using Bornes = AvecBase<int>;
 
-// Chains of And and Or up to the documented 4000 operators run, in SQLite too, with Jet's
-// meaning: And and Or on numbers stay bitwise from the left until a condition joins in.
-TEST_F(Bornes, LesChainesDeEtEtDeOuSExecutent)
+// Long chains run in SQLite too: And and Or up to the documented 4000 operators, with Jet's
+// meaning (bitwise on numbers from the left until a condition joins in), & as one flat join.
+TEST_F(Bornes, LesLonguesChainesSExecutent)
 {
+    EXPECT_EQ(lignes(u"SELECT "_s + chaine(u"'%1'"_s, u" & "_s, 900)).size(), 2590);
+    EXPECT_EQ(lignes(u"SELECT Code & '-' & Nom & '-' & Type & Null & '.' FROM Journaux WHERE Code = 'ACH'"_s),
+        u"ACH-Achats-A."_s);
     EXPECT_EQ(lignes(u"SELECT Count(*) FROM Journaux WHERE "_s + chaine(u"Code = '%1'"_s, u" OR "_s, 3000)
                   + u" OR Code = 'ACH'"_s),
         u"1"_s);
