@@ -312,7 +312,7 @@ namespace {
 // depth): SQLite's own bounds are Jet's "query too complex" too.
 TEST_F(Dialecte, UneExpressionTropProfondePourSQLiteEstTropComplexe)
 {
-    const auto nots = [](int n) {
+    const auto nots = [](int n) -> QString {
         return QStringLiteral("SELECT ") + QStringLiteral("Not ").repeated(n) + QStringLiteral("1 AS N");
     };
     EXPECT_JET(3360, base.OpenRecordset(nots(150), dbOpenSnapshot));
