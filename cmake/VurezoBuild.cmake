@@ -1,5 +1,7 @@
 # Build helpers shared by every folder.
 
+include(VurezoSanitize)
+
 find_program(VZ_CCACHE ccache)
 if(VZ_CCACHE)
   # Precompiled headers and ccache get on together only with these sloppiness settings.

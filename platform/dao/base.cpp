@@ -176,9 +176,7 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
     if (creation) flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(QFile::encodeName(reel).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        db = nullptr;
-        verrous.ferme();
+        abandonne();
         leveSqlite(nullptr, rc, cheminDemande);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -193,8 +191,13 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
         if (lectureUnique) exec(QStringLiteral("BEGIN"), false);
         chargeSchema();
         if (lectureUnique) exec(QStringLiteral("COMMIT"), false);
+    } catch (const vb::Erreur& e) {
+        abandonne();
+        // A damaged file fails at its first read, whichever statement that is: name the file.
+        if (e.numero() == 3343 || e.numero() == 3049) leveJet(e.numero(), { cheminDemande });
+        throw;
     } catch (...) {
-        ferme();
+        abandonne();
         throw;
     }
     cheminCanonique = QFileInfo(reel).canonicalFilePath();
@@ -246,6 +249,15 @@ void BaseImpl::quitteWal()
     if (modeJournal(db, "PRAGMA journal_mode") == QLatin1String("wal"))
         modeJournal(db, "PRAGMA journal_mode=DELETE");
     verrous.rendMode();
+}
+
+void BaseImpl::abandonne()
+{
+    // The journal is settled while the lock file is still held, then the lock file goes.
+    if (db && enWal) quitteWal();
+    enWal = false;
+    verrous.abandonne();
+    ferme();
 }
 
 void BaseImpl::ferme()

@@ -1,5 +1,6 @@
 #include "platform/dao/erreurs.h"
 
+#include "platform/jetsql/erreurs.h"
 #include "platform/jetsql/fonctions.h"
 #include "platform/vb/erreur.h"
 
@@ -182,6 +183,20 @@ void leveJet(int numero, const QStringList& args)
     throw vb::Erreur(numero, descriptionJet(numero, args), QStringLiteral("DAO"));
 }
 
+namespace {
+
+    bool tropComplexe(const QString& message)
+    {
+        static const char* const limites[] = { "Expression tree is too large",
+            "too many terms in compound SELECT", "at most 64 tables in a join", "parser stack overflow",
+            "too many arguments on function", "too many columns in" };
+        for (const char* l : limites)
+            if (message.contains(QLatin1StringView(l), Qt::CaseInsensitive)) return true;
+        return false;
+    }
+
+} // namespace
+
 void leveSqlite(sqlite3* db, int rc, const QString& contexte, bool ecriture, const QString& detenteur)
 {
     const int primaire = rc & 0xff;
@@ -220,6 +235,10 @@ void leveSqlite(sqlite3* db, int rc, const QString& contexte, bool ecriture, con
     QString description;
     if (jetsql::erreurDeFonction(msg, numero, description))
         throw vb::Erreur(numero, description, QStringLiteral("DAO"));
+    // SQLite's own bounds on a statement (expression depth, terms of a UNION, tables of a join,
+    // its parser's stack) are Jet's "query too complex".
+    if (primaire == SQLITE_ERROR && tropComplexe(msg))
+        throw vb::Erreur(3360, jetsql::texteErreurJet(3360, QString()), QStringLiteral("DAO"));
     throw vb::Erreur(
         3000, descriptionJet(3000, { msg }) + QStringLiteral(" ") + contexte, QStringLiteral("DAO"));
 }

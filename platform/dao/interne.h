@@ -228,6 +228,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     QElapsedTimer attente;
     int delaiAttente() const;
     void laissePasser(); // lets the connections kept waiting in before taking the write lock
+    void abandonne(); // after a failed open: closes and leaves no lock file of its own behind
     void verifieOuverte() const;
     sqlite3_stmt* prepare(const QString& sql); // cached, reset by the caller (Curseur)
     sqlite3_stmt* prepareNeuf(const QString& sql); // owned by the caller

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dao::detail {
@@ -27,6 +28,13 @@ namespace {
     constexpr off_t kDetenteurs = 0x10000; // 2 bytes per hashed record: slot + 1 of the holder
     constexpr std::uint32_t kCasesDetenteurs = 65536;
     constexpr off_t kRecords = 0x40000000; // record locks
+
+    bool designeFichier(int fd, const QByteArray& chemin)
+    {
+        struct stat ouvert = {}, nomme = {};
+        return ::fstat(fd, &ouvert) == 0 && ::stat(chemin.constData(), &nomme) == 0
+            && ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
+    }
 
     bool verrou(int fd, short type, off_t debut, off_t longueur)
     {
@@ -67,13 +75,25 @@ void FichierVerrous::ouvre(const QString& cheminBase, bool exclusif, const QStri
 {
     ferme();
     m_nom = nomOrdinateur;
-    const QByteArray chemin = cheminPour(cheminBase).toLocal8Bit();
-    int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    if (!verrou(fd, exclusif ? F_WRLCK : F_RDLCK, kPresence, 1)) {
-        ::close(fd);
-        leveJet(3051, { cheminBase });
+    m_chemin = cheminPour(cheminBase).toLocal8Bit();
+    int fd = -1;
+    for (int essai = 0; essai < 5 && fd < 0; ++essai) {
+        fd = ::open(m_chemin.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_cree = fd >= 0;
+        if (fd < 0 && errno == EEXIST) fd = ::open(m_chemin.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return;
+        if (!verrou(fd, exclusif ? F_WRLCK : F_RDLCK, kPresence, 1)) {
+            ::close(fd);
+            leveJet(3051, { cheminBase });
+        }
+        // A connection whose open failed may have removed the file meanwhile (see abandonne):
+        // the lock must be on the file that the name designates now.
+        if (!designeFichier(fd, m_chemin)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
+    if (fd < 0) return;
     for (int i = 0; i < kSlots; ++i) {
         if (verrou(fd, F_WRLCK, kOctetsSlots + i, 1)) {
             m_slot = i;
@@ -86,6 +106,13 @@ void FichierVerrous::ouvre(const QString& cheminBase, bool exclusif, const QStri
         nom.append(QByteArray(64 - nom.size(), '\0'));
         (void)!::pwrite(m_fd, nom.constData(), 64, kNoms + 64 * m_slot);
     }
+}
+
+void FichierVerrous::abandonne()
+{
+    // Alone in the file (nobody else holds the presence byte): remove it while still holding it.
+    if (m_fd >= 0 && m_cree && verrou(m_fd, F_WRLCK, kPresence, 1)) ::unlink(m_chemin.constData());
+    ferme();
 }
 
 void FichierVerrous::ferme()

@@ -5,6 +5,7 @@
 // (not the process), so that two connections of one process exclude each other as two
 // processes do.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -25,6 +26,9 @@ public:
     // simply not kept (a read-only medium has no competing writers).
     void ouvre(const QString& cheminBase, bool exclusif, const QString& nomOrdinateur);
     void ferme();
+    // Closes after an open that failed: a lock file this connection made is removed when no one
+    // else has come into it, so that nothing is left beside a file that could not be opened.
+    void abandonne();
     bool actif() const { return m_fd >= 0; }
 
     // Takes the lock of one record; on refusal gives the holder's workstation name.
@@ -58,6 +62,8 @@ private:
     QString nomDuSlot(int slot) const;
     int m_fd = -1;
     int m_slot = -1;
+    bool m_cree = false; // this connection made the file
+    QByteArray m_chemin;
     QString m_nom;
 };
 

@@ -308,6 +308,17 @@ INSTANTIATE_TEST_SUITE_P(Conditions, Finds,
 
 namespace {
 
+// Within the translation's limits but deeper than SQLite reads (its parser's stack, its expression
+// depth): SQLite's own bounds are Jet's "query too complex" too.
+TEST_F(Dialecte, UneExpressionTropProfondePourSQLiteEstTropComplexe)
+{
+    const auto nots = [](int n) -> QString {
+        return QStringLiteral("SELECT ") + QStringLiteral("Not ").repeated(n) + QStringLiteral("1 AS N");
+    };
+    EXPECT_JET(3360, base.OpenRecordset(nots(150), dbOpenSnapshot));
+    EXPECT_EQ(lignes(base.OpenRecordset(nots(15), dbOpenSnapshot)), QStringLiteral("-2"));
+}
+
 struct CasRefus
 {
     const char* jet;

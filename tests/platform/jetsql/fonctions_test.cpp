@@ -4,9 +4,12 @@
 
 #include "platform/jetsql/collation.h"
 #include "platform/jetsql/quote.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace jetsql;
@@ -258,6 +261,54 @@ const Citation citations[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Valeurs, Citations, ::testing::ValuesIn(citations));
+
+struct Incitable
+{
+    const char* nom;
+    vb::Variant valeur;
+    int erreur;
+};
+
+void PrintTo(const Incitable& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class Incitables : public ::testing::TestWithParam<Incitable>
+{
+};
+
+// Values no Jet literal can hold are refused with VB's error before any SQL is made.
+TEST_P(Incitables, SontRefuseesAvantToutSql)
+{
+    try {
+        const QString sql = sqlValeur(GetParam().valeur);
+        FAIL() << sql.toStdString();
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), GetParam().erreur);
+    }
+}
+
+const Incitable incitables[] = {
+    { "NaN", vb::Variant(std::nan("")), 6 },
+    { "PlusInfini", vb::Variant(HUGE_VAL), 6 },
+    { "MoinsInfini", vb::Variant(-HUGE_VAL), 6 },
+    { "SingleInfini", vb::Variant(static_cast<float>(HUGE_VAL)), 6 },
+    { "DateAvantLAn100", vb::Variant(vb::DateVB(-657435.0 - 1)), 6 },
+    { "DateApres9999", vb::Variant(vb::DateVB(2958466.0)), 6 },
+    { "DateNaN", vb::Variant(vb::DateVB(std::nan(""))), 6 },
+    { "TexteAvecNul", vb::Variant(QStringLiteral("avant") + QChar(0) + QStringLiteral("' OR 1=1 --")), 5 },
+    { "OctetsAvecNul", vb::Variant(QByteArray("a\0b", 3)), 5 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Valeurs, Incitables, ::testing::ValuesIn(incitables),
+    [](const ::testing::TestParamInfo<Incitable>& i) { return std::string(i.param.nom); });
+
+TEST(Citation, LesBornesDesDatesRestentCitables)
+{
+    EXPECT_EQ(sqlValeur(vb::Variant(vb::DateSerial(100, 1, 1))), QStringLiteral("#01/01/0100#"));
+    EXPECT_EQ(sqlValeur(vb::Variant(vb::DateSerial(9999, 12, 31))), QStringLiteral("#12/31/9999#"));
+}
 
 TEST(MotifLitteral, MetLesJokersEntreCrochets)
 {

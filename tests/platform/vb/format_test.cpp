@@ -1,6 +1,8 @@
 #include "outils.h"
 #include "platform/vb/format.h"
 
+#include <cmath>
+
 using namespace vb;
 using namespace vbtest;
 
@@ -151,6 +153,24 @@ TEST_F(FormatDate, WeekNumbersFollowTheirArguments)
 TEST_F(FormatDate, DateOutOfRangeRaisesOverflow)
 {
     EXPECT_EQ(numeroErreur([] { Format(1e9, "dd/mm/yyyy"); }), 6);
+}
+
+// No VB number is infinite or NaN; one that comes from outside (a file, a computation in C++)
+// is VB's overflow under every kind of format, never a made-up text or undefined behaviour.
+TEST(FormatNonFini, RaisesOverflow)
+{
+    const double nonFinis[] = { std::nan(""), HUGE_VAL, -HUGE_VAL };
+    const char* const formats[] = { "", "0.00", "#,##0.00;(#,##0.00);\"zéro\"", "0.00E+00", "0%", "Standard",
+        "Scientific", "dd/mm/yyyy", "General Date" };
+    for (const double x : nonFinis) {
+        for (const char* f : formats) {
+            EXPECT_EQ(numeroErreur([&] { Format(Variant(x), QString::fromUtf8(f)); }), 6) << x << " " << f;
+            EXPECT_EQ(numeroErreur([&] { Format(Variant(static_cast<float>(x)), QString::fromUtf8(f)); }), 6)
+                << x << " " << f;
+        }
+    }
+    // Finite, but infinite once scaled by the format.
+    EXPECT_EQ(numeroErreur([] { Format(Variant(1e308), "0.00E+00%"); }), 6);
 }
 
 using FormatTexte = ValeursCas<CasFormat>;

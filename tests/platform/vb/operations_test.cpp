@@ -245,7 +245,17 @@ INSTANTIATE_TEST_SUITE_P(Cas, LikeCas,
         CasLike { "401", "401?", false }, CasLike { "a1b", "a#b", true }, CasLike { "axb", "a#b", false },
         CasLike { "F", "[A-F]", true }, CasLike { "G", "[A-F]", false }, CasLike { "G", "[!A-F]", true },
         CasLike { "abc", "*c", true }, CasLike { "abc", "a*b*c*", true }, CasLike { "", "*", true },
-        CasLike { "a*b", "a[*]b", true }, CasLike { "ABC", "abc", false }));
+        CasLike { "a*b", "a[*]b", true }, CasLike { "ABC", "abc", false }, CasLike { "abcabd", "*ab?", true },
+        CasLike { "aab", "*a*b", true }, CasLike { "ab", "*a*b*c", false }));
+
+// Many * against a long text that almost matches: neither the stack nor the time grows with them.
+TEST_F(LikeCas, ManyStarsStayLinear)
+{
+    const QString texte(100000, u'a');
+    EXPECT_FALSE(Like(texte, QStringLiteral("*a").repeated(100000) + u'b'));
+    EXPECT_FALSE(Like(texte, QStringLiteral("*a").repeated(30) + QStringLiteral("*b")));
+    EXPECT_TRUE(Like(texte + u'b', QStringLiteral("*a").repeated(30) + QStringLiteral("*b")));
+}
 
 TEST_F(LikeCas, TextModeAndBadPattern)
 {

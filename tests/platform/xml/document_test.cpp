@@ -420,6 +420,71 @@ TEST_F(DocumentXml, ExternalEntitiesAreNeverRead)
     EXPECT_FALSE(doc.Xml().contains(QStringLiteral("SECRET")));
 }
 
+// Documents whose entities would expand to gigabytes when their text is read.
+struct Bombe
+{
+    const char* nom;
+    QByteArray octets;
+};
+
+void PrintTo(const Bombe& b, std::ostream* os)
+{
+    *os << b.nom;
+}
+
+// A 50 KB entity referenced 50,000 times in a 200 KB document: 2.5 GB of text.
+QByteArray grandeEntite(const QByteArray& corps)
+{
+    return "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(50 * 1024, 'x') + "\">]>" + corps;
+}
+
+// Ten levels of ten references each: the text of the last is ten billion characters.
+QByteArray entitesImbriquees()
+{
+    QByteArray dtd = "<!DOCTYPE r [<!ENTITY e0 \"xxxxxxxxxx\">";
+    for (int i = 1; i <= 10; ++i)
+        dtd += "<!ENTITY e" + QByteArray::number(i) + " \""
+            + QByteArray("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    return dtd + "]><r>&e10;</r>";
+}
+
+const Bombe bombes[] = {
+    { "GrandeEntiteDansLeTexte", grandeEntite("<r>" + QByteArray("&e;").repeated(50000) + "</r>") },
+    { "GrandeEntiteDansUnAttribut", grandeEntite("<r a=\"" + QByteArray("&e;").repeated(50000) + "\"/>") },
+    { "GrandeEntiteDansDesElements",
+        grandeEntite("<r>" + QByteArray("<i>&e;</i>").repeated(20000) + "</r>") },
+    { "EntitesImbriquees", entitesImbriquees() },
+};
+
+class Bombes : public DossierXml, public ::testing::WithParamInterface<Bombe>
+{
+};
+
+TEST_P(Bombes, AreRefusedAtLoadWithAClearError)
+{
+    Document doc;
+    try {
+        doc.Load(ecrit(QStringLiteral("bombe.xml"), GetParam().octets));
+        FAIL() << "chargé ; Text() ferait " << doc.Root().Text().size() << " caractères";
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), qorxml::ErreurXML);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("bombe.xml"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(numeroErreur([&] { doc.LoadXml(QString::fromUtf8(GetParam().octets)); }), qorxml::ErreurXML);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entites, Bombes, ::testing::ValuesIn(bombes),
+    [](const ::testing::TestParamInfo<Bombe>& i) { return std::string(i.param.nom); });
+
+TEST(DocumentTexte, EntitiesUsedInMeasureAreExpanded)
+{
+    Document doc;
+    doc.LoadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY s \"soci\u00e9t\u00e9\"><!ENTITY d \"&s; &s;\">]>"
+                               "<r a=\"&s;\"><n>&d;</n>&amp;</r>"));
+    EXPECT_EQ(doc.Root().Text(), QStringLiteral("soci\u00e9t\u00e9 soci\u00e9t\u00e9&"));
+    EXPECT_EQ(doc.Root().GetAttribute(QStringLiteral("a")), QStringLiteral("soci\u00e9t\u00e9"));
+}
+
 TEST(DocumentReferences, HandlesShareTheDocumentAndOutliveReloads)
 {
     Document doc;
