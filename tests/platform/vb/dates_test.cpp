@@ -113,8 +113,9 @@ TEST_P(FenetreDesAnnees, ReadsTheYearAsWritten)
     EXPECT_EQ(Format(Variant(d), QStringLiteral("dd/mm/yyyy")), c.attendu);
     // Shown with two digits, a date of the window reads back the same.
     const int annee = decompose(d).annee;
-    if (annee >= anneePivot && annee <= anneeFenetreFin)
+    if (annee >= anneePivot && annee <= anneeFenetreFin) {
         EXPECT_EQ(CDate(Variant(Format(Variant(d), QStringLiteral("dd/mm/yy")))).serie, d.serie);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, FenetreDesAnnees,
