@@ -48,8 +48,9 @@ namespace {
         if (!m.captured(1).isEmpty()) {
             const int mois = m.captured(1).toInt(), jour = m.captured(2).toInt();
             int annee = m.captured(3).toInt();
-            if (m.captured(3).size() <= 2) annee += annee < 30 ? 2000 : 1900;
-            if (mois < 1 || mois > 12 || jour < 1 || jour > 31) return false;
+            // Only a year written with one or two digits is windowed; four digits stand.
+            if (m.captured(3).size() <= 2) annee = vb::anneeFenetre(annee);
+            if (annee < 100 || mois < 1 || mois > 12 || jour < 1 || jour > 31) return false;
             const vb::DateVB d = vb::DateSerial(annee, mois, 1);
             if (jour > QDate(annee, mois, 1).daysInMonth()) return false;
             jours = d.serie + jour - 1;

@@ -252,6 +252,10 @@ const Citation citations[] = {
     { vb::Variant(vb::DateVB(45323)), "#02/01/2024#" },
     { vb::Variant(vb::DateVB(45323.5)), "#02/01/2024 12:00:00#" },
     { vb::Variant(vb::DateVB(0.75)), "#18:00:00#" },
+    // Either side of the two-digit-year window: the year is always written whole.
+    { vb::Variant(vb::DateVB(47498)), "#01/15/2030#" },
+    { vb::Variant(vb::DateVB(54788)), "#12/31/2049#" },
+    { vb::Variant(vb::DateVB(18264)), "#01/01/1950#" },
     { vb::Variant(-1234.5), "-1234.5" },
     { vb::Variant(0.1), "0.1" },
     { vb::Variant(1e20), "1E+20" },

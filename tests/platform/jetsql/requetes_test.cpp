@@ -40,6 +40,8 @@ const Cas selects[] = {
     { "SELECT Piece FROM EcrEnt WHERE Date >= #02/01/2024# ORDER BY Piece", "2;3" },
     { "SELECT Piece FROM EcrEnt WHERE Date = #02/01/2024 12:00:00#", "3" },
     { "SELECT #2024-02-01 12:00#, #1/2/24#, #12:00:00 PM#", "45323.5|45293|0.5" },
+    // Two-digit years read in 1950-2049; four digits stand.
+    { "SELECT #1/15/30#, #12/31/49#, #1/1/50#, #3/15/2045#, #2/29/00#", "47498|54788|18264|53036|36585" },
     { "SELECT Count(*) FROM PlanCP WHERE Lettrable = True", "3" },
     { "SELECT Count(*) FROM PlanCP WHERE Not Lettrable", "6" },
     { "SELECT Count(*) FROM PlanCP WHERE Lettrable = Yes Or Lettrable = On", "3" },

@@ -254,10 +254,10 @@ TEST_F(SaisieSurFenetre, UneDateADeuxChiffresDAnnee)
     tape(QStringLiteral("010230"));
     touche(forms::vbKeyTab);
     EXPECT_EQ(f->Jour.Text(), QStringLiteral("01/02/30"));
-    EXPECT_EQ(vb::CDate(f->Jour.Valeur()), vb::DateSerial(1930, 2, 1));
+    EXPECT_EQ(vb::CDate(f->Jour.Valeur()), vb::DateSerial(2030, 2, 1));
     int j = 0, m = 0, a = 0;
     f->Jour.DateSaisie(j, m, a);
-    EXPECT_EQ(a, 1930);
+    EXPECT_EQ(a, 2030);
     f->Jour.Valeur(vb::Variant(vb::DateSerial(2024, 12, 25)));
     EXPECT_EQ(f->Jour.Text(), QStringLiteral("25/12/24"));
 }

@@ -142,15 +142,55 @@ INSTANTIATE_TEST_SUITE_P(ChoixEtTextes, Verification,
         CasSaisie { TypeTexte, "", "A5 Car=M", "weiß", true, "WEIß" },
         CasSaisie { TypeTexte, "", "A8 Car=M Obl", "", false, "doit être renseignée" }));
 
+// Two-digit years read in 1950-2049; a year typed with four digits stands.
+struct CasAnnee
+{
+    const char* nom;
+    const char* format;
+    const char* tape;
+    QDate attendue; // invalid when refused
+    const char* montre;
+};
+
+class FenetreDesAnnees : public ::testing::TestWithParam<CasAnnee>
+{
+protected:
+    void SetUp() override { vb::reinitialiseConvention(); }
+};
+
+TEST_P(FenetreDesAnnees, LitLAnneeCommeEllEstTapee)
+{
+    const CasAnnee& c = GetParam();
+    const Resultat r = verifie(lisParam(QString::fromUtf8(c.format)), QString::fromUtf8(c.tape), kAujourdhui);
+    ASSERT_EQ(r.valide, c.attendue.isValid()) << r.message.toStdString();
+    if (!r.valide) return;
+    EXPECT_EQ(r.valeur.toDate(), c.attendue);
+    EXPECT_EQ(r.texte, QString::fromUtf8(c.montre));
+    // What the field shows reads back as the same day.
+    EXPECT_EQ(verifie(lisParam(QString::fromUtf8(c.format)), r.texte, kAujourdhui).valeur.toDate(), c.attendue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, FenetreDesAnnees,
+    ::testing::Values(CasAnnee { "Trente2030", "D JMA", "15/01/30", QDate(2030, 1, 15), "15/01/30" },
+        CasAnnee { "QuaranteNeuf2049", "D JMA", "311249", QDate(2049, 12, 31), "31/12/49" },
+        CasAnnee { "Cinquante1950", "D JMA", "01/01/50", QDate(1950, 1, 1), "01/01/50" },
+        CasAnnee { "QuatreChiffres2045", "D JMA", "15/03/2045", QDate(2045, 3, 15), "15/03/45" },
+        CasAnnee { "QuatreChiffresEnSuite2049", "D JMA", "31122049", QDate(2049, 12, 31), "31/12/49" },
+        CasAnnee { "Bissextile2000", "D JMA", "29/02/00", QDate(2000, 2, 29), "29/02/00" },
+        CasAnnee { "Mois2049", "D MA", "12/49", QDate(2049, 12, 1), "12/49" },
+        CasAnnee { "MoisQuatreChiffres2030", "D MA", "062030", QDate(2030, 6, 1), "06/30" },
+        CasAnnee { "QuatreChiffresSousMilleRefuses", "D JMA", "01/01/0045", QDate(), "" }),
+    [](const ::testing::TestParamInfo<CasAnnee>& i) { return std::string(i.param.nom); });
+
 TEST(Valeurs, UnMontantUneDateEtUneHeure)
 {
     EXPECT_EQ(
         verifie(lisParam(QStringLiteral("N15.2")), QStringLiteral("1 234,5"), kAujourdhui).valeur.toDouble(),
         1234.5);
-    // Two-digit years: 30 is 1930, 29 is 2029; four digits stand as typed.
+    // Two-digit years: 30 is 2030, 29 is 2029; four digits stand as typed.
     EXPECT_EQ(
         verifie(lisParam(QStringLiteral("D JMA")), QStringLiteral("010230"), kAujourdhui).valeur.toDate(),
-        QDate(1930, 2, 1));
+        QDate(2030, 2, 1));
     EXPECT_EQ(
         verifie(lisParam(QStringLiteral("D JMA")), QStringLiteral("010229"), kAujourdhui).valeur.toDate(),
         QDate(2029, 2, 1));
