@@ -71,8 +71,10 @@ function(vz_add_test name)
     target_precompile_headers(${name} PRIVATE ${VZ_PCH_CORE} <gtest/gtest.h>)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS})
+  # A case's ctest name is the name its suite gives it (vztest::NomLisible), never its printed value.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "tests/support/noms.h"
 
 using company::registre;
 using company::RegistreTaches;
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Registre, ConflitsTest,
             true, "", true },
         CasConflit {
             "un slot de zeros n'est jamais en conflit", QByteArray(40, '\0'), "X 4", "{", false, "", false }),
-    [](const ::testing::TestParamInfo<CasConflit>& i) { return "cas" + std::to_string(i.index); });
+    vztest::NomLisible());
 
 TEST_F(TachesTest, LeSlotDeZerosEstReutilise)
 {

@@ -4,6 +4,7 @@
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
 
+#include "tests/support/noms.h"
 #include <QElapsedTimer>
 
 using namespace company;
@@ -181,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Transactions, ValidationEchoueeTest,
     ::testing::Values(CasValidation { 3260, false, "Les modifications de ce traitement sont annulées" },
         CasValidation { 3260, true, "Les modifications de ce traitement sont annulées" },
         CasValidation { 3022, false, "mises à jour par une autre tâche" }, CasValidation { 3022, true, "" },
-        CasValidation { 3167, false, "effacées par une autre tâche" }));
+        CasValidation { 3167, false, "effacées par une autre tâche" }),
+    vztest::NomLisible());
 
 TEST_F(TransactionTest, UnConflitDeVerrouPassagerEstReessaye)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "tests/support/noms.h"
 
 using namespace core;
 
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, Detenteur,
                        "l'ordinateur ' PC2 '.",
             "par le poste PC2." },
         CasDetenteur { "Mise à jour impossible ; actuellement verrouillé.", "par un autre poste." },
-        CasDetenteur { "verrouillé sur l'ordinateur ''.", "par un autre poste." }));
+        CasDetenteur { "verrouillé sur l'ordinateur ''.", "par un autre poste." }),
+    vztest::NomLisible());
 
 TEST_F(BaseTest, AttenteVerrouReessaieSansPauseAvantLeDelai)
 {
@@ -322,7 +324,8 @@ TEST_P(Paquets, LeMoteurValideToutesLes200Ecritures)
 
 INSTANTIATE_TEST_SUITE_P(Compteurs, Paquets,
     ::testing::Values(
-        CasPaquet { 199, true }, CasPaquet { 200, false }, CasPaquet { 399, true }, CasPaquet { 0, false }));
+        CasPaquet { 199, true }, CasPaquet { 200, false }, CasPaquet { 399, true }, CasPaquet { 0, false }),
+    vztest::NomLisible());
 
 TEST_F(BaseTest, LePaquetDuPosteValideEtRecommenceLaTransactionDuPoste)
 {
@@ -373,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(Types, RegleDuNull,
         CasNull { dao::dbCurrency, vb::Variant(0) }, CasNull { dao::dbSingle, vb::Variant(0) },
         CasNull { dao::dbDouble, vb::Variant(0) }, CasNull { dao::dbDate, vb::Variant() },
         CasNull { dao::dbText, vb::Variant(QString()) }, CasNull { dao::dbMemo, vb::Variant(QString()) },
-        CasNull { dao::dbLongBinary, vb::Variant(QString()) }));
+        CasNull { dao::dbLongBinary, vb::Variant(QString()) }),
+    vztest::NomLisible());
 
 TEST_F(BaseTest, ValeurChampRendUneValeurPresenteTelleQuelleEtPiegeSurDemande)
 {
