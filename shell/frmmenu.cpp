@@ -10,6 +10,19 @@
 
 namespace shell {
 
+namespace {
+    std::function<void()>& finProgramme()
+    {
+        static std::function<void()> fin;
+        return fin;
+    }
+} // namespace
+
+void installeFinProgramme(std::function<void()> fin)
+{
+    finProgramme() = std::move(fin);
+}
+
 frmMenu::frmMenu()
     : Form(QStringLiteral("frmMenu"))
 {
@@ -69,6 +82,7 @@ void frmMenu::Form_Unload(int& Cancel)
     core::installePanneauStatut(nullptr);
     core::installeRapportFormulaire(nullptr);
     if (const std::uint32_t message = demarrage().MessageInstance; message != 0) win::arreteEcoute(message);
+    if (finProgramme()) finProgramme()();
 }
 
 QString frmMenu::texte() const

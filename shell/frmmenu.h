@@ -1,13 +1,20 @@
 #pragma once
 // The main window as far as the program entry needs it: it carries the program's title and
-// the status text, and ends the program when the resource package cannot be opened. The menus,
-// the icon bar and the company opening come with the full main window.
+// the status text, and ends the program when the resource package cannot be opened or when the
+// user closes it. The menus, the icon bar and the company opening come with the full main window.
 
 #include "core/statut.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 
+#include <functional>
+
 namespace shell {
+
+// What ends the program once its main window is unloaded: the entry installs the end of its
+// event loop, so that the process (and the single-instance guard it holds) goes with the window.
+// Empty (nothing) by default; an empty function goes back to it.
+void installeFinProgramme(std::function<void()> fin);
 
 class frmMenu : public forms::Form, public core::PanneauStatut
 {

@@ -39,7 +39,8 @@ int main(int argc, char** argv)
     EtapesProgramme etapes;
     shell::ServicesInstanceSysteme instance;
     if (shell::Main(etapes, instance) == shell::IssueDemarrage::Fin) return 0;
-    // The program lives as long as its main window.
+    // The program lives as long as its main window: closing it ends the program.
     if (!forms::Instance<shell::frmMenu>().Loaded()) return 0;
+    shell::installeFinProgramme([] { QCoreApplication::exit(0); });
     return application.exec();
 }

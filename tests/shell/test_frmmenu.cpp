@@ -83,6 +83,23 @@ TEST_F(FenetrePrincipale, LesTouchesDuRapportServentDesSonChargement)
     EXPECT_FALSE(QFile::exists(autotest));
 }
 
+// Closing the main window ends the program: it is not left running hidden, holding the
+// single-instance guard.
+TEST_F(FenetrePrincipale, LaFermerTermineLeProgramme)
+{
+    paquet();
+    int fins = 0;
+    installeFinProgramme([&fins] { ++fins; });
+    frmMenu& menu = forms::Instance<frmMenu>();
+    menu.Show();
+    ASSERT_TRUE(menu.Loaded());
+    EXPECT_EQ(fins, 0);
+    pilote.fermeParCaseSysteme(menu);
+    EXPECT_FALSE(forms::Instance<frmMenu>().Loaded());
+    EXPECT_EQ(fins, 1);
+    installeFinProgramme({});
+}
+
 TEST_F(FenetrePrincipale, SansPaquetElleSeFermeAuChargement)
 {
     frmMenu& menu = forms::Instance<frmMenu>();
