@@ -94,7 +94,7 @@ TEST_F(BaseTest, UnDelaiDonneDemandeAttendreQuiRepartPourUnDelaiEntier)
     script->reponds(2); // Interrompre
     script->reponds(1); // Ok of the advice
     dao::Recordset rs = enEdition(1, QStringLiteral("Jamais"));
-    EXPECT_EQ(MajEnregistrement(rs, std::nullopt, 30), StatutAbandon);
+    EXPECT_EQ(MajEnregistrement(rs, false, 30), StatutAbandon);
     ASSERT_EQ(script->boites().size(), 3);
     const forms::BoiteMessage& question = script->boites().at(0);
     EXPECT_EQ(question.titre, QStringLiteral("Réseau"));
@@ -206,9 +206,13 @@ TEST_F(BaseTest, EnSilenceLesConflitsNeMontrentRienEtRendentUn)
     dao::Recordset rs = sur(db(), 2);
     rs.Edit();
     rs(QStringLiteral("Compte")) = QStringLiteral("401");
-    EXPECT_EQ(MajEnregistrement(rs, false), StatutErreur) << "a silent flag counts whatever its value";
+    EXPECT_EQ(MajEnregistrement(rs, true), StatutErreur);
     EXPECT_EQ(ExecuteSQLTransaction(QStringLiteral("UPDATE Comptes SET Compte = '401'"), true), StatutErreur);
     EXPECT_TRUE(script->boites().isEmpty());
+    // Given false, the flag is not silent.
+    EXPECT_EQ(
+        ExecuteSQLTransaction(QStringLiteral("UPDATE Comptes SET Compte = '401'"), false), StatutErreur);
+    EXPECT_EQ(script->boites().size(), 1);
 }
 
 TEST_F(BaseTest, UneAutreErreurVaAuGestionnaireAvecLeContexteDeLOperation)
