@@ -33,6 +33,34 @@ function(vz_add_subdirectories dir)
   endforeach()
 endfunction()
 
+# The folders above the platform that hold a CMakeLists.txt, in build order: the subsystems
+# named in VZ_ORDRE_DOSSIERS first, any other subsystem folder (a new one) after them in name
+# order, then tools/ and apps/. The tests mirror the same list.
+set(VZ_ORDRE_DOSSIERS core shell company dialogs)
+function(vz_dossiers_metier resultat)
+  set(derniers tools apps)
+  file(GLOB enfants RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*)
+  list(SORT enfants)
+  set(dossiers)
+  foreach(d ${VZ_ORDRE_DOSSIERS})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${d}/CMakeLists.txt)
+      list(APPEND dossiers ${d})
+    endif()
+  endforeach()
+  foreach(d ${enfants})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${d}/CMakeLists.txt AND NOT d IN_LIST VZ_ORDRE_DOSSIERS
+       AND NOT d IN_LIST derniers AND NOT d MATCHES "^(platform|tests|bench|build.*)$")
+      list(APPEND dossiers ${d})
+    endif()
+  endforeach()
+  foreach(d ${derniers})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${d}/CMakeLists.txt)
+      list(APPEND dossiers ${d})
+    endif()
+  endforeach()
+  set(${resultat} ${dossiers} PARENT_SCOPE)
+endfunction()
+
 # vz_add_library(<target> [WIDGETS] [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
 # A static library; without SOURCES, every .cpp of the folder (not recursive).
 function(vz_add_library name)
@@ -79,9 +107,9 @@ function(vz_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
-# vz_add_tool(<target> [WIDGETS] SOURCES ... DEPS ...): a command-line program.
+# vz_add_tool(<target> SOURCES ... DEPS ...): a command-line program.
 function(vz_add_tool name)
-  cmake_parse_arguments(A "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   vz_apply_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
