@@ -402,7 +402,7 @@ int MajEnregistrement(dao::Recordset& rs, bool silencieux, int delai)
 
 int ValideEnregistrement(dao::Recordset& rs, int delai)
 {
-    const int statut = MajEnregistrement(rs, std::nullopt, delai);
+    const int statut = MajEnregistrement(rs, false, delai);
     if (!g_etat.SansTransaction) {
         try {
             espace().CommitTrans(dao::dbForceOSFlush);
