@@ -5,8 +5,8 @@
 //     INSTANTIATE_TEST_SUITE_P(Cas, FormatNombre, ::testing::ValuesIn(kCas), vztest::NomLisible());
 //
 // Letters, digits and "_" only, accents dropped; a long text keeps its start and a short hash of
-// the whole, so that two cases that begin alike keep apart. A case type that prints as raw bytes
-// needs a PrintTo: its name would say nothing, so the program stops and says which suite.
+// the whole, and so does a case whose name another case of the suite already has. A case type
+// that prints as raw bytes needs a PrintTo: its name would say nothing, so the program stops.
 
 #include <QString>
 #include <cstdint>
@@ -14,9 +14,21 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace vztest {
+
+// "_" and six hex digits of the FNV-1a hash of the whole printed case.
+inline std::string empreinte(const std::string& imprime)
+{
+    std::uint32_t h = 2166136261u;
+    for (const unsigned char o : imprime)
+        h = (h ^ o) * 16777619u;
+    char suffixe[10];
+    std::snprintf(suffixe, sizeof suffixe, "_%06x", unsigned(h & 0xffffff));
+    return suffixe;
+}
 
 inline std::string nomDeCas(const std::string& imprime)
 {
@@ -45,14 +57,7 @@ inline std::string nomDeCas(const std::string& imprime)
         }
     }
     constexpr std::size_t longueurMaxi = 60;
-    if (nom.size() > longueurMaxi) {
-        std::uint32_t h = 2166136261u; // FNV-1a of the whole printed case
-        for (const unsigned char o : imprime)
-            h = (h ^ o) * 16777619u;
-        char suffixe[10];
-        std::snprintf(suffixe, sizeof suffixe, "_%06x", unsigned(h & 0xffffff));
-        nom = nom.substr(0, longueurMaxi - 7) + suffixe;
-    }
+    if (nom.size() > longueurMaxi) nom = nom.substr(0, longueurMaxi - 7) + empreinte(imprime);
     return nom.empty() ? std::string("vide") : nom;
 }
 
@@ -66,9 +71,18 @@ template <class... Champs> void imprime(std::ostream* os, const Champs&... champ
 
 struct NomLisible
 {
+    // Two cases of one suite that differ only by what a name cannot hold (accents, signs) keep
+    // apart by the hash of how they print. The cases of a suite are named in order from index 0.
     template <class T> std::string operator()(const ::testing::TestParamInfo<T>& info) const
     {
-        return nomDeCas(::testing::PrintToString(info.param));
+        static std::set<std::string> noms;
+        if (info.index == 0) noms.clear();
+        const std::string imprime = ::testing::PrintToString(info.param);
+        std::string nom = nomDeCas(imprime);
+        if (!noms.insert(nom).second) nom += empreinte(imprime);
+        while (!noms.insert(nom).second)
+            nom += "_bis";
+        return nom;
     }
 };
 
