@@ -79,9 +79,10 @@ struct NomLisible
         if (info.index == 0) noms.clear();
         const std::string imprime = ::testing::PrintToString(info.param);
         std::string nom = nomDeCas(imprime);
-        if (!noms.insert(nom).second) nom += empreinte(imprime);
-        while (!noms.insert(nom).second)
+        if (noms.count(nom)) nom += empreinte(imprime);
+        while (noms.count(nom))
             nom += "_bis";
+        noms.insert(nom);
         return nom;
     }
 };
