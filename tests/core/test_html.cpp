@@ -8,6 +8,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
+#include "tests/support/noms.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -328,4 +329,3 @@ TEST(HtmlTransformation, LeTexteRevientCompleteDeBlancs)
 } // namespace
 
 #include "test_html.moc"
-#include "tests/support/noms.h"

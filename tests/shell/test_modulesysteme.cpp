@@ -19,6 +19,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "platform/xml/document.h"
+#include "tests/support/noms.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -397,4 +398,3 @@ TEST_F(ModuleSysteme, UnComposantTropAncienNImprimePas)
 } // namespace
 
 #include "test_modulesysteme.moc"
-#include "tests/support/noms.h"
