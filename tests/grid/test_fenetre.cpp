@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "grid/fenetres/ecranforms.h"
+#include "grid/fenetres/touchesgrille.h"
 #include "grid/scroll.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/clavier.h"
@@ -70,6 +71,7 @@ protected:
     void Construit() override
     {
         Caption(QStringLiteral("Grille"));
+        KeyPreview(true);
         Move(0, 0, 9300, 4600);
         Picture.Move(120, 120, 8900, 3300);
         Picture.BackColor(0xFFFFFF);
@@ -147,6 +149,11 @@ protected:
         relieControles(grille, *ecran);
     }
     void Form_Resize() override { grille.Resize(); }
+    void Form_KeyDown(int& KeyCode, int Shift) override
+    {
+        TouchesGrille touches(grille);
+        core::GereTouchesGrille(touches, KeyCode, Shift);
+    }
 };
 
 class Fenetre : public ::testing::Test
@@ -204,6 +211,21 @@ TEST_F(Fenetre, LesTouchesSaisissentEtDeplacent)
     EXPECT_EQ(f.grille.Curcol(), QStringLiteral("LIB"));
     EXPECT_EQ(vb::CStr(f.grille.DonneeL(1, QStringLiteral("LIB"))), QStringLiteral("Achat fournitures"));
     EXPECT_EQ(f.Saisie.Text(), QStringLiteral("Marchandises"));
+}
+
+TEST_F(Fenetre, F9InsereEtF10SupprimeUneLigne)
+{
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(2, QStringLiteral("LIB"));
+    pilote->touche(forms::vbKeyF9);
+    EXPECT_EQ(f.grille.CurMaxLigne(), 6);
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(2, QStringLiteral("LIB"))), QString());
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(3, QStringLiteral("LIB"))), QStringLiteral("Marchandises"));
+    pilote->touche(forms::vbKeyF10);
+    EXPECT_EQ(f.grille.CurMaxLigne(), 5);
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(2, QStringLiteral("LIB"))), QStringLiteral("Marchandises"));
 }
 
 TEST_F(Fenetre, UnClicChoisitLaCellule)

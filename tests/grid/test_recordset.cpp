@@ -150,6 +150,28 @@ TEST_F(Recordset, UneLigneLibreEcriteAjouteUnEnregistrementASaPlace)
     EXPECT_EQ(valeur(QStringLiteral("SELECT Count(*) FROM Comptes WHERE Ouvert Is Null")), QStringLiteral("3"));
 }
 
+TEST_F(Recordset, UneLigneInsereeEcriteGardeSaPlace)
+{
+    ajoute(3);
+    prepare();
+    grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
+    grille.GotFocus();
+    grille.CurLig(2);
+    grille.Insere();
+    EXPECT_EQ(grille.CurMaxLigne(), 4);
+    ASSERT_EQ(grille.Signets().size(), 4);
+    EXPECT_TRUE(grille.Signets()[1].isEmpty());
+    EXPECT_EQ(vb::CStr(grille.DonneeL(3, QStringLiteral("NOM"))), QStringLiteral("Nom 2"));
+    grille.CurLig(2);
+    grille.Donnee(QStringLiteral("CPT"), QStringLiteral("512"));
+    grille.Donnee(QStringLiteral("NOM"), QStringLiteral("Banque"));
+    EXPECT_TRUE(grille.Deplacement(deplacement::Bas));
+    EXPECT_FALSE(grille.Signets()[1].isEmpty());
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Nom FROM Comptes WHERE Compte = '512'")), QStringLiteral("Banque"));
+    EXPECT_EQ(vb::CStr(grille.DonneeL(2, QStringLiteral("NOM"))), QStringLiteral("Banque"));
+    EXPECT_EQ(vb::CStr(grille.DonneeL(4, QStringLiteral("NOM"))), QStringLiteral("Nom 3"));
+}
+
 TEST_F(Recordset, UnEnregistrementSupprimeParUnAutrePosteSeMontreCommeTel)
 {
     ajoute(3);
