@@ -60,7 +60,7 @@ public:
     void FermeRessource() override;
 };
 
-// What the entry hands over to the Parts built around it. The defaults behave as the program
+// What the entry hands over to the subsystems built around it. The defaults behave as the program
 // does while these are not there: nothing to install, no splash, the minimal main window.
 class EtapesDemarrage
 {

@@ -944,7 +944,7 @@ namespace {
         QString sql = QStringLiteral("SELECT ");
         if (c.distinct) sql += QLatin1StringView("DISTINCT ");
         // DISTINCTROW drops rows that repeat whole records of the tables; over the joins the
-        // Parts write it yields the same rows as without it.
+        // program writes it yields the same rows as without it.
         const QStringList noms = nomsSortie(c);
         struct Sortie
         {

@@ -14,6 +14,7 @@
 #include "platform/win/machine.h"
 #include "platform/win/profil.h"
 
+#include "tests/support/noms.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,6 +145,11 @@ struct CasPlace
     int reponse; // 0: no box expected
     bool resultat;
 };
+
+void PrintTo(const CasPlace& c, std::ostream* os)
+{
+    vztest::imprime(os, c.libres, c.reponse, c.resultat);
+}
 class PlaceDisque : public Ecran, public ::testing::WithParamInterface<CasPlace>
 {
 };
@@ -163,7 +169,8 @@ TEST_P(PlaceDisque, AvertitSousUnMillionDOctets)
 
 INSTANTIATE_TEST_SUITE_P(Ecran, PlaceDisque,
     ::testing::Values(CasPlace { 999999, 2, true }, CasPlace { 999999, 1, false },
-        CasPlace { 1000000, 0, true }, CasPlace { 0, 0, true }));
+        CasPlace { 1000000, 0, true }, CasPlace { 0, 0, true }),
+    vztest::NomLisible());
 
 TEST_F(Ecran, LaPlaceDuDisqueDesDonneesSuffitIci)
 {
@@ -281,6 +288,11 @@ struct CasDefile
     int dx, dy;
     core::RECT decouverte;
 };
+
+void PrintTo(const CasDefile& c, std::ostream* os)
+{
+    vztest::imprime(os, c.dx, c.dy);
+}
 class Defilement : public Ecran, public ::testing::WithParamInterface<CasDefile>
 {
 };
@@ -294,7 +306,8 @@ TEST_P(Defilement, LaBandeDecouverteResteAPeindre)
 
 INSTANTIATE_TEST_SUITE_P(Ecran, Defilement,
     ::testing::Values(CasDefile { 0, 15, { 10, 20, 110, 35 } }, CasDefile { 0, -15, { 10, 205, 110, 220 } },
-        CasDefile { 7, 0, { 10, 20, 17, 220 } }, CasDefile { -7, 0, { 103, 20, 110, 220 } }));
+        CasDefile { 7, 0, { 10, 20, 17, 220 } }, CasDefile { -7, 0, { 103, 20, 110, 220 } }),
+    vztest::NomLisible());
 
 TEST_F(Ecran, LesDeclencheursNeSeChargentQueDansUnDossierNormal)
 {

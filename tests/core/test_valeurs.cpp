@@ -3,6 +3,7 @@
 #include "platform/vb/convention.h"
 #include "platform/vb/dates.h"
 
+#include "tests/support/noms.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Valeurs, Arrondis,
     ::testing::Values(CasArrondi { 2.345, 2, 2.35 }, CasArrondi { -2.345, 2, -2.34 },
         CasArrondi { 2.5, 0, 3 }, CasArrondi { -2.5, 0, -2 }, CasArrondi { 1.005, 2, 1.01 },
         CasArrondi { 1234.56789, 4, 1234.5679 }, CasArrondi { 7.5, -1, 8 },
-        CasArrondi { 0.123456, 6, 0.123456 }));
+        CasArrondi { 0.123456, 6, 0.123456 }),
+    vztest::NomLisible());
 
 class ValeursTolerantes : public ::testing::Test
 {
@@ -152,7 +154,8 @@ TEST_P(ElementsDeListe, SontNumerotesDepuisUn)
 INSTANTIATE_TEST_SUITE_P(Listes, ElementsDeListe,
     ::testing::Values(CasListe { "a;b;c", 1, "a" }, CasListe { "a;b;c", 3, "c" }, CasListe { "a;b;c", 4, "" },
         CasListe { "a;b;c", 0, "" }, CasListe { "a;;c", 2, "" }, CasListe { ";", 2, "" },
-        CasListe { "", 1, "" }));
+        CasListe { "", 1, "" }),
+    vztest::NomLisible());
 
 TEST(Listes, NombreAjoutEtRecherche)
 {

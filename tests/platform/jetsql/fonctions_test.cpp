@@ -8,6 +8,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 
+#include "tests/support/noms.h"
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ const Ordre ordres[] = {
     { "l’an", "l'an", 0 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Paires, Collation, ::testing::ValuesIn(ordres));
+INSTANTIATE_TEST_SUITE_P(Paires, Collation, ::testing::ValuesIn(ordres), vztest::NomLisible());
 
 // An index sorted with an inconsistent order is a corrupt index: the order must be total.
 TEST(CollationTotale, AntisymetriqueEtTransitiveSurDesTextesMeles)
@@ -149,7 +150,7 @@ const Motif motifs[] = {
     { "e*", "École", false },
 };
 
-INSTANTIATE_TEST_SUITE_P(Motifs, Like, ::testing::ValuesIn(motifs));
+INSTANTIATE_TEST_SUITE_P(Motifs, Like, ::testing::ValuesIn(motifs), vztest::NomLisible());
 
 TEST_F(Like, UnCrochetSansFinEstUnMotifInvalide)
 {
@@ -264,7 +265,7 @@ const Citation citations[] = {
     { vb::Variant(vb::Null), "Null" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Valeurs, Citations, ::testing::ValuesIn(citations));
+INSTANTIATE_TEST_SUITE_P(Valeurs, Citations, ::testing::ValuesIn(citations), vztest::NomLisible());
 
 struct Incitable
 {

@@ -4,6 +4,7 @@
 
 #include "platform/vb/erreur.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using namespace jetsql;
@@ -179,7 +180,7 @@ const Cas selects[] = {
     { "SELECT CLng('abc')", "ERR 13" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Selects, Requetes, ::testing::ValuesIn(selects));
+INSTANTIATE_TEST_SUITE_P(Selects, Requetes, ::testing::ValuesIn(selects), vztest::NomLisible());
 
 struct CasErreur
 {
@@ -236,7 +237,7 @@ const CasErreur erreurs[] = {
     { "DELETE FROM Journaux INNER JOIN EcrEnt ON Journaux.Code = EcrEnt.Journal", 3128 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Syntaxe, Erreurs, ::testing::ValuesIn(erreurs));
+INSTANTIATE_TEST_SUITE_P(Syntaxe, Erreurs, ::testing::ValuesIn(erreurs), vztest::NomLisible());
 
 // Statements of 100,000 nested or chained elements: each is refused with Jet's error in bounded
 // time and stack, whichever recursive path (parser, translator, tree) it would take.

@@ -11,6 +11,7 @@
 #include "platform/vb/horloge.h"
 #include "tests/platform/qorctl/fenetre_test.h"
 
+#include "tests/support/noms.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
@@ -316,6 +317,11 @@ struct CasDeplacement
     int code;
 };
 
+void PrintTo(const CasDeplacement& c, std::ostream* os)
+{
+    vztest::imprime(os, c.touche, c.shift);
+}
+
 class DeplacementsDeGrille : public SaisieSurFenetre, public ::testing::WithParamInterface<CasDeplacement>
 {
 };
@@ -337,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Touches, DeplacementsDeGrille,
         CasDeplacement { forms::vbKeyPageDown, 0, -6 },
         CasDeplacement { forms::vbKeyHome, forms::vbCtrlMask, -7 },
         CasDeplacement { forms::vbKeyEnd, forms::vbCtrlMask, -8 },
-        CasDeplacement { forms::vbKeyLeft, 0, -2 }));
+        CasDeplacement { forms::vbKeyLeft, 0, -2 }),
+    vztest::NomLisible());
 
 TEST_F(SaisieSurFenetre, LesMessagesDeLaGrille)
 {

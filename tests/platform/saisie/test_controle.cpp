@@ -4,6 +4,7 @@
 
 #include "platform/vb/convention.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using namespace saisie;
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Comptes, Verification,
         CasSaisie { TypeTexte, "", "A9 Car=M Aff=0: Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=[1-9][0-9]* ", "0", false,
             "n'est pas admise" },
         CasSaisie { TypeTexte, "", "A9 Car=M Aff=0: Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=[1-9][0-9]* ", "41", true,
-            "41" }));
+            "41" }),
+    vztest::NomLisible());
 
 // The filters of file and table names: "@C" digits, "@L" letters, "${32}" a blank.
 INSTANTIATE_TEST_SUITE_P(Filtres, Verification,
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Filtres, Verification,
         CasSaisie {
             TypeTexte, "", "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "a$b", false, "\"$\" n'est pas autorisé" },
         CasSaisie { TypeTexte, "", "A255 Rch=BAS Sel=-1 Fil=.\\:_@C@L", "D:\\Bases\\Vurezo.mdb", true,
-            "D:\\Bases\\Vurezo.mdb" }));
+            "D:\\Bases\\Vurezo.mdb" }),
+    vztest::NomLisible());
 
 INSTANTIATE_TEST_SUITE_P(Montants, Verification,
     ::testing::Values(CasSaisie { TypeNombre, "15.2;B", kMontant, "1234,5", true, "1 234,50" },
@@ -100,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Montants, Verification,
         CasSaisie { TypeNombre, "2.0;>1;<29;R", "", "0", false, "comprise entre 1 et 29" },
         CasSaisie { TypeNombre, "3.2;>0;<100;B", "", "100", true, "100,00" },
         CasSaisie { TypeNombre, "", "N1.0 AFF=0: Plg=0->9", "10", false, "comprise entre 0 et 9" },
-        CasSaisie { TypeNombre, "2.2;>0;B", "N2.2 AFF=0: Plg=0->", "19,6", true, "19,60" }));
+        CasSaisie { TypeNombre, "2.2;>0;B", "N2.2 AFF=0: Plg=0->", "19,6", true, "19,60" }),
+    vztest::NomLisible());
 
 INSTANTIATE_TEST_SUITE_P(Dates, Verification,
     ::testing::Values(CasSaisie { TypeDate, "JMA;F;R", "", "010224", true, "01/02/24" },
@@ -125,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, Verification,
         CasSaisie { TypeDate, "", "D HM Obl=N ", "25:00", false, "L'heure" },
         CasSaisie { TypeDate, "", "D HMS", "143015", true, "14:30:15" },
         CasSaisie { TypeHeure, "", "", "8", true, "08:00" },
-        CasSaisie { TypeDuree, "", "", "125:30", true, "125:30" }));
+        CasSaisie { TypeDuree, "", "", "125:30", true, "125:30" }),
+    vztest::NomLisible());
 
 INSTANTIATE_TEST_SUITE_P(ChoixEtTextes, Verification,
     ::testing::Values(CasSaisie { TypeChoix, "&Euro;&Franc;#F", "", "E", true, "E" },
@@ -140,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(ChoixEtTextes, Verification,
         CasSaisie { TypeTexte, "30;m", "A30 Car=m ", "Durand et Fils", true, "Durand et Fils" },
         CasSaisie { TypeTexte, "", "A4@CODE Car=M", " eur ", true, "EUR" },
         CasSaisie { TypeTexte, "", "A5 Car=M", "weiß", true, "WEIß" },
-        CasSaisie { TypeTexte, "", "A8 Car=M Obl", "", false, "doit être renseignée" }));
+        CasSaisie { TypeTexte, "", "A8 Car=M Obl", "", false, "doit être renseignée" }),
+    vztest::NomLisible());
 
 // Two-digit years read in 1950-2049; a year typed with four digits stands.
 struct CasAnnee
@@ -221,6 +227,11 @@ struct CasTouche
     const char* montre;
 };
 
+void PrintTo(const CasTouche& c, std::ostream* os)
+{
+    vztest::imprime(os, c.libelle);
+}
+
 class ToucheChoix : public ::testing::TestWithParam<CasTouche>
 {
 };
@@ -239,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Sorties, ToucheChoix,
         CasTouche { "Imprimante &Rapide", u'R', "Imprimante Rapide" },
         CasTouche { "Archi&ve", u'V', "Archive" }, CasTouche { "E-&mail", u'M', "E-mail" },
         CasTouche { "CEE &Intracommunautaire", u'I', "CEE Intracommunautaire" },
-        CasTouche { "Sans accélérateur", u'S', "Sans accélérateur" }, CasTouche { "R && D", u'R', "R & D" }));
+        CasTouche { "Sans accélérateur", u'S', "Sans accélérateur" }, CasTouche { "R && D", u'R', "R & D" }),
+    vztest::NomLisible());
 
 TEST(Frappe, LesCaracteresQueLeChampPrend)
 {
@@ -275,6 +287,11 @@ struct CasMotif
     bool correspond;
 };
 
+void PrintTo(const CasMotif& c, std::ostream* os)
+{
+    vztest::imprime(os, c.texte, c.motif);
+}
+
 class Motif : public ::testing::TestWithParam<CasMotif>
 {
 };
@@ -293,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Plages, Motif,
         // Like's "*" is any text, not a repetition: two characters at least.
         CasMotif { "9", "[1-9][0-9]*", false }, CasMotif { "AB", "A?", true }, CasMotif { "A1", "A#", true },
         CasMotif { "AB", "A#", false }, CasMotif { "X", "[!A-C]", true }, CasMotif { "B", "[!A-C]", false },
-        CasMotif { "", "*", true }));
+        CasMotif { "", "*", true }),
+    vztest::NomLisible());
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 
+#include "tests/support/noms.h"
 #include <QDate>
 #include <QDateTime>
 
@@ -28,6 +29,11 @@ struct CasSerial
     const char* attendu;
 };
 
+void PrintTo(const CasSerial& c, std::ostream* os)
+{
+    vztest::imprime(os, c.annee, c.mois, c.jour);
+}
+
 using DateSerialCas = ValeursCas<CasSerial>;
 
 TEST_P(DateSerialCas, RollsOverAndWindowsTwoDigitYears)
@@ -43,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, DateSerialCas,
         CasSerial { 29, 1, 1, "01/01/2029" }, CasSerial { 30, 1, 1, "01/01/2030" },
         CasSerial { 49, 12, 31, "31/12/2049" }, CasSerial { 50, 1, 1, "01/01/1950" },
         CasSerial { 99, 12, 31, "31/12/1999" }, CasSerial { 1899, 12, 30, "30/12/1899" },
-        CasSerial { 1800, 1, 1, "01/01/1800" }));
+        CasSerial { 1800, 1, 1, "01/01/1800" }),
+    vztest::NomLisible());
 
 TEST_F(DateSerialCas, SerialNumbersAreVbs)
 {
@@ -69,6 +76,11 @@ struct CasLecture
     const char* attendu;
 };
 
+void PrintTo(const CasLecture& c, std::ostream* os)
+{
+    vztest::imprime(os, c.texte);
+}
+
 using LectureDate = ValeursCas<CasLecture>;
 
 TEST_P(LectureDate, ReadsDayFirst)
@@ -89,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, LectureDate,
         CasLecture { "Août 2008", "01/08/2008 00:00:00" },
         CasLecture { "01/03/2008 14:30", "01/03/2008 14:30:00" },
         CasLecture { " 01/03/2008 14:30:15 ", "01/03/2008 14:30:15" },
-        CasLecture { "14:30", "30/12/1899 14:30:00" }, CasLecture { "29/02/2008", "29/02/2008 00:00:00" }));
+        CasLecture { "14:30", "30/12/1899 14:30:00" }, CasLecture { "29/02/2008", "29/02/2008 00:00:00" }),
+    vztest::NomLisible());
 
 // The two-digit-year window (1950-2049): a year of two digits is windowed, four digits stand.
 struct CasFenetre
@@ -149,7 +162,8 @@ TEST_P(DateRefusee, IsNoDate)
 
 INSTANTIATE_TEST_SUITE_P(Cas, DateRefusee,
     ::testing::Values("", "abc", "31/04/2008", "29/02/2007", "13/13/2008", "1/2/3/4", "01/03/2008 25:00",
-        "12:60", "01/03/20081", "1 mars avril", "0/1/2008", "01/03/2008x"));
+        "12:60", "01/03/20081", "1 mars avril", "0/1/2008", "01/03/2008x"),
+    vztest::NomLisible());
 
 TEST_F(DateRefusee, IsDateOfOtherKinds)
 {
@@ -186,6 +200,11 @@ struct CasAjout
     const char* attendu;
 };
 
+void PrintTo(const CasAjout& c, std::ostream* os)
+{
+    vztest::imprime(os, c.intervalle, c.nombre, c.depart);
+}
+
 using DateAddCas = ValeursCas<CasAjout>;
 
 TEST_P(DateAddCas, AddsIntervals)
@@ -205,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, DateAddCas,
         CasAjout { "h", 25, "01/03/2008 12:00", "02/03/2008 13:00:00" },
         CasAjout { "n", -30, "01/03/2008", "29/02/2008 23:30:00" },
         CasAjout { "s", 61, "01/03/2008 23:59", "02/03/2008 00:00:01" },
-        CasAjout { "M", 12, "01/03/2008 10:00", "01/03/2009 10:00:00" }));
+        CasAjout { "M", 12, "01/03/2008 10:00", "01/03/2009 10:00:00" }),
+    vztest::NomLisible());
 
 TEST_F(DateAddCas, UnknownIntervalIsRefused)
 {
@@ -220,6 +240,11 @@ struct CasEcart
     const char* d2;
     long long attendu;
 };
+
+void PrintTo(const CasEcart& c, std::ostream* os)
+{
+    vztest::imprime(os, c.intervalle, c.d1, c.d2);
+}
 
 using DateDiffCas = ValeursCas<CasEcart>;
 
@@ -238,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, DateDiffCas,
         CasEcart { "ww", "01/03/2008", "02/03/2008", 1 },
         CasEcart { "h", "01/03/2008 10:59", "01/03/2008 11:01", 1 },
         CasEcart { "n", "01/03/2008 10:00", "01/03/2008 09:00", -60 },
-        CasEcart { "s", "01/03/2008 10:00", "01/03/2008 10:01:05", 65 }));
+        CasEcart { "s", "01/03/2008 10:00", "01/03/2008 10:01:05", 65 }),
+    vztest::NomLisible());
 
 TEST_F(DateDiffCas, DatePartOfEachInterval)
 {
@@ -296,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, SemaineCas,
         CasSemaine { "31/12/2008", vbSunday, vbFirstJan1, 53 },
         CasSemaine { "31/12/2008", vbMonday, vbFirstFullWeek, 52 },
         CasSemaine { "01/01/2009", vbMonday, vbFirstFullWeek, 52 },
-        CasSemaine { "05/01/2009", vbMonday, vbFirstFullWeek, 1 }));
+        CasSemaine { "05/01/2009", vbMonday, vbFirstFullWeek, 1 }),
+    vztest::NomLisible());
 
 TEST_F(DateDiffCas, FrenchNames)
 {

@@ -1,5 +1,6 @@
 #include "outils.h"
 #include "platform/vb/format.h"
+#include "tests/support/noms.h"
 
 #include <cmath>
 
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatNombre,
         CasFormat { true, "0", "-1" }, CasFormat { Currency::fromDouble(1234.5), "#,##0.00", "1 234,50" },
         CasFormat { 1234.5, "", "1234,5" }, CasFormat { Variant(), "0.00", "" },
         CasFormat { Variant(Null), "0.00", "" },
-        CasFormat { Variant(Null), "0;-0;\"zéro\";\"rien\"", "rien" }));
+        CasFormat { Variant(Null), "0;-0;\"zéro\";\"rien\"", "rien" }),
+    vztest::NomLisible());
 
 TEST_F(FormatNombre, FollowsTheSeparatorsOfTheConvention)
 {
@@ -98,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatNomme,
         CasFormat { jour(2008, 3, 1), "Medium Date", "01-mars-08" },
         CasFormat { jour(2008, 3, 1, 14, 5, 9), "Long Time", "14:05:09" },
         CasFormat { jour(2008, 3, 1, 14, 5, 9), "Short Time", "14:05" },
-        CasFormat { jour(2008, 3, 1, 14, 5, 9), "General Date", "01/03/2008 14:05:09" }));
+        CasFormat { jour(2008, 3, 1, 14, 5, 9), "General Date", "01/03/2008 14:05:09" }),
+    vztest::NomLisible());
 
 using FormatDate = ValeursCas<CasFormat>;
 
@@ -139,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatDate,
         // Numbers are dates under a date format, texts holding a date too.
         CasFormat { 39508, "dd/mm/yyyy", "01/03/2008" }, CasFormat { "1/3/08", "yyyy-mm-dd", "2008-03-01" },
         CasFormat { "pas une date", "dd/mm/yy", "pas une date" },
-        CasFormat { jour(2008, 3, 1), "0.00", "39508,00" }));
+        CasFormat { jour(2008, 3, 1), "0.00", "39508,00" }),
+    vztest::NomLisible());
 
 TEST_F(FormatDate, WeekNumbersFollowTheirArguments)
 {
@@ -190,4 +194,5 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatTexte,
         // Placeholders fill from the right across literals; "@" leaves a blank, "&" nothing.
         CasFormat { "8888888", "(@@@)&&&-&&&&", "(   )888-8888" },
         CasFormat { "8888888", "(&&&)&&&-&&&&", "()888-8888" },
-        CasFormat { "", "(@@@)&&&-&&&&;\"Pas de téléphone\"", "Pas de téléphone" }));
+        CasFormat { "", "(@@@)&&&-&&&&;\"Pas de téléphone\"", "Pas de téléphone" }),
+    vztest::NomLisible());

@@ -1,6 +1,7 @@
 #include "platform/xml/document.h"
 
 #include "outils.h"
+#include "tests/support/noms.h"
 
 using qorxml::Document;
 using qorxml::Element;
@@ -141,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Chemins, Recherche,
         CasRecherche { "infos/nom = Test", "infos 1" }, CasRecherche { "nom = Test", "" },
         CasRecherche { "items/item/@tag", "item 0" }, CasRecherche { "*/item/@tag = Aide", "item 2" },
         CasRecherche { "items/@tag", "" }, CasRecherche { "inconnu/item/@tag", "" },
-        CasRecherche { "@version = 5", "toolbar 0" }));
+        CasRecherche { "@version = 5", "toolbar 0" }),
+    vztest::NomLisible());
 
 TEST(DocumentNavigation, ChildrenParentSiblingsAndAttributes)
 {
@@ -204,7 +206,8 @@ TEST_P(Deplacement, MoveToPutsTheElementAtTheIndexAmongItsSiblings)
 
 INSTANTIATE_TEST_SUITE_P(Places, Deplacement,
     ::testing::Values(CasDeplacement { 0, 2, "BCAD" }, CasDeplacement { 3, 0, "DABC" },
-        CasDeplacement { 1, 9, "ACDB" }, CasDeplacement { 2, 2, "ABCD" }, CasDeplacement { 0, 1, "BACD" }));
+        CasDeplacement { 1, 9, "ACDB" }, CasDeplacement { 2, 2, "ABCD" }, CasDeplacement { 0, 1, "BACD" }),
+    vztest::NomLisible());
 
 // The conversion of an older icon-bar layout, as the icon bar does it, then a save and a reload.
 TEST_F(DocumentXml, OlderLayoutIsRewrittenInPlace)
