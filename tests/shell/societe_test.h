@@ -1,0 +1,53 @@
+#pragma once
+// A data folder with companies whose databases have the declared structure, for the tests of
+// the company opening and of the main window.
+
+#include "tests/company/fixture.h"
+
+#include "core/ini.h"
+#include "core/schema.h"
+#include "shell/droits.h"
+#include "shell/societe.h"
+
+class SocieteTest : public CompanyTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        core::dossier().CodeDossier.clear();
+        core::programme().NumPoste = QStringLiteral("01");
+        shell::ChargeCatalogueDroits();
+        shell::AppliqueDroitsUtilisateur(QString());
+        shell::session() = {};
+    }
+    void TearDown() override
+    {
+        shell::FermeDossier();
+        shell::VideDroits();
+        shell::session() = {};
+        CompanyTest::TearDown();
+    }
+    void societe(const QString& code, const QByteArray& nom = "Boulangerie Martin")
+    {
+        QDir(donnees()).mkpath(code);
+        ecrit(donnees() + u'/' + code + QStringLiteral("/Ste.Dat"), nom + "\r\nStructure : 1.0.0\r\nParam : 1.0.0\r\n");
+        core::schema::Registre r;
+        core::schema::declareStructureCore(r);
+        const QString chemin = donnees() + u'/' + code + u'/';
+        core::schema::CreeBase(chemin + core::schema::BaseDossier, *r.base(core::schema::BaseDossier));
+        core::schema::Base parametres;
+        parametres.fichier = QStringLiteral("PrmEdt.mdb");
+        core::schema::CreeBase(chemin + QStringLiteral("PrmEdt.mdb"), parametres);
+    }
+    QString ini(const QString& section, const QString& cle) const
+    {
+        QString valeur;
+        core::LitProfil(section, cle, QString(), valeur, 500, core::programme().FichierIni);
+        return valeur;
+    }
+    void ecritIni(const QString& section, const QString& cle, const QString& valeur)
+    {
+        core::EcritProfil(section, cle, valeur, core::programme().FichierIni);
+    }
+};
