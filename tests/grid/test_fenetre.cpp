@@ -1,0 +1,307 @@
+// A sample host window (not one of the program's) with a memory grid or a recordset grid, driven
+// through the forms test driver: keys, the mouse, leaving the grid, and pictures for a person.
+
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "grid/fenetres/ecranforms.h"
+#include "grid/fenetres/touchesgrille.h"
+#include "grid/scroll.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/controles.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "platform/qorctl/exports.h"
+#include "platform/qorctl/stdsais.h"
+#include "platform/vb/convention.h"
+#include "tests/grid/support/hotescript.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace grid {
+namespace {
+
+// How the next window builds its grid.
+struct Montage
+{
+    dao::Database base; // a recordset grid over Comptes when given
+};
+Montage& montage()
+{
+    static Montage m;
+    return m;
+}
+
+// Two square pictures side by side: a tick and a cross.
+QPixmap images()
+{
+    QPixmap p(32, 16);
+    p.fill(Qt::white);
+    QPainter d(&p);
+    d.setPen(QPen(Qt::darkGreen, 2));
+    d.drawLine(3, 8, 7, 12);
+    d.drawLine(7, 12, 13, 3);
+    d.setPen(QPen(Qt::red, 2));
+    d.drawLine(19, 3, 29, 13);
+    d.drawLine(29, 3, 19, 13);
+    return p;
+}
+
+class frmGrilleExemple : public forms::Form, public HoteScript
+{
+public:
+    frmGrilleExemple()
+        : Form(QStringLiteral("frmGrilleExemple"))
+    {
+    }
+    forms::PictureBox Picture { this, QStringLiteral("Picture") };
+    forms::VScrollBar Barre { this, QStringLiteral("Barre") };
+    qorctl::StdSais Saisie { this, QStringLiteral("Saisie") };
+    forms::TextBox Apres { this, QStringLiteral("Apres") };
+    forms::PictureBox Res { this, QStringLiteral("Res") };
+
+    // The screen outlives the grid, whose release frees the mouse through it.
+    std::unique_ptr<EcranForms> ecran;
+    Scroll grille;
+
+protected:
+    void Construit() override
+    {
+        Caption(QStringLiteral("Grille"));
+        KeyPreview(true);
+        Move(0, 0, 9300, 4600);
+        Picture.Move(120, 120, 8900, 3300);
+        Picture.BackColor(0xFFFFFF);
+        Picture.FontName(QStringLiteral("DejaVu Sans"));
+        Picture.FontSize(8);
+        Apres.Move(120, 3540, 2000, 300);
+        Res.Picture(images());
+    }
+    void Form_Load() override
+    {
+        ecran = std::make_unique<EcranForms>(*this, Picture, Saisie, &Barre, nullptr, &Res);
+        grille.ecran(ecran.get());
+        grille.Form(this);
+        HoteScript::grille(&grille);
+        grille.Maxligne(200);
+        grille.TypeParametrage(QStringLiteral("01EXEMPLE"));
+        const bool rs = !montage().base.isNothing();
+        grille.Style((rs ? style::Recordset : style::Memoire) | style::CelluleLostFocus | style::CelluleGotFocus
+            | style::LigneGotFocus | style::LigneLostFocus | style::TriParEntete);
+        auto col = [&](const QString& id, const QString& titre, int largeur, int type, const QString& champ = {}) {
+            auto c = std::make_shared<Colonne>();
+            c->Identifiant = id;
+            c->TitreLong = titre;
+            c->TitreCourt = titre.left(4) + QLatin1Char('.');
+            c->Largeur = largeur;
+            c->Localisation = localisation::Grille;
+            c->TypeSaisie(type);
+            c->Champ = champ;
+            grille.AddCol(c);
+            return c;
+        };
+        if (rs) {
+            col(QStringLiteral("CPT"), QStringLiteral("Compte"), 80, types::Code, QStringLiteral("Compte"));
+            col(QStringLiteral("NOM"), QStringLiteral("Intitulé du compte"), 200, types::Texte, QStringLiteral("Nom"));
+            col(QStringLiteral("DT"), QStringLiteral("Ouverture"), 80, types::Date, QStringLiteral("Ouvert"));
+            auto s = col(QStringLiteral("SENS"), QStringLiteral("Sens"), 70, types::Choix, QStringLiteral("Sens"));
+            s->Format = QStringLiteral("&Débit;&Crédit");
+            auto m = col(QStringLiteral("MT"), QStringLiteral("Solde"), 100, types::Nombre, QStringLiteral("Solde"));
+            m->Format = QStringLiteral("12.2");
+            m->Monetaire = true;
+        } else {
+            col(QStringLiteral("DT"), QStringLiteral("Date"), 70, types::Date);
+            col(QStringLiteral("CPT"), QStringLiteral("Compte"), 80, types::Code);
+            col(QStringLiteral("LIB"), QStringLiteral("Libellé de l'écriture"), 190, types::Texte);
+            auto d = col(QStringLiteral("DEB"), QStringLiteral("Débit"), 90, types::Nombre);
+            d->Format = QStringLiteral("12.2");
+            auto c = col(QStringLiteral("CRE"), QStringLiteral("Crédit"), 90, types::Nombre);
+            c->Format = QStringLiteral("12.2");
+            auto l = col(QStringLiteral("LET"), QStringLiteral("Lettré"), 50, types::Nombre);
+            l->Style = stylecol::Image | stylecol::Saisissable;
+            l->AddRessource(1, 1);
+            l->AddRessource(2, 2);
+            l->CouleurInv = 0xF0F0F0;
+        }
+        grille.FinParam();
+        grille.MajEcran(0);
+        if (rs) {
+            grille.DataBase(montage().base);
+            grille.MajEcran(-1);
+            grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Compte"));
+            grille.Refresh();
+        } else {
+            const QList<QStringList> lignes { { "02/01/08", "401000", "Facture Dupont", "", "1250.5", "1" },
+                { "02/01/08", "607000", "Marchandises", "1045.57", "", "" },
+                { "02/01/08", "445660", "TVA déductible", "204.93", "", "" },
+                { "05/01/08", "512000", "Règlement Dupont", "", "1250.5", "2" },
+                { "05/01/08", "401000", "Règlement Dupont", "1250.5", "", "1" } };
+            for (int l = 0; l < lignes.size(); ++l)
+                for (int i = 0; i < 6; ++i)
+                    if (!lignes[l][i].isEmpty())
+                        grille.DonneeL(l + 1, i + 1, i >= 3 ? vb::Variant(lignes[l][i].toDouble()) : vb::Variant(lignes[l][i]));
+            grille.MajEcran(-1);
+            grille.Refresh();
+        }
+        relieControles(grille, *ecran);
+    }
+    void Form_Resize() override { grille.Resize(); }
+    void Form_KeyDown(int& KeyCode, int Shift) override
+    {
+        TouchesGrille touches(grille);
+        core::GereTouchesGrille(touches, KeyCode, Shift);
+    }
+};
+
+class Fenetre : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vb::reinitialiseConvention();
+        core::reinitialiseEtat();
+        qorctl::reinitialiseEtat();
+        pilote = std::make_unique<forms::Pilote>();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
+        pilote.reset();
+        montage().base = dao::Database();
+    }
+    frmGrilleExemple& ouvre()
+    {
+        auto& f = forms::Instance<frmGrilleExemple>();
+        f.Show();
+        forms::DoEvents();
+        return f;
+    }
+    // The centre of a cell, in the picture's pixels.
+    static QPoint centre(const Scroll& g, int colonne, int ligne)
+    {
+        const QRect r = g.zoneSaisie(colonne, ligne);
+        return r.center();
+    }
+    void capture(forms::Form& f, const QString& nom)
+    {
+        const QByteArray dossier = qgetenv("VZ_IMAGES");
+        if (dossier.isEmpty()) return;
+        EXPECT_TRUE(pilote->capture(f, QDir(QString::fromLocal8Bit(dossier)).filePath(nom)));
+    }
+
+    std::unique_ptr<forms::Pilote> pilote;
+};
+
+TEST_F(Fenetre, LesTouchesSaisissentEtDeplacent)
+{
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    EXPECT_TRUE(f.grille.DansScroll());
+    EXPECT_EQ(f.grille.Curcol(), QStringLiteral("DT"));
+    pilote->touche(forms::vbKeyTab);
+    EXPECT_EQ(f.grille.Curcol(), QStringLiteral("CPT"));
+    pilote->touche(forms::vbKeyTab);
+    pilote->saisit(f.Saisie, QStringLiteral("Achat fournitures"));
+    pilote->touche(forms::vbKeyDown);
+    EXPECT_EQ(f.grille.CurLig(), 2);
+    EXPECT_EQ(f.grille.Curcol(), QStringLiteral("LIB"));
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(1, QStringLiteral("LIB"))), QStringLiteral("Achat fournitures"));
+    EXPECT_EQ(f.Saisie.Text(), QStringLiteral("Marchandises"));
+}
+
+TEST_F(Fenetre, F9InsereEtF10SupprimeUneLigne)
+{
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(2, QStringLiteral("LIB"));
+    pilote->touche(forms::vbKeyF9);
+    EXPECT_EQ(f.grille.CurMaxLigne(), 6);
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(2, QStringLiteral("LIB"))), QString());
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(3, QStringLiteral("LIB"))), QStringLiteral("Marchandises"));
+    pilote->touche(forms::vbKeyF10);
+    EXPECT_EQ(f.grille.CurMaxLigne(), 5);
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(2, QStringLiteral("LIB"))), QStringLiteral("Marchandises"));
+}
+
+TEST_F(Fenetre, UnClicChoisitLaCellule)
+{
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.efface();
+    const QPoint p = centre(f.grille, 2, 4);
+    pilote->cliqueEn(f.Picture, p.x(), p.y());
+    forms::DoEvents();
+    EXPECT_EQ(f.grille.CurLig(), 4);
+    EXPECT_EQ(f.grille.Curcol(), QStringLiteral("CPT"));
+    EXPECT_EQ(f.appels(), QStringList({ "CelluleLostFocus", "LigneLostFocus", "LigneGotFocus", "CelluleGotFocus" }));
+    EXPECT_EQ(f.journal()[2].cause, cause::Souris);
+}
+
+TEST_F(Fenetre, SortirVersUnAutreControleAppelleSortieScroll)
+{
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.efface();
+    pilote->focus(f.Apres);
+    forms::DoEvents();
+    EXPECT_EQ(f.appels(), QStringList({ "CelluleLostFocus", "LigneLostFocus", "SortieScroll" }));
+    EXPECT_FALSE(f.grille.DansScroll());
+}
+
+TEST_F(Fenetre, ImageDUneGrilleEnMemoire)
+{
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(2, QStringLiteral("LIB"));
+    forms::DoEvents();
+    capture(f, QStringLiteral("grille-memoire.png"));
+    f.grille.MoveCellule(4, QStringLiteral("LET"));
+    f.grille.Saisie(0);
+    forms::DoEvents();
+    capture(f, QStringLiteral("grille-memoire-curseur.png"));
+    EXPECT_EQ(f.grille.CurLig(), 4);
+}
+
+TEST_F(Fenetre, ImageDUneGrilleSurUnRecordset)
+{
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("Vurezo.mdb"));
+    dao::DBEngine().reinitialise();
+    {
+        dao::Database b = dao::DBEngine().CreateDatabase(chemin);
+        b.Execute(QStringLiteral("CREATE TABLE Comptes (Compte TEXT(13), Nom TEXT(30), Ouvert DATETIME, Sens TEXT(1), Solde DOUBLE)"));
+        const QStringList lignes { "'401000', 'Fournisseurs', #01/01/2008#, 'C', 12500.5",
+            "'411000', 'Clients', #01/01/2008#, 'D', 8430", "'445660', 'TVA déductible', #03/15/2008#, 'D', 204.93",
+            "'512000', 'Banque Populaire', #01/01/2008#, 'D', 31250.75", "'607000', 'Achats de marchandises', NULL, 'D', 1045.57" };
+        for (const auto& l : lignes) b.Execute(QStringLiteral("INSERT INTO Comptes VALUES (") + l + QLatin1Char(')'));
+        b.Close();
+    }
+    montage().base = dao::DBEngine().OpenDatabase(chemin);
+    auto& f = ouvre();
+    EXPECT_EQ(f.grille.CurMaxLigne(), 5);
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(3, QStringLiteral("NOM"));
+    forms::DoEvents();
+    EXPECT_EQ(f.Saisie.Text(), QStringLiteral("TVA déductible"));
+    capture(f, QStringLiteral("grille-recordset.png"));
+    pilote->saisit(f.Saisie, QStringLiteral("TVA déductible sur ABS"));
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    dao::Recordset rs = montage().base.OpenRecordset(QStringLiteral("SELECT Nom FROM Comptes WHERE Compte = '445660'"));
+    EXPECT_EQ(vb::CStr(rs(0).Value()), QStringLiteral("TVA déductible sur ABS"));
+    rs.Close();
+    forms::Unload(f);
+    montage().base.Close();
+}
+
+} // namespace
+} // namespace grid
