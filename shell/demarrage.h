@@ -58,6 +58,8 @@ public:
     bool InitRessource() override;
     QString FichierAide(const QString& courant) override;
     void FermeRessource() override;
+    QString LitCleRessource(const QString& cle) override;
+    QString ExtraitFichierRessource(const QString& nom) override;
 };
 
 // What the entry hands over to the subsystems built around it. The defaults behave as the program
