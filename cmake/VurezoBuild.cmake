@@ -51,7 +51,7 @@ function(vz_dossiers_metier resultat)
   endforeach()
   foreach(d ${enfants})
     if(EXISTS ${PROJECT_SOURCE_DIR}/${d}/CMakeLists.txt AND NOT d IN_LIST VZ_ORDRE_DOSSIERS
-       AND NOT d IN_LIST derniers AND NOT d MATCHES "^(platform|tests|bench|build.*)$")
+       AND NOT d IN_LIST derniers AND NOT d MATCHES "^(platform|tests|bench|fuzz|build.*)$")
       list(APPEND dossiers ${d})
     endif()
   endforeach()
