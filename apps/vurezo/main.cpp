@@ -5,7 +5,7 @@
 #include "platform/forms/message.h"
 #include "platform/vb/erreur.h"
 #include "shell/demarrage.h"
-#include "shell/frmmenu.h"
+#include "shell/fenetres/frmmenu.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,83 +1,183 @@
-#include "shell/frmmenu.h"
+// The main window through the forms test driver: the paths of its first activation, rights
+// and blocking on its menus, the menu replay, the unplugged options and the stop chain.
 
+#include "shell/fenetres/frmmenu.h"
+
+#include "company/poste.h"
+#include "company/taches.h"
 #include "core/environnement.h"
 #include "core/etat.h"
+#include "core/ini.h"
 #include "core/statut.h"
 #include "core/touches.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
-#include "platform/res/qorres.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
+#include "shell/acces.h"
+#include "shell/commandes.h"
 #include "shell/demarrage.h"
+#include "shell/droits.h"
 #include "shell/ressource.h"
 #include "tests/shell/paquet_test.h"
+#include "tests/shell/societe_test.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 
 using namespace shell;
 
-class FenetrePrincipale : public ::testing::Test
+namespace {
+
+// The end of the process, as the stop chain asks it, recorded instead of done.
+class DemarrageTest : public ServicesDemarrageProgramme
+{
+public:
+    void FinProcessus() override { ++fins; }
+    int fins = 0;
+};
+
+class FenetrePrincipale : public SocieteTest
 {
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
+        SocieteTest::SetUp();
         reinitialiseRessource();
-        ASSERT_TRUE(temp.isValid());
-        win::definitRacineMachine(temp.filePath(QStringLiteral("machine")));
-        win::definitDossierProgramme(temp.path());
-        core::installeServicesDemarrage(&services);
+        // The data folder is the program folder (no PROJET.INI).
+        win::definitDossierProgramme(donnees());
+        core::programme().LigneCommande = QStringLiteral("vurezo /CH:") + donneesWin();
+        core::installeServicesDemarrage(&demarrage);
+        construitPaquetTest(donnees(), QStringLiteral("config.ars"), kClesIdentite);
+        company::EcritIdentifiant(QStringLiteral("POSTE1"));
+        ecritIni(QStringLiteral("Réseau"), QStringLiteral("01"), QStringLiteral("POSTE1"));
     }
     void TearDown() override
     {
+        forms::Form* f = pilote->fenetre(QStringLiteral("frmMenu"));
+        if (f) forms::Unload(*f);
+        pilote.reset();
         core::installeServicesDemarrage(nullptr);
         core::reinitialiseEnvironnement();
         win::definitDossierProgramme(QString());
-        win::definitRacineMachine(QString());
         reinitialiseRessource();
-        core::reinitialiseEtat();
+        SocieteTest::TearDown();
     }
-    void paquet() { construitPaquetTest(temp.path(), QStringLiteral("config.ars"), kClesIdentite); }
-    forms::Pilote pilote;
-    QTemporaryDir temp;
-    ServicesDemarrageProgramme services;
+    // Shows the main window and lets its first activation run; the window, or null once it is gone.
+    frmMenu* demarre()
+    {
+        forms::Instance<frmMenu>().Show();
+        pilote->attend(
+            [this] {
+                auto* f = dynamic_cast<frmMenu*>(pilote->fenetre(QStringLiteral("frmMenu")));
+                return !f || !f->PremiereActivation;
+            },
+            10000);
+        return dynamic_cast<frmMenu*>(pilote->fenetre(QStringLiteral("frmMenu")));
+    }
+    // The company list, when it shows, opens the company of that code (or leaves without one).
+    void dansLaListe(const QString& code)
+    {
+        pilote->quandAffichee(QStringLiteral("frmChoixSoc"), [this, code](forms::Form& f) {
+            auto& liste = pilote->controle<forms::ListBox>(f, QStringLiteral("LstSoc"));
+            if (code.isEmpty()) {
+                pilote->clique(pilote->controle(f, QStringLiteral("Bouton"), 0));
+                return;
+            }
+            for (int i = 0; i < liste.ListCount(); ++i)
+                if (liste.List(i).startsWith(code)) liste.ListIndex(i);
+            pilote->clique(pilote->controle(f, QStringLiteral("Bouton"), 1));
+        });
+    }
+    QStringList titresBoites() const
+    {
+        QStringList t;
+        for (const forms::BoiteMessage& b : pilote->messages().boites())
+            t << b.titre;
+        return t;
+    }
+    DemarrageTest demarrage;
 };
 
-TEST_F(FenetrePrincipale, PorteLeTitreEtLeTexteDEtat)
+TEST_F(FenetrePrincipale, SansSocieteLaListeSOuvreEtEnSortirArreteLeProgramme)
 {
-    paquet();
-    frmMenu& menu = forms::Instance<frmMenu>();
-    menu.Show();
-    ASSERT_TRUE(menu.Loaded());
-    EXPECT_EQ(menu.Caption(), QStringLiteral("BRENNAC - Vurezo"));
-    EXPECT_EQ(menu.lblBienvenue.Caption(), QStringLiteral("Bienvenue chez BRENNAC"));
-    core::AfficheStatut(QStringLiteral("Ouverture du dossier"));
-    EXPECT_EQ(menu.PanMes.Caption(), QStringLiteral("Ouverture du dossier"));
-    EXPECT_EQ(core::TexteStatut(), QStringLiteral("Ouverture du dossier"));
-    forms::Unload(menu);
-    core::AfficheStatut(QStringLiteral("sans fenêtre"));
-    EXPECT_EQ(core::TexteStatut(), QString());
+    dansLaListe(QString());
+    EXPECT_EQ(demarre(), nullptr);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr) << "the main window is gone";
+    EXPECT_GE(demarrage.fins, 1);
+    EXPECT_TRUE(company::registre().LettrePoste().isEmpty()) << "the workstation left the registry";
 }
 
-// Once the main window is up, the report keys reach the system data module; its unload unplugs it.
-TEST_F(FenetrePrincipale, LesTouchesDuRapportServentDesSonChargement)
+TEST_F(FenetrePrincipale, LaDerniereSocieteSOuvreAvecSesMenusEtSonHorloge)
 {
-    paquet();
-    frmMenu& menu = forms::Instance<frmMenu>();
-    menu.Show();
-    ASSERT_TRUE(menu.Loaded());
-    core::programme().LigneCommande = QStringLiteral("vurezo AUTOTEST");
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("#ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    EXPECT_EQ(titresBoites(), QStringList({ QStringLiteral("Attention !") })) << textesBoites().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    EXPECT_EQ(core::dossier().EtatDossier, 0);
+    EXPECT_TRUE(menu.Caption().startsWith(QStringLiteral("BRENNAC - Vurezo [")));
+    EXPECT_TRUE(menu.Element(QStringLiteral("Main"), 1002).Enabled());
+    EXPECT_TRUE(menu.Element(QStringLiteral("Quot"), 0).Enabled());
+    EXPECT_TRUE(menu.BoutonIco(3).Enabled());
+    EXPECT_TRUE(menu.PanHeure.Visible());
+    EXPECT_EQ(menu.PanHeure.Caption().size(), 5);
+    EXPECT_EQ(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")), QStringLiteral("#ABC"));
+    // The orderly stop marks the company as left normally and releases the workstation.
+    pilote->fermeParCaseSysteme(menu);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr);
+    EXPECT_EQ(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")), QStringLiteral("-ABC"));
+    EXPECT_EQ(demarrage.fins, 1);
+    EXPECT_TRUE(company::LitLogUtil(QStringLiteral("A")).isEmpty());
+    EXPECT_TRUE(droit(3).Menu.isEmpty()) << "the rights were emptied";
+}
+
+TEST_F(FenetrePrincipale, UnDossierDisparuRemetDerSocEtOuvreLaListe)
+{
+    societe(QStringLiteral("SOC1"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-XYZ"));
+    dansLaListe(QStringLiteral("SOC1"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1"));
+    EXPECT_EQ(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")), QStringLiteral("#SOC1"));
+}
+
+TEST_F(FenetrePrincipale, UnPosteNonIdentifieArreteLeProgramme)
+{
+    QFile::remove(win::cheminLinux(QStringLiteral("C:\\WINDOWS\\SYSTEM32\\VUREZO.dat")));
+    pilote->quandAffichee(QStringLiteral("frmUtilisateurs"), [this](forms::Form& f) { pilote->fermeParCaseSysteme(f); });
+    EXPECT_EQ(demarre(), nullptr);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChoixSoc")), nullptr) << "no company list without a login";
+}
+
+TEST_F(FenetrePrincipale, PorteLeTitreLeTexteDEtatEtLesTouchesDuRapport)
+{
+    core::programme().LigneCommande = QStringLiteral("vurezo AUTOTEST /CH:") + donneesWin();
     const QString autotest = win::cheminLinux(QStringLiteral("C:\\autotest.txt"));
-    core::TouchesRapportForm(menu, 'W', forms::vbCtrlMask | forms::vbShiftMask);
-    EXPECT_TRUE(QFile::exists(autotest));
-    QFile::remove(autotest);
-    forms::Unload(menu);
+    pilote->quandAffichee(QStringLiteral("frmChoixSoc"), [this, autotest](forms::Form& f) {
+        auto* menu = dynamic_cast<frmMenu*>(pilote->fenetre(QStringLiteral("frmMenu")));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->Caption(), QStringLiteral("BRENNAC - Vurezo"));
+        core::AfficheStatut(QStringLiteral("Ouverture du dossier"));
+        EXPECT_EQ(menu->PanMes.Caption(), QStringLiteral("Ouverture du dossier"));
+        // Once the main window is up, the report keys reach the system data module.
+        core::TouchesRapportForm(*menu, 'W', forms::vbCtrlMask | forms::vbShiftMask);
+        EXPECT_TRUE(QFile::exists(autotest));
+        QFile::remove(autotest);
+        pilote->clique(pilote->controle(f, QStringLiteral("Bouton"), 0));
+    });
+    EXPECT_EQ(demarre(), nullptr);
+    // Its unload unplugs the status text and the report keys.
+    core::AfficheStatut(QStringLiteral("sans fenêtre"));
+    EXPECT_EQ(core::TexteStatut(), QString());
     forms::Form autre(QStringLiteral("frmAutre"));
     core::TouchesRapportForm(autre, 'W', forms::vbCtrlMask | forms::vbShiftMask);
     EXPECT_FALSE(QFile::exists(autotest));
@@ -85,23 +185,134 @@ TEST_F(FenetrePrincipale, LesTouchesDuRapportServentDesSonChargement)
 
 TEST_F(FenetrePrincipale, SansPaquetElleSeFermeAuChargement)
 {
+    QFile::remove(donnees() + QStringLiteral("/config.ars"));
     frmMenu& menu = forms::Instance<frmMenu>();
     EXPECT_THROW(menu.Show(), vb::Erreur);
-    EXPECT_FALSE(forms::Instance<frmMenu>().Loaded());
-    ASSERT_EQ(pilote.messages().boites().size(), 1);
-    EXPECT_TRUE(pilote.messages().boites().first().texte.startsWith(
-        QStringLiteral("Erreur lors de l'initialisation")));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().first().texte.startsWith(QStringLiteral("Erreur lors de l'initialisation")));
 }
 
-// A picture of the main window as a new user first sees it: written when VZ_IMAGES names a folder.
-TEST_F(FenetrePrincipale, ImageAuDemarrage)
+// A child window of the main window, of the type its name gives.
+class frmEcri : public forms::Form
+{
+public:
+    frmEcri()
+        : Form(QStringLiteral("frmEcri"))
+    {
+    }
+
+protected:
+    void Form_Unload(int&) override { core::FermeFenetre(*this); }
+};
+
+TEST_F(FenetrePrincipale, DroitsEtFenetresOuvertesGrisentMenusEtIcones)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    AppliqueDroitsUtilisateur(QStringLiteral("/25/"));
+    menu.Etat().MajBarreIcones();
+    EXPECT_FALSE(menu.Element(QStringLiteral("Quot"), 0).Enabled());
+    EXPECT_FALSE(menu.BoutonIco(3).Enabled());
+    EXPECT_TRUE(menu.Element(QStringLiteral("Init"), 1).Enabled());
+    frmEcri saisie;
+    ASSERT_TRUE(core::OuvreFenetre(&menu, saisie));
+    EXPECT_FALSE(menu.Element(QStringLiteral("Init"), 1).Enabled()) << "an open window blocks the exclusive options";
+    EXPECT_FALSE(menu.BoutonIco(17).Enabled());
+    EXPECT_FALSE(pilote->choisitMenu(menu, { QStringLiteral("Init."), QStringLiteral("Droits d'accès") }));
+    forms::Unload(saisie);
+    EXPECT_TRUE(menu.Element(QStringLiteral("Init"), 1).Enabled());
+    EXPECT_TRUE(menu.BoutonIco(17).Enabled());
+    EXPECT_FALSE(menu.Element(QStringLiteral("Quot"), 0).Enabled()) << "a refused option stays grey";
+}
+
+TEST_F(FenetrePrincipale, UneOptionNonBrancheeLeDitEtLaisseSonChemin)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    pilote->messages().vide();
+    EXPECT_TRUE(pilote->choisitMenu(menu, { QStringLiteral("Quotidien"), QStringLiteral("Purge des écritures en brouillard") }));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().first().texte, QStringLiteral("Cette option n'est pas encore disponible."));
+    EXPECT_EQ(menu.CheminMenu, QStringLiteral("%(Q){DOWN 3}"));
+}
+
+TEST_F(FenetrePrincipale, LeRejeuOuvreLeMenuSurSonElement)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    // Let the daily menu of the first activation drop and close it.
+    pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+    if (QWidget* w = QApplication::activePopupWidget()) w->close();
+    QString actif;
+    menu.CheminMenu = QStringLiteral("%(Q){DOWN 3}");
+    menu.OuvreMenu(std::nullopt);
+    ASSERT_TRUE(pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->activeAction(), nullptr);
+    EXPECT_EQ(popup->activeAction()->text(), QStringLiteral("Purge des écritures en br&ouillard"));
+    EXPECT_TRUE(menu.CheminMenu.isEmpty());
+    popup->close();
+}
+
+TEST_F(FenetrePrincipale, FermerParLeSystemeAvecUneFenetreOuverteEstRefuse)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    if (QWidget* w = QApplication::activePopupWidget()) w->close();
+    frmEcri saisie;
+    ASSERT_TRUE(core::OuvreFenetre(&menu, saisie));
+    pilote->messages().vide();
+    EXPECT_FALSE(forms::Unload(menu, forms::vbAppWindows));
+    EXPECT_TRUE(menu.Loaded());
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().first().texte, QStringLiteral("Application encore active..."));
+    EXPECT_EQ(demarrage.fins, 0);
+    forms::Unload(saisie);
+}
+
+// Pictures for a person: the main window with a company open, a menu dropped down with its
+// icons, the status strip. Written when VZ_IMAGES names a folder.
+TEST_F(FenetrePrincipale, Images)
 {
     const QString dossier = qEnvironmentVariable("VZ_IMAGES");
     if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES n'est pas défini";
-    paquet();
-    frmMenu& menu = forms::Instance<frmMenu>();
-    menu.Show();
-    core::AfficheStatut(QStringLiteral("Prêt"));
     QDir().mkpath(dossier);
-    EXPECT_TRUE(pilote.capture(menu, dossier + QStringLiteral("/vurezo-fenetre-principale.png")));
+    societe(QStringLiteral("ABC"), "Boulangerie Martin");
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    if (QWidget* w = QApplication::activePopupWidget()) w->close();
+    core::dossier().RaisonSocialeDossier = QStringLiteral("Boulangerie Martin");
+    menu.Titre();
+    menu.Move(0, 0, 12000, 8400);
+    core::AfficheStatut(QStringLiteral("Prêt"));
+    EXPECT_TRUE(pilote->capture(menu, dossier + QStringLiteral("/menu-fenetre-principale.png")));
+    EXPECT_TRUE(menu.PicDecor.widget()->grab().save(dossier + QStringLiteral("/menu-barre-etat.png")));
+    int n = 0;
+    for (const char* chemin : { "%(G)", "%(Q)", "%(U)" }) {
+        EnvoieTouches(QString::fromLatin1(chemin), true);
+        pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
+        if (QWidget* w = QApplication::activePopupWidget()) {
+            EXPECT_TRUE(w->grab().save(dossier + QStringLiteral("/menu-deroule-%1.png").arg(++n)));
+            w->close();
+            pilote->attend([] { return QApplication::activePopupWidget() == nullptr; }, 1000);
+        }
+    }
 }
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "company/reservations.h"
 #include "core/etat.h"
+#include "shell/commandes.h"
 #include "shell/droits.h"
 #include "shell/frappes.h"
 #include "shell/menus.h"
@@ -244,6 +245,23 @@ TEST_F(Menus, DroitsSuspendusLesFenetresNeComptentPas)
     etat.MajMenusFenetre(QStringLiteral("frmEcri"), true, true);
     EXPECT_EQ(droit(119).NbBlocages, 0);
     EXPECT_TRUE(actif(QStringLiteral("Util"), 9));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Commandes, ChaqueFenetreEstBrancheeOuDansLaListeDesAbsentes)
+{
+    // The main window opens the company list itself; every other window waits in the list.
+    for (const shell::CommandeMenu& c : shell::CommandesMenus()) {
+        if (c.fenetre.isEmpty() || c.fenetre == QLatin1String("frmChoixSoc")) continue;
+        EXPECT_TRUE(shell::FenetresNonBranchees().contains(c.fenetre, Qt::CaseInsensitive))
+            << c.tableau.toStdString() << " " << c.index << " " << c.fenetre.toStdString();
+    }
+    const shell::ModeleMenus m = shell::ModeleMenus::principal();
+    for (const shell::CommandeMenu& c : shell::CommandesMenus())
+        EXPECT_NE(m.position(c.tableau, c.index), 0) << c.tableau.toStdString() << " " << c.index;
 }
 
 } // namespace

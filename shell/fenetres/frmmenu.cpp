@@ -1,0 +1,728 @@
+#include "shell/fenetres/frmmenu.h"
+
+#include "company/frmchoixsoc.h"
+#include "company/poste.h"
+#include "core/couleurs.h"
+#include "core/ecran.h"
+#include "core/environnement.h"
+#include "core/etat.h"
+#include "core/fichiers.h"
+#include "core/gereerreur.h"
+#include "core/html.h"
+#include "core/ini.h"
+#include "core/msgboite.h"
+#include "core/registre.h"
+#include "core/touches.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/qorctl/images.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/format.h"
+#include "platform/vb/horloge.h"
+#include "platform/win/instance.h"
+#include "shell/acces.h"
+#include "shell/commandes.h"
+#include "shell/demarrage.h"
+#include "shell/droits.h"
+#include "shell/frappes.h"
+#include "shell/modulesysteme.h"
+#include "shell/ressource.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+constexpr int kHauteurBarre = 480;
+constexpr int kLargeurIcone = 420;
+constexpr int kHauteurStatut = 345;
+constexpr int kLargeurHeure = 900;
+constexpr int kIconeAide = 22;
+constexpr int kIconeReorganisation = 18;
+constexpr int kIconeFond = 20;
+
+// The picture each icon of the bar shows (the button pictures of the control library).
+constexpr int kImagesIcones[NombreIcones]
+    = { 21, 16, 5, 14, 1, 3, 15, 4, 17, 3, 22, 22, 14, 22, 5, 17, 9, 20, 8, 18, 10, 3, 23 };
+
+// The items drawn with the picture of an icon (the icon's index; -1: the web button).
+struct MenuDessine
+{
+    const char* tableau;
+    int index;
+    int icone;
+};
+constexpr MenuDessine kMenusDessines[] = {
+    { "Dossiers", 2, 22 }, { "Dossiers", 5, -1 }, { "Dossiers", 0, 0 }, { "InitPc", 1, 2 }, { "InitPc", 2, 1 },
+    { "Quot", 0, 3 }, { "QuotL", 0, 4 }, { "QuotR", 0, 5 }, { "QuotC", 0, 7 }, { "QuotJ", 0, 9 },
+    { "QuotG", 4, 10 }, { "QuotB", 4, 11 }, { "ExtraA", 3, 12 }, { "ExtraB", 0, 13 }, { "ExtraE", 0, 14 },
+    { "ExtraE", 6, 16 }, { "Util", 3, 21 }, { "UtilSauv", 0, 17 },
+};
+
+QString sectionPoste()
+{
+    return QStringLiteral("Poste : ") + core::programme().NumPoste;
+}
+
+// What a company preference is until the company's preference store answers.
+QString preferenceParDefaut(const QString& code)
+{
+    if (code == QLatin1String("AFF01") || code == QLatin1String("MNUICO")) return QStringLiteral("O");
+    return {};
+}
+
+class OuvertureFenetre : public ServicesOuverture
+{
+public:
+    explicit OuvertureFenetre(frmMenu& f)
+        : m_f(f)
+    {
+    }
+    void Titre() override { m_f.Titre(); }
+    void MinuterieTransaction(bool active, int intervalleMs) override
+    {
+        if (active) m_f.TimerTransaction.Interval(intervalleMs);
+        m_f.TimerTransaction.Enabled(active);
+    }
+    QString Preference(const QString& code) override { return preferenceParDefaut(code); }
+
+private:
+    frmMenu& m_f;
+};
+
+// The company list's neighbours, as the shell runs them.
+class SocieteFenetre : public company::ServicesSociete
+{
+public:
+    void FermeDossier() override { shell::FermeDossier(); }
+    void OuvreSte(bool connexion, bool sansFiche, const QVariant& resultatConnexion) override
+    {
+        (void)resultatConnexion;
+        shell::OuvreSte(connexion, QString(), std::nullopt, sansFiche);
+    }
+    void VideDroits() override { shell::VideDroits(); }
+    void QuitteApplication() override { core::QuitteApplication(); }
+    bool VerifAccesPoste(int option, const QString& conflits) override
+    {
+        return shell::VerifAccesPoste(option, conflits);
+    }
+    void LibereOption(int option) override { shell::LibereOption(option); }
+};
+
+void joue(const QList<Frappe>& frappes)
+{
+    int masque = 0;
+    for (const Frappe& f : frappes) {
+        const int bit = f.touche == ToucheShift ? forms::vbShiftMask
+            : f.touche == ToucheCtrl            ? forms::vbCtrlMask
+            : f.touche == ToucheAlt             ? forms::vbAltMask
+                                                : 0;
+        if (bit) {
+            masque = f.enfoncee ? (masque | bit) : (masque & ~bit);
+            continue;
+        }
+        if (f.enfoncee) forms::appuieTouche(f.touche, masque);
+    }
+}
+
+} // namespace
+
+void EnvoieTouches(const QString& texte, bool attendre)
+{
+    const QList<Frappe> frappes = AnalyseFrappes(texte);
+    // The lock keys are never pressed on the system's keyboard: their state stays as it was.
+    if (attendre) {
+        try {
+            joue(frappes);
+        } catch (...) {
+        }
+        forms::DoEvents();
+        return;
+    }
+    QTimer::singleShot(0, [frappes] {
+        try {
+            joue(frappes);
+        } catch (...) {
+        }
+    });
+}
+
+frmMenu::frmMenu()
+    : MDIForm(QStringLiteral("frmMenu"))
+    , m_modele(ModeleMenus::principal())
+{
+    for (const ElementMenu& e : std::as_const(m_modele.elements)) {
+        const QString cle = e.tableau.toUpper();
+        if (!m_menus.count(cle)) m_menus[cle] = std::make_unique<forms::ControlArray<forms::Menu>>(this, e.tableau);
+    }
+    m_modele.elementChange = [this](int p) { montreElement(p); };
+    m_modele.iconeChange = [this](int i) { montreIcone(i); };
+}
+
+frmMenu::~frmMenu()
+{
+    if (Loaded()) core::installePanneauStatut(nullptr);
+}
+
+forms::Menu& frmMenu::Element(const QString& tableau, int index)
+{
+    return (*m_menus.at(tableau.toUpper()))(index);
+}
+
+void frmMenu::Construit()
+{
+    Width(12000);
+    Height(8400);
+    // The menus as declared; each array's clicks go to one handler.
+    for (int p = 1; p <= m_modele.elements.size(); ++p) {
+        const ElementMenu& e = m_modele.element(p);
+        forms::Menu& m = m_menus.at(e.tableau.toUpper())->cree(e.index);
+        if (e.parent) m.Sous(Element(m_modele.element(e.parent).tableau, m_modele.element(e.parent).index));
+        m.Caption(e.legende);
+        if (!e.raccourci.isEmpty()) m.Shortcut(e.raccourci);
+        m.Visible(e.visible);
+        m.Enabled(e.actif);
+        // Only the items that take a tick are made checkable.
+        if (e.coche) m.Checked(true);
+    }
+    for (auto& [cle, tableau] : m_menus) {
+        const QString nom = tableau->Name();
+        tableau->lie(&forms::Menu::Click, [this, nom](int Index) { MenuClick(nom, Index); });
+    }
+
+    SSPanel1.Align(1);
+    SSPanel1.Height(kHauteurBarre);
+    IconePanel.Container(SSPanel1);
+    IconePanel.Move(0, 0, Width(), kHauteurBarre);
+    for (int i = 0; i < NombreIcones; ++i) {
+        qorctl::StdBout& b = BoutonIco.cree(i);
+        b.Container(IconePanel);
+        b.Move(60 + i * kLargeurIcone, 30, kLargeurIcone - 30, kHauteurBarre - 60);
+        b.Image(kImagesIcones[i]);
+        b.Caption(QString());
+    }
+    BoutonIco.lie(&forms::CommandButton::Click, [this](int Index) { GestionIcone(Index); });
+    BoutonWeb.Container(IconePanel);
+    BoutonWeb.Move(60 + NombreIcones * kLargeurIcone + 120, 30, kLargeurIcone - 30, kHauteurBarre - 60);
+    BoutonWeb.Image(4);
+    BoutonWeb.Click = [this] { MenuClick(QStringLiteral("Dossiers"), 5); };
+
+    PicDecor.Align(2);
+    PicDecor.Height(kHauteurStatut);
+    PanLogo.Container(PicDecor);
+    PanLogo.Move(0, 0, 900, kHauteurStatut);
+    PanLogo.BevelOuter(1);
+    BtLogo.Container(PanLogo);
+    BtLogo.Move(30, 15, 840, kHauteurStatut - 30);
+    PanMessage.Container(PicDecor);
+    PanMessage.Move(910, 0, 8000, kHauteurStatut);
+    PanMessage.BevelOuter(1);
+    PanMes.Container(PanMessage);
+    PanMes.Move(60, 60, 7800, kHauteurStatut - 90);
+    PanMes1.Container(PanMessage);
+    PanMes1.Move(60, 60, 0, kHauteurStatut - 90);
+    PanMes1.Visible(false);
+    PanHeure.Container(PicDecor);
+    PanHeure.Move(9000, 0, kLargeurHeure, kHauteurStatut);
+    PanHeure.BevelOuter(1);
+    PanHeure.Alignment(2);
+    PanHeure.Visible(false);
+
+    TimerTransaction.Interval(5000);
+    TimerTransaction.Enabled(false);
+    TimerTransaction.Tick = [] { VerifieTransaction(); };
+    InfoMinuterie.Interval(60000);
+    InfoMinuterie.Enabled(true);
+    InfoMinuterie.Tick = [this] {
+        if (AfficheHeure) PanHeure.Caption(vb::Format(vb::Now(), QStringLiteral("hh:nn")));
+    };
+}
+
+void frmMenu::Form_Load()
+{
+    if (!core::InitEnvironnement()) {
+        forms::Unload(*this);
+        return;
+    }
+    try {
+        chargement();
+    } catch (const vb::Erreur& e) {
+        core::MsgBoite(QStringLiteral("Erreur Menu (FL) : ") + e.description());
+        forms::Unload(*this);
+    }
+}
+
+void frmMenu::chargement()
+{
+    InitAppli();
+    SortieEnCours = false;
+    forms::Screen::MousePointer(forms::vbHourglass);
+    core::installePanneauStatut(this);
+    core::installeServicesChaine(this);
+    m_ouverture = std::make_unique<OuvertureFenetre>(*this);
+    installeServicesOuverture(m_ouverture.get());
+    m_societe = std::make_unique<SocieteFenetre>();
+    company::installeServicesSociete(m_societe.get());
+    // Ctrl+Shift and the code word give the developer report from any window of the program.
+    installeRapportFormulaire();
+    if (const std::uint32_t message = demarrage().MessageInstance; message != 0)
+        win::ecouteMessage(message, [this] {
+            if (!SortieEnCours) AuPremierPlan();
+        });
+    EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
+    PremiereActivation = true;
+    InitMenusDessines();
+    m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 1), false);
+    if (!core::programme().ModeDebug) {
+        m_modele.visible(m_modele.position(QStringLiteral("Util"), 22), false);
+        m_modele.visible(m_modele.position(QStringLiteral("Util"), 23), false);
+    }
+    ChargeCatalogueDroits();
+    company::ConnectePoste(false);
+    AspectImageDefaut();
+    ImageFond();
+    IconeArmee = false;
+    m_etat.DesactiveMenus(QString(QChar(kIconeAide)));
+}
+
+void frmMenu::InitAppli()
+{
+    LitIdentiteApplication();
+    core::Programme& p = core::programme();
+    p.TitreApplication = p.NomEditeur + QStringLiteral(" - ") + p.NomApplication;
+    if (!p.TypeGamme.isEmpty() && !p.NomEditeur.isEmpty())
+        core::EcritRegistre(core::HKEY_LOCAL_MACHINE,
+            QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + p.NomEditeur + QLatin1Char('\\') + p.TypeGamme,
+            QString(), p.RepProgramme, true);
+    Caption(p.TitreApplication);
+    BoutonWeb.ToolTipText(QStringLiteral("Bienvenue chez ") + p.NomEditeur);
+    const int bienvenue = m_modele.position(QStringLiteral("Dossiers"), 5);
+    m_modele.element(bienvenue).legende = QStringLiteral("&Bienvenue chez ") + p.NomEditeur;
+    montreElement(bienvenue);
+    if (p.CouleurFond != 0) BackColor(p.CouleurFond);
+    const QString cleLogo = LitCleRessource(QStringLiteral("COMPANY_LOGO"), vb::Variant(QString()));
+    const QPixmap logo = cleLogo.isEmpty() ? QPixmap() : ImageRessource(cleLogo);
+    if (!logo.isNull()) {
+        BtLogo.Picture(logo);
+        BtLogo.Width((logo.width() + 4) * 15);
+        PanLogo.Width(BtLogo.Width() + 60);
+    }
+    if (p.SansFinancier) {
+        m_modele.iconeVisible(14, false);
+        m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 0), false);
+        m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 2), false);
+    }
+}
+
+void frmMenu::InitMenusDessines()
+{
+    // Qt draws an item's picture, mnemonic, tick and grey state itself: each registered item
+    // gets the picture of the icon that runs the same command.
+    for (const MenuDessine& d : kMenusDessines) {
+        if (d.icone == 14 && core::programme().SansFinancier) continue;
+        QAction* a = Element(QString::fromLatin1(d.tableau), d.index).action();
+        if (a) a->setIcon(QIcon(qorctl::imageBouton(d.icone < 0 ? 4 : kImagesIcones[d.icone], 20)));
+    }
+}
+
+void frmMenu::montreElement(int p)
+{
+    if (!Loaded() && !m_menus.count(m_modele.element(p).tableau.toUpper())) return;
+    const ElementMenu& e = m_modele.element(p);
+    forms::ControlArray<forms::Menu>& tableau = *m_menus.at(e.tableau.toUpper());
+    if (!tableau.existe(e.index)) return;
+    forms::Menu& m = tableau(e.index);
+    if (m.Caption() != e.legende) m.Caption(e.legende);
+    if (m.Visible() != e.visible) m.Visible(e.visible);
+    if (m.Enabled() != e.actif) m.Enabled(e.actif);
+    if (m.Checked() != e.coche) m.Checked(e.coche);
+}
+
+void frmMenu::montreIcone(int i)
+{
+    if (!BoutonIco.existe(i)) return;
+    const BoutonIcone& b = m_modele.icones.at(i);
+    BoutonIco(i).Enabled(b.actif);
+    BoutonIco(i).Visible(b.visible);
+}
+
+void frmMenu::Form_Activate()
+{
+    placeBoutonWeb();
+    if (!PremiereActivation) return;
+    PremiereActivation = false;
+    try {
+        premiereActivation();
+    } catch (...) {
+        core::GereErreur(Caption() + QStringLiteral(" (DS)"));
+        forms::Unload(*this);
+    }
+}
+
+void frmMenu::premiereActivation()
+{
+    core::DossierOuvert& d = core::dossier();
+    SetPanelMenu(false);
+    if (!company::ConnectePoste()) {
+        forms::Unload(*this);
+        return;
+    }
+    AspectImageDefaut();
+    ImageFond();
+    if (core::LitIni(sectionPoste(), QStringLiteral("Financier")) == QLatin1String("Oui"))
+        m_modele.coche(m_modele.position(QStringLiteral("ExtraE"), 1), true);
+    forms::Screen::MousePointer(forms::vbHourglass);
+    const ReouvertureSociete r = OuvreDerniereSociete();
+    forms::Screen::MousePointer(forms::vbDefault);
+    core::AfficheStatut(QString());
+    if (r == ReouvertureSociete::Reduite) MenusReduits();
+    SetPanelMenu();
+    if (d.CodeDossier.isEmpty()) {
+        ouvreListeSocietes();
+        if (!Loaded()) return;
+        if (d.CodeDossier.isEmpty()) {
+            forms::Unload(*this);
+            return;
+        }
+    }
+    const bool barre = servicesOuverture().Preference(QStringLiteral("MNUICO")) != QLatin1String("N");
+    m_modele.coche(m_modele.position(QStringLiteral("Affi"), 0), barre);
+    SSPanel1.Visible(barre);
+    m_modele.visible(m_modele.position(QStringLiteral("Util"), 4), true);
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        const QSize taille = ecran->size();
+        if (taille.width() < 800 || taille.height() < 600)
+            core::MsgBoite(QStringLiteral("i#Pour une utilisation optimale du logiciel nous vous conseillons@de "
+                                          "paramétrer votre écran avec une résolution minimale@de 800x600 pixels.@Avec "
+                                          "votre résolution actuelle (")
+                    + QString::number(taille.width()) + QLatin1Char('x') + QString::number(taille.height())
+                    + QStringLiteral(") certains affichages pourront être tronqués."),
+                QStringLiteral("VANTELIS - Paramétrage écran"), QStringLiteral("-+&OK"));
+    }
+    company::servicesSociete().TraitementChargement();
+    OuvreMenu(QString());
+    if (d.EtatDossier == 0) m_etat.MajBarreIcones();
+    core::ChargeDeclencheursSiOuvert();
+}
+
+void frmMenu::ouvreListeSocietes()
+{
+    core::OuvreFenetre(forms::Screen::ActiveForm(), forms::Instance<company::frmChoixSoc>());
+    core::AttendFermetureForm(QStringLiteral("frmChoixSoc"));
+    if (!Loaded()) return;
+    const core::DossierOuvert& d = core::dossier();
+    if (d.CodeDossier.isEmpty()) return;
+    if (d.EtatDossier == 2) {
+        MenusReduits();
+    } else if (d.EtatDossier == 0 || d.EtatDossier == 3) {
+        m_etat.MajBarreIcones();
+    }
+}
+
+void frmMenu::ActivateMenu()
+{
+    forms::Screen::MousePointer(forms::vbDefault);
+    core::AfficheStatut(QString());
+    if (!CheminMenu.isEmpty()) EnvoieTouches(CheminMenu);
+    CheminMenu.clear();
+}
+
+void frmMenu::OuvreMenu(const std::optional<QString>& toucheDef)
+{
+    const core::DossierOuvert& d = core::dossier();
+    core::AfficheStatut(QString());
+    if (d.EtatDossier == 2) {
+        core::AfficheStatut(QStringLiteral("La société  ") + d.CodeDossier + QStringLiteral(" n'a pas pû être ouverte."));
+        MenusReduits();
+        return;
+    }
+    if (d.EtatDossier == 3) m_etat.MajBarreIcones();
+    forms::Screen::MousePointer(forms::vbDefault);
+    if (CheminMenu.isEmpty()) {
+        if (!toucheDef) return;
+        CheminMenu = toucheDef->isEmpty() ? QStringLiteral("%(Q)") : *toucheDef;
+    }
+    EnvoieTouches(CheminMenu);
+    CheminMenu.clear();
+}
+
+void frmMenu::Titre()
+{
+    QString titre = Caption();
+    const int crochet = titre.indexOf(QLatin1Char('['));
+    titre = crochet >= 0 ? titre.left(crochet + 1) : titre + QStringLiteral(" [");
+    Caption(titre + core::dossier().RaisonSocialeDossier + QLatin1Char(']'));
+}
+
+void frmMenu::MenusReduits()
+{
+    m_etat.DesactiveMenus();
+    for (int t = 1001; t <= 1006; ++t)
+        m_modele.actif(m_modele.position(QStringLiteral("Main"), t), false);
+    for (int t : { 1000, 1007, 1008 })
+        m_modele.actif(m_modele.position(QStringLiteral("Main"), t), true);
+    for (int p : m_modele.positionsTableau(QStringLiteral("Dossiers")))
+        m_modele.actif(p, true);
+    for (int i = 0; i <= 20; ++i)
+        if (const int p = m_modele.position(QStringLiteral("Util"), i)) m_modele.actif(p, false);
+    for (int i : { 5, 6, 9, 10, 11 })
+        m_modele.actif(m_modele.position(QStringLiteral("Util"), i), true);
+    CheminMenu = QStringLiteral("%(U)");
+    forms::Screen::MousePointer(forms::vbDefault);
+}
+
+void frmMenu::SetPanelMenu(std::optional<bool> horloge)
+{
+    AfficheHeure = horloge ? *horloge : servicesOuverture().Preference(QStringLiteral("AFF01")) == QLatin1String("O");
+    PanLogo.Left(0);
+    PanMessage.Left(PanLogo.Left() + PanLogo.Width() + 10);
+    double largeur = PicDecor.Width() - PanLogo.Left() - PanLogo.Width() - 30;
+    if (AfficheHeure) largeur -= PanHeure.Width();
+    PanMessage.Width(std::max(0.0, largeur));
+    PanMes.Width(std::max(0.0, PanMessage.Width() - 120));
+    PanHeure.Left(PanMessage.Left() + PanMessage.Width() + 2 * 15);
+    PanHeure.Caption(vb::Format(vb::Now(), QStringLiteral("hh:nn")));
+    PanHeure.Tag(vb::Format(vb::Date(), QStringLiteral("dddd dd mmmm yyyy")));
+    PanHeure.ToolTipText(PanHeure.Tag());
+    PanHeure.Visible(AfficheHeure);
+}
+
+void frmMenu::placeBoutonWeb()
+{
+    const double x = IconePanel.Width() - (BoutonIco(0).Left() - IconePanel.Left()) - BoutonWeb.Width() - 15;
+    if (x > BoutonIco(NombreIcones - 1).Left() + BoutonIco(NombreIcones - 1).Width() + 15) BoutonWeb.Left(x);
+}
+
+void frmMenu::Form_Resize()
+{
+    if (WindowState() == forms::vbMinimized) return;
+    IconePanel.Width(std::max(0.0, ScaleWidth() + 8 * 15 - 60));
+    placeBoutonWeb();
+    if (Loaded()) SetPanelMenu(AfficheHeure);
+}
+
+void frmMenu::Form_Deactivate()
+{
+    forms::Screen::MousePointer(forms::vbDefault);
+    core::AfficheStatut(QString());
+}
+
+void frmMenu::AuPremierPlan()
+{
+    if (!Loaded()) return;
+    if (WindowState() == forms::vbMinimized) WindowState(forms::vbMaximized);
+    Visible(true);
+    ZOrder(0);
+    SetFocus();
+}
+
+QString frmMenu::texte() const
+{
+    return PanMes.Caption();
+}
+
+void frmMenu::montre(const QString& texte)
+{
+    PanMes.Caption(texte);
+    PanMes.Refresh();
+}
+
+void frmMenu::MajMenusFenetre(forms::Form& fenetre, bool ouverture)
+{
+    if (&fenetre == this) return;
+    try {
+        const bool enfant = forms::fenetreModale() != &fenetre;
+        m_etat.MajMenusFenetre(fenetre.Name(), enfant, ouverture);
+        if (!ouverture) return;
+        // The buttons of the window whose option the user is refused.
+        for (forms::Control* c : fenetre.Controls()) {
+            if (c->Name().compare(QLatin1String("Bouton"), Qt::CaseInsensitive) != 0 || c->Index() < 0) continue;
+            if (!BoutonAutorise(fenetre.Name(), c->Index())) c->Enabled(false);
+        }
+    } catch (...) {
+    }
+}
+
+void frmMenu::MenuClick(const QString& tableau, int index)
+{
+    CheminMenu = CheminMenuElement(m_modele, tableau, index);
+    IconeArmee = false;
+    executeCommande(tableau, index);
+}
+
+void frmMenu::GestionIcone(int index)
+{
+    CheminMenu.clear();
+    IconeArmee = true;
+    if (index == kIconeAide) {
+        executeCommande(QStringLiteral("Dossiers"), 2);
+        return;
+    }
+    for (int o = 1; o <= NombreOptions; ++o) {
+        const DroitOption& d = droit(o);
+        if (d.Icone == index && !d.Menu.isEmpty()) {
+            executeCommande(d.Menu, d.IndexMenu);
+            CheminMenu.clear();
+            return;
+        }
+    }
+    // The reorganisation, the background picture and the others wait for their windows.
+    (void)kIconeReorganisation;
+    (void)kIconeFond;
+    core::MsgBoite(MessageNonDisponible);
+}
+
+void frmMenu::executeCommande(const QString& tableau, int index)
+{
+    const CommandeMenu* c = CommandeDeMenu(tableau, index);
+    if (!c) return;
+    if (!c->fenetre.isEmpty()) {
+        const bool liste = c->fenetre.compare(QLatin1String("frmChoixSoc"), Qt::CaseInsensitive) == 0;
+        OuvreFenetreParNom(c->fenetre, c->arguments);
+        if (liste && Loaded()) OuvreMenu(std::nullopt);
+        return;
+    }
+    const QString t = tableau.toUpper();
+    if (t == QLatin1String("DOSSIERS")) {
+        switch (index) {
+        case 2:
+            CheminMenu.clear();
+            forms::Screen::MousePointer(forms::vbDefault);
+            core::AideContexte(forms::Screen::ActiveForm());
+            return;
+        case 5:
+            core::OuvreURL(core::programme().SiteWebEditeur);
+            forms::Screen::MousePointer(forms::vbDefault);
+            return;
+        case 9:
+            CheminMenu.clear();
+            quitte();
+            return;
+        }
+    } else if (t == QLatin1String("AFFI")) {
+        switch (index) {
+        case 0:
+            basculeBarreIcones();
+            return;
+        case 2:
+            Arrange(forms::vbCascade);
+            return;
+        case 3:
+            Arrange(forms::vbTileVertical);
+            return;
+        case 4:
+            Arrange(forms::vbTileHorizontal);
+            return;
+        }
+    }
+}
+
+void frmMenu::basculeBarreIcones()
+{
+    const int p = m_modele.position(QStringLiteral("Affi"), 0);
+    const bool montre = !m_modele.element(p).coche;
+    m_modele.coche(p, montre);
+    SSPanel1.Visible(montre);
+    IconePanel.Visible(montre);
+    ImageFond();
+}
+
+void frmMenu::quitte()
+{
+    if (!ConfirmeSortie()) return;
+    if (!forms::Unload(*this, forms::vbFormCode) && core::AucuneFenetreOuverte()) chaineArret();
+}
+
+bool frmMenu::ConfirmeSortie()
+{
+    SortieEnCours = true;
+    if (core::dossier().CodeDossier.isEmpty()) return true;
+    if (servicesOuverture().Preference(QStringLiteral("Q1")) != QLatin1String("O")) return true;
+    if (core::MsgBoite(QStringLiteral("?#Nous vous rappelons que par mesure de sécurité,@vous devez effectuer une "
+                                      "sauvegarde de vos données.@@Confirmez-vous la sortie du logiciel ?"),
+            core::programme().TitreApplication, QStringLiteral("&Quitter;+-&Annuler"))
+        == 1)
+        return true;
+    SortieEnCours = false;
+    return false;
+}
+
+void frmMenu::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    CheminMenu.clear();
+    if (UnloadMode == forms::vbFormControlMenu) {
+        if (WindowState() == forms::vbMinimized) WindowState(forms::vbMaximized);
+        if (!ConfirmeSortie()) Cancel = 1;
+    } else if (UnloadMode == forms::vbAppWindows || UnloadMode == forms::vbAppTaskManager) {
+        if (!core::AucuneFenetreOuverte()) {
+            core::MsgBoite(QStringLiteral("!#Application encore active..."), core::programme().TitreApplication);
+            Cancel = 1;
+        }
+    }
+}
+
+void frmMenu::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    chaineArret();
+}
+
+void frmMenu::chaineArret()
+{
+    if (m_arretFait) return;
+    m_arretFait = true;
+    auto etape = [](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    etape([&] {
+        forms::Screen::MousePointer(forms::vbHourglass);
+        core::AfficheStatut(QStringLiteral("Quitter ") + core::programme().TitreApplication + QStringLiteral(" ..."));
+    });
+    etape([] { shell::FermeDossier(); });
+    etape([] { VideDroits(); });
+    etape([] { company::EffaceLogUtil(); });
+    etape([] { company::LiberePoste(); });
+    etape([&] {
+        RetireOuvreur(QStringLiteral("frmChoixSoc"));
+        installeServicesOuverture(nullptr);
+        company::installeServicesSociete(nullptr);
+        core::installeServicesChaine(nullptr);
+        core::installePanneauStatut(nullptr);
+        core::installeRapportFormulaire(nullptr);
+        if (const std::uint32_t message = demarrage().MessageInstance; message != 0) win::arreteEcoute(message);
+    });
+    forms::Screen::MousePointer(forms::vbDefault);
+    core::QuitteApplication();
+}
+
+void frmMenu::ImageFond()
+{
+    try {
+        const core::Programme& p = core::programme();
+        const QString couleur = core::LitIni(sectionPoste(), QStringLiteral("CouleurFond"));
+        if (!couleur.isEmpty()) BackColor(couleur.toLong());
+        QString fichier = p.RepDonnees + QStringLiteral("ImgF") + p.NumPoste + QStringLiteral("0.DAT");
+        if (!core::FichierExiste(fichier) && core::LitIni(sectionPoste(), QStringLiteral("FondDefautInit")) != QLatin1String("O")) {
+            const QString commun = p.RepDonnees + QStringLiteral("ImgF.DAT");
+            if (core::FichierExiste(commun)) {
+                core::EcritIni(sectionPoste(), QStringLiteral("FondDefautInit"), QStringLiteral("O"));
+                core::CopieFichier(commun, fichier);
+            }
+        }
+        if (core::FichierExiste(fichier))
+            core::ImageFormulaireFichier(*this, fichier,
+                core::LitIni(sectionPoste(), QStringLiteral("AspectImage")) == QLatin1String("E"));
+    } catch (...) {
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,116 @@
+#pragma once
+// The main window frmMenu: the program's one MDI frame, with the menu bar, the icon bar, the
+// status strip (publisher's logo, status text, clock) and the two timers. Loading it prepares
+// the environment, the menus and the rights catalogue; its first activation logs the workstation
+// in, reopens the last company or lets the user choose one, and drops the daily menu. Closing it
+// runs the stop chain: company, rights, workstation, then the end of the program.
+//
+// What it decides lives in the shell's logic (menus as data and their state, the company
+// opening, the rights); the window binds that data to Qt menus and runs the commands.
+
+#include "company/societes.h"
+#include "core/chainefenetre.h"
+#include "core/statut.h"
+#include "platform/forms/communs.h"
+#include "platform/forms/controles.h"
+#include "platform/forms/mdi.h"
+#include "platform/forms/menu.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+#include "shell/menus.h"
+#include "shell/societe.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace shell {
+
+class frmMenu : public forms::MDIForm, public core::PanneauStatut, public core::ServicesChaine
+{
+public:
+    frmMenu();
+    ~frmMenu() override;
+
+    forms::Timer TimerTransaction { this, QStringLiteral("TimerTransaction") };
+    forms::Timer InfoMinuterie { this, QStringLiteral("InfoMinuterie") };
+    forms::Panel SSPanel1 { this, QStringLiteral("SSPanel1") };
+    forms::Panel IconePanel { this, QStringLiteral("IconePanel") };
+    forms::ControlArray<qorctl::StdBout> BoutonIco { this, QStringLiteral("BoutonIco") };
+    qorctl::StdBout BoutonWeb { this, QStringLiteral("BoutonWeb") };
+    forms::Panel PicDecor { this, QStringLiteral("PicDecor") };
+    forms::Panel PanLogo { this, QStringLiteral("PanLogo") };
+    qorctl::StdBout BtLogo { this, QStringLiteral("BtLogo") };
+    forms::Panel PanMessage { this, QStringLiteral("PanMessage") };
+    forms::Label PanMes { this, QStringLiteral("PanMes") };
+    forms::Label PanMes1 { this, QStringLiteral("PanMes1") };
+    forms::Panel PanHeure { this, QStringLiteral("PanHeure") };
+
+    // The menu control of an item ("Quot", 0), by its array's name.
+    forms::Menu& Element(const QString& tableau, int index);
+    ModeleMenus& Modele() { return m_modele; }
+    EtatMenus& Etat() { return m_etat; }
+
+    // Public members the rest of the program calls.
+    void ActivateMenu();
+    void OuvreMenu(const std::optional<QString>& toucheDef);
+    void Titre();
+    void SetPanelMenu(std::optional<bool> horloge = std::nullopt);
+    void MenusReduits();
+    bool ConfirmeSortie();
+    void GestionIcone(int index);
+    // Shows the window in front, maximised when it was minimised (a second start asks it).
+    void AuPremierPlan();
+
+    bool PremiereActivation = false;
+    QString CheminMenu;
+    bool SortieEnCours = false;
+    bool AfficheHeure = false;
+    bool IconeArmee = false;
+
+    // Status text.
+    QString texte() const override;
+    void montre(const QString& texte) override;
+    // Window chain.
+    void MajMenusFenetre(forms::Form& fenetre, bool ouverture) override;
+    void OuvreMenu() override { OuvreMenu(std::nullopt); }
+
+protected:
+    void Construit() override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void chargement();
+    void InitAppli();
+    void InitMenusDessines();
+    void premiereActivation();
+    void MenuClick(const QString& tableau, int index);
+    void executeCommande(const QString& tableau, int index);
+    void ouvreListeSocietes();
+    void quitte();
+    void basculeBarreIcones();
+    void ImageFond();
+    void placeBoutonWeb();
+    void montreElement(int position);
+    void montreIcone(int icone);
+    void chaineArret();
+
+    std::map<QString, std::unique_ptr<forms::ControlArray<forms::Menu>>> m_menus;
+    ModeleMenus m_modele;
+    EtatMenus m_etat { m_modele };
+    std::unique_ptr<ServicesOuverture> m_ouverture;
+    std::unique_ptr<company::ServicesSociete> m_societe;
+    bool m_arretFait = false;
+};
+
+// Plays a keystroke text into the program's own windows (never into other programs): keys go to
+// the active window or the open menu. With `attendre` the keys are played now and pending events
+// run once; otherwise they are played when events next run.
+void EnvoieTouches(const QString& texte, bool attendre = false);
+
+} // namespace shell
