@@ -5,6 +5,8 @@
 
 #include "platform/win/profil.h"
 
+#include <QStringList>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::prepare();
