@@ -1,5 +1,7 @@
 # Build helpers shared by every folder.
 
+include(VurezoSanitize)
+
 find_program(VZ_CCACHE ccache)
 if(VZ_CCACHE)
   # Precompiled headers and ccache get on together only with these sloppiness settings.
@@ -33,6 +35,34 @@ function(vz_add_subdirectories dir)
       add_subdirectory(${PROJECT_SOURCE_DIR}/${dir}/${child})
     endif()
   endforeach()
+endfunction()
+
+# The folders above the platform that hold a CMakeLists.txt, in build order: the subsystems
+# named in VZ_ORDRE_DOSSIERS first, any other subsystem folder (a new one) after them in name
+# order, then tools/ and apps/. The tests mirror the same list.
+set(VZ_ORDRE_DOSSIERS core shell company dialogs)
+function(vz_dossiers_metier resultat)
+  set(derniers tools apps)
+  file(GLOB enfants RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*)
+  list(SORT enfants)
+  set(dossiers)
+  foreach(d ${VZ_ORDRE_DOSSIERS})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${d}/CMakeLists.txt)
+      list(APPEND dossiers ${d})
+    endif()
+  endforeach()
+  foreach(d ${enfants})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${d}/CMakeLists.txt AND NOT d IN_LIST VZ_ORDRE_DOSSIERS
+       AND NOT d IN_LIST derniers AND NOT d MATCHES "^(platform|tests|bench|fuzz|build.*)$")
+      list(APPEND dossiers ${d})
+    endif()
+  endforeach()
+  foreach(d ${derniers})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${d}/CMakeLists.txt)
+      list(APPEND dossiers ${d})
+    endif()
+  endforeach()
+  set(${resultat} ${dossiers} PARENT_SCOPE)
 endfunction()
 
 # vz_add_library(<target> [WIDGETS] [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
@@ -80,15 +110,17 @@ function(vz_add_test name)
     target_precompile_headers(${name} PRIVATE ${VZ_PCH_CORE} <gtest/gtest.h>)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS})
+  # A case's ctest name is the name its suite gives it (vztest::NomLisible), never its printed value.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
-# vz_add_tool(<target> [WIDGETS] SOURCES ... DEPS ...): a command-line program.
+# vz_add_tool(<target> SOURCES ... DEPS ...): a command-line program.
 function(vz_add_tool name)
-  cmake_parse_arguments(A "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   vz_apply_common(${name})
   target_link_libraries(${name} PRIVATE ${A_DEPS})

@@ -137,26 +137,32 @@ QString DescriptionTache(const QString& entree, bool parPoste)
     if (nom.isEmpty()) nom = QStringLiteral("option ") + option;
     if (!valeur.isEmpty()) nom += QStringLiteral(" : ") + valeur;
 
+    // The company is named when it is not the one this workstation works on, inside the sentence.
+    const QString societe = d.Societe.trimmed();
+    const QString surSociete
+        = societe.isEmpty() || societe.compare(registre().partieSociete().trimmed(), Qt::CaseInsensitive) == 0
+        ? QString()
+        : QStringLiteral(" sur la société ") + societe;
+
     QString texte = parPoste ? QString() : QStringLiteral("Traitement non autorisé pour l'instant.@");
     texte += QStringLiteral("Travail en cours (") + nom + QLatin1Char(')');
     static const QRegularExpression connexion(QStringLiteral("^(.{4}_)(.*)$"));
     const QRegularExpressionMatch m = connexion.match(d.Identifiant);
     if (m.hasMatch()) {
         const QString produit = produitDuPrefixe(m.captured(1));
-        texte += QStringLiteral("@L'utilisateur ") + m.captured(2) + QStringLiteral(" du produit ") + produit
+        texte += surSociete + QStringLiteral("@L'utilisateur ") + m.captured(2)
+            + QStringLiteral(" du produit ") + produit
             + QStringLiteral("@est connecté à la Zavovuzuziro. Si vous désirez@utiliser cette option, tous "
                              "les utilisateurs@")
             + QStringLiteral("doivent quitter le logiciel ") + produit;
     } else if (!d.Lettre.isEmpty() && d.Lettre == registre().LettrePoste()) {
-        texte += QStringLiteral(" sur votre poste.");
+        texte += QStringLiteral(" sur votre poste") + surSociete + QLatin1Char('.');
     } else if (!d.Identifiant.isEmpty()) {
         texte += (parPoste ? QStringLiteral("@par le poste '") : QStringLiteral(" sur le poste '"))
-            + d.Identifiant + QLatin1Char('\'');
+            + d.Identifiant + QLatin1Char('\'') + surSociete;
     } else {
-        texte += QStringLiteral(" sur un autre poste.");
+        texte += QStringLiteral(" sur un autre poste") + surSociete + QLatin1Char('.');
     }
-    if (d.Societe.trimmed().compare(registre().partieSociete().trimmed(), Qt::CaseInsensitive) != 0)
-        texte += QStringLiteral(" sur la société ") + d.Societe.trimmed();
     return texte;
 }
 

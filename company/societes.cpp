@@ -20,11 +20,12 @@ namespace {
     ServicesSociete g_defaut;
     ServicesSociete* g_services = nullptr;
 
-    // Opens one database of the company folder; the engine's error description when it fails.
+    // Opens one database of the company folder, waiting while other workstations keep it from
+    // being opened; the engine's error description when it fails.
     QString ouvreBase(dao::Database& db, const QString& chemin)
     {
         try {
-            db = dao::DBEngine().OpenDatabase(chemin);
+            db = core::OuvreBase(chemin);
             return {};
         } catch (const vb::Erreur& e) {
             db = dao::Database();

@@ -4,11 +4,14 @@
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/msgboite.h"
+#include "core/statut.h"
 #include "platform/codepage/codepage.h"
 #include "platform/win/chemins.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 
 namespace company {
 
@@ -60,7 +63,7 @@ QString EntreeIndisponible()
 {
     // A company part and key no real entry can have: the key holds a character that no task
     // key is written with, and the letter slot a "?" that no slot gives.
-    return QString(39, QLatin1Char('\x01')) + QLatin1Char('?');
+    return QString(RegistreTaches::TailleCle, QLatin1Char('\x01')) + QLatin1Char('?');
 }
 
 void MessageErreurVerrou(int code)
@@ -133,6 +136,7 @@ bool RegistreTaches::OuvreFichierTaches()
 bool RegistreTaches::SelectionneFichierTaches()
 {
     Contexte& c = courant();
+    m_gardeRefusee = false;
     m_premierBloc = c.premierBloc;
     if (!valide(c.handle) && !OuvreFichierTaches()) {
         m_handle = INVALID_HANDLE_VALUE;
@@ -140,17 +144,71 @@ bool RegistreTaches::SelectionneFichierTaches()
     }
     m_handle = c.handle;
     m_premierBloc = c.premierBloc;
+    // The holder keeps the guard for one pass over the file: a few tries without a pause, then
+    // pauses that lengthen up to PauseGardeMaxiMs, until delaiGardeMs has passed.
+    QElapsedTimer attente;
+    attente.start();
+    bool statutAffiche = false;
     for (int essai = 0;; ++essai) {
         const int r = VerrouilleOctets(m_handle, 1, 1);
-        if (r == VerrouOk) return true;
+        if (r == VerrouOk) {
+            if (statutAffiche) core::AfficheStatut(QString());
+            noteDetenteurGarde();
+            return true;
+        }
         if (r != DetenuAilleurs) {
             MessageErreurVerrou(r);
             return false;
         }
         // Frees the guard when this very handle kept it from an interrupted operation.
         DeverrouilleOctets(m_handle, 1, 1);
-        if (essai > 100) QThread::usleep(200);
+        if (attente.elapsed() >= delaiGardeMs) {
+            if (statutAffiche) core::AfficheStatut(QString());
+            signaleGardeRefusee();
+            m_gardeRefusee = true;
+            return false;
+        }
+        if (essai < EssaisGardeSansPause) continue;
+        if (!statutAffiche && attente.elapsed() >= 1000) {
+            core::AfficheStatut(QStringLiteral("Fichier des tâches occupé, veuillez patienter ... "));
+            statutAffiche = true;
+        }
+        QThread::msleep(
+            static_cast<unsigned long>(std::min(essai - EssaisGardeSansPause + 1, PauseGardeMaxiMs)));
     }
+}
+
+void RegistreTaches::noteDetenteurGarde()
+{
+    // Tache.dat of a company folder has no free byte before its entries.
+    if (m_premierBloc <= PositionDetenteurGarde) return;
+    const QString lettre = courant().lettre;
+    EcritOctets(m_handle, PositionDetenteurGarde,
+        lettre.isEmpty() ? QByteArray(1, '\0') : codepage::toCp1252(lettre.left(1)));
+}
+
+QString RegistreTaches::detenteurGarde()
+{
+    if (m_premierBloc <= PositionDetenteurGarde) return {};
+    QByteArray octet(1, ' ');
+    if (LitOctets(m_handle, PositionDetenteurGarde, octet) != 1) return {};
+    // Zero: a workstation not logged in yet, or a file that never had a holder.
+    const QString lettre = codepage::fromCp1252(octet);
+    if (lettre.at(0) < QLatin1Char('A') || lettre == courant().lettre) return {};
+    const QString identifiant = LitLogUtil(lettre);
+    return identifiant.isEmpty() ? lettre : identifiant;
+}
+
+void RegistreTaches::signaleGardeRefusee()
+{
+    const QString detenteur = detenteurGarde();
+    core::MsgBoite(QStringLiteral("!#Le fichier des tâches partagé est réservé depuis plus de ")
+            + QString::number((delaiGardeMs + 999) / 1000) + QStringLiteral(" secondes@")
+            + (detenteur.isEmpty() ? QStringLiteral("par un autre poste.")
+                                   : QStringLiteral("par le poste '") + detenteur + QStringLiteral("'."))
+            + QStringLiteral("@@L'opération est abandonnée : relancez-la lorsque@ce poste aura terminé "
+                             "ou aura été arrêté."),
+        QStringLiteral("Fichier des tâches"));
 }
 
 void RegistreTaches::LibereVerrouEdition()
@@ -183,7 +241,7 @@ QString RegistreTaches::entreeComplete(const QString& tache)
     const int l = longueurCode();
     QString lettre = courant().lettre;
     if (lettre.isEmpty()) lettre = QStringLiteral(" ");
-    return partieSociete() + tache.leftJustified(39 - l, QLatin1Char(' '), true) + lettre.left(1);
+    return partieSociete() + tache.leftJustified(TailleCle - l, QLatin1Char(' '), true) + lettre.left(1);
 }
 
 bool RegistreTaches::litBloc(qint64 position, QByteArray& bloc)
@@ -194,7 +252,8 @@ bool RegistreTaches::litBloc(qint64 position, QByteArray& bloc)
 
 QString RegistreTaches::ReserveTache(const QString& tache, const QString& conflits)
 {
-    if (!SelectionneFichierTaches()) return indisponible() ? EntreeIndisponible() : QString();
+    if (!SelectionneFichierTaches())
+        return indisponible() || m_gardeRefusee ? EntreeIndisponible() : QString();
     QString resultat;
     const QString societe = partieSociete();
     if (!societe.trimmed().isEmpty()) {
@@ -207,13 +266,13 @@ QString RegistreTaches::ReserveTache(const QString& tache, const QString& confli
             if (prefixes.size() == 50) break;
             QString p;
             if (piece == QLatin1String("*"))
-                p = e.left(39);
+                p = e.left(TailleCle);
             else if (piece == QLatin1String("X ") || piece == QLatin1String("XX"))
                 p = societe + piece;
             else if (piece.startsWith(QLatin1Char('{')))
                 p = societe + piece.mid(1);
             else
-                p = QString(societe + piece).leftJustified(39, QLatin1Char(' '), true);
+                p = QString(societe + piece).leftJustified(TailleCle, QLatin1Char(' '), true);
             prefixes << p.toUpper();
         }
 
@@ -366,7 +425,9 @@ void RegistreTaches::reinitialise()
     IgnorePostePropre = false;
     TacheIgnoree.clear();
     CompteVerrouTransaction = 0;
+    delaiGardeMs = DelaiGardeDefautMs;
     m_premierBloc = PremierBlocPrincipal;
+    m_gardeRefusee = false;
 }
 
 QList<QString> RegistreTaches::entrees()
@@ -390,8 +451,8 @@ TacheDecodee DecodeTache(const QString& entree)
     TacheDecodee d;
     const int l = core::programme().LongueurCodeDossier();
     d.Societe = entree.left(l);
-    d.Tache = entree.mid(l, 39 - l).trimmed().toUpper();
-    d.Lettre = entree.mid(39, 1);
+    d.Tache = entree.mid(l, RegistreTaches::TailleCle - l).trimmed().toUpper();
+    d.Lettre = entree.mid(RegistreTaches::TailleCle, 1);
     if (!d.Lettre.isEmpty() && entree != EntreeIndisponible()) d.Identifiant = LitLogUtil(d.Lettre);
     return d;
 }

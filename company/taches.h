@@ -2,7 +2,8 @@
 // The shared task registry "TacheRes.Dat": how the workstations of one data folder learn what
 // the others do. The file holds lock-only bytes (the edit guard at offset 0, one slot byte per
 // logged-in workstation at offsets 1 to 60, the transaction byte at offset 505) in a 511-byte
-// header, then blocks of 300 entries of 40 bytes:
+// header, then blocks of 300 entries of 40 bytes. Offset 61 of the header holds the letter of the
+// workstation that last took the guard, so that one waiting for it can say who holds it:
 //
 //     company code padded to LgCodeDossier | task key padded to 39 - L | owner's letter
 //
@@ -25,6 +26,11 @@ public:
     static constexpr int EntreesParBloc = 300;
     static constexpr int TailleBloc = TailleEntree * EntreesParBloc;
     static constexpr int PremierBlocPrincipal = 512; // 1-based position of block 0
+    static constexpr int TailleCle = TailleEntree - 1; // company part and task key, without the letter
+    static constexpr qint64 PositionDetenteurGarde = 62; // 1-based: the byte after the slot bytes
+    static constexpr int EssaisGardeSansPause = 100;
+    static constexpr int PauseGardeMaxiMs = 20;
+    static constexpr int DelaiGardeDefautMs = 30000;
 
     // One task file: the data folder's, or the second context's in another folder.
     struct Contexte
@@ -47,6 +53,9 @@ public:
     QString TacheIgnoree;
     // How many brackets of this program share the transaction byte it holds.
     int CompteVerrouTransaction = 0;
+    // Longest wait for the edit guard, in milliseconds: past it the operation is given up and the
+    // user told who holds the guard.
+    int delaiGardeMs = DelaiGardeDefautMs;
 
     Contexte& principal() { return m_principal; }
     Contexte& secondaire() { return m_secondaire; }
@@ -65,7 +74,8 @@ public:
     // the registry refuse until it opens again.
     bool OuvreFichierTaches();
     // Makes the current context the working one, opens its file when needed and takes the
-    // edit guard. False when the file is not usable.
+    // edit guard. False when the file is not usable, or another workstation kept the guard past
+    // delaiGardeMs (the user is told who).
     bool SelectionneFichierTaches();
     void LibereVerrouEdition();
     // True when the file of the current context could not be opened.
@@ -73,8 +83,8 @@ public:
 
     // Check and register in one step: the first entry that conflicts with the patterns
     // (TAB-separated: an exact key, "*", "X ", "XX", or "{" and a prefix), else "" after writing
-    // the entry of Tache (when not empty). While the file cannot be opened the answer is
-    // EntreeIndisponible(), which conflicts with everything.
+    // the entry of Tache (when not empty). While the file cannot be opened, or its guard cannot be
+    // had, the answer is EntreeIndisponible(), which conflicts with everything.
     QString ReserveTache(const QString& tache, const QString& conflits);
     // Removes this workstation's first entry spelled exactly so, in the current company.
     void EnleveTache(const QString& tache);
@@ -108,6 +118,9 @@ private:
     int longueurCode() const;
     QString entreeComplete(const QString& tache);
     void signaleIndisponible();
+    void noteDetenteurGarde();
+    QString detenteurGarde();
+    void signaleGardeRefusee();
     bool litBloc(qint64 position, QByteArray& bloc);
     void blanchitRegistre();
 
@@ -119,6 +132,7 @@ private:
     // Working values of the operation in progress.
     win::HANDLE m_handle = 0;
     qint64 m_premierBloc = PremierBlocPrincipal;
+    bool m_gardeRefusee = false;
 };
 
 // The main program's registry.

@@ -29,12 +29,11 @@ namespace {
         return e;
     }
 
+    // The engine's lock errors, as the access layer retries them; a rollback does not wait on 3187.
     bool conflitVerrou(int numero, bool validation)
     {
-        static const int conflits[] = { 3046, 3158, 3186, 3187, 3188, 3189, 3197, 3202, 3211, 3212, 3218,
-            3260, 3261, 3262, 3263, 3624 };
         if (numero == 3187 && !validation) return false;
-        return std::find(std::begin(conflits), std::end(conflits), numero) != std::end(conflits);
+        return core::EstErreurVerrou(numero);
     }
 
     // The status text is put back on every way out.
@@ -61,14 +60,16 @@ namespace {
         return core::programme().TitreApplication;
     }
 
-    // The byte of the main context, released as every end of a bracket releases it.
+    // The end of a bracket: the byte of the main context is held until the outermost end, so
+    // that no other workstation starts a bracket while an outer engine transaction is open.
     void relacheOctet(RegistreTaches& r)
     {
         if (r.contexteSecondaire()) return;
+        r.CompteVerrouTransaction = std::max(0, r.CompteVerrouTransaction - 1);
+        if (r.CompteVerrouTransaction > 0) return;
         const win::HANDLE h = r.principal().handle;
         const qint64 position = r.principal().premierBloc - 6;
         if (h != 0 && h != win::INVALID_HANDLE_VALUE) win::DeverrouilleOctets(h, position, position);
-        r.CompteVerrouTransaction = std::max(0, r.CompteVerrouTransaction - 1);
     }
 
     // Rolls back what a failed commit left open; an error here changes nothing more.

@@ -40,6 +40,18 @@ public:
     // The free-space check of the data folder's drive; false when the user chose to quit.
     virtual bool VerifPlaceDisque();
     virtual void FermeRessource() { }
+    // A key of the resource package; "" when it cannot be read (the package says why).
+    virtual QString LitCleRessource(const QString& cle)
+    {
+        (void)cle;
+        return {};
+    }
+    // Extracts a stored file into the package's working folder: its full path, "" on failure.
+    virtual QString ExtraitFichierRessource(const QString& nom)
+    {
+        (void)nom;
+        return {};
+    }
     // Stops the telephony link.
     virtual void StopCTI() { }
     // Ends the process; the default exits at once with status 0.

@@ -53,6 +53,9 @@ struct Messages
 {
     // Inside the automation server, boxes show only while this is true.
     bool AffichageMessages = false;
+    // The text of the last box that could not be shown for that reason (the server's objects
+    // hand it to their client as their last error).
+    QString MessageNonAffiche;
     // When not empty, the advice of error 9.
     QString MessageErreurIndice;
 };

@@ -3,6 +3,7 @@
 #include "core/registre.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
@@ -122,6 +123,9 @@ bool CopieFichier(const QString& source, const QString& destination, bool creeDo
     if (!dossier.isEmpty() && !DossierExiste(dossier)) {
         if (!creeDossier || !CreeArborescence(dossier)) return false;
     }
+    // A database in use under write-ahead logging has its last commits beside it: they go into
+    // the file first, so that the copy is whole.
+    dao::DBEngine().videJournal(source);
     return win::CopyFile(source, destination, false);
 }
 

@@ -28,18 +28,21 @@ namespace {
         return ecran().LegendesFenetres().join(QLatin1Char(','));
     }
 
-    void valideTransactionsEnCours()
+    // What an error interrupts is not kept: the pending transactions are rolled back, innermost
+    // first, so that a voucher or a batch is written whole or not at all. Gives how many were.
+    int annuleTransactionsEnCours()
     {
-        // One commit per nesting level, stopping at the first that fails: none is left.
-        for (int niveau = 0; niveau < 5; ++niveau) {
-            try {
-                dao::Workspace espace = dao::DBEngine().Workspaces(0);
-                if (espace.transactionDepth() <= 0) return;
-                espace.CommitTrans(dao::dbForceOSFlush);
-            } catch (...) {
-                return;
+        int annulees = 0;
+        try {
+            dao::Workspace espace = dao::DBEngine().Workspaces(0);
+            for (int reste = espace.transactionDepth(); reste > 0; --reste) {
+                espace.Rollback();
+                ++annulees;
             }
+        } catch (...) {
+            // One that cannot be rolled back is left to the engine, which ends it with the session.
         }
+        return annulees;
     }
 
     template <class Etape> void sansEchec(Etape&& etape)
@@ -95,6 +98,10 @@ bool GereErreur(const QString& contexte, int numero, const QString& description)
     });
     sansEchec([&] { EcritJournal(blancs + QStringLiteral("Rep:") + dossier().RepDossier); });
     sansEchec([&] { EcritJournal(blancs + QStringLiteral("Forms:") + lignesForms()); });
+    // Before the message: while it is shown, other events could write into what was left open.
+    const int annulees = annuleTransactionsEnCours();
+    if (annulees > 0)
+        sansEchec([&] { EcritJournal(blancs + QStringLiteral("Transactions annulées:%1").arg(annulees)); });
     sansEchec([] { FermeJournal(); });
 
     const ConseilErreur conseil = ConseilPourErreur(numero, description);
@@ -108,7 +115,6 @@ bool GereErreur(const QString& contexte, int numero, const QString& description)
                 + conseil.texte + QStringLiteral("@@Référence : %1 ").arg(numero) + contexte,
             QStringLiteral("Erreur"));
     });
-    sansEchec([] { valideTransactionsEnCours(); });
     sansEchec([] { voisins().ArreteImpression(); });
     sansEchec([] { AfficheStatut(QString()); });
     return fatal;

@@ -1,8 +1,9 @@
 #pragma once
 // The central error handler: every event handler traps its run-time errors and calls
 // GereErreur with its context (the window's caption, a blank and the handler's abbreviation,
-// "(BC)", "(FL)"...). The error is journaled in STE.JNL, advised in French, pending
-// transactions are committed, and the result tells whether the error is fatal:
+// "(BC)", "(FL)"...). The error is journaled in STE.JNL, pending transactions are rolled back
+// (and the journal says how many), the user is advised in French, and the result tells whether
+// the error is fatal:
 //
 //     try { ... } catch (...) {
 //         if (core::GereErreur(Caption() + QStringLiteral(" (BC)")))

@@ -33,9 +33,10 @@ namespace {
     const QString kAttente = QStringLiteral("Transaction en cours, veuillez patienter ... ");
     constexpr int kDelaiParDefaut = 120;
 
-    // Record, page or table locked by another user or workstation.
-    constexpr std::array<int, 16> kVerrous
-        = { 3046, 3158, 3186, 3187, 3188, 3189, 3197, 3202, 3211, 3212, 3218, 3260, 3261, 3262, 3263, 3624 };
+    // Record, page or table locked by another user or workstation; a file another one has opened
+    // exclusively (3051) or uses in a way this workstation cannot share (3045).
+    constexpr std::array<int, 18> kVerrous = { 3045, 3046, 3051, 3158, 3186, 3187, 3188, 3189, 3197, 3202,
+        3211, 3212, 3218, 3260, 3261, 3262, 3263, 3624 };
 
     dao::Workspace espace()
     {
@@ -251,6 +252,25 @@ bool EstErreurVerrou(int numero)
     return std::find(kVerrous.begin(), kVerrous.end(), numero) != kVerrous.end();
 }
 
+// ================================================================ opening
+
+dao::Database OuvreBase(const QString& chemin, bool exclusif, bool lectureSeule, int delai)
+{
+    double debut = InstantAttente();
+    // The engine has waited already when it met a lock while reading; an exclusive opening
+    // elsewhere is refused at once: pauses growing to a quarter of a second keep that loop idle.
+    int pauseMs = 10;
+    for (;;) {
+        try {
+            return dao::DBEngine().OpenDatabase(chemin, exclusif, lectureSeule);
+        } catch (const vb::Erreur& e) {
+            if (!EstErreurVerrou(e.numero()) || !AttenteVerrou(debut, e.description(), delai)) throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
+        pauseMs = std::min(2 * pauseMs, 250);
+    }
+}
+
 // ================================================================ closing
 
 void FermeRecordset(dao::Recordset& rs)
@@ -303,7 +323,7 @@ void ExecuteSQL(const QString& sql)
     dao::DBEngine().Idle(dao::dbFreeLocks);
 }
 
-int ExecuteSQLTransaction(const QString& sql, std::optional<bool> silencieux, int delai)
+int ExecuteSQLTransaction(const QString& sql, bool silencieux, int delai)
 {
     Operation op;
     bool relireStructure = false;
@@ -331,7 +351,7 @@ int ExecuteSQLTransaction(const QString& sql, std::optional<bool> silencieux, in
     op.conflits = true;
     op.suffixe = QStringLiteral(" (T_DB)");
     op.noteStatut = true;
-    return boucleVerrou(op, silencieux.has_value(), delai).statut;
+    return boucleVerrou(op, silencieux, delai).statut;
 }
 
 vb::Variant ValeurRequete(const QString& sql)
@@ -358,7 +378,7 @@ void EditeEnregistrementSimple(dao::Recordset& rs)
     rs.Edit();
 }
 
-int EditeEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux, int delai)
+int EditeEnregistrement(dao::Recordset& rs, bool silencieux, int delai)
 {
     if (!g_etat.SansTransaction) espace().BeginTrans();
     Operation op;
@@ -371,7 +391,7 @@ int EditeEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux, int 
     op.conflits = true;
     op.suffixe = QStringLiteral(" (T_UA)");
     op.noteStatut = true;
-    const Issue r = boucleVerrou(op, silencieux.has_value(), delai);
+    const Issue r = boucleVerrou(op, silencieux, delai);
     if (r.numero != 0) {
         // A failed edit leaves no transaction open.
         try {
@@ -388,7 +408,7 @@ int EditeEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux, int 
     return r.statut;
 }
 
-int MajEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux, int delai)
+int MajEnregistrement(dao::Recordset& rs, bool silencieux, int delai)
 {
     Operation op;
     op.essai = [&rs] {
@@ -397,12 +417,12 @@ int MajEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux, int de
     };
     op.conflits = true;
     op.suffixe = QStringLiteral(" (T_UA)");
-    return boucleVerrou(op, silencieux.has_value(), delai).statut;
+    return boucleVerrou(op, silencieux, delai).statut;
 }
 
 int ValideEnregistrement(dao::Recordset& rs, int delai)
 {
-    const int statut = MajEnregistrement(rs, std::nullopt, delai);
+    const int statut = MajEnregistrement(rs, false, delai);
     if (!g_etat.SansTransaction) {
         try {
             espace().CommitTrans(dao::dbForceOSFlush);
@@ -413,7 +433,7 @@ int ValideEnregistrement(dao::Recordset& rs, int delai)
     return statut;
 }
 
-int SupprimeEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux)
+int SupprimeEnregistrement(dao::Recordset& rs, bool silencieux)
 {
     Operation op;
     op.essai = [&rs] {
@@ -422,12 +442,12 @@ int SupprimeEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux)
     };
     op.aussiFait = [](int n) { return n == 3167; };
     op.suffixe = QStringLiteral(" (T_DA)");
-    return boucleVerrou(op, silencieux.has_value(), 0).statut;
+    return boucleVerrou(op, silencieux, 0).statut;
 }
 
 // ================================================================ tables, fields, indexes
 
-int AjouteTable(dao::Database& db, const dao::TableDef& table, std::optional<bool> silencieux)
+int AjouteTable(dao::Database& db, const dao::TableDef& table, bool silencieux)
 {
     Operation op;
     op.essai = [&] {
@@ -439,10 +459,10 @@ int AjouteTable(dao::Database& db, const dao::TableDef& table, std::optional<boo
     op.quandFait
         = [&](int) { db.Execute(QStringLiteral("DELETE * FROM [") + table.Name() + QLatin1Char(']')); };
     op.suffixe = QStringLiteral(" (T_ATDA)");
-    return boucleVerrou(op, silencieux.has_value(), 0).statut;
+    return boucleVerrou(op, silencieux, 0).statut;
 }
 
-int SupprimeTable(dao::Database& db, const QString& table, std::optional<bool> silencieux)
+int SupprimeTable(dao::Database& db, const QString& table, bool silencieux)
 {
     Operation op;
     op.essai = [&] {
@@ -452,7 +472,7 @@ int SupprimeTable(dao::Database& db, const QString& table, std::optional<bool> s
     op.reessaie = [](int n) { return n == 3009 || (n != 3624 && EstErreurVerrou(n)); };
     op.aussiFait = [](int n) { return n == 3265 || n == 3011; };
     op.suffixe = QStringLiteral(" (T_DTDA)");
-    return boucleVerrou(op, silencieux.has_value(), 0).statut;
+    return boucleVerrou(op, silencieux, 0).statut;
 }
 
 dao::Field ChampParDefaut(const dao::TableDef& table, const QString& champ, int type, int taille)

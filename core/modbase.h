@@ -8,8 +8,7 @@
 //     if (core::MajEnregistrement(rs) != core::StatutOk)
 //         return; // told to the user (or given up silently after the wait): nothing was written
 //
-// The optional "silencieux" argument counts when it is given, whatever its value, as the
-// callers have always written it: then nothing is shown and only the status tells.
+// With `silencieux` true nothing is shown and only the status tells.
 
 #include "platform/dao/dao.h"
 #include "platform/vb/variant.h"
@@ -68,6 +67,15 @@ public:
 void installeTransactionsPoste(TransactionsPoste* transactions); // nullptr: the default
 TransactionsPoste& transactionsPoste();
 
+// ---------------------------------------------------------------- opening
+
+// Opens a database through the lock wait: while another workstation keeps the file from being
+// opened (an exclusive opening, a lock met while reading its design), the opening is tried again
+// as a write is, for at most the time-out. The engine's error when it fails otherwise or when
+// the wait is given up.
+dao::Database OuvreBase(
+    const QString& chemin, bool exclusif = false, bool lectureSeule = false, int delai = 0);
+
 // ---------------------------------------------------------------- closing
 
 void FermeRecordset(dao::Recordset& rs);
@@ -82,7 +90,7 @@ void FermeBaseCedex();
 
 // No error handling: errors reach the caller.
 void ExecuteSQL(const QString& sql);
-int ExecuteSQLTransaction(const QString& sql, std::optional<bool> silencieux = std::nullopt, int delai = 0);
+int ExecuteSQLTransaction(const QString& sql, bool silencieux = false, int delai = 0);
 // The first column of the first row; Null when the query yields Null or no row.
 vb::Variant ValeurRequete(const QString& sql);
 
@@ -90,18 +98,18 @@ vb::Variant ValeurRequete(const QString& sql);
 
 void AjouteEnregistrement(dao::Recordset& rs);
 void EditeEnregistrementSimple(dao::Recordset& rs);
-int EditeEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux = std::nullopt, int delai = 0);
-int MajEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux = std::nullopt, int delai = 0);
+int EditeEnregistrement(dao::Recordset& rs, bool silencieux = false, int delai = 0);
+int MajEnregistrement(dao::Recordset& rs, bool silencieux = false, int delai = 0);
 // MajEnregistrement with messages, then the commit of the transaction whatever the status.
 int ValideEnregistrement(dao::Recordset& rs, int delai = 0);
-int SupprimeEnregistrement(dao::Recordset& rs, std::optional<bool> silencieux = std::nullopt);
+int SupprimeEnregistrement(dao::Recordset& rs, bool silencieux = false);
 
 // ---------------------------------------------------------------- tables, fields, indexes
 
 // An existing table of that name is emptied instead (errors of the emptying reach the caller).
-int AjouteTable(dao::Database& db, const dao::TableDef& table, std::optional<bool> silencieux = std::nullopt);
+int AjouteTable(dao::Database& db, const dao::TableDef& table, bool silencieux = false);
 // A missing table counts as deleted.
-int SupprimeTable(dao::Database& db, const QString& table, std::optional<bool> silencieux = std::nullopt);
+int SupprimeTable(dao::Database& db, const QString& table, bool silencieux = false);
 // Errors reach the caller.
 void CreeTableChamp(dao::Database& db, const QString& table, const QString& champ, int type, int taille);
 // Every error is ignored: a field that exists is left as it is.
@@ -159,7 +167,7 @@ bool ChercheCle(dao::Recordset& rs, const QString& comparaison, const QList<vb::
 bool AttenteVerrou(double& debut, const QString& description = QString(), int delai = 0);
 // Now, on the clock of AttenteVerrou.
 double InstantAttente();
-// The engine errors that mean "locked by another user", retried by the loop.
+// The engine errors that mean "locked by another user" (opening included), retried by the loop.
 bool EstErreurVerrou(int numero);
 
 // The reserved words of the engine's SQL and object model, separated by ";".

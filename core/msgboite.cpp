@@ -54,7 +54,15 @@ BoiteMessage PrepareBoite(
 
 int MsgBoite(const QString& message, const std::optional<QString>& titre, const QString& boutons, long aide)
 {
-    if (programme().ServeurAutomation && !messages().AffichageMessages) return 0;
+    if (programme().ServeurAutomation && !messages().AffichageMessages) {
+        // No box can be shown to the client program: the question counts as answered with its
+        // default button, and the text is kept for the automation object's last error.
+        messages().MessageNonAffiche = AnalyseTexteMessage(message).texte;
+        const QList<BoutonMessage> liste = AnalyseBoutons(boutons);
+        for (qsizetype i = 0; i < liste.size(); ++i)
+            if (liste.at(i).defaut) return static_cast<int>(i) + 1;
+        return 1;
+    }
     // One box at a time: a message asked for while one is open is dropped.
     if (g_ouverte) return 0;
     int resultat = 0;

@@ -15,8 +15,9 @@
 
 namespace core {
 
-// The 1-based number of the pressed button; 0 when no box was shown (another box is open, or
-// inside the automation server while messages are off). A missing title is the application's
+// The 1-based number of the pressed button; 0 when no box was shown because another box is open.
+// Inside the automation server while messages are off, nothing is shown: the answer is the
+// default button ("+", else the first) and the text stays in messages().MessageNonAffiche. A missing title is the application's
 // title; an empty title given stays empty. A help id other than 0 adds the button "Aide".
 int MsgBoite(const QString& message, const std::optional<QString>& titre = std::nullopt,
     const QString& boutons = QString(), long aide = 0);

@@ -30,16 +30,18 @@ namespace {
 vb::Variant DateSiecle(const vb::Variant& valeur)
 {
     try {
-        if (valeur.kind() == vb::Kind::Date || (valeur.isString() && vb::IsDate(valeur))) {
-            const vb::DateVB date = vb::CDate(valeur);
-            const int annee = vb::decompose(date).annee;
-            if (annee % 100 >= 30 && annee >= 2000 && annee < 2100) return avecAnnees(date, -100);
-            if (annee % 100 < 30 && annee >= 1900 && annee < 2000) return avecAnnees(date, 100);
-            return vb::Variant(date);
-        }
-        // The one day a 1900 reading of a two-digit year rejects.
-        if (!valeur.isNull() && vb::CStr(valeur) == QLatin1String("29/02/00"))
-            return vb::Variant(vb::DateSerial(2000, 2, 29));
+        // A text says how its year was written: the reading windows a year of one or two
+        // digits and keeps one of four ("15/03/45" and "15/03/2045" are both 2045, "1/1/1945" stays).
+        if (valeur.isString()) return vb::IsDate(valeur) ? vb::Variant(vb::CDate(valeur)) : vb::Variant();
+        if (valeur.kind() != vb::Kind::Date) return {};
+        // A date alone may come from two digits read under another window: a year of the two
+        // centuries the window touches comes back into it; others stand.
+        const vb::DateVB date = vb::CDate(valeur);
+        const int annee = vb::decompose(date).annee;
+        const int siecle = vb::anneePivot - vb::anneePivot % 100;
+        if (annee < siecle || annee >= siecle + 200) return vb::Variant(date);
+        const int voulue = vb::anneeFenetre(annee % 100);
+        return voulue == annee ? vb::Variant(date) : avecAnnees(date, voulue - annee);
     } catch (const vb::Erreur&) {
     }
     return {};

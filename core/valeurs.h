@@ -10,8 +10,10 @@
 
 namespace core {
 
-// A date with its century fixed: two-digit years 30-99 are 1930-1999, 00-29 are 2000-2029,
-// whatever century the conversion chose. Empty when the value is no date.
+// A date with its century fixed by the two-digit-year window (vb::anneeFenetre, 1950-2049).
+// A text keeps a year written with four digits and windows one written with two; a date
+// of 1900-2099 comes into the window, whatever century its conversion chose. Empty when the
+// value is no date.
 vb::Variant DateSiecle(const vb::Variant& valeur);
 
 // Halves go up (2.5 gives 3, -2.5 gives -2); a small addend absorbs binary representation

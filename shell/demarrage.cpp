@@ -71,12 +71,23 @@ bool ServicesDemarrageProgramme::InitRessource()
 
 QString ServicesDemarrageProgramme::FichierAide(const QString& courant)
 {
-    return LitCleRessource(QStringLiteral("application_helpfile"), vb::Variant(courant));
+    return shell::LitCleRessource(QStringLiteral("application_helpfile"), vb::Variant(courant));
 }
 
 void ServicesDemarrageProgramme::FermeRessource()
 {
     shell::FermeRessource();
+}
+
+QString ServicesDemarrageProgramme::LitCleRessource(const QString& cle)
+{
+    return shell::LitCleRessource(cle);
+}
+
+QString ServicesDemarrageProgramme::ExtraitFichierRessource(const QString& nom)
+{
+    if (shell::ExtraitFichierRessource(nom, QString()) == 0) return {};
+    return shell::DossierTravailRessource() + nom;
 }
 
 QString IdentifiantInstance(const QString& editeur, const QString& gamme, const QString& application)

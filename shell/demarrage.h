@@ -58,9 +58,11 @@ public:
     bool InitRessource() override;
     QString FichierAide(const QString& courant) override;
     void FermeRessource() override;
+    QString LitCleRessource(const QString& cle) override;
+    QString ExtraitFichierRessource(const QString& nom) override;
 };
 
-// What the entry hands over to the Parts built around it. The defaults behave as the program
+// What the entry hands over to the subsystems built around it. The defaults behave as the program
 // does while these are not there: nothing to install, no splash, the minimal main window.
 class EtapesDemarrage
 {

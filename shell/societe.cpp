@@ -245,7 +245,7 @@ void VerifieTransaction()
         rs.setLockEdits(false);
         try {
             rs.Edit();
-            core::MajEnregistrement(rs, false);
+            core::MajEnregistrement(rs, true); // silent: only the check counts
         } catch (...) {
         }
         core::FermeRecordset(rs);

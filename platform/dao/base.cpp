@@ -4,6 +4,7 @@
 
 #include "platform/dao/erreurs.h"
 #include "platform/dao/interne.h"
+#include "platform/dao/journal.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -39,12 +40,69 @@ namespace {
         "CREATE TABLE IF NOT EXISTS MSysVzRequetes(Nom TEXT PRIMARY KEY COLLATE NOCASE, Texte TEXT)",
     };
 
-    int attenteVerrou(void*, int essais)
+    // The longest pause between two tries of a lock: a waiting connection looks often enough
+    // to get in while the holder lets it (see BaseImpl::laissePasser).
+    constexpr int kPauseMaxMs = 16;
+    // How long a connection about to take the write lock anew lets the waiting ones in first.
+    constexpr int kCourtoisieMs = 50;
+
+    // SQLite's busy handler: pauses growing from 1 ms to kPauseMaxMs, for at most the engine's
+    // lockRetry x lockDelay ms in all; the connection is marked as waiting meanwhile.
+    int attenteVerrou(void* donnees, int essais)
     {
-        const MoteurDao& m = DBEngine();
-        if (essais >= m.lockRetry) return 0;
-        QThread::msleep(static_cast<unsigned long>(std::max(1, m.lockDelay)));
+        auto* b = static_cast<BaseImpl*>(donnees);
+        if (essais == 0) {
+            b->attente.start();
+            b->verrous.noteAttente();
+        }
+        const qint64 reste = b->delaiAttente() - b->attente.elapsed();
+        if (reste <= 0) return 0;
+        const qint64 pause = std::min<qint64>({ qint64(1) << std::min(essais, 4), kPauseMaxMs, reste });
+        QThread::msleep(static_cast<unsigned long>(pause));
         return 1;
+    }
+
+    // Bytes 18 and 19 of an SQLite file: 1 for the rollback journal, 2 for WAL.
+    bool enteteWal(const QString& reel)
+    {
+        QFile f(reel);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        const QByteArray entete = f.read(20);
+        return entete.size() == 20 && entete.at(18) == 2;
+    }
+
+    // The journal mode a pragma leaves ("wal", "delete"); empty when it failed.
+    QString modeJournal(sqlite3* db, const char* pragma)
+    {
+        sqlite3_stmt* s = nullptr;
+        QString mode;
+        if (sqlite3_prepare_v2(db, pragma, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower();
+        sqlite3_finalize(s);
+        return mode;
+    }
+
+    // A connection learns the file's journal only when it first reads it: before that a journal
+    // pragma would change nothing but its own intent.
+    void lisEntete(sqlite3* db)
+    {
+        modeJournal(db, "PRAGMA schema_version");
+    }
+
+    // Brings a file left in WAL back to the rollback journal through a connection of its own
+    // (one that opened read-only cannot); false when other connections still use the WAL.
+    bool remetEnRetourArriere(const QString& reel)
+    {
+        sqlite3* db = nullptr;
+        bool fait = false;
+        if (sqlite3_open_v2(QFile::encodeName(reel).constData(), &db,
+                SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+            == SQLITE_OK) {
+            lisEntete(db);
+            fait = modeJournal(db, "PRAGMA journal_mode=DELETE") == QLatin1String("delete");
+        }
+        sqlite3_close_v2(db);
+        return fait && !enteteWal(reel);
     }
 
     int typeDeclare(const QString& declare)
@@ -109,7 +167,8 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
         }
         // Only an SQLite file is ours: anything else (a real Jet file) is refused untouched.
         QFile f(reel);
-        if (!f.open(QIODevice::ReadOnly)) leveJet(3051, { cheminDemande });
+        // Not 3051: that one means another workstation's exclusive opening, which callers wait for.
+        if (!f.open(QIODevice::ReadOnly)) leveJet(3033, { cheminDemande });
         if (f.read(16) != QByteArray("SQLite format 3\0", 16)) leveJet(3343, { cheminDemande });
     }
     verrous.ouvre(reel, exclusif, DBEngine().nomOrdinateur);
@@ -117,27 +176,88 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
     if (creation) flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(QFile::encodeName(reel).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        db = nullptr;
-        verrous.ferme();
+        abandonne();
         leveSqlite(nullptr, rc, cheminDemande);
     }
     sqlite3_extended_result_codes(db, 1);
     jetsql::registerFunctions(db);
-    sqlite3_busy_handler(db, attenteVerrou, nullptr);
-    // A rollback journal, never WAL: the company file lives on a shared folder.
+    sqlite3_busy_handler(db, attenteVerrou, this);
     try {
         exec(QStringLiteral("PRAGMA synchronous=FULL"), false);
-        if (!lecture) exec(QStringLiteral("PRAGMA journal_mode=DELETE"), false);
-        if (creation) {
-            assureMetadonnees();
-        }
+        choisitJournal(reel, exclusif);
+        if (creation) assureMetadonnees();
+        // One read for the whole schema: a single wait for the file, not one per table read.
+        const bool lectureUnique = sqlite3_get_autocommit(db) != 0;
+        if (lectureUnique) exec(QStringLiteral("BEGIN"), false);
         chargeSchema();
+        if (lectureUnique) exec(QStringLiteral("COMMIT"), false);
+    } catch (const vb::Erreur& e) {
+        abandonne();
+        // A damaged file fails at its first read, whichever statement that is: name the file.
+        if (e.numero() == 3343 || e.numero() == 3049) leveJet(e.numero(), { cheminDemande });
+        throw;
     } catch (...) {
-        ferme();
+        abandonne();
         throw;
     }
     cheminCanonique = QFileInfo(reel).canonicalFilePath();
+}
+
+int BaseImpl::delaiAttente() const
+{
+    const MoteurDao& m = DBEngine();
+    return std::max(0, m.lockRetry) * std::max(1, m.lockDelay);
+}
+
+void BaseImpl::choisitJournal(const QString& reel, bool exclusif)
+{
+    // Write-ahead logging lets readers open and read while others write, but only between
+    // connections of one machine; the rollback journal serves every other case. The choice is
+    // agreed through the lock file, one connection at a time (docs/dao.md, "Journal").
+    const bool local = DBEngine().journalWal && !surReseau(reel);
+    if (!verrous.actif()) {
+        enWal = modeJournal(db, "PRAGMA journal_mode") == QLatin1String("wal");
+        return; // a read-only medium: the file is read as it is
+    }
+    if (!verrous.prendMode(delaiAttente())) leveJet(3045, { chemin });
+    struct Rend
+    {
+        FichierVerrous& v;
+        ~Rend() { v.rendMode(); }
+    } rend { verrous };
+    if (!local) verrous.noteRetourArriere();
+    const bool walVoulu = local && !exclusif && !verrous.autreEnRetourArriere();
+    if (lectureSeule) {
+        // It cannot change the journal: the file is taken as it is, brought back to the
+        // rollback journal first when this machine must not share its WAL.
+        if (!walVoulu && enteteWal(reel)) remetEnRetourArriere(reel);
+    } else {
+        lisEntete(db);
+        modeJournal(db, walVoulu ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+    }
+    enWal = enteteWal(reel);
+    // Still in WAL: other connections use it, from a machine this one cannot share it with.
+    if (enWal && !walVoulu) leveJet(3045, { chemin });
+}
+
+void BaseImpl::quitteWal()
+{
+    // The last connection leaves the file in the rollback journal, whole in itself: copies,
+    // read-only media and the workstations of the network find it as they always did.
+    if (lectureSeule || !verrous.prendMode(delaiAttente())) return;
+    sqlite3_busy_handler(db, nullptr, nullptr); // the others still open: it stays as it is
+    if (modeJournal(db, "PRAGMA journal_mode") == QLatin1String("wal"))
+        modeJournal(db, "PRAGMA journal_mode=DELETE");
+    verrous.rendMode();
+}
+
+void BaseImpl::abandonne()
+{
+    // The journal is settled while the lock file is still held, then the lock file goes.
+    if (db && enWal) quitteWal();
+    enWal = false;
+    verrous.abandonne();
+    ferme();
 }
 
 void BaseImpl::ferme()
@@ -150,9 +270,11 @@ void BaseImpl::ferme()
     cache.clear();
     if (db) {
         if (profondeur > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (enWal) quitteWal();
         sqlite3_close_v2(db);
     }
     db = nullptr;
+    enWal = false;
     profondeur = 0;
     verrous.ferme();
 }
@@ -193,6 +315,7 @@ sqlite3_stmt* BaseImpl::prepareNeuf(const QString& sql)
 int BaseImpl::pas(sqlite3_stmt* s, const QString& contexte, bool ecriture)
 {
     const int rc = sqlite3_step(s);
+    verrous.finAttente();
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
     const int code = sqlite3_extended_errcode(db);
     sqlite3_reset(s);
@@ -204,9 +327,10 @@ int BaseImpl::pas(sqlite3_stmt* s, const QString& contexte, bool ecriture)
 
 void BaseImpl::exec(const QString& sql, bool ecriture, const QString& tableDdl)
 {
-    if (ecriture) avantEcriture();
-    sqlite3_stmt* s = prepareNeuf(sql);
+    sqlite3_stmt* s = nullptr;
     try {
+        if (ecriture) avantEcriture();
+        s = prepareNeuf(sql);
         while (pas(s, sql, ecriture) == SQLITE_ROW) { }
     } catch (const vb::Erreur& e) {
         sqlite3_finalize(s);
@@ -225,18 +349,32 @@ void BaseImpl::exec(const QString& sql, bool ecriture, const QString& tableDdl)
 
 void BaseImpl::avantLecture()
 {
+    // Reads outside this connection's own writes see what the others have committed, as Jet's
+    // do: the SQLite transaction begins only with the first write (synchroniseTransaction).
     verifieOuverte();
-    synchroniseTransaction();
 }
 
 void BaseImpl::avantEcriture()
 {
     verifieOuverte();
     if (lectureSeule) leveJet(3027);
-    synchroniseTransaction();
     // A query still being read would see this connection's writes, a row moved forward in its
     // order even twice: snapshots and dynasets keep the rows they had when it was opened.
     videCurseursOuverts();
+    if (sqlite3_get_autocommit(db)) laissePasser();
+    synchroniseTransaction();
+}
+
+void BaseImpl::laissePasser()
+{
+    // About to take the write lock anew: those kept waiting by the last holder go first, so
+    // that a workstation writing without a pause cannot keep the others out.
+    if (!verrous.autreEnAttente()) return;
+    QElapsedTimer t;
+    t.start();
+    do
+        QThread::msleep(1);
+    while (verrous.autreEnAttente() && t.elapsed() < kCourtoisieMs);
 }
 
 void BaseImpl::apresEcriture()
@@ -261,12 +399,25 @@ void BaseImpl::synchroniseTransaction()
 
 void BaseImpl::commence()
 {
-    const QString sql
-        = profondeur == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT vz%1").arg(profondeur + 1);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    sqlite3_free(err);
-    if (rc != SQLITE_OK) leveSqlite(db, rc, sql);
+    // The first level takes the write lock at once: a transaction that read first, then wrote,
+    // could meet under WAL a commit made in between that no retry of the statement gets past.
+    const QString sql = profondeur == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                        : QStringLiteral("SAVEPOINT vz%1").arg(profondeur + 1);
+    const QByteArray texte = sql.toUtf8();
+    int rc = sqlite3_exec(db, texte.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_BUSY_SNAPSHOT) {
+        // A forward-only read still open holds an older state of the file: read it through.
+        videCurseursOuverts(true);
+        rc = sqlite3_exec(db, texte.constData(), nullptr, nullptr, nullptr);
+    }
+    verrous.finAttente();
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db);
+        const QString detenteur = verrous.ecrivain();
+        if ((code & 0xff) == SQLITE_BUSY && detenteur == verrous.nomOrdinateur() && !detenteur.isEmpty())
+            leveJet(3188);
+        leveSqlite(db, code, sql, true, detenteur);
+    }
     ++profondeur;
 }
 
@@ -278,6 +429,7 @@ void BaseImpl::valide()
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
+    verrous.finAttente();
     if (rc != SQLITE_OK) {
         QString detenteur = verrous.ecrivain();
         leveSqlite(db, sqlite3_extended_errcode(db), sql, true, detenteur);

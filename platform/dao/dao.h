@@ -517,15 +517,23 @@ public:
     // 3204 when the destination exists.
     void CompactDatabase(const QString& source, const QString& destination, const QString& locale = {});
     void RepairDatabase(const QString& chemin);
+    // Writes what the write-ahead log of a database holds into the file itself (nothing to do for
+    // a file in the rollback journal): a program copying a database calls it just before copying
+    // the file alone, never its "-wal" and "-shm".
+    void videJournal(const QString& chemin);
     void Idle(int action = 0);
     void SetOption(int option, const vb::Variant& valeur);
     QString Version() const { return QStringLiteral("3.6"); }
 
-    // Lock retries: each write that meets another connection's lock is retried
-    // `lockRetry` times `lockDelay` ms apart before the lock error is raised.
+    // Lock waits: a statement that meets another connection's lock tries again, after pauses
+    // growing from 1 ms, for `lockRetry` x `lockDelay` ms in all before the lock error is raised.
     int lockRetry = 20;
     int lockDelay = 100;
     int pageTimeout = 5000; // ms a dynaset trusts the rows it has read
+    // Write-ahead logging for the files of a local file system (see docs/dao.md). False keeps
+    // the rollback journal everywhere: a machine whose data folder other workstations reach
+    // through the network sets it (VZ_SANS_WAL=1 in the environment does at start).
+    bool journalWal = true;
     // The name this workstation gives in lock messages ("ordinateur '...'"), and the user.
     QString nomOrdinateur;
     QString utilisateur = QStringLiteral("Admin");

@@ -1,5 +1,6 @@
 #include "platform/dao/erreurs.h"
 
+#include "platform/jetsql/erreurs.h"
 #include "platform/jetsql/fonctions.h"
 #include "platform/vb/erreur.h"
 
@@ -50,10 +51,16 @@ namespace {
             { 3027,
                 QStringLiteral(
                     "Mise à jour impossible. La base de données ou l'objet est en lecture seule.") },
+            { 3033,
+                QStringLiteral(
+                    "Vous ne disposez pas des autorisations nécessaires pour utiliser l'objet '|'. "
+                    "Demandez à votre administrateur système de vous accorder les autorisations "
+                    "appropriées.") },
             { 3034,
                 QStringLiteral(
                     "Vous avez tenté de valider ou d'annuler une transaction sans l'avoir commencée.") },
             { 3044, QStringLiteral("'|' n'est pas un chemin d'accès valide.") },
+            { 3045, QStringLiteral("Impossible d'utiliser '|' ; fichier déjà en cours d'utilisation.") },
             { 3046,
                 QStringLiteral(
                     "Enregistrement impossible ; actuellement verrouillé par un autre utilisateur.") },
@@ -176,6 +183,20 @@ void leveJet(int numero, const QStringList& args)
     throw vb::Erreur(numero, descriptionJet(numero, args), QStringLiteral("DAO"));
 }
 
+namespace {
+
+    bool tropComplexe(const QString& message)
+    {
+        static const char* const limites[] = { "Expression tree is too large",
+            "too many terms in compound SELECT", "at most 64 tables in a join", "parser stack overflow",
+            "too many arguments on function", "too many columns in" };
+        for (const char* l : limites)
+            if (message.contains(QLatin1StringView(l), Qt::CaseInsensitive)) return true;
+        return false;
+    }
+
+} // namespace
+
 void leveSqlite(sqlite3* db, int rc, const QString& contexte, bool ecriture, const QString& detenteur)
 {
     const int primaire = rc & 0xff;
@@ -214,6 +235,10 @@ void leveSqlite(sqlite3* db, int rc, const QString& contexte, bool ecriture, con
     QString description;
     if (jetsql::erreurDeFonction(msg, numero, description))
         throw vb::Erreur(numero, description, QStringLiteral("DAO"));
+    // SQLite's own bounds on a statement (expression depth, terms of a UNION, tables of a join,
+    // its parser's stack) are Jet's "query too complex".
+    if (primaire == SQLITE_ERROR && tropComplexe(msg))
+        throw vb::Erreur(3360, jetsql::texteErreurJet(3360, QString()), QStringLiteral("DAO"));
     throw vb::Erreur(
         3000, descriptionJet(3000, { msg }) + QStringLiteral(" ") + contexte, QStringLiteral("DAO"));
 }

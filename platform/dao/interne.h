@@ -220,6 +220,15 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
 
     void ouvre(const QString& chemin, bool exclusif, bool lectureSeule, bool creation);
     void ferme();
+    // The journal: WAL where every connection can share it, else the rollback journal.
+    bool enWal = false;
+    void choisitJournal(const QString& reel, bool exclusif);
+    void quitteWal();
+    // The wait for another connection's lock: its start, and its length (lockRetry x lockDelay).
+    QElapsedTimer attente;
+    int delaiAttente() const;
+    void laissePasser(); // lets the connections kept waiting in before taking the write lock
+    void abandonne(); // after a failed open: closes and leaves no lock file of its own behind
     void verifieOuverte() const;
     sqlite3_stmt* prepare(const QString& sql); // cached, reset by the caller (Curseur)
     sqlite3_stmt* prepareNeuf(const QString& sql); // owned by the caller

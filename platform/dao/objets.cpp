@@ -3,6 +3,7 @@
 
 #include "platform/dao/erreurs.h"
 #include "platform/dao/interne.h"
+#include "platform/dao/journal.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -1373,7 +1374,6 @@ namespace {
             lie(s, 1, vb::Variant(locale));
             b->pas(s, chemin, true);
         }
-        b->synchroniseTransaction();
         ws->bases.append(b);
         return b;
     }
@@ -1406,15 +1406,8 @@ QList<Database> Workspace::Databases() const
 void Workspace::BeginTrans()
 {
     if (m_p->profondeur >= 5) leveJet(3003);
+    // Each database begins its levels with its first write inside them.
     ++m_p->profondeur;
-    try {
-        for (const auto& w : std::as_const(m_p->bases))
-            if (auto b = w.lock())
-                if (b->db) b->synchroniseTransaction();
-    } catch (...) {
-        --m_p->profondeur;
-        throw;
-    }
 }
 
 void Workspace::CommitTrans(int options)
@@ -1470,6 +1463,7 @@ void MoteurDao::reinitialise()
     lockRetry = 20;
     lockDelay = 100;
     pageTimeout = 5000;
+    journalWal = qEnvironmentVariableIntValue("VZ_SANS_WAL") == 0;
     nomOrdinateur = QSysInfo::machineHostName().toUpper();
     utilisateur = QStringLiteral("Admin");
 }
@@ -1548,6 +1542,20 @@ void MoteurDao::RepairDatabase(const QString& chemin)
     if (verifie()) return;
     b->exec(QStringLiteral("REINDEX"));
     if (!verifie()) leveJet(3049, { chemin });
+}
+
+void MoteurDao::videJournal(const QString& chemin)
+{
+    const QString reel = win::cheminLinux(chemin);
+    if (!QFileInfo::exists(cheminJournalWal(reel))) return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(
+            QFile::encodeName(reel).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK) {
+        sqlite3_busy_timeout(db, std::max(0, lockRetry) * std::max(1, lockDelay));
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
 }
 
 void MoteurDao::Idle(int action)

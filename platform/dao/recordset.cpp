@@ -83,6 +83,7 @@ namespace detail {
     {
         if (!stmt) return false;
         const int rc = sqlite3_step(stmt);
+        b.verrous.finAttente();
         if (rc == SQLITE_ROW) {
             Ligne l = std::move(recyclee);
             l.supprimee = false;

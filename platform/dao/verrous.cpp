@@ -2,9 +2,13 @@
 
 #include "platform/dao/erreurs.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dao::detail {
@@ -18,9 +22,19 @@ namespace {
     constexpr off_t kOctetsSlots = 0x4000; // one lock byte per slot, held while connected
     constexpr off_t kPresence = 0x4200; // shared by every connection, exclusive for an exclusive open
     constexpr off_t kEcrivain = 0x4400; // 2 bytes: slot + 1 of the connection writing last
+    constexpr off_t kMode = 0x4600; // exclusive while a connection chooses or leaves its journal
+    constexpr off_t kRetourArriere = 0x4601; // shared by connections that keep the rollback journal
+    constexpr off_t kAttente = 0x4602; // shared by connections waiting for another's lock
     constexpr off_t kDetenteurs = 0x10000; // 2 bytes per hashed record: slot + 1 of the holder
     constexpr std::uint32_t kCasesDetenteurs = 65536;
     constexpr off_t kRecords = 0x40000000; // record locks
+
+    bool designeFichier(int fd, const QByteArray& chemin)
+    {
+        struct stat ouvert = {}, nomme = {};
+        return ::fstat(fd, &ouvert) == 0 && ::stat(chemin.constData(), &nomme) == 0
+            && ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
+    }
 
     bool verrou(int fd, short type, off_t debut, off_t longueur)
     {
@@ -30,6 +44,16 @@ namespace {
         fl.l_start = debut;
         fl.l_len = longueur;
         return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+    }
+
+    bool conflit(int fd, short type, off_t debut)
+    {
+        struct flock fl = {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = debut;
+        fl.l_len = 1;
+        return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     }
 
 } // namespace
@@ -51,13 +75,25 @@ void FichierVerrous::ouvre(const QString& cheminBase, bool exclusif, const QStri
 {
     ferme();
     m_nom = nomOrdinateur;
-    const QByteArray chemin = cheminPour(cheminBase).toLocal8Bit();
-    int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    if (!verrou(fd, exclusif ? F_WRLCK : F_RDLCK, kPresence, 1)) {
-        ::close(fd);
-        leveJet(3051, { cheminBase });
+    m_chemin = cheminPour(cheminBase).toLocal8Bit();
+    int fd = -1;
+    for (int essai = 0; essai < 5 && fd < 0; ++essai) {
+        fd = ::open(m_chemin.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_cree = fd >= 0;
+        if (fd < 0 && errno == EEXIST) fd = ::open(m_chemin.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return;
+        if (!verrou(fd, exclusif ? F_WRLCK : F_RDLCK, kPresence, 1)) {
+            ::close(fd);
+            leveJet(3051, { cheminBase });
+        }
+        // A connection whose open failed may have removed the file meanwhile (see abandonne):
+        // the lock must be on the file that the name designates now.
+        if (!designeFichier(fd, m_chemin)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
+    if (fd < 0) return;
     for (int i = 0; i < kSlots; ++i) {
         if (verrou(fd, F_WRLCK, kOctetsSlots + i, 1)) {
             m_slot = i;
@@ -72,11 +108,69 @@ void FichierVerrous::ouvre(const QString& cheminBase, bool exclusif, const QStri
     }
 }
 
+void FichierVerrous::abandonne()
+{
+    // Alone in the file (nobody else holds the presence byte): remove it while still holding it.
+    if (m_fd >= 0 && m_cree && verrou(m_fd, F_WRLCK, kPresence, 1)) ::unlink(m_chemin.constData());
+    ferme();
+}
+
 void FichierVerrous::ferme()
 {
     if (m_fd >= 0) ::close(m_fd); // closing the description frees every lock it holds
     m_fd = -1;
     m_slot = -1;
+    m_attente = false;
+}
+
+bool FichierVerrous::tenuParUnAutre(std::int64_t octet) const
+{
+    return m_fd >= 0 && conflit(m_fd, F_WRLCK, static_cast<off_t>(octet));
+}
+
+bool FichierVerrous::prendMode(int delaiMs)
+{
+    if (m_fd < 0) return false;
+    QElapsedTimer t;
+    t.start();
+    for (int pause = 1;; pause = std::min(2 * pause, 8)) {
+        if (verrou(m_fd, F_WRLCK, kMode, 1)) return true;
+        if (t.elapsed() >= delaiMs) return false;
+        QThread::msleep(static_cast<unsigned long>(pause));
+    }
+}
+
+void FichierVerrous::rendMode()
+{
+    if (m_fd >= 0) verrou(m_fd, F_UNLCK, kMode, 1);
+}
+
+void FichierVerrous::noteRetourArriere()
+{
+    if (m_fd >= 0) verrou(m_fd, F_RDLCK, kRetourArriere, 1);
+}
+
+bool FichierVerrous::autreEnRetourArriere() const
+{
+    return tenuParUnAutre(kRetourArriere);
+}
+
+void FichierVerrous::noteAttente()
+{
+    if (m_fd < 0 || m_attente) return;
+    m_attente = verrou(m_fd, F_RDLCK, kAttente, 1);
+}
+
+void FichierVerrous::finAttente()
+{
+    if (!m_attente) return;
+    verrou(m_fd, F_UNLCK, kAttente, 1);
+    m_attente = false;
+}
+
+bool FichierVerrous::autreEnAttente() const
+{
+    return tenuParUnAutre(kAttente);
 }
 
 std::uint32_t FichierVerrous::cle(const QString& table, std::int64_t rowid) const

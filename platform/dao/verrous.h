@@ -5,6 +5,7 @@
 // (not the process), so that two connections of one process exclude each other as two
 // processes do.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -25,6 +26,9 @@ public:
     // simply not kept (a read-only medium has no competing writers).
     void ouvre(const QString& cheminBase, bool exclusif, const QString& nomOrdinateur);
     void ferme();
+    // Closes after an open that failed: a lock file this connection made is removed when no one
+    // else has come into it, so that nothing is left beside a file that could not be opened.
+    void abandonne();
     bool actif() const { return m_fd >= 0; }
 
     // Takes the lock of one record; on refusal gives the holder's workstation name.
@@ -35,11 +39,31 @@ public:
     QString ecrivain() const;
     QString nomOrdinateur() const { return m_nom; }
 
+    // The choice of the journal is made by one connection at a time, whatever its host: the
+    // mode byte is held while a connection opens or closes the file. False when it stays held
+    // beyond `delaiMs` (or when there is no lock file, nothing to agree with).
+    bool prendMode(int delaiMs);
+    void rendMode();
+    // A connection reaching the file through a network file system keeps the rollback journal
+    // and says so for as long as it is connected: then no one may turn the file to WAL.
+    void noteRetourArriere();
+    bool autreEnRetourArriere() const;
+
+    // Fair turns: a connection kept waiting by another's lock says so until its statement is
+    // through, and a connection about to take the write lock anew first lets the waiting ones in.
+    void noteAttente();
+    void finAttente();
+    bool autreEnAttente() const;
+
 private:
+    bool tenuParUnAutre(std::int64_t octet) const;
+    bool m_attente = false;
     std::uint32_t cle(const QString& table, std::int64_t rowid) const;
     QString nomDuSlot(int slot) const;
     int m_fd = -1;
     int m_slot = -1;
+    bool m_cree = false; // this connection made the file
+    QByteArray m_chemin;
     QString m_nom;
 };
 

@@ -973,16 +973,12 @@ PictureBox::PictureBox(const Emplacement& e)
 {
 }
 
-PictureBox::~PictureBox()
-{
-    delete m_surface;
-}
+PictureBox::~PictureBox() = default;
 
 QWidget* PictureBox::creeWidget(QWidget* parent)
 {
     auto* z = new ZonePicture(this, parent);
-    delete m_surface;
-    m_surface = new Surface(nullptr, z);
+    m_surface = std::make_unique<Surface>(nullptr, z);
     m_surface->echelles([this] { return echelleInterieureX(); }, [this] { return echelleInterieureY(); });
     m_surface->persistante(m_autoRedraw);
     return z;
@@ -1047,8 +1043,7 @@ void PictureBox::reinitialise()
     m_picture = QPixmap();
     m_autoRedraw = false;
     m_scaleMode = 1;
-    delete m_surface;
-    m_surface = nullptr;
+    m_surface.reset();
 }
 
 // Image ------------------------------------------------------------------------------------------

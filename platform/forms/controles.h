@@ -2,10 +2,11 @@
 // The standard controls of the forms run time, with the properties and events the windows use.
 // The 3-D panels, frames, option and check boxes of the maker's controls map onto these.
 
+#include "platform/forms/controle.h"
+
 #include <QPixmap>
 #include <QString>
-
-#include "platform/forms/controle.h"
+#include <memory>
 
 class QListWidget;
 class QComboBox;
@@ -355,7 +356,7 @@ private:
     QPixmap m_picture;
     bool m_autoRedraw = false;
     int m_scaleMode = 1;
-    Surface* m_surface = nullptr;
+    std::unique_ptr<Surface> m_surface;
 };
 
 class Image : public Control

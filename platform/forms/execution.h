@@ -45,7 +45,7 @@ namespace App {
 constexpr int vbSModeStandalone = 0;
 constexpr int vbSModeAutomation = 1;
 
-// MousePointer values the Parts use.
+// MousePointer values the program uses.
 constexpr int vbDefault = 0;
 constexpr int vbArrow = 1;
 constexpr int vbCrosshair = 2;

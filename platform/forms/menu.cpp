@@ -54,9 +54,6 @@ void Menu::attache()
         if (!fw) return;
         cible = fw->barreMenus(true);
     }
-    for (QWidget* w : m_action->associatedObjects().isEmpty() ? QList<QWidget*>() : QList<QWidget*>()) {
-        (void)w;
-    }
     // Run-time elements of a menu array follow the last element of their array.
     QAction* avant = nullptr;
     if (m_tableau && m_index >= 0) {

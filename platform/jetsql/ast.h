@@ -44,7 +44,27 @@ struct Expr
     std::vector<ExprP> args;
     SelectP sel;
     int debut = 0, fin = 0; // in the statement text, for messages
-    int hauteur = 1; // of the tree under it, bounded by the parser
+    int hauteur = 1; // of the operator chain under it, bounded by the parser
+
+    Expr() = default;
+    Expr(const Expr&) = delete;
+    Expr& operator=(const Expr&) = delete;
+    // A chain of thousands of operators is freed without recursion.
+    ~Expr()
+    {
+        std::vector<ExprP> pile;
+        const auto detache = [&pile](Expr& e) {
+            for (ExprP& a : e.args)
+                if (a) pile.push_back(std::move(a));
+            e.args.clear();
+        };
+        detache(*this);
+        while (!pile.empty()) {
+            ExprP e = std::move(pile.back());
+            pile.pop_back();
+            detache(*e);
+        }
+    }
 };
 
 struct Source

@@ -96,8 +96,14 @@ QString texteErreurJet(int numero, const QString& detail)
 
 void erreurJet(int numero, const QString& detail, const QString& instruction)
 {
-    QString texte = texteErreurJet(numero, detail);
-    if (!instruction.isEmpty()) texte += QStringLiteral(" (instruction : %1)").arg(instruction.trimmed());
+    // A message quotes a statement or an expression of any length: only its start.
+    constexpr qsizetype longueurCitee = 1000;
+    const auto cite = [](const QString& t) {
+        return t.size() > longueurCitee ? t.left(longueurCitee) + QStringLiteral("…") : t;
+    };
+    QString texte = texteErreurJet(numero, cite(detail));
+    if (!instruction.isEmpty())
+        texte += QStringLiteral(" (instruction : %1)").arg(cite(instruction.trimmed()));
     throw vb::Erreur(numero, texte, QStringLiteral("DAO.Database"));
 }
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,9 @@ namespace {
             rend(ctx, F(a));
         } catch (const vb::Erreur& e) {
             rendErreur(ctx, e.numero(), e.description());
+        } catch (const std::bad_alloc&) {
+            // Space(2000000000): nothing may leave a call-back of SQLite as an exception.
+            rendErreur(ctx, 7, vb::Erreur::descriptionStandard(7));
         }
     }
 
@@ -116,6 +120,9 @@ namespace {
             rend(ctx, F(a));
         } catch (const vb::Erreur& e) {
             rendErreur(ctx, e.numero(), e.description());
+        } catch (const std::bad_alloc&) {
+            // Space(2000000000): nothing may leave a call-back of SQLite as an exception.
+            rendErreur(ctx, 7, vb::Erreur::descriptionStandard(7));
         }
     }
 
@@ -749,6 +756,9 @@ namespace {
             rend(ctx, vb::CStr(lit(argv[0], type)));
         } catch (const vb::Erreur& e) {
             rendErreur(ctx, e.numero(), e.description());
+        } catch (const std::bad_alloc&) {
+            // Space(2000000000): nothing may leave a call-back of SQLite as an exception.
+            rendErreur(ctx, 7, vb::Erreur::descriptionStandard(7));
         }
     }
 

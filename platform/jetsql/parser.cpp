@@ -1,6 +1,7 @@
 #include "platform/jetsql/parser.h"
 
 #include "platform/jetsql/erreurs.h"
+#include "platform/jetsql/niveau.h"
 #include "platform/jetsql/schema.h"
 #include "platform/jetsql/tokenizer.h"
 #include "platform/vb/dates.h"
@@ -8,6 +9,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <cmath>
+#include <utility>
 
 namespace jetsql {
 
@@ -46,8 +48,9 @@ namespace {
         if (!m.captured(1).isEmpty()) {
             const int mois = m.captured(1).toInt(), jour = m.captured(2).toInt();
             int annee = m.captured(3).toInt();
-            if (m.captured(3).size() <= 2) annee += annee < 30 ? 2000 : 1900;
-            if (mois < 1 || mois > 12 || jour < 1 || jour > 31) return false;
+            // Only a year written with one or two digits is windowed; four digits stand.
+            if (m.captured(3).size() <= 2) annee = vb::anneeFenetre(annee);
+            if (annee < 100 || mois < 1 || mois > 12 || jour < 1 || jour > 31) return false;
             const vb::DateVB d = vb::DateSerial(annee, mois, 1);
             if (jour > QDate(annee, mois, 1).daysInMonth()) return false;
             jours = d.serie + jour - 1;
@@ -85,6 +88,15 @@ namespace {
         int m_erreur = 3000; // the number of the clause being read
         int m_debutExpr = -1; // start of the expression being read, for 3075
         int m_profondeur = 0;
+        static constexpr int ProfondeurMax = 200; // nested parentheses, calls, subqueries: 3075
+        static constexpr int ChaineMax = 4000; // operators in a chain: 3360
+
+        // Parentheses, function calls, subqueries and nested joins are read by recursion:
+        // past Jet's nesting limit the statement is refused rather than the stack overflowing.
+        auto niveau()
+        {
+            return Niveau(m_profondeur, ProfondeurMax, [this] { echec(); });
+        }
 
         const Jeton& cur() const { return m_j[m_i]; }
         const Jeton& suivant(int k = 1) const { return m_j[std::min<int>(m_i + k, m_j.size() - 1)]; }
@@ -171,6 +183,12 @@ namespace {
         int typeChamp(int& taille);
 
         ExprP expr(); // top level: records the start for 3075
+        // Every nested expression (in parentheses, a function's arguments, an IN list) is one level.
+        ExprP imbrique()
+        {
+            const auto garde = niveau();
+            return ou(0);
+        }
         ExprP ou(int niveau);
         ExprP negation();
         ExprP comparaison();
@@ -191,13 +209,27 @@ namespace {
             auto e = nouveau(Expr::Binaire, a->debut);
             e->op = std::move(op);
             e->fin = b->fin;
-            // A chain of thousands of operators (A OR B OR ...) is walked by recursion later:
-            // Jet answers "query too complex" long before the stack would.
             e->hauteur = std::max(a->hauteur, b->hauteur) + 1;
-            if (e->hauteur > 4000) erreurJet(3360, QString(), m_texte);
+            verifieHauteur(*e);
             e->args.push_back(std::move(a));
             e->args.push_back(std::move(b));
             return e;
+        }
+        ExprP prefixe(QString op, int debut, ExprP a)
+        {
+            auto e = nouveau(Expr::Unaire, debut);
+            e->op = std::move(op);
+            e->fin = a->fin;
+            e->hauteur = a->hauteur + 1;
+            verifieHauteur(*e);
+            e->args.push_back(std::move(a));
+            return e;
+        }
+        // A chain of thousands of operators (A OR B OR ..., - - - ... 1) is walked later:
+        // Jet answers "query too complex" long before the stack would.
+        void verifieHauteur(const Expr& e) const
+        {
+            if (e.hauteur > ChaineMax) erreurJet(3360, QString(), m_texte);
         }
         int finPrec() const { return m_i > 0 ? m_j[m_i - 1].position + 1 : 0; }
     };
@@ -269,6 +301,8 @@ namespace {
 
     SelectP Analyseur::select()
     {
+        m_erreur = 3141;
+        const auto garde = niveau();
         auto s = std::make_unique<Select>();
         for (;;) {
             if (prendSym("(")) {
@@ -417,6 +451,7 @@ namespace {
     SourceP Analyseur::sourceSimple()
     {
         m_erreur = 3131;
+        const auto garde = niveau();
         auto s = std::make_unique<Source>();
         if (prendSym("(")) {
             if (mot("SELECT")) {
@@ -698,16 +733,9 @@ namespace {
 
     ExprP Analyseur::expr()
     {
-        // Parentheses and subqueries nest by recursion: bound it rather than the stack.
-        if (++m_profondeur > 200) echec();
-        struct Sortie
-        {
-            int& p;
-            ~Sortie() { --p; }
-        } sortie { m_profondeur };
         const bool racine = m_debutExpr < 0;
         if (racine) m_debutExpr = cur().position;
-        auto e = ou(0);
+        auto e = imbrique();
         // Two operands in a row ("Code = 'A' B") lack their operator.
         if (racine
             && (cur().type == TypeJeton::NomCrochet || cur().type == TypeJeton::Texte
@@ -732,16 +760,15 @@ namespace {
 
     ExprP Analyseur::negation()
     {
-        if (mot("NOT")) {
-            const int debut = cur().position;
+        std::vector<int> nots;
+        while (mot("NOT")) {
+            nots.push_back(cur().position);
             ++m_i;
-            auto e = nouveau(Expr::Unaire, debut);
-            e->op = QStringLiteral("NOT");
-            e->args.push_back(negation());
-            e->fin = e->args[0]->fin;
-            return e;
         }
-        return comparaison();
+        auto e = comparaison();
+        for (auto debut = nots.rbegin(); debut != nots.rend(); ++debut)
+            e = prefixe(QStringLiteral("NOT"), *debut, std::move(e));
+        return e;
     }
 
     ExprP Analyseur::comparaison()
@@ -790,7 +817,7 @@ namespace {
                     e->sel = select();
                 } else {
                     do
-                        e->args.push_back(ou(0));
+                        e->args.push_back(imbrique());
                     while (prendSym(","));
                 }
                 attendSym(")");
@@ -830,16 +857,15 @@ namespace {
 
     ExprP Analyseur::unaire()
     {
-        if (sym("-") || sym("+")) {
-            const int debut = cur().position;
-            const QString op = m_j[m_i++].texte;
-            auto e = nouveau(Expr::Unaire, debut);
-            e->op = op;
-            e->args.push_back(unaire());
-            e->fin = e->args[0]->fin;
-            return e;
+        std::vector<std::pair<QString, int>> signes;
+        while (sym("-") || sym("+")) {
+            signes.emplace_back(m_j[m_i].texte, m_j[m_i].position);
+            ++m_i;
         }
-        return puissance();
+        auto e = puissance();
+        for (auto s = signes.rbegin(); s != signes.rend(); ++s)
+            e = prefixe(s->first, s->second, std::move(e));
+        return e;
     }
 
     ExprP Analyseur::puissance()
@@ -850,11 +876,8 @@ namespace {
             ExprP d;
             if (sym("-") || sym("+")) {
                 const int debut = cur().position;
-                auto e = nouveau(Expr::Unaire, debut);
-                e->op = m_j[m_i++].texte;
-                e->args.push_back(primaire());
-                e->fin = e->args[0]->fin;
-                d = std::move(e);
+                QString op = m_j[m_i++].texte;
+                d = prefixe(std::move(op), debut, primaire());
             } else {
                 d = primaire();
             }
@@ -905,12 +928,6 @@ namespace {
         case TypeJeton::Symbole: {
             if (j.texte == u"(") {
                 ++m_i;
-                if (++m_profondeur > 200) echec();
-                struct Sortie
-                {
-                    int& p;
-                    ~Sortie() { --p; }
-                } sortie { m_profondeur };
                 if (mot("SELECT")) {
                     auto e = nouveau(Expr::SousRequete, debut);
                     e->sel = select();
@@ -918,7 +935,7 @@ namespace {
                     e->fin = finPrec();
                     return e;
                 }
-                auto e = ou(0);
+                auto e = imbrique();
                 attendSym(")");
                 return e;
             }
@@ -972,7 +989,7 @@ namespace {
                         // Count(DISTINCT x) is no Jet; an ALL in front of the argument is.
                         prendMot("ALL");
                         do
-                            e->args.push_back(ou(0));
+                            e->args.push_back(imbrique());
                         while (prendSym(","));
                         attendSym(")");
                     }

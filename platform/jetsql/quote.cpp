@@ -2,6 +2,7 @@
 
 #include "platform/vb/convention.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
 
 #include <cmath>
@@ -10,6 +11,10 @@ namespace jetsql {
 
 QString sqlTexte(const QString& texte)
 {
+    // SQLite reads a statement up to its first NUL: the rest would be lost or misread.
+    if (texte.contains(QChar(0)))
+        vb::leveErreur(5,
+            QStringLiteral("Un texte contenant le caractère nul ne peut pas être écrit dans une requête."));
     QString r = texte;
     r.replace(u'\'', QLatin1StringView("''"));
     return u'\'' + r + u'\'';
@@ -17,6 +22,8 @@ QString sqlTexte(const QString& texte)
 
 QString sqlDate(const vb::DateVB& date)
 {
+    // Jet reads a literal only within years 100 to 9999: anything else is VB's overflow.
+    vb::verifiePlage(date.serie);
     const vb::PartiesDate p = vb::decompose(date);
     const bool avecJour = std::trunc(date.serie) != 0;
     const bool avecHeure = p.heure || p.minute || p.seconde;
@@ -38,6 +45,8 @@ QString sqlDate(const vb::DateVB& date)
 
 QString sqlNombre(double nombre)
 {
+    // Jet has no literal for these; VB never holds them as a number.
+    if (!std::isfinite(nombre)) vb::leveErreur(6);
     QString r = vb::texteNombre(nombre);
     r.replace(vb::convention().decimal, u'.');
     return r;

@@ -11,6 +11,9 @@ struct DateVB;
 
 namespace jetsql {
 
+// Values that no Jet literal can hold are refused before any SQL is made: a text holding a NUL
+// character (error 5), a number that is not finite or a date outside years 100 to 9999 (6).
+
 // 'text', single quotes doubled: 'L''Oréal'.
 QString sqlTexte(const QString& texte);
 

@@ -1,9 +1,11 @@
 #include "platform/jetsql/erreurs.h"
 #include "platform/jetsql/jetsql.h"
+#include "platform/jetsql/niveau.h"
 #include "platform/jetsql/parser.h"
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -82,6 +84,7 @@ namespace {
         bool agregat = false;
         bool nonNul = false; // never Null: a literal, or text joined to one
         int taille = 0; // a field's size, carried to SELECT INTO
+        bool chaine = false; // "(x || y ...)": texts joined by &, never Null
     };
 
     struct Vue
@@ -247,6 +250,21 @@ namespace {
         Statement& m_st;
         int m_requetesImbriquees = 0;
         bool m_sansParametres = false;
+        int m_profondeur = 0;
+        // SQLite refuses an expression deeper than 1000 levels; the translation stops there too,
+        // before its own recursion could exhaust the stack.
+        static constexpr int ProfondeurMax = 1000;
+        // Output aliases are inlined where they are used: a chain of them doubling at each step
+        // must not grow the statement without bound.
+        static constexpr qsizetype TexteMax = qsizetype(1) << 24;
+        static constexpr int AliasMax = 2000;
+        int m_aliasDeveloppes = 0;
+
+        auto niveau()
+        {
+            return Niveau(m_profondeur, ProfondeurMax, [this] { tropComplexe(); });
+        }
+        [[noreturn]] void tropComplexe() const { erreurJet(3360, QString(), m_texte); }
 
         [[noreturn]] void erreurExpr(const Expr& e)
         {
@@ -262,6 +280,8 @@ namespace {
         QStringList nomsSortie(const Core& c);
 
         Tr expr(const Expr& e, Portee& p, bool enPredicat = false);
+        Tr noeud(const Expr& e, Portee& p, bool enPredicat);
+        Tr logique(const Expr& e, Portee& p, bool enPredicat);
         QString valeur(const Expr& e, Portee& p) { return valeurDe(expr(e, p)); }
         QString predicat(const Expr& e, Portee& p) { return expr(e, p, true).sql; }
         static QString valeurDe(const Tr& t)
@@ -496,6 +516,7 @@ namespace {
                     const Item& it = q->core->items[i];
                     if (!it.alias.isEmpty() && it.alias.compare(e.texte, Qt::CaseInsensitive) == 0
                         && !q->enCours.contains(it.e.get())) {
+                        if (++m_aliasDeveloppes > AliasMax) tropComplexe();
                         q->enCours.insert(it.e.get());
                         Tr r = expr(*it.e, *q);
                         q->enCours.remove(it.e.get());
@@ -629,6 +650,62 @@ namespace {
 
     Tr Traducteur::expr(const Expr& e, Portee& p, bool enPredicat)
     {
+        const auto garde = niveau();
+        Tr t = noeud(e, p, enPredicat);
+        if (t.sql.size() > TexteMax) tropComplexe();
+        return t;
+    }
+
+    // Parts joined by one associative operator, as a balanced tree: a chain of thousands of
+    // OR stays a few levels deep for SQLite.
+    QString equilibre(const QStringList& parties, qsizetype debut, qsizetype fin, const QString& op)
+    {
+        if (fin - debut == 1) return parties[debut];
+        const qsizetype milieu = debut + (fin - debut) / 2;
+        return u'(' + equilibre(parties, debut, milieu, op) + u' ' + op + u' '
+            + equilibre(parties, milieu, fin, op) + u')';
+    }
+
+    // A AND B AND C..., read along the chain without recursion. Jet's And and Or are bitwise
+    // on numbers: from the left, operands are combined bitwise until a truth value (or a
+    // condition context) makes the rest logical. Both forms are associative.
+    Tr Traducteur::logique(const Expr& e, Portee& p, bool enPredicat)
+    {
+        std::vector<const Expr*> operandes;
+        const Expr* gauche = &e;
+        while (gauche->genre == Expr::Binaire && gauche->op == e.op) {
+            operandes.push_back(gauche->args[1].get());
+            gauche = gauche->args[0].get();
+        }
+        operandes.push_back(gauche);
+        std::reverse(operandes.begin(), operandes.end());
+        Tr t;
+        QStringList bits, conditions;
+        for (const Expr* o : operandes) {
+            const Tr a = expr(*o, p, enPredicat);
+            t.agregat = t.agregat || a.agregat;
+            if (conditions.isEmpty() && !enPredicat && !a.predicat) {
+                bits.append(a.sql);
+                continue;
+            }
+            if (conditions.isEmpty() && !bits.isEmpty())
+                conditions.append(equilibre(
+                    bits, 0, bits.size(), e.op == u"AND" ? QStringLiteral("&") : QStringLiteral("|")));
+            conditions.append(a.sql);
+        }
+        if (conditions.isEmpty()) {
+            t.sql
+                = equilibre(bits, 0, bits.size(), e.op == u"AND" ? QStringLiteral("&") : QStringLiteral("|"));
+            t.type = TypeEntierLong;
+        } else {
+            t.sql = equilibre(conditions, 0, conditions.size(), e.op);
+            t.predicat = true;
+        }
+        return t;
+    }
+
+    Tr Traducteur::noeud(const Expr& e, Portee& p, bool enPredicat)
+    {
         Tr t;
         switch (e.genre) {
         case Expr::Nombre:
@@ -674,20 +751,7 @@ namespace {
         }
         case Expr::Binaire: {
             const QString& op = e.op;
-            if (op == u"AND" || op == u"OR") {
-                const Tr a = expr(*e.args[0], p, enPredicat);
-                const Tr b = expr(*e.args[1], p, enPredicat);
-                t.agregat = a.agregat || b.agregat;
-                if (enPredicat || a.predicat || b.predicat) {
-                    t.sql = QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql);
-                    t.predicat = true;
-                } else {
-                    t.sql = QStringLiteral("(%1 %2 %3)")
-                                .arg(a.sql, op == u"AND" ? QStringLiteral("&") : QStringLiteral("|"), b.sql);
-                    t.type = TypeEntierLong;
-                }
-                return t;
-            }
+            if (op == u"AND" || op == u"OR") return logique(e, p, enPredicat);
             const Tr a = expr(*e.args[0], p);
             const Tr b = expr(*e.args[1], p);
             t.agregat = a.agregat || b.agregat;
@@ -707,10 +771,15 @@ namespace {
             if (op == u"&") {
                 // Null counts as "" and numbers and dates read as VB writes them; only Null & Null
                 // is Null.
-                if (a.nonNul || b.nonNul)
-                    t.sql = QStringLiteral("(COALESCE(%1, '') || COALESCE(%2, ''))")
-                                .arg(texteDe(a), texteDe(b));
-                else
+                if (a.nonNul || b.nonNul) {
+                    // One flat (x || y || z): SQLite's parser takes a long chain, not deep parentheses.
+                    const auto cote = [this](const Tr& x) {
+                        if (x.chaine) return x.sql.mid(1, x.sql.size() - 2);
+                        return x.nonNul ? texteDe(x) : QStringLiteral("COALESCE(%1, '')").arg(texteDe(x));
+                    };
+                    t.sql = u'(' + cote(a) + QStringLiteral(" || ") + cote(b) + u')';
+                    t.chaine = true;
+                } else
                     t.sql = QStringLiteral("jet_concat(%1, %2)").arg(texteDe(a), texteDe(b));
                 t.type = TypeTexte;
                 t.nonNul = a.nonNul || b.nonNul;
@@ -875,7 +944,7 @@ namespace {
         QString sql = QStringLiteral("SELECT ");
         if (c.distinct) sql += QLatin1StringView("DISTINCT ");
         // DISTINCTROW drops rows that repeat whole records of the tables; over the joins the
-        // Parts write it yields the same rows as without it.
+        // program writes it yields the same rows as without it.
         const QStringList noms = nomsSortie(c);
         struct Sortie
         {
@@ -1001,6 +1070,7 @@ namespace {
 
     QString Traducteur::selectSql(const Select& s, Portee* parent, QList<Colonne>* colonnes)
     {
+        const auto garde = niveau();
         if (s.cores.size() == 1) return coreSql(s.cores[0], parent, colonnes, &s.orderBy);
         QList<Colonne> premieres;
         QStringList parties;

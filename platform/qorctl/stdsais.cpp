@@ -505,7 +505,7 @@ bool StdSais::touche(int codeVb, int shift)
     ZoneSaisie* z = zone();
     EditionSaisie* e = z->edition;
     const auto& p = m_champ.parametres();
-    const bool ctrl = shift & 2;
+    const bool ctrl = shift & forms::vbCtrlMask;
     if (codeVb == vbKeyF4 && shift == 0) {
         if (p.recherche)
             declenche(Recherche, 0);
@@ -515,7 +515,8 @@ bool StdSais::touche(int codeVb, int shift)
             return false;
         return true;
     }
-    if (p.genre == saisie::Genre::Choix && codeVb == vbKeyDown && (shift & 4) && m_lectureSeule == 0) {
+    if (p.genre == saisie::Genre::Choix && codeVb == vbKeyDown && (shift & forms::vbAltMask)
+        && m_lectureSeule == 0) {
         e->listeChoix();
         return true;
     }
@@ -523,35 +524,37 @@ bool StdSais::touche(int codeVb, int shift)
     int deplacement = 0;
     switch (codeVb) {
     case vbKeyReturn:
-        deplacement = -1;
+        deplacement = DeplaceSuivante;
         break;
     case vbKeyTab:
-        deplacement = (shift & 1) ? -2 : -1;
+        deplacement = (shift & forms::vbShiftMask) ? DeplacePrecedente : DeplaceSuivante;
         break;
     case vbKeyUp:
-        deplacement = -3;
+        deplacement = DeplaceHaut;
         break;
     case vbKeyDown:
-        deplacement = -4;
+        deplacement = DeplaceBas;
         break;
     case vbKeyPageUp:
-        deplacement = m_gereDeplacements ? -5 : 0;
+        deplacement = m_gereDeplacements ? DeplacePageHaut : 0;
         break;
     case vbKeyPageDown:
-        deplacement = m_gereDeplacements ? -6 : 0;
+        deplacement = m_gereDeplacements ? DeplacePageBas : 0;
         break;
     case vbKeyHome:
-        deplacement = m_gereDeplacements && ctrl ? -7 : 0;
+        deplacement = m_gereDeplacements && ctrl ? DeplacePremiereLigne : 0;
         break;
     case vbKeyEnd:
-        deplacement = m_gereDeplacements && ctrl ? -8 : 0;
+        deplacement = m_gereDeplacements && ctrl ? DeplaceDerniereLigne : 0;
         break;
     case vbKeyLeft:
-        deplacement = m_gereDeplacements && e->cursorPosition() == 0 && !e->hasSelectedText() ? -2 : 0;
+        deplacement
+            = m_gereDeplacements && e->cursorPosition() == 0 && !e->hasSelectedText() ? DeplacePrecedente : 0;
         break;
     case vbKeyRight:
-        deplacement
-            = m_gereDeplacements && e->cursorPosition() == e->text().size() && !e->hasSelectedText() ? -1 : 0;
+        deplacement = m_gereDeplacements && e->cursorPosition() == e->text().size() && !e->hasSelectedText()
+            ? DeplaceSuivante
+            : 0;
         break;
     default:
         break;
@@ -569,7 +572,7 @@ bool StdSais::touche(int codeVb, int shift)
     if (fleche && modeFleches() == 0) return false;
     if (codeVb == vbKeyTab) return false; // Qt's own focus chain
     QWidget* fenetre = z->window();
-    const bool avant = deplacement == -1 || deplacement == -4;
+    const bool avant = deplacement == DeplaceSuivante || deplacement == DeplaceBas;
     QWidget* suivant = avant ? e->nextInFocusChain() : e->previousInFocusChain();
     for (int garde = 0; suivant && suivant != e && garde < 1000; ++garde) {
         if (suivant->window() == fenetre && suivant->isVisible() && suivant->isEnabled()

@@ -9,9 +9,8 @@
 //                 KeyLostFocus() which key left it; the handler puts back ValeurGotFocus or
 //                 shows GetMessageErreur, the field itself says nothing;
 //   Recherche     the search request: F4 (0) or the search button (1) of a field with "RCH";
-//   Deplacement   a move request with a grid move code (-1 next cell, -2 previous, -3 up,
-//                 -4 down, -5 page up, -6 page down, -7 first line, -8 last line), raised
-//                 instead of moving the focus while GereDeplacements is on.
+//   Deplacement   a move request with a grid move code (CodeDeplacement), raised instead of
+//                 moving the focus while GereDeplacements is on.
 
 #include "platform/forms/controle.h"
 #include "platform/saisie/champ.h"
@@ -24,6 +23,18 @@ class ZoneSaisie;
 // The messages the grid sends to its editor.
 constexpr int MsgSaisieTerminee = 29706;
 constexpr int MsgSaisieMaintenue = 29707;
+
+// The move codes that Deplacement gives the grid.
+enum CodeDeplacement : int {
+    DeplaceSuivante = -1, // next cell (Enter, Tab, Right at the end of the text)
+    DeplacePrecedente = -2, // previous cell (Shift+Tab, Left at the start of the text)
+    DeplaceHaut = -3,
+    DeplaceBas = -4,
+    DeplacePageHaut = -5,
+    DeplacePageBas = -6,
+    DeplacePremiereLigne = -7, // Ctrl+Home
+    DeplaceDerniereLigne = -8, // Ctrl+End
+};
 
 class StdSais : public forms::Control
 {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -20,12 +22,43 @@ namespace {
     const QString kFichierCles = QStringLiteral("cles.txt");
     const QString kFichierDependances = QStringLiteral("dependances.txt");
 
+    QString mo(qint64 octets)
+    {
+        return QString::number(octets >> 20);
+    }
+
+    // Sizes past what the format allows (one file, the whole package); empty when within.
+    class Tailles
+    {
+    public:
+        QString ajoute(const QString& nom, qint64 taille)
+        {
+            if (taille > kTailleMaxFichier)
+                return QStringLiteral(
+                    "l'élément %1 annonce %2 octets, au-delà de la limite de %3 Mo par fichier")
+                    .arg(nom)
+                    .arg(taille)
+                    .arg(mo(kTailleMaxFichier));
+            m_total += taille;
+            if (m_total > kTailleMaxPaquet)
+                return QStringLiteral("ses éléments dépassent ensemble la limite de %1 Mo")
+                    .arg(mo(kTailleMaxPaquet));
+            return {};
+        }
+
+    private:
+        qint64 m_total = 0;
+    };
+
     // Where a package's items are: a zip archive, or a folder laid out the same way.
     class Contenu
     {
     public:
         virtual ~Contenu() = default;
         virtual std::optional<QStringList> noms() const = 0;
+        // Why the package cannot be read as it stands (sizes beyond the format's limits, sizes that
+        // its data cannot hold); empty when it can.
+        virtual QString verifie() const = 0;
         virtual std::optional<QByteArray> lit(const QString& nom) const = 0;
         virtual bool ecrit(const QString& nom, const QByteArray& octets) = 0;
     };
@@ -45,11 +78,23 @@ namespace {
                 liste.append(QDir(m_dossier).relativeFilePath(it.next()));
             return liste;
         }
+        QString verifie() const override
+        {
+            Tailles tailles;
+            QDirIterator it(m_dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                const QString refus
+                    = tailles.ajoute(QDir(m_dossier).relativeFilePath(it.filePath()), it.fileInfo().size());
+                if (!refus.isEmpty()) return refus;
+            }
+            return {};
+        }
         std::optional<QByteArray> lit(const QString& nom) const override
         {
             QFile f(m_dossier + u'/' + nom);
-            if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-            return f.readAll();
+            if (!f.open(QIODevice::ReadOnly) || f.size() > kTailleMaxFichier) return std::nullopt;
+            return f.read(kTailleMaxFichier);
         }
         bool ecrit(const QString& nom, const QByteArray& octets) override
         {
@@ -81,6 +126,34 @@ namespace {
             zip_discard(z);
             return liste;
         }
+        QString verifie() const override
+        {
+            zip_t* z = ouvre(ZIP_RDONLY);
+            if (!z) return QStringLiteral("archive illisible");
+            QString refus;
+            Tailles tailles;
+            const zip_int64_t n = zip_get_num_entries(z, 0);
+            for (zip_int64_t i = 0; i < n && refus.isEmpty(); ++i) {
+                zip_stat_t st;
+                if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0
+                    || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) {
+                    refus = QStringLiteral("l'élément %1 est illisible").arg(i + 1);
+                    break;
+                }
+                const QString nom = QString::fromUtf8(st.name);
+                refus = tailles.ajoute(nom, static_cast<qint64>(std::min<zip_uint64_t>(st.size, INT64_MAX)));
+                if (refus.isEmpty() && !tailleCredible(st))
+                    refus = QStringLiteral("l'élément %1 annonce %2 octets, que ses %3 octets de données ne "
+                                           "peuvent pas contenir")
+                                .arg(nom)
+                                .arg(st.size)
+                                .arg(st.comp_size);
+            }
+            zip_discard(z);
+            return refus;
+        }
+        // Read as the data comes, never past the size declared: a stream that gives more or less
+        // than it announced is refused.
         std::optional<QByteArray> lit(const QString& nom) const override
         {
             zip_t* z = ouvre(ZIP_RDONLY);
@@ -88,11 +161,16 @@ namespace {
             std::optional<QByteArray> resultat;
             zip_stat_t st;
             const QByteArray n = nom.toUtf8();
-            if (zip_stat(z, n.constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            if (zip_stat(z, n.constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+                && st.size <= static_cast<zip_uint64_t>(kTailleMaxFichier)) {
                 if (zip_file_t* f = zip_fopen(z, n.constData(), 0)) {
-                    QByteArray octets(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-                    if (zip_fread(f, octets.data(), st.size) == static_cast<zip_int64_t>(st.size))
-                        resultat = octets;
+                    QByteArray octets;
+                    char tampon[65536];
+                    zip_int64_t lus = 0;
+                    while ((lus = zip_fread(f, tampon, sizeof tampon)) > 0
+                        && static_cast<zip_uint64_t>(octets.size() + lus) <= st.size)
+                        octets.append(tampon, static_cast<qsizetype>(lus));
+                    if (lus == 0 && static_cast<zip_uint64_t>(octets.size()) == st.size) resultat = octets;
                     zip_fclose(f);
                 }
             }
@@ -116,6 +194,14 @@ namespace {
         }
 
     private:
+        // Deflate cannot make more than about 1032 bytes of one; stored data is its own size.
+        static bool tailleCredible(const zip_stat_t& st)
+        {
+            if (!(st.valid & ZIP_STAT_COMP_METHOD)) return true;
+            if (st.comp_method == ZIP_CM_STORE) return st.size == st.comp_size;
+            if (st.comp_method == ZIP_CM_DEFLATE) return st.size <= st.comp_size * 1032 + 1024;
+            return true;
+        }
         zip_t* ouvre(int drapeaux) const
         {
             int erreur = 0;
@@ -301,6 +387,10 @@ int cfg_Init(const QString& chemin)
         return echec(0, QStringLiteral("Fichier de ressource introuvable : %1").arg(chemin.trimmed()));
     const auto noms = contenu->noms();
     if (!noms) return echec(0, QStringLiteral("Fichier de ressource illisible : %1").arg(chemin.trimmed()));
+    const QString refus = contenu->verifie();
+    if (!refus.isEmpty())
+        return echec(
+            0, QStringLiteral("Fichier de ressource refusé : %1 (%2).").arg(chemin.trimmed(), refus));
 
     auto p = std::make_shared<Paquet>();
     for (const QString& n : *noms) {
@@ -482,6 +572,8 @@ bool construitPaquet(const QString& dossierSource, const QString& paquet, QStrin
     ContenuDossier dossier(source.absolutePath());
     const QStringList noms = dossier.noms().value_or(QStringList());
     QHash<QString, QString> presents;
+    const QString refus = dossier.verifie();
+    if (!refus.isEmpty()) erreurs.append(QStringLiteral("Paquet refusé : %1").arg(refus));
     for (const QString& n : noms) {
         if (!nomSur(n)) erreurs.append(QStringLiteral("Nom de fichier refusé : %1").arg(n));
         if (presents.contains(n.toLower()))

@@ -14,6 +14,10 @@
 namespace qorres {
 
 inline constexpr int kLongueurMaxValeur = 255;
+// What a package may hold: a stored file of at most 64 MB, and 256 MB in all. A package that
+// announces more, or sizes its data cannot hold (a zip bomb), is refused by cfg_Init.
+inline constexpr qint64 kTailleMaxFichier = qint64(64) << 20;
+inline constexpr qint64 kTailleMaxPaquet = qint64(256) << 20;
 
 // A handle, 0 on failure.
 int cfg_Init(const QString& chemin);

@@ -2,6 +2,7 @@
 
 #include "platform/vb/chaines.h"
 #include "platform/vb/convention.h"
+#include "platform/vb/dates.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -285,12 +286,6 @@ QString ecritNombre(const ParametresSaisie& p, double valeur)
     return resultat;
 }
 
-int anneeSiecle(int annee)
-{
-    if (annee >= 100) return annee;
-    return annee < 30 ? 2000 + annee : 1900 + annee;
-}
-
 std::optional<QDate> lisDate(const QString& texte, GenreDate genre, const QDate& aujourdhui)
 {
     const QString t = texte.trimmed();
@@ -309,14 +304,22 @@ std::optional<QDate> lisDate(const QString& texte, GenreDate genre, const QDate&
     int jour = 1, m = 0, annee = aujourdhui.year();
     if (mois) {
         m = p->at(0);
-        if (n == 2) annee = p->at(1);
     } else {
         jour = p->at(0);
         m = n >= 2 ? p->at(1) : aujourdhui.month();
-        if (n == 3) annee = p->at(2);
     }
-    if (annee >= 100 && annee < 1000) return std::nullopt;
-    const QDate d(anneeSiecle(annee), m, jour);
+    if (n == (mois ? 2 : 3)) {
+        annee = p->last();
+        // Only a year typed with one or two digits is windowed; four digits stand as typed.
+        qsizetype debut = chiffresSeuls ? (mois ? 2 : 4) : t.size();
+        while (!chiffresSeuls && debut > 0 && !estSeparateurDate(t[debut - 1]))
+            --debut;
+        if (t.size() - debut <= 2)
+            annee = vb::anneeFenetre(annee);
+        else if (annee < 1000)
+            return std::nullopt;
+    }
+    const QDate d(annee, m, jour);
     if (!d.isValid()) return std::nullopt;
     return d;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Checking, normalising and showing what is typed in an entry field, by its description.
 // Numbers follow the program's regional convention (decimal comma, blank thousands); dates
-// are typed and shown with two-digit years ("dd/mm/yy"), 30-99 meaning 1930-1999.
+// are typed and shown with two-digit years ("dd/mm/yy"), read in vb's window (1950-2049).
 
 #include "platform/saisie/parametres.h"
 
@@ -42,8 +42,6 @@ QString ecritDate(const QDate& date, GenreDate genre);
 // Seconds of a typed time ("14:30", "1430", "14h30") or duration ("125:30").
 std::optional<int> lisHeure(const QString& texte, GenreDate genre);
 QString ecritHeure(int secondes, GenreDate genre);
-// Two-digit years: 30-99 are 1930-1999, 00-29 are 2000-2029.
-int anneeSiecle(int annee);
 
 // Choices: "Taux &Normal" is shown "Taux Normal" and chosen by "N".
 QChar toucheChoix(const QString& libelle);

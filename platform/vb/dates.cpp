@@ -53,13 +53,6 @@ namespace {
         return q;
     }
 
-    int fenetreAnnee(int annee)
-    {
-        if (annee >= 0 && annee <= 29) return annee + 2000;
-        if (annee >= 30 && annee <= 99) return annee + 1900;
-        return annee;
-    }
-
     double serieDuJour(int annee, int mois, int jour)
     {
         return static_cast<double>(origine().daysTo(QDate(annee, mois, jour)));
@@ -270,8 +263,13 @@ namespace {
         if (jetons.size() < 2 || jetons.size() > 3) return false;
 
         int jour = 0, mois = 0, annee = 0;
-        bool anneeLue = false;
         auto valeur = [](const Jeton& j) { return j.texte.size() <= 4 ? j.texte.toInt() : -1; };
+        // The year's token: only a year written with one or two digits is windowed.
+        const Jeton* jetonAnnee = nullptr;
+        auto lisAnnee = [&](const Jeton& j) {
+            annee = valeur(j);
+            jetonAnnee = &j;
+        };
         int nommes = 0;
         for (const Jeton& j : jetons)
             nommes += j.nombre ? 0 : 1;
@@ -287,40 +285,36 @@ namespace {
             if (jetons.size() == 3) {
                 if (iMois != 1) return false;
                 jour = valeur(jetons[0]);
-                annee = valeur(jetons[2]);
-                anneeLue = true;
+                lisAnnee(jetons[2]);
             } else if (iMois == 0) {
                 jour = 1;
-                annee = valeur(jetons[1]);
-                anneeLue = true;
+                lisAnnee(jetons[1]);
             } else {
                 jour = valeur(jetons[0]);
             }
         } else if (jetons.size() == 3) {
             if (jetons[0].texte.size() >= 3) {
-                annee = valeur(jetons[0]);
+                lisAnnee(jetons[0]);
                 mois = valeur(jetons[1]);
                 jour = valeur(jetons[2]);
             } else {
                 jour = valeur(jetons[0]);
                 mois = valeur(jetons[1]);
-                annee = valeur(jetons[2]);
+                lisAnnee(jetons[2]);
                 if (jetons[2].texte.size() > 4) return false;
             }
-            anneeLue = true;
         } else if (jetons[1].texte.size() >= 3) {
             // "03/2008": a month of a year.
             jour = 1;
             mois = valeur(jetons[0]);
-            annee = valeur(jetons[1]);
-            anneeLue = true;
+            lisAnnee(jetons[1]);
         } else {
             jour = valeur(jetons[0]);
             mois = valeur(jetons[1]);
         }
-        if (anneeLue) {
+        if (jetonAnnee) {
             if (annee < 0) return false;
-            annee = fenetreAnnee(annee);
+            if (jetonAnnee->texte.size() <= 2) annee = anneeFenetre(annee);
         } else {
             annee = decompose(Horloge::maintenant()).annee;
         }
@@ -332,6 +326,13 @@ namespace {
     }
 
 } // namespace
+
+int anneeFenetre(int annee)
+{
+    if (annee < 0 || annee > 99) return annee;
+    const int siecle = anneePivot - anneePivot % 100;
+    return siecle + annee + (annee < anneePivot % 100 ? 100 : 0);
+}
 
 PartiesDate decompose(DateVB d)
 {
@@ -367,7 +368,7 @@ DateVB verifiePlage(double serie)
 
 DateVB DateSerial(int annee, int mois, int jour)
 {
-    const long long total = static_cast<long long>(fenetreAnnee(annee)) * 12 + (mois - 1);
+    const long long total = static_cast<long long>(anneeFenetre(annee)) * 12 + (mois - 1);
     const long long a = divisionBasse(total, 12);
     const int m = static_cast<int>(total - a * 12) + 1;
     if (a < 100 || a > 9999) leveErreur(5);

@@ -37,8 +37,18 @@ DateVB verifiePlage(double serie);
 double instantLineaire(DateVB d);
 DateVB depuisInstantLineaire(double instant);
 
+// The two-digit-year window, kept here alone: a year written with one or two digits is read in
+// anneePivot .. anneePivot + 99 (1950-2049). Every reading of typed or imported text goes
+// through anneeFenetre; a year written with four digits is never windowed.
+inline constexpr int anneePivot = 1950;
+// The last year of the window: what a two-digit display (the calendar, "dd/mm/yy" fields) can show
+// is anneePivot .. anneeFenetreFin.
+inline constexpr int anneeFenetreFin = anneePivot + 99;
+// A year of 0-99 moved into the window ("30" is 2030, "50" is 1950); any other year unchanged.
+int anneeFenetre(int annee);
+
 // Month and day roll over as in VB (DateSerial(2008, 2, 30) is 01/03/2008, month 0 is
-// December of the year before); a year 0-29 means 2000-2029, 30-99 means 1930-1999.
+// December of the year before); a year 0-99 is windowed (anneeFenetre).
 DateVB DateSerial(int annee, int mois, int jour);
 // Rolls over likewise; the result is a time of day, or a whole date when it passes a day.
 DateVB TimeSerial(int heure, int minute, int seconde);
@@ -71,7 +81,8 @@ QString WeekdayName(int jour, bool abrege = false, int premierJour = vbUseSystem
 bool IsDate(const Variant& v);
 
 // Reads a date and/or time typed under the convention: day first, parts separated by
-// "/", "-", "." or blanks, two-digit years windowed 1930-2029, a missing year is this year,
+// "/", "-", "." or blanks, a year of one or two digits windowed (anneeFenetre) while three or
+// four digits stand as written, a missing year is this year,
 // a month may be named ("1 mars 2008"), a year first when it has four digits; "hh:nn[:ss]"
 // after or alone. False when the text is no date (an impossible day such as 31/04 included).
 bool lisDate(QStringView texte, DateVB& resultat);

@@ -260,6 +260,8 @@ namespace {
         if (s.pourcent) x *= 100;
         for (int i = 0; i < s.divisionsMille; ++i)
             x /= 1000;
+        // 1E+308 as a percentage: VB's overflow, never an infinite exponent.
+        if (!std::isfinite(x)) leveErreur(6);
 
         QString entier, fraction, exposantTexte;
         bool exposantNegatif = false;
@@ -358,6 +360,8 @@ namespace {
 
     QString formateNombre(double x, const QStringList& secs)
     {
+        // No VB number is infinite or NaN; one that comes from outside is VB's overflow.
+        if (!std::isfinite(x)) leveErreur(6);
         int choix = 0;
         bool signe = false;
         if (x < 0) {
@@ -674,7 +678,11 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
         if (estFormatTexte(format)) return secs.size() >= 2 ? formateTexte(QString(), secs[1]) : QString();
         return secs.size() >= 4 ? litterauxSeuls(secs[3]) : QString();
     }
-    if (format.isEmpty()) return CStr(v);
+    if (format.isEmpty()) {
+        if ((v.kind() == Kind::Double || v.kind() == Kind::Single) && !std::isfinite(v.reelBrut()))
+            leveErreur(6);
+        return CStr(v);
+    }
 
     if (estFormatTexte(format)) {
         const QString texte = CStr(v);

@@ -213,59 +213,58 @@ namespace {
         return entierElargi(r, std::max({ ra, rb, RangInteger }) <= RangInteger ? RangInteger : RangLong);
     }
 
-    bool correspond(QStringView t, QStringView m, Comparaison mode)
+    // Whether the pattern element at m[j] (not a *) takes the character c; `longueur` receives the
+    // element's length in the pattern.
+    bool prendCaractere(QStringView m, qsizetype j, QChar c, Comparaison mode, qsizetype& longueur)
     {
-        auto egaux = [mode](QChar x, QChar y) {
-            return mode == Comparaison::Texte ? x.toCaseFolded() == y.toCaseFolded() : x == y;
-        };
-        qsizetype i = 0;
-        for (qsizetype j = 0; j < m.size(); ++j) {
-            const QChar p = m[j];
-            if (p == u'*') {
-                while (j + 1 < m.size() && m[j + 1] == u'*')
-                    ++j;
-                if (j + 1 == m.size()) return true;
-                for (qsizetype k = i; k <= t.size(); ++k) {
-                    if (correspond(t.sliced(k), m.sliced(j + 1), mode)) return true;
-                }
-                return false;
-            }
-            if (i >= t.size()) return false;
-            const QChar c = t[i];
-            if (p == u'?') {
-                ++i;
-            } else if (p == u'#') {
-                if (c < u'0' || c > u'9') return false;
-                ++i;
-            } else if (p == u'[') {
-                const qsizetype fin = m.indexOf(u']', j + 1);
-                if (fin < 0) leveErreur(93);
-                QStringView ensemble = m.sliced(j + 1, fin - j - 1);
-                const bool negation = ensemble.startsWith(u'!');
-                if (negation) ensemble = ensemble.sliced(1);
-                bool dedans = false;
-                for (qsizetype k = 0; k < ensemble.size(); ++k) {
-                    if (k + 2 < ensemble.size() && ensemble[k + 1] == u'-') {
-                        const QChar bas
-                            = mode == Comparaison::Texte ? ensemble[k].toCaseFolded() : ensemble[k];
-                        const QChar haut
-                            = mode == Comparaison::Texte ? ensemble[k + 2].toCaseFolded() : ensemble[k + 2];
-                        const QChar cc = mode == Comparaison::Texte ? c.toCaseFolded() : c;
-                        dedans = dedans || (cc >= bas && cc <= haut);
-                        k += 2;
-                    } else {
-                        dedans = dedans || egaux(c, ensemble[k]);
-                    }
-                }
-                if (dedans == negation) return false;
-                ++i;
-                j = fin;
+        const auto plie = [mode](QChar x) { return mode == Comparaison::Texte ? x.toCaseFolded() : x; };
+        const QChar p = m[j];
+        longueur = 1;
+        if (p == u'?') return true;
+        if (p == u'#') return c >= u'0' && c <= u'9';
+        if (p != u'[') return plie(c) == plie(p);
+        const qsizetype fin = m.indexOf(u']', j + 1);
+        if (fin < 0) leveErreur(93);
+        longueur = fin - j + 1;
+        QStringView ensemble = m.sliced(j + 1, fin - j - 1);
+        const bool negation = ensemble.startsWith(u'!');
+        if (negation) ensemble = ensemble.sliced(1);
+        const QChar cc = plie(c);
+        bool dedans = false;
+        for (qsizetype k = 0; k < ensemble.size(); ++k) {
+            if (k + 2 < ensemble.size() && ensemble[k + 1] == u'-') {
+                dedans = dedans || (cc >= plie(ensemble[k]) && cc <= plie(ensemble[k + 2]));
+                k += 2;
             } else {
-                if (!egaux(c, p)) return false;
-                ++i;
+                dedans = dedans || cc == plie(ensemble[k]);
             }
         }
-        return i == t.size();
+        return dedans != negation;
+    }
+
+    // Every element but * takes exactly one character, so going back to the last * met is
+    // enough: linear in practice and never recursive, whatever the number of * in the pattern.
+    bool correspond(QStringView t, QStringView m, Comparaison mode)
+    {
+        qsizetype i = 0, j = 0, apresEtoile = -1, reprise = 0;
+        while (i < t.size()) {
+            qsizetype longueur = 0;
+            if (j < m.size() && m[j] == u'*') {
+                apresEtoile = ++j;
+                reprise = i;
+            } else if (j < m.size() && prendCaractere(m, j, t[i], mode, longueur)) {
+                ++i;
+                j += longueur;
+            } else if (apresEtoile >= 0) {
+                j = apresEtoile;
+                i = ++reprise;
+            } else {
+                return false;
+            }
+        }
+        while (j < m.size() && m[j] == u'*')
+            ++j;
+        return j == m.size();
     }
 
 } // namespace

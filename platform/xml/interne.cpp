@@ -4,6 +4,7 @@
 #include "platform/xml/erreurxml.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
@@ -168,6 +169,52 @@ namespace {
 
 } // namespace
 
+qint64 TailleEntites::liste(const xmlNode* premier)
+{
+    qint64 total = 0;
+    for (const xmlNode* n = premier; n && total <= m_plafond; n = n->next) {
+        switch (n->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            total += n->content ? qint64(qstrlen(reinterpret_cast<const char*>(n->content))) : 0;
+            break;
+        case XML_ENTITY_REF_NODE:
+            total += entite(n);
+            break;
+        case XML_ELEMENT_NODE:
+            for (const xmlAttr* a = n->properties; a; a = a->next)
+                total += liste(a->children);
+            total += liste(n->children);
+            break;
+        default:
+            break;
+        }
+    }
+    return total;
+}
+
+qint64 TailleEntites::entite(const xmlNode* reference)
+{
+    const xmlEntity* e = xmlGetDocEntity(reference->doc, reference->name);
+    if (!e || e->etype == XML_INTERNAL_PREDEFINED_ENTITY) return 1;
+    const auto connue = m_tailles.constFind(e);
+    if (connue != m_tailles.constEnd()) return *connue;
+    // libxml2 refuses a loop of entities while parsing; the mark only keeps this walk finite.
+    m_tailles.insert(e, 0);
+    const qint64 t = e->children ? liste(e->children) : qint64(e->length);
+    m_tailles.insert(e, t);
+    return t;
+}
+
+qint64 TailleEntites::document(const xmlDoc* doc)
+{
+    if (!doc->intSubset && !doc->extSubset) return 0; // no entity can be declared
+    qint64 total = 0;
+    for (const xmlNode* n = doc->children; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE) total += liste(n);
+    return total;
+}
+
 xmlDocPtr analyse(const QByteArray& octets, const QString& nomPourMessages, const QByteArray& url,
     const char* encodageForce, const QString& source, bool garderBalisesFermantes)
 {
@@ -180,7 +227,16 @@ xmlDocPtr analyse(const QByteArray& octets, const QString& nomPourMessages, cons
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, octets.constData(), static_cast<int>(octets.size()),
         url.isEmpty() ? nullptr : url.constData(), encodageForce, XML_PARSE_NONET);
     xmlFreeParserCtxt(ctxt);
-    if (doc) return doc;
+    if (doc) {
+        // Entities stay references in the tree and are expanded when a text is read: a few
+        // kilobytes referenced thousands of times would make Text() build gigabytes.
+        const qint64 plafond = plafondEntites(octets.size());
+        if (TailleEntites(plafond).document(doc) > plafond) {
+            xmlFreeDoc(doc);
+            leveEntitesTropGrandes(nomPourMessages, plafond, source);
+        }
+        return doc;
+    }
     QString detail = capture.texte();
     if (detail.isEmpty()) detail = QStringLiteral("document vide");
     leveErreurXML(
@@ -190,6 +246,16 @@ xmlDocPtr analyse(const QByteArray& octets, const QString& nomPourMessages, cons
 void leveErreurXML(const QString& description, const QString& source)
 {
     vb::leveErreur(ErreurXML, description, source);
+}
+
+void leveEntitesTropGrandes(const QString& nom, qint64 plafond, const QString& source)
+{
+    leveErreurXML(
+        QStringLiteral("Le document XML %1 ne peut pas être lu : ses entités se développent en plus "
+                       "de %2 Mo de texte.")
+            .arg(nom)
+            .arg(plafond >> 20),
+        source);
 }
 
 QString qsLibere(xmlChar* texte)

@@ -6,7 +6,10 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -80,8 +83,35 @@ inline bool estVide(const xmlNode* n)
             && (!n->children->content || !*n->children->content));
 }
 
+// The text a document's entity references stand for, once expanded, is bounded by its own size:
+// ten times as much, and never less than 16 MB.
+inline qint64 plafondEntites(qint64 tailleDocument)
+{
+    return std::max<qint64>(qint64(16) << 20, 10 * tailleDocument);
+}
+
+// Measures the text of a tree with its entity references expanded, each entity measured once;
+// stops counting once past `plafond`.
+class TailleEntites
+{
+public:
+    explicit TailleEntites(qint64 plafond)
+        : m_plafond(plafond)
+    {
+    }
+    qint64 document(const xmlDoc* doc);
+    qint64 liste(const xmlNode* premier);
+
+private:
+    qint64 entite(const xmlNode* reference);
+    qint64 m_plafond;
+    QHash<const xmlEntity*, qint64> m_tailles;
+};
+
 // The error number of a document that is not well-formed XML, or of a failed transform.
 [[noreturn]] void leveErreurXML(const QString& description, const QString& source);
+// The same, for a document whose entities expand past `plafond` bytes.
+[[noreturn]] void leveEntitesTropGrandes(const QString& nom, qint64 plafond, const QString& source);
 
 inline const xmlChar* xc(const QByteArray& utf8)
 {

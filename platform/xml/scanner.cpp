@@ -63,6 +63,10 @@ void Scanner::Execute()
         leveErreurXML(QStringLiteral("Le fichier %1 ne peut pas être lu").arg(m_fichier), kSource);
     ScannerEvents rien;
     ScannerEvents& hote = m_hote ? *m_hote : rien;
+    // An attribute's value is read with its entity references expanded: bound them over the file.
+    const qint64 plafond = plafondEntites(octets.size());
+    TailleEntites tailles(plafond);
+    qint64 developpe = 0;
 
     int etat;
     while ((etat = xmlTextReaderRead(lecteur.r)) == 1) {
@@ -71,9 +75,12 @@ void Scanner::Execute()
             const QString nom = nomCourant(lecteur.r);
             const bool vide = xmlTextReaderIsEmptyElement(lecteur.r) == 1;
             m_attributs->liste.clear();
-            while (xmlTextReaderMoveToNextAttribute(lecteur.r) == 1)
+            while (xmlTextReaderMoveToNextAttribute(lecteur.r) == 1) {
+                developpe += tailles.liste(xmlTextReaderCurrentNode(lecteur.r)->children);
+                if (developpe > plafond) leveEntitesTropGrandes(m_fichier, plafond, kSource);
                 m_attributs->liste.emplace_back(
                     nomCourant(lecteur.r), qs(xmlTextReaderConstValue(lecteur.r)));
+            }
             xmlTextReaderMoveToElement(lecteur.r);
             if (vide)
                 hote.EmptyTag(nom);

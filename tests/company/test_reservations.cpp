@@ -138,3 +138,33 @@ TEST_F(ReservationsTest, SansFenetreDAttenteLaTacheNEstPasPrise)
     EXPECT_FALSE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Patientez")));
     EXPECT_EQ(nombre(QStringLiteral("MAJECR")), 1); // the other's entry only
 }
+
+// The company of another company's entry is named inside the sentence, before its full stop; a
+// blank entry names none.
+TEST_F(ReservationsTest, LaSocieteDUneAutreTacheEstNommeeAvantLePoint)
+{
+    ecrit(
+        donnees() + QStringLiteral("/LOGUTIL.DAT"), QByteArray(20, ' ') + QByteArray("PC-COMPTA           "));
+    const struct
+    {
+        QByteArray entree;
+        bool parPoste;
+        const char* fin;
+    } cas[] = {
+        { entree(QStringLiteral("SOC2"), QStringLiteral("14=1"), 'C'), false,
+            "(option 14 : 1) sur un autre poste sur la société SOC2." },
+        { entree(QStringLiteral("SOC2"), QStringLiteral("14=1"), 'A'), false,
+            "(option 14 : 1) sur votre poste sur la société SOC2." },
+        { entree(QStringLiteral("SOC2"), QStringLiteral("14=1"), 'B'), false,
+            "(option 14 : 1) sur le poste 'PC-COMPTA' sur la société SOC2" },
+        { entree(QStringLiteral("SOC2"), QStringLiteral("14=1"), 'B'), true,
+            "(option 14 : 1)@par le poste 'PC-COMPTA' sur la société SOC2" },
+        { entree(QStringLiteral("soc1"), QStringLiteral("14=1"), 'C'), false,
+            "(option 14 : 1) sur un autre poste." },
+        { QByteArray(40, ' '), false, "(option ) sur un autre poste." },
+    };
+    for (const auto& c : cas) {
+        const QString texte = DescriptionTache(QString::fromLatin1(c.entree), c.parPoste);
+        EXPECT_TRUE(texte.endsWith(QString::fromUtf8(c.fin))) << texte.toStdString();
+    }
+}

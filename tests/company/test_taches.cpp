@@ -1,4 +1,7 @@
 #include "fixture.h"
+#include "tests/support/noms.h"
+
+#include <QElapsedTimer>
 
 using company::registre;
 using company::RegistreTaches;
@@ -126,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Registre, ConflitsTest,
             true, "", true },
         CasConflit {
             "un slot de zeros n'est jamais en conflit", QByteArray(40, '\0'), "X 4", "{", false, "", false }),
-    [](const ::testing::TestParamInfo<CasConflit>& i) { return "cas" + std::to_string(i.index); });
+    vztest::NomLisible());
 
 TEST_F(TachesTest, LeSlotDeZerosEstReutilise)
 {
@@ -249,4 +252,30 @@ TEST_F(TachesTest, UnDossierQuiNAQueLAncienFichierLUtiliseAvecSesPositions)
     EXPECT_EQ(ancien.mid(61, 40), entree(QStringLiteral("SOC1"), QStringLiteral("18=VT"), 'A'));
     EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1/TacheRes.Dat")));
     EXPECT_TRUE(registre().entrees().isEmpty()); // the main file is another
+}
+
+// A workstation that hangs while holding the edit guard: the others wait a bounded time, then
+// give up, say which workstation holds it, and treat the operation as a conflict.
+TEST_F(TachesTest, UneGardeTenueTropLongtempsEstAbandonneeEnNommantLePosteQuiLaTient)
+{
+    RegistreTaches autre;
+    ASSERT_TRUE(autre.InitTache());
+    connecte();
+    ASSERT_EQ(autre.LettrePoste(), QStringLiteral("A"));
+    ecrit(donnees() + QStringLiteral("/LOGUTIL.DAT"), QByteArray("PC-COMPTA           "));
+    ASSERT_TRUE(autre.SelectionneFichierTaches()); // and never released
+    registre().delaiGardeMs = 300;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(
+        registre().ReserveTache(QStringLiteral("14=1"), QStringLiteral("*")), company::EntreeIndisponible());
+    EXPECT_GE(t.elapsed(), 300);
+    EXPECT_LT(t.elapsed(), 15000); // bounded, not a measure of speed
+    EXPECT_EQ(nombre(QStringLiteral("14=1")), 0);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("par le poste 'PC-COMPTA'")));
+    // Once released, the next operation goes through.
+    autre.LibereVerrouEdition();
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("14=1"), QStringLiteral("*")), QString());
+    EXPECT_EQ(nombre(QStringLiteral("14=1")), 1);
 }

@@ -4,6 +4,7 @@
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
 
+#include "tests/support/noms.h"
 #include <QElapsedTimer>
 
 using namespace company;
@@ -61,13 +62,32 @@ TEST_F(TransactionTest, DeuxCrochetsImbriques)
     EXPECT_EQ(r.CompteVerrouTransaction, 2);
     EXPECT_EQ(etatTransactions().NiveauTransaction, 2);
     EXPECT_FALSE(ValideTransaction());
-    // Every end of a bracket frees the byte, whatever the nesting.
-    EXPECT_TRUE(octetLibre());
+    // The outer engine transaction is still open: the byte stays held until the outermost end.
+    EXPECT_FALSE(octetLibre());
     EXPECT_EQ(r.CompteVerrouTransaction, 1);
     EXPECT_EQ(etatTransactions().NiveauTransaction, 1);
     EXPECT_FALSE(ValideTransaction());
+    EXPECT_TRUE(octetLibre());
     EXPECT_EQ(r.CompteVerrouTransaction, 0);
     EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
+}
+
+// Another workstation cannot start a bracket between the inner end and the outer one, whether
+// the inner one commits or rolls back.
+TEST_F(TransactionTest, UnAutrePosteAttendLaFinDuCrochetExterieur)
+{
+    auto b = autrePoste();
+    ASSERT_NE(b->commande(QStringLiteral("init")), QStringLiteral("ECHEC"));
+    ASSERT_TRUE(DebutTransaction());
+    ASSERT_TRUE(DebutTransaction());
+    AnnuleTransaction();
+    ASSERT_TRUE(DebutTransaction());
+    EXPECT_FALSE(ValideTransaction());
+    etatTransactions().delaiAttente = 30;
+    b->ecrit(QStringLiteral("debut"));
+    EXPECT_FALSE(b->lit(300) == QStringLiteral("1"));
+    EXPECT_FALSE(ValideTransaction());
+    EXPECT_EQ(b->lit(), QStringLiteral("1"));
 }
 
 TEST_F(TransactionTest, ValiderSansTransactionOuverteReussitSansDescendreSous0)
@@ -181,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Transactions, ValidationEchoueeTest,
     ::testing::Values(CasValidation { 3260, false, "Les modifications de ce traitement sont annulées" },
         CasValidation { 3260, true, "Les modifications de ce traitement sont annulées" },
         CasValidation { 3022, false, "mises à jour par une autre tâche" }, CasValidation { 3022, true, "" },
-        CasValidation { 3167, false, "effacées par une autre tâche" }));
+        CasValidation { 3167, false, "effacées par une autre tâche" }),
+    vztest::NomLisible());
 
 TEST_F(TransactionTest, UnConflitDeVerrouPassagerEstReessaye)
 {

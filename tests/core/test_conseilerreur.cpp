@@ -1,6 +1,7 @@
 #include "core/conseilerreur.h"
 #include "core/etat.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(GereErreur, Conseils,
         CasConseil { 3186, "L'enregistrement a déjà été réservé.", false },
         CasConseil { 3218, "L'enregistrement a déjà été réservé.", false },
         CasConseil { 3034, "Opération non autorisée.", true },
-        CasConseil { 9, "Cette erreur peut provenir", true }, CasConseil { 1234, "Texte propre.", true }));
+        CasConseil { 9, "Cette erreur peut provenir", true }, CasConseil { 1234, "Texte propre.", true }),
+    vztest::NomLisible());
 
 TEST(Conseils, SansDescriptionHorsTableLeTexteEstProblemeDeFichiers)
 {

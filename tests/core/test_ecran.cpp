@@ -11,6 +11,7 @@
 #include "platform/win/machine.h"
 #include "platform/win/profil.h"
 
+#include "tests/support/noms.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +96,11 @@ struct CasPlace
     int reponse; // 0: no box expected
     bool resultat;
 };
+
+void PrintTo(const CasPlace& c, std::ostream* os)
+{
+    vztest::imprime(os, c.libres, c.reponse, c.resultat);
+}
 class PlaceDisque : public Ecran, public ::testing::WithParamInterface<CasPlace>
 {
 };
@@ -114,7 +120,8 @@ TEST_P(PlaceDisque, AvertitSousUnMillionDOctets)
 
 INSTANTIATE_TEST_SUITE_P(Ecran, PlaceDisque,
     ::testing::Values(CasPlace { 999999, 2, true }, CasPlace { 999999, 1, false },
-        CasPlace { 1000000, 0, true }, CasPlace { 0, 0, true }));
+        CasPlace { 1000000, 0, true }, CasPlace { 0, 0, true }),
+    vztest::NomLisible());
 
 TEST_F(Ecran, LaPlaceDuDisqueDesDonneesSuffitIci)
 {

@@ -13,6 +13,7 @@
 #include "platform/win/machine.h"
 #include "platform/win/profil.h"
 
+#include "tests/support/noms.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,6 +29,11 @@ struct CasLigne
     const char* ligne;
     const char* dossier;
 };
+
+void PrintTo(const CasLigne& c, std::ostream* os)
+{
+    vztest::imprime(os, c.ligne);
+}
 class LigneCommande : public ::testing::TestWithParam<CasLigne>
 {
 };
@@ -42,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, LigneCommande,
         CasLigne { "vurezo /DEBUG /ch:  d:\\compta  /SILENT", "D:\\COMPTA" },
         // Last on the line: the rest of the line, blanks after the colon included.
         CasLigne { "vurezo /ch:  c:\\Mes Comptes   ", "  C:\\MES COMPTES" },
-        CasLigne { "vurezo /CH:/DEBUG", "" }, CasLigne { "vurezo /DEBUG", "" }, CasLigne { "", "" }));
+        CasLigne { "vurezo /CH:/DEBUG", "" }, CasLigne { "vurezo /DEBUG", "" }, CasLigne { "", "" }),
+    vztest::NomLisible());
 
 // Counts what the start-up and the stop ask of the subsystems above.
 struct Services : ServicesDemarrage

@@ -2,6 +2,7 @@
 
 #include "platform/vb/dates.h"
 
+#include "tests/support/noms.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Chemins, DecoupeDeChemins,
         CasChemin { "C:\\Compta\\Soc1", "C:\\", "C:\\Compta\\Soc1", "Soc1" },
         CasChemin { "C:\\Compta\\Soc1\\Vurezo.mdb", "C:\\Compta\\", "C:\\Compta\\Soc1\\", "Vurezo.mdb" },
         CasChemin { "C:\\Compta.v2\\Soc1", "C:\\", "C:\\Compta.v2\\", "Soc1" },
-        CasChemin { "Fichier.txt", "", "", "Fichier.txt" }, CasChemin { "  ", "", "", "" }));
+        CasChemin { "Fichier.txt", "", "", "Fichier.txt" }, CasChemin { "  ", "", "", "" }),
+    vztest::NomLisible());
 
 TEST(Chemins, AntislashsEtRemplacement)
 {

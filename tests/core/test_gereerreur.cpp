@@ -139,11 +139,14 @@ TEST_F(GestionDErreurs, UneExceptionCppEstUneErreurInterneEtLaMemoireLErreur7)
     EXPECT_TRUE(lignesJournal().first().contains(QStringLiteral("ERREUR 7(")));
 }
 
-TEST_F(GestionDErreurs, LesTransactionsEnCoursSontValidees)
+// An error in the middle of a voucher keeps none of it: both levels are rolled back, and the
+// journal says so after the five lines of the error.
+TEST_F(GestionDErreurs, LesTransactionsEnCoursSontAnnuleesEtJournalisees)
 {
     dao::DBEngine().reinitialise();
     dao::Database base = dao::DBEngine().CreateDatabase(temp.filePath(QStringLiteral("t.mdb")));
     base.Execute(QStringLiteral("CREATE TABLE T (N LONG)"));
+    base.Execute(QStringLiteral("INSERT INTO T (N) VALUES (0)"));
     dao::Workspace espace = dao::DBEngine().Workspaces(0);
     espace.BeginTrans();
     base.Execute(QStringLiteral("INSERT INTO T (N) VALUES (1)"));
@@ -151,9 +154,13 @@ TEST_F(GestionDErreurs, LesTransactionsEnCoursSontValidees)
     base.Execute(QStringLiteral("INSERT INTO T (N) VALUES (2)"));
     GereErreur(QStringLiteral("X"), 3021, QString());
     EXPECT_EQ(espace.transactionDepth(), 0);
+    const QStringList lignes = lignesJournal();
+    ASSERT_EQ(lignes.size(), 6);
+    EXPECT_EQ(lignes[5],
+        QStringLiteral("031226:0907        Transactions annul") + QChar(0xe9) + QStringLiteral("es:2"));
     base.Close();
     dao::Database relue = dao::DBEngine().OpenDatabase(temp.filePath(QStringLiteral("t.mdb")));
-    EXPECT_EQ(vb::CLng(relue.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM T")).fields()(0).Value()), 2);
+    EXPECT_EQ(vb::CLng(relue.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM T")).fields()(0).Value()), 1);
     relue.Close();
     dao::DBEngine().reinitialise();
 }

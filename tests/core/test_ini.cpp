@@ -3,6 +3,7 @@
 
 #include "platform/vb/convention.h"
 
+#include "tests/support/noms.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(RegleTXT, NomsIni,
     ::testing::Values(CasNomIni { "C:\\D\\VUREZO.ini", "C:\\D\\VUREZO.ini.TXT" },
         CasNomIni { "Ste.INI", "Ste.INI.TXT" }, CasNomIni { "x.iNi", "x.iNi.TXT" },
         CasNomIni { "Ste.ini.bak", "Ste.ini.bak" }, CasNomIni { "QOR.inix", "QOR.inix" },
-        CasNomIni { "Calend.ini.TXT", "Calend.ini.TXT" }, CasNomIni { "", "" }));
+        CasNomIni { "Calend.ini.TXT", "Calend.ini.TXT" }, CasNomIni { "", "" }),
+    vztest::NomLisible());
 
 class FichiersIni : public ::testing::Test
 {

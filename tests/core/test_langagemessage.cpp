@@ -1,5 +1,6 @@
 #include "core/langagemessage.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(MsgBoite, TexteDuMessage,
         CasTexte { "I#Majuscule", IconeMessage::Aucune, 0, "I#Majuscule" },
         CasTexte { "!Un@deux", IconeMessage::Avertissement, 0, "Un\ndeux" },
         CasTexte { "!Dupont & Fils", IconeMessage::Avertissement, 0, "Dupont & Fils" },
-        CasTexte { "!##Le compte@@ #1", IconeMessage::Avertissement, 2, "Le compte\n\n #1" }));
+        CasTexte { "!##Le compte@@ #1", IconeMessage::Avertissement, 2, "Le compte\n\n #1" }),
+    vztest::NomLisible());
 
 TEST(BoutonsDuMessage, ListeVideDonneUnOkParDefautEtEchap)
 {

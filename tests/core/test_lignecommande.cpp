@@ -1,5 +1,6 @@
 #include "core/lignecommande.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using core::LigneCommande;
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(LigneCommande, Interrupteurs,
         CasInterrupteur { "/NOMUTEX", "/MUTEX", false },
         CasInterrupteur { "/nomutex /mutex", "/MUTEX", true }, CasInterrupteur { "", "/SILENT", false },
         CasInterrupteur { "/SILENTX", "/SILENT", true },
-        CasInterrupteur { "/REGSERVER", "/REGSERVEROLE", false }));
+        CasInterrupteur { "/REGSERVER", "/REGSERVEROLE", false }),
+    vztest::NomLisible());
 
 struct CasValeur
 {
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(LigneCommande, Valeurs,
         CasValeur { "/ch:c:\\data /DEBUG", "/CH:", "c:\\data " },
         CasValeur { "/UT:poste12/SILENT", "/UT:", "poste12" }, CasValeur { "/DERSOC:", "/DERSOC:", "" },
         CasValeur { "/SILENT", "/CH:", "" },
-        CasValeur { "/UTIMOT:jean:secret/DEBUG", "/UTIMOT:", "jean:secret" }));
+        CasValeur { "/UTIMOT:jean:secret/DEBUG", "/UTIMOT:", "jean:secret" }),
+    vztest::NomLisible());
 
 TEST(LigneCommande, SansFinancierSeCompareTelQuelSurLaLigneNonConvertie)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "tests/support/noms.h"
 
 using namespace core;
 
@@ -93,7 +94,7 @@ TEST_F(BaseTest, UnDelaiDonneDemandeAttendreQuiRepartPourUnDelaiEntier)
     script->reponds(2); // Interrompre
     script->reponds(1); // Ok of the advice
     dao::Recordset rs = enEdition(1, QStringLiteral("Jamais"));
-    EXPECT_EQ(MajEnregistrement(rs, std::nullopt, 30), StatutAbandon);
+    EXPECT_EQ(MajEnregistrement(rs, false, 30), StatutAbandon);
     ASSERT_EQ(script->boites().size(), 3);
     const core::BoiteMessage& question = script->boites().at(0);
     EXPECT_EQ(question.titre, QStringLiteral("Réseau"));
@@ -142,7 +143,38 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, Detenteur,
                        "l'ordinateur ' PC2 '.",
             "par le poste PC2." },
         CasDetenteur { "Mise à jour impossible ; actuellement verrouillé.", "par un autre poste." },
-        CasDetenteur { "verrouillé sur l'ordinateur ''.", "par un autre poste." }));
+        CasDetenteur { "verrouillé sur l'ordinateur ''.", "par un autre poste." }),
+    vztest::NomLisible());
+
+// ---------------------------------------------------------------- opening
+
+TEST_F(BaseTest, LOuvertureAttendLaFinDUneOuvertureExclusiveDUnAutrePoste)
+{
+    core::base().DbDossier.Close();
+    dao::Database exclusive = dao::DBEngine().OpenDatabase(chemin(), true);
+    horloge.pas = 1;
+    horloge.avantLecture = [&](int n) {
+        if (n == 3) exclusive.Close();
+    };
+    installeHorlogeAttente(&horloge);
+    dao::Database db = OuvreBase(chemin());
+    EXPECT_FALSE(db.isNothing());
+    EXPECT_TRUE(statut.textes.contains(kAttente));
+    EXPECT_TRUE(script->boites().isEmpty());
+}
+
+TEST_F(BaseTest, LOuvertureAbandonneApresLeDelaiEtNAttendPasUnFichierAbsent)
+{
+    core::base().DbDossier.Close();
+    dao::Database exclusive = dao::DBEngine().OpenDatabase(chemin(), true);
+    horloge.pas = 30;
+    installeHorlogeAttente(&horloge);
+    EXPECT_JET(3051, OuvreBase(chemin()));
+    EXPECT_TRUE(script->boites().isEmpty());
+    horloge.lectures = 0;
+    EXPECT_JET(3024, OuvreBase(chemin() + QStringLiteral(".absent")));
+    EXPECT_LE(horloge.lectures, 1);
+}
 
 TEST_F(BaseTest, AttenteVerrouReessaieSansPauseAvantLeDelai)
 {
@@ -204,9 +236,13 @@ TEST_F(BaseTest, EnSilenceLesConflitsNeMontrentRienEtRendentUn)
     dao::Recordset rs = sur(db(), 2);
     rs.Edit();
     rs(QStringLiteral("Compte")) = QStringLiteral("401");
-    EXPECT_EQ(MajEnregistrement(rs, false), StatutErreur) << "a silent flag counts whatever its value";
+    EXPECT_EQ(MajEnregistrement(rs, true), StatutErreur);
     EXPECT_EQ(ExecuteSQLTransaction(QStringLiteral("UPDATE Comptes SET Compte = '401'"), true), StatutErreur);
     EXPECT_TRUE(script->boites().isEmpty());
+    // Given false, the flag is not silent.
+    EXPECT_EQ(
+        ExecuteSQLTransaction(QStringLiteral("UPDATE Comptes SET Compte = '401'"), false), StatutErreur);
+    EXPECT_EQ(script->boites().size(), 1);
 }
 
 TEST_F(BaseTest, UneAutreErreurVaAuGestionnaireAvecLeContexteDeLOperation)
@@ -322,7 +358,8 @@ TEST_P(Paquets, LeMoteurValideToutesLes200Ecritures)
 
 INSTANTIATE_TEST_SUITE_P(Compteurs, Paquets,
     ::testing::Values(
-        CasPaquet { 199, true }, CasPaquet { 200, false }, CasPaquet { 399, true }, CasPaquet { 0, false }));
+        CasPaquet { 199, true }, CasPaquet { 200, false }, CasPaquet { 399, true }, CasPaquet { 0, false }),
+    vztest::NomLisible());
 
 TEST_F(BaseTest, LePaquetDuPosteValideEtRecommenceLaTransactionDuPoste)
 {
@@ -373,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(Types, RegleDuNull,
         CasNull { dao::dbCurrency, vb::Variant(0) }, CasNull { dao::dbSingle, vb::Variant(0) },
         CasNull { dao::dbDouble, vb::Variant(0) }, CasNull { dao::dbDate, vb::Variant() },
         CasNull { dao::dbText, vb::Variant(QString()) }, CasNull { dao::dbMemo, vb::Variant(QString()) },
-        CasNull { dao::dbLongBinary, vb::Variant(QString()) }));
+        CasNull { dao::dbLongBinary, vb::Variant(QString()) }),
+    vztest::NomLisible());
 
 TEST_F(BaseTest, ValeurChampRendUneValeurPresenteTelleQuelleEtPiegeSurDemande)
 {

@@ -65,7 +65,7 @@ TEST_F(BaseTest, LaQuestionDuDelaiNommeLAutrePoste)
     script->reponds(2);
     script->reponds(1);
     dao::Recordset rs = sur(db(), 1);
-    EXPECT_EQ(EditeEnregistrement(rs, std::nullopt, 30), StatutAbandon);
+    EXPECT_EQ(EditeEnregistrement(rs, false, 30), StatutAbandon);
     EXPECT_EQ(profondeur(), 0);
     ASSERT_EQ(script->boites().size(), 2);
     EXPECT_TRUE(script->boites().first().texte.contains(QStringLiteral("par le poste POSTE2.")))

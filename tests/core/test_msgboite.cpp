@@ -75,7 +75,12 @@ TEST_F(MessageBoite, UnNumeroDAideDonneLeBoutonAideEtLaRubrique)
 TEST_F(MessageBoite, DansLeServeurDAutomationRienSansLIndicateurDAffichage)
 {
     programme().ServeurAutomation = true;
-    EXPECT_EQ(MsgBoite(QStringLiteral("!x")), 0);
+    // Nothing is shown: a question counts as answered with its default button, and its text is kept.
+    EXPECT_EQ(MsgBoite(QStringLiteral("!x")), 1);
+    EXPECT_EQ(MsgBoite(QStringLiteral("?#Continuer ?@Sûr ?"), std::nullopt, QStringLiteral("&Oui;+&Non")), 2);
+    EXPECT_EQ(messages().MessageNonAffiche, QStringLiteral("Continuer ?\nSûr ?"));
+    EXPECT_EQ(MsgBoite(QStringLiteral("?Q"), std::nullopt, QStringLiteral("-+&Abandonner;&Poursuivre")), 1);
+    EXPECT_EQ(MsgBoite(QStringLiteral("?Q"), std::nullopt, QStringLiteral("&Un;&Deux")), 1);
     EXPECT_TRUE(script->boites().isEmpty());
     messages().AffichageMessages = true;
     EXPECT_EQ(MsgBoite(QStringLiteral("!x")), 1);

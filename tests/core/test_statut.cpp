@@ -2,6 +2,7 @@
 
 #include "platform/vb/convention.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(ControleSaisie, MessagesDeRefus,
         CasMessage { 4, "401;411;512",
             "!#Le compte saisi est invalide.@@Un compte doit être constitué de 2 chiffres@suivis de 7 "
             "caractères "
-            "alphanumériques.@@Le compte attendu ici doit être de@racine 401, 411 ou 512." }));
+            "alphanumériques.@@Le compte attendu ici doit être de@racine 401, 411 ou 512." }),
+    vztest::NomLisible());
 
 TEST(ContexteAide, TableDesFenetresPartagees)
 {

@@ -3,6 +3,7 @@
 #include "platform/vb/convention.h"
 #include "platform/vb/dates.h"
 
+#include "tests/support/noms.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -21,15 +22,44 @@ QString texteDate(const vb::Variant& v)
 }
 }
 
-TEST(DateSiecle, FixeLeSiecleDesAnneesADeuxChiffres)
+// The window is 1950-2049: a date comes into it, a text keeps a year written with four digits.
+struct CasSiecle
 {
-    EXPECT_EQ(texteDate(DateSiecle(date(2045, 3, 15))), QStringLiteral("15/3/1945"));
-    EXPECT_EQ(texteDate(DateSiecle(date(1929, 3, 15))), QStringLiteral("15/3/2029"));
-    EXPECT_EQ(texteDate(DateSiecle(date(2105, 3, 15))), QStringLiteral("15/3/2105"));
-    EXPECT_EQ(texteDate(DateSiecle(date(2008, 2, 29))), QStringLiteral("29/2/2008"));
-    EXPECT_EQ(texteDate(DateSiecle(vb::Variant(QStringLiteral("15/03/45")))), QStringLiteral("15/3/1945"));
-    EXPECT_EQ(texteDate(DateSiecle(vb::Variant(QStringLiteral("29/02/00")))), QStringLiteral("29/2/2000"));
+    const char* nom;
+    vb::Variant valeur;
+    const char* attendu;
+};
+
+class SiecleDesDates : public ::testing::TestWithParam<CasSiecle>
+{
+};
+
+TEST_P(SiecleDesDates, FixeLeSiecle)
+{
+    EXPECT_EQ(texteDate(DateSiecle(GetParam().valeur)), QString::fromUtf8(GetParam().attendu));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cas, SiecleDesDates,
+    ::testing::Values(CasSiecle { "Date2045Reste", date(2045, 3, 15), "15/3/2045" },
+        CasSiecle { "Date1945Vient2045", date(1945, 3, 15), "15/3/2045" },
+        CasSiecle { "Date2075Vient1975", date(2075, 3, 15), "15/3/1975" },
+        CasSiecle { "Date1929Vient2029", date(1929, 3, 15), "15/3/2029" },
+        CasSiecle { "Date1950Reste", date(1950, 1, 1), "1/1/1950" },
+        CasSiecle { "Date2049Reste", date(2049, 12, 31), "31/12/2049" },
+        CasSiecle { "Date2105HorsDesDeuxSiecles", date(2105, 3, 15), "15/3/2105" },
+        CasSiecle { "Bissextile2008", date(2008, 2, 29), "29/2/2008" },
+        CasSiecle { "Texte30Est2030", vb::Variant(QStringLiteral("15/01/30")), "15/1/2030" },
+        CasSiecle { "Texte49Est2049", vb::Variant(QStringLiteral("31/12/49")), "31/12/2049" },
+        CasSiecle { "Texte50Est1950", vb::Variant(QStringLiteral("01/01/50")), "1/1/1950" },
+        CasSiecle { "Texte45Est2045", vb::Variant(QStringLiteral("15/03/45")), "15/3/2045" },
+        CasSiecle { "TexteSurQuatreChiffresGardeSonAnnee2045", vb::Variant(QStringLiteral("15/03/2045")),
+            "15/3/2045" },
+        CasSiecle { "TexteSurQuatreChiffresGardeSonAnnee1945", vb::Variant(QStringLiteral("15/03/1945")),
+            "15/3/1945" },
+        CasSiecle { "TexteSurQuatreChiffresGardeSonAnnee2075", vb::Variant(QStringLiteral("15/03/2075")),
+            "15/3/2075" },
+        CasSiecle { "Texte29FevrierDe00", vb::Variant(QStringLiteral("29/02/00")), "29/2/2000" }),
+    [](const ::testing::TestParamInfo<CasSiecle>& i) { return std::string(i.param.nom); });
 
 TEST(DateSiecle, EstVidePourCeQuiNEstPasUneDate)
 {
@@ -62,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Valeurs, Arrondis,
     ::testing::Values(CasArrondi { 2.345, 2, 2.35 }, CasArrondi { -2.345, 2, -2.34 },
         CasArrondi { 2.5, 0, 3 }, CasArrondi { -2.5, 0, -2 }, CasArrondi { 1.005, 2, 1.01 },
         CasArrondi { 1234.56789, 4, 1234.5679 }, CasArrondi { 7.5, -1, 8 },
-        CasArrondi { 0.123456, 6, 0.123456 }));
+        CasArrondi { 0.123456, 6, 0.123456 }),
+    vztest::NomLisible());
 
 class ValeursTolerantes : public ::testing::Test
 {
@@ -123,7 +154,8 @@ TEST_P(ElementsDeListe, SontNumerotesDepuisUn)
 INSTANTIATE_TEST_SUITE_P(Listes, ElementsDeListe,
     ::testing::Values(CasListe { "a;b;c", 1, "a" }, CasListe { "a;b;c", 3, "c" }, CasListe { "a;b;c", 4, "" },
         CasListe { "a;b;c", 0, "" }, CasListe { "a;;c", 2, "" }, CasListe { ";", 2, "" },
-        CasListe { "", 1, "" }));
+        CasListe { "", 1, "" }),
+    vztest::NomLisible());
 
 TEST(Listes, NombreAjoutEtRecherche)
 {

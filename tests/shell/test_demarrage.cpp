@@ -8,6 +8,7 @@
 #include "shell/ressource.h"
 #include "tests/shell/paquet_test.h"
 
+#include "tests/support/noms.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -146,7 +147,8 @@ TEST_P(SplashSelonLaLigne, DebugEtDerSocLeSuppriment)
 }
 INSTANTIATE_TEST_SUITE_P(Main, SplashSelonLaLigne,
     ::testing::Values(CasSplash { "/DEBUG", false }, CasSplash { "/dersoc", false },
-        CasSplash { "/DERSOC:SOC1", false }, CasSplash { "/SILENT", true }, CasSplash { "DEBUG", true }));
+        CasSplash { "/DERSOC:SOC1", false }, CasSplash { "/SILENT", true }, CasSplash { "DEBUG", true }),
+    vztest::NomLisible());
 
 TEST_F(Demarrage, EnDebugLAliasDuServeurFinancierEstAligne)
 {
@@ -181,7 +183,8 @@ TEST_P(GardeSelonLaLigne, SeulMutexSansNomutexNiDebugArreteUneSecondeInstance)
 INSTANTIATE_TEST_SUITE_P(Main, GardeSelonLaLigne,
     ::testing::Values(CasGarde { "/MUTEX", true }, CasGarde { "/mutex", true },
         CasGarde { "/NOMUTEX", false }, CasGarde { "/nomutex", false }, CasGarde { "/MUTEX /NOMUTEX", false },
-        CasGarde { "/MUTEX /DEBUG", false }, CasGarde { "", false }));
+        CasGarde { "/MUTEX /DEBUG", false }, CasGarde { "", false }),
+    vztest::NomLisible());
 
 TEST_F(Demarrage, LaPremiereInstanceAvecMutexContinue)
 {

@@ -8,9 +8,13 @@
 //   tient MS             DebutTransaction, answers, keeps the byte MS milliseconds, commits, answers
 //   valide               ValideTransaction (answers its result)
 //   libere               LiberePoste (answers OK)
+//   dossier DOSSIER      the open company's folder (Windows form, with its "\")
+//   poste NN             the workstation number
+//   ecritprefs P N       PutPref of the codes P1 to PN, each with its number (answers OK)
 // Arguments: the machine root (Linux) and the data folder (Windows form, with its "\").
 
 #include "company/poste.h"
+#include "company/preferences.h"
 #include "company/taches.h"
 #include "company/transaction.h"
 #include "core/etat.h"
@@ -65,6 +69,18 @@ int main(int argc, char** argv)
             repond(company::ValideTransaction() ? QStringLiteral("1") : QStringLiteral("0"));
         } else if (commande == QLatin1String("libere")) {
             company::LiberePoste();
+            repond(QStringLiteral("OK"));
+        } else if (commande == QLatin1String("dossier")) {
+            core::dossier().RepDossier = argument;
+            repond(QStringLiteral("OK"));
+        } else if (commande == QLatin1String("poste")) {
+            core::programme().NumPoste = argument;
+            repond(QStringLiteral("OK"));
+        } else if (commande == QLatin1String("ecritprefs")) {
+            const QString prefixe = argument.section(QLatin1Char(' '), 0, 0);
+            const int n = argument.section(QLatin1Char(' '), 1).toInt();
+            for (int i = 1; i <= n; ++i)
+                company::PutPref(prefixe + QString::number(i), QString::number(i));
             repond(QStringLiteral("OK"));
         } else {
             repond(QStringLiteral("?"));

@@ -236,8 +236,9 @@ TEST_F(ChoixSocTest, UneBaseQuiNeSOuvrePasProposeDePoursuivreOuAbandonner)
     // With the master in the data folder, the company receives a copy and opens.
     core::schema::CreeBase(donnees() + QStringLiteral("/PrmEdt.mdb"), parametres());
     pilote->clique(f.Bouton(1));
-    EXPECT_EQ(contenu(donnees() + QStringLiteral("/SOC1/PrmEdt.mdb")),
-        contenu(donnees() + QStringLiteral("/PrmEdt.mdb")));
+    // Past the file's header, which holds the journal and the change counter that the opening moves.
+    EXPECT_EQ(contenu(donnees() + QStringLiteral("/SOC1/PrmEdt.mdb")).mid(100),
+        contenu(donnees() + QStringLiteral("/PrmEdt.mdb")).mid(100));
     EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1"));
     EXPECT_EQ(core::dossier().EtatDossier, 0);
     EXPECT_FALSE(core::base().DbParam.isNothing());

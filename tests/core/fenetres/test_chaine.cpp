@@ -5,6 +5,7 @@
 
 #include "platform/forms/clavier.h"
 
+#include "tests/support/noms.h"
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -108,6 +109,11 @@ struct CasReouverture
     int mode;
     bool recharge;
 };
+
+void PrintTo(const CasReouverture& c, std::ostream* os)
+{
+    vztest::imprime(os, c.mode, c.recharge);
+}
 class Reouverture : public AvecChaine, public ::testing::WithParamInterface<CasReouverture>
 {
 };
@@ -124,7 +130,8 @@ TEST_P(Reouverture, UneFenetreAfficheeSansEnfantEstRechargeeSaufAvecLeBit4)
     EXPECT_TRUE(b.Visible());
 }
 INSTANTIATE_TEST_SUITE_P(Modes, Reouverture,
-    ::testing::Values(CasReouverture { 0, true }, CasReouverture { core::ModeLaisseAffichee, false }));
+    ::testing::Values(CasReouverture { 0, true }, CasReouverture { core::ModeLaisseAffichee, false }),
+    vztest::NomLisible());
 
 TEST_F(Chaine, LaCentUniemeEntreeEstLaDerniere)
 {

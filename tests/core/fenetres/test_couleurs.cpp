@@ -11,6 +11,7 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 
+#include "tests/support/noms.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -76,6 +77,11 @@ struct CasComposantes
     const char *hexRouge, *hexVert, *hexBleu;
 };
 
+void PrintTo(const CasComposantes& c, std::ostream* os)
+{
+    vztest::imprime(os, c.couleur);
+}
+
 class Composantes : public ::testing::TestWithParam<CasComposantes>
 {
 };
@@ -94,7 +100,8 @@ TEST_P(Composantes, SeLisentParOctet)
 INSTANTIATE_TEST_SUITE_P(Couleurs, Composantes,
     ::testing::Values(CasComposantes { 16770253, 205, 228, 255, "CD", "E4", "FF" },
         CasComposantes { 10, 10, 0, 0, "0A", "00", "00" },
-        CasComposantes { 0xFFFFFF, 255, 255, 255, "FF", "FF", "FF" }));
+        CasComposantes { 0xFFFFFF, 255, 255, 255, "FF", "FF", "FF" }),
+    vztest::NomLisible());
 
 TEST(CouleursValeurs, LaComplementaireInverseChaqueComposante)
 {
@@ -160,6 +167,11 @@ struct CasSansEtendue
     core::RECT zone;
     int mode;
 };
+
+void PrintTo(const CasSansEtendue& c, std::ostream* os)
+{
+    vztest::imprime(os, c.zone.left, c.zone.top, c.zone.right, c.zone.bottom, c.mode);
+}
 class DegradeSansEtendue : public Couleurs, public ::testing::WithParamInterface<CasSansEtendue>
 {
 };
@@ -178,7 +190,8 @@ TEST_P(DegradeSansEtendue, EstUneDivisionParZero)
 INSTANTIATE_TEST_SUITE_P(Couleurs, DegradeSansEtendue,
     ::testing::Values(CasSansEtendue { { 0, 10, 50, 10 }, core::DegradeVertical },
         CasSansEtendue { { 10, 0, 10, 50 }, core::DegradeHorizontal },
-        CasSansEtendue { { 0, 10, 50, 10 }, core::DegradeDiagonal }));
+        CasSansEtendue { { 0, 10, 50, 10 }, core::DegradeDiagonal }),
+    vztest::NomLisible());
 
 TEST_F(Couleurs, LeBandeauParDefautVaDuBlancALaFaceDesBoutons)
 {

@@ -13,6 +13,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "platform/win/profil.h"
+#include "tests/support/noms.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,9 +177,15 @@ TEST_P(Defilement, LaBandeDecouverteResteAPeindre)
     EXPECT_EQ(core::ZoneDecouverte(), GetParam().decouverte);
 }
 
+void PrintTo(const CasDefile& c, std::ostream* os)
+{
+    vztest::imprime(os, c.dx, c.dy);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ecran, Defilement,
     ::testing::Values(CasDefile { 0, 15, { 10, 20, 110, 35 } }, CasDefile { 0, -15, { 10, 205, 110, 220 } },
-        CasDefile { 7, 0, { 10, 20, 17, 220 } }, CasDefile { -7, 0, { 103, 20, 110, 220 } }));
+        CasDefile { 7, 0, { 10, 20, 17, 220 } }, CasDefile { -7, 0, { 103, 20, 110, 220 } }),
+    vztest::NomLisible());
 
 TEST_F(Ecran, LIconeDuProgrammeVientDuFichierQuandIlExiste)
 {

@@ -8,6 +8,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
+#include "tests/support/noms.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -61,6 +62,11 @@ struct CasVersion
     const char* valeur; // nullptr: no value
     int version;
 };
+
+void PrintTo(const CasVersion& c, std::ostream* os)
+{
+    vztest::imprime(os, c.valeur, c.version);
+}
 class VersionNavigateur : public Html, public ::testing::WithParamInterface<CasVersion>
 {
 };
@@ -76,7 +82,8 @@ TEST_P(VersionNavigateur, LesChiffresAvantLePremierPoint)
 
 INSTANTIATE_TEST_SUITE_P(Html, VersionNavigateur,
     ::testing::Values(CasVersion { "5.50.4134.0600", 5 }, CasVersion { nullptr, 0 },
-        CasVersion { "4.72.3110.8", 4 }, CasVersion { "11", 11 }, CasVersion { "x.1", 0 }));
+        CasVersion { "4.72.3110.8", 4 }, CasVersion { "11", 11 }, CasVersion { "x.1", 0 }),
+    vztest::NomLisible());
 
 TEST_F(Html, SansVersionLeControleLeDit)
 {
@@ -95,6 +102,11 @@ struct CasAdresse
     const char* saisie;
     const char* ouverte;
 };
+
+void PrintTo(const CasAdresse& c, std::ostream* os)
+{
+    vztest::imprime(os, c.saisie);
+}
 class AdresseWeb : public Html, public ::testing::WithParamInterface<CasAdresse>
 {
 };
@@ -111,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Html, AdresseWeb,
     ::testing::Values(CasAdresse { "www.brennac.fr", "http://www.brennac.fr" },
         CasAdresse { "https://www.brennac.fr/aide", "https://www.brennac.fr/aide" },
         CasAdresse { "ftp://depot.brennac.fr", "ftp://depot.brennac.fr" },
-        CasAdresse { "C:\\Aide", "http://C:\\Aide" }));
+        CasAdresse { "C:\\Aide", "http://C:\\Aide" }),
+    vztest::NomLisible());
 
 TEST_F(Html, UneAdresseWebNeLancePasDeProgramme)
 {
@@ -180,6 +193,11 @@ struct CasEntites
     const char* texte;
     const char* decode;
 };
+
+void PrintTo(const CasEntites& c, std::ostream* os)
+{
+    vztest::imprime(os, c.texte);
+}
 class Entites : public ::testing::TestWithParam<CasEntites>
 {
 };
@@ -194,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Html, Entites,
     ::testing::Values(CasEntites { "caf&#233;&eacute;", "café&eacute;" },
         CasEntites { "&lt;PIECE&gt; &quot;A&quot; &apos;B&apos;", "<PIECE> \"A\" 'B'" },
         CasEntites { "&amp;lt; reste", "&lt; reste" }, CasEntites { "&#128; &#038;", "€ &" },
-        CasEntites { "sans référence", "sans référence" }));
+        CasEntites { "sans référence", "sans référence" }),
+    vztest::NomLisible());
 
 TEST(HtmlEntites, UneReferenceDUneAutreLongueurEstUneErreur)
 {
@@ -215,6 +234,11 @@ struct CasCellule
     const char* alignement;
     const char* cellule;
 };
+
+void PrintTo(const CasCellule& c, std::ostream* os)
+{
+    vztest::imprime(os, c.texte, c.genre, c.colonnes, c.largeur, c.alignement);
+}
 class Cellules : public ::testing::TestWithParam<CasCellule>
 {
 };
@@ -252,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Html, Cellules,
             "color=\"#000000\" "
             "size=\"2\" face=\"Tahoma\" ><strong>Total</strong> </font></td>\r\n" },
         CasCellule { "x", 9, 1, "", "",
-            " <td  bgcolor =\"\" ><font color=\"\" size=\"2\" face=\"Tahoma\" >x </font></td>\r\n" }));
+            " <td  bgcolor =\"\" ><font color=\"\" size=\"2\" face=\"Tahoma\" >x </font></td>\r\n" }),
+    vztest::NomLisible());
 
 TEST(HtmlCellules, LeTexteVideDuGenreZeroDevientUnBlanc)
 {

@@ -7,6 +7,7 @@
 #include "core/statut.h"
 #include "platform/forms/clavier.h"
 
+#include "tests/support/noms.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -206,6 +207,11 @@ struct CasMolette
     int delta;
     int attendu;
 };
+
+void PrintTo(const CasMolette& c, std::ostream* os)
+{
+    vztest::imprime(os, c.valeur, c.delta);
+}
 class Molette : public AvecChaine, public ::testing::WithParamInterface<CasMolette>
 {
 };
@@ -222,7 +228,8 @@ TEST_P(Molette, UnMessageDeplaceDUnPetitPasAuPlus)
 INSTANTIATE_TEST_SUITE_P(Cas, Molette,
     ::testing::Values(CasMolette { 4, -240, 7 }, CasMolette { 4, -120, 7 }, CasMolette { 9, -120, 10 },
         CasMolette { 4, -60, 4 }, CasMolette { 4, 60, 4 }, CasMolette { 4, 240, 1 }, CasMolette { 2, 120, 0 },
-        CasMolette { 0, 120, 0 }, CasMolette { 10, -120, 10 }));
+        CasMolette { 0, 120, 0 }, CasMolette { 10, -120, 10 }),
+    vztest::NomLisible());
 
 struct Grille : core::GrilleTouches
 {

@@ -9,6 +9,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
 
+#include "tests/support/noms.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(frmMessage, TouchesDeLaBoite,
         CasTouche { "-+&Ok", forms::vbKeyEscape, 1 }, CasTouche { "&Oui;+-&Non", forms::vbKeyReturn, 2 },
         CasTouche { "&Oui;+-&Non", forms::vbKeyEscape, 2 }, CasTouche { "&Oui;+-&Non", 'O', 1 },
         CasTouche { "&Oui;+-&Non", 'N', 2 }, CasTouche { "+&Oui;&Non;-&Annuler", 'A', 3 },
-        CasTouche { "+&Oui;&Non;-&Annuler", forms::vbKeyReturn, 1 }));
+        CasTouche { "+&Oui;&Non;-&Annuler", forms::vbKeyReturn, 1 }),
+    vztest::NomLisible());
 
 TEST_F(FenetreMessage, LaCaseDeFermeturePresseLeBoutonEchap)
 {

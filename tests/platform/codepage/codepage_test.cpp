@@ -1,5 +1,6 @@
 #include "platform/codepage/codepage.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using codepage::Page;
@@ -9,6 +10,11 @@ struct CodeCase {
     unsigned char byte;
     char16_t character;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os)
+{
+    vztest::imprime(os, int(c.page), int(c.byte), int(c.character));
+}
 
 class CodepageTable : public ::testing::TestWithParam<CodeCase> {};
 
@@ -21,13 +27,13 @@ TEST_P(CodepageTable, DecodesAndEncodesBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, CodepageTable,
-    ::testing::Values(
-        CodeCase { Page::Windows1252, 0x80, u'€' }, CodeCase { Page::Windows1252, 0x9C, u'œ' },
+    ::testing::Values(CodeCase { Page::Windows1252, 0x80, u'€' }, CodeCase { Page::Windows1252, 0x9C, u'œ' },
         CodeCase { Page::Windows1252, 0xE9, u'é' }, CodeCase { Page::Windows1252, 0x92, u'\u2019' },
         CodeCase { Page::Windows1252, 0xA0, u'\u00A0' }, CodeCase { Page::Oem437, 0x82, u'é' },
         CodeCase { Page::Oem437, 0xC4, u'\u2500' }, CodeCase { Page::Oem850, 0x82, u'é' },
         CodeCase { Page::Oem850, 0x90, u'É' }, CodeCase { Page::Oem850, 0xB7, u'À' },
-        CodeCase { Page::Oem437, 0x41, u'A' }));
+        CodeCase { Page::Oem437, 0x41, u'A' }),
+    vztest::NomLisible());
 
 // Every byte of each page is a character of its own, so that nothing a printer or another
 // workstation wrote changes when read and written again; each page agrees with the system's table.

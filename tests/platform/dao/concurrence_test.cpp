@@ -244,7 +244,13 @@ TEST_F(DaoTest, TransactionDUnAutreProcessusBloqueLEcritureEtNommeSonPoste)
     EXPECT_EQ(db.RecordsAffected(), 1);
 }
 
-TEST_F(DaoTest, PlantageAuMilieuDUneTransactionLaisseLeFichierCoherent)
+// A writer killed in its transaction; the next opening comes from this machine (WAL) or from a
+// workstation of the network (rollback journal), which brings the WAL left behind into the file.
+class Plantage : public DaoTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(Plantage, AuMilieuDUneTransactionLaisseLeFichierCoherent)
 {
     creeBaseRemplie().Close();
     {
@@ -252,18 +258,27 @@ TEST_F(DaoTest, PlantageAuMilieuDUneTransactionLaisseLeFichierCoherent)
         ASSERT_TRUE(aide.attend(QStringLiteral("pret"), kDelaiMs));
         EXPECT_EQ(aide.attendFin(kDelaiMs), 9);
     }
+    DBEngine().journalWal = !GetParam();
     Database db = DBEngine().OpenDatabase(chemin());
     Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Count(*) AS N, Sum(Debit) AS D FROM Ecritures"), dbOpenSnapshot);
     EXPECT_EQ(vb::CLng(rs(QStringLiteral("N")).Value()), 6);
     EXPECT_EQ(vb::CDbl(rs(QStringLiteral("D")).Value()), 160.0);
     rs.Close();
+    rs = db.OpenRecordset(QStringLiteral("SELECT Credit FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    EXPECT_EQ(vb::CDbl(rs(0).Value()), 1.0); // committed before the crash: kept
+    rs.Close();
     db.Close();
     DBEngine().RepairDatabase(chemin()); // the integrity check passes
 }
 
+INSTANTIATE_TEST_SUITE_P(Reouverture, Plantage, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "Reseau" : "Local"); });
+
+// Under the rollback journal (a data folder on the network) an unfinished read holds the file.
 TEST_F(DaoTest, IdleLibereLesLecturesEnCoursPourLesAutresPostes)
 {
+    DBEngine().journalWal = false;
     Database a = creeBaseRemplie();
     for (int i = 0; i < 5; ++i) // 6 rows become 192, more than a recordset reads at once
         a.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Compte) SELECT Piece + %1, Ligne, "
@@ -281,6 +296,22 @@ TEST_F(DaoTest, IdleLibereLesLecturesEnCoursPourLesAutresPostes)
     EXPECT_EQ(b.RecordsAffected(), 1);
     rs.MoveLast();
     EXPECT_EQ(rs.RecordCount(), 192); // read through, still whole
+}
+
+TEST_F(DaoTest, SousWalUneLectureEnCoursNeRetientPasLesEcrituresDesAutres)
+{
+    Database a = creeBaseRemplie();
+    for (int i = 0; i < 5; ++i)
+        a.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Compte) SELECT Piece + %1, Ligne, "
+                                 "Compte FROM Ecritures")
+                      .arg(10 * (1 << i)),
+            dbFailOnError);
+    Recordset rs = a.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dbOpenSnapshot);
+    Database b = DBEngine().OpenDatabase(chemin());
+    b.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 1"), dbFailOnError);
+    EXPECT_EQ(b.RecordsAffected(), 1);
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 192); // the snapshot keeps the rows it had
 }
 
 TEST_F(DaoTest, NumeroAutomatiquePrisParUnAutrePosteEntreAddNewEtUpdate)

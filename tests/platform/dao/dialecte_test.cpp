@@ -5,6 +5,7 @@
 
 #include "platform/vb/dates.h"
 #include "platform/win/chemins.h"
+#include "tests/support/noms.h"
 
 using namespace dao;
 
@@ -95,7 +96,7 @@ TEST_P(Selects, DonnentLesLignesDeJet)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DesParties, Selects,
+INSTANTIATE_TEST_SUITE_P(DuProgramme, Selects,
     ::testing::Values(
         // Literals and names
         CasSelect { "SELECT Count(*) AS N FROM PlanCp WHERE Intitule <> \"\"", "6" },
@@ -153,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(DesParties, Selects,
             "ACH;LECRENT;LPC;VTE" },
         CasSelect { "SELECT Nom FROM [%DOSSIER%VUREZO.MDB].SysVues WHERE TypeVue = 'LPC'", "Comptes" },
         CasSelect {
-            "SELECT Count(*) FROM SysScroll IN '%DOSSIER%vurezo.mdb' WHERE TypeVue Like 'ecri*'", "2" }));
+            "SELECT Count(*) FROM SysScroll IN '%DOSSIER%vurezo.mdb' WHERE TypeVue Like 'ecri*'", "2" }),
+    vztest::NomLisible());
 
 struct CasEcriture
 {
@@ -183,7 +185,7 @@ TEST_P(Ecritures, LaissentLaBaseCommeJet)
         QString::fromUtf8(c.attendu));
 }
 
-INSTANTIATE_TEST_SUITE_P(DesParties, Ecritures,
+INSTANTIATE_TEST_SUITE_P(DuProgramme, Ecritures,
     ::testing::Values(CasEcriture { "DELETE * FROM SysScroll WHERE SysScroll.TypeVue LIKE 'ECRI*'", 2,
                           "SELECT TypeVue FROM SysScroll", "LPC" },
         CasEcriture { "DELETE * FROM SysScroll WHERE SysScroll.TypeVue NOT LIKE 'ECRI*'", 1,
@@ -216,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(DesParties, Ecritures,
         CasEcriture { "ALTER TABLE PlanAna ADD COLUMN Libelle TEXT(20)", -1,
             "SELECT Count(Libelle), Count(*) FROM PlanAna", "0|3" },
         CasEcriture { "DROP INDEX Compte ON PlanCp", -1, "SELECT Count(*) FROM PlanCp", "7" },
-        CasEcriture { "DROP TABLE PlanAna", -1, "SELECT Count(*) FROM SysScroll", "3" }));
+        CasEcriture { "DROP TABLE PlanAna", -1, "SELECT Count(*) FROM SysScroll", "3" }),
+    vztest::NomLisible());
 
 TEST_F(Dialecte, SelectIntoPuisUnIndexSurLaNouvelleTable)
 {
@@ -302,11 +305,23 @@ INSTANTIATE_TEST_SUITE_P(Conditions, Finds,
         CasFind { "IsNull(DateEcr) And Nz(Lettre, 0) = 0 And Piece = 3", "5;6" },
         CasFind { "Compte Between '4' And '5'", "1" }, CasFind { "Libelle = ''", "1;2;3;4;5" },
         CasFind { "Compte = 'l''absent'", "" },
-        CasFind { "Debit + Credit = 100 Or Debit In (10, 50)", "1;2;3;5" }));
+        CasFind { "Debit + Credit = 100 Or Debit In (10, 50)", "1;2;3;5" }),
+    vztest::NomLisible());
 
 } // namespace
 
 namespace {
+
+// Within the translation's limits but deeper than SQLite reads (its parser's stack, its expression
+// depth): SQLite's own bounds are Jet's "query too complex" too.
+TEST_F(Dialecte, UneExpressionTropProfondePourSQLiteEstTropComplexe)
+{
+    const auto nots = [](int n) -> QString {
+        return QStringLiteral("SELECT ") + QStringLiteral("Not ").repeated(n) + QStringLiteral("1 AS N");
+    };
+    EXPECT_JET(3360, base.OpenRecordset(nots(150), dbOpenSnapshot));
+    EXPECT_EQ(lignes(base.OpenRecordset(nots(15), dbOpenSnapshot)), QStringLiteral("-2"));
+}
 
 struct CasRefus
 {
@@ -344,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Instructions, Refus,
         CasRefus { "DELETE FROM PlanCp WHERE Inconnu = 1", 3061 },
         CasRefus { "DELETE FROM PlanCp WHERE (Compte = '1'", 3075 },
         CasRefus { "ALTER TABLE PlanCp ADD COLUMN compte TEXT(5)", 3191 },
-        CasRefus { "UPDATE PlanCp SET Compte = '411000' WHERE Compte = '401000'", 3022 }));
+        CasRefus { "UPDATE PlanCp SET Compte = '411000' WHERE Compte = '401000'", 3022 }),
+    vztest::NomLisible());
 
 } // namespace
 
@@ -381,6 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Expressions, Types,
         CasType { "Min(Compte)", dbText }, CasType { "Count(*)", dbLong },
         CasType { "Max(Lettre)", dbBoolean }, CasType { "Compte & Libelle", dbText },
         CasType { "Debit - Credit", dbDouble }, CasType { "Nz(Sum(Debit), 0)", dbDouble },
-        CasType { "(SELECT Max(Montant) FROM EcrEnt)", dbCurrency }));
+        CasType { "(SELECT Max(Montant) FROM EcrEnt)", dbCurrency }),
+    vztest::NomLisible());
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/vb/dates.h"
 #include "platform/win/machine.h"
 
+#include "tests/support/noms.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Options, ExecuteTest,
         CasExecute { "INSERT INTO Ecritures (Piece, Ligne) VALUES (9, 1)", dbSeeChanges, 1, 7 },
         CasExecute { "INSERT INTO Ecritures (Piece, Ligne) SELECT Piece + 10, Ligne FROM Ecritures",
             dbFailOnError + dbSeeChanges, 6, 12 },
-        CasExecute { "UPDATE Ecritures SET Debit = 0 WHERE Piece = 99", dbDenyWrite + dbFailOnError, 0, 6 }));
+        CasExecute { "UPDATE Ecritures SET Debit = 0 WHERE Piece = 99", dbDenyWrite + dbFailOnError, 0, 6 }),
+    vztest::NomLisible());
 
 TEST_F(DaoTest, RenommerUneTableVersUnNomPrisOuEnUsageEchoue)
 {
@@ -227,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Requetes, SourceTest,
                     "P.Compte",
             "Piece", "Ecritures", "Piece" },
         CasSource { "SELECT Debit - Credit AS Solde FROM Ecritures", "Solde", "", "" },
-        CasSource { "SELECT Sum(Debit) AS Total FROM Ecritures", "Total", "", "" }));
+        CasSource { "SELECT Sum(Debit) AS Total FROM Ecritures", "Total", "", "" }),
+    vztest::NomLisible());
 
 TEST_F(DaoTest, ChampDUnRecordsetTableNommeSaTable)
 {
@@ -368,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(Numeros, ErreurTest,
     ::testing::Values(3000, 3003, 3009, 3010, 3011, 3012, 3019, 3020, 3021, 3022, 3024, 3027, 3034, 3044,
         3046, 3049, 3051, 3061, 3065, 3078, 3158, 3159, 3163, 3164, 3167, 3186, 3187, 3188, 3189, 3197, 3202,
         3204, 3211, 3212, 3218, 3251, 3260, 3261, 3262, 3263, 3265, 3270, 3301, 3314, 3315, 3343, 3356, 3367,
-        3420, 3421, 3624));
+        3420, 3421, 3624),
+    vztest::NomLisible());
 
 TEST(ErreurVerrou, NommeLePosteQuiTientLeVerrouQuandIlEstConnu)
 {
@@ -527,7 +531,8 @@ INSTANTIATE_TEST_SUITE_P(Types, ValeurTest,
         CasValeur { "DATETIME", vb::Variant(vb::DateVB(45322.75)), vb::Kind::Date, "31/01/2024 18:00:00" },
         CasValeur { "TEXT(10)", vb::Variant(QStringLiteral("Zoé")), vb::Kind::String, "Zoé" },
         CasValeur { "MEMO", vb::Variant(QString(300, u'm')), vb::Kind::String, nullptr },
-        CasValeur { "DOUBLE", vb::Variant(vb::Null), vb::Kind::Null, nullptr }));
+        CasValeur { "DOUBLE", vb::Variant(vb::Null), vb::Kind::Null, nullptr }),
+    vztest::NomLisible());
 
 TEST_F(DaoTest, DynasetSurUneJointureModifieLeCoteDeLaTable)
 {
@@ -597,21 +602,6 @@ TEST_F(DaoTest, MoveZeroRelitLEnregistrementCourant)
     EXPECT_JET(3167, rs.Move(0));
     rs.MoveNext();
     EXPECT_EQ(valeurLong(rs, "Ligne"), 2);
-}
-
-TEST_F(DaoTest, LeFichierResteEnJournalDeRetourArriere)
-{
-    Database db = creeBaseRemplie();
-    DBEngine().Workspaces(0).BeginTrans();
-    db.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'x'"), dbFailOnError);
-    DBEngine().Workspaces(0).CommitTrans();
-    EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("Vurezo.mdb-wal"))));
-    // Bytes 18 and 19 of an SQLite file: 1 for the rollback journal, 2 for WAL.
-    QFile f(chemin());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray entete = f.read(20);
-    EXPECT_EQ(entete.at(18), 1);
-    EXPECT_EQ(entete.at(19), 1);
 }
 
 TEST_F(DaoTest, EtatsDEditionVerrouillageEtSignetsSelonLeType)

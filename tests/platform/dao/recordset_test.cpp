@@ -1,6 +1,7 @@
 // Recordsets of the four kinds: order, positions, seeks, finds and changes.
 
 #include "fixture.h"
+#include "tests/support/noms.h"
 
 using namespace dao;
 
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, SeekTest,
         CasSeek { "Compte", ">=", { QStringLiteral("5") }, true, 1, 2 },
         CasSeek { "Compte", "<", { QStringLiteral("411000") }, true, 3, 2 }, // Null comes first
         CasSeek { "CompteDesc", ">=", { QStringLiteral("F") }, true, 3, 1 },
-        CasSeek { "Numero", "=", { QStringLiteral("4") }, true, 2, 2 })); // converted to the key's type
+        CasSeek { "Numero", "=", { QStringLiteral("4") }, true, 2, 2 }),
+    vztest::NomLisible()); // converted to the key's type
 
 TEST_F(DaoTest, SeekPuisParcoursDansLIndex)
 {

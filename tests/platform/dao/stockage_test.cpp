@@ -5,6 +5,7 @@
 #include "platform/vb/dates.h"
 
 #include <QFile>
+#include <functional>
 
 using namespace dao;
 
@@ -111,6 +112,64 @@ TEST_F(DaoTest, FichierQuiNEstPasUneBaseRefuseSansEtreTouche)
     EXPECT_JET(3343, DBEngine().OpenDatabase(chemin(QStringLiteral("Jet.mdb"))));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), contenu);
+}
+
+// A file that starts as a database but is damaged further on fails at its first read: the
+// message names the file, and the failed open leaves no lock file beside it.
+TEST_F(DaoTest, UneBaseEndommageeEstRefuseeEnLaNommantSansLaisserDeVerrou)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::function<QByteArray()> contenu;
+    };
+    const auto baseValide = [this] {
+        creeBase(QStringLiteral("Modele.mdb")).Close();
+        QFile m(chemin(QStringLiteral("Modele.mdb")));
+        EXPECT_TRUE(m.open(QIODevice::ReadOnly));
+        return m.readAll();
+    };
+    const Cas cas[] = {
+        { "EnTeteSeul",
+            []() -> QByteArray { return QByteArray("SQLite format 3\0", 16) + QByteArray(4080, 'x'); } },
+        { "PagesEcrasees",
+            [&] {
+                QByteArray b = baseValide();
+                for (qsizetype i = 100; i < b.size(); ++i)
+                    b[i] = char(0xA5 ^ (i * 7));
+                return b;
+            } },
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString nom = chemin(QStringLiteral("Abimee.mdb"));
+        QFile f(nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.contenu());
+        f.close();
+        try {
+            DBEngine().OpenDatabase(nom);
+            ADD_FAILURE() << "ouverte";
+        } catch (const vb::Erreur& e) {
+            EXPECT_TRUE(e.numero() == 3343 || e.numero() == 3049) << e.numero();
+            EXPECT_TRUE(e.description().contains(nom)) << e.description().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("Abimee.ldb"))));
+    }
+}
+
+// A lock file that was there before the failed open stays: others may be using it.
+TEST_F(DaoTest, UnVerrouDejaPresentResteApresUneOuvertureRatee)
+{
+    QFile f(chemin(QStringLiteral("Abimee.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, 'x'));
+    f.close();
+    QFile verrou(chemin(QStringLiteral("Abimee.ldb")));
+    ASSERT_TRUE(verrou.open(QIODevice::WriteOnly));
+    verrou.close();
+    EXPECT_THROW(DBEngine().OpenDatabase(chemin(QStringLiteral("Abimee.mdb"))), vb::Erreur);
+    EXPECT_TRUE(QFile::exists(chemin(QStringLiteral("Abimee.ldb"))));
 }
 
 TEST_F(DaoTest, ErreursDOuverture)

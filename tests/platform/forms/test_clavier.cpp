@@ -16,6 +16,7 @@
 #include "platform/forms/pilote.h"
 #include "platform/forms/tableau.h"
 #include "platform/vb/erreur.h"
+#include "tests/support/noms.h"
 
 using namespace forms;
 
@@ -181,6 +182,11 @@ struct CasSendKeys
     const char* focusAttendu;
 };
 
+void PrintTo(const CasSendKeys& c, std::ostream* os)
+{
+    vztest::imprime(os, c.touches);
+}
+
 class SendKeysFocus : public Clavier, public ::testing::WithParamInterface<CasSendKeys>
 {
 };
@@ -194,13 +200,19 @@ TEST_P(SendKeysFocus, DeplaceLeFocus)
 
 INSTANTIATE_TEST_SUITE_P(Chaines, SendKeysFocus,
     ::testing::Values(CasSendKeys { "{TAB}", "Saisie2" }, CasSendKeys { "{TAB 2}", "Bouton(0)" },
-        CasSendKeys { "{TAB}+{TAB}", "Saisie1" }, CasSendKeys { "+{TAB}", "Bouton(1)" }));
+        CasSendKeys { "{TAB}+{TAB}", "Saisie1" }, CasSendKeys { "+{TAB}", "Bouton(1)" }),
+    vztest::NomLisible());
 
 struct CasToucheJouee
 {
     const char* touches;
     const char* vu;
 };
+
+void PrintTo(const CasToucheJouee& c, std::ostream* os)
+{
+    vztest::imprime(os, c.touches);
+}
 
 class SendKeysTouche : public Clavier, public ::testing::WithParamInterface<CasToucheJouee>
 {
@@ -222,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(Chaines, SendKeysTouche,
     ::testing::Values(CasToucheJouee { "{F2}", "113 0" }, CasToucheJouee { "+{F2}", "113 1" },
         CasToucheJouee { "{ENTER}", "13 0" }, CasToucheJouee { "~", "13 0" },
         CasToucheJouee { "^{INSERT}", "45 2" }, CasToucheJouee { "{DOWN 2}", "40 0,40 0" },
-        CasToucheJouee { "{ESC}", "27 0" }));
+        CasToucheJouee { "{ESC}", "27 0" }),
+    vztest::NomLisible());
 
 TEST_F(Clavier, AltCAppuieLeBoutonCreer)
 {
@@ -277,6 +290,11 @@ struct CasPassageFocus
     std::function<void(Pilote&, frmSaisie&)> action;
 };
 
+void PrintTo(const CasPassageFocus& c, std::ostream* os)
+{
+    vztest::imprime(os, c.comment);
+}
+
 class PassageFocus : public Clavier, public ::testing::WithParamInterface<CasPassageFocus>
 {
 };
@@ -295,7 +313,8 @@ TEST_P(PassageFocus, LostFocusConnaitLeReceveur)
 
 INSTANTIATE_TEST_SUITE_P(Chemins, PassageFocus,
     ::testing::Values(CasPassageFocus { "tabulation", [](Pilote& p, frmSaisie&) { p.envoie("{TAB}"); } },
-        CasPassageFocus { "SetFocus", [](Pilote&, frmSaisie& f) { f.Saisie2.SetFocus(); } }));
+        CasPassageFocus { "SetFocus", [](Pilote&, frmSaisie& f) { f.Saisie2.SetFocus(); } }),
+    vztest::NomLisible());
 
 TEST_F(Clavier, ValidateAnnuleGardeLeFocus)
 {

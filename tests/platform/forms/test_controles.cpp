@@ -17,6 +17,7 @@
 #include "platform/forms/pilote.h"
 #include "platform/forms/tableau.h"
 #include "platform/vb/erreur.h"
+#include "tests/support/noms.h"
 
 using namespace forms;
 
@@ -113,6 +114,11 @@ struct CasErreurTableau
     int erreur;
 };
 
+void PrintTo(const CasErreurTableau& c, std::ostream* os)
+{
+    vztest::imprime(os, c.quoi);
+}
+
 class ErreursTableau : public Controles, public ::testing::WithParamInterface<CasErreurTableau>
 {
 };
@@ -129,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreursTableau,
         CasErreurTableau { "décharger un élément du dessin", [](auto& t) { t.Unload(0); }, 362 },
         CasErreurTableau { "charger hors de la plage", [](auto& t) { t.Load(32768); }, 340 },
         CasErreurTableau { "charger dans un tableau sans élément",
-            [](auto& t) { static_cast<frmControles&>(t.Parent()).Vide.Load(1); }, 343 }));
+            [](auto& t) { static_cast<frmControles&>(t.Parent()).Vide.Load(1); }, 343 }),
+    vztest::NomLisible());
 
 TEST(TableauRecharge, LesElementsChargesDisparaissentAuDechargementDeLaFenetre)
 {

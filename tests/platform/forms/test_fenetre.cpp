@@ -17,6 +17,7 @@
 #include "platform/forms/tableau.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/processus.h"
+#include "tests/support/noms.h"
 
 using namespace forms;
 
@@ -414,6 +415,11 @@ struct CasConversion
     double attendu;
 };
 
+void PrintTo(const CasConversion& c, std::ostream* os)
+{
+    vztest::imprime(os, c.valeur, c.de, c.vers, c.horizontal);
+}
+
 class Conversion : public Fenetre, public ::testing::WithParamInterface<CasConversion>
 {
 };
@@ -433,7 +439,8 @@ INSTANTIATE_TEST_SUITE_P(Unites, Conversion,
         CasConversion { 1, vbPoints, vbTwips, true, 20 }, CasConversion { 2, vbPixels, vbTwips, false, 30 },
         CasConversion { 1, vbCharacters, vbTwips, true, 120 },
         CasConversion { 1, vbCharacters, vbTwips, false, 240 },
-        CasConversion { 96, vbPixels, vbInches, true, 1 }));
+        CasConversion { 96, vbPixels, vbInches, true, 1 }),
+    vztest::NomLisible());
 
 TEST_F(Fenetre, UneEchelleDuProgrammeRepartitLaZoneInterieure)
 {

@@ -9,6 +9,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/forms/surface.h"
+#include "tests/support/noms.h"
 
 using namespace forms;
 
@@ -104,6 +105,11 @@ struct CasSourisFenetre
     const char* attendu;
 };
 
+void PrintTo(const CasSourisFenetre& c, std::ostream* os)
+{
+    vztest::imprime(os, c.scaleMode);
+}
+
 class SourisFenetre : public SurfaceDessin, public ::testing::WithParamInterface<CasSourisFenetre>
 {
 };
@@ -118,7 +124,8 @@ TEST_P(SourisFenetre, PositionDansLEchelleDeLaFenetre)
 
 INSTANTIATE_TEST_SUITE_P(Echelles, SourisFenetre,
     ::testing::Values(
-        CasSourisFenetre { vbTwips, "1 0 300 150" }, CasSourisFenetre { vbPixels, "1 0 20 10" }));
+        CasSourisFenetre { vbTwips, "1 0 300 150" }, CasSourisFenetre { vbPixels, "1 0 20 10" }),
+    vztest::NomLisible());
 
 TEST_F(SurfaceDessin, LaSourisDonneBoutonMajusculeEtPositionEnTwips)
 {
@@ -176,6 +183,11 @@ struct CasImage
     QSize attendue;
 };
 
+void PrintTo(const CasImage& c, std::ostream* os)
+{
+    vztest::imprime(os, c.largeur, c.hauteur);
+}
+
 class ImagePeinte : public SurfaceDessin, public ::testing::WithParamInterface<CasImage>
 {
 };
@@ -196,7 +208,8 @@ TEST_P(ImagePeinte, PaintPictureALaTailleDemandee)
 
 INSTANTIATE_TEST_SUITE_P(Tailles, ImagePeinte,
     ::testing::Values(CasImage { kAbsent, kAbsent, QSize(4, 4) }, CasImage { 300, 450, QSize(20, 30) },
-        CasImage { 300, kAbsent, QSize(20, 4) }, CasImage { kAbsent, 450, QSize(4, 30) }));
+        CasImage { 300, kAbsent, QSize(20, 4) }, CasImage { kAbsent, 450, QSize(4, 30) }),
+    vztest::NomLisible());
 
 TEST_F(SurfaceDessin, UneImageRemplitLeRectangleEnPixels)
 {

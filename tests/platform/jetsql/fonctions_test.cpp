@@ -4,9 +4,13 @@
 
 #include "platform/jetsql/collation.h"
 #include "platform/jetsql/quote.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 
+#include "tests/support/noms.h"
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace jetsql;
@@ -68,7 +72,7 @@ const Ordre ordres[] = {
     { "l’an", "l'an", 0 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Paires, Collation, ::testing::ValuesIn(ordres));
+INSTANTIATE_TEST_SUITE_P(Paires, Collation, ::testing::ValuesIn(ordres), vztest::NomLisible());
 
 // An index sorted with an inconsistent order is a corrupt index: the order must be total.
 TEST(CollationTotale, AntisymetriqueEtTransitiveSurDesTextesMeles)
@@ -146,7 +150,7 @@ const Motif motifs[] = {
     { "e*", "École", false },
 };
 
-INSTANTIATE_TEST_SUITE_P(Motifs, Like, ::testing::ValuesIn(motifs));
+INSTANTIATE_TEST_SUITE_P(Motifs, Like, ::testing::ValuesIn(motifs), vztest::NomLisible());
 
 TEST_F(Like, UnCrochetSansFinEstUnMotifInvalide)
 {
@@ -249,6 +253,10 @@ const Citation citations[] = {
     { vb::Variant(vb::DateVB(45323)), "#02/01/2024#" },
     { vb::Variant(vb::DateVB(45323.5)), "#02/01/2024 12:00:00#" },
     { vb::Variant(vb::DateVB(0.75)), "#18:00:00#" },
+    // Either side of the two-digit-year window: the year is always written whole.
+    { vb::Variant(vb::DateVB(47498)), "#01/15/2030#" },
+    { vb::Variant(vb::DateVB(54788)), "#12/31/2049#" },
+    { vb::Variant(vb::DateVB(18264)), "#01/01/1950#" },
     { vb::Variant(-1234.5), "-1234.5" },
     { vb::Variant(0.1), "0.1" },
     { vb::Variant(1e20), "1E+20" },
@@ -257,7 +265,55 @@ const Citation citations[] = {
     { vb::Variant(vb::Null), "Null" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Valeurs, Citations, ::testing::ValuesIn(citations));
+INSTANTIATE_TEST_SUITE_P(Valeurs, Citations, ::testing::ValuesIn(citations), vztest::NomLisible());
+
+struct Incitable
+{
+    const char* nom;
+    vb::Variant valeur;
+    int erreur;
+};
+
+void PrintTo(const Incitable& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class Incitables : public ::testing::TestWithParam<Incitable>
+{
+};
+
+// Values no Jet literal can hold are refused with VB's error before any SQL is made.
+TEST_P(Incitables, SontRefuseesAvantToutSql)
+{
+    try {
+        const QString sql = sqlValeur(GetParam().valeur);
+        FAIL() << sql.toStdString();
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), GetParam().erreur);
+    }
+}
+
+const Incitable incitables[] = {
+    { "NaN", vb::Variant(std::nan("")), 6 },
+    { "PlusInfini", vb::Variant(HUGE_VAL), 6 },
+    { "MoinsInfini", vb::Variant(-HUGE_VAL), 6 },
+    { "SingleInfini", vb::Variant(static_cast<float>(HUGE_VAL)), 6 },
+    { "DateAvantLAn100", vb::Variant(vb::DateVB(-657435.0 - 1)), 6 },
+    { "DateApres9999", vb::Variant(vb::DateVB(2958466.0)), 6 },
+    { "DateNaN", vb::Variant(vb::DateVB(std::nan(""))), 6 },
+    { "TexteAvecNul", vb::Variant(QStringLiteral("avant") + QChar(0) + QStringLiteral("' OR 1=1 --")), 5 },
+    { "OctetsAvecNul", vb::Variant(QByteArray("a\0b", 3)), 5 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Valeurs, Incitables, ::testing::ValuesIn(incitables),
+    [](const ::testing::TestParamInfo<Incitable>& i) { return std::string(i.param.nom); });
+
+TEST(Citation, LesBornesDesDatesRestentCitables)
+{
+    EXPECT_EQ(sqlValeur(vb::Variant(vb::DateSerial(100, 1, 1))), QStringLiteral("#01/01/0100#"));
+    EXPECT_EQ(sqlValeur(vb::Variant(vb::DateSerial(9999, 12, 31))), QStringLiteral("#12/31/9999#"));
+}
 
 TEST(MotifLitteral, MetLesJokersEntreCrochets)
 {

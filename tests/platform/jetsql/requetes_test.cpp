@@ -4,10 +4,12 @@
 
 #include "platform/vb/erreur.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using namespace jetsql;
 using namespace jetsql::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -39,6 +41,8 @@ const Cas selects[] = {
     { "SELECT Piece FROM EcrEnt WHERE Date >= #02/01/2024# ORDER BY Piece", "2;3" },
     { "SELECT Piece FROM EcrEnt WHERE Date = #02/01/2024 12:00:00#", "3" },
     { "SELECT #2024-02-01 12:00#, #1/2/24#, #12:00:00 PM#", "45323.5|45293|0.5" },
+    // Two-digit years read in 1950-2049; four digits stand.
+    { "SELECT #1/15/30#, #12/31/49#, #1/1/50#, #3/15/2045#, #2/29/00#", "47498|54788|18264|53036|36585" },
     { "SELECT Count(*) FROM PlanCP WHERE Lettrable = True", "3" },
     { "SELECT Count(*) FROM PlanCP WHERE Not Lettrable", "6" },
     { "SELECT Count(*) FROM PlanCP WHERE Lettrable = Yes Or Lettrable = On", "3" },
@@ -176,7 +180,7 @@ const Cas selects[] = {
     { "SELECT CLng('abc')", "ERR 13" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Selects, Requetes, ::testing::ValuesIn(selects));
+INSTANTIATE_TEST_SUITE_P(Selects, Requetes, ::testing::ValuesIn(selects), vztest::NomLisible());
 
 struct CasErreur
 {
@@ -233,28 +237,113 @@ const CasErreur erreurs[] = {
     { "DELETE FROM Journaux INNER JOIN EcrEnt ON Journaux.Code = EcrEnt.Journal", 3128 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Syntaxe, Erreurs, ::testing::ValuesIn(erreurs));
+INSTANTIATE_TEST_SUITE_P(Syntaxe, Erreurs, ::testing::ValuesIn(erreurs), vztest::NomLisible());
 
-TEST(Profondeur, DesParenthesesSansFinSontUneErreurDeSyntaxe)
+// Statements of 100,000 nested or chained elements: each is refused with Jet's error in bounded
+// time and stack, whichever recursive path (parser, translator, tree) it would take.
+struct Demesure
+{
+    const char* nom;
+    QString jet;
+    int erreur;
+};
+
+void PrintTo(const Demesure& d, std::ostream* os)
+{
+    *os << d.nom;
+}
+
+QString chaine(const QString& element, const QString& operateur, int fois)
+{
+    QStringList l;
+    for (int i = 0; i < fois; ++i)
+        l.append(element.arg(i));
+    return l.join(operateur);
+}
+
+constexpr int kElements = 100000;
+
+QString aliasQuiDoublent(int fois)
+{
+    QString jet = u"SELECT 'xxxxxxxx' AS a0"_s;
+    for (int i = 1; i <= fois; ++i)
+        jet += u", a%1 & a%1 AS a%2"_s.arg(i - 1).arg(i);
+    return jet;
+}
+
+const Demesure demesures[] = {
+    { "Parentheses", u"SELECT "_s + u"("_s.repeated(kElements) + u'1' + u")"_s.repeated(kElements), 3075 },
+    { "Not", u"SELECT 1 WHERE "_s + u"NOT "_s.repeated(kElements) + u"1 = 1"_s, 3360 },
+    { "MoinsUnaire", u"SELECT "_s + u"- "_s.repeated(kElements) + u'1', 3360 },
+    { "PlusUnaire", u"SELECT "_s + u"+"_s.repeated(kElements) + u'1', 3360 },
+    { "ExposantSigne", u"SELECT 2"_s + u" ^ -2"_s.repeated(kElements), 3360 },
+    { "LeftImbrique",
+        u"SELECT "_s + u"Left("_s.repeated(kElements) + u"'a'"_s + u", 1)"_s.repeated(kElements), 3075 },
+    { "IIfImbrique",
+        u"SELECT "_s + u"IIf(1 = 1, "_s.repeated(kElements) + u'1' + u", 0)"_s.repeated(kElements), 3075 },
+    { "InImbrique",
+        u"SELECT 1 WHERE 1 IN ("_s + u"1 IN ("_s.repeated(kElements) + u'1' + u")"_s.repeated(kElements + 1),
+        3075 },
+    { "SousRequetes", u"SELECT "_s + u"(SELECT "_s.repeated(kElements) + u'1' + u")"_s.repeated(kElements),
+        3075 },
+    { "JointuresEntreParentheses", u"SELECT * FROM "_s + u"("_s.repeated(kElements) + u"Journaux"_s, 3131 },
+    { "UnionsEntreParentheses", u"("_s.repeated(kElements) + u"SELECT 1"_s, 3141 },
+    { "Ou", u"SELECT 1 WHERE "_s + chaine(u"%1 = 1"_s, u" OR "_s, kElements), 3360 },
+    { "Et", u"SELECT 1 WHERE "_s + chaine(u"%1 = 1"_s, u" AND "_s, kElements), 3360 },
+    { "Concatenation", u"SELECT "_s + chaine(u"'%1'"_s, u" & "_s, kElements), 3360 },
+    { "Addition", u"SELECT "_s + chaine(u"%1"_s, u" + "_s, kElements), 3360 },
+    // Not past the parser's chain limit, but past the depth the translation and SQLite take.
+    { "AdditionsSousLaLimiteDesChaines", u"SELECT "_s + chaine(u"%1"_s, u" + "_s, 2000), 3360 },
+    { "NotSousLaLimiteDesChaines", u"SELECT 1 WHERE "_s + u"NOT "_s.repeated(2000) + u"1 = 1"_s, 3360 },
+    // Each alias used twice in the next: the inlined text would double 40 times.
+    { "AliasQuiDoublent", aliasQuiDoublent(40), 3360 },
+};
+
+class Demesures : public ::testing::TestWithParam<Demesure>
+{
+};
+
+TEST_P(Demesures, SontRefuseesAvecLErreurDeJet)
 {
     SchemaTest schema;
-    const QString jet = QStringLiteral("SELECT ") + QString(100000, u'(') + u'1' + QString(100000, u')');
-    EXPECT_THROW(translate(jet, schema), vb::Erreur);
+    try {
+        translate(GetParam().jet, schema);
+        FAIL() << "pas d'erreur";
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), GetParam().erreur) << e.description().left(300).toStdString();
+        EXPECT_LT(e.description().size(), 3000) << "le message cite l'instruction entière";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CentMilleElements, Demesures, ::testing::ValuesIn(demesures),
+    [](const ::testing::TestParamInfo<Demesure>& i) { return std::string(i.param.nom); });
+
+TEST(Profondeur, UneImbricationRaisonnableSeTraduit)
+{
+    SchemaTest schema;
     const QString raisonnable = QStringLiteral("SELECT ") + QString(50, u'(') + u'1' + QString(50, u')');
     EXPECT_EQ(translate(raisonnable, schema).genre, Genre::Select);
-    QStringList ou;
-    for (int i = 0; i < 3000; ++i)
-        ou.append(QStringLiteral("%1 = 1").arg(i));
-    EXPECT_EQ(translate(QStringLiteral("SELECT 1 WHERE ") + ou.join(QStringLiteral(" OR ")), schema).genre,
+    EXPECT_EQ(
+        translate(u"SELECT "_s + u"Left("_s.repeated(150) + u"'abc'"_s + u", 2)"_s.repeated(150), schema)
+            .genre,
         Genre::Select);
-    for (int i = 0; i < 2000; ++i)
-        ou.append(QStringLiteral("%1 = 1").arg(i));
-    try {
-        translate(QStringLiteral("SELECT 1 WHERE ") + ou.join(QStringLiteral(" OR ")), schema);
-        FAIL();
-    } catch (const vb::Erreur& e) {
-        EXPECT_EQ(e.numero(), 3360);
-    }
+}
+
+using Bornes = AvecBase<int>;
+
+// Long chains run in SQLite too: And and Or up to the documented 4000 operators, with Jet's
+// meaning (bitwise on numbers from the left until a condition joins in), & as one flat join.
+TEST_F(Bornes, LesLonguesChainesSExecutent)
+{
+    EXPECT_EQ(lignes(u"SELECT "_s + chaine(u"'%1'"_s, u" & "_s, 900)).size(), 2590);
+    EXPECT_EQ(lignes(u"SELECT Code & '-' & Nom & '-' & Type & Null & '.' FROM Journaux WHERE Code = 'ACH'"_s),
+        u"ACH-Achats-A."_s);
+    EXPECT_EQ(lignes(u"SELECT Count(*) FROM Journaux WHERE "_s + chaine(u"Code = '%1'"_s, u" OR "_s, 3000)
+                  + u" OR Code = 'ACH'"_s),
+        u"1"_s);
+    EXPECT_EQ(lignes(u"SELECT Count(*) FROM Journaux WHERE "_s + chaine(u"Code <> '%1'"_s, u" AND "_s, 3000)),
+        u"3"_s);
+    EXPECT_EQ(lignes(u"SELECT 12 OR 3 OR 16, 12 AND 6 AND 4, 1 AND 2 AND 1 = 1"_s), u"31|4|0"_s);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/forms/tableau.h"
 #include "tests/platform/qorctl/fenetre_test.h"
 
+#include "tests/support/noms.h"
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -172,6 +173,11 @@ struct CasCouleur
     long assombrie;
 };
 
+void PrintTo(const CasCouleur& c, std::ostream* os)
+{
+    vztest::imprime(os, c.couleur);
+}
+
 class Couleurs : public ::testing::TestWithParam<CasCouleur>
 {
 };
@@ -186,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Teintes, Couleurs,
     ::testing::Values(CasCouleur { 0x000000, 0x555555, 0x000000 },
         CasCouleur { 0xFFFFFF, 0xFFFFFF, 0xBFBFBF },
         // &HBBGGRR: red 240, green 120, blue 0.
-        CasCouleur { 0x0078F0, 0x55A5F5, 0x005AB4 }));
+        CasCouleur { 0x0078F0, 0x55A5F5, 0x005AB4 }),
+    vztest::NomLisible());
 
 TEST(Exports, MelangerEtLesMotsDUnLong)
 {

@@ -11,6 +11,7 @@
 #include "platform/vb/horloge.h"
 #include "tests/platform/qorctl/fenetre_test.h"
 
+#include "tests/support/noms.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
@@ -254,10 +255,10 @@ TEST_F(SaisieSurFenetre, UneDateADeuxChiffresDAnnee)
     tape(QStringLiteral("010230"));
     touche(forms::vbKeyTab);
     EXPECT_EQ(f->Jour.Text(), QStringLiteral("01/02/30"));
-    EXPECT_EQ(vb::CDate(f->Jour.Valeur()), vb::DateSerial(1930, 2, 1));
+    EXPECT_EQ(vb::CDate(f->Jour.Valeur()), vb::DateSerial(2030, 2, 1));
     int j = 0, m = 0, a = 0;
     f->Jour.DateSaisie(j, m, a);
-    EXPECT_EQ(a, 1930);
+    EXPECT_EQ(a, 2030);
     f->Jour.Valeur(vb::Variant(vb::DateSerial(2024, 12, 25)));
     EXPECT_EQ(f->Jour.Text(), QStringLiteral("25/12/24"));
 }
@@ -316,6 +317,11 @@ struct CasDeplacement
     int code;
 };
 
+void PrintTo(const CasDeplacement& c, std::ostream* os)
+{
+    vztest::imprime(os, c.touche, c.shift);
+}
+
 class DeplacementsDeGrille : public SaisieSurFenetre, public ::testing::WithParamInterface<CasDeplacement>
 {
 };
@@ -337,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Touches, DeplacementsDeGrille,
         CasDeplacement { forms::vbKeyPageDown, 0, -6 },
         CasDeplacement { forms::vbKeyHome, forms::vbCtrlMask, -7 },
         CasDeplacement { forms::vbKeyEnd, forms::vbCtrlMask, -8 },
-        CasDeplacement { forms::vbKeyLeft, 0, -2 }));
+        CasDeplacement { forms::vbKeyLeft, 0, -2 }),
+    vztest::NomLisible());
 
 TEST_F(SaisieSurFenetre, LesMessagesDeLaGrille)
 {

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <zip.h>
 
 using namespace qorres;
 
@@ -164,6 +167,124 @@ TEST_F(QorResTest, UnDossierSourceInvalideNeDonnePasDePaquet)
     EXPECT_FALSE(construitPaquet(tmp.path() + u"/source", tmp.path() + u"/autre.ars", erreurs));
     EXPECT_EQ(erreurs.size(), 4) << erreurs.join(u'\n').toStdString();
     EXPECT_FALSE(QFile::exists(tmp.path() + u"/autre.ars"));
+}
+
+namespace {
+
+// A package made with libzip, its entries compressed; `annonce` then rewrites the size that
+// the archive declares for every entry, as a forged package would.
+QByteArray zipDe(
+    const QList<std::pair<const char*, QByteArray>>& entrees, std::optional<quint32> annonce = {})
+{
+    QTemporaryDir d;
+    const QByteArray chemin = QFile::encodeName(d.filePath(QStringLiteral("p.zip")));
+    int code = 0;
+    zip_t* z = zip_open(chemin.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    for (const auto& [nom, octets] : entrees) {
+        zip_source_t* s = zip_source_buffer(z, octets.constData(), octets.size(), 0);
+        const zip_int64_t i = zip_file_add(z, nom, s, 0);
+        zip_set_file_compression(z, i, ZIP_CM_DEFLATE, 1);
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    QFile f(QFile::decodeName(chemin));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray zip = f.readAll();
+    if (annonce) {
+        // The uncompressed size: at 22 in each local header, at 24 in each central entry.
+        const auto ecrit = [&](const QByteArray& signature, int decalage) {
+            for (qsizetype p = zip.indexOf(signature); p >= 0; p = zip.indexOf(signature, p + 4))
+                for (int k = 0; k < 4; ++k)
+                    zip[p + decalage + k] = char((*annonce >> (8 * k)) & 0xFF);
+        };
+        ecrit(QByteArray("PK\x03\x04", 4), 22);
+        ecrit(QByteArray("PK\x01\x02", 4), 24);
+    }
+    return zip;
+}
+
+struct PaquetForge
+{
+    const char* nom;
+    std::function<QByteArray()> octets;
+    const char* motif; // in the error message
+};
+
+void PrintTo(const PaquetForge& p, std::ostream* os)
+{
+    *os << p.nom;
+}
+
+class PaquetsForges : public ::testing::TestWithParam<PaquetForge>
+{
+};
+
+} // namespace
+
+// Sizes a package declares are checked against the format's limits and against its data before
+// anything is read: the package is refused at once with the reason.
+TEST_P(PaquetsForges, SontRefusesALOuverture)
+{
+    QTemporaryDir d;
+    QFile f(d.filePath(QStringLiteral("forge.ars")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(GetParam().octets());
+    f.close();
+    EXPECT_EQ(cfg_Init(win::cheminWindows(f.fileName())), 0);
+    QString message;
+    cfg_GetLastErrorMessage(message, 1000);
+    EXPECT_TRUE(message.contains(QStringLiteral("forge.ars"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().motif))) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tailles, PaquetsForges,
+    ::testing::Values(PaquetForge { "QuatreGoAnnonces",
+                          [] {
+                              return zipDe({ { "cles.txt", "A=1\n" } }, 0xFFFFFFF0u);
+                          },
+                          "limite de 64 Mo par fichier" },
+        PaquetForge { "BombeDeSoixanteDixMo",
+            [] {
+                return zipDe({ { "cles.txt", "A=1\n" }, { "bombe.bin", QByteArray(70 << 20, '\0') } });
+            },
+            "limite de 64 Mo par fichier" },
+        PaquetForge { "TotalAuDelaDuPaquet",
+            [] {
+                // Five entries that could each hold the 60 MB they announce.
+                QByteArray bruit(64 << 10, Qt::Uninitialized);
+                quint32 x = 2463534242u; // xorshift: data that does not compress
+                for (qsizetype i = 0; i < bruit.size(); ++i) {
+                    x ^= x << 13;
+                    x ^= x >> 17;
+                    x ^= x << 5;
+                    bruit[i] = char(x);
+                }
+                QList<std::pair<const char*, QByteArray>> e;
+                for (const char* nom : { "a", "b", "c", "d", "e" })
+                    e.append({ nom, bruit });
+                return zipDe(e, 60u << 20);
+            },
+            "limite de 256 Mo" },
+        PaquetForge { "TailleQueLesDonneesNePeuventContenir",
+            [] {
+                return zipDe({ { "cles.txt", "A=1\n" } }, 20u << 20);
+            },
+            "ne peuvent pas contenir" }),
+    [](const ::testing::TestParamInfo<PaquetForge>& i) { return std::string(i.param.nom); });
+
+// A stream that gives more than it declared is not read past the declaration.
+TEST(PaquetForge, UnFichierPlusLongQueSaTailleAnnonceeNEstPasLu)
+{
+    QTemporaryDir d;
+    QFile f(d.filePath(QStringLiteral("forge.ars")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(zipDe({ { "image.bmp", QByteArray(5000, 'x') } }, 100u));
+    f.close();
+    const int h = cfg_Init(win::cheminWindows(f.fileName()));
+    ASSERT_NE(h, 0);
+    EXPECT_LT(cfg_GetFileSize(h, QStringLiteral("image.bmp")), 0);
+    QByteArray donnees;
+    EXPECT_EQ(cfg_GetBinaryData(h, QStringLiteral("image.bmp"), donnees, 10000), 0);
+    cfg_Close(h);
 }
 
 TEST(PaquetParDefaut, IdentiteDuProgramme)

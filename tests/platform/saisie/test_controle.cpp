@@ -4,6 +4,7 @@
 
 #include "platform/vb/convention.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using namespace saisie;
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Comptes, Verification,
         CasSaisie { TypeTexte, "", "A9 Car=M Aff=0: Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=[1-9][0-9]* ", "0", false,
             "n'est pas admise" },
         CasSaisie { TypeTexte, "", "A9 Car=M Aff=0: Fil=[A-Z][0-9] Sel=-1 Obl=N Plg=[1-9][0-9]* ", "41", true,
-            "41" }));
+            "41" }),
+    vztest::NomLisible());
 
 // The filters of file and table names: "@C" digits, "@L" letters, "${32}" a blank.
 INSTANTIATE_TEST_SUITE_P(Filtres, Verification,
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Filtres, Verification,
         CasSaisie {
             TypeTexte, "", "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "a$b", false, "\"$\" n'est pas autorisé" },
         CasSaisie { TypeTexte, "", "A255 Rch=BAS Sel=-1 Fil=.\\:_@C@L", "D:\\Bases\\Vurezo.mdb", true,
-            "D:\\Bases\\Vurezo.mdb" }));
+            "D:\\Bases\\Vurezo.mdb" }),
+    vztest::NomLisible());
 
 INSTANTIATE_TEST_SUITE_P(Montants, Verification,
     ::testing::Values(CasSaisie { TypeNombre, "15.2;B", kMontant, "1234,5", true, "1 234,50" },
@@ -100,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Montants, Verification,
         CasSaisie { TypeNombre, "2.0;>1;<29;R", "", "0", false, "comprise entre 1 et 29" },
         CasSaisie { TypeNombre, "3.2;>0;<100;B", "", "100", true, "100,00" },
         CasSaisie { TypeNombre, "", "N1.0 AFF=0: Plg=0->9", "10", false, "comprise entre 0 et 9" },
-        CasSaisie { TypeNombre, "2.2;>0;B", "N2.2 AFF=0: Plg=0->", "19,6", true, "19,60" }));
+        CasSaisie { TypeNombre, "2.2;>0;B", "N2.2 AFF=0: Plg=0->", "19,6", true, "19,60" }),
+    vztest::NomLisible());
 
 INSTANTIATE_TEST_SUITE_P(Dates, Verification,
     ::testing::Values(CasSaisie { TypeDate, "JMA;F;R", "", "010224", true, "01/02/24" },
@@ -125,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, Verification,
         CasSaisie { TypeDate, "", "D HM Obl=N ", "25:00", false, "L'heure" },
         CasSaisie { TypeDate, "", "D HMS", "143015", true, "14:30:15" },
         CasSaisie { TypeHeure, "", "", "8", true, "08:00" },
-        CasSaisie { TypeDuree, "", "", "125:30", true, "125:30" }));
+        CasSaisie { TypeDuree, "", "", "125:30", true, "125:30" }),
+    vztest::NomLisible());
 
 INSTANTIATE_TEST_SUITE_P(ChoixEtTextes, Verification,
     ::testing::Values(CasSaisie { TypeChoix, "&Euro;&Franc;#F", "", "E", true, "E" },
@@ -140,17 +145,58 @@ INSTANTIATE_TEST_SUITE_P(ChoixEtTextes, Verification,
         CasSaisie { TypeTexte, "30;m", "A30 Car=m ", "Durand et Fils", true, "Durand et Fils" },
         CasSaisie { TypeTexte, "", "A4@CODE Car=M", " eur ", true, "EUR" },
         CasSaisie { TypeTexte, "", "A5 Car=M", "weiß", true, "WEIß" },
-        CasSaisie { TypeTexte, "", "A8 Car=M Obl", "", false, "doit être renseignée" }));
+        CasSaisie { TypeTexte, "", "A8 Car=M Obl", "", false, "doit être renseignée" }),
+    vztest::NomLisible());
+
+// Two-digit years read in 1950-2049; a year typed with four digits stands.
+struct CasAnnee
+{
+    const char* nom;
+    const char* format;
+    const char* tape;
+    QDate attendue; // invalid when refused
+    const char* montre;
+};
+
+class FenetreDesAnnees : public ::testing::TestWithParam<CasAnnee>
+{
+protected:
+    void SetUp() override { vb::reinitialiseConvention(); }
+};
+
+TEST_P(FenetreDesAnnees, LitLAnneeCommeEllEstTapee)
+{
+    const CasAnnee& c = GetParam();
+    const Resultat r = verifie(lisParam(QString::fromUtf8(c.format)), QString::fromUtf8(c.tape), kAujourdhui);
+    ASSERT_EQ(r.valide, c.attendue.isValid()) << r.message.toStdString();
+    if (!r.valide) return;
+    EXPECT_EQ(r.valeur.toDate(), c.attendue);
+    EXPECT_EQ(r.texte, QString::fromUtf8(c.montre));
+    // What the field shows reads back as the same day.
+    EXPECT_EQ(verifie(lisParam(QString::fromUtf8(c.format)), r.texte, kAujourdhui).valeur.toDate(), c.attendue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, FenetreDesAnnees,
+    ::testing::Values(CasAnnee { "Trente2030", "D JMA", "15/01/30", QDate(2030, 1, 15), "15/01/30" },
+        CasAnnee { "QuaranteNeuf2049", "D JMA", "311249", QDate(2049, 12, 31), "31/12/49" },
+        CasAnnee { "Cinquante1950", "D JMA", "01/01/50", QDate(1950, 1, 1), "01/01/50" },
+        CasAnnee { "QuatreChiffres2045", "D JMA", "15/03/2045", QDate(2045, 3, 15), "15/03/45" },
+        CasAnnee { "QuatreChiffresEnSuite2049", "D JMA", "31122049", QDate(2049, 12, 31), "31/12/49" },
+        CasAnnee { "Bissextile2000", "D JMA", "29/02/00", QDate(2000, 2, 29), "29/02/00" },
+        CasAnnee { "Mois2049", "D MA", "12/49", QDate(2049, 12, 1), "12/49" },
+        CasAnnee { "MoisQuatreChiffres2030", "D MA", "062030", QDate(2030, 6, 1), "06/30" },
+        CasAnnee { "QuatreChiffresSousMilleRefuses", "D JMA", "01/01/0045", QDate(), "" }),
+    [](const ::testing::TestParamInfo<CasAnnee>& i) { return std::string(i.param.nom); });
 
 TEST(Valeurs, UnMontantUneDateEtUneHeure)
 {
     EXPECT_EQ(
         verifie(lisParam(QStringLiteral("N15.2")), QStringLiteral("1 234,5"), kAujourdhui).valeur.toDouble(),
         1234.5);
-    // Two-digit years: 30 is 1930, 29 is 2029; four digits stand as typed.
+    // Two-digit years: 30 is 2030, 29 is 2029; four digits stand as typed.
     EXPECT_EQ(
         verifie(lisParam(QStringLiteral("D JMA")), QStringLiteral("010230"), kAujourdhui).valeur.toDate(),
-        QDate(1930, 2, 1));
+        QDate(2030, 2, 1));
     EXPECT_EQ(
         verifie(lisParam(QStringLiteral("D JMA")), QStringLiteral("010229"), kAujourdhui).valeur.toDate(),
         QDate(2029, 2, 1));
@@ -181,6 +227,11 @@ struct CasTouche
     const char* montre;
 };
 
+void PrintTo(const CasTouche& c, std::ostream* os)
+{
+    vztest::imprime(os, c.libelle);
+}
+
 class ToucheChoix : public ::testing::TestWithParam<CasTouche>
 {
 };
@@ -199,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Sorties, ToucheChoix,
         CasTouche { "Imprimante &Rapide", u'R', "Imprimante Rapide" },
         CasTouche { "Archi&ve", u'V', "Archive" }, CasTouche { "E-&mail", u'M', "E-mail" },
         CasTouche { "CEE &Intracommunautaire", u'I', "CEE Intracommunautaire" },
-        CasTouche { "Sans accélérateur", u'S', "Sans accélérateur" }, CasTouche { "R && D", u'R', "R & D" }));
+        CasTouche { "Sans accélérateur", u'S', "Sans accélérateur" }, CasTouche { "R && D", u'R', "R & D" }),
+    vztest::NomLisible());
 
 TEST(Frappe, LesCaracteresQueLeChampPrend)
 {
@@ -235,6 +287,11 @@ struct CasMotif
     bool correspond;
 };
 
+void PrintTo(const CasMotif& c, std::ostream* os)
+{
+    vztest::imprime(os, c.texte, c.motif);
+}
+
 class Motif : public ::testing::TestWithParam<CasMotif>
 {
 };
@@ -253,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Plages, Motif,
         // Like's "*" is any text, not a repetition: two characters at least.
         CasMotif { "9", "[1-9][0-9]*", false }, CasMotif { "AB", "A?", true }, CasMotif { "A1", "A#", true },
         CasMotif { "AB", "A#", false }, CasMotif { "X", "[!A-C]", true }, CasMotif { "B", "[!A-C]", false },
-        CasMotif { "", "*", true }));
+        CasMotif { "", "*", true }),
+    vztest::NomLisible());
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/saisie/parametres.h"
 
+#include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
 using namespace saisie;
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Paires, FormatVersParam,
         CasFormat { TypeNombre, "5;M; B; ", "N5.0 AFF=0: Mil=N" },
         CasFormat { TypeTexte, "20;M;R", "A20 Car=M RCH" }, CasFormat { TypeTexte, "M;8", "A8 Car=M" },
         CasFormat { TypeDate, "MA;R", "D MA RCH" },
-        CasFormat { TypeNombre, "2.0;B;>1;G", "N2.0 AFF=0: Cad=G Plg=1->" }));
+        CasFormat { TypeNombre, "2.0;B;>1;G", "N2.0 AFF=0: Cad=G Plg=1->" }),
+    vztest::NomLisible());
 
 struct CasParam
 {
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Pieces, LectureParam,
         CasParam { "M \"&Oui;&Non\" ", "M \"&Oui;&Non\"" }, CasParam { "D HMS Obl=N", "D HMS Obl=N" },
         CasParam { "A100 Sel=-1 RCH=EMAIL", "A100 RCH=EMAIL Sel=-1" },
         CasParam { "A50 Fil=.\\:_@C@L", "A50 Fil=.\\:_@C@L" },
-        CasParam { "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "A30000 Fil=${32}.\\:_@C@L RCH Sel=-1" }));
+        CasParam { "A30000 RCH Sel=-1 Fil=${32}.\\:_@C@L", "A30000 Fil=${32}.\\:_@C@L RCH Sel=-1" }),
+    vztest::NomLisible());
 
 TEST(LectureParam, LeCompteDuPlanComptable)
 {

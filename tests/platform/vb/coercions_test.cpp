@@ -1,6 +1,7 @@
 #include "outils.h"
 #include "platform/vb/variant.h"
 
+#include "tests/support/noms.h"
 #include <QVariant>
 
 using namespace vb;
@@ -35,6 +36,11 @@ struct CasCStr
     const char* attendu;
 };
 
+void PrintTo(const CasCStr& c, std::ostream* os)
+{
+    vztest::imprime(os, c.valeur);
+}
+
 using CStrCas = ValeursCas<CasCStr>;
 
 TEST_P(CStrCas, WritesUnderTheConvention)
@@ -51,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, CStrCas,
         CasCStr { Variant(Currency::fromDouble(-12.5)), "-12,5" },
         CasCStr { Variant(Currency::fromRaw(10001)), "1,0001" },
         CasCStr { Variant::date(39508), "01/03/2008" }, CasCStr { Variant::date(0.5), "12:00:00" },
-        CasCStr { Variant::date(39508.75), "01/03/2008 18:00:00" }, CasCStr { Variant(short(-7)), "-7" }));
+        CasCStr { Variant::date(39508.75), "01/03/2008 18:00:00" }, CasCStr { Variant(short(-7)), "-7" }),
+    vztest::NomLisible());
 
 TEST_F(Coercions, CStrFollowsTheDecimalSeparatorOfTheConvention)
 {
@@ -65,6 +72,11 @@ struct CasNombre
     double attendu;
 };
 
+void PrintTo(const CasNombre& c, std::ostream* os)
+{
+    vztest::imprime(os, c.texte);
+}
+
 using CDblCas = ValeursCas<CasNombre>;
 
 TEST_P(CDblCas, ReadsTextUnderTheConvention)
@@ -76,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, CDblCas,
     ::testing::Values(CasNombre { "12,5", 12.5 }, CasNombre { " -3 ", -3 }, CasNombre { "1 234,50", 1234.5 },
         CasNombre { "1\u00a0234,50", 1234.5 }, CasNombre { "(12)", -12 }, CasNombre { "1,5E3", 1500 },
         CasNombre { "&HFF", 255 }, CasNombre { "&HFFFF", -1 }, CasNombre { "12 €", 12 },
-        CasNombre { "+,5", 0.5 }));
+        CasNombre { "+,5", 0.5 }),
+    vztest::NomLisible());
 
 using CDblRefuse = ValeursCas<const char*>;
 
@@ -85,8 +98,8 @@ TEST_P(CDblRefuse, RaisesTypeMismatch)
     EXPECT_EQ(numeroErreur([] { CDbl(Variant(QString::fromUtf8(GetParam()))); }), 13);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, CDblRefuse, ::testing::Values("", "abc", "12.5", "1,2,3", "12a", "-", "1E", "--1"));
+INSTANTIATE_TEST_SUITE_P(Cas, CDblRefuse,
+    ::testing::Values("", "abc", "12.5", "1,2,3", "12a", "-", "1E", "--1"), vztest::NomLisible());
 
 TEST_F(Coercions, IntegerTargetsRoundHalfToEven)
 {
@@ -171,6 +184,11 @@ struct CasConvention
     char16_t milliersAttendu;
 };
 
+void PrintTo(const CasConvention& c, std::ostream* os)
+{
+    vztest::imprime(os, c.decimal, c.milliers);
+}
+
 using AjusteConvention = ValeursCas<CasConvention>;
 
 TEST_P(AjusteConvention, KeepsOnlyTheSeparatorsTheProgramAccepts)
@@ -186,4 +204,5 @@ INSTANTIATE_TEST_SUITE_P(Cas, AjusteConvention,
     ::testing::Values(CasConvention { ";", ";", u',', u' ' }, CasConvention { ".", ",", u'.', u',' },
         CasConvention { ",", ".", u',', u'.' }, CasConvention { ",", ",", u',', u' ' },
         CasConvention { ",", "", u',', u' ' }, CasConvention { ",", "\u00a0", u',', u' ' },
-        CasConvention { ",", "'", u',', u' ' }, CasConvention { "", " ", u',', u' ' }));
+        CasConvention { ",", "'", u',', u' ' }, CasConvention { "", " ", u',', u' ' }),
+    vztest::NomLisible());

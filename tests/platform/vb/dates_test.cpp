@@ -2,6 +2,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 
+#include "tests/support/noms.h"
 #include <QDate>
 #include <QDateTime>
 
@@ -28,6 +29,11 @@ struct CasSerial
     const char* attendu;
 };
 
+void PrintTo(const CasSerial& c, std::ostream* os)
+{
+    vztest::imprime(os, c.annee, c.mois, c.jour);
+}
+
 using DateSerialCas = ValeursCas<CasSerial>;
 
 TEST_P(DateSerialCas, RollsOverAndWindowsTwoDigitYears)
@@ -40,9 +46,11 @@ INSTANTIATE_TEST_SUITE_P(Cas, DateSerialCas,
     ::testing::Values(CasSerial { 2008, 2, 30, "01/03/2008" }, CasSerial { 2008, 3, 0, "29/02/2008" },
         CasSerial { 2007, 13, 1, "01/01/2008" }, CasSerial { 2008, 0, 1, "01/12/2007" },
         CasSerial { 2008, -1, 15, "15/11/2007" }, CasSerial { 8, 1, 1, "01/01/2008" },
-        CasSerial { 29, 1, 1, "01/01/2029" }, CasSerial { 30, 1, 1, "01/01/1930" },
+        CasSerial { 29, 1, 1, "01/01/2029" }, CasSerial { 30, 1, 1, "01/01/2030" },
+        CasSerial { 49, 12, 31, "31/12/2049" }, CasSerial { 50, 1, 1, "01/01/1950" },
         CasSerial { 99, 12, 31, "31/12/1999" }, CasSerial { 1899, 12, 30, "30/12/1899" },
-        CasSerial { 1800, 1, 1, "01/01/1800" }));
+        CasSerial { 1800, 1, 1, "01/01/1800" }),
+    vztest::NomLisible());
 
 TEST_F(DateSerialCas, SerialNumbersAreVbs)
 {
@@ -68,6 +76,11 @@ struct CasLecture
     const char* attendu;
 };
 
+void PrintTo(const CasLecture& c, std::ostream* os)
+{
+    vztest::imprime(os, c.texte);
+}
+
 using LectureDate = ValeursCas<CasLecture>;
 
 TEST_P(LectureDate, ReadsDayFirst)
@@ -79,7 +92,7 @@ TEST_P(LectureDate, ReadsDayFirst)
 INSTANTIATE_TEST_SUITE_P(Cas, LectureDate,
     ::testing::Values(CasLecture { "01/03/2008", "01/03/2008 00:00:00" },
         CasLecture { "1/3/08", "01/03/2008 00:00:00" }, CasLecture { "01-03-29", "01/03/2029 00:00:00" },
-        CasLecture { "01.03.30", "01/03/1930 00:00:00" }, CasLecture { "1 3 2008", "01/03/2008 00:00:00" },
+        CasLecture { "01.03.30", "01/03/2030 00:00:00" }, CasLecture { "1 3 2008", "01/03/2008 00:00:00" },
         CasLecture { "1/3", "01/03/2008 00:00:00" }, CasLecture { "03/2008", "01/03/2008 00:00:00" },
         CasLecture { "2008-03-01", "01/03/2008 00:00:00" },
         CasLecture { "1 mars 2008", "01/03/2008 00:00:00" },
@@ -88,7 +101,56 @@ INSTANTIATE_TEST_SUITE_P(Cas, LectureDate,
         CasLecture { "Août 2008", "01/08/2008 00:00:00" },
         CasLecture { "01/03/2008 14:30", "01/03/2008 14:30:00" },
         CasLecture { " 01/03/2008 14:30:15 ", "01/03/2008 14:30:15" },
-        CasLecture { "14:30", "30/12/1899 14:30:00" }, CasLecture { "29/02/2008", "29/02/2008 00:00:00" }));
+        CasLecture { "14:30", "30/12/1899 14:30:00" }, CasLecture { "29/02/2008", "29/02/2008 00:00:00" }),
+    vztest::NomLisible());
+
+// The two-digit-year window (1950-2049): a year of two digits is windowed, four digits stand.
+struct CasFenetre
+{
+    const char* nom;
+    const char* texte;
+    const char* attendu; // empty when the text is no date
+};
+
+using FenetreDesAnnees = ValeursCas<CasFenetre>;
+
+TEST_P(FenetreDesAnnees, ReadsTheYearAsWritten)
+{
+    const CasFenetre& c = GetParam();
+    const Variant texte(u8(c.texte));
+    if (*c.attendu == 0) {
+        EXPECT_FALSE(IsDate(texte));
+        return;
+    }
+    const DateVB d = CDate(texte);
+    EXPECT_EQ(Format(Variant(d), QStringLiteral("dd/mm/yyyy")), c.attendu);
+    // Shown with two digits, a date of the window reads back the same.
+    const int annee = decompose(d).annee;
+    if (annee >= anneePivot && annee <= anneeFenetreFin) {
+        EXPECT_EQ(CDate(Variant(Format(Variant(d), QStringLiteral("dd/mm/yy")))).serie, d.serie);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, FenetreDesAnnees,
+    ::testing::Values(CasFenetre { "ThirtyIs2030", "15/01/30", "15/01/2030" },
+        CasFenetre { "FortyNineIs2049", "31/12/49", "31/12/2049" },
+        CasFenetre { "FiftyIs1950", "01/01/50", "01/01/1950" },
+        CasFenetre { "FourDigitsStandIn2045", "15/03/2045", "15/03/2045" },
+        CasFenetre { "FourDigitsStandIn1945", "15/03/1945", "15/03/1945" },
+        CasFenetre { "LeapDayOfZeroIs2000", "29/02/00", "29/02/2000" },
+        CasFenetre { "NamedMonthTwoDigitYear", "1 mars 35", "01/03/2035" },
+        CasFenetre { "FourDigitYearBelowHundredIsRefused", "01/01/0045", "" }),
+    [](const ::testing::TestParamInfo<CasFenetre>& i) { return std::string(i.param.nom); });
+
+TEST_F(FenetreDesAnnees, OnlyYearsZeroToNinetyNineAreWindowed)
+{
+    EXPECT_EQ(anneeFenetre(0), 2000);
+    EXPECT_EQ(anneeFenetre(49), 2049);
+    EXPECT_EQ(anneeFenetre(50), 1950);
+    EXPECT_EQ(anneeFenetre(99), 1999);
+    EXPECT_EQ(anneeFenetre(100), 100);
+    EXPECT_EQ(anneeFenetre(2075), 2075);
+}
 
 using DateRefusee = ValeursCas<const char*>;
 
@@ -100,7 +162,8 @@ TEST_P(DateRefusee, IsNoDate)
 
 INSTANTIATE_TEST_SUITE_P(Cas, DateRefusee,
     ::testing::Values("", "abc", "31/04/2008", "29/02/2007", "13/13/2008", "1/2/3/4", "01/03/2008 25:00",
-        "12:60", "01/03/20081", "1 mars avril", "0/1/2008", "01/03/2008x"));
+        "12:60", "01/03/20081", "1 mars avril", "0/1/2008", "01/03/2008x"),
+    vztest::NomLisible());
 
 TEST_F(DateRefusee, IsDateOfOtherKinds)
 {
@@ -137,6 +200,11 @@ struct CasAjout
     const char* attendu;
 };
 
+void PrintTo(const CasAjout& c, std::ostream* os)
+{
+    vztest::imprime(os, c.intervalle, c.nombre, c.depart);
+}
+
 using DateAddCas = ValeursCas<CasAjout>;
 
 TEST_P(DateAddCas, AddsIntervals)
@@ -156,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, DateAddCas,
         CasAjout { "h", 25, "01/03/2008 12:00", "02/03/2008 13:00:00" },
         CasAjout { "n", -30, "01/03/2008", "29/02/2008 23:30:00" },
         CasAjout { "s", 61, "01/03/2008 23:59", "02/03/2008 00:00:01" },
-        CasAjout { "M", 12, "01/03/2008 10:00", "01/03/2009 10:00:00" }));
+        CasAjout { "M", 12, "01/03/2008 10:00", "01/03/2009 10:00:00" }),
+    vztest::NomLisible());
 
 TEST_F(DateAddCas, UnknownIntervalIsRefused)
 {
@@ -171,6 +240,11 @@ struct CasEcart
     const char* d2;
     long long attendu;
 };
+
+void PrintTo(const CasEcart& c, std::ostream* os)
+{
+    vztest::imprime(os, c.intervalle, c.d1, c.d2);
+}
 
 using DateDiffCas = ValeursCas<CasEcart>;
 
@@ -189,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, DateDiffCas,
         CasEcart { "ww", "01/03/2008", "02/03/2008", 1 },
         CasEcart { "h", "01/03/2008 10:59", "01/03/2008 11:01", 1 },
         CasEcart { "n", "01/03/2008 10:00", "01/03/2008 09:00", -60 },
-        CasEcart { "s", "01/03/2008 10:00", "01/03/2008 10:01:05", 65 }));
+        CasEcart { "s", "01/03/2008 10:00", "01/03/2008 10:01:05", 65 }),
+    vztest::NomLisible());
 
 TEST_F(DateDiffCas, DatePartOfEachInterval)
 {
@@ -247,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, SemaineCas,
         CasSemaine { "31/12/2008", vbSunday, vbFirstJan1, 53 },
         CasSemaine { "31/12/2008", vbMonday, vbFirstFullWeek, 52 },
         CasSemaine { "01/01/2009", vbMonday, vbFirstFullWeek, 52 },
-        CasSemaine { "05/01/2009", vbMonday, vbFirstFullWeek, 1 }));
+        CasSemaine { "05/01/2009", vbMonday, vbFirstFullWeek, 1 }),
+    vztest::NomLisible());
 
 TEST_F(DateDiffCas, FrenchNames)
 {

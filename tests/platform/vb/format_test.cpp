@@ -1,5 +1,8 @@
 #include "outils.h"
 #include "platform/vb/format.h"
+#include "tests/support/noms.h"
+
+#include <cmath>
 
 using namespace vb;
 using namespace vbtest;
@@ -69,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatNombre,
         CasFormat { true, "0", "-1" }, CasFormat { Currency::fromDouble(1234.5), "#,##0.00", "1 234,50" },
         CasFormat { 1234.5, "", "1234,5" }, CasFormat { Variant(), "0.00", "" },
         CasFormat { Variant(Null), "0.00", "" },
-        CasFormat { Variant(Null), "0;-0;\"zéro\";\"rien\"", "rien" }));
+        CasFormat { Variant(Null), "0;-0;\"zéro\";\"rien\"", "rien" }),
+    vztest::NomLisible());
 
 TEST_F(FormatNombre, FollowsTheSeparatorsOfTheConvention)
 {
@@ -96,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatNomme,
         CasFormat { jour(2008, 3, 1), "Medium Date", "01-mars-08" },
         CasFormat { jour(2008, 3, 1, 14, 5, 9), "Long Time", "14:05:09" },
         CasFormat { jour(2008, 3, 1, 14, 5, 9), "Short Time", "14:05" },
-        CasFormat { jour(2008, 3, 1, 14, 5, 9), "General Date", "01/03/2008 14:05:09" }));
+        CasFormat { jour(2008, 3, 1, 14, 5, 9), "General Date", "01/03/2008 14:05:09" }),
+    vztest::NomLisible());
 
 using FormatDate = ValeursCas<CasFormat>;
 
@@ -137,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatDate,
         // Numbers are dates under a date format, texts holding a date too.
         CasFormat { 39508, "dd/mm/yyyy", "01/03/2008" }, CasFormat { "1/3/08", "yyyy-mm-dd", "2008-03-01" },
         CasFormat { "pas une date", "dd/mm/yy", "pas une date" },
-        CasFormat { jour(2008, 3, 1), "0.00", "39508,00" }));
+        CasFormat { jour(2008, 3, 1), "0.00", "39508,00" }),
+    vztest::NomLisible());
 
 TEST_F(FormatDate, WeekNumbersFollowTheirArguments)
 {
@@ -151,6 +157,24 @@ TEST_F(FormatDate, WeekNumbersFollowTheirArguments)
 TEST_F(FormatDate, DateOutOfRangeRaisesOverflow)
 {
     EXPECT_EQ(numeroErreur([] { Format(1e9, "dd/mm/yyyy"); }), 6);
+}
+
+// No VB number is infinite or NaN; one that comes from outside (a file, a computation in C++)
+// is VB's overflow under every kind of format, never a made-up text or undefined behaviour.
+TEST(FormatNonFini, RaisesOverflow)
+{
+    const double nonFinis[] = { std::nan(""), HUGE_VAL, -HUGE_VAL };
+    const char* const formats[] = { "", "0.00", "#,##0.00;(#,##0.00);\"zéro\"", "0.00E+00", "0%", "Standard",
+        "Scientific", "dd/mm/yyyy", "General Date" };
+    for (const double x : nonFinis) {
+        for (const char* f : formats) {
+            EXPECT_EQ(numeroErreur([&] { Format(Variant(x), QString::fromUtf8(f)); }), 6) << x << " " << f;
+            EXPECT_EQ(numeroErreur([&] { Format(Variant(static_cast<float>(x)), QString::fromUtf8(f)); }), 6)
+                << x << " " << f;
+        }
+    }
+    // Finite, but infinite once scaled by the format.
+    EXPECT_EQ(numeroErreur([] { Format(Variant(1e308), "0.00E+00%"); }), 6);
 }
 
 using FormatTexte = ValeursCas<CasFormat>;
@@ -170,4 +194,5 @@ INSTANTIATE_TEST_SUITE_P(Cas, FormatTexte,
         // Placeholders fill from the right across literals; "@" leaves a blank, "&" nothing.
         CasFormat { "8888888", "(@@@)&&&-&&&&", "(   )888-8888" },
         CasFormat { "8888888", "(&&&)&&&-&&&&", "()888-8888" },
-        CasFormat { "", "(@@@)&&&-&&&&;\"Pas de téléphone\"", "Pas de téléphone" }));
+        CasFormat { "", "(@@@)&&&-&&&&;\"Pas de téléphone\"", "Pas de téléphone" }),
+    vztest::NomLisible());

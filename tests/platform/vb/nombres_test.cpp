@@ -1,5 +1,6 @@
 #include "outils.h"
 #include "platform/vb/nombres.h"
+#include "tests/support/noms.h"
 
 using namespace vb;
 using namespace vbtest;
@@ -9,6 +10,11 @@ struct CasVal
     const char* texte;
     double attendu;
 };
+
+void PrintTo(const CasVal& c, std::ostream* os)
+{
+    vztest::imprime(os, c.texte);
+}
 
 using ValCas = ValeursCas<CasVal>;
 
@@ -23,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, ValCas,
         CasVal { "", 0 }, CasVal { "abc", 0 }, CasVal { "&HFF", 255 }, CasVal { "&HFFFF", -1 },
         CasVal { "&H10000", 65536 }, CasVal { "&O17", 15 }, CasVal { "&17", 15 }, CasVal { "1e3", 1000 },
         CasVal { "2D-2", 0.02 }, CasVal { "1.2.3", 1.2 }, CasVal { "\t\n5", 5 }, CasVal { ".5", 0.5 },
-        CasVal { "3e", 3 }));
+        CasVal { "3e", 3 }),
+    vztest::NomLisible());
 
 TEST_F(ValCas, HugeExponentRaisesOverflow)
 {
@@ -36,6 +43,11 @@ struct CasArrondi
     Variant attendu;
     Kind genre;
 };
+
+void PrintTo(const CasArrondi& c, std::ostream* os)
+{
+    vztest::imprime(os, c.valeur);
+}
 
 using IntFix = ValeursCas<CasArrondi>;
 
@@ -51,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, IntFix,
         CasArrondi { 2.5f, 2, Kind::Single }, CasArrondi { short(7), 7, Kind::Integer },
         CasArrondi { Currency::fromDouble(-1.0001), -2, Kind::Currency },
         CasArrondi { "-3,5", -4, Kind::Double }, CasArrondi { Variant(), 0, Kind::Integer },
-        CasArrondi { true, -1, Kind::Integer }, CasArrondi { Variant::date(39508.75), 39508, Kind::Date }));
+        CasArrondi { true, -1, Kind::Integer }, CasArrondi { Variant::date(39508.75), 39508, Kind::Date }),
+    vztest::NomLisible());
 
 TEST_F(IntFix, FixTruncatesAndNullPropagates)
 {
@@ -71,6 +84,11 @@ struct CasRound
     double attendu;
 };
 
+void PrintTo(const CasRound& c, std::ostream* os)
+{
+    vztest::imprime(os, c.valeur, c.decimales);
+}
+
 using RoundCas = ValeursCas<CasRound>;
 
 TEST_P(RoundCas, RoundsHalfToEven)
@@ -82,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, RoundCas,
     ::testing::Values(CasRound { 2.5, 0, 2 }, CasRound { 3.5, 0, 4 }, CasRound { -2.5, 0, -2 },
         CasRound { 2.51, 0, 3 }, CasRound { 0.125, 2, 0.12 }, CasRound { 0.135, 2, 0.14 },
         CasRound { 2.675, 2, 2.68 }, CasRound { 2.665, 2, 2.66 }, CasRound { 1234.5678, 2, 1234.57 },
-        CasRound { -0.005, 2, 0 }, CasRound { 1e20, 2, 1e20 }));
+        CasRound { -0.005, 2, 0 }, CasRound { 1e20, 2, 1e20 }),
+    vztest::NomLisible());
 
 TEST_F(RoundCas, NegativeDecimalsAreRefused)
 {
@@ -114,6 +133,11 @@ struct CasHex
     const char* oct;
 };
 
+void PrintTo(const CasHex& c, std::ostream* os)
+{
+    vztest::imprime(os, c.valeur);
+}
+
 using HexCas = ValeursCas<CasHex>;
 
 TEST_P(HexCas, WritesTwosComplementOfTheWidth)
@@ -124,14 +148,19 @@ TEST_P(HexCas, WritesTwosComplementOfTheWidth)
 
 INSTANTIATE_TEST_SUITE_P(Cas, HexCas,
     ::testing::Values(CasHex { 255, "FF", "377" }, CasHex { short(-1), "FFFF", "177777" },
-        CasHex { -1, "FFFFFFFF", "37777777777" }, CasHex { 10.5, "A", "12" },
-        CasHex { Variant(), "0", "0" }));
+        CasHex { -1, "FFFFFFFF", "37777777777" }, CasHex { 10.5, "A", "12" }, CasHex { Variant(), "0", "0" }),
+    vztest::NomLisible());
 
 struct CasNumerique
 {
     Variant valeur;
     bool attendu;
 };
+
+void PrintTo(const CasNumerique& c, std::ostream* os)
+{
+    vztest::imprime(os, c.valeur);
+}
 
 using IsNumericCas = ValeursCas<CasNumerique>;
 
@@ -145,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, IsNumericCas,
         CasNumerique { "12.5", false }, CasNumerique { "", false }, CasNumerique { "abc", false },
         CasNumerique { "&HFF", true }, CasNumerique { 3, true }, CasNumerique { Variant(), true },
         CasNumerique { Variant(Null), false }, CasNumerique { true, true },
-        CasNumerique { Variant::date(1), false }, CasNumerique { "&H123456789AB", false }));
+        CasNumerique { Variant::date(1), false }, CasNumerique { "&H123456789AB", false }),
+    vztest::NomLisible());
 
 TEST_F(IsNumericCas, MathErrors)
 {

@@ -1,5 +1,6 @@
 #include "outils.h"
 #include "platform/vb/operations.h"
+#include "tests/support/noms.h"
 
 using namespace vb;
 using namespace vbtest;
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, Arithmetique,
         CasOperation { "Mod sign of left", Mod, -7, 3, Kind::Long, "-1" },
         CasOperation { "Mod rounds", Mod, 10.5, 4, Kind::Long, "2" },
         CasOperation { "Pow", Pow, 2, 10, Kind::Double, "1024" },
-        CasOperation { "Mod Null", Mod, Variant(Null), 3, Kind::Null, "" }));
+        CasOperation { "Mod Null", Mod, Variant(Null), 3, Kind::Null, "" }),
+    vztest::NomLisible());
 
 struct CasErreur
 {
@@ -126,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreursArithmetique,
         CasErreur { "number*text", fois, 2, "x", 13 },
         CasErreur { "Currency overflow", fois, Currency::fromDouble(9e14), 100, 6 },
         CasErreur { "0^-1", Pow, 0, -1, 5 }, CasErreur { "IDiv beyond Long", IDiv, 1e12, 2, 6 },
-        CasErreur { "bytes+1", plus, Variant(QByteArray("a")), 1, 13 }));
+        CasErreur { "bytes+1", plus, Variant(QByteArray("a")), 1, 13 }),
+    vztest::NomLisible());
 
 TEST_F(ErreursArithmetique, Negation)
 {
@@ -142,6 +145,11 @@ struct CasComparaison
     Variant a, b;
     int attendu;
 };
+
+void PrintTo(const CasComparaison& c, std::ostream* os)
+{
+    vztest::imprime(os, c.a, c.b);
+}
 
 using Comparaisons = ValeursCas<CasComparaison>;
 
@@ -162,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, Comparaisons,
         CasComparaison { Variant(), "", 0 }, CasComparaison { Variant(), Variant(), 0 },
         CasComparaison { true, -1, 0 }, CasComparaison { Variant::date(39508), "01/03/2008", 0 },
         CasComparaison { Variant::date(39508), 39507, 1 },
-        CasComparaison { Currency::fromDouble(0.1), 0.1, 0 }));
+        CasComparaison { Currency::fromDouble(0.1), 0.1, 0 }),
+    vztest::NomLisible());
 
 TEST_F(Comparaisons, NullMakesEveryComparisonNull)
 {
@@ -193,6 +202,16 @@ struct CasLogique
     Variant attendu;
 };
 
+const char* nomOperation(Variant (*operation)(const Variant&, const Variant&))
+{
+    return operation == And ? "And" : operation == Or ? "Or" : operation == Xor ? "Xor" : "?";
+}
+
+void PrintTo(const CasLogique& c, std::ostream* os)
+{
+    vztest::imprime(os, nomOperation(c.operation), c.a, c.b);
+}
+
 using Logique = ValeursCas<CasLogique>;
 
 TEST_P(Logique, FollowsVbsNullRules)
@@ -212,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, Logique,
         CasLogique { Or, Variant(Null), false, Variant(Null) },
         CasLogique { Xor, Variant(Null), true, Variant(Null) },
         CasLogique { And, short(12), short(10), short(8) }, CasLogique { Or, 12, 3, 15 },
-        CasLogique { And, Variant(Null), 0, 0 }, CasLogique { Xor, short(5), short(1), short(4) }));
+        CasLogique { And, Variant(Null), 0, 0 }, CasLogique { Xor, short(5), short(1), short(4) }),
+    vztest::NomLisible());
 
 TEST_F(Logique, NotAndConditions)
 {
@@ -233,6 +253,11 @@ struct CasLike
     bool attendu;
 };
 
+void PrintTo(const CasLike& c, std::ostream* os)
+{
+    vztest::imprime(os, c.texte, c.motif);
+}
+
 using LikeCas = ValeursCas<CasLike>;
 
 TEST_P(LikeCas, MatchesPatterns)
@@ -245,7 +270,18 @@ INSTANTIATE_TEST_SUITE_P(Cas, LikeCas,
         CasLike { "401", "401?", false }, CasLike { "a1b", "a#b", true }, CasLike { "axb", "a#b", false },
         CasLike { "F", "[A-F]", true }, CasLike { "G", "[A-F]", false }, CasLike { "G", "[!A-F]", true },
         CasLike { "abc", "*c", true }, CasLike { "abc", "a*b*c*", true }, CasLike { "", "*", true },
-        CasLike { "a*b", "a[*]b", true }, CasLike { "ABC", "abc", false }));
+        CasLike { "a*b", "a[*]b", true }, CasLike { "ABC", "abc", false }, CasLike { "abcabd", "*ab?", true },
+        CasLike { "aab", "*a*b", true }, CasLike { "ab", "*a*b*c", false }),
+    vztest::NomLisible());
+
+// Many * against a long text that almost matches: neither the stack nor the time grows with them.
+TEST_F(LikeCas, ManyStarsStayLinear)
+{
+    const QString texte(100000, u'a');
+    EXPECT_FALSE(Like(texte, QStringLiteral("*a").repeated(100000) + u'b'));
+    EXPECT_FALSE(Like(texte, QStringLiteral("*a").repeated(30) + QStringLiteral("*b")));
+    EXPECT_TRUE(Like(texte + u'b', QStringLiteral("*a").repeated(30) + QStringLiteral("*b")));
+}
 
 TEST_F(LikeCas, TextModeAndBadPattern)
 {

@@ -5,12 +5,26 @@
 #include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/variant.h"
 #include "tests/support/texte.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+
+namespace vb {
+// A value as VB names its type and shows it: "Integer 5", "String "a"", "Null".
+inline void PrintTo(const Variant& v, std::ostream* os)
+{
+    *os << TypeName(v).toStdString();
+    if (v.isNull() || v.isEmpty()) return;
+    try {
+        *os << ' ' << ::testing::PrintToString(CStr(v));
+    } catch (const Erreur&) {
+    }
+}
+} // namespace vb
 
 namespace vbtest {
 

@@ -3,6 +3,7 @@
 #include "platform/win/profil.h"
 #include "racine.h"
 
+#include "tests/support/noms.h"
 #include <memory>
 #include <vector>
 
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, ProfilLecture,
         CasLecture { "Réseau", "01", "", 0, "" }, CasLecture { "Réseau", "", "", 500, "01|00|" }, // key names
         CasLecture { "Poste : 01", "", "", 9, "DerSoc|" }, // cut list: taille - 2
         CasLecture { "", "", "", 500, "Réseau|Poste : 01|" }, // section names
-        CasLecture { "Absente", "", "", 500, "" }, CasLecture { "Absente", "x", "d", 500, "d" }));
+        CasLecture { "Absente", "", "", 500, "" }, CasLecture { "Absente", "x", "d", 500, "d" }),
+    vztest::NomLisible());
 
 TEST_F(RacineTemporaire, LectureDUnFichierAbsentDonneLeDefaut)
 {

@@ -1,6 +1,7 @@
 #include "platform/xml/document.h"
 
 #include "outils.h"
+#include "tests/support/noms.h"
 
 using qorxml::Document;
 using qorxml::Element;
@@ -141,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Chemins, Recherche,
         CasRecherche { "infos/nom = Test", "infos 1" }, CasRecherche { "nom = Test", "" },
         CasRecherche { "items/item/@tag", "item 0" }, CasRecherche { "*/item/@tag = Aide", "item 2" },
         CasRecherche { "items/@tag", "" }, CasRecherche { "inconnu/item/@tag", "" },
-        CasRecherche { "@version = 5", "toolbar 0" }));
+        CasRecherche { "@version = 5", "toolbar 0" }),
+    vztest::NomLisible());
 
 TEST(DocumentNavigation, ChildrenParentSiblingsAndAttributes)
 {
@@ -204,7 +206,8 @@ TEST_P(Deplacement, MoveToPutsTheElementAtTheIndexAmongItsSiblings)
 
 INSTANTIATE_TEST_SUITE_P(Places, Deplacement,
     ::testing::Values(CasDeplacement { 0, 2, "BCAD" }, CasDeplacement { 3, 0, "DABC" },
-        CasDeplacement { 1, 9, "ACDB" }, CasDeplacement { 2, 2, "ABCD" }, CasDeplacement { 0, 1, "BACD" }));
+        CasDeplacement { 1, 9, "ACDB" }, CasDeplacement { 2, 2, "ABCD" }, CasDeplacement { 0, 1, "BACD" }),
+    vztest::NomLisible());
 
 // The conversion of an older icon-bar layout, as the icon bar does it, then a save and a reload.
 TEST_F(DocumentXml, OlderLayoutIsRewrittenInPlace)
@@ -418,6 +421,71 @@ TEST_F(DocumentXml, ExternalEntitiesAreNeverRead)
                     .arg(chemin(QStringLiteral("secret.txt"))));
     EXPECT_FALSE(doc.Root().Text().contains(QStringLiteral("SECRET")));
     EXPECT_FALSE(doc.Xml().contains(QStringLiteral("SECRET")));
+}
+
+// Documents whose entities would expand to gigabytes when their text is read.
+struct Bombe
+{
+    const char* nom;
+    QByteArray octets;
+};
+
+void PrintTo(const Bombe& b, std::ostream* os)
+{
+    *os << b.nom;
+}
+
+// A 50 KB entity referenced 50,000 times in a 200 KB document: 2.5 GB of text.
+QByteArray grandeEntite(const QByteArray& corps)
+{
+    return "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(50 * 1024, 'x') + "\">]>" + corps;
+}
+
+// Ten levels of ten references each: the text of the last is ten billion characters.
+QByteArray entitesImbriquees()
+{
+    QByteArray dtd = "<!DOCTYPE r [<!ENTITY e0 \"xxxxxxxxxx\">";
+    for (int i = 1; i <= 10; ++i)
+        dtd += "<!ENTITY e" + QByteArray::number(i) + " \""
+            + QByteArray("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    return dtd + "]><r>&e10;</r>";
+}
+
+const Bombe bombes[] = {
+    { "GrandeEntiteDansLeTexte", grandeEntite("<r>" + QByteArray("&e;").repeated(50000) + "</r>") },
+    { "GrandeEntiteDansUnAttribut", grandeEntite("<r a=\"" + QByteArray("&e;").repeated(50000) + "\"/>") },
+    { "GrandeEntiteDansDesElements",
+        grandeEntite("<r>" + QByteArray("<i>&e;</i>").repeated(20000) + "</r>") },
+    { "EntitesImbriquees", entitesImbriquees() },
+};
+
+class Bombes : public DossierXml, public ::testing::WithParamInterface<Bombe>
+{
+};
+
+TEST_P(Bombes, AreRefusedAtLoadWithAClearError)
+{
+    Document doc;
+    try {
+        doc.Load(ecrit(QStringLiteral("bombe.xml"), GetParam().octets));
+        FAIL() << "chargé ; Text() ferait " << doc.Root().Text().size() << " caractères";
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), qorxml::ErreurXML);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("bombe.xml"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(numeroErreur([&] { doc.LoadXml(QString::fromUtf8(GetParam().octets)); }), qorxml::ErreurXML);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entites, Bombes, ::testing::ValuesIn(bombes),
+    [](const ::testing::TestParamInfo<Bombe>& i) { return std::string(i.param.nom); });
+
+TEST(DocumentTexte, EntitiesUsedInMeasureAreExpanded)
+{
+    Document doc;
+    doc.LoadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY s \"soci\u00e9t\u00e9\"><!ENTITY d \"&s; &s;\">]>"
+                               "<r a=\"&s;\"><n>&d;</n>&amp;</r>"));
+    EXPECT_EQ(doc.Root().Text(), QStringLiteral("soci\u00e9t\u00e9 soci\u00e9t\u00e9&"));
+    EXPECT_EQ(doc.Root().GetAttribute(QStringLiteral("a")), QStringLiteral("soci\u00e9t\u00e9"));
 }
 
 TEST(DocumentReferences, HandlesShareTheDocumentAndOutliveReloads)

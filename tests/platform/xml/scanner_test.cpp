@@ -127,6 +127,20 @@ TEST_F(ScannerXml, AFileCutShortRaisesAfterTheElementsReadBeforeTheFault)
     EXPECT_EQ(numeroErreur([&] { scanner.Execute(); }), 53);
 }
 
+TEST_F(ScannerXml, AttributesWhoseEntitiesExpandToGigabytesAreRefused)
+{
+    QByteArray bombe = "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(50 * 1024, 'x') + "\">]><r>";
+    for (int i = 0; i < 1000; ++i) {
+        bombe += "<i a=\"";
+        for (int j = 0; j < 50; ++j)
+            bombe += "&e;";
+        bombe += "\"/>";
+    }
+    Scanner scanner;
+    scanner.SetFilename(ecrit(QStringLiteral("bombe.ecx"), bombe + "</r>"));
+    EXPECT_EQ(numeroErreur([&] { scanner.Execute(); }), qorxml::ErreurXML);
+}
+
 TEST_F(ScannerXml, ScansWithoutAHost)
 {
     Scanner scanner;

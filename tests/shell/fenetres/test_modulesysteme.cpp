@@ -19,6 +19,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "platform/xml/document.h"
+#include "tests/support/noms.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -193,6 +194,11 @@ struct CasElement
     const char* hotchar;
     const char* image;
 };
+
+void PrintTo(const CasElement& c, std::ostream* os)
+{
+    vztest::imprime(os, c.element, c.rang);
+}
 class ElementsRapport : public ModuleSysteme, public ::testing::WithParamInterface<CasElement>
 {
 };
@@ -215,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(ModuleSysteme, ElementsRapport,
     ::testing::Values(CasElement { "StdBout", 0, "Bouton", "Valider", "F2;Alt+V", "Valider" },
         CasElement { "StdBout", 1, "Bouton", "Quitter", "Echap;Alt+Q", "QuitterFermer" },
         CasElement { "StdLabel", 0, "Texte", "Nom du compte", "Alt+N", "" },
-        CasElement { "StdCoche", 0, "Coche", "Actif", "", "" }));
+        CasElement { "StdCoche", 0, "Coche", "Actif", "", "" }),
+    vztest::NomLisible());
 
 TEST_F(ModuleSysteme, LaSaisieDonneSonFormatEtSonGenre)
 {

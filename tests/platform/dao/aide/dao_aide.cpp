@@ -2,6 +2,9 @@
 //   dao_aide verrouille <base> <poste> <numero> <secondes>  pessimistic Edit of row Numero, held
 //   dao_aide plante <base>                                  writes in a transaction, then dies
 //   dao_aide ecrit <base> <poste> <secondes>                holds the write lock of the file
+//   dao_aide ecrivain <base> <poste>                        appends rows without a pause, 200 a
+//                                                           transaction, until its input closes;
+//                                                           says "pret" after its first commit
 
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
@@ -9,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -35,6 +40,9 @@ int main(int argc, char** argv)
         }
         if (a[1] == QLatin1String("plante")) {
             dao::Database db = moteur.OpenDatabase(a[2]);
+            // Committed, then left in the journal as the crash finds it.
+            db.Execute(
+                QStringLiteral("UPDATE Ecritures SET Credit = 1 WHERE Numero = 1"), dao::dbFailOnError);
             moteur.Workspaces(0).BeginTrans();
             db.Execute(QStringLiteral("UPDATE Ecritures SET Debit = Debit + 1000"), dao::dbFailOnError);
             db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero > 2"), dao::dbFailOnError);
@@ -50,6 +58,42 @@ int main(int argc, char** argv)
             pret();
             QThread::msleep(static_cast<unsigned long>(a[4].toDouble() * 1000));
             moteur.Workspaces(0).CommitTrans();
+            return 0;
+        }
+        if (a[1] == QLatin1String("ecrivain") && a.size() >= 4) {
+            moteur.nomOrdinateur = a[3];
+            std::atomic<bool> fin = false;
+            std::thread veille([&fin] {
+                vztest::attendFinEntree();
+                fin = true;
+            });
+            veille.detach();
+            dao::Database db = moteur.OpenDatabase(a[2]);
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
+            dao::Workspace ws = moteur.Workspaces(0);
+            const long piece = 1000000L * (::getpid() % 1000);
+            bool annonce = false;
+            for (long paquet = 0; !fin; ++paquet) {
+                try {
+                    ws.BeginTrans();
+                    for (int ligne = 1; ligne <= 200; ++ligne) {
+                        rs.AddNew();
+                        rs(QStringLiteral("Piece")) = vb::Variant(static_cast<int>(piece + paquet));
+                        rs(QStringLiteral("Ligne")) = ligne;
+                        rs(QStringLiteral("Compte")) = QStringLiteral("411000");
+                        rs(QStringLiteral("Debit")) = 1.0;
+                        rs.Update();
+                    }
+                    ws.CommitTrans();
+                } catch (const vb::Erreur&) {
+                    // Another's lock outlasted the wait: this batch is given up, the next one tried.
+                    if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
+                    if (ws.transactionDepth() > 0) ws.Rollback();
+                    continue;
+                }
+                if (!annonce) pret();
+                annonce = true;
+            }
             return 0;
         }
     } catch (const vb::Erreur& e) {
