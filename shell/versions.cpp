@@ -208,7 +208,7 @@ void VerifVersions(const QString& code, bool& structureAJour, bool& parametresAJ
     bool& reponse)
 {
     try {
-        // Part by part: the numbers alone would put 1.10.0 level with 2.0.0.
+        // Component by component: the numbers alone would put 1.10.0 level with 2.0.0.
         structureAJour = VersionStructure(code) >= VersionStructure(QString());
         parametresAJour = VersionParametres(code) >= VersionParametres(QString());
         if (structureAJour) return;

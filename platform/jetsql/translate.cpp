@@ -656,7 +656,7 @@ namespace {
         return t;
     }
 
-    // Parts joined by one associative operator, as a balanced tree: a chain of thousands of
+    // Terms joined by one associative operator, as a balanced tree: a chain of thousands of
     // OR stays a few levels deep for SQLite.
     QString equilibre(const QStringList& parties, qsizetype debut, qsizetype fin, const QString& op)
     {

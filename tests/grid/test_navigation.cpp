@@ -276,7 +276,7 @@ TEST_F(Navigation, UnNombreEstEditeEtStockeCommeUnDouble)
     EXPECT_EQ(v.reelBrut(), 12.5);
 }
 
-TEST_F(Navigation, UneDateSaisieEstStockeeParSesTroisParties)
+TEST_F(Navigation, UneDateSaisieEstStockeeParSonJourSonMoisEtSonAnnee)
 {
     grille.ecran(&ecran);
     grille.Form(&hote);
