@@ -373,7 +373,8 @@ void Scroll::StockerParametrage(bool demander)
                 core::FermeRecordset(rs);
                 return;
             }
-            if (core::EditeEnregistrement(rs) == core::StatutOk) {
+            {
+                rs.Edit();
                 rs(QStringLiteral("Environnement")) = environnement;
                 rs(QStringLiteral("ChampsScroll")) = champs;
                 rs(QStringLiteral("ChampsCompl")) = m_champsComplCourant;

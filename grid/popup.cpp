@@ -283,7 +283,8 @@ void Scroll::popupEnregistre()
     if (const auto r = demandeNom(QStringLiteral("Enregistrer..."), nom, defaut)) std::tie(nom, defaut) = *r;
     // The row gone meanwhile has nothing left to rename: the arrangement is stored nowhere.
     if (existe && !nom.isEmpty()) {
-        if (core::EditeEnregistrement(rs) == core::StatutOk) {
+        {
+            rs.Edit();
             rs(QStringLiteral("Nom")) = nom.left(LongueurNom);
             rs(QStringLiteral("Défaut")) = defaut;
             core::MajEnregistrement(rs);
@@ -312,7 +313,7 @@ void Scroll::enleveAutresDefauts()
         rs.setIndex(QStringLiteral("Primaire"));
         for (long id : autres) {
             if (!core::ChercheCle(rs, QStringLiteral("="), { vb::Variant(static_cast<int>(id)) })) continue;
-            if (core::EditeEnregistrement(rs) != core::StatutOk) continue;
+            rs.Edit();
             rs(QStringLiteral("Défaut")) = false;
             core::MajEnregistrement(rs);
         }
@@ -361,7 +362,8 @@ void Scroll::popupSupprimeVue()
     if (!suivante) {
         rs.setIndex(QStringLiteral("TypeVue"));
         rs.Seek(QStringLiteral(">="), m_typeParametrage, QString());
-        if (appartientACle(rs) && core::EditeEnregistrement(rs) == core::StatutOk) {
+        if (appartientACle(rs)) {
+            rs.Edit();
             rs(QStringLiteral("Défaut")) = true;
             suivante = core::MajEnregistrement(rs) == core::StatutOk;
             if (suivante) {

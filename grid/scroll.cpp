@@ -148,6 +148,8 @@ void Scroll::memoriseOrigine()
             if (m_optimisation) c.Corres = i + 1;
         }
     }
+    // Until a stored layout says otherwise, the complement is the host's own.
+    m_champsComplCourant = m_champsComplOrigine;
     const int usable = m_ecran->scaleWidth(Cible::Lignes) - (m_barre ? m_ecran->largeurBarre() : 0);
     m_environnementOrigine = QStringList { QString::number(m_ecran->hauteurFenetre()),
         QString::number(m_ecran->largeurFenetre()), QString::number(m_ecran->hauteur(Cible::Lignes)),

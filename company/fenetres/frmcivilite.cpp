@@ -32,7 +32,12 @@ frmCivilite::frmCivilite()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
 }
 
-frmCivilite::~frmCivilite() = default;
+// A window freed without its unload (the end of the program) drops its grid without touching
+// controls that are gone.
+frmCivilite::~frmCivilite()
+{
+    if (m_grille) m_grille->ecran(nullptr);
+}
 
 void frmCivilite::Construit()
 {

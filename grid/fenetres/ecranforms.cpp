@@ -511,6 +511,11 @@ void EcranForms::placeSouris(Cible c, QPoint p)
     }
 }
 
+bool EcranForms::aFenetre() const
+{
+    return m_form.Loaded();
+}
+
 void EcranForms::hautPicture(int haut)
 {
     m_picture.Top(haut);

@@ -109,7 +109,8 @@ public:
     void focusSaisie() override;
     void rendFocusSaisie() override;
 
-    bool aFenetre() const override { return true; }
+    // An unloaded window has no controls left to measure: the grid's release then stores nothing.
+    bool aFenetre() const override;
     void echellePixels() override;
     int scaleWidthFenetre() const override;
     int scaleHeightFenetre() const override;

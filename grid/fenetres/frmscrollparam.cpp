@@ -25,8 +25,8 @@ namespace {
     constexpr int LargeurBouton = 96;
     constexpr int CotePicture = 28;
     constexpr int LargeurMinimale = 3435 / forms::Screen::TwipsPerPixelX;
-    constexpr int ImageAjout = 1;
-    constexpr int ImageRetrait = 2;
+    constexpr int ImageAjout = 7; // "Insérer ligne"
+    constexpr int ImageRetrait = 6; // "Supprimer ligne"
 
     bool ouvreComplement(core::LogiqueFenetre& logique, core::ModeOuverture)
     {
@@ -84,6 +84,10 @@ void FrmScrollParam::Construit()
         qorctl::StdBout& b = Bouton.cree(i);
         b.Caption(QString::fromUtf8(legendes[i]));
     }
+    // Zone 0, its title and its label are the design's; the others are loaded as copies.
+    Texte.cree(0).Visible(false);
+    Saisie.cree(0).Visible(false);
+    Libelle.cree(0).Visible(false);
     Bouton(2).Image(ImageAjout);
     Bouton(2).ToolTipText(QStringLiteral("Ajouter des champs"));
     Bouton(3).Image(ImageRetrait);
@@ -96,11 +100,12 @@ void FrmScrollParam::Construit()
 bool FrmScrollParam::CreeZones()
 {
     m_enConstruction = true;
-    for (int k = Saisie.Count() - 1; k >= 0; --k) {
+    for (int k = Saisie.UBound(); k >= 1; --k) {
         if (Libelle.existe(k)) Libelle.Unload(k);
-        Saisie.Unload(k);
-        Texte.Unload(k);
+        if (Saisie.existe(k)) Saisie.Unload(k);
+        if (Texte.existe(k)) Texte.Unload(k);
     }
+    Libelle(0).Visible(false);
     if (!m_complement->construit()) {
         core::MsgBoite(m_complement->message, QStringLiteral("Complément"));
         m_enConstruction = false;
@@ -110,10 +115,10 @@ bool FrmScrollParam::CreeZones()
     int largeurTitres = 0;
     for (int k = 0; k < zones.size(); ++k) {
         const ZoneComplement& z = zones[k];
-        qorctl::StdLabel& t = Texte.Load(k);
+        qorctl::StdLabel& t = k == 0 ? Texte(0) : Texte.Load(k);
         t.Caption(z.titre);
         largeurTitres = std::max(largeurTitres, static_cast<int>(TextWidth(z.titre)) + 2);
-        qorctl::StdSais& s = Saisie.Load(k);
+        qorctl::StdSais& s = k == 0 ? Saisie(0) : Saisie.Load(k);
         s.TypeChamp(z.typeChamp);
         if (!z.param.isEmpty()) {
             s.Format(QString());
@@ -128,7 +133,7 @@ bool FrmScrollParam::CreeZones()
             s.ValeurNum(vb::CDbl(z.valeur));
         else
             s.Text(texte(z.valeur));
-        if (z.libelle) Libelle.Load(k);
+        if (z.libelle && k > 0) Libelle.Load(k);
     }
     int droite = 0;
     for (int k = 0; k < zones.size(); ++k) {

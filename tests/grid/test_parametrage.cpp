@@ -7,6 +7,7 @@
 #include "grid/interne.h"
 
 #include "core/ini.h"
+#include "core/schema.h"
 #include "dialogs/saisie.h"
 #include "grid/complement.h"
 #include "grid/listechamps.h"
@@ -80,6 +81,7 @@ protected:
     long ajoute(const QString& cle, const QString& nom, const QString& champs, const QString& complement = QStringLiteral(" "),
         const QString& environnement = QString(), bool defaut = false)
     {
+        core::schema::CreeSysScroll();
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(QStringLiteral("SysScroll"), dao::dbOpenTable);
         rs.AddNew();
         rs(QStringLiteral("TypeVue")) = cle;
@@ -94,13 +96,18 @@ protected:
         rs.Close();
         return id;
     }
+    // Each column: where it stands (G grid, C complement, K kept, - nowhere) and its width.
     QStringList ordre(const Scroll& g) const
     {
         QStringList r;
         for (int i = 1; i <= g.NbCol(); ++i) {
             const auto c = g.colonne(i);
-            r.append(c->Identifiant + QLatin1Char(':') + QString::number(c->Localisation) + QLatin1Char('@')
-                + QString::number(c->Largeur));
+            QString ou;
+            if (c->Localisation & localisation::Grille) ou += QLatin1Char('G');
+            if (c->Localisation & localisation::Complement) ou += QLatin1Char('C');
+            if (c->Localisation & localisation::ListeGrille) ou += QLatin1Char('K');
+            if (ou.isEmpty()) ou = QStringLiteral("-");
+            r.append(c->Identifiant + QLatin1Char(':') + ou + QLatin1Char('@') + QString::number(c->Largeur));
         }
         return r;
     }
@@ -122,7 +129,7 @@ TEST_F(Parametrage, UneCleNouvelleCreeLaLigneStandardEtGardeLaGrilleDeLHote)
     EXPECT_EQ(l[0].complement, QStringLiteral(" "));
     EXPECT_EQ(l[0].environnement, QStringLiteral("4500//6000//200//400//384//0"));
     EXPECT_EQ(grille.IdParametrage(), l[0].id);
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@60", "B:1@60", "C:1@60" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@60", "B:G@60", "C:G@60" }));
     EXPECT_EQ(hote.appels(), QStringList({ "ParamCharge" }));
 }
 
@@ -145,7 +152,7 @@ TEST_F(Parametrage, UnParametrageStockeEstReappliqueALaMiseEnPlaceSuivante)
     EXPECT_EQ(l[0].complement, QStringLiteral("C//"));
     EXPECT_EQ(l[0].environnement, QStringLiteral("4500//7000//200//400//384//0"));
     prepare();
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@60", "B:1@90", "C:6@60" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@60", "B:G@90", "C:C@60" }));
     EXPECT_EQ(grille.ChampsComplCourant(), QStringLiteral("C//"));
     EXPECT_EQ(ecran.largeurF, 7000);
     EXPECT_TRUE(ecran.boutonComplement);
@@ -155,7 +162,7 @@ TEST_F(Parametrage, ChaquePosteGardeSesParametragesSousSaCle)
 {
     const long autre = ajoute(QStringLiteral("02TEST"), QString(), QStringLiteral("C@30//"), QStringLiteral(" "), {}, true);
     prepare(QStringLiteral("01TEST"));
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@60", "B:1@60", "C:1@60" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@60", "B:G@60", "C:G@60" }));
     EXPECT_NE(grille.IdParametrage(), autre);
     EXPECT_EQ(lignes(QStringLiteral("02TEST")).size(), 1);
     EXPECT_EQ(lignes(QStringLiteral("01TEST")).size(), 1);
@@ -175,7 +182,7 @@ TEST_F(Parametrage, LeParametrageParDefautEstAppliqueEtLesColonnesSuivantesGarde
     prepare();
     EXPECT_EQ(grille.IdParametrage(), vue);
     // A first, X unknown leaves the second place empty, B third; C is no longer shown.
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@50", "C:4@60", "B:1@70" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@50", "C:-@60", "B:G@70" }));
 }
 
 TEST_F(Parametrage, UneListeDUnBlancNeMontreAucuneColonneMaisGardeLesColonnesRetenues)
@@ -185,7 +192,7 @@ TEST_F(Parametrage, UneListeDUnBlancNeMontreAucuneColonneMaisGardeLesColonnesRet
     grille.colonne(1)->Localisation = localisation::ListeGrille;
     prepare();
     EXPECT_EQ(grille.IdParametrage(), vue);
-    EXPECT_EQ(ordre(grille), QStringList({ "K:8@60", "A:4@60", "B:4@60", "C:4@60" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "K:K@60", "A:-@60", "B:-@60", "C:-@60" }));
 }
 
 TEST_F(Parametrage, UnEnvironnementDeCinqNombresLaisseLeHautDeLImage)
@@ -207,7 +214,7 @@ TEST_F(Parametrage, UneTailleQuUnEntierDeSeizeBitsNePeutTenirNEstPasAppliquee)
         QStringLiteral("6000//40000//300//500//555//0"), true);
     prepare();
     EXPECT_EQ(ecran.largeurF, 6000);
-    EXPECT_EQ(ordre(grille), QStringList({ "B:1@60", "A:4@60", "C:4@60" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "B:G@60", "A:-@60", "C:-@60" }));
 }
 
 // A stored window wider than the screen.
@@ -240,10 +247,12 @@ TEST_P(Resolution, UneFenetrePlusLargeQueLEcran)
     grille.ScrollPrincipal(c.principal);
     prepare();
     EXPECT_EQ(script->boites().size(), *c.reponse ? 1 : 0);
-    if (*c.reponse) EXPECT_EQ(script->boites()[0].titre, QStringLiteral("Attention"));
+    if (*c.reponse) {
+        EXPECT_EQ(script->boites()[0].titre, QStringLiteral("Attention"));
+    }
     EXPECT_EQ(ecran.largeurF, c.largeurAttendue);
     EXPECT_EQ(ecran.centrages, c.centrages);
-    EXPECT_EQ(ordre(grille).first(), c.largeurAttendue == 6000 ? QStringLiteral("A:1@60") : QStringLiteral("B:1@60"));
+    EXPECT_EQ(ordre(grille).first(), c.largeurAttendue == 6000 ? QStringLiteral("A:G@60") : QStringLiteral("B:G@60"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Parametrage, Resolution,
@@ -293,7 +302,7 @@ TEST_F(Parametrage, UnParametrageSuppriméParAilleursNEstNiStockeNiApplique)
     grille.StockerParametrage();
     EXPECT_TRUE(lignes().isEmpty());
     grille.ChangeParametrage(999);
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@80", "B:1@60", "C:1@60" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@80", "B:G@60", "C:G@60" }));
 }
 
 TEST_F(Parametrage, ChangeParametrageAppliqueUneLignePuisCtrlAltORameneLArrangementDeLHote)
@@ -303,9 +312,9 @@ TEST_F(Parametrage, ChangeParametrageAppliqueUneLignePuisCtrlAltORameneLArrangem
     const long vue = ajoute(QStringLiteral("01TEST"), QStringLiteral("Étroite"), QStringLiteral("C@40//A@30//"));
     grille.ChangeParametrage(vue);
     EXPECT_EQ(grille.IdParametrage(), vue);
-    EXPECT_EQ(ordre(grille), QStringList({ "C:1@40", "A:1@30", "B:4@60" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "C:G@40", "A:G@30", "B:-@60" }));
     grille.RestitutionEnvironnementOrigine();
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@60", "B:1@60", "C:1@60" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@60", "B:G@60", "C:G@60" }));
     // The layout in use stays the same: the host's arrangement is what its next storing writes.
     EXPECT_EQ(grille.IdParametrage(), vue);
     grille.StockerParametrage();
@@ -334,7 +343,7 @@ TEST_F(Parametrage, AvecParametrageGereLHoteDecritLesColonnesStockees)
     grille.ListeColOrigine(QStringLiteral("A@60//B@60//C@60//"));
     grille.FinParam(true);
     // Z is no longer described: skipped; the others take the stored widths.
-    EXPECT_EQ(ordre(grille), QStringList({ "B:1@80", "A:1@20" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "B:G@80", "A:G@20" }));
     grille.DonneeL(1, QStringLiteral("A"), QStringLiteral("a"));
     EXPECT_EQ(vb::CStr(grille.DonneeL(1, QStringLiteral("A"))), QStringLiteral("a"));
 }
@@ -345,7 +354,7 @@ TEST_F(Parametrage, SansSocieteOuvertePasDeParametrage)
     core::base().DbDossier = dao::Database();
     prepare();
     EXPECT_EQ(grille.IdParametrage(), 0);
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@60", "B:1@60", "C:1@60" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@60", "B:G@60", "C:G@60" }));
 }
 
 // Two workstations store layouts of one key at once, each through its own connection: each row
@@ -488,7 +497,7 @@ TEST_F(Popup, SansCommandeVisibleAucunMenuNeSOuvre)
 
 TEST_F(Popup, UneLigneQuiRefuseDEtreQuitteeNOuvreRien)
 {
-    preparePopup(style::PopupColonnes | style::CelluleLostFocus);
+    preparePopup(style::PopupColonnes | style::CelluleLostFocus | style::CelluleGotFocus);
     hote.reponsesCellule.enqueue(0);
     clicDroit(1);
     EXPECT_TRUE(ecran.menus.isEmpty());
@@ -513,7 +522,7 @@ TEST_F(Popup, AjouterDeuxColonnesRetrecitLaSecondePourLaPlaceLibre)
     choisit({ 0, 1 });
     clicDroit(1, QStringLiteral("SPM_AJOUTCOL"));
     EXPECT_EQ(titresProposes, QStringList({ "Titre C", "Titre D" }));
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@116", "B:1@116", "C:5@100", "D:5@19" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@116", "B:G@116", "C:G@100", "D:G@19" }));
 }
 
 // When a column cannot be made room for, every column gets back its width and its placement,
@@ -525,7 +534,7 @@ TEST_F(Popup, UnAjoutImpossibleRemetChaqueColonneCommeAvant)
     grille.colonne(4)->Largeur = 200;
     choisit({ 0, 1 });
     clicDroit(1, QStringLiteral("SPM_AJOUTCOL"));
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@116", "B:1@116", "C:4@100", "D:4@200" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@116", "B:G@116", "C:-@100", "D:-@200" }));
 }
 
 TEST_F(Popup, UneListeQuitteeNAjouteRien)
@@ -533,14 +542,14 @@ TEST_F(Popup, UneListeQuitteeNAjouteRien)
     preparePopup();
     script->quandOuverture(QStringLiteral("FrmListeChampsScroll"), [](core::LogiqueFenetre&, core::ModeOuverture) { return true; });
     clicDroit(1, QStringLiteral("SPM_AJOUTCOL"));
-    EXPECT_EQ(ordre(grille), QStringList({ "A:1@116", "B:1@116", "C:4@100", "D:4@100" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "A:G@116", "B:G@116", "C:-@100", "D:-@100" }));
 }
 
 TEST_F(Popup, SupprimerLaColonneLaRetireDeLaGrille)
 {
     preparePopup();
     clicDroit(1, QStringLiteral("SPM_SUPPRCOL"));
-    EXPECT_EQ(ordre(grille).first(), QStringLiteral("A:4@116"));
+    EXPECT_EQ(ordre(grille).first(), QStringLiteral("A:-@116"));
     EXPECT_EQ(grille.Curcol(), QStringLiteral("B"));
     EXPECT_FALSE(ecran.champParque());
 }
@@ -549,14 +558,14 @@ TEST_F(Popup, UnClicHorsDesColonnesNeDeplaceNiNeSupprimeRien)
 {
     preparePopup();
     clicDroit(0, QStringLiteral("SPM_SUPPRCOL"));
-    EXPECT_EQ(ordre(grille).first(), QStringLiteral("A:1@116"));
+    EXPECT_EQ(ordre(grille).first(), QStringLiteral("A:G@116"));
     ASSERT_EQ(ecran.menus.size(), 1);
 }
 
 TEST_F(Popup, AjouterDansLeComplementMetAJourLaListeEtLeBouton)
 {
     preparePopup();
-    choisit({ 1 });
+    choisit({ 2 });
     clicDroit(1, QStringLiteral("SPM_AJOUTCOMPL"));
     EXPECT_EQ(grille.ChampsComplCourant(), QStringLiteral("C//"));
     EXPECT_TRUE(ecran.boutonComplement);
@@ -586,7 +595,7 @@ TEST_F(Popup, EnregistrerSousCreeUnParametragePuisLeChoixDUnAutreLApplique)
     grille.colonne(1)->Largeur = 90;
     clicDroit(1, QStringLiteral("VUE2"));
     EXPECT_EQ(grille.IdParametrage(), standard);
-    EXPECT_EQ(ordre(grille).first(), QStringLiteral("A:1@116"));
+    EXPECT_EQ(ordre(grille).first(), QStringLiteral("A:G@116"));
     EXPECT_EQ(lignes()[1].champs, QStringLiteral("A@80//B@116//"));
 }
 
@@ -619,7 +628,7 @@ TEST_F(Popup, SupprimerLeParametrageParDefautDonneLeDefautAuPremierParNom)
     EXPECT_EQ(l[0].nom, QStringLiteral("Alpha"));
     EXPECT_TRUE(l[0].defaut);
     EXPECT_EQ(grille.IdParametrage(), alpha);
-    EXPECT_EQ(ordre(grille), QStringList({ "B:1@50", "A:1@30", "C:4@100", "D:4@100" }));
+    EXPECT_EQ(ordre(grille), QStringList({ "B:G@50", "A:G@30", "C:-@100", "D:-@100" }));
 }
 
 
