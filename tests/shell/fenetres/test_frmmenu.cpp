@@ -160,7 +160,6 @@ TEST_F(FenetrePrincipale, UnDossierDisparuRemetDerSocEtOuvreLaListe)
     dansLaListe(QStringLiteral("SOC1"));
     frmMenu* f = demarre();
     ASSERT_NE(f, nullptr);
-    frmMenu& menu = *f;
     EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1"));
     EXPECT_EQ(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")), QStringLiteral("#SOC1"));
 }
