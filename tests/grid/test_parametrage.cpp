@@ -793,5 +793,29 @@ TEST_F(ComplementGrille, SansLeDroitDePersonnaliserPasDeBoutonsDAjout)
     EXPECT_FALSE(visibles);
 }
 
+
+// While the complement is shown, its fields of the current line are read and written in its zones.
+TEST_F(ComplementGrille, PendantLeComplementSesChampsSontCeuxDesZones)
+{
+    prepareComplement();
+    QString lu;
+    QStringList ecrits;
+    repond([&](Complement& c) {
+        c.lisZone = [](const QString& id) { return vb::Variant(QStringLiteral("zone ") + id); };
+        c.ecritZone = [&ecrits](const QString& id, const vb::Variant& v) {
+            ecrits.append(id + QLatin1Char('=') + texteDe(v));
+            return true;
+        };
+        lu = texteDe(grille.Donnee(QStringLiteral("C")));
+        grille.Donnee(QStringLiteral("D"), QStringLiteral("d2"));
+        grille.Donnee(QStringLiteral("A"), QStringLiteral("a2"));
+    });
+    grille.ActiveComplement();
+    EXPECT_EQ(lu, QStringLiteral("zone C"));
+    EXPECT_EQ(ecrits, QStringList({ "D=d2" }));
+    EXPECT_EQ(texteDe(grille.DonneeL(1, QStringLiteral("D"))), QString());
+    EXPECT_EQ(texteDe(grille.DonneeL(1, QStringLiteral("A"))), QStringLiteral("a2"));
+}
+
 } // namespace
 } // namespace grid
