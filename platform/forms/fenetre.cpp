@@ -453,6 +453,9 @@ void Form::Show(int modal)
     }
     notifieAffichage(*this);
     if (!modal || !Loaded()) return;
+    // Unloaded from inside its own modal loop, the window object must outlive the loop: the
+    // run time frees it only once nobody is running in it.
+    Control::Occupation occupee(this);
     ex.modales.append(this);
     notifieModal(*this);
     while (Loaded() && m_widget && m_widget->isVisible())

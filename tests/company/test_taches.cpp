@@ -272,7 +272,7 @@ TEST_F(TachesTest, UneGardeTenueTropLongtempsEstAbandonneeEnNommantLePosteQuiLaT
     EXPECT_GE(t.elapsed(), 300);
     EXPECT_LT(t.elapsed(), 15000); // bounded, not a measure of speed
     EXPECT_EQ(nombre(QStringLiteral("14=1")), 0);
-    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("par le poste 'PC-COMPTA'")));
     // Once released, the next operation goes through.
     autre.LibereVerrouEdition();

@@ -302,6 +302,38 @@ TEST_F(Fenetre, UneFenetreNonModaleMontreePendantUneModaleDonne401)
     EXPECT_FALSE(modale.Loaded());
 }
 
+// A default instance unloaded from inside its own modal loop: the run time frees window objects
+// it owns once they are unloaded, but not while the loop still runs in them.
+class frmTemoin : public Form
+{
+public:
+    frmTemoin()
+        : Form("frmTemoin")
+    {
+    }
+    ~frmTemoin() override { *detruite = true; }
+    bool* detruite = nullptr;
+};
+
+TEST_F(Fenetre, UneModaleDechargeeDansSaBoucleSurvitJusquALaFinDeLaBoucle)
+{
+    bool detruite = false;
+    bool detruiteDansLaBoucle = true;
+    auto& modale = Instance<frmTemoin>();
+    modale.detruite = &detruite;
+    pilote.pendantModal([&](Form& m) {
+        Unload(m);
+        for (int i = 0; i < 5; ++i)
+            DoEvents(); // the freeing would run here
+        detruiteDansLaBoucle = detruite;
+    });
+    modale.Show(vbModal);
+    EXPECT_FALSE(detruiteDansLaBoucle);
+    for (int i = 0; i < 5; ++i)
+        DoEvents();
+    EXPECT_TRUE(detruite) << "freed once the loop has ended";
+}
+
 TEST_F(Fenetre, UneFenetreAttendueDansUneBoucleDoEventsEstPiloteeQuandElleSAffiche)
 {
     pilote.quandAffichee("FRMAUTRE", [](Form& f) { Unload(f); });
