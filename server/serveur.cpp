@@ -34,15 +34,24 @@ namespace {
         { &EtatServeur::PosteAna, "PosteAna", "Code" },
     };
 
-    bool societeProtegee()
+    // Whether the company has users (its SysUtil holds a row): then only a user and password that
+    // the login accepts open it. Read on a connection of its own, before the opening.
+    bool societeProtegee(const QString& base)
     {
         try {
-            dao::Recordset rs = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM SysUtil"));
-            const bool protege = vb::CLng(rs(QStringLiteral("N")).Value()) > 0;
-            rs.Close();
+            dao::Database db = dao::DBEngine().Workspaces(0).OpenDatabase(base);
+            bool protege = false;
+            try {
+                dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM SysUtil"));
+                protege = vb::CLng(rs(QStringLiteral("N")).Value()) > 0;
+                rs.Close();
+            } catch (const vb::Erreur&) {
+                // No users' store: nobody to check.
+            }
+            db.Close();
             return protege;
         } catch (const vb::Erreur&) {
-            return false; // no users' store: nobody to check
+            return false; // the opening itself says why it fails
         }
     }
 
@@ -78,11 +87,16 @@ void AffichageServeur(bool afficher)
 void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePasse)
 {
     core::DossierOuvert& d = core::dossier();
-    d.FichierIniSte = core::programme().RepDonnees + d.CodeDossier + QStringLiteral("\\Ste.ini");
-    shell::OuvreSte(connexion, utilisateur, motDePasse);
+    const QString dossier = core::programme().RepDonnees + d.CodeDossier;
+    d.FichierIniSte = dossier + QStringLiteral("\\Ste.ini");
+    // A company without users lets every client in, as the program's login does; one that has
+    // users checks the client's user and password against their hashes.
+    const bool protegee = societeProtegee(dossier + QStringLiteral("\\VUREZO.mdb"));
+    if (protegee) shell::OuvreSte(connexion, utilisateur, motDePasse);
+    else shell::OuvreSte(connexion);
     if (d.EtatDossier != 0) return;
     // The login lets a client without a user name through; a company that has users does not.
-    if (utilisateur.isEmpty() && societeProtegee()) {
+    if (utilisateur.isEmpty() && protegee) {
         shell::FermeDossier();
         d.EtatDossier = 1;
         return;

@@ -320,7 +320,7 @@ TEST_F(Velnor, LaTraceNeContientPasLeMotDePasse)
     o.appelle(QStringLiteral("Espion"), a);
     const QByteArray contenu = vztest::contenu(fichierTrace());
     const qsizetype section = contenu.indexOf("[C-TEST5]");
-    ASSERT_GE(section, 0);
+    ASSERT_GE(section, 0) << contenu.constData();
     const QByteArray texte = contenu.mid(section, contenu.indexOf("\n[", section + 1) - section);
     EXPECT_TRUE(texte.contains("sub-txt=essai"));
     EXPECT_TRUE(texte.contains("MotPasse=****"));
