@@ -46,6 +46,10 @@ struct DossierOuvert
     QString FichierIniSte;
     QString SuffixeJournal; // between "SOC" and ".JNL" for two-character company codes
     int EtatDossier = 0;
+    // 1 when the user is refused the personalisation of lists and grids (rights option 2), set
+    // when the company is loaded: the grids then offer no layout, column or complement command
+    // but moving a column.
+    int PersonnalisationRefusee = 0;
 };
 
 // Messages and the error handler.

@@ -6,6 +6,7 @@
 #include "core/schema.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
+#include "grid/fenetres/frmscrollparam.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/automation/automation.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     forms::installePresentateur(std::make_unique<dialogs::PresentateurFrmMessage>());
     dialogs::enregistreFenetres();
     company::enregistreFenetres();
+    grid::enregistreFenetres();
     // The declared structure of every database, for the company creation, upgrade and check.
     structure::declareTout(core::schema::registre());
     // The program checks its accounts, journals and analytic posts through its automation server.

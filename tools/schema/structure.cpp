@@ -1,5 +1,6 @@
 #include "tools/schema/structure.h"
 
+#include "company/civilites.h"
 #include "core/schema.h"
 
 namespace structure {
@@ -8,6 +9,7 @@ void declareTout(core::schema::Registre& r)
 {
     // One line per library that owns tables, lowest layer first.
     core::schema::declareStructureCore(r);
+    company::schema::declareStructureSociete(r);
 }
 
 } // namespace structure
