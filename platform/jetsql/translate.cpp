@@ -282,6 +282,7 @@ namespace {
         Tr expr(const Expr& e, Portee& p, bool enPredicat = false);
         Tr noeud(const Expr& e, Portee& p, bool enPredicat);
         Tr logique(const Expr& e, Portee& p, bool enPredicat);
+        Tr concatenation(const Expr& e, Portee& p);
         QString valeur(const Expr& e, Portee& p) { return valeurDe(expr(e, p)); }
         QString predicat(const Expr& e, Portee& p) { return expr(e, p, true).sql; }
         static QString valeurDe(const Tr& t)
@@ -704,6 +705,58 @@ namespace {
         return t;
     }
 
+    // A chain of "&" is read left to right in a loop, not by recursion: a long chain written by a
+    // program stays one level deep whatever its length. Null counts as "" and numbers and dates
+    // read as VB writes them; only Null & Null is Null.
+    Tr Traducteur::concatenation(const Expr& e, Portee& p)
+    {
+        std::vector<const Expr*> termes;
+        const Expr* x = &e;
+        while (x->genre == Expr::Binaire && x->op == u"&") {
+            termes.push_back(x->args[1].get());
+            x = x->args[0].get();
+        }
+        termes.push_back(x);
+        std::reverse(termes.begin(), termes.end());
+        // One flat (x || y || z): SQLite's parser takes a long chain, not deep parentheses.
+        const auto cote = [this](const Tr& t) {
+            if (t.chaine) return t.sql.mid(1, t.sql.size() - 2);
+            return t.nonNul ? texteDe(t) : QStringLiteral("COALESCE(%1, '')").arg(texteDe(t));
+        };
+        // Past the first term that cannot be Null the chain is flat: its pieces are gathered and
+        // joined once, so the text grows in linear time.
+        Tr a = expr(*termes.front(), p);
+        QStringList morceaux;
+        qsizetype taille = 0;
+        for (size_t i = 1; i < termes.size(); ++i) {
+            const Tr b = expr(*termes[i], p);
+            a.agregat = a.agregat || b.agregat;
+            if (!morceaux.isEmpty() || a.nonNul || b.nonNul) {
+                if (morceaux.isEmpty()) {
+                    morceaux << cote(a);
+                    taille = morceaux.back().size();
+                }
+                morceaux << cote(b);
+                taille += morceaux.back().size() + 4;
+                a.nonNul = true;
+            } else {
+                a.sql = QStringLiteral("jet_concat(%1, %2)").arg(texteDe(a), texteDe(b));
+                a.chaine = false;
+                taille = a.sql.size();
+            }
+            a.type = TypeTexte;
+            a.colonne = a.predicat = false;
+            a.taille = 0;
+            if (taille > TexteMax) tropComplexe();
+        }
+        if (!morceaux.isEmpty()) {
+            a.sql = u'(' + morceaux.join(QStringLiteral(" || ")) + u')';
+            a.chaine = true;
+            a.type = TypeTexte;
+        }
+        return a;
+    }
+
     Tr Traducteur::noeud(const Expr& e, Portee& p, bool enPredicat)
     {
         Tr t;
@@ -752,6 +805,7 @@ namespace {
         case Expr::Binaire: {
             const QString& op = e.op;
             if (op == u"AND" || op == u"OR") return logique(e, p, enPredicat);
+            if (op == u"&") return concatenation(e, p);
             const Tr a = expr(*e.args[0], p);
             const Tr b = expr(*e.args[1], p);
             t.agregat = a.agregat || b.agregat;
@@ -766,23 +820,6 @@ namespace {
                 else
                     t.sql = QStringLiteral("((~%1) | %2)").arg(va, vb);
                 t.type = TypeEntierLong;
-                return t;
-            }
-            if (op == u"&") {
-                // Null counts as "" and numbers and dates read as VB writes them; only Null & Null
-                // is Null.
-                if (a.nonNul || b.nonNul) {
-                    // One flat (x || y || z): SQLite's parser takes a long chain, not deep parentheses.
-                    const auto cote = [this](const Tr& x) {
-                        if (x.chaine) return x.sql.mid(1, x.sql.size() - 2);
-                        return x.nonNul ? texteDe(x) : QStringLiteral("COALESCE(%1, '')").arg(texteDe(x));
-                    };
-                    t.sql = u'(' + cote(a) + QStringLiteral(" || ") + cote(b) + u')';
-                    t.chaine = true;
-                } else
-                    t.sql = QStringLiteral("jet_concat(%1, %2)").arg(texteDe(a), texteDe(b));
-                t.type = TypeTexte;
-                t.nonNul = a.nonNul || b.nonNul;
                 return t;
             }
             if (op == u"+") {
