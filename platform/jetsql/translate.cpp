@@ -283,6 +283,7 @@ namespace {
         Tr noeud(const Expr& e, Portee& p, bool enPredicat);
         Tr logique(const Expr& e, Portee& p, bool enPredicat);
         Tr concatenation(const Expr& e, Portee& p);
+        Tr binaire(const Expr& e, const Tr& a, const Tr& b);
         QString valeur(const Expr& e, Portee& p) { return valeurDe(expr(e, p)); }
         QString predicat(const Expr& e, Portee& p) { return expr(e, p, true).sql; }
         static QString valeurDe(const Tr& t)
@@ -757,6 +758,71 @@ namespace {
         return a;
     }
 
+    // One binary operator (other than And, Or and &) over its translated operands.
+    Tr Traducteur::binaire(const Expr& e, const Tr& a, const Tr& b)
+    {
+        const QString& op = e.op;
+        Tr t;
+        t.agregat = a.agregat || b.agregat;
+        const QString va = valeurDe(a), vb = valeurDe(b);
+        if (op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=")
+            return comparaison(op, a, b);
+        if (op == u"XOR" || op == u"EQV" || op == u"IMP") {
+            if (op == u"XOR")
+                t.sql = QStringLiteral("((%1 | %2) & ~(%1 & %2))").arg(va, vb);
+            else if (op == u"EQV")
+                t.sql = QStringLiteral("(~((%1 | %2) & ~(%1 & %2)))").arg(va, vb);
+            else
+                t.sql = QStringLiteral("((~%1) | %2)").arg(va, vb);
+            t.type = TypeEntierLong;
+            return t;
+        }
+        if (op == u"+") {
+            if (texte(a.type) && texte(b.type)) {
+                t.sql = QStringLiteral("(%1 || %2)").arg(va, vb);
+                t.type = TypeTexte;
+            } else if (numerique(a.type) && numerique(b.type)) {
+                t.sql = QStringLiteral("(%1 + %2)").arg(va, vb);
+                t.type = a.type == TypeDate || b.type == TypeDate
+                    ? TypeDate
+                    : (a.type == b.type ? a.type : TypeDouble);
+            } else {
+                // Decided row by row, as VB does: two texts join, otherwise numbers add.
+                t.sql = QStringLiteral("jet_plus(%1, %2)").arg(va, vb);
+            }
+            return t;
+        }
+        if (op == u"-" || op == u"*") {
+            t.sql = QStringLiteral("(%1 %2 %3)").arg(va, op, vb);
+            if (op == u"-" && a.type == TypeDate && b.type == TypeDate)
+                t.type = TypeDouble;
+            else if (op == u"-" && a.type == TypeDate)
+                t.type = TypeDate;
+            else
+                t.type = numerique(a.type) && a.type == b.type
+                    ? a.type
+                    : (numerique(a.type) && numerique(b.type) ? TypeDouble : 0);
+            return t;
+        }
+        if (op == u"/") {
+            const Expr& d = *e.args[1];
+            // SQLite divides integers as integers; a division by zero is an error, not Null.
+            if (d.genre == Expr::Nombre && d.texte.toDouble() != 0)
+                t.sql = QStringLiteral("(%1 / %2)").arg(va, reelSql(d.texte.toDouble()));
+            else
+                t.sql = QStringLiteral("jet_div(%1, %2)").arg(va, vb);
+            t.type = TypeDouble;
+            return t;
+        }
+        if (op == u"\\" || op == u"MOD" || op == u"^") {
+            const char* f = op == u"\\" ? "jet_intdiv" : (op == u"MOD" ? "jet_mod" : "jet_pow");
+            t.sql = QStringLiteral("%1(%2, %3)").arg(QLatin1StringView(f), va, vb);
+            t.type = op == u"^" ? TypeDouble : TypeEntierLong;
+            return t;
+        }
+    erreurExpr(e);
+    }
+
     Tr Traducteur::noeud(const Expr& e, Portee& p, bool enPredicat)
     {
         Tr t;
@@ -806,66 +872,20 @@ namespace {
             const QString& op = e.op;
             if (op == u"AND" || op == u"OR") return logique(e, p, enPredicat);
             if (op == u"&") return concatenation(e, p);
-            const Tr a = expr(*e.args[0], p);
-            const Tr b = expr(*e.args[1], p);
-            t.agregat = a.agregat || b.agregat;
-            const QString va = valeurDe(a), vb = valeurDe(b);
-            if (op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=")
-                return comparaison(op, a, b);
-            if (op == u"XOR" || op == u"EQV" || op == u"IMP") {
-                if (op == u"XOR")
-                    t.sql = QStringLiteral("((%1 | %2) & ~(%1 & %2))").arg(va, vb);
-                else if (op == u"EQV")
-                    t.sql = QStringLiteral("(~((%1 | %2) & ~(%1 & %2)))").arg(va, vb);
-                else
-                    t.sql = QStringLiteral("((~%1) | %2)").arg(va, vb);
-                t.type = TypeEntierLong;
-                return t;
+            // The left operands of a chain (a + b + c ...) are walked in a loop, each link counted
+            // as a level, so that a long chain costs one level of the stack.
+            std::vector<const Expr*> chaine;
+            for (const Expr* x = &e; x->genre == Expr::Binaire && x->op != u"AND" && x->op != u"OR" && x->op != u"&";
+                 x = x->args[0].get())
+                chaine.push_back(x);
+            if (m_profondeur + static_cast<qsizetype>(chaine.size()) > ProfondeurMax) tropComplexe();
+            Tr a = expr(*chaine.back()->args[0], p);
+            for (auto it = chaine.rbegin(); it != chaine.rend(); ++it) {
+                const Tr b = expr(*(*it)->args[1], p);
+                a = binaire(**it, a, b);
+                if (a.sql.size() > TexteMax) tropComplexe();
             }
-            if (op == u"+") {
-                if (texte(a.type) && texte(b.type)) {
-                    t.sql = QStringLiteral("(%1 || %2)").arg(va, vb);
-                    t.type = TypeTexte;
-                } else if (numerique(a.type) && numerique(b.type)) {
-                    t.sql = QStringLiteral("(%1 + %2)").arg(va, vb);
-                    t.type = a.type == TypeDate || b.type == TypeDate
-                        ? TypeDate
-                        : (a.type == b.type ? a.type : TypeDouble);
-                } else {
-                    // Decided row by row, as VB does: two texts join, otherwise numbers add.
-                    t.sql = QStringLiteral("jet_plus(%1, %2)").arg(va, vb);
-                }
-                return t;
-            }
-            if (op == u"-" || op == u"*") {
-                t.sql = QStringLiteral("(%1 %2 %3)").arg(va, op, vb);
-                if (op == u"-" && a.type == TypeDate && b.type == TypeDate)
-                    t.type = TypeDouble;
-                else if (op == u"-" && a.type == TypeDate)
-                    t.type = TypeDate;
-                else
-                    t.type = numerique(a.type) && a.type == b.type
-                        ? a.type
-                        : (numerique(a.type) && numerique(b.type) ? TypeDouble : 0);
-                return t;
-            }
-            if (op == u"/") {
-                const Expr& d = *e.args[1];
-                // SQLite divides integers as integers; a division by zero is an error, not Null.
-                if (d.genre == Expr::Nombre && d.texte.toDouble() != 0)
-                    t.sql = QStringLiteral("(%1 / %2)").arg(va, reelSql(d.texte.toDouble()));
-                else
-                    t.sql = QStringLiteral("jet_div(%1, %2)").arg(va, vb);
-                t.type = TypeDouble;
-                return t;
-            }
-            if (op == u"\\" || op == u"MOD" || op == u"^") {
-                const char* f = op == u"\\" ? "jet_intdiv" : (op == u"MOD" ? "jet_mod" : "jet_pow");
-                t.sql = QStringLiteral("%1(%2, %3)").arg(QLatin1StringView(f), va, vb);
-                t.type = op == u"^" ? TypeDouble : TypeEntierLong;
-                return t;
-            }
-            erreurExpr(e);
+            return a;
         }
         case Expr::Entre: {
             const Tr a = expr(*e.args[0], p);
