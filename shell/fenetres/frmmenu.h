@@ -18,6 +18,7 @@
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 #include "shell/menus.h"
+#include "shell/miseajour.h"
 #include "shell/societe.h"
 
 #include <map>
@@ -105,6 +106,7 @@ private:
     EtatMenus m_etat { m_modele };
     std::unique_ptr<ServicesOuverture> m_ouverture;
     std::unique_ptr<company::ServicesSociete> m_societe;
+    std::unique_ptr<ServicesChargement> m_chargement;
     bool m_arretFait = false;
 };
 
