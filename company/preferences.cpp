@@ -7,6 +7,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 #include "platform/win/chemins.h"
+#include "platform/win/erreurs.h"
 #include "platform/win/fichieratomique.h"
 
 #include <QFile>
@@ -322,7 +323,8 @@ QString MagasinPreferences::MoteurPreference(const QString& code, std::optional<
 
     // A read that finds its value changes nothing and needs no lock.
     const std::optional<QByteArray> lu = win::litFichierEntier(chemin);
-    if (!lu && QFileInfo::exists(chemin)) throw vb::Erreur(75);
+    // Missing is an empty file (another workstation may be creating it this very moment).
+    if (!lu && win::GetLastError() != win::ERROR_FILE_NOT_FOUND) throw vb::Erreur(75);
     if (!valeur) {
         const IssuePreference r = calcule(lu.value_or(QByteArray()));
         if (!r.nouveauTexte) {

@@ -58,6 +58,11 @@ struct DossierOuvert
     vb::Variant DateDebutN, DateFinN;
     vb::Variant DateDebutN1, DateFinN1;
     vb::Variant DateDebutExercices, DateFinExercices;
+
+    // 1 when the user is refused the personalisation of lists and grids (rights option 2), set
+    // when the company is loaded: the grids then offer no layout, column or complement command
+    // but moving a column.
+    int PersonnalisationRefusee = 0;
 };
 
 // Messages and the error handler.

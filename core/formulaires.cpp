@@ -2,11 +2,25 @@
 
 #include "core/ini.h"
 #include "core/journal.h"
+#include "core/servicesecran.h"
+#include "core/statut.h"
 #include "platform/vb/nombres.h"
 
 #include <cmath>
 
 namespace core {
+
+void SablierDebut(const QString& texte)
+{
+    ecran().PointeurSouris(PointeurSablier);
+    AfficheStatut(QStringLiteral("Veuillez patientez Svp... ") + texte);
+}
+
+void SablierFin()
+{
+    ecran().PointeurSouris(PointeurDefaut);
+    AfficheStatut(QString());
+}
 
 QString TronqueTexte(int n, const QString& texte)
 {

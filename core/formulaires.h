@@ -1,9 +1,18 @@
 #pragma once
-// Small text routines that the windows of every subsystem share.
+// Small routines that the windows of every subsystem share: the hourglass with its status text,
+// and a few text routines. The routines that act on controls (focus, tabs, sizes) are the
+// windows layer's (core/fenetres/aides.h).
 
 #include <QString>
 
 namespace core {
+
+// The hourglass, and "Veuillez patientez Svp... " followed by the text in the status strip.
+void SablierDebut(const QString& texte);
+// The default pointer back, the status text cleared.
+void SablierFin();
+// Does nothing: for callers that need a routine ignoring its argument.
+template <class T> void ProcedureVide(const T&) { }
 
 // The text cut to its first n characters when longer.
 QString TronqueTexte(int n, const QString& texte);

@@ -154,6 +154,9 @@ void reinitialiseRegistre();
 
 // The tables of the core services (grid layouts, user action journal, transaction probe).
 void declareStructureCore(Registre& r);
+// Creates the grid layouts' table SysScroll in the open company's database when it lacks it;
+// errors are ignored and nothing is reported.
+void CreeSysScroll();
 
 // ---------------------------------------------------------------- building
 

@@ -2,6 +2,9 @@
 
 #include "core/schema.h"
 
+#include "core/modbase.h"
+#include "platform/vb/erreur.h"
+
 namespace core::schema {
 
 namespace {
@@ -82,6 +85,20 @@ void declareStructureCore(Registre& r)
     // The edition-parameter database exists from the start; its tables are declared by the
     // print engine.
     r.connais(BaseEditions);
+}
+
+void CreeSysScroll()
+{
+    dao::Database& db = base().DbDossier;
+    if (db.isNothing()) return;
+    try {
+        for (int i = 0; i < db.tableDefs().Count(); ++i)
+            if (db.tableDefs()(i).Name().compare(QStringLiteral("SysScroll"), Qt::CaseInsensitive) == 0) return;
+        Registre r;
+        declareStructureCore(r);
+        CreeTable(db, *r.table(BaseDossier, QStringLiteral("SysScroll")));
+    } catch (const vb::Erreur&) {
+    }
 }
 
 } // namespace core::schema

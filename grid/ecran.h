@@ -11,6 +11,7 @@
 // &H800000nn are resolved by the implementation); rectangles are inclusive of their right and
 // bottom edges only where a member says so.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -48,6 +49,16 @@ constexpr int StyleTraitInvisible = 5;
 // The entry field's window messages.
 constexpr int MsgSaisieTerminee = 29706;
 constexpr int MsgSaisieMaintenue = 29707;
+
+// One item of the header popup: a separator has neither key nor caption "-".
+struct ElementMenu
+{
+    QString legende; // "&" marks the access key; "-" with no key is a separator
+    QString cle;
+    bool visible = true;
+    bool coche = false;
+    long donnee = 0; // the layout's ID of a layout item
+};
 
 class Ecran
 {
@@ -169,6 +180,25 @@ public:
     // an empty rectangle frees it.
     virtual void confineSouris(Cible c, const QRect& r) = 0;
     virtual void placeSouris(Cible c, QPoint p) = 0;
+
+    // ------------------------------------------------ stored layouts and the header popup
+    // The line picture's Top, in its container's units.
+    virtual void hautPicture(int haut) { (void)haut; }
+    // The screen's width, in twips.
+    virtual int largeurEcran() const { return 1 << 30; }
+    // The host window maximised (its layout is then not stored).
+    virtual bool fenetreAgrandie() const { return false; }
+    // Centres the host window (CentreFenetre, keeping its icon).
+    virtual void centreFenetre() { }
+    // The host's complement button, enabled while the complement has fields.
+    virtual void activeBoutonComplement(bool actif) { (void)actif; }
+    // Shows the popup at the mouse and returns the key of the item chosen, "" when none was.
+    // Without a screen no menu shows.
+    virtual QString menuContextuel(const QList<ElementMenu>& elements)
+    {
+        (void)elements;
+        return {};
+    }
 };
 
 } // namespace grid

@@ -460,6 +460,15 @@ QString Scroll::Curcol() const
 void Scroll::Curcol(const QString& identifiant)
 {
     if (m_saisie && m_numColCourante == 0) m_numColCourante = std::max(0, GetNumCol(GetFirstSaisissable(), false));
+    // A field that lives only in the complement is edited there.
+    if (!m_complementActif && identifiant.compare(Curcol(), Qt::CaseInsensitive) != 0
+        && DansListe(identifiant, m_champsComplCourant)) {
+        const auto c = colonne(GetNumCol(identifiant, false));
+        if (c && !(c->Localisation & localisation::Grille) && (c->Style & stylecol::Saisissable)) {
+            ActiveComplement(identifiant);
+            return;
+        }
+    }
     m_cause = cause::Curcol;
     Deplacement(std::nullopt, std::nullopt, vb::Variant(identifiant));
 }

@@ -29,6 +29,7 @@ Scroll::~Scroll()
 {
     try {
         if (m_ecran) m_ecran->confineSouris(Cible::Lignes, QRect());
+        StockerParametrage();
         core::FermeRecordset(m_rs);
         m_colonnes.clear();
         m_signets.clear();
@@ -147,6 +148,8 @@ void Scroll::memoriseOrigine()
             if (m_optimisation) c.Corres = i + 1;
         }
     }
+    // Until a stored layout says otherwise, the complement is the host's own.
+    m_champsComplCourant = m_champsComplOrigine;
     const int usable = m_ecran->scaleWidth(Cible::Lignes) - (m_barre ? m_ecran->largeurBarre() : 0);
     m_environnementOrigine = QStringList { QString::number(m_ecran->hauteurFenetre()),
         QString::number(m_ecran->largeurFenetre()), QString::number(m_ecran->hauteur(Cible::Lignes)),
@@ -203,10 +206,13 @@ void Scroll::FinParam(bool parametrageGere)
     }
     if (parametrageGere) {
         memoriseOrigine();
-        // The stored layouts apply here once they are kept (ChoisitParametrage).
+        choisitParametrage();
     }
     if (m_maxLigne == 0) m_maxLigne = 500;
-    if (!parametrageGere) memoriseOrigine();
+    if (!parametrageGere) {
+        memoriseOrigine();
+        choisitParametrage();
+    }
     dimensionneTable();
     for (int i = 0; i < NbCol(); ++i) {
         Colonne& c = *m_colonnes[i];
@@ -230,6 +236,8 @@ void Scroll::FinParam(bool parametrageGere)
     m_largeurForm = m_ecran->largeurFenetre();
     m_hauteurForm = m_ecran->hauteurFenetre();
     m_cause = cause::Repos;
+    m_complementActif = false;
+    m_complementAutorise = (m_style & style::Complement) != 0;
     m_grilleInitialisee = true;
 }
 
@@ -417,13 +425,18 @@ int Scroll::GetNumCol(const QString& identifiant, bool message)
     else
         c->Localisation = localisation::Nulle;
     m_colonnes.append(c);
-    if (memoire() && !m_table.isEmpty() && c->Numero >= m_table[0].size())
-        for (auto& ligne : m_table) ligne.resize(c->Numero + 1);
-    if (recordset() && c->Numero >= m_tampon.size()) {
-        m_tampon.resize(c->Numero + 1);
-        m_colonneLue.resize(c->Numero + 1);
-    }
+    assureIndex(c->Numero);
     return NbCol();
+}
+
+void Scroll::assureIndex(int numero)
+{
+    if (memoire() && !m_table.isEmpty() && numero >= m_table[0].size())
+        for (auto& ligne : m_table) ligne.resize(numero + 1);
+    if (recordset() && numero >= m_tampon.size()) {
+        m_tampon.resize(numero + 1);
+        m_colonneLue.resize(numero + 1);
+    }
 }
 
 QString Scroll::GetIdentifiant(int position) const

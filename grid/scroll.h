@@ -280,9 +280,40 @@ public:
     void CreeField(const QString& table, const QString& nom, int type, int taille);
     void CreeIndex(const QString& table, const QString& nom, const QString& champs, int primaire, int unique);
 
-    // ------------------------------------------------ stored layouts (kept by the layout issue)
+    // ------------------------------------------------ stored layouts (table SysScroll of the company)
+    // The layout in use: the ID of its row, 0 before the first.
+    long IdParametrage() const { return m_idParametrage; }
+    // The complement list in force ("A//B//").
+    QString ChampsComplCourant() const { return m_champsComplCourant; }
+    // Applies the stored layout of that identity; nothing when its row is gone.
+    void ChangeParametrage(long id);
+    // Loads and applies a stored layout by its identity; false when its row is gone.
+    bool ChargeColonnage(long id);
+    // Writes the current arrangement into the layout in use when it differs; with `demander`,
+    // asks first.
+    void StockerParametrage(bool demander = false);
+    // Back to the arrangement the host built (Ctrl+Alt+O); the layout in use stays the same.
+    void RestitutionEnvironnementOrigine();
     bool ChargeTaille(const vb::Variant&, const QString& cle);
     void StockeTaille(const vb::Variant&, const vb::Variant&) { }
+    // The grid list and the complement list of the current columns, as layouts store them.
+    QString ListeGrille() const;
+    QString ListeComplement() const;
+
+    // ------------------------------------------------ header popup and complement
+    // Rebuilds ChampsComplCourant from the columns.
+    void ActualiseZoneComplement();
+    // The complement window is built anew at its next opening.
+    void ComplAReactiver();
+    bool ComplementAutorise() const { return m_complementAutorise; }
+    bool ComplementActif() const { return m_complementActif; }
+    // Sets the titles of a column and redraws its header cell.
+    void ChangeTitreColonne(Colonne& c, const QString& titreLong, const QString& titreCourt);
+    // The popup of a right click on the header (called by MouseDown).
+    void PopupEntete();
+    // Opens the complement on the current line (the field `identifiant` first) and writes the
+    // values validated there back into the line.
+    void ActiveComplement(const QString& identifiant = QString());
 
 private:
     // Geometry and set-up.
@@ -354,8 +385,34 @@ private:
     void traitRedimension(int colonne);
     void finRedimension();
     void finDeplacementColonne(double x, double y);
+    void confineDeplacement(Cible cible, int haut);
     void remetSaisieOuCurseur();
     void effaceFantome();
+
+    // The data table and the line buffer hold the data index `numero`.
+    void assureIndex(int numero);
+
+    // Stored layouts.
+    dao::Recordset ouvreSysScroll(const QString& index);
+    void choisitParametrage();
+    void litParametrage(dao::Recordset& rs);
+    void appliqueParametrage(QString environnement, QString champsScroll, QString champsCompl);
+    QString environnementCourant(bool hautPicture = true) const;
+    void declareColonnesOrigine();
+    bool appartientACle(dao::Recordset& rs) const;
+    void fermeComplement();
+
+    // Header popup.
+    void popupAjoutColonnes(const QList<ColonnePtr>& candidats);
+    void popupSupprimeColonne();
+    void popupAjoutComplement(const QList<ColonnePtr>& candidats);
+    void popupChoisitVue(long id);
+    void popupEnregistre();
+    void popupEnregistreSous();
+    void popupSupprimeVue();
+    void enleveAutresDefauts();
+    void finCommandePopup();
+    void debutDeplacementColonne();
 
     // Sorting.
     void triTable(const Colonne& c, bool croissant);
@@ -460,6 +517,11 @@ private:
     QRect m_zoneFantome;
     bool m_parametrageEnCours = false;
     bool m_enteteFantome = false;
+
+    // Stored layouts and complement.
+    long m_idParametrage = 0;
+    bool m_complementAutorise = false;
+    bool m_complementActif = false;
 };
 
 } // namespace grid

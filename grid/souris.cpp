@@ -119,15 +119,7 @@ void Scroll::MouseMove(int bouton, int shift, double x, double y, bool enEntete)
         m_ecran->placeSouris(cible, QPoint(static_cast<int>(x), haut + 2));
         m_ecran->pointeur(pointeurs::ColonneDeplacee);
         m_curMode = mode::DeplaceSurPlace;
-        int premiere = 0;
-        for (int i = 1; i <= NbCol(); ++i)
-            if (m_colonnes[i - 1]->affichee() && !(i == 1 && (m_style & style::PremiereColonneFixe))) {
-                premiere = i;
-                break;
-            }
-        if (premiere > 0)
-            m_ecran->confineSouris(cible, QRect(QPoint(m_zonesTexte[0][premiere].left(), haut + 2),
-                                              QPoint(m_zonesTexte[0][m_numDernColAff].right(), haut + 2)));
+        confineDeplacement(cible, haut);
     } else if (m_curMode == mode::Bordure && m_numColSurvol > 0 && m_colVoisine > 0) {
         traitRedimension(m_numColSurvol);
         m_zonesTexte[0][m_numColSurvol].setRight(static_cast<int>(x));
@@ -138,6 +130,21 @@ void Scroll::MouseMove(int bouton, int shift, double x, double y, bool enEntete)
         recopieZone(QRect(0, 0, m_ecran->largeur(Cible::Lignes), m_ecran->hauteur(Cible::Lignes)));
         recopieZoneEntete(QRect(0, 0, m_ecran->largeur(Cible::Entete), m_hauteurEntete + 1));
     }
+}
+
+// The pointer moves along the header band only, from the first column that may move to the end
+// of the last shown one.
+void Scroll::confineDeplacement(Cible cible, int haut)
+{
+    int premiere = 0;
+    for (int i = 1; i <= NbCol(); ++i)
+        if (m_colonnes[i - 1]->affichee() && !(i == 1 && (m_style & style::PremiereColonneFixe))) {
+            premiere = i;
+            break;
+        }
+    if (premiere > 0)
+        m_ecran->confineSouris(cible, QRect(QPoint(m_zonesTexte[0][premiere].left(), haut + 2),
+                                          QPoint(m_zonesTexte[0][m_numDernColAff].right(), haut + 2)));
 }
 
 void Scroll::effaceFantome()
@@ -165,7 +172,7 @@ void Scroll::MouseDown(int bouton, int shift, double x, double y, bool enEntete)
         m_curMode = mode::Aucun;
         if (entete) {
             if (!(enEntete && y > m_hauteurEntete)) m_numColSurvol = GetColSurvol(x, y);
-            // The header popup of the layouts opens here once they are kept.
+            PopupEntete();
         } else if (m_ecran->saisieDisponible()) {
             m_ecran->focusSaisie();
         }

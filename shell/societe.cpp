@@ -29,6 +29,8 @@ ServicesOuverture* g_services = nullptr;
 
 const QString kTableVerif = QStringLiteral("VerifTransaction");
 constexpr int kIntervalleMaxi = 32767; // the timer's interval is a 16-bit number of milliseconds
+// The rights option that withdraws the personalisation of lists and grids.
+constexpr int OptionPersonnalisation = 2;
 
 QString sectionPoste()
 {
@@ -53,6 +55,7 @@ void signaleEchecOuverture(const QString& prefixe, const QString& description)
 void ControleUtilisateur(const QString& utilisateur, const std::optional<QString>& code)
 {
     core::DossierOuvert& d = core::dossier();
+    d.PersonnalisationRefusee = 0;
     if (utilisateur.isEmpty()) {
         d.EtatDossier = 0;
         return;
@@ -73,6 +76,7 @@ void ControleUtilisateur(const QString& utilisateur, const std::optional<QString
                 core::MajEnregistrement(rs);
             }
             AppliqueDroitsUtilisateur(LitChampCrypte(rs, QStringLiteral("DROITS")));
+            d.PersonnalisationRefusee = OptionAutorisee(OptionPersonnalisation) ? 0 : 1;
         }
     }
     if (!accepte) d.EtatDossier = 1;

@@ -252,6 +252,24 @@ void EcritLigneVersion(const QString& code, const QString& libelle, const QStrin
     });
 }
 
+namespace {
+    void ecritVersionAppliSiAbsente(const QString& libelle, qint32 numero)
+    {
+        const QString code = core::dossier().CodeDossier;
+        if (LitLigneVersion(code, libelle) == 0) EcritLigneVersion(code, libelle, QString::number(numero));
+    }
+} // namespace
+
+void EcritVersionSocAppli(qint32 numero)
+{
+    ecritVersionAppliSiAbsente(QStringLiteral("Version Soc Appli"), numero);
+}
+
+void EcritVersionPrmAppli(qint32 numero)
+{
+    ecritVersionAppliSiAbsente(QStringLiteral("Version Prm Appli"), numero);
+}
+
 void EcritNomSte()
 {
     const core::DossierOuvert& d = core::dossier();

@@ -55,6 +55,10 @@ void VerifVersions(const QString& code, bool& structureAJour, bool& parametresAJ
 qint32 LitLigneVersion(const QString& code, const QString& libelle);
 // Replaces every line labelled so, or appends one.
 void EcritLigneVersion(const QString& code, const QString& libelle, const QString& valeur);
+// The open company's "Version Soc Appli" (and "Version Prm Appli") line is written with the
+// number when it has none (read as 0); an existing line is kept.
+void EcritVersionSocAppli(qint32 numero);
+void EcritVersionPrmAppli(qint32 numero);
 // Line 1 of the open company's Ste.Dat becomes its name (RaisonSocialeDossier); lines after 3 go.
 void EcritNomSte();
 // Line 3 becomes the program's parameter version line; lines after 3 go.

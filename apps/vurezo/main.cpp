@@ -5,6 +5,7 @@
 #include "core/schema.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
+#include "grid/fenetres/frmscrollparam.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/vb/erreur.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     forms::installePresentateur(std::make_unique<dialogs::PresentateurFrmMessage>());
     dialogs::enregistreFenetres();
     company::enregistreFenetres();
+    grid::enregistreFenetres();
     // The declared structure of every database, for the company creation, upgrade and check.
     structure::declareTout(core::schema::registre());
 

@@ -2,7 +2,9 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
+#include "dialogs/fenetres/frminput.h"
 #include "dialogs/fenetres/frmwait.h"
+#include "dialogs/saisie.h"
 #include "platform/forms/execution.h"
 
 namespace dialogs {
@@ -29,11 +31,37 @@ namespace {
         return true;
     }
 
+    // The input window, modal from the active window; the text and the box are given back only
+    // when the user validated.
+    bool ouvreSaisie(core::LogiqueFenetre& logique, core::ModeOuverture)
+    {
+        auto* demande = dynamic_cast<DemandeSaisie*>(&logique);
+        if (!demande) return false;
+        frmInput& f = forms::Nouvelle<frmInput>();
+        forms::Load(f);
+        f.Caption(demande->legende);
+        f.Lbl.Caption(demande->libelle);
+        f.txt.Text(demande->texte);
+        f.chkDefaut.Visible(demande->caseVisible);
+        f.chkDefaut.Valeur(demande->caseCochee ? 1 : 0);
+        core::CentreFenetre(f);
+        core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
+        core::FermeFenetre(f);
+        demande->valide = f.Tag() == QLatin1String("True");
+        if (demande->valide) {
+            demande->texte = f.txt.Text();
+            demande->caseCochee = f.chkDefaut.Valeur() == 1;
+        }
+        forms::Unload(f);
+        return true;
+    }
+
 } // namespace
 
 void enregistreFenetres()
 {
     core::enregistreFenetre(QStringLiteral("FrmWait"), ouvreAttente);
+    core::enregistreFenetre(QStringLiteral("frmInput"), ouvreSaisie);
 }
 
 } // namespace dialogs

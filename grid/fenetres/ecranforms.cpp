@@ -1,5 +1,6 @@
 #include "grid/fenetres/ecranforms.h"
 
+#include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecran.h"
 #include "grid/scroll.h"
 #include "platform/forms/controles.h"
@@ -8,8 +9,10 @@
 #include "platform/forms/surface.h"
 #include "platform/qorctl/exports.h"
 #include "platform/qorctl/stdsais.h"
+#include "platform/qorcmn/qorpopupmenu.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QWidget>
@@ -506,6 +509,50 @@ void EcranForms::placeSouris(Cible c, QPoint p)
         const QPoint g = w->mapToGlobal(p);
         forms::SetCursorPos(g.x(), g.y());
     }
+}
+
+bool EcranForms::aFenetre() const
+{
+    return m_form.Loaded();
+}
+
+void EcranForms::hautPicture(int haut)
+{
+    m_picture.Top(haut);
+}
+
+int EcranForms::largeurEcran() const
+{
+    return static_cast<int>(forms::Screen::Width());
+}
+
+bool EcranForms::fenetreAgrandie() const
+{
+    return m_form.WindowState() == forms::vbMaximized;
+}
+
+void EcranForms::centreFenetre()
+{
+    core::CentreFenetre(m_form, true);
+}
+
+QString EcranForms::menuContextuel(const QList<ElementMenu>& elements)
+{
+    qorcmn::QorPopupMenu menu;
+    for (const ElementMenu& e : elements) {
+        menu.AddItem(e.legende, e.cle, {}, e.coche);
+        if (!e.cle.isEmpty()) {
+            menu.Visible(e.cle, e.visible);
+            menu.UserData(e.cle, static_cast<int>(e.donnee));
+        }
+    }
+    const QPoint p = QCursor::pos();
+    return menu.Execute(p.x(), p.y(), nullptr);
+}
+
+void EcranForms::activeBoutonComplement(bool actif)
+{
+    if (m_boutonComplement) m_boutonComplement->Enabled(actif);
 }
 
 // ---------------------------------------------------------------- forwarding

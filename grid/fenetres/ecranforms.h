@@ -15,6 +15,7 @@
 #include <QImage>
 
 namespace forms {
+class Control;
 class Form;
 class PictureBox;
 class ScrollBar;
@@ -108,7 +109,8 @@ public:
     void focusSaisie() override;
     void rendFocusSaisie() override;
 
-    bool aFenetre() const override { return true; }
+    // An unloaded window has no controls left to measure: the grid's release then stores nothing.
+    bool aFenetre() const override;
     void echellePixels() override;
     int scaleWidthFenetre() const override;
     int scaleHeightFenetre() const override;
@@ -130,6 +132,16 @@ public:
     void confineSouris(Cible c, const QRect& r) override;
     void placeSouris(Cible c, QPoint p) override;
 
+    void hautPicture(int haut) override;
+    int largeurEcran() const override;
+    bool fenetreAgrandie() const override;
+    void centreFenetre() override;
+    // The popup of the maker's common library (QorPopupMenu) at the mouse.
+    QString menuContextuel(const QList<ElementMenu>& elements) override;
+    // The host's complement button, which the grid enables while the complement has fields.
+    void boutonComplement(forms::Control* bouton) { m_boutonComplement = bouton; }
+    void activeBoutonComplement(bool actif) override;
+
 private:
     forms::PictureBox& cible(Cible c) const;
 
@@ -139,6 +151,7 @@ private:
     forms::ScrollBar* m_barre;
     forms::PictureBox* m_entete;
     forms::PictureBox* m_ressources;
+    forms::Control* m_boutonComplement = nullptr;
     int m_indicateur = 0;
     QImage m_sousFantome;
 };

@@ -22,9 +22,7 @@ public:
     long Style() const override { return m_grille.Style(); }
     void Insere() override { m_grille.Insere(); }
     void Supprime() override { m_grille.Supprime(); }
-    // The stored layouts bring the window's own arrangement back; until they are kept there is
-    // no other arrangement than the window's.
-    void RestitutionEnvironnementOrigine() override { }
+    void RestitutionEnvironnementOrigine() override { m_grille.RestitutionEnvironnementOrigine(); }
     void MajEcran(bool tout) override
     {
         m_grille.MajEcran(-1);

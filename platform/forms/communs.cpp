@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -461,6 +462,168 @@ void TabStrip::SelectedItem(int index)
     barre()->setCurrentIndex(index - 1);
     m_silence = false;
     declenche(Click);
+}
+
+// SSTab ------------------------------------------------------------------------------------------
+
+namespace {
+    // The tab bar on top, the tabs' controls below it in the same widget.
+    class CadreOnglets : public QWidget
+    {
+    public:
+        explicit CadreOnglets(QWidget* parent)
+            : QWidget(parent)
+            , barre(new QTabBar(this))
+        {
+            barre->setExpanding(false);
+            barre->setDrawBase(true);
+            setFocusPolicy(Qt::NoFocus);
+        }
+        QTabBar* barre;
+
+    protected:
+        void resizeEvent(QResizeEvent*) override { barre->setGeometry(0, 0, width(), barre->sizeHint().height()); }
+    };
+} // namespace
+
+QWidget* SSTab::creeWidget(QWidget* parent)
+{
+    return new CadreOnglets(parent);
+}
+
+QTabBar* SSTab::barre() const
+{
+    return static_cast<CadreOnglets*>(widget())->barre;
+}
+
+QWidget* SSTab::zoneClient() const
+{
+    return widget();
+}
+
+void SSTab::connecte()
+{
+    QObject::connect(barre(), &QTabBar::currentChanged, barre(), [this](int i) {
+        if (m_silence || i < 0) return;
+        const int onglet = barre()->tabData(i).toInt();
+        protege([this, onglet] { Tab(onglet); });
+    });
+}
+
+void SSTab::verifie(int onglet) const
+{
+    if (onglet < 0 || onglet >= Tabs()) vb::leveErreur(380, {}, Name());
+}
+
+void SSTab::synchroniseBarre()
+{
+    QTabBar* b = barre();
+    m_silence = true;
+    while (b->count() > 0)
+        b->removeTab(0);
+    for (int i = 0; i < Tabs(); ++i) {
+        if (!m_onglets[i].visible) continue;
+        const int j = b->addTab(m_onglets[i].legende);
+        b->setTabData(j, i);
+        b->setTabEnabled(j, m_onglets[i].actif);
+        if (i == m_courant) b->setCurrentIndex(j);
+    }
+    m_silence = false;
+}
+
+void SSTab::Tabs(int nombre)
+{
+    if (nombre < 1) vb::leveErreur(380, {}, Name());
+    while (Tabs() < nombre)
+        m_onglets.append(Onglet { QStringLiteral("Tab %1").arg(Tabs()), true, true, {} });
+    // The controls of a removed tab come back in place; they stay in the control.
+    while (Tabs() > nombre) {
+        if (Tabs() - 1 != m_courant) montre(Tabs() - 1, true);
+        m_onglets.removeLast();
+    }
+    if (m_courant >= nombre) {
+        m_courant = nombre - 1;
+        montre(m_courant, true);
+    }
+    synchroniseBarre();
+}
+
+void SSTab::montre(int onglet, bool visible)
+{
+    for (Control* c : m_onglets[onglet].controles)
+        c->Left(c->Left() + (visible ? DecalageOngletCache : -DecalageOngletCache));
+}
+
+void SSTab::Tab(int onglet)
+{
+    verifie(onglet);
+    if (onglet == m_courant) return;
+    const int avant = m_courant;
+    montre(avant, false);
+    m_courant = onglet;
+    montre(onglet, true);
+    synchroniseBarre();
+    declenche(Click, avant);
+}
+
+QString SSTab::TabCaption(int onglet) const
+{
+    verifie(onglet);
+    return m_onglets[onglet].legende;
+}
+
+void SSTab::TabCaption(int onglet, const QString& legende)
+{
+    verifie(onglet);
+    m_onglets[onglet].legende = legende;
+    synchroniseBarre();
+}
+
+bool SSTab::TabVisible(int onglet) const
+{
+    verifie(onglet);
+    return m_onglets[onglet].visible;
+}
+
+void SSTab::TabVisible(int onglet, bool visible)
+{
+    verifie(onglet);
+    m_onglets[onglet].visible = visible;
+    synchroniseBarre();
+}
+
+bool SSTab::TabEnabled(int onglet) const
+{
+    verifie(onglet);
+    return m_onglets[onglet].actif;
+}
+
+void SSTab::TabEnabled(int onglet, bool actif)
+{
+    verifie(onglet);
+    m_onglets[onglet].actif = actif;
+    synchroniseBarre();
+}
+
+void SSTab::placeDansOnglet(Control& controle, int onglet)
+{
+    verifie(onglet);
+    const int avant = ongletDe(controle);
+    if (avant >= 0) {
+        m_onglets[avant].controles.removeAll(&controle);
+        if (avant != m_courant) controle.Left(controle.Left() + DecalageOngletCache);
+    }
+    if (controle.Container() != this) controle.Container(*this);
+    m_onglets[onglet].controles.append(&controle);
+    if (onglet != m_courant) controle.Left(controle.Left() - DecalageOngletCache);
+}
+
+int SSTab::ongletDe(const Control& controle) const
+{
+    for (int i = 0; i < Tabs(); ++i) {
+        if (m_onglets[i].controles.contains(const_cast<Control*>(&controle))) return i;
+    }
+    return -1;
 }
 
 // Panel ------------------------------------------------------------------------------------------

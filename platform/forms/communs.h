@@ -198,6 +198,58 @@ private:
     bool m_silence = false;
 };
 
+// The tabbed dialog: tabs over one client area that holds the controls of every tab. As in the
+// original control, the controls of the tabs not shown lie 75000 twips to the left (code that
+// reads Left tells them apart that way). Tabs are numbered from 0; Click receives the tab left.
+class SSTab : public Control
+{
+public:
+    using Control::Control;
+    static constexpr double DecalageOngletCache = 75000;
+
+    QString TypeName() const override { return QStringLiteral("SSTab"); }
+    int Tabs() const { return static_cast<int>(m_onglets.size()); }
+    void Tabs(int nombre);
+    // The tab shown; setting another fires Click with the previous one (380 outside the tabs).
+    int Tab() const { return m_courant; }
+    void Tab(int onglet);
+    QString TabCaption(int onglet) const;
+    void TabCaption(int onglet, const QString& legende);
+    bool TabVisible(int onglet) const;
+    void TabVisible(int onglet, bool visible);
+    bool TabEnabled(int onglet) const;
+    void TabEnabled(int onglet, bool actif);
+    // Places a control of the window on a tab: it moves into this control, and aside while the
+    // tab is not the one shown.
+    void placeDansOnglet(Control& controle, int onglet);
+    // The tab a control was placed on, -1 when none.
+    int ongletDe(const Control& controle) const;
+
+    Evenement<int> Click;
+
+    QTabBar* barre() const;
+    QWidget* zoneClient() const override;
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+    void connecte() override;
+
+private:
+    struct Onglet
+    {
+        QString legende;
+        bool visible = true;
+        bool actif = true;
+        QList<Control*> controles;
+    };
+    void verifie(int onglet) const;
+    void montre(int onglet, bool visible);
+    void synchroniseBarre();
+    QList<Onglet> m_onglets;
+    int m_courant = 0;
+    bool m_silence = false;
+};
+
 // The 3-D panel: a container with a caption and bevels.
 class Panel : public Control
 {

@@ -133,12 +133,22 @@ bool metAJourFichier(const QString& cheminLinux, const ChangementFichier& change
 
 std::optional<QByteArray> litFichierEntier(const QString& cheminLinux)
 {
-    QFile f(cheminLinux);
-    if (!f.open(QIODevice::ReadOnly)) {
-        SetLastError(f.exists() ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+    // The reason is the open's own: a file that another writer creates a moment later was
+    // still missing, not refused.
+    const int fd = ::open(QFile::encodeName(cheminLinux).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : erreurDepuisErrno(errno));
         return std::nullopt;
     }
-    return f.readAll();
+    QByteArray contenu;
+    const bool lu = litTout(fd, contenu);
+    const int errnoLecture = errno;
+    ::close(fd);
+    if (!lu) {
+        SetLastError(erreurDepuisErrno(errnoLecture));
+        return std::nullopt;
+    }
+    return contenu;
 }
 
 } // namespace win

@@ -16,11 +16,13 @@
 #include "core/fenetres/touches.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorcmn/qorpopupmenu.h"
 #include "platform/qorctl/images.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "platform/win/fichiers.h"
 #include "platform/win/instance.h"
 #include "shell/acces.h"
 #include "shell/commandes.h"
@@ -28,6 +30,7 @@
 #include "shell/droits.h"
 #include "shell/exercices.h"
 #include "shell/miseajour.h"
+#include "shell/fond.h"
 #include "shell/frappes.h"
 #include "shell/fenetres/modulesysteme.h"
 #include "shell/fenetres/ressource.h"
@@ -139,6 +142,13 @@ private:
 };
 
 // The company list's neighbours, as the shell runs them.
+// A workstation registered from the main window receives the program's default background.
+class PosteFenetre : public company::ServicesPoste
+{
+public:
+    void InitImageFond(const QString& numero) override { shell::InitImageFond(numero, forms::App::EXEName()); }
+};
+
 class SocieteFenetre : public company::ServicesSociete
 {
 public:
@@ -314,6 +324,8 @@ void frmMenu::chargement()
     company::installeServicesSociete(m_societe.get());
     m_chargement = std::make_unique<ChargementFenetre>(*this);
     installeServicesChargement(m_chargement.get());
+    m_poste = std::make_unique<PosteFenetre>();
+    company::installeServicesPoste(m_poste.get());
     // Ctrl+Shift and the code word give the developer report from any window of the program.
     installeRapportFormulaire();
     if (const std::uint32_t message = demarrage().MessageInstance; message != 0)
@@ -623,9 +635,12 @@ void frmMenu::GestionIcone(int index)
             return;
         }
     }
-    // The reorganisation, the background picture and the others wait for their windows.
+    // The reorganisation and the others wait for their windows.
     (void)kIconeReorganisation;
-    (void)kIconeFond;
+    if (index == kIconeFond) {
+        ImageFond(ModeFondMenu, BoutonIco.existe(index) ? &BoutonIco(index) : nullptr);
+        return;
+    }
     core::MsgBoite(MessageNonDisponible);
 }
 
@@ -747,6 +762,7 @@ void frmMenu::chaineArret()
         installeServicesOuverture(nullptr);
         company::installeServicesSociete(nullptr);
         installeServicesChargement(nullptr);
+        company::installeServicesPoste(nullptr);
         core::installeServicesChaine(nullptr);
         core::installePanneauStatut(nullptr);
         core::installeRapportFormulaire(nullptr);
@@ -756,23 +772,72 @@ void frmMenu::chaineArret()
     core::QuitteApplication();
 }
 
-void frmMenu::ImageFond()
+void frmMenu::appliqueFond(const QString& fichier, bool sansImage)
 {
     try {
-        const core::Programme& p = core::programme();
-        const QString couleur = core::LitIni(sectionPoste(), QStringLiteral("CouleurFond"));
-        if (!couleur.isEmpty()) BackColor(couleur.toLong());
-        QString fichier = p.RepDonnees + QStringLiteral("ImgF") + p.NumPoste + QStringLiteral("0.DAT");
-        if (!core::FichierExiste(fichier) && core::LitIni(sectionPoste(), QStringLiteral("FondDefautInit")) != QLatin1String("O")) {
-            const QString commun = p.RepDonnees + QStringLiteral("ImgF.DAT");
-            if (core::FichierExiste(commun)) {
-                core::EcritIni(sectionPoste(), QStringLiteral("FondDefautInit"), QStringLiteral("O"));
-                core::CopieFichier(commun, fichier);
+        if (const std::optional<long> couleur = CouleurFond()) BackColor(*couleur);
+        if (!sansImage && core::FichierExiste(fichier)) core::ImageFormulaireFichier(*this, fichier, ImageFondEtiree());
+    } catch (...) {
+        // A picture that cannot be read leaves the background as it was.
+    }
+}
+
+void frmMenu::ImageFond(int mode, forms::Control* source, bool sansImage)
+{
+    QString fichier;
+    try {
+        fichier = FichierImageFond();
+    } catch (...) {
+    }
+    if (mode == ModeFondApplique) {
+        appliqueFond(fichier, sansImage);
+    } else if (mode == ModeFondMenu) {
+        try {
+            OuvreMenu(std::nullopt);
+            qorcmn::QorPopupMenu menu;
+            for (const ElementMenuFond& e : MenuFond(!Picture().isNull(), AspectImageFond()))
+                menu.AddItem(e.legende, e.cle, e.parent, e.coche);
+            // Under the button: a height above 30 is in twips.
+            double y = source ? source->Height() : 0;
+            if (y > 30) y /= forms::Screen::TwipsPerPixelY;
+            QWidget* w = source && source->widgetCree() ? source->widgetCree() : widget();
+            const QPoint ecranPos = w->mapToGlobal(QPoint(0, static_cast<int>(y)));
+            const QString cle = menu.Execute(ecranPos.x(), ecranPos.y(), widget());
+            if (cle == QLatin1String("COULEUR")) {
+                Dialogue.CancelError = true;
+                Dialogue.Color = BackColor();
+                try {
+                    Dialogue.ShowColor();
+                    BackColor(Dialogue.Color);
+                    EcritCouleurFond(Dialogue.Color);
+                    Picture(QPixmap());
+                } catch (const vb::Erreur&) {
+                    // Cancelled: nothing changes.
+                }
+            } else if (cle == QLatin1String("IMG_LOAD")) {
+                Dialogue.CancelError = false;
+                Dialogue.DialogTitle = QStringLiteral("Image du Fond");
+                Dialogue.Filter = QStringLiteral("Fichiers Images | *.cmp;*.jpg;*.jpeg;*.jff;*.jtf;*.bmp;*.tif;*.tga;"
+                                                 "*.pcx;*.ico;*.cur;*.cal;*.mac;*.img;*.msp;*.wpg;*.ras;*.pct;*.pcd;*.eps;*.wmf;*.png");
+                Dialogue.FileName.clear();
+                Dialogue.ShowOpen();
+                if (!Dialogue.FileName.isEmpty()) {
+                    const int pointeur = forms::Screen::MousePointer();
+                    forms::Screen::MousePointer(forms::vbHourglass);
+                    if (core::CopieFichier(Dialogue.FileName, fichier)) appliqueFond(fichier, false);
+                    forms::Screen::MousePointer(pointeur);
+                }
+            } else if (cle == QLatin1String("IMG_DELETE")) {
+                if (core::FichierExiste(fichier)) win::DeleteFile(fichier);
+                Picture(QPixmap());
+            } else if (ChoisitAspectFond(cle)) {
+                ImageFond(ModeFondApplique);
             }
+        } catch (...) {
         }
-        if (core::FichierExiste(fichier))
-            core::ImageFormulaireFichier(*this, fichier,
-                core::LitIni(sectionPoste(), QStringLiteral("AspectImage")) == QLatin1String("E"));
+    }
+    try {
+        OuvreMenu(std::nullopt);
     } catch (...) {
     }
 }

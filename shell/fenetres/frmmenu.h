@@ -17,6 +17,8 @@
 #include "platform/forms/menu.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
+#include "company/poste.h"
+#include "platform/forms/dialogue.h"
 #include "shell/menus.h"
 #include "shell/miseajour.h"
 #include "shell/societe.h"
@@ -46,6 +48,7 @@ public:
     forms::Label PanMes { this, QStringLiteral("PanMes") };
     forms::Label PanMes1 { this, QStringLiteral("PanMes1") };
     forms::Panel PanHeure { this, QStringLiteral("PanHeure") };
+    forms::CommonDialog Dialogue { this, QStringLiteral("Dialogue") };
 
     // The menu control of an item ("Quot", 0), by its array's name.
     forms::Menu& Element(const QString& tableau, int index);
@@ -60,6 +63,11 @@ public:
     void MenusReduits();
     bool ConfirmeSortie();
     void GestionIcone(int index);
+    // The workstation's background: mode 3 applies it (without its picture when asked), mode 4
+    // shows its menu under the icon-bar button `source` and carries out the choice.
+    void ImageFond(int mode = ModeFondApplique, forms::Control* source = nullptr, bool sansImage = false);
+    static constexpr int ModeFondApplique = 3;
+    static constexpr int ModeFondMenu = 4;
     // Shows the window in front, maximised when it was minimised (a second start asks it).
     void AuPremierPlan();
 
@@ -95,7 +103,7 @@ private:
     void ouvreListeSocietes();
     void quitte();
     void basculeBarreIcones();
-    void ImageFond();
+    void appliqueFond(const QString& fichier, bool sansImage);
     void placeBoutonWeb();
     void montreElement(int position);
     void montreIcone(int icone);
@@ -107,6 +115,7 @@ private:
     std::unique_ptr<ServicesOuverture> m_ouverture;
     std::unique_ptr<company::ServicesSociete> m_societe;
     std::unique_ptr<ServicesChargement> m_chargement;
+    std::unique_ptr<company::ServicesPoste> m_poste;
     bool m_arretFait = false;
 };
 

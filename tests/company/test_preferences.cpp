@@ -227,8 +227,8 @@ TEST_F(Preferences, DeuxPostesEcriventSansRienPerdre)
     ASSERT_EQ(b->commande(QStringLiteral("poste 03")), QStringLiteral("OK"));
     a->ecrit(QStringLiteral("ecritprefs A 1000"));
     b->ecrit(QStringLiteral("ecritprefs B 1000"));
-    EXPECT_EQ(a->lit(240000), QStringLiteral("OK"));
-    EXPECT_EQ(b->lit(240000), QStringLiteral("OK"));
+    EXPECT_EQ(a->lit(240000), QStringLiteral("OK")) << qPrintable(a->erreurs());
+    EXPECT_EQ(b->lit(240000), QStringLiteral("OK")) << qPrintable(b->erreurs());
     const QList<QByteArray> lignes = contenu(fichier()).split('\n');
     EXPECT_EQ(lignes.size(), 2001); // the last split is the empty text after the last CR LF
     for (const char* prefixe : { "A", "B" }) {

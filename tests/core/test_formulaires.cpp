@@ -1,6 +1,9 @@
-// The text routines the windows share.
+// The hourglass and the text routines the windows share.
 
 #include "core/formulaires.h"
+#include "core/ecranscript.h"
+#include "core/servicesecran.h"
+#include "core/statut.h"
 
 #include <gtest/gtest.h>
 
@@ -23,4 +26,28 @@ TEST(Formulaires, TexteSansAccentsTronqueEtDecimales)
     EXPECT_EQ(NombreDecimales(QStringLiteral("x"), 2), 2);
     EXPECT_EQ(NombreDecimales(QStringLiteral("3"), 2), 3);
     EXPECT_EQ(NombreDecimales(QStringLiteral("abc"), 2), 0);
+}
+
+namespace {
+class PanneauMemoire : public PanneauStatut
+{
+public:
+    QString texte() const override { return m_texte; }
+    void montre(const QString& t) override { m_texte = t; }
+    QString m_texte;
+};
+} // namespace
+
+TEST(Formulaires, LeSablierMontreSonTexteEtSaFinLEfface)
+{
+    PanneauMemoire panneau;
+    installePanneauStatut(&panneau);
+    EcranScript ecran;
+    SablierDebut(QStringLiteral("Calcul des soldes"));
+    EXPECT_EQ(ecran.PointeurSouris(), PointeurSablier);
+    EXPECT_EQ(panneau.texte(), QStringLiteral("Veuillez patientez Svp... Calcul des soldes"));
+    SablierFin();
+    EXPECT_EQ(ecran.PointeurSouris(), PointeurDefaut);
+    EXPECT_EQ(panneau.texte(), QString());
+    installePanneauStatut(nullptr);
 }

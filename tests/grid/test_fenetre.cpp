@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "grid/fenetres/ecranforms.h"
+#include "grid/fenetres/frmscrollparam.h"
 #include "grid/fenetres/touchesgrille.h"
 #include "grid/scroll.h"
 #include "platform/dao/dao.h"
@@ -16,7 +17,11 @@
 #include "platform/vb/convention.h"
 #include "tests/grid/support/hotescript.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,6 +33,7 @@ namespace {
 struct Montage
 {
     dao::Database base; // a recordset grid over Comptes when given
+    bool complement = false; // the header popup and the complement, with two complement fields
 };
 Montage& montage()
 {
@@ -125,6 +131,16 @@ protected:
             l->AddRessource(1, 1);
             l->AddRessource(2, 2);
             l->CouleurInv = 0xF0F0F0;
+            if (montage().complement) {
+                grille.Style(grille.Style() | style::PopupColonnes | style::Complement);
+                auto e = col(QStringLiteral("ECH"), QStringLiteral("Échéance"), 70, types::Date);
+                e->Localisation = localisation::Complement;
+                auto r = col(QStringLiteral("REF"), QStringLiteral("Référence de la pièce"), 90, types::Texte);
+                r->Localisation = localisation::Complement;
+                r->LargeurDansCompl = 120;
+                auto a = col(QStringLiteral("ANA"), QStringLiteral("Section analytique"), 80, types::Code);
+                a->Localisation = localisation::Nulle;
+            }
         }
         grille.FinParam();
         grille.MajEcran(0);
@@ -164,6 +180,7 @@ protected:
         vb::reinitialiseConvention();
         core::reinitialiseEtat();
         qorctl::reinitialiseEtat();
+        grid::enregistreFenetres();
         pilote = std::make_unique<forms::Pilote>();
     }
     void TearDown() override
@@ -171,6 +188,7 @@ protected:
         EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
         montage().base = dao::Database();
+        montage().complement = false;
     }
     frmGrilleExemple& ouvre()
     {
@@ -301,6 +319,72 @@ TEST_F(Fenetre, ImageDUneGrilleSurUnRecordset)
     rs.Close();
     forms::Unload(f);
     montage().base.Close();
+}
+
+
+// The popup of a right click on the header, pictured, then the field list it opens: the column
+// chosen there comes into the grid.
+TEST_F(Fenetre, LeMenuDEnteteEtLaListeDesChampsAjoutentUneColonne)
+{
+    montage().complement = true;
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    QStringList legendes;
+    QTimer::singleShot(300, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) legendes.append(a->text());
+        const QByteArray dossier = qgetenv("VZ_IMAGES");
+        if (!dossier.isEmpty()) {
+            QImage image = f.widget()->grab().toImage();
+            QPainter p(&image);
+            const QPoint ou = f.widget()->mapFromGlobal(menu->pos());
+            p.drawPixmap(ou, menu->grab());
+            p.end();
+            image.save(QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("grille-menu-entete.png")));
+        }
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("&Ajouter des colonnes")) menu->setActiveAction(a);
+        QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &entree);
+    });
+    pilote->quandAffichee(QStringLiteral("FrmListeChampsScroll"), [&](forms::Form& liste) {
+        auto& lst = pilote->controle<forms::ListBox>(liste, QStringLiteral("lstChamps"));
+        // The complement's fields are not in the grid either: they are offered too.
+        ASSERT_EQ(lst.ListCount(), 3);
+        EXPECT_EQ(lst.List(2), QStringLiteral("Section analytique"));
+        lst.Selected(2, true);
+        capture(liste, QStringLiteral("grille-liste-champs.png"));
+        pilote->touche(forms::vbKeyF2);
+    });
+    const QRect r = f.grille.zoneTexte(3, 0);
+    pilote->cliqueEn(f.Picture, r.center().x(), 4, Qt::RightButton);
+    forms::DoEvents();
+    EXPECT_TRUE(legendes.contains(QStringLiteral("&Supprimer la colonne")));
+    EXPECT_TRUE(legendes.contains(QStringLiteral("&Enregistrer")));
+    EXPECT_TRUE(f.grille.Localisation(QStringLiteral("ANA"), localisation::Grille));
+}
+
+// The complement of the current line: its two fields, one typed into and validated.
+TEST_F(Fenetre, LeComplementRendSesValeursALaLigne)
+{
+    montage().complement = true;
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(2, QStringLiteral("LIB"));
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& c) {
+        auto& zone = pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 1);
+        pilote->saisit(zone, QStringLiteral("FA-2008-117"));
+        capture(c, QStringLiteral("grille-complement.png"));
+        pilote->touche(forms::vbKeyF2);
+    });
+    f.grille.ActiveComplement();
+    forms::DoEvents();
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(2, QStringLiteral("REF"))), QStringLiteral("FA-2008-117"));
+    EXPECT_FALSE(f.grille.ComplementActif());
 }
 
 } // namespace

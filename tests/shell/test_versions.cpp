@@ -215,3 +215,14 @@ TEST_F(FichiersVersion, FichiersRecents)
 }
 
 } // namespace
+
+TEST_F(FichiersVersion, LesLignesDeVersionDuProgrammeSEcriventUneFois)
+{
+    core::dossier().CodeDossier = QStringLiteral("SOC1");
+    ecrit(QStringLiteral("SOC1/Ste.Dat"), "Exemple\r\nS : 1.0.0\r\nP : 1.0.0\r\nVersion Prm Appli : 7\r\n");
+    EcritVersionSocAppli(21005);
+    EcritVersionPrmAppli(40000);
+    EcritVersionSocAppli(30000);
+    EXPECT_EQ(ste(), QByteArray("Exemple\r\nS : 1.0.0\r\nP : 1.0.0\r\nVersion Prm Appli : 7\r\n"
+                                "Version Soc Appli : 21005\r\n"));
+}

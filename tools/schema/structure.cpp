@@ -1,5 +1,6 @@
 #include "tools/schema/structure.h"
 
+#include "company/civilites.h"
 #include "core/schema.h"
 #include "shell/schema_shell.h"
 
@@ -9,6 +10,7 @@ void declareTout(core::schema::Registre& r)
 {
     // One line per library that owns tables, lowest layer first.
     core::schema::declareStructureCore(r);
+    company::schema::declareStructureSociete(r);
     shell::declareStructureShell(r);
     shell::declareStructureVoisins(r);
 }

@@ -83,4 +83,13 @@ void EcranMemoire::ressource(int k, int n, QPoint p)
     images[{ p.x(), p.y() }] = QString::number(k) + QLatin1Char('/') + QString::number(n);
 }
 
+QStringList EcranMemoire::elementsVisibles() const
+{
+    QStringList r;
+    if (menus.isEmpty()) return r;
+    for (const auto& e : menus.last())
+        if (e.visible) r.append(e.cle.isEmpty() ? e.legende : e.cle);
+    return r;
+}
+
 } // namespace grid

@@ -157,6 +157,27 @@ public:
     void confineSouris(Cible, const QRect& r) override { confine = !r.isNull(); }
     void placeSouris(Cible, QPoint) override { }
 
+    // Layouts and the header popup.
+    int largeurEcranT = 15360;
+    bool agrandie = false;
+    int centrages = 0;
+    bool boutonComplement = false;
+    // The popups shown, and the keys to choose in them, in order ("" or none left: dismissed).
+    QList<QList<ElementMenu>> menus;
+    QStringList choixMenus;
+    void hautPicture(int h) override { hautP = h; }
+    int largeurEcran() const override { return largeurEcranT; }
+    bool fenetreAgrandie() const override { return agrandie; }
+    void centreFenetre() override { ++centrages; }
+    void activeBoutonComplement(bool actif) override { boutonComplement = actif; }
+    QString menuContextuel(const QList<ElementMenu>& elements) override
+    {
+        menus.append(elements);
+        return choixMenus.isEmpty() ? QString() : choixMenus.takeFirst();
+    }
+    // The visible items of the last popup: their keys, separators as "-".
+    QStringList elementsVisibles() const;
+
 private:
     QMap<QPair<int, int>, QString> m_textes;
     QMap<QPair<int, int>, long> m_couleurs;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include "tests/support/popup.h"
 #include <memory>
 
 template <class F> class FenetreSousTest : public ::testing::Test
@@ -34,20 +35,4 @@ protected:
     F* f = nullptr;
 };
 
-// Plays keys, one at a time, into whatever pop-up is open (menus, lists), while the code
-// under test waits for the user.
-inline void touchesDansPopup(QList<int> touches)
-{
-    if (touches.isEmpty()) return;
-    QTimer::singleShot(20, [touches]() mutable {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup) {
-            touchesDansPopup(touches);
-            return;
-        }
-        const int t = touches.takeFirst();
-        QKeyEvent appui(QEvent::KeyPress, t, Qt::NoModifier);
-        QApplication::sendEvent(popup, &appui);
-        touchesDansPopup(touches);
-    });
-}
+using vztest::touchesDansPopup;

@@ -15,6 +15,9 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+
+#include <QImage>
+#include "tests/support/popup.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
@@ -162,7 +165,6 @@ TEST_F(FenetrePrincipale, UnDossierDisparuRemetDerSocEtOuvreLaListe)
     dansLaListe(QStringLiteral("SOC1"));
     frmMenu* f = demarre();
     ASSERT_NE(f, nullptr);
-    frmMenu& menu = *f;
     EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1"));
     EXPECT_EQ(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")), QStringLiteral("#SOC1"));
 }
@@ -244,6 +246,37 @@ TEST_F(FenetrePrincipale, DroitsEtFenetresOuvertesGrisentMenusEtIcones)
     EXPECT_TRUE(menu.Element(QStringLiteral("Init"), 1).Enabled());
     EXPECT_TRUE(menu.BoutonIco(17).Enabled());
     EXPECT_FALSE(menu.Element(QStringLiteral("Quot"), 0).Enabled()) << "a refused option stays grey";
+}
+
+// The background button's menu: the aspect chosen is stored and applied; a colour chosen removes
+// the picture from the window and keeps its file.
+TEST_F(FenetrePrincipale, LeMenuDuFondChangeLAspectPuisLaCouleur)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(donnees() + QStringLiteral("/ImgF010.DAT"), "PNG"));
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    EXPECT_FALSE(menu.Picture().isNull()) << "the workstation's picture is applied";
+
+    // "Image" then, in its submenu, past "Changer d'image..." and "Taille d'origine", "Etirer".
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return });
+    pilote->clique(menu.BoutonIco(20));
+    EXPECT_EQ(ini(QStringLiteral("Poste : 01"), QStringLiteral("AspectImage")), QStringLiteral("E"));
+
+    forms::ReponseDialogue couleur;
+    couleur.annule = false;
+    couleur.couleur = 0x0000FF;
+    pilote->dialogues().reponds(couleur);
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    pilote->clique(menu.BoutonIco(20));
+    EXPECT_EQ(ini(QStringLiteral("Poste : 01"), QStringLiteral("CouleurFond")), QStringLiteral("255"));
+    EXPECT_EQ(menu.BackColor(), 0x0000FF);
+    EXPECT_TRUE(menu.Picture().isNull());
+    EXPECT_TRUE(QFile::exists(donnees() + QStringLiteral("/ImgF010.DAT")));
 }
 
 TEST_F(FenetrePrincipale, UneOptionNonBrancheeLeDitEtLaisseSonChemin)

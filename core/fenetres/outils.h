@@ -1,0 +1,56 @@
+#pragma once
+// What the windows of every subsystem share around their controls: giving the focus to a control
+// or a tab of a tabbed sheet, the PageUp and PageDown keys of the record sheets, the tab stops of
+// list boxes, and the size a grid window takes as it loads.
+
+#include <QList>
+#include <QString>
+
+namespace forms {
+class Control;
+class Form;
+class ListBox;
+class SSTab;
+} // namespace forms
+
+namespace core {
+
+// Gives the focus to the control; with a tab number on a tabbed dialog, shows that tab instead
+// (when it is visible and enabled). Nothing for a missing or hidden control, nothing when called
+// again from an event that fires meanwhile; its errors are ignored.
+void DonneFocusOnglet(forms::Control* controle, int onglet = -1);
+// True when the control lies inside the tabbed dialog (whatever the tab), climbing its parents
+// up to the window.
+bool EstDansOnglet(forms::Form& fenetre, forms::Control& controle, forms::Control& onglets);
+// The focus to the first control, in tab order, of the tab shown: among the controls inside the
+// tabbed dialog placed at a positive Left (the other tabs' lie far to the left) that are tab
+// stops, visible and enabled, the lowest TabIndex.
+void PremierControleOnglet(forms::Form& fenetre, forms::Control& onglets);
+
+// A record sheet with previous and next buttons (the control array "PrecSuiv", 0 previous,
+// 1 next) and the routine that moves to the previous or next record.
+class FichePrecedentSuivant
+{
+public:
+    virtual ~FichePrecedentSuivant() = default;
+    virtual void PRECSUIV_CLICK(int index) = 0;
+};
+// The key handler of the record sheets: PageUp and PageDown without shift move through the
+// buttons "PrecSuiv" when enabled, and only once the focus did reach the button (a field that
+// refuses to be left keeps it, and then nothing moves). Any other key does nothing.
+void ToucheRaccourciFiche(forms::Form& fiche, int codeTouche, int maj);
+
+// Tab positions separated by ";" (each trimmed, read as a whole number) for a list box.
+void DefinitTabulations(forms::ListBox& liste, const QString& positions);
+// The list's tab stops: a first position, then the others.
+void TabulationsListe(forms::ListBox& liste, int premiere, const QList<int>& suivantes = {});
+
+// Called by a grid window as it loads, before its columns are set: the window takes the default
+// height and width (twips) it is given, within the space of the main window, and its button
+// panel goes to its foot. The sizes kept are written back.
+void TailleFormulaire(forms::Form& fenetre, double& hauteur, double& largeur, forms::Control* panneauBoutons);
+
+// The two re-entry guards, for tests.
+void reinitialiseOutilsFenetres();
+
+} // namespace core

@@ -1,0 +1,27 @@
+#pragma once
+// The one-line input window "frmInput", as the logic asks it: a caption, a label, the text
+// proposed and, when the caller shows it, the check box "Vue &initiale"; back whether the user
+// validated (an empty text is refused by the window itself), the text typed and the box.
+
+#include "core/servicesecran.h"
+
+#include <QString>
+
+namespace dialogs {
+
+class DemandeSaisie : public core::LogiqueFenetre
+{
+public:
+    QString nomFenetre() const override { return QStringLiteral("frmInput"); }
+
+    QString legende = QStringLiteral("Saisie");
+    QString libelle;
+    QString texte;
+    bool caseVisible = false; // chkDéfaut shown
+    bool caseCochee = false;
+
+    // Set by the window when the user validated: `texte` and `caseCochee` then hold what he left.
+    bool valide = false;
+};
+
+} // namespace dialogs

@@ -1,0 +1,85 @@
+#pragma once
+// The complement ("Complément"): the fields of the current line that the layout places in the
+// complement rather than in the grid, shown one under the other in the window "FrmScrollParam"
+// (grid/fenetres/frmscrollparam.h), edited there and given back to the line when the user
+// validates. What the window shows and decides is here; the grid opens it for its current line
+// (Scroll::ActiveComplement).
+
+#include "core/servicesecran.h"
+#include "grid/colonne.h"
+#include "platform/vb/variant.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace grid {
+
+class EvenementsScroll;
+
+// One zone of the window: the title, the entry field and, for a column whose Style has bit 64,
+// a description label beside the field.
+struct ZoneComplement
+{
+    QString identifiant;
+    QString titre; // the column's long title followed by " :"
+    int typeChamp = 0;
+    QString format;
+    QString param;
+    // The field's width in pixels; 0: the width of `echantillon` in the window's font plus
+    // `supplement`.
+    int largeur = 0;
+    QString echantillon;
+    int supplement = 0;
+    bool saisissable = false;
+    bool libelle = false;
+    bool monetaire = false;
+    vb::Variant valeur;
+};
+
+class Complement : public core::LogiqueFenetre
+{
+public:
+    QString nomFenetre() const override { return QStringLiteral("FrmScrollParam"); }
+
+    // ------------------------------------------------ given by the grid
+    QList<ColonnePtr> colonnes; // the grid's own columns: the window changes their placement
+    QString champsCompl; // the complement list in force ("A//B//")
+    long style = 0;
+    bool saisie = false; // entry in force in the grid
+    double cours = 0;
+    bool tauxInverse = false;
+    QString identifiantDemande; // the field to give the focus first, when enabled
+    // The current line's values, by identifier.
+    QStringList identifiants;
+    QList<vb::Variant> valeurs;
+
+    // ------------------------------------------------ what the window shows
+    QList<ZoneComplement> zones;
+    int premiereZone = -1; // the zone that gets the focus first, -1 for none
+    // Builds the zones of the complement list; false when none is left to show (the message
+    // to show is then in `message`).
+    bool construit();
+    QString message;
+    // Only "&Valider;F2" (Style 0x4000).
+    bool valideSeul() const;
+    // The add and take-out buttons: shown only while the user may personalise the grid.
+    bool boutonsVisibles() const;
+    bool ajoutPossible() const { return !candidats(false).isEmpty(); }
+    bool retraitPossible() const { return !candidats(true).isEmpty(); }
+
+    // ------------------------------------------------ fields added or taken out
+    // The columns offered: those not in the complement, or those in it.
+    QList<ColonnePtr> candidats(bool dansComplement) const;
+    // Adds (or takes out) the chosen candidates, rebuilds the complement list and the zones;
+    // false when nothing was chosen.
+    bool change(bool dansComplement, const QList<int>& choix);
+    bool listeChangee = false;
+
+    // ------------------------------------------------ the result
+    // Set by the window when the user validated and a value changed: the values by identifier.
+    bool modifie = false;
+    QList<std::pair<QString, vb::Variant>> donnees;
+};
+
+} // namespace grid

@@ -1,0 +1,269 @@
+#include "grid/fenetres/frmscrollparam.h"
+
+#include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/ecranfenetres.h"
+#include "core/fenetres/touches.h"
+#include "core/gereerreur.h"
+#include "core/msgboite.h"
+#include "grid/complement.h"
+#include "grid/fenetres/frmlistechampsscroll.h"
+#include "grid/listechamps.h"
+#include "grid/colonne.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
+
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+    constexpr int Marge = 8;
+    constexpr int HauteurZone = 21;
+    constexpr int HauteurBouton = 28;
+    constexpr int LargeurBouton = 96;
+    constexpr int CotePicture = 28;
+    constexpr int LargeurMinimale = 3435 / forms::Screen::TwipsPerPixelX;
+    constexpr int ImageAjout = 7; // "Insérer ligne"
+    constexpr int ImageRetrait = 6; // "Supprimer ligne"
+
+    bool ouvreComplement(core::LogiqueFenetre& logique, core::ModeOuverture)
+    {
+        auto* c = dynamic_cast<Complement*>(&logique);
+        if (!c) return false;
+        FrmScrollParam& f = forms::Nouvelle<FrmScrollParam>();
+        f.complement(*c);
+        forms::Load(f);
+        if (!f.CreeZones()) {
+            forms::Unload(f);
+            return false;
+        }
+        forms::Form* hote = forms::Screen::ActiveForm();
+        if (hote) {
+            f.Move(std::max(0.0, hote->Left() + (hote->Width() - f.Width()) / 2),
+                std::max(0.0, hote->Top() + (hote->Height() - f.Height()) / 2));
+        }
+        core::OuvreFenetre(hote, f, nullptr, core::ModeModal);
+        forms::Unload(f);
+        return true;
+    }
+
+    QString texte(const vb::Variant& v)
+    {
+        if (v.isNull() || v.isEmpty()) return {};
+        try {
+            return vb::CStr(v);
+        } catch (const vb::Erreur&) {
+            return {};
+        }
+    }
+
+} // namespace
+
+void enregistreFenetres()
+{
+    enregistreListeChamps();
+    core::enregistreFenetre(QStringLiteral("FrmScrollParam"), ouvreComplement);
+}
+
+FrmScrollParam::FrmScrollParam()
+    : Form(QStringLiteral("FrmScrollParam"))
+{
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+}
+
+void FrmScrollParam::Construit()
+{
+    Caption(QStringLiteral("Complément"));
+    BorderStyle(forms::vbFixedDialog);
+    KeyPreview(true);
+    ScaleMode(forms::vbPixels);
+    const char* legendes[] = { "&Quitter;Esc", "&Valider;F2", "", "" };
+    for (int i = 0; i < 4; ++i) {
+        qorctl::StdBout& b = Bouton.cree(i);
+        b.Caption(QString::fromUtf8(legendes[i]));
+    }
+    // Zone 0, its title and its label are the design's; the others are loaded as copies.
+    Texte.cree(0).Visible(false);
+    Saisie.cree(0).Visible(false);
+    Libelle.cree(0).Visible(false);
+    Bouton(2).Image(ImageAjout);
+    Bouton(2).ToolTipText(QStringLiteral("Ajouter des champs"));
+    Bouton(3).Image(ImageRetrait);
+    Bouton(3).ToolTipText(QStringLiteral("Retirer des champs"));
+    Saisie.lie(&qorctl::StdSais::Change, [this](int) {
+        if (!m_enConstruction) m_zoneModifiee = true;
+    });
+}
+
+bool FrmScrollParam::CreeZones()
+{
+    m_enConstruction = true;
+    for (int k = Saisie.UBound(); k >= 1; --k) {
+        if (Libelle.existe(k)) Libelle.Unload(k);
+        if (Saisie.existe(k)) Saisie.Unload(k);
+        if (Texte.existe(k)) Texte.Unload(k);
+    }
+    Libelle(0).Visible(false);
+    if (!m_complement->construit()) {
+        core::MsgBoite(m_complement->message, QStringLiteral("Complément"));
+        m_enConstruction = false;
+        return false;
+    }
+    const auto& zones = m_complement->zones;
+    int largeurTitres = 0;
+    for (int k = 0; k < zones.size(); ++k) {
+        const ZoneComplement& z = zones[k];
+        qorctl::StdLabel& t = k == 0 ? Texte(0) : Texte.Load(k);
+        t.Caption(z.titre);
+        largeurTitres = std::max(largeurTitres, static_cast<int>(TextWidth(z.titre)) + 2);
+        qorctl::StdSais& s = k == 0 ? Saisie(0) : Saisie.Load(k);
+        s.TypeChamp(z.typeChamp);
+        if (!z.param.isEmpty()) {
+            s.Format(QString());
+            s.Param(z.param);
+        } else {
+            s.Format(z.format);
+        }
+        s.TabIndex(k);
+        s.Enabled(z.saisissable);
+        s.TabStop(z.saisissable);
+        if (z.typeChamp == types::Nombre && !z.valeur.isNull() && !z.valeur.isEmpty())
+            s.ValeurNum(vb::CDbl(z.valeur));
+        else
+            s.Text(texte(z.valeur));
+        if (z.libelle && k > 0) Libelle.Load(k);
+    }
+    int droite = 0;
+    for (int k = 0; k < zones.size(); ++k) {
+        const ZoneComplement& z = zones[k];
+        const int haut = Marge + k * (HauteurZone + 1);
+        Texte(k).Move(Marge, haut + 3, largeurTitres, HauteurZone - 3);
+        Texte(k).Visible(true);
+        const int largeur = z.largeur > 0 ? z.largeur : static_cast<int>(TextWidth(z.echantillon)) + z.supplement;
+        const int gauche = Marge + largeurTitres + 2;
+        Saisie(k).Move(gauche, haut, largeur, HauteurZone);
+        Saisie(k).Visible(true);
+        droite = std::max(droite, gauche + largeur);
+        if (z.libelle) {
+            Libelle(k).Move(gauche + largeur + 1, haut + 3, 120, HauteurZone - 3);
+            Libelle(k).Visible(true);
+            droite = std::max(droite, gauche + largeur + 121);
+        }
+    }
+    const bool valideSeul = m_complement->valideSeul();
+    const int basZones = Marge + static_cast<int>(zones.size()) * (HauteurZone + 1);
+    const int largeurInterieure = std::max({ droite + Marge + 10, LargeurMinimale - 8, 2 * LargeurBouton + 3 * Marge + 2 * CotePicture });
+    const int hautBoutons = basZones + 10;
+    Bouton(0).Move(Marge, hautBoutons, LargeurBouton, HauteurBouton);
+    Bouton(1).Move(valideSeul ? Marge : Marge + LargeurBouton + 6, hautBoutons, LargeurBouton, HauteurBouton);
+    Bouton(3).Move(largeurInterieure - 5 - CotePicture, hautBoutons, CotePicture, HauteurBouton);
+    Bouton(2).Move(largeurInterieure - 5 - 2 * CotePicture, hautBoutons, CotePicture, HauteurBouton);
+    Bouton(0).Visible(!valideSeul);
+    const bool boutons = m_complement->boutonsVisibles();
+    Bouton(2).Visible(boutons);
+    Bouton(3).Visible(boutons);
+    Bouton(2).Enabled(m_complement->ajoutPossible());
+    Bouton(3).Enabled(m_complement->retraitPossible());
+    const int cadreL = static_cast<int>(Width()) - static_cast<int>(ScaleWidth()) * forms::Screen::TwipsPerPixelX;
+    const int cadreH = static_cast<int>(Height()) - static_cast<int>(ScaleHeight()) * forms::Screen::TwipsPerPixelY;
+    Width(largeurInterieure * forms::Screen::TwipsPerPixelX + cadreL);
+    Height((hautBoutons + HauteurBouton + Marge) * forms::Screen::TwipsPerPixelY + cadreH);
+    m_enConstruction = false;
+    return true;
+}
+
+void FrmScrollParam::Form_Activate()
+{
+    if (m_activationFaite) return;
+    m_activationFaite = true;
+    const int k = m_complement ? m_complement->premiereZone : -1;
+    if (k >= 0 && Saisie.existe(k) && Saisie(k).Enabled() && Saisie(k).Visible()) Saisie(k).SetFocus();
+}
+
+void FrmScrollParam::Form_KeyDown(int& KeyCode, int Shift)
+{
+    core::GereTouches(*this, KeyCode, Shift);
+}
+
+void FrmScrollParam::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
+}
+
+void FrmScrollParam::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    if (UnloadMode != forms::vbFormControlMenu) return;
+    Cancel = 1;
+    Bouton_Click(Bouton(0).Visible() ? 0 : 1);
+}
+
+void FrmScrollParam::retientValeurs()
+{
+    auto& c = *m_complement;
+    for (int k = 0; k < c.zones.size() && Saisie.existe(k); ++k) {
+        const qorctl::StdSais& s = Saisie(k);
+        const vb::Variant v = c.zones[k].typeChamp == types::Nombre && !s.Text().trimmed().isEmpty()
+            ? vb::Variant(s.ValeurNum())
+            : vb::Variant(s.Text());
+        c.zones[k].valeur = v;
+        const int i = c.identifiants.indexOf(c.zones[k].identifiant);
+        if (i >= 0)
+            c.valeurs[i] = v;
+        else {
+            c.identifiants.append(c.zones[k].identifiant);
+            c.valeurs.append(v);
+        }
+    }
+}
+
+void FrmScrollParam::ferme()
+{
+    if (core::EstDansChaine(*this)) core::FermeFenetre(*this);
+    Hide();
+}
+
+void FrmScrollParam::changeChamps(bool dansComplement)
+{
+    retientValeurs();
+    QStringList titres;
+    for (const auto& col : m_complement->candidats(dansComplement)) titres.append(col->TitreLong);
+    const auto choix = ChoisitChamps(titres);
+    if (!choix || !m_complement->change(dansComplement, *choix)) return;
+    if (!CreeZones()) {
+        Bouton_Click(Bouton(0).Visible() ? 0 : 1);
+        return;
+    }
+    const int k = m_complement->premiereZone;
+    if (k >= 0 && Saisie(k).Enabled() && Saisie(k).Visible()) Saisie(k).SetFocus();
+}
+
+void FrmScrollParam::Bouton_Click(int Index)
+{
+    if (!m_complement) return;
+    try {
+        switch (Index) {
+        case 0:
+            m_complement->modifie = false;
+            ferme();
+            break;
+        case 1:
+            retientValeurs();
+            m_complement->modifie = m_zoneModifiee;
+            m_complement->donnees.clear();
+            if (m_zoneModifiee)
+                for (const ZoneComplement& z : m_complement->zones) m_complement->donnees.append({ z.identifiant, z.valeur });
+            ferme();
+            break;
+        case 2: changeChamps(false); break;
+        case 3: changeChamps(true); break;
+        default: break;
+        }
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (BC)"));
+        ferme();
+    }
+}
+
+} // namespace grid

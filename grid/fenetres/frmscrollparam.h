@@ -1,0 +1,58 @@
+#pragma once
+// FrmScrollParam, "Complément": the fields of the grid's current line that live in the
+// complement, one labelled zone under the other. "&Valider;F2" hands the values back to the line,
+// "&Quitter;Esc" does not; the two picture buttons add fields to the complement or take fields
+// out of it. What it shows and decides is grid::Complement (grid/complement.h).
+
+#include "platform/forms/controles.h"
+#include "platform/forms/fenetre.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+#include "platform/qorctl/stdsais.h"
+
+namespace grid {
+
+class Complement;
+
+class FrmScrollParam : public forms::Form
+{
+public:
+    FrmScrollParam();
+
+    forms::ControlArray<qorctl::StdLabel> Texte { this, QStringLiteral("Texte") };
+    forms::ControlArray<qorctl::StdSais> Saisie { this, QStringLiteral("Saisie") };
+    forms::ControlArray<qorctl::StdLabel> Libelle { this, QStringLiteral("Libelle") };
+    forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+
+    // Before the window is shown: what it shows, and where the result goes.
+    void complement(Complement& c) { m_complement = &c; }
+    // 0 leaves, 1 validates, 2 adds fields, 3 takes fields out.
+    void Bouton_Click(int Index);
+    // Builds the zones of the complement's list; false when none is left.
+    bool CreeZones();
+    bool ZoneModifiee() const { return m_zoneModifiee; }
+
+protected:
+    void Construit() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+private:
+    void retientValeurs();
+    void ferme();
+    void changeChamps(bool dansComplement);
+
+    Complement* m_complement = nullptr;
+    bool m_enConstruction = false;
+    bool m_zoneModifiee = false;
+    bool m_activationFaite = false;
+};
+
+// The windows of the grid that the logic opens through the screen: "FrmListeChampsScroll" for a
+// grid::ListeChamps, "FrmScrollParam" for a grid::Complement. The program calls it at start,
+// after core::installeEcranFenetres.
+void enregistreFenetres();
+
+} // namespace grid
