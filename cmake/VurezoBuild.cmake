@@ -98,14 +98,21 @@ function(vz_dossiers_metier resultat)
   set(${resultat} ${dossiers} PARENT_SCOPE)
 endfunction()
 
-# vz_add_library(<target> [WIDGETS] [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
-# A static library; without SOURCES, every .cpp of the folder (not recursive).
+# vz_add_library(<target> [WIDGETS] [SHARED] [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
+# A static library; without SOURCES, every .cpp of the folder (not recursive). SHARED makes a
+# shared library: the platform layers that must be one per process (the program and the server
+# library it loads share them) are built so. Every library links Qt, whose targets make the code
+# position-independent, so the static business libraries also link into the server library Velnor.
 function(vz_add_library name)
-  cmake_parse_arguments(A "WIDGETS" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS;SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
-  add_library(${name} STATIC ${A_SOURCES})
+  if(A_SHARED)
+    add_library(${name} SHARED ${A_SOURCES})
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
   vz_apply_common(${name})
   if(A_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)

@@ -41,6 +41,9 @@ public:
     const QStringList& fenetresDemandees() const { return m_demandees; }
     // The pointers set, in order (the hourglass shows as 11).
     const QList<int>& pointeurs() const { return m_pointeurs; }
+    // The beeps asked for.
+    int bips() const { return m_bips; }
+    void Bip() override { ++m_bips; }
 
     int MontreMessage(const BoiteMessage& boite) override;
     void MessageDeSecours(const QString& titre, const QString& texte) override;
@@ -68,6 +71,7 @@ private:
     QList<std::pair<QString, Ouverture>> m_ouvertures;
     QStringList m_demandees;
     QList<int> m_pointeurs;
+    int m_bips = 0;
     QString m_legende;
     QStringList m_fichiers;
 };

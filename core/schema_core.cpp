@@ -17,6 +17,11 @@ namespace {
         return texte(nom, taille).obligatoire().videPermis().parDefaut(QStringLiteral("\"\""));
     }
 
+    Champ memoVide(const QString& nom)
+    {
+        return champ(nom, dao::dbMemo).obligatoire().videPermis().parDefaut(QStringLiteral("\"\""));
+    }
+
 } // namespace
 
 void declareStructureCore(Registre& r)
@@ -29,8 +34,9 @@ void declareStructureCore(Registre& r)
         compteur(QStringLiteral("ID")),
         champ(QStringLiteral("Défaut"), dao::dbBoolean),
         champ(QStringLiteral("Modifiable"), dao::dbBoolean),
-        texteVide(QStringLiteral("ChampsScroll")),
-        texteVide(QStringLiteral("ChampsCompl")),
+        // Memos: the layout of a grid of many columns holds more than a text's 255 characters.
+        memoVide(QStringLiteral("ChampsScroll")),
+        memoVide(QStringLiteral("ChampsCompl")),
         texteVide(QStringLiteral("Environnement"), 50),
     };
     scroll.index = {

@@ -64,6 +64,9 @@ public:
     virtual int PointeurSouris() { return m_pointeur; }
     virtual void PointeurSouris(int pointeur) { m_pointeur = pointeur; }
 
+    // A short beep (VB's Beep).
+    virtual void Bip() { }
+
     // Lets the events waiting run (VB's DoEvents).
     virtual void DoEvents();
     // Repaints the active window at once (before a long wait).

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace grid {
 
@@ -43,6 +44,8 @@ public:
     QString nomFenetre() const override { return QStringLiteral("FrmScrollParam"); }
 
     // ------------------------------------------------ given by the grid
+    EvenementsScroll* hote = nullptr; // the grid's host, called back from the zones
+    QString nomScroll;
     QList<ColonnePtr> colonnes; // the grid's own columns: the window changes their placement
     QString champsCompl; // the complement list in force ("A//B//")
     long style = 0;
@@ -75,6 +78,12 @@ public:
     // false when nothing was chosen.
     bool change(bool dansComplement, const QList<int>& choix);
     bool listeChangee = false;
+
+    // ------------------------------------------------ while the window is shown
+    // The grid reads and writes the complement's fields of its current line through the zones
+    // (the window sets these while it is shown).
+    std::function<vb::Variant(const QString&)> lisZone;
+    std::function<bool(const QString&, const vb::Variant&)> ecritZone;
 
     // ------------------------------------------------ the result
     // Set by the window when the user validated and a value changed: the values by identifier.

@@ -2,6 +2,7 @@
 // reads and writes by data index and by identifier, loading, writing back, inserting, deleting
 // and clearing lines.
 
+#include "grid/complement.h"
 #include "grid/interne.h"
 #include "grid/scroll.h"
 
@@ -118,11 +119,17 @@ vb::Variant Scroll::DonneeL(int ligne, const QString& identifiant)
     return litDonnee(ligne, identifiant);
 }
 
+bool Scroll::champDuComplement(int ligne, const QString& identifiant) const
+{
+    return m_complementOuvert && ligne == m_curLig && DansListe(identifiant, m_complementOuvert->champsCompl);
+}
+
 vb::Variant Scroll::litDonnee(int ligne, const QString& identifiant)
 {
     const int n = GetNumCol(identifiant);
     if (n < 1) return {};
     if (ligne == 0) ligne = m_curLig;
+    if (champDuComplement(ligne, identifiant) && m_complementOuvert->lisZone) return m_complementOuvert->lisZone(identifiant);
     const Colonne& c = *m_colonnes[n - 1];
     if (memoire()) return valeurVide(c, cellule(ligne, c.Corres));
     if (!recordset()) return {};
@@ -224,6 +231,9 @@ void Scroll::ecritDonneeIndex(int ligne, int index, const vb::Variant& valeur)
 
 void Scroll::ecritDonneeIdentifiant(int ligne, const QString& identifiant, const vb::Variant& valeur)
 {
+    if (champDuComplement(ligne, identifiant) && m_complementOuvert->ecritZone
+        && m_complementOuvert->ecritZone(identifiant, valeur))
+        return;
     m_donneesPresentes = true;
     const int n = GetNumCol(identifiant);
     if (n < 1) return;

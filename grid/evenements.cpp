@@ -69,5 +69,10 @@ void EvenementsScroll::ModificationColonnage()
 {
     absent();
 }
+QString EvenementsScroll::GetLibelle(const vb::Variant&)
+{
+    absent();
+}
+void EvenementsScroll::EvenementDansComplement(const QString&, int, const vb::Variant&, const vb::Variant&) { }
 
 } // namespace grid

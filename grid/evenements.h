@@ -43,6 +43,14 @@ public:
     virtual void ParamCharge(const QString& nomScroll);
     // Never preceded by the grid's name.
     virtual void ModificationColonnage();
+
+    // The complement window's call-backs. The description shown beside a zone whose column has
+    // Style bit 64, for that column's identifier (never preceded by the grid's name).
+    virtual QString GetLibelle(const vb::Variant& cle);
+    // Events of the complement's zones: 2 a value changed, 4 key down (key, shift), 8 key press
+    // (character), 16 key up (key, shift). A host without it ignores them.
+    virtual void EvenementDansComplement(const QString& nomScroll, int code, const vb::Variant& a = {},
+        const vb::Variant& b = {});
 };
 
 } // namespace grid

@@ -118,6 +118,8 @@ void Scroll::ActiveComplement(const QString& identifiant)
 {
     if (!(m_style & style::Complement) || m_complementActif || !m_ecran) return;
     Complement c;
+    c.hote = m_hote;
+    c.nomScroll = m_nomScroll;
     c.colonnes = m_colonnes;
     c.champsCompl = m_champsComplCourant;
     c.style = m_style;
@@ -136,7 +138,9 @@ void Scroll::ActiveComplement(const QString& identifiant)
         return;
     }
     m_complementActif = true;
+    m_complementOuvert = &c;
     const bool ouvert = core::ecran().OuvreFenetre(c, core::OuvertureModale);
+    m_complementOuvert = nullptr;
     m_complementActif = false;
     if (c.listeChangee) {
         m_champsComplCourant = c.champsCompl;

@@ -102,6 +102,8 @@ constexpr int LignesTriMemoire = 39;
 // Where the entry field waits while no cell is edited.
 constexpr int GaucheParquee = 1000000;
 
+class Complement;
+
 class Scroll
 {
 public:
@@ -522,6 +524,9 @@ private:
     long m_idParametrage = 0;
     bool m_complementAutorise = false;
     bool m_complementActif = false;
+    // The complement shown on the current line, whose zones hold its fields meanwhile.
+    Complement* m_complementOuvert = nullptr;
+    bool champDuComplement(int ligne, const QString& identifiant) const;
 };
 
 } // namespace grid

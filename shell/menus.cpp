@@ -405,6 +405,34 @@ int EtatMenus::MajEtatMenuParent(int p)
     return e.parent;
 }
 
+bool EtatMenus::RecalculeMenus(int& p)
+{
+    const qsizetype n = m_modele.elements.size();
+    if (p < 1 || p > n) {
+        p = 0;
+        return false;
+    }
+    const QString tableau = m_modele.element(p).tableau;
+    bool actif = false;
+    while (p >= 1 && p <= n && m_modele.element(p).tableau.compare(tableau, Qt::CaseInsensitive) == 0) {
+        const int q = p;
+        if (m_modele.ouvreSousMenu(q)) {
+            p = q + 1;
+            const bool sousMenu = RecalculeMenus(p);
+            const ElementMenu& e = m_modele.element(q);
+            if (e.tag.isEmpty() || e.tag == QLatin1String("0")) m_modele.actif(q, sousMenu);
+            if (m_modele.element(q).actif && e.visible) actif = true;
+            if (p == 0) break;
+        } else {
+            const ElementMenu& e = m_modele.element(q);
+            if (!e.estSeparateur() && e.visible && e.actif) actif = true;
+            p = q + 1;
+        }
+    }
+    if (p > n) p = 0;
+    return actif;
+}
+
 void EtatMenus::FigeMenus(bool fige)
 {
     QList<int> titres;

@@ -101,6 +101,11 @@ public:
     // Recomputes the item at p from its sub-menu: 0 when p is a title (its Tag set), -1 when
     // nothing changed, else the parent to walk next.
     int MajEtatMenuParent(int p);
+    // Walks the items of the array at p in order, recomputing each item that opens a sub-menu
+    // from that sub-menu (walked first; an item whose Tag holds a state keeps its own). True when
+    // an item of the array can be used (not a separator, visible and enabled); p is left at the
+    // first position past the array, 0 at the end of the menus.
+    bool RecalculeMenus(int& p);
     void FigeMenus(bool fige);
     // Disables the icon bar (but the buttons whose code is in `garder`) and, without it, the titles.
     void DesactiveMenus(const std::optional<QString>& garder = std::nullopt);

@@ -1,4 +1,5 @@
 #include "company/fenetres/frmutilisateurs.h"
+#include "company/liencomptable.h"
 #include "core/etat.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/lignecommande.h"
@@ -8,6 +9,7 @@
 #include "grid/fenetres/frmscrollparam.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
+#include "platform/automation/automation.h"
 #include "platform/vb/erreur.h"
 #include "shell/demarrage.h"
 #include "shell/fenetres/frmmenu.h"
@@ -21,6 +23,15 @@ namespace {
 class EtapesProgramme : public shell::EtapesDemarrage
 {
 public:
+    // The automation server beside the program is registered under its ProgID, so that the
+    // link to it finds it (until the installation into the maker's folder).
+    void EnregistreServeurOLE(const QString& baseServeur, const QString& aliasProduit) override
+    {
+        (void)aliasProduit;
+        if (baseServeur.compare(QLatin1String("VELNOR"), Qt::CaseInsensitive) != 0) return;
+        automation::EnregistreServeur(QCoreApplication::applicationDirPath() + QStringLiteral("/libVelnor.so"));
+    }
+
     void AfficheMenu() override
     {
         try {
@@ -46,6 +57,8 @@ int main(int argc, char** argv)
     grid::enregistreFenetres();
     // The declared structure of every database, for the company creation, upgrade and check.
     structure::declareTout(core::schema::registre());
+    // The program checks its accounts, journals and analytic posts through its automation server.
+    company::etatLien().LienVoulu = true;
 
     shell::ServicesDemarrageProgramme servicesDemarrage;
     core::installeServicesDemarrage(&servicesDemarrage);

@@ -79,6 +79,11 @@ void EcranFenetres::PointeurSouris(int pointeur)
     forms::Screen::MousePointer(pointeur);
 }
 
+void EcranFenetres::Bip()
+{
+    QApplication::beep();
+}
+
 void EcranFenetres::DoEvents()
 {
     forms::DoEvents();

@@ -26,6 +26,7 @@ public:
     void MessageDeSecours(const QString& titre, const QString& texte) override;
     int PointeurSouris() override;
     void PointeurSouris(int pointeur) override;
+    void Bip() override;
     void DoEvents() override;
     void RafraichitFenetreActive() override;
     bool OuvreFenetre(LogiqueFenetre& logique, ModeOuverture mode) override;

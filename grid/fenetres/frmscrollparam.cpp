@@ -2,6 +2,7 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
+#include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
@@ -9,6 +10,9 @@
 #include "grid/fenetres/frmlistechampsscroll.h"
 #include "grid/listechamps.h"
 #include "grid/colonne.h"
+#include "grid/evenements.h"
+#include "grid/scroll.h"
+#include "platform/qorctl/exports.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
@@ -28,26 +32,38 @@ namespace {
     constexpr int ImageAjout = 7; // "Insérer ligne"
     constexpr int ImageRetrait = 6; // "Supprimer ligne"
 
-    bool ouvreComplement(core::LogiqueFenetre& logique, core::ModeOuverture)
-    {
-        auto* c = dynamic_cast<Complement*>(&logique);
-        if (!c) return false;
-        FrmScrollParam& f = forms::Nouvelle<FrmScrollParam>();
-        f.complement(*c);
-        forms::Load(f);
-        if (!f.CreeZones()) {
-            forms::Unload(f);
-            return false;
-        }
-        forms::Form* hote = forms::Screen::ActiveForm();
-        if (hote) {
-            f.Move(std::max(0.0, hote->Left() + (hote->Width() - f.Width()) / 2),
-                std::max(0.0, hote->Top() + (hote->Height() - f.Height()) / 2));
-        }
-        core::OuvreFenetre(hote, f, nullptr, core::ModeModal);
+    QString texte(const vb::Variant& v);
+
+} // namespace
+
+// Builds the window over the complement, opens it modally centred over the host and lets the
+// grid reach its zones while it is shown.
+bool ouvreComplement(core::LogiqueFenetre& logique, core::ModeOuverture)
+{
+    auto* c = dynamic_cast<Complement*>(&logique);
+    if (!c) return false;
+    FrmScrollParam& f = forms::Nouvelle<FrmScrollParam>();
+    f.complement(*c);
+    forms::Load(f);
+    if (!f.CreeZones()) {
         forms::Unload(f);
-        return true;
+        return false;
     }
+    forms::Form* hote = forms::Screen::ActiveForm();
+    if (hote) {
+        f.Move(std::max(0.0, hote->Left() + (hote->Width() - f.Width()) / 2),
+            std::max(0.0, hote->Top() + (hote->Height() - f.Height()) / 2));
+    }
+    c->lisZone = [&f](const QString& id) { return f.lisZone(id); };
+    c->ecritZone = [&f](const QString& id, const vb::Variant& v) { return f.ecritZone(id, v); };
+    core::OuvreFenetre(hote, f, nullptr, core::ModeModal);
+    c->lisZone = nullptr;
+    c->ecritZone = nullptr;
+    forms::Unload(f);
+    return true;
+}
+
+namespace {
 
     QString texte(const vb::Variant& v)
     {
@@ -93,8 +109,17 @@ void FrmScrollParam::Construit()
     Bouton(3).Image(ImageRetrait);
     Bouton(3).ToolTipText(QStringLiteral("Retirer des champs"));
     Saisie.lie(&qorctl::StdSais::Change, [this](int) {
-        if (!m_enConstruction) m_zoneModifiee = true;
+        if (m_enConstruction || !m_complement) return;
+        m_zoneModifiee = true;
+        if (m_complement->hote) {
+            try {
+                m_complement->hote->EvenementDansComplement(m_complement->nomScroll, 2);
+            } catch (const vb::Erreur&) {
+            }
+        }
     });
+    Saisie.lie(&forms::Control::GotFocus, [this](int Index) { entreeZone(Index); });
+    Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { sortieZone(Index); });
 }
 
 bool FrmScrollParam::CreeZones()
@@ -134,6 +159,7 @@ bool FrmScrollParam::CreeZones()
         else
             s.Text(texte(z.valeur));
         if (z.libelle && k > 0) Libelle.Load(k);
+        if (z.libelle) libelle(k);
     }
     int droite = 0;
     for (int k = 0; k < zones.size(); ++k) {
@@ -199,14 +225,108 @@ void FrmScrollParam::Form_QueryUnload(int& Cancel, int UnloadMode)
     Bouton_Click(Bouton(0).Visible() ? 0 : 1);
 }
 
+// ---------------------------------------------------------------- the zones and the host
+
+int FrmScrollParam::zone(const QString& identifiant) const
+{
+    if (!m_complement) return -1;
+    for (int k = 0; k < m_complement->zones.size(); ++k)
+        if (m_complement->zones[k].identifiant.compare(identifiant, Qt::CaseInsensitive) == 0 && Saisie.existe(k)) return k;
+    return -1;
+}
+
+vb::Variant FrmScrollParam::valeurZone(int k) const
+{
+    const qorctl::StdSais& s = Saisie(k);
+    if (m_complement->zones[k].typeChamp == types::Nombre && !s.Text().trimmed().isEmpty()) return s.ValeurNum();
+    return s.Text();
+}
+
+vb::Variant FrmScrollParam::lisZone(const QString& identifiant) const
+{
+    const int k = zone(identifiant);
+    if (k >= 0) return valeurZone(k);
+    const int i = m_complement->identifiants.indexOf(identifiant);
+    return i >= 0 ? m_complement->valeurs[i] : vb::Variant(QString());
+}
+
+bool FrmScrollParam::ecritZone(const QString& identifiant, const vb::Variant& valeur)
+{
+    const int k = zone(identifiant);
+    if (k < 0) return false;
+    const bool avant = m_enConstruction;
+    m_enConstruction = true;
+    if (m_complement->zones[k].typeChamp == types::Nombre && !valeur.isNull() && !valeur.isEmpty())
+        Saisie(k).ValeurNum(vb::CDbl(valeur));
+    else
+        Saisie(k).Text(texte(valeur));
+    m_enConstruction = avant;
+    m_zoneModifiee = true;
+    return true;
+}
+
+void FrmScrollParam::libelle(int k)
+{
+    if (!Libelle.existe(k) || !m_complement->hote) return;
+    QString t;
+    try {
+        t = m_complement->hote->GetLibelle(valeurZone(k));
+    } catch (const vb::Erreur&) {
+    }
+    Libelle(k).Caption(t);
+}
+
+void FrmScrollParam::entreeZone(int k)
+{
+    if (m_enConstruction || !m_complement || forms::Screen::ActiveForm() != this) return;
+    m_valeurEntree = Saisie(k).Text();
+    if ((m_complement->style & style::CelluleGotFocus) && m_complement->hote) {
+        try {
+            m_complement->hote->CelluleGotFocus(m_complement->nomScroll);
+        } catch (const vb::Erreur&) {
+            core::GereErreur(Caption() + QStringLiteral(" (GF)"));
+        }
+    }
+}
+
+void FrmScrollParam::sortieZone(int k)
+{
+    if (m_enConstruction || !m_complement) return;
+    qorctl::StdSais& s = Saisie(k);
+    if (qorctl::ErreurSaisie()) {
+        QString t = s.GetMessageErreur();
+        core::MsgErreurSaisie(s, t);
+        s.Text(s.ValeurGotFocus());
+        return;
+    }
+    if ((m_complement->style & style::CelluleLostFocus) && m_complement->hote) {
+        m_enConstruction = true;
+        int reponse = -1;
+        try {
+            reponse = m_complement->hote->CelluleLostFocus(m_complement->nomScroll);
+        } catch (const vb::Erreur&) {
+            core::GereErreur(Caption() + QStringLiteral(" (LF)"));
+        }
+        m_enConstruction = false;
+        if (reponse != -1) {
+            // The host refuses the value: the zone gets back what it held and the focus.
+            s.Text(m_valeurEntree);
+            s.GardeFocus();
+            core::DonneFocus(s);
+            return;
+        }
+    }
+    if (s.Text() != m_valeurEntree) {
+        m_zoneModifiee = true;
+        if (m_complement->zones[k].libelle) libelle(k);
+    }
+}
+
 void FrmScrollParam::retientValeurs()
 {
     auto& c = *m_complement;
     for (int k = 0; k < c.zones.size() && Saisie.existe(k); ++k) {
-        const qorctl::StdSais& s = Saisie(k);
-        const vb::Variant v = c.zones[k].typeChamp == types::Nombre && !s.Text().trimmed().isEmpty()
-            ? vb::Variant(s.ValeurNum())
-            : vb::Variant(s.Text());
+        const vb::Variant v = valeurZone(k);
         c.zones[k].valeur = v;
         const int i = c.identifiants.indexOf(c.zones[k].identifiant);
         if (i >= 0)

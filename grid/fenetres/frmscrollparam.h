@@ -4,11 +4,13 @@
 // "&Quitter;Esc" does not; the two picture buttons add fields to the complement or take fields
 // out of it. What it shows and decides is grid::Complement (grid/complement.h).
 
+#include "core/servicesecran.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
+#include "platform/vb/variant.h"
 
 namespace grid {
 
@@ -43,11 +45,22 @@ private:
     void retientValeurs();
     void ferme();
     void changeChamps(bool dansComplement);
+    void entreeZone(int k);
+    void sortieZone(int k);
+    void libelle(int k);
+    int zone(const QString& identifiant) const;
+    vb::Variant valeurZone(int k) const;
+    // What the grid reads and writes of the complement's fields while the window is shown.
+    vb::Variant lisZone(const QString& identifiant) const;
+    bool ecritZone(const QString& identifiant, const vb::Variant& valeur);
 
     Complement* m_complement = nullptr;
     bool m_enConstruction = false;
     bool m_zoneModifiee = false;
     bool m_activationFaite = false;
+    QString m_valeurEntree;
+
+    friend bool ouvreComplement(core::LogiqueFenetre& logique, core::ModeOuverture mode);
 };
 
 // The windows of the grid that the logic opens through the screen: "FrmListeChampsScroll" for a

@@ -1,6 +1,7 @@
 #include "shell/fenetres/frmmenu.h"
 
 #include "company/fenetres/frmchoixsoc.h"
+#include "company/liencomptable.h"
 #include "company/poste.h"
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
@@ -105,6 +106,16 @@ public:
             // A company record that cannot be read leaves the defaults; the loading says more.
         }
     }
+    // The automation server opens the same company, with the user who logged in.
+    bool LienComptable() override
+    {
+        company::EtatLien& lien = company::etatLien();
+        lien.UtilisateurCourant = session().UtilisateurCourant;
+        lien.MotDePasseCourant = session().MotDePasseCourant;
+        company::OuvreLienComptable();
+        return !lien.LienVoulu || !lien.LienComptable.IsNothing();
+    }
+    void FermeLiens() override { company::FermeLienComptable(); }
 
 private:
     frmMenu& m_f;

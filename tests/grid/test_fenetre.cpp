@@ -387,5 +387,40 @@ TEST_F(Fenetre, LeComplementRendSesValeursALaLigne)
     EXPECT_FALSE(f.grille.ComplementActif());
 }
 
+
+// Leaving a zone of the complement calls the host's CelluleLostFocus, which reads the field
+// through the grid and sees what the zone holds; a refusal puts the zone's value back.
+TEST_F(Fenetre, LeComplementPasseParLHoteQuandUneZoneEstQuittee)
+{
+    montage().complement = true;
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(2, QStringLiteral("LIB"));
+    QStringList vus;
+    f.pendant = [&](const QString& membre) {
+        if (membre == QStringLiteral("CelluleLostFocus") && f.grille.ComplementActif())
+            vus.append(vb::CStr(f.grille.Donnee(QStringLiteral("REF"))));
+    };
+    f.reponsesCellule.enqueue(0);
+    QString apresRefus;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& c) {
+        auto& echeance = pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 0);
+        auto& reference = pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 1);
+        pilote->saisit(reference, QStringLiteral("FA-1"));
+        pilote->focus(echeance);
+        apresRefus = reference.Text();
+        pilote->saisit(reference, QStringLiteral("FA-2"));
+        pilote->focus(echeance);
+        pilote->touche(forms::vbKeyF2);
+    });
+    f.grille.ActiveComplement();
+    forms::DoEvents();
+    f.pendant = nullptr;
+    EXPECT_EQ(apresRefus, QString());
+    EXPECT_EQ(vus, QStringList({ "FA-1", "FA-2" }));
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(2, QStringLiteral("REF"))), QStringLiteral("FA-2"));
+}
+
 } // namespace
 } // namespace grid

@@ -158,6 +158,28 @@ TEST_F(Parametrage, UnParametrageStockeEstReappliqueALaMiseEnPlaceSuivante)
     EXPECT_TRUE(ecran.boutonComplement);
 }
 
+// Thirty columns of long identifiers: more than a text field of 255 characters holds.
+TEST_F(Parametrage, UnLongParametrageSeStockeEntier)
+{
+    {
+        EcranMemoire e;
+        HoteScript h;
+        Scroll g;
+        g.ecran(&e);
+        g.Form(&h);
+        g.Style(style::Memoire);
+        g.TypeParametrage(QStringLiteral("01LONG"));
+        for (int i = 1; i <= 30; ++i) g.AddCol(nouvelleColonne(QStringLiteral("COLONNE_%1").arg(i, 2, 10, QLatin1Char('0')), 12));
+        g.FinParam();
+        g.colonne(30)->Largeur = 13;
+    }
+    const auto l = lignes();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_GT(l[0].champs.size(), 255);
+    EXPECT_TRUE(l[0].champs.endsWith(QStringLiteral("COLONNE_30@13//")));
+    EXPECT_TRUE(script->boites().isEmpty());
+}
+
 TEST_F(Parametrage, ChaquePosteGardeSesParametragesSousSaCle)
 {
     const long autre = ajoute(QStringLiteral("02TEST"), QString(), QStringLiteral("C@30//"), QStringLiteral(" "), {}, true);
@@ -769,6 +791,30 @@ TEST_F(ComplementGrille, SansLeDroitDePersonnaliserPasDeBoutonsDAjout)
     repond([&visibles](Complement& c) { visibles = c.boutonsVisibles(); });
     grille.ActiveComplement();
     EXPECT_FALSE(visibles);
+}
+
+
+// While the complement is shown, its fields of the current line are read and written in its zones.
+TEST_F(ComplementGrille, PendantLeComplementSesChampsSontCeuxDesZones)
+{
+    prepareComplement();
+    QString lu;
+    QStringList ecrits;
+    repond([&](Complement& c) {
+        c.lisZone = [](const QString& id) { return vb::Variant(QStringLiteral("zone ") + id); };
+        c.ecritZone = [&ecrits](const QString& id, const vb::Variant& v) {
+            ecrits.append(id + QLatin1Char('=') + texteDe(v));
+            return true;
+        };
+        lu = texteDe(grille.Donnee(QStringLiteral("C")));
+        grille.Donnee(QStringLiteral("D"), QStringLiteral("d2"));
+        grille.Donnee(QStringLiteral("A"), QStringLiteral("a2"));
+    });
+    grille.ActiveComplement();
+    EXPECT_EQ(lu, QStringLiteral("zone C"));
+    EXPECT_EQ(ecrits, QStringList({ "D=d2" }));
+    EXPECT_EQ(texteDe(grille.DonneeL(1, QStringLiteral("D"))), QString());
+    EXPECT_EQ(texteDe(grille.DonneeL(1, QStringLiteral("A"))), QStringLiteral("a2"));
 }
 
 } // namespace

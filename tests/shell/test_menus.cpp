@@ -195,6 +195,48 @@ TEST_F(Menus, UnSousMenuSansElementUtilisableGriseJusquAuTitre)
     EXPECT_FALSE(actif(QStringLiteral("Clot"), 6)) << "separators do not count";
 }
 
+// A small tree: a title, its items, one item opening a sub-menu whose items are all greyed, one
+// opening a sub-menu of separators only, one opening a sub-menu with a usable item.
+TEST(RecalculDesMenus, LesElementsQuiOuvrentUnSousMenuSuiventSesElements)
+{
+    ModeleMenus m;
+    auto ajoute = [&m](const char* tableau, int index, const char* legende, int parent, bool actif = true) {
+        ElementMenu e;
+        e.tableau = QString::fromLatin1(tableau);
+        e.index = index;
+        e.legende = QString::fromLatin1(legende);
+        e.parent = parent;
+        e.actif = actif;
+        m.elements.append(e);
+    };
+    ajoute("Fich", 0, "Ouvrir", 0);        // 1
+    ajoute("Fich", 1, "Exports", 0);       // 2 opens 3-4
+    ajoute("FichE", 0, "Texte", 2, false); // 3
+    ajoute("FichE", 1, "Tableur", 2, false);
+    ajoute("Fich", 2, "Vide", 0);          // 5 opens 6
+    ajoute("FichV", 0, "-", 5);            // 6
+    ajoute("Fich", 3, "Imports", 0, false); // 7 opens 8
+    ajoute("FichI", 0, "Texte", 7);        // 8
+    EtatMenus etat(m);
+    int p = 1;
+    EXPECT_TRUE(etat.RecalculeMenus(p));
+    EXPECT_EQ(p, 0) << "the walk reached the end";
+    EXPECT_FALSE(m.element(2).actif) << "every item greyed";
+    EXPECT_FALSE(m.element(5).actif) << "separators do not count";
+    EXPECT_TRUE(m.element(7).actif) << "a usable item brings its parent back";
+
+    // Only the greyed sub-menu, walked on its own: nothing usable, and the walk stops past it.
+    p = 3;
+    EXPECT_FALSE(etat.RecalculeMenus(p));
+    EXPECT_EQ(p, 5);
+    // A parent whose Tag holds a state keeps its own.
+    m.element(2).tag = QStringLiteral("-1");
+    m.element(2).actif = true;
+    p = 1;
+    etat.RecalculeMenus(p);
+    EXPECT_TRUE(m.element(2).actif);
+}
+
 TEST_F(Menus, DeuxModalesImbriqueesFigentUneFois)
 {
     EtatMenus etat(m);

@@ -1,0 +1,225 @@
+// The entry points of the automation server library Velnor: the C interface of
+// platform/automation/interface.h over the server's objects. Nothing else leaves the library:
+// its copy of the business code and of its state is its own, while the platform layers (data
+// engine, forms run time, Windows services, controls) are the process's, shared with the client.
+
+#include "core/environnement.h"
+#include "core/servicesecran.h"
+#include "platform/automation/automation.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/message.h"
+#include "platform/vb/erreur.h"
+#include "server/clsprojet.h"
+#include "server/serveur.h"
+#include "shell/demarrage.h"
+
+#include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#define VZ_EXPORTE extern "C" __attribute__((visibility("default")))
+
+// One handle given to the client: one reference on a server object.
+struct VzObjet
+{
+    std::shared_ptr<server::ObjetAutomation> objet;
+};
+
+namespace {
+
+// The only creatable class, under its ProgID and its class identifier.
+const char* const kProgId = "VELNOR.ClsProjet";
+const char* const kClsid = "{5E0C7A41-2B6D-4F3A-9C1E-7D2B8A40C131}";
+
+thread_local QByteArray t_erreur;
+
+server::ObjetAutomation* objetDe(VzObjet* o)
+{
+    if (!o || !o->objet) throw vb::Erreur(91);
+    return o->objet.get();
+}
+
+// The screen of the server's logic: the client's own, through the process's forms run time (its
+// message presenter, its pointer, its events). A client without windows gets no box: a question
+// counts as answered with its default button.
+class EcranServeur : public core::ServicesEcran
+{
+public:
+    int MontreMessage(const core::BoiteMessage& boite) override
+    {
+        if (!avecFenetres()) return boite.defaut >= 0 ? boite.defaut + 1 : 1;
+        forms::BoiteMessage b;
+        b.titre = boite.titre;
+        b.texte = boite.texte;
+        b.icone = icone(boite.icone);
+        b.boutons = boite.boutons;
+        b.defaut = boite.defaut;
+        b.echap = boite.echap;
+        b.bips = boite.bips;
+        b.aide = boite.aide;
+        b.ouvreAide = boite.ouvreAide;
+        return forms::MontreMessage(b);
+    }
+    void MessageDeSecours(const QString& titre, const QString& texte) override
+    {
+        std::fprintf(stderr, "%s : %s\n", qPrintable(titre), qPrintable(texte));
+    }
+    int PointeurSouris() override { return avecFenetres() ? forms::Screen::MousePointer() : ServicesEcran::PointeurSouris(); }
+    void PointeurSouris(int pointeur) override
+    {
+        if (avecFenetres()) forms::Screen::MousePointer(pointeur);
+        else ServicesEcran::PointeurSouris(pointeur);
+    }
+    void Bip() override
+    {
+        if (avecFenetres()) QApplication::beep();
+    }
+    void DoEvents() override
+    {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    }
+
+private:
+    static bool avecFenetres() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+    static forms::IconeMessage icone(core::IconeMessage i)
+    {
+        switch (i) {
+        case core::IconeMessage::Avertissement:
+            return forms::IconeMessage::Avertissement;
+        case core::IconeMessage::Information:
+            return forms::IconeMessage::Information;
+        case core::IconeMessage::Question:
+            return forms::IconeMessage::Question;
+        case core::IconeMessage::Critique:
+            return forms::IconeMessage::Critique;
+        case core::IconeMessage::Aucune:
+            break;
+        }
+        return forms::IconeMessage::Aucune;
+    }
+};
+
+void initialise()
+{
+    static bool fait = false;
+    if (fait) return;
+    fait = true;
+    server::InitialiseBibliotheque();
+    static EcranServeur ecran;
+    core::installeEcran(&ecran);
+    // The server reads the client program's resource package, as the program does.
+    static shell::ServicesDemarrageProgramme services;
+    core::installeServicesDemarrage(&services);
+}
+
+// Runs a call, turning its errors into the interface's result.
+template<class F> int protege(F&& f)
+{
+    t_erreur.clear();
+    try {
+        f();
+        return 0;
+    } catch (const vb::Erreur& e) {
+        t_erreur = e.description().toUtf8();
+        return e.numero() != 0 ? e.numero() : 5;
+    } catch (const std::exception& e) {
+        t_erreur = QByteArray(e.what());
+        return 51;
+    } catch (...) {
+        t_erreur = QByteArrayLiteral("Erreur interne");
+        return 51;
+    }
+}
+
+void versResultat(const server::ResultatMembre& r, VzValeur* resultat)
+{
+    if (!resultat) return;
+    if (r.estObjet) {
+        std::memset(resultat, 0, sizeof *resultat);
+        resultat->type = VZ_OBJET;
+        resultat->objet = r.objet ? new VzObjet { r.objet } : nullptr;
+        return;
+    }
+    automation::versValeur(r.valeur, *resultat);
+}
+
+} // namespace
+
+VZ_EXPORTE VzObjet* vzCreeObjet(const char* progId)
+{
+    VzObjet* cree = nullptr;
+    protege([&] {
+        initialise();
+        const QString nom = QString::fromUtf8(progId ? progId : "");
+        // The class answers under its own ProgID and under a client's ("<client>.ClsProjet").
+        if (!nom.endsWith(QStringLiteral(".ClsProjet"), Qt::CaseInsensitive))
+            throw vb::Erreur(429, QStringLiteral("Classe inconnue : ") + nom);
+        cree = new VzObjet { std::make_shared<server::ClsProJet>() };
+    });
+    return cree;
+}
+
+VZ_EXPORTE int vzLitPropriete(VzObjet* objet, const char* membre, VzValeur* resultat)
+{
+    if (resultat) std::memset(resultat, 0, sizeof *resultat);
+    return protege([&] { versResultat(objetDe(objet)->lit(QString::fromUtf8(membre)), resultat); });
+}
+
+VZ_EXPORTE int vzEcritPropriete(VzObjet* objet, const char* membre, const VzValeur* valeur)
+{
+    return protege([&] {
+        objetDe(objet)->ecrit(QString::fromUtf8(membre), valeur ? automation::depuisValeur(*valeur) : vb::Variant());
+    });
+}
+
+VZ_EXPORTE int vzAppelle(VzObjet* objet, const char* membre, VzValeur* arguments, int nombre, VzValeur* resultat)
+{
+    if (resultat) std::memset(resultat, 0, sizeof *resultat);
+    return protege([&] {
+        QList<vb::Variant> args;
+        for (int i = 0; i < nombre; ++i)
+            args.append(automation::depuisValeur(arguments[i]));
+        const server::ResultatMembre r = objetDe(objet)->appelle(QString::fromUtf8(membre), args);
+        // By reference: every argument takes the value the member left in it.
+        for (int i = 0; i < nombre && i < args.size(); ++i) {
+            automation::videTexte(arguments[i]);
+            automation::versValeur(args.at(i), arguments[i]);
+        }
+        versResultat(r, resultat);
+    });
+}
+
+VZ_EXPORTE void vzLibere(VzObjet* objet)
+{
+    protege([&] { delete objet; });
+}
+
+VZ_EXPORTE void vzLibereValeur(VzValeur* valeur)
+{
+    if (!valeur) return;
+    if (valeur->type == VZ_OBJET) vzLibere(valeur->objet);
+    automation::videTexte(*valeur);
+    std::memset(valeur, 0, sizeof *valeur);
+}
+
+VZ_EXPORTE int vzTexte(VzValeur* valeur, const char* utf8)
+{
+    if (!valeur) return 5;
+    return protege([&] { automation::versValeur(vb::Variant(QString::fromUtf8(utf8 ? utf8 : "")), *valeur); });
+}
+
+VZ_EXPORTE const char* vzDerniereErreur()
+{
+    return t_erreur.constData();
+}
+
+VZ_EXPORTE int vzEnregistreServeur(const char* cheminBibliotheque)
+{
+    return protege([&] {
+        automation::EcritClasse(QString::fromLatin1(kProgId), QString::fromLatin1(kClsid),
+            QString::fromLocal8Bit(cheminBibliotheque));
+    });
+}

@@ -1,0 +1,192 @@
+#include "company/liencomptable.h"
+
+#include "core/etat.h"
+#include "core/ini.h"
+#include "core/msgboite.h"
+#include "core/statut.h"
+#include "core/servicesecran.h"
+#include "platform/vb/erreur.h"
+
+namespace company {
+namespace {
+
+    EtatLien g_lien;
+
+    // Runs one step; in "/DEBUG" mode its errors go on, otherwise they are ignored.
+    template<class F> void sansErreur(F&& f)
+    {
+        if (core::programme().ModeDebug) {
+            f();
+            return;
+        }
+        try {
+            f();
+        } catch (const vb::Erreur&) {
+        }
+    }
+
+    QList<vb::Variant> argumentsInit()
+    {
+        const core::Programme& p = core::programme();
+        return { vb::Variant("C"), vb::Variant(p.NomEditeur), vb::Variant(p.TypeGamme), vb::Variant(p.CodeAppClient) };
+    }
+
+    QString meserreur(const automation::Objet& o)
+    {
+        try {
+            return vb::CStr(o.lit(QStringLiteral("Meserreur")));
+        } catch (const vb::Erreur& e) {
+            return e.description();
+        }
+    }
+
+} // namespace
+
+EtatLien& etatLien()
+{
+    return g_lien;
+}
+
+void reinitialiseLien()
+{
+    g_lien = EtatLien {};
+}
+
+void EtablitLienComptable()
+{
+    sansErreur([] {
+        EtatLien& l = g_lien;
+        if (!l.LienVoulu) return;
+        core::AfficheStatut(QStringLiteral("Etablissement du lien comptable ..."));
+        if (l.LienComptable.IsNothing()) {
+            try {
+                l.LienComptable = automation::CreateObject(core::programme().CodeAppClient + QStringLiteral(".ClsProjet"));
+            } catch (const vb::Erreur&) {
+                try {
+                    l.LienComptable = automation::CreateObject(QStringLiteral("VELNOR.ClsProjet"));
+                } catch (const vb::Erreur&) {
+                }
+            }
+        }
+        if (TesteInitComptable()) {
+            QList<vb::Variant> arguments = argumentsInit();
+            if (!vb::CBool(l.LienComptable.appelle(QStringLiteral("Init"), arguments))) {
+                l.MessageLien = QStringLiteral("!#") + meserreur(l.LienComptable);
+                core::MsgBoite(l.MessageLien, QStringLiteral("Lien comptable"));
+                l.LienComptable = automation::Objet();
+                return;
+            }
+        }
+        core::AfficheStatut(QString());
+        if (l.LienComptable.IsNothing()) {
+            l.MessageLien = QStringLiteral("!#Le serveur comptabilité n'a pas été trouvé@Veuillez procéder à sa réinstallation).");
+            core::MsgBoite(l.MessageLien, QStringLiteral("Dossier comptabilité"));
+        }
+    });
+}
+
+bool TesteInitComptable()
+{
+    if (g_lien.LienComptable.IsNothing()) return false;
+    try {
+        QList<vb::Variant> arguments = argumentsInit();
+        g_lien.LienComptable.appelle(QStringLiteral("Init"), arguments);
+        return true;
+    } catch (const vb::Erreur&) {
+        return false;
+    }
+}
+
+bool OuvreDossierComptable(const QString& code, const std::optional<QString>& monnaie)
+{
+    EtatLien& l = g_lien;
+    const core::SablierEcran sablier;
+    const QString devise = monnaie.value_or(QString());
+    if (devise.isEmpty()) core::ecran().Bip();
+    if (l.LienComptable.IsNothing()) return false;
+    bool resultat = false;
+    sansErreur([&] {
+        const core::Programme& p = core::programme();
+        automation::Objet& o = l.LienComptable;
+        o.ecrit(QStringLiteral("AppClient"), vb::Variant(p.CodeAppClient));
+        o.ecrit(QStringLiteral("AppClientRepert"), vb::Variant(core::dossier().RepDossier));
+        o.ecrit(QStringLiteral("Utilisateur"), vb::Variant(l.UtilisateurCourant));
+        o.ecrit(QStringLiteral("UtilisateurMachine"),
+            vb::Variant(QStringLiteral("COMP_") + core::LitIni(QStringLiteral("Réseau"), QStringLiteral("NumPoste")).trimmed()));
+        o.ecrit(QStringLiteral("MotdePasse"), vb::Variant(l.MotDePasseCourant));
+        QList<vb::Variant> arguments { vb::Variant(code), vb::Variant(false), vb::Variant(devise) };
+        if (!vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), arguments))) {
+            core::MsgBoite(QStringLiteral("!#") + meserreur(o), QStringLiteral("Lien Comptable"));
+            l.LienComptable = automation::Objet();
+            return;
+        }
+        resultat = true;
+    });
+    return resultat;
+}
+
+bool VerifieLienComptable(bool silencieux)
+{
+    EtatLien& l = g_lien;
+    bool resultat = false;
+    l.MessageLien.clear();
+    sansErreur([&] {
+        if (l.LienVoulu) {
+            if (l.LienComptable.IsNothing()) {
+                l.MessageLien = QStringLiteral("!#Le lien avec le module comptabilité n'a pu être établi@");
+            } else if (!vb::CStr(l.LienComptable.lit(QStringLiteral("Dossier"))).isEmpty()) {
+                resultat = true;
+            } else {
+                l.MessageLien = QStringLiteral("!#Le dossier comptable n'a pu être ouvert@");
+            }
+            if (!resultat) l.MessageLien += QStringLiteral("Vérifier les définitions du lien comptable : @");
+        } else {
+            l.MessageLien = QStringLiteral("!#Le lien avec le module comptabilité n'a pas été défini@");
+        }
+        if (!resultat) l.MessageLien += QStringLiteral("Reportez vous à l'aide pour comprendre les raisons de cette erreur.");
+    });
+    if (!silencieux && !l.MessageLien.isEmpty()) core::MsgBoite(l.MessageLien, QStringLiteral("zavovuzuziro"));
+    return resultat;
+}
+
+void FermeDossierComptable()
+{
+    const core::SablierEcran sablier;
+    if (g_lien.LienComptable.IsNothing()) return;
+    sansErreur([] { g_lien.LienComptable.appelle(QStringLiteral("DossierFerme")); });
+}
+
+void LibereComptable()
+{
+    const core::SablierEcran sablier;
+    g_lien.LienComptable = automation::Objet();
+}
+
+void OuvreLienComptable()
+{
+    if (!g_lien.LienVoulu || core::programme().ServeurAutomation) return;
+    if (g_lien.LienComptable.IsNothing()) EtablitLienComptable();
+    if (!OuvreDossierComptable(core::dossier().CodeDossier)) LibereComptable();
+}
+
+void FermeLienComptable()
+{
+    if (core::programme().ServeurAutomation) return;
+    FermeDossierComptable();
+    LibereComptable();
+}
+
+automation::Objet ObjetServeurOLE(const QString& type)
+{
+    automation::Objet& o = g_lien.LienComptable;
+    if (o.IsNothing()) return {};
+    try {
+        if (type == QLatin1String("CLSCOMPTE")) return o.litObjet(QStringLiteral("Cls_Cmpt"));
+        if (type == QLatin1String("CLSJOURNAL")) return o.litObjet(QStringLiteral("Cls_Jou"));
+        if (type == QLatin1String("POSTEANA")) return o.litObjet(QStringLiteral("Cls_Ana"));
+    } catch (const vb::Erreur&) {
+    }
+    return {};
+}
+
+} // namespace company

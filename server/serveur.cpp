@@ -1,0 +1,159 @@
+#include "server/serveur.h"
+
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "platform/vb/erreur.h"
+#include "shell/societe.h"
+
+#include <QHash>
+#include <cstring>
+
+namespace server {
+namespace {
+
+    EtatServeur g_etat;
+
+    QHash<QString, FabriqueObjet>& fabriques()
+    {
+        static QHash<QString, FabriqueObjet> f;
+        return f;
+    }
+
+    struct TableServeur
+    {
+        dao::Recordset EtatServeur::* recordset;
+        const char* table;
+        const char* index;
+    };
+    const TableServeur kTables[] = {
+        { &EtatServeur::PlanCp, "PlancP", "Compte" },
+        { &EtatServeur::PlanAna, "PlanAna", "Compte" },
+        { &EtatServeur::PlanTiers, "PlanTiers", "Compte" },
+        { &EtatServeur::Journaux, "Journaux", "Code" },
+        { &EtatServeur::JournauxEtebac, "JournauxEtebac", "CodeMouvement" },
+        { &EtatServeur::PosteAna, "PosteAna", "Code" },
+    };
+
+    // Whether the company has users (its SysUtil holds a row): then only a user and password that
+    // the login accepts open it. Read on a connection of its own, before the opening.
+    bool societeProtegee(const QString& base)
+    {
+        try {
+            dao::Database db = dao::DBEngine().Workspaces(0).OpenDatabase(base);
+            bool protege = false;
+            try {
+                dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM SysUtil"));
+                protege = vb::CLng(rs(QStringLiteral("N")).Value()) > 0;
+                rs.Close();
+            } catch (const vb::Erreur&) {
+                // No users' store: nobody to check.
+            }
+            db.Close();
+            return protege;
+        } catch (const vb::Erreur&) {
+            return false; // the opening itself says why it fails
+        }
+    }
+
+} // namespace
+
+EtatServeur& etat()
+{
+    return g_etat;
+}
+
+void reinitialiseServeur()
+{
+    FermeTablesGlobales();
+    g_etat = EtatServeur {};
+}
+
+void InitialiseBibliotheque()
+{
+    core::programme().LgCodeDossier = 8;
+    core::programme().ServeurAutomation = true;
+}
+
+bool AffichageServeur()
+{
+    return core::messages().AffichageMessages;
+}
+
+void AffichageServeur(bool afficher)
+{
+    core::messages().AffichageMessages = afficher;
+}
+
+void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePasse)
+{
+    core::DossierOuvert& d = core::dossier();
+    const QString dossier = core::programme().RepDonnees + d.CodeDossier;
+    d.FichierIniSte = dossier + QStringLiteral("\\Ste.ini");
+    // A company without users lets every client in, as the program's login does; one that has
+    // users checks the client's user and password against their hashes.
+    const bool protegee = societeProtegee(dossier + QStringLiteral("\\VUREZO.mdb"));
+    if (protegee) shell::OuvreSte(connexion, utilisateur, motDePasse);
+    else shell::OuvreSte(connexion);
+    if (d.EtatDossier != 0) return;
+    // The login lets a client without a user name through; a company that has users does not.
+    if (utilisateur.isEmpty() && protegee) {
+        shell::FermeDossier();
+        d.EtatDossier = 1;
+        return;
+    }
+    g_etat.BaseParametres = d.RepDossier + QStringLiteral("PrmEdt.mdb");
+    // The fiscal year and decimals of the company record, for GetRensGen.
+    g_etat.DateDebutN = vb::Variant();
+    g_etat.DateFinN = vb::Variant();
+    g_etat.NbDecimalesDossier = 2;
+    try {
+        dao::Recordset rs
+            = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT DatDebN, DatFinN, NbreDec FROM DefSte"));
+        if (!rs.Eof()) {
+            g_etat.DateDebutN = rs(QStringLiteral("DatDebN")).Value();
+            g_etat.DateFinN = rs(QStringLiteral("DatFinN")).Value();
+            const vb::Variant dec = rs(QStringLiteral("NbreDec")).Value();
+            if (!dec.isNull()) g_etat.NbDecimalesDossier = static_cast<qint16>(vb::CInt(dec));
+        }
+        rs.Close();
+    } catch (const vb::Erreur&) {
+        // A company without its record: no fiscal year, two decimals.
+    }
+}
+
+void OuvreTablesServeur()
+{
+    for (const TableServeur& t : kTables) {
+        dao::Recordset& rs = g_etat.*(t.recordset);
+        if (!rs.isNothing()) continue;
+        dao::Recordset nouveau = core::OuvreRecordsetTable(core::base().DbDossier, QString::fromLatin1(t.table));
+        nouveau.setLockEdits(false);
+        nouveau.setIndex(QString::fromLatin1(t.index));
+        rs = nouveau;
+    }
+}
+
+void FermeTablesGlobales()
+{
+    for (const char* table : { "PlancP", "PlanAna", "PlanTiers", "PosteAna", "Journaux", "JournauxEtebac" }) {
+        for (const TableServeur& t : kTables) {
+            if (std::strcmp(t.table, table) != 0) continue;
+            dao::Recordset& rs = g_etat.*(t.recordset);
+            if (!rs.isNothing()) core::FermeRecordset(rs);
+            rs = dao::Recordset();
+        }
+    }
+}
+
+void installeFabrique(const QString& type, FabriqueObjet fabrique)
+{
+    fabriques().insert(type, std::move(fabrique));
+}
+
+std::shared_ptr<ObjetAutomation> ObjetServeurOLE(const QString& type)
+{
+    const FabriqueObjet f = fabriques().value(type);
+    return f ? f() : nullptr;
+}
+
+} // namespace server

@@ -1,0 +1,415 @@
+// The automation server Velnor through its automation interface: loaded by ProgID in this
+// process as the program loads it, and by the outside client in another process; the project
+// object's members by name, its by-reference arguments, its claims in the task registry and the
+// faults it no longer has (a refusal counted as granted, a folder outside the data folder, the
+// password in the trace).
+
+#include "company/liencomptable.h"
+#include "company/taches.h"
+#include "core/ecranscript.h"
+#include "core/etat.h"
+#include "platform/automation/automation.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/pilote.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
+#include "platform/win/machine.h"
+#include "platform/win/registre.h"
+#include "shell/acces.h"
+#include "shell/motdepasse.h"
+#include "tests/support/fichiers.h"
+#include "tests/support/processus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using automation::Objet;
+using vb::Variant;
+
+class Velnor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        for (const char* d : { "machine", "programme", "donnees/SOC1", "donnees/SOC2" })
+            QDir(tmp.path()).mkpath(QString::fromLatin1(d));
+        win::definitRacineMachine(racine());
+        pilote = std::make_unique<forms::Pilote>();
+        // The program's folder as the program leaves it: its resource package, PROJET.INI, and
+        // its folder under the maker's key.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_CONFIG_ARS), tmp.path() + QStringLiteral("/programme/config.ars")));
+        vztest::ecrit(tmp.path() + QStringLiteral("/programme/PROJET.INI.TXT"),
+            "[Chemin]\r\nNom=" + donneesWin().toLatin1() + "\r\n");
+        win::HKEY cle = 0;
+        ASSERT_EQ(win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\BRENNAC\\HAUTE"), cle),
+            win::ERROR_SUCCESS);
+        win::RegSetValueEx(cle, QString(), win::ValeurRegistre::sz(vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")).chopped(1)));
+        win::RegCloseKey(cle);
+        // Two companies: their databases and names.
+        for (const char* code : { "SOC1", "SOC2" }) {
+            const QString dossier = donnees() + u'/' + QString::fromLatin1(code);
+            dao::DBEngine().CreateDatabase(dossier + QStringLiteral("/VUREZO.mdb")).Close();
+            dao::DBEngine().CreateDatabase(dossier + QStringLiteral("/PrmEdt.mdb")).Close();
+            vztest::ecrit(dossier + QStringLiteral("/Ste.Dat"), QByteArray("Soci\xe9t\xe9 ") + code + "\r\n");
+        }
+        // SOC1 is protected: its user JEAN and the hash of his password.
+        dao::Database db = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"));
+        db.Execute(QStringLiteral("CREATE TABLE SysUtil (Nom TEXT(50), Codeutil TEXT(100), DROITS TEXT(255))"));
+        db.Execute(QStringLiteral("CREATE INDEX Nom ON SysUtil (Nom)"));
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SysUtil"));
+        rs.AddNew();
+        rs(QStringLiteral("Nom")).setValue(QStringLiteral("JEAN"));
+        rs(QStringLiteral("Codeutil")).setValue(shell::EmpreinteMotDePasse(QStringLiteral("s3cr")));
+        shell::EcritChampCrypte(rs, QStringLiteral("DROITS"), QStringLiteral("/25/"));
+        rs.Update();
+        rs.Close();
+        db.Close();
+        // SOC2's company record: its fiscal year and decimals.
+        dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));
+        creeDefSte(soc2);
+        soc2.Execute(QStringLiteral("INSERT INTO DefSte (Nom, DatDebN, DatFinN, NbreDec) VALUES ('Société SOC2', #01/01/2026#, #12/31/2026#, 3)"));
+        soc2.Close();
+        // The data folder's master files, from which a client creates a company.
+        dao::Database maitre = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/VUREZO.mdb"));
+        creeDefSte(maitre);
+        maitre.Execute(QStringLiteral("INSERT INTO DefSte (Nom, NbreDec) VALUES ('Votre raison sociale', 2)"));
+        maitre.Close();
+        dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/PrmEdt.mdb")).Close();
+        vztest::ecrit(donnees() + QStringLiteral("/VUREZO.DAT"), "Votre raison sociale\r\n");
+        vztest::ecrit(donnees() + QStringLiteral("/X.TXT"), "x");
+        QDir(donnees()).mkpath(QStringLiteral("OLD.BAK"));
+        // The library is registered from the program folder, through a link: its trace OLEERR.INI
+        // goes beside it, in this test's own folder.
+        ASSERT_TRUE(QFile::link(QStringLiteral(VZ_VELNOR), bibliotheque()));
+        ASSERT_TRUE(automation::EnregistreServeur(bibliotheque()));
+    }
+    void TearDown() override
+    {
+        pilote.reset();
+        dao::DBEngine().reinitialise();
+        win::definitRacineMachine({});
+    }
+
+    static void creeDefSte(dao::Database& db)
+    {
+        db.Execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50), DatDebN DATETIME, DatFinN DATETIME, NbreDec SHORT)"));
+    }
+    // The entries of option 131 in the data folder's task registry, as this process reads it.
+    static int liensEnregistres()
+    {
+        int n = 0;
+        for (const QString& e : company::registre().entrees())
+            if (e.mid(8, 31).trimmed() == QLatin1String("131")) ++n;
+        return n;
+    }
+    // This process as a workstation of the data folder, in the company `code`.
+    void posteDuProgramme(const QString& code)
+    {
+        core::programme().RepDonnees = donneesWin();
+        core::programme().FichierIni = donneesWin() + QStringLiteral("VUREZO.ini");
+        core::programme().LgCodeDossier = 8;
+        core::dossier().CodeDossier = code;
+        ASSERT_TRUE(company::registre().InitTache());
+        company::registre().CleSociete(code);
+    }
+    QString bibliotheque() const { return tmp.path() + QStringLiteral("/programme/libVelnor.so"); }
+    QString fichierTrace() const { return tmp.path() + QStringLiteral("/programme/OLEERR.INI.TXT"); }
+    QString trace() const { return QString::fromLatin1(vztest::contenu(fichierTrace())); }
+
+    QString racine() const { return tmp.path() + QStringLiteral("/machine"); }
+    QString donnees() const { return tmp.path() + QStringLiteral("/donnees"); }
+    QString donneesWin() const { return vztest::dossierWindows(donnees()); }
+
+    // A project object initialised as the program initialises its own.
+    Objet projet(const QString& client)
+    {
+        Objet o = automation::CreateObject(QStringLiteral("VELNOR.ClsProjet"));
+        QList<Variant> init { Variant("C"), Variant("BRENNAC"), Variant("HAUTE"), Variant("vurezo") };
+        EXPECT_TRUE(vb::CBool(o.appelle(QStringLiteral("Init"), init))) << qPrintable(vb::CStr(o.lit(QStringLiteral("Meserreur"))));
+        o.ecrit(QStringLiteral("AppClient"), Variant(client));
+        o.ecrit(QStringLiteral("AppClientRepert"), Variant(donneesWin() + QStringLiteral("SOC1\\")));
+        o.ecrit(QStringLiteral("Utilisateur"), Variant("JEAN"));
+        o.ecrit(QStringLiteral("UtilisateurMachine"), Variant(QStringLiteral("COMP_") + client));
+        o.ecrit(QStringLiteral("MotdePasse"), Variant("s3cr"));
+        return o;
+    }
+    static bool ouvre(const Objet& o, const QString& code)
+    {
+        QList<Variant> a { Variant(code), Variant(false) };
+        return vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), a));
+    }
+
+    QTemporaryDir tmp;
+    // The server's boxes go through the process's forms run time; the program's logic through its screen.
+    std::unique_ptr<forms::Pilote> pilote;
+    core::EcranScript ecranProgramme;
+};
+
+TEST_F(Velnor, LeServeurEstTrouveParSonProgIdDansLeRegistre)
+{
+    EXPECT_EQ(QFileInfo(automation::BibliothequeServeur(QStringLiteral("velnor.clsprojet"))).canonicalFilePath(),
+        QFileInfo(QStringLiteral(VZ_VELNOR)).canonicalFilePath());
+    EXPECT_EQ(automation::BibliothequeServeur(QStringLiteral("vurezo.ClsProjet")), QString());
+    try {
+        automation::CreateObject(QStringLiteral("vurezo.ClsProjet"));
+        FAIL() << "un ProgID non enregistré ne crée rien";
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), 429);
+    }
+}
+
+TEST_F(Velnor, OuvreUnDossierEtLeListe)
+{
+    Objet o = projet(QStringLiteral("TEST1"));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("NomDb"))), QString());
+    EXPECT_TRUE(ouvre(o, QStringLiteral("SOC1")));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC1"));
+    EXPECT_TRUE(vb::CStr(o.lit(QStringLiteral("NomDb"))).endsWith(QStringLiteral("VUREZO.mdb"), Qt::CaseInsensitive));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("RepertDossier"))), donneesWin() + QStringLiteral("SOC1\\"));
+    // The same code again opens nothing; an empty code closes.
+    EXPECT_TRUE(ouvre(o, QStringLiteral("SOC1")));
+    const QString liste = vb::CStr(o.appelle(QStringLiteral("DossierListe")));
+    EXPECT_TRUE(liste.contains(QStringLiteral("SOC1 Société SOC1") + QChar(255))) << qPrintable(liste);
+    EXPECT_TRUE(liste.contains(QStringLiteral("SOC2 Société SOC2") + QChar(255)));
+    EXPECT_FALSE(liste.contains(QStringLiteral("OLD")));
+    EXPECT_FALSE(liste.contains(QStringLiteral("X.TXT")));
+    EXPECT_TRUE(ouvre(o, QString()));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Dossier"))), QString());
+}
+
+// The user and password the client gives are checked as the program's own login checks them.
+TEST_F(Velnor, UnMotDePasseFauxNOuvrePasLeDossier)
+{
+    Objet o = projet(QStringLiteral("TEST6"));
+    o.ecrit(QStringLiteral("MotdePasse"), Variant("faux"));
+    EXPECT_FALSE(ouvre(o, QStringLiteral("SOC1")));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Meserreur"))),
+        QStringLiteral("Le lien avec VELNOR n'a pu être effectué :@Erreur sur l'ouverture du dossier SOC1"));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Dossier"))), QString());
+    o.ecrit(QStringLiteral("MotdePasse"), Variant("s3cr"));
+    EXPECT_TRUE(ouvre(o, QStringLiteral("SOC1")));
+}
+
+// GetRensGen gives the fiscal year and decimals of the company record through its three
+// arguments, written back by reference.
+TEST_F(Velnor, LesArgumentsParReferenceSontRendus)
+{
+    Objet o = projet(QStringLiteral("TEST2"));
+    ASSERT_TRUE(ouvre(o, QStringLiteral("SOC2")));
+    QList<Variant> a { Variant(), Variant(), Variant(0) };
+    o.appelle(QStringLiteral("GetRensGen"), a);
+    ASSERT_EQ(a.at(0).kind(), vb::Kind::Date);
+    EXPECT_DOUBLE_EQ(a.at(0).reelBrut(), vb::DateSerial(2026, 1, 1).serie);
+    EXPECT_DOUBLE_EQ(a.at(1).reelBrut(), vb::DateSerial(2026, 12, 31).serie);
+    EXPECT_EQ(vb::CInt(a.at(2)), 3);
+}
+
+// A client creates a company from the data folder's master files; the company record takes the
+// name of the client's own company. A failed copy leaves no half-made folder.
+TEST_F(Velnor, DossierCreeCopieLesFichiersMaitres)
+{
+    Objet o = projet(QStringLiteral("TEST7"));
+    vztest::ecrit(donnees() + QStringLiteral("/SOC1/Ste.dat"), "Client SA\r\n");
+    QList<Variant> a { Variant("NOUVEAU"), Variant(true) };
+    ASSERT_TRUE(vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), a))) << qPrintable(vb::CStr(o.lit(QStringLiteral("Meserreur"))));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Dossier"))), QStringLiteral("NOUVEAU"));
+    for (const char* f : { "VUREZO.mdb", "PrmEdt.mdb", "STE.DAT" })
+        EXPECT_TRUE(QFileInfo::exists(donnees() + QStringLiteral("/NOUVEAU/") + QString::fromLatin1(f))) << f;
+    EXPECT_TRUE(ouvre(o, QString()));
+    dao::Database db = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/NOUVEAU/VUREZO.mdb"));
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Nom FROM DefSte"));
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Nom")).Value()), QStringLiteral("Client SA"));
+    rs.Close();
+    db.Close();
+
+    QFile::remove(donnees() + QStringLiteral("/VUREZO.DAT"));
+    QList<Variant> b { Variant("RATE"), Variant(true) };
+    EXPECT_FALSE(vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), b)));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Meserreur"))),
+        QStringLiteral("Le lien avec VELNOR n'a pu être créé.@La copie des fichiers maîtres ne peut s'effectuer."));
+    EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/RATE")));
+}
+
+// Option 131 is registered at the first AjouteTacheVurezo and released at the last EnleveTacheVurezo.
+TEST_F(Velnor, LesReservationsDuLienSeComptent)
+{
+    posteDuProgramme(QStringLiteral("SOC2"));
+    Objet o = projet(QStringLiteral("TEST8"));
+    ASSERT_TRUE(ouvre(o, QStringLiteral("SOC2")));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("AjouteTacheVurezo"))), QString());
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("AjouteTacheVurezo"))), QString());
+    EXPECT_EQ(liensEnregistres(), 1);
+    o.appelle(QStringLiteral("EnleveTacheVurezo"));
+    EXPECT_EQ(liensEnregistres(), 1);
+    o.appelle(QStringLiteral("EnleveTacheVurezo"));
+    EXPECT_EQ(liensEnregistres(), 0);
+    company::registre().reinitialise();
+}
+
+// Each project object gives back only what it took: a second object created and released leaves
+// the first one's company open and its claim in place.
+TEST_F(Velnor, UnObjetLibereNeRendQueCeQuIlAPris)
+{
+    posteDuProgramme(QStringLiteral("SOC2"));
+    Objet premier = projet(QStringLiteral("TEST9"));
+    ASSERT_TRUE(ouvre(premier, QStringLiteral("SOC2")));
+    EXPECT_EQ(vb::CStr(premier.lit(QStringLiteral("AjouteTacheVurezo"))), QString());
+    {
+        Objet second = projet(QStringLiteral("TEST10"));
+        EXPECT_EQ(vb::CStr(second.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC2"));
+    }
+    EXPECT_EQ(vb::CStr(premier.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC2"));
+    EXPECT_EQ(liensEnregistres(), 1);
+    premier = Objet();
+    EXPECT_EQ(liensEnregistres(), 0);
+    company::registre().reinitialise();
+}
+
+// DossierLien records the client under "APPCLI" and in the slot that holds its family letter.
+TEST_F(Velnor, DossierLienEcritLeCasierDeLaFamille)
+{
+    vztest::ecrit(donnees() + QStringLiteral("/SOC2/Ste.ini.TXT"), "[AppClientV5]\r\n1=G\r\n3=C\r\n");
+    Objet o = projet(QStringLiteral("TEST11"));
+    ASSERT_TRUE(ouvre(o, QStringLiteral("SOC2")));
+    o.appelle(QStringLiteral("DossierLien"));
+    const QString ini = QString::fromLatin1(vztest::contenu(donnees() + QStringLiteral("/SOC2/Ste.ini.TXT")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("TEST11=") + donneesWin() + QStringLiteral("SOC1\\"))) << qPrintable(ini);
+    EXPECT_TRUE(ini.contains(QStringLiteral("C=") + donneesWin() + QStringLiteral("SOC1\\"))) << qPrintable(ini);
+    EXPECT_FALSE(ini.contains(QStringLiteral("G=")));
+}
+
+TEST_F(Velnor, MembresInconnusEtMauvaisNombreDArguments)
+{
+    Objet o = projet(QStringLiteral("TEST3"));
+    for (const auto& [membre, numero] : { std::pair { "Inconnu", 438 }, std::pair { "DossierOuvre", 450 } }) {
+        try {
+            QList<Variant> a { Variant("x") };
+            o.appelle(QString::fromLatin1(membre), a);
+            ADD_FAILURE() << membre;
+        } catch (const vb::Erreur& e) {
+            EXPECT_EQ(e.numero(), numero) << membre;
+        }
+    }
+}
+
+TEST_F(Velnor, UnCodeQuiSortDuDossierDeDonneesEstRefuse)
+{
+    Objet o = projet(QStringLiteral("TEST4"));
+    for (const char* code : { "..\\programme", "../x", "SOC1\\..", "TROPLONGCODE" }) {
+        QList<Variant> a { Variant(QString::fromLatin1(code)), Variant(true) };
+        EXPECT_FALSE(vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), a))) << code;
+        EXPECT_TRUE(vb::CStr(o.lit(QStringLiteral("Meserreur"))).contains(QStringLiteral("n'est pas valide"))) << code;
+    }
+    EXPECT_FALSE(QDir(tmp.path() + QStringLiteral("/x")).exists());
+    EXPECT_FALSE(QDir(tmp.path() + QStringLiteral("/programme/VUREZO.mdb")).exists());
+    EXPECT_FALSE(ouvre(o, QStringLiteral("ABSENT")));
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Meserreur"))),
+        QStringLiteral("Le lien avec VELNOR n'a pu être effectué.@Le répertoire ABSENT n'existe pas.@Veuillez rétablir le chemin avec VELNOR"));
+}
+
+TEST_F(Velnor, LaTraceNeContientPasLeMotDePasse)
+{
+    Objet o = projet(QStringLiteral("TEST5"));
+    QList<Variant> a { Variant("essai") };
+    o.appelle(QStringLiteral("Espion"), a);
+    const QByteArray contenu = vztest::contenu(fichierTrace());
+    const qsizetype section = contenu.indexOf("[C-TEST5]");
+    ASSERT_GE(section, 0) << contenu.constData();
+    const QByteArray texte = contenu.mid(section, contenu.indexOf("\n[", section + 1) - section);
+    EXPECT_TRUE(texte.contains("sub-txt=essai"));
+    EXPECT_TRUE(texte.contains("MotPasse=****"));
+    EXPECT_FALSE(contenu.contains("s3cr"));
+    // Numbered traces: "resultat", the count with a blank for its sign.
+    for (const char* t : { "un", "deux", "trois" }) {
+        QList<Variant> n { Variant(QString::fromLatin1(t)), Variant(1) };
+        o.appelle(QStringLiteral("Espion"), n);
+    }
+    EXPECT_TRUE(trace().contains(QStringLiteral("resultat  3=trois"))) << qPrintable(trace());
+}
+
+// The outside client and this process are two workstations of the task registry: an exclusive
+// job here refuses the client's link, and a refusal is not counted as a claim.
+TEST_F(Velnor, LeClientExterieurEtLeProgrammeSExcluent)
+{
+    core::programme().RepDonnees = donneesWin();
+    core::programme().FichierIni = donneesWin() + QStringLiteral("VUREZO.ini");
+    core::programme().LgCodeDossier = 8;
+    core::dossier().CodeDossier = QStringLiteral("SOC2");
+    company::RegistreTaches& registre = company::registre();
+    ASSERT_TRUE(registre.InitTache());
+    registre.CleSociete(QStringLiteral("SOC2"));
+    ASSERT_EQ(registre.ReserveTache(QStringLiteral("X 5"), QStringLiteral("*")), QString());
+
+    vztest::ProcessusAide client(QStringLiteral(VZ_CLIENT), { QStringLiteral("VELNOR.ClsProjet") },
+        { QStringLiteral("VZ_MACHINE=") + racine(), QStringLiteral("QT_QPA_PLATFORM=offscreen") });
+    EXPECT_EQ(client.commande(QStringLiteral("appelle Init C|BRENNAC|HAUTE|vurezo")), QStringLiteral("#V|C|BRENNAC|HAUTE|vurezo"));
+    for (const char* l : { "ecrit AppClient AUTRE", "ecrit UtilisateurMachine COMP_AUTRE" })
+        EXPECT_EQ(client.commande(QString::fromLatin1(l)), QStringLiteral("OK"));
+    EXPECT_EQ(client.commande(QStringLiteral("ecrit AppClientRepert ") + donneesWin()), QStringLiteral("OK"));
+    // A protected company needs the client's user; the other opens.
+    EXPECT_EQ(client.commande(QStringLiteral("appelle DossierOuvre SOC1|#F")), QStringLiteral("#F|SOC1|#F"));
+    EXPECT_EQ(client.commande(QStringLiteral("appelle DossierOuvre SOC2|#F")), QStringLiteral("#V|SOC2|#F"));
+    EXPECT_EQ(client.commande(QStringLiteral("lit Dossier")), QStringLiteral("SOC2"));
+    const QString refus = QStringLiteral("La liaison avec la société comptable n'a pu être établie suite à un traitement exclusif en comptabilité.");
+    EXPECT_EQ(client.commande(QStringLiteral("lit AjouteTacheVurezo")), refus);
+    // Still refused: the first refusal was not counted as granted.
+    EXPECT_EQ(client.commande(QStringLiteral("lit AjouteTacheVurezo")), refus);
+    registre.EnleveTache(QStringLiteral("X 5"));
+    EXPECT_EQ(client.commande(QStringLiteral("lit AjouteTacheVurezo")), QString());
+    // The client's claim is an entry of its own workstation letter.
+    int claims = 0;
+    for (const QString& e : registre.entrees())
+        if (e.mid(8, 31).trimmed() == QLatin1String("131")) ++claims;
+    EXPECT_EQ(claims, 1);
+    EXPECT_EQ(client.commande(QStringLiteral("objet compte Cls_Cmpt")), QStringLiteral("RIEN"));
+    EXPECT_EQ(client.commande(QStringLiteral("appelle EnleveTacheVurezo")), QString());
+    claims = 0;
+    for (const QString& e : registre.entrees())
+        if (e.mid(8, 31).trimmed() == QLatin1String("131")) ++claims;
+    EXPECT_EQ(claims, 0);
+    client.fermeEntree();
+    EXPECT_EQ(client.attendFin(), 0);
+    registre.reinitialise();
+}
+
+// The program's side of the link: the project object created by ProgID (the client's own ProgID is
+// not registered, so "VELNOR.ClsProjet" serves), initialised twice, holding the program's company.
+TEST_F(Velnor, LeProgrammeEtablitSonLienComptable)
+{
+    core::Programme& p = core::programme();
+    p.RepDonnees = donneesWin();
+    p.FichierIni = donneesWin() + QStringLiteral("VUREZO.ini");
+    p.NomEditeur = QStringLiteral("BRENNAC");
+    p.TypeGamme = QStringLiteral("HAUTE");
+    p.CodeAppClient = QStringLiteral("vurezo");
+    core::dossier().CodeDossier = QStringLiteral("SOC1");
+    core::dossier().RepDossier = donneesWin() + QStringLiteral("SOC1\\");
+    company::reinitialiseLien();
+    EXPECT_FALSE(company::VerifieLienComptable(true));
+    EXPECT_TRUE(ecranProgramme.boites().isEmpty());
+    EXPECT_TRUE(company::etatLien().MessageLien.contains(QStringLiteral("n'a pas été défini")));
+
+    company::etatLien().LienVoulu = true;
+    company::etatLien().UtilisateurCourant = QStringLiteral("JEAN");
+    company::etatLien().MotDePasseCourant = QStringLiteral("s3cr");
+    company::OuvreLienComptable();
+    ASSERT_FALSE(company::etatLien().LienComptable.IsNothing())
+        << qPrintable(ecranProgramme.boites().isEmpty() ? QString() : ecranProgramme.boites().last().texte);
+    EXPECT_TRUE(company::VerifieLienComptable(true));
+    EXPECT_EQ(vb::CStr(company::etatLien().LienComptable.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC1"));
+    // Until the record objects are installed, the server hands out none.
+    EXPECT_TRUE(company::ObjetServeurOLE(QStringLiteral("CLSCOMPTE")).IsNothing());
+    company::FermeLienComptable();
+    EXPECT_TRUE(company::etatLien().LienComptable.IsNothing());
+    EXPECT_FALSE(company::VerifieLienComptable(true));
+    company::reinitialiseLien();
+    core::reinitialiseEtat();
+}
+
+} // namespace
