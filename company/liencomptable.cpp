@@ -1,6 +1,7 @@
 #include "company/liencomptable.h"
 
 #include "core/etat.h"
+#include "core/formulaires.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
@@ -105,6 +106,7 @@ bool OuvreDossierComptable(const QString& code, const std::optional<QString>& mo
     if (devise.isEmpty()) core::ecran().Bip();
     if (l.LienComptable.IsNothing()) return false;
     bool resultat = false;
+    core::SablierDebut(QStringLiteral("Ouverture du dossier de comptabilité"));
     sansErreur([&] {
         const core::Programme& p = core::programme();
         automation::Objet& o = l.LienComptable;
@@ -122,6 +124,7 @@ bool OuvreDossierComptable(const QString& code, const std::optional<QString>& mo
         }
         resultat = true;
     });
+    core::SablierFin();
     return resultat;
 }
 

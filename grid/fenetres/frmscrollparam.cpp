@@ -31,6 +31,12 @@ namespace {
     constexpr int LargeurMinimale = 3435 / forms::Screen::TwipsPerPixelX;
     constexpr int ImageAjout = 7; // "Insérer ligne"
     constexpr int ImageRetrait = 6; // "Supprimer ligne"
+    // The codes of EvenementDansComplement.
+    constexpr int EvenementChange = 2;
+    constexpr int EvenementToucheBas = 4;
+    constexpr int EvenementTouche = 8;
+    constexpr int EvenementToucheHaut = 16;
+    constexpr int EvenementRecherche = 32;
 
     QString texte(const vb::Variant& v);
 
@@ -111,12 +117,20 @@ void FrmScrollParam::Construit()
     Saisie.lie(&qorctl::StdSais::Change, [this](int) {
         if (m_enConstruction || !m_complement) return;
         m_zoneModifiee = true;
-        if (m_complement->hote) {
-            try {
-                m_complement->hote->EvenementDansComplement(m_complement->nomScroll, 2);
-            } catch (const vb::Erreur&) {
-            }
-        }
+        evenementHote(EvenementChange, 0, 0);
+    });
+    // The keys and the search request of the zones go to the host too.
+    Saisie.lie(&forms::Control::KeyDown, [this](int, int& KeyCode, int Shift) {
+        evenementHote(EvenementToucheBas, KeyCode, Shift);
+    });
+    Saisie.lie(&forms::Control::KeyPress, [this](int, int& KeyAscii) { evenementHote(EvenementTouche, KeyAscii, 0); });
+    Saisie.lie(&forms::Control::KeyUp, [this](int, int& KeyCode, int Shift) {
+        evenementHote(EvenementToucheHaut, KeyCode, Shift);
+    });
+    Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int bouton) {
+        m_zoneCourante = Index;
+        evenementHote(EvenementRecherche, bouton, 0);
+        m_rechercheFaite = true;
     });
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) { entreeZone(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { sortieZone(Index); });
@@ -276,9 +290,22 @@ void FrmScrollParam::libelle(int k)
     Libelle(k).Caption(t);
 }
 
+// An absent member or an error of the host is ignored.
+void FrmScrollParam::evenementHote(int code, int a, int b)
+{
+    if (m_enConstruction || !m_complement || !m_complement->hote) return;
+    try {
+        m_complement->hote->EvenementDansComplement(m_complement->nomScroll, code, a, b);
+    } catch (const vb::Erreur&) {
+    }
+}
+
 void FrmScrollParam::entreeZone(int k)
 {
     if (m_enConstruction || !m_complement || forms::Screen::ActiveForm() != this) return;
+    m_zoneCourante = k;
+    // After a search the zone gets the focus back without calling the host.
+    if (m_rechercheFaite) return;
     m_valeurEntree = Saisie(k).Text();
     if ((m_complement->style & style::CelluleGotFocus) && m_complement->hote) {
         try {
@@ -316,7 +343,8 @@ void FrmScrollParam::sortieZone(int k)
             return;
         }
     }
-    if (s.Text() != m_valeurEntree) {
+    if (m_rechercheFaite || s.Text() != m_valeurEntree) {
+        m_rechercheFaite = false;
         m_zoneModifiee = true;
         if (m_complement->zones[k].libelle) libelle(k);
     }

@@ -45,6 +45,7 @@ private:
     void retientValeurs();
     void ferme();
     void changeChamps(bool dansComplement);
+    void evenementHote(int code, int a, int b);
     void entreeZone(int k);
     void sortieZone(int k);
     void libelle(int k);
@@ -59,6 +60,9 @@ private:
     bool m_zoneModifiee = false;
     bool m_activationFaite = false;
     QString m_valeurEntree;
+    int m_zoneCourante = -1;
+    // A search was made in a zone: its next focus entry calls nobody, its next leave is a change.
+    bool m_rechercheFaite = false;
 
     friend bool ouvreComplement(core::LogiqueFenetre& logique, core::ModeOuverture mode);
 };

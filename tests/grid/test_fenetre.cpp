@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSet>
 #include <QTimer>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -381,10 +382,16 @@ TEST_F(Fenetre, LeComplementRendSesValeursALaLigne)
         capture(c, QStringLiteral("grille-complement.png"));
         pilote->touche(forms::vbKeyF2);
     });
+    f.efface();
     f.grille.ActiveComplement();
     forms::DoEvents();
     EXPECT_EQ(vb::CStr(f.grille.DonneeL(2, QStringLiteral("REF"))), QStringLiteral("FA-2008-117"));
     EXPECT_FALSE(f.grille.ComplementActif());
+    // The zones' keys and changes reached the host: key down, key press, change, key up.
+    QSet<QString> codes;
+    for (const auto& a : f.journal())
+        if (a.membre == QStringLiteral("EvenementDansComplement")) codes.insert(a.arguments.section(QLatin1Char(' '), 0, 0));
+    EXPECT_EQ(codes, QSet<QString>({ "2", "4", "8", "16" }));
 }
 
 

@@ -403,6 +403,10 @@ TEST_F(Velnor, LeProgrammeEtablitSonLienComptable)
         << qPrintable(ecranProgramme.boites().isEmpty() ? QString() : ecranProgramme.boites().last().texte);
     EXPECT_TRUE(company::VerifieLienComptable(true));
     EXPECT_EQ(vb::CStr(company::etatLien().LienComptable.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC1"));
+    // The hourglass while the server opens the company, the pointer as it was after.
+    ASSERT_FALSE(ecranProgramme.pointeurs().isEmpty());
+    EXPECT_TRUE(ecranProgramme.pointeurs().contains(core::PointeurSablier));
+    EXPECT_EQ(ecranProgramme.pointeurs().last(), core::PointeurDefaut);
     // Until the record objects are installed, the server hands out none.
     EXPECT_TRUE(company::ObjetServeurOLE(QStringLiteral("CLSCOMPTE")).IsNothing());
     company::FermeLienComptable();

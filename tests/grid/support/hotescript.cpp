@@ -120,4 +120,11 @@ void HoteScript::ModificationColonnage()
     note(QStringLiteral("ModificationColonnage"), QString());
 }
 
+void HoteScript::EvenementDansComplement(const QString& nomScroll, int code, const vb::Variant& a, const vb::Variant& b)
+{
+    auto texte = [](const vb::Variant& v) { return v.isEmpty() || v.isNull() ? QString() : vb::CStr(v); };
+    note(QStringLiteral("EvenementDansComplement"), nomScroll,
+        QString::number(code) + QLatin1Char(' ') + texte(a) + QLatin1Char(' ') + texte(b));
+}
+
 } // namespace grid

@@ -77,6 +77,7 @@ public:
     void AvertirTriScroll(const QString& nomScroll, const QString& identifiant) override;
     void ParamCharge(const QString& nomScroll) override;
     void ModificationColonnage() override;
+    void EvenementDansComplement(const QString& nomScroll, int code, const vb::Variant& a, const vb::Variant& b) override;
 
 private:
     // Records the call; false when the test made this member absent.
