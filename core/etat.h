@@ -2,6 +2,8 @@
 // Program-wide values of the core services and of the start-up that fills them. One instance
 // per process; tests call reinitialiseEtat() to start from the values a new process has.
 
+#include "platform/vb/variant.h"
+
 #include <QString>
 
 namespace core {
@@ -46,6 +48,17 @@ struct DossierOuvert
     QString FichierIniSte;
     QString SuffixeJournal; // between "SOC" and ".JNL" for two-character company codes
     int EtatDossier = 0;
+
+    // What the company record gives when the company is opened: the currency of its books
+    // ("E" euro or "F" franc), the decimals of its amounts, the several-currencies preference,
+    // and the fiscal dates (years N and N+1; Exercices runs from the first to the last of them).
+    QString MonnaieDossier = QStringLiteral("E");
+    int NbDecimalesDossier = 2;
+    bool MultiDevise = false;
+    vb::Variant DateDebutN, DateFinN;
+    vb::Variant DateDebutN1, DateFinN1;
+    vb::Variant DateDebutExercices, DateFinExercices;
+
     // 1 when the user is refused the personalisation of lists and grids (rights option 2), set
     // when the company is loaded: the grids then offer no layout, column or complement command
     // but moving a column.
@@ -62,6 +75,9 @@ struct Messages
     QString MessageNonAffiche;
     // When not empty, the advice of error 9.
     QString MessageErreurIndice;
+    // The last validation message shown by the edition-setting and bank-details checks ("" when
+    // the last check passed).
+    QString DernierMessage;
 };
 
 Programme& programme();

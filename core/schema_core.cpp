@@ -63,6 +63,31 @@ void declareStructureCore(Registre& r)
     verif.lignes = { { vb::Variant(QStringLiteral("Verif")) } };
     r.declare(BaseDossier, verif);
 
+    // The currencies and their dated rates, which the conversions read. The euro and the franc
+    // are reserved rows (CreeDevisesEuroFranc).
+    Table devises(QStringLiteral("DeviseE"), kCore);
+    devises.champs = {
+        texte(QStringLiteral("Code"), 4).obligatoire(),
+        texte(QStringLiteral("Nom"), 30).videPermis(),
+        texte(QStringLiteral("Symbole"), 5).videPermis(),
+        champ(QStringLiteral("DeviseIn"), dao::dbBoolean),
+        champ(QStringLiteral("DateIn"), dao::dbDate),
+        champ(QStringLiteral("valeuro"), dao::dbDouble),
+        champ(QStringLiteral("Note"), dao::dbMemo).videPermis(),
+        champ(QStringLiteral("DateDerModif"), dao::dbDate),
+    };
+    devises.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
+    r.declare(BaseDossier, devises);
+
+    Table taux(QStringLiteral("DeviseL"), kCore);
+    taux.champs = {
+        texte(QStringLiteral("Code"), 4).obligatoire(),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        champ(QStringLiteral("valeuro"), dao::dbDouble),
+    };
+    taux.index = { indexSur(QStringLiteral("CodeDate"), QStringLiteral("Code;Date"), true, true) };
+    r.declare(BaseDossier, taux);
+
     // The edition-parameter database exists from the start; its tables are declared by the
     // print engine.
     r.connais(BaseEditions);

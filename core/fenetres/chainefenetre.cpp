@@ -405,6 +405,18 @@ void AttendFermetureHwnd(long hwnd)
     }
 }
 
+void AttendFenetre(long hwnd)
+{
+    bool vue = false;
+    for (;;) {
+        forms::Form* f = FenetreParHandle(hwnd);
+        if (!f) return;
+        if (f->Visible()) vue = true;
+        else if (vue) return;
+        laisseVivre();
+    }
+}
+
 void CentreFenetre(forms::Form& fenetre, bool sansIcone)
 {
     forms::Form* principale = FenetrePrincipale();

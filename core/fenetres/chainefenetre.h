@@ -94,6 +94,9 @@ void AttendFermeture(forms::Form& fenetre);
 void AttendFermetureForm(const QString& nom);
 // The same for the window of that handle.
 void AttendFermetureHwnd(long hwnd);
+// Lets events run until the window with that handle has been seen visible and is hidden again,
+// or is no longer loaded (a window loaded but never shown keeps the wait going).
+void AttendFenetre(long hwnd);
 
 // Centres the window in the main window's inner area (MDI child) or on the screen, after giving
 // it the main window's icon unless told not to.

@@ -12,6 +12,7 @@
 #include "core/fenetres/html.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
+#include "shell/fenetres/frmboiteoutil.h"
 #include "core/registre.h"
 #include "core/fenetres/touches.h"
 #include "platform/forms/clavier.h"
@@ -28,6 +29,8 @@
 #include "shell/commandes.h"
 #include "shell/demarrage.h"
 #include "shell/droits.h"
+#include "shell/exercices.h"
+#include "shell/miseajour.h"
 #include "shell/fond.h"
 #include "shell/frappes.h"
 #include "shell/fenetres/modulesysteme.h"
@@ -95,6 +98,14 @@ public:
         m_f.TimerTransaction.Enabled(active);
     }
     QString Preference(const QString& code) override { return preferenceParDefaut(code); }
+    void ChargeDefSte() override
+    {
+        try {
+            ChargeDatesDossier();
+        } catch (const vb::Erreur&) {
+            // A company record that cannot be read leaves the defaults; the loading says more.
+        }
+    }
     // The automation server opens the same company, with the user who logged in.
     bool LienComptable() override
     {
@@ -105,6 +116,37 @@ public:
         return !lien.LienVoulu || !lien.LienComptable.IsNothing();
     }
     void FermeLiens() override { company::FermeLienComptable(); }
+
+private:
+    frmMenu& m_f;
+};
+
+// What the company loading asks of the main window.
+class ChargementFenetre : public ServicesChargement
+{
+public:
+    explicit ChargementFenetre(frmMenu& f)
+        : m_f(f)
+    {
+    }
+    void MenusReduits() override { m_f.MenusReduits(); }
+    void MajBarreIcones() override { m_f.Etat().MajBarreIcones(); }
+    void AppliqueMenus(const MenusChargement& menus) override
+    {
+        ModeleMenus& m = m_f.Modele();
+        m_f.Etat().InterfaceVerrouillee = OptionAutorisee(2) ? 0 : 1;
+        for (int i : { 13, 14 })
+            if (const int p = m.position(QStringLiteral("Init"), i)) m.visible(p, false);
+        if (const int p = m.position(QStringLiteral("Extra"), 3)) m.visible(p, menus.tva);
+        if (const int p = m.position(QStringLiteral("Clot"), 1)) m.visible(p, menus.arreteEuro);
+        const int e1 = m.position(QStringLiteral("UtilE"), 1);
+        const int e2 = m.position(QStringLiteral("UtilE"), 2);
+        if (e1) {
+            m.visible(e1, menus.edifact > 0);
+            m.element(e1).legende = menus.edifact == 2 ? QStringLiteral("Export EDIFACT &Ecritures") : QStringLiteral("Export &EDIFICAS");
+        }
+        if (e2) m.visible(e2, menus.edifact == 2);
+    }
 
 private:
     frmMenu& m_f;
@@ -134,6 +176,7 @@ public:
         return shell::VerifAccesPoste(option, conflits);
     }
     void LibereOption(int option) override { shell::LibereOption(option); }
+    void TraitementChargement() override { shell::TraitementChargement(); }
 };
 
 void joue(const QList<Frappe>& frappes)
@@ -290,6 +333,8 @@ void frmMenu::chargement()
     installeServicesOuverture(m_ouverture.get());
     m_societe = std::make_unique<SocieteFenetre>();
     company::installeServicesSociete(m_societe.get());
+    m_chargement = std::make_unique<ChargementFenetre>(*this);
+    installeServicesChargement(m_chargement.get());
     m_poste = std::make_unique<PosteFenetre>();
     company::installeServicesPoste(m_poste.get());
     // Ctrl+Shift and the code word give the developer report from any window of the program.
@@ -584,6 +629,12 @@ void frmMenu::GestionIcone(int index)
     CheminMenu.clear();
     IconeArmee = true;
     if (index == kIconeAide) {
+        // Held with Shift, Ctrl or Alt, the help button opens the toolbox.
+        if (forms::ToucheEnfoncee(forms::vbKeyShift) || forms::ToucheEnfoncee(forms::vbKeyControl)
+            || forms::ToucheEnfoncee(forms::vbKeyMenu)) {
+            OuvreBoiteOutil();
+            return;
+        }
         executeCommande(QStringLiteral("Dossiers"), 2);
         return;
     }
@@ -721,6 +772,7 @@ void frmMenu::chaineArret()
         RetireOuvreur(QStringLiteral("frmChoixSoc"));
         installeServicesOuverture(nullptr);
         company::installeServicesSociete(nullptr);
+        installeServicesChargement(nullptr);
         company::installeServicesPoste(nullptr);
         core::installeServicesChaine(nullptr);
         core::installePanneauStatut(nullptr);

@@ -20,6 +20,7 @@
 #include "company/poste.h"
 #include "platform/forms/dialogue.h"
 #include "shell/menus.h"
+#include "shell/miseajour.h"
 #include "shell/societe.h"
 
 #include <map>
@@ -113,6 +114,7 @@ private:
     EtatMenus m_etat { m_modele };
     std::unique_ptr<ServicesOuverture> m_ouverture;
     std::unique_ptr<company::ServicesSociete> m_societe;
+    std::unique_ptr<ServicesChargement> m_chargement;
     std::unique_ptr<company::ServicesPoste> m_poste;
     bool m_arretFait = false;
 };

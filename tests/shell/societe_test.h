@@ -7,6 +7,7 @@
 #include "core/ini.h"
 #include "core/schema.h"
 #include "shell/droits.h"
+#include "shell/schema_shell.h"
 #include "shell/societe.h"
 
 class SocieteTest : public CompanyTest
@@ -34,11 +35,11 @@ protected:
         ecrit(donnees() + u'/' + code + QStringLiteral("/Ste.Dat"), nom + "\r\nStructure : 1.0.0\r\nParam : 1.0.0\r\n");
         core::schema::Registre r;
         core::schema::declareStructureCore(r);
+        shell::declareStructureShell(r);
+        shell::declareStructureVoisins(r);
         const QString chemin = donnees() + u'/' + code + u'/';
         core::schema::CreeBase(chemin + core::schema::BaseDossier, *r.base(core::schema::BaseDossier));
-        core::schema::Base parametres;
-        parametres.fichier = QStringLiteral("PrmEdt.mdb");
-        core::schema::CreeBase(chemin + QStringLiteral("PrmEdt.mdb"), parametres);
+        core::schema::CreeBase(chemin + core::schema::BaseEditions, *r.base(core::schema::BaseEditions));
     }
     QString ini(const QString& section, const QString& cle) const
     {

@@ -2,6 +2,7 @@
 
 #include "company/civilites.h"
 #include "core/schema.h"
+#include "shell/schema_shell.h"
 
 namespace structure {
 
@@ -10,6 +11,8 @@ void declareTout(core::schema::Registre& r)
     // One line per library that owns tables, lowest layer first.
     core::schema::declareStructureCore(r);
     company::schema::declareStructureSociete(r);
+    shell::declareStructureShell(r);
+    shell::declareStructureVoisins(r);
 }
 
 } // namespace structure

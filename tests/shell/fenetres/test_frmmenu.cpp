@@ -62,7 +62,9 @@ protected:
         win::definitDossierProgramme(donnees());
         core::programme().LigneCommande = QStringLiteral("vurezo /CH:") + donneesWin();
         core::installeServicesDemarrage(&demarrage);
-        construitPaquetTest(donnees(), QStringLiteral("config.ars"), kClesIdentite);
+        // The company loading reads the preferences: their definitions are in the package.
+        construitPaquetTest(donnees(), QStringLiteral("config.ars"),
+            kClesIdentite + "application_prefs=preferences.xml\n", "<prefs/>", QStringLiteral("preferences.xml"));
         company::EcritIdentifiant(QStringLiteral("POSTE1"));
         ecritIni(QStringLiteral("Réseau"), QStringLiteral("01"), QStringLiteral("POSTE1"));
     }

@@ -1,0 +1,177 @@
+#include "shell/schema_shell.h"
+
+namespace shell {
+
+using namespace core::schema;
+
+namespace {
+
+    const QString kShell = QStringLiteral("shell");
+
+    Champ texteVide(const QString& nom, int taille = 0)
+    {
+        return texte(nom, taille).obligatoire().videPermis().parDefaut(QStringLiteral("\"\""));
+    }
+
+    Champ booleen(const QString& nom)
+    {
+        return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
+    }
+
+} // namespace
+
+void declareStructureShell(Registre& r)
+{
+    // One row per fiscal year; the flags mark the current year N and the year N+1.
+    Table exercices(QStringLiteral("Exercices"), kShell);
+    exercices.champs = {
+        compteur(QStringLiteral("Code")).obligatoire(),
+        champ(QStringLiteral("DateDeb"), dao::dbDate),
+        champ(QStringLiteral("DateFin"), dao::dbDate),
+        booleen(QStringLiteral("ExerciceN")),
+        booleen(QStringLiteral("ExerciceN1")),
+        champ(QStringLiteral("DateCloture"), dao::dbDate),
+        texteVide(QStringLiteral("PostePhysiqCloture"), 2),
+        texteVide(QStringLiteral("UtilDroitCloture"), 8),
+    };
+    exercices.index = {
+        indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true),
+        indexSur(QStringLiteral("ExerciceN"), QStringLiteral("ExerciceN")),
+        indexSur(QStringLiteral("ExerciceN1"), QStringLiteral("ExerciceN1")),
+    };
+    r.declare(BaseDossier, exercices);
+
+    // The descriptions of the toolbox's procedures.
+    Table outils(QStringLiteral("sysTools"), kShell);
+    outils.champs = {
+        champ(QStringLiteral("NumParam"), dao::dbByte),
+        champ(QStringLiteral("Descriptif"), dao::dbMemo).videPermis(),
+    };
+    outils.index = { indexSur(QStringLiteral("NumParam"), QStringLiteral("NumParam"), true, true) };
+    r.declare(BaseDossier, outils);
+}
+
+void declareStructureVoisins(Registre& r)
+{
+    // The company record (company files).
+    Table ste(QStringLiteral("DefSte"), QStringLiteral("company"));
+    ste.champs = {
+        texte(QStringLiteral("Nom"), 50).videPermis(),
+        champ(QStringLiteral("DatDebN"), dao::dbDate),
+        champ(QStringLiteral("DatFinN"), dao::dbDate),
+        champ(QStringLiteral("DatDebN+1"), dao::dbDate),
+        champ(QStringLiteral("DatFinN+1"), dao::dbDate),
+        champ(QStringLiteral("ExerEnCours"), dao::dbInteger),
+        champ(QStringLiteral("NbreDec"), dao::dbInteger),
+        texte(QStringLiteral("Monnaie"), 1).videPermis(),
+        texte(QStringLiteral("RegFiscal"), 1).videPermis().parDefaut(QStringLiteral("\"N\"")).nomClair(QStringLiteral("Régime fiscal")).format(QStringLiteral("{REGIMEFISCAL}")),
+        champ(QStringLiteral("DateDerModif"), dao::dbDate),
+    };
+    r.declare(BaseDossier, ste);
+
+    // Journals and accounts (reference data).
+    Table journaux(QStringLiteral("Journaux"), QStringLiteral("accounts"));
+    journaux.champs = {
+        texte(QStringLiteral("Code"), 5).obligatoire(),
+        texte(QStringLiteral("Nom"), 30).videPermis(),
+        texte(QStringLiteral("Type"), 1).videPermis(),
+        texte(QStringLiteral("ModeRapp"), 1).videPermis().nomClair(QStringLiteral("Mode rapprochement")).format(QStringLiteral("{MODERAPP}")),
+        champ(QStringLiteral("DernMoisClot"), dao::dbDate),
+    };
+    journaux.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
+    r.declare(BaseDossier, journaux);
+
+    Table plan(QStringLiteral("PlanCP"), QStringLiteral("accounts"));
+    plan.champs = {
+        texte(QStringLiteral("Compte"), 9).obligatoire(),
+        texte(QStringLiteral("Nom"), 30).videPermis(),
+        texte(QStringLiteral("NomC"), 30).videPermis(),
+        texte(QStringLiteral("TypeTVA"), 1).videPermis(),
+        booleen(QStringLiteral("FLCLET")),
+        booleen(QStringLiteral("EnSommeil")),
+        champ(QStringLiteral("FlSGelD"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("FlSGelC"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+    };
+    plan.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte"), true, true) };
+    r.declare(BaseDossier, plan);
+
+    Table collectifs(QStringLiteral("Collectifs"), QStringLiteral("accounts"));
+    collectifs.champs = {
+        texte(QStringLiteral("Code"), 5).obligatoire(),
+        texte(QStringLiteral("Nom"), 30).videPermis(),
+        champ(QStringLiteral("Racines"), dao::dbMemo).videPermis(),
+        champ(QStringLiteral("DateDerModif"), dao::dbDate),
+    };
+    collectifs.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
+    r.declare(BaseDossier, collectifs);
+
+    // Vouchers and entry lines (entry input), and the lines of earlier years (closing).
+    Table entetes(QStringLiteral("EcrEnt"), QStringLiteral("entry"));
+    entetes.champs = {
+        champ(QStringLiteral("Piece"), dao::dbLong),
+        texte(QStringLiteral("Journal"), 5).videPermis(),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texte(QStringLiteral("LibPiece"), 50).videPermis(),
+        champ(QStringLiteral("Debit"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Credit"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+    };
+    entetes.index = { indexSur(QStringLiteral("Piece"), QStringLiteral("Piece"), true, true) };
+    r.declare(BaseDossier, entetes);
+
+    const QList<Champ> lignes {
+        compteur(QStringLiteral("Numero")),
+        champ(QStringLiteral("Piece"), dao::dbLong),
+        texte(QStringLiteral("Journal"), 5).videPermis(),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texte(QStringLiteral("Compte"), 9).videPermis(),
+        champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Sens"), dao::dbInteger),
+    };
+    Table ecritures(QStringLiteral("Ecritures"), QStringLiteral("entry"));
+    ecritures.champs = lignes;
+    ecritures.index = { indexSur(QStringLiteral("Numero"), QStringLiteral("Numero"), true, true) };
+    r.declare(BaseDossier, ecritures);
+    Table historique(QStringLiteral("HEcritures"), QStringLiteral("closing"));
+    historique.champs = lignes;
+    historique.champs[0] = champ(QStringLiteral("Numero"), dao::dbLong);
+    r.declare(BaseDossier, historique);
+
+    // Saved list views, contexts and positions (list browser).
+    Table vues(QStringLiteral("SysVues"), QStringLiteral("lists"));
+    vues.champs = {
+        texte(QStringLiteral("TypeVue"), 10).videPermis(),
+        texte(QStringLiteral("Nom"), 50).videPermis(),
+        champ(QStringLiteral("SQL"), dao::dbMemo).videPermis(),
+    };
+    r.declare(BaseDossier, vues);
+    Table contextes(QStringLiteral("SysContextes"), QStringLiteral("lists"));
+    contextes.champs = {
+        texte(QStringLiteral("TypeVue"), 10).videPermis(),
+        texte(QStringLiteral("Nom"), 50).videPermis(),
+        champ(QStringLiteral("Contexte"), dao::dbMemo).videPermis(),
+    };
+    r.declare(BaseDossier, contextes);
+    // The edition models and parameter sets of the edition-parameter database (print engine).
+    Table param(QStringLiteral("Param"), QStringLiteral("print"));
+    param.champs = {
+        texte(QStringLiteral("TypParam"), 20).obligatoire(),
+        champ(QStringLiteral("NumParam"), dao::dbInteger),
+        texte(QStringLiteral("NomParam"), 50).videPermis(),
+        texte(QStringLiteral("Version"), 20).videPermis(),
+        champ(QStringLiteral("Data"), dao::dbLongBinary),
+        booleen(QStringLiteral("Modifiable")),
+    };
+    param.index = { indexSur(QStringLiteral("TypNum"), QStringLiteral("TypParam;NumParam"), true, true) };
+    r.declare(BaseEditions, param);
+
+    for (const char* nom : { "SysPositFiches", "SysPositListes" }) {
+        Table positions(QString::fromLatin1(nom), QStringLiteral("lists"));
+        positions.champs = {
+            texte(QStringLiteral("Fenetre"), 50).videPermis(),
+            champ(QStringLiteral("Position"), dao::dbMemo).videPermis(),
+        };
+        r.declare(BaseDossier, positions);
+    }
+}
+
+} // namespace shell

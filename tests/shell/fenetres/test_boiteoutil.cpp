@@ -1,0 +1,121 @@
+// The toolbox and its password window through the forms test driver: the exact password, the
+// list with its descriptions and buttons, the run and its checks, and a picture for a person.
+
+#include "shell/fenetres/frmboiteoutil.h"
+
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "shell/editions.h"
+#include "tests/shell/societe_complete.h"
+
+using namespace shell;
+
+namespace {
+
+class BoiteOutilFenetre : public SocieteComplete
+{
+protected:
+    void SetUp() override
+    {
+        SocieteComplete::SetUp();
+        ecran.reset(); // the windows' screen of the test main answers through the driver
+        pilote = std::make_unique<forms::Pilote>();
+        core::programme().MotPasseOutils = QStringLiteral("Outils2008");
+        installeServicesBoiteOutil(&impressions);
+    }
+    void TearDown() override
+    {
+        installeServicesBoiteOutil(nullptr);
+        pilote.reset();
+        SocieteComplete::TearDown();
+    }
+    frmBoiteOutil& montre()
+    {
+        frmBoiteOutil& f = forms::Instance<frmBoiteOutil>();
+        f.Show();
+        return f;
+    }
+    struct Impressions : ServicesBoiteOutil
+    {
+        bool ImprimeEdition(const QString&, const QString&, int numero, const QString& sortie) override
+        {
+            faites << QString::number(numero) + u'/' + sortie;
+            return true;
+        }
+        QStringList faites;
+    } impressions;
+    std::unique_ptr<forms::Pilote> pilote;
+};
+
+TEST_F(BoiteOutilFenetre, LeMotDePasseEstCompareExactement)
+{
+    pilote->messages().reponds(QStringLiteral("Continuer"));
+    pilote->pendantModal([this](forms::Form& f) {
+        auto& saisie = pilote->controle(f, QStringLiteral("Saisie"), 1);
+        pilote->saisit(saisie, QStringLiteral("OUTILS2008"));
+        pilote->clique(pilote->controle(f, QStringLiteral("Bouton"), 1));
+        pilote->saisit(saisie, QStringLiteral("Outils2008"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    EXPECT_TRUE(frmMotPasse::GetMotDePasse());
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Ce mot de passe n'est pas correct."));
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Mot de passe pour la boîte à outils"));
+}
+
+TEST_F(BoiteOutilFenetre, AbandonEtCaseSystemeRefusent)
+{
+    pilote->messages().reponds(QStringLiteral("Annuler"));
+    pilote->pendantModal([this](forms::Form& f) {
+        pilote->saisit(pilote->controle(f, QStringLiteral("Saisie"), 1), QStringLiteral("faux"));
+        pilote->clique(pilote->controle(f, QStringLiteral("Bouton"), 1));
+    });
+    EXPECT_FALSE(frmMotPasse::GetMotDePasse());
+    pilote->pendantModal([this](forms::Form& f) { pilote->fermeParCaseSysteme(f); });
+    EXPECT_FALSE(frmMotPasse::GetMotDePasse());
+}
+
+TEST_F(BoiteOutilFenetre, SansMotDePasseDefiniRienNeSOuvre)
+{
+    core::programme().MotPasseOutils.clear();
+    EXPECT_FALSE(frmMotPasse::GetMotDePasse());
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("Aucun mot de passe n'est défini")));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMotPasse")), nullptr);
+}
+
+TEST_F(BoiteOutilFenetre, ListeDescriptifEtExecution)
+{
+    ensemble(4, "Recalcul des soldes", "Recalcule les soldes des comptes à partir des écritures.");
+    ensemble(9, "Purge des vues");
+    frmBoiteOutil& f = montre();
+    ASSERT_EQ(f.lst.ListCount(), 2);
+    EXPECT_EQ(f.lst.List(0), QStringLiteral(" 1. Recalcul des soldes"));
+    EXPECT_EQ(f.lst.ListIndex(), 0);
+    EXPECT_EQ(f.Descriptif.Caption(), QStringLiteral("Recalcule les soldes des comptes à partir des écritures."));
+    EXPECT_TRUE(f.Bouton(3).Enabled());
+    pilote->clique(f.lst);
+    f.lst.ListIndex(1);
+    EXPECT_EQ(f.Descriptif.Caption(), QStringLiteral("Aucun descriptif de disponible."));
+    pilote->clique(f.Bouton(1));
+    EXPECT_EQ(impressions.faites, QStringList { QStringLiteral("9/E") });
+    if (const QByteArray dossier = qgetenv("VZ_IMAGES"); !dossier.isEmpty()) {
+        f.lst.ListIndex(0);
+        EXPECT_TRUE(pilote->capture(f, QString::fromLocal8Bit(dossier) + QStringLiteral("/boite-a-outils.png")));
+    }
+}
+
+TEST_F(BoiteOutilFenetre, VideLesBoutonsSontInactifs)
+{
+    frmBoiteOutil& f = montre();
+    EXPECT_EQ(f.lst.ListCount(), 0);
+    EXPECT_FALSE(f.Bouton(3).Enabled());
+    EXPECT_FALSE(f.Bouton(5).Enabled());
+    pilote->clique(f.Bouton(1));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Validation"));
+    EXPECT_TRUE(impressions.faites.isEmpty());
+}
+
+} // namespace
