@@ -82,9 +82,18 @@ public:
     {
     }
 
+    // The field's control is gone while its widget waits to be deleted (a loaded element of a
+    // control array, freed with its unloaded window): the widget acts as a plain line from now on.
+    void detache()
+    {
+        m_champ = nullptr;
+        setValidator(nullptr);
+    }
+
 protected:
     bool event(QEvent* e) override
     {
+        if (!m_champ) return QLineEdit::event(e);
         // Tab reaches keyPressEvent only when the field takes it: the grid's editor does.
         if (e->type() == QEvent::KeyPress && m_champ->m_gereDeplacements) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -97,6 +106,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override
     {
+        if (!m_champ) return QLineEdit::keyPressEvent(e);
         const int code = codeVb(*e);
         if (m_champ->touche(code, shiftVb(*e))) return;
         const auto& p = m_champ->m_champ.parametres();
@@ -111,6 +121,7 @@ protected:
 
     void focusInEvent(QFocusEvent* e) override
     {
+        if (!m_champ) return QLineEdit::focusInEvent(e);
         QLineEdit::focusInEvent(e);
         if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
         m_champ->entreeFocus();
@@ -118,6 +129,7 @@ protected:
 
     void focusOutEvent(QFocusEvent* e) override
     {
+        if (!m_champ) return QLineEdit::focusOutEvent(e);
         QLineEdit::focusOutEvent(e);
         // Another window coming to the front (a message, a list) does not leave the field.
         if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
@@ -210,6 +222,11 @@ public:
 StdSais::StdSais(forms::Form* form, const QString& name)
     : Control(form, name)
 {
+}
+
+StdSais::~StdSais()
+{
+    if (QWidget* w = widgetCree()) static_cast<ZoneSaisie*>(w)->edition->detache();
 }
 
 StdSais::StdSais(const forms::Emplacement& e)

@@ -41,6 +41,7 @@ class StdSais : public forms::Control
 public:
     StdSais(forms::Form* form, const QString& name);
     explicit StdSais(const forms::Emplacement& e);
+    ~StdSais() override;
 
     QString TypeName() const override { return QStringLiteral("StdSais"); }
 
