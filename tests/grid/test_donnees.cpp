@@ -93,8 +93,8 @@ TEST_F(Memoire, EffacerUneGrilleDUneLigneLaLaisseAUneLigneOuAZeroSansLigneLibre)
     EXPECT_EQ(grille.CurMaxLigne(), 1);
     EXPECT_FALSE(grille.DonneesPresentes());
 
+    EcranMemoire e; // outlives the grid, which frees the mouse on it as it goes
     Scroll autre;
-    EcranMemoire e;
     autre.ecran(&e);
     autre.Form(&hote);
     autre.Style(style::Memoire | style::SansLigneLibre);

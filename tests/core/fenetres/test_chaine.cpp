@@ -161,8 +161,8 @@ TEST_F(Chaine, UneFenetreQuiSeDechargeAuChargementRendLeFocusAuControle)
     FrmTest& b = nouvelle(QStringLiteral("FrmB"));
     b.dechargeAuChargement = true;
     EXPECT_FALSE(OuvreFenetre(&a, b, &a.Champ));
-    forms::DoEvents();
-    EXPECT_FALSE(b.Loaded());
+    forms::DoEvents(); // frees the unloaded window: only its name is asked after this
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmB")), nullptr);
     EXPECT_FALSE(core::ChaineOccupee());
     EXPECT_TRUE(a.Enabled());
     EXPECT_EQ(forms::Screen::ActiveControl(), &a.Champ);
@@ -279,7 +279,7 @@ TEST_F(Chaine, AttendFermetureFormRevientQuandLaFenetreEstCacheeOuFermee)
     FrmTest& b = montre(QStringLiteral("FrmB"));
     QTimer::singleShot(50, [&b] { forms::Unload(b); });
     core::AttendFermeture(b);
-    EXPECT_FALSE(b.Loaded());
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmB")), nullptr) << "unloaded, and freed by the run time";
     core::AttendFermetureForm(QStringLiteral("FrmAbsente"));
 }
 
