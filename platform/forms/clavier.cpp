@@ -386,7 +386,10 @@ void installeFiltre()
         { QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"), QStringLiteral("DejaVu Sans Mono") });
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
         { QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("DejaVu Serif") });
-    qApp->installEventFilter(new Filtre);
+    // Owned by the application, which outlives every window.
+    auto* filtre = new Filtre;
+    filtre->setParent(qApp);
+    qApp->installEventFilter(filtre);
     QObject::connect(qApp, &QApplication::focusChanged, qApp, &changementFocus);
 }
 

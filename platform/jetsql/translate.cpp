@@ -282,6 +282,8 @@ namespace {
         Tr expr(const Expr& e, Portee& p, bool enPredicat = false);
         Tr noeud(const Expr& e, Portee& p, bool enPredicat);
         Tr logique(const Expr& e, Portee& p, bool enPredicat);
+        Tr concatenation(const Expr& e, Portee& p);
+        Tr binaire(const Expr& e, const Tr& a, const Tr& b);
         QString valeur(const Expr& e, Portee& p) { return valeurDe(expr(e, p)); }
         QString predicat(const Expr& e, Portee& p) { return expr(e, p, true).sql; }
         static QString valeurDe(const Tr& t)
@@ -704,6 +706,123 @@ namespace {
         return t;
     }
 
+    // A chain of "&" is read left to right in a loop, not by recursion: a long chain written by a
+    // program stays one level deep whatever its length. Null counts as "" and numbers and dates
+    // read as VB writes them; only Null & Null is Null.
+    Tr Traducteur::concatenation(const Expr& e, Portee& p)
+    {
+        std::vector<const Expr*> termes;
+        const Expr* x = &e;
+        while (x->genre == Expr::Binaire && x->op == u"&") {
+            termes.push_back(x->args[1].get());
+            x = x->args[0].get();
+        }
+        termes.push_back(x);
+        std::reverse(termes.begin(), termes.end());
+        // One flat (x || y || z): SQLite's parser takes a long chain, not deep parentheses.
+        const auto cote = [this](const Tr& t) {
+            if (t.chaine) return t.sql.mid(1, t.sql.size() - 2);
+            return t.nonNul ? texteDe(t) : QStringLiteral("COALESCE(%1, '')").arg(texteDe(t));
+        };
+        // Past the first term that cannot be Null the chain is flat: its pieces are gathered and
+        // joined once, so the text grows in linear time.
+        Tr a = expr(*termes.front(), p);
+        QStringList morceaux;
+        qsizetype taille = 0;
+        for (size_t i = 1; i < termes.size(); ++i) {
+            const Tr b = expr(*termes[i], p);
+            a.agregat = a.agregat || b.agregat;
+            if (!morceaux.isEmpty() || a.nonNul || b.nonNul) {
+                if (morceaux.isEmpty()) {
+                    morceaux << cote(a);
+                    taille = morceaux.back().size();
+                }
+                morceaux << cote(b);
+                taille += morceaux.back().size() + 4;
+                a.nonNul = true;
+            } else {
+                a.sql = QStringLiteral("jet_concat(%1, %2)").arg(texteDe(a), texteDe(b));
+                a.chaine = false;
+                taille = a.sql.size();
+            }
+            a.type = TypeTexte;
+            a.colonne = a.predicat = false;
+            a.taille = 0;
+            if (taille > TexteMax) tropComplexe();
+        }
+        if (!morceaux.isEmpty()) {
+            a.sql = u'(' + morceaux.join(QStringLiteral(" || ")) + u')';
+            a.chaine = true;
+            a.type = TypeTexte;
+        }
+        return a;
+    }
+
+    // One binary operator (other than And, Or and &) over its translated operands.
+    Tr Traducteur::binaire(const Expr& e, const Tr& a, const Tr& b)
+    {
+        const QString& op = e.op;
+        Tr t;
+        t.agregat = a.agregat || b.agregat;
+        const QString va = valeurDe(a), vb = valeurDe(b);
+        if (op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=")
+            return comparaison(op, a, b);
+        if (op == u"XOR" || op == u"EQV" || op == u"IMP") {
+            if (op == u"XOR")
+                t.sql = QStringLiteral("((%1 | %2) & ~(%1 & %2))").arg(va, vb);
+            else if (op == u"EQV")
+                t.sql = QStringLiteral("(~((%1 | %2) & ~(%1 & %2)))").arg(va, vb);
+            else
+                t.sql = QStringLiteral("((~%1) | %2)").arg(va, vb);
+            t.type = TypeEntierLong;
+            return t;
+        }
+        if (op == u"+") {
+            if (texte(a.type) && texte(b.type)) {
+                t.sql = QStringLiteral("(%1 || %2)").arg(va, vb);
+                t.type = TypeTexte;
+            } else if (numerique(a.type) && numerique(b.type)) {
+                t.sql = QStringLiteral("(%1 + %2)").arg(va, vb);
+                t.type = a.type == TypeDate || b.type == TypeDate
+                    ? TypeDate
+                    : (a.type == b.type ? a.type : TypeDouble);
+            } else {
+                // Decided row by row, as VB does: two texts join, otherwise numbers add.
+                t.sql = QStringLiteral("jet_plus(%1, %2)").arg(va, vb);
+            }
+            return t;
+        }
+        if (op == u"-" || op == u"*") {
+            t.sql = QStringLiteral("(%1 %2 %3)").arg(va, op, vb);
+            if (op == u"-" && a.type == TypeDate && b.type == TypeDate)
+                t.type = TypeDouble;
+            else if (op == u"-" && a.type == TypeDate)
+                t.type = TypeDate;
+            else
+                t.type = numerique(a.type) && a.type == b.type
+                    ? a.type
+                    : (numerique(a.type) && numerique(b.type) ? TypeDouble : 0);
+            return t;
+        }
+        if (op == u"/") {
+            const Expr& d = *e.args[1];
+            // SQLite divides integers as integers; a division by zero is an error, not Null.
+            if (d.genre == Expr::Nombre && d.texte.toDouble() != 0)
+                t.sql = QStringLiteral("(%1 / %2)").arg(va, reelSql(d.texte.toDouble()));
+            else
+                t.sql = QStringLiteral("jet_div(%1, %2)").arg(va, vb);
+            t.type = TypeDouble;
+            return t;
+        }
+        if (op == u"\\" || op == u"MOD" || op == u"^") {
+            const char* f = op == u"\\" ? "jet_intdiv" : (op == u"MOD" ? "jet_mod" : "jet_pow");
+            t.sql = QStringLiteral("%1(%2, %3)").arg(QLatin1StringView(f), va, vb);
+            t.type = op == u"^" ? TypeDouble : TypeEntierLong;
+            return t;
+        }
+    erreurExpr(e);
+    }
+
     Tr Traducteur::noeud(const Expr& e, Portee& p, bool enPredicat)
     {
         Tr t;
@@ -752,83 +871,21 @@ namespace {
         case Expr::Binaire: {
             const QString& op = e.op;
             if (op == u"AND" || op == u"OR") return logique(e, p, enPredicat);
-            const Tr a = expr(*e.args[0], p);
-            const Tr b = expr(*e.args[1], p);
-            t.agregat = a.agregat || b.agregat;
-            const QString va = valeurDe(a), vb = valeurDe(b);
-            if (op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=")
-                return comparaison(op, a, b);
-            if (op == u"XOR" || op == u"EQV" || op == u"IMP") {
-                if (op == u"XOR")
-                    t.sql = QStringLiteral("((%1 | %2) & ~(%1 & %2))").arg(va, vb);
-                else if (op == u"EQV")
-                    t.sql = QStringLiteral("(~((%1 | %2) & ~(%1 & %2)))").arg(va, vb);
-                else
-                    t.sql = QStringLiteral("((~%1) | %2)").arg(va, vb);
-                t.type = TypeEntierLong;
-                return t;
+            if (op == u"&") return concatenation(e, p);
+            // The left operands of a chain (a + b + c ...) are walked in a loop, each link counted
+            // as a level, so that a long chain costs one level of the stack.
+            std::vector<const Expr*> chaine;
+            for (const Expr* x = &e; x->genre == Expr::Binaire && x->op != u"AND" && x->op != u"OR" && x->op != u"&";
+                 x = x->args[0].get())
+                chaine.push_back(x);
+            if (m_profondeur + static_cast<qsizetype>(chaine.size()) > ProfondeurMax) tropComplexe();
+            Tr a = expr(*chaine.back()->args[0], p);
+            for (auto it = chaine.rbegin(); it != chaine.rend(); ++it) {
+                const Tr b = expr(*(*it)->args[1], p);
+                a = binaire(**it, a, b);
+                if (a.sql.size() > TexteMax) tropComplexe();
             }
-            if (op == u"&") {
-                // Null counts as "" and numbers and dates read as VB writes them; only Null & Null
-                // is Null.
-                if (a.nonNul || b.nonNul) {
-                    // One flat (x || y || z): SQLite's parser takes a long chain, not deep parentheses.
-                    const auto cote = [this](const Tr& x) {
-                        if (x.chaine) return x.sql.mid(1, x.sql.size() - 2);
-                        return x.nonNul ? texteDe(x) : QStringLiteral("COALESCE(%1, '')").arg(texteDe(x));
-                    };
-                    t.sql = u'(' + cote(a) + QStringLiteral(" || ") + cote(b) + u')';
-                    t.chaine = true;
-                } else
-                    t.sql = QStringLiteral("jet_concat(%1, %2)").arg(texteDe(a), texteDe(b));
-                t.type = TypeTexte;
-                t.nonNul = a.nonNul || b.nonNul;
-                return t;
-            }
-            if (op == u"+") {
-                if (texte(a.type) && texte(b.type)) {
-                    t.sql = QStringLiteral("(%1 || %2)").arg(va, vb);
-                    t.type = TypeTexte;
-                } else if (numerique(a.type) && numerique(b.type)) {
-                    t.sql = QStringLiteral("(%1 + %2)").arg(va, vb);
-                    t.type = a.type == TypeDate || b.type == TypeDate
-                        ? TypeDate
-                        : (a.type == b.type ? a.type : TypeDouble);
-                } else {
-                    // Decided row by row, as VB does: two texts join, otherwise numbers add.
-                    t.sql = QStringLiteral("jet_plus(%1, %2)").arg(va, vb);
-                }
-                return t;
-            }
-            if (op == u"-" || op == u"*") {
-                t.sql = QStringLiteral("(%1 %2 %3)").arg(va, op, vb);
-                if (op == u"-" && a.type == TypeDate && b.type == TypeDate)
-                    t.type = TypeDouble;
-                else if (op == u"-" && a.type == TypeDate)
-                    t.type = TypeDate;
-                else
-                    t.type = numerique(a.type) && a.type == b.type
-                        ? a.type
-                        : (numerique(a.type) && numerique(b.type) ? TypeDouble : 0);
-                return t;
-            }
-            if (op == u"/") {
-                const Expr& d = *e.args[1];
-                // SQLite divides integers as integers; a division by zero is an error, not Null.
-                if (d.genre == Expr::Nombre && d.texte.toDouble() != 0)
-                    t.sql = QStringLiteral("(%1 / %2)").arg(va, reelSql(d.texte.toDouble()));
-                else
-                    t.sql = QStringLiteral("jet_div(%1, %2)").arg(va, vb);
-                t.type = TypeDouble;
-                return t;
-            }
-            if (op == u"\\" || op == u"MOD" || op == u"^") {
-                const char* f = op == u"\\" ? "jet_intdiv" : (op == u"MOD" ? "jet_mod" : "jet_pow");
-                t.sql = QStringLiteral("%1(%2, %3)").arg(QLatin1StringView(f), va, vb);
-                t.type = op == u"^" ? TypeDouble : TypeEntierLong;
-                return t;
-            }
-            erreurExpr(e);
+            return a;
         }
         case Expr::Entre: {
             const Tr a = expr(*e.args[0], p);

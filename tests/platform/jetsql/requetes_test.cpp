@@ -336,6 +336,7 @@ using Bornes = AvecBase<int>;
 TEST_F(Bornes, LesLonguesChainesSExecutent)
 {
     EXPECT_EQ(lignes(u"SELECT "_s + chaine(u"'%1'"_s, u" & "_s, 900)).size(), 2590);
+    EXPECT_EQ(lignes(u"SELECT Null & Null & Code & Null & '.' & Null FROM Journaux WHERE Code = 'ACH'"_s), u"ACH."_s);
     EXPECT_EQ(lignes(u"SELECT Code & '-' & Nom & '-' & Type & Null & '.' FROM Journaux WHERE Code = 'ACH'"_s),
         u"ACH-Achats-A."_s);
     EXPECT_EQ(lignes(u"SELECT Count(*) FROM Journaux WHERE "_s + chaine(u"Code = '%1'"_s, u" OR "_s, 3000)
