@@ -6,8 +6,14 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "company/preferences.h"
 #include "shell/editions.h"
+#include "shell/sortieedition.h"
 #include "tests/shell/societe_complete.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
 
 using namespace shell;
 
@@ -116,6 +122,38 @@ TEST_F(BoiteOutilFenetre, VideLesBoutonsSontInactifs)
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Validation"));
     EXPECT_TRUE(impressions.faites.isEmpty());
+}
+
+// A person's look at the output choice of an edition with three preferences set: the captions in
+// their places, those not offered left empty.
+TEST_F(BoiteOutilFenetre, ImageDuChoixDeSortie)
+{
+    const QByteArray dossier = qgetenv("VZ_IMAGES");
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES names the folder of the pictures";
+    company::preferences().reinitialise();
+    for (const char* p : { "EDIT01", "EDIT03", "EDIT08" })
+        company::PutPref(QString::fromLatin1(p), QStringLiteral("O"));
+    MenuSortieEdition();
+    QString html = QStringLiteral("<p><b>Sortie :</b></p><table border='1' cellpadding='4'>");
+    int position = 0;
+    for (const QString& c : etatSortiesEdition().ListeSorties.split(u';')) {
+        const int et = c.indexOf(u'&');
+        const QString texte = et < 0 ? c.toHtmlEscaped()
+                                     : c.left(et).toHtmlEscaped() + QStringLiteral("<u>") + c.mid(et + 1, 1).toHtmlEscaped()
+                + QStringLiteral("</u>") + c.mid(et + 2).toHtmlEscaped();
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(++position).arg(c.isEmpty() ? QStringLiteral("<i>(non proposée)</i>") : texte);
+    }
+    html += QStringLiteral("</table>");
+    QTextDocument page;
+    page.setHtml(html);
+    page.setTextWidth(320);
+    QImage image(page.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter peintre(&image);
+    page.drawContents(&peintre);
+    peintre.end();
+    EXPECT_TRUE(image.save(QString::fromLocal8Bit(dossier) + QStringLiteral("/sortie-edition.png")));
+    company::preferences().reinitialise();
 }
 
 } // namespace
