@@ -226,7 +226,7 @@ StdSais::StdSais(forms::Form* form, const QString& name)
 
 StdSais::~StdSais()
 {
-    if (QWidget* w = widgetCree()) static_cast<ZoneSaisie*>(w)->edition->detache();
+    if (m_edition) m_edition->detache();
 }
 
 StdSais::StdSais(const forms::Emplacement& e)
@@ -236,7 +236,9 @@ StdSais::StdSais(const forms::Emplacement& e)
 
 QWidget* StdSais::creeWidget(QWidget* parent)
 {
-    return new ZoneSaisie(this, parent);
+    auto* z = new ZoneSaisie(this, parent);
+    m_edition = z->edition;
+    return z;
 }
 
 ZoneSaisie* StdSais::zone() const

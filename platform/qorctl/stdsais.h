@@ -12,6 +12,8 @@
 //   Deplacement   a move request with a grid move code (CodeDeplacement), raised instead of
 //                 moving the focus while GereDeplacements is on.
 
+#include <QPointer>
+
 #include "platform/forms/controle.h"
 #include "platform/saisie/champ.h"
 #include "platform/vb/variant.h"
@@ -19,6 +21,7 @@
 namespace qorctl {
 
 class ZoneSaisie;
+class EditionSaisie;
 
 // The messages the grid sends to its editor.
 constexpr int MsgSaisieTerminee = 29706;
@@ -123,6 +126,8 @@ protected:
 private:
     friend class ZoneSaisie;
     friend class EditionSaisie;
+    // The line of the widget, which may outlive this control (run-time array elements).
+    QPointer<EditionSaisie> m_edition;
 
     ZoneSaisie* zone() const;
     void appliqueDescription();
