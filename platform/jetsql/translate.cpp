@@ -851,22 +851,38 @@ namespace {
         case Expr::Etoile:
             erreurExpr(e);
         case Expr::Unaire: {
-            const Tr a = expr(*e.args[0], p, e.op == u"NOT" && enPredicat);
-            t.agregat = a.agregat;
-            if (e.op == u"NOT") {
-                if (a.predicat || enPredicat) {
-                    t.sql = QStringLiteral("(NOT %1)").arg(a.sql);
-                    t.predicat = true;
-                } else {
-                    // Jet's Not is bitwise on numbers: Not 0 is -1, Not -1 is 0.
-                    t.sql = QStringLiteral("(~%1)").arg(a.sql);
-                    t.type = a.type;
-                }
-            } else {
-                t.sql = e.op == u"-" ? QStringLiteral("(-%1)").arg(valeurDe(a)) : valeurDe(a);
-                t.type = a.type;
+            // A chain of prefix operators (Not Not -x) is walked in a loop, each link counted as a
+            // level: a long chain costs one level of the stack.
+            std::vector<std::pair<const Expr*, bool>> chaine; // each operator with its enPredicat
+            bool predicat = enPredicat;
+            const Expr* x = &e;
+            for (; x->genre == Expr::Unaire; x = x->args[0].get()) {
+                chaine.emplace_back(x, predicat);
+                predicat = x->op == u"NOT" && predicat;
             }
-            return t;
+            if (m_profondeur + static_cast<qsizetype>(chaine.size()) > ProfondeurMax) tropComplexe();
+            Tr a = expr(*x, p, predicat);
+            for (auto it = chaine.rbegin(); it != chaine.rend(); ++it) {
+                const QString& op = it->first->op;
+                Tr u;
+                u.agregat = a.agregat;
+                if (op == u"NOT") {
+                    if (a.predicat || it->second) {
+                        u.sql = QStringLiteral("(NOT %1)").arg(a.sql);
+                        u.predicat = true;
+                    } else {
+                        // Jet's Not is bitwise on numbers: Not 0 is -1, Not -1 is 0.
+                        u.sql = QStringLiteral("(~%1)").arg(a.sql);
+                        u.type = a.type;
+                    }
+                } else {
+                    u.sql = op == u"-" ? QStringLiteral("(-%1)").arg(valeurDe(a)) : valeurDe(a);
+                    u.type = a.type;
+                }
+                if (u.sql.size() > TexteMax) tropComplexe();
+                a = std::move(u);
+            }
+            return a;
         }
         case Expr::Binaire: {
             const QString& op = e.op;
