@@ -13,11 +13,11 @@ namespace {
 // A valid RIB: 30002 00550 0000157845Z, key 02.
 const QString kRibValide = QStringLiteral("30002005500000157845Z02");
 
-TEST(Rib, NormaliseLesParties)
+TEST(Rib, NormaliseBanqueGuichetCompteEtCle)
 {
     const struct
     {
-        const char* parties[4];
+        const char* zones[4];
         const char* attendu[4];
     } cas[] = {
         { { "123", "45", "678", "9" }, { "00123", "00045", "00000000678", "09" } },
@@ -26,13 +26,13 @@ TEST(Rib, NormaliseLesParties)
         { { " 30002 ", "550", "123456789012", "7" }, { "30002", "00550", "23456789012", "07" } },
     };
     for (const auto& c : cas) {
-        QString b = QString::fromLatin1(c.parties[0]), g = QString::fromLatin1(c.parties[1]),
-                n = QString::fromLatin1(c.parties[2]), k = QString::fromLatin1(c.parties[3]);
+        QString b = QString::fromLatin1(c.zones[0]), g = QString::fromLatin1(c.zones[1]),
+                n = QString::fromLatin1(c.zones[2]), k = QString::fromLatin1(c.zones[3]);
         core::NormaliseRib(b, g, n, k);
         EXPECT_EQ((QStringList { b, g, n, k }),
             (QStringList { QString::fromLatin1(c.attendu[0]), QString::fromLatin1(c.attendu[1]),
                 QString::fromLatin1(c.attendu[2]), QString::fromLatin1(c.attendu[3]) }))
-            << c.parties[0] << "/" << c.parties[2];
+            << c.zones[0] << "/" << c.zones[2];
     }
 }
 
