@@ -98,6 +98,31 @@ namespace {
 
 } // namespace
 
+QString FormatChamp(const dao::Field& champ)
+{
+    try {
+        const QString propre = vb::CStr(champ.properties()(QStringLiteral("QORFormat")).Value()).trimmed();
+        if (!propre.isEmpty()) return propre;
+    } catch (const vb::Erreur&) {
+    }
+    try {
+        switch (champ.Type()) {
+        case dao::dbBoolean:
+            return QStringLiteral("{OUI/NON}");
+        case dao::dbCurrency:
+        case dao::dbSingle:
+        case dao::dbDouble:
+            return QStringLiteral("#,0.00");
+        case dao::dbDate:
+            return QStringLiteral("dd/mm/yy");
+        default:
+            return {};
+        }
+    } catch (const vb::Erreur&) {
+        return {};
+    }
+}
+
 QList<BoutonListe> DecoupeBoutons(const QString& boutons)
 {
     QList<BoutonListe> liste;
@@ -387,7 +412,11 @@ void Liste::construitColonnes()
             c.titre = LibelleChamp(m_db, m_init.Table, NomComplet(f.SourceTable(), f.SourceField()));
         if (c.titre.isEmpty()) c.titre = f.Name();
         c.format = entree(m_vue.formats);
-        if (c.format.compare(QLatin1String("Défaut"), Qt::CaseInsensitive) == 0) c.format.clear();
+        const QString propre = FormatChamp(f);
+        if (c.format.isEmpty() || c.format.compare(QLatin1String("Défaut"), Qt::CaseInsensitive) == 0)
+            c.format = propre;
+        else if (propre == QLatin1String("{RTF}"))
+            c.format = propre;
         c.totalisable = vb::CBool(vb::Variant(
             entree(m_vue.totalisables).isEmpty() ? QStringLiteral("0") : entree(m_vue.totalisables)));
         for (const ColonneListe& a : anciennes)

@@ -36,6 +36,9 @@ struct BoutonListe
     bool cochee = false; // check box: its initial value
     bool separateur = false; // an empty entry: a gap between groups
 };
+// A field's own display format: its QORFormat property, else the default of its type.
+QString FormatChamp(const dao::Field& champ);
+
 // The entries of a buttons string, gaps included; entries that cannot be read are left out.
 QList<BoutonListe> DecoupeBoutons(const QString& boutons);
 
