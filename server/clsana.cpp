@@ -47,7 +47,7 @@ QString ClsAna::NextFreeCode(const QString& apres)
 
 bool ClsAna::Lit(QString& id)
 {
-    m_affMessage = false;
+    silencieux();
     return Init(id, ModeCodeLibre);
 }
 

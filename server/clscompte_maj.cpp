@@ -74,7 +74,7 @@ namespace {
 bool ClsCompte::MvtOk(const QString& id, int sens, const QString& journal,
     const std::optional<QString>& racines, const std::optional<double>& mouvement, double ancien)
 {
-    if (!m_classeInitialisee || m_compte != id || m_modeInit != ModeLecture) {
+    if (!m_classeInitialisee || m_compte != id) {
         if (!Init(id, ModeLecture)) return false;
     }
     double solde = valeur(m_debit[2]) - valeur(m_credit[2]);

@@ -79,25 +79,32 @@ bool ObjetEnregistrement::Init(QString& id, std::optional<int> mode)
 
 bool ObjetEnregistrement::Existe(const QString& id)
 {
-    m_affMessage = false;
+    silencieux();
     return Init(id, ModeLecture);
 }
 
 bool ObjetEnregistrement::LitModif(const QString& id)
 {
-    m_affMessage = false;
+    silencieux();
     return Init(id, ModeLecture);
 }
 
 bool ObjetEnregistrement::LitCree(const QString& id)
 {
-    m_affMessage = false;
+    silencieux();
     return Init(id, ModeCreation);
+}
+
+void ObjetEnregistrement::silencieux()
+{
+    // The class initialisation a first load runs would switch the messages on again.
+    prepare();
+    m_affMessage = false;
 }
 
 bool ObjetEnregistrement::Ecrit()
 {
-    m_affMessage = false;
+    silencieux();
     return Maj() != MajRefusee;
 }
 

@@ -112,6 +112,8 @@ protected:
 
     // Runs the class initialisation when the object lacks it or the cursor was closed.
     bool prepare();
+    // Message switch off, after the class initialisation that would switch it on.
+    void silencieux();
     // Seeks `cle` on a shared cursor by its current index: true when found.
     static bool cherche(dao::Recordset& rs, const QString& cle);
 

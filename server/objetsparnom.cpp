@@ -1,5 +1,6 @@
 #include "server/objetsparnom.h"
 
+#include "core/valeurs.h"
 #include "platform/vb/erreur.h"
 #include "server/clsana.h"
 #include "server/clscompte.h"
@@ -114,12 +115,10 @@ namespace {
                 verifieArguments(a, 1, 1, m);
                 return o.vRubSup(vb::CInt(a.at(0)));
             }
-            if (a.size() == 1 && !est(m, "Supprime")) {
-                vb::Variant v;
-                if (litIndexeValeur(m, vb::CInt(a.at(0)), v)) return v;
-            }
             vb::Variant r;
             if (appelleMembre(m, a, r)) return r;
+            // An indexed property read as a call: vDebit(2).
+            if (a.size() == 1 && litIndexeValeur(m, static_cast<int>(core::ValNum(a.at(0))), r)) return r;
             if (a.isEmpty()) return lit(m);
             membreInconnu(m);
         }
