@@ -425,8 +425,9 @@ TEST_F(Velnor, LeProgrammeEtablitSonLienComptable)
     ASSERT_FALSE(company::etatLien().LienComptable.IsNothing())
         << qPrintable(ecranProgramme.boites().isEmpty() ? QString() : ecranProgramme.boites().last().texte);
     EXPECT_TRUE(company::VerifieLienComptable(true));
-    EXPECT_EQ(
-        vb::CStr(company::etatLien().LienComptable.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC1"));
+    EXPECT_EQ(vb::CStr(company::etatLien().LienComptable.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC1"));
+    // The open company's currency goes with it: no beep for a missing one.
+    EXPECT_EQ(ecranProgramme.bips(), 0);
     // The hourglass while the server opens the company, the pointer as it was after.
     ASSERT_FALSE(ecranProgramme.pointeurs().isEmpty());
     EXPECT_TRUE(ecranProgramme.pointeurs().contains(core::PointeurSablier));

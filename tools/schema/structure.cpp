@@ -2,6 +2,7 @@
 
 #include "company/civilites.h"
 #include "core/schema.h"
+#include "lists/vues.h"
 #include "server/schema_serveur.h"
 #include "shell/schema_shell.h"
 
@@ -14,6 +15,7 @@ void declareTout(core::schema::Registre& r)
     company::schema::declareStructureSociete(r);
     shell::declareStructureShell(r);
     shell::declareStructureVoisins(r);
+    lists::declareStructureListes(r);
     server::declareStructureServeur(r);
 }
 
