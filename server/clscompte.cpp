@@ -543,4 +543,9 @@ int ClsCompte::CumulMaj()
     }
 }
 
+bool AnalytiqueRenseigne(const ClsCompte* compte)
+{
+    return compte && compte->option(ClsCompte::CAna) && !compte->vAposte(1).isEmpty();
+}
+
 } // namespace server

@@ -207,4 +207,7 @@ QString CodeTypeTauxTVA(const QString& stocke);
 QString TypeTVAStocke(const QString& lettre);
 QString TypeTauxTVAStocke(const QString& lettre);
 
+// An account object given, analytic (option CAna), whose distribution key names a first post.
+bool AnalytiqueRenseigne(const ClsCompte* compte);
+
 } // namespace server
