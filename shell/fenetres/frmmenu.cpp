@@ -3,18 +3,17 @@
 #include "company/fenetres/frmchoixsoc.h"
 #include "company/liencomptable.h"
 #include "company/poste.h"
-#include "core/fenetres/couleurs.h"
-#include "core/fenetres/ecran.h"
 #include "core/environnement.h"
 #include "core/etat.h"
+#include "core/fenetres/couleurs.h"
+#include "core/fenetres/ecran.h"
+#include "core/fenetres/html.h"
+#include "core/fenetres/touches.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
-#include "core/fenetres/html.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
-#include "shell/fenetres/frmboiteoutil.h"
 #include "core/registre.h"
-#include "core/fenetres/touches.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorcmn/qorpopupmenu.h"
@@ -30,11 +29,14 @@
 #include "shell/demarrage.h"
 #include "shell/droits.h"
 #include "shell/exercices.h"
-#include "shell/miseajour.h"
-#include "shell/fond.h"
-#include "shell/frappes.h"
+#include "shell/fenetres/frmboiteoutil.h"
+#include "shell/fenetres/frmdroitsess.h"
+#include "shell/fenetres/frmpassword.h"
 #include "shell/fenetres/modulesysteme.h"
 #include "shell/fenetres/ressource.h"
+#include "shell/fond.h"
+#include "shell/frappes.h"
+#include "shell/miseajour.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -92,6 +94,8 @@ public:
     {
     }
     void Titre() override { m_f.Titre(); }
+    // A company with users asks for the login.
+    bool GetPassWord() override { return frmPassWord::GetPassWord(); }
     void MinuterieTransaction(bool active, int intervalleMs) override
     {
         if (active) m_f.TimerTransaction.Interval(intervalleMs);
@@ -344,6 +348,7 @@ void frmMenu::chargement()
             if (!SortieEnCours) AuPremierPlan();
         });
     EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
+    EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
     PremiereActivation = true;
     InitMenusDessines();
     m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 1), false);
