@@ -1,5 +1,6 @@
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/liencomptable.h"
+#include "core/divers.h"
 #include "core/etat.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/lignecommande.h"
@@ -7,6 +8,8 @@
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
 #include "grid/fenetres/frmscrollparam.h"
+#include "lists/fenetres/ouverture.h"
+#include "lists/utilitaires.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/automation/automation.h"
@@ -55,6 +58,8 @@ int main(int argc, char** argv)
     dialogs::enregistreFenetres();
     company::enregistreFenetres();
     grid::enregistreFenetres();
+    // Every list code opens the list window.
+    lists::installeListes();
     // The declared structure of every database, for the company creation, upgrade and check.
     structure::declareTout(core::schema::registre());
     // The program checks its accounts, journals and analytic posts through its automation server.
@@ -62,6 +67,10 @@ int main(int argc, char** argv)
 
     shell::ServicesDemarrageProgramme servicesDemarrage;
     core::installeServicesDemarrage(&servicesDemarrage);
+    // A field copied from another company's structure gets every list-view priority.
+    core::installePrioriteChampVue([](dao::Database& db, const QString& table, const QString& champ) {
+        lists::AffectePriorites(db, table, champ, {});
+    });
     EtapesProgramme etapes;
     shell::ServicesInstanceSysteme instance;
     if (shell::Main(etapes, instance) == shell::IssueDemarrage::Fin) return 0;

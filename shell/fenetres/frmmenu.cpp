@@ -1,19 +1,25 @@
 #include "shell/fenetres/frmmenu.h"
 
 #include "company/fenetres/frmchoixsoc.h"
+#include "company/fenetres/frmpreference.h"
+#include "company/fenetres/frmsauveresto2.h"
 #include "company/liencomptable.h"
 #include "company/poste.h"
-#include "core/environnement.h"
-#include "core/etat.h"
+#include "company/sauvegarde.h"
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
-#include "core/fenetres/html.h"
-#include "core/fenetres/touches.h"
+#include "core/environnement.h"
+#include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
+#include "core/fenetres/html.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
+#include "shell/fenetres/frmboiteoutil.h"
+#include "shell/fenetres/frmdroitsess.h"
+#include "shell/fenetres/frmpassword.h"
 #include "core/registre.h"
+#include "core/fenetres/touches.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorcmn/qorpopupmenu.h"
@@ -29,14 +35,11 @@
 #include "shell/demarrage.h"
 #include "shell/droits.h"
 #include "shell/exercices.h"
-#include "shell/fenetres/frmboiteoutil.h"
-#include "shell/fenetres/frmdroitsess.h"
-#include "shell/fenetres/frmpassword.h"
-#include "shell/fenetres/modulesysteme.h"
-#include "shell/fenetres/ressource.h"
+#include "shell/miseajour.h"
 #include "shell/fond.h"
 #include "shell/frappes.h"
-#include "shell/miseajour.h"
+#include "shell/fenetres/modulesysteme.h"
+#include "shell/fenetres/ressource.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -349,6 +352,10 @@ void frmMenu::chargement()
         });
     EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
     EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
+    EnregistreOuvreur(QStringLiteral("FrmPreference"),
+        [this](const QVariantList&) { forms::Instance<company::FrmPreference>().Affiche(this); });
+    EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
+        [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toInt()); });
     PremiereActivation = true;
     InitMenusDessines();
     m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 1), false);
@@ -482,6 +489,19 @@ void frmMenu::premiereActivation()
     OuvreMenu(QString());
     if (d.EtatDossier == 0) m_etat.MajBarreIcones();
     core::ChargeDeclencheursSiOuvert();
+}
+
+// The backup (115) or restore (118) window, once the option is free on this workstation; the
+// menu waits until it closes.
+void frmMenu::ouvreSauvegarde(int option)
+{
+    if (core::dossier().CodeDossier.isEmpty()) return;
+    company::ServicesSociete& societe = company::servicesSociete();
+    if (!societe.VerifAccesPoste(option)) return;
+    auto& fenetre = forms::Instance<company::FrmSauveResto2>();
+    fenetre.TypeSR = option == company::OptionRestauration ? QStringLiteral("2") : QStringLiteral("1");
+    if (core::OuvreFenetre(this, fenetre)) core::AttendFermetureForm(QStringLiteral("FrmSauveResto2"));
+    societe.LibereOption(option);
 }
 
 void frmMenu::ouvreListeSocietes()
@@ -725,7 +745,9 @@ bool frmMenu::ConfirmeSortie()
 {
     SortieEnCours = true;
     if (core::dossier().CodeDossier.isEmpty()) return true;
+    company::SauvegardeProgrammee(company::OptionSauvegarde);
     if (servicesOuverture().Preference(QStringLiteral("Q1")) != QLatin1String("O")) return true;
+    if (company::SauvegardeDuJour(vb::Date())) return true;
     if (core::MsgBoite(QStringLiteral("?#Nous vous rappelons que par mesure de sécurité,@vous devez effectuer une "
                                       "sauvegarde de vos données.@@Confirmez-vous la sortie du logiciel ?"),
             core::programme().TitreApplication, QStringLiteral("&Quitter;+-&Annuler"))
@@ -775,6 +797,8 @@ void frmMenu::chaineArret()
     etape([] { company::LiberePoste(); });
     etape([&] {
         RetireOuvreur(QStringLiteral("frmChoixSoc"));
+        RetireOuvreur(QStringLiteral("FrmPreference"));
+        RetireOuvreur(QStringLiteral("FrmSauveResto2"));
         installeServicesOuverture(nullptr);
         company::installeServicesSociete(nullptr);
         installeServicesChargement(nullptr);
