@@ -2,6 +2,7 @@
 
 #include "core/valeurs.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/nombres.h"
 
 #include <array>
 
@@ -27,7 +28,7 @@ namespace {
         vb::leveErreur(6);
     }
 
-    vb::Currency applique(vb::Currency a, int code, vb::Currency b)
+    vb::Currency applique(vb::Currency a, int code, vb::Currency b, DiagnosticFormule& diagnostic)
     {
         switch (code) {
         case 1:
@@ -48,7 +49,10 @@ namespace {
             return vb::Currency::fromRaw(static_cast<std::int64_t>(q));
         }
         case 5:
-            if (b.raw() == 0) return a;
+            if (b.raw() == 0) {
+                diagnostic.divisionParZero = diagnostic.malformee = true;
+                return a;
+            }
             return vb::Currency::fromDouble(a.toDouble() / b.toDouble());
         default:
             return a;
@@ -57,8 +61,12 @@ namespace {
 
 } // namespace
 
-vb::Currency EvalueFormule(const QString& formule)
+vb::Currency EvalueFormule(const QString& formule, DiagnosticFormule* diagnostic)
 {
+    DiagnosticFormule local;
+    DiagnosticFormule& d = diagnostic ? *diagnostic : local;
+    d = {};
+    bool attendOperande = false;
     std::array<Case, kSommet + 2> pile {};
     int n = kSommet;
     int niveau = 1;
@@ -75,14 +83,19 @@ vb::Currency EvalueFormule(const QString& formule)
             Case& dessous = place(n + 1);
             if (dessous.niveau < haut.niveau) break;
             if (dessous.niveau == haut.niveau && haut.code - dessous.code > 1) break;
-            dessous.valeur = applique(dessous.valeur, dessous.code, haut.valeur);
+            dessous.valeur = applique(dessous.valeur, dessous.code, haut.valeur, d);
             dessous.niveau = niveau;
             dessous.code = haut.code;
             haut = Case {};
             ++n;
         }
     };
-    auto lit = [&] { return vb::Currency::fromDouble(ValNum(vb::Variant(operande))); };
+    auto lit = [&] {
+        const QString texte = operande.trimmed();
+        if (texte.isEmpty() || !vb::IsNumeric(vb::Variant(texte))) d.malformee = true;
+        attendOperande = false;
+        return vb::Currency::fromDouble(ValNum(vb::Variant(operande)));
+    };
 
     for (const QChar c : formule) {
         const int code = static_cast<int>(kOperateurs.indexOf(c)) + 1;
@@ -94,15 +107,17 @@ vb::Currency EvalueFormule(const QString& formule)
             courante.niveau = niveau;
             reduit();
             --n;
+            attendOperande = true;
         } else if (c == u'(') {
             ++niveau;
         } else if (c == u')') {
-            --niveau;
+            if (--niveau < 1) d.malformee = true;
         } else {
             operande += c;
         }
     }
     if (!operande.isEmpty()) place(n).valeur = lit();
+    if (attendOperande || niveau != 1) d.malformee = true;
     reduit();
     return place(n).valeur;
 }

@@ -40,6 +40,36 @@ INSTANTIATE_TEST_SUITE_P(Formule, Formules,
         CasFormule { "ProduitArrondiAuPair", "0,0001*0,5", 0 }, CasFormule { "NiveauxImbriques", "((1+2)*(3+4))/7", 30000 }),
     [](const auto& i) { return std::string(i.param.nom); });
 
+// The formulas the evaluation passed over are told to the caller; the value stays the one given.
+struct CasDiagnostic
+{
+    const char* nom;
+    const char* formule;
+    bool malformee;
+    bool divisionParZero;
+};
+class DiagnosticsDeFormule : public ::testing::TestWithParam<CasDiagnostic>
+{
+protected:
+    void SetUp() override { vb::reinitialiseConvention(); }
+};
+TEST_P(DiagnosticsDeFormule, LeDiagnosticDitCeQuiAEtePasse)
+{
+    const CasDiagnostic& c = GetParam();
+    core::DiagnosticFormule d;
+    d.malformee = !c.malformee; // overwritten by the evaluation
+    core::EvalueFormule(QString::fromUtf8(c.formule), &d);
+    EXPECT_EQ(d.malformee, c.malformee) << c.formule;
+    EXPECT_EQ(d.divisionParZero, c.divisionParZero) << c.formule;
+}
+INSTANTIATE_TEST_SUITE_P(Formule, DiagnosticsDeFormule,
+    ::testing::Values(CasDiagnostic { "BienFormee", "(2+3)*4", false, false }, CasDiagnostic { "TexteVide", "", false, false },
+        CasDiagnostic { "FacteurNegatif", "2*-3", false, false }, CasDiagnostic { "Blancs", "2 + 3", false, false },
+        CasDiagnostic { "DivisionParZero", "7/0", true, true }, CasDiagnostic { "OperandeManquant", "2+", true, false },
+        CasDiagnostic { "Lettre", "A+2", true, false }, CasDiagnostic { "ParentheseNonFermee", "(2+3", true, false },
+        CasDiagnostic { "ParentheseEnTrop", "2+3)", true, false }, CasDiagnostic { "OperateurSeul", "*3", true, false }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
 TEST(Formule, TropDOperandesEnAttenteEstUneErreur)
 {
     QString formule;
