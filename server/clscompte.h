@@ -173,6 +173,7 @@ private:
     void videTiers();
     void videAnalytique(int depuis = 1);
     void chargeTotaux(const dao::Recordset& rs);
+    void chargeAnalytique(const QString& id);
     void relitTotaux();
     bool optionPermise(Option o) const;
     bool controleAvantEcriture(bool creation);
