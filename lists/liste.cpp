@@ -291,7 +291,7 @@ vb::Variant Liste::FROMQORIMPR(int& msg, QList<vb::Variant>& args)
 void Liste::TitreListe(const QString& texte)
 {
     m_titreVue = texte.isEmpty() ? m_init.Titre : texte;
-    QString c = m_init.Titre;
+    QString c = m_init.Titre.isEmpty() ? QStringLiteral("Liste") : m_init.Titre;
     if (!texte.isEmpty() && texte != m_init.Titre) c += QStringLiteral(" : ") + texte;
     if (filtreEnCours()) c += kFiltreEnCours;
     m_caption = c;
@@ -337,8 +337,10 @@ QString Liste::RequeteComplete(const QString& sql) const
     const int where = RechercheMot(s, QStringLiteral("WHERE"), from + 3, true);
     const int suite = premierMot(s, suites, from + 3);
     const int finFrom = where > 0 && (suite == 0 || where < suite) ? where : suite;
-    const QString fromTexte
+    QString fromTexte
         = finFrom > 0 ? s.mid(from + 3, finFrom - from - 4).trimmed() : s.mid(from + 3).trimmed();
+    // The joins the dialog's filter needs go on the view's own FROM.
+    if (!m_fromFiltre.isEmpty() && DecoupeSql(m_sql).from == fromTexte) fromTexte = m_fromFiltre;
     QString whereTexte;
     if (where > 0 && (suite == 0 || where < suite)) {
         const int finWhere = premierMot(s, suites, where + 4);
@@ -373,8 +375,9 @@ bool Liste::SetSql(const QString& sql)
     try {
         rs = m_db.OpenRecordset(complete, dao::dbOpenDynaset);
     } catch (const vb::Erreur& e) {
-        core::MsgBoite(QStringLiteral("!#Erreur dans la formulation de la requête :@@Référence ")
-            + QString::number(e.numero()) + u'@' + e.description());
+        if (!m_silencieux)
+            core::MsgBoite(QStringLiteral("!#Erreur dans la formulation de la requête :@@Référence ")
+                + QString::number(e.numero()) + u'@' + e.description());
         return false;
     }
     m_dureeOuverture = chrono.elapsed() / 1000.0;
@@ -467,6 +470,35 @@ void Liste::setFiltreListe(const QString& condition)
 {
     m_filtreListe = condition;
     RegenereRcs(m_whereListe);
+    TitreListe(m_vue.nom);
+}
+
+void Liste::TraiteFiltre(const QList<LigneFiltre>& conditions)
+{
+    QList<LigneFiltre> lignes;
+    for (const LigneFiltre& l : conditions)
+        if (!l.reference.trimmed().isEmpty()) lignes << l;
+    QString from = DecoupeSql(m_sql).from;
+    const QString fromVue = from;
+    const QString nouveau
+        = lignes.isEmpty() ? QString() : ConstruitSql(m_db, lignes, from, m_init.Table).where.trimmed();
+    m_conditionsFiltre = lignes;
+    if (nouveau == m_filtreListe) return;
+    const QString ancien = m_filtreListe;
+    const QString ancienFrom = m_fromFiltre;
+    m_filtreListe = nouveau;
+    m_fromFiltre = from == fromVue ? QString() : from;
+    m_silencieux = true;
+    const QString requete = m_sqlRcs;
+    RegenereRcs(m_whereListe);
+    m_silencieux = false;
+    if (m_sqlRcs == requete && !nouveau.isEmpty()) {
+        core::MsgBoite(QStringLiteral("!#Erreur dans la composition du filtre."), QStringLiteral("Erreur"));
+        m_filtreListe = ancien;
+        m_fromFiltre = ancienFrom;
+        RegenereRcs(m_whereListe);
+    }
+    // The re-reading told the owner of its new current row.
     TitreListe(m_vue.nom);
 }
 

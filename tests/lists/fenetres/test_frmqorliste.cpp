@@ -2,6 +2,7 @@
 // goes to the search box, Enter searches, Enter again chooses; Escape and the close box send the
 // Escape button's action; a second opening of the same list asks first.
 
+#include "lists/fenetres/frmlistefiltre.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
@@ -178,6 +179,64 @@ TEST_F(FenetreListe, LaListeDuShellSOuvreParLesServices)
     // The position is kept for this list and this calling window.
     PositionListe p;
     EXPECT_TRUE(LitPositionListe(db(), QStringLiteral("LPC"), QStringLiteral("frmSaisieTest"), p));
+}
+
+TEST_F(FenetreListe, LeDialogueDeFiltreRestreintPuisLeBoutonRetire)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [this](forms::Form& f) {
+        auto& d = dynamic_cast<frmListeFiltre&>(f);
+        d.TxtFiltre(0).ListIndex(1);
+        EXPECT_EQ(d.Combo(0).Text(), QStringLiteral("Comme"));
+        pilote->saisit(d.Valeur(0), QStringLiteral("41"));
+        pilote->clique(d.Bouton(0));
+    });
+    pilote->clique(l->BtnIco(0));
+    EXPECT_EQ(l->liste().NbrTotal(), 2);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    EXPECT_TRUE(l->BtnIco(1).Visible());
+    // Escape in the dialog leaves the filter as it was.
+    pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [this](forms::Form& f) {
+        auto& d = dynamic_cast<frmListeFiltre&>(f);
+        EXPECT_EQ(d.Valeur(0).Text(), QStringLiteral("41"));
+        d.Valeur(0).Text(QStringLiteral("5"));
+        pilote->focus(d.Valeur(0));
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnIco(0));
+    EXPECT_EQ(l->liste().NbrTotal(), 2);
+    if (const QByteArray dossier = qgetenv("VZ_PICTURES"); !dossier.isEmpty())
+        pilote->capture(
+            *l, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("liste_filtree.png")));
+    EXPECT_TRUE(l->Enabled());
+    pilote->clique(l->BtnIco(1));
+    EXPECT_EQ(l->liste().NbrTotal(), 5);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable"));
+}
+
+TEST_F(FenetreListe, LaLigneDAutoFiltresSAfficheEtSEfface)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    pilote->clique(l->BtnIco(4));
+    ASSERT_TRUE(l->autoFiltresAffiches());
+    ASSERT_TRUE(l->saiAutoFiltre.existe(0));
+    EXPECT_EQ(l->saiAutoFiltre(0).Text(), QStringLiteral("Tous"));
+    QList<vb::Variant> valeurs;
+    EXPECT_EQ(l->autoFiltres().Choix(l->liste(), 0, &valeurs).size(), 3 + 5);
+    l->autoFiltres().Applique(l->liste(), 0, QStringLiteral("411000"), valeurs.at(1));
+    EXPECT_EQ(l->liste().NbrTotal(), 1);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    if (const QByteArray dossier = qgetenv("VZ_PICTURES"); !dossier.isEmpty())
+        pilote->capture(
+            *l, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("liste_autofiltre.png")));
+    pilote->clique(l->BtnIco(4));
+    ASSERT_EQ(liste(), l);
+    EXPECT_FALSE(l->autoFiltresAffiches());
+    EXPECT_EQ(l->liste().NbrTotal(), 5);
 }
 
 } // namespace
