@@ -201,6 +201,8 @@ bool Liste::Charge()
         } catch (const vb::Erreur&) {
         }
     }
+    // The initial view, read above, is shown unless another one is forced.
+    if (m_init.NumVueForcee <= 0 && v.id != 0) return activeVue(v);
     return SetVue(m_init.NumVueForcee);
 }
 
@@ -302,6 +304,11 @@ bool Liste::SetVue(long id)
 {
     Vue v;
     if (!ChargeVue(core::base().DbDossier, m_init.TypeVue, id, v)) return false;
+    return activeVue(v);
+}
+
+bool Liste::activeVue(const Vue& v)
+{
     const Vue ancienne = m_vue;
     m_vue = v;
     if (!SetSql(v.sql)) {
@@ -524,7 +531,6 @@ void Liste::nouveauRecordset()
     m_derniereNotifiee = -2;
     FlagModif = false;
     m_eof = m_bof = false;
-    if (m_indicateur < 0) m_indicateur = compteTable();
     if (m_totauxAffiches) CalculeTotaux();
 }
 
@@ -1015,6 +1021,8 @@ QString Liste::TexteTotal() const
 void Liste::luJusquAuBout()
 {
     m_luJusquAuBout = true;
+    // The change watch starts from the table as it stands once the rows are read.
+    if (m_indicateur < 0) m_indicateur = compteTable();
     try {
         if (!(m_rs.Eof() && m_rs.Bof())) {
             const QByteArray b = signetCourant();
@@ -1076,6 +1084,9 @@ bool Liste::TestRecordCount()
 {
     if (!m_luJusquAuBout) return false;
     const long n = compteTable();
+    // The table is counted once the rows are read, not while the list opens: a large table's
+    // count would cost more than the first page.
+    if (m_indicateur < 0) m_indicateur = n;
     if (n == m_indicateur) return false;
     m_indicateur = n;
     if (NbrSelect() == 0 && m_dureeOuverture < 0.5 && !EditionEnCours) {

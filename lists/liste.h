@@ -268,6 +268,7 @@ public:
 
 private:
     void notifieLigne();
+    bool activeVue(const Vue& vue);
     void nouveauRecordset();
     void construitColonnes();
     void luJusquAuBout();
