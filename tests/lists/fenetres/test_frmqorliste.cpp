@@ -8,7 +8,10 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/qorctl/stdsais.h"
+#include "shell/miseajour.h"
 #include "tests/lists/base_listes.h"
+#include "tests/support/popup.h"
 
 #include <QDir>
 
@@ -25,6 +28,7 @@ public:
     {
     }
     forms::TextBox Compte { this, "Compte" };
+    qorctl::StdSais Code { this, "Code" };
     void FromQorListe(Liste& liste, const QString& type, int& action) override
     {
         actions << action;
@@ -42,6 +46,7 @@ protected:
         Caption(QStringLiteral("Saisie"));
         Move(0, 0, 6000, 3000);
         Compte.Move(120, 120, 2000, 300);
+        Code.Move(120, 600, 2000, 300);
     }
 };
 
@@ -237,6 +242,27 @@ TEST_F(FenetreListe, LaLigneDAutoFiltresSAfficheEtSEfface)
     ASSERT_EQ(liste(), l);
     EXPECT_FALSE(l->autoFiltresAffiches());
     EXPECT_EQ(l->liste().NbrTotal(), 5);
+}
+
+TEST_F(FenetreListe, UneListeCourteSOuvreEnListeDeroulanteSousLeChamp)
+{
+    shell::DefListe def;
+    shell::RemplitDefListe(QStringLiteral("LPC"), def, QStringLiteral("PlanCp.Classe = 4"));
+    def.SqlDefaut = QStringLiteral("SELECT PlanCp.Intitule FROM PlanCp ORDER BY PlanCp.Intitule");
+    def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+    pilote->focus(saisie->Code);
+    shell::etatChargement().CbSeuil = 20;
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
+    EXPECT_EQ(saisie->actions, QList<int>({ 0 }));
+    EXPECT_EQ(saisie->Compte.Text(), QStringLiteral("411DUP"));
+    EXPECT_TRUE(ListesOuvertes().isEmpty());
+    // Below two rows of threshold, never a drop-down: the list window opens.
+    shell::etatChargement().CbSeuil = 0;
+    pilote->focus(saisie->Code);
+    EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
+    EXPECT_EQ(ListesOuvertes().size(), 1);
+    shell::etatChargement().CbSeuil = 20;
 }
 
 } // namespace
