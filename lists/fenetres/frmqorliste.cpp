@@ -5,6 +5,7 @@
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
+#include "lists/fenetres/frmchercher.h"
 #include "lists/fenetres/frmlistefiltre.h"
 #include "lists/vues.h"
 #include "platform/forms/clavier.h"
@@ -119,6 +120,9 @@ void frmQORListe::Construit()
         b.ToolTipText(QString::fromUtf8(icones[i][1]));
     }
     BtnIco(1).Visible(false);
+    BtnRech.Caption(QStringLiteral("..."));
+    BtnRech.ToolTipText(QStringLiteral("Chercher"));
+    BtnRech.Click = [this] { OuvreRecherche(); };
     BtnIco.lie(&CommandButton::Click, [this](int Index) { BtnIco_Click(Index); });
     Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Coche.lie(&CheckBox::Click, [this](int Index) { Coche_Click(Index); });
@@ -235,6 +239,7 @@ void frmQORListe::disposition()
     }
     LabelRecherche.Move(bx * kTwips, (hautBarre + 3) * kTwips, 120 * kTwips, 16 * kTwips);
     txtRecherche.Move((bx + 124) * kTwips, (hautBarre + 1) * kTwips, kLargeurRecherche * kTwips, 20 * kTwips);
+    BtnRech.Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
     lblAffTotal.Move((droite - 190) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
     int ix = droite - 88;
     for (int i : { 0, 1, 4 }) {
@@ -440,6 +445,20 @@ void frmQORListe::OuvreFiltreListe()
             : QStringLiteral("Modifier le filtre actuel de la liste"));
 }
 
+void frmQORListe::OuvreRecherche()
+{
+    try {
+        txtFocus.SetFocus();
+        frmChercher& d = Nouvelle<frmChercher>();
+        d.Prepare(*this, m_liste.colonneRecherche(), txtRecherche.Text());
+        core::OuvreFenetre(this, d);
+        core::AttendFermeture(d);
+        if (Loaded()) Caption(m_liste.Caption());
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (OR)"));
+    }
+}
+
 void frmQORListe::BtnIco_Click(int Index)
 {
     try {
@@ -451,6 +470,9 @@ void frmQORListe::BtnIco_Click(int Index)
             m_liste.TraiteFiltre({});
             Caption(m_liste.Caption());
             BtnIco(1).Visible(false);
+            BtnRech.Caption(QStringLiteral("..."));
+            BtnRech.ToolTipText(QStringLiteral("Chercher"));
+            BtnRech.Click = [this] { OuvreRecherche(); };
             break;
         case 4:
             AfficheAutoFiltres(!m_autoFiltres);

@@ -35,6 +35,7 @@ public:
     // 0 filter, 1 remove the filter, 4 show or hide the auto-filters.
     forms::ControlArray<forms::CommandButton> BtnIco { this, "BtnIco" };
     forms::ControlArray<forms::TextBox> saiAutoFiltre { this, "saiAutoFiltre" };
+    forms::CommandButton BtnRech { this, "BtnRech" }; // opens the search dialog
     forms::TextBox txtFocus { this, "txtFocus" };
     forms::Timer tim { this, "tim" };
 
@@ -42,6 +43,8 @@ public:
     void BtnIco_Click(int Index);
     // The filter dialog, opened over the list; its conditions filter the list unless left by Escape.
     void OuvreFiltreListe();
+    // The search dialog, with the search column and the search box's text filled in.
+    void OuvreRecherche();
     // Shows or hides the auto-filter row.
     void AfficheAutoFiltres(bool afficher);
     bool autoFiltresAffiches() const { return m_autoFiltres; }

@@ -2,6 +2,7 @@
 // goes to the search box, Enter searches, Enter again chooses; Escape and the close box send the
 // Escape button's action; a second opening of the same list asks first.
 
+#include "lists/fenetres/frmchercher.h"
 #include "lists/fenetres/frmlistefiltre.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
@@ -263,6 +264,30 @@ TEST_F(FenetreListe, UneListeCourteSOuvreEnListeDeroulanteSousLeChamp)
     EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
     EXPECT_EQ(ListesOuvertes().size(), 1);
     shell::etatChargement().CbSeuil = 20;
+}
+
+TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->txtRecherche.Text(QStringLiteral("41"));
+    pilote->quandAffichee(QStringLiteral("frmChercher"), [this, l](forms::Form& f) {
+        auto& d = dynamic_cast<frmChercher&>(f);
+        EXPECT_EQ(d.Champ.Text(), QStringLiteral("N° de compte"));
+        EXPECT_EQ(d.Combo.Text(), QStringLiteral("Comme"));
+        EXPECT_TRUE(d.ModeDirect);
+        pilote->clique(d.Bouton(3));
+        EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411000"));
+        EXPECT_FALSE(d.ModeDirect);
+        pilote->clique(d.Bouton(3));
+        EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
+        pilote->clique(d.Bouton(5));
+    });
+    pilote->clique(l->BtnRech);
+    EXPECT_EQ(l->liste().NbrTotal(), 2);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChercher")), nullptr);
 }
 
 } // namespace
