@@ -17,6 +17,7 @@
 // does.
 
 #include "company/archivezip.h"
+#include "company/historiquesauvegarde.h"
 #include "platform/vb/variant.h"
 
 #include <QString>
@@ -42,7 +43,8 @@ public:
     virtual void SetProgress(int total, int debut);
     virtual void DoProgress(int nb, const QString& texte = QString());
     virtual void FinProgress();
-    // The history entry of the operation; the base keeps the last one for its callers.
+    // The history entry of the operation, in "svgrst.irs" and in `historique`. A history that
+    // cannot be written does not stop the operation.
     virtual void HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine = QString());
     virtual void HistoSvgRst_Close(bool sauvegarde, bool ok);
     // Archives the company folder `source` into `cible` + ("_") + code + ".zip"; true on success
@@ -65,6 +67,9 @@ public:
         std::optional<bool> ok;
     };
     QList<EntreeHistorique> historique;
+
+private:
+    HistoriqueSauvegarde m_fichierHistorique;
 };
 
 // Table SauveGarde: made, or brought to the current layout.
@@ -88,6 +93,7 @@ struct MethodeSauvegarde
     QString sauvegarde;
     QString restauration;
     QString sauvegardesecurite;
+    bool securise = false; // "Mode sécurisé" given: the list marks it
     bool integree() const { return standard.contains(QLatin1Char('1')); }
     bool zip() const { return standard.contains(QLatin1Char('+')); }
 };
@@ -99,6 +105,21 @@ MethodeSauvegarde LitMethode(int n);
 int ChercheMethode(const QString& nom);
 // This workstation's file of commands.
 QString FichierMethodesPoste();
+// The methods that have a name, in the order of their sections.
+QList<MethodeSauvegarde> MethodesListees();
+// What the backup window says of the last backups of a method (-1: "Méthode standard").
+QStringList InfosMethode(int numero);
+
+// The company's row of table SauveGarde: the default method's position in the backup window's
+// list and the unit last used.
+struct ReglageSauvegarde
+{
+    bool existe = false;
+    int defaut = 0;
+    QString unite;
+};
+ReglageSauvegarde LitReglageSauvegarde();
+void EcritReglageSauvegarde(const ReglageSauvegarde& reglage);
 
 // The scheduled backup of the day, asked and run when the main window closes; `option` is the
 // option the run must be allowed to take on this workstation.

@@ -1,6 +1,8 @@
 #include "shell/fenetres/frmmenu.h"
 
 #include "company/fenetres/frmchoixsoc.h"
+#include "company/fenetres/frmpreference.h"
+#include "company/fenetres/frmsauveresto2.h"
 #include "company/liencomptable.h"
 #include "company/poste.h"
 #include "company/sauvegarde.h"
@@ -14,6 +16,8 @@
 #include "core/ini.h"
 #include "core/msgboite.h"
 #include "shell/fenetres/frmboiteoutil.h"
+#include "shell/fenetres/frmdroitsess.h"
+#include "shell/fenetres/frmpassword.h"
 #include "core/registre.h"
 #include "core/fenetres/touches.h"
 #include "platform/forms/clavier.h"
@@ -93,6 +97,8 @@ public:
     {
     }
     void Titre() override { m_f.Titre(); }
+    // A company with users asks for the login.
+    bool GetPassWord() override { return frmPassWord::GetPassWord(); }
     void MinuterieTransaction(bool active, int intervalleMs) override
     {
         if (active) m_f.TimerTransaction.Interval(intervalleMs);
@@ -345,6 +351,11 @@ void frmMenu::chargement()
             if (!SortieEnCours) AuPremierPlan();
         });
     EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
+    EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
+    EnregistreOuvreur(QStringLiteral("FrmPreference"),
+        [this](const QVariantList&) { forms::Instance<company::FrmPreference>().Affiche(this); });
+    EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
+        [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toInt()); });
     PremiereActivation = true;
     InitMenusDessines();
     m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 1), false);
@@ -478,6 +489,19 @@ void frmMenu::premiereActivation()
     OuvreMenu(QString());
     if (d.EtatDossier == 0) m_etat.MajBarreIcones();
     core::ChargeDeclencheursSiOuvert();
+}
+
+// The backup (115) or restore (118) window, once the option is free on this workstation; the
+// menu waits until it closes.
+void frmMenu::ouvreSauvegarde(int option)
+{
+    if (core::dossier().CodeDossier.isEmpty()) return;
+    company::ServicesSociete& societe = company::servicesSociete();
+    if (!societe.VerifAccesPoste(option)) return;
+    auto& fenetre = forms::Instance<company::FrmSauveResto2>();
+    fenetre.TypeSR = option == company::OptionRestauration ? QStringLiteral("2") : QStringLiteral("1");
+    if (core::OuvreFenetre(this, fenetre)) core::AttendFermetureForm(QStringLiteral("FrmSauveResto2"));
+    societe.LibereOption(option);
 }
 
 void frmMenu::ouvreListeSocietes()
@@ -773,6 +797,8 @@ void frmMenu::chaineArret()
     etape([] { company::LiberePoste(); });
     etape([&] {
         RetireOuvreur(QStringLiteral("frmChoixSoc"));
+        RetireOuvreur(QStringLiteral("FrmPreference"));
+        RetireOuvreur(QStringLiteral("FrmSauveResto2"));
         installeServicesOuverture(nullptr);
         company::installeServicesSociete(nullptr);
         installeServicesChargement(nullptr);

@@ -101,6 +101,7 @@ private:
     void MenuClick(const QString& tableau, int index);
     void executeCommande(const QString& tableau, int index);
     void ouvreListeSocietes();
+    void ouvreSauvegarde(int option);
     void quitte();
     void basculeBarreIcones();
     void appliqueFond(const QString& fichier, bool sansImage);

@@ -295,9 +295,12 @@ namespace {
 
 TEST(Commandes, ChaqueFenetreEstBrancheeOuDansLaListeDesAbsentes)
 {
-    // The main window opens the company list itself; every other window waits in the list.
+    // The main window opens the company list, the preferences, the rights and the backup window
+    // itself; every other window waits in the list.
+    const QStringList parLaFenetrePrincipale { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"),
+        QStringLiteral("frmDroitsEss"), QStringLiteral("FrmSauveResto2") };
     for (const shell::CommandeMenu& c : shell::CommandesMenus()) {
-        if (c.fenetre.isEmpty() || c.fenetre == QLatin1String("frmChoixSoc")) continue;
+        if (c.fenetre.isEmpty() || parLaFenetrePrincipale.contains(c.fenetre)) continue;
         EXPECT_TRUE(shell::FenetresNonBranchees().contains(c.fenetre, Qt::CaseInsensitive))
             << c.tableau.toStdString() << " " << c.index << " " << c.fenetre.toStdString();
     }

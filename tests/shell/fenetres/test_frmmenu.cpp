@@ -5,6 +5,10 @@
 
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/poste.h"
+#include "company/sauvegarde.h"
+#include "core/modbase.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/horloge.h"
 #include "company/taches.h"
 #include "core/environnement.h"
 #include "core/etat.h"
@@ -16,8 +20,6 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 
-#include <QImage>
-#include "tests/support/popup.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
@@ -26,8 +28,12 @@
 #include "shell/demarrage.h"
 #include "shell/droits.h"
 #include "shell/ressource.h"
+#include "shell/societe.h"
+#include "shell/utilisateurs.h"
 #include "tests/shell/paquet_test.h"
 #include "tests/shell/societe_test.h"
+#include "tests/support/popup.h"
+#include <QImage>
 
 #include <QAction>
 #include <QApplication>
@@ -156,6 +162,33 @@ TEST_F(FenetrePrincipale, LaDerniereSocieteSOuvreAvecSesMenusEtSonHorloge)
     EXPECT_EQ(demarrage.fins, 1);
     EXPECT_TRUE(company::LitLogUtil(QStringLiteral("A")).isEmpty());
     EXPECT_TRUE(droit(3).Menu.isEmpty()) << "the rights were emptied";
+}
+
+// A company with users asks for the login before it opens; the user then works under his name
+// and rights.
+TEST_F(FenetrePrincipale, UneSocieteAvecDesUtilisateursDemandeLaConnexion)
+{
+    societe(QStringLiteral("ABC"));
+    {
+        dao::Database db = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/ABC/VUREZO.mdb"));
+        StockUtilisateurs(db).ecrit(QStringLiteral("MARIE"), QStringLiteral("M1"), QStringLiteral("/25/"));
+        db.Close();
+    }
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("#ABC"));
+    QString fenetre;
+    pilote->pendantModal([&](forms::Form& f) {
+        fenetre = f.Name();
+        pilote->saisit(pilote->controle(f, QStringLiteral("Saisie"), 0), QStringLiteral("MARIE"));
+        pilote->saisit(pilote->controle(f, QStringLiteral("Saisie"), 1), QStringLiteral("M1"));
+        pilote->touche(forms::vbKeyF2);
+    });
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fenetre, QStringLiteral("frmPassWord"));
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    EXPECT_EQ(core::dossier().EtatDossier, 0);
+    EXPECT_EQ(session().UtilisateurCourant, QStringLiteral("MARIE"));
+    EXPECT_FALSE(OptionAutorisee(25));
 }
 
 TEST_F(FenetrePrincipale, UnDossierDisparuRemetDerSocEtOuvreLaListe)
@@ -366,3 +399,39 @@ TEST_F(FenetrePrincipale, Images)
 }
 
 } // namespace
+
+TEST_F(FenetrePrincipale, LaSauvegardeProgrammeeDuJourSeFaitEnQuittantEtUneSeuleFois)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    ecritIni(QStringLiteral("Méthode 0"), QStringLiteral("Nom"), QStringLiteral("Soir"));
+    ecritIni(QStringLiteral("Méthode 0"), QStringLiteral("standard"), QStringLiteral("1+"));
+    ecritIni(QStringLiteral("Méthode 0"), QStringLiteral("sauvegarde"), donneesWin() + QStringLiteral("svg"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    company::CreeTableSauvegarde();
+    const QString jour = QStringList { "Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche" }.at(
+        vb::Weekday(vb::Date(), vb::vbMonday) - 1);
+    core::base().DbDossier.Execute(QStringLiteral("INSERT INTO SauveGarde (Defaut, %1) VALUES (0, 'Soir')").arg(jour));
+    const int avant = static_cast<int>(pilote->messages().boites().size());
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->messages().reponds(1);
+    pilote->fermeParCaseSysteme(*f);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr);
+    const QStringList textes = textesBoites().mid(avant);
+    ASSERT_EQ(textes.size(), 2) << textes.join(u'|').toStdString();
+    EXPECT_TRUE(textes.at(0).startsWith(QStringLiteral("La sauvegarde programmée aujourd'hui")));
+    EXPECT_EQ(textes.at(1), QStringLiteral("La sauvegarde est terminée"));
+    EXPECT_TRUE(QFile::exists(donnees() + QStringLiteral("/svg/ABC.zip")));
+
+    // The same day, the next close asks nothing.
+    f = demarre();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    EXPECT_TRUE(company::SauvegardeDuJour(vb::Date()));
+    const int ensuite = static_cast<int>(pilote->messages().boites().size());
+    pilote->fermeParCaseSysteme(*f);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr);
+    EXPECT_EQ(textesBoites().mid(ensuite), QStringList());
+}
