@@ -3,7 +3,7 @@
 
 #include "core/schema.h"
 #include "lists/vues.h"
-#include "shell/schema_shell.h"
+#include "tools/schema/structure.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/texte.h"
 
@@ -94,8 +94,7 @@ TEST_F(Vues, LaPositionEstGardeeParListeEtParFenetreAppelante)
 TEST_F(Vues, LaBaseMaitreLivreLesVuesStandardEtNommeesQuiSOuvrent)
 {
     core::schema::Registre r;
-    shell::declareStructureVoisins(r);
-    declareStructureListes(r);
+    structure::declareTout(r);
     const QString maitre = QFileInfo(chemin()).dir().filePath(QStringLiteral("Maitre.mdb"));
     core::schema::CreeBase(maitre, *r.base(core::schema::BaseDossier));
     dao::Database m = dao::DBEngine().OpenDatabase(maitre);
