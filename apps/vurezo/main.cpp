@@ -16,6 +16,7 @@
 #include "platform/vb/erreur.h"
 #include "shell/changementpreferences.h"
 #include "shell/demarrage.h"
+#include "shell/fenetres/astuces.h"
 #include "shell/fenetres/frmmenu.h"
 #include "tools/schema/structure.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     dialogs::enregistreFenetres();
     company::enregistreFenetres();
     grid::enregistreFenetres();
+    shell::enregistreFenetres();
     // Every list code opens the list window.
     lists::installeListes();
     // The declared structure of every database, for the company creation, upgrade and check.
