@@ -93,7 +93,7 @@ const QStringList& FenetresNonBranchees()
         // company files, users and preferences
         QStringLiteral("FrmRensGen"), QStringLiteral("frmCopyData"), QStringLiteral("ModuleFinancier"),
         // the shell's own windows still to come
-        QStringLiteral("frmAbout"), QStringLiteral("frmAstuce"), QStringLiteral("ConfigurationTelephonie"),
+        QStringLiteral("frmAbout"), QStringLiteral("ConfigurationTelephonie"),
         QStringLiteral("ConfigurationSMS"),
         // lists
         QStringLiteral("LLIBAUTO"), QStringLiteral("LMODREG"), QStringLiteral("LJOURN"), QStringLiteral("LPIECES"),

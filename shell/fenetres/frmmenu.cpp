@@ -31,6 +31,7 @@
 #include "platform/win/fichiers.h"
 #include "platform/win/instance.h"
 #include "shell/acces.h"
+#include "shell/astuces.h"
 #include "shell/commandes.h"
 #include "shell/demarrage.h"
 #include "shell/droits.h"
@@ -367,6 +368,7 @@ void frmMenu::chargement()
     company::ConnectePoste(false);
     AspectImageDefaut();
     ImageFond();
+    AfficheAstuce(true);
     IconeArmee = false;
     m_etat.DesactiveMenus(QString(QChar(kIconeAide)));
 }
