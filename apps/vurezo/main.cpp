@@ -14,6 +14,7 @@
 #include "platform/forms/message.h"
 #include "platform/automation/automation.h"
 #include "platform/vb/erreur.h"
+#include "shell/changementpreferences.h"
 #include "shell/demarrage.h"
 #include "shell/fenetres/astuces.h"
 #include "shell/fenetres/frmmenu.h"
@@ -73,6 +74,14 @@ int main(int argc, char** argv)
     core::installePrioriteChampVue([](dao::Database& db, const QString& table, const QString& champ) {
         lists::AffectePriorites(db, table, champ, {});
     });
+    // The preference editor's changes are checked and applied by the shell; the main window's
+    // clock follows AFF01.
+    shell::ChangementPreferences changementPreferences;
+    changementPreferences.horloge = [](bool afficher) {
+        auto& menu = forms::Instance<shell::frmMenu>();
+        if (menu.Loaded()) menu.SetPanelMenu(afficher);
+    };
+    company::installeServicesPreferences(&changementPreferences);
     EtapesProgramme etapes;
     shell::ServicesInstanceSysteme instance;
     if (shell::Main(etapes, instance) == shell::IssueDemarrage::Fin) return 0;
