@@ -5,9 +5,11 @@
 #include "company/fenetres/frmsauveresto2.h"
 #include "company/liencomptable.h"
 #include "company/poste.h"
+#include "company/preferences.h"
 #include "company/sauvegarde.h"
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
+#include "core/modbase.h"
 #include "core/environnement.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
@@ -105,7 +107,18 @@ public:
         if (active) m_f.TimerTransaction.Interval(intervalleMs);
         m_f.TimerTransaction.Enabled(active);
     }
-    QString Preference(const QString& code) override { return preferenceParDefaut(code); }
+    // The open company's preference store; its default when the store has no value for it.
+    QString Preference(const QString& code) override
+    {
+        if (!core::dossier().CodeDossier.isEmpty() && !core::base().DbDossier.isNothing()) {
+            try {
+                const QString valeur = company::GetPref(code);
+                if (!valeur.isEmpty()) return valeur;
+            } catch (const vb::Erreur&) {
+            }
+        }
+        return preferenceParDefaut(code);
+    }
     void ChargeDefSte() override
     {
         try {
