@@ -3,6 +3,8 @@
 
 #include "shell/fenetres/frmmenu.h"
 
+#include "company/preferences.h"
+
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/poste.h"
 #include "company/sauvegarde.h"
@@ -136,6 +138,20 @@ TEST_F(FenetrePrincipale, SansSocieteLaListeSOuvreEtEnSortirArreteLeProgramme)
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr) << "the main window is gone";
     EXPECT_GE(demarrage.fins, 1);
     EXPECT_TRUE(company::registre().LettrePoste().isEmpty()) << "the workstation left the registry";
+}
+
+// The clock follows the company's own preference, read from its store.
+TEST_F(FenetrePrincipale, LHorlogeSuitLaPreferenceDeLaSociete)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("#ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->PanHeure.Visible());
+    company::PutPref(QStringLiteral("AFF01"), QStringLiteral("N"));
+    f->SetPanelMenu();
+    EXPECT_FALSE(f->PanHeure.Visible());
+    pilote->fermeParCaseSysteme(*f);
 }
 
 TEST_F(FenetrePrincipale, LaDerniereSocieteSOuvreAvecSesMenusEtSonHorloge)
