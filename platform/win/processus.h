@@ -25,6 +25,13 @@ enum : int {
 // PATH. No shell reads the line. The process id, 0 when the program could not be started.
 qint64 Shell(const QString& ligneDeCommande, int style = vbNormalFocus);
 
+// The program of that name or path (Windows or Linux form, with or without ".exe"), found in its
+// folder or on the PATH: its Linux path, "" when there is none.
+QString TrouveProgramme(const QString& nom);
+// Starts a program with its arguments, each handed over as it is (no shell, no command line to
+// cut), without waiting for it. The process id, 0 when it could not be started.
+qint64 LanceProgramme(const QString& programme, const QStringList& arguments = {});
+
 // The Windows command line cut into its words (blanks separate, double quotes group).
 QStringList motsLigneDeCommande(const QString& ligne);
 

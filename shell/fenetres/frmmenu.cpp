@@ -5,6 +5,7 @@
 #include "company/poste.h"
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
+#include "core/ecran.h"
 #include "core/environnement.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
@@ -26,7 +27,10 @@
 #include "platform/win/fichiers.h"
 #include "platform/win/instance.h"
 #include "shell/acces.h"
+#include "shell/calculatrice.h"
 #include "shell/commandes.h"
+#include "company/preferences.h"
+#include "platform/desktop/desktop.h"
 #include "shell/demarrage.h"
 #include "shell/droits.h"
 #include "shell/exercices.h"
@@ -51,8 +55,8 @@ constexpr int kLargeurIcone = 420;
 constexpr int kHauteurStatut = 345;
 constexpr int kLargeurHeure = 900;
 constexpr int kIconeAide = 22;
-constexpr int kIconeReorganisation = 18;
 constexpr int kIconeFond = 20;
+constexpr int kIconeImprimantes = 21;
 
 // The picture each icon of the bar shows (the button pictures of the control library).
 constexpr int kImagesIcones[NombreIcones]
@@ -71,6 +75,14 @@ constexpr MenuDessine kMenusDessines[] = {
     { "QuotG", 4, 10 }, { "QuotB", 4, 11 }, { "ExtraA", 3, 12 }, { "ExtraB", 0, 13 }, { "ExtraE", 0, 14 },
     { "ExtraE", 6, 16 }, { "Util", 3, 21 }, { "UtilSauv", 0, 17 },
 };
+
+// The printer the icon of the printers names: the system's default one (the part of the entry
+// "device" of section "Windows" of the system profile before its first ",").
+QString ImprimanteParDefaut()
+{
+    const QString device = core::LitWinIni(QStringLiteral("Windows"), QStringLiteral("device"));
+    return device.section(QLatin1Char(','), 0, 0).trimmed();
+}
 
 QString sectionPoste()
 {
@@ -271,7 +283,18 @@ void frmMenu::Construit()
         b.Image(kImagesIcones[i]);
         b.Caption(QString());
     }
-    BoutonIco.lie(&forms::CommandButton::Click, [this](int Index) { GestionIcone(Index); });
+    for (const CommandeIcone& c : CommandesIcones()) {
+        if (!BoutonIco.existe(c.icone)) continue;
+        BoutonIco(c.icone).Tag(c.tag);
+        BoutonIco(c.icone).ToolTipText(c.tag);
+    }
+    BoutonIco.lie(&forms::CommandButton::MouseDown,
+        [this](int Index, int Button, int Shift, double, double) { SourisIcone(Index, Button, Shift); });
+    BoutonIco.lie(&forms::CommandButton::Click, [this](int Index) { ClicIcone(Index); });
+    BoutonIco.lie(&forms::CommandButton::MouseMove, [this](int Index, int, int, double, double) {
+        if (Index == kIconeImprimantes && BoutonIco.existe(Index)) BoutonIco(Index).ToolTipText(InfoBulleIcone(Index));
+        GestionIcone(BoutonIco.existe(Index) ? &BoutonIco(Index) : nullptr, Index);
+    });
     BoutonWeb.Container(IconePanel);
     BoutonWeb.Move(60 + NombreIcones * kLargeurIcone + 120, 30, kLargeurIcone - 30, kHauteurBarre - 60);
     BoutonWeb.Image(4);
@@ -624,61 +647,126 @@ void frmMenu::MenuClick(const QString& tableau, int index)
     executeCommande(tableau, index);
 }
 
-void frmMenu::GestionIcone(int index)
+void frmMenu::SourisIcone(int index, int bouton, int shift)
 {
+    if (bouton == forms::vbLeftButton || (bouton == forms::vbRightButton && index == kIconeFond)) IconeArmee = true;
+    ShiftSouris = shift;
+    BoutonSouris = bouton;
+}
+
+void frmMenu::ClicIcone(int index)
+{
+    if (!IconeArmee) return;
+    if (!(BoutonSouris == forms::vbLeftButton || (BoutonSouris == forms::vbRightButton && index == kIconeFond))) {
+        IconeArmee = false;
+        return;
+    }
     CheminMenu.clear();
-    IconeArmee = true;
-    if (index == kIconeAide) {
-        // Held with Shift, Ctrl or Alt, the help button opens the toolbox.
-        if (forms::ToucheEnfoncee(forms::vbKeyShift) || forms::ToucheEnfoncee(forms::vbKeyControl)
-            || forms::ToucheEnfoncee(forms::vbKeyMenu)) {
-            OuvreBoiteOutil();
-            return;
+    try {
+        forms::Screen::MousePointer(forms::vbHourglass);
+        const CommandeIcone* c = CommandeDIcone(index);
+        switch (c ? c->genre : CommandeIconeGenre::Aucune) {
+        case CommandeIconeGenre::Menu:
+            executeCommande(c->tableau, c->index);
+            break;
+        case CommandeIconeGenre::AideOuBoiteOutil:
+            // Held with Shift, Ctrl or Alt, the help button opens the toolbox.
+            if (ShiftSouris & (forms::vbShiftMask | forms::vbCtrlMask | forms::vbAltMask)) OuvreBoiteOutil();
+            else executeCommande(c->tableau, c->index);
+            break;
+        case CommandeIconeGenre::Calendrier:
+            OuvreFenetreParNom(QStringLiteral("frmCalendrier"));
+            break;
+        case CommandeIconeGenre::Calculatrice:
+            forms::Screen::MousePointer(forms::vbDefault);
+            Calculatrice();
+            break;
+        case CommandeIconeGenre::Fond:
+            ImageFond(ModeFondMenu, BoutonIco.existe(index) ? &BoutonIco(index) : nullptr);
+            break;
+        case CommandeIconeGenre::Aucune:
+            break;
         }
-        executeCommande(QStringLiteral("Dossiers"), 2);
-        return;
+    } catch (...) {
+        core::GereErreur(Caption() + QStringLiteral(" (BIC)"));
     }
-    for (int o = 1; o <= NombreOptions; ++o) {
-        const DroitOption& d = droit(o);
-        if (d.Icone == index && !d.Menu.isEmpty()) {
-            executeCommande(d.Menu, d.IndexMenu);
-            CheminMenu.clear();
-            return;
-        }
+    if (!Loaded()) return;
+    forms::Screen::MousePointer(forms::vbDefault);
+    IconeArmee = false;
+    CheminMenu.clear();
+}
+
+void frmMenu::GestionIcone(forms::Control* controle, int index)
+{
+    (void)index;
+    const long survolee = forms::Screen::ActiveForm() ? forms::Screen::ActiveForm()->hWnd() : 0;
+    if (survolee == FenetreSurvolee && controle) return;
+    FenetreSurvolee = survolee;
+    if (!controle) IconeSurvolee = -1;
+}
+
+bool frmMenu::DroitGestionIcone(int icone, bool actif)
+{
+    if (BoutonIco.existe(icone)) BoutonIco(icone).Enabled(actif);
+    return false;
+}
+
+QString frmMenu::InfoBulleIcone(int index) const
+{
+    const CommandeIcone* c = CommandeDIcone(index);
+    QString texte = c ? c->tag : QString();
+    if (index == kIconeImprimantes) {
+        const QString imprimante = ImprimanteParDefaut();
+        if (!imprimante.isEmpty()) texte = imprimante;
     }
-    // The reorganisation and the others wait for their windows.
-    (void)kIconeReorganisation;
-    if (index == kIconeFond) {
-        ImageFond(ModeFondMenu, BoutonIco.existe(index) ? &BoutonIco(index) : nullptr);
-        return;
+    return texte;
+}
+
+void frmMenu::Calculatrice()
+{
+    shell::Calculatrice();
+}
+
+bool frmMenu::AccesInternet(const QString& adresse)
+{
+    try {
+        QString cible = adresse.trimmed();
+        if (cible.isEmpty()) return false;
+        // A domain name goes to its World Wide Web host.
+        if (!cible.contains(QStringLiteral("://")) && !cible.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+            cible = QStringLiteral("www.") + cible;
+        if (!cible.contains(QStringLiteral("://"))) cible = QStringLiteral("http://") + cible;
+        return desktop::ShellExecute(QStringLiteral("open"), cible) > 32;
+    } catch (...) {
+        return false;
     }
-    core::MsgBoite(MessageNonDisponible);
 }
 
 void frmMenu::executeCommande(const QString& tableau, int index)
 {
     const CommandeMenu* c = CommandeDeMenu(tableau, index);
     if (!c) return;
-    if (!c->fenetre.isEmpty()) {
-        const bool liste = c->fenetre.compare(QLatin1String("frmChoixSoc"), Qt::CaseInsensitive) == 0;
-        OuvreFenetreParNom(c->fenetre, c->arguments);
-        if (liste && Loaded()) OuvreMenu(std::nullopt);
+    if (c->sansChemin) CheminMenu.clear();
+    const QString t = tableau.toUpper();
+    if (t == QLatin1String("DOSSIERS") && index == 0) {
+        // The company list; then the menu is dropped again.
+        OuvreFenetreParNom(c->fenetre);
+        if (Loaded()) OuvreMenu(std::nullopt);
         return;
     }
-    const QString t = tableau.toUpper();
+    if (ExecuteCommande(*this, tableau, index)) return;
     if (t == QLatin1String("DOSSIERS")) {
         switch (index) {
         case 2:
-            CheminMenu.clear();
             forms::Screen::MousePointer(forms::vbDefault);
             core::AideContexte(forms::Screen::ActiveForm());
             return;
         case 5:
-            core::OuvreURL(core::programme().SiteWebEditeur);
+            if (!AccesInternet(core::programme().SiteWebEditeur))
+                core::MsgBoite(QStringLiteral("i#Impossible d'accéder au navigateur Internet."), QStringLiteral("Internet"));
             forms::Screen::MousePointer(forms::vbDefault);
             return;
         case 9:
-            CheminMenu.clear();
             quitte();
             return;
         }
@@ -708,11 +796,20 @@ void frmMenu::basculeBarreIcones()
     SSPanel1.Visible(montre);
     IconePanel.Visible(montre);
     ImageFond();
+    try {
+        company::PutPref(QStringLiteral("MNUICO"), montre ? QStringLiteral("O") : QStringLiteral("N"));
+    } catch (...) {
+        // Without a company the choice lasts for the session.
+    }
 }
 
 void frmMenu::quitte()
 {
     if (!ConfirmeSortie()) return;
+    if (!servicesCommandes().ConfirmeArretMailing()) {
+        SortieEnCours = false;
+        return;
+    }
     if (!forms::Unload(*this, forms::vbFormCode) && core::AucuneFenetreOuverte()) chaineArret();
 }
 

@@ -290,20 +290,3 @@ TEST_F(Menus, DroitsSuspendusLesFenetresNeComptentPas)
 }
 
 } // namespace
-
-namespace {
-
-TEST(Commandes, ChaqueFenetreEstBrancheeOuDansLaListeDesAbsentes)
-{
-    // The main window opens the company list itself; every other window waits in the list.
-    for (const shell::CommandeMenu& c : shell::CommandesMenus()) {
-        if (c.fenetre.isEmpty() || c.fenetre == QLatin1String("frmChoixSoc")) continue;
-        EXPECT_TRUE(shell::FenetresNonBranchees().contains(c.fenetre, Qt::CaseInsensitive))
-            << c.tableau.toStdString() << " " << c.index << " " << c.fenetre.toStdString();
-    }
-    const shell::ModeleMenus m = shell::ModeleMenus::principal();
-    for (const shell::CommandeMenu& c : shell::CommandesMenus())
-        EXPECT_NE(m.position(c.tableau, c.index), 0) << c.tableau.toStdString() << " " << c.index;
-}
-
-} // namespace

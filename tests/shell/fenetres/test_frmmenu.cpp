@@ -99,6 +99,16 @@ protected:
             10000);
         return dynamic_cast<frmMenu*>(pilote->fenetre(QStringLiteral("frmMenu")));
     }
+    // The main window with the company ABC reopened, its first menu closed; null when it failed.
+    frmMenu* demarreAvecABC()
+    {
+        societe(QStringLiteral("ABC"));
+        ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+        frmMenu* f = demarre();
+        pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+        if (QWidget* w = QApplication::activePopupWidget()) w->close();
+        return f;
+    }
     // The company list, when it shows, opens the company of that code (or leaves without one).
     void dansLaListe(const QString& code)
     {
@@ -313,6 +323,57 @@ TEST_F(FenetrePrincipale, LeRejeuOuvreLeMenuSurSonElement)
     EXPECT_EQ(popup->activeAction()->text(), QStringLiteral("Purge des écritures en br&ouillard"));
     EXPECT_TRUE(menu.CheminMenu.isEmpty());
     popup->close();
+}
+
+// A window opened by a menu item and closed again: the replay drops the same menu on the same
+// item, as the last window has closed.
+TEST_F(FenetrePrincipale, ApresLaDerniereFenetreLeMenuSeRouvreSurSonElement)
+{
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    frmEcri purge;
+    QVariantList recus;
+    EnregistreOuvreur(QStringLiteral("FrmSimubrou"), [&](const QVariantList& a) {
+        recus = a;
+        core::OuvreFenetre(&menu, purge);
+    });
+    EXPECT_TRUE(pilote->choisitMenu(menu, { QStringLiteral("Quotidien"), QStringLiteral("Purge des écritures en brouillard") }));
+    RetireOuvreur(QStringLiteral("FrmSimubrou"));
+    EXPECT_EQ(recus, (QVariantList { 1, 1 }));
+    ASSERT_TRUE(purge.Loaded());
+    EXPECT_EQ(menu.CheminMenu, QStringLiteral("%(Q){DOWN 3}"));
+    forms::Unload(purge);
+    ASSERT_TRUE(pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->activeAction(), nullptr);
+    EXPECT_EQ(popup->activeAction()->text(), QStringLiteral("Purge des écritures en br&ouillard"));
+    EXPECT_TRUE(menu.CheminMenu.isEmpty());
+    popup->close();
+}
+
+// An icon's command leaves no path to replay; icon 22 held with Shift opens the toolbox instead
+// of the help, and the bar carries the labels of its buttons.
+TEST_F(FenetrePrincipale, LesIconesNeLaissentPasDeCheminEtPortentLeurEtiquette)
+{
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    EXPECT_EQ(menu.BoutonIco(3).Tag(), QStringLiteral("Saisie écritures"));
+    EXPECT_EQ(menu.BoutonIco(19).ToolTipText(), QStringLiteral("Calculatrice"));
+    pilote->messages().vide();
+    menu.CheminMenu = QStringLiteral("%(Q)");
+    menu.SourisIcone(7, forms::vbLeftButton, 0);
+    menu.ClicIcone(7);
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
+    EXPECT_TRUE(menu.CheminMenu.isEmpty());
+    EXPECT_FALSE(menu.IconeArmee);
+    // A right click arms nothing but the background icon.
+    pilote->messages().vide();
+    menu.SourisIcone(7, forms::vbRightButton, 0);
+    menu.ClicIcone(7);
+    EXPECT_TRUE(textesBoites().isEmpty());
 }
 
 TEST_F(FenetrePrincipale, FermerParLeSystemeAvecUneFenetreOuverteEstRefuse)
