@@ -16,7 +16,7 @@
 
 namespace core {
 
-class EcranScript : public ServicesEcran
+class EcranScript : public ServicesEcran, public vb::ReponsesScript
 {
 public:
     EcranScript();
@@ -24,14 +24,7 @@ public:
     EcranScript(const EcranScript&) = delete;
     EcranScript& operator=(const EcranScript&) = delete;
 
-    void reponds(int numero) { m_script.append({ numero, {}, 0 }); }
-    void reponds(const QString& legende) { m_script.append({ 0, legende, 0 }); }
-    // Presses "Aide" first, as many times as given.
-    void repondsApresAide(int numero, int aides = 1) { m_script.append({ numero, {}, aides }); }
-
-    const QList<BoiteMessage>& boites() const { return m_boites; }
-    int inattendues() const { return m_inattendues; }
-    int reponsesRestantes() const { return static_cast<int>(m_script.size()); }
+    // The answers and the boxes, the windows asked for, the pointers and the files.
     void vide();
 
     // What opening a window does: the action given for its name, else nothing (false).
@@ -45,7 +38,7 @@ public:
     int bips() const { return m_bips; }
     void Bip() override { ++m_bips; }
 
-    int MontreMessage(const BoiteMessage& boite) override;
+    int MontreMessage(const BoiteMessage& boite) override { return repond(boite); }
     void MessageDeSecours(const QString& titre, const QString& texte) override;
     void PointeurSouris(int pointeur) override;
     using ServicesEcran::PointeurSouris;
@@ -57,17 +50,7 @@ public:
     const QStringList& fichiersOuverts() const { return m_fichiers; }
 
 private:
-    struct Reponse
-    {
-        int numero = 0;
-        QString legende;
-        int aides = 0;
-    };
-
     ServicesEcran* m_precedent = nullptr;
-    QList<BoiteMessage> m_boites;
-    QList<Reponse> m_script;
-    int m_inattendues = 0;
     QList<std::pair<QString, Ouverture>> m_ouvertures;
     QStringList m_demandees;
     QList<int> m_pointeurs;
@@ -76,7 +59,6 @@ private:
     QStringList m_fichiers;
 };
 
-// The caption as shown: without the "&" of its accelerator ("&&" stays one "&").
-QString LegendeSansAccelerateur(const QString& legende);
+using vb::LegendeSansAccelerateur;
 
 } // namespace core

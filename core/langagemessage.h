@@ -3,13 +3,15 @@
 // "@" line breaks) and the button list ("+" default, "-" Escape, ";" between captions, ","
 // shown as ";"). Parsed into plain descriptions that the box then shows.
 
+#include "platform/vb/boitemessage.h"
+
 #include <QList>
 #include <QString>
 
 namespace core {
 
 // Critique is never written in the text language: the start-up's refusals ask for it directly.
-enum class IconeMessage { Aucune = 0, Avertissement = 1, Information = 2, Question = 3, Critique = 4 };
+using vb::IconeMessage;
 
 struct TexteMessage
 {

@@ -16,23 +16,7 @@
 namespace core {
 
 // A message box as the logic describes it; shown by the windows layer.
-struct BoiteMessage
-{
-    QString titre;
-    // Lines are broken by "\n" (or VB's "\r"); "&" shows as itself.
-    QString texte;
-    IconeMessage icone = IconeMessage::Aucune;
-    // Captions in order; "&" marks the accelerator.
-    QStringList boutons;
-    // 0-based: the button that has the focus, and the one Escape and the title bar's close
-    // press; -1 for none.
-    int defaut = -1;
-    int echap = -1;
-    int bips = 0;
-    // When not 0, a last button "Aide" is added: it opens this help topic and leaves the box open.
-    int aide = 0;
-    std::function<void(int)> ouvreAide;
-};
+using vb::BoiteMessage;
 
 // The mouse pointers the logic sets (VB's MousePointer values).
 constexpr int PointeurDefaut = 0;

@@ -43,6 +43,7 @@ namespace {
         z.saisissable = saisie && (c.Style & stylecol::Saisissable);
         z.libelle = c.Style & StyleLibelle;
         z.monetaire = c.Monetaire;
+        z.description = DescriptionZone(c);
         return z;
     }
 
@@ -68,6 +69,7 @@ bool Complement::construit()
         for (const auto& c : colonnes) {
             if (c->Identifiant.compare(id, Qt::CaseInsensitive) != 0 || (c->Style & stylecol::Image)) continue;
             ZoneComplement z = zoneDe(*c, saisie);
+            z.colonne = c;
             const int i = identifiants.indexOf(c->Identifiant);
             if (i >= 0 && i < valeurs.size()) z.valeur = valeurs[i];
             zones.append(z);
@@ -87,6 +89,42 @@ bool Complement::construit()
         return false;
     }
     return true;
+}
+
+QString DescriptionZone(const Colonne& c)
+{
+    return QString::number(c.TypeSaisie()) + kSep + c.Format + kSep + QString::number(c.Style) + kSep;
+}
+
+vb::Variant Complement::cleLibelle(int k) const
+{
+    const ZoneComplement& z = zones.at(k);
+    if (libelleParNumero && z.colonne) return vb::Variant(z.colonne->Numero);
+    return vb::Variant(z.identifiant);
+}
+
+bool Complement::reconfigure(int k)
+{
+    ZoneComplement& z = zones[k];
+    if (!z.colonne || DescriptionZone(*z.colonne) == z.description) return false;
+    const ZoneComplement neuve = zoneDe(*z.colonne, saisie);
+    z.typeChamp = neuve.typeChamp;
+    z.format = neuve.format;
+    z.param = neuve.param;
+    z.saisissable = neuve.saisissable;
+    z.description = neuve.description;
+    return true;
+}
+
+void Complement::retiens(const QString& identifiant, const vb::Variant& valeur)
+{
+    const int i = identifiants.indexOf(identifiant);
+    if (i >= 0) {
+        valeurs[i] = valeur;
+        return;
+    }
+    identifiants.append(identifiant);
+    valeurs.append(valeur);
 }
 
 bool Complement::valideSeul() const

@@ -36,7 +36,14 @@ struct ZoneComplement
     bool libelle = false;
     bool monetaire = false;
     vb::Variant valeur;
+    // The column shown, and its description when the zone was last configured: a host may
+    // change the column for one line (SetFormatCol), the zone is then configured again.
+    ColonnePtr colonne;
+    QString description;
 };
+
+// What configures a zone: the column's input type, format and style ("type//format//style//").
+QString DescriptionZone(const Colonne& c);
 
 class Complement : public core::LogiqueFenetre
 {
@@ -53,6 +60,9 @@ public:
     double cours = 0;
     bool tauxInverse = false;
     QString identifiantDemande; // the field to give the focus first, when enabled
+    int ligne = 0; // the grid's current line
+    // The description labels are asked for by the column's number rather than its identifier.
+    bool libelleParNumero = false;
     // The current line's values, by identifier.
     QStringList identifiants;
     QList<vb::Variant> valeurs;
@@ -69,6 +79,13 @@ public:
     // The add and take-out buttons: shown only while the user may personalise the grid.
     bool boutonsVisibles() const;
     bool ajoutPossible() const { return !candidats(false).isEmpty(); }
+    // The key the host's GetLibelle receives for zone k.
+    vb::Variant cleLibelle(int k) const;
+    // Zone k configured again from its column when the column's description changed since;
+    // false when nothing changed.
+    bool reconfigure(int k);
+    // The value of a field in the line's data (zone edits are written there).
+    void retiens(const QString& identifiant, const vb::Variant& valeur);
     bool retraitPossible() const { return !candidats(true).isEmpty(); }
 
     // ------------------------------------------------ fields added or taken out
@@ -84,6 +101,11 @@ public:
     // (the window sets these while it is shown).
     std::function<vb::Variant(const QString&)> lisZone;
     std::function<bool(const QString&, const vb::Variant&)> ecritZone;
+    // The field of the zone that has the focus ("" for none); giving the focus to the zone of a
+    // field (false when no zone shows it); pressing "&Valider;F2".
+    std::function<QString()> zoneCourante;
+    std::function<bool(const QString&)> curColonne;
+    std::function<void()> valide;
 
     // ------------------------------------------------ the result
     // Set by the window when the user validated and a value changed: the values by identifier.

@@ -69,7 +69,7 @@ void EvenementsScroll::ModificationColonnage()
 {
     absent();
 }
-QString EvenementsScroll::GetLibelle(const vb::Variant&)
+QString EvenementsScroll::GetLibelle(const vb::Variant&, const vb::Variant&)
 {
     absent();
 }

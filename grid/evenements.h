@@ -45,8 +45,9 @@ public:
     virtual void ModificationColonnage();
 
     // The complement window's call-backs. The description shown beside a zone whose column has
-    // Style bit 64, for that column's identifier (never preceded by the grid's name).
-    virtual QString GetLibelle(const vb::Variant& cle);
+    // Style bit 64, for that column's identifier (its number when the grid asks by number) and
+    // the value the zone holds (never preceded by the grid's name).
+    virtual QString GetLibelle(const vb::Variant& cle, const vb::Variant& valeur);
     // Events of the complement's zones: 2 a value changed, 4 key down (key, shift), 8 key press
     // (character), 16 key up (key, shift). A host without it ignores them.
     virtual void EvenementDansComplement(const QString& nomScroll, int code, const vb::Variant& a = {},

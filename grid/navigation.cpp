@@ -3,6 +3,7 @@
 // (ChangeLigne: up, down, pages, first and last, insertion, deletion, a given line, scrolling) and
 // then the column, and tells the host that a cell was entered.
 
+#include "grid/complement.h"
 #include "grid/interne.h"
 #include "grid/scroll.h"
 
@@ -54,7 +55,7 @@ void Scroll::colonneCourante(int position)
 bool Scroll::deplacementRefuse(int code, std::optional<int>& ligne)
 {
     const bool sansLibre = m_style & style::SansLigneLibre;
-    const bool premiereSaisissable = !GetFirstSaisissable().isEmpty() && GetFirstSaisissable() == Curcol();
+    const bool premiereSaisissable = !GetFirstSaisissable().isEmpty() && GetFirstSaisissable() == colonneGrille();
     switch (code) {
     case deplacement::Insertion:
         if (sansLibre && m_curLig == m_curMaxLigne) return true;
@@ -453,15 +454,33 @@ void Scroll::CurLig(int ligne)
 
 QString Scroll::Curcol() const
 {
+    if (m_complementActif && m_complementOuvert && m_complementOuvert->zoneCourante) return m_complementOuvert->zoneCourante();
+    return colonneGrille();
+}
+
+QString Scroll::colonneGrille() const
+{
     const auto c = colonne(m_numColCourante);
     return c ? c->Identifiant : QString();
 }
 
 void Scroll::Curcol(const QString& identifiant)
 {
+    if (m_complementActif && m_complementOuvert && m_complementOuvert->curColonne) {
+        // While the complement is shown the field is edited there; a field that only the grid
+        // shows closes it, validated, with the grid's cursor on that field.
+        if (m_complementOuvert->curColonne(identifiant)) return;
+        const auto c = colonne(GetNumCol(identifiant, false));
+        if (!c || !(c->Localisation & localisation::Grille) || c->Largeur == 0) return;
+        const auto valide = m_complementOuvert->valide;
+        m_cause = cause::Curcol;
+        Deplacement(std::nullopt, std::nullopt, vb::Variant(identifiant));
+        if (valide) valide();
+        return;
+    }
     if (m_saisie && m_numColCourante == 0) m_numColCourante = std::max(0, GetNumCol(GetFirstSaisissable(), false));
     // A field that lives only in the complement is edited there.
-    if (!m_complementActif && identifiant.compare(Curcol(), Qt::CaseInsensitive) != 0
+    if (!m_complementActif && identifiant.compare(colonneGrille(), Qt::CaseInsensitive) != 0
         && DansListe(identifiant, m_champsComplCourant)) {
         const auto c = colonne(GetNumCol(identifiant, false));
         if (c && !(c->Localisation & localisation::Grille) && (c->Style & stylecol::Saisissable)) {
@@ -476,7 +495,7 @@ void Scroll::Curcol(const QString& identifiant)
 bool Scroll::MoveCellule(int ligne, const QString& identifiant)
 {
     m_cause = cause::MoveCellule;
-    const bool memeColonne = identifiant.compare(Curcol(), Qt::CaseInsensitive) == 0;
+    const bool memeColonne = identifiant.compare(colonneGrille(), Qt::CaseInsensitive) == 0;
     if (ligne == m_curLig && memeColonne) return false;
     if (memeColonne)
         Deplacement(std::nullopt, ligne);

@@ -127,6 +127,8 @@ void Scroll::ActiveComplement(const QString& identifiant)
     c.cours = m_cours;
     c.tauxInverse = m_tauxInverse;
     c.identifiantDemande = identifiant;
+    c.ligne = m_curLig;
+    c.libelleParNumero = m_libelleParNumero;
     if (m_curLig >= 1 && (m_curLig <= m_curMaxLigne || memoire()))
         for (const auto& col : m_colonnes) {
             if (col->Largeur == 0 || (col->Style & stylecol::Image)) continue;
@@ -411,7 +413,7 @@ void Scroll::ChangeParametrage(long id)
         AffCurseur();
     } else {
         m_ecran->parqueSaisie();
-        courante = Curcol();
+        courante = colonneGrille();
     }
     m_complementAutorise = true;
     fermeComplement();
@@ -445,7 +447,7 @@ void Scroll::RestitutionEnvironnementOrigine()
 {
     if (!m_grilleInitialisee) return;
     if (!m_dansScroll) GotFocus();
-    const QString courante = Curcol();
+    const QString courante = colonneGrille();
     if (m_complementActif) return;
     if (!Deplacement(deplacement::SansMouvement)) return;
     if (m_saisie) {

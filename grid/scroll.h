@@ -309,6 +309,9 @@ public:
     void ComplAReactiver();
     bool ComplementAutorise() const { return m_complementAutorise; }
     bool ComplementActif() const { return m_complementActif; }
+    // The complement asks its host for the description labels by column number rather than
+    // by identifier.
+    void LibelleParNumero(bool v) { m_libelleParNumero = v; }
     // Sets the titles of a column and redraws its header cell.
     void ChangeTitreColonne(Colonne& c, const QString& titreLong, const QString& titreCourt);
     // The popup of a right click on the header (called by MouseDown).
@@ -524,9 +527,12 @@ private:
     long m_idParametrage = 0;
     bool m_complementAutorise = false;
     bool m_complementActif = false;
+    bool m_libelleParNumero = false;
     // The complement shown on the current line, whose zones hold its fields meanwhile.
     Complement* m_complementOuvert = nullptr;
     bool champDuComplement(int ligne, const QString& identifiant) const;
+    // The grid's own current column, whether the complement is shown or not.
+    QString colonneGrille() const;
 };
 
 } // namespace grid

@@ -277,7 +277,7 @@ void Scroll::finDeplacementColonne(double x, double y)
     if (m_colVoisine == 0) return;
     if (!(m_colVoisine == 1 && (m_style & style::PremiereColonneFixe))) {
         m_ecran->parqueSaisie();
-        const QString courante = Curcol();
+        const QString courante = colonneGrille();
         const ColonnePtr deplacee = m_colonnes.takeAt(m_numColSurvol - 1);
         const int position = m_colVoisine > m_numColSurvol ? m_colVoisine - 1 : m_colVoisine - 1;
         m_colonnes.insert(std::min(position + (m_colVoisine > m_numColSurvol ? 0 : 0), NbCol()), deplacee);

@@ -283,7 +283,8 @@ bool MiseAJourSociete(bool structureAncienne)
     if (initiale <= 20000)
         etapes << Etape { QStringLiteral("20000"), soc, 20001, [] {
             execute(QStringLiteral("DELETE * FROM SysPositFiches"));
-            execute(QStringLiteral("DELETE * FROM SysPositListes"));
+            // The list browser creates its positions table when it first opens a list.
+            executeSansErreur(QStringLiteral("DELETE * FROM SysPositListes"));
             execute(QStringLiteral("DELETE * FROM SysScroll WHERE SysScroll.TypeVue NOT LIKE 'ECRI*'"));
             executeSansErreur(QStringLiteral("INSERT INTO SysVues SELECT * FROM [") + maitre()
                 + QStringLiteral("].SysVues WHERE TypeVue LIKE 'LETTRAGE' AND INSTR(Nom, 'Comptes ayant') <> 0 "));

@@ -136,14 +136,7 @@ void declareStructureVoisins(Registre& r)
     historique.champs[0] = champ(QStringLiteral("Numero"), dao::dbLong);
     r.declare(BaseDossier, historique);
 
-    // Saved list views, contexts and positions (list browser).
-    Table vues(QStringLiteral("SysVues"), QStringLiteral("lists"));
-    vues.champs = {
-        texte(QStringLiteral("TypeVue"), 10).videPermis(),
-        texte(QStringLiteral("Nom"), 50).videPermis(),
-        champ(QStringLiteral("SQL"), dao::dbMemo).videPermis(),
-    };
-    r.declare(BaseDossier, vues);
+    // Saved list contexts (list browser); the views and positions are the list browser's own.
     Table contextes(QStringLiteral("SysContextes"), QStringLiteral("lists"));
     contextes.champs = {
         texte(QStringLiteral("TypeVue"), 10).videPermis(),
@@ -164,7 +157,7 @@ void declareStructureVoisins(Registre& r)
     param.index = { indexSur(QStringLiteral("TypNum"), QStringLiteral("TypParam;NumParam"), true, true) };
     r.declare(BaseEditions, param);
 
-    for (const char* nom : { "SysPositFiches", "SysPositListes" }) {
+    for (const char* nom : { "SysPositFiches" }) {
         Table positions(QString::fromLatin1(nom), QStringLiteral("lists"));
         positions.champs = {
             texte(QStringLiteral("Fenetre"), 50).videPermis(),

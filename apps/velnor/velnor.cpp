@@ -51,17 +51,7 @@ public:
     int MontreMessage(const core::BoiteMessage& boite) override
     {
         if (!avecFenetres()) return boite.defaut >= 0 ? boite.defaut + 1 : 1;
-        forms::BoiteMessage b;
-        b.titre = boite.titre;
-        b.texte = boite.texte;
-        b.icone = icone(boite.icone);
-        b.boutons = boite.boutons;
-        b.defaut = boite.defaut;
-        b.echap = boite.echap;
-        b.bips = boite.bips;
-        b.aide = boite.aide;
-        b.ouvreAide = boite.ouvreAide;
-        return forms::MontreMessage(b);
+        return forms::MontreMessage(boite);
     }
     void MessageDeSecours(const QString& titre, const QString& texte) override
     {
@@ -84,22 +74,6 @@ public:
 
 private:
     static bool avecFenetres() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-    static forms::IconeMessage icone(core::IconeMessage i)
-    {
-        switch (i) {
-        case core::IconeMessage::Avertissement:
-            return forms::IconeMessage::Avertissement;
-        case core::IconeMessage::Information:
-            return forms::IconeMessage::Information;
-        case core::IconeMessage::Question:
-            return forms::IconeMessage::Question;
-        case core::IconeMessage::Critique:
-            return forms::IconeMessage::Critique;
-        case core::IconeMessage::Aucune:
-            break;
-        }
-        return forms::IconeMessage::Aucune;
-    }
 };
 
 void initialise()

@@ -24,43 +24,11 @@ namespace {
         return table;
     }
 
-    forms::IconeMessage icone(IconeMessage i)
-    {
-        switch (i) {
-        case IconeMessage::Avertissement:
-            return forms::IconeMessage::Avertissement;
-        case IconeMessage::Information:
-            return forms::IconeMessage::Information;
-        case IconeMessage::Question:
-            return forms::IconeMessage::Question;
-        case IconeMessage::Critique:
-            return forms::IconeMessage::Critique;
-        case IconeMessage::Aucune:
-            break;
-        }
-        return forms::IconeMessage::Aucune;
-    }
-
 } // namespace
-
-forms::BoiteMessage BoiteFenetre(const BoiteMessage& boite)
-{
-    forms::BoiteMessage b;
-    b.titre = boite.titre;
-    b.texte = boite.texte;
-    b.icone = icone(boite.icone);
-    b.boutons = boite.boutons;
-    b.defaut = boite.defaut;
-    b.echap = boite.echap;
-    b.bips = boite.bips;
-    b.aide = boite.aide;
-    b.ouvreAide = boite.ouvreAide;
-    return b;
-}
 
 int EcranFenetres::MontreMessage(const BoiteMessage& boite)
 {
-    return forms::MontreMessage(BoiteFenetre(boite));
+    return forms::MontreMessage(boite);
 }
 
 void EcranFenetres::MessageDeSecours(const QString& titre, const QString& texte)

@@ -10,14 +10,7 @@
 
 #include <functional>
 
-namespace forms {
-struct BoiteMessage;
-}
-
 namespace core {
-
-// The box of the logic as the forms message presenter shows it.
-forms::BoiteMessage BoiteFenetre(const BoiteMessage& boite);
 
 class EcranFenetres : public ServicesEcran
 {

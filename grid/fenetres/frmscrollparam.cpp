@@ -62,9 +62,18 @@ bool ouvreComplement(core::LogiqueFenetre& logique, core::ModeOuverture)
     }
     c->lisZone = [&f](const QString& id) { return f.lisZone(id); };
     c->ecritZone = [&f](const QString& id, const vb::Variant& v) { return f.ecritZone(id, v); };
+    c->zoneCourante = [&f] {
+        const int k = f.m_zoneCourante;
+        return k >= 0 && k < f.m_complement->zones.size() ? f.m_complement->zones[k].identifiant : QString();
+    };
+    c->curColonne = [&f](const QString& id) { return f.curColonne(id); };
+    c->valide = [&f] { f.Bouton_Click(1); };
     core::OuvreFenetre(hote, f, nullptr, core::ModeModal);
     c->lisZone = nullptr;
     c->ecritZone = nullptr;
+    c->zoneCourante = nullptr;
+    c->curColonne = nullptr;
+    c->valide = nullptr;
     forms::Unload(f);
     return true;
 }
@@ -118,6 +127,7 @@ void FrmScrollParam::Construit()
         if (m_enConstruction || !m_complement) return;
         m_zoneModifiee = true;
         evenementHote(EvenementChange, 0, 0);
+        reconfigure();
     });
     // The keys and the search request of the zones go to the host too.
     Saisie.lie(&forms::Control::KeyDown, [this](int, int& KeyCode, int Shift) {
@@ -158,16 +168,8 @@ bool FrmScrollParam::CreeZones()
         t.Caption(z.titre);
         largeurTitres = std::max(largeurTitres, static_cast<int>(TextWidth(z.titre)) + 2);
         qorctl::StdSais& s = k == 0 ? Saisie(0) : Saisie.Load(k);
-        s.TypeChamp(z.typeChamp);
-        if (!z.param.isEmpty()) {
-            s.Format(QString());
-            s.Param(z.param);
-        } else {
-            s.Format(z.format);
-        }
+        configure(k);
         s.TabIndex(k);
-        s.Enabled(z.saisissable);
-        s.TabStop(z.saisissable);
         if (z.typeChamp == types::Nombre && !z.valeur.isNull() && !z.valeur.isEmpty())
             s.ValeurNum(vb::CDbl(z.valeur));
         else
@@ -279,12 +281,47 @@ bool FrmScrollParam::ecritZone(const QString& identifiant, const vb::Variant& va
     return true;
 }
 
+void FrmScrollParam::configure(int k)
+{
+    const ZoneComplement& z = m_complement->zones[k];
+    qorctl::StdSais& s = Saisie(k);
+    s.TypeChamp(z.typeChamp);
+    if (!z.param.isEmpty()) {
+        s.Format(QString());
+        s.Param(z.param);
+    } else {
+        s.Param(QString());
+        s.Format(z.format);
+    }
+    s.Enabled(z.saisissable);
+    s.TabStop(z.saisissable);
+}
+
+void FrmScrollParam::reconfigure()
+{
+    for (int k = 0; k < m_complement->zones.size() && Saisie.existe(k); ++k) {
+        if (!m_complement->reconfigure(k)) continue;
+        // The zone's edit is suspended while its description changes, then resumed.
+        Saisie(k).Message(qorctl::MsgSaisieTerminee);
+        configure(k);
+        Saisie(k).Message(qorctl::MsgSaisieMaintenue);
+    }
+}
+
+bool FrmScrollParam::curColonne(const QString& identifiant)
+{
+    const int k = zone(identifiant);
+    if (k < 0) return false;
+    if (Saisie(k).Enabled() && Saisie(k).Visible()) Saisie(k).SetFocus();
+    return true;
+}
+
 void FrmScrollParam::libelle(int k)
 {
     if (!Libelle.existe(k) || !m_complement->hote) return;
     QString t;
     try {
-        t = m_complement->hote->GetLibelle(valeurZone(k));
+        t = m_complement->hote->GetLibelle(m_complement->cleLibelle(k), valeurZone(k));
     } catch (const vb::Erreur&) {
     }
     Libelle(k).Caption(t);
@@ -302,11 +339,23 @@ void FrmScrollParam::evenementHote(int code, int a, int b)
 
 void FrmScrollParam::entreeZone(int k)
 {
+    m_derniereZone = k;
     if (m_enConstruction || !m_complement || forms::Screen::ActiveForm() != this) return;
     m_zoneCourante = k;
     // After a search the zone gets the focus back without calling the host.
     if (m_rechercheFaite) return;
     m_valeurEntree = Saisie(k).Text();
+    ZoneComplement& z = m_complement->zones[k];
+    if ((m_complement->style & style::FormatParCellule) && m_complement->hote && z.colonne) {
+        // The host may describe the column anew for this line.
+        int ligne = m_complement->ligne;
+        try {
+            m_complement->hote->SetFormatCol(m_complement->nomScroll, ligne, *z.colonne);
+        } catch (const vb::Erreur&) {
+            core::GereErreur(Caption() + QStringLiteral(" (GF)"));
+        }
+        reconfigure();
+    }
     if ((m_complement->style & style::CelluleGotFocus) && m_complement->hote) {
         try {
             m_complement->hote->CelluleGotFocus(m_complement->nomScroll);
@@ -328,6 +377,7 @@ void FrmScrollParam::sortieZone(int k)
     }
     if ((m_complement->style & style::CelluleLostFocus) && m_complement->hote) {
         m_enConstruction = true;
+        m_derniereZone = k;
         int reponse = -1;
         try {
             reponse = m_complement->hote->CelluleLostFocus(m_complement->nomScroll);
@@ -335,6 +385,8 @@ void FrmScrollParam::sortieZone(int k)
             core::GereErreur(Caption() + QStringLiteral(" (LF)"));
         }
         m_enConstruction = false;
+        // The focus reached another zone while the host answered: that zone's entry runs now.
+        if (m_derniereZone != k && m_derniereZone >= 0 && Saisie.existe(m_derniereZone)) entreeZone(m_derniereZone);
         if (reponse != -1) {
             // The host refuses the value: the zone gets back what it held and the focus.
             s.Text(m_valeurEntree);
@@ -348,6 +400,8 @@ void FrmScrollParam::sortieZone(int k)
         m_zoneModifiee = true;
         if (m_complement->zones[k].libelle) libelle(k);
     }
+    m_complement->retiens(m_complement->zones[k].identifiant, valeurZone(k));
+    reconfigure();
 }
 
 void FrmScrollParam::retientValeurs()
@@ -356,13 +410,7 @@ void FrmScrollParam::retientValeurs()
     for (int k = 0; k < c.zones.size() && Saisie.existe(k); ++k) {
         const vb::Variant v = valeurZone(k);
         c.zones[k].valeur = v;
-        const int i = c.identifiants.indexOf(c.zones[k].identifiant);
-        if (i >= 0)
-            c.valeurs[i] = v;
-        else {
-            c.identifiants.append(c.zones[k].identifiant);
-            c.valeurs.append(v);
-        }
+        c.retiens(c.zones[k].identifiant, v);
     }
 }
 

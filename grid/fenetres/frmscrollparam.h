@@ -49,6 +49,11 @@ private:
     void entreeZone(int k);
     void sortieZone(int k);
     void libelle(int k);
+    void configure(int k);
+    // Zones whose column's description changed are configured again.
+    void reconfigure();
+    // The focus to the zone of a field, when one shows it.
+    bool curColonne(const QString& identifiant);
     int zone(const QString& identifiant) const;
     vb::Variant valeurZone(int k) const;
     // What the grid reads and writes of the complement's fields while the window is shown.
@@ -61,6 +66,7 @@ private:
     bool m_activationFaite = false;
     QString m_valeurEntree;
     int m_zoneCourante = -1;
+    int m_derniereZone = -1; // the zone that last received the focus event
     // A search was made in a zone: its next focus entry calls nobody, its next leave is a change.
     bool m_rechercheFaite = false;
 

@@ -185,9 +185,7 @@ Form& adopte(Form* f)
 void enregistreFenetre(const QString& name, std::function<Form*()> fabrique, std::type_index type)
 {
     auto& ex = Execution::get();
-    auto* fab = new Fabrique { name, std::move(fabrique), type };
-    ex.fabriques.append(fab);
-    ex.registre.insert(name.toUpper(), fab);
+    ex.registre.insert(name.toUpper(), std::make_shared<const Fabrique>(Fabrique { name, std::move(fabrique), type }));
 }
 
 bool fenetreConnue(const QString& name)
@@ -197,14 +195,14 @@ bool fenetreConnue(const QString& name)
 
 Form* InstanceParNom(const QString& name)
 {
-    Fabrique* fab = Execution::get().registre.value(name.toUpper());
+    const auto fab = Execution::get().registre.value(name.toUpper());
     if (!fab) return nullptr;
     return &instanceParDefaut(fab->type, fab->cree);
 }
 
 Form* NouvelleParNom(const QString& name)
 {
-    Fabrique* fab = Execution::get().registre.value(name.toUpper());
+    const auto fab = Execution::get().registre.value(name.toUpper());
     if (!fab) return nullptr;
     return &adopte(fab->cree());
 }

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <typeindex>
 
 #include "platform/forms/execution.h"
@@ -31,8 +32,7 @@ struct Execution
     QHash<std::type_index, Form*> parDefaut;
     QList<Form*> possedees;
     QList<Form*> aLiberer;
-    QHash<QString, Fabrique*> registre; // upper-cased names
-    QList<Fabrique*> fabriques;
+    QHash<QString, std::shared_ptr<const Fabrique>> registre; // upper-cased names
     long prochainHwnd = 0x1000;
     QString titre, chemin, exe, aide;
     int startMode = 0;

@@ -53,21 +53,6 @@ namespace {
     constexpr int kLargeurTexte = 400;
 } // namespace
 
-QString sansAccelerateur(const QString& legende)
-{
-    QString r;
-    for (qsizetype i = 0; i < legende.size(); ++i) {
-        if (legende[i] == QLatin1Char('&')) {
-            if (i + 1 < legende.size() && legende[i + 1] == QLatin1Char('&')) r += QLatin1Char('&');
-            ++i;
-            if (i < legende.size() && legende[i] != QLatin1Char('&')) r += legende[i];
-            continue;
-        }
-        r += legende[i];
-    }
-    return r;
-}
-
 PresentateurMessages& presentateur()
 {
     auto& p = courant();
@@ -167,31 +152,6 @@ int PresentateurEcran::presente(const BoiteMessage& b)
     d.setLayout(tout);
     d.exec();
     return d.choix;
-}
-
-int PresentateurScript::presente(const BoiteMessage& boite)
-{
-    m_boites.append(boite);
-    const int n = static_cast<int>(boite.boutons.isEmpty() ? 1 : boite.boutons.size());
-    if (m_script.isEmpty()) {
-        ++m_inattendues;
-        if (boite.echap >= 0) return boite.echap + 1;
-        if (boite.defaut >= 0) return boite.defaut + 1;
-        return 1;
-    }
-    const Reponse r = m_script.takeFirst();
-    for (int i = 0; i < r.aides && boite.aide != 0; ++i) {
-        if (boite.ouvreAide) boite.ouvreAide(boite.aide);
-    }
-    if (!r.legende.isNull()) {
-        const QString voulue = sansAccelerateur(r.legende);
-        for (int i = 0; i < boite.boutons.size(); ++i) {
-            if (sansAccelerateur(boite.boutons[i]).compare(voulue, Qt::CaseInsensitive) == 0) return i + 1;
-        }
-        ++m_inattendues;
-        return boite.echap >= 0 ? boite.echap + 1 : 1;
-    }
-    return std::clamp(r.numero, 1, n);
 }
 
 } // namespace forms

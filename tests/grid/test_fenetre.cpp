@@ -35,6 +35,8 @@ struct Montage
 {
     dao::Database base; // a recordset grid over Comptes when given
     bool complement = false; // the header popup and the complement, with two complement fields
+    std::function<void(Scroll&)> ajuste; // run on the grid before its columns are closed
+    bool libelleReference = false; // the reference's zone has a description label
 };
 Montage& montage()
 {
@@ -139,10 +141,12 @@ protected:
                 auto r = col(QStringLiteral("REF"), QStringLiteral("Référence de la pièce"), 90, types::Texte);
                 r->Localisation = localisation::Complement;
                 r->LargeurDansCompl = 120;
+                if (montage().libelleReference) r->Style |= 64;
                 auto a = col(QStringLiteral("ANA"), QStringLiteral("Section analytique"), 80, types::Code);
                 a->Localisation = localisation::Nulle;
             }
         }
+        if (montage().ajuste) montage().ajuste(grille);
         grille.FinParam();
         grille.MajEcran(0);
         if (rs) {
@@ -190,6 +194,8 @@ protected:
         pilote.reset();
         montage().base = dao::Database();
         montage().complement = false;
+        montage().ajuste = nullptr;
+        montage().libelleReference = false;
     }
     frmGrilleExemple& ouvre()
     {
@@ -427,6 +433,138 @@ TEST_F(Fenetre, LeComplementPasseParLHoteQuandUneZoneEstQuittee)
     EXPECT_EQ(apresRefus, QString());
     EXPECT_EQ(vus, QStringList({ "FA-1", "FA-2" }));
     EXPECT_EQ(vb::CStr(f.grille.DonneeL(2, QStringLiteral("REF"))), QStringLiteral("FA-2"));
+}
+
+// A host that describes the reference as an amount on line 2: the zone is configured again when
+// it gets the focus there.
+TEST_F(Fenetre, LeComplementRedecritUneZoneCommeLHoteLeDitPourLaLigne)
+{
+    montage().complement = true;
+    montage().ajuste = [](Scroll& g) { g.Style(g.Style() | style::FormatParCellule); };
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(2, QStringLiteral("LIB"));
+    f.formatColonne = [](int ligne, Colonne& c) {
+        if (c.Identifiant == QStringLiteral("REF") && ligne == 2) {
+            c.TypeSaisie(types::Nombre);
+            c.Format = QStringLiteral("12.2");
+        }
+    };
+    int typeAvant = -1, typeApres = -1;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& c) {
+        auto& reference = pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 1);
+        typeAvant = reference.TypeChamp();
+        pilote->focus(reference);
+        typeApres = reference.TypeChamp();
+        pilote->touche(forms::vbKeyEscape);
+    });
+    f.efface();
+    f.grille.ActiveComplement();
+    forms::DoEvents();
+    f.formatColonne = nullptr;
+    EXPECT_EQ(typeAvant, types::Texte);
+    EXPECT_EQ(typeApres, types::Nombre);
+    EXPECT_TRUE(f.appels().contains(QStringLiteral("SetFormatCol")));
+}
+
+// The description beside a zone is asked for by the column's identifier, or by its number when
+// the grid says so, with the value the zone holds.
+struct CasLibelle
+{
+    const char* nom;
+    bool parNumero;
+};
+class LibelleDuComplement : public Fenetre, public ::testing::WithParamInterface<CasLibelle>
+{
+};
+TEST_P(LibelleDuComplement, LaCleDuLibelleEstLIdentifiantOuLeNumero)
+{
+    montage().complement = true;
+    montage().libelleReference = true;
+    montage().ajuste = [](Scroll& g) { g.LibelleParNumero(GetParam().parNumero); };
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(2, QStringLiteral("LIB"));
+    const auto ref = f.grille.colonne(f.grille.GetNumCol(QStringLiteral("REF"), false));
+    ASSERT_TRUE(ref);
+    QString libelle;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& c) {
+        auto& reference = pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 1);
+        pilote->saisit(reference, QStringLiteral("FA-9"));
+        pilote->focus(pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 0));
+        libelle = pilote->controle<qorctl::StdLabel>(c, QStringLiteral("Libelle"), 1).Caption();
+        pilote->touche(forms::vbKeyEscape);
+    });
+    f.grille.ActiveComplement();
+    forms::DoEvents();
+    const QString cle = GetParam().parNumero ? QString::number(ref->Numero) : QStringLiteral("REF");
+    EXPECT_EQ(libelle, cle + QStringLiteral("=FA-9"));
+}
+INSTANTIATE_TEST_SUITE_P(Complement, LibelleDuComplement,
+    ::testing::Values(CasLibelle { "ParIdentifiant", false }, CasLibelle { "ParNumero", true }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+// While the complement is shown, the grid's current column is the complement's; setting it to a
+// field of the complement moves the focus there, to a field only the grid shows closes the
+// complement, validated, with the grid on that field.
+TEST_F(Fenetre, LaColonneCouranteEstCelleDuComplementTantQuIlEstAffiche)
+{
+    montage().complement = true;
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(2, QStringLiteral("LIB"));
+    QStringList courantes;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& c) {
+        auto& reference = pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 1);
+        pilote->focus(reference);
+        courantes.append(f.grille.Curcol());
+        pilote->saisit(reference, QStringLiteral("FA-3"));
+        f.grille.Curcol(QStringLiteral("ECH"));
+        forms::DoEvents();
+        courantes.append(f.grille.Curcol());
+        f.grille.Curcol(QStringLiteral("CPT"));
+    });
+    f.grille.ActiveComplement();
+    forms::DoEvents();
+    EXPECT_EQ(courantes, QStringList({ "REF", "ECH" }));
+    EXPECT_FALSE(f.grille.ComplementActif());
+    EXPECT_EQ(f.grille.Curcol(), QStringLiteral("CPT"));
+    EXPECT_EQ(vb::CStr(f.grille.DonneeL(2, QStringLiteral("REF"))), QStringLiteral("FA-3"));
+}
+
+// A date the zone refuses keeps the focus in the zone with the zone's own message, and the zone
+// gets back what it held.
+TEST_F(Fenetre, UneDateInvalideDuComplementResteDansSaZone)
+{
+    montage().complement = true;
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    f.grille.MoveCellule(2, QStringLiteral("LIB"));
+    pilote->messages().reponds(1);
+    QString apres;
+    bool focusGarde = false;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& c) {
+        auto& echeance = pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 0);
+        auto& reference = pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 1);
+        pilote->focus(echeance);
+        pilote->saisit(echeance, QStringLiteral("45/13/08"));
+        pilote->focus(reference);
+        forms::DoEvents();
+        apres = echeance.Text();
+        focusGarde = echeance.widget()->hasFocus();
+        pilote->touche(forms::vbKeyEscape);
+    });
+    f.grille.ActiveComplement();
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().inattendues(), 0);
+    EXPECT_EQ(apres.trimmed(), QString());
+    EXPECT_TRUE(focusGarde);
+    EXPECT_TRUE(vb::CStr(f.grille.DonneeL(2, QStringLiteral("ECH"))).isEmpty());
 }
 
 } // namespace

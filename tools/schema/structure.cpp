@@ -2,6 +2,7 @@
 
 #include "company/civilites.h"
 #include "core/schema.h"
+#include "lists/vues.h"
 #include "shell/schema_shell.h"
 
 namespace structure {
@@ -13,6 +14,7 @@ void declareTout(core::schema::Registre& r)
     company::schema::declareStructureSociete(r);
     shell::declareStructureShell(r);
     shell::declareStructureVoisins(r);
+    lists::declareStructureListes(r);
 }
 
 } // namespace structure

@@ -111,7 +111,7 @@ TEST_F(FenetreMessage, AideOuvreLaRubriqueEtLaBoiteResteOuverte)
 {
     QList<int> rubriques;
     forms::BoiteMessage boite
-        = core::BoiteFenetre(core::PrepareBoite(QStringLiteral("!Texte"), std::nullopt, QStringLiteral("+&Ok;-&Annuler"), 6002));
+        = (core::PrepareBoite(QStringLiteral("!Texte"), std::nullopt, QStringLiteral("+&Ok;-&Annuler"), 6002));
     boite.ouvreAide = [&rubriques](int r) { rubriques.append(r); };
     puis([this](frmMessage& f) {
         ASSERT_EQ(f.cmd.Count(), 3);
@@ -128,12 +128,12 @@ TEST_F(FenetreMessage, AideOuvreLaRubriqueEtLaBoiteResteOuverte)
 TEST_F(FenetreMessage, MiseEnPageDuTexteEtDesBoutons)
 {
     frmMessage& f = forms::Nouvelle<frmMessage>();
-    f.Prepare(core::BoiteFenetre(core::PrepareBoite(QStringLiteral("!#Court"), std::nullopt, QString(), 0)));
+    f.Prepare((core::PrepareBoite(QStringLiteral("!#Court"), std::nullopt, QString(), 0)));
     EXPECT_EQ(f.IndexImageSel(), 1);
     EXPECT_EQ(f.lbl.Caption(), QStringLiteral("Court"));
     const double largeurSeule = f.Width();
 
-    f.Prepare(core::BoiteFenetre(core::PrepareBoite(
+    f.Prepare((core::PrepareBoite(
         QStringLiteral("i") + QStringLiteral("mot ").repeated(150), std::nullopt, QString(), 0)));
     EXPECT_EQ(f.IndexImageSel(), 2);
     EXPECT_DOUBLE_EQ(f.lbl.Width(), 6000);
@@ -142,7 +142,7 @@ TEST_F(FenetreMessage, MiseEnPageDuTexteEtDesBoutons)
     forms::Unload(f);
 
     frmMessage& g = forms::Nouvelle<frmMessage>();
-    g.Prepare(core::BoiteFenetre(core::PrepareBoite(QStringLiteral("?Q"), std::nullopt,
+    g.Prepare((core::PrepareBoite(QStringLiteral("?Q"), std::nullopt,
         QStringLiteral("+&Premier;&Deuxième;&Troisième;&Quatrième;-&Cinquième"), 0)));
     EXPECT_EQ(g.IndexImageSel(), 3);
     EXPECT_GT(g.Width(), largeurSeule);
@@ -160,7 +160,7 @@ TEST_F(FenetreMessage, MiseEnPageDuTexteEtDesBoutons)
 TEST_F(FenetreMessage, LEsperluetteSAfficheTelleQuelle)
 {
     frmMessage& f = forms::Nouvelle<frmMessage>();
-    f.Prepare(core::BoiteFenetre(core::PrepareBoite(QStringLiteral("!Dupont & Fils@Suite"), std::nullopt, QString(), 0)));
+    f.Prepare((core::PrepareBoite(QStringLiteral("!Dupont & Fils@Suite"), std::nullopt, QString(), 0)));
     EXPECT_EQ(f.lbl.Caption(), QStringLiteral("Dupont && Fils\nSuite"));
     forms::Unload(f);
 }
@@ -203,7 +203,7 @@ TEST_F(FenetreMessage, UneLegendeAideDuDemandeurOuvreLAideSansFermer)
 {
     int aides = 0;
     forms::BoiteMessage boite
-        = core::BoiteFenetre(core::PrepareBoite(QStringLiteral("!Texte"), std::nullopt, QStringLiteral("+-&Ok;Aide"), 0));
+        = (core::PrepareBoite(QStringLiteral("!Texte"), std::nullopt, QStringLiteral("+-&Ok;Aide"), 0));
     boite.ouvreAide = [&aides](int) { ++aides; };
     puis([this](frmMessage& f) {
         ASSERT_EQ(f.cmd.Count(), 2);

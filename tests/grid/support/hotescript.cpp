@@ -71,6 +71,14 @@ void HoteScript::SetFormatLigne(const QString& nomScroll, double ligne)
 void HoteScript::SetFormatCol(const QString& nomScroll, int& ligne, Colonne& colonne)
 {
     note(QStringLiteral("SetFormatCol"), nomScroll, QString::number(ligne) + QLatin1Char(',') + colonne.Identifiant);
+    if (formatColonne) formatColonne(ligne, colonne);
+}
+
+QString HoteScript::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
+{
+    const QString r = vb::CStr(cle) + QLatin1Char('=') + (valeur.isEmpty() || valeur.isNull() ? QString() : vb::CStr(valeur));
+    note(QStringLiteral("GetLibelle"), QString(), r);
+    return r;
 }
 
 void HoteScript::DessineRessource(const QString& nomScroll, long, const QString& identifiant, const vb::Variant&, long&,

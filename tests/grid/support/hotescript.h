@@ -54,6 +54,8 @@ public:
     QQueue<bool> reponsesClic;
     // The columns the host describes on demand, by identifier.
     QMap<QString, std::function<void(Colonne&)>> descriptions;
+    // How the host describes a column anew for one line (SetFormatCol), when given.
+    std::function<void(int ligne, Colonne&)> formatColonne;
     // Run inside each call-back, after it was recorded (e.g. to set ErrScroll or read cells).
     std::function<void(const QString& membre)> pendant;
     // Members this host does not have: they answer as a host without them (error 438).
@@ -67,6 +69,8 @@ public:
     bool SimpleClick(const QString& nomScroll, QString& identifiant, double ligne) override;
     void SetFormatLigne(const QString& nomScroll, double ligne) override;
     void SetFormatCol(const QString& nomScroll, int& ligne, Colonne& colonne) override;
+    // Answers "<key>=<value>".
+    QString GetLibelle(const vb::Variant& cle, const vb::Variant& valeur) override;
     void DessineRessource(const QString& nomScroll, long hdc, const QString& identifiant, const vb::Variant& valeur,
         long& gauche, long& haut, long& droite, long& bas) override;
     void GetStyles(int& ligne, const QString& identifiant, QString& texte, long& couleur, Police& police) override;

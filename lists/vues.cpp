@@ -1,0 +1,330 @@
+#include "lists/vues.h"
+
+#include "core/modbase.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
+
+#include <QSet>
+
+namespace lists {
+
+using namespace core::schema;
+
+namespace {
+
+    const QString kListes = QStringLiteral("lists");
+    QSet<QString> g_basesVues;
+
+    Champ memoVide(const QString& nom)
+    {
+        return champ(nom, dao::dbMemo).videPermis();
+    }
+
+    Champ booleen(const QString& nom)
+    {
+        return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
+    }
+
+    Table tableVues()
+    {
+        Table vues(TableVues, kListes);
+        vues.champs = {
+            compteur(QStringLiteral("ID")),
+            texte(QStringLiteral("TypeVue"), 10),
+            texte(QStringLiteral("Table"), 30).videPermis(),
+            texte(QStringLiteral("Nom"), 50).videPermis(),
+            champ(QStringLiteral("Sql"), dao::dbMemo),
+            memoVide(QStringLiteral("Titres")),
+            memoVide(QStringLiteral("Largeurs")),
+            memoVide(QStringLiteral("Formats")),
+            memoVide(QStringLiteral("Couleurs")),
+            champ(QStringLiteral("ColFixe"), dao::dbByte).parDefaut(QStringLiteral("0")),
+            champ(QStringLiteral("nLigParEnreg"), dao::dbByte).parDefaut(QStringLiteral("1")),
+            booleen(QStringLiteral("Modifiable")),
+            booleen(QStringLiteral("Défaut")),
+            texte(QStringLiteral("ParamType"), 10).videPermis(),
+            champ(QStringLiteral("ParamNum"), dao::dbByte).parDefaut(QStringLiteral("0")),
+            memoVide(QStringLiteral("TotalisableCol")),
+            texte(QStringLiteral("ModeSortie"), 1).videPermis(),
+        };
+        vues.index = {
+            indexSur(QStringLiteral("Primaire"), QStringLiteral("ID"), true, true),
+            indexSur(QStringLiteral("TypeVue"), QStringLiteral("TypeVue;Nom")),
+            indexSur(QStringLiteral("Défaut"), QStringLiteral("TypeVue;Défaut")),
+            indexSur(QStringLiteral("ParamTypeNum"), QStringLiteral("ParamType;ParamNum")),
+        };
+        return vues;
+    }
+
+    Table tablePositions()
+    {
+        Table positions(TablePositions, kListes);
+        positions.champs = {
+            texte(QStringLiteral("TypeVue"), 10),
+            texte(QStringLiteral("NomParent"), 30).videPermis(),
+            champ(QStringLiteral("Left"), dao::dbInteger),
+            champ(QStringLiteral("Top"), dao::dbInteger),
+            champ(QStringLiteral("Width"), dao::dbInteger),
+            champ(QStringLiteral("Height"), dao::dbInteger),
+        };
+        positions.index = { indexSur(QStringLiteral("ID"), QStringLiteral("TypeVue;NomParent")) };
+        return positions;
+    }
+
+    QString texteChamp(const dao::Recordset& rs, const QString& nom)
+    {
+        if (!rs.fields().contains(nom)) return {};
+        const vb::Variant v = rs(nom).Value();
+        return v.isNull() ? QString() : vb::CStr(v);
+    }
+
+    long nombreChamp(const dao::Recordset& rs, const QString& nom, long defaut = 0)
+    {
+        if (!rs.fields().contains(nom)) return defaut;
+        const vb::Variant v = rs(nom).Value();
+        return v.isNull() ? defaut : vb::CLng(v);
+    }
+
+    Vue lit(const dao::Recordset& rs)
+    {
+        Vue v;
+        v.id = nombreChamp(rs, QStringLiteral("ID"));
+        v.typeVue = texteChamp(rs, QStringLiteral("TypeVue"));
+        v.table = texteChamp(rs, QStringLiteral("Table"));
+        v.nom = texteChamp(rs, QStringLiteral("Nom"));
+        v.sql = texteChamp(rs, QStringLiteral("Sql"));
+        v.titres = DecoupeListeVue(texteChamp(rs, QStringLiteral("Titres")));
+        v.largeurs = DecoupeListeVue(texteChamp(rs, QStringLiteral("Largeurs")));
+        v.formats = DecoupeListeVue(texteChamp(rs, QStringLiteral("Formats")));
+        v.totalisables = DecoupeListeVue(texteChamp(rs, QStringLiteral("TotalisableCol")));
+        v.couleurs = DecoupeReglesCouleur(texteChamp(rs, QStringLiteral("Couleurs")));
+        v.colFixe = int(nombreChamp(rs, QStringLiteral("ColFixe")));
+        v.lignesParEnreg = int(qBound(1L, nombreChamp(rs, QStringLiteral("nLigParEnreg"), 1), 20L));
+        v.modifiable = nombreChamp(rs, QStringLiteral("Modifiable")) != 0;
+        v.defaut = nombreChamp(rs, QStringLiteral("Défaut")) != 0;
+        v.paramType = texteChamp(rs, QStringLiteral("ParamType"));
+        v.paramNum = int(nombreChamp(rs, QStringLiteral("ParamNum")));
+        v.modeSortie = texteChamp(rs, QStringLiteral("ModeSortie"));
+        return v;
+    }
+
+    void ecrit(dao::Recordset& rs, const Vue& v)
+    {
+        rs(QStringLiteral("TypeVue")) = vb::Variant(v.typeVue);
+        rs(QStringLiteral("Table")) = vb::Variant(v.table);
+        rs(QStringLiteral("Nom")) = vb::Variant(v.nom);
+        rs(QStringLiteral("Sql")) = vb::Variant(v.sql);
+        rs(QStringLiteral("Titres")) = vb::Variant(JoinListeVue(v.titres));
+        rs(QStringLiteral("Largeurs")) = vb::Variant(JoinListeVue(v.largeurs));
+        rs(QStringLiteral("Formats")) = vb::Variant(JoinListeVue(v.formats));
+        rs(QStringLiteral("Couleurs")) = vb::Variant(JoinReglesCouleur(v.couleurs));
+        rs(QStringLiteral("ColFixe")) = vb::Variant(qBound(0, v.colFixe, 255));
+        rs(QStringLiteral("nLigParEnreg")) = vb::Variant(qBound(1, v.lignesParEnreg, 20));
+        rs(QStringLiteral("Modifiable")) = vb::Variant(v.modifiable);
+        rs(QStringLiteral("Défaut")) = vb::Variant(v.defaut);
+        rs(QStringLiteral("ParamType")) = vb::Variant(v.paramType);
+        rs(QStringLiteral("ParamNum")) = vb::Variant(qBound(0, v.paramNum, 255));
+        if (rs.fields().contains(QStringLiteral("TotalisableCol")))
+            rs(QStringLiteral("TotalisableCol")) = vb::Variant(JoinListeVue(v.totalisables));
+    }
+
+    // The views of a list code in the order of the index TypeVue.
+    dao::Recordset ouvreVues(
+        const dao::Database& db, const QString& typeVue, const QString& suite = QString())
+    {
+        return const_cast<dao::Database&>(db).OpenRecordset(
+            QStringLiteral("SELECT * FROM SysVues WHERE TypeVue = ") + jetsql::sqlTexte(typeVue) + suite
+                + QStringLiteral(" ORDER BY Nom, ID"),
+            dao::dbOpenDynaset);
+    }
+
+} // namespace
+
+void declareStructureListes(Registre& r)
+{
+    r.declare(BaseDossier, tableVues());
+    r.declare(BaseDossier, tablePositions());
+}
+
+void CreeTablesVues(dao::Database& db)
+{
+    const QString cle = db.Name().toUpper();
+    if (g_basesVues.contains(cle)) return;
+    g_basesVues.insert(cle);
+    try {
+        db.tableDefs().Refresh();
+    } catch (const vb::Erreur&) {
+    }
+    for (const Table& t : { tableVues(), tablePositions() }) {
+        try {
+            if (!db.tableDefs().contains(t.nom)) {
+                CreeTable(db, t);
+                continue;
+            }
+            if (t.nom != TableVues) continue;
+            for (const char* nom : { "nLigParEnreg", "TotalisableCol", "ModeSortie" }) {
+                const Champ* c = t.champ(QString::fromUtf8(nom));
+                if (core::ChampExiste(db, t.nom, c->nom)) continue;
+                dao::TableDef td = db.tableDefs()(t.nom);
+                dao::Field f = core::ChampParDefaut(td, c->nom, c->type, c->taille);
+                f.setRequired(false);
+                td.fields().Append(f);
+            }
+        } catch (const vb::Erreur&) {
+            // A table another workstation is creating, or a read-only database: the list
+            // works with what there is.
+        }
+    }
+}
+
+void reinitialiseTablesVues()
+{
+    g_basesVues.clear();
+}
+
+QStringList DecoupeListeVue(const QString& texte)
+{
+    QStringList entrees = QString(texte + u'\t').split(u'\t');
+    // The tab after the last entry, and the one the reader adds, leave empty ends.
+    while (!entrees.isEmpty() && entrees.constLast().isEmpty())
+        entrees.removeLast();
+    return entrees;
+}
+
+QString JoinListeVue(const QStringList& entrees)
+{
+    QString texte;
+    for (const QString& e : entrees)
+        texte += e + u'\t';
+    return texte;
+}
+
+QList<RegleCouleur> DecoupeReglesCouleur(const QString& texte)
+{
+    QList<RegleCouleur> regles;
+    for (const QString& regle : texte.split(u'\t', Qt::SkipEmptyParts)) {
+        const QStringList p = regle.split(u'\n');
+        if (p.size() < 4 || p.at(0).trimmed().isEmpty()) continue;
+        regles.append({ p.at(0), p.at(1), p.at(2), p.at(3).trimmed().toLong() });
+    }
+    return regles;
+}
+
+QString JoinReglesCouleur(const QList<RegleCouleur>& regles)
+{
+    QString texte;
+    for (const RegleCouleur& r : regles)
+        texte
+            += r.champ + u'\n' + r.operateur + u'\n' + r.valeur + u'\n' + QString::number(r.couleur) + u'\t';
+    return texte;
+}
+
+QList<Vue> VuesDuType(const dao::Database& db, const QString& typeVue)
+{
+    QList<Vue> vues;
+    dao::Recordset rs = ouvreVues(db, typeVue);
+    for (; !rs.Eof(); rs.MoveNext())
+        vues << lit(rs);
+    rs.Close();
+    return vues;
+}
+
+bool ChargeVue(const dao::Database& db, const QString& typeVue, long id, Vue& vue)
+{
+    dao::Recordset rs = ouvreVues(db, typeVue, QStringLiteral(" AND ID = ") + QString::number(id));
+    if (rs.Eof()) {
+        rs.Close();
+        rs = ouvreVues(db, typeVue, QStringLiteral(" AND Défaut <> 0"));
+    }
+    if (rs.Eof()) {
+        rs.Close();
+        rs = ouvreVues(db, typeVue);
+    }
+    const bool trouve = !rs.Eof();
+    if (trouve) vue = lit(rs);
+    rs.Close();
+    return trouve;
+}
+
+long CreeVueStandard(dao::Database& db, const QString& typeVue, const QString& table, const QString& sql)
+{
+    Vue v;
+    v.typeVue = typeVue;
+    v.table = table;
+    v.sql = sql;
+    v.modifiable = true;
+    v.defaut = true;
+    EnregistreVue(db, v);
+    return v.id;
+}
+
+void EnregistreVue(dao::Database& db, Vue& vue)
+{
+    dao::Recordset rs;
+    if (vue.id == 0) {
+        rs = db.OpenRecordset(QStringLiteral("SysVues"), dao::dbOpenTable);
+        rs.AddNew();
+        ecrit(rs, vue);
+        vue.id = vb::CLng(rs(QStringLiteral("ID")).Value());
+        rs.Update();
+    } else {
+        rs = db.OpenRecordset(QStringLiteral("SELECT * FROM SysVues WHERE ID = ") + QString::number(vue.id),
+            dao::dbOpenDynaset);
+        if (rs.Eof()) vb::leveErreur(3167);
+        rs.Edit();
+        ecrit(rs, vue);
+        rs.Update();
+    }
+    rs.Close();
+}
+
+bool LitPositionListe(
+    const dao::Database& db, const QString& typeVue, const QString& nomParent, PositionListe& p)
+{
+    try {
+        dao::Recordset rs = const_cast<dao::Database&>(db).OpenRecordset(
+            QStringLiteral("SELECT * FROM SysPositListes WHERE TypeVue = ") + jetsql::sqlTexte(typeVue)
+                + QStringLiteral(" AND NomParent = ") + jetsql::sqlTexte(nomParent.left(30)),
+            dao::dbOpenDynaset);
+        const bool trouve = !rs.Eof();
+        if (trouve) {
+            p.left = int(nombreChamp(rs, QStringLiteral("Left")));
+            p.top = int(nombreChamp(rs, QStringLiteral("Top")));
+            p.width = int(nombreChamp(rs, QStringLiteral("Width")));
+            p.height = int(nombreChamp(rs, QStringLiteral("Height")));
+        }
+        rs.Close();
+        return trouve;
+    } catch (const vb::Erreur&) {
+        return false;
+    }
+}
+
+void EcritPositionListe(
+    dao::Database& db, const QString& typeVue, const QString& nomParent, const PositionListe& p)
+{
+    try {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM SysPositListes WHERE TypeVue = ")
+                + jetsql::sqlTexte(typeVue) + QStringLiteral(" AND NomParent = ")
+                + jetsql::sqlTexte(nomParent.left(30)),
+            dao::dbOpenDynaset);
+        if (rs.Eof()) {
+            rs.AddNew();
+            rs(QStringLiteral("TypeVue")) = vb::Variant(typeVue);
+            rs(QStringLiteral("NomParent")) = vb::Variant(nomParent.left(30));
+        } else {
+            rs.Edit();
+        }
+        const auto borne = [](int v) { return vb::Variant(qint16(qBound(-32768, v, 32767))); };
+        rs(QStringLiteral("Left")) = borne(p.left);
+        rs(QStringLiteral("Top")) = borne(p.top);
+        rs(QStringLiteral("Width")) = borne(p.width);
+        rs(QStringLiteral("Height")) = borne(p.height);
+        rs.Update();
+        rs.Close();
+    } catch (const vb::Erreur&) {
+        // A position that cannot be written is simply not remembered.
+    }
+}
+
+} // namespace lists
