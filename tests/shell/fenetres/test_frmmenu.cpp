@@ -2,6 +2,7 @@
 // and blocking on its menus, the menu replay, the unplugged options and the stop chain.
 
 #include "shell/fenetres/frmmenu.h"
+#include "shell/fenetres/modulesysteme.h"
 
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/poste.h"
@@ -190,7 +191,7 @@ TEST_F(FenetrePrincipale, UnPosteNonIdentifieArreteLeProgramme)
 TEST_F(FenetrePrincipale, PorteLeTitreLeTexteDEtatEtLesTouchesDuRapport)
 {
     core::programme().LigneCommande = QStringLiteral("vurezo AUTOTEST /CH:") + donneesWin();
-    const QString autotest = win::cheminLinux(QStringLiteral("C:\\autotest.txt"));
+    const QString autotest = win::cheminLinux(DataModuleSysteme::FichierAutotest());
     pilote->quandAffichee(QStringLiteral("frmChoixSoc"), [this, autotest](forms::Form& f) {
         auto* menu = dynamic_cast<frmMenu*>(pilote->fenetre(QStringLiteral("frmMenu")));
         ASSERT_NE(menu, nullptr);
