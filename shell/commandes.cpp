@@ -348,13 +348,14 @@ const QStringList& FenetresNonBranchees()
         // entry, deferred entry
         QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
-        QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"),
+        QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmRepEch"),
+        QStringLiteral("FrmContrepasse"),
         // statements and editions
         QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("frmEditBal2"),
         QStringLiteral("frmEditBal"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditBil"),
         QStringLiteral("FrmEditLibre"), QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
         // lettering and reconciliation
-        QStringLiteral("frmLettrageAuto"), QStringLiteral("FrmDelettrage"), QStringLiteral("frmRapBanque"),
+        QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"), QStringLiteral("FrmDelettrage"), QStringLiteral("frmRapBanque"),
         QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"),
         // closing
         QStringLiteral("frmClotM"), QStringLiteral("frmArrete"), QStringLiteral("FrmClotBene"),
@@ -367,7 +368,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmParamImport"), QStringLiteral("FrmExport"), QStringLiteral("FrmEdi"),
         QStringLiteral("Fab_FrmEdi"), QStringLiteral("frmExportXML"),
         // analytic and budgets
-        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
+        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmRepAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
         QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
         // consultation and statistics
         QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),

@@ -136,6 +136,24 @@ void declareStructureVoisins(Registre& r)
     historique.champs[0] = champ(QStringLiteral("Numero"), dao::dbLong);
     r.declare(BaseDossier, historique);
 
+    // The analytic split of the entry lines (analytic accounting), one row per post of a line.
+    Table ventilation(QStringLiteral("EcrAna"), QStringLiteral("analytic"));
+    ventilation.champs = {
+        champ(QStringLiteral("NumEcr"), dao::dbLong),
+        champ(QStringLiteral("Lig"), dao::dbInteger),
+        texte(QStringLiteral("Code"), 10).videPermis(),
+        champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Sens"), dao::dbInteger),
+        champ(QStringLiteral("Signe"), dao::dbInteger),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texte(QStringLiteral("Journal"), 5).videPermis(),
+        texte(QStringLiteral("LibManu"), 50).videPermis(),
+        texte(QStringLiteral("Reference"), 15).videPermis(),
+        texte(QStringLiteral("Compte"), 9).videPermis(),
+    };
+    ventilation.index = { indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true) };
+    r.declare(BaseDossier, ventilation);
+
     // Saved list contexts (list browser); the views and positions are the list browser's own.
     Table contextes(QStringLiteral("SysContextes"), QStringLiteral("lists"));
     contextes.champs = {

@@ -12,6 +12,7 @@
 // Its destructor unloads every window and puts the screen presenter back.
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     void clique(Control& c);
     void cliqueEn(Control& c, int xPixels, int yPixels, int bouton = Qt::LeftButton);
     void doubleClique(Control& c);
+    // Presses the left button on the control at (x, y) pixels, moves to a point of the screen in
+    // a few steps, and releases it there (the pressed control keeps the mouse meanwhile).
+    void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran);
     void cliqueFenetre(Form& f, int xPixels, int yPixels);
     // Chooses a menu item by its path of captions without "&" ("Général", "Dossiers").
     bool choisitMenu(Form& f, const QStringList& chemin);

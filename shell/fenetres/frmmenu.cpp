@@ -27,7 +27,9 @@
 #include "platform/win/fichiers.h"
 #include "platform/win/instance.h"
 #include "shell/acces.h"
+#include "shell/barreicones.h"
 #include "shell/calculatrice.h"
+#include "shell/fenetres/icoparam.h"
 #include "shell/commandes.h"
 #include "company/preferences.h"
 #include "platform/desktop/desktop.h"
@@ -57,6 +59,9 @@ constexpr int kLargeurHeure = 900;
 constexpr int kIconeAide = 22;
 constexpr int kIconeFond = 20;
 constexpr int kIconeImprimantes = 21;
+constexpr int kIconeFinancier = 14;
+constexpr int kImageSeparateur = 26;
+constexpr double kLargeurSeparateur = 120;
 
 // The picture each icon of the bar shows (the button pictures of the control library).
 constexpr int kImagesIcones[NombreIcones]
@@ -287,14 +292,30 @@ void frmMenu::Construit()
         if (!BoutonIco.existe(c.icone)) continue;
         BoutonIco(c.icone).Tag(c.tag);
         BoutonIco(c.icone).ToolTipText(c.tag);
+        // The buttons without a label are not on the bar; the layouts never show them.
+        if (c.tag.isEmpty()) m_modele.iconeVisible(c.icone, false);
     }
-    BoutonIco.lie(&forms::CommandButton::MouseDown,
-        [this](int Index, int Button, int Shift, double, double) { SourisIcone(Index, Button, Shift); });
-    BoutonIco.lie(&forms::CommandButton::Click, [this](int Index) { ClicIcone(Index); });
-    BoutonIco.lie(&forms::CommandButton::MouseMove, [this](int Index, int, int, double, double) {
+    BoutonIco.lie(&forms::CommandButton::MouseDown, [this](int Index, int Button, int Shift, double X, double Y) {
+        if (EditeurBarre) EditeurBarre->SourisBarre(0, Index, Button, X, Y);
+        else SourisIcone(Index, Button, Shift);
+    });
+    BoutonIco.lie(&forms::CommandButton::Click, [this](int Index) {
+        if (!EditeurBarre) ClicIcone(Index);
+    });
+    BoutonIco.lie(&forms::CommandButton::MouseMove, [this](int Index, int Button, int, double X, double Y) {
+        if (EditeurBarre) {
+            EditeurBarre->SourisBarre(1, Index, Button, X, Y);
+            return;
+        }
         if (Index == kIconeImprimantes && BoutonIco.existe(Index)) BoutonIco(Index).ToolTipText(InfoBulleIcone(Index));
         GestionIcone(BoutonIco.existe(Index) ? &BoutonIco(Index) : nullptr, Index);
     });
+    BoutonIco.lie(&forms::CommandButton::MouseUp, [this](int Index, int Button, int, double X, double Y) {
+        if (EditeurBarre) EditeurBarre->SourisBarre(2, Index, Button, X, Y);
+    });
+    IconePanel.MouseUp = [this](int Button, int, double X, double Y) {
+        if (Button == forms::vbRightButton && !EditeurBarre) MenuBarreIcones(X, Y);
+    };
     BoutonWeb.Container(IconePanel);
     BoutonWeb.Move(60 + NombreIcones * kLargeurIcone + 120, 30, kLargeurIcone - 30, kHauteurBarre - 60);
     BoutonWeb.Image(4);
@@ -466,6 +487,11 @@ void frmMenu::premiereActivation()
     }
     AspectImageDefaut();
     ImageFond();
+    try {
+        ChargeBarreIcones(true);
+    } catch (...) {
+        core::GereErreur(Caption() + QStringLiteral(" (BI)"));
+    }
     if (core::LitIni(sectionPoste(), QStringLiteral("Financier")) == QLatin1String("Oui"))
         m_modele.coche(m_modele.position(QStringLiteral("ExtraE"), 1), true);
     forms::Screen::MousePointer(forms::vbHourglass);
@@ -742,6 +768,80 @@ bool frmMenu::AccesInternet(const QString& adresse)
     }
 }
 
+void frmMenu::ChargeBarreIcones(bool creation)
+{
+    QStringList tags;
+    for (int i = 0; i < NombreIcones; ++i)
+        tags << (BoutonIco.existe(i) ? BoutonIco(i).Tag() : QString());
+    BarreIcones& barre = barreIcones();
+    barre.Reconstruit = [this] { ConstruitBarreIcones(); };
+    barre.ChargeBarreIcones(BoutonIco.Name(), tags, creation, CleBarrePrincipale);
+    ConstruitBarreIcones();
+}
+
+void frmMenu::ConstruitBarreIcones()
+{
+    const std::optional<QList<PlaceBarre>> places = barreIcones().Places();
+    if (!places) return;
+    // The managed buttons are hidden, the separators of the last layout unloaded.
+    for (int i = 0; i < NombreIcones; ++i)
+        if (BoutonIco.existe(i) && !BoutonIco(i).Tag().isEmpty()) m_modele.iconeVisible(i, false);
+    for (int i = BoutonIco.UBound(); i >= NombreIcones; --i)
+        if (BoutonIco.existe(i)) BoutonIco.Unload(i);
+    const double hauteur = 360;
+    const double haut = (IconePanel.Height() - hauteur) / 2;
+    double x = 2 * forms::Screen::TwipsPerPixelX;
+    int suivant = NombreIcones;
+    for (const PlaceBarre& p : *places) {
+        if (p.separateur) {
+            qorctl::StdBout& s = BoutonIco.Load(suivant++);
+            s.Container(IconePanel);
+            s.Tag(QString());
+            s.ToolTipText(QString());
+            s.Image(kImageSeparateur);
+            s.Move(x, haut, kLargeurSeparateur, hauteur);
+            s.Enabled(false);
+            s.Visible(true);
+            x += kLargeurSeparateur;
+            continue;
+        }
+        for (int i = 0; i < NombreIcones; ++i) {
+            if (!BoutonIco.existe(i) || BoutonIco(i).Tag() != p.tag) continue;
+            if (i == kIconeFinancier && core::programme().SansFinancier) break;
+            qorctl::StdBout& b = BoutonIco(i);
+            b.Move(x, haut, b.Width(), hauteur);
+            m_modele.iconeVisible(i, true);
+            x += b.Width();
+            break;
+        }
+    }
+}
+
+void frmMenu::MenuBarreIcones(double x, double y)
+{
+    qorcmn::QorPopupMenu menu;
+    menu.AddItem(QStringLiteral("Paramétrer la barre d'icônes"), QStringLiteral("ICO_PARAM"));
+    menu.AddItem(QStringLiteral("Recharger la barre d'icônes"), QStringLiteral("ICO_CHARGER"));
+    QWidget* w = IconePanel.widgetCree() ? IconePanel.widgetCree() : widget();
+    const QPoint ecranPos = w->mapToGlobal(
+        QPoint(static_cast<int>(x / forms::Screen::TwipsPerPixelX), static_cast<int>(y / forms::Screen::TwipsPerPixelY)));
+    CommandeBarreIcones(menu.Execute(ecranPos.x(), ecranPos.y(), widget()));
+}
+
+void frmMenu::CommandeBarreIcones(const QString& cle)
+{
+    try {
+        if (cle == QLatin1String("ICO_CHARGER")) {
+            ChargeBarreIcones(false);
+        } else if (cle == QLatin1String("ICO_PARAM")) {
+            forms::Form& editeur = forms::Instance<IcoParam>();
+            core::OuvreFenetre(this, editeur);
+        }
+    } catch (...) {
+        core::GereErreur(Caption() + QStringLiteral(" (BIM)"));
+    }
+}
+
 void frmMenu::executeCommande(const QString& tableau, int index)
 {
     const CommandeMenu* c = CommandeDeMenu(tableau, index);
@@ -867,6 +967,7 @@ void frmMenu::chaineArret()
     etape([] { company::LiberePoste(); });
     etape([&] {
         RetireOuvreur(QStringLiteral("frmChoixSoc"));
+        barreIcones().Reconstruit = nullptr;
         installeServicesOuverture(nullptr);
         company::installeServicesSociete(nullptr);
         installeServicesChargement(nullptr);

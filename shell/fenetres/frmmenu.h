@@ -30,6 +30,8 @@
 
 namespace shell {
 
+class IcoParam;
+
 class frmMenu : public forms::MDIForm,
                 public core::PanneauStatut,
                 public core::ServicesChaine,
@@ -78,8 +80,18 @@ public:
     void Calculatrice();
     // Opens the desktop's web browser on the address (a domain goes to its World Wide Web host).
     bool AccesInternet(const QString& adresse = QString());
-    // The icon bar from this workstation's layout.
+    // The icon bar from this workstation's layout (creating an empty one when there is none and
+    // `creation` is set), then laid out.
     void ChargeBarreIcones(bool creation);
+    // Lays the bar out from the places of its layout; nothing when no layout is open.
+    void ConstruitBarreIcones();
+    // The icon panel's pop-up menu ("ICO_PARAM", "ICO_CHARGER"), at a point of the panel in twips.
+    void MenuBarreIcones(double x, double y);
+    // Runs a key of that menu.
+    void CommandeBarreIcones(const QString& cle);
+    // The icon-bar editor, while it is open: the bar's buttons send it their mouse events and run
+    // no command.
+    IcoParam* EditeurBarre = nullptr;
     // The workstation's background: mode 3 applies it (without its picture when asked), mode 4
     // shows its menu under the icon-bar button `source` and carries out the choice.
     void ImageFond(int mode = ModeFondApplique, forms::Control* source = nullptr, bool sansImage = false);

@@ -2,6 +2,7 @@
 // and blocking on its menus, the menu replay, the unplugged options and the stop chain.
 
 #include "shell/fenetres/frmmenu.h"
+#include "shell/fenetres/icoparam.h"
 #include "shell/fenetres/modulesysteme.h"
 
 #include "company/fenetres/frmutilisateurs.h"
@@ -28,6 +29,7 @@
 #include "shell/droits.h"
 #include "shell/ressource.h"
 #include "tests/shell/paquet_test.h"
+#include "tests/support/fichiers.h"
 #include "tests/shell/societe_test.h"
 
 #include <QAction>
@@ -46,6 +48,15 @@ public:
     void FinProcessus() override { ++fins; }
     int fins = 0;
 };
+
+// The program's default icon-bar layout, as the tests start from it.
+const QByteArray kBarreParDefaut = vztest::contenu(QStringLiteral(VZ_SOURCES "/resources/MENUICO.XML"));
+// A short layout for the editor.
+const QByteArray kBarreCourte = "<toolbar version=\"5\"><items><item type=\"bouton\" tag=\"Choix dossier\"/>"
+                                "<item type=\"separateur\"/><item type=\"bouton\" tag=\"Saisie écritures\"/>"
+                                "<item type=\"bouton\" tag=\"Consultation\"/><item type=\"bouton\" tag=\"Sauvegarde\"/>"
+                                "<item type=\"separateur\"/><item type=\"bouton\" tag=\"Calculatrice\"/>"
+                                "<item type=\"bouton\" tag=\"Aide\"/></items></toolbar>";
 
 class FenetrePrincipale : public SocieteTest
 {
@@ -66,6 +77,7 @@ protected:
         // The company loading reads the preferences: their definitions are in the package.
         construitPaquetTest(donnees(), QStringLiteral("config.ars"),
             kClesIdentite + "application_prefs=preferences.xml\n", "<prefs/>", QStringLiteral("preferences.xml"));
+        ecrit(donnees() + QStringLiteral("/MENUICO.XML"), kBarreParDefaut);
         company::EcritIdentifiant(QStringLiteral("POSTE1"));
         ecritIni(QStringLiteral("Réseau"), QStringLiteral("01"), QStringLiteral("POSTE1"));
     }
@@ -375,6 +387,80 @@ TEST_F(FenetrePrincipale, LesIconesNeLaissentPasDeCheminEtPortentLeurEtiquette)
     menu.SourisIcone(7, forms::vbRightButton, 0);
     menu.ClicIcone(7);
     EXPECT_TRUE(textesBoites().isEmpty());
+}
+
+// The bar as its layout gives it: the managed buttons of the layout, in order, with separators.
+QStringList barreVisible(frmMenu& menu)
+{
+    QList<QPair<double, QString>> boutons;
+    for (qorctl::StdBout* b : menu.BoutonIco.tous())
+        if (b->Visible()) boutons.append({ b->Left(), b->Tag().isEmpty() ? QStringLiteral("|") : b->Tag() });
+    std::sort(boutons.begin(), boutons.end());
+    QStringList t;
+    for (const auto& [x, tag] : boutons)
+        t << tag;
+    return t;
+}
+
+TEST_F(FenetrePrincipale, SansDispositionLaBarreVideEstCreeePourLePoste)
+{
+    QFile::remove(donnees() + QStringLiteral("/MENUICO.XML"));
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(textesBoites().contains(
+        QStringLiteral("\nImpossible de trouver la barre d'icones par défaut.\nUne barre d'icones vide va être chargée.")))
+        << textesBoites().join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(donnees() + QStringLiteral("/MENUICO01.XML")));
+    EXPECT_TRUE(barreVisible(*f).isEmpty()) << barreVisible(*f).join(u',').toStdString();
+}
+
+// The editor by the forms test driver: a palette tile dropped on the bar places its button there,
+// a button already on the bar moves, a bar button dragged off the bar leaves it.
+TEST_F(FenetrePrincipale, LEditeurDeLaBarrePlaceDeplaceEtRetireParGlisser)
+{
+    ecrit(donnees() + QStringLiteral("/MENUICO01.XML"), kBarreCourte);
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    menu.Move(0, 0, 12000, 8400);
+    EXPECT_EQ(barreVisible(menu),
+        (QStringList { QStringLiteral("Choix dossier"), QStringLiteral("|"), QStringLiteral("Saisie écritures"),
+            QStringLiteral("Consultation"), QStringLiteral("Sauvegarde"), QStringLiteral("|"), QStringLiteral("Calculatrice"),
+            QStringLiteral("Aide") }));
+    menu.CommandeBarreIcones(QStringLiteral("ICO_PARAM"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("IcoParam")));
+    auto& editeur = dynamic_cast<IcoParam&>(*pilote->fenetre(QStringLiteral("IcoParam")));
+    ASSERT_EQ(menu.EditeurBarre, &editeur);
+    auto centre = [](forms::Control& c) { return c.widget()->mapToGlobal(c.widget()->rect().center()); };
+    // "Lettrage Manuel" (button 4, tile 5) dropped on "Consultation".
+    EXPECT_EQ(editeur.lbl(5).Caption(), QStringLiteral("Lettrage Manuel"));
+    pilote->glisse(editeur.Bt(5), 5, 5, centre(menu.BoutonIco(7)));
+    EXPECT_EQ(barreVisible(menu).mid(2, 3),
+        (QStringList { QStringLiteral("Saisie écritures"), QStringLiteral("Lettrage Manuel"), QStringLiteral("Consultation") }));
+    // Dropped again, at the start: it moves, it does not come twice.
+    pilote->glisse(editeur.Bt(5), 5, 5, centre(menu.BoutonIco(0)));
+    EXPECT_EQ(barreVisible(menu).mid(0, 2), (QStringList { QStringLiteral("Lettrage Manuel"), QStringLiteral("Choix dossier") }));
+    EXPECT_EQ(barreVisible(menu).count(QStringLiteral("Lettrage Manuel")), 1);
+    // A bar button clicked while the editor is open runs nothing; dragged off the bar it leaves it.
+    pilote->messages().vide();
+    pilote->glisse(menu.BoutonIco(7), 5, 5, centre(editeur.Bouton(0)));
+    EXPECT_FALSE(barreVisible(menu).contains(QStringLiteral("Consultation")));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    // The separator tile adds a separator.
+    const int separateurs = barreVisible(menu).count(QStringLiteral("|"));
+    pilote->glisse(editeur.Bt(0), 5, 5, centre(menu.BoutonIco(22)));
+    EXPECT_EQ(barreVisible(menu).count(QStringLiteral("|")), separateurs + 1);
+    const QByteArray fichier = contenu(donnees() + QStringLiteral("/MENUICO01.XML"));
+    EXPECT_TRUE(fichier.contains("Lettrage Manuel"));
+    if (const QString dossier = qEnvironmentVariable("VZ_IMAGES"); !dossier.isEmpty()) {
+        QDir().mkpath(dossier);
+        EXPECT_TRUE(pilote->capture(editeur, dossier + QStringLiteral("/menu-editeur-barre.png")));
+        EXPECT_TRUE(pilote->capture(menu, dossier + QStringLiteral("/menu-barre-icones.png")));
+    }
+    pilote->clique(editeur.Bouton(0));
+    EXPECT_EQ(menu.EditeurBarre, nullptr);
+    for (qorctl::StdBout* b : menu.BoutonIco.tous())
+        if (b->Index() >= NombreIcones) EXPECT_FALSE(b->Enabled()) << "separators are disabled again";
 }
 
 TEST_F(FenetrePrincipale, FermerParLeSystemeAvecUneFenetreOuverteEstRefuse)
