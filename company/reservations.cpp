@@ -200,13 +200,15 @@ bool VerrouEnregistrementAttente(
     return attendDansFrmWait(cle, motifs, conflit, legende, QLatin1Char('\n'), false, 0);
 }
 
-bool VerifSocieteLibre(int option)
+bool VerifSocieteLibre(int option, bool autresPostes)
 {
     RegistreTaches& r = registre();
     r.TacheIgnoree = QStringLiteral("-1");
+    r.IgnorePostePropre = autresPostes;
     const QString conflit
         = r.ReserveTache(QStringLiteral("X ") + QString::number(option), QStringLiteral("{"));
     r.TacheIgnoree.clear();
+    r.IgnorePostePropre = false;
     if (conflit.isEmpty()) return true;
     QString description = DescriptionTache(conflit);
     if (!description.endsWith(QLatin1Char('.'))) description += QLatin1Char('.');

@@ -42,8 +42,9 @@ QString VerrouEnregistrement(
 // gave up.
 bool VerrouEnregistrementAttente(
     int option, const QString& valeur, const QString& legende, const QStringList& relatives = {});
-// Takes "X " and the option when nobody uses the company; otherwise says who does.
-bool VerifSocieteLibre(int option);
+// Takes "X " and the option when nobody uses the company; otherwise says who does. With
+// `autresPostes`, only other workstations count (this one may have the company open).
+bool VerifSocieteLibre(int option, bool autresPostes = false);
 void LibereOptionExclusive(int option);
 // Registers the task, waiting in the wait window while a conflicting entry exists; false when
 // the user gave up or `delaiMaxi` seconds (0: no limit) passed. A window to repaint after the

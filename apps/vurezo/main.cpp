@@ -7,6 +7,7 @@
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
 #include "grid/fenetres/frmscrollparam.h"
+#include "lists/fenetres/ouverture.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/automation/automation.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
     dialogs::enregistreFenetres();
     company::enregistreFenetres();
     grid::enregistreFenetres();
+    // Every list code opens the list window.
+    lists::installeListes();
     // The declared structure of every database, for the company creation, upgrade and check.
     structure::declareTout(core::schema::registre());
     // The program checks its accounts, journals and analytic posts through its automation server.

@@ -86,29 +86,52 @@ qint64 LanceProgramme(const QString& programme, const QStringList& arguments)
     return pid;
 }
 
-qint64 Shell(const QString& ligneDeCommande, int /*style*/)
+std::optional<ProgrammeEtArguments> LitLigneDeCommande(const QString& ligneDeCommande)
 {
     const QString ligne = ligneDeCommande.trimmed();
-    QString programme;
-    QStringList arguments;
+    ProgrammeEtArguments r;
     if (ligne.startsWith(u'"')) {
         const QStringList mots = motsLigneDeCommande(ligne);
-        if (mots.isEmpty()) return 0;
-        programme = programmeLinux(mots.first());
-        arguments = mots.mid(1);
+        if (mots.isEmpty()) return std::nullopt;
+        r.programme = programmeLinux(mots.first());
+        r.arguments = mots.mid(1);
     } else {
         // Unquoted, the program is the shortest run of words that names an existing program,
         // as Windows reads "C:\Program Files\X\fin.exe /a".
         const QStringList morceaux = ligne.split(u' ');
-        for (qsizetype n = 1; n <= morceaux.size() && programme.isEmpty(); ++n) {
-            programme = programmeLinux(morceaux.mid(0, n).join(u' '));
-            if (!programme.isEmpty()) arguments = motsLigneDeCommande(morceaux.mid(n).join(u' '));
+        for (qsizetype n = 1; n <= morceaux.size() && r.programme.isEmpty(); ++n) {
+            r.programme = programmeLinux(morceaux.mid(0, n).join(u' '));
+            if (!r.programme.isEmpty()) r.arguments = motsLigneDeCommande(morceaux.mid(n).join(u' '));
         }
     }
-    if (programme.isEmpty()) return 0;
+    if (r.programme.isEmpty()) return std::nullopt;
+    return r;
+}
+
+qint64 Shell(const QString& ligneDeCommande, int /*style*/)
+{
+    const std::optional<ProgrammeEtArguments> p = LitLigneDeCommande(ligneDeCommande);
+    if (!p) return 0;
     qint64 pid = 0;
-    if (!QProcess::startDetached(programme, arguments, QFileInfo(programme).absolutePath(), &pid)) return 0;
+    if (!QProcess::startDetached(p->programme, p->arguments, QFileInfo(p->programme).absolutePath(), &pid)) return 0;
     return pid;
+}
+
+int ExecuteEtAttend(const QString& ligneDeCommande, const std::function<void()>& pendantAttente)
+{
+    const std::optional<ProgrammeEtArguments> p = LitLigneDeCommande(ligneDeCommande);
+    if (!p) return -1;
+    QProcess processus;
+    processus.setProgram(p->programme);
+    processus.setArguments(p->arguments);
+    processus.setWorkingDirectory(QFileInfo(p->programme).absolutePath());
+    processus.setProcessChannelMode(QProcess::ForwardedChannels);
+    processus.start();
+    if (!processus.waitForStarted()) return -1;
+    while (!processus.waitForFinished(50))
+        if (pendantAttente) pendantAttente();
+    if (processus.exitStatus() != QProcess::NormalExit) return -1;
+    return processus.exitCode();
 }
 
 QList<Processus> listeProcessus()

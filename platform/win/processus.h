@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace win {
 
@@ -31,6 +32,19 @@ QString TrouveProgramme(const QString& nom);
 // Starts a program with its arguments, each handed over as it is (no shell, no command line to
 // cut), without waiting for it. The process id, 0 when it could not be started.
 qint64 LanceProgramme(const QString& programme, const QStringList& arguments = {});
+
+// A Windows command line read as Shell reads it: the program found (a Linux path) and its
+// arguments; nothing when no program of that name exists.
+struct ProgrammeEtArguments
+{
+    QString programme;
+    QStringList arguments;
+};
+std::optional<ProgrammeEtArguments> LitLigneDeCommande(const QString& ligneDeCommande);
+// Starts the program of the line (no shell reads it) and waits for its end, calling
+// `pendantAttente` every 50 ms meanwhile. Its exit code; -1 when it could not be started or
+// did not end normally.
+int ExecuteEtAttend(const QString& ligneDeCommande, const std::function<void()>& pendantAttente = {});
 
 // The Windows command line cut into its words (blanks separate, double quotes group).
 QStringList motsLigneDeCommande(const QString& ligne);

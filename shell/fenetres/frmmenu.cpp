@@ -3,6 +3,7 @@
 #include "company/fenetres/frmchoixsoc.h"
 #include "company/liencomptable.h"
 #include "company/poste.h"
+#include "company/sauvegarde.h"
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
 #include "core/ecran.h"
@@ -917,7 +918,9 @@ bool frmMenu::ConfirmeSortie()
 {
     SortieEnCours = true;
     if (core::dossier().CodeDossier.isEmpty()) return true;
+    company::SauvegardeProgrammee(company::OptionSauvegarde);
     if (servicesOuverture().Preference(QStringLiteral("Q1")) != QLatin1String("O")) return true;
+    if (company::SauvegardeDuJour(vb::Date())) return true;
     if (core::MsgBoite(QStringLiteral("?#Nous vous rappelons que par mesure de sécurité,@vous devez effectuer une "
                                       "sauvegarde de vos données.@@Confirmez-vous la sortie du logiciel ?"),
             core::programme().TitreApplication, QStringLiteral("&Quitter;+-&Annuler"))

@@ -1,0 +1,193 @@
+#include "company/archivezip.h"
+
+#include "platform/win/chemins.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace company {
+
+namespace {
+
+    // Closes an archive left open on an early return, dropping what was not committed.
+    struct Archive
+    {
+        zip_t* z = nullptr;
+        ~Archive()
+        {
+            if (z) zip_discard(z);
+        }
+    };
+
+    // An entry name that stays inside the folder it is extracted into: relative, without "..",
+    // without a drive, written with "/" or "\".
+    bool nomSur(const QString& nom)
+    {
+        if (nom.isEmpty() || nom.startsWith(u'/') || nom.startsWith(u'\\')) return false;
+        if (nom.size() >= 2 && nom.at(1) == u':') return false;
+        const QStringList parties = QString(nom).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
+        if (parties.isEmpty()) return false;
+        for (const QString& p : parties)
+            if (p == QLatin1String("..") || p == QLatin1String(".")) return false;
+        return !nom.contains(QChar(0));
+    }
+
+    bool estLien(zip_t* z, zip_uint64_t i)
+    {
+        zip_uint8_t systeme = 0;
+        zip_uint32_t attributs = 0;
+        if (zip_file_get_external_attributes(z, i, 0, &systeme, &attributs) != 0) return false;
+        return systeme == ZIP_OPSYS_UNIX && ((attributs >> 16) & S_IFMT) == S_IFLNK;
+    }
+
+    ResultatZip refus(const QString& nom)
+    {
+        return { ZipNomRefuse, QStringLiteral("!#L'archive contient un nom de fichier refusé : ") + nom };
+    }
+
+    // Opens for reading and checks every entry; `noms` gets the names.
+    ResultatZip ouvreEtVerifie(const QString& archive, Archive& a, QStringList& noms)
+    {
+        const QString chemin = win::cheminLinux(archive);
+        if (!QFileInfo(chemin).isFile()) return { ZipFichierIntrouvable, {} };
+        int erreur = 0;
+        a.z = zip_open(QFile::encodeName(chemin).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erreur);
+        if (!a.z) return { erreur == ZIP_ER_READ || erreur == ZIP_ER_OPEN ? ZipErreurLecture : ZipFichierCorrompu, {} };
+        const zip_int64_t n = zip_get_num_entries(a.z, 0);
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+            const QString nom = brut ? QString::fromUtf8(brut) : QString();
+            if (!nomSur(nom) || estLien(a.z, static_cast<zip_uint64_t>(i))) return refus(nom);
+            noms.append(nom);
+        }
+        return {};
+    }
+
+    bool copieEntree(zip_t* z, zip_uint64_t i, const QString& cible)
+    {
+        zip_file_t* f = zip_fopen_index(z, i, 0);
+        if (!f) return false;
+        QFile sortie(cible);
+        bool ok = sortie.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        char tampon[1 << 16];
+        while (ok) {
+            const zip_int64_t lu = zip_fread(f, tampon, sizeof tampon);
+            if (lu < 0) ok = false;
+            if (lu <= 0) break;
+            ok = sortie.write(tampon, lu) == lu;
+        }
+        zip_fclose(f);
+        return ok && sortie.flush();
+    }
+
+} // namespace
+
+ResultatZip EcritArchiveZip(
+    const QString& dossier, const QStringList& fichiers, const QString& archive, const ProgressionZip& progression)
+{
+    const QString cible = win::cheminLinux(archive);
+    const QString provisoire = cible + QStringLiteral(".tmp");
+    QFile::remove(provisoire);
+    int erreur = 0;
+    Archive a;
+    a.z = zip_open(QFile::encodeName(provisoire).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erreur);
+    if (!a.z) return { ZipCreationImpossible, {} };
+    const QString source = win::cheminLinux(dossier);
+    for (const QString& nom : fichiers) {
+        const QString chemin = QDir(source).filePath(nom);
+        zip_source_t* s = zip_source_file(a.z, QFile::encodeName(chemin).constData(), 0, -1);
+        if (!s) return { ZipErreurLecture, nom };
+        if (zip_file_add(a.z, nom.toUtf8().constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(s);
+            return { ZipErreurEcriture, nom };
+        }
+    }
+    struct Suivi
+    {
+        const ProgressionZip* p;
+        const QStringList* fichiers;
+    } suivi { &progression, &fichiers };
+    if (progression) {
+        zip_register_progress_callback_with_state(
+            a.z, 0.01,
+            [](zip_t*, double part, void* etat) {
+                auto* s = static_cast<Suivi*>(etat);
+                const int n = static_cast<int>(s->fichiers->size());
+                const int i = qBound(0, static_cast<int>(part * n), qMax(0, n - 1));
+                (*s->p)(n ? s->fichiers->at(i) : QString(), static_cast<int>(part * 100 + 0.5));
+            },
+            nullptr, &suivi);
+    }
+    if (zip_close(a.z) != 0) {
+        QFile::remove(provisoire);
+        return { ZipErreurEcriture, {} };
+    }
+    a.z = nullptr;
+    QFile::remove(cible);
+    if (!QFile::rename(provisoire, cible)) {
+        QFile::remove(provisoire);
+        return { ZipCreationImpossible, {} };
+    }
+    return {};
+}
+
+ResultatZip ListeArchiveZip(const QString& archive, QStringList& noms)
+{
+    Archive a;
+    return ouvreEtVerifie(archive, a, noms);
+}
+
+ResultatZip ExtraitArchiveZip(const QString& archive, const QString& dossier, const ProgressionZip& progression)
+{
+    Archive a;
+    QStringList noms;
+    if (ResultatZip r = ouvreEtVerifie(archive, a, noms); !r.ok()) return r;
+    const QString racine = win::cheminLinux(dossier);
+    if (!QDir().mkpath(racine)) return { ZipErreurEcriture, {} };
+    for (int i = 0; i < noms.size(); ++i) {
+        const QString nom = QString(noms.at(i)).replace(u'\\', u'/');
+        if (progression && !progression(nom, noms.size() ? i * 100 / noms.size() : 100)) return { ZipInterrompu, {} };
+        const QString cible = QDir(racine).filePath(nom);
+        if (nom.endsWith(u'/')) {
+            if (!QDir().mkpath(cible)) return { ZipErreurEcriture, nom };
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(cible).absolutePath())) return { ZipErreurEcriture, nom };
+        if (!copieEntree(a.z, static_cast<zip_uint64_t>(i), cible)) return { ZipFichiersNonDecompresses, nom };
+    }
+    return {};
+}
+
+QString TexteErreurZip(int code)
+{
+    switch (code) {
+    case 0:
+        return {};
+    case ZipFichiersNonDecompresses:
+        return QStringLiteral("!#Certains fichiers n'ont pu être décompressés");
+    case ZipFichierIntrouvable:
+    case ZipFichierCorrompu:
+        return QStringLiteral("!#Fichier introuvable ou corrompu");
+    case 150:
+        return QStringLiteral("Le disque est plein");
+    case ZipInterrompu:
+        return QStringLiteral("!#Procédure interrompue par l'utilisateur");
+    case ZipErreurLecture:
+        return QStringLiteral("!#Erreur de lecture");
+    case ZipErreurEcriture:
+        return QStringLiteral("!#Erreur d'écriture");
+    case ZipCreationImpossible:
+        return QStringLiteral("!#Impossible de créer le fichier de sauvegarde sur cette unité");
+    case 420:
+        return QStringLiteral("!#Le disque inséré n'est pas le bon");
+    case 430:
+        return QStringLiteral("!#Opértation illegale(multidisk bad call)");
+    default:
+        return QStringLiteral("!#Erreur: ") + QString::number(code);
+    }
+}
+
+} // namespace company

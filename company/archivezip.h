@@ -1,0 +1,55 @@
+#pragma once
+// Zip archives of a company folder: the backup writes the folder's files into one archive, the
+// restore extracts an archive into a folder. An archive comes from outside (a removable unit, a
+// network folder): before anything is written, every entry is checked, and an archive holding an
+// absolute name, a name that climbs out of the folder ("..") or a link is refused whole.
+//
+// Paths are Windows paths of the program (see platform/win/chemins.h).
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace company {
+
+// What a zip operation gives: 0 success, otherwise one of the result codes the backup window
+// turns into text (TexteErreurZip); `message` then names the cause when the code alone does not.
+struct ResultatZip
+{
+    int code = 0;
+    QString message;
+    bool ok() const { return code == 0; }
+};
+
+// The result codes the messages know.
+enum CodeZip : int {
+    ZipFichiersNonDecompresses = 40,
+    ZipFichierIntrouvable = 100,
+    ZipFichierCorrompu = 110,
+    ZipInterrompu = 190,
+    ZipErreurLecture = 290,
+    ZipErreurEcriture = 300,
+    ZipCreationImpossible = 310,
+    ZipNomRefuse = 320,
+};
+
+// Progress of an operation: the file being processed and the percentage reached; false stops
+// an extraction.
+using ProgressionZip = std::function<bool(const QString& fichier, int pourcentage)>;
+
+// Writes the files (names inside `dossier`) into the archive, replacing an earlier one only once
+// the new one is whole.
+ResultatZip EcritArchiveZip(const QString& dossier, const QStringList& fichiers, const QString& archive,
+    const ProgressionZip& progression = {});
+
+// Every entry name of an archive, or the refusal of the first unsafe one (ZipNomRefuse).
+ResultatZip ListeArchiveZip(const QString& archive, QStringList& noms);
+
+// Extracts every entry of the archive into the folder (created when missing), replacing files
+// of the same name. Nothing is written when an entry is refused.
+ResultatZip ExtraitArchiveZip(const QString& archive, const QString& dossier, const ProgressionZip& progression = {});
+
+// The box text of a result code ("" for 0).
+QString TexteErreurZip(int code);
+
+} // namespace company

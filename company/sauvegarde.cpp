@@ -1,0 +1,906 @@
+#include "company/sauvegarde.h"
+
+#include "company/reservations.h"
+#include "company/societes.h"
+#include "core/etat.h"
+#include "core/fichiers.h"
+#include "core/ini.h"
+#include "core/modbase.h"
+#include "core/msgboite.h"
+#include "core/schema.h"
+#include "core/servicesecran.h"
+#include "dialogs/saisie.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dao/dao.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/horloge.h"
+#include "platform/win/chemins.h"
+#include "platform/win/fichiers.h"
+#include "platform/win/machine.h"
+#include "platform/win/processus.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace company {
+
+namespace {
+
+    const QString kTable = QStringLiteral("SauveGarde");
+    const QString kTitreSauvegarde = QStringLiteral("Sauvegarde");
+    const QString kTitreRestauration = QStringLiteral("Restauration");
+    const QString kTitreCreation = QStringLiteral("Création de dossier");
+    const QStringList kJours { QStringLiteral("Lundi"), QStringLiteral("Mardi"), QStringLiteral("Mercredi"),
+        QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"), QStringLiteral("Dimanche") };
+    constexpr int TailleEnregistrementSvg = 128;
+    constexpr int TailleJour = 30;
+
+    QString code() { return core::dossier().CodeDossier; }
+    QString repDonnees() { return core::AvecAntislash(core::programme().RepDonnees); }
+    QString repSociete() { return repDonnees() + code() + QLatin1Char('\\'); }
+    QString fichierSvg() { return repSociete() + QStringLiteral("svg.dat"); }
+
+    QString sectionMethode(int n) { return QStringLiteral("Méthode ") + QString::number(n); }
+
+    core::schema::Champ jour(const QString& nom)
+    {
+        return core::schema::texte(nom, TailleJour).videPermis().obligatoire().parDefaut(QStringLiteral("\"\""));
+    }
+
+    core::schema::Table tableSauvegarde()
+    {
+        core::schema::Table t(kTable, QStringLiteral("company"));
+        t.champs = { core::schema::champ(QStringLiteral("Defaut"), dao::dbInteger).obligatoire().parDefaut(QStringLiteral("0")),
+            core::schema::texte(QStringLiteral("Unite"), 50).videPermis().obligatoire().parDefaut(QStringLiteral("\"\"")) };
+        for (const QString& j : kJours) t.champs.append(jour(j));
+        t.index = { core::schema::indexSur(QStringLiteral("Jour"), QStringLiteral("Defaut")) };
+        return t;
+    }
+
+    void ajouteDimanche(dao::Database& db)
+    {
+        dao::TableDef td = db.tableDefs()(kTable);
+        if (td.fields().contains(QStringLiteral("Dimanche"))) return;
+        dao::Field f = td.CreateField(QStringLiteral("Dimanche"), dao::dbText, TailleJour);
+        f.setAllowZeroLength(true);
+        f.setRequired(true);
+        f.setDefaultValue(QStringLiteral("\"\""));
+        td.fields().Append(f);
+    }
+
+    template<typename F> void ignore(F&& f)
+    {
+        try {
+            f();
+        } catch (...) {
+        }
+    }
+
+    // The date and time of a file as the messages show them.
+    std::pair<QString, QString> dateHeure(const QString& fichier)
+    {
+        const std::optional<win::TempsFichier> t = win::GetFileTime(fichier);
+        if (!t) return {};
+        return { t->derniereEcriture.toString(QStringLiteral("dd/MM/yy")), t->derniereEcriture.toString(QStringLiteral("HH:mm")) };
+    }
+
+    QString avant(const QString& nom) { return nom.section(QLatin1Char('.'), 0, 0); }
+
+    // The company taken for this workstation alone while a backup or restore copies it: no
+    // other workstation may have it open or run an option in it meanwhile. Entries of this
+    // workstation (the company in use, the backup option) are not conflicts.
+    class Exclusivite
+    {
+    public:
+        explicit Exclusivite(int option)
+            : m_option(option)
+        {
+            if (controleDroits().SansControleDroits) {
+                m_prise = true;
+                return;
+            }
+            m_prise = VerifSocieteLibre(option, true);
+            m_inscrite = m_prise;
+        }
+        ~Exclusivite()
+        {
+            if (m_inscrite) ignore([&] { LibereOptionExclusive(m_option); });
+        }
+        bool prise() const { return m_prise; }
+
+    private:
+        int m_option;
+        bool m_prise = false;
+        bool m_inscrite = false;
+    };
+
+    // The company closed for a copy and opened again however the copy ends.
+    class SocieteFermee
+    {
+    public:
+        SocieteFermee() { servicesSociete().FermeDossier(); }
+        ~SocieteFermee() { ignore([] { servicesSociete().OuvreSte(); }); }
+    };
+
+    bool supprimeArborescence(const QString& dossier)
+    {
+        const QString l = win::cheminLinux(dossier);
+        return l.isEmpty() || !QFileInfo::exists(l) || QDir(l).removeRecursively();
+    }
+
+    // The staging folder beside a folder restored into: a name a company code can never be.
+    QString dossierProvisoire(const QString& cible, const QString& suffixe)
+    {
+        return core::SansAntislash(cible) + suffixe + QLatin1Char('\\');
+    }
+
+    // Puts a whole staging folder in the place of `cible` (created when missing); on failure the
+    // former folder stays as it was.
+    bool installeDossier(const QString& provisoire, const QString& cible)
+    {
+        const QString ancien = dossierProvisoire(cible, QStringLiteral(".old"));
+        supprimeArborescence(ancien);
+        const QString c = core::SansAntislash(cible);
+        const bool existait = core::DossierExiste(c);
+        if (existait && !win::MoveFile(c, core::SansAntislash(ancien))) return false;
+        if (!win::MoveFile(core::SansAntislash(provisoire), c)) {
+            if (existait) win::MoveFile(core::SansAntislash(ancien), c);
+            return false;
+        }
+        supprimeArborescence(ancien);
+        return true;
+    }
+
+    // The company loading again, without the workstation option checks.
+    void rechargeSociete()
+    {
+        bool& sans = controleDroits().SansControleDroits;
+        const bool avant = sans;
+        sans = true;
+        ignore([] { servicesSociete().TraitementChargement(); });
+        sans = avant;
+    }
+
+    QString texteDuMessage(bool sauvegarde)
+    {
+        return sauvegarde ? QStringLiteral("@ La sauvegarde est annulée. ") : QStringLiteral("@La restauration est annulée.");
+    }
+
+    // Copies the files into the folder; the name of the first that failed, or nothing.
+    std::optional<QString> copieFichiers(
+        FenetreSauvegarde& f, const QString& source, const QStringList& fichiers, const QString& cible)
+    {
+        int n = 0;
+        for (const QString& nom : fichiers) {
+            f.DoProgress(++n, QStringLiteral("Fichier : ") + nom);
+            if (!core::CopieFichier(source + nom, cible + nom)) return nom;
+        }
+        return std::nullopt;
+    }
+
+    // Restores the files of a staging folder, once whole, into the folder restored into.
+    bool termineRestauration(FenetreSauvegarde& f, const QString& provisoire, const QString& cible)
+    {
+        bool ok = false;
+        {
+            const Exclusivite exclusive(OptionRestauration);
+            if (exclusive.prise()) {
+                const SocieteFermee fermee;
+                ok = installeDossier(provisoire, cible);
+            }
+        }
+        supprimeArborescence(provisoire);
+        f.HistoSvgRst_Close(false, ok);
+        if (!ok) {
+            core::MsgBoite(QStringLiteral("!#Le dossier n'a pu être remplacé.") + texteDuMessage(false), kTitreRestauration);
+            return false;
+        }
+        rechargeSociete();
+        return true;
+    }
+
+} // namespace
+
+EtatSauvegarde& etatSauvegarde()
+{
+    static EtatSauvegarde e;
+    return e;
+}
+
+// ---------------------------------------------------------------- the window's services
+
+void FenetreSauvegarde::SetProgress(int total, int debut)
+{
+    (void)total;
+    (void)debut;
+    core::ecran().PointeurSouris(core::PointeurSablier);
+}
+
+void FenetreSauvegarde::DoProgress(int nb, const QString& texte)
+{
+    (void)nb;
+    (void)texte;
+}
+
+void FenetreSauvegarde::FinProgress() { core::ecran().PointeurSouris(0); }
+
+void FenetreSauvegarde::HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine)
+{
+    historique.append({ sauvegarde, source, origine, std::nullopt });
+}
+
+void FenetreSauvegarde::HistoSvgRst_Close(bool sauvegarde, bool ok)
+{
+    if (historique.isEmpty() || historique.last().ok || historique.last().sauvegarde != sauvegarde)
+        historique.append({ sauvegarde, QString(), QString(), std::nullopt });
+    historique.last().ok = ok;
+}
+
+bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool modeSecu)
+{
+    const QString archive
+        = core::AvecAntislash(cible) + (modeSecu ? QStringLiteral("_") : QString()) + code() + QStringLiteral(".zip");
+    ResultatZip r;
+    {
+        const Exclusivite exclusive(OptionSauvegarde);
+        if (!exclusive.prise()) {
+            HistoSvgRst_Close(true, false);
+            TraitementEnCours = false;
+            return false;
+        }
+        const SocieteFermee fermee;
+        CreeRepertoires(core::SansAntislash(cible));
+        SetProgress(100, 0);
+        // The engine's own files are no part of a backup; each database is whole in its file
+        // once its write-ahead log is folded in.
+        const QStringList fichiers = FichiersDossier(source);
+        for (const QString& nom : fichiers)
+            if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) dao::DBEngine().videJournal(source + nom);
+        r = EcritArchiveZip(source, fichiers, archive, [this](const QString& fichier, int pourcentage) {
+            DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
+            return true;
+        });
+        FinProgress();
+    }
+    HistoSvgRst_Close(true, r.ok());
+    if (!r.ok()) {
+        core::MsgBoite(TexteErreurZip(r.code) + texteDuMessage(true), kTitreSauvegarde);
+    } else {
+        core::MsgBoite(modeSecu ? QStringLiteral("i#La sauvegarde sécurisée est terminée") : QStringLiteral("i#La sauvegarde est terminée"),
+            kTitreSauvegarde);
+        EcritDateSauvegarde();
+    }
+    TraitementEnCours = false;
+    return r.ok();
+}
+
+bool FenetreSauvegarde::GetZip(const QString& source, const QString& dest)
+{
+    const QString provisoire = dossierProvisoire(dest, QStringLiteral(".rst"));
+    supprimeArborescence(provisoire);
+    SetProgress(100, 0);
+    const ResultatZip r = ExtraitArchiveZip(source, provisoire, [this](const QString& fichier, int pourcentage) {
+        DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
+        return true;
+    });
+    FinProgress();
+    TraitementEnCours = false;
+    if (!r.ok()) {
+        supprimeArborescence(provisoire);
+        HistoSvgRst_Close(false, false);
+        const QString texte = r.message.isEmpty() ? TexteErreurZip(r.code) : r.message;
+        core::MsgBoite(texte + texteDuMessage(false), kTitreRestauration);
+        return false;
+    }
+    // Manifests that came with the archive are no part of the company.
+    for (const win::EntreeRepertoire& e : win::FindFiles(provisoire + QStringLiteral("*.svg")))
+        win::DeleteFile(provisoire + e.nom);
+    if (!termineRestauration(*this, provisoire, dest)) return false;
+    core::MsgBoite(QStringLiteral("i#La restauration est terminée."), kTitreRestauration);
+    return true;
+}
+
+bool FenetreSauvegarde::SauveDisk(const QString& source, const QString& cible, bool modeSecu)
+{
+    const QString unite = cible.left(2).toUpper();
+    if (core::MsgBoite(QStringLiteral("i#Veuillez insérer la disquette N° 1 dans le lecteur ") + unite
+                + QStringLiteral("@@Attention: Toutes les données contenues sur le support seront effacées !"),
+            kTitreSauvegarde, QStringLiteral("+&Ok;-&Annuler"))
+        != 1)
+        return false;
+    TypeLecteur = cible;
+    HistoSvgRst_Init(true, source);
+    const bool ok = SetZip(source, cible, modeSecu);
+    Ferme();
+    return ok;
+}
+
+bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
+{
+    const QString unite = source.left(2).toUpper();
+    if (core::MsgBoite(QStringLiteral("i#Veuillez insérer la disquette N°1 (ou la dernière disquette @ de sauvegarde si "
+                                      "votre jeu contient plusieurs disquettes) @ dans le lecteur ")
+                + unite,
+            kTitreRestauration, QStringLiteral("+&Ok;-&Annuler"))
+        != 1)
+        return false;
+    const QString dossier = core::AvecAntislash(source);
+    bool restaure = false;
+    for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip"))) {
+        const QString nom = avant(e.nom);
+        QString cible = dest;
+        if (nom != code()) {
+            if (!EntreeDonneesExiste(nom)) continue;
+            etatSauvegarde().DossierRestauration.clear();
+            const int choix = core::MsgBoite(QStringLiteral("!#Le dossier sauvegardé (") + nom
+                    + QStringLiteral(") est différent du dossier en cours (") + code()
+                    + QStringLiteral(") .@Vous pouvez écraser le dossier en cours, ou restaurer la société@dans un nouveau dossier ."),
+                kTitreRestauration, QStringLiteral("&Ecraser;&Nouveau dossier;+-&Annuler"));
+            if (choix != 1 && choix != 2) return restaure;
+            if (choix == 2) {
+                dialogs::DemandeSaisie d;
+                d.legende = QStringLiteral("Autre dossier");
+                d.libelle = QStringLiteral("Nom du dossier");
+                bool accepte = false;
+                while (core::ecran().OuvreFenetre(d, core::OuvertureModale) && d.valide)
+                    if ((accepte = VerifNomDossierSauvegarde(d.texte.trimmed()))) break;
+                if (!accepte) continue;
+                cible = repDonnees() + d.texte.trimmed().toUpper() + QLatin1Char('\\');
+            }
+        } else {
+            const auto [date, heure] = dateHeure(dossier + e.nom);
+            if (core::MsgBoite(QStringLiteral("?#Voulez-vous restaurer le dossier ") + nom + QStringLiteral(", @sauvegardé le ")
+                        + date + QStringLiteral(" à ") + heure,
+                    kTitreRestauration, QStringLiteral("+&Oui;-&Non"))
+                != 1)
+                return restaure;
+        }
+        HistoSvgRst_Init(false, source, dossier + e.nom);
+        restaure = GetZip(dossier + e.nom, cible) || restaure;
+        Ferme();
+    }
+    if (!restaure) core::MsgBoite(QStringLiteral("!#Le fichier à restaurer n'existe pas ."), kTitreRestauration);
+    return restaure;
+}
+
+// ---------------------------------------------------------------- table and svg.dat
+
+void CreeTableSauvegarde()
+{
+    dao::Database& db = core::base().DbDossier;
+    if (db.isNothing()) return;
+    ignore([&] {
+        db.tableDefs().Refresh();
+        if (db.tableDefs().contains(kTable)) {
+            dao::TableDef td = db.tableDefs()(kTable);
+            if (td.fields().contains(QStringLiteral("Jour"))) {
+                if (td.fields()(QStringLiteral("Jour")).Size() == 0) return;
+                if (core::SupprimeTable(db, kTable, true) != core::StatutOk) {
+                    ajouteDimanche(db);
+                    return;
+                }
+                core::schema::CreeTable(db, tableSauvegarde());
+                return;
+            }
+            ajouteDimanche(db);
+            return;
+        }
+        core::schema::CreeTable(db, tableSauvegarde());
+    });
+}
+
+QString LitDateSauvegarde()
+{
+    const std::optional<QByteArray> octets = win::litFichierOctets(fichierSvg());
+    if (!octets || octets->size() < 2) return {};
+    const int longueur = static_cast<unsigned char>(octets->at(0)) | (static_cast<unsigned char>(octets->at(1)) << 8);
+    return codepage::fromCp1252(octets->mid(2, qMin(longueur, TailleEnregistrementSvg - 2)));
+}
+
+void EcritDateSauvegarde()
+{
+    const QByteArray texte = codepage::toCp1252(vb::CStr(vb::Now())).left(TailleEnregistrementSvg - 2);
+    QByteArray enregistrement(TailleEnregistrementSvg, '\0');
+    enregistrement[0] = static_cast<char>(texte.size() & 0xFF);
+    enregistrement[1] = static_cast<char>((texte.size() >> 8) & 0xFF);
+    enregistrement.replace(2, texte.size(), texte);
+    win::ecritFichierOctets(fichierSvg(), enregistrement);
+}
+
+bool SauvegardeDuJour(const vb::DateVB& jour)
+{
+    try {
+        const QString texte = LitDateSauvegarde();
+        return !texte.isEmpty() && texte.startsWith(vb::CStr(vb::DateVB(std::floor(jour.serie))));
+    } catch (...) {
+        // A record that cannot be read is no backup: the reminder and the schedule ask again.
+        return false;
+    }
+}
+
+QString RemplaceDossier(const QString& texte)
+{
+    QString r = texte;
+    const qsizetype i = r.indexOf(QLatin1String("$Dossier"));
+    if (i >= 0) r.replace(i, 8, code());
+    return r;
+}
+
+// ---------------------------------------------------------------- methods
+
+QString FichierMethodesPoste() { return win::GetWindowsDirectory() + QStringLiteral("\\QORSVG.INI"); }
+
+MethodeSauvegarde LitMethode(int n)
+{
+    MethodeSauvegarde m;
+    const QString section = sectionMethode(n);
+    m.numero = n;
+    m.nom = core::LitIni(section, QStringLiteral("Nom"));
+    m.standard = core::LitIni(section, QStringLiteral("standard"));
+    auto lit = [&](const QString& cle) {
+        if (m.integree()) return core::LitIni(section, cle);
+        QString valeur;
+        core::LitProfil(section, cle, QString(), valeur, 4096, FichierMethodesPoste());
+        return valeur;
+    };
+    m.sauvegarde = lit(QStringLiteral("sauvegarde"));
+    m.restauration = lit(QStringLiteral("restauration"));
+    m.sauvegardesecurite = lit(QStringLiteral("sauvegardesecurite"));
+    return m;
+}
+
+int ChercheMethode(const QString& nom)
+{
+    for (int n = 0; n < NombreMethodes; ++n)
+        if (core::LitIni(sectionMethode(n), QStringLiteral("Nom")) == nom) return n;
+    return -1;
+}
+
+void SauvegardeProgrammee(std::optional<int> option)
+{
+    FenetreSauvegarde moteur;
+    SauvegardeProgrammee(moteur, option);
+}
+
+void SauvegardeProgrammee(FenetreSauvegarde& fenetre, std::optional<int> option)
+{
+    dao::Database& db = core::base().DbDossier;
+    if (db.isNothing()) return;
+    CreeTableSauvegarde();
+    QString nom;
+    try {
+        dao::Recordset rs = core::OuvreRecordsetTable(db, kTable);
+        rs.setLockEdits(false);
+        if (!rs.Eof()) {
+            const int jour = vb::Weekday(vb::Date(), vb::vbMonday);
+            const vb::Variant v = rs(kJours.at(jour - 1)).Value();
+            nom = v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
+        }
+        rs.Close();
+    } catch (...) {
+        return;
+    }
+    if (nom.isEmpty()) return;
+    const int n = ChercheMethode(nom);
+    if (n < 0) return;
+    if (SauvegardeDuJour(vb::Date())) return;
+    if (core::LitIniAux(kTitreSauvegarde, QStringLiteral("Question")).compare(QLatin1String("NON"), Qt::CaseInsensitive) != 0) {
+        if (core::MsgBoite(QStringLiteral("?#La sauvegarde programmée aujourd'hui@n'a pas encore été effectuée.")
+                    + QStringLiteral("@@Souhaitez-vous la réaliser maintenant ?"),
+                kTitreSauvegarde, QStringLiteral("+&Oui;-&Non"))
+            != 1) {
+            core::MsgBoite(QStringLiteral("i#Sauvegarde non effectuée."), QStringLiteral("Avertissement"));
+            return;
+        }
+    }
+    if (option && !servicesSociete().VerifAccesPoste(*option, QStringLiteral("-1"))) return;
+    fenetre.TypeSR = QStringLiteral("1");
+    ExecuteMethodeSauvegarde(fenetre, n, false);
+    if (option) ignore([&] { servicesSociete().LibereOption(*option); });
+}
+
+bool ExecuteMethodeSauvegarde(FenetreSauvegarde& fenetre, int n, bool securise)
+{
+    const MethodeSauvegarde m = LitMethode(n);
+    if (fenetre.TypeSR == QLatin1String("1")) {
+        if (m.integree()) return SauvegardeStandard(fenetre, m.sauvegarde, m.zip(), securise);
+        fenetre.HistoSvgRst_Init(true, code());
+        return LanceCommandesSauvegarde(fenetre, m.sauvegarde, true);
+    }
+    if (fenetre.TypeSR == QLatin1String("2")) {
+        const QString source = securise ? m.sauvegardesecurite : m.restauration;
+        if (m.integree()) return RestaurationStandard(fenetre, source, m.zip(), securise);
+        fenetre.HistoSvgRst_Init(false, code(), QStringLiteral("Batch") + QString::number(n));
+        return LanceCommandesSauvegarde(fenetre, source, false);
+    }
+    return false;
+}
+
+bool LanceCommandesSauvegarde(FenetreSauvegarde& fenetre, const QString& commandes, bool sauvegarde)
+{
+    QStringList lignes;
+    for (const QString& l : RemplaceDossier(commandes).split(QStringLiteral("<>")))
+        if (!l.trimmed().isEmpty()) lignes.append(l.trimmed());
+    if (lignes.isEmpty()) {
+        fenetre.HistoSvgRst_Close(sauvegarde, false);
+        core::MsgBoite(QStringLiteral("!#Aucune commande de cette méthode n'est définie sur ce poste.")
+                + texteDuMessage(sauvegarde),
+            sauvegarde ? kTitreSauvegarde : kTitreRestauration);
+        return false;
+    }
+    // The marker tells the other programs of this workstation that a run is going on.
+    const QString marqueur = repDonnees() + QStringLiteral("QORSVG") + core::programme().NumPoste;
+    bool ok = true;
+    QString echec;
+    {
+        const Exclusivite exclusive(sauvegarde ? OptionSauvegarde : OptionRestauration);
+        if (!exclusive.prise()) {
+            fenetre.HistoSvgRst_Close(sauvegarde, false);
+            return false;
+        }
+        const SocieteFermee fermee;
+        const core::SablierEcran sablier;
+        win::ecritFichierOctets(marqueur, {});
+        for (const QString& ligne : std::as_const(lignes)) {
+            const int resultat = win::ExecuteEtAttend(ligne, [] { core::ecran().DoEvents(); });
+            if (resultat != 0) {
+                ok = false;
+                echec = ligne;
+                break;
+            }
+        }
+        win::DeleteFile(marqueur);
+    }
+    fenetre.HistoSvgRst_Close(sauvegarde, ok);
+    if (!ok) {
+        core::MsgBoite(QStringLiteral("!#La commande suivante a échoué :@") + echec + texteDuMessage(sauvegarde),
+            sauvegarde ? kTitreSauvegarde : kTitreRestauration);
+        return false;
+    }
+    if (sauvegarde)
+        EcritDateSauvegarde();
+    else
+        rechargeSociete();
+    return true;
+}
+
+// ---------------------------------------------------------------- built-in backup and restore
+
+QStringList FichiersDossier(const QString& dossier)
+{
+    QStringList r;
+    for (const win::EntreeRepertoire& e : win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.*"))) {
+        if (e.attributs & win::FILE_ATTRIBUTE_DIRECTORY) continue;
+        const QString n = e.nom.toLower();
+        if (n.contains(QLatin1String(".svg")) || n.endsWith(QLatin1String(".ldb")) || n.endsWith(QLatin1String("-wal"))
+            || n.endsWith(QLatin1String("-shm")) || n.endsWith(QLatin1String("-journal")) || n == QLatin1String("tacheres.dat"))
+            continue;
+        r.append(e.nom);
+    }
+    return r;
+}
+
+QString TexteManifeste(const QString& codeSociete, const QString& moment, const QStringList& fichiers)
+{
+    QString t = codeSociete + QLatin1Char(';') + moment + QLatin1Char(';');
+    for (const QString& f : fichiers) t += f + QLatin1Char(';');
+    return t + QStringLiteral("####");
+}
+
+namespace {
+
+    unsigned typeLecteur(const QString& chemin)
+    {
+        if (chemin.startsWith(QLatin1String("\\\\"))) return win::DRIVE_REMOTE;
+        return win::GetDriveType(chemin.left(2).toUpper() + QLatin1Char('\\'));
+    }
+
+    bool sauvegardeCopie(FenetreSauvegarde& f, const QString& destination, bool securise)
+    {
+        const QString source = repSociete();
+        const QString manifeste = source + code() + QStringLiteral(".svg");
+        const QStringList fichiers = FichiersDossier(source);
+        win::ecritFichierOctets(manifeste, codepage::toCp1252(TexteManifeste(code(), vb::CStr(vb::Now()), fichiers)));
+        std::uint64_t necessaire = static_cast<std::uint64_t>(qMax<std::int64_t>(0, win::tailleFichier(manifeste)));
+        for (const QString& nom : fichiers)
+            necessaire += static_cast<std::uint64_t>(qMax<std::int64_t>(0, win::tailleFichier(source + nom)))
+                + static_cast<std::uint64_t>(source.size() + nom.size());
+        // The space of the file system that receives the copy.
+        std::uint64_t libre = 0, total = 0;
+        if (!win::GetDiskFreeSpaceEx(destination, libre, total)) libre = 0;
+        if (libre < necessaire) {
+            win::DeleteFile(manifeste);
+            f.HistoSvgRst_Close(true, false);
+            core::MsgBoite(QStringLiteral("!#Vous ne pouvez pas sauvegarder sur cette unité : ") + QStringLiteral("@ Taille disponible : ")
+                    + QString::number(libre) + QStringLiteral(" octets.") + QStringLiteral("@ Taille nécessaire : ")
+                    + QString::number(necessaire) + QStringLiteral(" octets."),
+                kTitreSauvegarde);
+            return false;
+        }
+        const QString cible = core::AvecAntislash(destination) + (securise ? QStringLiteral("_") : QString()) + code()
+            + QLatin1Char('\\');
+        std::optional<QString> echec;
+        bool prise = false;
+        {
+            const Exclusivite exclusive(OptionSauvegarde);
+            prise = exclusive.prise();
+            if (prise) {
+                f.SetProgress(static_cast<int>(fichiers.size()), 0);
+                CreeRepertoires(core::SansAntislash(cible));
+                const SocieteFermee fermee;
+                echec = copieFichiers(f, source, fichiers + QStringList { code() + QStringLiteral(".svg") }, cible);
+                f.FinProgress();
+            }
+        }
+        win::DeleteFile(manifeste);
+        f.TraitementEnCours = false;
+        if (!prise || echec) {
+            f.HistoSvgRst_Close(true, false);
+            // A partial copy is no backup: its manifest goes, so that it is never taken for one.
+            win::DeleteFile(cible + code() + QStringLiteral(".svg"));
+            if (echec)
+                core::MsgBoite(QStringLiteral("!#Le fichier ") + *echec + QStringLiteral(" n'a pu être copié.") + texteDuMessage(true),
+                    kTitreSauvegarde);
+            return false;
+        }
+        f.HistoSvgRst_Close(true, true);
+        core::MsgBoite(QStringLiteral("i#La sauvegarde ") + (securise ? QStringLiteral("sécurisée ") : QString())
+                + QStringLiteral("est terminée"),
+            kTitreSauvegarde);
+        EcritDateSauvegarde();
+        return true;
+    }
+
+} // namespace
+
+bool SauvegardeStandard(FenetreSauvegarde& fenetre, const QString& destinationMethode, bool zip, bool securise)
+{
+    if (code().isEmpty()) return false;
+    const QString destination = RemplaceDossier(destinationMethode);
+    const unsigned type = typeLecteur(destination);
+    if (type == win::DRIVE_REMOVABLE)
+        return fenetre.SauveDisk(repSociete(), core::AvecAntislash(destination), securise);
+    if (type != win::DRIVE_FIXED && type != win::DRIVE_REMOTE) {
+        core::MsgBoite(QStringLiteral("!#Impossible de sauvegarder le dossier sur cette unité ."), kTitreSauvegarde);
+        return false;
+    }
+    if (core::DossierExiste(destination)) {
+        if (VerifieSauvegardeExistante(destination, zip, false, securise) == 2) return false;
+    } else {
+        CreeRepertoires(destination);
+    }
+    fenetre.HistoSvgRst_Init(true, code());
+    bool ok;
+    if (zip) {
+        fenetre.TypeLecteur = destination;
+        ok = fenetre.SetZip(repSociete(), core::AvecAntislash(destination), securise);
+    } else {
+        ok = sauvegardeCopie(fenetre, destination, securise);
+    }
+    if (!securise) fenetre.Ferme();
+    return ok;
+}
+
+bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& sourceMethode, bool zip, bool securise)
+{
+    if (code().isEmpty()) return false;
+    const QString source = RemplaceDossier(sourceMethode);
+    const unsigned type = typeLecteur(source);
+    if (type == win::DRIVE_REMOVABLE) {
+        const QString lettre = source.left(1).toUpper();
+        const QString unite = lettre == QLatin1String("A") || lettre == QLatin1String("B") ? source.left(2).toUpper()
+                                                                                         : core::AvecAntislash(source);
+        return fenetre.RestaureDisk(unite, repSociete());
+    }
+    if (type != win::DRIVE_FIXED && type != win::DRIVE_REMOTE && type != win::DRIVE_CDROM) {
+        core::MsgBoite(QStringLiteral("!#Impossible de restaurer le dossier à partir de cette unité ."), kTitreRestauration);
+        return false;
+    }
+    if (!core::DossierExiste(source)) {
+        core::MsgBoite(QStringLiteral("!#Le Chemin d'accés à la sauvegarde est invalide : @(repertoire inexistant)."),
+            kTitreRestauration);
+        return false;
+    }
+    if (VerifieSauvegardeExistante(source, zip, true, securise) != 1) return false;
+    EtatSauvegarde& e = etatSauvegarde();
+    if (e.DossierRestauration.isEmpty()) e.DossierRestauration = repSociete();
+    bool ok = false;
+    if (zip) {
+        const QString archive = core::AvecAntislash(source) + e.NomSauvegarde + QStringLiteral(".zip");
+        fenetre.HistoSvgRst_Init(false, code(), archive);
+        fenetre.TypeLecteur = e.DossierRestauration;
+        ok = fenetre.GetZip(archive, e.DossierRestauration);
+    } else {
+        const QString dossier = core::AvecAntislash(source) + e.NomSauvegarde + QLatin1Char('\\');
+        // The folder restored from is the one whose maker is checked.
+        if (SauvegardeDeCeLogiciel(dossier)) {
+            fenetre.HistoSvgRst_Init(false, code(), dossier);
+            QStringList fichiers;
+            for (const QString& nom : FichiersDossier(dossier)) fichiers.append(nom);
+            const QString provisoire = dossierProvisoire(e.DossierRestauration, QStringLiteral(".rst"));
+            supprimeArborescence(provisoire);
+            fenetre.SetProgress(static_cast<int>(fichiers.size()), 0);
+            const bool cree = core::CreeArborescence(provisoire) || core::DossierExiste(provisoire);
+            const std::optional<QString> echec
+                = cree ? copieFichiers(fenetre, dossier, fichiers, provisoire) : std::optional<QString>(provisoire);
+            fenetre.FinProgress();
+            if (echec) {
+                supprimeArborescence(provisoire);
+                fenetre.HistoSvgRst_Close(false, false);
+                core::MsgBoite(QStringLiteral("!#Le fichier ") + *echec + QStringLiteral(" n'a pu être copié.") + texteDuMessage(false),
+                    kTitreRestauration);
+            } else {
+                ok = termineRestauration(fenetre, provisoire, e.DossierRestauration);
+            }
+        } else {
+            core::MsgBoite(QStringLiteral("i#Cette sauvegarde n'a pas été créée @par ce logiciel. Restauration annulée."),
+                kTitreRestauration);
+        }
+        fenetre.TraitementEnCours = false;
+    }
+    fenetre.Ferme();
+    return ok;
+}
+
+int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restauration, bool securise)
+{
+    EtatSauvegarde& e = etatSauvegarde();
+    e.DossierRestauration.clear();
+    const QString d = core::AvecAntislash(destination);
+    const QString prefixe = securise ? QStringLiteral("_") : QString();
+    const QString fichierZip = d + prefixe + code() + QStringLiteral(".zip");
+    const QString dossierCopie = d + prefixe + code() + QLatin1Char('\\');
+    const QString manifeste = dossierCopie + code() + QStringLiteral(".Svg");
+    QString trouve;
+    QString date, heure;
+    if (zip ? core::FichierExiste(fichierZip) : core::FichierExiste(manifeste)) {
+        trouve = win::cheminWindows(win::cheminLinux(zip ? fichierZip : manifeste));
+        std::tie(date, heure) = dateHeure(trouve);
+    }
+    if (restauration && trouve.isEmpty()) {
+        for (const win::EntreeRepertoire& z : win::FindFiles(d + QStringLiteral("*.zip"))) {
+            const QString nom = avant(z.nom);
+            if (nom == code() || EntreeDonneesExiste(nom)) {
+                trouve = d + z.nom;
+                break;
+            }
+        }
+    }
+    if (restauration && !trouve.isEmpty()) {
+        const QString nom = avant(core::NomFichierSeul(trouve));
+        if (nom == code()) {
+            if (core::MsgBoite(QStringLiteral("!#ATTENTION@") + QStringLiteral("--------------------@")
+                        + QStringLiteral("La restauration est une opération qui va ECRASER@")
+                        + QStringLiteral("les données que contient votre dossier.@@") + QStringLiteral("Voulez-vous restaurer le dossier ")
+                        + nom + QStringLiteral(", ") + QStringLiteral("@sauvegardé le ") + date + QStringLiteral(" à ") + heure
+                        + QStringLiteral(" ?"),
+                    kTitreRestauration, QStringLiteral("+&Oui;-&Non"))
+                != 1)
+                return 0;
+            e.NomSauvegarde = nom;
+            return 1;
+        }
+        if (!EntreeDonneesExiste(nom)) return 0;
+        const int choix = core::MsgBoite(QStringLiteral("!#Le dossier sauvegardé (") + nom + QStringLiteral(") est différent du dossier en cours (")
+                + code() + QStringLiteral(") .") + QStringLiteral("@Vous pouvez écraser le dossier en cours, ou restaurer la société")
+                + QStringLiteral("@dans un nouveau dossier ."),
+            kTitreRestauration, QStringLiteral("&Ecraser;&Nouveau dossier;+-&Annuler"));
+        if (choix == 3) return 2;
+        if (choix != 1 && choix != 2) return 0;
+        if (!zip) {
+            const QStringList champs = core::LitFichier(trouve, true).split(QLatin1Char(';'));
+            for (int i = 2; i < champs.size(); ++i) {
+                const QString fichier = champs.at(i);
+                if (fichier.isEmpty() || fichier.startsWith(QLatin1String("####"))) continue;
+                if (core::FichierExiste(dossierCopie + fichier)) continue;
+                if (core::MsgBoite(QStringLiteral("!#Le fichier ") + fichier + QStringLiteral(" présent lors de la sauvegarde")
+                            + QStringLiteral("@ n'a pu être trouvé. La restauration de ce dossier") + QStringLiteral("@ sera incomplète .")
+                            + QStringLiteral("@                         Voulez-vous continuer ?"),
+                        kTitreRestauration, QStringLiteral("+&Oui;-&Non"))
+                    != 1)
+                    return 2;
+            }
+        }
+        if (choix == 1) {
+            e.NomSauvegarde = nom;
+            return 1;
+        }
+        dialogs::DemandeSaisie saisie;
+        saisie.legende = QStringLiteral("Autre dossier");
+        saisie.libelle = QStringLiteral("Nom du dossier");
+        for (;;) {
+            saisie.valide = false;
+            if (!core::ecran().OuvreFenetre(saisie, core::OuvertureModale) || !saisie.valide) return 2;
+            const QString nouveau = saisie.texte.trimmed();
+            if (!VerifNomDossierSauvegarde(nouveau)) continue;
+            e.DossierRestauration = repDonnees() + nouveau + QLatin1Char('\\');
+            CreeRepertoires(core::SansAntislash(e.DossierRestauration));
+            e.NomSauvegarde = nom;
+            return 1;
+        }
+    }
+    if (restauration) {
+        core::MsgBoite(QStringLiteral("!#Le Chemin d'accés à la sauvegarde est invalide : @ (fichier manquant)."), kTitreRestauration);
+        return 0;
+    }
+    if (trouve.isEmpty()) return 0;
+    const QString nom = avant(core::NomFichierSeul(trouve));
+    if (core::MsgBoite(QStringLiteral("!#Une sauvegarde ") + (securise ? QStringLiteral("de sécurité ") : QString())
+                + QStringLiteral("est déjà présente à cet emplacement :") + QStringLiteral("@ Dossier ") + nom
+                + QStringLiteral(" sauvegardé le ") + date + QStringLiteral(" à ") + heure + QStringLiteral(" .")
+                + QStringLiteral("@ Si vous continuez, cette sauvegarde va être écrasée.")
+                + QStringLiteral("@@                       Voulez-vous continuer ?"),
+            kTitreSauvegarde, QStringLiteral("+&Oui;-&Non"))
+        != 1)
+        return 2;
+    SupprimeSauvegarde(fichierZip, dossierCopie, zip);
+    return 1;
+}
+
+void SupprimeSauvegarde(const QString& fichierZip, const QString& dossier, bool zip)
+{
+    ignore([&] {
+        if (zip) {
+            win::DeleteFile(fichierZip);
+            return;
+        }
+        for (const win::EntreeRepertoire& e : win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.*")))
+            if (!(e.attributs & win::FILE_ATTRIBUTE_DIRECTORY)) win::DeleteFile(core::AvecAntislash(dossier) + e.nom);
+    });
+}
+
+bool SauvegardeDeCeLogiciel(const QString& dossier)
+{
+    for (const win::EntreeRepertoire& e : win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.sgf"))) {
+        const QString programme = avant(e.nom);
+        return programme.toUpper() == etatSauvegarde().NomExecutable.toUpper();
+    }
+    return true;
+}
+
+bool EntreeDonneesExiste(const QString& nom)
+{
+    if (nom.isEmpty()) return false;
+    for (const win::EntreeRepertoire& e : win::FindFiles(repDonnees() + nom))
+        if (e.nom.compare(nom, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool VerifNomDossierSauvegarde(const QString& nom)
+{
+    if (nom.isEmpty()) return false;
+    if (EntreeDonneesExiste(nom)) {
+        core::MsgBoite(QStringLiteral("!#Ce dossier existe déjà !"), kTitreCreation);
+        return false;
+    }
+    if (nom.size() > core::programme().LongueurCodeDossier()) {
+        core::MsgBoite(QStringLiteral("!#Le nom du dossier ne doit pas dépasser ") + QString::number(core::programme().LongueurCodeDossier())
+                + QStringLiteral(" caractères !"),
+            kTitreCreation);
+        return false;
+    }
+    // A company code: capital letters and digits only, so that the name never leaves the data
+    // folder nor names something else than a company.
+    for (const QChar c : nom) {
+        if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) continue;
+        core::MsgBoite(QStringLiteral("!#Le nom du dossier ne peut contenir que des lettres majuscules@et des chiffres (de A à Z et de 0 à 9) !"),
+            kTitreCreation);
+        return false;
+    }
+    return true;
+}
+
+void CreeRepertoires(const QString& chemin)
+{
+    const QString c = core::SansAntislash(chemin);
+    const QStringList parties = c.split(QLatin1Char('\\'));
+    QString courant;
+    for (int i = 0; i < parties.size(); ++i) {
+        courant += (i ? QStringLiteral("\\") : QString()) + parties.at(i);
+        if (i == 0 || parties.at(i).isEmpty()) continue;
+        if (!core::DossierExiste(courant)) win::CreateDirectory(courant);
+    }
+}
+
+} // namespace company

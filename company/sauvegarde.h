@@ -1,0 +1,142 @@
+#pragma once
+// Backups of the open company: the methods of the data folder's INI file, the weekly schedule
+// of table SauveGarde run when the main window closes, the date of the last backup in the
+// company's "svg.dat", and the built-in backup and restore (a zip archive or a plain copy of the
+// company folder with its manifest "<code>.svg").
+//
+// A method is a section "Méthode <n>" (0 to 98) of VUREZO.ini: `Nom`, `standard` ("1" built in,
+// "+" as well for a zip archive), and for a built-in method the folders `sauvegarde`,
+// `restauration` and `sauvegardesecurite`. A method of commands runs programs; those commands
+// are this workstation's own: they are read from the workstation's file "QORSVG.INI" in this
+// computer's Windows folder (same sections and keys), never from the shared INI file, and each
+// line runs as a program with its arguments, without a shell. Such a run counts as a backup only
+// when every program ended with code 0.
+//
+// The routines run inside the backup window, whose services (progress, history, zip operations)
+// are the `FenetreSauvegarde` given to them; the base class does what a window that is not shown
+// does.
+
+#include "company/archivezip.h"
+#include "platform/vb/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace company {
+
+// Option numbers of the backup and the restore.
+constexpr int OptionSauvegarde = 115;
+constexpr int OptionRestauration = 118;
+
+// What the backup window gives the routines that run in it.
+class FenetreSauvegarde
+{
+public:
+    virtual ~FenetreSauvegarde() = default;
+
+    QString TypeSR = QStringLiteral("1"); // "1" backup, "2" restore
+    QString TypeLecteur; // unit or folder of the running operation
+    bool TraitementEnCours = false;
+
+    virtual void SetProgress(int total, int debut);
+    virtual void DoProgress(int nb, const QString& texte = QString());
+    virtual void FinProgress();
+    // The history entry of the operation; the base keeps the last one for its callers.
+    virtual void HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine = QString());
+    virtual void HistoSvgRst_Close(bool sauvegarde, bool ok);
+    // Archives the company folder `source` into `cible` + ("_") + code + ".zip"; true on success
+    // (then the date of the backup is recorded).
+    virtual bool SetZip(const QString& source, const QString& cible, bool modeSecu);
+    // Restores the archive into the folder; true on success.
+    virtual bool GetZip(const QString& source, const QString& dest);
+    // Removable units: the archive of the folder onto the unit, and its restore.
+    virtual bool SauveDisk(const QString& source, const QString& cible, bool modeSecu);
+    virtual bool RestaureDisk(const QString& source, const QString& dest);
+    // The window closes (unloads) after a run.
+    virtual void Ferme() { }
+
+    // The last history entry: direction, folder, origin, and its result once closed.
+    struct EntreeHistorique
+    {
+        bool sauvegarde = true;
+        QString dossier;
+        QString origine;
+        std::optional<bool> ok;
+    };
+    QList<EntreeHistorique> historique;
+};
+
+// Table SauveGarde: made, or brought to the current layout.
+void CreeTableSauvegarde();
+
+// "svg.dat" of the open company.
+QString LitDateSauvegarde();
+void EcritDateSauvegarde();
+// True when the last backup recorded was made on that day; false when none is recorded or the
+// record cannot be read.
+bool SauvegardeDuJour(const vb::DateVB& jour);
+
+// The first "$Dossier" of the text replaced by the company code.
+QString RemplaceDossier(const QString& texte);
+
+struct MethodeSauvegarde
+{
+    int numero = -1;
+    QString nom;
+    QString standard;
+    QString sauvegarde;
+    QString restauration;
+    QString sauvegardesecurite;
+    bool integree() const { return standard.contains(QLatin1Char('1')); }
+    bool zip() const { return standard.contains(QLatin1Char('+')); }
+};
+constexpr int NombreMethodes = 99;
+// Method n: name and kind from VUREZO.ini; its folders from there for a built-in method, its
+// commands from this workstation's own file for the others.
+MethodeSauvegarde LitMethode(int n);
+// The first method of that exact name, -1 when none.
+int ChercheMethode(const QString& nom);
+// This workstation's file of commands.
+QString FichierMethodesPoste();
+
+// The scheduled backup of the day, asked and run when the main window closes; `option` is the
+// option the run must be allowed to take on this workstation.
+void SauvegardeProgrammee(FenetreSauvegarde& fenetre, std::optional<int> option = std::nullopt);
+void SauvegardeProgrammee(std::optional<int> option = std::nullopt);
+// Runs method n in the window's direction; true when the backup or restore was made.
+bool ExecuteMethodeSauvegarde(FenetreSauvegarde& fenetre, int n, bool securise);
+// Runs the lines of a method of commands ("<>" between two lines); true when every program
+// started and ended with code 0. The date of the backup is recorded then only.
+bool LanceCommandesSauvegarde(FenetreSauvegarde& fenetre, const QString& commandes, bool sauvegarde = true);
+
+// Built-in backup and restore.
+bool SauvegardeStandard(FenetreSauvegarde& fenetre, const QString& destination, bool zip, bool securise);
+bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& source, bool zip, bool securise);
+// 0 nothing found or nothing to do, 1 go on, 2 cancelled; sets NomSauvegarde and
+// DossierRestauration.
+int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restauration, bool securise);
+void SupprimeSauvegarde(const QString& fichierZip, const QString& dossier, bool zip);
+bool SauvegardeDeCeLogiciel(const QString& dossier);
+bool EntreeDonneesExiste(const QString& nom);
+// Whether a typed name can name a new company folder (a valid company code that the data folder
+// does not hold yet); false after a message, or without one for an empty name.
+bool VerifNomDossierSauvegarde(const QString& nom);
+void CreeRepertoires(const QString& chemin);
+
+// The manifest line: code, moment, the file names, "####".
+QString TexteManifeste(const QString& code, const QString& moment, const QStringList& fichiers);
+// The files of a company folder a backup takes: every file but the engine's lock and journal
+// files and the manifests.
+QStringList FichiersDossier(const QString& dossier);
+
+struct EtatSauvegarde
+{
+    QString NomSauvegarde;
+    QString DossierRestauration;
+    // The name of this program's executable, compared with the marker "*.sgf" of a backup.
+    QString NomExecutable = QStringLiteral("VUREZO");
+};
+EtatSauvegarde& etatSauvegarde();
+
+} // namespace company

@@ -1,0 +1,471 @@
+#include "lists/fenetres/frmqorliste.h"
+
+#include "core/etat.h"
+#include "core/fenetres/chainefenetre.h"
+#include "core/gereerreur.h"
+#include "core/modbase.h"
+#include "core/valeurs.h"
+#include "lists/vues.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/surface.h"
+#include "platform/vb/erreur.h"
+#include "print/formatage.h"
+
+namespace lists {
+
+using namespace forms;
+
+namespace {
+
+    constexpr long kBlanc = 0xFFFFFF;
+    constexpr long kNoir = 0x000000;
+    constexpr long kGris = 0x808080;
+    constexpr long kGrisClair = 0xC0C0C0;
+    constexpr long kFaceBouton = 0xE0E0E0;
+    constexpr long kJauneClair = 0xC0FFFF; // RGB(255, 255, 192)
+    constexpr long kCurseur = 0x800000; // RGB(0, 0, 128)
+    constexpr long kRougeFonce = 0x000080; // RGB(128, 0, 0)
+    constexpr int kTwips = 15;
+    constexpr int kHauteurBoutonsHoriz = 30;
+    constexpr int kHauteurBarre = 22;
+    constexpr int kLargeurScroll = 17;
+    constexpr int kLargeurRecherche = 80;
+    constexpr int kTailleMinimale = 2400; // twips
+
+    QString texteCellule(const vb::Variant& v, const ColonneListe& c)
+    {
+        if (v.isNull() || v.isEmpty()) return {};
+        QString t;
+        try {
+            t = c.format.isEmpty() ? vb::CStr(v) : vb::CStr(print::FormateValeur(v, c.format));
+        } catch (const vb::Erreur&) {
+            t = vb::CStr(v);
+        }
+        if (c.type == 12) {
+            t.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+            t.replace(u'\r', u' ').replace(u'\t', u' ').replace(u'\n', u' ');
+        }
+        return core::TexteRTF(t);
+    }
+
+} // namespace
+
+frmQORListe::frmQORListe()
+    : Form(QStringLiteral("frmQORListe"))
+{
+}
+
+void frmQORListe::Init(const InitListe& init)
+{
+    m_liste.Init(init);
+}
+
+void frmQORListe::Construit()
+{
+    Caption(QStringLiteral("Liste"));
+    KeyPreview(true);
+    Move(0, 0, 9000, 6600);
+    pic.AutoRedraw(true);
+    pic.BorderStyle(0);
+    txtFocus.Move(-1000, -1000, 100, 100);
+    lblMarques.Alignment(1);
+    lblAffTotal.Alignment(1);
+    lblAffTotal.ForeColor(kGris);
+    BtnStat.Caption(QStringLiteral("Σ"));
+    BtnStat.ToolTipText(QStringLiteral("Totaux"));
+    btnRefresh.Caption(QStringLiteral("↻"));
+    btnRefresh.ToolTipText(QStringLiteral("Rafraîchir la liste"));
+    btnRefresh.Visible(false);
+    tim.Interval(100);
+    tim.Enabled(false);
+    tim.Tick = [this] {
+        try {
+            m_liste.Tick();
+            metsAJourBarre();
+        } catch (const vb::Erreur&) {
+        }
+    };
+    VScroll.Change = [this] {
+        if (!m_peinture) m_liste.Positionne(VScroll.Value(), 5);
+    };
+    btnRefresh.Click = [this] { m_liste.RegenereRcs(); };
+    BtnStat.Click = [this] {
+        m_liste.BasculeTotaux();
+        txtFocus.SetFocus();
+    };
+    txtRecherche.GotFocus = [this] { m_rechercheActive = true; };
+    txtRecherche.LostFocus = [this] { m_rechercheActive = false; };
+    pic.MouseDown = [this](int, int shift, double, double y) {
+        const int ligne = (int(y) - hautPremiereLigne()) / qMax(1, m_hauteurLigne);
+        if (int(y) < hautPremiereLigne() || ligne < 0) return;
+        m_liste.Positionne(ligne - m_liste.ligneCourante());
+        if (shift & vbShiftMask) m_liste.Selectionne();
+        txtFocus.SetFocus();
+    };
+    pic.DblClick = [this] {
+        int code = vbKeyReturn;
+        Form_KeyDown(code, 0);
+    };
+    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Coche.lie(&CheckBox::Click, [this](int Index) { Coche_Click(Index); });
+}
+
+void frmQORListe::erreur(const QString& suffixe)
+{
+    if (core::GereErreur(Caption() + suffixe) && Loaded()) Unload(*this);
+}
+
+void frmQORListe::creeBoutons()
+{
+    const InitListe& init = m_liste.init();
+    m_largeurBoutons = init.LargBouton > 0 ? init.LargBouton : 90;
+    for (const BoutonListe& b : m_liste.boutons()) {
+        if (b.separateur) continue;
+        if (b.coche) {
+            qorctl::StdCoche& c = Coche.cree(b.action);
+            c.Caption(b.legende);
+            c.Value(b.cochee ? 1 : 0);
+        } else {
+            qorctl::StdBout& bt = Bouton.cree(b.action);
+            bt.Caption(b.legende + u';' + b.libelleTouche);
+            bt.ToolTipText(QString(b.legende).remove(u'&'));
+        }
+    }
+}
+
+void frmQORListe::Form_Load()
+{
+    try {
+        m_liste.setEcran(this);
+        creeBoutons();
+        const InitListe& init = m_liste.init();
+        lblMarques.Visible(init.MultiSelect);
+        BtnStat.Visible(init.GestionTotaux);
+        PositionListe p;
+        if (LitPositionListe(core::base().DbDossier, init.TypeVue, init.NomParent, p) && p.width > 0)
+            Move(p.left, p.top, qMax(p.width, kTailleMinimale), qMax(p.height, kTailleMinimale));
+        else
+            core::CentreFenetre(*this);
+        m_charge = m_liste.Charge();
+        if (!m_charge) return;
+        Caption(m_liste.Caption());
+        disposition();
+        tim.Enabled(true);
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (FL)"));
+    }
+}
+
+int frmQORListe::unite() const
+{
+    return qMax(1, int(pic.TextWidth(QStringLiteral("AIM")) / kTwips / 19));
+}
+
+void frmQORListe::disposition()
+{
+    const int largeur = int(ScaleWidth() / kTwips);
+    const int hauteur = int(ScaleHeight() / kTwips);
+    const InitListe& init = m_liste.init();
+    const bool horiz = init.BoutonsHoriz;
+    const int panneau = horiz ? 0 : m_largeurBoutons + 10;
+    const int basBoutons = horiz ? kHauteurBoutonsHoriz : 0;
+    const int droite = largeur - panneau;
+    const int hautBarre = hauteur - basBoutons - kHauteurBarre;
+    // Buttons, along the bottom or down the right edge.
+    int x = 4;
+    int y = 4;
+    for (const BoutonListe& b : m_liste.boutons()) {
+        if (b.separateur) {
+            if (horiz)
+                x += 8;
+            else
+                y += 8;
+            continue;
+        }
+        Control& c
+            = b.coche ? static_cast<Control&>(Coche(b.action)) : static_cast<Control&>(Bouton(b.action));
+        if (horiz) {
+            c.Move((droite - 4 - x - m_largeurBoutons) * kTwips,
+                (hauteur - kHauteurBoutonsHoriz + 3) * kTwips, m_largeurBoutons * kTwips, 24 * kTwips);
+            x += m_largeurBoutons + 4;
+        } else {
+            c.Move((droite + 5) * kTwips, y * kTwips, m_largeurBoutons * kTwips, 24 * kTwips);
+            y += 28;
+        }
+    }
+    if (horiz) {
+        // Right to left, in the order of the string: "&Fermer" ends up left of "&Valider".
+        int xr = droite - 4;
+        QList<Control*> ordre;
+        for (const BoutonListe& b : m_liste.boutons())
+            if (!b.separateur)
+                ordre << (b.coche ? static_cast<Control*>(&Coche(b.action))
+                                  : static_cast<Control*>(&Bouton(b.action)));
+        for (int i = ordre.size() - 1; i >= 0; --i) {
+            xr -= m_largeurBoutons;
+            ordre.at(i)->Left(xr * kTwips);
+            xr -= 4;
+        }
+    }
+    pic.Move(0, 0, qMax(1, droite - kLargeurScroll) * kTwips, qMax(1, hautBarre) * kTwips);
+    VScroll.Move((droite - kLargeurScroll) * kTwips, 0, kLargeurScroll * kTwips,
+        qMax(1, hautBarre - (init.GestionTotaux ? 20 : 0) - 20) * kTwips);
+    BtnStat.Move(
+        (droite - kLargeurScroll) * kTwips, (hautBarre - 40) * kTwips, kLargeurScroll * kTwips, 20 * kTwips);
+    btnRefresh.Move(
+        (droite - kLargeurScroll) * kTwips, (hautBarre - 20) * kTwips, kLargeurScroll * kTwips, 20 * kTwips);
+    int bx = 2;
+    if (init.MultiSelect) {
+        lblMarques.Move(bx * kTwips, (hautBarre + 3) * kTwips, 40 * kTwips, 16 * kTwips);
+        bx += 44;
+    }
+    LabelRecherche.Move(bx * kTwips, (hautBarre + 3) * kTwips, 120 * kTwips, 16 * kTwips);
+    txtRecherche.Move((bx + 124) * kTwips, (hautBarre + 1) * kTwips, kLargeurRecherche * kTwips, 20 * kTwips);
+    lblAffTotal.Move((droite - 110) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
+    // Metrics from the list's font.
+    const int h = qMax(8, int(pic.TextHeight(QStringLiteral("A")) / kTwips));
+    const int n = qBound(1, m_liste.vue().lignesParEnreg, 20);
+    m_hautEntete = h + 3;
+    m_hauteurLigne = n * h + (n > 1 ? 1 : 0);
+    const int lignes = (hautBarre - hautPremiereLigne()) / m_hauteurLigne - 1;
+    m_liste.setTaillePage(qMax(1, m_liste.totauxAffiches() ? lignes - 1 : lignes));
+    peint();
+}
+
+void frmQORListe::Form_Resize()
+{
+    if (!m_charge || WindowState() == 1) return;
+    if (Width() < kTailleMinimale) Width(kTailleMinimale);
+    if (Height() < kTailleMinimale) Height(kTailleMinimale);
+    disposition();
+}
+
+void frmQORListe::metsAJourBarre()
+{
+    lblMarques.Caption(m_liste.TexteMarques());
+    lblAffTotal.Caption(m_liste.TexteTotal());
+    lblAffTotal.ForeColor(m_liste.lectureTerminee() ? kNoir : kGris);
+    LabelRecherche.Caption(m_liste.titreRecherche());
+    m_peinture = true;
+    VScroll.Max(int(qBound(0L, m_liste.RecordCount() - 1, 32767L)));
+    VScroll.LargeChange(qMax(1, m_liste.taillePage()));
+    VScroll.ValeurMuette(int(qBound(0L, m_liste.AbsolutePosition(), 32767L)));
+    m_peinture = false;
+}
+
+void frmQORListe::peint()
+{
+    if (!m_charge || WindowState() == 1) return;
+    Surface& s = pic.Dessin();
+    const int largeur = int(pic.ScaleWidth() / kTwips);
+    const int hauteur = int(pic.ScaleHeight() / kTwips);
+    const int u = unite();
+    s.FillRect(QRect(0, 0, largeur, hauteur), kBlanc);
+    const QList<ColonneListe>& colonnes = m_liste.colonnes();
+    // Header.
+    int gauche = 0;
+    QList<QPair<int, int>> bords;
+    for (const ColonneListe& c : colonnes) {
+        const int droite = gauche + c.largeur * u;
+        bords << qMakePair(gauche, droite);
+        QRect r(gauche, 0, droite - gauche, m_hautEntete);
+        s.FillRect(r, kFaceBouton);
+        s.Ligne(QPoint(droite, 0), QPoint(droite, m_hautEntete), kGris);
+        s.Ligne(QPoint(gauche, m_hautEntete), QPoint(droite, m_hautEntete), kGris);
+        QRect t(gauche + 4, 0, qMax(0, droite - gauche - 8), m_hautEntete);
+        const int aligne = c.numerique ? DT_RIGHT : DT_LEFT;
+        const bool recherche = &c == &colonnes.at(qBound(0, m_liste.colonneRecherche(), colonnes.size() - 1));
+        s.DrawText(
+            c.titre, t, aligne | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, recherche ? kCurseur : kNoir);
+        gauche = droite + 1;
+    }
+    s.FillRect(QRect(gauche, 0, qMax(0, largeur - gauche), m_hautEntete), kFaceBouton);
+    // Rows.
+    const QList<LignePage> page = m_liste.Page();
+    const int n = qBound(1, m_liste.vue().lignesParEnreg, 20);
+    if (page.isEmpty() && !m_liste.MessageSiVide.isEmpty()) {
+        QRect r(0, hautPremiereLigne(), largeur, hauteur - hautPremiereLigne());
+        s.DrawText(m_liste.MessageSiVide, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kGris);
+    }
+    for (int i = 0; i < page.size(); ++i) {
+        const LignePage& l = page.at(i);
+        const int top = hautPremiereLigne() + i * m_hauteurLigne;
+        const bool courante = i == m_liste.ligneCourante();
+        if (courante)
+            s.FillRect(QRect(1, top, largeur - 2, m_hauteurLigne), kCurseur);
+        else if (l.marquee)
+            s.FillRect(QRect(0, top, largeur, m_hauteurLigne), kJauneClair);
+        const long couleur
+            = courante ? (l.marquee ? kJauneClair : kBlanc) : (l.couleur >= 0 ? l.couleur : kNoir);
+        for (int j = 0; j < colonnes.size() && j < l.valeurs.size(); ++j) {
+            const ColonneListe& c = colonnes.at(j);
+            QRect t(bords.at(j).first + 4, top, qMax(0, bords.at(j).second - bords.at(j).first - 8),
+                m_hauteurLigne);
+            int drapeaux = (c.numerique ? DT_RIGHT : DT_LEFT) | DT_NOPREFIX;
+            drapeaux |= n > 1 ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
+            s.DrawText(texteCellule(l.valeurs.at(j), c), t, drapeaux, couleur);
+        }
+        if (n > 1)
+            s.Ligne(
+                QPoint(0, top + m_hauteurLigne - 1), QPoint(largeur, top + m_hauteurLigne - 1), kGrisClair);
+    }
+    for (const auto& b : bords)
+        s.Ligne(QPoint(b.second, m_hautEntete), QPoint(b.second, hauteur), kGrisClair);
+    if (m_liste.vue().colFixe > 0 && m_liste.vue().colFixe < bords.size()) {
+        const int x = bords.at(m_liste.vue().colFixe).second;
+        s.Ligne(QPoint(x, m_hautEntete), QPoint(x, hauteur), kRougeFonce);
+    }
+    // Totals line.
+    if (m_liste.totauxAffiches()) {
+        const int top = hauteur - m_hauteurLigne - 2;
+        s.FillRect(QRect(0, top, largeur, m_hauteurLigne + 2), kBlanc);
+        s.Ligne(QPoint(0, top), QPoint(largeur, top), 0xFF0000);
+        for (int j = 0; j < colonnes.size(); ++j) {
+            const ColonneListe& c = colonnes.at(j);
+            if (!c.totalisable || !c.numerique) continue;
+            QRect t(bords.at(j).first + 4, top + 1, qMax(0, bords.at(j).second - bords.at(j).first - 8),
+                m_hauteurLigne);
+            s.DrawText(
+                texteCellule(vb::Variant(c.total), c), t, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, kNoir);
+        }
+    }
+    pic.Refresh();
+    metsAJourBarre();
+}
+
+void frmQORListe::Redessine()
+{
+    if (m_charge && Loaded()) peint();
+}
+
+void frmQORListe::Decharge()
+{
+    if (Loaded()) Unload(*this);
+}
+
+void frmQORListe::TitreChange(const QString& titre)
+{
+    if (Loaded() && !enChargement())
+        Caption(titre);
+    else if (Loaded())
+        Caption(titre);
+}
+
+void frmQORListe::RafraichirVisible(bool visible)
+{
+    if (Loaded()) btnRefresh.Visible(visible);
+}
+
+void frmQORListe::Bouton_Click(int Index)
+{
+    try {
+        const bool ferme = m_liste.CliqueBouton(Index, Bouton(Index).Visible(), Bouton(Index).Enabled());
+        // The owner may have unloaded the list inside its call-back.
+        if (ferme && Loaded()) Unload(*this);
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (BC)"));
+    }
+}
+
+void frmQORListe::Coche_Click(int Index)
+{
+    try {
+        m_liste.setCoche(Index, Coche(Index).Value() == 0);
+        m_liste.CliqueCoche(Index);
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (CC)"));
+    }
+}
+
+void frmQORListe::chercheDepuisBoite(bool suivant)
+{
+    if (m_liste.ChercheValeur(txtRecherche.Text(), suivant)) {
+        if (Loaded()) txtFocus.SetFocus();
+    } else if (Loaded() && txtRecherche.Visible()) {
+        txtRecherche.SetFocus();
+        txtRecherche.SelStart(0);
+        txtRecherche.SelLength(txtRecherche.Text().size());
+    }
+}
+
+void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
+{
+    try {
+        if (!m_charge) return;
+        if (m_rechercheActive && KeyCode != 27) {
+            if (KeyCode == vbKeyReturn && Shift == 0) {
+                KeyCode = 0;
+                chercheDepuisBoite(false);
+            } else if (KeyCode == 40 || KeyCode == 38) {
+                txtFocus.SetFocus();
+            }
+            return;
+        }
+        if (KeyCode == vbKeyReturn && (Shift & vbShiftMask)) {
+            KeyCode = 0;
+            chercheDepuisBoite(true);
+            return;
+        }
+        const ResultatTouche r = m_liste.ToucheBas(KeyCode, Shift);
+        if (!r.consommee) return;
+        KeyCode = 0;
+        if (r.bouton >= 0 && Bouton.existe(r.bouton))
+            SimuleClic(Bouton(r.bouton));
+        else if (r.creer)
+            m_liste.EnvoieAction(m_liste.init().IconCreerIndex);
+    } catch (const vb::Erreur&) {
+    }
+}
+
+void frmQORListe::Form_KeyPress(int& KeyAscii)
+{
+    if (!m_charge) return;
+    if (KeyAscii == 13 || KeyAscii == 27) {
+        KeyAscii = 0;
+        return;
+    }
+    if (m_rechercheActive) return;
+    if (KeyAscii == 32) {
+        m_liste.Selectionne();
+        KeyAscii = 0;
+        return;
+    }
+    if ((KeyAscii > 32 || KeyAscii == 8) && txtRecherche.Visible()) {
+        QString t = txtRecherche.Text();
+        if (KeyAscii == 8)
+            t.chop(1);
+        else
+            t += QChar(KeyAscii);
+        txtRecherche.Text(t);
+        txtRecherche.SetFocus();
+        txtRecherche.SelStart(t.size());
+        KeyAscii = 0;
+    }
+}
+
+void frmQORListe::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    if (UnloadMode == vbFormCode) return;
+    try {
+        if (m_liste.DemandeFermeture() && Loaded()) Cancel = 1;
+    } catch (const vb::Erreur&) {
+    }
+}
+
+void frmQORListe::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    tim.Enabled(false);
+    try {
+        if (m_charge && WindowState() == 0)
+            EcritPositionListe(core::base().DbDossier, m_liste.init().TypeVue, m_liste.init().NomParent,
+                { int(Left()), int(Top()), int(Width()), int(Height()) });
+    } catch (const vb::Erreur&) {
+    }
+    m_liste.Ferme();
+    m_charge = false;
+    core::FermeFenetre(*this);
+}
+
+} // namespace lists

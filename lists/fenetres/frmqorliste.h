@@ -1,0 +1,77 @@
+#pragma once
+// frmQORListe, the one list window of the system: it shows the rows of a list's saved view,
+// draws its page itself, and hands every button, check box and chosen row back to its owner.
+// What it decides is lists::Liste's; the window lays out the controls, paints the page the logic
+// describes and forwards the keys, the clicks and the timer.
+
+#include "lists/liste.h"
+#include "platform/forms/controles.h"
+#include "platform/forms/fenetre.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+
+namespace lists {
+
+class frmQORListe : public forms::Form, public EcranListe
+{
+public:
+    frmQORListe();
+
+    // Before the window loads: the descriptor's values.
+    void Init(const InitListe& init);
+    Liste& liste() { return m_liste; }
+
+    forms::PictureBox pic { this, "pic" };
+    forms::VScrollBar VScroll { this, "VScroll" };
+    forms::Label lblMarques { this, "lblMarques" };
+    forms::Label LabelRecherche { this, "LabelRecherche" };
+    forms::TextBox txtRecherche { this, "txtRecherche" };
+    forms::Label lblAffTotal { this, "lblAffTotal" };
+    forms::CommandButton BtnStat { this, "BtnStat" };
+    forms::CommandButton btnRefresh { this, "btnRefresh" };
+    forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
+    forms::ControlArray<qorctl::StdCoche> Coche { this, "Coche" };
+    forms::TextBox txtFocus { this, "txtFocus" };
+    forms::Timer tim { this, "tim" };
+
+    void Bouton_Click(int Index);
+    void Coche_Click(int Index);
+
+    // EcranListe
+    void Redessine() override;
+    void Decharge() override;
+    void TitreChange(const QString& titre) override;
+    void RafraichirVisible(bool visible) override;
+
+    // Metrics of the page, in pixels.
+    int hauteurLigne() const { return m_hauteurLigne; }
+    int hautPremiereLigne() const { return m_hautEntete + 1; }
+
+protected:
+    void Construit() override;
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void creeBoutons();
+    void disposition();
+    void peint();
+    void metsAJourBarre();
+    int unite() const;
+    void chercheDepuisBoite(bool suivant);
+    void erreur(const QString& suffixe);
+
+    Liste m_liste;
+    bool m_charge = false;
+    bool m_peinture = false;
+    bool m_rechercheActive = false;
+    int m_hauteurLigne = 16;
+    int m_hautEntete = 19;
+    int m_largeurBoutons = 0;
+};
+
+} // namespace lists

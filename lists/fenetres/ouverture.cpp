@@ -1,0 +1,117 @@
+#include "lists/fenetres/ouverture.h"
+
+#include "core/fenetres/chainefenetre.h"
+#include "core/msgboite.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "platform/forms/execution.h"
+
+namespace lists {
+
+namespace {
+
+    const QString kBoutonsChoix = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+
+    forms::Form* fenetreNommee(const QString& nom)
+    {
+        if (nom.isEmpty()) return nullptr;
+        for (forms::Form* f : forms::Forms())
+            if (f->Name().compare(nom, Qt::CaseInsensitive) == 0) return f;
+        return nullptr;
+    }
+
+} // namespace
+
+InitListe InitDeDescripteur(const shell::DefListe& def, ProprietaireListe* feuille, const QString& nomParent)
+{
+    InitListe i;
+    i.TypeVue = def.TypeVue;
+    i.NomDb = def.NomDb;
+    i.Table = def.Table;
+    i.SqlDefaut = def.SqlDefaut;
+    i.Boutons = def.Boutons;
+    i.Feuille = feuille;
+    i.MultiSelect = def.MultiSelect;
+    i.BoutonsHoriz = def.BoutonsHoriz;
+    i.Titre = def.TitreVue;
+    i.NomParent = nomParent;
+    i.NomFeuille = def.CodeFiche;
+    i.Simple = def.ListeSimple;
+    i.GestionTotaux = def.GestionTotaux;
+    i.ModeStat = def.TypeVue == QLatin1String("LECR") || def.TypeVue == QLatin1String("LECRENT")
+        || def.TypeVue == QLatin1String("LHECRENT");
+    return i;
+}
+
+QList<frmQORListe*> ListesOuvertes()
+{
+    QList<frmQORListe*> listes;
+    for (forms::Form* f : forms::Forms())
+        if (auto* l = dynamic_cast<frmQORListe*>(f); l && l->Loaded()) listes << l;
+    return listes;
+}
+
+bool OuvreListeDef(
+    forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def, long vueForcee)
+{
+    for (frmQORListe* ouverte : ListesOuvertes()) {
+        const Liste& l = ouverte->liste();
+        const bool memeProprietaire
+            = def.CodeFiche.isEmpty() ? l.GetFeuille() == feuille : l.GetNomFeuille() == def.CodeFiche;
+        if (l.GetType() != def.TypeVue || l.GetTable() != def.Table || l.GetBoutons() != def.Boutons
+            || !memeProprietaire)
+            continue;
+        const bool autre = !def.ListeLettrage
+            && core::MsgBoite(QStringLiteral("?#Une liste \"") + l.GetTitre()
+                       + QStringLiteral("\" est déjà présente.@Voulez-vous en charger une autre ?"),
+                   QStringLiteral("Listes"), QStringLiteral("&Oui;-+&Non"))
+                == 1;
+        if (!autre) {
+            ouverte->SetFocus();
+            return false;
+        }
+        break;
+    }
+    frmQORListe& f = forms::Nouvelle<frmQORListe>();
+    InitListe init = InitDeDescripteur(def, feuille, appelant ? appelant->Name() : QString());
+    init.NumVueForcee = vueForcee;
+    f.Init(init);
+    f.liste().AddWherePrincipal(def.Filtre);
+    f.HelpContextID(int(def.AideId));
+    return core::OuvreFenetre(appelant, f);
+}
+
+void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition)
+{
+    shell::DefListe def;
+    shell::RemplitDefListe(code, def, condition);
+    if (def.Table.isEmpty()) return;
+    if (!condition.isEmpty()) def.Filtre = condition;
+    def.Boutons = kBoutonsChoix;
+    def.BoutonsHoriz = true;
+    def.MultiSelect = !choixUnique;
+    OuvreListeDef(&appelant, dynamic_cast<ProprietaireListe*>(&appelant), def);
+}
+
+bool ServicesListesFenetres::ListeBranchee(const QString& code)
+{
+    return !code.isEmpty();
+}
+
+bool ServicesListesFenetres::ChargeListe(shell::DefListe& def, const QString& proprietaire)
+{
+    forms::Form* appelant = fenetreNommee(proprietaire);
+    // The record classes and display controllers of the reference data own their lists when
+    // they come; until then a management list browses without an owner.
+    ProprietaireListe* feuille = def.Feuille.genre == shell::FeuilleListe::Classe
+        ? nullptr
+        : dynamic_cast<ProprietaireListe*>(appelant);
+    return OuvreListeDef(appelant, feuille, def);
+}
+
+void installeListes()
+{
+    static ServicesListesFenetres services;
+    shell::installeServicesListes(&services);
+}
+
+} // namespace lists

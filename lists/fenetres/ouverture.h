@@ -1,0 +1,45 @@
+#pragma once
+// Opening the list window: from a filled descriptor (OuvreListeDef), for the value choice of an
+// input field (ChoixDansVue), and for the list codes the shell opens (ServicesListes).
+
+#include "lists/liste.h"
+#include "shell/listes.h"
+
+namespace forms {
+class Form;
+}
+
+namespace lists {
+
+class frmQORListe;
+
+// The Init arguments of a descriptor.
+InitListe InitDeDescripteur(const shell::DefListe& def, ProprietaireListe* feuille, const QString& nomParent);
+
+// Opens a new list window for the descriptor as a child of `appelant` (which is disabled until
+// the list closes). When a list of the same code, table, buttons and owner is open, the user is
+// asked first ("&Non" brings it forward and gives false). The descriptor's condition restricts
+// the rows.
+bool OuvreListeDef(
+    forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def, long vueForcee = -1);
+
+// The choice of a value in a list for an input field of `appelant`, which receives action 0
+// through its FromQorListe. Nothing opens for a code that has no list.
+void ChoixDansVue(
+    forms::Form& appelant, const QString& code, bool choixUnique = false, const QString& condition = {});
+
+// The open list windows.
+QList<frmQORListe*> ListesOuvertes();
+
+// The list window as the shell's ServicesListes: every list code opens it; the owner of a
+// selection list is the calling window when it answers FromQorListe.
+class ServicesListesFenetres : public shell::ServicesListes
+{
+public:
+    bool ListeBranchee(const QString& code) override;
+    bool ChargeListe(shell::DefListe& def, const QString& proprietaire) override;
+};
+// Installs the list window in the shell (at start).
+void installeListes();
+
+} // namespace lists

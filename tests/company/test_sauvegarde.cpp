@@ -1,0 +1,526 @@
+// Backups of a company: the zip and copy round trips (every file identical afterwards), archives
+// that would write outside the restore folder, names of a new company folder, the schedule at
+// close with the date recorded only after a backup that succeeded, the commands of a
+// workstation's own methods, and a company another workstation uses.
+
+#include "fixture.h"
+
+#include "company/sauvegarde.h"
+#include "company/societes.h"
+#include "core/ini.h"
+#include "dialogs/saisie.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/horloge.h"
+#include "platform/win/machine.h"
+#include "tests/support/noms.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <sys/stat.h>
+#include <zip.h>
+
+using namespace company;
+
+namespace {
+
+// The company closed at once: the program's close waits a second for the other workstations.
+class FermetureImmediate : public ServicesSociete
+{
+public:
+    void FermeDossier() override
+    {
+        for (dao::Database* db : { &core::base().DbDossier, &core::base().DbParam })
+            if (!db->isNothing()) {
+                db->Close();
+                *db = dao::Database();
+            }
+    }
+};
+
+class Sauvegarde : public CompanyTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        ASSERT_TRUE(registre().InitTache());
+        registre().CleSociete(QStringLiteral("SOC1"));
+        QDir(donnees()).mkpath(QStringLiteral("SOC1"));
+        QDir(donnees()).mkpath(QStringLiteral("AUTRE"));
+        QDir(tmp.path()).mkpath(QStringLiteral("svg"));
+        dao::Database db = dao::DBEngine().CreateDatabase(societe() + QStringLiteral("/VUREZO.mdb"));
+        db.Execute(QStringLiteral("CREATE TABLE Ecritures (Id LONG, Libelle TEXT(40), Montant DOUBLE)"));
+        for (int i = 1; i <= 50; ++i)
+            db.Execute(QStringLiteral("INSERT INTO Ecritures VALUES (%1, 'Pièce %1', %2)").arg(i).arg(i * 10.5));
+        db.Close();
+        dao::DBEngine().CreateDatabase(societe() + QStringLiteral("/PrmEdt.mdb")).Close();
+        ecrit(societe() + QStringLiteral("/Ste.Dat"), "SOCIETE UN\r\n");
+        ecrit(societe() + QStringLiteral("/StePref.Dat"), "[E20]O\r\n");
+        installeServicesSociete(&societes);
+        servicesSociete().OuvreSte();
+        ASSERT_FALSE(core::base().DbDossier.isNothing());
+        etatSauvegarde() = {};
+    }
+    void TearDown() override
+    {
+        autre.reinitialise();
+        vb::Horloge::libere();
+        servicesSociete().FermeDossier();
+        installeServicesSociete(nullptr);
+        CompanyTest::TearDown();
+    }
+
+    QString societe() const { return donnees() + QStringLiteral("/SOC1"); }
+    QString svg() const { return tmp.path() + QStringLiteral("/svg"); }
+    QString svgWin() const { return vztest::dossierWindows(svg()); }
+
+    // Every file of a folder with its bytes; a database (whose header the engine rewrites at each
+    // opening) as the rows of each of its tables.
+    QMap<QString, QByteArray> fichiers(const QString& dossier)
+    {
+        servicesSociete().FermeDossier();
+        QMap<QString, QByteArray> r;
+        for (const QFileInfo& f : QDir(dossier).entryInfoList(QDir::Files)) {
+            if (f.fileName().endsWith(QLatin1String(".ldb"))) continue;
+            r.insert(f.fileName(), f.suffix() == QLatin1String("mdb") ? tables(f.filePath()) : contenu(f.filePath()));
+        }
+        servicesSociete().OuvreSte();
+        return r;
+    }
+    static QByteArray tables(const QString& chemin)
+    {
+        QByteArray r;
+        dao::Database db = dao::DBEngine().OpenDatabase(chemin);
+        for (int t = 0; t < db.tableDefs().Count(); ++t) {
+            const QString nom = db.tableDefs()(t).Name();
+            if (nom.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) continue;
+            r += nom.toUtf8() + ":\n";
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + nom, dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                for (int c = 0; c < rs.fields().Count(); ++c) r += vb::CStr(vb::Variant(rs(c).Value()).isNull() ? vb::Variant(QStringLiteral("<Null>")) : rs(c).Value()).toUtf8() + '|';
+                r += '\n';
+            }
+            rs.Close();
+        }
+        db.Close();
+        return r;
+    }
+    QStringList lignes()
+    {
+        QStringList r;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Id, Libelle, Montant FROM Ecritures ORDER BY Id"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << vb::CStr(rs(0).Value()) + u'|' + vb::CStr(rs(1).Value()) + u'|' + vb::CStr(rs(2).Value());
+        rs.Close();
+        return r;
+    }
+    void abime()
+    {
+        core::base().DbDossier.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Id > 10"));
+        ecrit(societe() + QStringLiteral("/StePref.Dat"), "[E20]N\r\n");
+    }
+    void methode(int n, const QString& nom, const QString& standard, const QString& dossier)
+    {
+        const QString s = QStringLiteral("Méthode ") + QString::number(n);
+        core::EcritIni(s, QStringLiteral("Nom"), nom);
+        core::EcritIni(s, QStringLiteral("standard"), standard);
+        core::EcritIni(s, QStringLiteral("sauvegarde"), dossier);
+        core::EcritIni(s, QStringLiteral("restauration"), dossier);
+    }
+    void planifie(const QString& nom)
+    {
+        CreeTableSauvegarde();
+        const QString jour = QStringList { "Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche" }.at(
+            vb::Weekday(vb::Date(), vb::vbMonday) - 1);
+        core::base().DbDossier.Execute(QStringLiteral("DELETE FROM SauveGarde"));
+        core::base().DbDossier.Execute(QStringLiteral("INSERT INTO SauveGarde (Defaut, %1) VALUES (0, '%2')").arg(jour, nom));
+    }
+
+    FermetureImmediate societes;
+    FenetreSauvegarde fenetre;
+    RegistreTaches autre;
+};
+
+} // namespace
+
+TEST_F(Sauvegarde, UneArchiveZipRestaureChaqueFichierEtChaqueLigneALIdentique)
+{
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    const QStringList lignesAvant = lignes();
+    ecran->reponds(1); // "La sauvegarde est terminée"
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
+    EXPECT_TRUE(QFile::exists(svg() + QStringLiteral("/SOC1.zip")));
+    EXPECT_TRUE(SauvegardeDuJour(vb::Date()));
+
+    abime();
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1); // "La restauration est terminée."
+    ASSERT_TRUE(RestaurationStandard(fenetre, svgWin(), true, false)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(lignes(), lignesAvant);
+    QMap<QString, QByteArray> apres = fichiers(societe());
+    apres.remove(QStringLiteral("svg.dat"));
+    EXPECT_EQ(apres, avant);
+    ASSERT_EQ(fenetre.historique.size(), 2);
+    EXPECT_EQ(fenetre.historique.at(0).ok, std::optional<bool>(true));
+    EXPECT_EQ(fenetre.historique.at(1).ok, std::optional<bool>(true));
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.rst")));
+    EXPECT_EQ(ecran->inattendues(), 0);
+}
+
+TEST_F(Sauvegarde, UneCopieAvecSonManifesteRestaureChaqueFichierALIdentique)
+{
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), false, false));
+    const QByteArray manifeste = contenu(svg() + QStringLiteral("/SOC1/SOC1.svg"));
+    EXPECT_TRUE(manifeste.startsWith("SOC1;")) << manifeste.constData();
+    EXPECT_TRUE(manifeste.endsWith(";####"));
+    for (const QString& f : avant.keys()) EXPECT_TRUE(manifeste.contains((';' + f + ';').toLatin1())) << f.toStdString();
+    EXPECT_FALSE(QFile::exists(societe() + QStringLiteral("/SOC1.svg")));
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("La sauvegarde est terminée"));
+
+    abime();
+    ecran->reponds(QStringLiteral("Oui"));
+    ASSERT_TRUE(RestaurationStandard(fenetre, svgWin(), false, false)) << textesBoites().join(u'\n').toStdString();
+    QMap<QString, QByteArray> apres = fichiers(societe());
+    apres.remove(QStringLiteral("svg.dat"));
+    EXPECT_EQ(apres, avant);
+    EXPECT_EQ(ecran->inattendues(), 0);
+}
+
+TEST_F(Sauvegarde, UneSauvegardeSecuriseeVaDansLeDossierSouligne)
+{
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), false, true));
+    EXPECT_TRUE(QFile::exists(svg() + QStringLiteral("/_SOC1/SOC1.svg")));
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("La sauvegarde sécurisée est terminée"));
+}
+
+TEST_F(Sauvegarde, UneSauvegardePresenteEstEcraseeApresLaQuestion)
+{
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), false, false));
+    ecrit(svg() + QStringLiteral("/SOC1/ancien.txt"), "ancien");
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), false, false));
+    EXPECT_TRUE(textesBoites().at(1).startsWith(QStringLiteral("Une sauvegarde est déjà présente à cet emplacement :")));
+    EXPECT_TRUE(textesBoites().at(1).contains(QStringLiteral(" Dossier SOC1 sauvegardé le ")));
+    EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1/ancien.txt")));
+
+    ecran->reponds(QStringLiteral("Non"));
+    EXPECT_FALSE(SauvegardeStandard(fenetre, svgWin(), false, false));
+}
+
+TEST_F(Sauvegarde, UneRestaurationDansUnNouveauDossierLaisseLeDossierEnCours)
+{
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
+    QFile::rename(svg() + QStringLiteral("/SOC1.zip"), svg() + QStringLiteral("/AUTRE.zip"));
+    const QMap<QString, QByteArray> enCours = fichiers(societe());
+    QStringList noms { QStringLiteral("trop.long.9"), QStringLiteral("AUTRE"), QStringLiteral("NOUVEAU") };
+    ecran->quandOuverture(QStringLiteral("frmInput"), [&](core::LogiqueFenetre& l, core::ModeOuverture) {
+        auto& d = static_cast<dialogs::DemandeSaisie&>(l);
+        d.texte = noms.takeFirst();
+        d.valide = true;
+        return true;
+    });
+    ecran->reponds(QStringLiteral("Nouveau dossier"));
+    ecran->reponds(1); // the refused names
+    ecran->reponds(1);
+    ecran->reponds(1); // "La restauration est terminée."
+    ASSERT_TRUE(RestaurationStandard(fenetre, svgWin(), true, false)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(donnees() + QStringLiteral("/NOUVEAU/VUREZO.mdb")));
+    EXPECT_EQ(fichiers(societe()), enCours);
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1"));
+}
+
+namespace {
+
+struct CasArchive
+{
+    const char* nom;
+    const char* entree;
+    bool lien;
+    friend void PrintTo(const CasArchive& c, std::ostream* os) { *os << c.nom; }
+};
+
+class ArchiveRefusee : public Sauvegarde, public ::testing::WithParamInterface<CasArchive>
+{
+};
+
+void archive(const QString& chemin, const char* entree, bool lien)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const char bon[] = "bon";
+    zip_file_add(z, "VUREZO.mdb", zip_source_buffer(z, bon, 3, 0), 0);
+    static const char mauvais[] = "/etc/passwd";
+    const zip_int64_t i = zip_file_add(z, entree, zip_source_buffer(z, mauvais, sizeof mauvais - 1, 0), 0);
+    if (lien) zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+} // namespace
+
+TEST_P(ArchiveRefusee, RienNEstEcritEtLeDossierResteCeQuIlEtait)
+{
+    archive(svg() + QStringLiteral("/SOC1.zip"), GetParam().entree, GetParam().lien);
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    EXPECT_FALSE(RestaurationStandard(fenetre, svgWin(), true, false));
+    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("L'archive contient un nom de fichier refusé"))) << textesBoites().last().toStdString();
+    EXPECT_EQ(fichiers(societe()), avant);
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/x")));
+    EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/x")));
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.rst")));
+    EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(false));
+}
+
+const CasArchive kArchives[] = {
+    { "RemonteDuDossier", "../x", false },
+    { "RemonteApresUnSousDossier", "a/../../x", false },
+    { "CheminAbsolu", "/etc/x", false },
+    { "CheminWindowsAbsolu", "\\x", false },
+    { "Lecteur", "C:x", false },
+    { "Lien", "lien", true },
+};
+INSTANTIATE_TEST_SUITE_P(Cas, ArchiveRefusee, ::testing::ValuesIn(kArchives), vztest::NomLisible());
+
+namespace {
+
+struct CasNom
+{
+    const char* cas;
+    const char* nom;
+    bool accepte;
+    friend void PrintTo(const CasNom& c, std::ostream* os) { *os << c.cas; }
+};
+
+class NomDossier : public Sauvegarde, public ::testing::WithParamInterface<CasNom>
+{
+};
+
+} // namespace
+
+TEST_P(NomDossier, SeulUnCodeDeSocieteNouveauEstAccepte)
+{
+    ecran->reponds(1);
+    EXPECT_EQ(VerifNomDossierSauvegarde(QString::fromUtf8(GetParam().nom)), GetParam().accepte);
+    EXPECT_EQ(ecran->boites().isEmpty(), GetParam().accepte || QString::fromUtf8(GetParam().nom).isEmpty());
+}
+
+const CasNom kNoms[] = {
+    { "CodeNouveau", "NOUVEAU1", true },
+    { "HuitCaracteres", "ABCDEFGH", true },
+    { "Vide", "", false },
+    { "Point", ".", false },
+    { "PointPoint", "..", false },
+    { "Blanc", " ", false },
+    { "Minuscules", "nouveau", false },
+    { "NeufCaracteres", "ABCDEFGHI", false },
+    { "Arobase", "A@B", false },
+    { "Antislash", "A\\B", false },
+    { "DossierExistant", "AUTRE", false },
+    { "DossierExistantEnMinuscules", "autre", false },
+};
+INSTANTIATE_TEST_SUITE_P(Cas, NomDossier, ::testing::ValuesIn(kNoms), vztest::NomLisible());
+
+TEST_F(Sauvegarde, LaDateEnregistreeEstLuePourLeJourEtUnEnregistrementIlisibleNeCompteCommeRien)
+{
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+    vb::Horloge::fixe(vb::DateVB(vb::DateSerial(2026, 3, 12).serie + vb::TimeSerial(10, 15, 2).serie));
+    EcritDateSauvegarde();
+    const QByteArray octets = contenu(societe() + QStringLiteral("/svg.dat"));
+    ASSERT_EQ(octets.size(), 128);
+    EXPECT_EQ(octets.mid(0, 2), QByteArray("\x13\x00", 2));
+    EXPECT_EQ(LitDateSauvegarde(), QStringLiteral("12/03/2026 10:15:02"));
+    EXPECT_TRUE(SauvegardeDuJour(vb::DateSerial(2026, 3, 12)));
+    EXPECT_FALSE(SauvegardeDuJour(vb::DateSerial(2026, 3, 13)));
+    ecrit(societe() + QStringLiteral("/svg.dat"), QByteArray("\xff\xff", 2));
+    EXPECT_FALSE(SauvegardeDuJour(vb::DateSerial(2026, 3, 12)));
+}
+
+TEST_F(Sauvegarde, LaSauvegardeProgrammeeDuJourSeFaitUneFoisEtNeDemandePlusRien)
+{
+    methode(0, QStringLiteral("Autre"), QStringLiteral("1"), svgWin() + QStringLiteral("\\autre"));
+    methode(1, QStringLiteral("Quotidienne"), QStringLiteral("1+"), svgWin() + QStringLiteral("\\$Dossier"));
+    planifie(QStringLiteral("Quotidienne"));
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    SauvegardeProgrammee(fenetre, OptionSauvegarde);
+    EXPECT_TRUE(textesBoites().first().startsWith(QStringLiteral("La sauvegarde programmée aujourd'hui")));
+    EXPECT_TRUE(QFile::exists(svg() + QStringLiteral("/SOC1/SOC1.zip")));
+    EXPECT_TRUE(SauvegardeDuJour(vb::Date()));
+    EXPECT_EQ(nombre(QStringLiteral("115")), 0);
+
+    const int avant = static_cast<int>(ecran->boites().size());
+    SauvegardeProgrammee(fenetre, OptionSauvegarde);
+    EXPECT_EQ(ecran->boites().size(), avant);
+}
+
+TEST_F(Sauvegarde, UneReponseNonOuUneMethodeInconnueNeSauvegardeRien)
+{
+    methode(0, QStringLiteral("Quotidienne"), QStringLiteral("1+"), svgWin());
+    planifie(QStringLiteral("Inconnue"));
+    SauvegardeProgrammee(fenetre, OptionSauvegarde);
+    EXPECT_TRUE(ecran->boites().isEmpty());
+
+    planifie(QStringLiteral("Quotidienne"));
+    ecran->reponds(QStringLiteral("Non"));
+    ecran->reponds(1);
+    SauvegardeProgrammee(fenetre, OptionSauvegarde);
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("Sauvegarde non effectuée."));
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+}
+
+TEST_F(Sauvegarde, SansQuestionDansSteIniLaSauvegardeProgrammeeDemarreDirectement)
+{
+    methode(0, QStringLiteral("Quotidienne"), QStringLiteral("1+"), svgWin());
+    planifie(QStringLiteral("Quotidienne"));
+    core::EcritIniAux(QStringLiteral("Sauvegarde"), QStringLiteral("Question"), QStringLiteral("non"));
+    ecran->reponds(1);
+    SauvegardeProgrammee(fenetre, OptionSauvegarde);
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("La sauvegarde est terminée") });
+}
+
+TEST_F(Sauvegarde, UneSocieteOuverteParUnAutrePosteNEstPasSauvegardee)
+{
+    ASSERT_TRUE(autre.InitTache());
+    autre.CleSociete(QStringLiteral("SOC1"));
+    ASSERT_TRUE(autre.ReserveTache(QStringLiteral("-1"), QString()).isEmpty());
+    ecran->reponds(1);
+    EXPECT_FALSE(SauvegardeStandard(fenetre, svgWin(), true, false));
+    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("Vous ne pouvez pas lancer cette option tant que")));
+    EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1.zip")));
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+    EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(false));
+    EXPECT_FALSE(core::base().DbDossier.isNothing());
+
+    ecran->vide();
+    ecran->reponds(1);
+    EXPECT_FALSE(SauvegardeStandard(fenetre, svgWin(), false, false));
+    EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1/VUREZO.mdb")));
+    EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1/SOC1.svg")));
+    EXPECT_FALSE(QFile::exists(societe() + QStringLiteral("/SOC1.svg")));
+}
+
+TEST_F(Sauvegarde, UneCopieDUnAutreLogicielNEstPasRestauree)
+{
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), false, false));
+    ecrit(svg() + QStringLiteral("/SOC1/AUTRELOG.sgf"), {});
+    abime();
+    const QStringList apresDegat = lignes();
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    EXPECT_FALSE(RestaurationStandard(fenetre, svgWin(), false, false));
+    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("Cette sauvegarde n'a pas été créée ")));
+    EXPECT_EQ(lignes(), apresDegat);
+}
+
+TEST_F(Sauvegarde, UnFichierManquantDansLaCopieLaisseLaSocieteCommeElleEtait)
+{
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), false, false));
+    // A file that cannot be read any more: its copy fails half way.
+    QFile::remove(svg() + QStringLiteral("/SOC1/Ste.Dat"));
+    ASSERT_TRUE(QFile::link(svg() + QStringLiteral("/perdu"), svg() + QStringLiteral("/SOC1/Ste.Dat")));
+    abime();
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    EXPECT_FALSE(RestaurationStandard(fenetre, svgWin(), false, false));
+    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("Le fichier Ste.Dat n'a pu être copié."))) << textesBoites().last().toStdString();
+    EXPECT_EQ(fichiers(societe()), avant);
+    EXPECT_FALSE(core::base().DbDossier.isNothing());
+}
+
+TEST_F(Sauvegarde, UnLecteurDeCederomEstRefusePourUneSauvegarde)
+{
+    ecrit(racine() + QStringLiteral("/lecteurs.ini"), ("[E]\nDossier=" + svg() + "\nType=CDROM\n").toUtf8());
+    ecran->reponds(1);
+    EXPECT_FALSE(SauvegardeStandard(fenetre, QStringLiteral("E:\\"), true, false));
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("Impossible de sauvegarder le dossier sur cette unité ."));
+}
+
+TEST_F(Sauvegarde, UneTableSansDimancheLeRecoit)
+{
+    core::base().DbDossier.Execute(
+        QStringLiteral("CREATE TABLE SauveGarde (Defaut SHORT, Unite TEXT(50), Lundi TEXT(30), Mardi TEXT(30), Mercredi TEXT(30), "
+                       "Jeudi TEXT(30), Vendredi TEXT(30), Samedi TEXT(30))"));
+    CreeTableSauvegarde();
+    core::base().DbDossier.tableDefs().Refresh();
+    EXPECT_TRUE(core::base().DbDossier.tableDefs()(QStringLiteral("SauveGarde")).fields().contains(QStringLiteral("Dimanche")));
+}
+
+TEST_F(Sauvegarde, DollarDossierNeRemplaceQueLaPremiereOccurrence)
+{
+    EXPECT_EQ(RemplaceDossier(QStringLiteral("E:\\Svg\\$Dossier\\$Dossier")), QStringLiteral("E:\\Svg\\SOC1\\$Dossier"));
+    EXPECT_EQ(RemplaceDossier(QStringLiteral("E:\\$dossier")), QStringLiteral("E:\\$dossier"));
+}
+
+// ---------------------------------------------------------------- methods of commands
+
+namespace {
+
+class Commandes : public Sauvegarde
+{
+protected:
+    void commandes(int n, const QString& lignes)
+    {
+        core::EcritIni(QStringLiteral("Méthode ") + QString::number(n), QStringLiteral("Nom"), QStringLiteral("Externe"));
+        core::EcritIni(QStringLiteral("Méthode ") + QString::number(n), QStringLiteral("standard"), QStringLiteral("0"));
+        core::EcritProfil(QStringLiteral("Méthode ") + QString::number(n), QStringLiteral("sauvegarde"), lignes, FichierMethodesPoste());
+    }
+    QString trace() const { return tmp.path() + QStringLiteral("/trace"); }
+};
+
+} // namespace
+
+TEST_F(Commandes, ChaqueLigneEstUnProgrammeAvecSesArgumentsEtLaDateSuitLeSucces)
+{
+    commandes(0, QStringLiteral("touch ") + trace() + QStringLiteral("-$Dossier<>touch ") + trace() + QStringLiteral("-2"));
+    fenetre.TypeSR = QStringLiteral("1");
+    EXPECT_TRUE(ExecuteMethodeSauvegarde(fenetre, 0, false)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(trace() + QStringLiteral("-SOC1")));
+    EXPECT_TRUE(QFile::exists(trace() + QStringLiteral("-2")));
+    EXPECT_TRUE(SauvegardeDuJour(vb::Date()));
+    EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(true));
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/QORSVG01")));
+    EXPECT_FALSE(core::base().DbDossier.isNothing());
+}
+
+TEST_F(Commandes, UneCommandeQuiEchoueArreteLaSuiteEtNEnregistreAucuneDate)
+{
+    commandes(0, QStringLiteral("false<>touch ") + trace());
+    fenetre.TypeSR = QStringLiteral("1");
+    ecran->reponds(1);
+    EXPECT_FALSE(ExecuteMethodeSauvegarde(fenetre, 0, false));
+    EXPECT_EQ(textesBoites().last().split(u'\n').mid(0, 2), QStringList({ "La commande suivante a échoué :", "false" }));
+    EXPECT_FALSE(QFile::exists(trace()));
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+    EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(false));
+
+    commandes(0, QStringLiteral("programme-introuvable-de-vurezo"));
+    ecran->reponds(1);
+    EXPECT_FALSE(ExecuteMethodeSauvegarde(fenetre, 0, false));
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+}
+
+TEST_F(Commandes, LesCommandesDuFichierPartageNeSontPasLancees)
+{
+    core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("Nom"), QStringLiteral("Externe"));
+    core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("standard"), QStringLiteral("0"));
+    core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("sauvegarde"), QString(QStringLiteral("touch ") + trace()));
+    fenetre.TypeSR = QStringLiteral("1");
+    ecran->reponds(1);
+    EXPECT_FALSE(ExecuteMethodeSauvegarde(fenetre, 0, false));
+    EXPECT_FALSE(QFile::exists(trace()));
+    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("Aucune commande de cette méthode n'est définie sur ce poste.")));
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/Execute.bat")));
+}

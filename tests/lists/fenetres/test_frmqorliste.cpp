@@ -1,0 +1,183 @@
+// The list window driven as a user would: F4 on an account field opens the accounts list, typing
+// goes to the search box, Enter searches, Enter again chooses; Escape and the close box send the
+// Escape button's action; a second opening of the same list asks first.
+
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "tests/lists/base_listes.h"
+
+#include <QDir>
+
+using namespace lists;
+
+namespace {
+
+// A window with an account field, as the entry windows ask for a list.
+class frmSaisieTest : public forms::Form, public ProprietaireListe
+{
+public:
+    frmSaisieTest()
+        : Form(QStringLiteral("frmSaisieTest"))
+    {
+    }
+    forms::TextBox Compte { this, "Compte" };
+    void FromQorListe(Liste& liste, const QString& type, int& action) override
+    {
+        actions << action;
+        types << type;
+        if (action == 0) Compte.Text(vb::CStr(liste.GetID()));
+        if (garde) liste.NoUnload = true;
+    }
+    QList<int> actions;
+    QStringList types;
+    bool garde = false;
+
+protected:
+    void Construit() override
+    {
+        Caption(QStringLiteral("Saisie"));
+        Move(0, 0, 6000, 3000);
+        Compte.Move(120, 120, 2000, 300);
+    }
+};
+
+class FenetreListe : public BaseListesTest
+{
+protected:
+    void SetUp() override
+    {
+        BaseListesTest::SetUp();
+        ecran.reset();
+        pilote = std::make_unique<forms::Pilote>();
+        CreeTablesVues(db());
+        Vue v;
+        v.typeVue = QStringLiteral("LPC");
+        v.table = QStringLiteral("PlanCp");
+        v.sql = QStringLiteral(
+            "SELECT PlanCp.Compte, PlanCp.Intitule, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte");
+        v.defaut = true;
+        v.totalisables = QStringList { "0", "0", "-1" };
+        EnregistreVue(db(), v);
+        saisie = &forms::Nouvelle<frmSaisieTest>();
+        saisie->Show();
+    }
+    void TearDown() override
+    {
+        pilote.reset();
+        BaseListesTest::TearDown();
+    }
+    frmQORListe* liste()
+    {
+        return dynamic_cast<frmQORListe*>(pilote->fenetre(QStringLiteral("frmQORListe")));
+    }
+
+    std::unique_ptr<forms::Pilote> pilote;
+    frmSaisieTest* saisie = nullptr;
+};
+
+TEST_F(FenetreListe, F4PuisFrappePuisEntreeChoisitLeCompte)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"), true);
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable"));
+    EXPECT_FALSE(saisie->Enabled());
+    pilote->tape(QStringLiteral("411"));
+    EXPECT_EQ(l->txtRecherche.Text(), QStringLiteral("411"));
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411000"));
+    pilote->touche(forms::vbKeyReturn);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    EXPECT_EQ(saisie->Compte.Text(), QStringLiteral("411000"));
+    EXPECT_EQ(saisie->actions.constLast(), 0);
+    EXPECT_EQ(saisie->types.constLast(), QStringLiteral("LPC"));
+    EXPECT_TRUE(saisie->Enabled());
+    EXPECT_EQ(pilote->messages().inattendues(), 0);
+}
+
+TEST_F(FenetreListe, UnTexteIntrouvableLeDitEtLaLigneReste)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"), true);
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    pilote->touche(forms::vbKeyDown);
+    pilote->messages().reponds(1);
+    pilote->tape(QStringLiteral("XYZ"));
+    pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites()[0].texte, QStringLiteral("\"XYZ\" non trouvé."));
+    EXPECT_EQ(pilote->messages().boites()[0].titre, QStringLiteral("Recherche"));
+    EXPECT_EQ(vb::CStr(liste()->liste().GetID()), QStringLiteral("411000"));
+}
+
+TEST_F(FenetreListe, EchapEtCaseDeFermetureEnvoientLeBoutonFermer)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    saisie->garde = true;
+    pilote->fermeParCaseSysteme(*liste());
+    EXPECT_EQ(saisie->actions.constLast(), 1);
+    ASSERT_NE(liste(), nullptr);
+    saisie->garde = false;
+    pilote->touche(forms::vbKeyEscape);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    EXPECT_EQ(saisie->actions.constLast(), 1);
+    EXPECT_EQ(saisie->Compte.Text(), QString());
+}
+
+TEST_F(FenetreListe, UneDeuxiemeOuvertureDeLaMemeListeDemandeDAbord)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    pilote->messages().reponds(QStringLiteral("&Non"));
+    shell::DefListe def;
+    shell::RemplitDefListe(QStringLiteral("LPC"), def);
+    def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+    def.BoutonsHoriz = true;
+    EXPECT_FALSE(OuvreListeDef(saisie, saisie, def));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites()[0].texte,
+        QStringLiteral(
+            "Une liste \"Plan comptable\" est déjà présente.\nVoulez-vous en charger une autre ?"));
+    EXPECT_EQ(ListesOuvertes().size(), 1);
+}
+
+TEST_F(FenetreListe, LaListeDuShellSOuvreParLesServices)
+{
+    installeListes();
+    shell::DefListe def;
+    shell::RemplitDefListe(QStringLiteral("LPC"), def);
+    def.Boutons = shell::BoutonsListe::Gestion;
+    def.MultiSelect = true;
+    def.GestionTotaux = true;
+    def.Feuille = { shell::FeuilleListe::Appelant, {}, {} };
+    EXPECT_TRUE(shell::servicesListes().ChargeListe(def, QStringLiteral("frmSaisieTest")));
+    shell::installeServicesListes(nullptr);
+    frmQORListe* l = liste();
+    ASSERT_NE(l, nullptr);
+    // Marks with the space bar, the totals button, the management buttons.
+    pilote->touche(forms::vbKeySpace);
+    pilote->touche(forms::vbKeyDown);
+    pilote->touche(forms::vbKeyDown);
+    pilote->touche(forms::vbKeySpace);
+    EXPECT_EQ(l->liste().NbrSelect(), 2);
+    EXPECT_EQ(l->lblMarques.Caption(), QStringLiteral("2"));
+    pilote->clique(l->BtnStat);
+    EXPECT_TRUE(l->liste().totauxAffiches());
+    EXPECT_DOUBLE_EQ(l->liste().colonnes()[2].total, 117);
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(saisie->actions.constLast(), 3);
+    EXPECT_NE(liste(), nullptr);
+    if (const QByteArray dossier = qgetenv("VZ_PICTURES"); !dossier.isEmpty())
+        pilote->capture(*l, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("liste_lpc.png")));
+    pilote->touche(forms::vbKeyEscape);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    // The position is kept for this list and this calling window.
+    PositionListe p;
+    EXPECT_TRUE(LitPositionListe(db(), QStringLiteral("LPC"), QStringLiteral("frmSaisieTest"), p));
+}
+
+} // namespace

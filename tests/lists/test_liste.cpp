@@ -1,0 +1,372 @@
+// The list window's logic: opening on a list code, the owner protocol, the page and the moves,
+// conditions and filters, marks, deletions (here and from another workstation), totals, the
+// search box and the keys.
+
+#include "core/valeurs.h"
+#include "lists/liste.h"
+#include "lists/requete.h"
+#include "platform/dao/constantes.h"
+#include "tests/lists/base_listes.h"
+#include "tests/support/texte.h"
+
+#include <gtest/gtest.h>
+
+using namespace lists;
+
+namespace {
+
+// An owner that records each call-back, reads the key of the chosen row, and can keep the list
+// open or unload it inside the call-back.
+class ProprietaireScript : public ProprietaireListe
+{
+public:
+    void FromQorListe(Liste& liste, const QString& type, int& action) override
+    {
+        actions << action;
+        types << type;
+        if (action == 0) choisi = vb::CStr(liste.GetID());
+        if (garde) liste.NoUnload = true;
+        if (action == decharge && detruit) detruit();
+    }
+    QList<int> actions;
+    QStringList types;
+    QString choisi;
+    bool garde = false;
+    int decharge = -100;
+    std::function<void()> detruit;
+};
+
+const QString kBoutonsGestion
+    = QStringLiteral("1,&Fermer,Ech,27,2;;2,&Créer,Ins,45,13;3,&Modifier,Ent,13,14;4,&Supprim.,Sup,46,15,-1;"
+                     "5,C&opier,F5,116,16;;6,&Imprimer,F3,114,3"
+                     ";;11,Ca&pitaux,1;12,Immobi&l.,0");
+const QString kBoutonsChoix = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+
+class ListeTest : public BaseListesTest
+{
+protected:
+    std::unique_ptr<Liste> ouvre(const QString& boutons = kBoutonsChoix, bool multi = true)
+    {
+        auto l = std::make_unique<Liste>();
+        InitListe i;
+        i.TypeVue = QStringLiteral("LPC");
+        i.Table = QStringLiteral("PlanCp");
+        i.SqlDefaut = QStringLiteral(
+            "SELECT PlanCp.Compte, PlanCp.Intitule, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte");
+        i.Boutons = boutons;
+        i.Feuille = &proprietaire;
+        i.MultiSelect = multi;
+        i.Titre = QStringLiteral("Plan comptable");
+        i.NomParent = QStringLiteral("frmSaisie");
+        l->Init(i);
+        EXPECT_TRUE(l->Charge());
+        return l;
+    }
+    QStringList comptes(Liste& l)
+    {
+        QStringList c;
+        for (const LignePage& p : l.Page())
+            c << vb::CStr(p.valeurs.at(0));
+        return c;
+    }
+    ProprietaireScript proprietaire;
+};
+
+TEST(BoutonsListe, LesEntreesDonnentBoutonsCasesEtEspaces)
+{
+    const QList<BoutonListe> b = DecoupeBoutons(kBoutonsGestion);
+    ASSERT_EQ(b.size(), 11);
+    EXPECT_EQ(b[0].legende, QStringLiteral("&Fermer"));
+    EXPECT_EQ(b[0].codeTouche, 27);
+    EXPECT_EQ(b[0].image, QStringLiteral("2"));
+    EXPECT_TRUE(b[1].separateur);
+    EXPECT_TRUE(b[4].modifie);
+    EXPECT_FALSE(b[3].modifie);
+    EXPECT_TRUE(b[9].coche);
+    EXPECT_TRUE(b[9].cochee);
+    EXPECT_FALSE(b[10].cochee);
+    EXPECT_EQ(DecoupeBoutons(QStringLiteral("0,&Fermer,Ech,27,2;;1,&Manuel,Ent,13,0:LETT_MAJ"))[2].image,
+        QStringLiteral("0:LETT_MAJ"));
+}
+
+TEST_F(ListeTest, SansVueLaListeSOuvreSurUneVueStandard)
+{
+    auto l = ouvre();
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable"));
+    const QList<Vue> vues = VuesDuType(db(), QStringLiteral("LPC"));
+    ASSERT_EQ(vues.size(), 1);
+    EXPECT_TRUE(vues[0].nom.isEmpty());
+    EXPECT_EQ(comptes(*l), QStringList({ "401000", "411000", "411DUP", "512000", "607000" }));
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("401000"));
+    ASSERT_EQ(l->colonnes().size(), 3);
+    EXPECT_EQ(l->colonnes()[0].titre, QStringLiteral("N° de compte"));
+    EXPECT_EQ(l->colonnes()[2].titre, QStringLiteral("Solde"));
+    // The defaults filled in stay in memory: the shared view is not written for them.
+    EXPECT_TRUE(vues[0].largeurs.isEmpty());
+}
+
+TEST_F(ListeTest, ValiderEnvoieZeroEtFermeSaufSiLeProprietaireGardeLaListe)
+{
+    auto l = ouvre();
+    l->Positionne(2);
+    ResultatTouche r = l->ToucheBas(13, 0);
+    EXPECT_EQ(r.bouton, 0);
+    EXPECT_TRUE(l->CliqueBouton(r.bouton));
+    EXPECT_EQ(proprietaire.choisi, QStringLiteral("411DUP"));
+    EXPECT_EQ(proprietaire.types.constLast(), QStringLiteral("LPC"));
+    proprietaire.garde = true;
+    EXPECT_FALSE(l->CliqueBouton(0));
+    proprietaire.garde = false;
+    r = l->ToucheBas(27, 0);
+    EXPECT_EQ(r.bouton, 1);
+    EXPECT_TRUE(l->CliqueBouton(1));
+    EXPECT_EQ(proprietaire.actions.constLast(), 1);
+    // A hidden button sends nothing.
+    const int n = proprietaire.actions.size();
+    EXPECT_FALSE(l->CliqueBouton(0, false));
+    EXPECT_EQ(proprietaire.actions.size(), n);
+}
+
+TEST_F(ListeTest, LesBoutonsDeGestionLaissentLaListeOuverte)
+{
+    auto l = ouvre(kBoutonsGestion);
+    EXPECT_FALSE(l->CliqueBouton(2));
+    EXPECT_FALSE(l->CliqueBouton(4));
+    EXPECT_TRUE(l->FlagModif);
+    // The close box sends the Escape button's action; the owner may refuse.
+    proprietaire.garde = true;
+    EXPECT_TRUE(l->DemandeFermeture());
+    EXPECT_EQ(proprietaire.actions.constLast(), 1);
+    // Enter without an Enter button presses nothing; Insert presses "&Créer".
+    EXPECT_EQ(l->ToucheBas(45, 0).bouton, 2);
+    l->CliqueCoche(12);
+    EXPECT_TRUE(l->Coche(12));
+    EXPECT_TRUE(l->Coche(11));
+    EXPECT_EQ(proprietaire.actions.constLast(), 12);
+}
+
+TEST_F(ListeTest, UnProprietaireQuiDechargeLaListePendantLAppelNeLaPlusTouche)
+{
+    auto l = ouvre();
+    proprietaire.decharge = 0;
+    proprietaire.detruit = [&] { l.reset(); };
+    Liste* brut = l.get();
+    EXPECT_FALSE(brut->CliqueBouton(0));
+    EXPECT_EQ(l, nullptr);
+}
+
+TEST_F(ListeTest, LeChangementDeLigneEstNotifie)
+{
+    auto l = ouvre();
+    proprietaire.actions.clear();
+    l->Positionne(1);
+    l->Positionne(0);
+    EXPECT_EQ(proprietaire.actions, QList<int>({ -1 }));
+    l->Positionne(-1);
+    EXPECT_EQ(proprietaire.actions, QList<int>({ -1, -1 }));
+}
+
+TEST_F(ListeTest, LaPageDefileEtSeCentre)
+{
+    auto l = ouvre();
+    l->setTaillePage(2);
+    l->ToucheBas(40, 0);
+    EXPECT_EQ(l->ligneCourante(), 1);
+    l->ToucheBas(40, 0);
+    EXPECT_EQ(l->ligneCourante(), 1);
+    EXPECT_EQ(comptes(*l), QStringList({ "411000", "411DUP" }));
+    l->ToucheBas(35, 0);
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("607000"));
+    EXPECT_EQ(comptes(*l), QStringList({ "512000", "607000" }));
+    EXPECT_FALSE(l->Positionne(1));
+    EXPECT_TRUE(l->MoveNext().isNull());
+    EXPECT_TRUE(l->EOF_());
+    l->ToucheBas(36, 0);
+    EXPECT_EQ(comptes(*l), QStringList({ "401000", "411000" }));
+}
+
+TEST_F(ListeTest, LaConditionDuProprietaireEtLeFiltreSAjoutent)
+{
+    auto l = ouvre();
+    l->AddWherePrincipal(QStringLiteral("PlanCp.Classe = 4"));
+    EXPECT_EQ(comptes(*l), QStringList({ "401000", "411000", "411DUP" }));
+    QString from = QStringLiteral("PlanCp");
+    const ResultatFiltre f
+        = ConstruitSql(db(), { { "PlanCp.Compte", "Comme", "41" } }, from, QStringLiteral("PlanCp"));
+    l->setFiltreListe(f.where);
+    EXPECT_EQ(comptes(*l), QStringList({ "411000", "411DUP" }));
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    EXPECT_EQ(l->GetRequete(),
+        QStringLiteral(
+            "SELECT PlanCp.Compte, PlanCp.Intitule, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte"));
+    l->setFiltreListe(QString());
+    EXPECT_EQ(l->NbrTotal(), 3);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable"));
+}
+
+TEST_F(ListeTest, LesConditionsGardentGroupByEtTri)
+{
+    auto l = ouvre();
+    l->AddWherePrincipal(QStringLiteral("Classe > 4"));
+    EXPECT_EQ(l->RequeteComplete(
+                  QStringLiteral("SELECT Classe, Count(*) AS N FROM PlanCp WHERE Solde <> 0 GROUP BY Classe "
+                                 "HAVING Count(*) > 0 ORDER BY Classe")),
+        QStringLiteral("SELECT Classe, Count(*) AS N FROM PlanCp WHERE (Solde <> 0) AND (Classe > 4) GROUP "
+                       "BY Classe HAVING "
+                       "Count(*) > 0 ORDER BY Classe"));
+    EXPECT_EQ(l->RequeteComplete(QStringLiteral("SELECT A FROM T WHERE B = 'x AND y'")),
+        QStringLiteral("SELECT A FROM T WHERE (B = 'x AND y') AND (Classe > 4)"));
+}
+
+TEST_F(ListeTest, UneRequeteRefuseeLaisseLesLignesPrecedentes)
+{
+    auto l = ouvre();
+    EXPECT_FALSE(l->SetSql(QStringLiteral("SELECT Compte FROM PlanCp WHERE (")));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_TRUE(ecran->boites()[0].texte.startsWith(
+        QStringLiteral("Erreur dans la formulation de la requête :\n\nRéférence ")));
+    EXPECT_EQ(comptes(*l).size(), 5);
+}
+
+TEST_F(ListeTest, LesMarquesSeParcourentEtSeDefont)
+{
+    auto l = ouvre();
+    l->Positionne(1);
+    l->Selectionne();
+    l->Selectionne();
+    EXPECT_EQ(l->NbrSelect(), 0);
+    EXPECT_EQ(l->TexteMarques(), QString());
+    l->Selectionne();
+    l->Positionne(2);
+    l->Selectionne();
+    EXPECT_EQ(l->NbrSelect(), 2);
+    EXPECT_EQ(vb::CStr(l->MoveFirst()), QStringLiteral("411000"));
+    EXPECT_EQ(vb::CStr(l->MoveNext()), QStringLiteral("512000"));
+    EXPECT_TRUE(l->MoveNext().isNull());
+    EXPECT_TRUE(l->EOF_());
+    EXPECT_EQ(l->DeselectionGlobale(), 1);
+    EXPECT_EQ(l->NbrSelect(), 0);
+}
+
+TEST_F(ListeTest, ShiftFlecheMarqueLesLignesParcourues)
+{
+    auto l = ouvre();
+    for (int i = 0; i < 3; ++i)
+        l->ToucheBas(40, 1);
+    EXPECT_EQ(l->NbrSelect(), 4);
+    l->ToucheBas(38, 1);
+    EXPECT_EQ(l->NbrSelect(), 3);
+}
+
+TEST_F(ListeTest, EnModeInverseLeCompteurAttendLaFinDeLecture)
+{
+    auto l = std::make_unique<Liste>();
+    InitListe i;
+    i.TypeVue = QStringLiteral("LPC");
+    i.Table = QStringLiteral("PlanCp");
+    i.SqlDefaut = QStringLiteral("SELECT Compte FROM PlanCp ORDER BY Compte");
+    i.MultiSelect = true;
+    i.ToutSelectionner = true;
+    l->Init(i);
+    ASSERT_TRUE(l->Charge());
+    EXPECT_EQ(l->TexteMarques(), QStringLiteral("???"));
+    l->Selectionne();
+    EXPECT_EQ(l->NbrSelect(), 4);
+    EXPECT_EQ(l->TexteMarques(), QStringLiteral("4"));
+    EXPECT_EQ(vb::CStr(l->MoveFirst()), QStringLiteral("411000"));
+}
+
+TEST_F(ListeTest, SupprimerLaDerniereLigneLaisseSurLaNouvelleDerniere)
+{
+    auto l = ouvre();
+    l->Positionne(0, 1);
+    EXPECT_EQ(l->Delete(), 0);
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("512000"));
+    l->Positionne(0, 0);
+    l->Selectionne();
+    l->Positionne(1);
+    l->Selectionne();
+    EXPECT_EQ(l->DeleteSelect(), 0);
+    EXPECT_EQ(core::ValNum(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM PlanCp"))), 2);
+    EXPECT_EQ(l->DeleteSelect(), 0);
+}
+
+TEST_F(ListeTest, UnAutrePosteQuiSupprimeLaLigneCouranteLaisseUneLigneValide)
+{
+    auto l = ouvre();
+    l->Positionne(2);
+    for (int i = 0; i < 20 && !l->lectureTerminee(); ++i)
+        l->Tick();
+    dao::Database autre = dao::DBEngine().CreateWorkspace(QStringLiteral("Poste2")).OpenDatabase(chemin());
+    autre.Execute(QStringLiteral("DELETE FROM PlanCp WHERE Compte = '411DUP'"), dao::dbFailOnError);
+    EXPECT_TRUE(l->TestRecordCount());
+    EXPECT_TRUE(l->EnregValide());
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("512000"));
+    EXPECT_EQ(comptes(*l).size(), 4);
+    // With marks the list only offers the refresh.
+    l->Selectionne();
+    autre.Execute(QStringLiteral("INSERT INTO PlanCp (Compte, Intitule) VALUES ('700000', 'Ventes')"),
+        dao::dbFailOnError);
+    for (int i = 0; i < 20 && !l->refreshVisible(); ++i)
+        l->Tick();
+    EXPECT_TRUE(l->refreshVisible());
+    EXPECT_EQ(comptes(*l).size(), 4);
+    autre.Close();
+}
+
+TEST_F(ListeTest, LesTotauxSommentLesColonnesTotalisables)
+{
+    auto l = ouvre();
+    EXPECT_FALSE(l->BasculeTotaux());
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites()[0].texte, QStringLiteral("Aucune colonne n'est marquée à totaliser."));
+    l->setTotalisable(2, true);
+    EXPECT_TRUE(l->BasculeTotaux());
+    EXPECT_DOUBLE_EQ(l->colonnes()[2].total, 117);
+    l->AddWhere(QStringLiteral("PlanCp.Classe = 4"));
+    EXPECT_DOUBLE_EQ(l->colonnes()[2].total, 113);
+}
+
+TEST_F(ListeTest, LaRechercheTrouveLeDebutPuisLeSuivant)
+{
+    auto l = ouvre();
+    l->setColonneRecherche(1);
+    EXPECT_EQ(l->titreRecherche(), QStringLiteral(" Intitulé"));
+    EXPECT_TRUE(l->ChercheValeur(QStringLiteral("Ba"), false));
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("512000"));
+    EXPECT_TRUE(l->ChercheValeur(QStringLiteral("*ont"), false));
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("411DUP"));
+    EXPECT_FALSE(l->ChercheValeur(QStringLiteral("XYZ"), false));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites()[0].texte, QStringLiteral("\"XYZ\" non trouvé."));
+    EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Recherche"));
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("411DUP"));
+    // Wildcards and quotes typed are searched as themselves.
+    EXPECT_FALSE(l->ChercheValeur(QStringLiteral("D\"[*"), false));
+    EXPECT_EQ(ecran->boites().size(), 2);
+    l->setColonneRecherche(0);
+    EXPECT_TRUE(l->ChercheValeur(QStringLiteral("4"), false));
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("401000"));
+    EXPECT_TRUE(l->ChercheValeur(QString(), true));
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("411000"));
+}
+
+TEST_F(ListeTest, LaRegleDeCouleurColoreLesLignesQuiLaVerifient)
+{
+    Vue v;
+    v.typeVue = QStringLiteral("LPC");
+    v.table = QStringLiteral("PlanCp");
+    v.sql = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte");
+    v.defaut = true;
+    v.couleurs = { { "PlanCp.Solde", "Entre", "10,200", 255 }, { "Compte", "Dans", "607000,401000", 65280 },
+        { "PlanCp.Solde", "Entre", "pas de virgule", 1 } };
+    CreeTablesVues(db());
+    EnregistreVue(db(), v);
+    auto l = ouvre();
+    QList<long> couleurs;
+    for (const LignePage& p : l->Page())
+        couleurs << p.couleur;
+    EXPECT_EQ(couleurs, QList<long>({ 65280, 255, 255, -1, 65280 }));
+}
+
+} // namespace
