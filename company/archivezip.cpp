@@ -55,7 +55,9 @@ namespace {
         if (!QFileInfo(chemin).isFile()) return { ZipFichierIntrouvable, {} };
         int erreur = 0;
         a.z = zip_open(QFile::encodeName(chemin).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erreur);
-        if (!a.z) return { erreur == ZIP_ER_READ || erreur == ZIP_ER_OPEN ? ZipErreurLecture : ZipFichierCorrompu, {} };
+        if (!a.z)
+            return { erreur == ZIP_ER_READ || erreur == ZIP_ER_OPEN ? ZipErreurLecture : ZipFichierCorrompu,
+                {} };
         const zip_int64_t n = zip_get_num_entries(a.z, 0);
         for (zip_int64_t i = 0; i < n; ++i) {
             const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
@@ -85,8 +87,8 @@ namespace {
 
 } // namespace
 
-ResultatZip EcritArchiveZip(
-    const QString& dossier, const QStringList& fichiers, const QString& archive, const ProgressionZip& progression)
+ResultatZip EcritArchiveZip(const QString& dossier, const QStringList& fichiers, const QString& archive,
+    const ProgressionZip& progression)
 {
     const QString cible = win::cheminLinux(archive);
     const QString provisoire = cible + QStringLiteral(".tmp");
@@ -140,7 +142,8 @@ ResultatZip ListeArchiveZip(const QString& archive, QStringList& noms)
     return ouvreEtVerifie(archive, a, noms);
 }
 
-ResultatZip ExtraitArchiveZip(const QString& archive, const QString& dossier, const ProgressionZip& progression)
+ResultatZip ExtraitArchiveZip(
+    const QString& archive, const QString& dossier, const ProgressionZip& progression)
 {
     Archive a;
     QStringList noms;
@@ -149,14 +152,16 @@ ResultatZip ExtraitArchiveZip(const QString& archive, const QString& dossier, co
     if (!QDir().mkpath(racine)) return { ZipErreurEcriture, {} };
     for (int i = 0; i < noms.size(); ++i) {
         const QString nom = QString(noms.at(i)).replace(u'\\', u'/');
-        if (progression && !progression(nom, noms.size() ? i * 100 / noms.size() : 100)) return { ZipInterrompu, {} };
+        if (progression && !progression(nom, noms.size() ? i * 100 / noms.size() : 100))
+            return { ZipInterrompu, {} };
         const QString cible = QDir(racine).filePath(nom);
         if (nom.endsWith(u'/')) {
             if (!QDir().mkpath(cible)) return { ZipErreurEcriture, nom };
             continue;
         }
         if (!QDir().mkpath(QFileInfo(cible).absolutePath())) return { ZipErreurEcriture, nom };
-        if (!copieEntree(a.z, static_cast<zip_uint64_t>(i), cible)) return { ZipFichiersNonDecompresses, nom };
+        if (!copieEntree(a.z, static_cast<zip_uint64_t>(i), cible))
+            return { ZipFichiersNonDecompresses, nom };
     }
     return {};
 }

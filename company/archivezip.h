@@ -47,7 +47,8 @@ ResultatZip ListeArchiveZip(const QString& archive, QStringList& noms);
 
 // Extracts every entry of the archive into the folder (created when missing), replacing files
 // of the same name. Nothing is written when an entry is refused.
-ResultatZip ExtraitArchiveZip(const QString& archive, const QString& dossier, const ProgressionZip& progression = {});
+ResultatZip ExtraitArchiveZip(
+    const QString& archive, const QString& dossier, const ProgressionZip& progression = {});
 
 // The box text of a result code ("" for 0).
 QString TexteErreurZip(int code);

@@ -102,7 +102,7 @@ bool OuvreDossierComptable(const QString& code, const std::optional<QString>& mo
 {
     EtatLien& l = g_lien;
     const core::SablierEcran sablier;
-    const QString devise = monnaie.value_or(QString());
+    const QString devise = monnaie.value_or(core::dossier().MonnaieDossier);
     if (devise.isEmpty()) core::ecran().Bip();
     if (l.LienComptable.IsNothing()) return false;
     bool resultat = false;

@@ -62,6 +62,12 @@ public:
     void AppliqueSpecifique(TypeDefPreference& definition, const qorxml::Element& specifique);
 
     bool charge() const { return m_document.has_value(); }
+    // The document element, loaded when needed; Nothing without definitions.
+    qorxml::Element racine()
+    {
+        ChargeDefinitionsPreferences();
+        return m_document ? m_document->Root() : qorxml::Element();
+    }
     // Drops the document: the next need loads it again (the preference window does so at load).
     void Oublie()
     {

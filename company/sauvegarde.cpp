@@ -13,6 +13,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
@@ -32,28 +33,53 @@ namespace {
     const QString kTitreRestauration = QStringLiteral("Restauration");
     const QString kTitreCreation = QStringLiteral("Création de dossier");
     const QStringList kJours { QStringLiteral("Lundi"), QStringLiteral("Mardi"), QStringLiteral("Mercredi"),
-        QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"), QStringLiteral("Dimanche") };
+        QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"),
+        QStringLiteral("Dimanche") };
     constexpr int TailleEnregistrementSvg = 128;
     constexpr int TailleJour = 30;
 
-    QString code() { return core::dossier().CodeDossier; }
-    QString repDonnees() { return core::AvecAntislash(core::programme().RepDonnees); }
-    QString repSociete() { return repDonnees() + code() + QLatin1Char('\\'); }
-    QString fichierSvg() { return repSociete() + QStringLiteral("svg.dat"); }
+    QString code()
+    {
+        return core::dossier().CodeDossier;
+    }
+    QString repDonnees()
+    {
+        return core::AvecAntislash(core::programme().RepDonnees);
+    }
+    QString repSociete()
+    {
+        return repDonnees() + code() + QLatin1Char('\\');
+    }
+    QString fichierSvg()
+    {
+        return repSociete() + QStringLiteral("svg.dat");
+    }
 
-    QString sectionMethode(int n) { return QStringLiteral("Méthode ") + QString::number(n); }
+    QString sectionMethode(int n)
+    {
+        return QStringLiteral("Méthode ") + QString::number(n);
+    }
 
     core::schema::Champ jour(const QString& nom)
     {
-        return core::schema::texte(nom, TailleJour).videPermis().obligatoire().parDefaut(QStringLiteral("\"\""));
+        return core::schema::texte(nom, TailleJour)
+            .videPermis()
+            .obligatoire()
+            .parDefaut(QStringLiteral("\"\""));
     }
 
     core::schema::Table tableSauvegarde()
     {
         core::schema::Table t(kTable, QStringLiteral("company"));
-        t.champs = { core::schema::champ(QStringLiteral("Defaut"), dao::dbInteger).obligatoire().parDefaut(QStringLiteral("0")),
-            core::schema::texte(QStringLiteral("Unite"), 50).videPermis().obligatoire().parDefaut(QStringLiteral("\"\"")) };
-        for (const QString& j : kJours) t.champs.append(jour(j));
+        t.champs = { core::schema::champ(QStringLiteral("Defaut"), dao::dbInteger)
+                         .obligatoire()
+                         .parDefaut(QStringLiteral("0")),
+            core::schema::texte(QStringLiteral("Unite"), 50)
+                .videPermis()
+                .obligatoire()
+                .parDefaut(QStringLiteral("\"\"")) };
+        for (const QString& j : kJours)
+            t.champs.append(jour(j));
         t.index = { core::schema::indexSur(QStringLiteral("Jour"), QStringLiteral("Defaut")) };
         return t;
     }
@@ -69,7 +95,7 @@ namespace {
         td.fields().Append(f);
     }
 
-    template<typename F> void ignore(F&& f)
+    template <typename F> void ignore(F&& f)
     {
         try {
             f();
@@ -82,10 +108,14 @@ namespace {
     {
         const std::optional<win::TempsFichier> t = win::GetFileTime(fichier);
         if (!t) return {};
-        return { t->derniereEcriture.toString(QStringLiteral("dd/MM/yy")), t->derniereEcriture.toString(QStringLiteral("HH:mm")) };
+        return { t->derniereEcriture.toString(QStringLiteral("dd/MM/yy")),
+            t->derniereEcriture.toString(QStringLiteral("HH:mm")) };
     }
 
-    QString avant(const QString& nom) { return nom.section(QLatin1Char('.'), 0, 0); }
+    QString avant(const QString& nom)
+    {
+        return nom.section(QLatin1Char('.'), 0, 0);
+    }
 
     // The company taken for this workstation alone while a backup or restore copies it: no
     // other workstation may have it open or run an option in it meanwhile. Entries of this
@@ -120,7 +150,10 @@ namespace {
     {
     public:
         SocieteFermee() { servicesSociete().FermeDossier(); }
-        ~SocieteFermee() { ignore([] { servicesSociete().OuvreSte(); }); }
+        ~SocieteFermee()
+        {
+            ignore([] { servicesSociete().OuvreSte(); });
+        }
     };
 
     bool supprimeArborescence(const QString& dossier)
@@ -164,7 +197,8 @@ namespace {
 
     QString texteDuMessage(bool sauvegarde)
     {
-        return sauvegarde ? QStringLiteral("@ La sauvegarde est annulée. ") : QStringLiteral("@La restauration est annulée.");
+        return sauvegarde ? QStringLiteral("@ La sauvegarde est annulée. ")
+                          : QStringLiteral("@La restauration est annulée.");
     }
 
     // Copies the files into the folder; the name of the first that failed, or nothing.
@@ -193,7 +227,8 @@ namespace {
         supprimeArborescence(provisoire);
         f.HistoSvgRst_Close(false, ok);
         if (!ok) {
-            core::MsgBoite(QStringLiteral("!#Le dossier n'a pu être remplacé.") + texteDuMessage(false), kTitreRestauration);
+            core::MsgBoite(QStringLiteral("!#Le dossier n'a pu être remplacé.") + texteDuMessage(false),
+                kTitreRestauration);
             return false;
         }
         rechargeSociete();
@@ -223,7 +258,10 @@ void FenetreSauvegarde::DoProgress(int nb, const QString& texte)
     (void)texte;
 }
 
-void FenetreSauvegarde::FinProgress() { core::ecran().PointeurSouris(0); }
+void FenetreSauvegarde::FinProgress()
+{
+    core::ecran().PointeurSouris(0);
+}
 
 void FenetreSauvegarde::HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine)
 {
@@ -239,8 +277,8 @@ void FenetreSauvegarde::HistoSvgRst_Close(bool sauvegarde, bool ok)
 
 bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool modeSecu)
 {
-    const QString archive
-        = core::AvecAntislash(cible) + (modeSecu ? QStringLiteral("_") : QString()) + code() + QStringLiteral(".zip");
+    const QString archive = core::AvecAntislash(cible) + (modeSecu ? QStringLiteral("_") : QString()) + code()
+        + QStringLiteral(".zip");
     ResultatZip r;
     {
         const Exclusivite exclusive(OptionSauvegarde);
@@ -256,7 +294,8 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
         // once its write-ahead log is folded in.
         const QStringList fichiers = FichiersDossier(source);
         for (const QString& nom : fichiers)
-            if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) dao::DBEngine().videJournal(source + nom);
+            if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+                dao::DBEngine().videJournal(source + nom);
         r = EcritArchiveZip(source, fichiers, archive, [this](const QString& fichier, int pourcentage) {
             DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
             return true;
@@ -267,7 +306,8 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
     if (!r.ok()) {
         core::MsgBoite(TexteErreurZip(r.code) + texteDuMessage(true), kTitreSauvegarde);
     } else {
-        core::MsgBoite(modeSecu ? QStringLiteral("i#La sauvegarde sécurisée est terminée") : QStringLiteral("i#La sauvegarde est terminée"),
+        core::MsgBoite(modeSecu ? QStringLiteral("i#La sauvegarde sécurisée est terminée")
+                                : QStringLiteral("i#La sauvegarde est terminée"),
             kTitreSauvegarde);
         EcritDateSauvegarde();
     }
@@ -280,10 +320,11 @@ bool FenetreSauvegarde::GetZip(const QString& source, const QString& dest)
     const QString provisoire = dossierProvisoire(dest, QStringLiteral(".rst"));
     supprimeArborescence(provisoire);
     SetProgress(100, 0);
-    const ResultatZip r = ExtraitArchiveZip(source, provisoire, [this](const QString& fichier, int pourcentage) {
-        DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
-        return true;
-    });
+    const ResultatZip r
+        = ExtraitArchiveZip(source, provisoire, [this](const QString& fichier, int pourcentage) {
+              DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
+              return true;
+          });
     FinProgress();
     TraitementEnCours = false;
     if (!r.ok()) {
@@ -305,7 +346,8 @@ bool FenetreSauvegarde::SauveDisk(const QString& source, const QString& cible, b
 {
     const QString unite = cible.left(2).toUpper();
     if (core::MsgBoite(QStringLiteral("i#Veuillez insérer la disquette N° 1 dans le lecteur ") + unite
-                + QStringLiteral("@@Attention: Toutes les données contenues sur le support seront effacées !"),
+                + QStringLiteral(
+                    "@@Attention: Toutes les données contenues sur le support seront effacées !"),
             kTitreSauvegarde, QStringLiteral("+&Ok;-&Annuler"))
         != 1)
         return false;
@@ -319,8 +361,9 @@ bool FenetreSauvegarde::SauveDisk(const QString& source, const QString& cible, b
 bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
 {
     const QString unite = source.left(2).toUpper();
-    if (core::MsgBoite(QStringLiteral("i#Veuillez insérer la disquette N°1 (ou la dernière disquette @ de sauvegarde si "
-                                      "votre jeu contient plusieurs disquettes) @ dans le lecteur ")
+    if (core::MsgBoite(
+            QStringLiteral("i#Veuillez insérer la disquette N°1 (ou la dernière disquette @ de sauvegarde si "
+                           "votre jeu contient plusieurs disquettes) @ dans le lecteur ")
                 + unite,
             kTitreRestauration, QStringLiteral("+&Ok;-&Annuler"))
         != 1)
@@ -335,7 +378,8 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
             etatSauvegarde().DossierRestauration.clear();
             const int choix = core::MsgBoite(QStringLiteral("!#Le dossier sauvegardé (") + nom
                     + QStringLiteral(") est différent du dossier en cours (") + code()
-                    + QStringLiteral(") .@Vous pouvez écraser le dossier en cours, ou restaurer la société@dans un nouveau dossier ."),
+                    + QStringLiteral(") .@Vous pouvez écraser le dossier en cours, ou restaurer la "
+                                     "société@dans un nouveau dossier ."),
                 kTitreRestauration, QStringLiteral("&Ecraser;&Nouveau dossier;+-&Annuler"));
             if (choix != 1 && choix != 2) return restaure;
             if (choix == 2) {
@@ -350,8 +394,8 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
             }
         } else {
             const auto [date, heure] = dateHeure(dossier + e.nom);
-            if (core::MsgBoite(QStringLiteral("?#Voulez-vous restaurer le dossier ") + nom + QStringLiteral(", @sauvegardé le ")
-                        + date + QStringLiteral(" à ") + heure,
+            if (core::MsgBoite(QStringLiteral("?#Voulez-vous restaurer le dossier ") + nom
+                        + QStringLiteral(", @sauvegardé le ") + date + QStringLiteral(" à ") + heure,
                     kTitreRestauration, QStringLiteral("+&Oui;-&Non"))
                 != 1)
                 return restaure;
@@ -360,7 +404,8 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
         restaure = GetZip(dossier + e.nom, cible) || restaure;
         Ferme();
     }
-    if (!restaure) core::MsgBoite(QStringLiteral("!#Le fichier à restaurer n'existe pas ."), kTitreRestauration);
+    if (!restaure)
+        core::MsgBoite(QStringLiteral("!#Le fichier à restaurer n'existe pas ."), kTitreRestauration);
     return restaure;
 }
 
@@ -394,7 +439,8 @@ QString LitDateSauvegarde()
 {
     const std::optional<QByteArray> octets = win::litFichierOctets(fichierSvg());
     if (!octets || octets->size() < 2) return {};
-    const int longueur = static_cast<unsigned char>(octets->at(0)) | (static_cast<unsigned char>(octets->at(1)) << 8);
+    const int longueur
+        = static_cast<unsigned char>(octets->at(0)) | (static_cast<unsigned char>(octets->at(1)) << 8);
     return codepage::fromCp1252(octets->mid(2, qMin(longueur, TailleEnregistrementSvg - 2)));
 }
 
@@ -429,7 +475,10 @@ QString RemplaceDossier(const QString& texte)
 
 // ---------------------------------------------------------------- methods
 
-QString FichierMethodesPoste() { return win::GetWindowsDirectory() + QStringLiteral("\\QORSVG.INI"); }
+QString FichierMethodesPoste()
+{
+    return win::GetWindowsDirectory() + QStringLiteral("\\QORSVG.INI");
+}
 
 MethodeSauvegarde LitMethode(int n)
 {
@@ -447,7 +496,78 @@ MethodeSauvegarde LitMethode(int n)
     m.sauvegarde = lit(QStringLiteral("sauvegarde"));
     m.restauration = lit(QStringLiteral("restauration"));
     m.sauvegardesecurite = lit(QStringLiteral("sauvegardesecurite"));
+    m.securise = !core::LitIni(section, QStringLiteral("Mode sécurisé")).isEmpty();
     return m;
+}
+
+QList<MethodeSauvegarde> MethodesListees()
+{
+    QList<MethodeSauvegarde> r;
+    for (int n = 0; n < NombreMethodes; ++n)
+        if (!core::LitIni(sectionMethode(n), QStringLiteral("Nom")).isEmpty()) r.append(LitMethode(n));
+    return r;
+}
+
+QStringList InfosMethode(int numero)
+{
+    QString dossier;
+    bool zip = false;
+    if (numero >= 0) {
+        dossier = RemplaceDossier(core::LitIni(sectionMethode(numero), QStringLiteral("restauration")));
+        zip = core::LitIni(sectionMethode(numero), QStringLiteral("standard")).contains(QLatin1Char('+'));
+    }
+    auto trouve = [&](const QString& prefixe) -> std::optional<std::pair<QString, QString>> {
+        const QString base = core::AvecAntislash(dossier) + prefixe + code();
+        const QString fichier = zip ? QString(base + QStringLiteral(".zip"))
+                                    : QString(base + QLatin1Char('\\') + code() + QStringLiteral(".Svg"));
+        if (dossier.isEmpty() || !core::FichierExiste(fichier)) return std::nullopt;
+        return dateHeure(fichier);
+    };
+    const auto derniere = trouve(QString());
+    if (!derniere)
+        return { QStringLiteral(
+            "Aucune information n'est disponible concernant les sauvegardes réalisées avec cette méthode") };
+    QStringList r { QStringLiteral("Dernière sauvegarde le ") + derniere->first + QStringLiteral(" à ")
+        + derniere->second };
+    if (const auto securite = trouve(QStringLiteral("_")))
+        r << QString(13, QLatin1Char('-'))
+          << QStringLiteral("Sauvegarde de sécurité le ") + securite->first + QStringLiteral(" à ")
+                + securite->second;
+    return r;
+}
+
+ReglageSauvegarde LitReglageSauvegarde()
+{
+    ReglageSauvegarde r;
+    dao::Database& db = core::base().DbDossier;
+    if (db.isNothing()) return r;
+    try {
+        dao::Recordset rs = core::OuvreRecordsetTable(db, kTable);
+        if (!rs.Eof()) {
+            r.existe = true;
+            r.defaut = vb::CInt(core::ValeurChamp(rs, QStringLiteral("Defaut")));
+            r.unite = vb::CStr(core::ValeurChamp(rs, QStringLiteral("Unite")));
+        }
+        rs.Close();
+    } catch (const vb::Erreur&) {
+    }
+    return r;
+}
+
+void EcritReglageSauvegarde(const ReglageSauvegarde& reglage)
+{
+    dao::Database& db = core::base().DbDossier;
+    if (db.isNothing()) return;
+    CreeTableSauvegarde();
+    dao::Recordset rs = core::OuvreRecordsetTable(db, kTable);
+    if (rs.Eof())
+        rs.AddNew();
+    else
+        rs.Edit();
+    rs(QStringLiteral("Defaut")).setValue(static_cast<short>(reglage.defaut));
+    rs(QStringLiteral("Unite")).setValue(reglage.unite.left(50));
+    core::MajEnregistrement(rs);
+    rs.Close();
 }
 
 int ChercheMethode(const QString& nom)
@@ -485,8 +605,11 @@ void SauvegardeProgrammee(FenetreSauvegarde& fenetre, std::optional<int> option)
     const int n = ChercheMethode(nom);
     if (n < 0) return;
     if (SauvegardeDuJour(vb::Date())) return;
-    if (core::LitIniAux(kTitreSauvegarde, QStringLiteral("Question")).compare(QLatin1String("NON"), Qt::CaseInsensitive) != 0) {
-        if (core::MsgBoite(QStringLiteral("?#La sauvegarde programmée aujourd'hui@n'a pas encore été effectuée.")
+    if (core::LitIniAux(kTitreSauvegarde, QStringLiteral("Question"))
+            .compare(QLatin1String("NON"), Qt::CaseInsensitive)
+        != 0) {
+        if (core::MsgBoite(
+                QStringLiteral("?#La sauvegarde programmée aujourd'hui@n'a pas encore été effectuée.")
                     + QStringLiteral("@@Souhaitez-vous la réaliser maintenant ?"),
                 kTitreSauvegarde, QStringLiteral("+&Oui;-&Non"))
             != 1) {
@@ -554,7 +677,8 @@ bool LanceCommandesSauvegarde(FenetreSauvegarde& fenetre, const QString& command
     }
     fenetre.HistoSvgRst_Close(sauvegarde, ok);
     if (!ok) {
-        core::MsgBoite(QStringLiteral("!#La commande suivante a échoué :@") + echec + texteDuMessage(sauvegarde),
+        core::MsgBoite(
+            QStringLiteral("!#La commande suivante a échoué :@") + echec + texteDuMessage(sauvegarde),
             sauvegarde ? kTitreSauvegarde : kTitreRestauration);
         return false;
     }
@@ -570,11 +694,13 @@ bool LanceCommandesSauvegarde(FenetreSauvegarde& fenetre, const QString& command
 QStringList FichiersDossier(const QString& dossier)
 {
     QStringList r;
-    for (const win::EntreeRepertoire& e : win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.*"))) {
+    for (const win::EntreeRepertoire& e :
+        win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.*"))) {
         if (e.attributs & win::FILE_ATTRIBUTE_DIRECTORY) continue;
         const QString n = e.nom.toLower();
-        if (n.contains(QLatin1String(".svg")) || n.endsWith(QLatin1String(".ldb")) || n.endsWith(QLatin1String("-wal"))
-            || n.endsWith(QLatin1String("-shm")) || n.endsWith(QLatin1String("-journal")) || n == QLatin1String("tacheres.dat"))
+        if (n.contains(QLatin1String(".svg")) || n.endsWith(QLatin1String(".ldb"))
+            || n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm"))
+            || n.endsWith(QLatin1String("-journal")) || n == QLatin1String("tacheres.dat"))
             continue;
         r.append(e.nom);
     }
@@ -584,7 +710,8 @@ QStringList FichiersDossier(const QString& dossier)
 QString TexteManifeste(const QString& codeSociete, const QString& moment, const QStringList& fichiers)
 {
     QString t = codeSociete + QLatin1Char(';') + moment + QLatin1Char(';');
-    for (const QString& f : fichiers) t += f + QLatin1Char(';');
+    for (const QString& f : fichiers)
+        t += f + QLatin1Char(';');
     return t + QStringLiteral("####");
 }
 
@@ -601,8 +728,10 @@ namespace {
         const QString source = repSociete();
         const QString manifeste = source + code() + QStringLiteral(".svg");
         const QStringList fichiers = FichiersDossier(source);
-        win::ecritFichierOctets(manifeste, codepage::toCp1252(TexteManifeste(code(), vb::CStr(vb::Now()), fichiers)));
-        std::uint64_t necessaire = static_cast<std::uint64_t>(qMax<std::int64_t>(0, win::tailleFichier(manifeste)));
+        win::ecritFichierOctets(
+            manifeste, codepage::toCp1252(TexteManifeste(code(), vb::CStr(vb::Now()), fichiers)));
+        std::uint64_t necessaire
+            = static_cast<std::uint64_t>(qMax<std::int64_t>(0, win::tailleFichier(manifeste)));
         for (const QString& nom : fichiers)
             necessaire += static_cast<std::uint64_t>(qMax<std::int64_t>(0, win::tailleFichier(source + nom)))
                 + static_cast<std::uint64_t>(source.size() + nom.size());
@@ -612,14 +741,15 @@ namespace {
         if (libre < necessaire) {
             win::DeleteFile(manifeste);
             f.HistoSvgRst_Close(true, false);
-            core::MsgBoite(QStringLiteral("!#Vous ne pouvez pas sauvegarder sur cette unité : ") + QStringLiteral("@ Taille disponible : ")
-                    + QString::number(libre) + QStringLiteral(" octets.") + QStringLiteral("@ Taille nécessaire : ")
+            core::MsgBoite(QStringLiteral("!#Vous ne pouvez pas sauvegarder sur cette unité : ")
+                    + QStringLiteral("@ Taille disponible : ") + QString::number(libre)
+                    + QStringLiteral(" octets.") + QStringLiteral("@ Taille nécessaire : ")
                     + QString::number(necessaire) + QStringLiteral(" octets."),
                 kTitreSauvegarde);
             return false;
         }
-        const QString cible = core::AvecAntislash(destination) + (securise ? QStringLiteral("_") : QString()) + code()
-            + QLatin1Char('\\');
+        const QString cible = core::AvecAntislash(destination) + (securise ? QStringLiteral("_") : QString())
+            + code() + QLatin1Char('\\');
         std::optional<QString> echec;
         bool prise = false;
         {
@@ -629,7 +759,8 @@ namespace {
                 f.SetProgress(static_cast<int>(fichiers.size()), 0);
                 CreeRepertoires(core::SansAntislash(cible));
                 const SocieteFermee fermee;
-                echec = copieFichiers(f, source, fichiers + QStringList { code() + QStringLiteral(".svg") }, cible);
+                echec = copieFichiers(
+                    f, source, fichiers + QStringList { code() + QStringLiteral(".svg") }, cible);
                 f.FinProgress();
             }
         }
@@ -640,13 +771,14 @@ namespace {
             // A partial copy is no backup: its manifest goes, so that it is never taken for one.
             win::DeleteFile(cible + code() + QStringLiteral(".svg"));
             if (echec)
-                core::MsgBoite(QStringLiteral("!#Le fichier ") + *echec + QStringLiteral(" n'a pu être copié.") + texteDuMessage(true),
+                core::MsgBoite(QStringLiteral("!#Le fichier ") + *echec
+                        + QStringLiteral(" n'a pu être copié.") + texteDuMessage(true),
                     kTitreSauvegarde);
             return false;
         }
         f.HistoSvgRst_Close(true, true);
-        core::MsgBoite(QStringLiteral("i#La sauvegarde ") + (securise ? QStringLiteral("sécurisée ") : QString())
-                + QStringLiteral("est terminée"),
+        core::MsgBoite(QStringLiteral("i#La sauvegarde ")
+                + (securise ? QStringLiteral("sécurisée ") : QString()) + QStringLiteral("est terminée"),
             kTitreSauvegarde);
         EcritDateSauvegarde();
         return true;
@@ -654,7 +786,8 @@ namespace {
 
 } // namespace
 
-bool SauvegardeStandard(FenetreSauvegarde& fenetre, const QString& destinationMethode, bool zip, bool securise)
+bool SauvegardeStandard(
+    FenetreSauvegarde& fenetre, const QString& destinationMethode, bool zip, bool securise)
 {
     if (code().isEmpty()) return false;
     const QString destination = RemplaceDossier(destinationMethode);
@@ -662,7 +795,8 @@ bool SauvegardeStandard(FenetreSauvegarde& fenetre, const QString& destinationMe
     if (type == win::DRIVE_REMOVABLE)
         return fenetre.SauveDisk(repSociete(), core::AvecAntislash(destination), securise);
     if (type != win::DRIVE_FIXED && type != win::DRIVE_REMOTE) {
-        core::MsgBoite(QStringLiteral("!#Impossible de sauvegarder le dossier sur cette unité ."), kTitreSauvegarde);
+        core::MsgBoite(
+            QStringLiteral("!#Impossible de sauvegarder le dossier sur cette unité ."), kTitreSauvegarde);
         return false;
     }
     if (core::DossierExiste(destination)) {
@@ -689,16 +823,19 @@ bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& sourceMetho
     const unsigned type = typeLecteur(source);
     if (type == win::DRIVE_REMOVABLE) {
         const QString lettre = source.left(1).toUpper();
-        const QString unite = lettre == QLatin1String("A") || lettre == QLatin1String("B") ? source.left(2).toUpper()
-                                                                                         : core::AvecAntislash(source);
+        const QString unite = lettre == QLatin1String("A") || lettre == QLatin1String("B")
+            ? source.left(2).toUpper()
+            : core::AvecAntislash(source);
         return fenetre.RestaureDisk(unite, repSociete());
     }
     if (type != win::DRIVE_FIXED && type != win::DRIVE_REMOTE && type != win::DRIVE_CDROM) {
-        core::MsgBoite(QStringLiteral("!#Impossible de restaurer le dossier à partir de cette unité ."), kTitreRestauration);
+        core::MsgBoite(QStringLiteral("!#Impossible de restaurer le dossier à partir de cette unité ."),
+            kTitreRestauration);
         return false;
     }
     if (!core::DossierExiste(source)) {
-        core::MsgBoite(QStringLiteral("!#Le Chemin d'accés à la sauvegarde est invalide : @(repertoire inexistant)."),
+        core::MsgBoite(
+            QStringLiteral("!#Le Chemin d'accés à la sauvegarde est invalide : @(repertoire inexistant)."),
             kTitreRestauration);
         return false;
     }
@@ -717,24 +854,28 @@ bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& sourceMetho
         if (SauvegardeDeCeLogiciel(dossier)) {
             fenetre.HistoSvgRst_Init(false, code(), dossier);
             QStringList fichiers;
-            for (const QString& nom : FichiersDossier(dossier)) fichiers.append(nom);
+            for (const QString& nom : FichiersDossier(dossier))
+                fichiers.append(nom);
             const QString provisoire = dossierProvisoire(e.DossierRestauration, QStringLiteral(".rst"));
             supprimeArborescence(provisoire);
             fenetre.SetProgress(static_cast<int>(fichiers.size()), 0);
             const bool cree = core::CreeArborescence(provisoire) || core::DossierExiste(provisoire);
-            const std::optional<QString> echec
-                = cree ? copieFichiers(fenetre, dossier, fichiers, provisoire) : std::optional<QString>(provisoire);
+            const std::optional<QString> echec = cree ? copieFichiers(fenetre, dossier, fichiers, provisoire)
+                                                      : std::optional<QString>(provisoire);
             fenetre.FinProgress();
             if (echec) {
                 supprimeArborescence(provisoire);
                 fenetre.HistoSvgRst_Close(false, false);
-                core::MsgBoite(QStringLiteral("!#Le fichier ") + *echec + QStringLiteral(" n'a pu être copié.") + texteDuMessage(false),
+                core::MsgBoite(QStringLiteral("!#Le fichier ") + *echec
+                        + QStringLiteral(" n'a pu être copié.") + texteDuMessage(false),
                     kTitreRestauration);
             } else {
                 ok = termineRestauration(fenetre, provisoire, e.DossierRestauration);
             }
         } else {
-            core::MsgBoite(QStringLiteral("i#Cette sauvegarde n'a pas été créée @par ce logiciel. Restauration annulée."),
+            core::MsgBoite(
+                QStringLiteral(
+                    "i#Cette sauvegarde n'a pas été créée @par ce logiciel. Restauration annulée."),
                 kTitreRestauration);
         }
         fenetre.TraitementEnCours = false;
@@ -772,8 +913,9 @@ int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restau
         if (nom == code()) {
             if (core::MsgBoite(QStringLiteral("!#ATTENTION@") + QStringLiteral("--------------------@")
                         + QStringLiteral("La restauration est une opération qui va ECRASER@")
-                        + QStringLiteral("les données que contient votre dossier.@@") + QStringLiteral("Voulez-vous restaurer le dossier ")
-                        + nom + QStringLiteral(", ") + QStringLiteral("@sauvegardé le ") + date + QStringLiteral(" à ") + heure
+                        + QStringLiteral("les données que contient votre dossier.@@")
+                        + QStringLiteral("Voulez-vous restaurer le dossier ") + nom + QStringLiteral(", ")
+                        + QStringLiteral("@sauvegardé le ") + date + QStringLiteral(" à ") + heure
                         + QStringLiteral(" ?"),
                     kTitreRestauration, QStringLiteral("+&Oui;-&Non"))
                 != 1)
@@ -782,8 +924,9 @@ int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restau
             return 1;
         }
         if (!EntreeDonneesExiste(nom)) return 0;
-        const int choix = core::MsgBoite(QStringLiteral("!#Le dossier sauvegardé (") + nom + QStringLiteral(") est différent du dossier en cours (")
-                + code() + QStringLiteral(") .") + QStringLiteral("@Vous pouvez écraser le dossier en cours, ou restaurer la société")
+        const int choix = core::MsgBoite(QStringLiteral("!#Le dossier sauvegardé (") + nom
+                + QStringLiteral(") est différent du dossier en cours (") + code() + QStringLiteral(") .")
+                + QStringLiteral("@Vous pouvez écraser le dossier en cours, ou restaurer la société")
                 + QStringLiteral("@dans un nouveau dossier ."),
             kTitreRestauration, QStringLiteral("&Ecraser;&Nouveau dossier;+-&Annuler"));
         if (choix == 3) return 2;
@@ -794,8 +937,10 @@ int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restau
                 const QString fichier = champs.at(i);
                 if (fichier.isEmpty() || fichier.startsWith(QLatin1String("####"))) continue;
                 if (core::FichierExiste(dossierCopie + fichier)) continue;
-                if (core::MsgBoite(QStringLiteral("!#Le fichier ") + fichier + QStringLiteral(" présent lors de la sauvegarde")
-                            + QStringLiteral("@ n'a pu être trouvé. La restauration de ce dossier") + QStringLiteral("@ sera incomplète .")
+                if (core::MsgBoite(QStringLiteral("!#Le fichier ") + fichier
+                            + QStringLiteral(" présent lors de la sauvegarde")
+                            + QStringLiteral("@ n'a pu être trouvé. La restauration de ce dossier")
+                            + QStringLiteral("@ sera incomplète .")
                             + QStringLiteral("@                         Voulez-vous continuer ?"),
                         kTitreRestauration, QStringLiteral("+&Oui;-&Non"))
                     != 1)
@@ -821,14 +966,18 @@ int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restau
         }
     }
     if (restauration) {
-        core::MsgBoite(QStringLiteral("!#Le Chemin d'accés à la sauvegarde est invalide : @ (fichier manquant)."), kTitreRestauration);
+        core::MsgBoite(
+            QStringLiteral("!#Le Chemin d'accés à la sauvegarde est invalide : @ (fichier manquant)."),
+            kTitreRestauration);
         return 0;
     }
     if (trouve.isEmpty()) return 0;
     const QString nom = avant(core::NomFichierSeul(trouve));
-    if (core::MsgBoite(QStringLiteral("!#Une sauvegarde ") + (securise ? QStringLiteral("de sécurité ") : QString())
+    if (core::MsgBoite(QStringLiteral("!#Une sauvegarde ")
+                + (securise ? QStringLiteral("de sécurité ") : QString())
                 + QStringLiteral("est déjà présente à cet emplacement :") + QStringLiteral("@ Dossier ") + nom
-                + QStringLiteral(" sauvegardé le ") + date + QStringLiteral(" à ") + heure + QStringLiteral(" .")
+                + QStringLiteral(" sauvegardé le ") + date + QStringLiteral(" à ") + heure
+                + QStringLiteral(" .")
                 + QStringLiteral("@ Si vous continuez, cette sauvegarde va être écrasée.")
                 + QStringLiteral("@@                       Voulez-vous continuer ?"),
             kTitreSauvegarde, QStringLiteral("+&Oui;-&Non"))
@@ -845,14 +994,17 @@ void SupprimeSauvegarde(const QString& fichierZip, const QString& dossier, bool 
             win::DeleteFile(fichierZip);
             return;
         }
-        for (const win::EntreeRepertoire& e : win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.*")))
-            if (!(e.attributs & win::FILE_ATTRIBUTE_DIRECTORY)) win::DeleteFile(core::AvecAntislash(dossier) + e.nom);
+        for (const win::EntreeRepertoire& e :
+            win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.*")))
+            if (!(e.attributs & win::FILE_ATTRIBUTE_DIRECTORY))
+                win::DeleteFile(core::AvecAntislash(dossier) + e.nom);
     });
 }
 
 bool SauvegardeDeCeLogiciel(const QString& dossier)
 {
-    for (const win::EntreeRepertoire& e : win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.sgf"))) {
+    for (const win::EntreeRepertoire& e :
+        win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.sgf"))) {
         const QString programme = avant(e.nom);
         return programme.toUpper() == etatSauvegarde().NomExecutable.toUpper();
     }
@@ -875,8 +1027,8 @@ bool VerifNomDossierSauvegarde(const QString& nom)
         return false;
     }
     if (nom.size() > core::programme().LongueurCodeDossier()) {
-        core::MsgBoite(QStringLiteral("!#Le nom du dossier ne doit pas dépasser ") + QString::number(core::programme().LongueurCodeDossier())
-                + QStringLiteral(" caractères !"),
+        core::MsgBoite(QStringLiteral("!#Le nom du dossier ne doit pas dépasser ")
+                + QString::number(core::programme().LongueurCodeDossier()) + QStringLiteral(" caractères !"),
             kTitreCreation);
         return false;
     }
@@ -884,7 +1036,8 @@ bool VerifNomDossierSauvegarde(const QString& nom)
     // folder nor names something else than a company.
     for (const QChar c : nom) {
         if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) continue;
-        core::MsgBoite(QStringLiteral("!#Le nom du dossier ne peut contenir que des lettres majuscules@et des chiffres (de A à Z et de 0 à 9) !"),
+        core::MsgBoite(QStringLiteral("!#Le nom du dossier ne peut contenir que des lettres majuscules@et "
+                                      "des chiffres (de A à Z et de 0 à 9) !"),
             kTitreCreation);
         return false;
     }

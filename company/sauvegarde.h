@@ -88,6 +88,7 @@ struct MethodeSauvegarde
     QString sauvegarde;
     QString restauration;
     QString sauvegardesecurite;
+    bool securise = false; // "Mode sécurisé" given: the list marks it
     bool integree() const { return standard.contains(QLatin1Char('1')); }
     bool zip() const { return standard.contains(QLatin1Char('+')); }
 };
@@ -99,6 +100,21 @@ MethodeSauvegarde LitMethode(int n);
 int ChercheMethode(const QString& nom);
 // This workstation's file of commands.
 QString FichierMethodesPoste();
+// The methods that have a name, in the order of their sections.
+QList<MethodeSauvegarde> MethodesListees();
+// What the backup window says of the last backups of a method (-1: "Méthode standard").
+QStringList InfosMethode(int numero);
+
+// The company's row of table SauveGarde: the default method's position in the backup window's
+// list and the unit last used.
+struct ReglageSauvegarde
+{
+    bool existe = false;
+    int defaut = 0;
+    QString unite;
+};
+ReglageSauvegarde LitReglageSauvegarde();
+void EcritReglageSauvegarde(const ReglageSauvegarde& reglage);
 
 // The scheduled backup of the day, asked and run when the main window closes; `option` is the
 // option the run must be allowed to take on this workstation.

@@ -2,10 +2,12 @@
 
 #include "core/devises.h"
 #include "core/etat.h"
+#include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/chaines.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
@@ -294,6 +296,75 @@ void CopieChamps(const dao::Recordset& source, dao::Recordset& destination)
         } catch (...) {
         }
     }
+}
+
+namespace {
+
+    PrioriteChampVue& prioriteChampVue()
+    {
+        static PrioriteChampVue routine;
+        return routine;
+    }
+
+    // The properties of the source field onto the new one: a missing one is created, then set;
+    // those that cannot be written (the built-in ones) are skipped.
+    void copieProprietes(const dao::Field& source, dao::Field& cible)
+    {
+        const dao::Properties props = source.properties();
+        for (int i = 0; i < props.Count(); ++i) {
+            try {
+                const dao::Property p = props(i);
+                if (p.Name().compare(QStringLiteral("Priorite"), Qt::CaseInsensitive) == 0) continue;
+                dao::Properties dest = cible.properties();
+                try {
+                    dest(p.Name()).setValue(p.Value());
+                } catch (const vb::Erreur& e) {
+                    if (e.numero() != 3270) continue;
+                    dest.Append(cible.CreateProperty(p.Name(), p.Type(), p.Value()));
+                }
+            } catch (const vb::Erreur&) {
+            }
+        }
+    }
+
+} // namespace
+
+void installePrioriteChampVue(PrioriteChampVue routine)
+{
+    prioriteChampVue() = std::move(routine);
+}
+
+bool CopieStructureChamps(const dao::Database& source, dao::Database& destination, const QString& table,
+    dao::TableDef& nouvelle, bool ajoute, const QStringList& champs)
+{
+    bool tableAjoutee = false;
+    for (int i = 0; i < champs.size(); ++i) {
+        const QString& nom = champs[i];
+        if (ChampExiste(destination, table, nom)) continue;
+        dao::Field cree;
+        try {
+            const dao::Field f = source.tableDefs()(table).fields()(nom);
+            cree = nouvelle.CreateField(f.Name(), f.Type(), f.Size());
+            cree.setAttributes(f.Attributes());
+            cree.setDefaultValue(f.DefaultValue());
+            cree.setRequired(f.Required());
+            if (f.Type() == dao::dbText || f.Type() == dao::dbMemo) cree.setAllowZeroLength(f.AllowZeroLength());
+            nouvelle.fields().Append(cree);
+            if (ajoute && !tableAjoutee) {
+                destination.tableDefs().Append(nouvelle);
+                destination.tableDefs().Refresh();
+                tableAjoutee = true;
+            }
+            cree = nouvelle.fields()(f.Name());
+            copieProprietes(f, cree);
+        } catch (const vb::Erreur&) {
+            if (i > 0) throw;
+            GereErreur(QStringLiteral("Copie de champ"));
+            return false;
+        }
+        if (const PrioriteChampVue& routine = prioriteChampVue()) routine(destination, table, nom);
+    }
+    return true;
 }
 
 void RazVue(const QString& code)

@@ -9,6 +9,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace core {
 
@@ -59,6 +61,18 @@ dao::Recordset OuvreTableSansVerrou(const QString& table);
 // Copies every field of the source's current record into the destination's field of the same
 // name; missing fields are skipped, errors ignored.
 void CopieChamps(const dao::Recordset& source, dao::Recordset& destination);
+// Adds to `nouvelle` (a table of `destination`, appended there after its first field when
+// `ajoute`) the fields named that it lacks, as the source table has them: type, size,
+// attributes, default value, required and zero-length flags, and every custom property but
+// Priorite, which the list views set instead (installePrioriteChampVue). True at once for an
+// empty list. A failure on the first field goes to the central handler ("Copie de champ") and
+// gives false; a failure on a later field reaches the caller.
+bool CopieStructureChamps(const dao::Database& source, dao::Database& destination, const QString& table,
+    dao::TableDef& nouvelle, bool ajoute, const QStringList& champs);
+// How the list views set a copied field's priority in its database (every level); nothing until
+// the list views install it.
+using PrioriteChampVue = std::function<void(dao::Database&, const QString& table, const QString& champ)>;
+void installePrioriteChampVue(PrioriteChampVue routine);
 // Deletes the saved grid layouts of a view code (the code matched as itself) and every saved
 // record-sheet position. Errors reach the caller.
 void RazVue(const QString& code);

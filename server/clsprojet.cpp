@@ -32,19 +32,29 @@ namespace {
     // The option of an accounting link held through the server.
     const QString kTacheLien = QStringLiteral("131");
 
-    QString lien() { return QStringLiteral("Le lien avec ") + ClsProJet::titreServeur(); }
+    QString lien()
+    {
+        return QStringLiteral("Le lien avec ") + ClsProJet::titreServeur();
+    }
 
-    QString texte(const vb::Variant& v) { return v.isNull() ? QString() : vb::CStr(v); }
+    QString texte(const vb::Variant& v)
+    {
+        return v.isNull() ? QString() : vb::CStr(v);
+    }
 
     QString messageIntrouvable(const QString& quoi)
     {
         return QStringLiteral("Impossible de trouver ") + quoi
-            + QStringLiteral(" Zavovuzuziro.@Le logiciel a pu être désinstallé, il a pu être déplacé, ou le "
-                             "répertoire n'est plus accessible.@Sortez du logiciel pour réinstaller le logiciel "
-                             "Zavovuzuziro.");
+            + QStringLiteral(
+                " Zavovuzuziro.@Le logiciel a pu être désinstallé, il a pu être déplacé, ou le "
+                "répertoire n'est plus accessible.@Sortez du logiciel pour réinstaller le logiciel "
+                "Zavovuzuziro.");
     }
 
-    QString numeroSigne(qint32 n) { return (n < 0 ? QString() : QStringLiteral(" ")) + QString::number(n); }
+    QString numeroSigne(qint32 n)
+    {
+        return (n < 0 ? QString() : QStringLiteral(" ")) + QString::number(n);
+    }
 
 } // namespace
 
@@ -208,7 +218,8 @@ QString ClsProJet::RepertDonnees(const std::optional<QString>& chemin)
         // is taken and written into PROJET.INI.
         const QString c = core::AvecAntislash(*chemin);
         const bool dossierDonnees = core::DossierExiste(*chemin)
-            && (core::FichierExiste(c + QStringLiteral("VUREZO.ini")) || core::FichierExiste(c + QStringLiteral("VUREZO.ini.TXT"))
+            && (core::FichierExiste(c + QStringLiteral("VUREZO.ini"))
+                || core::FichierExiste(c + QStringLiteral("VUREZO.ini.TXT"))
                 || core::FichierExiste(c + QStringLiteral("VUREZO.mdb")));
         if (!dossierDonnees) return valeur;
         core::EcritProfil(QStringLiteral("Chemin"), cle, *chemin, projet);
@@ -238,12 +249,14 @@ bool ClsProJet::Init(
     }
     if (codeLogiciel != QLatin1String("C")) {
         const QString nom = QStringLiteral("libVelnor.so");
-        const QString commun = core::AvecAntislash(core::RepertoireFichiersCommuns()) + QStringLiteral("BRENNAC\\") + nom;
+        const QString commun
+            = core::AvecAntislash(core::RepertoireFichiersCommuns()) + QStringLiteral("BRENNAC\\") + nom;
         if (core::FichierExiste(donnees + nom) && core::FichierExiste(commun)
             && core::DateFichier(donnees + nom).serie > core::DateFichier(commun).serie) {
-            m_erreur = QStringLiteral("Une version plus récente du logiciel de comptabilité a été détectée.@ Veuillez "
-                                      "fermer tout les logiciels ouverts et lancer le logiciel de comptabilité depuis "
-                                      "ce poste.");
+            m_erreur = QStringLiteral(
+                "Une version plus récente du logiciel de comptabilité a été détectée.@ Veuillez "
+                "fermer tout les logiciels ouverts et lancer le logiciel de comptabilité depuis "
+                "ce poste.");
             return false;
         }
     }
@@ -274,7 +287,8 @@ bool ClsProJet::DossierOuvre(const QString& dossier, bool flagCreation)
     bool resultat = false;
     core::messages().MessageNonAffiche.clear();
     try {
-        core::EcritIni(QStringLiteral("Espion"), QStringLiteral("Début dossier ouvre"), QStringLiteral("..."));
+        core::EcritIni(
+            QStringLiteral("Espion"), QStringLiteral("Début dossier ouvre"), QStringLiteral("..."));
         m_erreur.clear();
         m_message.clear();
         core::DossierOuvert& d = core::dossier();
@@ -288,13 +302,16 @@ bool ClsProJet::DossierOuvre(const QString& dossier, bool flagCreation)
                 resultat = true;
                 trace(QStringLiteral("dossiervide"));
             } else if (etat().FamilleClient.trimmed().isEmpty()) {
-                m_message = lien() + QStringLiteral(" n'a pu être effectué :@identifiant manquant (nom client)");
+                m_message
+                    = lien() + QStringLiteral(" n'a pu être effectué :@identifiant manquant (nom client)");
                 trace(QStringLiteral("AppclientVide"));
             } else if (m_appClientRepert.trimmed().isEmpty()) {
-                m_message = lien() + QStringLiteral(" n'a pu être effectué :@identifiant manquant (répertoire client)");
+                m_message = lien()
+                    + QStringLiteral(" n'a pu être effectué :@identifiant manquant (répertoire client)");
                 trace(QStringLiteral("repclientVide"));
             } else if (m_utilisateurMachine.isEmpty() && !flagCreation) {
-                m_message = lien() + QStringLiteral(" n'a pu être effectué.@Le nom de l'utilisateur n'a pas été défini.");
+                m_message = lien()
+                    + QStringLiteral(" n'a pu être effectué.@Le nom de l'utilisateur n'a pas été défini.");
                 trace(QStringLiteral("utilVide"));
             } else if (dossier.trimmed().isEmpty()) {
                 m_message = QStringLiteral("Veuillez établir le lien avec ") + t
@@ -319,7 +336,8 @@ bool ClsProJet::DossierOuvre(const QString& dossier, bool flagCreation)
                     pret = false;
                 }
                 if (pret && !company::EnregistrePoste(m_utilisateurMachine)) {
-                    m_message = QStringLiteral("Le poste ") + m_utilisateurMachine + QStringLiteral(" n'a pu être initialisé.");
+                    m_message = QStringLiteral("Le poste ") + m_utilisateurMachine
+                        + QStringLiteral(" n'a pu être initialisé.");
                     trace(QStringLiteral("postephy"));
                     pret = false;
                 }
@@ -330,7 +348,8 @@ bool ClsProJet::DossierOuvre(const QString& dossier, bool flagCreation)
                     OuvreSte(true, m_utilisateur, m_motDePasse);
                     if (d.EtatDossier != 0) {
                         DossierFerme();
-                        m_message = lien() + QStringLiteral(" n'a pu être effectué :@Erreur sur l'ouverture du dossier ")
+                        m_message = lien()
+                            + QStringLiteral(" n'a pu être effectué :@Erreur sur l'ouverture du dossier ")
                             + dossier;
                         trace(QStringLiteral("ouveture nook"));
                     } else {
@@ -341,7 +360,8 @@ bool ClsProJet::DossierOuvre(const QString& dossier, bool flagCreation)
                 }
             }
         }
-        traceNumerotee(QStringLiteral("Fin dossier ouvre ") + d.CodeDossier + (resultat ? QStringLiteral("True") : QStringLiteral("False")));
+        traceNumerotee(QStringLiteral("Fin dossier ouvre ") + d.CodeDossier
+            + (resultat ? QStringLiteral("True") : QStringLiteral("False")));
         if (!resultat) {
             m_erreur = m_message;
             const QString nonAffiche = core::messages().MessageNonAffiche;
@@ -371,22 +391,30 @@ bool ClsProJet::DossierCree(const QString& dossier)
         } else {
             const QString dest = repertoire + u'\\';
             bool copies = true;
-            copies = core::CopieFichier(donnees + QStringLiteral("VUREZO.mdb"), dest + QStringLiteral("VUREZO.mdb")) && copies;
-            copies = core::CopieFichier(donnees + QStringLiteral("PrmEdt.mdb"), dest + QStringLiteral("PrmEdt.mdb")) && copies;
-            copies = core::CopieFichier(donnees + QStringLiteral("VUREZO.DAT"), dest + QStringLiteral("STE.DAT")) && copies;
+            copies = core::CopieFichier(
+                         donnees + QStringLiteral("VUREZO.mdb"), dest + QStringLiteral("VUREZO.mdb"))
+                && copies;
+            copies = core::CopieFichier(
+                         donnees + QStringLiteral("PrmEdt.mdb"), dest + QStringLiteral("PrmEdt.mdb"))
+                && copies;
+            copies
+                = core::CopieFichier(donnees + QStringLiteral("VUREZO.DAT"), dest + QStringLiteral("STE.DAT"))
+                && copies;
             if (copies) {
                 core::dossier().CodeDossier = dossier;
                 try {
-                    const QString nom = core::LitFichier(core::AvecAntislash(m_appClientRepert) + QStringLiteral("Ste.dat"))
-                                            .section(u'\n', 0, 0)
-                                            .remove(u'\r');
+                    const QString nom
+                        = core::LitFichier(core::AvecAntislash(m_appClientRepert) + QStringLiteral("Ste.dat"))
+                              .section(u'\n', 0, 0)
+                              .remove(u'\r');
                     DossierLetRaisonSociale(nom);
                 } catch (...) {
                 }
                 core::dossier().FichierIniSte = repertoire + QStringLiteral("\\Ste.ini");
                 resultat = true;
             } else {
-                m_message = lien() + QStringLiteral(" n'a pu être créé.@La copie des fichiers maîtres ne peut s'effectuer.");
+                m_message = lien()
+                    + QStringLiteral(" n'a pu être créé.@La copie des fichiers maîtres ne peut s'effectuer.");
                 QDir(win::cheminLinux(repertoire)).removeRecursively();
             }
         }
@@ -397,7 +425,8 @@ bool ClsProJet::DossierCree(const QString& dossier)
     }
     if (garde) registre.LibereVerrouEdition();
     if (!resultat) m_erreur = m_message;
-    traceNumerotee(QStringLiteral("Fin dossier cree") + (resultat ? QStringLiteral("True") : QStringLiteral("False")));
+    traceNumerotee(
+        QStringLiteral("Fin dossier cree") + (resultat ? QStringLiteral("True") : QStringLiteral("False")));
     return resultat;
 }
 
@@ -418,8 +447,9 @@ QString ClsProJet::AjouteTacheVurezo()
     const QString entree = company::registre().ReserveTache(kTacheLien, QStringLiteral("X "));
     // A refusal stays a refusal: only a granted claim is counted.
     if (!entree.isEmpty())
-        return QStringLiteral("La liaison avec la société comptable n'a pu être établie suite à un traitement "
-                              "exclusif en comptabilité.");
+        return QStringLiteral(
+            "La liaison avec la société comptable n'a pu être établie suite à un traitement "
+            "exclusif en comptabilité.");
     ++m_taches;
     return {};
 }
@@ -436,7 +466,9 @@ void ClsProJet::Espion(const QString& txt, bool numerote)
     try {
         const QString fichier = DossierBibliotheque() + QStringLiteral("OLEERR.INI");
         const QString section = QStringLiteral("C-") + m_appClient;
-        const auto ecrit = [&](const QString& cle, const QString& valeur) { core::EcritProfil(section, cle, valeur, fichier); };
+        const auto ecrit = [&](const QString& cle, const QString& valeur) {
+            core::EcritProfil(section, cle, valeur, fichier);
+        };
         if (numerote) {
             ++m_traces;
             ecrit(QStringLiteral("resultat ") + numeroSigne(m_traces), txt);
@@ -464,8 +496,8 @@ QString ClsProJet::DossierListe()
         const QDir dossier(win::cheminLinux(donnees));
         for (const QString& nom : dossier.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
             if (nom.contains(u'.')) continue;
-            const std::optional<QString> steDat = win::litFichierTexte(
-                win::cheminLinux(donnees + nom + QStringLiteral("\\Ste.Dat")));
+            const std::optional<QString> steDat
+                = win::litFichierTexte(win::cheminLinux(donnees + nom + QStringLiteral("\\Ste.Dat")));
             if (!steDat) continue;
             const QString ligne = steDat->section(u'\n', 0, 0).remove(u'\r');
             if (ligne.isEmpty()) continue;
@@ -493,7 +525,8 @@ void ClsProJet::DossierLien()
 void ClsProJet::DossierLetRaisonSociale(const QString& nom)
 {
     if (core::dossier().CodeDossier.isEmpty()) return;
-    const QString base = core::programme().RepDonnees + core::dossier().CodeDossier + QStringLiteral("\\VUREZO.mdb");
+    const QString base
+        = core::programme().RepDonnees + core::dossier().CodeDossier + QStringLiteral("\\VUREZO.mdb");
     dao::Database db = dao::DBEngine().Workspaces(0).OpenDatabase(base);
     try {
         db.Execute(QStringLiteral("UPDATE DefSte SET Nom = ") + jetsql::sqlTexte(nom), dao::dbFailOnError);
@@ -509,9 +542,12 @@ void ClsProJet::DossierLetRaisonSociale(const QString& nom)
 
 ResultatMembre ClsProJet::lit(const QString& m)
 {
-    if (estMembre(m, QLatin1StringView("Cls_Jou"))) return ResultatMembre::deObjet(ObjetServeurOLE(QStringLiteral("CLSJOURNAL")));
-    if (estMembre(m, QLatin1StringView("Cls_Ana"))) return ResultatMembre::deObjet(ObjetServeurOLE(QStringLiteral("POSTEANA")));
-    if (estMembre(m, QLatin1StringView("Cls_Cmpt"))) return ResultatMembre::deObjet(ObjetServeurOLE(QStringLiteral("CLSCOMPTE")));
+    if (estMembre(m, QLatin1StringView("Cls_Jou")))
+        return ResultatMembre::deObjet(ObjetServeurOLE(QStringLiteral("CLSJOURNAL")));
+    if (estMembre(m, QLatin1StringView("Cls_Ana")))
+        return ResultatMembre::deObjet(ObjetServeurOLE(QStringLiteral("POSTEANA")));
+    if (estMembre(m, QLatin1StringView("Cls_Cmpt")))
+        return ResultatMembre::deObjet(ObjetServeurOLE(QStringLiteral("CLSCOMPTE")));
     if (estMembre(m, QLatin1StringView("Dossier"))) return vb::Variant(Dossier());
     if (estMembre(m, QLatin1StringView("NomDb"))) return vb::Variant(NomDb());
     if (estMembre(m, QLatin1StringView("RepertDossier"))) return vb::Variant(RepertDossier());

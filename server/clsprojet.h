@@ -40,7 +40,8 @@ public:
     QString GetDbParamName() const;
     QString AppClient() const { return m_appClient; }
 
-    bool Init(const QString& codeLogiciel, const QString& editeur, const QString& typeGamme, const QString& exeName);
+    bool Init(const QString& codeLogiciel, const QString& editeur, const QString& typeGamme,
+        const QString& exeName);
     QString RepertEXE(bool rechercherSiNonTrouve = false) const;
     QString RepertDonnees(const std::optional<QString>& chemin = std::nullopt);
     bool DossierOuvre(const QString& dossier, bool flagCreation);

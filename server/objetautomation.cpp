@@ -9,7 +9,8 @@ void ObjetAutomation::membreInconnu(const QString& membre)
     throw vb::Erreur(438, QStringLiteral("Propriété ou méthode non gérée par cet objet : ") + membre);
 }
 
-void ObjetAutomation::verifieArguments(const QList<vb::Variant>& arguments, int min, int max, const QString& membre)
+void ObjetAutomation::verifieArguments(
+    const QList<vb::Variant>& arguments, int min, int max, const QString& membre)
 {
     if (arguments.size() < min || arguments.size() > max)
         throw vb::Erreur(450, QStringLiteral("Nombre d'arguments incorrect : ") + membre);

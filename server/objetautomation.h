@@ -47,7 +47,8 @@ public:
 protected:
     [[noreturn]] static void membreInconnu(const QString& membre);
     // Raises 450 unless min <= n <= max.
-    static void verifieArguments(const QList<vb::Variant>& arguments, int min, int max, const QString& membre);
+    static void verifieArguments(
+        const QList<vb::Variant>& arguments, int min, int max, const QString& membre);
 };
 
 // Case-blind comparison of member names.

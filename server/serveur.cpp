@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "platform/vb/erreur.h"
+#include "shell/exercices.h"
 #include "shell/societe.h"
 
 #include <QHash>
@@ -21,7 +22,7 @@ namespace {
 
     struct TableServeur
     {
-        dao::Recordset EtatServeur::* recordset;
+        dao::Recordset EtatServeur::*recordset;
         const char* table;
         const char* index;
     };
@@ -92,8 +93,10 @@ void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePa
     // A company without users lets every client in, as the program's login does; one that has
     // users checks the client's user and password against their hashes.
     const bool protegee = societeProtegee(dossier + QStringLiteral("\\VUREZO.mdb"));
-    if (protegee) shell::OuvreSte(connexion, utilisateur, motDePasse);
-    else shell::OuvreSte(connexion);
+    if (protegee)
+        shell::OuvreSte(connexion, utilisateur, motDePasse);
+    else
+        shell::OuvreSte(connexion);
     if (d.EtatDossier != 0) return;
     // The login lets a client without a user name through; a company that has users does not.
     if (utilisateur.isEmpty() && protegee) {
@@ -107,8 +110,8 @@ void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePa
     g_etat.DateFinN = vb::Variant();
     g_etat.NbDecimalesDossier = 2;
     try {
-        dao::Recordset rs
-            = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT DatDebN, DatFinN, NbreDec FROM DefSte"));
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT DatDebN, DatFinN, NbreDec FROM DefSte"));
         if (!rs.Eof()) {
             g_etat.DateDebutN = rs(QStringLiteral("DatDebN")).Value();
             g_etat.DateFinN = rs(QStringLiteral("DatFinN")).Value();
@@ -119,6 +122,15 @@ void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePa
     } catch (const vb::Erreur&) {
         // A company without its record: no fiscal year, two decimals.
     }
+    // The fiscal years the record objects' dates open for entry rest on.
+    try {
+        shell::ChargeDatesDossier();
+    } catch (const vb::Erreur&) {
+        d.DateDebutN = g_etat.DateDebutN;
+        d.DateFinN = g_etat.DateFinN;
+        d.DateDebutExercices = g_etat.DateDebutN;
+        d.DateFinExercices = g_etat.DateFinN;
+    }
 }
 
 void OuvreTablesServeur()
@@ -126,7 +138,8 @@ void OuvreTablesServeur()
     for (const TableServeur& t : kTables) {
         dao::Recordset& rs = g_etat.*(t.recordset);
         if (!rs.isNothing()) continue;
-        dao::Recordset nouveau = core::OuvreRecordsetTable(core::base().DbDossier, QString::fromLatin1(t.table));
+        dao::Recordset nouveau
+            = core::OuvreRecordsetTable(core::base().DbDossier, QString::fromLatin1(t.table));
         nouveau.setLockEdits(false);
         nouveau.setIndex(QString::fromLatin1(t.index));
         rs = nouveau;

@@ -337,7 +337,7 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // company files, users and preferences
-        QStringLiteral("FrmRensGen"), QStringLiteral("frmDroitsEss"), QStringLiteral("FrmPreference"),
+        QStringLiteral("FrmRensGen"), QStringLiteral("frmDroitsEss"),
         QStringLiteral("frmCopyData"), QStringLiteral("ModuleFinancier"),
         // the shell's own windows still to come
         QStringLiteral("frmAbout"), QStringLiteral("frmAstuce"), QStringLiteral("ConfigurationTelephonie"),
@@ -378,7 +378,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmParam"), QStringLiteral("EditionsArchivees"), QStringLiteral("frmImprimante"),
         QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // data safety and triggers
-        QStringLiteral("FrmStatTable"), QStringLiteral("frmListeIndex"), QStringLiteral("FrmSauveResto2"),
+        QStringLiteral("FrmStatTable"), QStringLiteral("frmListeIndex"),
         QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("FrmUtiReorg"),
         QStringLiteral("FrmUtiReorgTous"), QStringLiteral("LanceArchivage"), QStringLiteral("HistoriqueArchives"),
         QStringLiteral("ConsoleDeclencheurs"),

@@ -69,32 +69,7 @@ void declareStructureVoisins(Registre& r)
     };
     r.declare(BaseDossier, ste);
 
-    // Journals and accounts (reference data).
-    Table journaux(QStringLiteral("Journaux"), QStringLiteral("accounts"));
-    journaux.champs = {
-        texte(QStringLiteral("Code"), 5).obligatoire(),
-        texte(QStringLiteral("Nom"), 30).videPermis(),
-        texte(QStringLiteral("Type"), 1).videPermis(),
-        texte(QStringLiteral("ModeRapp"), 1).videPermis().nomClair(QStringLiteral("Mode rapprochement")).format(QStringLiteral("{MODERAPP}")),
-        champ(QStringLiteral("DernMoisClot"), dao::dbDate),
-    };
-    journaux.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
-    r.declare(BaseDossier, journaux);
-
-    Table plan(QStringLiteral("PlanCP"), QStringLiteral("accounts"));
-    plan.champs = {
-        texte(QStringLiteral("Compte"), 9).obligatoire(),
-        texte(QStringLiteral("Nom"), 30).videPermis(),
-        texte(QStringLiteral("NomC"), 30).videPermis(),
-        texte(QStringLiteral("TypeTVA"), 1).videPermis(),
-        booleen(QStringLiteral("FLCLET")),
-        booleen(QStringLiteral("EnSommeil")),
-        champ(QStringLiteral("FlSGelD"), dao::dbInteger).parDefaut(QStringLiteral("0")),
-        champ(QStringLiteral("FlSGelC"), dao::dbInteger).parDefaut(QStringLiteral("0")),
-    };
-    plan.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte"), true, true) };
-    r.declare(BaseDossier, plan);
-
+    // The collective accounts (reference data).
     Table collectifs(QStringLiteral("Collectifs"), QStringLiteral("accounts"));
     collectifs.champs = {
         texte(QStringLiteral("Code"), 5).obligatoire(),
@@ -126,14 +101,26 @@ void declareStructureVoisins(Registre& r)
         texte(QStringLiteral("Compte"), 9).videPermis(),
         champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
         champ(QStringLiteral("Sens"), dao::dbInteger),
+        texte(QStringLiteral("Libelle"), 50).videPermis(),
+        booleen(QStringLiteral("FlReport")),
+        texte(QStringLiteral("CarLett"), 5).videPermis(),
+        texte(QStringLiteral("CarRap"), 5).videPermis(),
+        booleen(QStringLiteral("FlEch")),
+        booleen(QStringLiteral("FlAna")),
+    };
+    const QList<Index> indexLignes {
+        indexSur(QStringLiteral("CompteDate"), QStringLiteral("Compte;Date")),
+        indexSur(QStringLiteral("PieceLigne"), QStringLiteral("Piece;Numero")),
     };
     Table ecritures(QStringLiteral("Ecritures"), QStringLiteral("entry"));
     ecritures.champs = lignes;
-    ecritures.index = { indexSur(QStringLiteral("Numero"), QStringLiteral("Numero"), true, true) };
+    ecritures.index = indexLignes;
+    ecritures.index.prepend(indexSur(QStringLiteral("Numero"), QStringLiteral("Numero"), true, true));
     r.declare(BaseDossier, ecritures);
     Table historique(QStringLiteral("HEcritures"), QStringLiteral("closing"));
     historique.champs = lignes;
     historique.champs[0] = champ(QStringLiteral("Numero"), dao::dbLong);
+    historique.index = indexLignes;
     r.declare(BaseDossier, historique);
 
     // The analytic split of the entry lines (analytic accounting), one row per post of a line.
@@ -153,6 +140,23 @@ void declareStructureVoisins(Registre& r)
     };
     ventilation.index = { indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true) };
     r.declare(BaseDossier, ventilation);
+    // Deferred entries (deferred entry) and the lines of the model vouchers (reference data).
+    Table differees(QStringLiteral("EcrSimple"), QStringLiteral("deferred"));
+    differees.champs = {
+        compteur(QStringLiteral("Compteur")),
+        texte(QStringLiteral("Compte"), 9).videPermis(),
+        texte(QStringLiteral("CompteTVA"), 9).videPermis(),
+        texte(QStringLiteral("CompteHT"), 9).videPermis(),
+    };
+    differees.index = { indexSur(QStringLiteral("Compteur"), QStringLiteral("Compteur"), true, true) };
+    r.declare(BaseDossier, differees);
+    Table modeles(QStringLiteral("PieceL"), QStringLiteral("accounts"));
+    modeles.champs = {
+        texte(QStringLiteral("Code"), 5).videPermis(),
+        champ(QStringLiteral("Ligne"), dao::dbInteger),
+        texte(QStringLiteral("Compte"), 9).videPermis(),
+    };
+    r.declare(BaseDossier, modeles);
 
     // Saved list contexts (list browser); the views and positions are the list browser's own.
     Table contextes(QStringLiteral("SysContextes"), QStringLiteral("lists"));

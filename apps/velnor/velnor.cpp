@@ -10,6 +10,7 @@
 #include "platform/forms/message.h"
 #include "platform/vb/erreur.h"
 #include "server/clsprojet.h"
+#include "server/objetsparnom.h"
 #include "server/serveur.h"
 #include "shell/demarrage.h"
 
@@ -82,6 +83,7 @@ void initialise()
     if (fait) return;
     fait = true;
     server::InitialiseBibliotheque();
+    server::installeObjetsEnregistrement();
     static EcranServeur ecran;
     core::installeEcran(&ecran);
     // The server reads the client program's resource package, as the program does.

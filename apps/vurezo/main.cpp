@@ -1,5 +1,6 @@
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/liencomptable.h"
+#include "core/divers.h"
 #include "core/etat.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/lignecommande.h"
@@ -8,6 +9,7 @@
 #include "dialogs/fenetres/frmmessage.h"
 #include "grid/fenetres/frmscrollparam.h"
 #include "lists/fenetres/ouverture.h"
+#include "lists/utilitaires.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/automation/automation.h"
@@ -75,6 +77,10 @@ int main(int argc, char** argv)
 
     shell::ServicesDemarrageProgramme servicesDemarrage;
     core::installeServicesDemarrage(&servicesDemarrage);
+    // A field copied from another company's structure gets every list-view priority.
+    core::installePrioriteChampVue([](dao::Database& db, const QString& table, const QString& champ) {
+        lists::AffectePriorites(db, table, champ, {});
+    });
     EtapesProgramme etapes;
     shell::ServicesInstanceSysteme instance;
     if (shell::Main(etapes, instance) == shell::IssueDemarrage::Fin) return 0;

@@ -128,7 +128,9 @@ int ExecuteEtAttend(const QString& ligneDeCommande, const std::function<void()>&
     processus.setProcessChannelMode(QProcess::ForwardedChannels);
     processus.start();
     if (!processus.waitForStarted()) return -1;
-    while (!processus.waitForFinished(50))
+    // The events run meanwhile may see the end first: the state, not waitForFinished's answer,
+    // says when to stop.
+    while (processus.state() != QProcess::NotRunning && !processus.waitForFinished(50))
         if (pendantAttente) pendantAttente();
     if (processus.exitStatus() != QProcess::NormalExit) return -1;
     return processus.exitCode();

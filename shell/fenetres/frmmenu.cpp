@@ -1,6 +1,8 @@
 #include "shell/fenetres/frmmenu.h"
 
 #include "company/fenetres/frmchoixsoc.h"
+#include "company/fenetres/frmpreference.h"
+#include "company/fenetres/frmsauveresto2.h"
 #include "company/liencomptable.h"
 #include "company/poste.h"
 #include "company/sauvegarde.h"
@@ -389,6 +391,15 @@ void frmMenu::chargement()
             if (!SortieEnCours) AuPremierPlan();
         });
     EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
+    // The company's own preferences: an empty parameter name and parameter.
+    EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
+        auto& f = forms::Instance<company::FrmPreference>();
+        f.ParametreName(arguments.value(0).toString());
+        f.Parametre(arguments.value(1).toString());
+        f.Affiche(this);
+    });
+    EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
+        [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toString()); });
     PremiereActivation = true;
     InitMenusDessines();
     m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 1), false);
@@ -527,6 +538,16 @@ void frmMenu::premiereActivation()
     OuvreMenu(QString());
     if (d.EtatDossier == 0) m_etat.MajBarreIcones();
     core::ChargeDeclencheursSiOuvert();
+}
+
+// The backup ("1") or restore ("2") window; `LanceOption` checks the option on the workstations
+// before and waits for the window's close.
+void frmMenu::ouvreSauvegarde(const QString& typeSR)
+{
+    if (core::dossier().CodeDossier.isEmpty()) return;
+    auto& fenetre = forms::Instance<company::FrmSauveResto2>();
+    fenetre.TypeSR = typeSR == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+    core::OuvreFenetre(this, fenetre);
 }
 
 void frmMenu::ouvreListeSocietes()
@@ -970,6 +991,8 @@ void frmMenu::chaineArret()
     etape([] { company::LiberePoste(); });
     etape([&] {
         RetireOuvreur(QStringLiteral("frmChoixSoc"));
+        RetireOuvreur(QStringLiteral("FrmPreference"));
+        RetireOuvreur(QStringLiteral("FrmSauveResto2"));
         barreIcones().Reconstruit = nullptr;
         installeServicesOuverture(nullptr);
         company::installeServicesSociete(nullptr);

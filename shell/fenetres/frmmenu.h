@@ -138,6 +138,7 @@ private:
     void MenuClick(const QString& tableau, int index);
     void executeCommande(const QString& tableau, int index);
     void ouvreListeSocietes();
+    void ouvreSauvegarde(const QString& typeSR);
     void quitte();
     void basculeBarreIcones();
     void appliqueFond(const QString& fichier, bool sansImage);

@@ -52,7 +52,8 @@ protected:
         dao::Database db = dao::DBEngine().CreateDatabase(societe() + QStringLiteral("/VUREZO.mdb"));
         db.Execute(QStringLiteral("CREATE TABLE Ecritures (Id LONG, Libelle TEXT(40), Montant DOUBLE)"));
         for (int i = 1; i <= 50; ++i)
-            db.Execute(QStringLiteral("INSERT INTO Ecritures VALUES (%1, 'Pièce %1', %2)").arg(i).arg(i * 10.5));
+            db.Execute(
+                QStringLiteral("INSERT INTO Ecritures VALUES (%1, 'Pièce %1', %2)").arg(i).arg(i * 10.5));
         db.Close();
         dao::DBEngine().CreateDatabase(societe() + QStringLiteral("/PrmEdt.mdb")).Close();
         ecrit(societe() + QStringLiteral("/Ste.Dat"), "SOCIETE UN\r\n");
@@ -83,7 +84,8 @@ protected:
         QMap<QString, QByteArray> r;
         for (const QFileInfo& f : QDir(dossier).entryInfoList(QDir::Files)) {
             if (f.fileName().endsWith(QLatin1String(".ldb"))) continue;
-            r.insert(f.fileName(), f.suffix() == QLatin1String("mdb") ? tables(f.filePath()) : contenu(f.filePath()));
+            r.insert(f.fileName(),
+                f.suffix() == QLatin1String("mdb") ? tables(f.filePath()) : contenu(f.filePath()));
         }
         servicesSociete().OuvreSte();
         return r;
@@ -98,7 +100,11 @@ protected:
             r += nom.toUtf8() + ":\n";
             dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + nom, dao::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext()) {
-                for (int c = 0; c < rs.fields().Count(); ++c) r += vb::CStr(vb::Variant(rs(c).Value()).isNull() ? vb::Variant(QStringLiteral("<Null>")) : rs(c).Value()).toUtf8() + '|';
+                for (int c = 0; c < rs.fields().Count(); ++c)
+                    r += vb::CStr(vb::Variant(rs(c).Value()).isNull() ? vb::Variant(QStringLiteral("<Null>"))
+                                                                      : rs(c).Value())
+                             .toUtf8()
+                        + '|';
                 r += '\n';
             }
             rs.Close();
@@ -132,10 +138,12 @@ protected:
     void planifie(const QString& nom)
     {
         CreeTableSauvegarde();
-        const QString jour = QStringList { "Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche" }.at(
-            vb::Weekday(vb::Date(), vb::vbMonday) - 1);
+        const QString jour
+            = QStringList { "Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche" }.at(
+                vb::Weekday(vb::Date(), vb::vbMonday) - 1);
         core::base().DbDossier.Execute(QStringLiteral("DELETE FROM SauveGarde"));
-        core::base().DbDossier.Execute(QStringLiteral("INSERT INTO SauveGarde (Defaut, %1) VALUES (0, '%2')").arg(jour, nom));
+        core::base().DbDossier.Execute(
+            QStringLiteral("INSERT INTO SauveGarde (Defaut, %1) VALUES (0, '%2')").arg(jour, nom));
     }
 
     FermetureImmediate societes;
@@ -157,7 +165,8 @@ TEST_F(Sauvegarde, UneArchiveZipRestaureChaqueFichierEtChaqueLigneALIdentique)
     abime();
     ecran->reponds(QStringLiteral("Oui"));
     ecran->reponds(1); // "La restauration est terminée."
-    ASSERT_TRUE(RestaurationStandard(fenetre, svgWin(), true, false)) << textesBoites().join(u'\n').toStdString();
+    ASSERT_TRUE(RestaurationStandard(fenetre, svgWin(), true, false))
+        << textesBoites().join(u'\n').toStdString();
     EXPECT_EQ(lignes(), lignesAvant);
     QMap<QString, QByteArray> apres = fichiers(societe());
     apres.remove(QStringLiteral("svg.dat"));
@@ -177,13 +186,15 @@ TEST_F(Sauvegarde, UneCopieAvecSonManifesteRestaureChaqueFichierALIdentique)
     const QByteArray manifeste = contenu(svg() + QStringLiteral("/SOC1/SOC1.svg"));
     EXPECT_TRUE(manifeste.startsWith("SOC1;")) << manifeste.constData();
     EXPECT_TRUE(manifeste.endsWith(";####"));
-    for (const QString& f : avant.keys()) EXPECT_TRUE(manifeste.contains((';' + f + ';').toLatin1())) << f.toStdString();
+    for (const QString& f : avant.keys())
+        EXPECT_TRUE(manifeste.contains((';' + f + ';').toLatin1())) << f.toStdString();
     EXPECT_FALSE(QFile::exists(societe() + QStringLiteral("/SOC1.svg")));
     EXPECT_EQ(textesBoites().last(), QStringLiteral("La sauvegarde est terminée"));
 
     abime();
     ecran->reponds(QStringLiteral("Oui"));
-    ASSERT_TRUE(RestaurationStandard(fenetre, svgWin(), false, false)) << textesBoites().join(u'\n').toStdString();
+    ASSERT_TRUE(RestaurationStandard(fenetre, svgWin(), false, false))
+        << textesBoites().join(u'\n').toStdString();
     QMap<QString, QByteArray> apres = fichiers(societe());
     apres.remove(QStringLiteral("svg.dat"));
     EXPECT_EQ(apres, avant);
@@ -206,7 +217,8 @@ TEST_F(Sauvegarde, UneSauvegardePresenteEstEcraseeApresLaQuestion)
     ecran->reponds(QStringLiteral("Oui"));
     ecran->reponds(1);
     ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), false, false));
-    EXPECT_TRUE(textesBoites().at(1).startsWith(QStringLiteral("Une sauvegarde est déjà présente à cet emplacement :")));
+    EXPECT_TRUE(textesBoites().at(1).startsWith(
+        QStringLiteral("Une sauvegarde est déjà présente à cet emplacement :")));
     EXPECT_TRUE(textesBoites().at(1).contains(QStringLiteral(" Dossier SOC1 sauvegardé le ")));
     EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1/ancien.txt")));
 
@@ -231,7 +243,8 @@ TEST_F(Sauvegarde, UneRestaurationDansUnNouveauDossierLaisseLeDossierEnCours)
     ecran->reponds(1); // the refused names
     ecran->reponds(1);
     ecran->reponds(1); // "La restauration est terminée."
-    ASSERT_TRUE(RestaurationStandard(fenetre, svgWin(), true, false)) << textesBoites().join(u'\n').toStdString();
+    ASSERT_TRUE(RestaurationStandard(fenetre, svgWin(), true, false))
+        << textesBoites().join(u'\n').toStdString();
     EXPECT_TRUE(QFile::exists(donnees() + QStringLiteral("/NOUVEAU/VUREZO.mdb")));
     EXPECT_EQ(fichiers(societe()), enCours);
     EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1"));
@@ -260,7 +273,9 @@ void archive(const QString& chemin, const char* entree, bool lien)
     zip_file_add(z, "VUREZO.mdb", zip_source_buffer(z, bon, 3, 0), 0);
     static const char mauvais[] = "/etc/passwd";
     const zip_int64_t i = zip_file_add(z, entree, zip_source_buffer(z, mauvais, sizeof mauvais - 1, 0), 0);
-    if (lien) zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+    if (lien)
+        zip_file_set_external_attributes(
+            z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
     ASSERT_EQ(zip_close(z), 0);
 }
 
@@ -273,7 +288,9 @@ TEST_P(ArchiveRefusee, RienNEstEcritEtLeDossierResteCeQuIlEtait)
     ecran->reponds(QStringLiteral("Oui"));
     ecran->reponds(1);
     EXPECT_FALSE(RestaurationStandard(fenetre, svgWin(), true, false));
-    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("L'archive contient un nom de fichier refusé"))) << textesBoites().last().toStdString();
+    EXPECT_TRUE(
+        textesBoites().last().startsWith(QStringLiteral("L'archive contient un nom de fichier refusé")))
+        << textesBoites().last().toStdString();
     EXPECT_EQ(fichiers(societe()), avant);
     EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/x")));
     EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/x")));
@@ -395,7 +412,8 @@ TEST_F(Sauvegarde, UneSocieteOuverteParUnAutrePosteNEstPasSauvegardee)
     ASSERT_TRUE(autre.ReserveTache(QStringLiteral("-1"), QString()).isEmpty());
     ecran->reponds(1);
     EXPECT_FALSE(SauvegardeStandard(fenetre, svgWin(), true, false));
-    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("Vous ne pouvez pas lancer cette option tant que")));
+    EXPECT_TRUE(
+        textesBoites().last().startsWith(QStringLiteral("Vous ne pouvez pas lancer cette option tant que")));
     EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1.zip")));
     EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
     EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(false));
@@ -435,7 +453,8 @@ TEST_F(Sauvegarde, UnFichierManquantDansLaCopieLaisseLaSocieteCommeElleEtait)
     ecran->reponds(QStringLiteral("Oui"));
     ecran->reponds(1);
     EXPECT_FALSE(RestaurationStandard(fenetre, svgWin(), false, false));
-    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("Le fichier Ste.Dat n'a pu être copié."))) << textesBoites().last().toStdString();
+    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("Le fichier Ste.Dat n'a pu être copié.")))
+        << textesBoites().last().toStdString();
     EXPECT_EQ(fichiers(societe()), avant);
     EXPECT_FALSE(core::base().DbDossier.isNothing());
 }
@@ -445,22 +464,27 @@ TEST_F(Sauvegarde, UnLecteurDeCederomEstRefusePourUneSauvegarde)
     ecrit(racine() + QStringLiteral("/lecteurs.ini"), ("[E]\nDossier=" + svg() + "\nType=CDROM\n").toUtf8());
     ecran->reponds(1);
     EXPECT_FALSE(SauvegardeStandard(fenetre, QStringLiteral("E:\\"), true, false));
-    EXPECT_EQ(textesBoites().last(), QStringLiteral("Impossible de sauvegarder le dossier sur cette unité ."));
+    EXPECT_EQ(
+        textesBoites().last(), QStringLiteral("Impossible de sauvegarder le dossier sur cette unité ."));
 }
 
 TEST_F(Sauvegarde, UneTableSansDimancheLeRecoit)
 {
-    core::base().DbDossier.Execute(
-        QStringLiteral("CREATE TABLE SauveGarde (Defaut SHORT, Unite TEXT(50), Lundi TEXT(30), Mardi TEXT(30), Mercredi TEXT(30), "
-                       "Jeudi TEXT(30), Vendredi TEXT(30), Samedi TEXT(30))"));
+    core::base().DbDossier.Execute(QStringLiteral("CREATE TABLE SauveGarde (Defaut SHORT, Unite TEXT(50), "
+                                                  "Lundi TEXT(30), Mardi TEXT(30), Mercredi TEXT(30), "
+                                                  "Jeudi TEXT(30), Vendredi TEXT(30), Samedi TEXT(30))"));
     CreeTableSauvegarde();
     core::base().DbDossier.tableDefs().Refresh();
-    EXPECT_TRUE(core::base().DbDossier.tableDefs()(QStringLiteral("SauveGarde")).fields().contains(QStringLiteral("Dimanche")));
+    EXPECT_TRUE(core::base()
+                    .DbDossier.tableDefs()(QStringLiteral("SauveGarde"))
+                    .fields()
+                    .contains(QStringLiteral("Dimanche")));
 }
 
 TEST_F(Sauvegarde, DollarDossierNeRemplaceQueLaPremiereOccurrence)
 {
-    EXPECT_EQ(RemplaceDossier(QStringLiteral("E:\\Svg\\$Dossier\\$Dossier")), QStringLiteral("E:\\Svg\\SOC1\\$Dossier"));
+    EXPECT_EQ(RemplaceDossier(QStringLiteral("E:\\Svg\\$Dossier\\$Dossier")),
+        QStringLiteral("E:\\Svg\\SOC1\\$Dossier"));
     EXPECT_EQ(RemplaceDossier(QStringLiteral("E:\\$dossier")), QStringLiteral("E:\\$dossier"));
 }
 
@@ -473,9 +497,12 @@ class Commandes : public Sauvegarde
 protected:
     void commandes(int n, const QString& lignes)
     {
-        core::EcritIni(QStringLiteral("Méthode ") + QString::number(n), QStringLiteral("Nom"), QStringLiteral("Externe"));
-        core::EcritIni(QStringLiteral("Méthode ") + QString::number(n), QStringLiteral("standard"), QStringLiteral("0"));
-        core::EcritProfil(QStringLiteral("Méthode ") + QString::number(n), QStringLiteral("sauvegarde"), lignes, FichierMethodesPoste());
+        core::EcritIni(QStringLiteral("Méthode ") + QString::number(n), QStringLiteral("Nom"),
+            QStringLiteral("Externe"));
+        core::EcritIni(
+            QStringLiteral("Méthode ") + QString::number(n), QStringLiteral("standard"), QStringLiteral("0"));
+        core::EcritProfil(QStringLiteral("Méthode ") + QString::number(n), QStringLiteral("sauvegarde"),
+            lignes, FichierMethodesPoste());
     }
     QString trace() const { return tmp.path() + QStringLiteral("/trace"); }
 };
@@ -484,7 +511,9 @@ protected:
 
 TEST_F(Commandes, ChaqueLigneEstUnProgrammeAvecSesArgumentsEtLaDateSuitLeSucces)
 {
-    commandes(0, QStringLiteral("touch ") + trace() + QStringLiteral("-$Dossier<>touch ") + trace() + QStringLiteral("-2"));
+    commandes(0,
+        QStringLiteral("touch ") + trace() + QStringLiteral("-$Dossier<>touch ") + trace()
+            + QStringLiteral("-2"));
     fenetre.TypeSR = QStringLiteral("1");
     EXPECT_TRUE(ExecuteMethodeSauvegarde(fenetre, 0, false)) << textesBoites().join(u'\n').toStdString();
     EXPECT_TRUE(QFile::exists(trace() + QStringLiteral("-SOC1")));
@@ -501,7 +530,8 @@ TEST_F(Commandes, UneCommandeQuiEchoueArreteLaSuiteEtNEnregistreAucuneDate)
     fenetre.TypeSR = QStringLiteral("1");
     ecran->reponds(1);
     EXPECT_FALSE(ExecuteMethodeSauvegarde(fenetre, 0, false));
-    EXPECT_EQ(textesBoites().last().split(u'\n').mid(0, 2), QStringList({ "La commande suivante a échoué :", "false" }));
+    EXPECT_EQ(textesBoites().last().split(u'\n').mid(0, 2),
+        QStringList({ "La commande suivante a échoué :", "false" }));
     EXPECT_FALSE(QFile::exists(trace()));
     EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
     EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(false));
@@ -516,11 +546,13 @@ TEST_F(Commandes, LesCommandesDuFichierPartageNeSontPasLancees)
 {
     core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("Nom"), QStringLiteral("Externe"));
     core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("standard"), QStringLiteral("0"));
-    core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("sauvegarde"), QString(QStringLiteral("touch ") + trace()));
+    core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("sauvegarde"),
+        QString(QStringLiteral("touch ") + trace()));
     fenetre.TypeSR = QStringLiteral("1");
     ecran->reponds(1);
     EXPECT_FALSE(ExecuteMethodeSauvegarde(fenetre, 0, false));
     EXPECT_FALSE(QFile::exists(trace()));
-    EXPECT_TRUE(textesBoites().last().startsWith(QStringLiteral("Aucune commande de cette méthode n'est définie sur ce poste.")));
+    EXPECT_TRUE(textesBoites().last().startsWith(
+        QStringLiteral("Aucune commande de cette méthode n'est définie sur ce poste.")));
     EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/Execute.bat")));
 }

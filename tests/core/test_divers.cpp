@@ -6,6 +6,7 @@
 #include "core/divers.h"
 #include "core/valeurs.h"
 #include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "tests/support/noms.h"
 
@@ -230,6 +231,77 @@ TEST_F(Divers, CodeDeDeviseDUnSymbole)
     EXPECT_EQ(core::CodeDeviseDuSymbole(QStringLiteral("$")), QStringLiteral("USD"));
     core::dossier().MonnaieDossier = QStringLiteral("F");
     EXPECT_EQ(core::CodeDeviseDuSymbole(QStringLiteral("'")), QStringLiteral("F"));
+}
+
+// The structure of fields copied from another company's table: what the source field is, its
+// custom properties but the list views' priority, which their own routine sets.
+class CopieDeStructure : public BaseDossierTest
+{
+protected:
+    void SetUp() override
+    {
+        BaseDossierTest::SetUp();
+        source = dao::DBEngine().CreateDatabase(dossier() + QStringLiteral("/Source.mdb"));
+        source.Execute(QStringLiteral("CREATE TABLE Clients (Code TEXT(8) NOT NULL, Nom TEXT(30), Solde DOUBLE)"));
+        dao::TableDef t = source.tableDefs()(QStringLiteral("Clients"));
+        dao::Field nom = t.fields()(QStringLiteral("Nom"));
+        nom.setAllowZeroLength(true);
+        nom.properties().Append(nom.CreateProperty(QStringLiteral("NomClair"), dao::dbText, QStringLiteral("Nom du client")));
+        nom.properties().Append(nom.CreateProperty(QStringLiteral("Priorite"), dao::dbInteger, 3));
+        t.fields()(QStringLiteral("Solde")).setDefaultValue(QStringLiteral("0"));
+        core::installePrioriteChampVue([this](dao::Database&, const QString& table, const QString& champ) {
+            priorites.append(table + QLatin1Char('.') + champ);
+        });
+    }
+    void TearDown() override
+    {
+        core::installePrioriteChampVue(nullptr);
+        source.Close();
+        BaseDossierTest::TearDown();
+    }
+    dao::Database source;
+    QStringList priorites;
+};
+
+TEST_F(CopieDeStructure, LesChampsManquantsSontAjoutesALaTableExistante)
+{
+    execute(QStringLiteral("CREATE TABLE Clients (Code TEXT(8))"));
+    dao::TableDef t = db().tableDefs()(QStringLiteral("Clients"));
+    ASSERT_TRUE(core::CopieStructureChamps(source, db(), QStringLiteral("Clients"), t, false,
+        { QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Solde") }));
+    const dao::Field nom = db().tableDefs()(QStringLiteral("Clients")).fields()(QStringLiteral("Nom"));
+    EXPECT_EQ(nom.Type(), dao::dbText);
+    EXPECT_EQ(nom.Size(), 30);
+    EXPECT_TRUE(nom.AllowZeroLength());
+    EXPECT_EQ(vb::CStr(nom.properties()(QStringLiteral("NomClair")).Value()), QStringLiteral("Nom du client"));
+    EXPECT_THROW(nom.properties()(QStringLiteral("Priorite")), vb::Erreur);
+    EXPECT_EQ(db().tableDefs()(QStringLiteral("Clients")).fields()(QStringLiteral("Solde")).DefaultValue(), QStringLiteral("0"));
+    // The field already there is left as it is, and gets no priority.
+    EXPECT_EQ(priorites, QStringList({ "Clients.Nom", "Clients.Solde" }));
+}
+
+TEST_F(CopieDeStructure, UneNouvelleTableEstAjouteeApresSonPremierChamp)
+{
+    dao::TableDef t = db().CreateTableDef(QStringLiteral("Clients"));
+    ASSERT_TRUE(core::CopieStructureChamps(source, db(), QStringLiteral("Clients"), t, true,
+        { QStringLiteral("Code"), QStringLiteral("Nom") }));
+    const dao::TableDef ajoutee = db().tableDefs()(QStringLiteral("Clients"));
+    EXPECT_EQ(ajoutee.fields().Count(), 2);
+    EXPECT_TRUE(ajoutee.fields()(QStringLiteral("Code")).Required());
+    EXPECT_TRUE(core::CopieStructureChamps(source, db(), QStringLiteral("Clients"), t, true, {}));
+}
+
+TEST_F(CopieDeStructure, UnPremierChampIntrouvableEchoueUnSuivantRemonte)
+{
+    execute(QStringLiteral("CREATE TABLE Clients (Code TEXT(8))"));
+    dao::TableDef t = db().tableDefs()(QStringLiteral("Clients"));
+    EXPECT_FALSE(core::CopieStructureChamps(source, db(), QStringLiteral("Clients"), t, false, { QStringLiteral("Inconnu") }));
+    ASSERT_FALSE(ecran->boites().isEmpty());
+    EXPECT_THROW(core::CopieStructureChamps(source, db(), QStringLiteral("Clients"), t, false,
+                     { QStringLiteral("Nom"), QStringLiteral("Inconnu") }),
+        vb::Erreur);
+    // The field before the failure stays.
+    EXPECT_TRUE(core::ChampExiste(db(), QStringLiteral("Clients"), QStringLiteral("Nom")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "company/taches.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
+#include "core/schema.h"
 #include "platform/automation/automation.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/pilote.h"
@@ -15,8 +16,10 @@
 #include "platform/vb/erreur.h"
 #include "platform/win/machine.h"
 #include "platform/win/registre.h"
+#include "server/schema_serveur.h"
 #include "shell/acces.h"
 #include "shell/motdepasse.h"
+#include "shell/schema_shell.h"
 #include "tests/support/fichiers.h"
 #include "tests/support/processus.h"
 
@@ -43,13 +46,17 @@ protected:
         pilote = std::make_unique<forms::Pilote>();
         // The program's folder as the program leaves it: its resource package, PROJET.INI, and
         // its folder under the maker's key.
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_CONFIG_ARS), tmp.path() + QStringLiteral("/programme/config.ars")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(VZ_CONFIG_ARS), tmp.path() + QStringLiteral("/programme/config.ars")));
         vztest::ecrit(tmp.path() + QStringLiteral("/programme/PROJET.INI.TXT"),
             "[Chemin]\r\nNom=" + donneesWin().toLatin1() + "\r\n");
         win::HKEY cle = 0;
-        ASSERT_EQ(win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\BRENNAC\\HAUTE"), cle),
+        ASSERT_EQ(win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE,
+                      QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\BRENNAC\\HAUTE"), cle),
             win::ERROR_SUCCESS);
-        win::RegSetValueEx(cle, QString(), win::ValeurRegistre::sz(vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")).chopped(1)));
+        win::RegSetValueEx(cle, QString(),
+            win::ValeurRegistre::sz(
+                vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")).chopped(1)));
         win::RegCloseKey(cle);
         // Two companies: their databases and names.
         for (const char* code : { "SOC1", "SOC2" }) {
@@ -60,7 +67,8 @@ protected:
         }
         // SOC1 is protected: its user JEAN and the hash of his password.
         dao::Database db = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"));
-        db.Execute(QStringLiteral("CREATE TABLE SysUtil (Nom TEXT(50), Codeutil TEXT(100), DROITS TEXT(255))"));
+        db.Execute(
+            QStringLiteral("CREATE TABLE SysUtil (Nom TEXT(50), Codeutil TEXT(100), DROITS TEXT(255))"));
         db.Execute(QStringLiteral("CREATE INDEX Nom ON SysUtil (Nom)"));
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("SysUtil"));
         rs.AddNew();
@@ -73,12 +81,14 @@ protected:
         // SOC2's company record: its fiscal year and decimals.
         dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));
         creeDefSte(soc2);
-        soc2.Execute(QStringLiteral("INSERT INTO DefSte (Nom, DatDebN, DatFinN, NbreDec) VALUES ('Société SOC2', #01/01/2026#, #12/31/2026#, 3)"));
+        soc2.Execute(QStringLiteral("INSERT INTO DefSte (Nom, DatDebN, DatFinN, NbreDec) VALUES ('Société "
+                                    "SOC2', #01/01/2026#, #12/31/2026#, 3)"));
         soc2.Close();
         // The data folder's master files, from which a client creates a company.
         dao::Database maitre = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/VUREZO.mdb"));
         creeDefSte(maitre);
-        maitre.Execute(QStringLiteral("INSERT INTO DefSte (Nom, NbreDec) VALUES ('Votre raison sociale', 2)"));
+        maitre.Execute(
+            QStringLiteral("INSERT INTO DefSte (Nom, NbreDec) VALUES ('Votre raison sociale', 2)"));
         maitre.Close();
         dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/PrmEdt.mdb")).Close();
         vztest::ecrit(donnees() + QStringLiteral("/VUREZO.DAT"), "Votre raison sociale\r\n");
@@ -98,7 +108,8 @@ protected:
 
     static void creeDefSte(dao::Database& db)
     {
-        db.Execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50), DatDebN DATETIME, DatFinN DATETIME, NbreDec SHORT)"));
+        db.Execute(QStringLiteral(
+            "CREATE TABLE DefSte (Nom TEXT(50), DatDebN DATETIME, DatFinN DATETIME, NbreDec SHORT)"));
     }
     // The entries of option 131 in the data folder's task registry, as this process reads it.
     static int liensEnregistres()
@@ -131,7 +142,8 @@ protected:
     {
         Objet o = automation::CreateObject(QStringLiteral("VELNOR.ClsProjet"));
         QList<Variant> init { Variant("C"), Variant("BRENNAC"), Variant("HAUTE"), Variant("vurezo") };
-        EXPECT_TRUE(vb::CBool(o.appelle(QStringLiteral("Init"), init))) << qPrintable(vb::CStr(o.lit(QStringLiteral("Meserreur"))));
+        EXPECT_TRUE(vb::CBool(o.appelle(QStringLiteral("Init"), init)))
+            << qPrintable(vb::CStr(o.lit(QStringLiteral("Meserreur"))));
         o.ecrit(QStringLiteral("AppClient"), Variant(client));
         o.ecrit(QStringLiteral("AppClientRepert"), Variant(donneesWin() + QStringLiteral("SOC1\\")));
         o.ecrit(QStringLiteral("Utilisateur"), Variant("JEAN"));
@@ -153,7 +165,8 @@ protected:
 
 TEST_F(Velnor, LeServeurEstTrouveParSonProgIdDansLeRegistre)
 {
-    EXPECT_EQ(QFileInfo(automation::BibliothequeServeur(QStringLiteral("velnor.clsprojet"))).canonicalFilePath(),
+    EXPECT_EQ(
+        QFileInfo(automation::BibliothequeServeur(QStringLiteral("velnor.clsprojet"))).canonicalFilePath(),
         QFileInfo(QStringLiteral(VZ_VELNOR)).canonicalFilePath());
     EXPECT_EQ(automation::BibliothequeServeur(QStringLiteral("vurezo.ClsProjet")), QString());
     try {
@@ -170,7 +183,8 @@ TEST_F(Velnor, OuvreUnDossierEtLeListe)
     EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("NomDb"))), QString());
     EXPECT_TRUE(ouvre(o, QStringLiteral("SOC1")));
     EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC1"));
-    EXPECT_TRUE(vb::CStr(o.lit(QStringLiteral("NomDb"))).endsWith(QStringLiteral("VUREZO.mdb"), Qt::CaseInsensitive));
+    EXPECT_TRUE(
+        vb::CStr(o.lit(QStringLiteral("NomDb"))).endsWith(QStringLiteral("VUREZO.mdb"), Qt::CaseInsensitive));
     EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("RepertDossier"))), donneesWin() + QStringLiteral("SOC1\\"));
     // The same code again opens nothing; an empty code closes.
     EXPECT_TRUE(ouvre(o, QStringLiteral("SOC1")));
@@ -217,7 +231,8 @@ TEST_F(Velnor, DossierCreeCopieLesFichiersMaitres)
     Objet o = projet(QStringLiteral("TEST7"));
     vztest::ecrit(donnees() + QStringLiteral("/SOC1/Ste.dat"), "Client SA\r\n");
     QList<Variant> a { Variant("NOUVEAU"), Variant(true) };
-    ASSERT_TRUE(vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), a))) << qPrintable(vb::CStr(o.lit(QStringLiteral("Meserreur"))));
+    ASSERT_TRUE(vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), a)))
+        << qPrintable(vb::CStr(o.lit(QStringLiteral("Meserreur"))));
     EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Dossier"))), QStringLiteral("NOUVEAU"));
     for (const char* f : { "VUREZO.mdb", "PrmEdt.mdb", "STE.DAT" })
         EXPECT_TRUE(QFileInfo::exists(donnees() + QStringLiteral("/NOUVEAU/") + QString::fromLatin1(f))) << f;
@@ -232,7 +247,8 @@ TEST_F(Velnor, DossierCreeCopieLesFichiersMaitres)
     QList<Variant> b { Variant("RATE"), Variant(true) };
     EXPECT_FALSE(vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), b)));
     EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Meserreur"))),
-        QStringLiteral("Le lien avec VELNOR n'a pu être créé.@La copie des fichiers maîtres ne peut s'effectuer."));
+        QStringLiteral(
+            "Le lien avec VELNOR n'a pu être créé.@La copie des fichiers maîtres ne peut s'effectuer."));
     EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/RATE")));
 }
 
@@ -279,8 +295,10 @@ TEST_F(Velnor, DossierLienEcritLeCasierDeLaFamille)
     ASSERT_TRUE(ouvre(o, QStringLiteral("SOC2")));
     o.appelle(QStringLiteral("DossierLien"));
     const QString ini = QString::fromLatin1(vztest::contenu(donnees() + QStringLiteral("/SOC2/Ste.ini.TXT")));
-    EXPECT_TRUE(ini.contains(QStringLiteral("TEST11=") + donneesWin() + QStringLiteral("SOC1\\"))) << qPrintable(ini);
-    EXPECT_TRUE(ini.contains(QStringLiteral("C=") + donneesWin() + QStringLiteral("SOC1\\"))) << qPrintable(ini);
+    EXPECT_TRUE(ini.contains(QStringLiteral("TEST11=") + donneesWin() + QStringLiteral("SOC1\\")))
+        << qPrintable(ini);
+    EXPECT_TRUE(ini.contains(QStringLiteral("C=") + donneesWin() + QStringLiteral("SOC1\\")))
+        << qPrintable(ini);
     EXPECT_FALSE(ini.contains(QStringLiteral("G=")));
 }
 
@@ -304,13 +322,15 @@ TEST_F(Velnor, UnCodeQuiSortDuDossierDeDonneesEstRefuse)
     for (const char* code : { "..\\programme", "../x", "SOC1\\..", "TROPLONGCODE" }) {
         QList<Variant> a { Variant(QString::fromLatin1(code)), Variant(true) };
         EXPECT_FALSE(vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), a))) << code;
-        EXPECT_TRUE(vb::CStr(o.lit(QStringLiteral("Meserreur"))).contains(QStringLiteral("n'est pas valide"))) << code;
+        EXPECT_TRUE(vb::CStr(o.lit(QStringLiteral("Meserreur"))).contains(QStringLiteral("n'est pas valide")))
+            << code;
     }
     EXPECT_FALSE(QDir(tmp.path() + QStringLiteral("/x")).exists());
     EXPECT_FALSE(QDir(tmp.path() + QStringLiteral("/programme/VUREZO.mdb")).exists());
     EXPECT_FALSE(ouvre(o, QStringLiteral("ABSENT")));
     EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Meserreur"))),
-        QStringLiteral("Le lien avec VELNOR n'a pu être effectué.@Le répertoire ABSENT n'existe pas.@Veuillez rétablir le chemin avec VELNOR"));
+        QStringLiteral("Le lien avec VELNOR n'a pu être effectué.@Le répertoire ABSENT n'existe "
+                       "pas.@Veuillez rétablir le chemin avec VELNOR"));
 }
 
 TEST_F(Velnor, LaTraceNeContientPasLeMotDePasse)
@@ -348,7 +368,8 @@ TEST_F(Velnor, LeClientExterieurEtLeProgrammeSExcluent)
 
     vztest::ProcessusAide client(QStringLiteral(VZ_CLIENT), { QStringLiteral("VELNOR.ClsProjet") },
         { QStringLiteral("VZ_MACHINE=") + racine(), QStringLiteral("QT_QPA_PLATFORM=offscreen") });
-    EXPECT_EQ(client.commande(QStringLiteral("appelle Init C|BRENNAC|HAUTE|vurezo")), QStringLiteral("#V|C|BRENNAC|HAUTE|vurezo"));
+    EXPECT_EQ(client.commande(QStringLiteral("appelle Init C|BRENNAC|HAUTE|vurezo")),
+        QStringLiteral("#V|C|BRENNAC|HAUTE|vurezo"));
     for (const char* l : { "ecrit AppClient AUTRE", "ecrit UtilisateurMachine COMP_AUTRE" })
         EXPECT_EQ(client.commande(QString::fromLatin1(l)), QStringLiteral("OK"));
     EXPECT_EQ(client.commande(QStringLiteral("ecrit AppClientRepert ") + donneesWin()), QStringLiteral("OK"));
@@ -356,7 +377,8 @@ TEST_F(Velnor, LeClientExterieurEtLeProgrammeSExcluent)
     EXPECT_EQ(client.commande(QStringLiteral("appelle DossierOuvre SOC1|#F")), QStringLiteral("#F|SOC1|#F"));
     EXPECT_EQ(client.commande(QStringLiteral("appelle DossierOuvre SOC2|#F")), QStringLiteral("#V|SOC2|#F"));
     EXPECT_EQ(client.commande(QStringLiteral("lit Dossier")), QStringLiteral("SOC2"));
-    const QString refus = QStringLiteral("La liaison avec la société comptable n'a pu être établie suite à un traitement exclusif en comptabilité.");
+    const QString refus = QStringLiteral("La liaison avec la société comptable n'a pu être établie suite à "
+                                         "un traitement exclusif en comptabilité.");
     EXPECT_EQ(client.commande(QStringLiteral("lit AjouteTacheVurezo")), refus);
     // Still refused: the first refusal was not counted as granted.
     EXPECT_EQ(client.commande(QStringLiteral("lit AjouteTacheVurezo")), refus);
@@ -367,7 +389,8 @@ TEST_F(Velnor, LeClientExterieurEtLeProgrammeSExcluent)
     for (const QString& e : registre.entrees())
         if (e.mid(8, 31).trimmed() == QLatin1String("131")) ++claims;
     EXPECT_EQ(claims, 1);
-    EXPECT_EQ(client.commande(QStringLiteral("objet compte Cls_Cmpt")), QStringLiteral("RIEN"));
+    EXPECT_EQ(client.commande(QStringLiteral("objet compte Cls_Cmpt")), QStringLiteral("OK"));
+    EXPECT_EQ(client.commande(QStringLiteral("libere compte")), QStringLiteral("OK"));
     EXPECT_EQ(client.commande(QStringLiteral("appelle EnleveTacheVurezo")), QString());
     claims = 0;
     for (const QString& e : registre.entrees())
@@ -403,17 +426,116 @@ TEST_F(Velnor, LeProgrammeEtablitSonLienComptable)
         << qPrintable(ecranProgramme.boites().isEmpty() ? QString() : ecranProgramme.boites().last().texte);
     EXPECT_TRUE(company::VerifieLienComptable(true));
     EXPECT_EQ(vb::CStr(company::etatLien().LienComptable.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC1"));
+    // The open company's currency goes with it: no beep for a missing one.
+    EXPECT_EQ(ecranProgramme.bips(), 0);
     // The hourglass while the server opens the company, the pointer as it was after.
     ASSERT_FALSE(ecranProgramme.pointeurs().isEmpty());
     EXPECT_TRUE(ecranProgramme.pointeurs().contains(core::PointeurSablier));
     EXPECT_EQ(ecranProgramme.pointeurs().last(), core::PointeurDefaut);
-    // Until the record objects are installed, the server hands out none.
-    EXPECT_TRUE(company::ObjetServeurOLE(QStringLiteral("CLSCOMPTE")).IsNothing());
+    // A new record object on each request.
+    EXPECT_FALSE(company::ObjetServeurOLE(QStringLiteral("CLSCOMPTE")).IsNothing());
+    EXPECT_FALSE(company::ObjetServeurOLE(QStringLiteral("CLSJOURNAL")).IsNothing());
+    EXPECT_FALSE(company::ObjetServeurOLE(QStringLiteral("POSTEANA")).IsNothing());
     company::FermeLienComptable();
     EXPECT_TRUE(company::etatLien().LienComptable.IsNothing());
     EXPECT_FALSE(company::VerifieLienComptable(true));
     company::reinitialiseLien();
     core::reinitialiseEtat();
+}
+
+// The record objects driven by member name from another program: an account and a journal of SOC2
+// read, checked, written and their totals moved.
+TEST_F(Velnor, LeClientExterieurPiloteComptesEtJournaux)
+{
+    {
+        core::schema::Registre r;
+        core::schema::declareStructureCore(r);
+        shell::declareStructureVoisins(r);
+        server::declareStructureServeur(r);
+        dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));
+        for (const core::schema::Table& t : r.base(core::schema::BaseDossier)->tables)
+            if (t.nom != QLatin1String("DefSte")) core::schema::CreeTable(soc2, t);
+        soc2.Execute(
+            QStringLiteral("INSERT INTO PlanCP (Compte, Nom, DebitN) VALUES ('411DUPONT', 'Dupont', 100)"));
+        soc2.Execute(QStringLiteral("INSERT INTO PlanTiers (Compte, Ville) VALUES ('411DUPONT', 'Rennes')"));
+        soc2.Execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, Racines, DernMoisClot) VALUES "
+                                    "('VT', 'Ventes', 'V', '41,7', #01/31/2026#)"));
+        soc2.Close();
+    }
+    vztest::ProcessusAide client(QStringLiteral(VZ_CLIENT), { QStringLiteral("VELNOR.ClsProjet") },
+        { QStringLiteral("VZ_MACHINE=") + racine(), QStringLiteral("QT_QPA_PLATFORM=offscreen") });
+    EXPECT_EQ(client.commande(QStringLiteral("appelle Init C|BRENNAC|HAUTE|vurezo")),
+        QStringLiteral("#V|C|BRENNAC|HAUTE|vurezo"));
+    for (const char* l : { "ecrit AppClient IMMO", "ecrit UtilisateurMachine COMP_IMMO" })
+        EXPECT_EQ(client.commande(QString::fromLatin1(l)), QStringLiteral("OK"));
+    EXPECT_EQ(client.commande(QStringLiteral("ecrit AppClientRepert ") + donneesWin()), QStringLiteral("OK"));
+    ASSERT_EQ(client.commande(QStringLiteral("appelle DossierOuvre SOC2|#F")), QStringLiteral("#V|SOC2|#F"))
+        << qPrintable(client.commande(QStringLiteral("lit Meserreur")));
+    const QStringList dialogue {
+        // command, answer
+        QStringLiteral("objet c Cls_Cmpt"),
+        QStringLiteral("OK"),
+        QStringLiteral("sur c appelle Existe 411DUPONT"),
+        QStringLiteral("#V|411DUPONT"),
+        QStringLiteral("sur c lit vNom"),
+        QStringLiteral("Dupont"),
+        QStringLiteral("sur c lit vTVille"),
+        QStringLiteral("Rennes"),
+        QStringLiteral("sur c lit vDebit(2)"),
+        QStringLiteral("100"),
+        QStringLiteral("sur c appelle MvtOk 411DUPONT|#N1|VT"),
+        QStringLiteral("#V|411DUPONT|1|VT"),
+        QStringLiteral("sur c appelle MvtOk 411DUPONT|#N1||601"),
+        QStringLiteral("#F|411DUPONT|1||601"),
+        QStringLiteral("sur c lit VErreur"),
+        QStringLiteral(
+            "Ce compte ne peut être mouvementé sur le journal .@Les racines autorisées sont :@601"),
+        QStringLiteral("sur c appelle CumulInit 411DUPONT"),
+        QStringLiteral("#V|411DUPONT"),
+        QStringLiteral("sur c ecrit vDebit(0) #N125.5"),
+        QStringLiteral("OK"),
+        QStringLiteral("sur c appelle CumulMaj"),
+        QStringLiteral("-1"),
+        QStringLiteral("sur c appelle LitCree 411NEUF"),
+        QStringLiteral("#V|411NEUF"),
+        QStringLiteral("sur c ecrit vNom Client neuf"),
+        QStringLiteral("OK"),
+        QStringLiteral("sur c appelle Ecrit"),
+        QStringLiteral("#V"),
+        QStringLiteral("objet j Cls_Jou"),
+        QStringLiteral("OK"),
+        QStringLiteral("sur j appelle Init VT"),
+        QStringLiteral("#V|VT"),
+        QStringLiteral("sur j lit vRacines"),
+        QStringLiteral("41,7"),
+        QStringLiteral("sur j appelle DateSaisissable 15/01/2026"),
+        QStringLiteral("01/02/2026|15/01/2026"),
+        QStringLiteral("sur j appelle InitIdSaisi VT||01/02/2026"),
+        QStringLiteral("#V|VT||01/02/2026"),
+        QStringLiteral("sur j appelle CumulInit VT"),
+        QStringLiteral("#V|VT"),
+        QStringLiteral("sur j ecrit vNumPiece V0001"),
+        QStringLiteral("OK"),
+        QStringLiteral("sur j appelle CumulMaj"),
+        QStringLiteral("-1"),
+    };
+    for (int i = 0; i + 1 < dialogue.size(); i += 2)
+        ASSERT_EQ(client.commande(dialogue.at(i)), dialogue.at(i + 1))
+            << qPrintable(dialogue.at(i)) << qPrintable(client.erreurs());
+    client.fermeEntree();
+    EXPECT_EQ(client.attendFin(), 0);
+    dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));
+    dao::Recordset rs
+        = soc2.OpenRecordset(QStringLiteral("SELECT DebitN FROM PlanCP WHERE Compte = '411DUPONT'"));
+    EXPECT_EQ(vb::CDbl(rs(QStringLiteral("DebitN")).Value()), 125.5);
+    rs.Close();
+    rs = soc2.OpenRecordset(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '411NEUF'"));
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Nom")).Value()), QStringLiteral("Client neuf"));
+    rs.Close();
+    rs = soc2.OpenRecordset(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'VT'"));
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("NumPiece")).Value()), QStringLiteral("V0001"));
+    rs.Close();
+    soc2.Close();
 }
 
 } // namespace

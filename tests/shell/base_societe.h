@@ -4,6 +4,7 @@
 
 #include "tests/core/base_dossier.h"
 
+#include "server/schema_serveur.h"
 #include "shell/schema_shell.h"
 
 class BaseSocieteTest : public BaseDossierTest
@@ -14,6 +15,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        server::declareStructureServeur(r);
     }
     // The company record with its fiscal years (texts "dd/mm/yyyy"; empty for none).
     void fiscal(const QString& debutN, const QString& finN, const QString& debutN1, const QString& finN1)

@@ -10,6 +10,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
 #include "shell/droits.h"
+#include "server/schema_serveur.h"
 #include "shell/schema_shell.h"
 
 class SocieteComplete : public CompanyTest
@@ -44,6 +45,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        server::declareStructureServeur(r);
     }
     QString societe(const QString& fichier) const { return donnees() + QStringLiteral("/SOC1/") + fichier; }
     dao::Database& db() { return core::base().DbDossier; }

@@ -7,6 +7,7 @@
 #include "core/ini.h"
 #include "core/schema.h"
 #include "shell/droits.h"
+#include "server/schema_serveur.h"
 #include "shell/schema_shell.h"
 #include "shell/societe.h"
 
@@ -37,6 +38,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        server::declareStructureServeur(r);
         const QString chemin = donnees() + u'/' + code + u'/';
         core::schema::CreeBase(chemin + core::schema::BaseDossier, *r.base(core::schema::BaseDossier));
         core::schema::CreeBase(chemin + core::schema::BaseEditions, *r.base(core::schema::BaseEditions));

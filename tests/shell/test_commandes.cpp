@@ -216,7 +216,10 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
 {
     for (const CommandeMenu& c : CommandesMenus()) {
         if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
-        if (c.fenetre == QLatin1String("frmChoixSoc")) continue; // the main window's own
+        // The windows the main window opens itself register with it.
+        if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("FrmSauveResto2") }
+                .contains(c.fenetre))
+            continue;
         ecran->vide();
         ExecuteCommande(f, c.tableau, c.index);
         EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") })

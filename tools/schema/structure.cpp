@@ -3,6 +3,7 @@
 #include "company/civilites.h"
 #include "core/schema.h"
 #include "lists/vues.h"
+#include "server/schema_serveur.h"
 #include "shell/schema_shell.h"
 
 namespace structure {
@@ -15,6 +16,7 @@ void declareTout(core::schema::Registre& r)
     shell::declareStructureShell(r);
     shell::declareStructureVoisins(r);
     lists::declareStructureListes(r);
+    server::declareStructureServeur(r);
 }
 
 } // namespace structure

@@ -4,6 +4,7 @@
 #include "platform/win/systeme.h"
 #include "racine.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -93,4 +94,17 @@ TEST(Systeme, IdentiteDeLOrdinateur)
     EXPECT_EQ(v.nom, QStringLiteral("Linux"));
     EXPECT_GT(v.majeure, 0);
     EXPECT_TRUE(v.description.startsWith(u"Linux "));
+}
+
+TEST_F(ProcessusTest, ExecuteEtAttendRendLeCodeDeSortieMemeQuandLesEvenementsVoientLaFinAvant)
+{
+    int appels = 0;
+    const auto evenements = [&] {
+        ++appels;
+        QCoreApplication::processEvents();
+    };
+    EXPECT_EQ(ExecuteEtAttend(QStringLiteral("sleep 0.3"), evenements), 0);
+    EXPECT_GT(appels, 0);
+    EXPECT_EQ(ExecuteEtAttend(QStringLiteral("false"), evenements), 1);
+    EXPECT_EQ(ExecuteEtAttend(QStringLiteral("Z:\\absent\\rien.exe /x"), evenements), -1);
 }

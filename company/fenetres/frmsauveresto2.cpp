@@ -1,0 +1,302 @@
+#include "company/fenetres/frmsauveresto2.h"
+
+#include "company/societes.h"
+#include "core/etat.h"
+#include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/touches.h"
+#include "core/gereerreur.h"
+#include "core/modbase.h"
+#include "core/msgboite.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
+#include "platform/win/machine.h"
+
+namespace company {
+
+namespace {
+
+    constexpr int AideSauvegarde = 6072;
+    constexpr int AideRestauration = 6073;
+
+} // namespace
+
+FrmSauveResto2::FrmSauveResto2()
+    : Form(QStringLiteral("FrmSauveResto2"))
+{
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    ListeMethode.Click = [this] { ListeMethode_Click(); };
+    ListeMethode.DblClick = [this] {
+        if (!TraitementEnCours) Bouton_Click(1);
+    };
+    Defaut.Click = [this] {
+        if (!TraitementEnCours) EnregistreDefaut(false);
+    };
+}
+
+void FrmSauveResto2::Construit()
+{
+    BorderStyle(forms::vbFixedDialog);
+    KeyPreview(true);
+    Move(0, 0, 6900, 4500);
+    ListeMethode.Move(120, 120, 3600, 2400);
+    TxtOrigine.Move(3900, 120, 2700, 300);
+    Drive1.Move(3900, 480, 2700, 330);
+    comment.Move(3900, 120, 2700, 900);
+    comment.WordWrap(true);
+    comment.UseMnemonic(false);
+    Infos.Move(120, 2640, 6480, 660);
+    Infos.WordWrap(true);
+    Infos.BorderStyle(1);
+    Infos.UseMnemonic(false);
+    Defaut.Caption(QStringLiteral("Défaut"));
+    Defaut.Move(3900, 1200, 1500, 300);
+    chSecu.Caption(QStringLiteral("Mode sécurisé"));
+    chSecu.Move(3900, 1560, 2000, 300);
+    Progress.Move(120, 3360, 6480, 300);
+    Progress.BevelOuter(1);
+    Progress.Visible(false);
+    qorctl::StdBout& valider = Bouton.cree(1);
+    valider.Caption(QStringLiteral("&Valider;F2"));
+    valider.Move(3480, 3780, 1500, 420);
+    qorctl::StdBout& quitter = Bouton.cree(0);
+    quitter.Caption(QStringLiteral("&Quitter;Ech"));
+    quitter.Move(5100, 3780, 1500, 420);
+}
+
+void FrmSauveResto2::Form_Load()
+{
+    try {
+        CreeTableSauvegarde();
+        InitFenetre();
+        core::CentreFenetre(*this);
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
+    }
+}
+
+void FrmSauveResto2::InitFenetre()
+{
+    const bool sauvegarde = TypeSR == QLatin1String("1");
+    Caption(sauvegarde ? QStringLiteral("Sauvegarde") : QStringLiteral("Restauration"));
+    HelpContextID(sauvegarde ? AideSauvegarde : AideRestauration);
+    TxtOrigine.Caption(
+        sauvegarde ? QStringLiteral(" Unité de sauvegarde : ") : QStringLiteral(" Unité de restauration : "));
+    chSecu.Visible(!sauvegarde);
+    m_methodes = MethodesListees();
+    ListeMethode.Clear();
+    ListeMethode.AddItem(QStringLiteral("Méthode standard"));
+    for (const MethodeSauvegarde& m : std::as_const(m_methodes))
+        ListeMethode.AddItem(m.securise ? m.nom + QStringLiteral("\t\tS") : m.nom);
+    Drive1.Clear();
+    for (const win::Lecteur& l : win::lecteurs())
+        if (l.type == win::DRIVE_REMOVABLE) Drive1.AddItem(QString(l.lettre).toLower() + QLatin1Char(':'));
+    const ReglageSauvegarde r = LitReglageSauvegarde();
+    int position = r.defaut;
+    if (position < 0 || position >= ListeMethode.ListCount()) position = 0;
+    if (!r.unite.isEmpty())
+        for (int i = 0; i < Drive1.ListCount(); ++i)
+            if (Drive1.List(i).compare(r.unite, Qt::CaseInsensitive) == 0) Drive1.ListIndex(i);
+    if (Drive1.ListIndex() < 0 && Drive1.ListCount() > 0) Drive1.ListIndex(0);
+    ListeMethode.ListIndex(position);
+    Defaut.Visible(true);
+    Bouton(0).Enabled(true);
+    Bouton(1).Enabled(true);
+}
+
+int FrmSauveResto2::numeroMethode(int position) const
+{
+    return position >= 1 && position <= m_methodes.size() ? m_methodes.at(position - 1).numero : -1;
+}
+
+void FrmSauveResto2::AfficheMethode()
+{
+    const int position = ListeMethode.ListIndex();
+    const MethodeSauvegarde m = position >= 1 ? LitMethode(numeroMethode(position)) : MethodeSauvegarde {};
+    if (m.standard.startsWith(QLatin1Char('1')))
+        comment.Caption(RemplaceDossier(m.sauvegarde));
+    else if (m.standard.startsWith(QLatin1Char('0')))
+        comment.Caption(QStringLiteral("Méthode personnalisée avancée"));
+    const bool standard = position <= 0;
+    Drive1.Visible(standard);
+    TxtOrigine.Visible(standard);
+    comment.Visible(!standard);
+    Progress.Visible(false);
+}
+
+void FrmSauveResto2::AfficheInfos(int position, bool securise)
+{
+    const QStringList lignes = InfosMethode(position >= 1 ? numeroMethode(position) : -1);
+    Infos.Caption(lignes.join(QLatin1Char('\n')));
+    (void)securise;
+}
+
+void FrmSauveResto2::ListeMethode_Click()
+{
+    if (TraitementEnCours) return;
+    AfficheMethode();
+    const int position = ListeMethode.ListIndex();
+    const ReglageSauvegarde r = LitReglageSauvegarde();
+    Defaut.Value(r.existe ? (r.defaut == position ? 1 : 0) : (position == 0 ? 1 : 0));
+    AfficheInfos(position, false);
+}
+
+void FrmSauveResto2::EnregistreDefaut(bool unite)
+{
+    ReglageSauvegarde r = LitReglageSauvegarde();
+    if (Defaut.Value() == 1)
+        r.defaut = ListeMethode.ListIndex();
+    else if (!unite)
+        r.defaut = 0;
+    if (unite) r.unite = Drive1.Text().left(2);
+    EcritReglageSauvegarde(r);
+}
+
+void FrmSauveResto2::Form_Activate()
+{
+    AfficheMethode();
+}
+
+void FrmSauveResto2::Bouton_Click(int Index)
+{
+    if (forms::Screen::ActiveForm() != this) return;
+    if (Index == 0) {
+        forms::Unload(*this);
+        return;
+    }
+    try {
+        const int position = ListeMethode.ListIndex();
+        if (position < 0) {
+            core::MsgBoite(QStringLiteral("!#Une méthode doit être préalablement sélectionnée."),
+                QStringLiteral("Aucune méthode sélectionnée"));
+            return;
+        }
+        if (core::dossier().CodeDossier.isEmpty()) return;
+        EnregistreDefaut(true);
+        TraitementEnCours = true;
+        const QString unite = Drive1.Text().left(2);
+        const QString repSociete
+            = core::programme().RepDonnees + core::dossier().CodeDossier + QLatin1Char('\\');
+        if (TypeSR == QLatin1String("1")) {
+            if (position == 0) {
+                TypeLecteur = unite + QLatin1Char('\\');
+                SauveDisk(repSociete, unite + QLatin1Char('\\'), false);
+            } else {
+                ExecuteMethodeSauvegarde(*this, numeroMethode(position), false);
+            }
+        } else {
+            if (chSecu.Value() == 1) {
+                TypeSR = QStringLiteral("1");
+                core::MsgBoite(
+                    QStringLiteral(
+                        "!Vous avez demandé une restauration en mode sécurisé.@Avant de procéder à la "
+                        "restauration, une sauvegarde de sécurité va être effectuée au préalable."),
+                    QStringLiteral("Avertissement avant sauvegarde"));
+                HistoSvgRst_Init(true, repSociete);
+                SetZip(repSociete, core::programme().RepDonnees, true);
+                TypeSR = QStringLiteral("2");
+                InitFenetre();
+                ListeMethode.ListIndex(position);
+            }
+            if (position == 0) {
+                TypeLecteur = unite;
+                RestaureDisk(unite, repSociete);
+            } else {
+                ExecuteMethodeSauvegarde(*this, numeroMethode(position), chSecu.Value() == 1);
+            }
+        }
+        TraitementEnCours = false;
+        if (m_fermetureDemandee) forms::Unload(*this);
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (BC)"));
+        core::MsgBoite(
+            QStringLiteral("!Fermez votre logiciel, puis essayer de nouveau de lancer une sauvegarde."));
+        TraitementEnCours = false;
+        forms::Unload(*this);
+    }
+}
+
+// ---------------------------------------------------------------- progress
+
+void FrmSauveResto2::SetProgress(int total, int debut)
+{
+    comment.Visible(false);
+    Drive1.Visible(false);
+    TxtOrigine.Visible(false);
+    Defaut.Visible(false);
+    ListeMethode.Clear();
+    Bouton(0).Enabled(false);
+    Bouton(1).Enabled(false);
+    Progress.Visible(true);
+    m_total = total;
+    m_pourcentage = -1;
+    DoProgress(debut);
+}
+
+void FrmSauveResto2::DoProgress(int nb, const QString& texte)
+{
+    forms::Screen::MousePointer(forms::vbHourglass);
+    if (!texte.isEmpty()) {
+        ListeMethode.Clear();
+        ListeMethode.AddItem(texte);
+    }
+    if (m_total > 0) {
+        const int pourcentage = qBound(0, static_cast<int>(nb * 100.0 / m_total + 0.5), 100);
+        if (pourcentage != m_pourcentage) {
+            m_pourcentage = pourcentage;
+            Progress.Caption(QString::number(pourcentage) + QStringLiteral(" %"));
+        }
+    }
+    forms::DoEvents();
+}
+
+void FrmSauveResto2::FinProgress()
+{
+    Bouton(0).Enabled(true);
+    Bouton(1).Enabled(true);
+    forms::Screen::MousePointer(forms::vbDefault);
+    m_total = 0;
+    InitFenetre();
+    AfficheMethode();
+}
+
+// The routines close the window after their run; while Valider runs, the close waits for its end.
+void FrmSauveResto2::Ferme()
+{
+    m_fermetureDemandee = true;
+}
+
+void FrmSauveResto2::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    (void)UnloadMode;
+    if (TraitementEnCours) Cancel = 1;
+}
+
+void FrmSauveResto2::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode == forms::vbKeyReturn && !TraitementEnCours) {
+        KeyCode = 0;
+        Bouton_Click(1);
+        return;
+    }
+    core::GereTouches(*this, KeyCode, Shift);
+}
+
+void FrmSauveResto2::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
+}
+
+void FrmSauveResto2::Form_Unload(int&)
+{
+    // An operation stopped between closing and reopening the company opens it again.
+    if (core::base().DbDossier.isNothing() && !core::dossier().CodeDossier.isEmpty()) {
+        try {
+            servicesSociete().OuvreSte();
+        } catch (...) {
+        }
+    }
+    core::FermeFenetre(*this);
+}
+
+} // namespace company

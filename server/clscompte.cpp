@@ -1,0 +1,534 @@
+#include "server/clscompte.h"
+
+#include "company/preferences.h"
+#include "core/divers.h"
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "core/msgboite.h"
+#include "core/valeurs.h"
+#include "platform/codepage/codepage.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/horloge.h"
+#include "platform/win/chemins.h"
+#include "server/comptage.h"
+#include "server/serveur.h"
+#include "shell/societe.h"
+
+#include <QFile>
+
+namespace server {
+namespace {
+
+    const char* const kChampsOptions[] = { "FlCech", "FLCLET", "FLCana", "FlCCum", "FlCenc", "FlSEch",
+        "flSlet", "FlSAna", "FlSGelD", "FlSGelC", "FlSqte", "FlRlet", "FlrPoint" };
+    const char* const kChampsTiers[] = { "Civilite", "Interlocuteur", "Adresse", "Suite", "CodeP", "Ville",
+        "Pays", "Tel", "TelMobile", "Fax", "internet", "SiteInternet", "Identifiant", "CodeRgl", "CodeGest",
+        "domi", "Banque", "GuiChet", "comptebqe", "Rib", "HsPlace" };
+    // Totals: the fields of slots 0, 1, 3 and 4 (slot 2 is computed).
+    const char* const kDebits[] = { "DebitN", "Debitn1", nullptr, "DebitP1", "DebitP2" };
+    const char* const kCredits[] = { "CreditN", "Creditn1", nullptr, "CreditP1", "CreditP2" };
+
+    const QString kTypesTva = QStringLiteral("0F1C2I3D4E516296T");
+    const QString kTypesTaux = QStringLiteral("1N2R314253"
+                                              "9T");
+
+    QString lettreDe(const QString& paires, const QString& stocke)
+    {
+        if (stocke.size() != 1) return {};
+        for (int i = 0; i + 1 < paires.size(); i += 2)
+            if (paires.at(i) == stocke.at(0)) return paires.mid(i + 1, 1);
+        return {};
+    }
+
+    QString stockeDe(const QString& paires, const QString& lettre)
+    {
+        if (lettre.size() != 1) return {};
+        for (int i = 0; i + 1 < paires.size(); i += 2)
+            if (paires.at(i + 1) == lettre.at(0)) return paires.mid(i, 1);
+        return {};
+    }
+
+    // A record of Prefopt.dat: two texts, quoted and separated by a comma as VB writes them.
+    QStringList champsEnregistrement(const QString& ligne)
+    {
+        QStringList champs;
+        QString courant;
+        bool guillemets = false;
+        for (const QChar c : ligne) {
+            if (c == u'"')
+                guillemets = !guillemets;
+            else if (c == u',' && !guillemets) {
+                champs.append(courant.trimmed());
+                courant.clear();
+            } else
+                courant += c;
+        }
+        champs.append(courant.trimmed());
+        return champs;
+    }
+
+    QString civilite(const QString& stockee)
+    {
+        if (stockee.size() <= 1) return stockee;
+        return stockee.left(1) + stockee.mid(1).toLower();
+    }
+
+} // namespace
+
+QString CodeTypeTVA(const QString& stocke)
+{
+    return lettreDe(kTypesTva, stocke);
+}
+
+QString CodeTypeTauxTVA(const QString& stocke)
+{
+    return lettreDe(kTypesTaux, stocke);
+}
+
+QString TypeTVAStocke(const QString& lettre)
+{
+    return stockeDe(kTypesTva, lettre);
+}
+
+QString TypeTauxTVAStocke(const QString& lettre)
+{
+    return stockeDe(kTypesTaux, lettre);
+}
+
+QString ClsCompte::champOption(Option o)
+{
+    return QString::fromLatin1(kChampsOptions[o]);
+}
+
+QString ClsCompte::champTiers(Tiers t)
+{
+    return QString::fromLatin1(kChampsTiers[t]);
+}
+
+ClsCompte::ClsCompte()
+    : ObjetEnregistrement(QStringLiteral("ClsPc"), QStringLiteral("Compte"), QStringLiteral("LPC"), 11)
+{
+}
+
+ClsCompte::~ClsCompte() = default;
+
+dao::Recordset ClsCompte::vTable() const
+{
+    return etat().PlanCp;
+}
+
+bool ClsCompte::curseurOuvert() const
+{
+    return !etat().PlanCp.isNothing();
+}
+
+void ClsCompte::reinitialise()
+{
+    m_anaModifiee = false;
+    m_tiersModifies = false;
+    m_importBalance = false;
+}
+
+bool ClsCompte::Positionne(const QString& id)
+{
+    return cherche(etat().PlanCp, id);
+}
+
+bool ClsCompte::PositionneT(const QString& id)
+{
+    return cherche(etat().PlanTiers, id);
+}
+
+bool ClsCompte::PositionneA(const QString& id)
+{
+    return cherche(etat().PlanAna, id);
+}
+
+bool ClsCompte::LitPremier()
+{
+    if (!m_classeInitialisee && !ClasseInit()) return false;
+    dao::Recordset& rs = etat().PlanCp;
+    rs.MoveFirst();
+    return !rs.Eof();
+}
+
+bool ClsCompte::LitSuivant()
+{
+    dao::Recordset& rs = etat().PlanCp;
+    if (rs.Eof()) return false;
+    rs.MoveNext();
+    return !rs.Eof();
+}
+
+QString ClsCompte::NextFreeCode(const QString& racine)
+{
+    if (racine.isEmpty()) return {};
+    constexpr int kTaille = 9;
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT Compte FROM PlanCp WHERE Left(Compte, ") + QString::number(racine.size())
+            + QStringLiteral(") = ") + jetsql::sqlTexte(racine) + QStringLiteral(" ORDER BY Compte"),
+        dao::dbOpenSnapshot);
+    QStringList pris;
+    for (; !rs.Eof(); rs.MoveNext())
+        pris.append(texteChamp(rs, QStringLiteral("Compte")).toUpper());
+    rs.Close();
+    QString code = racine.leftJustified(kTaille, u'0');
+    if (!pris.contains(code.toUpper())) return code;
+    code = pris.last();
+    while (!code.isEmpty() && pris.contains(code.toUpper()))
+        code = CodeSuivant(code, kTaille);
+    return code;
+}
+
+void ClsCompte::videTiers()
+{
+    for (QString& t : m_tiers)
+        t.clear();
+    m_plafond = {};
+}
+
+void ClsCompte::videAnalytique(int depuis)
+{
+    for (int i = depuis; i <= LignesAnalytiques; ++i) {
+        m_postes[i].clear();
+        m_pourcents[i] = 0;
+    }
+}
+
+void ClsCompte::videValeurs()
+{
+    m_compte.clear();
+    m_nom.clear();
+    m_nomC.clear();
+    m_fam.clear();
+    m_note.clear();
+    m_debit = {};
+    m_credit = {};
+    m_debitCharge = {};
+    m_creditCharge = {};
+    m_dateCreation = vb::Variant();
+    m_dateModif = vb::Variant();
+    m_typeTva = CodeTypeTVA(QStringLiteral("0"));
+    m_tvaTypeTaux = CodeTypeTauxTVA(QStringLiteral("1"));
+}
+
+void ClsCompte::chargeTotaux(const dao::Recordset& rs)
+{
+    for (int i : { 0, 1, 3, 4 }) {
+        m_debit[i] = montantChamp(rs, QString::fromLatin1(kDebits[i]));
+        m_credit[i] = montantChamp(rs, QString::fromLatin1(kCredits[i]));
+    }
+    m_debit[2] = somme(m_debit[0], m_debit[1]);
+    m_credit[2] = somme(m_credit[0], m_credit[1]);
+    m_debitCharge = m_debit;
+    m_creditCharge = m_credit;
+}
+
+bool ClsCompte::charge(QString& id, int mode)
+{
+    videAnalytique();
+    const bool trouve = !id.isEmpty() && Positionne(id);
+    if (trouve) {
+        const dao::Recordset& rs = etat().PlanCp;
+        m_compte = texteChamp(rs, QStringLiteral("Compte"));
+        m_nom = texteChamp(rs, QStringLiteral("Nom"));
+        m_nomC = texteChamp(rs, QStringLiteral("NomC"));
+        m_fam = texteChamp(rs, QStringLiteral("CodeFam"));
+        m_tva = core::Arrondi(core::ValNum(rs(QStringLiteral("TxTVA")).Value()), 4);
+        m_note = texteChamp(rs, QStringLiteral("Note"));
+        for (int o = 0; o < NombreOptions; ++o)
+            m_options[o] = vb::CBool(core::ValeurNonNulle(rs, QString::fromLatin1(kChampsOptions[o])));
+        m_unite = texteChamp(rs, QStringLiteral("Unite"));
+        m_enSommeil = vb::CBool(core::ValeurNonNulle(rs, QStringLiteral("EnSommeil")));
+        chargeTotaux(rs);
+        const vb::Variant type = rs(QStringLiteral("TypeTva")).Value();
+        m_typeTva = type.isNull() ? QString() : CodeTypeTVA(vb::CStr(type));
+        const QString taux = rs.fields().contains(QStringLiteral("TvaTypeTaux"))
+            ? texteChamp(rs, QStringLiteral("TvaTypeTaux"))
+            : QStringLiteral("1");
+        m_tvaTypeTaux = CodeTypeTauxTVA(taux);
+        m_dateCreation = core::DateSiecle(rs(QStringLiteral("DateCreation")).Value());
+        m_dateModif = core::DateSiecle(rs(QStringLiteral("DateDerModif")).Value());
+        chargeSupplements(rs);
+    } else {
+        videValeurs();
+        m_compte = id;
+        videSupplements();
+    }
+    if (mode == ModeDuplication) {
+        m_compte.clear();
+        m_debit = {};
+        m_credit = {};
+        m_debitCharge = {};
+        m_creditCharge = {};
+    }
+    m_attribut = core::NatureCompte(id);
+    if (trouve && estTiers() && PositionneT(id)) {
+        const dao::Recordset& rs = etat().PlanTiers;
+        for (int t = 0; t < NombreTiers; ++t)
+            m_tiers[t] = texteChamp(rs, QString::fromLatin1(kChampsTiers[t]));
+        m_tiers[Civilite] = civilite(m_tiers[Civilite]);
+        m_plafond = montantChamp(rs, QStringLiteral("Plafond"));
+    } else {
+        videTiers();
+    }
+    if (trouve && (m_attribut & BitAnalytique) && PositionneA(id)) {
+        dao::Recordset& rs = etat().PlanAna;
+        int ligne = 0;
+        while (!rs.Eof() && ligne < LignesAnalytiques && texteChamp(rs, QStringLiteral("Compte")) == id) {
+            ++ligne;
+            m_postes[ligne] = texteChamp(rs, QStringLiteral("Code"));
+            m_pourcents[ligne] = core::ValNum(rs(QStringLiteral("Pourcent")).Value());
+            rs.MoveNext();
+        }
+        videAnalytique(ligne + 1);
+    }
+    m_dernierId = id;
+    if (!trouve) InitPrefOpt(id);
+    return mode != ModeLecture || trouve;
+}
+
+void ClsCompte::InitPrefOpt(const QString& id)
+{
+    m_tva = 0;
+    m_options = {};
+    m_unite.clear();
+    if (id.isEmpty()) return;
+    QFile fichier(win::cheminLinux(core::dossier().RepDossier + QStringLiteral("Prefopt.dat")));
+    QString options;
+    if (fichier.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& brute : fichier.readAll().split('\n')) {
+            const QStringList champs = champsEnregistrement(codepage::fromCp1252(brute).trimmed());
+            if (champs.size() < 2 || champs.at(0).isEmpty()) continue;
+            const QString& racine = champs.at(0);
+            const QString debut = id.left(racine.size());
+            if (racine > debut) break;
+            if (racine == debut) options = champs.at(1);
+        }
+    }
+    for (int o = 0; o < NombreOptions && o < options.size(); ++o)
+        m_options[o] = options.at(o) == u'1';
+    if (!(m_attribut & BitAnalytique)) {
+        m_options[CAna] = false;
+        m_options[SAna] = false;
+        videAnalytique();
+    }
+    if (!(m_attribut & BitTresorerie)) m_options[RPoint] = false;
+    if (m_attribut & BitTva) {
+        m_tva = core::ValNum(company::GetPref(QStringLiteral("P1")));
+    } else {
+        m_options[CEnc] = false;
+        m_tva = 0;
+    }
+    if (m_attribut & BitClient) {
+        const QString plafond = company::GetPref(QStringLiteral("P15"));
+        const QString reglement = company::GetPref(QStringLiteral("P13"));
+        if ((m_plafond.raw() == 0 && core::ValNum(plafond) != 0)
+            || (m_tiers[CodeRgl].isEmpty() && !reglement.isEmpty()))
+            m_tiersModifies = true;
+        m_fam = company::GetPref(QStringLiteral("P11"));
+        m_tiers[CodeRgl] = reglement;
+        m_plafond = vb::Currency::fromDouble(core::ValNum(plafond));
+    } else if (m_attribut & BitFournisseur) {
+        m_fam = company::GetPref(QStringLiteral("P12"));
+        m_tiers[CodeRgl] = company::GetPref(QStringLiteral("P14"));
+        m_plafond = {};
+    } else {
+        m_fam.clear();
+        videTiers();
+    }
+}
+
+void ClsCompte::messageInexistant(const QString& code)
+{
+    core::MsgBoite(QStringLiteral("!#Le compte '") + code + QStringLiteral("' n'existe pas."),
+        QStringLiteral("Compte comptable"));
+}
+
+void ClsCompte::videNom()
+{
+    m_nom.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Properties
+
+void ClsCompte::setCompte(const QString& compte)
+{
+    if (compte == m_compte) return;
+    m_modifie = true;
+    m_compte = compte;
+    const int avant = m_attribut;
+    m_attribut = core::NatureCompte(compte);
+    if (!(m_modeInit == ModeDuplication && avant == m_attribut)) InitPrefOpt(compte);
+}
+
+QString ClsCompte::vNomc()
+{
+    if (m_nomC.isEmpty()) m_nomC = m_nom;
+    return m_nomC;
+}
+
+void ClsCompte::setFam(const QString& famille)
+{
+    change(m_fam, (m_attribut & (BitClient | BitFournisseur)) ? famille : QString());
+}
+
+void ClsCompte::setTva(double taux)
+{
+    change(m_tva, (m_attribut & BitTva) ? taux : 0.0);
+}
+
+void ClsCompte::setUnit(const QString& unite)
+{
+    change(m_unite, m_options[SQte] ? unite : QString());
+}
+
+bool ClsCompte::optionPermise(Option o) const
+{
+    switch (o) {
+    case CEnc:
+        return m_attribut & BitTva;
+    case CEch:
+        return m_attribut & (BitClient | BitFournisseur);
+    case SEch:
+        return m_options[CEch];
+    case SLet:
+        return m_options[CLet];
+    case CAna:
+        return m_attribut & BitAnalytique;
+    case SAna:
+        return (m_attribut & BitAnalytique) && m_options[CAna];
+    case RPoint:
+        return m_attribut & BitTresorerie;
+    default:
+        return true;
+    }
+}
+
+void ClsCompte::setOption(Option o, bool valeur)
+{
+    const bool garde = valeur && optionPermise(o);
+    if (change(m_options[o], garde) && o == CAna) m_anaModifiee = true;
+    if (garde) return;
+    switch (o) {
+    case CEch:
+        setOption(SEch, false);
+        break;
+    case CLet:
+        setOption(SLet, false);
+        break;
+    case CAna:
+        setOption(SAna, false);
+        break;
+    case SQte:
+        change(m_unite, QString());
+        break;
+    default:
+        break;
+    }
+}
+
+void ClsCompte::setDebit(int i, vb::Currency montant)
+{
+    if (i >= 0 && i <= 4) change(m_debit[i], montant);
+}
+
+void ClsCompte::setCredit(int i, vb::Currency montant)
+{
+    if (i >= 0 && i <= 4) change(m_credit[i], montant);
+}
+
+void ClsCompte::setTiers(Tiers t, const QString& valeur)
+{
+    QString v = estTiers() ? valeur : QString();
+    if (t == CodeGest) v = v.trimmed();
+    if (change(m_tiers[t], v)) m_tiersModifies = true;
+}
+
+void ClsCompte::setTrib(int i, const QString& valeur)
+{
+    if (i >= 1 && i <= 4) setTiers(static_cast<Tiers>(Banque + i - 1), valeur);
+}
+
+void ClsCompte::setTPlaf(vb::Currency plafond)
+{
+    if (change(m_plafond, estTiers() ? plafond : vb::Currency())) m_tiersModifies = true;
+}
+
+void ClsCompte::setAposte(int i, const QString& poste)
+{
+    if (i < 1 || i > LignesAnalytiques) return;
+    if (change(m_postes[i], (m_attribut & BitAnalytique) ? poste : QString())) m_anaModifiee = true;
+}
+
+void ClsCompte::setApourcent(int i, double pourcent)
+{
+    if (i < 1 || i > LignesAnalytiques) return;
+    if (change(m_pourcents[i], (m_attribut & BitAnalytique) ? pourcent : 0.0)) m_anaModifiee = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cumulated totals
+
+bool ClsCompte::CumulInit(const QString& id)
+{
+    if (!prepare()) return false;
+    bool trouve = false;
+    try {
+        trouve = Positionne(id);
+        if (trouve) {
+            const dao::Recordset& rs = etat().PlanCp;
+            m_compte = texteChamp(rs, QStringLiteral("Compte"));
+            m_nom = texteChamp(rs, QStringLiteral("Nom"));
+            chargeTotaux(rs);
+            m_dateCreation = core::DateSiecle(rs(QStringLiteral("DateCreation")).Value());
+        }
+    } catch (const vb::Erreur& e) {
+        piege(QStringLiteral("CumulInit"), e);
+    }
+    m_dernierId = id;
+    return trouve;
+}
+
+void ClsCompte::relitTotaux()
+{
+    QStringList champs;
+    for (int i : { 0, 1, 3, 4 })
+        champs << QString::fromLatin1(kDebits[i]) << QString::fromLatin1(kCredits[i]);
+    dao::Recordset rs
+        = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT ") + champs.join(QStringLiteral(", "))
+                + QStringLiteral(" FROM PlanCP WHERE Compte = ") + jetsql::sqlTexte(m_compte),
+            dao::dbOpenSnapshot);
+    if (!rs.Eof()) chargeTotaux(rs);
+    rs.Close();
+}
+
+int ClsCompte::CumulMaj()
+{
+    try {
+        QStringList affectations;
+        for (int i : { 0, 1, 3, 4 }) {
+            ajouteAffectation(affectations, QString::fromLatin1(kDebits[i]), m_debit[i], m_debitCharge[i]);
+            ajouteAffectation(affectations, QString::fromLatin1(kCredits[i]), m_credit[i], m_creditCharge[i]);
+        }
+        affectations << QStringLiteral("DateDerModif = ") + jetsql::sqlDate(vb::Now());
+        TransactionPoste transaction;
+        if (!transaction.debutee()) return 0;
+        const long lignes
+            = executeCompte(QStringLiteral("UPDATE PlanCP SET ") + affectations.join(QStringLiteral(", "))
+                + QStringLiteral(" WHERE Compte = ") + jetsql::sqlTexte(m_compte));
+        if (lignes == 0) return 0;
+        shell::JournalUtilisateur(
+            QStringLiteral("Initialisation"), QStringLiteral("Mise à jour de comptes comptables"));
+        if (!transaction.valide()) return 0;
+        relitTotaux();
+        return -1;
+    } catch (const vb::Erreur& e) {
+        piege(QStringLiteral("CumulMaj"), e);
+        return 0;
+    }
+}
+
+} // namespace server

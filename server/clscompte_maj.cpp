@@ -1,0 +1,484 @@
+// ClsCompte: the movement checks, the update with its checks, and the deletion.
+
+#include "server/clscompte.h"
+#include "server/clsjournal.h"
+
+#include "company/preferences.h"
+#include "core/etat.h"
+#include "core/formats.h"
+#include "core/modbase.h"
+#include "core/msgboite.h"
+#include "core/rib.h"
+#include "core/valeurs.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/format.h"
+#include "platform/vb/horloge.h"
+#include "server/comptage.h"
+#include "server/serveur.h"
+#include "shell/societe.h"
+
+#include <cmath>
+
+namespace server {
+namespace {
+
+    const QString kTitrePlan = QStringLiteral("Plan comptable");
+    const QString kTitreMaj = QStringLiteral("Mise à jour");
+    const QString kOuiNon = QStringLiteral("&Oui;+-&Non");
+    constexpr long kAidePlan = 232;
+
+    QString montant(double valeur)
+    {
+        return vb::Format(valeur, core::TraduitFormat(QStringLiteral("{MONTANT0}")));
+    }
+
+    double valeur(vb::Currency c)
+    {
+        return c.toDouble();
+    }
+
+    // The root of the list that the account falls under, longest first, with its sense mark
+    // ('d' debit only, 'c' credit only, ' ' either); '\0' when none.
+    char racineDuCompte(const QString& compte, const QString& racines)
+    {
+        // The list read with "," separators, then with ", " separators.
+        const std::pair<QString, QString> cadres[] = {
+            { u',' + racines + u',', QStringLiteral(",") },
+            { u',' + racines + QStringLiteral(", "), QStringLiteral(", ") },
+        };
+        for (int n = compte.size(); n >= 1; --n) {
+            const QString p = compte.left(n);
+            for (const auto& [cadre, debut] : cadres) {
+                if (cadre.contains(debut + p + u',')) return ' ';
+                if (cadre.contains(debut + p + u'd')) return 'd';
+                if (cadre.contains(debut + p + u'c')) return 'c';
+            }
+        }
+        return '\0';
+    }
+
+    bool existeLigne(const QString& sql)
+    {
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
+        const bool trouve = !rs.Eof();
+        rs.Close();
+        return trouve;
+    }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Movement checks
+
+bool ClsCompte::MvtOk(const QString& id, int sens, const QString& journal,
+    const std::optional<QString>& racines, const std::optional<double>& mouvement, double ancien)
+{
+    if (!m_classeInitialisee || m_compte != id) {
+        if (!Init(id, ModeLecture)) return false;
+    }
+    double solde = valeur(m_debit[2]) - valeur(m_credit[2]);
+    QString phrase = QStringLiteral(".");
+    if (sens != 0 && mouvement) {
+        solde += sens * *mouvement + ancien;
+        phrase = QStringLiteral(",@en tenant compte du mouvement de ") + montant(sens * *mouvement) + u'.';
+    }
+    if (m_options[SGelD] && m_options[SGelC])
+        return refuse(
+            QStringLiteral("Le compte '") + id + QStringLiteral("' est gelé.@Il ne peut être utilisé."),
+            kTitrePlan, kAidePlan);
+
+    QString liste;
+    double decouvert = 0;
+    if (racines) {
+        liste = *racines;
+    } else if (!journal.isEmpty()) {
+        ClsJournal j;
+        if (j.Init(journal, ModeLecture)) {
+            liste = j.vRacines();
+            decouvert = valeur(j.vMtDecouvert());
+        }
+    }
+    char restriction = ' ';
+    if (!liste.isEmpty()) {
+        restriction = racineDuCompte(id, liste);
+        if (restriction == '\0')
+            return refuse(
+                QStringLiteral(
+                    "Ce compte ne peut être mouvementé sur le journal .@Les racines autorisées sont :@")
+                    + liste,
+                kTitrePlan, kAidePlan);
+    }
+    if (sens != 1 && sens != -1) return true;
+
+    const QString confirme = QStringLiteral("@Confirmez-vous votre saisie ?");
+    bool resultat = true;
+    QString mauvaisSens;
+    if (sens == 1) {
+        mauvaisSens = QStringLiteral("!#Ce compte doit être mouvementé au crédit ");
+        if (m_options[SGelD])
+            return refuse(QStringLiteral("Ce compte est gelé au débit.@Vous ne pouvez pas le mouvementer"),
+                kTitrePlan, kAidePlan);
+        const double plafond = valeur(m_plafond);
+        if ((m_attribut & BitClient) && plafond != 0 && solde > 0 && solde >= plafond) {
+            m_erreur = QStringLiteral("Le solde de ce compte est de ") + montant(solde) + phrase
+                + QStringLiteral("@Son encours autorisé est plafonné à ") + montant(plafond);
+            resultat = boite(QStringLiteral("?#") + m_erreur + confirme, kTitrePlan, kOuiNon, kAidePlan) == 1;
+        }
+    } else {
+        mauvaisSens = QStringLiteral("!#Ce compte doit être mouvementé au débit ");
+        if (m_options[SGelC])
+            return refuse(QStringLiteral("Ce compte est gelé au crédit.@Vous ne pouvez pas le mouvementer"),
+                kTitrePlan, kAidePlan);
+        const double plafond = valeur(m_plafond);
+        if ((m_attribut & BitFournisseur) && plafond != 0 && solde < 0 && -solde > plafond) {
+            m_erreur = QStringLiteral("Le solde de ce compte est de ") + montant(solde) + phrase
+                + QStringLiteral("@Votre encours autorisé est plafonné à ") + montant(plafond);
+            resultat = boite(QStringLiteral("?#") + m_erreur + confirme, kTitrePlan, kOuiNon, kAidePlan) == 1;
+        } else if ((m_attribut & BitTresorerie) && solde + decouvert < 0) {
+            // Only treasury accounts: income accounts are normally in credit.
+            if (company::GetPref(QStringLiteral("PCAISC")) == QLatin1String("B")
+                && id.startsWith(QLatin1String("53")))
+                return refuse(QStringLiteral("Le mouvement au crédit est interdit.")
+                        + QStringLiteral("@@Le solde de ce compte est créditeur de ") + montant(solde)
+                        + QStringLiteral("@sur l'ensemble des exercices (n et n+1)") + phrase
+                        + QStringLiteral("@Il doit être mouvementé au débit de façon")
+                        + QStringLiteral("@à retrouver un solde débiteur."),
+                    kTitrePlan, kAidePlan);
+            m_erreur = QStringLiteral("Le solde de ce compte est de ") + montant(solde);
+            if (mouvement)
+                m_erreur += QStringLiteral(",@en tenant compte du mouvement de ") + montant(sens * *mouvement)
+                    + u'.';
+            m_erreur += QStringLiteral(
+                "@Vous dépassez le réglage de découvert autorisé sur le journal de trésorerie associé.");
+            if (company::GetPref(QStringLiteral("PBANC")) == QLatin1String("O") && m_affMessage)
+                resultat = core::MsgBoite(
+                               QStringLiteral("?#") + m_erreur + confirme, kTitrePlan, kOuiNon, kAidePlan)
+                    == 1;
+        }
+    }
+    if (resultat && ((restriction == 'd' && sens == -1) || (restriction == 'c' && sens == 1)) && m_affMessage)
+        resultat
+            = core::MsgBoite(mauvaisSens + confirme, QStringLiteral("Racines autorisées"), kOuiNon, kAidePlan)
+            == 1;
+    return resultat;
+}
+
+bool ClsCompte::InitIdSaisi(QString& code, int sens, const QString& journal,
+    const std::optional<QString>& racines, bool nonCreation, const std::optional<double>& mouvement)
+{
+    return verifieSaisie(
+        code, nonCreation, [&] { return MvtOk(code, sens, journal, racines, mouvement, 0); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Usage tests
+
+bool ClsCompte::IsDansPieceAut(const QString& id)
+{
+    return existeLigne(
+        QStringLiteral("SELECT TOP 1 Compte FROM PieceL WHERE Compte = ") + jetsql::sqlTexte(id));
+}
+
+bool ClsCompte::IsDansEcrDiff(const QString& id)
+{
+    const QString q = jetsql::sqlTexte(id);
+    return existeLigne(QStringLiteral("SELECT TOP 1 Compte FROM EcrSimple WHERE Compte = ") + q
+        + QStringLiteral(" OR CompteTVA = ") + q + QStringLiteral(" OR CompteHT = ") + q);
+}
+
+bool ClsCompte::aDesLignes(const QString& id, bool historique)
+{
+    return existeLigne(QStringLiteral("SELECT TOP 1 Compte FROM ")
+        + (historique ? QStringLiteral("HEcritures") : QStringLiteral("Ecritures"))
+        + QStringLiteral(" WHERE Compte = ") + jetsql::sqlTexte(id));
+}
+
+bool ClsCompte::ControleEcrasement(const QString& id)
+{
+    try {
+        if (!Positionne(id)) return true;
+        const dao::Recordset& rs = etat().PlanCp;
+        const QString texte = QStringLiteral("Le compte ") + id
+            + QStringLiteral(" existe déjà avec la désignation :@") + texteChamp(rs, QStringLiteral("Nom"))
+            + QStringLiteral(".@");
+        const bool gele = vb::CBool(core::ValeurNonNulle(rs, QStringLiteral("FlSGelD")))
+            && vb::CBool(core::ValeurNonNulle(rs, QStringLiteral("FlSGelC")));
+        QString etatCompte;
+        if (gele)
+            etatCompte = QStringLiteral("gélé au débit et au crédit,@");
+        else if (aDesLignes(id, false))
+            etatCompte = QStringLiteral("mouvementé sur l'exercice,@");
+        else if (aDesLignes(id, true))
+            etatCompte = QStringLiteral("mouvementé sur l'historique,@");
+        if (!etatCompte.isEmpty()) {
+            core::MsgBoite(QStringLiteral("!#") + texte + QStringLiteral("@Il est ") + etatCompte
+                    + QStringLiteral("Il ne peut être écrasé par votre saisie."),
+                QStringLiteral("Création"));
+            return false;
+        }
+        return core::MsgBoite(QStringLiteral("?#") + texte
+                       + QStringLiteral("Il va être écrasé par ces nouvelles données.@")
+                       + QStringLiteral("@Confirmez-vous la validation ?"),
+                   kTitrePlan, kOuiNon)
+            == 1;
+    } catch (const vb::Erreur&) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update
+
+bool ClsCompte::controleAvantEcriture(bool creation)
+{
+    QString manque;
+    if (m_compte.isEmpty()) manque += QStringLiteral("le compte,");
+    if (m_nom.isEmpty()) manque += QStringLiteral("la désignation,");
+    if (!manque.isEmpty()) {
+        manque.chop(1);
+        return refuse(QStringLiteral("Veuillez renseigner ") + manque + u'.', kTitreMaj);
+    }
+    if (estTiers()) {
+        QString& b = m_tiers[Banque];
+        QString& g = m_tiers[Guichet];
+        QString& c = m_tiers[CompteBqe];
+        QString& k = m_tiers[CleRib];
+        const int remplis = !b.trimmed().isEmpty() + !g.trimmed().isEmpty() + !c.trimmed().isEmpty()
+            + !k.trimmed().isEmpty();
+        if (remplis > 0 && remplis < 4) {
+            const QString texte = QStringLiteral("Les éléments du R.I.B ne sont pas renseignés "
+                                                 "correctement,@ désirez-vous valider votre saisie ?");
+            if (m_affMessage
+                && core::MsgBoite(QStringLiteral("?#") + texte, QStringLiteral("R.I.B. Incorrect"),
+                       QStringLiteral("&Oui;&Non"))
+                    != 1) {
+                m_erreur = texte;
+                return false;
+            }
+        } else if (remplis == 4) {
+            core::NormaliseRib(b, g, c, k);
+            if (!k.isEmpty() && !core::VerifCleRib(b + g + c + k, false))
+                return refuse(
+                    QStringLiteral("Veuillez resaisir les éléments du R.I.B,@ la clef n'est pas correcte !"),
+                    kTitreMaj);
+        }
+    }
+    if (m_options[CAna]) {
+        double total = 0;
+        for (int i = 1; i <= LignesAnalytiques; ++i) {
+            if (m_postes[i].isEmpty()) continue;
+            if (m_pourcents[i] == 0)
+                return refuse(QStringLiteral("Veuillez vérifier que chaque poste analytique@ait bien son "
+                                             "pourcentage de répartition."),
+                    kTitreMaj);
+            total += m_pourcents[i];
+        }
+        if (company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O")
+            && std::abs(core::Arrondi(total, 2) - 100) > 0.0001) {
+            m_erreur = QStringLiteral("La répartition analytique est différente de 100%.@(répartition de ")
+                + vb::Format(total, QStringLiteral("##0.00")) + QStringLiteral("%).");
+            if (boite(QStringLiteral("?#") + m_erreur + QStringLiteral("@Confirmez-vous votre saisie ?"),
+                    QStringLiteral("Analytique"), QStringLiteral("&Oui;-+&Non"))
+                != 1)
+                return false;
+        }
+    }
+    const bool autreNumero = creation || m_compte != m_dernierId;
+    if (autreNumero && Positionne(m_compte) && !ControleEcrasement(m_compte))
+        return refuse(
+            QStringLiteral("Ce compte existe déjà vous ne pouvez pas l'écraser par ces données."), kTitreMaj);
+    return controleN1();
+}
+
+bool ClsCompte::controleN1()
+{
+    const bool change = m_debit[3] != m_debitCharge[3] || m_credit[3] != m_creditCharge[3];
+    if (!change || m_importBalance || !m_affMessage) return true;
+    const QString texte = QStringLiteral("!#Vous avez modifié le débit et/ou le crédit de l'exercice n-1.")
+        + QStringLiteral("@Assurez-vous que votre compte de résultat N-1 correspond")
+        + QStringLiteral("@aux données de votre exercice précédent.")
+        + QStringLiteral("@Confirmez-vous la mise à jour des montants de n-1 ?");
+    if (core::MsgBoite(texte, kTitreMaj, kOuiNon) == 1) return true;
+    m_erreur = QStringLiteral("Vous ne pouvez pas modifier par cette option les montants N-1.");
+    return false;
+}
+
+int ClsCompte::Maj(bool seulementMontants)
+{
+    if (seulementMontants) return CumulMaj() != 0 ? MajEcrite : MajRefusee;
+    const bool creation = m_modeInit != ModeLecture || m_dernierId.isEmpty();
+    if (!controleAvantEcriture(creation)) return MajRefusee;
+    const QString ancien = creation ? QString() : m_dernierId;
+    try {
+        TransactionPoste transaction;
+        if (!transaction.debutee()) return MajRefusee;
+        dao::Recordset& rs = etat().PlanCp;
+        // A creation over an existing account that the user let overwrite edits that row.
+        const bool existe = Positionne(creation ? m_compte : ancien);
+        if (existe)
+            core::EditeEnregistrementSimple(rs);
+        else
+            rs.AddNew();
+        ecritLigne(rs, !existe);
+        if (core::MajEnregistrement(rs) != core::StatutOk) return MajRefusee;
+        if (!ancien.isEmpty() && ancien != m_compte) {
+            for (const char* table : { "PlanTiers", "PlanAna", "PlanRib" })
+                core::ExecuteSQL(QStringLiteral("UPDATE ") + QString::fromLatin1(table)
+                    + QStringLiteral(" SET Compte = ") + jetsql::sqlTexte(m_compte)
+                    + QStringLiteral(" WHERE Compte = ") + jetsql::sqlTexte(ancien));
+        }
+        if (estTiers()) ecritTiers();
+        if (m_anaModifiee || creation) ecritAnalytique();
+        shell::JournalUtilisateur(
+            QStringLiteral("Initialisation"), QStringLiteral("Mise à jour de comptes comptables"));
+        if (!transaction.valide()) return MajRefusee;
+    } catch (const vb::Erreur& e) {
+        piege(QStringLiteral("MAJ"), e);
+        return MajRefusee;
+    }
+    relitTotaux();
+    m_modifie = false;
+    m_anaModifiee = false;
+    m_tiersModifies = false;
+    const bool liste = creation || ancien != m_compte;
+    m_dernierId = m_compte;
+    m_modeInit = ModeLecture;
+    return liste ? MajEcriteListe : MajEcrite;
+}
+
+void ClsCompte::ecritLigne(dao::Recordset& rs, bool creation)
+{
+    rs(QStringLiteral("Compte")) = m_compte;
+    rs(QStringLiteral("Nom")) = m_nom;
+    rs(QStringLiteral("NomC")) = vNomc();
+    rs(QStringLiteral("CodeFam")) = m_fam;
+    rs(QStringLiteral("TxTVA")) = m_tva;
+    rs(QStringLiteral("TypeTva")) = TypeTVAStocke(m_typeTva);
+    if (rs.fields().contains(QStringLiteral("TvaTypeTaux")))
+        rs(QStringLiteral("TvaTypeTaux")) = TypeTauxTVAStocke(m_tvaTypeTaux);
+    rs(QStringLiteral("Unite")) = m_unite;
+    rs(QStringLiteral("Note")) = m_note;
+    for (int o = 0; o < NombreOptions; ++o)
+        rs(champOption(static_cast<Option>(o))) = m_options[o];
+    rs(QStringLiteral("EnSommeil")) = m_enSommeil;
+    const char* const debits[] = { "DebitN", "Debitn1", nullptr, "DebitP1", "DebitP2" };
+    const char* const credits[] = { "CreditN", "Creditn1", nullptr, "CreditP1", "CreditP2" };
+    // The totals move by what this object changed: another workstation's entries stay.
+    for (int i : { 0, 1, 3, 4 }) {
+        ajouteEcart(rs, QString::fromLatin1(debits[i]), creation, m_debit[i], m_debitCharge[i]);
+        ajouteEcart(rs, QString::fromLatin1(credits[i]), creation, m_credit[i], m_creditCharge[i]);
+    }
+    const vb::Variant maintenant = vb::Variant(vb::Now());
+    if (creation) rs(QStringLiteral("DateCreation")) = maintenant;
+    rs(QStringLiteral("DateDerModif")) = maintenant;
+    ecritSupplements(rs);
+}
+
+void ClsCompte::ecritTiers()
+{
+    dao::Recordset& rs = etat().PlanTiers;
+    if (PositionneT(m_compte))
+        core::EditeEnregistrementSimple(rs);
+    else
+        rs.AddNew();
+    rs(QStringLiteral("Compte")) = m_compte;
+    for (int t = 0; t < NombreTiers; ++t)
+        rs(champTiers(static_cast<Tiers>(t))) = m_tiers[t];
+    rs(QStringLiteral("Plafond")) = m_plafond;
+    if (core::MajEnregistrement(rs) != core::StatutOk) throw vb::Erreur(3197, QStringLiteral("PlanTiers"));
+}
+
+void ClsCompte::ecritAnalytique()
+{
+    const QString compte = jetsql::sqlTexte(m_compte);
+    core::ExecuteSQL(QStringLiteral("DELETE * FROM PlanAna WHERE Compte = ") + compte);
+    if (!(m_attribut & BitAnalytique)) return;
+    for (int i = 1; i <= LignesAnalytiques; ++i) {
+        if (m_postes[i].isEmpty()) continue;
+        core::ExecuteSQL(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES (") + compte
+            + QStringLiteral(", ") + jetsql::sqlTexte(m_postes[i]) + QStringLiteral(", ")
+            + jetsql::sqlNombre(m_pourcents[i]) + u')');
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deletion
+
+bool ClsCompte::Supprime(const QString& id, bool depuisListe, QString* sMessage)
+{
+    (void)depuisListe; // the list deletes its line when this returns true
+    const QString titre = QStringLiteral("Suppression du Compte ") + id;
+    const auto reste = [&](bool) {
+        if (sMessage) *sMessage = m_erreur;
+        return false;
+    };
+    try {
+        if (!Init(id, ModeLecture)) return reste(false);
+        const QString q = jetsql::sqlTexte(id);
+        if (aDesLignes(id, false))
+            return reste(
+                refuse(QStringLiteral(
+                           "Vous ne pouvez pas supprimer ce compte@car il est mouvementé sur l'exercice."),
+                    titre));
+        if (aDesLignes(id, true)) {
+            if (m_options[SGelD] && m_options[SGelC])
+                return reste(refuse(QStringLiteral("Ce compte est mouvementé sur votre historique,@et est "
+                                                   "interdit à la saisie sur N et N+1.")
+                        + QStringLiteral("@@Si vous souhaitez le supprimer définitivement,@vous devez "
+                                         "effectuer une purge de votre historique."),
+                    titre));
+            m_erreur = QStringLiteral(
+                           "Ce compte est mouvementé sur votre historique !@Vous ne pouvez pas le supprimer,")
+                + QStringLiteral("@mais interdire son utilisation sur l'exercice.");
+            if (boite(
+                    QStringLiteral("?#") + m_erreur + QStringLiteral("@@Confirmer-vous cette interdiction ?"),
+                    titre, kOuiNon)
+                == 1) {
+                TransactionPoste transaction;
+                if (transaction.debutee()) {
+                    core::ExecuteSQL(
+                        QStringLiteral("UPDATE PlanCP SET FlSGelD = True, FlSGelC = True, DateDerModif = ")
+                        + jetsql::sqlDate(vb::Now()) + QStringLiteral(" WHERE Compte = ") + q);
+                    transaction.valide();
+                }
+            }
+            return reste(false);
+        }
+        if (IsDansPieceAut(id))
+            return reste(refuse(
+                QStringLiteral(
+                    "Ce compte est présent dans les pièces automatiques !@Vous ne pouvez pas le supprimer."),
+                titre));
+        if (IsDansEcrDiff(id))
+            return reste(refuse(
+                QStringLiteral(
+                    "Ce compte est présent dans écritures différées !@Vous ne pouvez pas le supprimer."),
+                titre));
+        const bool n1 = m_debit[3] != m_credit[3];
+        const bool n2 = m_debit[4] != m_credit[4];
+        if (n1 || n2) {
+            m_erreur = QStringLiteral("En supprimant ce compte vous perdrez les renseignements,");
+            if (n1) m_erreur += QStringLiteral("@concernant les soldes de l'exercice N-1,");
+            if (n2) m_erreur += QStringLiteral("@concernant les soldes de l'exercice N-2,");
+            // Silent, the account stays: its balances of earlier years are not lost unasked.
+            if (boite(QStringLiteral("?#") + m_erreur + QStringLiteral("@@Confirmez-vous la suppression ?"),
+                    titre, kOuiNon)
+                != 1)
+                return reste(false);
+        }
+        TransactionPoste transaction;
+        if (!transaction.debutee()) return reste(false);
+        for (const char* table : { "PlanCP", "PlanTiers", "PlanAna", "PlanRib" })
+            core::ExecuteSQL(QStringLiteral("DELETE * FROM ") + QString::fromLatin1(table)
+                + QStringLiteral(" WHERE ") + QString::fromLatin1(table) + QStringLiteral(".Compte = ") + q);
+        if (!transaction.valide()) return reste(false);
+        m_erreur.clear();
+        return true;
+    } catch (const vb::Erreur& e) {
+        piege(QStringLiteral("Supprime"), e);
+        return reste(false);
+    }
+}
+
+} // namespace server

@@ -1,0 +1,50 @@
+#pragma once
+// What the record objects share to write their rows: the workstation-wide transaction as a
+// scope, amounts read from fields, and the cumulated totals moved by the difference an object
+// made since it loaded them (never overwritten with the object's own copy, so that what other
+// workstations added in between stays).
+
+#include "platform/dao/dao.h"
+#include "platform/vb/variant.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace server {
+
+// The workstation-wide transaction of the company layer, begun by the constructor (debutee()
+// false when another workstation kept it too long: the user was told, nothing was begun) and
+// rolled back by the destructor unless valide() committed it.
+class TransactionPoste
+{
+public:
+    TransactionPoste();
+    ~TransactionPoste();
+    TransactionPoste(const TransactionPoste&) = delete;
+    TransactionPoste& operator=(const TransactionPoste&) = delete;
+    bool debutee() const { return m_debutee; }
+    // True when committed; false when the commit failed and the work was rolled back.
+    bool valide();
+
+private:
+    bool m_debutee = false;
+    bool m_finie = false;
+};
+
+// A currency field, 0 for Null.
+vb::Currency montantChamp(const dao::Recordset& rs, const QString& champ);
+vb::Currency somme(vb::Currency a, vb::Currency b);
+vb::Currency ecart(vb::Currency courant, vb::Currency charge);
+
+// On a record being edited: the stored total plus what the object changed (courant - charge);
+// on a new record: the object's total.
+void ajouteEcart(
+    dao::Recordset& rs, const QString& champ, bool creation, vb::Currency courant, vb::Currency charge);
+// "Champ = Nz(Champ, 0) + difference" for an UPDATE, when the object changed the total.
+void ajouteAffectation(
+    QStringList& affectations, const QString& champ, vb::Currency courant, vb::Currency charge);
+
+// Runs an action statement on the company database; the number of rows it touched.
+long executeCompte(const QString& sql);
+
+} // namespace server

@@ -1,0 +1,182 @@
+#include "server/schema_serveur.h"
+
+namespace server {
+
+using namespace core::schema;
+
+namespace {
+
+    const QString kServeur = QStringLiteral("server");
+
+    Champ texteVide(const QString& nom, int taille = 0)
+    {
+        return texte(nom, taille).videPermis().parDefaut(QStringLiteral("\"\""));
+    }
+
+    Champ booleen(const QString& nom)
+    {
+        return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
+    }
+
+    Champ montant(const QString& nom)
+    {
+        return champ(nom, dao::dbCurrency).parDefaut(QStringLiteral("0"));
+    }
+
+    Champ memo(const QString& nom)
+    {
+        return champ(nom, dao::dbMemo).videPermis();
+    }
+
+    void declarePlan(Registre& r)
+    {
+        Table plan(QStringLiteral("PlanCP"), kServeur);
+        plan.champs = {
+            texte(QStringLiteral("Compte"), 9).obligatoire(),
+            texteVide(QStringLiteral("Nom"), 30),
+            texteVide(QStringLiteral("NomC"), 30),
+            texteVide(QStringLiteral("CodeFam"), 10),
+            champ(QStringLiteral("TxTVA"), dao::dbSingle).parDefaut(QStringLiteral("0")),
+            texteVide(QStringLiteral("TypeTVA"), 1),
+            texteVide(QStringLiteral("TvaTypeTaux"), 1).parDefaut(QStringLiteral("\"1\"")),
+            texteVide(QStringLiteral("Unite"), 3),
+            memo(QStringLiteral("Note")),
+            booleen(QStringLiteral("FlCech")),
+            booleen(QStringLiteral("FLCLET")),
+            booleen(QStringLiteral("FLCana")),
+            booleen(QStringLiteral("FlCCum")),
+            booleen(QStringLiteral("FlCenc")),
+            booleen(QStringLiteral("FlSEch")),
+            booleen(QStringLiteral("flSlet")),
+            booleen(QStringLiteral("FlSAna")),
+            booleen(QStringLiteral("FlSGelD")),
+            booleen(QStringLiteral("FlSGelC")),
+            booleen(QStringLiteral("FlSqte")),
+            booleen(QStringLiteral("FlRlet")),
+            booleen(QStringLiteral("FlrPoint")),
+            booleen(QStringLiteral("EnSommeil")),
+            montant(QStringLiteral("DebitN")),
+            montant(QStringLiteral("CreditN")),
+            montant(QStringLiteral("Debitn1")),
+            montant(QStringLiteral("Creditn1")),
+            montant(QStringLiteral("DebitP1")),
+            montant(QStringLiteral("CreditP1")),
+            montant(QStringLiteral("DebitP2")),
+            montant(QStringLiteral("CreditP2")),
+            texteVide(QStringLiteral("FamCli"), 10),
+            texteVide(QStringLiteral("FamFou"), 10),
+            champ(QStringLiteral("DateCreation"), dao::dbDate),
+            champ(QStringLiteral("DateDerModif"), dao::dbDate),
+        };
+        plan.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte"), true, true) };
+        r.declare(BaseDossier, plan);
+
+        Table tiers(QStringLiteral("PlanTiers"), kServeur);
+        tiers.champs = { texte(QStringLiteral("Compte"), 9).obligatoire() };
+        for (const auto& [nom, taille] : std::initializer_list<std::pair<const char*, int>> {
+                 { "Civilite", 20 }, { "Interlocuteur", 30 }, { "Adresse", 50 }, { "Suite", 50 },
+                 { "CodeP", 10 }, { "Ville", 30 }, { "Pays", 30 }, { "Tel", 20 }, { "TelMobile", 20 },
+                 { "Fax", 20 }, { "internet", 100 }, { "SiteInternet", 100 }, { "Identifiant", 20 },
+                 { "CodeRgl", 5 }, { "CodeGest", 10 }, { "domi", 30 }, { "Banque", 5 }, { "GuiChet", 5 },
+                 { "comptebqe", 11 }, { "Rib", 2 }, { "HsPlace", 1 } })
+            tiers.champs.append(texteVide(QString::fromLatin1(nom), taille));
+        tiers.champs.append(montant(QStringLiteral("Plafond")));
+        tiers.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte"), true, true) };
+        r.declare(BaseDossier, tiers);
+
+        Table ana(QStringLiteral("PlanAna"), kServeur);
+        ana.champs = {
+            texte(QStringLiteral("Compte"), 9).obligatoire(),
+            texteVide(QStringLiteral("Code"), 10),
+            champ(QStringLiteral("Pourcent"), dao::dbDouble).parDefaut(QStringLiteral("0")),
+        };
+        ana.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte")) };
+        r.declare(BaseDossier, ana);
+
+        Table rib(QStringLiteral("PlanRib"), kServeur);
+        rib.champs = {
+            texte(QStringLiteral("Compte"), 9).obligatoire(),
+            texteVide(QStringLiteral("Domi"), 30),
+            texteVide(QStringLiteral("Banque"), 5),
+            texteVide(QStringLiteral("Guichet"), 5),
+            texteVide(QStringLiteral("CompteBqe"), 11),
+            texteVide(QStringLiteral("Rib"), 2),
+            booleen(QStringLiteral("Principal")),
+        };
+        rib.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte")) };
+        r.declare(BaseDossier, rib);
+    }
+
+    void declareJournaux(Registre& r)
+    {
+        Table journaux(QStringLiteral("Journaux"), kServeur);
+        journaux.champs = {
+            texte(QStringLiteral("Code"), 5).obligatoire(),
+            texteVide(QStringLiteral("Nom"), 30),
+            texteVide(QStringLiteral("Type"), 1),
+            memo(QStringLiteral("Note")),
+            booleen(QStringLiteral("Flcaisse")),
+        };
+        for (int i = 1; i <= 9; ++i)
+            journaux.champs.append(texteVide(QStringLiteral("cmpt%1").arg(i), 9));
+        journaux.champs += {
+            texteVide(QStringLiteral("CmptAtt"), 9),
+            texteVide(QStringLiteral("cmptsold"), 9),
+            memo(QStringLiteral("Racines")),
+            texteVide(QStringLiteral("NumAuto"), 1),
+            texteVide(QStringLiteral("NumPiece"), 10),
+            texteVide(QStringLiteral("domi"), 30),
+            texteVide(QStringLiteral("Banque"), 5),
+            texteVide(QStringLiteral("GuiChet"), 5),
+            texteVide(QStringLiteral("comptebqe"), 11),
+            texteVide(QStringLiteral("Rib"), 2),
+            texteVide(QStringLiteral("Emet"), 6),
+            texteVide(QStringLiteral("Transpac"), 20),
+            texteVide(QStringLiteral("Cheque"), 20),
+            champ(QStringLiteral("DernMoisClot"), dao::dbDate),
+            texte(QStringLiteral("ModeRapp"), 1)
+                .videPermis()
+                .nomClair(QStringLiteral("Mode rapprochement"))
+                .format(QStringLiteral("{MODERAPP}")),
+            montant(QStringLiteral("MtDecouvert")),
+            montant(QStringLiteral("TotDebN")),
+            montant(QStringLiteral("TotDebN1")),
+            montant(QStringLiteral("TotCredN")),
+            montant(QStringLiteral("TotCredN1")),
+            champ(QStringLiteral("DateDerModif"), dao::dbDate),
+        };
+        journaux.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
+        r.declare(BaseDossier, journaux);
+
+        Table etebac(QStringLiteral("JournauxEtebac"), kServeur);
+        etebac.champs = {
+            texte(QStringLiteral("Code"), 5).obligatoire(),
+            texteVide(QStringLiteral("Mouvement"), 10),
+            texteVide(QStringLiteral("Carte"), 80),
+        };
+        etebac.index = { indexSur(QStringLiteral("CodeMouvement"), QStringLiteral("Code;Mouvement")) };
+        r.declare(BaseDossier, etebac);
+    }
+
+    void declarePostes(Registre& r)
+    {
+        Table postes(QStringLiteral("PosteAna"), kServeur);
+        postes.champs = {
+            texte(QStringLiteral("Code"), 10).obligatoire(),
+            texteVide(QStringLiteral("Nom"), 30),
+            texteVide(QStringLiteral("CodeFam"), 10),
+        };
+        postes.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
+        r.declare(BaseDossier, postes);
+    }
+
+} // namespace
+
+void declareStructureServeur(Registre& r)
+{
+    declarePlan(r);
+    declareJournaux(r);
+    declarePostes(r);
+}
+
+} // namespace server

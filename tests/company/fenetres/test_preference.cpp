@@ -1,0 +1,149 @@
+// The window "Préférences": the tree of the definitions, a section chosen fills the grid, a value
+// typed and validated is written, Quitter writes nothing, F3 puts the default back, and the
+// printed list goes to "editpref.html".
+
+#include "tests/company/fenetres/fixture.h"
+
+#include "company/fenetres/frmpreference.h"
+#include "core/environnement.h"
+#include "core/fenetres/html.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+
+#include <QDir>
+
+using namespace company;
+
+namespace {
+
+class Ressources : public core::ServicesDemarrage
+{
+public:
+    QString fichier;
+    QString LitCleRessource(const QString& cle) override
+    {
+        return cle == QLatin1String("application_prefs") ? QStringLiteral("preferences.xml") : QString();
+    }
+    QString ExtraitFichierRessource(const QString&) override { return vztest::dossierWindows(fichier); }
+};
+
+class PasDImprimante : public core::ImpressionHTML
+{
+public:
+    int impressions = 0;
+    bool imprime(QTextDocument&) override
+    {
+        ++impressions;
+        return true;
+    }
+};
+
+class PreferenceFenetre : public CompanyFenetresTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyFenetresTest::SetUp();
+        QDir(donnees()).mkpath(QStringLiteral("SOC1"));
+        core::dossier().RepDossier = donneesWin() + QStringLiteral("SOC1\\");
+        ressources.fichier = QStringLiteral(VZ_DOSSIER_SOURCES "/resources/config/preferences.xml");
+        core::installeServicesDemarrage(&ressources);
+        core::installeImpressionHTML(&imprimante);
+        preferences().reinitialise();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(pilote->erreurs().isEmpty())
+            << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
+        pilote.reset();
+        core::installeImpressionHTML(nullptr);
+        preferences().reinitialise();
+        core::installeServicesDemarrage(nullptr);
+        CompanyFenetresTest::TearDown();
+    }
+    FrmPreference& ouvre(const QString& section = QString())
+    {
+        auto& f = forms::Instance<FrmPreference>();
+        f.Affiche(nullptr, section);
+        f.Show();
+        forms::DoEvents();
+        return f;
+    }
+    QByteArray fichier() const { return contenu(donnees() + QStringLiteral("/SOC1/StePref.Dat")); }
+
+    Ressources ressources;
+    PasDImprimante imprimante;
+};
+
+} // namespace
+
+TEST_F(PreferenceFenetre, SansSectionLArbreSeRemplitEtLaGrilleResteVide)
+{
+    auto& f = forms::Instance<FrmPreference>();
+    f.Show();
+    forms::DoEvents();
+    EXPECT_GT(f.Outline.Count(), 3);
+    EXPECT_TRUE(f.lignes().isEmpty());
+    f.ChoisitElement(1);
+    forms::DoEvents();
+    EXPECT_FALSE(f.lignes().isEmpty());
+}
+
+TEST_F(PreferenceFenetre, UneValeurTapeeEstEcriteParValiderEtQuitterNEcritRien)
+{
+    auto& f = ouvre(QStringLiteral("AFFICHAGE"));
+    ASSERT_FALSE(f.lignes().isEmpty());
+    int z1 = -1;
+    for (int i = 0; i < f.lignes().size(); ++i)
+        if (f.lignes().at(i).id == QLatin1String("Z1")) z1 = i;
+    ASSERT_GE(z1, 0);
+    const QByteArray avant = fichier();
+    f.Grille()->MoveCellule(z1 + 1, QStringLiteral("4"));
+    forms::DoEvents();
+    pilote->saisit(f.Saisie1, QStringLiteral("kcalc"));
+    pilote->touche(forms::vbKeyEscape);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+    EXPECT_EQ(fichier(), avant);
+
+    auto& g = ouvre(QStringLiteral("AFFICHAGE"));
+    g.Grille()->MoveCellule(z1 + 1, QStringLiteral("4"));
+    forms::DoEvents();
+    pilote->saisit(g.Saisie1, QStringLiteral("kcalc"));
+    pilote->touche(forms::vbKeyF2);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+    EXPECT_TRUE(fichier().contains("[Z1;01]kcalc")) << fichier().constData();
+}
+
+TEST_F(PreferenceFenetre, F3RemetLeDefautEtF6ImprimeLaListe)
+{
+    auto& f = ouvre(QStringLiteral("AFFICHAGE"));
+    int z2 = -1;
+    for (int i = 0; i < f.lignes().size(); ++i)
+        if (f.lignes().at(i).id == QLatin1String("Z2")) z2 = i;
+    ASSERT_GE(z2, 0);
+    f.Grille()->MoveCellule(z2 + 1, QStringLiteral("4"));
+    forms::DoEvents();
+    pilote->saisit(f.Saisie1, QStringLiteral("Autre"));
+    pilote->touche(forms::vbKeyF2 + 1);
+    forms::DoEvents();
+    EXPECT_EQ(vb::CStr(f.GetDonnee(QStringLiteral("Z2"))), QStringLiteral("Calculatrice"));
+
+    pilote->messages().reponds(1);
+    pilote->touche(forms::vbKeyF2 + 4);
+    forms::DoEvents();
+    EXPECT_EQ(imprimante.impressions, 1);
+    const QByteArray html = contenu(donnees() + QStringLiteral("/SOC1/editpref.html"));
+    EXPECT_TRUE(html.contains("Valeur par d")) << html.left(300).constData();
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("L'impression a été correctement générée."));
+}
+
+TEST_F(PreferenceFenetre, ImageDeLaFenetre)
+{
+    auto& f = ouvre(QStringLiteral("AFFICHAGE"));
+    forms::DoEvents();
+    const QByteArray dossier = qgetenv("VZ_IMAGES");
+    if (!dossier.isEmpty())
+        EXPECT_TRUE(pilote->capture(
+            f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("preferences.png"))));
+    EXPECT_EQ(f.Caption(), QStringLiteral("Préférences"));
+}

@@ -1,0 +1,387 @@
+// The account object: loading by number with its customer or supplier details, the load modes,
+// the default options of a new account, the write rules of its properties, the movement checks,
+// the update and the deletion with their refusals.
+
+#include "tests/server/societe_serveur.h"
+
+#include "server/clscompte.h"
+#include "tests/support/noms.h"
+
+namespace {
+
+using server::ClsCompte;
+using vb::Currency;
+
+class Compte : public SocieteServeur
+{
+protected:
+    void SetUp() override
+    {
+        SocieteServeur::SetUp();
+        compte(QStringLiteral("411DUPONT"), QStringLiteral("Dupont"),
+            QStringLiteral("DebitN, CreditN, Debitn1, FlCech"), QStringLiteral("800, 100, 100, True"));
+        execute(QStringLiteral("INSERT INTO PlanTiers (Compte, Civilite, Ville, Plafond, CodeGest) "
+                               "VALUES ('411DUPONT', 'MONSIEUR', 'Rennes', 1000, 'G1')"));
+        compte(QStringLiteral("601000"), QStringLiteral("Achats"), QStringLiteral("FLCana"),
+            QStringLiteral("True"));
+        execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('601000', 'P1', 60)"));
+        execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('601000', 'P2', 40)"));
+    }
+};
+
+TEST_F(Compte, ChargeParNumeroAvecSesCoordonneesDeTiers)
+{
+    ClsCompte c;
+    EXPECT_TRUE(c.Init(QStringLiteral("411DUPONT")));
+    EXPECT_EQ(c.vNom(), QStringLiteral("Dupont"));
+    EXPECT_EQ(c.vAttribut(), 70);
+    EXPECT_EQ(c.tiers(ClsCompte::Civilite), QStringLiteral("Monsieur"));
+    EXPECT_EQ(c.tiers(ClsCompte::Ville), QStringLiteral("Rennes"));
+    EXPECT_EQ(c.vTPlaf(), Currency::fromDouble(1000));
+    EXPECT_TRUE(c.option(ClsCompte::CEch));
+    EXPECT_EQ(c.vDebit(2), Currency::fromDouble(900));
+    EXPECT_EQ(c.vCredit(0), Currency::fromDouble(100));
+    EXPECT_EQ(c.vNomc(), QStringLiteral("Dupont")) << "an empty short name reads the name";
+}
+
+TEST_F(Compte, ChargeLaRepartitionAnalytique)
+{
+    ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("601000")));
+    EXPECT_EQ(c.vAposte(1), QStringLiteral("P1"));
+    EXPECT_EQ(c.vApourcent(2), 40);
+    EXPECT_EQ(c.vAposte(3), QString());
+}
+
+TEST_F(Compte, ModesDInit)
+{
+    ClsCompte c;
+    QString vide;
+    EXPECT_TRUE(c.Init(vide)) << "an empty identifier prepares a new account";
+    EXPECT_FALSE(c.Init(QStringLiteral("512999"))) << "missing account, mode read";
+    EXPECT_EQ(c.vCompte(), QStringLiteral("512999"));
+    EXPECT_EQ(c.vTypeTva(), QStringLiteral("F"));
+    EXPECT_TRUE(c.Init(QStringLiteral("512999"), server::ModeCreation));
+    EXPECT_TRUE(c.Init(QStringLiteral("411DUPONT"), server::ModeDuplication));
+    EXPECT_EQ(c.vCompte(), QString());
+    EXPECT_EQ(c.vNom(), QStringLiteral("Dupont"));
+    EXPECT_EQ(c.vDebit(0), Currency());
+}
+
+TEST_F(Compte, CumulInitDUnCompteAbsentLaisseLesValeurs)
+{
+    ClsCompte c;
+    ASSERT_TRUE(c.CumulInit(QStringLiteral("411DUPONT")));
+    EXPECT_FALSE(c.CumulInit(QStringLiteral("999")));
+    EXPECT_EQ(c.vNom(), QStringLiteral("Dupont"));
+    EXPECT_EQ(c.vDebit(0), Currency::fromDouble(800));
+}
+
+TEST_F(Compte, NouveauClientEtFournisseurPrennentLeursPreferences)
+{
+    company::PutPref(QStringLiteral("P11"), QStringLiteral("FAMC"));
+    company::PutPref(QStringLiteral("P12"), QStringLiteral("FAMF"));
+    company::PutPref(QStringLiteral("P13"), QStringLiteral("C30"));
+    company::PutPref(QStringLiteral("P14"), QStringLiteral("F60"));
+    company::PutPref(QStringLiteral("P15"), QStringLiteral("5000"));
+    ClsCompte c;
+    EXPECT_TRUE(c.Init(QStringLiteral("411XYZ"), server::ModeCreation));
+    EXPECT_EQ(c.vFam(), QStringLiteral("FAMC"));
+    EXPECT_EQ(c.tiers(ClsCompte::CodeRgl), QStringLiteral("C30"));
+    EXPECT_EQ(c.vTPlaf(), Currency::fromDouble(5000));
+    EXPECT_TRUE(c.tiersModifies());
+    EXPECT_TRUE(c.Init(QStringLiteral("401XYZ"), server::ModeCreation));
+    EXPECT_EQ(c.vFam(), QStringLiteral("FAMF"));
+    EXPECT_EQ(c.tiers(ClsCompte::CodeRgl), QStringLiteral("F60"));
+    EXPECT_EQ(c.vTPlaf(), Currency());
+}
+
+TEST_F(Compte, LaRacineLaPlusLongueDePrefoptDonneLesOptions)
+{
+    // Roots sorted, as the options window writes them; options: FlCech, Flclet, FLCana...
+    vztest::ecrit(dossierSociete() + QStringLiteral("/Prefopt.dat"),
+        "\"4\",\"0100000000000\"\r\n\"41\",\"1100000000000\"\r\n\"411\",\"1110000000001\"\r\n\"5\","
+        "\"0000000000001\"\r\n");
+    ClsCompte c;
+    c.Init(QStringLiteral("4110001"), server::ModeCreation);
+    EXPECT_TRUE(c.option(ClsCompte::CEch));
+    EXPECT_TRUE(c.option(ClsCompte::CLet));
+    EXPECT_TRUE(c.option(ClsCompte::CAna)) << "a customer may carry an analytic split";
+    EXPECT_FALSE(c.option(ClsCompte::RPoint)) << "bank reconciliation only for treasury accounts";
+    c.Init(QStringLiteral("4010001"), server::ModeCreation);
+    EXPECT_FALSE(c.option(ClsCompte::CEch));
+    EXPECT_TRUE(c.option(ClsCompte::CLet));
+    c.Init(QStringLiteral("512000"), server::ModeCreation);
+    EXPECT_TRUE(c.option(ClsCompte::RPoint));
+}
+
+TEST_F(Compte, ReglesDEcritureDesProprietes)
+{
+    ClsCompte c;
+    c.Init(QStringLiteral("601000"));
+    c.setTva(20);
+    EXPECT_EQ(c.vTva(), 0) << "a class 6 account has no VAT rate";
+    c.setOption(ClsCompte::CEnc, true);
+    EXPECT_FALSE(c.option(ClsCompte::CEnc));
+    c.setOption(ClsCompte::SQte, false);
+    c.setUnit(QStringLiteral("KG"));
+    EXPECT_EQ(c.vUnit(), QString()) << "no unit without quantities";
+    c.setOption(ClsCompte::SQte, true);
+    c.setUnit(QStringLiteral("KG"));
+    c.setOption(ClsCompte::SQte, false);
+    EXPECT_EQ(c.vUnit(), QString());
+    c.setTiers(ClsCompte::Ville, QStringLiteral("Brest"));
+    EXPECT_EQ(c.tiers(ClsCompte::Ville), QString()) << "no details on a class 6 account";
+    c.setNomc(QString());
+    EXPECT_EQ(c.vNomc(), QStringLiteral("Achats"));
+
+    c.Init(QStringLiteral("411DUPONT"));
+    c.setOption(ClsCompte::SEch, true);
+    EXPECT_TRUE(c.option(ClsCompte::SEch));
+    c.setOption(ClsCompte::CEch, false);
+    EXPECT_FALSE(c.option(ClsCompte::SEch)) << "clearing the schedule clears its entry option";
+    c.setOption(ClsCompte::SEch, true);
+    EXPECT_FALSE(c.option(ClsCompte::SEch));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movement checks, as a table: each rule and its message.
+
+struct CasMouvement
+{
+    const char* nom;
+    const char* compte;
+    int sens;
+    const char* racines; // nullptr: the journal's
+    double montant;
+    bool accepte;
+    const char* erreur; // the start of VErreur after a refusal or a warning; "" to leave it alone
+};
+
+void PrintTo(const CasMouvement& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class Mouvements : public SocieteServeur, public ::testing::WithParamInterface<CasMouvement>
+{
+protected:
+    void SetUp() override
+    {
+        SocieteServeur::SetUp();
+        compte(QStringLiteral("411CLI"), QStringLiteral("Client"), QStringLiteral("DebitN"),
+            QStringLiteral("800"));
+        execute(QStringLiteral("INSERT INTO PlanTiers (Compte, Plafond) VALUES ('411CLI', 1000)"));
+        compte(QStringLiteral("401FOU"), QStringLiteral("Fournisseur"), QStringLiteral("CreditN"),
+            QStringLiteral("900"));
+        execute(QStringLiteral("INSERT INTO PlanTiers (Compte, Plafond) VALUES ('401FOU', 1000)"));
+        compte(QStringLiteral("512000"), QStringLiteral("Banque"), QStringLiteral("DebitN"),
+            QStringLiteral("100"));
+        compte(QStringLiteral("530000"), QStringLiteral("Caisse"), QStringLiteral("DebitN"),
+            QStringLiteral("100"));
+        compte(QStringLiteral("606000"), QStringLiteral("Gelé"), QStringLiteral("FlSGelD, FlSGelC"),
+            QStringLiteral("True, True"));
+        compte(QStringLiteral("607000"), QStringLiteral("Gelé au débit"), QStringLiteral("FlSGelD"),
+            QStringLiteral("True"));
+        compte(QStringLiteral("706000"), QStringLiteral("Ventes"));
+        journal(QStringLiteral("BQ"), QStringLiteral("T"), QStringLiteral("Racines, MtDecouvert"),
+            QStringLiteral("'5', 50"));
+        journal(
+            QStringLiteral("VT"), QStringLiteral("V"), QStringLiteral("Racines"), QStringLiteral("'41,7'"));
+        company::PutPref(QStringLiteral("PCAISC"), QStringLiteral("B"));
+        company::PutPref(QStringLiteral("PBANC"), QStringLiteral("O"));
+    }
+};
+
+TEST_P(Mouvements, RegleEtMessage)
+{
+    const CasMouvement& cas = GetParam();
+    ClsCompte c;
+    c.SetMessage(false);
+    c.Init(QString::fromUtf8(cas.compte));
+    c.SetMessage(false);
+    const std::optional<QString> racines
+        = cas.racines ? std::optional<QString>(QString::fromUtf8(cas.racines)) : std::nullopt;
+    const std::optional<double> montant
+        = cas.montant != 0 ? std::optional<double>(cas.montant) : std::nullopt;
+    const QString journal
+        = QString::fromUtf8(cas.compte).startsWith(u'5') ? QStringLiteral("BQ") : QStringLiteral("VT");
+    EXPECT_EQ(c.MvtOk(QString::fromUtf8(cas.compte), cas.sens, journal, racines, montant), cas.accepte);
+    if (*cas.erreur)
+        EXPECT_TRUE(c.VErreur().startsWith(QString::fromUtf8(cas.erreur))) << qPrintable(c.VErreur());
+    EXPECT_EQ(ecran->boites().size(), 0) << "a silent object shows nothing";
+}
+
+const CasMouvement kMouvements[] = {
+    { "CompteGeleDansLesDeuxSens", "606000", -1, "6", 10, false,
+        "Le compte '606000' est gelé.@Il ne peut être utilisé." },
+    { "GeleAuDebitRefuseLeDebit", "607000", 1, "6", 10, false, "Ce compte est gelé au débit." },
+    { "GeleAuDebitPrendLeCredit", "607000", -1, "6", 10, true, "" },
+    { "RacineAbsenteDuJournal", "706000", 1, "41,6", 10, false,
+        "Ce compte ne peut être mouvementé sur le journal .@Les racines autorisées sont :@41,6" },
+    { "RacinesAvecVirguleEtBlanc", "706000", 1, "6, 7", 10, true, "" },
+    { "RacineDuJournal", "706000", -1, nullptr, 10, true, "" },
+    { "RacineAuDebitSeulementEnSilence", "411CLI", -1, "401,411d", 10, true, "" },
+    { "ClientAuDelaDuPlafond", "411CLI", 1, nullptr, 300, false, "Le solde de ce compte est de " },
+    { "ClientSousLePlafond", "411CLI", 1, nullptr, 100, true, "" },
+    { "FournisseurAuDelaDuPlafond", "401FOU", -1, "401", 200, false, "Le solde de ce compte est de " },
+    { "CaisseCreditriceInterdite", "530000", -1, nullptr, 200, false,
+        "Le mouvement au crédit est interdit." },
+    { "BanqueAuDelaDuDecouvertAcceptee", "512000", -1, nullptr, 200, true, "Le solde de ce compte est de " },
+    { "BanqueDansLeDecouvert", "512000", -1, nullptr, 120, true, "" },
+    { "SansSensPasDeControleDeSolde", "411CLI", 0, nullptr, 0, true, "" },
+};
+INSTANTIATE_TEST_SUITE_P(Compte, Mouvements, ::testing::ValuesIn(kMouvements), vztest::NomLisible());
+
+TEST_F(Compte, MvtOkDUnCompteAbsentNeChangeRien)
+{
+    ClsCompte c;
+    c.SetMessage(false);
+    EXPECT_FALSE(c.MvtOk(QStringLiteral("999999"), 1));
+    EXPECT_EQ(c.VErreur(), QString());
+}
+
+TEST_F(Compte, RacineAuDebitDemandeConfirmationQuandLObjetParle)
+{
+    ClsCompte c;
+    c.Init(QStringLiteral("411DUPONT"));
+    ecran->reponds(QStringLiteral("Non"));
+    EXPECT_FALSE(c.MvtOk(QStringLiteral("411DUPONT"), -1, QString(), QStringLiteral("401,411d"), 10.0));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).texte,
+        QStringLiteral("Ce compte doit être mouvementé au débit \nConfirmez-vous votre saisie ?"));
+    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Racines autorisées"));
+}
+
+TEST_F(Compte, SaisieDUnCompteAbsent)
+{
+    ClsCompte c;
+    QString code = QStringLiteral("999999");
+    EXPECT_FALSE(c.InitIdSaisi(code));
+    EXPECT_EQ(ecran->boites().size(), 0) << "the client may offer to create it";
+    EXPECT_FALSE(c.InitIdSaisi(code, 0, QString(), std::nullopt, true));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).texte, QStringLiteral("Le compte '999999' n'existe pas."));
+    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Compte comptable"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update
+
+TEST_F(Compte, CreationEcritLeCompteSesTiersEtSaRepartition)
+{
+    ClsCompte c;
+    QString numero = QStringLiteral("411NEUF");
+    ASSERT_TRUE(c.Init(numero, server::ModeCreation));
+    c.setNom(QStringLiteral("Client neuf"));
+    c.setTiers(ClsCompte::Ville, QStringLiteral("Quimper"));
+    c.setOption(ClsCompte::CAna, true);
+    c.setAposte(1, QStringLiteral("P1"));
+    c.setApourcent(1, 100);
+    EXPECT_EQ(c.Maj(), server::MajEcriteListe);
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '411NEUF'")),
+        vb::Variant("Client neuf"));
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Ville FROM PlanTiers WHERE Compte = '411NEUF'")),
+        vb::Variant("Quimper"));
+    EXPECT_EQ(nombre(QStringLiteral("PlanAna WHERE Compte = '411NEUF'")), 1);
+    EXPECT_FALSE(valeur(QStringLiteral("SELECT DateCreation FROM PlanCP WHERE Compte = '411NEUF'")).isNull());
+
+    c.setNom(QStringLiteral("Client renommé"));
+    EXPECT_EQ(c.Maj(), server::MajEcrite) << "a change refreshes the list's line";
+}
+
+TEST_F(Compte, EcritRefuseSansDesignationEnSilence)
+{
+    ClsCompte c;
+    c.Init(QStringLiteral("512100"), server::ModeCreation);
+    EXPECT_FALSE(c.Ecrit());
+    EXPECT_EQ(c.VErreur(), QStringLiteral("Veuillez renseigner la désignation."));
+    EXPECT_EQ(ecran->boites().size(), 0);
+    EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '512100'")), 0);
+}
+
+TEST_F(Compte, UnNumeroAvecApostropheResteUneValeur)
+{
+    ClsCompte c;
+    c.Init(QStringLiteral("6'1"), server::ModeCreation);
+    c.setNom(QStringLiteral("Quote"));
+    c.setOption(ClsCompte::CAna, true);
+    c.setAposte(1, QStringLiteral("P'1"));
+    c.setApourcent(1, 100);
+    ASSERT_EQ(c.Maj(), server::MajEcriteListe) << qPrintable(c.VErreur());
+    EXPECT_EQ(nombre(QStringLiteral("PlanAna WHERE Compte = '6''1' AND Code = 'P''1'")), 1);
+    EXPECT_TRUE(c.Supprime(QStringLiteral("6'1")));
+    EXPECT_EQ(nombre(QStringLiteral("PlanAna")), 2) << "only the quoted account's rows went";
+}
+
+TEST_F(Compte, CreationSurUnCompteMouvementeRefusee)
+{
+    execute(QStringLiteral("INSERT INTO Ecritures (Piece, Journal, [Date], Compte, Montant, Sens) VALUES (1, "
+                           "'VT', #03/01/2008#, '411DUPONT', 10, 1)"));
+    ClsCompte c;
+    c.Init(QStringLiteral("411DUPONT"), server::ModeCreation);
+    c.setNom(QStringLiteral("Autre"));
+    EXPECT_EQ(c.Maj(), server::MajRefusee);
+    ASSERT_GE(ecran->boites().size(), 1);
+    EXPECT_TRUE(
+        ecran->boites().at(0).texte.endsWith(QStringLiteral("Il ne peut être écrasé par votre saisie.")));
+    EXPECT_EQ(
+        c.VErreur(), QStringLiteral("Ce compte existe déjà vous ne pouvez pas l'écraser par ces données."));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deletion
+
+TEST_F(Compte, SuppressionDUnCompteMouvementeRefusee)
+{
+    execute(QStringLiteral("INSERT INTO Ecritures (Piece, Journal, [Date], Compte, Montant, Sens) VALUES (1, "
+                           "'AC', #03/01/2008#, '601000', 10, 1)"));
+    ClsCompte c;
+    c.SetMessage(false);
+    QString message;
+    EXPECT_FALSE(c.Supprime(QStringLiteral("601000"), false, &message));
+    EXPECT_EQ(message,
+        QStringLiteral("Vous ne pouvez pas supprimer ce compte@car il est mouvementé sur l'exercice."));
+    EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '601000'")), 1);
+}
+
+TEST_F(Compte, SuppressionRefuseeParLesPiecesAutomatiquesEtLesEcrituresDifferees)
+{
+    execute(QStringLiteral("INSERT INTO PieceL (Code, Ligne, Compte) VALUES ('M1', 1, '601000')"));
+    execute(QStringLiteral(
+        "INSERT INTO EcrSimple (Compte, CompteTVA, CompteHT) VALUES ('401X', '411DUPONT', '607')"));
+    ClsCompte c;
+    EXPECT_TRUE(ClsCompte::IsDansEcrDiff(QStringLiteral("411DUPONT"))) << "named only as the VAT account";
+    EXPECT_FALSE(c.Supprime(QStringLiteral("601000")));
+    EXPECT_EQ(c.VErreur(),
+        QStringLiteral(
+            "Ce compte est présent dans les pièces automatiques !@Vous ne pouvez pas le supprimer."));
+    EXPECT_FALSE(c.Supprime(QStringLiteral("411DUPONT")));
+    EXPECT_EQ(c.VErreur(),
+        QStringLiteral("Ce compte est présent dans écritures différées !@Vous ne pouvez pas le supprimer."));
+}
+
+TEST_F(Compte, SuppressionDUnCompteInutiliseAvecSesLignes)
+{
+    execute(QStringLiteral("INSERT INTO PlanRib (Compte, Banque) VALUES ('601000', '30004')"));
+    ClsCompte c;
+    EXPECT_TRUE(c.Supprime(QStringLiteral("601000")));
+    EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '601000'")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("PlanAna WHERE Compte = '601000'")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("PlanRib WHERE Compte = '601000'")), 0);
+}
+
+TEST_F(Compte, SuppressionDUnCompteDeLHistoriqueLeGeleSurOui)
+{
+    execute(QStringLiteral("INSERT INTO HEcritures (Numero, Piece, Journal, [Date], Compte, Montant, Sens) "
+                           "VALUES (1, 1, 'AC', #03/01/2006#, '601000', 10, 1)"));
+    ClsCompte c;
+    ecran->reponds(QStringLiteral("Oui"));
+    EXPECT_FALSE(c.Supprime(QStringLiteral("601000")));
+    EXPECT_EQ(
+        valeur(QStringLiteral("SELECT FlSGelD FROM PlanCP WHERE Compte = '601000'")), vb::Variant(true));
+    EXPECT_EQ(
+        valeur(QStringLiteral("SELECT FlSGelC FROM PlanCP WHERE Compte = '601000'")), vb::Variant(true));
+}
+
+} // namespace
