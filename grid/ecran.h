@@ -167,6 +167,20 @@ public:
     enum class Focus { Picture, Saisie, Barre, Autre };
     virtual Focus focus() const = 0;
 
+    // ------------------------------------------------ the tab control the picture lies on (Onglet)
+    // Its place and size in the host window's pixels; the picture's own place (gauche, haut) is
+    // then within the tab control.
+    virtual bool aOnglet() const { return false; }
+    virtual QRect onglet() const { return {}; }
+    virtual void dimensionneOnglet(int largeur, int hauteur)
+    {
+        (void)largeur;
+        (void)hauteur;
+    }
+    // The window's size is in twips (largeurFenetre, hauteurFenetre), the rest in pixels.
+    virtual int twipsParPixelX() const { return 15; }
+    virtual int twipsParPixelY() const { return 15; }
+
     // ------------------------------------------------ the screen
     virtual int pixelsEcranY(double taille) const = 0;
     virtual long couleurBoutons() const = 0;

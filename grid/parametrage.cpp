@@ -279,13 +279,16 @@ void Scroll::appliqueParametrage(QString environnement, QString champsScroll, QS
             m_largeurForm = m_ecran->largeurFenetre();
             m_hauteurForm = m_ecran->hauteurFenetre();
         }
+        const int largeurAvant = m_ecran->largeur(Cible::Lignes), hauteurAvant = m_ecran->hauteur(Cible::Lignes);
         m_ecran->dimensionne(Cible::Lignes, n[3], n[2]);
         if (n.size() > 5 && n[5] != 0) m_ecran->hautPicture(n[5]);
         if (m_ecran->aEntete()) m_ecran->dimensionne(Cible::Entete, n[3], m_ecran->hauteur(Cible::Entete));
-        if (m_ecran->aFenetre()) {
-            m_margeBas = m_ecran->haut() + m_ecran->hauteur(Cible::Lignes) - m_ecran->scaleHeightFenetre();
-            m_margeDroite = m_ecran->gauche() + m_ecran->largeur(Cible::Lignes) - m_ecran->scaleWidthFenetre();
+        // The tab control grows or shrinks with the picture it holds.
+        if (surOnglet()) {
+            const QRect o = m_ecran->onglet();
+            m_ecran->dimensionneOnglet(o.width() + n[3] - largeurAvant, o.height() + n[2] - hauteurAvant);
         }
+        calculeMarges();
     }
 
     // Nothing is shown any more; kept columns stay kept.
@@ -457,6 +460,10 @@ void Scroll::RestitutionEnvironnementOrigine()
         AffCurseur();
     }
     appliqueParametrage(m_environnementOrigine, m_champsScrollOrigine, m_champsComplOrigine);
+    if (surOnglet() && m_tailleOngletOrigine.isValid()) {
+        m_ecran->dimensionneOnglet(m_tailleOngletOrigine.width(), m_tailleOngletOrigine.height());
+        calculeMarges();
+    }
     InitFnctTaille(true);
     if (m_curLig > m_premiereLigneAff + m_nbLigne - 1) m_premiereLigneAff = std::max(1, m_curLig - m_nbLigne + 1);
     Refresh();

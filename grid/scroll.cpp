@@ -130,8 +130,30 @@ int Scroll::nombreIndex() const
     return NbCol();
 }
 
+bool Scroll::surOnglet() const
+{
+    return m_onglet && m_ecran && m_ecran->aOnglet();
+}
+
+void Scroll::calculeMarges()
+{
+    if (!m_ecran->aFenetre()) return;
+    if (surOnglet()) {
+        // Measured from the tab control, whose own place the picture's is within.
+        const QRect o = m_ecran->onglet();
+        m_margeDroite = m_ecran->scaleWidthFenetre() - o.left() - (m_ecran->gauche() + m_ecran->largeur(Cible::Lignes));
+        m_margeBas = m_ecran->scaleHeightFenetre() - o.top() - (m_ecran->haut() + m_ecran->hauteur(Cible::Lignes));
+        return;
+    }
+    m_margeBas = static_cast<int>(
+        std::nearbyint(m_ecran->haut() + m_ecran->hauteur(Cible::Lignes) - m_ecran->scaleHeightFenetre()));
+    m_margeDroite = static_cast<int>(
+        std::nearbyint(m_ecran->gauche() + m_ecran->largeur(Cible::Lignes) - m_ecran->scaleWidthFenetre()));
+}
+
 void Scroll::memoriseOrigine()
 {
+    if (surOnglet()) m_tailleOngletOrigine = m_ecran->onglet().size();
     if (m_parametrageGere) {
         m_champsScrollOrigine = m_listeColOrigine;
         m_champsComplOrigine = m_listeComplOrigine;
@@ -198,12 +220,7 @@ void Scroll::FinParam(bool parametrageGere)
         m_ecran->largeurBarre(16);
         m_barre = true;
     }
-    if (m_ecran->aFenetre()) {
-        m_margeBas = static_cast<int>(std::nearbyint(
-            m_ecran->haut() + m_ecran->hauteur(Cible::Lignes) - m_ecran->scaleHeightFenetre()));
-        m_margeDroite = static_cast<int>(std::nearbyint(
-            m_ecran->gauche() + m_ecran->largeur(Cible::Lignes) - m_ecran->scaleWidthFenetre()));
-    }
+    calculeMarges();
     if (parametrageGere) {
         memoriseOrigine();
         choisitParametrage();

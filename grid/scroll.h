@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -450,6 +451,10 @@ private:
     int m_problemeResolution = 0;
     bool m_modePlacementInitial = false;
     bool m_onglet = false;
+    // The picture lies on a tab control that the screen knows.
+    bool surOnglet() const;
+    // The picture's margins to the window's right and bottom edges, as Resize keeps them.
+    void calculeMarges();
     std::optional<long> m_couleurInverse;
     long m_couleurCaret = 0xC0C0C0;
     int m_styleCaret = StyleTraitPlein;
@@ -494,6 +499,7 @@ private:
     bool m_parametrageGere = false;
     QString m_champsComplCourant;
     QString m_champsScrollOrigine, m_champsComplOrigine, m_environnementOrigine;
+    QSize m_tailleOngletOrigine; // the tab control's size as the host built it (Onglet)
     Police m_policeTitre;
     bool m_policeLue = false;
     long m_couleurTexteTitre = 0;

@@ -381,15 +381,23 @@ void Scroll::Resize()
         m_ecran->tailleFenetre(m_largeurForm, m_hauteurForm);
     };
 
-    const int t = m_ecran->haut();
-    if (m_ecran->scaleHeightFenetre() + m_margeBas - t <= 0) {
+    const bool onglet = surOnglet();
+    const QRect ongletAvant = onglet ? m_ecran->onglet() : QRect();
+    const int t = onglet ? ongletAvant.top() + m_ecran->haut() : m_ecran->haut();
+    // On a tab control the picture follows the window's change of size; else it keeps its
+    // margins to the window's edges.
+    const int dx = (m_ecran->largeurFenetre() - m_largeurForm) / m_ecran->twipsParPixelX();
+    const int dy = (m_ecran->hauteurFenetre() - m_hauteurForm) / m_ecran->twipsParPixelY();
+    const bool tropPetite = onglet ? m_ecran->scaleHeightFenetre() - (m_margeBas + t) <= 0 || largeurAvant + dx <= 0
+                                   : m_ecran->scaleHeightFenetre() + m_margeBas - t <= 0;
+    if (tropPetite) {
         core::MsgBoite(QStringLiteral("i#Problème dans la mise en forme de la feuille !@Restitution du contexte initial."),
             QStringLiteral("Attention"));
         restaure();
         return;
     }
-    const int largeur = m_ecran->scaleWidthFenetre() + m_margeDroite - m_ecran->gauche();
-    const int hauteur = m_ecran->scaleHeightFenetre() + m_margeBas - t;
+    const int largeur = onglet ? largeurAvant + dx : m_ecran->scaleWidthFenetre() + m_margeDroite - m_ecran->gauche();
+    const int hauteur = onglet ? hauteurAvant + dy : m_ecran->scaleHeightFenetre() + m_margeBas - t;
     m_ecran->dimensionne(Cible::Lignes, largeur, hauteur);
     if (m_ecran->aEntete())
         m_ecran->dimensionne(Cible::Entete, enteteAvant + largeur - largeurAvant, m_ecran->hauteur(Cible::Entete));
@@ -408,6 +416,9 @@ void Scroll::Resize()
             restaure();
             return;
         }
+    if (onglet)
+        m_ecran->dimensionneOnglet(ongletAvant.width() + m_ecran->largeur(Cible::Lignes) - largeurAvant,
+            ongletAvant.height() + m_ecran->hauteur(Cible::Lignes) - hauteurAvant);
     if (m_curLig > m_nbLigne) m_premiereLigneAff = m_curLig - m_nbLigne + 1;
     m_cause = cause::Redimension;
     redessineLignes();

@@ -273,20 +273,32 @@ bool ClsCompte::charge(QString& id, int mode)
     } else {
         videTiers();
     }
-    if (trouve && (m_attribut & BitAnalytique) && PositionneA(id)) {
-        dao::Recordset& rs = etat().PlanAna;
-        int ligne = 0;
-        while (!rs.Eof() && ligne < LignesAnalytiques && texteChamp(rs, QStringLiteral("Compte")) == id) {
-            ++ligne;
-            m_postes[ligne] = texteChamp(rs, QStringLiteral("Code"));
-            m_pourcents[ligne] = core::ValNum(rs(QStringLiteral("Pourcent")).Value());
-            rs.MoveNext();
-        }
-        videAnalytique(ligne + 1);
-    }
+    if (trouve && (m_attribut & BitAnalytique) && PositionneA(id))
+        chargeAnalytique(id);
+    else
+        videAnalytique();
     m_dernierId = id;
     if (!trouve) InitPrefOpt(id);
     return mode != ModeLecture || trouve;
+}
+
+void ClsCompte::chargeAnalytique(const QString& id)
+{
+    // The lines of an account that has some, by one small query: a walk of the shared cursor
+    // reads ahead at every move.
+    dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(),
+        QStringLiteral(
+            "PARAMETERS pCompte Text (255); SELECT Code, Pourcent FROM PlanAna WHERE Compte = pCompte"));
+    q.setParameter(QStringLiteral("pCompte"), id);
+    dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
+    int ligne = 0;
+    for (; !rs.Eof() && ligne < LignesAnalytiques; rs.MoveNext()) {
+        ++ligne;
+        m_postes[ligne] = texteChamp(rs, QStringLiteral("Code"));
+        m_pourcents[ligne] = core::ValNum(rs(QStringLiteral("Pourcent")).Value());
+    }
+    rs.Close();
+    videAnalytique(ligne + 1);
 }
 
 void ClsCompte::InitPrefOpt(const QString& id)
@@ -529,6 +541,11 @@ int ClsCompte::CumulMaj()
         piege(QStringLiteral("CumulMaj"), e);
         return 0;
     }
+}
+
+bool AnalytiqueRenseigne(const ClsCompte* compte)
+{
+    return compte && compte->option(ClsCompte::CAna) && !compte->vAposte(1).isEmpty();
 }
 
 } // namespace server

@@ -173,6 +173,7 @@ private:
     void videTiers();
     void videAnalytique(int depuis = 1);
     void chargeTotaux(const dao::Recordset& rs);
+    void chargeAnalytique(const QString& id);
     void relitTotaux();
     bool optionPermise(Option o) const;
     bool controleAvantEcriture(bool creation);
@@ -205,5 +206,8 @@ QString CodeTypeTVA(const QString& stocke);
 QString CodeTypeTauxTVA(const QString& stocke);
 QString TypeTVAStocke(const QString& lettre);
 QString TypeTauxTVAStocke(const QString& lettre);
+
+// An account object given, analytic (option CAna), whose distribution key names a first post.
+bool AnalytiqueRenseigne(const ClsCompte* compte);
 
 } // namespace server

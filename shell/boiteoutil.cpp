@@ -4,7 +4,9 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/schema.h"
+#include "core/servicesecran.h"
 #include "core/valeurs.h"
+#include "dialogs/saisie.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -14,6 +16,7 @@
 #include "shell/schema_shell.h"
 #include "shell/versions.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -114,6 +117,36 @@ namespace {
         const int statut = core::MajEnregistrement(rs, true);
         core::FermeRecordset(rs);
         if (statut != core::StatutOk) vb::leveErreur(3197);
+    }
+
+    // A set whose name the company (or an earlier set of the same library) already has is
+    // named anew by the user through "Enregistrer sous..."; false when he gives up.
+    bool nommeEnsembles(QList<Ensemble>& ensembles, QStringList pris)
+    {
+        for (Ensemble& e : ensembles) {
+            const auto prisDeja = [&pris](const QString& nom) {
+                return std::any_of(pris.cbegin(), pris.cend(),
+                    [&nom](const QString& p) { return p.trimmed().compare(nom.trimmed(), Qt::CaseInsensitive) == 0; });
+            };
+            while (prisDeja(e.nom)) {
+                dialogs::DemandeSaisie d;
+                d.legende = QStringLiteral("Enregistrer sous...");
+                d.libelle = QStringLiteral("Nom du paramétrage");
+                d.texte = QStringLiteral("\"Nouveau Paramétrage\"");
+                if (!core::ecran().OuvreFenetre(d, core::OuvertureModale) || !d.valide) return false;
+                QString nom = d.texte.trimmed();
+                if (nom.size() >= 2 && nom.startsWith(u'"') && nom.endsWith(u'"')) nom = nom.mid(1, nom.size() - 2).trimmed();
+                if (nom.isEmpty() || prisDeja(nom)) {
+                    core::MsgBoite(QStringLiteral("!#Impossible d'utiliser ce nom..."), QStringLiteral("Erreur"));
+                    continue;
+                }
+                e.nom = nom;
+                for (auto& [champ, v] : e.valeurs)
+                    if (champ.compare(QLatin1String("NomParam"), Qt::CaseInsensitive) == 0) v = vb::Variant(nom);
+            }
+            pris.append(e.nom);
+        }
+        return true;
     }
 
     void ecritDescriptif(dao::Database& db, const QString& table, int numero, const QString& texte)
@@ -366,6 +399,9 @@ bool BoiteOutil::Importe(const QString& fichier)
     try {
         OuvreParamEdition();
         dao::Database& prm = core::base().DbParam;
+        QStringList pris;
+        for (const Ensemble& e : lit(prm, QString())) pris.append(e.nom);
+        if (!nommeEnsembles(ensembles, pris)) return false;
         ws.BeginTrans();
         int libre = vb::CInt(core::ValNum(premiere(prm,
             QStringLiteral("SELECT Max(NumParam) FROM Param WHERE TypParam = ") + jetsql::sqlTexte(TypeBoiteOutil))));

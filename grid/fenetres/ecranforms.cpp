@@ -3,6 +3,7 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecran.h"
 #include "grid/scroll.h"
+#include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
@@ -446,6 +447,28 @@ Ecran::Focus EcranForms::focus() const
     if (c == &m_saisie) return Focus::Saisie;
     if (m_barre && c == m_barre) return Focus::Barre;
     return Focus::Autre;
+}
+
+QRect EcranForms::onglet() const
+{
+    if (!m_onglet) return {};
+    return QRect(static_cast<int>(m_onglet->Left()), static_cast<int>(m_onglet->Top()), static_cast<int>(m_onglet->Width()),
+        static_cast<int>(m_onglet->Height()));
+}
+
+void EcranForms::dimensionneOnglet(int largeur, int hauteur)
+{
+    if (m_onglet) m_onglet->Move(m_onglet->Left(), m_onglet->Top(), largeur, hauteur);
+}
+
+int EcranForms::twipsParPixelX() const
+{
+    return forms::Screen::TwipsPerPixelX;
+}
+
+int EcranForms::twipsParPixelY() const
+{
+    return forms::Screen::TwipsPerPixelY;
 }
 
 int EcranForms::pixelsEcranY(double taille) const

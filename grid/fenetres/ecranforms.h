@@ -19,6 +19,7 @@ class Control;
 class Form;
 class PictureBox;
 class ScrollBar;
+class SSTab;
 } // namespace forms
 namespace qorctl {
 class StdSais;
@@ -122,6 +123,13 @@ public:
     Focus focus() const override;
 
     int pixelsEcranY(double taille) const override;
+    // The tab control the picture lies on (the grid's CtlOnglet, with Onglet).
+    void onglet(forms::SSTab* o) { m_onglet = o; }
+    bool aOnglet() const override { return m_onglet != nullptr; }
+    QRect onglet() const override;
+    void dimensionneOnglet(int largeur, int hauteur) override;
+    int twipsParPixelX() const override;
+    int twipsParPixelY() const override;
     long couleurBoutons() const override;
     long eclaircir(long c) const override;
     long assombrir(long c) const override;
@@ -151,6 +159,7 @@ private:
     forms::ScrollBar* m_barre;
     forms::PictureBox* m_entete;
     forms::PictureBox* m_ressources;
+    forms::SSTab* m_onglet = nullptr;
     forms::Control* m_boutonComplement = nullptr;
     int m_indicateur = 0;
     QImage m_sousFantome;

@@ -56,6 +56,7 @@ bool ouvreComplement(core::LogiqueFenetre& logique, core::ModeOuverture)
         return false;
     }
     forms::Form* hote = forms::Screen::ActiveForm();
+    f.m_hote = hote;
     if (hote) {
         f.Move(std::max(0.0, hote->Left() + (hote->Width() - f.Width()) / 2),
             std::max(0.0, hote->Top() + (hote->Height() - f.Height()) / 2));
@@ -214,6 +215,12 @@ bool FrmScrollParam::CreeZones()
     Height((hautBoutons + HauteurBouton + Marge) * forms::Screen::TwipsPerPixelY + cadreH);
     m_enConstruction = false;
     return true;
+}
+
+void FrmScrollParam::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
+{
+    if (auto* proprietaire = dynamic_cast<lists::ProprietaireListe*>(m_hote))
+        proprietaire->FromQorListe(liste, typeListe, indexBouton);
 }
 
 void FrmScrollParam::Form_Activate()

@@ -5,6 +5,7 @@
 // out of it. What it shows and decides is grid::Complement (grid/complement.h).
 
 #include "core/servicesecran.h"
+#include "lists/liste.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -16,7 +17,8 @@ namespace grid {
 
 class Complement;
 
-class FrmScrollParam : public forms::Form
+// A list opened from a zone's search answers the complement, which passes it on to the host.
+class FrmScrollParam : public forms::Form, public lists::ProprietaireListe
 {
 public:
     FrmScrollParam();
@@ -33,6 +35,8 @@ public:
     // Builds the zones of the complement's list; false when none is left.
     bool CreeZones();
     bool ZoneModifiee() const { return m_zoneModifiee; }
+    // The host window's own FromQorListe, with the same arguments.
+    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
 
 protected:
     void Construit() override;
@@ -61,6 +65,7 @@ private:
     bool ecritZone(const QString& identifiant, const vb::Variant& valeur);
 
     Complement* m_complement = nullptr;
+    forms::Form* m_hote = nullptr; // the window the complement was opened over
     bool m_enConstruction = false;
     bool m_zoneModifiee = false;
     bool m_activationFaite = false;

@@ -459,13 +459,19 @@ TEST_F(Sauvegarde, UnFichierManquantDansLaCopieLaisseLaSocieteCommeElleEtait)
     EXPECT_FALSE(core::base().DbDossier.isNothing());
 }
 
-TEST_F(Sauvegarde, UnLecteurDeCederomEstRefusePourUneSauvegarde)
+TEST_F(Sauvegarde, UnLecteurDeCederomEstRefusePourUneSauvegardeEtAcceptePourUneRestauration)
 {
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
     ecrit(racine() + QStringLiteral("/lecteurs.ini"), ("[E]\nDossier=" + svg() + "\nType=CDROM\n").toUtf8());
     ecran->reponds(1);
     EXPECT_FALSE(SauvegardeStandard(fenetre, QStringLiteral("E:\\"), true, false));
-    EXPECT_EQ(
-        textesBoites().last(), QStringLiteral("Impossible de sauvegarder le dossier sur cette unité ."));
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("Impossible de sauvegarder le dossier sur cette unité ."));
+    abime();
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    EXPECT_TRUE(RestaurationStandard(fenetre, QStringLiteral("E:\\"), true, false)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(lignes().size(), 50);
 }
 
 TEST_F(Sauvegarde, UneTableSansDimancheLeRecoit)

@@ -7,6 +7,7 @@
 #include "grid/fenetres/frmscrollparam.h"
 #include "grid/fenetres/touchesgrille.h"
 #include "grid/scroll.h"
+#include "lists/liste.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/controles.h"
@@ -59,7 +60,7 @@ QPixmap images()
     return p;
 }
 
-class frmGrilleExemple : public forms::Form, public HoteScript
+class frmGrilleExemple : public forms::Form, public HoteScript, public lists::ProprietaireListe
 {
 public:
     frmGrilleExemple()
@@ -75,6 +76,13 @@ public:
     // The screen outlives the grid, whose release frees the mouse through it.
     std::unique_ptr<EcranForms> ecran;
     Scroll grille;
+    QStringList listes; // the list call-backs received
+
+    void FromQorListe(lists::Liste&, const QString& typeListe, int& indexBouton) override
+    {
+        listes.append(typeListe + QLatin1Char('/') + QString::number(indexBouton));
+        indexBouton = 0;
+    }
 
 protected:
     void Construit() override
@@ -565,6 +573,28 @@ TEST_F(Fenetre, UneDateInvalideDuComplementResteDansSaZone)
     EXPECT_EQ(apres.trimmed(), QString());
     EXPECT_TRUE(focusGarde);
     EXPECT_TRUE(vb::CStr(f.grille.DonneeL(2, QStringLiteral("ECH"))).isEmpty());
+}
+
+// A list opened from a zone of the complement calls the complement back, which passes the call
+// on to the host window with the same arguments.
+TEST_F(Fenetre, LaListeOuverteDepuisLeComplementRepondALHote)
+{
+    montage().complement = true;
+    auto& f = ouvre();
+    pilote->focus(f.Saisie);
+    forms::DoEvents();
+    int bouton = 7;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& c) {
+        lists::Liste liste;
+        auto* proprietaire = dynamic_cast<lists::ProprietaireListe*>(&c);
+        ASSERT_NE(proprietaire, nullptr);
+        proprietaire->FromQorListe(liste, QStringLiteral("LPC"), bouton);
+        pilote->touche(forms::vbKeyEscape);
+    });
+    f.grille.ActiveComplement();
+    forms::DoEvents();
+    EXPECT_EQ(f.listes, QStringList({ "LPC/7" }));
+    EXPECT_EQ(bouton, 0) << "what the host answers comes back to the list";
 }
 
 } // namespace

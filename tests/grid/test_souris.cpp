@@ -183,5 +183,69 @@ TEST_F(Souris, LaGrilleSuitLaTailleDeLaFenetre)
     EXPECT_EQ(grille.zoneTexte(3, 0).right(), 430 - 16);
 }
 
+// A picture on a tab control: its margins are measured from the tab control, a change of the
+// window's size goes to the picture and to the tab control alike, a window too small gives
+// everything back, and the host's own arrangement gives the tab control back its size.
+class GrilleSurOnglet : public Souris
+{
+protected:
+    void SetUp() override
+    {
+        Souris::SetUp();
+        ecran.avecOnglet = true;
+        ecran.rectOnglet = QRect(10, 20, 420, 260);
+        ecran.gaucheP = 8;
+        ecran.hautP = 30;
+        grille.Onglet(1);
+        prepareMemoire();
+        remplit(3);
+    }
+    void agrandit(int dx, int dy)
+    {
+        ecran.largeurF += dx * 15;
+        ecran.hauteurF += dy * 15;
+        ecran.scaleWF += dx;
+        ecran.scaleHF += dy;
+    }
+};
+
+TEST_F(GrilleSurOnglet, LesMargesSeMesurentDepuisLOnglet)
+{
+    EXPECT_EQ(grille.MargeDroite(), 392 - 10 - (8 + 400));
+    EXPECT_EQ(grille.MargeBas(), 277 - 20 - (30 + 200));
+}
+
+TEST_F(GrilleSurOnglet, LOngletSuitLaFenetreAvecLaGrille)
+{
+    agrandit(30, 32);
+    grille.Resize();
+    EXPECT_TRUE(textesBoites().isEmpty());
+    EXPECT_EQ(ecran.largeurP, 430);
+    EXPECT_EQ(ecran.hauteurP, 232);
+    EXPECT_EQ(ecran.rectOnglet, QRect(10, 20, 450, 292));
+    EXPECT_EQ(grille.NbLigne(), 13);
+}
+
+TEST_F(GrilleSurOnglet, UneFenetreTropPetiteNeToucheNiLaGrilleNiLOnglet)
+{
+    const int largeur = ecran.largeurF, hauteur = ecran.hauteurF;
+    agrandit(0, -230);
+    grille.Resize();
+    ASSERT_EQ(textesBoites().size(), 1);
+    EXPECT_EQ(ecran.hauteurP, 200);
+    EXPECT_EQ(ecran.rectOnglet, QRect(10, 20, 420, 260));
+    EXPECT_EQ(ecran.largeurF, largeur);
+    EXPECT_EQ(ecran.hauteurF, hauteur);
+}
+
+TEST_F(GrilleSurOnglet, LaDispositionDOrigineRendLaTailleDeLOnglet)
+{
+    agrandit(30, 32);
+    grille.Resize();
+    grille.RestitutionEnvironnementOrigine();
+    EXPECT_EQ(ecran.rectOnglet.size(), QSize(420, 260));
+    EXPECT_EQ(ecran.largeurP, 400);
+}
+
 } // namespace
 } // namespace grid

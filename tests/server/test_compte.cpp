@@ -53,6 +53,19 @@ TEST_F(Compte, ChargeLaRepartitionAnalytique)
     EXPECT_EQ(c.vAposte(3), QString());
 }
 
+TEST_F(Compte, AnalytiqueRenseigneVeutLOptionEtUnPremierPoste)
+{
+    compte(QStringLiteral("602000"), QStringLiteral("Achats sans clé"), QStringLiteral("FLCana"), QStringLiteral("True"));
+    ClsCompte avecCle, tiers, sansCle;
+    ASSERT_TRUE(avecCle.Init(QStringLiteral("601000")));
+    ASSERT_TRUE(tiers.Init(QStringLiteral("411DUPONT")));
+    ASSERT_TRUE(sansCle.Init(QStringLiteral("602000")));
+    EXPECT_TRUE(server::AnalytiqueRenseigne(&avecCle));
+    EXPECT_FALSE(server::AnalytiqueRenseigne(&tiers));
+    EXPECT_FALSE(server::AnalytiqueRenseigne(&sansCle));
+    EXPECT_FALSE(server::AnalytiqueRenseigne(nullptr));
+}
+
 TEST_F(Compte, ModesDInit)
 {
     ClsCompte c;

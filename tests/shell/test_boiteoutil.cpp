@@ -4,6 +4,7 @@
 
 #include "tests/shell/societe_complete.h"
 
+#include "dialogs/saisie.h"
 #include "shell/boiteoutil.h"
 #include "shell/editions.h"
 #include "tests/support/fichiers.h"
@@ -27,6 +28,12 @@ protected:
         SocieteComplete::TearDown();
     }
     QString bibliotheque() const { return donneesWin() + QStringLiteral("outils.tbx"); }
+    QStringList textes() const
+    {
+        QStringList t;
+        for (const auto& b : ecran->boites()) t << b.texte;
+        return t;
+    }
     QStringList noms()
     {
         QStringList t;
@@ -110,10 +117,32 @@ TEST_F(Outils, ExportPuisImportMontreLeContenuAvantDEcrire)
     EXPECT_TRUE(question.texte.contains(QStringLiteral(" - Recalcul des soldes")));
     EXPECT_EQ(boite.Liste().size(), 1) << "nothing written before the user agrees";
 
+    // The company has a set of that name: the import asks for another one, refuses a name
+    // taken (whatever its case), and takes the name typed without its quotes.
     ecran->reponds(QStringLiteral("Oui"));
+    QStringList proposes;
+    ecran->quandOuverture(QStringLiteral("frmInput"), [&](core::LogiqueFenetre& l, core::ModeOuverture) {
+        auto& d = dynamic_cast<dialogs::DemandeSaisie&>(l);
+        proposes << d.texte;
+        d.texte = proposes.size() == 1 ? QStringLiteral("recalcul des SOLDES") : QStringLiteral("\"Soldes recalculés\"");
+        d.valide = true;
+        return true;
+    });
     EXPECT_TRUE(boite.Importe(bibliotheque()));
-    EXPECT_EQ(noms(), (QStringList { QStringLiteral(" 1. Recalcul des soldes"), QStringLiteral(" 2. Recalcul des soldes") }));
+    EXPECT_EQ(proposes, QStringList(2, QStringLiteral("\"Nouveau Paramétrage\"")));
+    EXPECT_TRUE(textes().contains(QStringLiteral("Impossible d'utiliser ce nom...")));
+    EXPECT_EQ(noms(), (QStringList { QStringLiteral(" 1. Recalcul des soldes"), QStringLiteral(" 2. Soldes recalculés") }));
     EXPECT_EQ(boite.Descriptif(5), QStringLiteral("Recalcule les soldes."));
+}
+
+TEST_F(Outils, UnNomAbandonneNImporteRien)
+{
+    ensemble(4, "Recalcul des soldes", "Recalcule les soldes.");
+    ASSERT_TRUE(boite.Exporte(4, bibliotheque()));
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->quandOuverture(QStringLiteral("frmInput"), [](core::LogiqueFenetre&, core::ModeOuverture) { return true; });
+    EXPECT_FALSE(boite.Importe(bibliotheque()));
+    EXPECT_EQ(boite.Liste().size(), 1);
 }
 
 TEST_F(Outils, UneBibliothequeDUnAutreLogicielNEstPasImportee)

@@ -62,6 +62,9 @@ public:
     int gaucheP = 0, hautP = 0;
     int largeurP, hauteurP;
     int largeurE = 0, hauteurE = 0;
+    // The tab control the picture lies on, when there is one.
+    bool avecOnglet = false;
+    QRect rectOnglet;
     long fond = 0xFFFFFF, fondEntete = 0xC0C0C0, encre = 0;
     Police policeP { QStringLiteral("MS Sans Serif"), 8 };
 
@@ -136,6 +139,9 @@ public:
     bool champParque() const { return gaucheChamp == 1000000; }
 
     bool aFenetre() const override { return true; }
+    bool aOnglet() const override { return avecOnglet; }
+    QRect onglet() const override { return rectOnglet; }
+    void dimensionneOnglet(int l, int h) override { rectOnglet.setSize(QSize(l, h)); }
     void echellePixels() override { }
     int scaleWidthFenetre() const override { return scaleWF; }
     int scaleHeightFenetre() const override { return scaleHF; }

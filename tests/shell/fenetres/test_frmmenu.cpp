@@ -7,6 +7,10 @@
 
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/poste.h"
+#include "company/sauvegarde.h"
+#include "core/modbase.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/horloge.h"
 #include "company/taches.h"
 #include "core/environnement.h"
 #include "core/etat.h"
@@ -514,3 +518,39 @@ TEST_F(FenetrePrincipale, Images)
 }
 
 } // namespace
+
+TEST_F(FenetrePrincipale, LaSauvegardeProgrammeeDuJourSeFaitEnQuittantEtUneSeuleFois)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    ecritIni(QStringLiteral("Méthode 0"), QStringLiteral("Nom"), QStringLiteral("Soir"));
+    ecritIni(QStringLiteral("Méthode 0"), QStringLiteral("standard"), QStringLiteral("1+"));
+    ecritIni(QStringLiteral("Méthode 0"), QStringLiteral("sauvegarde"), donneesWin() + QStringLiteral("svg"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    company::CreeTableSauvegarde();
+    const QString jour = QStringList { "Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche" }.at(
+        vb::Weekday(vb::Date(), vb::vbMonday) - 1);
+    core::base().DbDossier.Execute(QStringLiteral("INSERT INTO SauveGarde (Defaut, %1) VALUES (0, 'Soir')").arg(jour));
+    const int avant = static_cast<int>(pilote->messages().boites().size());
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->messages().reponds(1);
+    pilote->fermeParCaseSysteme(*f);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr);
+    const QStringList textes = textesBoites().mid(avant);
+    ASSERT_EQ(textes.size(), 2) << textes.join(u'|').toStdString();
+    EXPECT_TRUE(textes.at(0).startsWith(QStringLiteral("La sauvegarde programmée aujourd'hui")));
+    EXPECT_EQ(textes.at(1), QStringLiteral("La sauvegarde est terminée"));
+    EXPECT_TRUE(QFile::exists(donnees() + QStringLiteral("/svg/ABC.zip")));
+
+    // The same day, the next close asks nothing.
+    f = demarre();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    EXPECT_TRUE(company::SauvegardeDuJour(vb::Date()));
+    const int ensuite = static_cast<int>(pilote->messages().boites().size());
+    pilote->fermeParCaseSysteme(*f);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr);
+    EXPECT_EQ(textesBoites().mid(ensuite), QStringList());
+}
