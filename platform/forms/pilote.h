@@ -27,6 +27,8 @@ class Erreur;
 
 namespace forms {
 
+class TreeView;
+
 class Pilote
 {
 public:
@@ -60,6 +62,9 @@ public:
     // a few steps, and releases it there (the pressed control keeps the mouse meanwhile).
     void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran);
     void cliqueFenetre(Form& f, int xPixels, int yPixels);
+    // A node of a tree, brought into view; `shift` as VB's mask (vbCtrlMask, vbShiftMask).
+    void cliqueNoeud(TreeView& t, const QString& cle, int shift = 0);
+    void doubleCliqueNoeud(TreeView& t, const QString& cle);
     // Chooses a menu item by its path of captions without "&" ("Général", "Dossiers").
     bool choisitMenu(Form& f, const QStringList& chemin);
 

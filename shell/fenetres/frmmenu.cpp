@@ -17,6 +17,8 @@
 #include "core/ini.h"
 #include "core/msgboite.h"
 #include "shell/fenetres/frmboiteoutil.h"
+#include "shell/fenetres/frmdroitsess.h"
+#include "shell/fenetres/frmpassword.h"
 #include "core/registre.h"
 #include "core/fenetres/touches.h"
 #include "platform/forms/clavier.h"
@@ -112,6 +114,8 @@ public:
     {
     }
     void Titre() override { m_f.Titre(); }
+    // A company with users asks for the login.
+    bool GetPassWord() override { return frmPassWord::GetPassWord(); }
     void MinuterieTransaction(bool active, int intervalleMs) override
     {
         if (active) m_f.TimerTransaction.Interval(intervalleMs);
@@ -391,6 +395,7 @@ void frmMenu::chargement()
             if (!SortieEnCours) AuPremierPlan();
         });
     EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
+    EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
     // The company's own preferences: an empty parameter name and parameter.
     EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
         auto& f = forms::Instance<company::FrmPreference>();

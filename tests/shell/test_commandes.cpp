@@ -217,7 +217,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
     for (const CommandeMenu& c : CommandesMenus()) {
         if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
         // The windows the main window opens itself register with it.
-        if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("FrmSauveResto2") }
+        if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
+                QStringLiteral("FrmSauveResto2") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
