@@ -339,7 +339,7 @@ const QStringList& FenetresNonBranchees()
         // company files, users and preferences
         QStringLiteral("FrmRensGen"), QStringLiteral("frmCopyData"), QStringLiteral("ModuleFinancier"),
         // the shell's own windows still to come
-        QStringLiteral("frmAbout"), QStringLiteral("frmAstuce"), QStringLiteral("ConfigurationTelephonie"),
+        QStringLiteral("frmAbout"), QStringLiteral("ConfigurationTelephonie"),
         QStringLiteral("ConfigurationSMS"),
         // chart of accounts and reference data
         QStringLiteral("FrmDevises"), QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt"),

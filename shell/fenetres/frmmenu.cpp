@@ -32,6 +32,7 @@
 #include "platform/win/fichiers.h"
 #include "platform/win/instance.h"
 #include "shell/acces.h"
+#include "shell/astuces.h"
 #include "shell/barreicones.h"
 #include "shell/calculatrice.h"
 #include "shell/fenetres/icoparam.h"
@@ -416,6 +417,7 @@ void frmMenu::chargement()
     company::ConnectePoste(false);
     AspectImageDefaut();
     ImageFond();
+    AfficheAstuce(true);
     IconeArmee = false;
     m_etat.DesactiveMenus(QString(QChar(kIconeAide)));
 }
