@@ -266,10 +266,12 @@ void FenetreSauvegarde::FinProgress()
 void FenetreSauvegarde::HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine)
 {
     historique.append({ sauvegarde, source, origine, std::nullopt });
+    ignore([&] { m_fichierHistorique.Init(sauvegarde, source, origine); });
 }
 
 void FenetreSauvegarde::HistoSvgRst_Close(bool sauvegarde, bool ok)
 {
+    ignore([&] { m_fichierHistorique.Close(sauvegarde, ok); });
     if (historique.isEmpty() || historique.last().ok || historique.last().sauvegarde != sauvegarde)
         historique.append({ sauvegarde, QString(), QString(), std::nullopt });
     historique.last().ok = ok;

@@ -17,6 +17,7 @@
 // does.
 
 #include "company/archivezip.h"
+#include "company/historiquesauvegarde.h"
 #include "platform/vb/variant.h"
 
 #include <QString>
@@ -42,7 +43,8 @@ public:
     virtual void SetProgress(int total, int debut);
     virtual void DoProgress(int nb, const QString& texte = QString());
     virtual void FinProgress();
-    // The history entry of the operation; the base keeps the last one for its callers.
+    // The history entry of the operation, in "svgrst.irs" and in `historique`. A history that
+    // cannot be written does not stop the operation.
     virtual void HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine = QString());
     virtual void HistoSvgRst_Close(bool sauvegarde, bool ok);
     // Archives the company folder `source` into `cible` + ("_") + code + ".zip"; true on success
@@ -65,6 +67,9 @@ public:
         std::optional<bool> ok;
     };
     QList<EntreeHistorique> historique;
+
+private:
+    HistoriqueSauvegarde m_fichierHistorique;
 };
 
 // Table SauveGarde: made, or brought to the current layout.

@@ -98,31 +98,6 @@ namespace {
 
 } // namespace
 
-QString FormatChamp(const dao::Field& champ)
-{
-    try {
-        const QString propre = vb::CStr(champ.properties()(QStringLiteral("QORFormat")).Value()).trimmed();
-        if (!propre.isEmpty()) return propre;
-    } catch (const vb::Erreur&) {
-    }
-    try {
-        switch (champ.Type()) {
-        case dao::dbBoolean:
-            return QStringLiteral("{OUI/NON}");
-        case dao::dbCurrency:
-        case dao::dbSingle:
-        case dao::dbDouble:
-            return QStringLiteral("#,0.00");
-        case dao::dbDate:
-            return QStringLiteral("dd/mm/yy");
-        default:
-            return {};
-        }
-    } catch (const vb::Erreur&) {
-        return {};
-    }
-}
-
 QList<BoutonListe> DecoupeBoutons(const QString& boutons)
 {
     QList<BoutonListe> liste;

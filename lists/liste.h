@@ -9,6 +9,7 @@
 #include "lists/requete.h"
 #include "lists/vues.h"
 #include "platform/dao/dao.h"
+#include "print/affichage.h"
 #include "platform/vb/variant.h"
 
 #include <QList>
@@ -36,8 +37,7 @@ struct BoutonListe
     bool cochee = false; // check box: its initial value
     bool separateur = false; // an empty entry: a gap between groups
 };
-// A field's own display format: its QORFormat property, else the default of its type.
-QString FormatChamp(const dao::Field& champ);
+using print::FormatChamp;
 
 // The entries of a buttons string, gaps included; entries that cannot be read are left out.
 QList<BoutonListe> DecoupeBoutons(const QString& boutons);

@@ -1,5 +1,6 @@
 #include "server/serveur.h"
 
+#include "company/editeurpreferences.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "platform/vb/erreur.h"
@@ -69,10 +70,24 @@ void reinitialiseServeur()
     g_etat = EtatServeur {};
 }
 
+namespace {
+
+    // In the server a preference change that the program would check and apply is refused: the
+    // preference editor puts the old value back.
+    class PreferencesServeur : public company::ServicesPreferences
+    {
+    public:
+        bool ControlePreference(const QString&, const QString&, const QString&) override { return false; }
+    };
+
+} // namespace
+
 void InitialiseBibliotheque()
 {
     core::programme().LgCodeDossier = 8;
     core::programme().ServeurAutomation = true;
+    static PreferencesServeur preferences;
+    company::installeServicesPreferences(&preferences);
 }
 
 bool AffichageServeur()

@@ -91,10 +91,9 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // company files, users and preferences
-        QStringLiteral("FrmRensGen"), QStringLiteral("frmDroitsEss"),
-        QStringLiteral("frmCopyData"), QStringLiteral("ModuleFinancier"),
+        QStringLiteral("FrmRensGen"), QStringLiteral("frmCopyData"), QStringLiteral("ModuleFinancier"),
         // the shell's own windows still to come
-        QStringLiteral("frmAbout"), QStringLiteral("frmAstuce"), QStringLiteral("ConfigurationTelephonie"),
+        QStringLiteral("frmAbout"), QStringLiteral("ConfigurationTelephonie"),
         QStringLiteral("ConfigurationSMS"),
         // lists
         QStringLiteral("LLIBAUTO"), QStringLiteral("LMODREG"), QStringLiteral("LJOURN"), QStringLiteral("LPIECES"),

@@ -285,4 +285,12 @@ void ChargeCatalogueDroits()
     }
 }
 
+QList<OptionDeMenu> OptionsDesMenus()
+{
+    QList<OptionDeMenu> options;
+    for (const OptionMenu& o : kOptionsMenus)
+        options.append({ o.option, QString::fromLatin1(o.menu), o.index });
+    return options;
+}
+
 } // namespace shell

@@ -77,6 +77,16 @@ QList<int> OptionsFenetre(const QString& type);
 int OptionBouton(const QString& type, int index);
 void ChargeCatalogueDroits();
 
+// The options started from a menu item of the main window: the item's control array and index,
+// in the catalogue's order of declaration.
+struct OptionDeMenu
+{
+    int option = 0;
+    QString menu;
+    int index = 0;
+};
+QList<OptionDeMenu> OptionsDesMenus();
+
 // The context of the rights module's journal lines: the application title, " - Droits (" code ")".
 QString ContexteDroits(const QString& code);
 

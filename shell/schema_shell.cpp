@@ -1,5 +1,8 @@
 #include "shell/schema_shell.h"
 
+#include "shell/arbredroits.h"
+#include "shell/utilisateurs.h"
+
 namespace shell {
 
 using namespace core::schema;
@@ -49,6 +52,9 @@ void declareStructureShell(Registre& r)
     };
     outils.index = { indexSur(QStringLiteral("NumParam"), QStringLiteral("NumParam"), true, true) };
     r.declare(BaseDossier, outils);
+
+    declareStructureUtilisateurs(r);
+    declareGroupeDroits(r);
 }
 
 void declareStructureVoisins(Registre& r)

@@ -14,7 +14,9 @@
 #include "platform/forms/message.h"
 #include "platform/automation/automation.h"
 #include "platform/vb/erreur.h"
+#include "shell/changementpreferences.h"
 #include "shell/demarrage.h"
+#include "shell/fenetres/astuces.h"
 #include "shell/fenetres/frmmenu.h"
 #include "tools/schema/structure.h"
 
@@ -58,6 +60,7 @@ int main(int argc, char** argv)
     dialogs::enregistreFenetres();
     company::enregistreFenetres();
     grid::enregistreFenetres();
+    shell::enregistreFenetres();
     // Every list code opens the list window.
     lists::installeListes();
     // The declared structure of every database, for the company creation, upgrade and check.
@@ -71,6 +74,14 @@ int main(int argc, char** argv)
     core::installePrioriteChampVue([](dao::Database& db, const QString& table, const QString& champ) {
         lists::AffectePriorites(db, table, champ, {});
     });
+    // The preference editor's changes are checked and applied by the shell; the main window's
+    // clock follows AFF01.
+    shell::ChangementPreferences changementPreferences;
+    changementPreferences.horloge = [](bool afficher) {
+        auto& menu = forms::Instance<shell::frmMenu>();
+        if (menu.Loaded()) menu.SetPanelMenu(afficher);
+    };
+    company::installeServicesPreferences(&changementPreferences);
     EtapesProgramme etapes;
     shell::ServicesInstanceSysteme instance;
     if (shell::Main(etapes, instance) == shell::IssueDemarrage::Fin) return 0;

@@ -124,6 +124,9 @@ void FrmPreference::Form_Activate()
 void FrmPreference::Affiche(
     forms::Form* parent, const QString& section, std::function<void()> initPreferences)
 {
+    // Loaded first, as calling a member of a window does: the section given replaces the
+    // loading's "VIDE".
+    if (!Loaded()) forms::Load(*this);
     m_editeur.Section = section;
     m_initPreferences = std::move(initPreferences);
     Outline.Clear();

@@ -192,7 +192,6 @@ void FrmSauveResto2::Bouton_Click(int Index)
                         "!Vous avez demandé une restauration en mode sécurisé.@Avant de procéder à la "
                         "restauration, une sauvegarde de sécurité va être effectuée au préalable."),
                     QStringLiteral("Avertissement avant sauvegarde"));
-                HistoSvgRst_Init(true, repSociete);
                 SetZip(repSociete, core::programme().RepDonnees, true);
                 TypeSR = QStringLiteral("2");
                 InitFenetre();

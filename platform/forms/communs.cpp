@@ -18,6 +18,7 @@ namespace forms {
 namespace {
     constexpr int kRoleCle = Qt::UserRole + 10;
     constexpr int kRoleTag = Qt::UserRole + 11;
+    constexpr int kRoleImage = Qt::UserRole + 12;
 
     QWidget* invisible(QWidget* parent)
     {
@@ -140,6 +141,17 @@ void Node::Image(int index)
     if (ImageList* l = m_arbre->imageList()) m_item->setIcon(0, QIcon(l->image(index)));
 }
 
+void Node::Image(const QString& key)
+{
+    m_item->setData(0, kRoleImage, key);
+    if (ImageList* l = m_arbre->imageList()) m_item->setIcon(0, QIcon(l->image(key)));
+}
+
+QString Node::ImageKey() const
+{
+    return m_item ? m_item->data(0, kRoleImage).toString() : QString();
+}
+
 // TreeView ---------------------------------------------------------------------------------------
 
 QWidget* TreeView::creeWidget(QWidget* parent)
@@ -245,6 +257,14 @@ void TreeView::SelectedItem(const Node& n)
     m_silence = true;
     arbre()->setCurrentItem(n.item());
     m_silence = false;
+}
+
+Node TreeView::HitTest(double x, double y) const
+{
+    QTreeWidget* t = arbre();
+    const QPoint dansArbre(int(x / kTwips), int(y / kTwips));
+    const QPoint p = t->viewport()->mapFrom(t, dansArbre);
+    return Node(const_cast<TreeView*>(this), t->itemAt(p));
 }
 
 void TreeView::reinitialise()

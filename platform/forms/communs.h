@@ -74,6 +74,9 @@ public:
     Node Child() const;
     Node Next() const;
     void Image(int index);
+    // The picture of the tree's image list under that key; ImageKey gives it back.
+    void Image(const QString& key);
+    QString ImageKey() const;
     QTreeWidgetItem* item() const { return m_item; }
     bool operator==(const Node& o) const { return m_item == o.m_item; }
 
@@ -99,6 +102,8 @@ public:
     void Clear();
     Node SelectedItem() const;
     void SelectedItem(const Node& n);
+    // The node at a point of the control, in twips (MouseDown's coordinates); none when empty.
+    Node HitTest(double x, double y) const;
     void setImageList(ImageList* images) { m_images = images; }
     ImageList* imageList() const { return m_images; }
     bool clicParSouris() const override { return false; }

@@ -12,9 +12,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
+#include <stdexcept>
 
 #include "platform/forms/clavier.h"
+#include "platform/forms/communs.h"
 #include "platform/forms/controle.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/interne.h"
@@ -32,7 +35,8 @@ namespace {
     int g_horodatage = 100000;
 
     // Mouse events must go through the top window of the widget, in its coordinates.
-    void souris(QWidget* w, QPoint p, Qt::MouseButton bouton, QEvent::Type type, int pas)
+    void souris(QWidget* w, QPoint p, Qt::MouseButton bouton, QEvent::Type type, int pas,
+        Qt::KeyboardModifiers modificateurs = Qt::NoModifier)
     {
         QWidget* haut = w->window();
         QWindow* fenetre = haut->windowHandle();
@@ -45,7 +49,7 @@ namespace {
         g_horodatage += pas;
         const Qt::MouseButtons etat
             = type == QEvent::MouseButtonPress ? Qt::MouseButtons(bouton) : Qt::NoButton;
-        qt_handleMouseEvent(fenetre, local, global, etat, bouton, type, Qt::NoModifier, g_horodatage);
+        qt_handleMouseEvent(fenetre, local, global, etat, bouton, type, modificateurs, g_horodatage);
     }
 } // namespace
 
@@ -146,6 +150,47 @@ void Pilote::doubleClique(Control& c)
     souris(cible, p, Qt::LeftButton, QEvent::MouseButtonRelease, 10);
     souris(cible, p, Qt::LeftButton, QEvent::MouseButtonPress, 10);
     souris(cible, p, Qt::LeftButton, QEvent::MouseButtonRelease, 10);
+    DoEvents();
+}
+
+namespace {
+    // The centre of a node in the tree's viewport, the node brought into view first.
+    QPoint centreNoeud(TreeView& t, const QString& cle)
+    {
+        const Node n = t.node(cle);
+        if (!n.existe()) throw std::runtime_error("no node " + cle.toStdString());
+        t.arbre()->scrollToItem(n.item());
+        return t.arbre()->visualItemRect(n.item()).center();
+    }
+
+    Qt::KeyboardModifiers modificateursVb(int shift)
+    {
+        Qt::KeyboardModifiers m;
+        if (shift & vbShiftMask) m |= Qt::ShiftModifier;
+        if (shift & vbCtrlMask) m |= Qt::ControlModifier;
+        if (shift & vbAltMask) m |= Qt::AltModifier;
+        return m;
+    }
+} // namespace
+
+void Pilote::cliqueNoeud(TreeView& t, const QString& cle, int shift)
+{
+    const QPoint p = centreNoeud(t, cle);
+    QWidget* zone = t.arbre()->viewport();
+    const Qt::KeyboardModifiers m = modificateursVb(shift);
+    souris(zone, p, Qt::LeftButton, QEvent::MouseButtonPress, 600, m);
+    souris(zone, p, Qt::LeftButton, QEvent::MouseButtonRelease, 10, m);
+    DoEvents();
+}
+
+void Pilote::doubleCliqueNoeud(TreeView& t, const QString& cle)
+{
+    const QPoint p = centreNoeud(t, cle);
+    QWidget* zone = t.arbre()->viewport();
+    souris(zone, p, Qt::LeftButton, QEvent::MouseButtonPress, 600);
+    souris(zone, p, Qt::LeftButton, QEvent::MouseButtonRelease, 10);
+    souris(zone, p, Qt::LeftButton, QEvent::MouseButtonPress, 10);
+    souris(zone, p, Qt::LeftButton, QEvent::MouseButtonRelease, 10);
     DoEvents();
 }
 

@@ -26,6 +26,8 @@ class Erreur;
 
 namespace forms {
 
+class TreeView;
+
 class Pilote
 {
 public:
@@ -56,6 +58,9 @@ public:
     void cliqueEn(Control& c, int xPixels, int yPixels, int bouton = Qt::LeftButton);
     void doubleClique(Control& c);
     void cliqueFenetre(Form& f, int xPixels, int yPixels);
+    // A node of a tree, brought into view; `shift` as VB's mask (vbCtrlMask, vbShiftMask).
+    void cliqueNoeud(TreeView& t, const QString& cle, int shift = 0);
+    void doubleCliqueNoeud(TreeView& t, const QString& cle);
     // Chooses a menu item by its path of captions without "&" ("Général", "Dossiers").
     bool choisitMenu(Form& f, const QStringList& chemin);
 

@@ -16,6 +16,7 @@ namespace qorctl {
 
 using forms::vbKeyDown;
 using forms::vbKeyEnd;
+using forms::vbKeyF4;
 using forms::vbKeyHome;
 using forms::vbKeyLeft;
 using forms::vbKeyPageDown;
@@ -24,7 +25,6 @@ using forms::vbKeyReturn;
 using forms::vbKeyRight;
 using forms::vbKeyTab;
 using forms::vbKeyUp;
-constexpr int vbKeyF4 = forms::vbKeyF1 + 3;
 
 namespace {
     int codeVb(const QKeyEvent& e)

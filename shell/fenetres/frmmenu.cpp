@@ -16,6 +16,8 @@
 #include "core/ini.h"
 #include "core/msgboite.h"
 #include "shell/fenetres/frmboiteoutil.h"
+#include "shell/fenetres/frmdroitsess.h"
+#include "shell/fenetres/frmpassword.h"
 #include "core/registre.h"
 #include "core/fenetres/touches.h"
 #include "platform/forms/clavier.h"
@@ -29,6 +31,7 @@
 #include "platform/win/fichiers.h"
 #include "platform/win/instance.h"
 #include "shell/acces.h"
+#include "shell/astuces.h"
 #include "shell/commandes.h"
 #include "shell/demarrage.h"
 #include "shell/droits.h"
@@ -95,6 +98,8 @@ public:
     {
     }
     void Titre() override { m_f.Titre(); }
+    // A company with users asks for the login.
+    bool GetPassWord() override { return frmPassWord::GetPassWord(); }
     void MinuterieTransaction(bool active, int intervalleMs) override
     {
         if (active) m_f.TimerTransaction.Interval(intervalleMs);
@@ -347,6 +352,7 @@ void frmMenu::chargement()
             if (!SortieEnCours) AuPremierPlan();
         });
     EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
+    EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
     EnregistreOuvreur(QStringLiteral("FrmPreference"),
         [this](const QVariantList&) { forms::Instance<company::FrmPreference>().Affiche(this); });
     EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
@@ -362,6 +368,7 @@ void frmMenu::chargement()
     company::ConnectePoste(false);
     AspectImageDefaut();
     ImageFond();
+    AfficheAstuce(true);
     IconeArmee = false;
     m_etat.DesactiveMenus(QString(QChar(kIconeAide)));
 }

@@ -176,6 +176,9 @@ TEST_F(Sauvegarde, UneArchiveZipRestaureChaqueFichierEtChaqueLigneALIdentique)
     EXPECT_EQ(fenetre.historique.at(1).ok, std::optional<bool>(true));
     EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.rst")));
     EXPECT_EQ(ecran->inattendues(), 0);
+    const QByteArray historique = contenu(donnees() + QStringLiteral("/svgrst.irs"));
+    EXPECT_TRUE(historique.contains("dossier=\"SOC1\" resultat=\"Ok\"")) << historique.constData();
+    EXPECT_TRUE(historique.contains(QString(QStringLiteral("origine=\"") + svgWin() + QStringLiteral("SOC1.zip")).toUtf8())) << historique.constData();
 }
 
 TEST_F(Sauvegarde, UneCopieAvecSonManifesteRestaureChaqueFichierALIdentique)

@@ -295,10 +295,10 @@ namespace {
 
 TEST(Commandes, ChaqueFenetreEstBrancheeOuDansLaListeDesAbsentes)
 {
-    // The main window opens the company list, the preferences and the backup window itself; every
-    // other window waits in the list.
+    // The main window opens the company list, the preferences, the rights and the backup window
+    // itself, the shell's windows register the tip of the day; every other window waits in the list.
     const QStringList parLaFenetrePrincipale { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"),
-        QStringLiteral("FrmSauveResto2") };
+        QStringLiteral("frmDroitsEss"), QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce") };
     for (const shell::CommandeMenu& c : shell::CommandesMenus()) {
         if (c.fenetre.isEmpty() || parLaFenetrePrincipale.contains(c.fenetre)) continue;
         EXPECT_TRUE(shell::FenetresNonBranchees().contains(c.fenetre, Qt::CaseInsensitive))

@@ -93,12 +93,11 @@ TEST_F(Societes, UneBaseIllisibleDemandeEtPoursuivreDonneLEtat2)
     EXPECT_TRUE(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")).isEmpty());
 }
 
-// The users' store as the company holds it: SysUtil with its index on the name.
+// A user in the store the company holds (SysUtil, declared with the company's tables), his
+// password in the scrambled form of older versions.
 void utilisateurs(const QString& nom, const QString& code, const QString& droits)
 {
     dao::Database& db = core::base().DbDossier;
-    db.Execute(QStringLiteral("CREATE TABLE SysUtil (Nom TEXT(50), Codeutil TEXT(100), DROITS TEXT(255))"));
-    db.Execute(QStringLiteral("CREATE INDEX Nom ON SysUtil (Nom)"));
     dao::Recordset rs = core::OuvreRecordsetTable(db, QStringLiteral("SysUtil"));
     rs.AddNew();
     rs(QStringLiteral("Nom")).setValue(nom);

@@ -89,6 +89,13 @@ TEST_F(PreferenceFenetre, SansSectionLArbreSeRemplitEtLaGrilleResteVide)
     EXPECT_FALSE(f.lignes().isEmpty());
 }
 
+TEST_F(PreferenceFenetre, AfficheSansSectionMontreToutesLesPreferences)
+{
+    auto& f = ouvre();
+    EXPECT_GT(f.Outline.Count(), 3);
+    EXPECT_GT(f.lignes().size(), 5);
+}
+
 TEST_F(PreferenceFenetre, UneValeurTapeeEstEcriteParValiderEtQuitterNEcritRien)
 {
     auto& f = ouvre(QStringLiteral("AFFICHAGE"));

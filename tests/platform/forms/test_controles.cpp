@@ -42,6 +42,7 @@ public:
     Timer Minuterie { this, "Minuterie" };
     CommonDialog Dialogue { this, "Dialogue" };
     TreeView Arbre { this, "Arbre" };
+    ImageList Images { this, "Images" };
     StatusBar Statut { this, "Statut" };
     TabStrip Onglets { this, "Onglets" };
 
@@ -65,6 +66,10 @@ protected:
         Minuterie.Tick = [this] { journal << "Tick"; };
         Arbre.Move(3600, 500, 3000, 2000);
         Arbre.NodeClick = [this](Node n) { journal << "NodeClick " + n.Key(); };
+        Arbre.MouseDown = [this](int, int shift, double x, double y) {
+            journal << QStringLiteral("MouseDown %1 %2").arg(shift).arg(Arbre.HitTest(x, y).Key());
+        };
+        Arbre.DblClick = [this] { journal << "DblClick " + Arbre.SelectedItem().Key(); };
         Onglets.Move(3600, 2600, 3000, 400);
         Onglets.Click = [this] { journal << QStringLiteral("Onglet %1").arg(Onglets.SelectedItem()); };
     }
@@ -159,7 +164,7 @@ TEST_F(Controles, DechargerUnElementLeRetire)
     Load(f->Texte, 1);
     Unload(f->Texte, 1);
     EXPECT_FALSE(f->Texte.existe(1));
-    EXPECT_EQ(f->Controls().size(), 11);
+    EXPECT_EQ(f->Controls().size(), 12);
 }
 
 TEST_F(Controles, ListeAvecDonneesEtClicAChaqueChangementDIndex)
@@ -342,6 +347,28 @@ TEST_F(Controles, ArbreParClesEtRelations)
     EXPECT_TRUE(f->journal.isEmpty()) << "choisir par le code ne clique pas";
     f->Arbre.Remove("R");
     EXPECT_EQ(f->Arbre.Count(), 1);
+}
+
+// A click on a node tells, before the node is chosen, which keys were held and which node lies
+// under the pointer; a double click comes after the node was chosen.
+TEST_F(Controles, ArbreCliquesAvecTouchesEtImagesParCle)
+{
+    QPixmap rouge(16, 16);
+    rouge.fill(Qt::red);
+    f->Images.Add(rouge, "rouge");
+    f->Arbre.setImageList(&f->Images);
+    f->Arbre.Add("R", "Racine");
+    f->Arbre.Add("R", tvwChild, "A", "Alpha").Image(QStringLiteral("rouge"));
+    f->Arbre.node("R").Expanded(true);
+    EXPECT_EQ(f->Arbre.node("A").ImageKey(), "rouge");
+    EXPECT_TRUE(f->Arbre.node("R").ImageKey().isEmpty());
+    pilote.cliqueNoeud(f->Arbre, "R", vbCtrlMask);
+    pilote.cliqueNoeud(f->Arbre, "A", vbShiftMask);
+    EXPECT_EQ(f->journal, (QStringList { "MouseDown 2 R", "NodeClick R", "MouseDown 1 A", "NodeClick A" }));
+    f->journal.clear();
+    pilote.doubleCliqueNoeud(f->Arbre, "R");
+    EXPECT_TRUE(f->journal.contains("DblClick R")) << f->journal.join(u'|').toStdString();
+    EXPECT_FALSE(f->Arbre.HitTest(10, 30000).existe());
 }
 
 TEST_F(Controles, BarreDEtatEtOnglets)

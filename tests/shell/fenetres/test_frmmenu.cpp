@@ -20,8 +20,6 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 
-#include <QImage>
-#include "tests/support/popup.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
@@ -30,8 +28,12 @@
 #include "shell/demarrage.h"
 #include "shell/droits.h"
 #include "shell/ressource.h"
+#include "shell/societe.h"
+#include "shell/utilisateurs.h"
 #include "tests/shell/paquet_test.h"
 #include "tests/shell/societe_test.h"
+#include "tests/support/popup.h"
+#include <QImage>
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +162,33 @@ TEST_F(FenetrePrincipale, LaDerniereSocieteSOuvreAvecSesMenusEtSonHorloge)
     EXPECT_EQ(demarrage.fins, 1);
     EXPECT_TRUE(company::LitLogUtil(QStringLiteral("A")).isEmpty());
     EXPECT_TRUE(droit(3).Menu.isEmpty()) << "the rights were emptied";
+}
+
+// A company with users asks for the login before it opens; the user then works under his name
+// and rights.
+TEST_F(FenetrePrincipale, UneSocieteAvecDesUtilisateursDemandeLaConnexion)
+{
+    societe(QStringLiteral("ABC"));
+    {
+        dao::Database db = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/ABC/VUREZO.mdb"));
+        StockUtilisateurs(db).ecrit(QStringLiteral("MARIE"), QStringLiteral("M1"), QStringLiteral("/25/"));
+        db.Close();
+    }
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("#ABC"));
+    QString fenetre;
+    pilote->pendantModal([&](forms::Form& f) {
+        fenetre = f.Name();
+        pilote->saisit(pilote->controle(f, QStringLiteral("Saisie"), 0), QStringLiteral("MARIE"));
+        pilote->saisit(pilote->controle(f, QStringLiteral("Saisie"), 1), QStringLiteral("M1"));
+        pilote->touche(forms::vbKeyF2);
+    });
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fenetre, QStringLiteral("frmPassWord"));
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    EXPECT_EQ(core::dossier().EtatDossier, 0);
+    EXPECT_EQ(session().UtilisateurCourant, QStringLiteral("MARIE"));
+    EXPECT_FALSE(OptionAutorisee(25));
 }
 
 TEST_F(FenetrePrincipale, UnDossierDisparuRemetDerSocEtOuvreLaListe)

@@ -1,0 +1,254 @@
+#include "shell/fenetres/frmpassword.h"
+
+#include "core/etat.h"
+#include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/saisies.h"
+#include "core/fenetres/touches.h"
+#include "core/gereerreur.h"
+#include "core/modbase.h"
+#include "core/msgboite.h"
+#include "core/statut.h"
+#include "dialogs/fenetres/frmliste.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "shell/droits.h"
+#include "shell/societe.h"
+
+namespace shell {
+
+using namespace forms;
+
+namespace {
+
+    constexpr int kNom = 0;
+    constexpr int kMotDePasse = 1;
+    constexpr int kQuitter = 0;
+    constexpr int kValider = 1;
+    const QString kStatutListe = QStringLiteral("F4 : Liste des utilisateurs");
+    const QString kParamNom = QStringLiteral("A8 Car=M Rch");
+    const QString kParamMotDePasse = QStringLiteral("A4 Car=M Car=*");
+
+    // Read once the window is gone: the run time frees it after its unload.
+    bool g_connecte = false;
+    bool g_maitre = false;
+
+} // namespace
+
+FenetreConnexion::FenetreConnexion(const QString& nom)
+    : Form(nom)
+{
+}
+
+void FenetreConnexion::Construit()
+{
+    Caption(QStringLiteral("Mot de passe"));
+    BorderStyle(vbFixedDialog);
+    KeyPreview(true);
+    Move(0, 0, 4680, 2280);
+    const char* libelles[] = { "Nom utilisateur:", "Mot de passe:" };
+    for (int i : { kNom, kMotDePasse }) {
+        qorctl::StdLabel& t = Texte.cree(i);
+        t.Caption(QString::fromUtf8(libelles[i]));
+        t.Move(120, 210 + i * 480, 1560, 300);
+        qorctl::StdSais& s = Saisie.cree(i);
+        s.TypeChamp(0);
+        s.Param(i == kNom ? kParamNom : kParamMotDePasse);
+        s.Move(1740, 180 + i * 480, i == kNom ? 2640 : 1200, 330);
+    }
+    const char* legendes[] = { "&Quitter;Ech", "&Valider;F2" };
+    for (int i : { kValider, kQuitter }) {
+        qorctl::StdBout& b = Bouton.cree(i);
+        b.Caption(QString::fromUtf8(legendes[i]));
+        b.Move(i == kValider ? 1560 : 3060, 1260, 1320, 420);
+    }
+    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
+        if (Index == kNom) listeUtilisateurs();
+    });
+    Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
+        if (Index == kNom) core::ActiveSaisies(*this, Saisie(kNom), Saisie(kMotDePasse));
+    });
+    Saisie.lie(&Control::GotFocus, [this](int Index) {
+        if (Loaded()) core::AfficheStatut(Index == kNom ? kStatutListe : QString());
+    });
+}
+
+void FenetreConnexion::Form_Load()
+{
+    m_active = false;
+    core::CentreFenetre(*this);
+    try {
+        m_nomDemande = ControleConnexion(baseUtilisateurs()).protection() == Protection::DroitsSelectifs;
+        if (m_nomDemande) {
+            Saisie(kNom).Text(UtilisateurMemorise());
+        } else {
+            Saisie(kNom).Enabled(false);
+            Texte(kNom).Enabled(false);
+        }
+    } catch (...) {
+        gereErreur(QStringLiteral(" (FL)"));
+    }
+}
+
+void FenetreConnexion::Form_Activate()
+{
+    core::AfficheStatut(QString());
+    if (m_active) return;
+    m_active = true;
+    if (!m_nomDemande || !session().UtilisateurCourant.isEmpty() || !Saisie(kNom).Text().isEmpty())
+        core::DonneFocus(Saisie(kMotDePasse));
+    else
+        core::DonneFocus(Saisie(kNom));
+}
+
+void FenetreConnexion::listeUtilisateurs()
+{
+    try {
+        const QStringList noms = ControleConnexion(baseUtilisateurs()).noms();
+        if (noms.isEmpty()) {
+            core::MsgBoite(MessageAucunUtilisateur, QStringLiteral("Utilisateur"));
+            return;
+        }
+        QString choix;
+        if (!dialogs::frmListe::Choisit(noms, QStringLiteral("Utilisateurs"), choix)) return;
+        Saisie(kNom).Text(choix);
+        Saisie(kNom).ValideSaisie();
+        core::DonneFocus(Saisie(kMotDePasse));
+    } catch (...) {
+        gereErreur(QStringLiteral(" (SR)"));
+    }
+}
+
+void FenetreConnexion::valide()
+{
+    const QString nom = Saisie(kNom).Text();
+    const QString motDePasse = Saisie(kMotDePasse).Text();
+    const ResultatConnexion r = ControleConnexion(baseUtilisateurs()).verifie(nom, motDePasse);
+    switch (r.issue) {
+    case ResultatConnexion::Acceptee:
+        accepte(nom.trimmed().toUpper(), motDePasse, r);
+        Unload(*this);
+        return;
+    case ResultatConnexion::NomVide:
+    case ResultatConnexion::Inconnu:
+        core::MsgBoite(r.message, Caption());
+        core::DonneFocus(Saisie(kNom));
+        return;
+    case ResultatConnexion::MotDePasseFaux:
+        if (core::MsgBoite(r.message, Caption(), r.boutons) == 1) {
+            Saisie(kMotDePasse).Text(QString());
+            core::DonneFocus(Saisie(kMotDePasse));
+        } else {
+            abandonne();
+            Unload(*this);
+        }
+        return;
+    case ResultatConnexion::AccesRefuse:
+        core::MsgBoite(r.message, Caption());
+        abandonne();
+        Unload(*this);
+        return;
+    }
+}
+
+void FenetreConnexion::Bouton_Click(int Index)
+{
+    try {
+        if (Index == kValider) {
+            valide();
+            return;
+        }
+        abandonne();
+        Unload(*this);
+    } catch (...) {
+        gereErreur(QStringLiteral(" (BC)"));
+    }
+}
+
+void FenetreConnexion::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode == vbKeyReturn && Shift == 0
+        && (!Saisie(kNom).Enabled() || ActiveControl() == &Saisie(kMotDePasse)))
+        KeyCode = vbKeyF2;
+    core::GereTouches(*this, KeyCode, Shift);
+}
+
+void FenetreConnexion::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyEscape || KeyAscii == vbKeyReturn) KeyAscii = 0;
+}
+
+void FenetreConnexion::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    core::AfficheStatut(QString());
+    core::FermeFenetre(*this);
+}
+
+bool FenetreConnexion::gereErreur(const QString& suffixe)
+{
+    const bool fatale = core::GereErreur(Caption() + suffixe);
+    if (fatale) Unload(*this);
+    return fatale;
+}
+
+// ---------------------------------------------------------------- frmPassWord
+
+frmPassWord::frmPassWord()
+    : FenetreConnexion(QStringLiteral("frmPassWord"))
+{
+}
+
+bool frmPassWord::GetPassWord()
+{
+    if (ControleConnexion(core::base().DbDossier).protection() == Protection::Aucune) {
+        session() = {};
+        AppliqueDroitsUtilisateur(QString());
+        return true;
+    }
+    g_connecte = false;
+    frmPassWord& f = Nouvelle<frmPassWord>();
+    Load(f);
+    core::OuvreFenetre(Screen::ActiveForm(), f, nullptr, core::ModeModal);
+    return g_connecte;
+}
+
+dao::Database frmPassWord::baseUtilisateurs() const
+{
+    return core::base().DbDossier;
+}
+
+void frmPassWord::accepte(const QString& nom, const QString& motDePasse, const ResultatConnexion& r)
+{
+    AppliqueConnexion(nom, motDePasse, r);
+    g_connecte = true;
+}
+
+// ---------------------------------------------------------------- frmPassBaseAux
+
+frmPassBaseAux::frmPassBaseAux()
+    : FenetreConnexion(QStringLiteral("frmPassBaseAux"))
+{
+}
+
+bool frmPassBaseAux::Controle(const dao::Database& base, bool* maitre)
+{
+    g_connecte = false;
+    g_maitre = false;
+    frmPassBaseAux& f = Nouvelle<frmPassBaseAux>();
+    f.Base(base);
+    Load(f);
+    core::OuvreFenetre(Screen::ActiveForm(), f, nullptr, core::ModeModal);
+    if (maitre) *maitre = g_maitre;
+    return g_connecte;
+}
+
+void frmPassBaseAux::accepte(const QString&, const QString&, const ResultatConnexion& r)
+{
+    m_accepte = true;
+    m_maitre = r.maitre;
+    g_connecte = true;
+    g_maitre = r.maitre;
+}
+
+} // namespace shell
