@@ -176,6 +176,8 @@ bool Liste::Charge()
         } catch (const vb::Erreur&) {
         }
     }
+    // The initial view, read above, is shown unless another one is forced.
+    if (m_init.NumVueForcee <= 0 && v.id != 0) return activeVue(v);
     return SetVue(m_init.NumVueForcee);
 }
 
@@ -266,7 +268,7 @@ vb::Variant Liste::FROMQORIMPR(int& msg, QList<vb::Variant>& args)
 void Liste::TitreListe(const QString& texte)
 {
     m_titreVue = texte.isEmpty() ? m_init.Titre : texte;
-    QString c = m_init.Titre;
+    QString c = m_init.Titre.isEmpty() ? QStringLiteral("Liste") : m_init.Titre;
     if (!texte.isEmpty() && texte != m_init.Titre) c += QStringLiteral(" : ") + texte;
     if (filtreEnCours()) c += kFiltreEnCours;
     m_caption = c;
@@ -277,6 +279,11 @@ bool Liste::SetVue(long id)
 {
     Vue v;
     if (!ChargeVue(core::base().DbDossier, m_init.TypeVue, id, v)) return false;
+    return activeVue(v);
+}
+
+bool Liste::activeVue(const Vue& v)
+{
     const Vue ancienne = m_vue;
     m_vue = v;
     if (!SetSql(v.sql)) {
@@ -312,8 +319,10 @@ QString Liste::RequeteComplete(const QString& sql) const
     const int where = RechercheMot(s, QStringLiteral("WHERE"), from + 3, true);
     const int suite = premierMot(s, suites, from + 3);
     const int finFrom = where > 0 && (suite == 0 || where < suite) ? where : suite;
-    const QString fromTexte
+    QString fromTexte
         = finFrom > 0 ? s.mid(from + 3, finFrom - from - 4).trimmed() : s.mid(from + 3).trimmed();
+    // The joins the dialog's filter needs go on the view's own FROM.
+    if (!m_fromFiltre.isEmpty() && DecoupeSql(m_sql).from == fromTexte) fromTexte = m_fromFiltre;
     QString whereTexte;
     if (where > 0 && (suite == 0 || where < suite)) {
         const int finWhere = premierMot(s, suites, where + 4);
@@ -348,8 +357,9 @@ bool Liste::SetSql(const QString& sql)
     try {
         rs = m_db.OpenRecordset(complete, dao::dbOpenDynaset);
     } catch (const vb::Erreur& e) {
-        core::MsgBoite(QStringLiteral("!#Erreur dans la formulation de la requête :@@Référence ")
-            + QString::number(e.numero()) + u'@' + e.description());
+        if (!m_silencieux)
+            core::MsgBoite(QStringLiteral("!#Erreur dans la formulation de la requête :@@Référence ")
+                + QString::number(e.numero()) + u'@' + e.description());
         return false;
     }
     m_dureeOuverture = chrono.elapsed() / 1000.0;
@@ -445,6 +455,35 @@ void Liste::setFiltreListe(const QString& condition)
     TitreListe(m_vue.nom);
 }
 
+void Liste::TraiteFiltre(const QList<LigneFiltre>& conditions)
+{
+    QList<LigneFiltre> lignes;
+    for (const LigneFiltre& l : conditions)
+        if (!l.reference.trimmed().isEmpty()) lignes << l;
+    QString from = DecoupeSql(m_sql).from;
+    const QString fromVue = from;
+    const QString nouveau
+        = lignes.isEmpty() ? QString() : ConstruitSql(m_db, lignes, from, m_init.Table).where.trimmed();
+    m_conditionsFiltre = lignes;
+    if (nouveau == m_filtreListe) return;
+    const QString ancien = m_filtreListe;
+    const QString ancienFrom = m_fromFiltre;
+    m_filtreListe = nouveau;
+    m_fromFiltre = from == fromVue ? QString() : from;
+    m_silencieux = true;
+    const QString requete = m_sqlRcs;
+    RegenereRcs(m_whereListe);
+    m_silencieux = false;
+    if (m_sqlRcs == requete && !nouveau.isEmpty()) {
+        core::MsgBoite(QStringLiteral("!#Erreur dans la composition du filtre."), QStringLiteral("Erreur"));
+        m_filtreListe = ancien;
+        m_fromFiltre = ancienFrom;
+        RegenereRcs(m_whereListe);
+    }
+    // The re-reading told the owner of its new current row.
+    TitreListe(m_vue.nom);
+}
+
 void Liste::setFiltreAuto(const QString& condition)
 {
     m_filtreAuto = condition;
@@ -467,7 +506,6 @@ void Liste::nouveauRecordset()
     m_derniereNotifiee = -2;
     FlagModif = false;
     m_eof = m_bof = false;
-    if (m_indicateur < 0) m_indicateur = compteTable();
     if (m_totauxAffiches) CalculeTotaux();
 }
 
@@ -958,6 +996,8 @@ QString Liste::TexteTotal() const
 void Liste::luJusquAuBout()
 {
     m_luJusquAuBout = true;
+    // The change watch starts from the table as it stands once the rows are read.
+    if (m_indicateur < 0) m_indicateur = compteTable();
     try {
         if (!(m_rs.Eof() && m_rs.Bof())) {
             const QByteArray b = signetCourant();
@@ -1019,6 +1059,9 @@ bool Liste::TestRecordCount()
 {
     if (!m_luJusquAuBout) return false;
     const long n = compteTable();
+    // The table is counted once the rows are read, not while the list opens: a large table's
+    // count would cost more than the first page.
+    if (m_indicateur < 0) m_indicateur = n;
     if (n == m_indicateur) return false;
     m_indicateur = n;
     if (NbrSelect() == 0 && m_dureeOuverture < 0.5 && !EditionEnCours) {

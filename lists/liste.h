@@ -199,6 +199,11 @@ public:
     void setFiltreListe(const QString& condition);
     QString FiltreListe() const { return m_filtreListe; }
     void setFiltreAuto(const QString& condition);
+    // The filter of the filter or search dialog: its lines become a condition (with the joins
+    // their fields need); an empty list removes the filter. A filter the engine refuses says so
+    // and the previous one stays. The owner is told (-1).
+    void TraiteFiltre(const QList<LigneFiltre>& conditions);
+    const QList<LigneFiltre>& ConditionsFiltre() const { return m_conditionsFiltre; }
     bool filtreEnCours() const { return !m_filtreListe.isEmpty() || !m_filtreAuto.isEmpty(); }
     // The statement with every condition: the view's SELECT with the conditions in its WHERE.
     QString RequeteComplete(const QString& sql) const;
@@ -263,6 +268,7 @@ public:
 
 private:
     void notifieLigne();
+    bool activeVue(const Vue& vue);
     void nouveauRecordset();
     void construitColonnes();
     void luJusquAuBout();
@@ -296,6 +302,9 @@ private:
     bool m_distinctRow = false;
     QString m_filtreListe;
     QString m_filtreAuto;
+    QList<LigneFiltre> m_conditionsFiltre;
+    QString m_fromFiltre; // the view's FROM with the joins of the filter, when it needs some
+    bool m_silencieux = false;
     QList<ColonneListe> m_colonnes;
 
     int m_taillePage = 20;

@@ -1,5 +1,6 @@
 #include "lists/vues.h"
 
+#include "core/divers.h"
 #include "core/modbase.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
@@ -25,11 +26,48 @@ namespace {
         return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
     }
 
+    // A view the master database delivers, in the order of the fields below; the counter ID, last,
+    // numbers it.
+    QList<vb::Variant> vueMaitre(const char* type, const char* table, const QString& nom, const QString& sql,
+        const QString& totalisables = QString(), bool defaut = false)
+    {
+        return { QString::fromLatin1(type), QString::fromLatin1(table), nom, sql, QString(), QString(),
+            QString(), QString(), 0, 1, true, defaut, QString(), 0, totalisables, QString() };
+    }
+
+    // The standard views of the chart of accounts, the entries and the journals, and the views the
+    // program ships beside them.
+    QList<QList<vb::Variant>> vuesMaitres()
+    {
+        const QString comptes
+            = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom FROM PlanCp WHERE PlanCp.Compte LIKE '%1' "
+                             "ORDER BY PlanCp.Compte");
+        return {
+            vueMaitre("LPC", "PlanCp", QString(), core::SqlListe(QStringLiteral("LPC")), {}, true),
+            vueMaitre("LPC", "PlanCp", QStringLiteral("Clients"), comptes.arg(QStringLiteral("411*"))),
+            vueMaitre("LPC", "PlanCp", QStringLiteral("Fournisseurs"), comptes.arg(QStringLiteral("401*"))),
+            vueMaitre("LPC", "PlanCp", QStringLiteral("Trésorerie"), comptes.arg(QStringLiteral("5*"))),
+            vueMaitre("LECR", "Ecritures", QString(), core::SqlListe(QStringLiteral("LECR")), {}, true),
+            vueMaitre("LECR", "Ecritures", QStringLiteral("Par compte"),
+                QStringLiteral(
+                    "SELECT Ecritures.Compte, Ecritures.Date, Ecritures.Journal, IIF(Ecritures.Sens = 1, "
+                    "Ecritures.Montant, 0) AS Débit, IIF(Ecritures.Sens = -1, Ecritures.Montant, 0) AS "
+                    "Crédit, "
+                    "Ecritures.Sens * Ecritures.Montant AS Solde, Ecritures.Numero FROM Ecritures ORDER BY "
+                    "Ecritures.Compte, Ecritures.Date, Ecritures.Numero"),
+                QStringLiteral("0\t0\t0\t-1\t-1\t-1\t0\t")),
+            vueMaitre("LJOURN", "Journaux", QString(), core::SqlListe(QStringLiteral("LJOURN")), {}, true),
+            vueMaitre("LJOURN", "Journaux", QStringLiteral("Par type"),
+                QStringLiteral(
+                    "SELECT Journaux.Type, Journaux.Code, Journaux.Nom FROM Journaux ORDER BY Journaux.Type, "
+                    "Journaux.Code")),
+        };
+    }
+
     Table tableVues()
     {
         Table vues(TableVues, kListes);
         vues.champs = {
-            compteur(QStringLiteral("ID")),
             texte(QStringLiteral("TypeVue"), 10),
             texte(QStringLiteral("Table"), 30).videPermis(),
             texte(QStringLiteral("Nom"), 50).videPermis(),
@@ -46,7 +84,9 @@ namespace {
             champ(QStringLiteral("ParamNum"), dao::dbByte).parDefaut(QStringLiteral("0")),
             memoVide(QStringLiteral("TotalisableCol")),
             texte(QStringLiteral("ModeSortie"), 1).videPermis(),
+            compteur(QStringLiteral("ID")),
         };
+        vues.lignes = vuesMaitres();
         vues.index = {
             indexSur(QStringLiteral("Primaire"), QStringLiteral("ID"), true, true),
             indexSur(QStringLiteral("TypeVue"), QStringLiteral("TypeVue;Nom")),
@@ -155,7 +195,11 @@ void CreeTablesVues(dao::Database& db)
         db.tableDefs().Refresh();
     } catch (const vb::Erreur&) {
     }
-    for (const Table& t : { tableVues(), tablePositions() }) {
+    Table vues = tableVues();
+    // The shipped views are the master database's: a company that lacks the table starts empty
+    // and gets its standard views from its lists.
+    vues.lignes.clear();
+    for (const Table& t : { vues, tablePositions() }) {
         try {
             if (!db.tableDefs().contains(t.nom)) {
                 CreeTable(db, t);

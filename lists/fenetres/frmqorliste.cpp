@@ -5,10 +5,13 @@
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
+#include "lists/fenetres/frmchercher.h"
+#include "lists/fenetres/frmlistefiltre.h"
 #include "lists/vues.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/surface.h"
+#include "platform/qorcmn/qorcmn.h"
 #include "platform/vb/erreur.h"
 #include "print/formatage.h"
 
@@ -107,6 +110,20 @@ void frmQORListe::Construit()
         int code = vbKeyReturn;
         Form_KeyDown(code, 0);
     };
+    const char* icones[][2]
+        = { { "F", "Appliquer un filtre à la liste" }, { "x", "Supprimer le filtre courant de la liste" },
+              { nullptr, nullptr }, { nullptr, nullptr }, { "AF", "Afficher ou cacher les auto-filtres" } };
+    for (int i = 0; i < 5; ++i) {
+        if (!icones[i][0]) continue;
+        CommandButton& b = BtnIco.cree(i);
+        b.Caption(QString::fromUtf8(icones[i][0]));
+        b.ToolTipText(QString::fromUtf8(icones[i][1]));
+    }
+    BtnIco(1).Visible(false);
+    BtnRech.Caption(QStringLiteral("..."));
+    BtnRech.ToolTipText(QStringLiteral("Chercher"));
+    BtnRech.Click = [this] { OuvreRecherche(); };
+    BtnIco.lie(&CommandButton::Click, [this](int Index) { BtnIco_Click(Index); });
     Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Coche.lie(&CheckBox::Click, [this](int Index) { Coche_Click(Index); });
 }
@@ -222,9 +239,16 @@ void frmQORListe::disposition()
     }
     LabelRecherche.Move(bx * kTwips, (hautBarre + 3) * kTwips, 120 * kTwips, 16 * kTwips);
     txtRecherche.Move((bx + 124) * kTwips, (hautBarre + 1) * kTwips, kLargeurRecherche * kTwips, 20 * kTwips);
-    lblAffTotal.Move((droite - 110) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
+    BtnRech.Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
+    lblAffTotal.Move((droite - 190) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
+    int ix = droite - 88;
+    for (int i : { 0, 1, 4 }) {
+        BtnIco(i).Move(ix * kTwips, (hautBarre + 1) * kTwips, 26 * kTwips, 20 * kTwips);
+        ix += 28;
+    }
     // Metrics from the list's font.
     const int h = qMax(8, int(pic.TextHeight(QStringLiteral("A")) / kTwips));
+    m_hauteurTexte = h;
     const int n = qBound(1, m_liste.vue().lignesParEnreg, 20);
     m_hautEntete = h + 3;
     m_hauteurLigne = n * h + (n > 1 ? 1 : 0);
@@ -281,6 +305,7 @@ void frmQORListe::peint()
         gauche = droite + 1;
     }
     s.FillRect(QRect(gauche, 0, qMax(0, largeur - gauche), m_hautEntete), kFaceBouton);
+    placeAutoFiltres(bords);
     // Rows.
     const QList<LignePage> page = m_liste.Page();
     const int n = qBound(1, m_liste.vue().lignesParEnreg, 20);
@@ -332,6 +357,132 @@ void frmQORListe::peint()
     }
     pic.Refresh();
     metsAJourBarre();
+}
+
+void frmQORListe::placeAutoFiltres(const QList<QPair<int, int>>& bords)
+{
+    if (!m_autoFiltres) return;
+    for (int i = 0; i < bords.size(); ++i) {
+        if (!saiAutoFiltre.existe(i)) {
+            TextBox& t = saiAutoFiltre.cree(i);
+            t.Locked(true);
+            t.Text(AutoFiltreTous);
+            t.Click = [this, i] { ChoisitAutoFiltre(i); };
+            t.KeyDown = [this, i](int& KeyCode, int) {
+                if (KeyCode == 46 || KeyCode == 8) appliqueAutoFiltre(i, AutoFiltreTous, {});
+                KeyCode = 0;
+            };
+        }
+        const int largeur = bords.at(i).second - bords.at(i).first - 4;
+        saiAutoFiltre(i).Visible(largeur > 0);
+        if (largeur > 0)
+            saiAutoFiltre(i).Move((bords.at(i).first + 2) * kTwips, (m_hautEntete + 2) * kTwips,
+                largeur * kTwips, (2 * m_hauteurTexte - 3) * kTwips);
+    }
+}
+
+void frmQORListe::AfficheAutoFiltres(bool afficher)
+{
+    m_autoFiltres = afficher;
+    if (!afficher) {
+        // The fields stay loaded, hidden, for the next showing.
+        for (int i = 0; i <= saiAutoFiltre.UBound(); ++i) {
+            if (!saiAutoFiltre.existe(i)) continue;
+            saiAutoFiltre(i).Visible(false);
+            saiAutoFiltre(i).Text(AutoFiltreTous);
+        }
+        m_filtresAuto.Efface(m_liste);
+        txtFocus.SetFocus();
+    }
+    disposition();
+}
+
+void frmQORListe::appliqueAutoFiltre(int colonne, const QString& choix, const vb::Variant& valeur)
+{
+    m_filtresAuto.Applique(m_liste, colonne, choix, valeur);
+    if (saiAutoFiltre.existe(colonne)) saiAutoFiltre(colonne).Text(choix);
+    Caption(m_liste.Caption());
+}
+
+void frmQORListe::ChoisitAutoFiltre(int colonne)
+{
+    try {
+        QList<vb::Variant> valeurs;
+        const QStringList choix = m_filtresAuto.Choix(m_liste, colonne, &valeurs);
+        const QString pris
+            = qorcmn::PopupListBox(saiAutoFiltre(colonne), choix, nullptr, -1, saiAutoFiltre(colonne).Text());
+        if (pris.isEmpty() && !choix.contains(QString())) return;
+        const int index = choix.indexOf(pris);
+        const int fixes = choix.size() - valeurs.size();
+        appliqueAutoFiltre(colonne, pris, index >= fixes ? valeurs.at(index - fixes) : vb::Variant());
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (AF)"));
+    }
+}
+
+void frmQORListe::OuvreFiltreListe()
+{
+    txtFocus.SetFocus();
+    frmListeFiltre& d = Nouvelle<frmListeFiltre>();
+    d.Prepare(m_liste.GetDb(), m_liste.GetRcs(), m_liste.GetTable());
+    d.SetValeurs(m_liste.ConditionsFiltre());
+    core::OuvreFenetre(this, d);
+    core::AttendFermeture(d);
+    if (!d.Loaded()) return;
+    if (!d.FlagSortie()) {
+        QList<LigneFiltre> conditions = m_liste.ConditionsFiltre();
+        d.GetValeurs(conditions);
+        Unload(d);
+        m_liste.TraiteFiltre(conditions);
+    } else {
+        Unload(d);
+    }
+    if (!Loaded()) return;
+    Caption(m_liste.Caption());
+    BtnIco(1).Visible(m_liste.filtreEnCours());
+    BtnIco(0).ToolTipText(m_liste.FiltreListe().isEmpty()
+            ? QStringLiteral("Appliquer un filtre à la liste")
+            : QStringLiteral("Modifier le filtre actuel de la liste"));
+}
+
+void frmQORListe::OuvreRecherche()
+{
+    try {
+        txtFocus.SetFocus();
+        frmChercher& d = Nouvelle<frmChercher>();
+        d.Prepare(*this, m_liste.colonneRecherche(), txtRecherche.Text());
+        core::OuvreFenetre(this, d);
+        core::AttendFermeture(d);
+        if (Loaded()) Caption(m_liste.Caption());
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (OR)"));
+    }
+}
+
+void frmQORListe::BtnIco_Click(int Index)
+{
+    try {
+        switch (Index) {
+        case 0:
+            OuvreFiltreListe();
+            break;
+        case 1:
+            m_liste.TraiteFiltre({});
+            Caption(m_liste.Caption());
+            BtnIco(1).Visible(false);
+            BtnRech.Caption(QStringLiteral("..."));
+            BtnRech.ToolTipText(QStringLiteral("Chercher"));
+            BtnRech.Click = [this] { OuvreRecherche(); };
+            break;
+        case 4:
+            AfficheAutoFiltres(!m_autoFiltres);
+            break;
+        default:
+            break;
+        }
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (BI)"));
+    }
 }
 
 void frmQORListe::Redessine()

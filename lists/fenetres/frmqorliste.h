@@ -4,6 +4,7 @@
 // What it decides is lists::Liste's; the window lays out the controls, paints the page the logic
 // describes and forwards the keys, the clicks and the timer.
 
+#include "lists/autofiltres.h"
 #include "lists/liste.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -31,10 +32,25 @@ public:
     forms::CommandButton btnRefresh { this, "btnRefresh" };
     forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
     forms::ControlArray<qorctl::StdCoche> Coche { this, "Coche" };
+    // 0 filter, 1 remove the filter, 4 show or hide the auto-filters.
+    forms::ControlArray<forms::CommandButton> BtnIco { this, "BtnIco" };
+    forms::ControlArray<forms::TextBox> saiAutoFiltre { this, "saiAutoFiltre" };
+    forms::CommandButton BtnRech { this, "BtnRech" }; // opens the search dialog
     forms::TextBox txtFocus { this, "txtFocus" };
     forms::Timer tim { this, "tim" };
 
     void Bouton_Click(int Index);
+    void BtnIco_Click(int Index);
+    // The filter dialog, opened over the list; its conditions filter the list unless left by Escape.
+    void OuvreFiltreListe();
+    // The search dialog, with the search column and the search box's text filled in.
+    void OuvreRecherche();
+    // Shows or hides the auto-filter row.
+    void AfficheAutoFiltres(bool afficher);
+    bool autoFiltresAffiches() const { return m_autoFiltres; }
+    // Drops down the choices of a column's auto-filter and applies the one taken.
+    void ChoisitAutoFiltre(int colonne);
+    AutoFiltres& autoFiltres() { return m_filtresAuto; }
     void Coche_Click(int Index);
 
     // EcranListe
@@ -45,7 +61,7 @@ public:
 
     // Metrics of the page, in pixels.
     int hauteurLigne() const { return m_hauteurLigne; }
-    int hautPremiereLigne() const { return m_hautEntete + 1; }
+    int hautPremiereLigne() const { return m_hautEntete + 1 + (m_autoFiltres ? 2 * m_hauteurTexte : 0); }
 
 protected:
     void Construit() override;
@@ -65,7 +81,13 @@ private:
     void chercheDepuisBoite(bool suivant);
     void erreur(const QString& suffixe);
 
+    void placeAutoFiltres(const QList<QPair<int, int>>& bords);
+    void appliqueAutoFiltre(int colonne, const QString& choix, const vb::Variant& valeur);
+
     Liste m_liste;
+    AutoFiltres m_filtresAuto;
+    bool m_autoFiltres = false;
+    int m_hauteurTexte = 16;
     bool m_charge = false;
     bool m_peinture = false;
     bool m_rechercheActive = false;

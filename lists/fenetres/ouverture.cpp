@@ -1,9 +1,18 @@
 #include "lists/fenetres/ouverture.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
+#include "lists/deroulante.h"
 #include "lists/fenetres/frmqorliste.h"
+#include "lists/requete.h"
+#include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/jetsql/quote.h"
+#include "platform/qorcmn/qorcmn.h"
+#include "platform/qorctl/stdsais.h"
+#include "platform/vb/erreur.h"
+#include "shell/miseajour.h"
 
 namespace lists {
 
@@ -18,6 +27,8 @@ namespace {
             if (f->Name().compare(nom, Qt::CaseInsensitive) == 0) return f;
         return nullptr;
     }
+
+    constexpr int kToucheShift = 16;
 
 } // namespace
 
@@ -71,6 +82,15 @@ bool OuvreListeDef(
         }
         break;
     }
+    if (appelant && !forms::ToucheEnfoncee(kToucheShift)) {
+        auto* champ = dynamic_cast<qorctl::StdSais*>(appelant->ActiveControl());
+        const dao::Database& db = core::base().DbDossier;
+        if (champ && def.NomDb.trimmed().isEmpty()
+            && ListeDeroulable(db, def, shell::etatChargement().CbSeuil)) {
+            AfficheListeValeurs(*champ, feuille, def);
+            return true;
+        }
+    }
     frmQORListe& f = forms::Nouvelle<frmQORListe>();
     InitListe init = InitDeDescripteur(def, feuille, appelant ? appelant->Name() : QString());
     init.NumVueForcee = vueForcee;
@@ -78,6 +98,41 @@ bool OuvreListeDef(
     f.liste().AddWherePrincipal(def.Filtre);
     f.HelpContextID(int(def.AideId));
     return core::OuvreFenetre(appelant, f);
+}
+
+void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const shell::DefListe& def)
+{
+    const ValeursDeroulantes valeurs = ValeursListe(core::base().DbDossier, def);
+    qorcmn::PopupListBox(sous, valeurs.lignes);
+    int index = -1;
+    QString texte;
+    qorcmn::GetLastPopupListBoxResult(index, texte);
+    if (!feuille) return;
+    // The owner reads the choice as from the list window: a list holding the chosen row alone.
+    Liste liste;
+    InitListe init = InitDeDescripteur(def, feuille, QString());
+    liste.Init(init);
+    const bool choisi = index >= 0 && index < valeurs.cles.size();
+    int action = 0;
+    for (int i = 0; i < ActionsListe; ++i) {
+        if (liste.codeToucheAction(i) == (choisi ? 13 : 27)) {
+            action = i;
+            break;
+        }
+    }
+    QString champCle;
+    try {
+        const dao::Indexes ix = core::base().DbDossier.tableDefs()(def.Table).indexes();
+        for (int i = 0; i < ix.Count() && champCle.isEmpty(); ++i)
+            if (ix(i).Primary()) champCle = ix(i).fields()(0).Name();
+    } catch (const vb::Erreur&) {
+    }
+    if (choisi && champCle.isEmpty()) return;
+    liste.AddWherePrincipal(choisi ? NomComplet(def.Table, champCle) + QStringLiteral(" = ")
+                + jetsql::sqlValeur(valeurs.cles.at(index))
+                                   : QStringLiteral("1 = 0"));
+    if (!liste.Charge()) return;
+    liste.EnvoieAction(action);
 }
 
 void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition)

@@ -6,6 +6,7 @@
 #include "shell/listes.h"
 
 namespace forms {
+class Control;
 class Form;
 }
 
@@ -22,6 +23,10 @@ InitListe InitDeDescripteur(const shell::DefListe& def, ProprietaireListe* feuil
 // the rows.
 bool OuvreListeDef(
     forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def, long vueForcee = -1);
+
+// The drop-down of a short list under an input field; the owner is answered as by the list
+// window (the Enter button's action with the chosen row, the Escape button's when cancelled).
+void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const shell::DefListe& def);
 
 // The choice of a value in a list for an input field of `appelant`, which receives action 0
 // through its FromQorListe. Nothing opens for a code that has no list.

@@ -565,3 +565,23 @@ TEST_F(Commandes, LesCommandesDuFichierPartageNeSontPasLancees)
         QStringLiteral("Aucune commande de cette méthode n'est définie sur ce poste.")));
     EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/Execute.bat")));
 }
+
+TEST_F(Sauvegarde, UneUniteAmovibleRecoitLArchiveEtLaRestaure)
+{
+    ecrit(racine() + QStringLiteral("/lecteurs.ini"), ("[E]\nDossier=" + svg() + "\nType=Amovible\n").toUtf8());
+    const QStringList avant = lignes();
+    ecran->reponds(1); // "Veuillez insérer la disquette N° 1"
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, QStringLiteral("E:"), true, false)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_TRUE(textesBoites().first().startsWith(QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur E:")));
+    EXPECT_TRUE(QFile::exists(svg() + QStringLiteral("/SOC1.zip")));
+
+    abime();
+    ecran->vide();
+    ecran->reponds(1); // the volume
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1); // "La restauration est terminée."
+    ASSERT_TRUE(RestaurationStandard(fenetre, QStringLiteral("E:"), true, false)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(lignes(), avant);
+    EXPECT_EQ(ecran->inattendues(), 0);
+}

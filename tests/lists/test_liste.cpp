@@ -204,6 +204,27 @@ TEST_F(ListeTest, LaConditionDuProprietaireEtLeFiltreSAjoutent)
     EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable"));
 }
 
+TEST_F(ListeTest, LeFiltreDuDialogueJointSaTableEtSeRetire)
+{
+    auto l = ouvre();
+    proprietaire.actions.clear();
+    l->TraiteFiltre({ { "PlanTiers.Ville", "Comme", "Par" } });
+    EXPECT_EQ(l->NbrTotal(), 1);
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("411DUP"));
+    EXPECT_TRUE(l->GetRequeteRcs().contains(QStringLiteral("LEFT JOIN [PlanTiers]")));
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    EXPECT_EQ(proprietaire.actions, QList<int>({ -1 }));
+    // A filter the engine refuses says so and the previous one stays.
+    l->TraiteFiltre({ { "PlanCp.Classe", "=", "[Inconnu]" } });
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites()[0].texte, QStringLiteral("Erreur dans la composition du filtre."));
+    EXPECT_EQ(l->NbrTotal(), 1);
+    l->TraiteFiltre({});
+    EXPECT_EQ(l->NbrTotal(), 5);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable"));
+    EXPECT_FALSE(l->GetRequeteRcs().contains(QStringLiteral("JOIN")));
+}
+
 TEST_F(ListeTest, LesConditionsGardentGroupByEtTri)
 {
     auto l = ouvre();

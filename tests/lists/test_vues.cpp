@@ -3,9 +3,12 @@
 
 #include "core/schema.h"
 #include "lists/vues.h"
+#include "tools/schema/structure.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/texte.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace lists;
@@ -86,6 +89,34 @@ TEST_F(Vues, LaPositionEstGardeeParListeEtParFenetreAppelante)
     EXPECT_EQ(p.left, 150);
     EXPECT_EQ(p.height, 4000);
     EXPECT_FALSE(LitPositionListe(db(), QStringLiteral("LPC"), QStringLiteral("frmMenu"), p));
+}
+
+TEST_F(Vues, LaBaseMaitreLivreLesVuesStandardEtNommeesQuiSOuvrent)
+{
+    core::schema::Registre r;
+    structure::declareTout(r);
+    const QString maitre = QFileInfo(chemin()).dir().filePath(QStringLiteral("Maitre.mdb"));
+    core::schema::CreeBase(maitre, *r.base(core::schema::BaseDossier));
+    dao::Database m = dao::DBEngine().OpenDatabase(maitre);
+    QStringList noms;
+    for (const char* code : { "LPC", "LECR", "LJOURN" }) {
+        const QList<Vue> vues = VuesDuType(m, QString::fromLatin1(code));
+        ASSERT_FALSE(vues.isEmpty()) << code;
+        EXPECT_TRUE(vues.first().nom.isEmpty());
+        EXPECT_TRUE(vues.first().defaut);
+        for (const Vue& v : vues) {
+            noms << v.nom;
+            // The standard views are the lists' default SELECTs; the named ones must open here.
+            if (!v.nom.isEmpty()) EXPECT_NO_THROW(m.OpenRecordset(v.sql).Close()) << v.sql.toStdString();
+        }
+    }
+    EXPECT_EQ(
+        noms, QStringList({ "", "Clients", "Fournisseurs", "Trésorerie", "", "Par compte", "", "Par type" }));
+    Vue parCompte;
+    ASSERT_TRUE(
+        ChargeVue(m, QStringLiteral("LECR"), VuesDuType(m, QStringLiteral("LECR")).at(1).id, parCompte));
+    EXPECT_EQ(parCompte.totalisables.value(3), QStringLiteral("-1"));
+    m.Close();
 }
 
 } // namespace

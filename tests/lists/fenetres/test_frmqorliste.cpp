@@ -2,12 +2,17 @@
 // goes to the search box, Enter searches, Enter again chooses; Escape and the close box send the
 // Escape button's action; a second opening of the same list asks first.
 
+#include "lists/fenetres/frmchercher.h"
+#include "lists/fenetres/frmlistefiltre.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/qorctl/stdsais.h"
+#include "shell/miseajour.h"
 #include "tests/lists/base_listes.h"
+#include "tests/support/popup.h"
 
 #include <QDir>
 
@@ -24,6 +29,7 @@ public:
     {
     }
     forms::TextBox Compte { this, "Compte" };
+    qorctl::StdSais Code { this, "Code" };
     void FromQorListe(Liste& liste, const QString& type, int& action) override
     {
         actions << action;
@@ -41,6 +47,7 @@ protected:
         Caption(QStringLiteral("Saisie"));
         Move(0, 0, 6000, 3000);
         Compte.Move(120, 120, 2000, 300);
+        Code.Move(120, 600, 2000, 300);
     }
 };
 
@@ -178,6 +185,109 @@ TEST_F(FenetreListe, LaListeDuShellSOuvreParLesServices)
     // The position is kept for this list and this calling window.
     PositionListe p;
     EXPECT_TRUE(LitPositionListe(db(), QStringLiteral("LPC"), QStringLiteral("frmSaisieTest"), p));
+}
+
+TEST_F(FenetreListe, LeDialogueDeFiltreRestreintPuisLeBoutonRetire)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [this](forms::Form& f) {
+        auto& d = dynamic_cast<frmListeFiltre&>(f);
+        d.TxtFiltre(0).ListIndex(1);
+        EXPECT_EQ(d.Combo(0).Text(), QStringLiteral("Comme"));
+        pilote->saisit(d.Valeur(0), QStringLiteral("41"));
+        pilote->clique(d.Bouton(0));
+    });
+    pilote->clique(l->BtnIco(0));
+    EXPECT_EQ(l->liste().NbrTotal(), 2);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    EXPECT_TRUE(l->BtnIco(1).Visible());
+    // Escape in the dialog leaves the filter as it was.
+    pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [this](forms::Form& f) {
+        auto& d = dynamic_cast<frmListeFiltre&>(f);
+        EXPECT_EQ(d.Valeur(0).Text(), QStringLiteral("41"));
+        d.Valeur(0).Text(QStringLiteral("5"));
+        pilote->focus(d.Valeur(0));
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnIco(0));
+    EXPECT_EQ(l->liste().NbrTotal(), 2);
+    if (const QByteArray dossier = qgetenv("VZ_PICTURES"); !dossier.isEmpty())
+        pilote->capture(
+            *l, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("liste_filtree.png")));
+    EXPECT_TRUE(l->Enabled());
+    pilote->clique(l->BtnIco(1));
+    EXPECT_EQ(l->liste().NbrTotal(), 5);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable"));
+}
+
+TEST_F(FenetreListe, LaLigneDAutoFiltresSAfficheEtSEfface)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    pilote->clique(l->BtnIco(4));
+    ASSERT_TRUE(l->autoFiltresAffiches());
+    ASSERT_TRUE(l->saiAutoFiltre.existe(0));
+    EXPECT_EQ(l->saiAutoFiltre(0).Text(), QStringLiteral("Tous"));
+    QList<vb::Variant> valeurs;
+    EXPECT_EQ(l->autoFiltres().Choix(l->liste(), 0, &valeurs).size(), 3 + 5);
+    l->autoFiltres().Applique(l->liste(), 0, QStringLiteral("411000"), valeurs.at(1));
+    EXPECT_EQ(l->liste().NbrTotal(), 1);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    if (const QByteArray dossier = qgetenv("VZ_PICTURES"); !dossier.isEmpty())
+        pilote->capture(
+            *l, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("liste_autofiltre.png")));
+    pilote->clique(l->BtnIco(4));
+    ASSERT_EQ(liste(), l);
+    EXPECT_FALSE(l->autoFiltresAffiches());
+    EXPECT_EQ(l->liste().NbrTotal(), 5);
+}
+
+TEST_F(FenetreListe, UneListeCourteSOuvreEnListeDeroulanteSousLeChamp)
+{
+    shell::DefListe def;
+    shell::RemplitDefListe(QStringLiteral("LPC"), def, QStringLiteral("PlanCp.Classe = 4"));
+    def.SqlDefaut = QStringLiteral("SELECT PlanCp.Intitule FROM PlanCp ORDER BY PlanCp.Intitule");
+    def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+    pilote->focus(saisie->Code);
+    shell::etatChargement().CbSeuil = 20;
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
+    EXPECT_EQ(saisie->actions, QList<int>({ 0 }));
+    EXPECT_EQ(saisie->Compte.Text(), QStringLiteral("411DUP"));
+    EXPECT_TRUE(ListesOuvertes().isEmpty());
+    // Below two rows of threshold, never a drop-down: the list window opens.
+    shell::etatChargement().CbSeuil = 0;
+    pilote->focus(saisie->Code);
+    EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
+    EXPECT_EQ(ListesOuvertes().size(), 1);
+    shell::etatChargement().CbSeuil = 20;
+}
+
+TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->txtRecherche.Text(QStringLiteral("41"));
+    pilote->quandAffichee(QStringLiteral("frmChercher"), [this, l](forms::Form& f) {
+        auto& d = dynamic_cast<frmChercher&>(f);
+        EXPECT_EQ(d.Champ.Text(), QStringLiteral("N° de compte"));
+        EXPECT_EQ(d.Combo.Text(), QStringLiteral("Comme"));
+        EXPECT_TRUE(d.ModeDirect);
+        pilote->clique(d.Bouton(3));
+        EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411000"));
+        EXPECT_FALSE(d.ModeDirect);
+        pilote->clique(d.Bouton(3));
+        EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
+        pilote->clique(d.Bouton(5));
+    });
+    pilote->clique(l->BtnRech);
+    EXPECT_EQ(l->liste().NbrTotal(), 2);
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChercher")), nullptr);
 }
 
 } // namespace

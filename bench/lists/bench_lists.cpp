@@ -1,0 +1,146 @@
+// The list's opening and paging against the data engine alone, in the same run, on the same
+// data: "LPC" over 100,000 accounts and "LECR" over 1,000,000 entry lines. Prints each time and
+// the ratio (list / engine) with its target. Run on demand:
+//   bench_lists [folder]
+
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "core/schema.h"
+#include "lists/liste.h"
+#include "lists/vues.h"
+#include "platform/dao/dao.h"
+#include "platform/jetsql/jetsql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kPage = 30;
+
+double mesure(int fois, const std::function<void()>& f)
+{
+    double meilleur = 1e300;
+    for (int i = 0; i < fois; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        meilleur = std::min(meilleur, t.nsecsElapsed() / 1e6);
+    }
+    return meilleur;
+}
+
+void ligne(const char* nom, double l, double b, double cible)
+{
+    std::printf(
+        "%-44s liste %9.2f ms   base %9.2f ms   rapport %5.2f (cible <= %.1f)\n", nom, l, b, l / b, cible);
+}
+
+// Fills the tables with SQLite itself (the engine's functions and collation registered), far
+// faster than row-by-row inserts.
+void remplit(const QString& chemin)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(chemin.toUtf8().constData(), &db);
+    jetsql::registerFunctions(db);
+    const char* sql = R"(
+        BEGIN;
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+          INSERT INTO "PlanCp" ("Compte", "Nom", "Solde") SELECT printf('%09d', i * 7), 'Compte ' || i, (i % 1000) / 10.0 FROM n;
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
+          INSERT INTO "Ecritures" ("Numero", "Compte", "Libelle", "Debit", "Credit")
+          SELECT i, printf('%09d', (i % 100000 + 1) * 7), 'Ligne ' || i, i % 500, 0 FROM n;
+        COMMIT;)";
+    char* erreur = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &erreur) != SQLITE_OK) std::fprintf(stderr, "%s\n", erreur);
+    sqlite3_close(db);
+}
+
+void compare(const char* nom, const QString& code, const QString& table, const QString& sql)
+{
+    lists::InitListe init;
+    init.TypeVue = code;
+    init.Table = table;
+    init.SqlDefaut = sql;
+    init.MultiSelect = true;
+    lists::Liste chauffe;
+    chauffe.Init(init);
+    chauffe.Charge();
+    const double liste = mesure(5, [&] {
+        lists::Liste l;
+        l.Init(init);
+        l.setTaillePage(kPage);
+        l.Charge();
+        if (l.Page().size() != kPage) std::fprintf(stderr, "page incomplète\n");
+    });
+    const double base = mesure(5, [&] {
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenDynaset);
+        for (int i = 0; i < kPage && !rs.Eof(); ++i, rs.MoveNext())
+            for (int j = 0; j < rs.fields().Count(); ++j)
+                rs(j).Value();
+        rs.Close();
+    });
+    ligne(nom, liste, base, 2.0);
+
+    lists::Liste l;
+    l.Init(init);
+    l.setTaillePage(kPage);
+    l.Charge();
+    const long loin = l.NbrTotal() * 9 / 10;
+    const auto pageSuivante = [&](long depart) {
+        return mesure(5, [&] {
+            l.Positionne(depart, 2);
+            for (int i = 0; i < 10; ++i) {
+                l.Positionne(kPage);
+                l.Page();
+            }
+        });
+    };
+    const double proche = pageSuivante(10);
+    const double lointaine = pageSuivante(loin);
+    std::printf("%-44s à 10 %9.2f ms   à %ld %9.2f ms   rapport %5.2f (cible <= 1.5)\n",
+        QByteArray(QByteArray(nom) + " page suivante x10").constData(), proche, loin, lointaine,
+        lointaine / proche);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir temp;
+    const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    const QString chemin = dossier + QStringLiteral("/Vurezo.mdb");
+    using namespace core::schema;
+    Registre r;
+    lists::declareStructureListes(r);
+    Table plan(QStringLiteral("PlanCp"), QStringLiteral("bench"));
+    plan.champs = { texte(QStringLiteral("Compte"), 9), texte(QStringLiteral("Nom"), 30),
+        champ(QStringLiteral("Solde"), dao::dbDouble) };
+    plan.index = { indexSur(QStringLiteral("PrimaryKey"), QStringLiteral("Compte"), true, true) };
+    r.declare(BaseDossier, plan);
+    Table ecr(QStringLiteral("Ecritures"), QStringLiteral("bench"));
+    ecr.champs = { champ(QStringLiteral("Numero"), dao::dbLong), texte(QStringLiteral("Compte"), 9),
+        texte(QStringLiteral("Libelle"), 30), champ(QStringLiteral("Debit"), dao::dbCurrency),
+        champ(QStringLiteral("Credit"), dao::dbCurrency) };
+    ecr.index = { indexSur(QStringLiteral("PrimaryKey"), QStringLiteral("Numero"), true, true),
+        indexSur(QStringLiteral("Compte"), QStringLiteral("Compte;Numero")) };
+    r.declare(BaseDossier, ecr);
+    QFile::remove(chemin);
+    CreeBase(chemin, *r.base(BaseDossier));
+    remplit(chemin);
+    core::base().DbDossier = dao::DBEngine().OpenDatabase(chemin);
+    compare("LPC, 100 000 comptes : ouverture", QStringLiteral("LPC"), QStringLiteral("PlanCp"),
+        QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte"));
+    compare("LECR, 1 000 000 lignes : ouverture", QStringLiteral("LECR"), QStringLiteral("Ecritures"),
+        QStringLiteral(
+            "SELECT Ecritures.Compte, Ecritures.Libelle, Ecritures.Debit, Ecritures.Credit, Ecritures.Debit "
+            "- "
+            "Ecritures.Credit AS Solde FROM Ecritures ORDER BY Ecritures.Compte, Ecritures.Numero"));
+    core::base().DbDossier.Close();
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// frmChercher, "Chercher": one condition and the buttons that move the list to the first,
+// previous, next or last row meeting it, or filter the list on it ("&Tous"). Opened from the
+// search box with the search column and the typed text filled in: in that direct mode it closes
+// after the first row found.
+
+#include "lists/requete.h"
+#include "platform/forms/controles.h"
+#include "platform/forms/fenetre.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+
+namespace lists {
+
+class frmQORListe;
+
+class frmChercher : public forms::Form
+{
+public:
+    frmChercher();
+
+    forms::ControlArray<forms::Label> Label { this, "Label" };
+    forms::ComboBox Champ { this, "Champ" };
+    forms::ComboBox Combo { this, "Combo" };
+    forms::TextBox Valeur { this, "Valeur" };
+    forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
+
+    // Before showing: the list, the field to search (its index among the list's columns, -1 for
+    // none) and the text typed.
+    void Prepare(frmQORListe& liste, int colonne, const QString& texte);
+    bool ModeDirect = false;
+    void TestBoutons();
+    void Bouton_Click(int Index);
+
+protected:
+    void Construit() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    LigneFiltre condition() const;
+    void champChange();
+    frmQORListe* m_liste = nullptr;
+    QStringList m_references;
+};
+
+} // namespace lists
