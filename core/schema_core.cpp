@@ -46,6 +46,20 @@ void declareStructureCore(Registre& r)
     };
     r.declare(BaseDossier, scroll);
 
+    // The predefined periods of the period pop-up.
+    Table saisie(QStringLiteral("SysSaisie"), kCore);
+    saisie.champs = {
+        texteVide(QStringLiteral("Code"), 10),
+        texteVide(QStringLiteral("Nom"), 20),
+        texteVide(QStringLiteral("Formule"), 255),
+        champ(QStringLiteral("Ordre"), dao::dbInteger),
+    };
+    saisie.index = {
+        indexSur(QStringLiteral("Code"), QStringLiteral("Code;Ordre"), true),
+        indexSur(QStringLiteral("Nom"), QStringLiteral("Code;Nom")),
+    };
+    r.declare(BaseDossier, saisie);
+
     // The user action journal, one row per journaled action.
     Table hutil(QStringLiteral("HUtil"), kCore);
     hutil.champs = {

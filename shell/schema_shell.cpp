@@ -129,6 +129,23 @@ void declareStructureVoisins(Registre& r)
     historique.index = indexLignes;
     r.declare(BaseDossier, historique);
 
+    // The analytic split of the entry lines (analytic accounting), one row per post of a line.
+    Table ventilation(QStringLiteral("EcrAna"), QStringLiteral("analytic"));
+    ventilation.champs = {
+        champ(QStringLiteral("NumEcr"), dao::dbLong),
+        champ(QStringLiteral("Lig"), dao::dbInteger),
+        texte(QStringLiteral("Code"), 10).videPermis(),
+        champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Sens"), dao::dbInteger),
+        champ(QStringLiteral("Signe"), dao::dbInteger),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texte(QStringLiteral("Journal"), 5).videPermis(),
+        texte(QStringLiteral("LibManu"), 50).videPermis(),
+        texte(QStringLiteral("Reference"), 15).videPermis(),
+        texte(QStringLiteral("Compte"), 9).videPermis(),
+    };
+    ventilation.index = { indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true) };
+    r.declare(BaseDossier, ventilation);
     // Deferred entries (deferred entry) and the lines of the model vouchers (reference data).
     Table differees(QStringLiteral("EcrSimple"), QStringLiteral("deferred"));
     differees.champs = {

@@ -16,11 +16,13 @@
 #include "platform/vb/erreur.h"
 #include "shell/changementpreferences.h"
 #include "shell/demarrage.h"
+#include "shell/installation.h"
 #include "shell/fenetres/astuces.h"
 #include "shell/fenetres/frmmenu.h"
 #include "tools/schema/structure.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace {
@@ -28,13 +30,21 @@ namespace {
 class EtapesProgramme : public shell::EtapesDemarrage
 {
 public:
-    // The automation server beside the program is registered under its ProgID, so that the
-    // link to it finds it (until the installation into the maker's folder).
+    // The server is copied into the maker's shared folder and recorded there when that copy is
+    // missing or older; the program then ends so that it is started again.
+    bool InstalleServeurOLE(const QString& baseServeur, const QString& aliasProduit, bool force) override
+    {
+        return shell::InstalleServeurOLE(baseServeur, aliasProduit, force);
+    }
+    // At an ordinary start only the alias is aligned; when no shared copy is recorded (the maker's
+    // folder does not exist), the library beside the program is, so that the link finds it.
     void EnregistreServeurOLE(const QString& baseServeur, const QString& aliasProduit) override
     {
-        (void)aliasProduit;
-        if (baseServeur.compare(QLatin1String("VELNOR"), Qt::CaseInsensitive) != 0) return;
-        automation::EnregistreServeur(QCoreApplication::applicationDirPath() + QStringLiteral("/libVelnor.so"));
+        shell::EnregistreServeurOLE(baseServeur, false, aliasProduit);
+        if (baseServeur.compare(shell::BaseServeurOLE, Qt::CaseInsensitive) != 0) return;
+        const QString enregistree = automation::BibliothequeServeur(QStringLiteral("VELNOR.ClsProjet"));
+        if (enregistree.isEmpty() || !QFileInfo::exists(enregistree))
+            automation::EnregistreServeur(QCoreApplication::applicationDirPath() + QStringLiteral("/libVelnor.so"));
     }
 
     void AfficheMenu() override

@@ -145,6 +145,18 @@ void installeServicesChaine(ServicesChaine* services)
     g_services = services;
 }
 
+bool FenetreOuverte(const QString& nom)
+{
+    for (forms::Form* f : forms::Forms())
+        if (f->Loaded() && f->Name().compare(nom, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void RazSurvolIcones()
+{
+    servicesChaine().RazSurvolIcones();
+}
+
 forms::Form* FenetrePrincipale()
 {
     for (forms::Form* f : forms::Forms()) {

@@ -61,6 +61,8 @@ public:
     virtual void OuvreMenu() { }
     // The tooltip window forgets its control and hides.
     virtual void CacheInfoBulle() { }
+    // The main window's icon bar: no button is under the mouse any more.
+    virtual void RazSurvolIcones() { }
     // For a list window: the window that owns it (its GetFeuille); null for any other window.
     virtual forms::Form* ProprietaireListe(forms::Form& fenetre)
     {
@@ -71,6 +73,11 @@ public:
 ServicesChaine& servicesChaine();
 // nullptr goes back to the absent services. The caller keeps ownership.
 void installeServicesChaine(ServicesChaine* services);
+
+// Whether a window of that name (without regard to case) is loaded; never loads it.
+bool FenetreOuverte(const QString& nom);
+// Tells the main window's icon bar that no button is under the mouse.
+void RazSurvolIcones();
 
 // The main window of the program (the loaded window named "frmMenu"), or null.
 forms::Form* FenetrePrincipale();

@@ -47,8 +47,9 @@ namespace {
         const QPointF local = w->mapTo(haut, p);
         const QPointF global = w->mapToGlobal(p);
         g_horodatage += pas;
-        const Qt::MouseButtons etat
-            = type == QEvent::MouseButtonPress ? Qt::MouseButtons(bouton) : Qt::NoButton;
+        const Qt::MouseButtons etat = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+            ? Qt::MouseButtons(bouton)
+            : Qt::NoButton;
         qt_handleMouseEvent(fenetre, local, global, etat, bouton, type, modificateurs, g_horodatage);
     }
 } // namespace
@@ -121,6 +122,22 @@ void Pilote::cliqueEn(Control& c, int x, int y, int bouton)
     souris(cible, p, static_cast<Qt::MouseButton>(bouton), QEvent::MouseButtonPress, 600);
     if (c.existe() && cible)
         souris(cible, p, static_cast<Qt::MouseButton>(bouton), QEvent::MouseButtonRelease, 10);
+    DoEvents();
+}
+
+void Pilote::glisse(Control& c, int x, int y, QPoint arrivee)
+{
+    QWidget* w = c.widget();
+    const QPoint depart(x, y);
+    souris(w, depart, Qt::LeftButton, QEvent::MouseButtonPress, 600);
+    const QPoint g0 = w->mapToGlobal(depart);
+    for (int i = 1; i <= 4; ++i) {
+        if (!c.existe()) return;
+        const QPoint g = g0 + (arrivee - g0) * i / 4;
+        souris(w, w->mapFromGlobal(g), Qt::LeftButton, QEvent::MouseMove, 30);
+        DoEvents();
+    }
+    if (c.existe()) souris(w, w->mapFromGlobal(arrivee), Qt::LeftButton, QEvent::MouseButtonRelease, 10);
     DoEvents();
 }
 

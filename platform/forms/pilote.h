@@ -12,6 +12,7 @@
 // Its destructor unloads every window and puts the screen presenter back.
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -57,6 +58,9 @@ public:
     void clique(Control& c);
     void cliqueEn(Control& c, int xPixels, int yPixels, int bouton = Qt::LeftButton);
     void doubleClique(Control& c);
+    // Presses the left button on the control at (x, y) pixels, moves to a point of the screen in
+    // a few steps, and releases it there (the pressed control keeps the mouse meanwhile).
+    void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran);
     void cliqueFenetre(Form& f, int xPixels, int yPixels);
     // A node of a tree, brought into view; `shift` as VB's mask (vbCtrlMask, vbShiftMask).
     void cliqueNoeud(TreeView& t, const QString& cle, int shift = 0);

@@ -72,6 +72,20 @@ QStringList motsLigneDeCommande(const QString& ligne)
     return mots;
 }
 
+QString TrouveProgramme(const QString& nom)
+{
+    return programmeLinux(nom.trimmed());
+}
+
+qint64 LanceProgramme(const QString& programme, const QStringList& arguments)
+{
+    const QString chemin = programmeLinux(programme.trimmed());
+    if (chemin.isEmpty()) return 0;
+    qint64 pid = 0;
+    if (!QProcess::startDetached(chemin, arguments, QFileInfo(chemin).absolutePath(), &pid)) return 0;
+    return pid;
+}
+
 std::optional<ProgrammeEtArguments> LitLigneDeCommande(const QString& ligneDeCommande)
 {
     const QString ligne = ligneDeCommande.trimmed();

@@ -26,6 +26,13 @@ enum : int {
 // PATH. No shell reads the line. The process id, 0 when the program could not be started.
 qint64 Shell(const QString& ligneDeCommande, int style = vbNormalFocus);
 
+// The program of that name or path (Windows or Linux form, with or without ".exe"), found in its
+// folder or on the PATH: its Linux path, "" when there is none.
+QString TrouveProgramme(const QString& nom);
+// Starts a program with its arguments, each handed over as it is (no shell, no command line to
+// cut), without waiting for it. The process id, 0 when it could not be started.
+qint64 LanceProgramme(const QString& programme, const QStringList& arguments = {});
+
 // A Windows command line read as Shell reads it: the program found (a Linux path) and its
 // arguments; nothing when no program of that name exists.
 struct ProgrammeEtArguments

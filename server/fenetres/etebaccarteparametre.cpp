@@ -27,21 +27,22 @@ void EtebacCarteParametre::Construit()
     Height(kHauteur);
     qorctl::StdLabel& abonne = Texte.cree(0);
     abonne.Caption(QStringLiteral("N° abonné :"));
-    abonne.Move(120, 150, 1200, 285);
+    abonne.Move(120, 90, 1200, 285);
     forms::TextBox& saisieAbonne = Saisie.cree(0);
     saisieAbonne.MaxLength(CarteEtebac::LongueurAbonne);
-    saisieAbonne.Move(1440, 120, 2700, 315);
+    saisieAbonne.Move(1440, 60, 2700, 285);
     qorctl::StdLabel& carte = Texte.cree(1);
     carte.Caption(QStringLiteral("Carte :"));
-    carte.Move(120, 540, 1200, 285);
+    carte.Move(120, 390, 1200, 285);
     TextRacine.Caption(QStringLiteral("A   0160"));
     TextRacine.FontName(kCourier);
-    TextRacine.Move(1440, 540, 960, 285);
+    TextRacine.Move(1440, 390, 960, 285);
     forms::TextBox& saisieCarte = Saisie.cree(1);
     saisieCarte.MaxLength(CarteEtebac::LongueurVariable);
     saisieCarte.FontName(kCourier);
-    saisieCarte.Move(2400, 510, 8160, 315);
-    // Rulers: units and tens under the root and under the typed part.
+    saisieCarte.Move(2400, 360, 8160, 285);
+    // Rulers: units and tens under the root and under the typed part. Everything fits the
+    // client area that the window's height, title bar included, leaves.
     const QString unites = CarteEtebac::RegleUnites();
     const QString dizaines = CarteEtebac::RegleDizaines();
     const struct
@@ -49,23 +50,23 @@ void EtebacCarteParametre::Construit()
         QString texte;
         int gauche, haut, largeur;
     } regles[] = {
-        { unites.left(8), 1440, 840, 960 },
-        { unites.mid(8), 2400, 840, 8160 },
-        { dizaines.left(8), 1440, 1020, 960 },
-        { dizaines.mid(8), 2400, 1020, 8160 },
+        { unites.left(8), 1440, 660, 960 },
+        { unites.mid(8), 2400, 660, 8160 },
+        { dizaines.left(8), 1440, 810, 960 },
+        { dizaines.mid(8), 2400, 810, 8160 },
     };
     for (int i = 0; i < 4; ++i) {
         qorctl::StdLabel& r = Texte1.cree(i);
         r.FontName(kCourier);
         r.Caption(regles[i].texte);
-        r.Move(regles[i].gauche, regles[i].haut, regles[i].largeur, 195);
+        r.Move(regles[i].gauche, regles[i].haut, regles[i].largeur, 165);
     }
     qorctl::StdBout& quitter = Bouton.cree(0);
     quitter.Caption(QStringLiteral("&Quitter;Esc"));
-    quitter.Move(9120, 1260, 1440, 375);
+    quitter.Move(9120, 990, 1440, 300);
     qorctl::StdBout& valider = Bouton.cree(1);
     valider.Caption(QStringLiteral("&Valider;F2"));
-    valider.Move(7560, 1260, 1440, 375);
+    valider.Move(7560, 990, 1440, 300);
 }
 
 bool EtebacCarteParametre::ActiveForme(forms::Form* appelant, const QString& typeRacine,
@@ -80,6 +81,7 @@ bool EtebacCarteParametre::ActiveForme(forms::Form* appelant, const QString& typ
     Tag(QStringLiteral("0"));
     core::CentreFenetre(*this);
     core::OuvreFenetre(appelant, *this, nullptr, core::ModeModal);
+    core::FermeFenetre(*this);
     return true;
 }
 
@@ -118,7 +120,6 @@ void EtebacCarteParametre::Bouton_Click(int Index)
         Tag(QStringLiteral("0"));
     }
     Hide();
-    core::FermeFenetre(*this);
 }
 
 } // namespace server

@@ -5,10 +5,10 @@
 #include "company/fenetres/frmsauveresto2.h"
 #include "company/liencomptable.h"
 #include "company/poste.h"
-#include "company/preferences.h"
 #include "company/sauvegarde.h"
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
+#include "core/ecran.h"
 #include "core/modbase.h"
 #include "core/environnement.h"
 #include "core/etat.h"
@@ -34,7 +34,12 @@
 #include "platform/win/instance.h"
 #include "shell/acces.h"
 #include "shell/astuces.h"
+#include "shell/barreicones.h"
+#include "shell/calculatrice.h"
+#include "shell/fenetres/icoparam.h"
 #include "shell/commandes.h"
+#include "company/preferences.h"
+#include "platform/desktop/desktop.h"
 #include "shell/demarrage.h"
 #include "shell/droits.h"
 #include "shell/exercices.h"
@@ -59,8 +64,11 @@ constexpr int kLargeurIcone = 420;
 constexpr int kHauteurStatut = 345;
 constexpr int kLargeurHeure = 900;
 constexpr int kIconeAide = 22;
-constexpr int kIconeReorganisation = 18;
 constexpr int kIconeFond = 20;
+constexpr int kIconeImprimantes = 21;
+constexpr int kIconeFinancier = 14;
+constexpr int kImageSeparateur = 26;
+constexpr double kLargeurSeparateur = 120;
 
 // The picture each icon of the bar shows (the button pictures of the control library).
 constexpr int kImagesIcones[NombreIcones]
@@ -79,6 +87,14 @@ constexpr MenuDessine kMenusDessines[] = {
     { "QuotG", 4, 10 }, { "QuotB", 4, 11 }, { "ExtraA", 3, 12 }, { "ExtraB", 0, 13 }, { "ExtraE", 0, 14 },
     { "ExtraE", 6, 16 }, { "Util", 3, 21 }, { "UtilSauv", 0, 17 },
 };
+
+// The printer the icon of the printers names: the system's default one (the part of the entry
+// "device" of section "Windows" of the system profile before its first ",").
+QString ImprimanteParDefaut()
+{
+    const QString device = core::LitWinIni(QStringLiteral("Windows"), QStringLiteral("device"));
+    return device.section(QLatin1Char(','), 0, 0).trimmed();
+}
 
 QString sectionPoste()
 {
@@ -292,7 +308,34 @@ void frmMenu::Construit()
         b.Image(kImagesIcones[i]);
         b.Caption(QString());
     }
-    BoutonIco.lie(&forms::CommandButton::Click, [this](int Index) { GestionIcone(Index); });
+    for (const CommandeIcone& c : CommandesIcones()) {
+        if (!BoutonIco.existe(c.icone)) continue;
+        BoutonIco(c.icone).Tag(c.tag);
+        BoutonIco(c.icone).ToolTipText(c.tag);
+        // The buttons without a label are not on the bar; the layouts never show them.
+        if (c.tag.isEmpty()) m_modele.iconeVisible(c.icone, false);
+    }
+    BoutonIco.lie(&forms::CommandButton::MouseDown, [this](int Index, int Button, int Shift, double X, double Y) {
+        if (EditeurBarre) EditeurBarre->SourisBarre(0, Index, Button, X, Y);
+        else SourisIcone(Index, Button, Shift);
+    });
+    BoutonIco.lie(&forms::CommandButton::Click, [this](int Index) {
+        if (!EditeurBarre) ClicIcone(Index);
+    });
+    BoutonIco.lie(&forms::CommandButton::MouseMove, [this](int Index, int Button, int, double X, double Y) {
+        if (EditeurBarre) {
+            EditeurBarre->SourisBarre(1, Index, Button, X, Y);
+            return;
+        }
+        if (Index == kIconeImprimantes && BoutonIco.existe(Index)) BoutonIco(Index).ToolTipText(InfoBulleIcone(Index));
+        GestionIcone(BoutonIco.existe(Index) ? &BoutonIco(Index) : nullptr, Index);
+    });
+    BoutonIco.lie(&forms::CommandButton::MouseUp, [this](int Index, int Button, int, double X, double Y) {
+        if (EditeurBarre) EditeurBarre->SourisBarre(2, Index, Button, X, Y);
+    });
+    IconePanel.MouseUp = [this](int Button, int, double X, double Y) {
+        if (Button == forms::vbRightButton && !EditeurBarre) MenuBarreIcones(X, Y);
+    };
     BoutonWeb.Container(IconePanel);
     BoutonWeb.Move(60 + NombreIcones * kLargeurIcone + 120, 30, kLargeurIcone - 30, kHauteurBarre - 60);
     BoutonWeb.Image(4);
@@ -366,10 +409,15 @@ void frmMenu::chargement()
         });
     EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
     EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
-    EnregistreOuvreur(QStringLiteral("FrmPreference"),
-        [this](const QVariantList&) { forms::Instance<company::FrmPreference>().Affiche(this); });
+    // The company's own preferences: an empty parameter name and parameter.
+    EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
+        auto& f = forms::Instance<company::FrmPreference>();
+        f.ParametreName(arguments.value(0).toString());
+        f.Parametre(arguments.value(1).toString());
+        f.Affiche(this);
+    });
     EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
-        [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toInt()); });
+        [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toString()); });
     PremiereActivation = true;
     InitMenusDessines();
     m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 1), false);
@@ -470,6 +518,11 @@ void frmMenu::premiereActivation()
     }
     AspectImageDefaut();
     ImageFond();
+    try {
+        ChargeBarreIcones(true);
+    } catch (...) {
+        core::GereErreur(Caption() + QStringLiteral(" (BI)"));
+    }
     if (core::LitIni(sectionPoste(), QStringLiteral("Financier")) == QLatin1String("Oui"))
         m_modele.coche(m_modele.position(QStringLiteral("ExtraE"), 1), true);
     forms::Screen::MousePointer(forms::vbHourglass);
@@ -506,17 +559,14 @@ void frmMenu::premiereActivation()
     core::ChargeDeclencheursSiOuvert();
 }
 
-// The backup (115) or restore (118) window, once the option is free on this workstation; the
-// menu waits until it closes.
-void frmMenu::ouvreSauvegarde(int option)
+// The backup ("1") or restore ("2") window; `LanceOption` checks the option on the workstations
+// before and waits for the window's close.
+void frmMenu::ouvreSauvegarde(const QString& typeSR)
 {
     if (core::dossier().CodeDossier.isEmpty()) return;
-    company::ServicesSociete& societe = company::servicesSociete();
-    if (!societe.VerifAccesPoste(option)) return;
     auto& fenetre = forms::Instance<company::FrmSauveResto2>();
-    fenetre.TypeSR = option == company::OptionRestauration ? QStringLiteral("2") : QStringLiteral("1");
-    if (core::OuvreFenetre(this, fenetre)) core::AttendFermetureForm(QStringLiteral("FrmSauveResto2"));
-    societe.LibereOption(option);
+    fenetre.TypeSR = typeSR == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+    core::OuvreFenetre(this, fenetre);
 }
 
 void frmMenu::ouvreListeSocietes()
@@ -664,61 +714,200 @@ void frmMenu::MenuClick(const QString& tableau, int index)
     executeCommande(tableau, index);
 }
 
-void frmMenu::GestionIcone(int index)
+void frmMenu::SourisIcone(int index, int bouton, int shift)
 {
+    if (bouton == forms::vbLeftButton || (bouton == forms::vbRightButton && index == kIconeFond)) IconeArmee = true;
+    ShiftSouris = shift;
+    BoutonSouris = bouton;
+}
+
+void frmMenu::ClicIcone(int index)
+{
+    if (!IconeArmee) return;
+    if (!(BoutonSouris == forms::vbLeftButton || (BoutonSouris == forms::vbRightButton && index == kIconeFond))) {
+        IconeArmee = false;
+        return;
+    }
     CheminMenu.clear();
-    IconeArmee = true;
-    if (index == kIconeAide) {
-        // Held with Shift, Ctrl or Alt, the help button opens the toolbox.
-        if (forms::ToucheEnfoncee(forms::vbKeyShift) || forms::ToucheEnfoncee(forms::vbKeyControl)
-            || forms::ToucheEnfoncee(forms::vbKeyMenu)) {
-            OuvreBoiteOutil();
-            return;
+    try {
+        forms::Screen::MousePointer(forms::vbHourglass);
+        const CommandeIcone* c = CommandeDIcone(index);
+        switch (c ? c->genre : CommandeIconeGenre::Aucune) {
+        case CommandeIconeGenre::Menu:
+            executeCommande(c->tableau, c->index);
+            break;
+        case CommandeIconeGenre::AideOuBoiteOutil:
+            // Held with Shift, Ctrl or Alt, the help button opens the toolbox.
+            if (ShiftSouris & (forms::vbShiftMask | forms::vbCtrlMask | forms::vbAltMask)) OuvreBoiteOutil();
+            else executeCommande(c->tableau, c->index);
+            break;
+        case CommandeIconeGenre::Calendrier:
+            OuvreFenetreParNom(QStringLiteral("frmCalendrier"));
+            break;
+        case CommandeIconeGenre::Calculatrice:
+            forms::Screen::MousePointer(forms::vbDefault);
+            Calculatrice();
+            break;
+        case CommandeIconeGenre::Fond:
+            ImageFond(ModeFondMenu, BoutonIco.existe(index) ? &BoutonIco(index) : nullptr);
+            break;
+        case CommandeIconeGenre::Aucune:
+            break;
         }
-        executeCommande(QStringLiteral("Dossiers"), 2);
-        return;
+    } catch (...) {
+        core::GereErreur(Caption() + QStringLiteral(" (BIC)"));
     }
-    for (int o = 1; o <= NombreOptions; ++o) {
-        const DroitOption& d = droit(o);
-        if (d.Icone == index && !d.Menu.isEmpty()) {
-            executeCommande(d.Menu, d.IndexMenu);
-            CheminMenu.clear();
-            return;
+    if (!Loaded()) return;
+    forms::Screen::MousePointer(forms::vbDefault);
+    IconeArmee = false;
+    CheminMenu.clear();
+}
+
+void frmMenu::GestionIcone(forms::Control* controle, int index)
+{
+    (void)index;
+    const long survolee = forms::Screen::ActiveForm() ? forms::Screen::ActiveForm()->hWnd() : 0;
+    if (survolee == FenetreSurvolee && controle) return;
+    FenetreSurvolee = survolee;
+    if (!controle) IconeSurvolee = -1;
+}
+
+bool frmMenu::DroitGestionIcone(int icone, bool actif)
+{
+    if (BoutonIco.existe(icone)) BoutonIco(icone).Enabled(actif);
+    return false;
+}
+
+QString frmMenu::InfoBulleIcone(int index) const
+{
+    const CommandeIcone* c = CommandeDIcone(index);
+    QString texte = c ? c->tag : QString();
+    if (index == kIconeImprimantes) {
+        const QString imprimante = ImprimanteParDefaut();
+        if (!imprimante.isEmpty()) texte = imprimante;
+    }
+    return texte;
+}
+
+void frmMenu::Calculatrice()
+{
+    shell::Calculatrice();
+}
+
+bool frmMenu::AccesInternet(const QString& adresse)
+{
+    try {
+        QString cible = adresse.trimmed();
+        if (cible.isEmpty()) return false;
+        // A domain name goes to its World Wide Web host.
+        if (!cible.contains(QStringLiteral("://")) && !cible.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+            cible = QStringLiteral("www.") + cible;
+        if (!cible.contains(QStringLiteral("://"))) cible = QStringLiteral("http://") + cible;
+        return desktop::ShellExecute(QStringLiteral("open"), cible) > 32;
+    } catch (...) {
+        return false;
+    }
+}
+
+void frmMenu::ChargeBarreIcones(bool creation)
+{
+    QStringList tags;
+    for (int i = 0; i < NombreIcones; ++i)
+        tags << (BoutonIco.existe(i) ? BoutonIco(i).Tag() : QString());
+    BarreIcones& barre = barreIcones();
+    barre.Reconstruit = [this] { ConstruitBarreIcones(); };
+    barre.ChargeBarreIcones(BoutonIco.Name(), tags, creation, CleBarrePrincipale);
+    ConstruitBarreIcones();
+}
+
+void frmMenu::ConstruitBarreIcones()
+{
+    const std::optional<QList<PlaceBarre>> places = barreIcones().Places();
+    if (!places) return;
+    // The managed buttons are hidden, the separators of the last layout unloaded.
+    for (int i = 0; i < NombreIcones; ++i)
+        if (BoutonIco.existe(i) && !BoutonIco(i).Tag().isEmpty()) m_modele.iconeVisible(i, false);
+    for (int i = BoutonIco.UBound(); i >= NombreIcones; --i)
+        if (BoutonIco.existe(i)) BoutonIco.Unload(i);
+    const double hauteur = 360;
+    const double haut = (IconePanel.Height() - hauteur) / 2;
+    double x = 2 * forms::Screen::TwipsPerPixelX;
+    int suivant = NombreIcones;
+    for (const PlaceBarre& p : *places) {
+        if (p.separateur) {
+            qorctl::StdBout& s = BoutonIco.Load(suivant++);
+            s.Container(IconePanel);
+            s.Tag(QString());
+            s.ToolTipText(QString());
+            s.Image(kImageSeparateur);
+            s.Move(x, haut, kLargeurSeparateur, hauteur);
+            s.Enabled(false);
+            s.Visible(true);
+            x += kLargeurSeparateur;
+            continue;
+        }
+        for (int i = 0; i < NombreIcones; ++i) {
+            if (!BoutonIco.existe(i) || BoutonIco(i).Tag() != p.tag) continue;
+            if (i == kIconeFinancier && core::programme().SansFinancier) break;
+            qorctl::StdBout& b = BoutonIco(i);
+            b.Move(x, haut, b.Width(), hauteur);
+            m_modele.iconeVisible(i, true);
+            x += b.Width();
+            break;
         }
     }
-    // The reorganisation and the others wait for their windows.
-    (void)kIconeReorganisation;
-    if (index == kIconeFond) {
-        ImageFond(ModeFondMenu, BoutonIco.existe(index) ? &BoutonIco(index) : nullptr);
-        return;
+}
+
+void frmMenu::MenuBarreIcones(double x, double y)
+{
+    qorcmn::QorPopupMenu menu;
+    menu.AddItem(QStringLiteral("Paramétrer la barre d'icônes"), QStringLiteral("ICO_PARAM"));
+    menu.AddItem(QStringLiteral("Recharger la barre d'icônes"), QStringLiteral("ICO_CHARGER"));
+    QWidget* w = IconePanel.widgetCree() ? IconePanel.widgetCree() : widget();
+    const QPoint ecranPos = w->mapToGlobal(
+        QPoint(static_cast<int>(x / forms::Screen::TwipsPerPixelX), static_cast<int>(y / forms::Screen::TwipsPerPixelY)));
+    CommandeBarreIcones(menu.Execute(ecranPos.x(), ecranPos.y(), widget()));
+}
+
+void frmMenu::CommandeBarreIcones(const QString& cle)
+{
+    try {
+        if (cle == QLatin1String("ICO_CHARGER")) {
+            ChargeBarreIcones(false);
+        } else if (cle == QLatin1String("ICO_PARAM")) {
+            forms::Form& editeur = forms::Instance<IcoParam>();
+            core::OuvreFenetre(this, editeur);
+        }
+    } catch (...) {
+        core::GereErreur(Caption() + QStringLiteral(" (BIM)"));
     }
-    core::MsgBoite(MessageNonDisponible);
 }
 
 void frmMenu::executeCommande(const QString& tableau, int index)
 {
     const CommandeMenu* c = CommandeDeMenu(tableau, index);
     if (!c) return;
-    if (!c->fenetre.isEmpty()) {
-        const bool liste = c->fenetre.compare(QLatin1String("frmChoixSoc"), Qt::CaseInsensitive) == 0;
-        OuvreFenetreParNom(c->fenetre, c->arguments);
-        if (liste && Loaded()) OuvreMenu(std::nullopt);
+    if (c->sansChemin) CheminMenu.clear();
+    const QString t = tableau.toUpper();
+    if (t == QLatin1String("DOSSIERS") && index == 0) {
+        // The company list; then the menu is dropped again.
+        OuvreFenetreParNom(c->fenetre);
+        if (Loaded()) OuvreMenu(std::nullopt);
         return;
     }
-    const QString t = tableau.toUpper();
+    if (ExecuteCommande(*this, tableau, index)) return;
     if (t == QLatin1String("DOSSIERS")) {
         switch (index) {
         case 2:
-            CheminMenu.clear();
             forms::Screen::MousePointer(forms::vbDefault);
             core::AideContexte(forms::Screen::ActiveForm());
             return;
         case 5:
-            core::OuvreURL(core::programme().SiteWebEditeur);
+            if (!AccesInternet(core::programme().SiteWebEditeur))
+                core::MsgBoite(QStringLiteral("i#Impossible d'accéder au navigateur Internet."), QStringLiteral("Internet"));
             forms::Screen::MousePointer(forms::vbDefault);
             return;
         case 9:
-            CheminMenu.clear();
             quitte();
             return;
         }
@@ -748,11 +937,20 @@ void frmMenu::basculeBarreIcones()
     SSPanel1.Visible(montre);
     IconePanel.Visible(montre);
     ImageFond();
+    try {
+        company::PutPref(QStringLiteral("MNUICO"), montre ? QStringLiteral("O") : QStringLiteral("N"));
+    } catch (...) {
+        // Without a company the choice lasts for the session.
+    }
 }
 
 void frmMenu::quitte()
 {
     if (!ConfirmeSortie()) return;
+    if (!servicesCommandes().ConfirmeArretMailing()) {
+        SortieEnCours = false;
+        return;
+    }
     if (!forms::Unload(*this, forms::vbFormCode) && core::AucuneFenetreOuverte()) chaineArret();
 }
 
@@ -814,6 +1012,7 @@ void frmMenu::chaineArret()
         RetireOuvreur(QStringLiteral("frmChoixSoc"));
         RetireOuvreur(QStringLiteral("FrmPreference"));
         RetireOuvreur(QStringLiteral("FrmSauveResto2"));
+        barreIcones().Reconstruit = nullptr;
         installeServicesOuverture(nullptr);
         company::installeServicesSociete(nullptr);
         installeServicesChargement(nullptr);

@@ -19,6 +19,7 @@
 #include "platform/qorctl/controles.h"
 #include "company/poste.h"
 #include "platform/forms/dialogue.h"
+#include "shell/commandes.h"
 #include "shell/menus.h"
 #include "shell/miseajour.h"
 #include "shell/societe.h"
@@ -29,7 +30,12 @@
 
 namespace shell {
 
-class frmMenu : public forms::MDIForm, public core::PanneauStatut, public core::ServicesChaine
+class IcoParam;
+
+class frmMenu : public forms::MDIForm,
+                public core::PanneauStatut,
+                public core::ServicesChaine,
+                public FenetreCommandes
 {
 public:
     frmMenu();
@@ -57,12 +63,35 @@ public:
 
     // Public members the rest of the program calls.
     void ActivateMenu();
-    void OuvreMenu(const std::optional<QString>& toucheDef);
+    void OuvreMenu(const std::optional<QString>& toucheDef) override;
     void Titre();
     void SetPanelMenu(std::optional<bool> horloge = std::nullopt);
     void MenusReduits();
     bool ConfirmeSortie();
-    void GestionIcone(int index);
+    // The icon bar: a mouse button down arms an icon, its click runs the icon's command.
+    void SourisIcone(int index, int bouton, int shift);
+    void ClicIcone(int index);
+    // Hover tracking: the window under the mouse; without a control, no icon is highlighted.
+    void GestionIcone(forms::Control* controle = nullptr, int index = -1);
+    // Enables one icon; always false.
+    bool DroitGestionIcone(int icone, bool actif) override;
+    // The tooltip of an icon: its tag, the printer for icon 21.
+    QString InfoBulleIcone(int index) const;
+    void Calculatrice();
+    // Opens the desktop's web browser on the address (a domain goes to its World Wide Web host).
+    bool AccesInternet(const QString& adresse = QString());
+    // The icon bar from this workstation's layout (creating an empty one when there is none and
+    // `creation` is set), then laid out.
+    void ChargeBarreIcones(bool creation);
+    // Lays the bar out from the places of its layout; nothing when no layout is open.
+    void ConstruitBarreIcones();
+    // The icon panel's pop-up menu ("ICO_PARAM", "ICO_CHARGER"), at a point of the panel in twips.
+    void MenuBarreIcones(double x, double y);
+    // Runs a key of that menu.
+    void CommandeBarreIcones(const QString& cle);
+    // The icon-bar editor, while it is open: the bar's buttons send it their mouse events and run
+    // no command.
+    IcoParam* EditeurBarre = nullptr;
     // The workstation's background: mode 3 applies it (without its picture when asked), mode 4
     // shows its menu under the icon-bar button `source` and carries out the choice.
     void ImageFond(int mode = ModeFondApplique, forms::Control* source = nullptr, bool sansImage = false);
@@ -76,6 +105,10 @@ public:
     bool SortieEnCours = false;
     bool AfficheHeure = false;
     bool IconeArmee = false;
+    int BoutonSouris = 0;
+    int ShiftSouris = 0;
+    long FenetreSurvolee = 0;
+    int IconeSurvolee = -1;
 
     // Status text.
     QString texte() const override;
@@ -83,6 +116,10 @@ public:
     // Window chain.
     void MajMenusFenetre(forms::Form& fenetre, bool ouverture) override;
     void OuvreMenu() override { OuvreMenu(std::nullopt); }
+    void RazSurvolIcones() override { GestionIcone(); }
+    // The shared commands.
+    QString& CheminCommande() override { return CheminMenu; }
+    bool LanceeDepuisIcone() const override { return IconeArmee; }
 
 protected:
     void Construit() override;
@@ -101,7 +138,7 @@ private:
     void MenuClick(const QString& tableau, int index);
     void executeCommande(const QString& tableau, int index);
     void ouvreListeSocietes();
-    void ouvreSauvegarde(int option);
+    void ouvreSauvegarde(const QString& typeSR);
     void quitte();
     void basculeBarreIcones();
     void appliqueFond(const QString& fichier, bool sansImage);

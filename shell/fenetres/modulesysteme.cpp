@@ -300,6 +300,11 @@ void DataModuleSysteme::Construit()
     Visible(false);
 }
 
+QString DataModuleSysteme::FichierAutotest()
+{
+    return DossierRapport() + QStringLiteral("autotest.txt");
+}
+
 QString DataModuleSysteme::DossierRapport()
 {
     QString dossier = win::GetTempPath().left(144);
@@ -329,8 +334,9 @@ void DataModuleSysteme::ReportInit(int genre, forms::Form* fenetre)
     const qorxml::Document rapport = DocumentRapport(*active);
     if (genre == RapportAutotest) {
         const QString liste = ListeAutotest(rapport, EtatFenetre(*active));
-        if (!win::ecritFichierOctets(QStringLiteral("C:\\autotest.txt"), codepage::toCp1252(liste)))
-            vb::leveErreur(75, {}, QStringLiteral("C:\\autotest.txt"));
+        // Written in the program's temporary folder, never at the root of a drive.
+        if (!win::ecritFichierOctets(FichierAutotest(), codepage::toCp1252(liste)))
+            vb::leveErreur(75, {}, FichierAutotest());
         return;
     }
     const QString xml = fichierRapport(QStringLiteral("vydformreport.xml"));

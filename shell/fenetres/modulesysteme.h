@@ -59,6 +59,8 @@ public:
 
     // The files of the report: in the temporary folder, else in the program folder.
     static QString DossierRapport();
+    // The list of the automatic tests (report kind 3), in the report's folder.
+    static QString FichierAutotest();
 
 protected:
     void Construit() override;

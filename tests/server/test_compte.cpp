@@ -55,7 +55,8 @@ TEST_F(Compte, ChargeLaRepartitionAnalytique)
 
 TEST_F(Compte, AnalytiqueRenseigneVeutLOptionEtUnPremierPoste)
 {
-    compte(QStringLiteral("602000"), QStringLiteral("Achats sans clé"), QStringLiteral("FLCana"), QStringLiteral("True"));
+    compte(QStringLiteral("602000"), QStringLiteral("Achats sans clé"), QStringLiteral("FLCana"),
+        QStringLiteral("True"));
     ClsCompte avecCle, tiers, sansCle;
     ASSERT_TRUE(avecCle.Init(QStringLiteral("601000")));
     ASSERT_TRUE(tiers.Init(QStringLiteral("411DUPONT")));
@@ -79,6 +80,18 @@ TEST_F(Compte, ModesDInit)
     EXPECT_EQ(c.vCompte(), QString());
     EXPECT_EQ(c.vNom(), QStringLiteral("Dupont"));
     EXPECT_EQ(c.vDebit(0), Currency());
+}
+
+TEST_F(Compte, NumeroLibreSousUneRacine)
+{
+    ClsCompte c;
+    c.Init(QStringLiteral("411DUPONT"));
+    EXPECT_EQ(c.NextFreeCode(QStringLiteral("512")), QStringLiteral("512000000"));
+    compte(QStringLiteral("512000000"), QStringLiteral("Banque"));
+    compte(QStringLiteral("512000001"), QStringLiteral("Banque 2"));
+    EXPECT_EQ(c.NextFreeCode(QStringLiteral("512")), QStringLiteral("512000002"));
+    EXPECT_EQ(c.NextFreeCode(QStringLiteral("5'")), QStringLiteral("5'0000000"))
+        << "a root is a value, not SQL";
 }
 
 TEST_F(Compte, CumulInitDUnCompteAbsentLaisseLesValeurs)

@@ -290,23 +290,3 @@ TEST_F(Menus, DroitsSuspendusLesFenetresNeComptentPas)
 }
 
 } // namespace
-
-namespace {
-
-TEST(Commandes, ChaqueFenetreEstBrancheeOuDansLaListeDesAbsentes)
-{
-    // The main window opens the company list, the preferences, the rights and the backup window
-    // itself, the shell's windows register the tip of the day; every other window waits in the list.
-    const QStringList parLaFenetrePrincipale { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"),
-        QStringLiteral("frmDroitsEss"), QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce") };
-    for (const shell::CommandeMenu& c : shell::CommandesMenus()) {
-        if (c.fenetre.isEmpty() || parLaFenetrePrincipale.contains(c.fenetre)) continue;
-        EXPECT_TRUE(shell::FenetresNonBranchees().contains(c.fenetre, Qt::CaseInsensitive))
-            << c.tableau.toStdString() << " " << c.index << " " << c.fenetre.toStdString();
-    }
-    const shell::ModeleMenus m = shell::ModeleMenus::principal();
-    for (const shell::CommandeMenu& c : shell::CommandesMenus())
-        EXPECT_NE(m.position(c.tableau, c.index), 0) << c.tableau.toStdString() << " " << c.index;
-}
-
-} // namespace

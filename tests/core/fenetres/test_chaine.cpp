@@ -56,6 +56,21 @@ TEST_F(Chaine, UnEnfantDesactiveSonAppelantJusquASaFermeture)
             QStringLiteral("MajMenus FrmCompte fermeture") }));
 }
 
+TEST_F(Chaine, UneFenetreChargeeEstOuverteSansEtreChargeeParLaQuestion)
+{
+    core::installeServicesChaine(&espion);
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmPeriode")));
+    FrmTest& f = nouvelle(QStringLiteral("FrmPeriode"));
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmperiode"))) << "created, not loaded";
+    EXPECT_FALSE(f.Loaded());
+    f.Show();
+    EXPECT_TRUE(core::FenetreOuverte(QStringLiteral("frmperiode")));
+    forms::Unload(f);
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmPeriode")));
+    core::RazSurvolIcones();
+    EXPECT_EQ(espion.appels.last(), QStringLiteral("RazSurvol"));
+}
+
 TEST_F(Chaine, UnEnfantDeLaFenetrePrincipaleNePrendAucuneEntree)
 {
     FrmMenu& menu = forms::Instance<FrmMenu>();

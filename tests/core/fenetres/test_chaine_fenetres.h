@@ -96,6 +96,7 @@ struct Espion : core::ServicesChaine
     }
     void OuvreMenu() override { appels << QStringLiteral("OuvreMenu"); }
     void CacheInfoBulle() override { appels << QStringLiteral("InfoBulle"); }
+    void RazSurvolIcones() override { appels << QStringLiteral("RazSurvol"); }
     forms::Form* ProprietaireListe(forms::Form& f) override { return &f == liste ? proprietaire : nullptr; }
 };
 

@@ -2,6 +2,8 @@
 // and blocking on its menus, the menu replay, the unplugged options and the stop chain.
 
 #include "shell/fenetres/frmmenu.h"
+#include "shell/fenetres/icoparam.h"
+#include "shell/fenetres/modulesysteme.h"
 
 #include "company/preferences.h"
 
@@ -33,6 +35,7 @@
 #include "shell/societe.h"
 #include "shell/utilisateurs.h"
 #include "tests/shell/paquet_test.h"
+#include "tests/support/fichiers.h"
 #include "tests/shell/societe_test.h"
 #include "tests/support/popup.h"
 #include <QImage>
@@ -54,6 +57,15 @@ public:
     int fins = 0;
 };
 
+// The program's default icon-bar layout, as the tests start from it.
+const QByteArray kBarreParDefaut = vztest::contenu(QStringLiteral(VZ_SOURCES "/resources/MENUICO.XML"));
+// A short layout for the editor.
+const QByteArray kBarreCourte = "<toolbar version=\"5\"><items><item type=\"bouton\" tag=\"Choix dossier\"/>"
+                                "<item type=\"separateur\"/><item type=\"bouton\" tag=\"Saisie écritures\"/>"
+                                "<item type=\"bouton\" tag=\"Consultation\"/><item type=\"bouton\" tag=\"Sauvegarde\"/>"
+                                "<item type=\"separateur\"/><item type=\"bouton\" tag=\"Calculatrice\"/>"
+                                "<item type=\"bouton\" tag=\"Aide\"/></items></toolbar>";
+
 class FenetrePrincipale : public SocieteTest
 {
 protected:
@@ -73,6 +85,7 @@ protected:
         // The company loading reads the preferences: their definitions are in the package.
         construitPaquetTest(donnees(), QStringLiteral("config.ars"),
             kClesIdentite + "application_prefs=preferences.xml\n", "<prefs/>", QStringLiteral("preferences.xml"));
+        ecrit(donnees() + QStringLiteral("/MENUICO.XML"), kBarreParDefaut);
         company::EcritIdentifiant(QStringLiteral("POSTE1"));
         ecritIni(QStringLiteral("Réseau"), QStringLiteral("01"), QStringLiteral("POSTE1"));
     }
@@ -106,6 +119,16 @@ protected:
             },
             10000);
         return dynamic_cast<frmMenu*>(pilote->fenetre(QStringLiteral("frmMenu")));
+    }
+    // The main window with the company ABC reopened, its first menu closed; null when it failed.
+    frmMenu* demarreAvecABC()
+    {
+        societe(QStringLiteral("ABC"));
+        ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+        frmMenu* f = demarre();
+        pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+        if (QWidget* w = QApplication::activePopupWidget()) w->close();
+        return f;
     }
     // The company list, when it shows, opens the company of that code (or leaves without one).
     void dansLaListe(const QString& code)
@@ -229,7 +252,7 @@ TEST_F(FenetrePrincipale, UnPosteNonIdentifieArreteLeProgramme)
 TEST_F(FenetrePrincipale, PorteLeTitreLeTexteDEtatEtLesTouchesDuRapport)
 {
     core::programme().LigneCommande = QStringLiteral("vurezo AUTOTEST /CH:") + donneesWin();
-    const QString autotest = win::cheminLinux(QStringLiteral("C:\\autotest.txt"));
+    const QString autotest = win::cheminLinux(DataModuleSysteme::FichierAutotest());
     pilote->quandAffichee(QStringLiteral("frmChoixSoc"), [this, autotest](forms::Form& f) {
         auto* menu = dynamic_cast<frmMenu*>(pilote->fenetre(QStringLiteral("frmMenu")));
         ASSERT_NE(menu, nullptr);
@@ -362,6 +385,131 @@ TEST_F(FenetrePrincipale, LeRejeuOuvreLeMenuSurSonElement)
     EXPECT_EQ(popup->activeAction()->text(), QStringLiteral("Purge des écritures en br&ouillard"));
     EXPECT_TRUE(menu.CheminMenu.isEmpty());
     popup->close();
+}
+
+// A window opened by a menu item and closed again: the replay drops the same menu on the same
+// item, as the last window has closed.
+TEST_F(FenetrePrincipale, ApresLaDerniereFenetreLeMenuSeRouvreSurSonElement)
+{
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    frmEcri purge;
+    QVariantList recus;
+    EnregistreOuvreur(QStringLiteral("FrmSimubrou"), [&](const QVariantList& a) {
+        recus = a;
+        core::OuvreFenetre(&menu, purge);
+    });
+    EXPECT_TRUE(pilote->choisitMenu(menu, { QStringLiteral("Quotidien"), QStringLiteral("Purge des écritures en brouillard") }));
+    RetireOuvreur(QStringLiteral("FrmSimubrou"));
+    EXPECT_EQ(recus, (QVariantList { 1, 1 }));
+    ASSERT_TRUE(purge.Loaded());
+    EXPECT_EQ(menu.CheminMenu, QStringLiteral("%(Q){DOWN 3}"));
+    forms::Unload(purge);
+    ASSERT_TRUE(pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->activeAction(), nullptr);
+    EXPECT_EQ(popup->activeAction()->text(), QStringLiteral("Purge des écritures en br&ouillard"));
+    EXPECT_TRUE(menu.CheminMenu.isEmpty());
+    popup->close();
+}
+
+// An icon's command leaves no path to replay; icon 22 held with Shift opens the toolbox instead
+// of the help, and the bar carries the labels of its buttons.
+TEST_F(FenetrePrincipale, LesIconesNeLaissentPasDeCheminEtPortentLeurEtiquette)
+{
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    EXPECT_EQ(menu.BoutonIco(3).Tag(), QStringLiteral("Saisie écritures"));
+    EXPECT_EQ(menu.BoutonIco(19).ToolTipText(), QStringLiteral("Calculatrice"));
+    pilote->messages().vide();
+    menu.CheminMenu = QStringLiteral("%(Q)");
+    menu.SourisIcone(7, forms::vbLeftButton, 0);
+    menu.ClicIcone(7);
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
+    EXPECT_TRUE(menu.CheminMenu.isEmpty());
+    EXPECT_FALSE(menu.IconeArmee);
+    // A right click arms nothing but the background icon.
+    pilote->messages().vide();
+    menu.SourisIcone(7, forms::vbRightButton, 0);
+    menu.ClicIcone(7);
+    EXPECT_TRUE(textesBoites().isEmpty());
+}
+
+// The bar as its layout gives it: the managed buttons of the layout, in order, with separators.
+QStringList barreVisible(frmMenu& menu)
+{
+    QList<QPair<double, QString>> boutons;
+    for (qorctl::StdBout* b : menu.BoutonIco.tous())
+        if (b->Visible()) boutons.append({ b->Left(), b->Tag().isEmpty() ? QStringLiteral("|") : b->Tag() });
+    std::sort(boutons.begin(), boutons.end());
+    QStringList t;
+    for (const auto& [x, tag] : boutons)
+        t << tag;
+    return t;
+}
+
+TEST_F(FenetrePrincipale, SansDispositionLaBarreVideEstCreeePourLePoste)
+{
+    QFile::remove(donnees() + QStringLiteral("/MENUICO.XML"));
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(textesBoites().contains(
+        QStringLiteral("\nImpossible de trouver la barre d'icones par défaut.\nUne barre d'icones vide va être chargée.")))
+        << textesBoites().join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(donnees() + QStringLiteral("/MENUICO01.XML")));
+    EXPECT_TRUE(barreVisible(*f).isEmpty()) << barreVisible(*f).join(u',').toStdString();
+}
+
+// The editor by the forms test driver: a palette tile dropped on the bar places its button there,
+// a button already on the bar moves, a bar button dragged off the bar leaves it.
+TEST_F(FenetrePrincipale, LEditeurDeLaBarrePlaceDeplaceEtRetireParGlisser)
+{
+    ecrit(donnees() + QStringLiteral("/MENUICO01.XML"), kBarreCourte);
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    frmMenu& menu = *f;
+    menu.Move(0, 0, 12000, 8400);
+    EXPECT_EQ(barreVisible(menu),
+        (QStringList { QStringLiteral("Choix dossier"), QStringLiteral("|"), QStringLiteral("Saisie écritures"),
+            QStringLiteral("Consultation"), QStringLiteral("Sauvegarde"), QStringLiteral("|"), QStringLiteral("Calculatrice"),
+            QStringLiteral("Aide") }));
+    menu.CommandeBarreIcones(QStringLiteral("ICO_PARAM"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("IcoParam")));
+    auto& editeur = dynamic_cast<IcoParam&>(*pilote->fenetre(QStringLiteral("IcoParam")));
+    ASSERT_EQ(menu.EditeurBarre, &editeur);
+    auto centre = [](forms::Control& c) { return c.widget()->mapToGlobal(c.widget()->rect().center()); };
+    // "Lettrage Manuel" (button 4, tile 5) dropped on "Consultation".
+    EXPECT_EQ(editeur.lbl(5).Caption(), QStringLiteral("Lettrage Manuel"));
+    pilote->glisse(editeur.Bt(5), 5, 5, centre(menu.BoutonIco(7)));
+    EXPECT_EQ(barreVisible(menu).mid(2, 3),
+        (QStringList { QStringLiteral("Saisie écritures"), QStringLiteral("Lettrage Manuel"), QStringLiteral("Consultation") }));
+    // Dropped again, at the start: it moves, it does not come twice.
+    pilote->glisse(editeur.Bt(5), 5, 5, centre(menu.BoutonIco(0)));
+    EXPECT_EQ(barreVisible(menu).mid(0, 2), (QStringList { QStringLiteral("Lettrage Manuel"), QStringLiteral("Choix dossier") }));
+    EXPECT_EQ(barreVisible(menu).count(QStringLiteral("Lettrage Manuel")), 1);
+    // A bar button clicked while the editor is open runs nothing; dragged off the bar it leaves it.
+    pilote->messages().vide();
+    pilote->glisse(menu.BoutonIco(7), 5, 5, centre(editeur.Bouton(0)));
+    EXPECT_FALSE(barreVisible(menu).contains(QStringLiteral("Consultation")));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    // The separator tile adds a separator.
+    const int separateurs = barreVisible(menu).count(QStringLiteral("|"));
+    pilote->glisse(editeur.Bt(0), 5, 5, centre(menu.BoutonIco(22)));
+    EXPECT_EQ(barreVisible(menu).count(QStringLiteral("|")), separateurs + 1);
+    const QByteArray fichier = contenu(donnees() + QStringLiteral("/MENUICO01.XML"));
+    EXPECT_TRUE(fichier.contains("Lettrage Manuel"));
+    if (const QString dossier = qEnvironmentVariable("VZ_IMAGES"); !dossier.isEmpty()) {
+        QDir().mkpath(dossier);
+        EXPECT_TRUE(pilote->capture(editeur, dossier + QStringLiteral("/menu-editeur-barre.png")));
+        EXPECT_TRUE(pilote->capture(menu, dossier + QStringLiteral("/menu-barre-icones.png")));
+    }
+    pilote->clique(editeur.Bouton(0));
+    EXPECT_EQ(menu.EditeurBarre, nullptr);
+    for (qorctl::StdBout* b : menu.BoutonIco.tous())
+        if (b->Index() >= NombreIcones) EXPECT_FALSE(b->Enabled()) << "separators are disabled again";
 }
 
 TEST_F(FenetrePrincipale, FermerParLeSystemeAvecUneFenetreOuverteEstRefuse)

@@ -241,7 +241,9 @@ TEST_F(ModuleSysteme, LaSaisieDonneSonFormatEtSonGenre)
 TEST_F(ModuleSysteme, LaListeDesTestsAutomatiquesEcraseLaPrecedente)
 {
     FrmCompte& f = fenetre();
-    const QString fichier = QStringLiteral("C:\\autotest.txt");
+    // The list goes to the program's temporary folder, not to the root of a drive.
+    const QString fichier = shell::DataModuleSysteme::FichierAutotest();
+    EXPECT_EQ(fichier, shell::DataModuleSysteme::DossierRapport() + QStringLiteral("autotest.txt"));
     QFile ancien(win::cheminLinux(fichier));
     ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
     ancien.write(
@@ -331,7 +333,7 @@ TEST_F(ModuleSysteme, SansFenetreActiveRienNEstEcrit)
     forms::Instance<shell::DataModuleSysteme>().ReportInit(shell::RapportAutotest);
     ASSERT_EQ(pilote.messages().boites().size(), 1);
     EXPECT_EQ(pilote.messages().boites().first().texte, QStringLiteral("Aucune forme active détectée"));
-    EXPECT_FALSE(QFileInfo::exists(win::cheminLinux(QStringLiteral("C:\\autotest.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(win::cheminLinux(shell::DataModuleSysteme::FichierAutotest())));
 }
 
 TEST_F(ModuleSysteme, CtrlMajEtLeMotDeCodeLancentLeRapport)
@@ -341,7 +343,7 @@ TEST_F(ModuleSysteme, CtrlMajEtLeMotDeCodeLancentLeRapport)
     core::programme().LigneCommande = QStringLiteral("vurezo AUTOTEST");
     for (const QChar c : QStringLiteral("W"))
         core::TouchesRapportForm(f, c.unicode(), forms::vbCtrlMask | forms::vbShiftMask);
-    EXPECT_TRUE(litLinux(QStringLiteral("C:\\autotest.txt"), true).startsWith(QString::number(f.hWnd())));
+    EXPECT_TRUE(litLinux(shell::DataModuleSysteme::FichierAutotest(), true).startsWith(QString::number(f.hWnd())));
 }
 
 TEST_F(ModuleSysteme, UnFichierHtmlSImprimeSansDialogue)

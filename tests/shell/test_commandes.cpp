@@ -1,0 +1,403 @@
+// The menu commands as data: the table against the rights catalogue and the menus, each item
+// opening its window, list or option through the registry of openers (or saying it is not
+// available yet), the shared commands of the main window, and the calculator.
+
+#include "shell/calculatrice.h"
+#include "shell/commandes.h"
+
+#include "company/reservations.h"
+#include "core/etat.h"
+#include "core/ini.h"
+#include "core/registre.h"
+#include "shell/acces.h"
+#include "shell/droits.h"
+#include "shell/listes.h"
+#include "shell/menus.h"
+#include "shell/miseajour.h"
+#include "tests/company/fixture.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace shell;
+
+namespace {
+
+std::string nomCommande(const CommandeMenu& c)
+{
+    return c.tableau.toStdString() + " " + std::to_string(c.index);
+}
+
+TEST(TableDesMenus, ChaqueOptionEstCelleDuCatalogueEtChaqueMenuEstConnu)
+{
+    ChargeCatalogueDroits();
+    const ModeleMenus m = ModeleMenus::principal();
+    for (const CommandeMenu& c : CommandesMenus()) {
+        const int p = m.position(c.tableau, c.index);
+        ASSERT_NE(p, 0) << nomCommande(c) << ": no such menu item";
+        EXPECT_FALSE(m.element(p).estSeparateur()) << nomCommande(c);
+        if (c.option == 0) continue;
+        ASSERT_GE(c.option, 1) << nomCommande(c);
+        ASSERT_LE(c.option, NombreOptions) << nomCommande(c);
+        const DroitOption& d = droit(c.option);
+        EXPECT_EQ(d.Menu.toUpper(), c.tableau.toUpper()) << nomCommande(c) << " option " << c.option;
+        EXPECT_EQ(d.IndexMenu, c.index) << nomCommande(c) << " option " << c.option;
+        EXPECT_EQ(d.Exclusive, c.exclusive) << nomCommande(c) << " option " << c.option;
+        EXPECT_EQ(d.Icone, c.icone) << nomCommande(c) << " option " << c.option;
+    }
+    // And every option the catalogue puts on a menu item is in the table.
+    for (int o = 1; o <= NombreOptions; ++o) {
+        const DroitOption& d = droit(o);
+        if (d.Menu.isEmpty()) continue;
+        const CommandeMenu* c = CommandeDeMenu(d.Menu, d.IndexMenu);
+        ASSERT_NE(c, nullptr) << "option " << o << " " << d.Menu.toStdString() << " " << d.IndexMenu;
+        EXPECT_EQ(c->option, o);
+    }
+    VideDroits();
+}
+
+TEST(TableDesMenus, ChaqueIconeLanceLaCommandeDeSonElement)
+{
+    for (const CommandeIcone& i : CommandesIcones()) {
+        if (i.genre != CommandeIconeGenre::Menu && i.genre != CommandeIconeGenre::AideOuBoiteOutil) continue;
+        const CommandeMenu* c = CommandeDeMenu(i.tableau, i.index);
+        ASSERT_NE(c, nullptr) << "icon " << i.icone;
+        EXPECT_EQ(c->icone, i.icone) << "icon " << i.icone;
+    }
+    for (const CommandeMenu& c : CommandesMenus()) {
+        if (c.icone < 0) continue;
+        const CommandeIcone* i = CommandeDIcone(c.icone);
+        ASSERT_NE(i, nullptr) << nomCommande(c);
+        EXPECT_EQ(i->tableau, c.tableau) << nomCommande(c);
+        EXPECT_EQ(i->index, c.index) << nomCommande(c);
+    }
+    EXPECT_EQ(CommandesIcones().size(), NombreIcones);
+}
+
+// The main window, as the commands see it.
+class FenetreTest : public FenetreCommandes
+{
+public:
+    QString& CheminCommande() override { return chemin; }
+    bool LanceeDepuisIcone() const override { return icone; }
+    void OuvreMenu(const std::optional<QString>& c) override
+    {
+        if (!chemin.isEmpty()) {
+            rejeux << chemin;
+            chemin.clear();
+        } else if (c) {
+            rejeux << *c;
+        }
+    }
+    bool DroitGestionIcone(int i, bool actif) override
+    {
+        icones << QStringLiteral("%1:%2").arg(i).arg(actif ? 1 : 0);
+        return false;
+    }
+    QString chemin;
+    bool icone = false;
+    QStringList rejeux;
+    QStringList icones;
+};
+
+class ListesTest : public ServicesListes
+{
+public:
+    bool ListeBranchee(const QString&) override { return true; }
+    bool ChargeListe(DefListe& def, const QString& proprietaire) override
+    {
+        ouvertes << def.TypeVue + u'/' + proprietaire;
+        return true;
+    }
+    QStringList ouvertes;
+};
+
+class ServicesTest : public ServicesCommandes
+{
+public:
+    void MiseEnVeilleFax() override { journal << QStringLiteral("veille"); }
+    void ReveilFax() override { journal << QStringLiteral("reveil"); }
+    bool LienFinancier() override { return financier; }
+    void FermeSociete() override { journal << QStringLiteral("ferme"); }
+    void RouvreSociete() override { journal << QStringLiteral("rouvre"); }
+    QStringList journal;
+    bool financier = false;
+};
+
+class CommandesPrincipales : public CompanyTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        ChargeCatalogueDroits();
+        AppliqueDroitsUtilisateur(QString());
+        ASSERT_TRUE(company::registre().InitTache());
+        core::dossier().FichierIniSte = donneesWin() + QStringLiteral("Ste.ini");
+        installeServicesCommandes(&services);
+    }
+    void TearDown() override
+    {
+        for (const QString& n : enregistres)
+            RetireOuvreur(n);
+        installeServicesListes(nullptr);
+        installeServicesCommandes(nullptr);
+        VideDroits();
+        CompanyTest::TearDown();
+    }
+    // Every window of the table opens through a recording opener.
+    void brancheTout()
+    {
+        QStringList noms { QStringLiteral("FrmInitTVA") };
+        for (const CommandeMenu& c : CommandesMenus())
+            if (!c.fenetre.isEmpty() && c.maniere != Maniere::Liste) noms << c.fenetre;
+        for (const QString& n : noms) {
+            if (OuvreurEnregistre(n)) continue;
+            enregistres << n;
+            EnregistreOuvreur(n, [this, n](const QVariantList& a) {
+                QStringList valeurs;
+                for (const QVariant& v : a)
+                    valeurs << v.toString();
+                ouvertures << n + u'(' + valeurs.join(u',') + u')';
+            });
+        }
+        installeServicesListes(&listes);
+    }
+    QStringList enregistres;
+    QStringList ouvertures;
+    ListesTest listes;
+    ServicesTest services;
+    FenetreTest f;
+};
+
+QString attendu(const CommandeMenu& c)
+{
+    QStringList valeurs;
+    for (const QVariant& v : c.arguments)
+        valeurs << v.toString();
+    if (c.maniere == Maniere::Option) {
+        const int o = c.arguments.value(0).toInt();
+        valeurs = o == 115 ? QStringList { QStringLiteral("1") }
+            : o == 118     ? QStringList { QStringLiteral("2") }
+                           : QStringList {};
+    }
+    return c.fenetre + u'(' + valeurs.join(u',') + u')';
+}
+
+TEST_F(CommandesPrincipales, ChaqueElementOuvreSaFenetreSaListeOuSonOption)
+{
+    brancheTout();
+    for (const CommandeMenu& c : CommandesMenus()) {
+        if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
+        ouvertures.clear();
+        listes.ouvertes.clear();
+        ecran->vide();
+        ExecuteCommande(f, c.tableau, c.index);
+        if (c.maniere == Maniere::Liste) {
+            DefListe def;
+            if (!PrepareListe({ c.fenetre, QStringLiteral("frmMenu") }, def)) {
+                // A list the list window does not describe yet says so.
+                EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") })
+                    << nomCommande(c);
+                continue;
+            }
+            EXPECT_EQ(listes.ouvertes, QStringList { c.fenetre + QStringLiteral("/frmMenu") }) << nomCommande(c);
+            LibereOption(OptionListeOuverte);
+        } else {
+            EXPECT_EQ(ouvertures, QStringList { attendu(c) }) << nomCommande(c);
+        }
+        EXPECT_TRUE(textesBoites().isEmpty()) << nomCommande(c) << textesBoites().join(u'|').toStdString();
+    }
+}
+
+TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
+{
+    for (const CommandeMenu& c : CommandesMenus()) {
+        if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
+        // The windows the main window opens itself register with it.
+        if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
+                QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce") }
+                .contains(c.fenetre))
+            continue;
+        ecran->vide();
+        ExecuteCommande(f, c.tableau, c.index);
+        EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") })
+            << nomCommande(c);
+        if (c.maniere != Maniere::Liste)
+            EXPECT_TRUE(FenetresNonBranchees().contains(c.fenetre, Qt::CaseInsensitive)) << nomCommande(c);
+    }
+    // Nothing was left registered: no option, no open list.
+    EXPECT_EQ(nombre(QStringLiteral("X 115")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("-2")), 0);
+}
+
+TEST_F(CommandesPrincipales, LaSauvegardeDuMenuRejoueSonCheminEtLibereSonOption)
+{
+    brancheTout();
+    f.chemin = QStringLiteral("%(US)");
+    LanceOption(f, 115, true);
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmSauveResto2(1)") });
+    EXPECT_EQ(f.icones, (QStringList { QStringLiteral("18:0"), QStringLiteral("18:1") }));
+    EXPECT_EQ(services.journal, (QStringList { QStringLiteral("veille"), QStringLiteral("reveil") }));
+    EXPECT_EQ(f.rejeux, QStringList { QStringLiteral("%(US)") });
+    EXPECT_TRUE(f.chemin.isEmpty());
+    EXPECT_EQ(nombre(QStringLiteral("X 115")), 0) << "the option is released";
+}
+
+TEST_F(CommandesPrincipales, LaSauvegardeDepuisLIconeNeRejoueRien)
+{
+    brancheTout();
+    f.icone = true;
+    f.chemin = QStringLiteral("%(US)");
+    LanceOption(f, 115, true);
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmSauveResto2(1)") });
+    EXPECT_TRUE(f.rejeux.isEmpty());
+}
+
+TEST_F(CommandesPrincipales, UnDossierLieAuFinancierPrevientAvantLaRestauration)
+{
+    brancheTout();
+    services.financier = true;
+    core::programme().NomEditeur = QStringLiteral("BRENNAC");
+    LanceOption(f, 118, true);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().first().titre, QStringLiteral("Sauvegarde Financier"));
+    EXPECT_TRUE(ecran->boites().first().texte.contains(QStringLiteral("restaurer")));
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmSauveResto2(2)") });
+}
+
+TEST_F(CommandesPrincipales, LaReorganisationFermeEtRouvreLaSociete)
+{
+    brancheTout();
+    LanceOption(f, 119, true);
+    EXPECT_EQ(services.journal,
+        (QStringList { QStringLiteral("veille"), QStringLiteral("ferme"), QStringLiteral("rouvre"), QStringLiteral("reveil") }));
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmUtiReorg()") });
+    EXPECT_EQ(f.icones, (QStringList { QStringLiteral("18:0"), QStringLiteral("18:1") }));
+}
+
+TEST_F(CommandesPrincipales, UneAutreOptionNeFaitRienMaisReveilleLeFax)
+{
+    brancheTout();
+    f.chemin = QStringLiteral("%(U)");
+    LanceOption(f, 7, true);
+    EXPECT_TRUE(ouvertures.isEmpty());
+    EXPECT_EQ(services.journal, (QStringList { QStringLiteral("veille"), QStringLiteral("reveil") }));
+    EXPECT_EQ(f.rejeux, QStringList { QStringLiteral("%(U)") });
+}
+
+TEST_F(CommandesPrincipales, LaPremiereDeclarationDeTVAEstDemandeeUneFois)
+{
+    brancheTout();
+    ecran->reponds(2);
+    ExecuteCommande(f, QStringLiteral("Quot"), 18);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().first().titre, QStringLiteral("Première déclaration de TVA"));
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmInitTVA()") });
+    EXPECT_EQ(core::LitIniAux(QStringLiteral("TVA"), QStringLiteral("PREMIEREFOIS")), QStringLiteral("N"));
+    // Answered or cancelled, the question does not come back.
+    ecran->vide();
+    ouvertures.clear();
+    ExecuteCommande(f, QStringLiteral("Quot"), 18);
+    EXPECT_TRUE(ecran->boites().isEmpty());
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmDeclarationTVA()") });
+}
+
+TEST_F(CommandesPrincipales, LaReorganisationDesDonneesDemandeConfirmation)
+{
+    brancheTout();
+    f.chemin = QStringLiteral("%(UR){DOWN 2}");
+    ecran->reponds(2);
+    ExecuteCommande(f, QStringLiteral("UtiR"), 3);
+    EXPECT_TRUE(ouvertures.isEmpty());
+    EXPECT_EQ(f.chemin, QStringLiteral("%(UR){DOWN 2}")) << "the path is set again after the question";
+    ecran->reponds(1);
+    ExecuteCommande(f, QStringLiteral("UtiR"), 3);
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmControle(1)") });
+    EXPECT_EQ(f.icones, (QStringList { QStringLiteral("18:0"), QStringLiteral("18:1") }));
+}
+
+TEST_F(CommandesPrincipales, LesExportsEdifactSuiventLaVersionDuDossier)
+{
+    brancheTout();
+    etatChargement().EdifactV2 = false;
+    ExecuteCommande(f, QStringLiteral("UtilE"), 1);
+    ExecuteCommande(f, QStringLiteral("UtilE"), 2);
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmEdi()") });
+    ouvertures.clear();
+    etatChargement().EdifactV2 = true;
+    ExecuteCommande(f, QStringLiteral("UtilE"), 1);
+    ExecuteCommande(f, QStringLiteral("UtilE"), 2);
+    EXPECT_EQ(ouvertures, (QStringList { QStringLiteral("Fab_FrmEdi(0)"), QStringLiteral("Fab_FrmEdi(1)") }));
+    etatChargement().EdifactV2 = false;
+}
+
+// The calculator is the workstation's own program, started with its arguments as they are.
+class Calculatrices : public CompanyTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        oublieCalculatrice();
+        chemin = qgetenv("PATH");
+        qputenv("PATH", QByteArray());
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", chemin);
+        oublieCalculatrice();
+        CompanyTest::TearDown();
+    }
+    // A program that writes its arguments, one a line, then stays a while.
+    QString programme(int secondes)
+    {
+        const QString p = tmp.path() + QStringLiteral("/calc.sh");
+        ecrit(p, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> \"" + (tmp.path() + QStringLiteral("/args")).toUtf8()
+                + "\"; done\n/bin/sleep " + QByteArray::number(secondes) + "\n");
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return p;
+    }
+    QByteArray arguments()
+    {
+        for (int i = 0; i < 100 && !QFile::exists(tmp.path() + QStringLiteral("/args")); ++i)
+            QThread::msleep(20);
+        QThread::msleep(50);
+        return contenu(tmp.path() + QStringLiteral("/args"));
+    }
+    QByteArray chemin;
+};
+
+TEST_F(Calculatrices, LeProgrammeDuPosteRecoitSesArgumentsSansShell)
+{
+    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Programme"), programme(0), true);
+    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Arguments"),
+        QStringLiteral("--mode \"a; touch pirate\" $HOME"));
+    EXPECT_TRUE(Calculatrice());
+    EXPECT_EQ(arguments(), QByteArray("--mode\na; touch pirate\n$HOME\n"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("pirate")));
+    EXPECT_TRUE(textesBoites().isEmpty());
+}
+
+TEST_F(Calculatrices, UneSecondeDemandeNeLanceRienTantQuElleTourne)
+{
+    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Programme"), programme(3), true);
+    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Arguments"), QStringLiteral("x"));
+    EXPECT_TRUE(Calculatrice());
+    EXPECT_EQ(arguments(), QByteArray("x\n"));
+    EXPECT_TRUE(Calculatrice());
+    QThread::msleep(200);
+    EXPECT_EQ(contenu(tmp.path() + QStringLiteral("/args")), QByteArray("x\n"));
+}
+
+TEST_F(Calculatrices, SansCalculatriceLeMessageLeDit)
+{
+    EXPECT_FALSE(Calculatrice());
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().first().titre, QStringLiteral("Attention"));
+    EXPECT_TRUE(ecran->boites().first().texte.startsWith(QStringLiteral("La ligne de commande est invalide.")));
+}
+
+} // namespace
