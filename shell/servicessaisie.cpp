@@ -3,6 +3,8 @@
 #include "company/preferences.h"
 #include "core/echeances.h"
 #include "core/etat.h"
+#include "core/servicesecran.h"
+#include "core/statut.h"
 #include "core/valeurs.h"
 
 namespace shell {
@@ -23,6 +25,11 @@ QString preferenceReglement(const QString& code)
 }
 
 } // namespace
+
+bool LigneAvecPosteAna(const ModelePiece* modele, int ligne)
+{
+    return modele && !modele->PosteAnalytique(ligne, 1).trimmed().isEmpty();
+}
 
 QString HorodatageNom(const QDateTime& moment, const QString& poste)
 {
@@ -65,6 +72,33 @@ ServicesFinancier& servicesFinancier()
 void installeServicesFinancier(ServicesFinancier* services)
 {
     g_services = services;
+}
+
+QString ChoixDossierFinancier()
+{
+    ServicesFinancier& s = servicesFinancier();
+    if (!s.LienUtilisable()) {
+        core::ecran().Bip();
+        return {};
+    }
+    QStringList elements;
+    QString courant;
+    int preselection = -1;
+    {
+        core::SablierEcran sablier;
+        core::AfficheStatut(QStringLiteral("Veuillez patientez Svp... Recherche des dossiers financiers"));
+        courant = s.Dossier();
+        elements = s.DossierListe().split(QChar(255), Qt::SkipEmptyParts);
+        for (int i = 0; i < elements.size() && !courant.isEmpty(); ++i)
+            if (elements.at(i).startsWith(courant)) {
+                preselection = i;
+                break;
+            }
+        core::AfficheStatut(QString());
+    }
+    const std::optional<int> choix = s.ChoixListe(QStringLiteral("Dossiers"), elements, preselection);
+    if (!choix || *choix < 0 || *choix >= elements.size()) return courant;
+    return elements.at(*choix).section(u' ', 0, 0);
 }
 
 bool CreeEcheancesFinancier(LigneFinanciere& ligne, const QString& devise, const vb::Variant& datePiece,

@@ -16,6 +16,17 @@
 
 namespace shell {
 
+// An automatic-voucher model as the entry windows test its lines (`ClsPiece`).
+class ModelePiece
+{
+public:
+    virtual ~ModelePiece() = default;
+    // The analytic post of a line's split (`vAposte`), "" when none.
+    virtual QString PosteAnalytique(int ligne, int repartition) const = 0;
+};
+// Whether the model is given and its line carries an analytic post (first split).
+bool LigneAvecPosteAna(const ModelePiece* modele, int ligne);
+
 // "yyyymmdd_hhnnss_NN": the moment and the workstation number (2 characters).
 QString HorodatageNom(const QDateTime& moment, const QString& poste);
 // Now, on this workstation.
@@ -105,12 +116,26 @@ public:
         (void)piece;
         return false;
     }
-    // The current file of the module and its files (each "code name").
+    // The current file of the module and its files, each "code name", separated by the character
+    // of code 255 as the module gives them.
     virtual QString Dossier() { return {}; }
-    virtual QStringList DossierListe() { return {}; }
+    virtual QString DossierListe() { return {}; }
+    // Shows the simple choice list (common dialogs) under the title with the item preselected; the
+    // index chosen, nothing when the list is left. The default chooses nothing.
+    virtual std::optional<int> ChoixListe(const QString& titre, const QStringList& elements, int preselection)
+    {
+        (void)titre;
+        (void)elements;
+        (void)preselection;
+        return std::nullopt;
+    }
 };
 ServicesFinancier& servicesFinancier();
 void installeServicesFinancier(ServicesFinancier* services);
+
+// Lets the user choose a file of the financial module: its code (the item up to its first blank),
+// the current file when the choice is left, "" without a link (after a beep).
+QString ChoixDossierFinancier();
 
 // Creates the due dates (or, for a credit note, the payment) of one line of a generated voucher.
 // False when nothing could be done (no reference, no base date, no link, a nil amount).

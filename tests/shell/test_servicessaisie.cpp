@@ -77,8 +77,17 @@ public:
         ecrites.append(p);
         return true;
     }
+    QString Dossier() override { return QStringLiteral("B"); }
+    QString DossierListe() override { return QStringLiteral("A SOC1") + QChar(255) + QStringLiteral("B SOC2"); }
+    std::optional<int> ChoixListe(const QString& titre, const QStringList& elements, int preselection) override
+    {
+        vus = { titre, elements.join(u'|'), QString::number(preselection) };
+        return choix;
+    }
     bool lien = true;
     QList<PieceFinanciere> ecrites;
+    QStringList vus;
+    std::optional<int> choix;
 };
 
 class EcheancesFinancier : public ::testing::Test
@@ -139,6 +148,36 @@ TEST_F(EcheancesFinancier, RienSansLienSansReferenceOuSansEcheancier)
     ligne.compte = QStringLiteral("401F");
     EXPECT_TRUE(cree());
     EXPECT_TRUE(financier.ecrites.isEmpty()) << "the supplier keeps no due dates";
+}
+
+class ModeleTest : public ModelePiece
+{
+public:
+    QString PosteAnalytique(int ligne, int repartition) const override
+    {
+        return ligne == 2 && repartition == 1 ? QStringLiteral("P1") : QStringLiteral("  ");
+    }
+};
+
+TEST(LigneAvecPosteAna, SeulementLaLigneQuiEnPorteUn)
+{
+    const ModeleTest m;
+    EXPECT_TRUE(LigneAvecPosteAna(&m, 2));
+    EXPECT_FALSE(LigneAvecPosteAna(&m, 1));
+    EXPECT_FALSE(LigneAvecPosteAna(nullptr, 2));
+}
+
+TEST_F(EcheancesFinancier, LeChoixDUnDossierFinancier)
+{
+    financier.choix = 1;
+    EXPECT_EQ(ChoixDossierFinancier(), QStringLiteral("B"));
+    EXPECT_EQ(financier.vus, (QStringList { QStringLiteral("Dossiers"), QStringLiteral("A SOC1|B SOC2"), QStringLiteral("1") }));
+    financier.choix = 0;
+    EXPECT_EQ(ChoixDossierFinancier(), QStringLiteral("A"));
+    financier.choix.reset();
+    EXPECT_EQ(ChoixDossierFinancier(), QStringLiteral("B")) << "left: the current file";
+    financier.lien = false;
+    EXPECT_TRUE(ChoixDossierFinancier().isEmpty());
 }
 
 } // namespace
