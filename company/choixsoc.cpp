@@ -187,7 +187,7 @@ void ChoixSociete::charge()
 {
     if (core::programme().ServeurAutomation) return;
     ServicesSociete& s = servicesSociete();
-    core::EcritIni(QStringLiteral("Poste : ") + core::programme().NumPoste, QStringLiteral("DerSoc"),
+    core::EcritIni(core::SectionPoste(), QStringLiteral("DerSoc"),
         QString(QStringLiteral("#") + core::dossier().CodeDossier));
     s.RafraichitCalendrier();
     s.TraitementChargement();

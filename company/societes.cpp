@@ -117,7 +117,7 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
         return;
     }
     if (connexion && !p.ServeurAutomation)
-        core::EcritIni(QStringLiteral("Poste : ") + p.NumPoste, QStringLiteral("DerSoc"),
+        core::EcritIni(core::SectionPoste(), QStringLiteral("DerSoc"),
             QString(QStringLiteral("#") + d.CodeDossier));
 }
 

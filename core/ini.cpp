@@ -66,6 +66,11 @@ qint32 EcritProfil(const QString& section, const QString& cle, const QString& va
     return win::WritePrivateProfileString(section, cle, valeur, prepareFichier(fichier)) ? 1 : 0;
 }
 
+QString SectionPoste()
+{
+    return QStringLiteral("Poste : ") + programme().NumPoste;
+}
+
 QString LitIni(const QString& section, const QString& cle)
 {
     return litDans(programme().FichierIni, section, cle);

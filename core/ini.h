@@ -26,5 +26,7 @@ QString LitIni(const QString& section, const QString& cle);
 void EcritIni(const QString& section, const QString& cle, const vb::Variant& valeur);
 QString LitIniAux(const QString& section, const QString& cle);
 void EcritIniAux(const QString& section, const QString& cle, const vb::Variant& valeur);
+// This workstation's section of those files: "Poste : " followed by NumPoste.
+QString SectionPoste();
 
 } // namespace core

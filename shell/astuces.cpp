@@ -15,11 +15,6 @@ namespace {
     const QString kNumero = QStringLiteral("NumeroAstuce");
     const QString kCase = QStringLiteral("CaseCochee");
 
-    QString section()
-    {
-        return QStringLiteral("Poste : ") + core::programme().NumPoste;
-    }
-
     QString fichier()
     {
         return core::programme().RepDonnees + QStringLiteral("Astuces.dat");
@@ -33,7 +28,7 @@ bool Astuces::ouvre(bool auDemarrage)
     m_numero = 0;
     m_texte.clear();
     if (!QFileInfo::exists(win::cheminLinux(fichier()))) return false;
-    const QString coche = core::LitIni(section(), kCase).trimmed();
+    const QString coche = core::LitIni(core::SectionPoste(), kCase).trimmed();
     m_caseCochee = coche.isEmpty() || core::ValNum(vb::Variant(coche)) != 0;
     if (auDemarrage && !m_caseCochee) return false;
     const std::optional<QString> contenu = win::litFichierTexte(fichier());
@@ -42,7 +37,7 @@ bool Astuces::ouvre(bool auDemarrage)
     for (QString& l : m_lignes)
         if (l.endsWith(u'\r')) l.chop(1);
     if (m_lignes.size() > 1 && m_lignes.last().isEmpty()) m_lignes.removeLast(); // the final line break
-    int n = static_cast<int>(core::ValNum(vb::Variant(core::LitIni(section(), kNumero))));
+    int n = static_cast<int>(core::ValNum(vb::Variant(core::LitIni(core::SectionPoste(), kNumero))));
     if (n <= 0) n = 1;
     // Past the last tip the file starts again.
     lit((n - 1) % static_cast<int>(m_lignes.size()) + 1);
@@ -66,8 +61,8 @@ void Astuces::ferme(bool caseCochee)
 {
     m_caseCochee = caseCochee;
     try {
-        core::EcritIni(section(), kNumero, m_numero + 1);
-        core::EcritIni(section(), kCase, caseCochee ? 1 : 0);
+        core::EcritIni(core::SectionPoste(), kNumero, m_numero + 1);
+        core::EcritIni(core::SectionPoste(), kCase, caseCochee ? 1 : 0);
     } catch (...) {
     }
 }

@@ -94,7 +94,7 @@ void preferences()
     attendFermeture(QStringLiteral("FrmPreference"));
     try {
         etatChargement().CbSeuil = static_cast<int>(core::ValNum(company::GetPref(QStringLiteral("CBSEUIL"))));
-        core::EcritIni(QStringLiteral("Poste : ") + core::programme().NumPoste, QStringLiteral("Financier"),
+        core::EcritIni(core::SectionPoste(), QStringLiteral("Financier"),
             company::GetPref(QStringLiteral("FINANCE")) == QLatin1String("O") ? QStringLiteral("Oui")
                                                                                 : QStringLiteral("Non"));
     } catch (...) {

@@ -9,11 +9,6 @@ namespace shell {
 
 namespace {
 
-    QString section()
-    {
-        return QStringLiteral("Poste : ") + core::programme().NumPoste;
-    }
-
     QString fichierPoste(const QString& numero)
     {
         return core::programme().RepDonnees + QStringLiteral("ImgF") + numero + QString::number(OctetImageFond())
@@ -39,11 +34,11 @@ int& OctetImageFond()
 QString FichierImageFond()
 {
     QString fichier = fichierPoste(core::programme().NumPoste);
-    if (!core::FichierExiste(fichier) && core::LitIni(section(), QStringLiteral("FondDefautInit")) != QLatin1String("O")) {
+    if (!core::FichierExiste(fichier) && core::LitIni(core::SectionPoste(), QStringLiteral("FondDefautInit")) != QLatin1String("O")) {
         const QString propre = fichier;
         fichier = core::programme().RepDonnees + QStringLiteral("ImgF.DAT");
         if (core::FichierExiste(fichier)) {
-            core::EcritIni(section(), QStringLiteral("FondDefautInit"), QStringLiteral("O"));
+            core::EcritIni(core::SectionPoste(), QStringLiteral("FondDefautInit"), QStringLiteral("O"));
             core::CopieFichier(fichier, propre);
         }
     }
@@ -52,7 +47,7 @@ QString FichierImageFond()
 
 QString AspectImageFond()
 {
-    const QString a = core::LitIni(section(), QStringLiteral("AspectImage"));
+    const QString a = core::LitIni(core::SectionPoste(), QStringLiteral("AspectImage"));
     for (const Aspect& x : kAspects) {
         if (a == QLatin1String(x.code)) return a;
     }
@@ -67,14 +62,14 @@ bool ImageFondEtiree()
 std::optional<long> CouleurFond()
 {
     bool ok = false;
-    const long c = core::LitIni(section(), QStringLiteral("CouleurFond")).trimmed().toLong(&ok);
+    const long c = core::LitIni(core::SectionPoste(), QStringLiteral("CouleurFond")).trimmed().toLong(&ok);
     if (!ok) return std::nullopt;
     return c;
 }
 
 void EcritCouleurFond(long couleur)
 {
-    core::EcritIni(section(), QStringLiteral("CouleurFond"), QString::number(couleur));
+    core::EcritIni(core::SectionPoste(), QStringLiteral("CouleurFond"), QString::number(couleur));
 }
 
 QList<ElementMenuFond> MenuFond(bool imageAffichee, const QString& aspect)
@@ -100,7 +95,7 @@ bool ChoisitAspectFond(const QString& cle)
 {
     for (const Aspect& x : kAspects) {
         if (cle == QLatin1String(x.cle)) {
-            core::EcritIni(section(), QStringLiteral("AspectImage"), QLatin1String(x.code));
+            core::EcritIni(core::SectionPoste(), QStringLiteral("AspectImage"), QLatin1String(x.code));
             return true;
         }
     }

@@ -32,11 +32,6 @@ constexpr int kIntervalleMaxi = 32767; // the timer's interval is a 16-bit numbe
 // The rights option that withdraws the personalisation of lists and grids.
 constexpr int OptionPersonnalisation = 2;
 
-QString sectionPoste()
-{
-    return QStringLiteral("Poste : ") + core::programme().NumPoste;
-}
-
 // The question of a company that cannot be opened; the answer "Poursuivre" gives state 2.
 void signaleEchecOuverture(const QString& prefixe, const QString& description)
 {
@@ -106,7 +101,7 @@ void Connexion(const QString& utilisateur, const std::optional<QString>& code, b
     }
     if (!sansFiche) s.ChargeDefSte();
     if (!p.ServeurAutomation) {
-        core::EcritIni(sectionPoste(), QStringLiteral("DerSoc"), QString(QLatin1Char('#') + d.CodeDossier));
+        core::EcritIni(core::SectionPoste(), QStringLiteral("DerSoc"), QString(QLatin1Char('#') + d.CodeDossier));
         s.Titre();
     }
 }
@@ -262,8 +257,8 @@ void AspectImageDefaut()
     const QString defaut
         = LitCleRessource(QStringLiteral("APPLICATIF/APPLICATION_ASPECTIMAGE"), vb::Variant(QString())).trimmed();
     if (defaut.isEmpty()) return;
-    if (core::LitIni(sectionPoste(), QStringLiteral("AspectImage")).trimmed().isEmpty())
-        core::EcritIni(sectionPoste(), QStringLiteral("AspectImage"), defaut.left(1));
+    if (core::LitIni(core::SectionPoste(), QStringLiteral("AspectImage")).trimmed().isEmpty())
+        core::EcritIni(core::SectionPoste(), QStringLiteral("AspectImage"), defaut.left(1));
 }
 
 bool CodeDossierValide(const QString& code)
@@ -285,7 +280,7 @@ CandidatDerniereSociete LitCandidatDerniereSociete()
 {
     const core::LigneCommande ligne(core::programme().LigneCommande);
     if (ligne.contient(u"/DERSOC:")) return { ligne.valeur(u"/DERSOC:").trimmed(), false };
-    const QString entree = core::LitIni(sectionPoste(), QStringLiteral("DerSoc"));
+    const QString entree = core::LitIni(core::SectionPoste(), QStringLiteral("DerSoc"));
     return { entree.mid(1, 8).trimmed(), entree.startsWith(QLatin1Char('#')) };
 }
 
@@ -311,7 +306,7 @@ ReouvertureSociete OuvreDerniereSociete()
             LibereOption(option::SocieteUtilisee);
         }
     }
-    core::EcritIni(sectionPoste(), QStringLiteral("DerSoc"), QString(QLatin1Char('-') + d.CodeDossier));
+    core::EcritIni(core::SectionPoste(), QStringLiteral("DerSoc"), QString(QLatin1Char('-') + d.CodeDossier));
     d.CodeDossier.clear();
     return ReouvertureSociete::Aucune;
 }

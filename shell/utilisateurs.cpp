@@ -28,11 +28,6 @@ namespace {
         return e.numero() == 3011 || e.numero() == 3078;
     }
 
-    QString sectionPoste()
-    {
-        return QStringLiteral("Poste : ") + core::programme().NumPoste;
-    }
-
     // The table on its name index; the caller closes it.
     dao::Recordset ouvre(const dao::Database& db)
     {
@@ -245,18 +240,18 @@ ResultatConnexion ControleConnexion::verifie(const QString& nomTape, const QStri
 
 QString UtilisateurMemorise()
 {
-    const QString nom = core::LitIniAux(sectionPoste(), kCleMemoire).trimmed();
+    const QString nom = core::LitIniAux(core::SectionPoste(), kCleMemoire).trimmed();
     return nom == QLatin1String("0") ? QString() : nom;
 }
 
 void MemoriseUtilisateur(const QString& nom)
 {
-    core::EcritIniAux(sectionPoste(), kCleMemoire, nom);
+    core::EcritIniAux(core::SectionPoste(), kCleMemoire, nom);
 }
 
 void OublieUtilisateur()
 {
-    core::RazCleIni(core::dossier().FichierIniSte, sectionPoste(), kCleMemoire);
+    core::RazCleIni(core::dossier().FichierIniSte, core::SectionPoste(), kCleMemoire);
 }
 
 void AppliqueConnexion(const QString& nom, const QString& motDePasse, const ResultatConnexion& r)

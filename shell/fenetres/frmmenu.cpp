@@ -96,11 +96,6 @@ QString ImprimanteParDefaut()
     return device.section(QLatin1Char(','), 0, 0).trimmed();
 }
 
-QString sectionPoste()
-{
-    return QStringLiteral("Poste : ") + core::programme().NumPoste;
-}
-
 // What a company preference is until the company's preference store answers.
 QString preferenceParDefaut(const QString& code)
 {
@@ -523,7 +518,7 @@ void frmMenu::premiereActivation()
     } catch (...) {
         core::GereErreur(Caption() + QStringLiteral(" (BI)"));
     }
-    if (core::LitIni(sectionPoste(), QStringLiteral("Financier")) == QLatin1String("Oui"))
+    if (core::LitIni(core::SectionPoste(), QStringLiteral("Financier")) == QLatin1String("Oui"))
         m_modele.coche(m_modele.position(QStringLiteral("ExtraE"), 1), true);
     forms::Screen::MousePointer(forms::vbHourglass);
     const ReouvertureSociete r = OuvreDerniereSociete();
