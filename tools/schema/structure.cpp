@@ -1,5 +1,6 @@
 #include "tools/schema/structure.h"
 
+#include "accounts/schema_comptes.h"
 #include "company/civilites.h"
 #include "core/schema.h"
 #include "lists/vues.h"
@@ -17,6 +18,7 @@ void declareTout(core::schema::Registre& r)
     shell::declareStructureVoisins(r);
     lists::declareStructureListes(r);
     server::declareStructureServeur(r);
+    accounts::declareStructureComptes(r);
 }
 
 } // namespace structure

@@ -1,0 +1,20 @@
+#pragma once
+// The tables of the chart of accounts and of the reference data that the record classes of this
+// folder own, declared in the schema registry. Two groups, each in its own file: the fiches'
+// tables and the voucher tables their usage checks read (schema_fiches.cpp), and the reference
+// tables of the account card and the payment terms (schema_references.cpp).
+
+#include "core/schema.h"
+
+namespace accounts {
+
+void declareTablesFiches(core::schema::Registre& r);
+void declareTablesReferences(core::schema::Registre& r);
+
+inline void declareStructureComptes(core::schema::Registre& r)
+{
+    declareTablesFiches(r);
+    declareTablesReferences(r);
+}
+
+} // namespace accounts
