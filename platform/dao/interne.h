@@ -245,6 +245,11 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     void verifieOuverte() const;
     sqlite3_stmt* prepare(const QString& sql); // cached, reset by the caller (Curseur)
     sqlite3_stmt* prepareNeuf(const QString& sql); // owned by the caller
+    // The statements of queries read through, kept for the next recordset on the same text: a
+    // small query opened once per record (a loop's detail lines) is not compiled each time.
+    QHash<QString, sqlite3_stmt*> requetesLibres;
+    sqlite3_stmt* prendRequete(const QString& sql); // owned by the caller, as prepareNeuf's
+    void rendRequete(const QString& sql, sqlite3_stmt* s); // reset here; kept or finalized
     // `tableDdl`: the table whose design the statement changes (its lock errors become 3211).
     void exec(const QString& sql, bool ecriture = true, const QString& tableDdl = {});
     int pas(sqlite3_stmt* s, const QString& contexte, bool ecriture); // sqlite3_step + errors
@@ -399,6 +404,7 @@ struct Magasin
 {
     ~Magasin();
     sqlite3_stmt* stmt = nullptr; // still stepping; null once read to the end
+    QString sqlRendu; // its text, to give it back to the connection once read; empty: finalize it
     bool avecRowid = false; // first column of stmt is the table's rowid
     std::vector<int> types;
     Entrees lignes;

@@ -10,7 +10,7 @@
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <sqlite3.h>
@@ -245,7 +245,10 @@ namespace detail {
         sqlite3_stmt* s = stmt;
         stmt = nullptr;
         if (rc == SQLITE_DONE) {
-            sqlite3_finalize(s);
+            if (sqlRendu.isEmpty())
+                sqlite3_finalize(s);
+            else
+                b.rendRequete(sqlRendu, s);
             return false;
         }
         const int code = sqlite3_extended_errcode(b.db);
@@ -385,7 +388,7 @@ namespace detail {
         if (src.startsWith(QLatin1Char('[')) && src.endsWith(QLatin1Char(']'))
             && src.count(QLatin1Char('[')) == 1)
             src = src.mid(1, src.size() - 2);
-        const bool simpleNom = !src.contains(QRegularExpression(QStringLiteral("\\s")));
+        const bool simpleNom = std::none_of(src.cbegin(), src.cend(), [](QChar c) { return c.isSpace(); });
         const TableMeta* t = simpleNom ? base->tableMeta(src) : nullptr;
         QString jet = src;
         if (!t && simpleNom)
@@ -480,7 +483,9 @@ namespace detail {
                     nullptr);
         };
         try {
-            mag->stmt = base->prepareNeuf(sql);
+            mag->stmt = base->prendRequete(sql);
+            // A statement reading attached files is not kept: they are detached after the read.
+            if (alias.isEmpty()) mag->sqlRendu = sql;
             int manquants = 0;
             for (int i = 0; i < noms.size(); ++i) {
                 const auto it = parametres.constFind(noms[i].toLower());
@@ -515,10 +520,9 @@ namespace detail {
                     colonnes.push_back(c);
                 }
                 // Updatable where Jet's would be: one table (the first column's) read as is.
-                const QString haut = sql.toUpper();
-                const bool agrege = haut.contains(QLatin1String("DISTINCT"))
-                    || haut.contains(QLatin1String("GROUP BY")) || haut.contains(QLatin1String("UNION"))
-                    || !attaches.isEmpty();
+                const bool agrege = sql.contains(QLatin1String("DISTINCT"), Qt::CaseInsensitive)
+                    || sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive)
+                    || sql.contains(QLatin1String("UNION"), Qt::CaseInsensitive) || !attaches.isEmpty();
                 QString premiere;
                 for (const auto& c : colonnes)
                     if (!c.tableSource.isEmpty()) {
@@ -1084,6 +1088,9 @@ namespace detail {
         else
             surLigne(page[0]);
         page.clear();
+        // A walk from the row found begins with a short page, as one from MoveFirst does: most
+        // walks after a seek read a few rows (an account's lines), not the rest of the table.
+        lot = 4;
     }
 
     void RecordsetImpl::find(const QString& condition, int sens)
