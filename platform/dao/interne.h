@@ -492,7 +492,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     QString selectTable() const;
     QString ordreSql(bool inverse) const;
     bool chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite);
-    bool chargeSql(const QString& sql, const QList<vb::Variant>& valeurs);
+    // `egal`: set from the first row's column after the fields (a seek's "has the key").
+    bool chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal = nullptr);
     QString sqlTable(const QString& where, bool inverse, int limite) const;
     mutable QString selectCache;
     QHash<quint32, QString> sqlSeek; // by shape; emptied with the index

@@ -618,7 +618,7 @@ namespace detail {
         return chargeSql(sqlTable(where, inverse, limite), valeurs);
     }
 
-    bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs)
+    bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal)
     {
         base->avantLecture();
         Curseur s(base->prepare(sql));
@@ -628,6 +628,7 @@ namespace detail {
         size_t n = 0;
         pagePos = 0;
         while (base->pas(s, tableBase, false) == SQLITE_ROW) {
+            if (egal && n == 0) *egal = sqlite3_column_int(s, static_cast<int>(colonnes.size()) + 1) != 0;
             if (n == page.size()) page.emplace_back();
             ligneDepuis(s, page[n++]);
         }
@@ -1072,23 +1073,48 @@ namespace detail {
             if (converties[i].isNull() || converties[i].isEmpty()) forme |= 1u << (8 + i);
             if (ordre.champs[i].desc) forme |= 1u << (20 + i);
         }
+        // "=" on an index that is not unique is mostly followed by a walk of the key's rows: the
+        // rows from the key on come with the one found, SQLite telling whether the first has the
+        // key, so that the walk's first moves need no statement.
+        const bool suite = (forme & 0xf) == 1 && (forme >> 8) == 0 && !ordre.unique && !ordre.primaire;
+        if (suite) forme |= 1u << 30;
         const bool enCache = (forme & 0xf) == 1 || ((forme & 0xf) != 0 && (forme >> 8) == 0);
         QString sql = enCache ? sqlSeek.value(forme) : QString();
         if (sql.isEmpty()) {
-            sql = sqlTable(
-                conditionOrdre(converties, converties.size(), op, false, 0, valeurs), versLArriere, 1);
+            if (suite) {
+                QStringList cols, egal;
+                for (const auto& c : colonnes)
+                    cols << quoteNom(c.nom);
+                for (int i = 0; i < converties.size(); ++i) {
+                    egal << quoteNom(ordre.champs[i].nom) + QStringLiteral(" = ?");
+                    valeurs.append(converties[i]);
+                }
+                sql = QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(", (")
+                    + egal.join(QStringLiteral(" AND ")) + QStringLiteral(") FROM ") + quoteNom(tableBase)
+                    + QStringLiteral(" WHERE ")
+                    + conditionOrdre(converties, converties.size(), QStringLiteral(">="), false, 0, valeurs)
+                    + QStringLiteral(" ORDER BY ") + ordreSql(false) + QStringLiteral(" LIMIT 4");
+            } else {
+                sql = sqlTable(
+                    conditionOrdre(converties, converties.size(), op, false, 0, valeurs), versLArriere, 1);
+            }
             if (enCache) sqlSeek.insert(forme, sql);
         } else {
-            for (const auto& v : std::as_const(converties))
-                if (!v.isNull() && !v.isEmpty()) valeurs.append(v);
+            for (int fois = suite ? 2 : 1; fois > 0; --fois)
+                for (const auto& v : std::as_const(converties))
+                    if (!v.isNull() && !v.isEmpty()) valeurs.append(v);
         }
-        noMatch = !chargeSql(sql, valeurs);
+        bool egal = true;
+        noMatch = !chargeSql(sql, valeurs, suite ? &egal : nullptr) || !egal;
         if (noMatch)
             horsLigne(versLArriere);
         else
             surLigne(page[0]);
-        page.clear();
-        // A walk from the row found begins with a short page, as one from MoveFirst does: most
+        if (suite && !noMatch)
+            pagePos = 1;
+        else
+            page.clear();
+        // A walk from the row found goes on with short pages, as one from MoveFirst does: most
         // walks after a seek read a few rows (an account's lines), not the rest of the table.
         lot = 4;
     }

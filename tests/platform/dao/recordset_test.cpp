@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, SeekTest,
         CasSeek { "PieceLigne", "<", { 1, 1 }, false, 0, 0 },
         CasSeek { "PieceLigne", ">", { 3, 2 }, false, 0, 0 },
         CasSeek { "Compte", "=", { QStringLiteral("ERIC") }, true, 2, 2 }, // without regard to case
+        CasSeek { "Compte", "=", { QStringLiteral("5") }, false, 0, 0 }, // between two keys
+        CasSeek { "Compte", "=", { QStringLiteral("zzz") }, false, 0, 0 }, // after the last
         CasSeek { "Compte", ">", { QStringLiteral("eric") }, true, 2, 1 }, // "Éric" just after "eric"
         CasSeek { "Compte", ">=", { QStringLiteral("5") }, true, 1, 2 },
         CasSeek { "Compte", "<", { QStringLiteral("411000") }, true, 3, 2 }, // Null comes first
@@ -129,6 +131,17 @@ TEST_F(DaoTest, SeekPuisParcoursDansLIndex)
     rs.Seek(QStringLiteral("<"), 3);
     rs.MovePrevious();
     EXPECT_EQ(compte(rs), QStringLiteral("Éric"));
+    // "=" on an index that is not unique reads the rows after the one found with it: the walk
+    // goes on past the key to the end, and back.
+    rs.setIndex(QStringLiteral("Compte"));
+    rs.Seek(QStringLiteral("="), QStringLiteral("706000"));
+    vus.clear();
+    for (; !rs.Eof(); rs.MoveNext())
+        vus << compte(rs);
+    EXPECT_EQ(vus, (QStringList { "706000", "eric", "Éric", "Erica" }));
+    rs.Seek(QStringLiteral("="), QStringLiteral("Éric"));
+    rs.MovePrevious();
+    EXPECT_EQ(compte(rs), QStringLiteral("eric"));
     EXPECT_JET(3251, rs.FindFirst(QStringLiteral("Piece = 1")));
 }
 
