@@ -94,6 +94,31 @@ QString CarteJournal::FiltreCompteTresorerie(const QString& racinesCompte)
     return QStringLiteral("Plancp.Compte like ") + jetsql::sqlTexte(motif);
 }
 
+CarteJournal::Focus CarteJournal::FocusChamp(int champ)
+{
+    constexpr long AideCode = 17;
+    constexpr long AideRacines = 181;
+    if (champ == 0) return { QStringLiteral("F11 : Premier libre"), AideCode, -1 };
+    if (champ == 11) return { QStringLiteral("F5 : Racines par défaut"), AideRacines, PageComplement };
+    if ((champ >= 12 && champ <= 21) || champ == 38)
+        return { QStringLiteral("F4 : Recherche Compte; F7 : Accès Fiche"), 0,
+            champ == 38 ? PageTresorerie : PageComplement };
+    if (champ == 22 || champ == 23) return { QString(), 0, PageComplement };
+    if (champ >= 30 && champ <= 40) return { QString(), 0, PageTresorerie };
+    if (champ >= ChampSupplement) return { QString(), 0, PageSupplement };
+    return {};
+}
+
+int CarteJournal::OngletVoisin(int courant, const QList<bool>& visibles, bool suivant)
+{
+    const int n = static_cast<int>(visibles.size());
+    for (int pas = 1; pas < n; ++pas) {
+        const int i = ((suivant ? courant + pas : courant - pas) % n + n) % n;
+        if (visibles.at(i)) return i;
+    }
+    return courant;
+}
+
 QString CarteJournal::PremierCodeLibre() const
 {
     return journal().NextFreeCode();

@@ -77,6 +77,23 @@ public:
     // the financial accounts.
     static QString FiltreCompteTresorerie(const QString& racinesCompte);
 
+    // The tabs of the card.
+    enum Page { PageComplement = 0, PageTresorerie = 1, PageSupplement = 2 };
+    // What a field of the card shows as it gets the focus: the status text, the help id (0:
+    // none) and the tab brought forward (-1: none; the treasury fields bring "&Trésorerie" when
+    // it is shown). Fields 0 to 40 are Saisie (30 is the cash-journal box); RubSup are 100 + i.
+    struct Focus
+    {
+        QString statut;
+        long aide = 0;
+        int onglet = -1;
+    };
+    static Focus FocusChamp(int champ);
+    static constexpr int ChampSupplement = 100;
+    // PageDown (suivant) or PageUp from tab `courant`: the tabs in a ring, hidden ones skipped;
+    // `courant` itself when no other tab is shown.
+    static int OngletVoisin(int courant, const QList<bool>& visibles, bool suivant);
+
     // F11 on the code field: the record object's first free code.
     QString PremierCodeLibre() const;
     // F5 on the roots field: the roots advised for the record's type.

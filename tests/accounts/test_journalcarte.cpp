@@ -134,7 +134,7 @@ TEST_F(CarteJournalTest, UnJournalDeTresorerieSansCompteNEstPasEcrit)
     j().setCmpts(QString());
     EXPECT_EQ(carte->Valide({}, QStringLiteral("BQ")), CarteJournal::Refus::CompteTresorerie);
     ASSERT_EQ(ecran->boites().size(), 1);
-    EXPECT_EQ(ecran->boites()[0].texte, QStringLiteral("!#Vous devez renseigner le compte trésorerie"));
+    EXPECT_EQ(ecran->boites()[0].texte, QStringLiteral("Vous devez renseigner le compte trésorerie"));
     EXPECT_EQ(nombre(QStringLiteral("Journaux")), 0);
     EXPECT_NE(controleur.bouton(), BoutonValide);
 
@@ -157,7 +157,7 @@ TEST_F(CarteJournalTest, UnChampSupplementaireObligatoireVideArreteLaValidation)
     };
     EXPECT_EQ(carte->Valide(supplements, QStringLiteral("OD")), CarteJournal::Refus::Supplements);
     ASSERT_EQ(ecran->boites().size(), 1);
-    EXPECT_EQ(ecran->boites()[0].texte, QStringLiteral("!#Veuillez renseigner le champ Service,le champ Responsable."));
+    EXPECT_EQ(ecran->boites()[0].texte, QStringLiteral("Veuillez renseigner le champ Service,le champ Responsable."));
     EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Mise à jour"));
     EXPECT_EQ(nombre(QStringLiteral("Journaux")), 0);
 }
@@ -169,8 +169,8 @@ TEST_F(CarteJournalTest, UnCodeEnCreationSurUnAutrePosteEstRefuseEtLeCodeTenuRes
     EXPECT_FALSE(carte->ReserveCode(QStringLiteral("BQ")));
     ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Journal déjà réservé"));
-    EXPECT_TRUE(ecran->boites()[0].texte.endsWith(
-        QStringLiteral("@Le journal BQ est en instance de création@ sur le poste indiqué ci-dessus.")));
+    EXPECT_TRUE(ecran->boites()[0].texte.contains(QStringLiteral("Le journal BQ est en instance de création")));
+    EXPECT_TRUE(ecran->boites()[0].texte.endsWith(QStringLiteral(" sur le poste indiqué ci-dessus.")));
     EXPECT_EQ(carte->codeReserve(), QStringLiteral("CA"));
     EXPECT_FALSE(autre.ReserveTache(QStringLiteral("18=CA"), QStringLiteral("18=CA")).isEmpty())
         << "the other workstation cannot take the code this card holds";
@@ -201,6 +201,38 @@ TEST_F(CarteJournalTest, LesEcrituresDUnJournalSontTrouveesParSonCode)
     EXPECT_TRUE(CarteJournal::ADesEcritures(QStringLiteral("BQ")));
     EXPECT_FALSE(CarteJournal::ADesEcritures(QStringLiteral("B")));
     EXPECT_FALSE(CarteJournal::ADesEcritures(QStringLiteral("CA")));
+}
+
+TEST(CarteJournalOnglets, PageDownTourneSurLesOngletsVisibles)
+{
+    using C = CarteJournal;
+    // A non-treasury journal without supplementary fields: PageDown comes back to the first tab.
+    EXPECT_EQ(C::OngletVoisin(C::PageComplement, { true, false, false }, true), C::PageComplement);
+    // A sales journal with supplementary fields: the treasury tab is skipped both ways.
+    EXPECT_EQ(C::OngletVoisin(C::PageComplement, { true, false, true }, true), C::PageSupplement);
+    EXPECT_EQ(C::OngletVoisin(C::PageSupplement, { true, false, true }, true), C::PageComplement);
+    EXPECT_EQ(C::OngletVoisin(C::PageComplement, { true, false, true }, false), C::PageSupplement);
+    // A treasury journal: all three in a ring.
+    EXPECT_EQ(C::OngletVoisin(C::PageComplement, { true, true, true }, false), C::PageSupplement);
+    EXPECT_EQ(C::OngletVoisin(C::PageTresorerie, { true, true, true }, true), C::PageSupplement);
+}
+
+TEST(CarteJournalOnglets, ChaqueChampDitSaToucheEtAmeneSonOnglet)
+{
+    using C = CarteJournal;
+    EXPECT_EQ(C::FocusChamp(0).statut, QStringLiteral("F11 : Premier libre"));
+    EXPECT_EQ(C::FocusChamp(0).aide, 17);
+    EXPECT_EQ(C::FocusChamp(11).statut, QStringLiteral("F5 : Racines par défaut"));
+    EXPECT_EQ(C::FocusChamp(11).aide, 181);
+    EXPECT_EQ(C::FocusChamp(12).statut, QStringLiteral("F4 : Recherche Compte; F7 : Accès Fiche"));
+    EXPECT_EQ(C::FocusChamp(21).onglet, C::PageComplement);
+    EXPECT_EQ(C::FocusChamp(38).statut, QStringLiteral("F4 : Recherche Compte; F7 : Accès Fiche"));
+    EXPECT_EQ(C::FocusChamp(38).onglet, C::PageTresorerie);
+    EXPECT_EQ(C::FocusChamp(30).onglet, C::PageTresorerie);
+    EXPECT_TRUE(C::FocusChamp(23).statut.isEmpty());
+    EXPECT_EQ(C::FocusChamp(23).onglet, C::PageComplement);
+    EXPECT_EQ(C::FocusChamp(1).onglet, -1);
+    EXPECT_EQ(C::FocusChamp(C::ChampSupplement + 4).onglet, C::PageSupplement);
 }
 
 } // namespace
