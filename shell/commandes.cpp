@@ -337,11 +337,6 @@ const QStringList& FenetresNonBranchees()
 {
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
-        // company files, users and preferences
-        QStringLiteral("frmCopyData"),
-        // the shell's own windows still to come
-        QStringLiteral("frmAbout"), QStringLiteral("ConfigurationTelephonie"),
-        QStringLiteral("ConfigurationSMS"),
         // chart of accounts and reference data
         QStringLiteral("FrmDevises"), QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt"),
         QStringLiteral("FrmPcOptions"),

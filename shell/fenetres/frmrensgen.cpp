@@ -363,7 +363,7 @@ void FrmRensGen::valide()
         }
         if (m_copie != RenseignementsGeneraux::Copie::Aucune && OuvreurEnregistre(QStringLiteral("frmCopyData"))) {
             OuvreFenetreParNom(QStringLiteral("frmCopyData"),
-                { m_copie == RenseignementsGeneraux::Copie::Standard ? QStringLiteral("0") : QStringLiteral("1") });
+                { m_copie == RenseignementsGeneraux::Copie::Standard ? 0 : 1 });
             core::AttendFermetureForm(QStringLiteral("frmCopyData"));
         }
         droits.SansControleDroits = avant;
