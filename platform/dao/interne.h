@@ -463,6 +463,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     IndexMeta ordre; // the index fields (empty: physical order)
     std::vector<Ligne> page; // rows after the current one, in order
     int lot = 8; // rows of the next page: doubles as a walk goes on, up to 512
+    // Whether this recordset's seeks are followed by a walk (then "=" on an index that is not
+    // unique reads the next rows with the row found), and whether the last move was a seek.
+    bool seeksSuivis = false;
+    bool apresSeek = false;
     size_t pagePos = 0;
     quint64 pageGeneration = 0;
     QElapsedTimer pageAge;

@@ -821,6 +821,8 @@ namespace detail {
             editMode = dbEditNone;
         }
         noMatch = false;
+        if (apresSeek && quoi == 2) seeksSuivis = true;
+        apresSeek = false;
         if (estMateriel()) {
             if (type == dbOpenForwardOnly && (quoi == 1 || quoi == 3 || (quoi == 0 && mag->decalage > 0)))
                 leveJet(3251);
@@ -1073,10 +1075,13 @@ namespace detail {
             if (converties[i].isNull() || converties[i].isEmpty()) forme |= 1u << (8 + i);
             if (ordre.champs[i].desc) forme |= 1u << (20 + i);
         }
-        // "=" on an index that is not unique is mostly followed by a walk of the key's rows: the
-        // rows from the key on come with the one found, SQLite telling whether the first has the
-        // key, so that the walk's first moves need no statement.
-        const bool suite = (forme & 0xf) == 1 && (forme >> 8) == 0 && !ordre.unique && !ordre.primaire;
+        // "=" on an index that is not unique is often followed by a walk of the key's rows: when
+        // this recordset's seeks are, the rows from the key on come with the one found, SQLite
+        // telling whether the first has the key, so that the walk's first moves need no statement.
+        // A row found and left without a move: this recordset's seeks are not walks' beginnings.
+        if (apresSeek) seeksSuivis = false;
+        const bool suite
+            = seeksSuivis && (forme & 0xf) == 1 && (forme >> 8) == 0 && !ordre.unique && !ordre.primaire;
         if (suite) forme |= 1u << 30;
         const bool enCache = (forme & 0xf) == 1 || ((forme & 0xf) != 0 && (forme >> 8) == 0);
         QString sql = enCache ? sqlSeek.value(forme) : QString();
@@ -1114,6 +1119,7 @@ namespace detail {
             pagePos = 1;
         else
             page.clear();
+        apresSeek = !noMatch;
         // A walk from the row found goes on with short pages, as one from MoveFirst does: most
         // walks after a seek read a few rows (an account's lines), not the rest of the table.
         lot = 4;

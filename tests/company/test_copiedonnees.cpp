@@ -27,6 +27,9 @@ const char* const kTables[] = {
     "CREATE TABLE Journaux (Code TEXT(5), Nom TEXT(30), cmpt1 TEXT(9), CmptAtt TEXT(9), TotDebN DOUBLE, NumPiece LONG)",
     "CREATE TABLE Ecritures (Numero LONG, Compte TEXT(9))",
     "CREATE TABLE SysUtil (Nom TEXT(20), Codeutil TEXT(100), DROITS MEMO)",
+    "CREATE TABLE PieceE (Code TEXT(10), Nom TEXT(30), Journal TEXT(5), DateDerModif DATETIME)",
+    "CREATE TABLE PieceL (Code TEXT(10), Lig LONG, Compte TEXT(9), Poste TEXT(10))",
+    "CREATE INDEX CodeLig ON PieceL (Code, Lig)",
 };
 
 class CopieEntreSocietes : public CompanyTest
@@ -267,6 +270,47 @@ TEST_F(CopieEntreSocietes, LesPreferencesStandardRamenentLesValeursParDefaut)
     choisit(c, { { GenreCopie::Preferences, true } });
     EXPECT_EQ(copie(c, QString()), CopieDonnees::Issue::Terminee);
     EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/ABC/StePref.Dat")));
+}
+
+TEST_F(CopieEntreSocietes, UnePieceAutomatiqueVientAvecSonJournalEtSesLignes)
+{
+    sql(QStringLiteral("SRC"), {
+        "INSERT INTO PieceE (Code, Nom, Journal) VALUES ('LOYER', 'Loyer mensuel', 'AC')",
+        "INSERT INTO PieceE (Code, Nom, Journal) VALUES ('PAIE', 'Paie', 'PA')",
+        "INSERT INTO PieceL (Code, Lig, Compte, Poste) VALUES ('LOYER', 1, '607000', 'ATELIER')",
+        "INSERT INTO PieceL (Code, Lig, Compte, Poste) VALUES ('LOYER', 2, '613200', 'BUREAU')",
+        "INSERT INTO PieceL (Code, Lig, Compte, Poste) VALUES ('PAIE', 1, '641000', '')",
+    });
+    CopieDonnees c(CopieDossier);
+    ASSERT_TRUE(c.Charge());
+    choisit(c, { { GenreCopie::PlanComptable, false }, { GenreCopie::Journaux, false }, { GenreCopie::PiecesAutomatiques, false } });
+    EXPECT_EQ(copie(c), CopieDonnees::Issue::Terminee) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(lignes(QStringLiteral("SELECT Code, Journal FROM PieceE")), QStringList { "LOYER|AC" })
+        << "a voucher whose journal the company lacks stays out";
+    EXPECT_EQ(lignes(QStringLiteral("SELECT Code, Lig, Compte, Poste FROM PieceL ORDER BY Lig")),
+        (QStringList { "LOYER|1|607000|ATELIER", "LOYER|2||" }))
+        << "an account or a post the company lacks is left empty";
+}
+
+TEST_F(CopieEntreSocietes, RemplacerLePlanApresDesEcrituresDevientAjouterSurOui)
+{
+    // Entries typed on another window after the copy window was loaded.
+    core::base().DbDossier.Execute(QStringLiteral("INSERT INTO Ecritures (Numero, Compte) VALUES (1, '401000')"));
+    CopieDonnees apres(CopieDossier);
+    ASSERT_TRUE(apres.Charge());
+    apres.elements()[1].verrouille = false; // as loaded before the entries
+    choisit(apres, { { GenreCopie::PlanComptable, true } });
+    ecran->reponds(1); // the confirmation
+    ecran->reponds(1); // "Oui": add instead
+    ecran->reponds(1); // "Procédure terminée."
+    ProgressionCopie progression;
+    EXPECT_EQ(apres.Valide(QStringLiteral("SRC\tSRC SARL"), false, progression), CopieDonnees::Issue::Terminee);
+    EXPECT_TRUE(textesBoites().contains(QStringLiteral("Vous ne pouvez pas réaliser un remplacement\ndes comptes lorsque des "
+                                                       "écritures ont été saisies.\n\nSouhaitez-vous rajouter ces informations ?")))
+        << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(lignes(QStringLiteral("SELECT Compte, Nom FROM PlanCP ORDER BY Compte")),
+        (QStringList { "401000|Fournisseurs ABC", "607000|Achats" }))
+        << "added, the company's account kept";
 }
 
 } // namespace

@@ -131,17 +131,27 @@ TEST_F(DaoTest, SeekPuisParcoursDansLIndex)
     rs.Seek(QStringLiteral("<"), 3);
     rs.MovePrevious();
     EXPECT_EQ(compte(rs), QStringLiteral("Éric"));
-    // "=" on an index that is not unique reads the rows after the one found with it: the walk
-    // goes on past the key to the end, and back.
+    // "=" on an index that is not unique, once seeks are followed by walks, reads the rows after
+    // the one found with it: the walk goes on past the key to the end, and back; a key between
+    // two others or after the last is still no match.
     rs.setIndex(QStringLiteral("Compte"));
-    rs.Seek(QStringLiteral("="), QStringLiteral("706000"));
-    vus.clear();
-    for (; !rs.Eof(); rs.MoveNext())
-        vus << compte(rs);
-    EXPECT_EQ(vus, (QStringList { "706000", "eric", "Éric", "Erica" }));
+    for (int fois = 0; fois < 2; ++fois) {
+        rs.Seek(QStringLiteral("="), QStringLiteral("706000"));
+        vus.clear();
+        for (; !rs.Eof(); rs.MoveNext())
+            vus << compte(rs);
+        EXPECT_EQ(vus, (QStringList { "706000", "eric", "Éric", "Erica" }));
+    }
     rs.Seek(QStringLiteral("="), QStringLiteral("Éric"));
     rs.MovePrevious();
     EXPECT_EQ(compte(rs), QStringLiteral("eric"));
+    rs.Seek(QStringLiteral("="), QStringLiteral("ERIC"));
+    rs.MoveNext();
+    EXPECT_EQ(compte(rs), QStringLiteral("Éric"));
+    for (const char* absent : { "5", "zzz" }) {
+        rs.Seek(QStringLiteral("="), QString::fromUtf8(absent));
+        EXPECT_TRUE(rs.NoMatch()) << absent;
+    }
     EXPECT_JET(3251, rs.FindFirst(QStringLiteral("Piece = 1")));
 }
 
