@@ -26,9 +26,9 @@ protected:
         d.MonnaieDossier = QStringLiteral("F");
         d.NbDecimalesDossier = 2;
         // The voucher tables as the entry declares them in full.
-        execute(QStringLiteral("ALTER TABLE EcrEnt ADD COLUMN Devise TEXT(4)"));
-        execute(QStringLiteral("ALTER TABLE EcrEnt ADD COLUMN Etat TEXT(1)"));
-        execute(QStringLiteral("ALTER TABLE Ecritures ADD COLUMN DevMontant CURRENCY"));
+        ajoute(QStringLiteral("EcrEnt"), QStringLiteral("Devise"), QStringLiteral("TEXT(4)"));
+        ajoute(QStringLiteral("EcrEnt"), QStringLiteral("Etat"), QStringLiteral("SHORT"));
+        ajoute(QStringLiteral("Ecritures"), QStringLiteral("DevMontant"), QStringLiteral("CURRENCY"));
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('VT', 'Ventes', 'V')"));
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('BQ', 'Banque', 'T')"));
         // A sale of 1000 F: its two credits of 500 F round to 76,22 each, the debit to 152,45.
@@ -52,10 +52,16 @@ protected:
         installeServicesConversion(nullptr);
         SocieteComplete::TearDown();
     }
+    // A field the declaration may not hold yet.
+    void ajoute(const QString& table, const QString& champ, const QString& type)
+    {
+        if (!db().tableDefs()(table).fields().contains(champ))
+            execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, champ, type));
+    }
     void piece(int numero, const QString& journal, const QString& mdy, double debit, double credit)
     {
         execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Debit, Credit, Devise, Etat) VALUES (%1, '%2', "
-                               "#%3#, %4, %5, 'F', 'V')")
+                               "#%3#, %4, %5, 'F', 1)")
                     .arg(numero)
                     .arg(journal, mdy)
                     .arg(debit)
