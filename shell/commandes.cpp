@@ -340,7 +340,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"),
         // chart of accounts and reference data
         QStringLiteral("FrmDevises"), QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt"),
-        QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"), QStringLiteral("frmjournal"),
+        QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"),
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
         QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
