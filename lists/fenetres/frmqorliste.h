@@ -52,6 +52,8 @@ public:
     void ChoisitAutoFiltre(int colonne);
     AutoFiltres& autoFiltres() { return m_filtresAuto; }
     void Coche_Click(int Index);
+    // Exports the rows in the form of the code ("CLIPBOARD", "ASCII", ..., "EXCEL97").
+    void Exporte(const QString& code);
 
     // EcranListe
     void Redessine() override;

@@ -1,0 +1,23 @@
+// The list window's own commands (its pop-up menu's): export, printing, colours, font.
+
+#include "lists/export.h"
+#include "lists/fenetres/dialoguesliste.h"
+#include "lists/fenetres/frmqorliste.h"
+
+#include "core/gereerreur.h"
+#include "platform/vb/erreur.h"
+
+namespace lists {
+
+void frmQORListe::Exporte(const QString& code)
+{
+    try {
+        DemandesExportFenetre demandes;
+        ExporteListe(m_liste, code, demandes);
+        txtFocus.SetFocus();
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (EXP)"));
+    }
+}
+
+} // namespace lists
