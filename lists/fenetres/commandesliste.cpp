@@ -3,6 +3,7 @@
 #include "lists/export.h"
 #include "lists/fenetres/dialoguesliste.h"
 #include "lists/fenetres/frmqorliste.h"
+#include "lists/impression.h"
 
 #include "core/gereerreur.h"
 #include "platform/vb/erreur.h"
@@ -17,6 +18,16 @@ void frmQORListe::Exporte(const QString& code)
         txtFocus.SetFocus();
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (EXP)"));
+    }
+}
+
+void frmQORListe::Imprime(bool ecran)
+{
+    try {
+        ImprimeListeCourante(m_liste, ecran);
+        txtFocus.SetFocus();
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (IMP)"));
     }
 }
 

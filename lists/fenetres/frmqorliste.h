@@ -54,6 +54,8 @@ public:
     void Coche_Click(int Index);
     // Exports the rows in the form of the code ("CLIPBOARD", "ASCII", ..., "EXCEL97").
     void Exporte(const QString& code);
+    // "Imprimer la liste" (a model generated from the view), or with `ecran` "Edition Dynamique".
+    void Imprime(bool ecran = false);
 
     // EcranListe
     void Redessine() override;
