@@ -413,10 +413,7 @@ void Liste::construitColonnes()
         m_colonnes << c;
     }
     // The defaults stay in memory: the shared view is written only when the user changes it.
-    m_criteres.clear();
-    for (const RegleCouleur& r : m_vue.couleurs)
-        m_criteres << CritereCouleur { r.champ, r.operateur, vb::Variant(r.valeur), r.couleur, -1 };
-    PrepareCriteres(m_criteres, m_db, m_rs);
+    compileCouleurs();
     if (m_colonneRecherche >= m_colonnes.size()) m_colonneRecherche = 0;
 }
 
@@ -436,6 +433,22 @@ void Liste::EnregPropListe()
     if (m_vue.table.isEmpty()) m_vue.table = m_init.Table;
     EnregistreVue(core::base().DbDossier, m_vue);
     m_vueModifiee = false;
+}
+
+void Liste::compileCouleurs()
+{
+    m_criteres.clear();
+    for (const RegleCouleur& r : m_vue.couleurs)
+        m_criteres << CritereCouleur { r.champ, r.operateur, vb::Variant(r.valeur), r.couleur, -1 };
+    PrepareCriteres(m_criteres, m_db, m_rs);
+}
+
+void Liste::SetCouleurs(const QList<RegleCouleur>& regles)
+{
+    m_vue.couleurs = regles;
+    compileCouleurs();
+    m_vueModifiee = true;
+    m_ecran->Redessine();
 }
 
 // ---------------------------------------------------------------- conditions

@@ -192,6 +192,8 @@ public:
     bool vueModifiee() const { return m_vueModifiee; }
     // Writes the presentation into the current view (the caller asked the user).
     void EnregPropListe();
+    // The view's row-colour rules, compiled against the recordset; the view counts as changed.
+    void SetCouleurs(const QList<RegleCouleur>& regles);
 
     // ---- conditions (kept apart, joined when the statement is opened)
     void AddWherePrincipal(const QString& condition);
@@ -278,6 +280,7 @@ private:
     QByteArray chercheMarque(int& direction, int mode);
     long compteTable() const;
     QString conditions() const;
+    void compileCouleurs();
     QList<CritereCouleur> m_criteres;
     long couleurLigne();
 

@@ -56,6 +56,8 @@ public:
     void Exporte(const QString& code);
     // "Imprimer la liste" (a model generated from the view), or with `ecran` "Edition Dynamique".
     void Imprime(bool ecran = false);
+    // "Couleurs conditionnelles": the view's colour rules edited in frmCouleurs, then kept with it.
+    void Couleurs();
 
     // EcranListe
     void Redessine() override;

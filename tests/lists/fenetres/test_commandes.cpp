@@ -1,6 +1,7 @@
 // The list window's own commands driven as a user would: the exports through the file box and
 // the clipboard.
 
+#include "lists/fenetres/frmcouleurs.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "platform/codepage/codepage.h"
 #include "platform/desktop/desktop.h"
@@ -68,6 +69,42 @@ TEST_F(CommandesListe, LePressePapiersRecoitLesLignesSepareesParDesTabulations)
     f.Exporte(QStringLiteral("CLIPBOARD"));
     EXPECT_TRUE(
         desktop::texte().startsWith(QStringLiteral("401000\tFournisseurs\t0,00\r\n411000\tClients\t")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandesListe, UneRegleDeCouleurSaisieColoreLesLignesEtSeGardeAvecLaVue)
+{
+    frmQORListe& f = ouvre();
+    pilote->quandAffichee(QStringLiteral("frmCouleurs"), [this](forms::Form& fenetre) {
+        auto& d = dynamic_cast<frmCouleurs&>(fenetre);
+        d.TxtFiltre(0).ListIndex(1); // N° de compte
+        EXPECT_EQ(d.Combo(0).Text(), QStringLiteral("Comme"));
+        pilote->saisit(d.Valeur(0), QStringLiteral("411*"));
+        pilote->clique(d.txtCouleur(0));
+        EXPECT_TRUE(d.panCouleurs.Visible());
+        pilote->clique(d.Coul(8)); // red
+        EXPECT_EQ(d.txtCouleur(0).Caption(), QStringLiteral("Texte"));
+        EXPECT_EQ(d.txtCouleur(0).ForeColor(), 255);
+        // A row without operator is not kept.
+        d.TxtFiltre(1).ListIndex(2);
+        d.Combo(1).ListIndex(-1);
+        if (const QByteArray dossier = qgetenv("VZ_PICTURES"); !dossier.isEmpty())
+            pilote->capture(
+                d, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("couleurs.png")));
+        pilote->clique(d.Bouton(0));
+    });
+    f.Couleurs();
+    QList<long> couleurs;
+    for (const LignePage& p : f.liste().Page())
+        couleurs << p.couleur;
+    EXPECT_EQ(couleurs, QList<long>({ -1, 255, 255, -1, -1 }));
+    const QString stocke = vb::CStr(core::ValeurRequete(
+        QStringLiteral("SELECT Couleurs FROM SysVues WHERE ID = %1").arg(f.liste().IDVue())));
+    EXPECT_EQ(stocke, QStringLiteral("PlanCp.Compte\nComme\n411*\n255\t"));
+    EXPECT_EQ(pilote->messages().inattendues(), 0);
 }
 
 } // namespace
