@@ -451,6 +451,13 @@ void Liste::SetCouleurs(const QList<RegleCouleur>& regles)
     m_ecran->Redessine();
 }
 
+void Liste::SetLignesParEnreg(int lignes)
+{
+    m_vue.lignesParEnreg = qBound(1, lignes, 20);
+    m_vueModifiee = true;
+    m_ecran->Redessine();
+}
+
 // ---------------------------------------------------------------- conditions
 
 void Liste::AddWherePrincipal(const QString& condition)
@@ -1145,6 +1152,21 @@ QString Liste::TexteMarques() const
     if (m_inverse)
         return m_luJusquAuBout ? QString::number(RecordCount() - m_marques.size()) : QStringLiteral("???");
     return m_marques.isEmpty() ? QString() : QString::number(m_marques.size());
+}
+
+void Liste::SelectionneTout()
+{
+    if (!m_init.MultiSelect) return;
+    m_marques.clear();
+    m_inverse = true;
+    m_ecran->Redessine();
+}
+
+void Liste::InverseSelection()
+{
+    if (!m_init.MultiSelect) return;
+    m_inverse = !m_inverse;
+    m_ecran->Redessine();
 }
 
 long Liste::DeselectionGlobale()

@@ -194,6 +194,8 @@ public:
     void EnregPropListe();
     // The view's row-colour rules, compiled against the recordset; the view counts as changed.
     void SetCouleurs(const QList<RegleCouleur>& regles);
+    // The text lines drawn per record (1 to 20); the view counts as changed.
+    void SetLignesParEnreg(int lignes);
 
     // ---- conditions (kept apart, joined when the statement is opened)
     void AddWherePrincipal(const QString& condition);
@@ -246,6 +248,10 @@ public:
     long NbrSelect();
     long NbrTotal();
     long DeselectionGlobale();
+    // Every row marked (the inverse mode with no exception); the marks inverted (the mode swapped,
+    // the entries kept).
+    void SelectionneTout();
+    void InverseSelection();
     QString TexteMarques() const;
     int Delete();
     int DeleteSelect();
