@@ -86,6 +86,7 @@ void frmQORListe::Construit()
         try {
             m_liste.Tick();
             metsAJourBarre();
+            metsAJourIcones();
         } catch (const vb::Erreur&) {
         }
     };
@@ -99,7 +100,12 @@ void frmQORListe::Construit()
     };
     txtRecherche.GotFocus = [this] { m_rechercheActive = true; };
     txtRecherche.LostFocus = [this] { m_rechercheActive = false; };
-    pic.MouseDown = [this](int, int shift, double, double y) {
+    pic.MouseDown = [this](int bouton, int shift, double x, double y) {
+        m_toucheSeule = 0;
+        if (bouton == vbRightButton && int(y) >= hautPremiereLigne()) {
+            AffPopupMenu(ColonneEn(int(x)), int(x), int(y));
+            return;
+        }
         const int ligne = (int(y) - hautPremiereLigne()) / qMax(1, m_hauteurLigne);
         if (int(y) < hautPremiereLigne() || ligne < 0) return;
         m_liste.Positionne(ligne - m_liste.ligneCourante());
@@ -112,7 +118,8 @@ void frmQORListe::Construit()
     };
     const char* icones[][2]
         = { { "F", "Appliquer un filtre à la liste" }, { "x", "Supprimer le filtre courant de la liste" },
-              { nullptr, nullptr }, { nullptr, nullptr }, { "AF", "Afficher ou cacher les auto-filtres" } };
+              { "-", "Supprimer la sélection" }, { "+", "Créer un élément" },
+              { "AF", "Afficher ou cacher les auto-filtres" } };
     for (int i = 0; i < 5; ++i) {
         if (!icones[i][0]) continue;
         CommandButton& b = BtnIco.cree(i);
@@ -164,6 +171,7 @@ void frmQORListe::Form_Load()
             Move(p.left, p.top, qMax(p.width, kTailleMinimale), qMax(p.height, kTailleMinimale));
         else
             core::CentreFenetre(*this);
+        prepareCommandes();
         m_charge = m_liste.Charge();
         if (!m_charge) return;
         Caption(m_liste.Caption());
@@ -241,8 +249,8 @@ void frmQORListe::disposition()
     txtRecherche.Move((bx + 124) * kTwips, (hautBarre + 1) * kTwips, kLargeurRecherche * kTwips, 20 * kTwips);
     BtnRech.Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
     lblAffTotal.Move((droite - 190) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
-    int ix = droite - 88;
-    for (int i : { 0, 1, 4 }) {
+    int ix = droite - 144;
+    for (int i : { 0, 1, 2, 3, 4 }) {
         BtnIco(i).Move(ix * kTwips, (hautBarre + 1) * kTwips, 26 * kTwips, 20 * kTwips);
         ix += 28;
     }
@@ -474,6 +482,13 @@ void frmQORListe::BtnIco_Click(int Index)
             BtnRech.ToolTipText(QStringLiteral("Chercher"));
             BtnRech.Click = [this] { OuvreRecherche(); };
             break;
+        case 2:
+            m_liste.DeselectionGlobale();
+            metsAJourIcones();
+            break;
+        case 3:
+            if (m_liste.init().IconCreerIndex != 0) m_liste.EnvoieAction(m_liste.init().IconCreerIndex);
+            break;
         case 4:
             AfficheAutoFiltres(!m_autoFiltres);
             break;
@@ -544,6 +559,7 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
         if (!m_charge) return;
+        m_toucheSeule = KeyCode == vbKeyShift || KeyCode == vbKeyControl ? KeyCode : 0;
         if (m_rechercheActive && KeyCode != 27) {
             if (KeyCode == vbKeyReturn && Shift == 0) {
                 KeyCode = 0;
