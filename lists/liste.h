@@ -6,6 +6,7 @@
 // deletions, the totals, the search box and the keys. The window draws the page this class
 // describes and forwards its events here; tests drive it without a display.
 
+#include "lists/parametres.h"
 #include "lists/requete.h"
 #include "lists/vues.h"
 #include "platform/dao/dao.h"
@@ -47,8 +48,9 @@ inline constexpr int ActionLigneChangee = -1;
 inline constexpr int ActionAvantRelecture = -4;
 
 // The owner of a list: it receives every action and reads the chosen rows back from the list.
-// An owner may unload the list inside any call-back.
-class ProprietaireListe
+// An owner may unload the list inside any call-back. It is also the linked window of the view's
+// parameters (FeuilleParametres).
+class ProprietaireListe : public FeuilleParametres
 {
 public:
     virtual ~ProprietaireListe() = default;
@@ -190,8 +192,12 @@ public:
     void TitreListe(const QString& texte);
     const QList<ColonneListe>& colonnes() const { return m_colonnes; }
     bool vueModifiee() const { return m_vueModifiee; }
-    // Writes the presentation into the current view (the caller asked the user).
-    void EnregPropListe();
+    // The presentation was changed by the user (columns, colours, heights).
+    void MarqueVueModifiee() { m_vueModifiee = true; }
+    // Writes the presentation into the current view, when it was changed (or `flForce`), after
+    // asking ("avant d'en activer une autre" with `avantAutreVue`); a view that cannot be
+    // modified is saved as a new view under the name the user gives.
+    void EnregPropListe(bool flForce = false, bool avantAutreVue = false);
     // The view's row-colour rules, compiled against the recordset; the view counts as changed.
     void SetCouleurs(const QList<RegleCouleur>& regles);
     // The text lines drawn per record (1 to 20); the view counts as changed.
@@ -306,6 +312,11 @@ private:
     bool m_vueModifiee = false;
     QString m_sql;
     QString m_sqlRcs;
+    // The values given for the parameters of the statement they were asked for, kept while
+    // the same statement is opened again (filters, sorts, re-readings).
+    QString m_parametresDe;
+    QList<ParametreRequete> m_parametres;
+    bool resoutParametres(QString& complete);
     QString m_wherePrincipal;
     QString m_whereListe;
     bool m_distinctRow = false;

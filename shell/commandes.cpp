@@ -338,9 +338,6 @@ const QStringList& FenetresNonBranchees()
     static const QStringList liste {
         // company files, users and preferences
         QStringLiteral("FrmRensGen"), QStringLiteral("frmCopyData"), QStringLiteral("ModuleFinancier"),
-        // the shell's own windows still to come
-        QStringLiteral("frmAbout"), QStringLiteral("ConfigurationTelephonie"),
-        QStringLiteral("ConfigurationSMS"),
         // chart of accounts and reference data
         QStringLiteral("FrmDevises"), QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt"),
         QStringLiteral("FrmPcOptions"),

@@ -293,7 +293,7 @@ void frmQORListe::Couleurs()
         if (!Loaded()) return;
         m_liste.SetCouleurs(regles);
         // The rules are kept with the view at once: the user asked for them.
-        m_liste.EnregPropListe();
+        m_liste.EnregPropListe(true);
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (COUL)"));
     }

@@ -36,7 +36,8 @@ public:
     // 0 filter, 1 remove the filter, 4 show or hide the auto-filters.
     forms::ControlArray<forms::CommandButton> BtnIco { this, "BtnIco" };
     forms::ControlArray<forms::TextBox> saiAutoFiltre { this, "saiAutoFiltre" };
-    forms::CommandButton BtnRech { this, "BtnRech" }; // opens the search dialog
+    // 0 over the search label: chooses the search column; 1 opens the search dialog.
+    forms::ControlArray<forms::CommandButton> BtnRech { this, "BtnRech" };
     forms::TextBox txtFocus { this, "txtFocus" };
     forms::Timer tim { this, "tim" };
 
@@ -46,6 +47,8 @@ public:
     void OuvreFiltreListe();
     // The search dialog, with the search column and the search box's text filled in.
     void OuvreRecherche();
+    // The field chooser for the search column (BtnRech(0), Ctrl+R).
+    void ChoisitColonneRecherche();
     // Shows or hides the auto-filter row.
     void AfficheAutoFiltres(bool afficher);
     bool autoFiltresAffiches() const { return m_autoFiltres; }

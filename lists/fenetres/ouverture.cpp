@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "lists/deroulante.h"
+#include "lists/fenetres/frmparamquery.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/requete.h"
 #include "platform/forms/clavier.h"
@@ -167,6 +168,7 @@ void installeListes()
 {
     static ServicesListesFenetres services;
     shell::installeServicesListes(&services);
+    enregistreParametres();
 }
 
 } // namespace lists

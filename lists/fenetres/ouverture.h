@@ -44,7 +44,7 @@ public:
     bool ListeBranchee(const QString& code) override;
     bool ChargeListe(shell::DefListe& def, const QString& proprietaire) override;
 };
-// Installs the list window in the shell (at start).
+// Installs the list window in the shell (at start), and the windows its logic opens.
 void installeListes();
 
 } // namespace lists

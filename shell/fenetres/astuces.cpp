@@ -8,6 +8,8 @@
 #include "platform/forms/execution.h"
 #include "shell/astuces.h"
 #include "shell/commandes.h"
+#include "shell/fenetres/apropos.h"
+#include "shell/fenetres/telephonie.h"
 
 namespace shell {
 
@@ -33,6 +35,8 @@ void enregistreFenetres()
     core::enregistreFenetre(QStringLiteral("Astuces"), ouvreAstuces);
     // The menu item "Astuces du &Jour" opens it whatever the box says.
     EnregistreOuvreur(QStringLiteral("frmAstuce"), [](const QVariantList&) { AfficheAstuce(false); });
+    enregistreFenetresAPropos();
+    enregistreFenetresTelephonie();
 }
 
 frmAstuces::frmAstuces()

@@ -218,7 +218,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
         // The windows the main window opens itself register with it.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
-                QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce") }
+                QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
+                QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
