@@ -412,11 +412,7 @@ void Liste::construitColonnes()
         const auto entree = [i](const QStringList& l) { return i < l.size() ? l.at(i) : QString(); };
         bool ok = false;
         c.largeur = entree(m_vue.largeurs).toInt(&ok);
-        // A width of 0 hides the column (it is drawn without width and left out of the exports).
-        if (!ok)
-            c.largeur = TexteTypeChamp(c.type, f.Size()).size() * 19 / 3 + 4;
-        else if (c.largeur < 0)
-            c.largeur = 0;
+        if (!ok || c.largeur < 0) c.largeur = LargeurParDefaut(c.type, f.Size()); // 0: hidden
         c.titre = entree(m_vue.titres);
         if (c.titre.isEmpty() && !f.SourceTable().isEmpty() && !calcule)
             c.titre = LibelleChamp(m_db, m_init.Table, NomComplet(f.SourceTable(), f.SourceField()));

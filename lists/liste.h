@@ -276,11 +276,32 @@ public:
     bool ChercheValeur(const QString& texte, bool suivant, bool silencieux = false);
     bool ChercherPremier(const QString& champ, const vb::Variant& valeur);
 
+    // ---- sorting and columns (lists/colonnes.cpp)
+    // The column of the first (rang 0) or second (1) sort key, -1 when none, and its direction.
+    int ColonneTri(int rang, bool* descendant = nullptr) const;
+    // Sorts on a column (ordre 20 descending, 21 ascending), as first key or as second key.
+    bool ModifOrderBy(int ordre, int colonne, bool triPrimaire = true);
+    // A click on a column title: sorts on it (again on the first key: reversed; with Shift,
+    // another column becomes the second key); the column becomes the search column.
+    bool CliqueTitre(int colonne, bool shift);
+    QString GetChampFromOrderBy() const;
+    // The field a column shows (its source table in `table`), or its expression for a computed one.
+    QString ReferenceColonne(int colonne, QString* table = nullptr, bool garderAlias = false) const;
+    // Column edits, which mark the view modified: a field added before column `avant` (-1 at the
+    // end; a hidden column that shows it is shown again), a column removed (never the list's
+    // key nor the last one), moved (dropped on `vers`), resized (0 hides it).
+    bool AjouteColonne(const QString& reference, int avant);
+    bool RetireColonne(int colonne);
+    bool DeplaceColonne(int de, int vers);
+    void LargeurColonne(int colonne, int largeur);
+    bool ColonneRetirable(int colonne) const;
+
     // ---- keys (the window's key preview)
     ResultatTouche ToucheBas(int keyCode, int shift);
     int ancre() const { return m_ancre; }
 
 private:
+    bool appliqueColonnes(const QString& sql, const QList<ColonneListe>& attributs, int recherche);
     void notifieLigne();
     bool activeVue(const Vue& vue);
     void nouveauRecordset();

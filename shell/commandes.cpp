@@ -337,10 +337,10 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // company files, users and preferences
-        QStringLiteral("FrmRensGen"), QStringLiteral("frmCopyData"), QStringLiteral("ModuleFinancier"),
+        QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"),
         // chart of accounts and reference data
         QStringLiteral("FrmDevises"), QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt"),
-        QStringLiteral("FrmPcOptions"),
+        QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"), QStringLiteral("frmjournal"),
         // entry, deferred entry
         QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
@@ -365,7 +365,8 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("Fab_FrmEdi"), QStringLiteral("frmExportXML"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmRepAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
+        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"), QStringLiteral("FrmFicheAna"),
+        QStringLiteral("frmBudget"),
         // consultation and statistics
         QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"), QStringLiteral("FrmControle"),

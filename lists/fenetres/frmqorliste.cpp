@@ -102,14 +102,22 @@ void frmQORListe::Construit()
     };
     txtRecherche.GotFocus = [this] { m_rechercheActive = true; };
     txtRecherche.LostFocus = [this] { m_rechercheActive = false; };
-    pic.MouseDown = [this](int bouton, int shift, double x, double y) {
+    // The mouse comes in twips (the surface's scale); the page is laid out in pixels.
+    pic.MouseMove
+        = [this](int bouton, int, double x, double y) { TitresMouseMove(bouton, int(x / kTwips), int(y / kTwips)); };
+    pic.MouseUp = [this](int bouton, int shift, double x, double y) {
+        TitresMouseUp(bouton, shift, int(x / kTwips), int(y / kTwips));
+    };
+    pic.MouseDown = [this](int bouton, int shift, double x, double twips) {
+        const int y = int(twips / kTwips);
         m_toucheSeule = 0;
-        if (bouton == vbRightButton && int(y) >= hautPremiereLigne()) {
-            AffPopupMenu(ColonneEn(int(x)), int(x), int(y));
+        if (TitresMouseDown(bouton, shift, int(x / kTwips), y)) return;
+        if (bouton == vbRightButton && y >= hautPremiereLigne()) {
+            AffPopupMenu(ColonneEn(int(x / kTwips)), int(x / kTwips), y);
             return;
         }
-        const int ligne = (int(y) - hautPremiereLigne()) / qMax(1, m_hauteurLigne);
-        if (int(y) < hautPremiereLigne() || ligne < 0) return;
+        const int ligne = (y - hautPremiereLigne()) / qMax(1, m_hauteurLigne);
+        if (y < hautPremiereLigne() || ligne < 0) return;
         m_liste.Positionne(ligne - m_liste.ligneCourante());
         if (shift & vbShiftMask) m_liste.Selectionne();
         txtFocus.SetFocus();
@@ -590,6 +598,11 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
     try {
         if (!m_charge) return;
         m_toucheSeule = KeyCode == vbKeyShift || KeyCode == vbKeyControl ? KeyCode : 0;
+        if (KeyCode == vbKeyEscape && m_glisse) {
+            KeyCode = 0;
+            AnnuleGlisse(); // a column drag left: nothing moves
+            return;
+        }
         if (m_rechercheActive && KeyCode != 27) {
             if (KeyCode == kToucheR && Shift == vbCtrlMask) {
                 KeyCode = 0;

@@ -49,6 +49,15 @@ public:
     void OuvreRecherche();
     // The field chooser for the search column (BtnRech(0), Ctrl+R).
     void ChoisitColonneRecherche();
+    // The column titles under the mouse (lists/fenetres/colonnes.cpp): sort, resize, move, and
+    // the titles' menu (PM_COL_AJOUTER, PM_COL_DEPLACER, PM_COL_SUPPRIMER). Pixels of `pic`.
+    int ColonneSous(int x) const;
+    int BordSous(int x) const;
+    bool TitresMouseDown(int bouton, int shift, int x, int y);
+    bool TitresMouseMove(int bouton, int x, int y);
+    bool TitresMouseUp(int bouton, int shift, int x, int y);
+    void AnnuleGlisse();
+    void AffPopupMenuCol(int colonne, int x, int y);
     // Shows or hides the auto-filter row.
     void AfficheAutoFiltres(bool afficher);
     bool autoFiltresAffiches() const { return m_autoFiltres; }
@@ -125,6 +134,13 @@ private:
     int m_toucheSeule = 0; // Shift or Control pressed with nothing else since
     PeriodeStat m_periodeStat;
     std::shared_ptr<QObject> m_molette;
+    int m_clicTitre = -1; // the title pressed, until released or dragged
+    int m_clicX = 0;
+    int m_clicY = 0;
+    bool m_glisse = false;
+    int m_colGlisse = -1;
+    int m_redim = -1; // the column whose border is dragged
+    int m_redimX = 0;
 };
 
 } // namespace lists

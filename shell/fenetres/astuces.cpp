@@ -9,6 +9,7 @@
 #include "shell/astuces.h"
 #include "shell/commandes.h"
 #include "shell/fenetres/apropos.h"
+#include "shell/fenetres/copiedonnees.h"
 #include "shell/fenetres/telephonie.h"
 
 namespace shell {
@@ -37,6 +38,7 @@ void enregistreFenetres()
     EnregistreOuvreur(QStringLiteral("frmAstuce"), [](const QVariantList&) { AfficheAstuce(false); });
     enregistreFenetresAPropos();
     enregistreFenetresTelephonie();
+    enregistreFenetresCopie();
 }
 
 frmAstuces::frmAstuces()

@@ -219,7 +219,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // The windows the main window opens itself register with it.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
-                QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS") }
+                QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -342,4 +342,31 @@ TEST_F(FenetreListe, LesParametresDeLaVueSeSaisissentAvantLOuverture)
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmParamQuery")), nullptr);
 }
 
+TEST_F(FenetreListe, LesTitresTrientEtLeurMenuRetireUneColonne)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    int x = 0;
+    while (x < 2000 && l->ColonneSous(x) != 1)
+        ++x;
+    x += 6;
+    pilote->cliqueEn(l->pic, x, 5);
+    EXPECT_EQ(l->liste().OrderBy(), QStringLiteral("PlanCp.Intitule"));
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("607000")); // "Achats" first
+    EXPECT_EQ(l->LabelRecherche.Caption(), QStringLiteral(" Intitulé"));
+    ASSERT_EQ(liste(), l);
+    // The titles' menu: "&Supprimer la colonne" removes the column under the mouse.
+    vztest::touchesDansPopup({ Qt::Key_Up, Qt::Key_Return });
+    pilote->cliqueEn(l->pic, x, 5, Qt::RightButton);
+    ASSERT_EQ(l->liste().colonnes().size(), 2);
+    EXPECT_EQ(l->liste().colonnes()[1].titre, QStringLiteral("Solde"));
+    EXPECT_TRUE(l->liste().OrderBy().isEmpty());
+    EXPECT_TRUE(l->liste().vueModifiee());
+    // A click in the rows makes the clicked row current.
+    pilote->cliqueEn(l->pic, 10, l->hautPremiereLigne() + 2 * l->hauteurLigne() + 2);
+    EXPECT_EQ(l->liste().ligneCourante(), 2);
+}
+
 } // namespace
+
