@@ -92,19 +92,6 @@ void frmQORListe::metsAJourIcones()
     }
 }
 
-int frmQORListe::ColonneEn(int x) const
-{
-    const int u = unite();
-    int gauche = 0;
-    const QList<ColonneListe>& colonnes = m_liste.colonnes();
-    for (qsizetype i = 0; i < colonnes.size(); ++i) {
-        const int droite = gauche + colonnes[i].largeur * u;
-        if (x >= gauche && x < droite) return int(i);
-        gauche = droite + 1;
-    }
-    return -1;
-}
-
 void frmQORListe::AffPopupMenu(int IndCol, int X, int Y)
 {
     try {

@@ -113,7 +113,7 @@ void frmQORListe::Construit()
         m_toucheSeule = 0;
         if (TitresMouseDown(bouton, shift, int(x / kTwips), y)) return;
         if (bouton == vbRightButton && y >= hautPremiereLigne()) {
-            AffPopupMenu(ColonneEn(int(x / kTwips)), int(x / kTwips), y);
+            AffPopupMenu(ColonneSous(int(x / kTwips)), int(x / kTwips), y);
             return;
         }
         const int ligne = (y - hautPremiereLigne()) / qMax(1, m_hauteurLigne);

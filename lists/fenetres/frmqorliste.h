@@ -83,8 +83,6 @@ public:
     void SetEnvironnementStat(const QString& AddWhereStat, const QString& ContenuChamps);
     void AffCurseurStat(int Y, int Col, bool ForceDesaffichage = false);
     void CacheMenuStat();
-    // The column under a point of `pic` (pixels), -1 when none.
-    int ColonneEn(int x) const;
 
     // EcranListe
     void Redessine() override;
