@@ -7,6 +7,8 @@
 #include "lists/autofiltres.h"
 #include "lists/liste.h"
 #include "lists/menuliste.h"
+
+#include <memory>
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -21,6 +23,9 @@ public:
 
     // Before the window loads: the descriptor's values.
     void Init(const InitListe& init);
+    // An owner made for this list (a record class or a display controller), kept until the
+    // window goes.
+    void GardeProprietaire(std::shared_ptr<ProprietaireListe> proprietaire) { m_proprietaireGarde = std::move(proprietaire); }
     Liste& liste() { return m_liste; }
 
     forms::PictureBox pic { this, "pic" };
@@ -105,6 +110,7 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    std::shared_ptr<ProprietaireListe> m_proprietaireGarde;
     void creeBoutons();
     void disposition();
     void peint();

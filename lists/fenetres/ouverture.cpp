@@ -6,6 +6,7 @@
 #include "lists/deroulante.h"
 #include "lists/fenetres/frmparamquery.h"
 #include "lists/fenetres/frmqorliste.h"
+#include "lists/proprietaires.h"
 #include "lists/requete.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -62,8 +63,8 @@ QList<frmQORListe*> ListesOuvertes()
     return listes;
 }
 
-bool OuvreListeDef(
-    forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def, long vueForcee)
+bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def,
+    long vueForcee, std::shared_ptr<ProprietaireListe> garde)
 {
     for (frmQORListe* ouverte : ListesOuvertes()) {
         const Liste& l = ouverte->liste();
@@ -83,7 +84,7 @@ bool OuvreListeDef(
         }
         break;
     }
-    if (appelant && !forms::ToucheEnfoncee(kToucheShift)) {
+    if (appelant && !garde && !forms::ToucheEnfoncee(kToucheShift)) {
         auto* champ = dynamic_cast<qorctl::StdSais*>(appelant->ActiveControl());
         const dao::Database& db = core::base().DbDossier;
         if (champ && def.NomDb.trimmed().isEmpty()
@@ -96,6 +97,7 @@ bool OuvreListeDef(
     InitListe init = InitDeDescripteur(def, feuille, appelant ? appelant->Name() : QString());
     init.NumVueForcee = vueForcee;
     f.Init(init);
+    f.GardeProprietaire(std::move(garde));
     f.liste().AddWherePrincipal(def.Filtre);
     f.HelpContextID(int(def.AideId));
     return core::OuvreFenetre(appelant, f);
@@ -156,12 +158,14 @@ bool ServicesListesFenetres::ListeBranchee(const QString& code)
 bool ServicesListesFenetres::ChargeListe(shell::DefListe& def, const QString& proprietaire)
 {
     forms::Form* appelant = fenetreNommee(proprietaire);
-    // The record classes and display controllers of the reference data own their lists when
-    // they come; until then a management list browses without an owner.
-    ProprietaireListe* feuille = def.Feuille.genre == shell::FeuilleListe::Classe
-        ? nullptr
-        : dynamic_cast<ProprietaireListe*>(appelant);
-    return OuvreListeDef(appelant, feuille, def);
+    // A management list is owned by its record class or display controller, made for it (none
+    // while its subsystem has not registered it); another list by the calling window.
+    if (def.Feuille.genre == shell::FeuilleListe::Classe) {
+        std::shared_ptr<ProprietaireListe> proprietaire = CreeProprietaire(def.Feuille.classe);
+        ProprietaireListe* feuille = proprietaire.get();
+        return OuvreListeDef(appelant, feuille, def, -1, std::move(proprietaire));
+    }
+    return OuvreListeDef(appelant, dynamic_cast<ProprietaireListe*>(appelant), def);
 }
 
 void installeListes()

@@ -21,8 +21,9 @@ InitListe InitDeDescripteur(const shell::DefListe& def, ProprietaireListe* feuil
 // the list closes). When a list of the same code, table, buttons and owner is open, the user is
 // asked first ("&Non" brings it forward and gives false). The descriptor's condition restricts
 // the rows.
-bool OuvreListeDef(
-    forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def, long vueForcee = -1);
+// `garde`: an owner made for this list, which the window keeps until it goes.
+bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def,
+    long vueForcee = -1, std::shared_ptr<ProprietaireListe> garde = {});
 
 // The drop-down of a short list under an input field; the owner is answered as by the list
 // window (the Enter button's action with the chosen row, the Escape button's when cancelled).
