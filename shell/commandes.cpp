@@ -342,8 +342,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmAbout"), QStringLiteral("ConfigurationTelephonie"),
         QStringLiteral("ConfigurationSMS"),
         // chart of accounts and reference data
-        QStringLiteral("FrmDevises"), QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt"),
-        QStringLiteral("FrmPcOptions"),
+        QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"),
         // entry, deferred entry
         QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),

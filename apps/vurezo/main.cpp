@@ -1,3 +1,4 @@
+#include "accounts/fenetres/fenetres.h"
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/liencomptable.h"
 #include "core/divers.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     company::enregistreFenetres();
     grid::enregistreFenetres();
     shell::enregistreFenetres();
+    accounts::enregistreFenetres();
     // Every list code opens the list window.
     lists::installeListes();
     // The declared structure of every database, for the company creation, upgrade and check.

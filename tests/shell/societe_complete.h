@@ -3,6 +3,7 @@
 // (core, shell and its neighbours), opened as DbDossier with its Ste.ini, the workstation
 // registered in the task registry and the rights catalogue loaded for a user without refusals.
 
+#include "accounts/schema_comptes.h"
 #include "tests/company/fixture.h"
 
 #include "core/ini.h"
@@ -46,6 +47,7 @@ protected:
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
         server::declareStructureServeur(r);
+        accounts::declareStructureComptes(r);
     }
     QString societe(const QString& fichier) const { return donnees() + QStringLiteral("/SOC1/") + fichier; }
     dao::Database& db() { return core::base().DbDossier; }

@@ -216,9 +216,11 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
 {
     for (const CommandeMenu& c : CommandesMenus()) {
         if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
-        // The windows the main window opens itself register with it.
+        // The windows the main window opens itself register with it; those of the chart of
+        // accounts register with accounts::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
-                QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce") }
+                QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmPcg"),
+                QStringLiteral("FrmPcPrefOpt") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

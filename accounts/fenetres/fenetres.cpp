@@ -1,0 +1,26 @@
+#include "accounts/fenetres/fenetres.h"
+
+#include "accounts/fenetres/frmpcg.h"
+#include "accounts/fenetres/frmpcprefopt.h"
+#include "core/fenetres/chainefenetre.h"
+#include "platform/forms/execution.h"
+#include "shell/commandes.h"
+
+namespace accounts {
+
+namespace {
+
+    template <typename F> void ouvre()
+    {
+        core::OuvreFenetre(forms::Screen::ActiveForm(), forms::Instance<F>());
+    }
+
+} // namespace
+
+void enregistreFenetres()
+{
+    shell::EnregistreOuvreur(QStringLiteral("frmPcg"), [](const QVariantList&) { ouvre<frmPcg>(); });
+    shell::EnregistreOuvreur(QStringLiteral("FrmPcPrefOpt"), [](const QVariantList&) { ouvre<FrmPcPrefOpt>(); });
+}
+
+} // namespace accounts
