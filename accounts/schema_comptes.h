@@ -1,8 +1,9 @@
 #pragma once
 // The tables of the chart of accounts and of the reference data that the record classes of this
 // folder own, declared in the schema registry. Two groups, each in its own file: the fiches'
-// tables and the voucher tables their usage checks read (schema_fiches.cpp), and the reference
-// tables of the account card and the payment terms (schema_references.cpp).
+// tables (budgets) and the copies of the vouchers and lines kept before a change
+// (schema_fiches.cpp; the vouchers and lines themselves are the shell's, declared whole there),
+// and the reference tables of the account card and the payment terms (schema_references.cpp).
 
 #include "core/schema.h"
 

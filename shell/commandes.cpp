@@ -342,7 +342,8 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmAbout"), QStringLiteral("ConfigurationTelephonie"),
         QStringLiteral("ConfigurationSMS"),
         // chart of accounts and reference data
-        QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"),
+        QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"),
+        QStringLiteral("frmjournal"),
         // entry, deferred entry
         QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
@@ -367,7 +368,8 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("Fab_FrmEdi"), QStringLiteral("frmExportXML"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmRepAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
+        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"), QStringLiteral("FrmFicheAna"),
+        QStringLiteral("frmBudget"),
         // consultation and statistics
         QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"), QStringLiteral("FrmControle"),

@@ -21,7 +21,89 @@ namespace {
         return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
     }
 
+    // A text the writers always set; Null until then.
+    Champ texteLibre(const QString& nom, int taille)
+    {
+        return texte(nom, taille).videPermis();
+    }
+
 } // namespace
+
+QList<Champ> champsEntetePiece()
+{
+    return {
+        champ(QStringLiteral("Piece"), dao::dbLong),
+        texteLibre(QStringLiteral("Journal"), 5),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texteLibre(QStringLiteral("Devise"), 3),
+        champ(QStringLiteral("Etat"), dao::dbInteger).parDefaut(QStringLiteral("1")),
+        champ(QStringLiteral("Edit"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Note"), dao::dbMemo).videPermis(),
+        champ(QStringLiteral("Debit"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Credit"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("LibPiece"), 60),
+        booleen(QStringLiteral("FlReport")),
+        texteLibre(QStringLiteral("OrigineCreation"), 50),
+        texteLibre(QStringLiteral("SessionCreation"), 50),
+        champ(QStringLiteral("DateValid"), dao::dbDate),
+        champ(QStringLiteral("IdentDGI"), dao::dbLong).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("OrigineLogiciel"), 50),
+        texteLibre(QStringLiteral("OrigineDossier"), 50),
+        texteLibre(QStringLiteral("OrigineTypePiece"), 50),
+        champ(QStringLiteral("OrigineIdentDGI"), dao::dbLong).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("Origineinfo"), 255),
+        texteLibre(QStringLiteral("DeclarationTVA"), 20),
+        champ(QStringLiteral("DateCreation"), dao::dbDate),
+        champ(QStringLiteral("DateDerModif"), dao::dbDate),
+    };
+}
+
+QList<Champ> champsLigneEcriture()
+{
+    return {
+        champ(QStringLiteral("Numero"), dao::dbLong),
+        champ(QStringLiteral("Piece"), dao::dbLong),
+        texteLibre(QStringLiteral("Ligne"), 3),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texteLibre(QStringLiteral("Journal"), 5),
+        texteLibre(QStringLiteral("Reference"), 15),
+        texteLibre(QStringLiteral("Compte"), 9),
+        champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Sens"), dao::dbInteger).parDefaut(QStringLiteral("1")),
+        champ(QStringLiteral("Signe"), dao::dbInteger).parDefaut(QStringLiteral("1")),
+        texteLibre(QStringLiteral("LibManu"), 50),
+        champ(QStringLiteral("FlReport"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("FlEch"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        booleen(QStringLiteral("FlEnc")),
+        booleen(QStringLiteral("FlAna")),
+        booleen(QStringLiteral("FlGenere")),
+        texteLibre(QStringLiteral("CarRap"), 5),
+        champ(QStringLiteral("DateRap"), dao::dbDate),
+        texteLibre(QStringLiteral("TypeRap"), 1),
+        texteLibre(QStringLiteral("CarLett"), 3),
+        champ(QStringLiteral("DateLett"), dao::dbDate),
+        texteLibre(QStringLiteral("TypeLett"), 1),
+        champ(QStringLiteral("TxTVA"), dao::dbDouble).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("NivRelance"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("devMontant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Qte"), dao::dbDouble).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("Unite"), 3),
+        champ(QStringLiteral("Commentaire"), dao::dbMemo).videPermis(),
+        champ(QStringLiteral("DateCreation"), dao::dbDate),
+        champ(QStringLiteral("DateDerModif"), dao::dbDate),
+    };
+}
+
+QList<Index> indexLignesEcriture()
+{
+    return {
+        indexSur(QStringLiteral("CompteDate"), QStringLiteral("Compte;Date")),
+        indexSur(QStringLiteral("PieceLigne"), QStringLiteral("Piece;Ligne")),
+        indexSur(QStringLiteral("PieceCompteSens"), QStringLiteral("Piece;Compte;Sens")),
+        indexSur(QStringLiteral("CompteRefDate"), QStringLiteral("Compte;Reference;Date")),
+        indexSur(QStringLiteral("ReferenceCompte"), QStringLiteral("Reference;Compte")),
+    };
+}
 
 void declareStructureShell(Registre& r)
 {
@@ -77,45 +159,22 @@ void declareStructureVoisins(Registre& r)
 
     // Vouchers and entry lines (entry input), and the lines of earlier years (closing).
     Table entetes(QStringLiteral("EcrEnt"), QStringLiteral("entry"));
-    entetes.champs = {
-        champ(QStringLiteral("Piece"), dao::dbLong),
-        texte(QStringLiteral("Journal"), 5).videPermis(),
-        champ(QStringLiteral("Date"), dao::dbDate),
-        texte(QStringLiteral("LibPiece"), 50).videPermis(),
-        champ(QStringLiteral("Debit"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
-        champ(QStringLiteral("Credit"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+    entetes.champs = champsEntetePiece();
+    entetes.index = {
+        indexSur(QStringLiteral("Piece"), QStringLiteral("Piece"), true, true),
+        indexSur(QStringLiteral("JournalDatePiece"), QStringLiteral("Journal;Date;Piece")),
     };
-    entetes.index = { indexSur(QStringLiteral("Piece"), QStringLiteral("Piece"), true, true) };
     r.declare(BaseDossier, entetes);
 
-    const QList<Champ> lignes {
-        compteur(QStringLiteral("Numero")),
-        champ(QStringLiteral("Piece"), dao::dbLong),
-        texte(QStringLiteral("Journal"), 5).videPermis(),
-        champ(QStringLiteral("Date"), dao::dbDate),
-        texte(QStringLiteral("Compte"), 9).videPermis(),
-        champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
-        champ(QStringLiteral("Sens"), dao::dbInteger),
-        texte(QStringLiteral("Libelle"), 50).videPermis(),
-        booleen(QStringLiteral("FlReport")),
-        texte(QStringLiteral("CarLett"), 5).videPermis(),
-        texte(QStringLiteral("CarRap"), 5).videPermis(),
-        booleen(QStringLiteral("FlEch")),
-        booleen(QStringLiteral("FlAna")),
-    };
-    const QList<Index> indexLignes {
-        indexSur(QStringLiteral("CompteDate"), QStringLiteral("Compte;Date")),
-        indexSur(QStringLiteral("PieceLigne"), QStringLiteral("Piece;Numero")),
-    };
     Table ecritures(QStringLiteral("Ecritures"), QStringLiteral("entry"));
-    ecritures.champs = lignes;
-    ecritures.index = indexLignes;
+    ecritures.champs = champsLigneEcriture();
+    ecritures.champs[0] = compteur(QStringLiteral("Numero"));
+    ecritures.index = indexLignesEcriture();
     ecritures.index.prepend(indexSur(QStringLiteral("Numero"), QStringLiteral("Numero"), true, true));
     r.declare(BaseDossier, ecritures);
     Table historique(QStringLiteral("HEcritures"), QStringLiteral("closing"));
-    historique.champs = lignes;
-    historique.champs[0] = champ(QStringLiteral("Numero"), dao::dbLong);
-    historique.index = indexLignes;
+    historique.champs = champsLigneEcriture();
+    historique.index = indexLignesEcriture();
     r.declare(BaseDossier, historique);
 
     // The analytic split of the entry lines (analytic accounting), one row per post of a line.

@@ -13,4 +13,11 @@ void declareStructureShell(core::schema::Registre& r);
 // a second declaration).
 void declareStructureVoisins(core::schema::Registre& r);
 
+// The fields of a voucher header (EcrEnt) and of an entry line (Ecritures, Numero first, declared
+// here as a plain Long), in the order the writers set them, and the indexes of the entry lines:
+// the copies of vouchers and lines kept before a change have the same fields.
+QList<core::schema::Champ> champsEntetePiece();
+QList<core::schema::Champ> champsLigneEcriture();
+QList<core::schema::Index> indexLignesEcriture();
+
 } // namespace shell

@@ -2,16 +2,19 @@
 //
 //     vzschema [--garde] DOSSIER
 //
-// Each declared file (Vurezo.mdb, PrmEdt.mdb...) is made again in DOSSIER; with --garde, only
+// Each declared file (Vurezo.mdb, PrmEdt.mdb...) and the standard database STANDARD.MDB are made
+// again in DOSSIER; with --garde, only
 // the missing ones are made. Prints the files made; an error prints "<number> <description>"
 // and exits with 1, bad usage with 2.
 
 #include "core/schema.h"
 #include "platform/vb/erreur.h"
+#include "tools/schema/standard.h"
 #include "tools/schema/structure.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -31,6 +34,21 @@ int main(int argc, char** argv)
         structure::declareTout(registre);
         for (const QString& f : core::schema::CreeBasesMaitres(args.first(), registre, !garde))
             out << f << '\n';
+        // The standard database, made aside and put in place whole like the masters.
+        const QDir dossier(args.first());
+        const QString standard = dossier.filePath(structure::BaseStandard);
+        if (!garde || !QFileInfo::exists(standard)) {
+            const QString travail = dossier.filePath(
+                QStringLiteral("~%1-%2").arg(QCoreApplication::applicationPid()).arg(structure::BaseStandard));
+            structure::CreeBaseStandard(travail, registre);
+            QFile::remove(dossier.filePath(QFileInfo(travail).completeBaseName() + QStringLiteral(".ldb")));
+            QFile::remove(standard);
+            if (!QFile::rename(travail, standard)) {
+                QFile::remove(travail);
+                throw vb::Erreur(75, QStringLiteral("Impossible de créer le fichier %1.").arg(standard));
+            }
+            out << structure::BaseStandard << '\n';
+        }
     } catch (const vb::Erreur& e) {
         err << e.numero() << ' ' << e.description() << '\n';
         return 1;

@@ -1,0 +1,45 @@
+#pragma once
+// The standard database of the data folder, STANDARD.MDB: the structure of a company database
+// with a ready chart of accounts (the French general chart, accounts of six significant digits)
+// and the usual journals. A new company copies from it ("Copie des données d'une société",
+// standard mode).
+
+#include "core/schema.h"
+
+#include <QString>
+
+namespace structure {
+
+inline const QString BaseStandard = QStringLiteral("STANDARD.MDB");
+
+// One account of the standard chart. `options` holds letters: "L" lettering, "E" due dates,
+// "A" analytic split, "C" cumulable, "N" unlettered entries carried forward in detail, "P"
+// unreconciled entries carried forward in detail, "Q" quantities. `taux` is the rate of a VAT
+// account and `tauxReduit` marks a reduced rate.
+struct CompteStandard
+{
+    const char* compte;
+    const char* nom;
+    const char* options = "";
+    double taux = 0;
+    bool tauxReduit = false;
+};
+
+struct JournalStandard
+{
+    const char* code;
+    const char* nom;
+    char type; // A purchases, V sales, T treasury, D miscellaneous
+    const char* tresorerie = ""; // the treasury account of a "T" journal
+    bool caisse = false;
+};
+
+// The content, in the order it is written.
+const QList<CompteStandard>& PlanStandard();
+const QList<JournalStandard>& JournauxStandard();
+
+// Makes `chemin` (replaced when it exists) from the company database's declared structure and
+// fills it with the standard chart and journals. Errors reach the caller (vb::Erreur).
+void CreeBaseStandard(const QString& chemin, const core::schema::Registre& registre);
+
+} // namespace structure
