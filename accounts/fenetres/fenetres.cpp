@@ -1,5 +1,7 @@
 #include "accounts/fenetres/fenetres.h"
 
+#include "accounts/fenetres/frmfiches.h"
+#include "accounts/fenetres/frmmodreg.h"
 #include "accounts/fenetres/frmpcg.h"
 #include "accounts/fenetres/frmpcprefopt.h"
 #include "core/fenetres/chainefenetre.h"
@@ -21,6 +23,8 @@ void enregistreFenetres()
 {
     shell::EnregistreOuvreur(QStringLiteral("frmPcg"), [](const QVariantList&) { ouvre<frmPcg>(); });
     shell::EnregistreOuvreur(QStringLiteral("FrmPcPrefOpt"), [](const QVariantList&) { ouvre<FrmPcPrefOpt>(); });
+    enregistreFrmFiches();
+    enregistreFrmModReg();
 }
 
 } // namespace accounts
