@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // frmQORListe, the one list window of the system: it shows the rows of a list's saved view,
 // draws its page itself, and hands every button, check box and chosen row back to its owner.
 // What it decides is lists::Liste's; the window lays out the controls, paints the page the logic
@@ -21,6 +22,8 @@ public:
     // Before the window loads: the descriptor's values.
     void Init(const InitListe& init);
     Liste& liste() { return m_liste; }
+    // The owner the window keeps alive while it stands (a record class made for the list).
+    void GardeProprietaire(std::shared_ptr<ProprietaireListe> proprietaire) { m_proprietaireGarde = std::move(proprietaire); }
 
     forms::PictureBox pic { this, "pic" };
     forms::VScrollBar VScroll { this, "VScroll" };
@@ -84,6 +87,8 @@ private:
     void placeAutoFiltres(const QList<QPair<int, int>>& bords);
     void appliqueAutoFiltre(int colonne, const QString& choix, const vb::Variant& valeur);
 
+    // Before the list, so that the owner outlives it.
+    std::shared_ptr<ProprietaireListe> m_proprietaireGarde;
     Liste m_liste;
     AutoFiltres m_filtresAuto;
     bool m_autoFiltres = false;

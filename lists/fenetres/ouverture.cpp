@@ -1,5 +1,7 @@
 #include "lists/fenetres/ouverture.h"
 
+#include <QHash>
+
 #include "core/fenetres/chainefenetre.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
@@ -17,6 +19,19 @@
 namespace lists {
 
 namespace {
+
+    QHash<QString, FabriqueProprietaire>& fabriquesProprietaires()
+    {
+        static QHash<QString, FabriqueProprietaire> t;
+        return t;
+    }
+
+    QHash<QString, AfficheurFiche>& afficheursFiches()
+    {
+        static QHash<QString, AfficheurFiche> t;
+        return t;
+    }
+
 
     const QString kBoutonsChoix = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
 
@@ -155,12 +170,39 @@ bool ServicesListesFenetres::ListeBranchee(const QString& code)
 bool ServicesListesFenetres::ChargeListe(shell::DefListe& def, const QString& proprietaire)
 {
     forms::Form* appelant = fenetreNommee(proprietaire);
-    // The record classes and display controllers of the reference data own their lists when
-    // they come; until then a management list browses without an owner.
-    ProprietaireListe* feuille = def.Feuille.genre == shell::FeuilleListe::Classe
-        ? nullptr
-        : dynamic_cast<ProprietaireListe*>(appelant);
-    return OuvreListeDef(appelant, feuille, def);
+    if (def.Feuille.genre != shell::FeuilleListe::Classe)
+        return OuvreListeDef(appelant, dynamic_cast<ProprietaireListe*>(appelant), def);
+    // A record class or display controller owns the list: a new one, kept by the window.
+    const auto fabrique = fabriquesProprietaires().constFind(def.Feuille.classe.toUpper());
+    std::shared_ptr<ProprietaireListe> possede;
+    if (fabrique != fabriquesProprietaires().constEnd()) possede = fabrique.value()();
+    if (!OuvreListeDef(appelant, possede.get(), def)) return false;
+    if (possede)
+        for (frmQORListe* l : ListesOuvertes())
+            if (l->liste().GetFeuille() == possede.get()) l->GardeProprietaire(possede);
+    return true;
+}
+
+void EnregistreFicheListe(const QString& code, AfficheurFiche afficheur)
+{
+    afficheursFiches().insert(code.toUpper(), std::move(afficheur));
+}
+
+bool ServicesListesFenetres::FicheBranchee(const QString& code)
+{
+    return afficheursFiches().contains(code.toUpper());
+}
+
+std::optional<QString> ServicesListesFenetres::AfficheFiche(const QString& code, const QString& valeur, int mode)
+{
+    const auto it = afficheursFiches().constFind(code.toUpper());
+    if (it == afficheursFiches().constEnd()) return std::nullopt;
+    return it.value()(valeur, mode);
+}
+
+void EnregistreProprietaireListe(const QString& classe, FabriqueProprietaire fabrique)
+{
+    fabriquesProprietaires().insert(classe.toUpper(), std::move(fabrique));
 }
 
 void installeListes()

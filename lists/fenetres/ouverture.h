@@ -5,6 +5,9 @@
 #include "lists/liste.h"
 #include "shell/listes.h"
 
+#include <functional>
+#include <memory>
+
 namespace forms {
 class Control;
 class Form;
@@ -36,6 +39,19 @@ void ChoixDansVue(
 // The open list windows.
 QList<frmQORListe*> ListesOuvertes();
 
+// The owners of the management lists that a record class or a display controller of the
+// reference data keeps (shell::FeuilleListe::Classe: "ClsRgl", "ClsGroupe"...): the subsystem of
+// the class registers how to make one; each list window opened for such a code gets a new one,
+// kept as long as the window. A class not registered leaves its list without an owner.
+using FabriqueProprietaire = std::function<std::shared_ptr<ProprietaireListe>()>;
+void EnregistreProprietaireListe(const QString& classe, FabriqueProprietaire fabrique);
+
+// The record sheets the shell opens by list code (shell::OuvreFicheListe): the subsystem of the
+// record class registers how to show the record of a value in a mode (shell::ModeCharge,
+// ModeNouveau); the code of the record shown, nothing when it could not be loaded in that mode.
+using AfficheurFiche = std::function<std::optional<QString>(const QString& valeur, int mode)>;
+void EnregistreFicheListe(const QString& code, AfficheurFiche afficheur);
+
 // The list window as the shell's ServicesListes: every list code opens it; the owner of a
 // selection list is the calling window when it answers FromQorListe.
 class ServicesListesFenetres : public shell::ServicesListes
@@ -43,6 +59,8 @@ class ServicesListesFenetres : public shell::ServicesListes
 public:
     bool ListeBranchee(const QString& code) override;
     bool ChargeListe(shell::DefListe& def, const QString& proprietaire) override;
+    bool FicheBranchee(const QString& code) override;
+    std::optional<QString> AfficheFiche(const QString& code, const QString& valeur, int mode) override;
 };
 // Installs the list window in the shell (at start).
 void installeListes();
