@@ -97,7 +97,8 @@ void declareStructureCore(Registre& r)
     taux.champs = {
         texte(QStringLiteral("Code"), 4).obligatoire(),
         champ(QStringLiteral("Date"), dao::dbDate),
-        champ(QStringLiteral("valeuro"), dao::dbDouble),
+        champ(QStringLiteral("Valeur"), dao::dbDouble), // the rate ("Cours")
+        champ(QStringLiteral("valeuro"), dao::dbDouble), // the value of one euro at that date
     };
     taux.index = { indexSur(QStringLiteral("CodeDate"), QStringLiteral("Code;Date"), true, true) };
     r.declare(BaseDossier, taux);

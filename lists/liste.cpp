@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
+#include "dialogs/saisie.h"
 #include "lists/requete.h"
 #include "lists/utilitaires.h"
 #include "platform/dao/constantes.h"
@@ -277,6 +278,7 @@ void Liste::TitreListe(const QString& texte)
 
 bool Liste::SetVue(long id)
 {
+    if (m_vueModifiee && id != m_vue.id) EnregPropListe(false, true);
     Vue v;
     if (!ChargeVue(core::base().DbDossier, m_init.TypeVue, id, v)) return false;
     return activeVue(v);
@@ -286,6 +288,7 @@ bool Liste::activeVue(const Vue& v)
 {
     const Vue ancienne = m_vue;
     m_vue = v;
+    m_parametresDe.clear(); // a view activated asks for its parameters again
     if (!SetSql(v.sql)) {
         m_vue = ancienne;
         return false;
@@ -350,7 +353,8 @@ QString Liste::OrderBy() const
 bool Liste::SetSql(const QString& sql)
 {
     const QString texte = normalise(sql);
-    const QString complete = RequeteComplete(texte);
+    QString complete = RequeteComplete(texte);
+    if (!resoutParametres(complete)) return false;
     dao::Recordset rs;
     QElapsedTimer chrono;
     chrono.start();
@@ -374,6 +378,23 @@ bool Liste::SetSql(const QString& sql)
     return true;
 }
 
+bool Liste::resoutParametres(QString& complete)
+{
+    const PartiesSql parties = DecoupeSql(complete);
+    if (parties.parametres.isEmpty()) return true;
+    const QString cle = QString::number(m_vue.id) + u'\n' + parties.parametres;
+    if (cle == m_parametresDe) {
+        const int select = RechercheMot(complete, QStringLiteral("SELECT"), 0, true);
+        complete = RemplaceParametres(complete.mid(qMax(0, select - 1)), m_parametres);
+        return true;
+    }
+    QList<ParametreRequete> valeurs;
+    if (!ResoutParametres(complete, parties.parametres, m_init.Feuille, m_vue.nom, false, &valeurs)) return false;
+    m_parametres = valeurs;
+    m_parametresDe = cle;
+    return true;
+}
+
 void Liste::construitColonnes()
 {
     const QList<ColonneListe> anciennes = m_colonnes;
@@ -391,7 +412,7 @@ void Liste::construitColonnes()
         const auto entree = [i](const QStringList& l) { return i < l.size() ? l.at(i) : QString(); };
         bool ok = false;
         c.largeur = entree(m_vue.largeurs).toInt(&ok);
-        if (!ok || c.largeur <= 0) c.largeur = TexteTypeChamp(c.type, f.Size()).size() * 19 / 3 + 4;
+        if (!ok || c.largeur < 0) c.largeur = LargeurParDefaut(c.type, f.Size()); // 0: hidden
         c.titre = entree(m_vue.titres);
         if (c.titre.isEmpty() && !f.SourceTable().isEmpty() && !calcule)
             c.titre = LibelleChamp(m_db, m_init.Table, NomComplet(f.SourceTable(), f.SourceField()));
@@ -416,22 +437,54 @@ void Liste::construitColonnes()
     if (m_colonneRecherche >= m_colonnes.size()) m_colonneRecherche = 0;
 }
 
-void Liste::EnregPropListe()
+void Liste::EnregPropListe(bool flForce, bool avantAutreVue)
 {
-    m_vue.sql = m_sql;
-    m_vue.titres.clear();
-    m_vue.largeurs.clear();
-    m_vue.formats.clear();
-    m_vue.totalisables.clear();
-    for (const ColonneListe& c : m_colonnes) {
-        m_vue.titres << c.titre;
-        m_vue.largeurs << QString::number(c.largeur);
-        m_vue.formats << c.format;
-        m_vue.totalisables << (c.totalisable ? QStringLiteral("-1") : QStringLiteral("0"));
+    if (!m_vueModifiee && !flForce) return;
+    Vue v = m_vue;
+    if (!m_vue.modifiable) {
+        if (core::MsgBoite(QStringLiteral("?#Vous avez modifié certains éléments de la requête@mais la vue courante "
+                                          "n'est pas modifiable.@Voulez-vous créer une nouvelle vue ?"),
+                QStringLiteral("Attention"), QStringLiteral("+&Oui;-&Non"))
+            != 1)
+            return;
+        dialogs::DemandeSaisie nom;
+        nom.legende = QStringLiteral("Création d'une vue");
+        nom.libelle = QStringLiteral("Nom de la nouvelle vue");
+        nom.texte = (m_vue.nom.isEmpty() ? NomVueStandard : m_vue.nom) + QStringLiteral(" (Copie)");
+        core::ecran().OuvreFenetre(nom, core::OuvertureModale);
+        if (!nom.valide || nom.texte.trimmed().isEmpty()) return;
+        v.id = 0;
+        v.nom = nom.texte.trimmed();
+        v.typeVue = m_init.TypeVue;
+        v.modifiable = true;
+        v.defaut = false;
+        v.paramType = m_init.ParamType;
+    } else if (!flForce) {
+        const QString question = QStringLiteral("?#La vue a été modifiée.@Voulez-vous enregistrer les changements")
+            + (avantAutreVue ? QStringLiteral("@avant d'en activer une autre") : QString()) + QStringLiteral(" ?");
+        if (core::MsgBoite(question, QStringLiteral("Attention"), QStringLiteral("+&Oui;-&Non")) != 1) return;
     }
-    if (m_vue.table.isEmpty()) m_vue.table = m_init.Table;
-    EnregistreVue(core::base().DbDossier, m_vue);
+    v.sql = m_sql;
+    v.titres.clear();
+    v.largeurs.clear();
+    v.formats.clear();
+    v.totalisables.clear();
+    for (const ColonneListe& c : m_colonnes) {
+        v.titres << c.titre;
+        v.largeurs << QString::number(c.largeur);
+        v.formats << c.format;
+        v.totalisables << (c.totalisable ? QStringLiteral("-1") : QStringLiteral("0"));
+    }
+    if (v.table.isEmpty()) v.table = m_init.Table;
+    try {
+        EnregistreVue(core::base().DbDossier, v);
+    } catch (const vb::Erreur& e) {
+        ErreurMajVue(e.numero());
+        return;
+    }
+    m_vue = v;
     m_vueModifiee = false;
+    TitreListe(m_vue.nom);
 }
 
 // ---------------------------------------------------------------- conditions

@@ -6,6 +6,7 @@
 // deletions, the totals, the search box and the keys. The window draws the page this class
 // describes and forwards its events here; tests drive it without a display.
 
+#include "lists/parametres.h"
 #include "lists/requete.h"
 #include "lists/vues.h"
 #include "platform/dao/dao.h"
@@ -47,8 +48,9 @@ inline constexpr int ActionLigneChangee = -1;
 inline constexpr int ActionAvantRelecture = -4;
 
 // The owner of a list: it receives every action and reads the chosen rows back from the list.
-// An owner may unload the list inside any call-back.
-class ProprietaireListe
+// An owner may unload the list inside any call-back. It is also the linked window of the view's
+// parameters (FeuilleParametres).
+class ProprietaireListe : public FeuilleParametres
 {
 public:
     virtual ~ProprietaireListe() = default;
@@ -190,8 +192,12 @@ public:
     void TitreListe(const QString& texte);
     const QList<ColonneListe>& colonnes() const { return m_colonnes; }
     bool vueModifiee() const { return m_vueModifiee; }
-    // Writes the presentation into the current view (the caller asked the user).
-    void EnregPropListe();
+    // The presentation was changed by the user (columns, colours, heights).
+    void MarqueVueModifiee() { m_vueModifiee = true; }
+    // Writes the presentation into the current view, when it was changed (or `flForce`), after
+    // asking ("avant d'en activer une autre" with `avantAutreVue`); a view that cannot be
+    // modified is saved as a new view under the name the user gives.
+    void EnregPropListe(bool flForce = false, bool avantAutreVue = false);
 
     // ---- conditions (kept apart, joined when the statement is opened)
     void AddWherePrincipal(const QString& condition);
@@ -262,11 +268,32 @@ public:
     bool ChercheValeur(const QString& texte, bool suivant, bool silencieux = false);
     bool ChercherPremier(const QString& champ, const vb::Variant& valeur);
 
+    // ---- sorting and columns (lists/colonnes.cpp)
+    // The column of the first (rang 0) or second (1) sort key, -1 when none, and its direction.
+    int ColonneTri(int rang, bool* descendant = nullptr) const;
+    // Sorts on a column (ordre 20 descending, 21 ascending), as first key or as second key.
+    bool ModifOrderBy(int ordre, int colonne, bool triPrimaire = true);
+    // A click on a column title: sorts on it (again on the first key: reversed; with Shift,
+    // another column becomes the second key); the column becomes the search column.
+    bool CliqueTitre(int colonne, bool shift);
+    QString GetChampFromOrderBy() const;
+    // The field a column shows (its source table in `table`), or its expression for a computed one.
+    QString ReferenceColonne(int colonne, QString* table = nullptr, bool garderAlias = false) const;
+    // Column edits, which mark the view modified: a field added before column `avant` (-1 at the
+    // end; a hidden column that shows it is shown again), a column removed (never the list's
+    // key nor the last one), moved (dropped on `vers`), resized (0 hides it).
+    bool AjouteColonne(const QString& reference, int avant);
+    bool RetireColonne(int colonne);
+    bool DeplaceColonne(int de, int vers);
+    void LargeurColonne(int colonne, int largeur);
+    bool ColonneRetirable(int colonne) const;
+
     // ---- keys (the window's key preview)
     ResultatTouche ToucheBas(int keyCode, int shift);
     int ancre() const { return m_ancre; }
 
 private:
+    bool appliqueColonnes(const QString& sql, const QList<ColonneListe>& attributs, int recherche);
     void notifieLigne();
     bool activeVue(const Vue& vue);
     void nouveauRecordset();
@@ -297,6 +324,11 @@ private:
     bool m_vueModifiee = false;
     QString m_sql;
     QString m_sqlRcs;
+    // The values given for the parameters of the statement they were asked for, kept while
+    // the same statement is opened again (filters, sorts, re-readings).
+    QString m_parametresDe;
+    QList<ParametreRequete> m_parametres;
+    bool resoutParametres(QString& complete);
     QString m_wherePrincipal;
     QString m_whereListe;
     bool m_distinctRow = false;

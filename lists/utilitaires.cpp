@@ -135,4 +135,9 @@ QString TexteTypeChamp(int type, int taille)
     }
 }
 
+int LargeurParDefaut(int type, int taille)
+{
+    return int(TexteTypeChamp(type, taille).size()) * 19 / 3 + 4;
+}
+
 } // namespace lists

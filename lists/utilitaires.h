@@ -49,5 +49,7 @@ QString AffectePriorites(
 
 // The sample text whose width is the default width of a column of that DAO type and size.
 QString TexteTypeChamp(int type, int taille);
+// The width of a column of that type, in column units (that sample's width and a margin).
+int LargeurParDefaut(int type, int taille);
 
 } // namespace lists

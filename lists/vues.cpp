@@ -2,6 +2,8 @@
 
 #include "core/divers.h"
 #include "core/modbase.h"
+#include "core/msgboite.h"
+#include "platform/dao/constantes.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 
@@ -320,6 +322,22 @@ void EnregistreVue(dao::Database& db, Vue& vue)
         rs.Update();
     }
     rs.Close();
+}
+
+void ErreurMajVue(int numero)
+{
+    try {
+        dao::DBEngine().Idle(dao::dbFreeLocks);
+    } catch (const vb::Erreur&) {
+    }
+    const bool verrou = numero == 3046 || numero == 3158 || (numero >= 3186 && numero <= 3189) || numero == 3197
+        || numero == 3202 || numero == 3211 || numero == 3212 || numero == 3218 || (numero >= 3260 && numero <= 3263);
+    if (verrou)
+        core::MsgBoite(QStringLiteral("!# Attention, un autre poste est en modification@sur cette vue !"),
+            QStringLiteral("Mise à jour"));
+    else if (numero == 3167)
+        core::MsgBoite(
+            QStringLiteral("!# Cette vue vient d'être supprimée par un autre poste !"), QStringLiteral("Mise à jour"));
 }
 
 bool LitPositionListe(

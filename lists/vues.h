@@ -75,6 +75,10 @@ long CreeVueStandard(dao::Database& db, const QString& typeVue, const QString& t
 // Writes a view: a new record when its ID is 0 (the ID is then set), else that record.
 void EnregistreVue(dao::Database& db, Vue& vue);
 
+// Reports a failed write of a view: a lock of another workstation ("Attention, un autre poste est
+// en modification sur cette vue !") or a view deleted meanwhile; other errors show nothing.
+void ErreurMajVue(int numero);
+
 // The position of a list window per list code and calling window, in twips.
 struct PositionListe
 {

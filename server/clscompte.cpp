@@ -295,20 +295,16 @@ bool ClsCompte::charge(QString& id, int mode)
 
 void ClsCompte::chargeAnalytique(const QString& id)
 {
-    // The lines of an account that has some, by one small query: a walk of the shared cursor
-    // reads ahead at every move.
-    dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(),
-        QStringLiteral(
-            "PARAMETERS pCompte Text (255); SELECT Code, Pourcent FROM PlanAna WHERE Compte = pCompte"));
-    q.setParameter(QStringLiteral("pCompte"), id);
-    dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
+    // The shared cursor stands on the account's first line (PositionneA): its lines follow in
+    // the index, read a short page at a time after the seek.
+    dao::Recordset& rs = etat().PlanAna;
     int ligne = 0;
     for (; !rs.Eof() && ligne < LignesAnalytiques; rs.MoveNext()) {
+        if (texteChamp(rs, QStringLiteral("Compte")).compare(id, Qt::CaseInsensitive) != 0) break;
         ++ligne;
         m_postes[ligne] = texteChamp(rs, QStringLiteral("Code"));
         m_pourcents[ligne] = core::ValNum(rs(QStringLiteral("Pourcent")).Value());
     }
-    rs.Close();
     videAnalytique(ligne + 1);
 }
 

@@ -337,10 +337,7 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // company files, users and preferences
-        QStringLiteral("FrmRensGen"), QStringLiteral("frmCopyData"), QStringLiteral("ModuleFinancier"),
-        // the shell's own windows still to come
-        QStringLiteral("frmAbout"), QStringLiteral("ConfigurationTelephonie"),
-        QStringLiteral("ConfigurationSMS"),
+        QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"),
         // chart of accounts and reference data
         QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"),
         QStringLiteral("frmjournal"),

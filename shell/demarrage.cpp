@@ -5,6 +5,7 @@
 #include "core/registre.h"
 #include "platform/win/instance.h"
 #include "shell/ressource.h"
+#include "shell/telephonie.h"
 
 namespace shell {
 
@@ -88,6 +89,11 @@ QString ServicesDemarrageProgramme::ExtraitFichierRessource(const QString& nom)
 {
     if (shell::ExtraitFichierRessource(nom, QString()) == 0) return {};
     return shell::DossierTravailRessource() + nom;
+}
+
+void ServicesDemarrageProgramme::StopCTI()
+{
+    ArreteTelephonie();
 }
 
 QString IdentifiantInstance(const QString& editeur, const QString& gamme, const QString& application)

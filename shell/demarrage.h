@@ -60,6 +60,7 @@ public:
     void FermeRessource() override;
     QString LitCleRessource(const QString& cle) override;
     QString ExtraitFichierRessource(const QString& nom) override;
+    void StopCTI() override;
 };
 
 // What the entry hands over to the subsystems built around it. The defaults behave as the program

@@ -178,6 +178,8 @@ bool StockUtilisateurs::ecritDroits(const QString& nom, const QString& droits)
 
 void StockUtilisateurs::remplaceEmpreinte(const QString& nom, const QString& motDePasse)
 {
+    // Another company's database read for a copy is never written.
+    if (!m_db.Updatable()) return;
     avecTable(m_db, [&](dao::Recordset& rs) {
         if (!cherche(rs, nom)) return false;
         rs.Edit();

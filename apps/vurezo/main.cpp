@@ -18,6 +18,7 @@
 #include "shell/changementpreferences.h"
 #include "shell/demarrage.h"
 #include "shell/installation.h"
+#include "shell/fenetres/apropos.h"
 #include "shell/fenetres/astuces.h"
 #include "shell/fenetres/frmmenu.h"
 #include "tools/schema/structure.h"
@@ -47,6 +48,8 @@ public:
         if (enregistree.isEmpty() || !QFileInfo::exists(enregistree))
             automation::EnregistreServeur(QCoreApplication::applicationDirPath() + QStringLiteral("/libVelnor.so"));
     }
+
+    void ActiveSplash() override { shell::ActiveSplash(); }
 
     void AfficheMenu() override
     {

@@ -3,6 +3,7 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "dialogs/fenetres/frminput.h"
+#include "dialogs/fenetres/frmmemo.h"
 #include "dialogs/fenetres/frmwait.h"
 #include "dialogs/saisie.h"
 #include "platform/forms/execution.h"
@@ -56,12 +57,21 @@ namespace {
         return true;
     }
 
+    bool ouvreMemo(core::LogiqueFenetre& logique, core::ModeOuverture)
+    {
+        auto* demande = dynamic_cast<DemandeMemo*>(&logique);
+        if (!demande) return false;
+        demande->texte = SaisieMemo(demande->texte, demande->titre, demande->aide);
+        return true;
+    }
+
 } // namespace
 
 void enregistreFenetres()
 {
     core::enregistreFenetre(QStringLiteral("FrmWait"), ouvreAttente);
     core::enregistreFenetre(QStringLiteral("frmInput"), ouvreSaisie);
+    core::enregistreFenetre(QStringLiteral("frmMemo"), ouvreMemo);
 }
 
 } // namespace dialogs

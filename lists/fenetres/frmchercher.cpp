@@ -1,6 +1,7 @@
 #include "lists/fenetres/frmchercher.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/recherche.h"
 #include "platform/forms/clavier.h"
@@ -28,14 +29,15 @@ void frmChercher::Construit()
         l.Caption(QString::fromUtf8(titres[i]));
         l.Move(xs[i], 120, 1400, 240);
     }
-    Champ.Style(2);
-    Champ.Move(120, 420, 3120, 315);
+    TxtFiltre.cree(0).Param(QStringLiteral("A30000 RCH"));
+    TxtFiltre(0).Move(120, 420, 3120, 315);
     Combo.Style(2);
     Combo.Move(3360, 420, 1320, 315);
     for (const QString& o : OperateursFiltre())
         Combo.AddItem(o);
     Combo.ListIndex(OperateursFiltre().indexOf(QStringLiteral(">=")));
-    Valeur.Move(4800, 420, 3360, 315);
+    TxtFiltre.cree(4).Param(QStringLiteral("A30000 SEL"));
+    TxtFiltre(4).Move(4800, 420, 3360, 315);
     const char* boutons[] = { "&Fermer;Esc", "&Premier", "Pré&cédent", "&Suivant", "&Dernier", "&Tous" };
     for (int i = 0; i < 6; ++i) {
         qorctl::StdBout& b = Bouton.cree(i);
@@ -43,52 +45,80 @@ void frmChercher::Construit()
         b.Move(120 + i * 1340, 960, 1280, 420);
     }
     Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    Champ.Click = [this] { champChange(); };
+    TxtFiltre.lie(&qorctl::StdSais::Change, [this](int Index) {
+        if (Index == 0)
+            champChange();
+        else
+            TestBoutons();
+    });
+    TxtFiltre.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
+        if (Index == 0) ChoisitChamp();
+    });
+    TxtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (Index != 0 || KeyCode != vbKeyDelete) return;
+        KeyCode = 0;
+        TxtFiltre(0).Tag(QString());
+        TxtFiltre(0).Text(QString());
+        TxtFiltre(4).Text(QString());
+        Combo.ListIndex(-1);
+    });
     Combo.Click = [this] { TestBoutons(); };
-    Valeur.Change = [this] { TestBoutons(); };
 }
 
 void frmChercher::champChange()
 {
-    const int i = Champ.ListIndex();
-    if (i >= 0 && m_liste) {
+    const QString ref = TxtFiltre(0).Text().trimmed().isEmpty() ? QString() : TxtFiltre(0).Tag();
+    if (!ref.isEmpty() && m_liste) {
         ChampCatalogue c;
-        if (DecoupeChamp(m_liste->liste().GetDb(), m_references.value(i), c, m_liste->liste().GetTable()))
+        if (DecoupeChamp(m_liste->liste().GetDb(), ref, c, m_liste->liste().GetTable()))
             Combo.ListIndex(OperateursFiltre().indexOf(OperateurParDefaut(c.type)));
     }
     TestBoutons();
 }
 
+void frmChercher::ChoisitChamp()
+{
+    if (!m_liste) return;
+    Liste& l = m_liste->liste();
+    ListeChamps champs;
+    champs.Db = l.GetDb();
+    champs.NomTable(l.GetTable());
+    champs.flagChercher = true;
+    champs.Sql = l.GetRequete();
+    champs.Recordset(l.GetRcs());
+    lists::ChoisitChampPres(*this, champs, TxtFiltre(0));
+    if (Loaded()) champChange();
+}
+
 void frmChercher::Prepare(frmQORListe& liste, int colonne, const QString& texte)
 {
     m_liste = &liste;
-    m_references.clear();
-    Champ.Clear();
     Liste& l = liste.liste();
-    const QList<ColonneListe>& colonnes = l.colonnes();
-    for (int i = 0; i < colonnes.size(); ++i) {
-        QString ref;
-        try {
-            const dao::Field f = l.GetRcs().fields()(i);
+    QString ref;
+    try {
+        if (colonne >= 0 && colonne < l.GetRcs().fields().Count()) {
+            const dao::Field f = l.GetRcs().fields()(colonne);
             if (!f.SourceTable().isEmpty()) ref = NomComplet(f.SourceTable(), f.SourceField());
-        } catch (const vb::Erreur&) {
         }
-        m_references << ref;
-        Champ.AddItem(colonnes.at(i).titre);
+    } catch (const vb::Erreur&) {
     }
-    if (colonne >= 0 && colonne < m_references.size() && !m_references.at(colonne).isEmpty()) {
-        Champ.ListIndex(colonne);
+    if (!ref.isEmpty()) {
+        QString nom = LibelleChamp(l.GetDb(), l.GetTable(), ref);
+        if (nom.isEmpty()) nom = l.colonnes().value(colonne).titre;
+        TxtFiltre(0).Tag(ref);
+        TxtFiltre(0).Text(nom);
         champChange();
         ModeDirect = true;
     }
-    Valeur.Text(texte);
+    TxtFiltre(4).Text(texte);
     TestBoutons();
 }
 
 LigneFiltre frmChercher::condition() const
 {
     auto* moi = const_cast<frmChercher*>(this);
-    return { m_references.value(moi->Champ.ListIndex()), moi->Combo.Text(), moi->Valeur.Text() };
+    const QString ref = moi->TxtFiltre(0).Text().trimmed().isEmpty() ? QString() : moi->TxtFiltre(0).Tag();
+    return { ref, moi->Combo.Text(), moi->TxtFiltre(4).Text() };
 }
 
 void frmChercher::TestBoutons()
@@ -118,7 +148,7 @@ void frmChercher::Bouton_Click(int Index)
             return;
         }
         ModeDirect = false;
-        if (Loaded()) Valeur.SetFocus();
+        if (Loaded()) TxtFiltre(4).SetFocus();
     } catch (const vb::Erreur&) {
     }
 }

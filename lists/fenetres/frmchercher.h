@@ -9,6 +9,7 @@
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
+#include "platform/qorctl/stdsais.h"
 
 namespace lists {
 
@@ -20,9 +21,10 @@ public:
     frmChercher();
 
     forms::ControlArray<forms::Label> Label { this, "Label" };
-    forms::ComboBox Champ { this, "Champ" };
+    // 0: the field (text the display name, Tag the reference, F4 or its button the field
+    // chooser); 4: the value.
+    forms::ControlArray<qorctl::StdSais> TxtFiltre { this, "TxtFiltre" };
     forms::ComboBox Combo { this, "Combo" };
-    forms::TextBox Valeur { this, "Valeur" };
     forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
 
     // Before showing: the list, the field to search (its index among the list's columns, -1 for
@@ -30,6 +32,8 @@ public:
     void Prepare(frmQORListe& liste, int colonne, const QString& texte);
     bool ModeDirect = false;
     void TestBoutons();
+    // The field chooser (search mode), the field box as its target.
+    void ChoisitChamp();
     void Bouton_Click(int Index);
 
 protected:
@@ -41,7 +45,6 @@ private:
     LigneFiltre condition() const;
     void champChange();
     frmQORListe* m_liste = nullptr;
-    QStringList m_references;
 };
 
 } // namespace lists

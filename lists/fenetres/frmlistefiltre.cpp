@@ -1,6 +1,7 @@
 #include "lists/fenetres/frmlistefiltre.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "lists/fenetres/frmlistechamps.h"
 #include "platform/forms/clavier.h"
 #include "platform/vb/erreur.h"
 
@@ -28,15 +29,17 @@ void frmListeFiltre::Construit()
     }
     for (int i = 0; i < Lignes; ++i) {
         const double y = 420 + i * 420;
-        ComboBox& champ = TxtFiltre.cree(i);
-        champ.Style(2);
+        qorctl::StdSais& champ = TxtFiltre.cree(i);
+        champ.Param(QStringLiteral("A30000 RCH"));
         champ.Move(120, y, 3120, 315);
         ComboBox& op = Combo.cree(i);
         op.Style(2);
         op.Move(3360, y, 1320, 315);
         for (const QString& o : OperateursFiltre())
             op.AddItem(o);
-        Valeur.cree(i).Move(4800, y, 3360, 315);
+        qorctl::StdSais& valeur = TxtFiltre.cree(i + 4);
+        valeur.Param(QStringLiteral("A30000 SEL"));
+        valeur.Move(4800, y, 3360, 315);
     }
     Bouton.cree(0).Caption(QStringLiteral("&Valider;F2"));
     Bouton(0).Move(6240, 1800, 1920, 420);
@@ -47,39 +50,51 @@ void frmListeFiltre::Construit()
         if (Index == 1) RAZFiltre();
         Hide();
     });
-    TxtFiltre.lie(&ComboBox::Click, [this](int Index) { champChange(Index); });
+    TxtFiltre.lie(&qorctl::StdSais::Change, [this](int Index) {
+        if (Index < Lignes) champChange(Index);
+    });
+    TxtFiltre.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
+        if (Index < Lignes) ChoisitChamp(Index);
+    });
+    TxtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (Index < Lignes && KeyCode == vbKeyDelete) {
+            KeyCode = 0;
+            videLigne(Index);
+        }
+    });
 }
 
 void frmListeFiltre::Prepare(const dao::Database& db, const dao::Recordset& rs, const QString& table)
 {
     m_db = db;
+    m_rs = rs;
     m_table = table;
-    m_references.clear();
-    QStringList noms { QString() };
-    try {
-        const dao::Fields champs = rs.fields();
-        for (int i = 0; i < champs.Count(); ++i) {
-            const dao::Field f = champs(i);
-            if (f.SourceTable().isEmpty()) continue;
-            const QString ref = NomComplet(f.SourceTable(), f.SourceField());
-            QString nom = LibelleChamp(db, table, ref);
-            if (nom.isEmpty()) nom = f.Name();
-            m_references << ref;
-            noms << nom;
-        }
-    } catch (const vb::Erreur&) {
-    }
-    for (int i = 0; i < Lignes; ++i) {
-        TxtFiltre(i).Clear();
-        for (const QString& n : noms)
-            TxtFiltre(i).AddItem(n);
-    }
+}
+
+void frmListeFiltre::ChoisitChamp(int ligne)
+{
+    ListeChamps champs;
+    champs.Db = m_db;
+    champs.NomTable(m_table);
+    champs.DefPriorite = 1;
+    if (!m_rs.isNothing()) champs.Recordset(m_rs);
+    lists::ChoisitChampPres(*this, champs, TxtFiltre(ligne));
+    if (Loaded()) champChange(ligne);
 }
 
 QString frmListeFiltre::reference(int ligne) const
 {
-    const int i = const_cast<frmListeFiltre*>(this)->TxtFiltre(ligne).ListIndex();
-    return i > 0 && i <= m_references.size() ? m_references.at(i - 1) : QString();
+    auto* moi = const_cast<frmListeFiltre*>(this);
+    return moi->TxtFiltre(ligne).Text().trimmed().isEmpty() ? QString() : moi->TxtFiltre(ligne).Tag();
+}
+
+void frmListeFiltre::videLigne(int ligne)
+{
+    TxtFiltre(ligne).Tag(QString());
+    TxtFiltre(ligne).Text(QString());
+    Combo(ligne).ListIndex(-1);
+    TxtFiltre(ligne + 4).Text(QString());
+    TxtFiltre(ligne + 4).Tag(QString());
 }
 
 void frmListeFiltre::champChange(int ligne)
@@ -87,7 +102,8 @@ void frmListeFiltre::champChange(int ligne)
     const QString ref = reference(ligne);
     if (ref.isEmpty()) {
         Combo(ligne).ListIndex(-1);
-        Valeur(ligne).Text(QString());
+        TxtFiltre(ligne + 4).Text(QString());
+        TxtFiltre(ligne + 4).Tag(QString());
         return;
     }
     ChampCatalogue c;
@@ -98,11 +114,8 @@ void frmListeFiltre::champChange(int ligne)
 
 void frmListeFiltre::RAZFiltre()
 {
-    for (int i = 0; i < Lignes; ++i) {
-        TxtFiltre(i).ListIndex(0);
-        Combo(i).ListIndex(-1);
-        Valeur(i).Text(QString());
-    }
+    for (int i = 0; i < Lignes; ++i)
+        videLigne(i);
 }
 
 void frmListeFiltre::SetValeurs(const QList<LigneFiltre>& conditions)
@@ -111,11 +124,12 @@ void frmListeFiltre::SetValeurs(const QList<LigneFiltre>& conditions)
     for (const LigneFiltre& c : conditions) {
         if (ligne >= Lignes) break;
         if (c.reference.isEmpty()) continue;
-        const int i = m_references.indexOf(c.reference);
-        if (i < 0) continue;
-        TxtFiltre(ligne).ListIndex(i + 1);
+        QString nom = LibelleChamp(m_db, m_table, c.reference);
+        if (nom.isEmpty()) nom = c.reference;
+        TxtFiltre(ligne).Tag(c.reference);
+        TxtFiltre(ligne).Text(nom);
         Combo(ligne).ListIndex(OperateursFiltre().indexOf(c.operateur));
-        Valeur(ligne).Text(c.valeur);
+        TxtFiltre(ligne + 4).Text(c.valeur);
         Bouton(1).Enabled(true);
         ++ligne;
     }
@@ -129,7 +143,7 @@ void frmListeFiltre::GetValeurs(QList<LigneFiltre>& conditions) const
     for (int i = 0; i < Lignes; ++i) {
         const QString ref = reference(i);
         const QString op = moi->Combo(i).Text();
-        if (!ref.isEmpty() && !op.isEmpty()) conditions.append({ ref, op, moi->Valeur(i).Text() });
+        if (!ref.isEmpty() && !op.isEmpty()) conditions.append({ ref, op, moi->TxtFiltre(i + 4).Text() });
     }
 }
 

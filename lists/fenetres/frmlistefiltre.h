@@ -9,6 +9,7 @@
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
+#include "platform/qorctl/stdsais.h"
 
 namespace lists {
 
@@ -20,9 +21,10 @@ public:
     static constexpr int Lignes = 3;
 
     forms::ControlArray<forms::Label> Label { this, "Label" };
-    forms::ControlArray<forms::ComboBox> TxtFiltre { this, "TxtFiltre" }; // the fields of lines 0 to 2
+    // 0 to 2: the fields of the lines (text the display name, Tag the reference, F4 or the
+    // button the field chooser); 4 to 6: their values.
+    forms::ControlArray<qorctl::StdSais> TxtFiltre { this, "TxtFiltre" };
     forms::ControlArray<forms::ComboBox> Combo { this, "Combo" }; // operators
-    forms::ControlArray<forms::TextBox> Valeur { this, "Valeur" };
     forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
 
     // Before showing: the list's database, recordset and main table.
@@ -32,6 +34,8 @@ public:
     // The complete lines (field and operator set); `conditions` unchanged when left by Escape.
     void GetValeurs(QList<LigneFiltre>& conditions) const;
     void RAZFiltre();
+    // The field chooser of line i (priority level 1), the field box as its target.
+    void ChoisitChamp(int ligne);
 
 protected:
     void Construit() override;
@@ -41,11 +45,12 @@ protected:
 
 private:
     void champChange(int ligne);
+    void videLigne(int ligne);
     QString reference(int ligne) const;
 
     dao::Database m_db;
+    dao::Recordset m_rs;
     QString m_table;
-    QStringList m_references; // per entry of the field boxes (after the blank one)
     bool m_sortie = false;
 };
 

@@ -6,6 +6,7 @@
 #include "core/modbase.h"
 #include "core/valeurs.h"
 #include "lists/fenetres/frmchercher.h"
+#include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmlistefiltre.h"
 #include "lists/vues.h"
 #include "platform/forms/clavier.h"
@@ -21,6 +22,7 @@ using namespace forms;
 
 namespace {
 
+    constexpr int kToucheR = 82;
     constexpr long kBlanc = 0xFFFFFF;
     constexpr long kNoir = 0x000000;
     constexpr long kGris = 0x808080;
@@ -99,9 +101,17 @@ void frmQORListe::Construit()
     };
     txtRecherche.GotFocus = [this] { m_rechercheActive = true; };
     txtRecherche.LostFocus = [this] { m_rechercheActive = false; };
-    pic.MouseDown = [this](int, int shift, double, double y) {
-        const int ligne = (int(y) - hautPremiereLigne()) / qMax(1, m_hauteurLigne);
-        if (int(y) < hautPremiereLigne() || ligne < 0) return;
+    // The mouse comes in twips (the surface's scale); the page is laid out in pixels.
+    pic.MouseMove
+        = [this](int bouton, int, double x, double y) { TitresMouseMove(bouton, int(x / kTwips), int(y / kTwips)); };
+    pic.MouseUp = [this](int bouton, int shift, double x, double y) {
+        TitresMouseUp(bouton, shift, int(x / kTwips), int(y / kTwips));
+    };
+    pic.MouseDown = [this](int bouton, int shift, double x, double twips) {
+        const int y = int(twips / kTwips);
+        if (TitresMouseDown(bouton, shift, int(x / kTwips), y)) return;
+        const int ligne = (y - hautPremiereLigne()) / qMax(1, m_hauteurLigne);
+        if (y < hautPremiereLigne() || ligne < 0) return;
         m_liste.Positionne(ligne - m_liste.ligneCourante());
         if (shift & vbShiftMask) m_liste.Selectionne();
         txtFocus.SetFocus();
@@ -120,9 +130,15 @@ void frmQORListe::Construit()
         b.ToolTipText(QString::fromUtf8(icones[i][1]));
     }
     BtnIco(1).Visible(false);
-    BtnRech.Caption(QStringLiteral("..."));
-    BtnRech.ToolTipText(QStringLiteral("Chercher"));
-    BtnRech.Click = [this] { OuvreRecherche(); };
+    BtnRech.cree(0).ToolTipText(QStringLiteral("Choisir la colonne de recherche"));
+    BtnRech.cree(1).Caption(QStringLiteral("..."));
+    BtnRech(1).ToolTipText(QStringLiteral("Chercher"));
+    BtnRech.lie(&CommandButton::Click, [this](int Index) {
+        if (Index == 0)
+            ChoisitColonneRecherche();
+        else
+            OuvreRecherche();
+    });
     BtnIco.lie(&CommandButton::Click, [this](int Index) { BtnIco_Click(Index); });
     Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Coche.lie(&CheckBox::Click, [this](int Index) { Coche_Click(Index); });
@@ -239,7 +255,8 @@ void frmQORListe::disposition()
     }
     LabelRecherche.Move(bx * kTwips, (hautBarre + 3) * kTwips, 120 * kTwips, 16 * kTwips);
     txtRecherche.Move((bx + 124) * kTwips, (hautBarre + 1) * kTwips, kLargeurRecherche * kTwips, 20 * kTwips);
-    BtnRech.Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
+    BtnRech(0).Move(bx * kTwips, (hautBarre + 1) * kTwips, 120 * kTwips, 20 * kTwips);
+    BtnRech(1).Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
     lblAffTotal.Move((droite - 190) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
     int ix = droite - 88;
     for (int i : { 0, 1, 4 }) {
@@ -271,6 +288,7 @@ void frmQORListe::metsAJourBarre()
     lblAffTotal.Caption(m_liste.TexteTotal());
     lblAffTotal.ForeColor(m_liste.lectureTerminee() ? kNoir : kGris);
     LabelRecherche.Caption(m_liste.titreRecherche());
+    BtnRech(0).Caption(m_liste.titreRecherche());
     m_peinture = true;
     VScroll.Max(int(qBound(0L, m_liste.RecordCount() - 1, 32767L)));
     VScroll.LargeChange(qMax(1, m_liste.taillePage()));
@@ -459,6 +477,29 @@ void frmQORListe::OuvreRecherche()
     }
 }
 
+void frmQORListe::ChoisitColonneRecherche()
+{
+    try {
+        ListeChamps champs;
+        champs.Db = m_liste.GetDb();
+        champs.NomTable(m_liste.GetTable());
+        champs.DefPriorite = 2;
+        champs.Sql = m_liste.GetRequete();
+        champs.Recordset(m_liste.GetRcs());
+        const double x = Left() + LabelRecherche.Left() + LabelRecherche.Width() + 2 * kTwips;
+        const double y = Top() + LabelRecherche.Top() + 18 * kTwips;
+        if (ChoisitChamp(this, champs, LabelRecherche, x, y) && Loaded()) {
+            const int colonne = ColonneDeReference(m_liste.GetRcs(), LabelRecherche.Tag());
+            if (colonne >= 0) m_liste.setColonneRecherche(colonne);
+            metsAJourBarre();
+            peint();
+        }
+        if (Loaded()) txtRecherche.SetFocus();
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (BR)"));
+    }
+}
+
 void frmQORListe::BtnIco_Click(int Index)
 {
     try {
@@ -470,9 +511,6 @@ void frmQORListe::BtnIco_Click(int Index)
             m_liste.TraiteFiltre({});
             Caption(m_liste.Caption());
             BtnIco(1).Visible(false);
-            BtnRech.Caption(QStringLiteral("..."));
-            BtnRech.ToolTipText(QStringLiteral("Chercher"));
-            BtnRech.Click = [this] { OuvreRecherche(); };
             break;
         case 4:
             AfficheAutoFiltres(!m_autoFiltres);
@@ -544,13 +582,26 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
         if (!m_charge) return;
+        if (KeyCode == vbKeyEscape && m_glisse) {
+            KeyCode = 0;
+            AnnuleGlisse(); // a column drag left: nothing moves
+            return;
+        }
         if (m_rechercheActive && KeyCode != 27) {
-            if (KeyCode == vbKeyReturn && Shift == 0) {
+            if (KeyCode == kToucheR && Shift == vbCtrlMask) {
+                KeyCode = 0;
+                ChoisitColonneRecherche();
+            } else if (KeyCode == vbKeyReturn && Shift == 0) {
                 KeyCode = 0;
                 chercheDepuisBoite(false);
             } else if (KeyCode == 40 || KeyCode == 38) {
                 txtFocus.SetFocus();
             }
+            return;
+        }
+        if (KeyCode == kToucheR && Shift == vbCtrlMask) {
+            KeyCode = 0;
+            ChoisitColonneRecherche();
             return;
         }
         if (KeyCode == vbKeyReturn && (Shift & vbShiftMask)) {

@@ -38,7 +38,8 @@ public:
     // 0 filter, 1 remove the filter, 4 show or hide the auto-filters.
     forms::ControlArray<forms::CommandButton> BtnIco { this, "BtnIco" };
     forms::ControlArray<forms::TextBox> saiAutoFiltre { this, "saiAutoFiltre" };
-    forms::CommandButton BtnRech { this, "BtnRech" }; // opens the search dialog
+    // 0 over the search label: chooses the search column; 1 opens the search dialog.
+    forms::ControlArray<forms::CommandButton> BtnRech { this, "BtnRech" };
     forms::TextBox txtFocus { this, "txtFocus" };
     forms::Timer tim { this, "tim" };
 
@@ -48,6 +49,17 @@ public:
     void OuvreFiltreListe();
     // The search dialog, with the search column and the search box's text filled in.
     void OuvreRecherche();
+    // The field chooser for the search column (BtnRech(0), Ctrl+R).
+    void ChoisitColonneRecherche();
+    // The column titles under the mouse (lists/fenetres/colonnes.cpp): sort, resize, move, and
+    // the titles' menu (PM_COL_AJOUTER, PM_COL_DEPLACER, PM_COL_SUPPRIMER). Pixels of `pic`.
+    int ColonneSous(int x) const;
+    int BordSous(int x) const;
+    bool TitresMouseDown(int bouton, int shift, int x, int y);
+    bool TitresMouseMove(int bouton, int x, int y);
+    bool TitresMouseUp(int bouton, int shift, int x, int y);
+    void AnnuleGlisse();
+    void AffPopupMenuCol(int colonne, int x, int y);
     // Shows or hides the auto-filter row.
     void AfficheAutoFiltres(bool afficher);
     bool autoFiltresAffiches() const { return m_autoFiltres; }
@@ -99,6 +111,13 @@ private:
     int m_hauteurLigne = 16;
     int m_hautEntete = 19;
     int m_largeurBoutons = 0;
+    int m_clicTitre = -1; // the title pressed, until released or dragged
+    int m_clicX = 0;
+    int m_clicY = 0;
+    bool m_glisse = false;
+    int m_colGlisse = -1;
+    int m_redim = -1; // the column whose border is dragged
+    int m_redimX = 0;
 };
 
 } // namespace lists

@@ -6,6 +6,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "lists/deroulante.h"
+#include "lists/fenetres/frmparamquery.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/requete.h"
 #include "platform/forms/clavier.h"
@@ -209,6 +210,7 @@ void installeListes()
 {
     static ServicesListesFenetres services;
     shell::installeServicesListes(&services);
+    enregistreParametres();
 }
 
 } // namespace lists

@@ -62,7 +62,7 @@ public:
     bool FicheBranchee(const QString& code) override;
     std::optional<QString> AfficheFiche(const QString& code, const QString& valeur, int mode) override;
 };
-// Installs the list window in the shell (at start).
+// Installs the list window in the shell (at start), and the windows its logic opens.
 void installeListes();
 
 } // namespace lists

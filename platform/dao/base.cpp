@@ -268,6 +268,9 @@ void BaseImpl::ferme()
     for (auto s : std::as_const(cache))
         sqlite3_finalize(s);
     cache.clear();
+    for (auto s : std::as_const(requetesLibres))
+        sqlite3_finalize(s);
+    requetesLibres.clear();
     if (db) {
         if (profondeur > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (enWal) quitteWal();
@@ -310,6 +313,32 @@ sqlite3_stmt* BaseImpl::prepareNeuf(const QString& sql)
     const int rc = sqlite3_prepare_v2(db, u.constData(), u.size(), &s, nullptr);
     if (rc != SQLITE_OK) leveSqlite(db, rc, sql, false);
     return s;
+}
+
+sqlite3_stmt* BaseImpl::prendRequete(const QString& sql)
+{
+    const auto it = requetesLibres.constFind(sql);
+    if (it == requetesLibres.constEnd()) return prepareNeuf(sql);
+    verifieOuverte();
+    sqlite3_stmt* s = it.value();
+    requetesLibres.erase(it);
+    return s;
+}
+
+void BaseImpl::rendRequete(const QString& sql, sqlite3_stmt* s)
+{
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (!db || requetesLibres.contains(sql)) {
+        sqlite3_finalize(s);
+        return;
+    }
+    if (requetesLibres.size() >= 64) {
+        for (auto x : std::as_const(requetesLibres))
+            sqlite3_finalize(x);
+        requetesLibres.clear();
+    }
+    requetesLibres.insert(sql, s);
 }
 
 int BaseImpl::pas(sqlite3_stmt* s, const QString& contexte, bool ecriture)
@@ -617,6 +646,10 @@ void BaseImpl::verifieSchema()
 
 void BaseImpl::schemaChange()
 {
+    // A statement kept from before would show its old columns until its next step.
+    for (auto s : std::as_const(requetesLibres))
+        sqlite3_finalize(s);
+    requetesLibres.clear();
     chargeSchema();
     for (auto& w : recordsets)
         if (auto r = w.lock()) r->pageGeneration = 0;

@@ -9,6 +9,11 @@
 #include <QHash>
 #include <QStringList>
 #include <deque>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -68,6 +73,14 @@ struct RelationMeta
 // Values between Variants and SQLite, by Jet type.
 void lie(sqlite3_stmt* s, int i, const vb::Variant& v);
 vb::Variant lit(sqlite3_stmt* s, int col, int type);
+// What `lit` gives for a number SQLite stores: its integer (a real's as SQLite converts it,
+// `entierDeReel`) and its real, by Jet type. Text types never come here: they read as text.
+vb::Variant depuisNombre(std::int64_t entier, double reel, bool estEntier, int type);
+std::int64_t entierDeReel(double r);
+inline bool typeTexte(int type)
+{
+    return type == dbText || type == dbMemo || type == dbGUID;
+}
 // The value a field of this type holds for `v`: 3421 when it cannot convert, 3163 when too long.
 vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c);
 // A Jet default expression ("" , 0, #12/31/2008#, True, "ABC") as a value; Empty when unknown.
@@ -232,6 +245,11 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     void verifieOuverte() const;
     sqlite3_stmt* prepare(const QString& sql); // cached, reset by the caller (Curseur)
     sqlite3_stmt* prepareNeuf(const QString& sql); // owned by the caller
+    // The statements of queries read through, kept for the next recordset on the same text: a
+    // small query opened once per record (a loop's detail lines) is not compiled each time.
+    QHash<QString, sqlite3_stmt*> requetesLibres;
+    sqlite3_stmt* prendRequete(const QString& sql); // owned by the caller, as prepareNeuf's
+    void rendRequete(const QString& sql, sqlite3_stmt* s); // reset here; kept or finalized
     // `tableDdl`: the table whose design the statement changes (its lock errors become 3211).
     void exec(const QString& sql, bool ecriture = true, const QString& tableDdl = {});
     int pas(sqlite3_stmt* s, const QString& contexte, bool ecriture); // sqlite3_step + errors
@@ -296,19 +314,125 @@ struct Ligne
     bool supprimee = false;
 };
 
-// The rows of a dynaset, snapshot or forward-only recordset, shared with its clones.
+// A row of a dynaset, snapshot or forward-only recordset in its store. Its values stay as
+// SQLite gave them, one after another in the store's blocks from `octets`, and become Variants
+// only when read; a row re-read or written keeps Variants instead (`detaillee`).
+struct Entree
+{
+    std::int64_t rowid = 0; // 0: not yet known
+    quint64 lue = 0; // generation of the read
+    const char* octets = nullptr;
+    bool supprimee = false;
+    bool detaillee = false;
+};
+
+// Memory for the stores of recordsets, in blocks of kTailleBloc (or one row's size when
+// larger). The blocks a store gives back serve the next ones, up to a few megabytes, instead of
+// going back to the system: a long query's store is then not faulted in afresh each time.
+constexpr std::size_t kTailleBloc = 64 * 1024;
+class Bloc
+{
+public:
+    Bloc() = default;
+    explicit Bloc(std::size_t taille); // at least kTailleBloc
+    ~Bloc();
+    Bloc(Bloc&& b) noexcept
+        : m_p(std::exchange(b.m_p, nullptr))
+        , m_taille(std::exchange(b.m_taille, 0))
+    {
+    }
+    Bloc& operator=(Bloc&& b) noexcept
+    {
+        std::swap(m_p, b.m_p);
+        std::swap(m_taille, b.m_taille);
+        return *this;
+    }
+    char* donnees() const { return m_p; }
+    std::size_t taille() const { return m_taille; }
+    bool contient(const char* p) const { return p >= m_p && p < m_p + m_taille; }
+
+private:
+    char* m_p = nullptr;
+    std::size_t m_taille = 0;
+};
+
+// The entries of a store, in blocks that never move (an entry stays in place while rows are
+// added); dropping from the front frees whole blocks.
+class Entrees
+{
+public:
+    std::size_t size() const { return m_fin - m_debut; }
+    bool empty() const { return m_fin == m_debut; }
+    Entree& operator[](std::size_t i) { return a(m_debut + i); }
+    const Entree& operator[](std::size_t i) const { return a(m_debut + i); }
+    Entree& front() { return a(m_debut); }
+    Entree& back() { return a(m_fin - 1); }
+    void push_back(const Entree& e)
+    {
+        if (m_fin == m_blocs.size() * kParBloc) m_blocs.emplace_back(kTailleBloc);
+        new (&a(m_fin)) Entree(e);
+        ++m_fin;
+    }
+    void pop_front()
+    {
+        if (++m_debut == kParBloc) {
+            m_blocs.erase(m_blocs.begin());
+            m_debut = 0;
+            m_fin -= kParBloc;
+        }
+    }
+    void clear()
+    {
+        m_blocs.clear();
+        m_debut = m_fin = 0;
+    }
+
+private:
+    static_assert(std::is_trivially_destructible_v<Entree>);
+    static constexpr std::size_t kParBloc = kTailleBloc / sizeof(Entree);
+    std::vector<Bloc> m_blocs;
+    std::size_t m_debut = 0, m_fin = 0; // from the first entry of the first block
+    Entree& a(std::size_t i) const
+    {
+        return reinterpret_cast<Entree*>(m_blocs[i / kParBloc].donnees())[i % kParBloc];
+    }
+};
+
+// The rows of a dynaset, snapshot or forward-only recordset, shared with its clones. A row
+// costs its bytes and a small entry: walking a long query allocates nothing per row.
 struct Magasin
 {
     ~Magasin();
     sqlite3_stmt* stmt = nullptr; // still stepping; null once read to the end
+    QString sqlRendu; // its text, to give it back to the connection once read; empty: finalize it
     bool avecRowid = false; // first column of stmt is the table's rowid
     std::vector<int> types;
-    std::deque<Ligne> lignes;
+    Entrees lignes;
     long decalage = 0; // position of lignes[0] (forward-only drops the rows it has passed)
-    Ligne recyclee; // the last row dropped, whose storage the next row reuses
+    long supprimees = 0; // entries marked deleted
     long total() const { return decalage + static_cast<long>(lignes.size()); }
+    Entree& entree(long p) { return lignes[static_cast<size_t>(p - decalage)]; }
     bool avance(BaseImpl& b, quint64 generation); // reads one more row; false at the end
     void vide(BaseImpl& b, quint64 generation);
+    vb::Variant valeur(long p, int col) const;
+    void valeurs(long p, std::vector<vb::Variant>& v) const; // every value, in one pass
+    Ligne ligne(long p) const;
+    // Writes a row back: its identity and state, and its values unless `avecValeurs` is false.
+    void remplace(long p, const Ligne& l, bool avecValeurs);
+    void ajoute(Ligne&& l); // a row added through the recordset, at the end
+    void marque(Entree& e, bool supprimee);
+    void oublieAvant(long p); // forward-only: drops the rows before p
+    void efface();
+
+private:
+    // The rows' bytes, in blocks that never move: a row is written once, whole, in one block.
+    std::deque<Bloc> blocs;
+    std::size_t utilise = 0; // in the last block
+    std::vector<char> ligne_; // the row being read
+    std::unordered_map<long, std::vector<vb::Variant>> detail; // by position
+    void encode(sqlite3_stmt* s, int col, int type);
+    const char* range(); // ligne_ into a block
+    const char* debutValeur(const Entree& e, int col) const;
 };
 
 struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
@@ -339,6 +463,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     IndexMeta ordre; // the index fields (empty: physical order)
     std::vector<Ligne> page; // rows after the current one, in order
     int lot = 8; // rows of the next page: doubles as a walk goes on, up to 512
+    // Whether this recordset's seeks are followed by a walk (then "=" on an index that is not
+    // unique reads the next rows with the row found), and whether the last move was a seek.
+    bool seeksSuivis = false;
+    bool apresSeek = false;
     size_t pagePos = 0;
     quint64 pageGeneration = 0;
     QElapsedTimer pageAge;
@@ -368,7 +496,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     QString selectTable() const;
     QString ordreSql(bool inverse) const;
     bool chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite);
-    bool chargeSql(const QString& sql, const QList<vb::Variant>& valeurs);
+    // `egal`: set from the first row's column after the fields (a seek's "has the key").
+    bool chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal = nullptr);
     QString sqlTable(const QString& where, bool inverse, int limite) const;
     mutable QString selectCache;
     QHash<quint32, QString> sqlSeek; // by shape; emptied with the index
@@ -378,20 +507,25 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     QList<vb::Variant> cleDe(const Ligne& l) const;
 
     // Materialized navigation.
-    bool atteint(long p); // reads up to row p; false when there is none
+    // Reads up to row p; false when there is none. `empreinte`: the file's state, if known.
+    bool atteint(long p, std::optional<quint64> empreinte = std::nullopt);
     void placeMateriel(long p);
-    void rafraichitSiPerime();
+    void rafraichitSiPerime(std::optional<quint64> empreinte = std::nullopt);
 
     void deplace(int quoi); // 0 first, 1 last, 2 next, 3 previous
     void surLigne(Ligne& l);
     void horsLigne(bool auDebut);
     void allerSignet(const QByteArray& signet);
-    QByteArray signetDe(const Ligne& l, long p) const;
+    QByteArray signetDe(std::int64_t rowid, long p) const;
     std::int64_t rowidDe(Ligne& l);
     bool relitLigne(Ligne& l); // from the table; false when it is gone
     bool changeeDepuisLecture(const Ligne& lue, const Ligne& actuelle) const; // a field of the table differs
 
-    Ligne* ligneCourante();
+    // The current row to read or change: the table-type's own, or a copy of a dynaset's row
+    // that rendLigne writes back to its store.
+    Ligne& prendLigne();
+    void rendLigne(const Ligne& l, bool avecValeurs);
+    Ligne travail;
     Ligne& ligneModifiable(); // the current row, to edit or delete
     vb::Variant valeur(int col) const;
     void seek(const QString& comparaison, const QList<vb::Variant>& cles);

@@ -10,7 +10,9 @@
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace dao {
@@ -22,12 +24,6 @@ namespace detail {
     namespace {
 
         constexpr int kPremierLot = 64; // rows read at open, so that small queries free the file at once
-
-        void ecritLe(QByteArray& b, quint64 v, int octets)
-        {
-            for (int i = 0; i < octets; ++i)
-                b.append(static_cast<char>((v >> (8 * i)) & 0xff));
-        }
 
         quint64 litLe(const QByteArray& b, int octets)
         {
@@ -74,9 +70,159 @@ namespace detail {
 
     // ------------------------------------------------------------------ row store
 
+    namespace {
+
+        // A value in the store: its kind, then 8 bytes for a number, or a length and the bytes
+        // of a text (UTF-8) or binary. A null pointer from SQLite stays one, so that the value
+        // reads back exactly as `lit` reads it from the statement.
+        enum Etiquette : char { kNul, kEntier, kReel, kTexte, kTexteNul, kOctets, kOctetsNul };
+
+        template <typename T> void ecritBrut(std::vector<char>& o, const T& v)
+        {
+            const char* p = reinterpret_cast<const char*>(&v);
+            o.insert(o.end(), p, p + sizeof(T));
+        }
+
+        template <typename T> T litBrut(const char* p)
+        {
+            T v;
+            std::memcpy(&v, p, sizeof(T));
+            return v;
+        }
+
+        void ecritOctets(std::vector<char>& o, Etiquette e, const void* p, int n)
+        {
+            if (!p) {
+                o.push_back(e == kTexte ? kTexteNul : kOctetsNul);
+                return;
+            }
+            o.push_back(e);
+            ecritBrut(o, static_cast<std::int32_t>(n));
+            o.insert(o.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+        }
+
+        const char* apres(const char* p)
+        {
+            switch (*p) {
+            case kEntier:
+            case kReel:
+                return p + 1 + 8;
+            case kTexte:
+            case kOctets:
+                return p + 1 + 4 + litBrut<std::int32_t>(p + 1);
+            default:
+                return p + 1;
+            }
+        }
+
+        vb::Variant decode(const char* p, int type)
+        {
+            switch (*p) {
+            case kEntier: {
+                const auto i = litBrut<std::int64_t>(p + 1);
+                return depuisNombre(i, static_cast<double>(i), true, type);
+            }
+            case kReel: {
+                const auto d = litBrut<double>(p + 1);
+                return depuisNombre(entierDeReel(d), d, false, type);
+            }
+            case kTexte:
+                return vb::Variant(QString::fromUtf8(p + 5, litBrut<std::int32_t>(p + 1)));
+            case kTexteNul:
+                return vb::Variant(QString::fromUtf8(nullptr, 0));
+            case kOctets:
+                return vb::Variant::bytes(QByteArray(p + 5, litBrut<std::int32_t>(p + 1)));
+            case kOctetsNul:
+                return vb::Variant::bytes(QByteArray());
+            default:
+                return vb::Variant(vb::Null);
+            }
+        }
+
+    } // namespace
+
     Magasin::~Magasin()
     {
         sqlite3_finalize(stmt);
+    }
+
+    void Magasin::encode(sqlite3_stmt* s, int col, int type)
+    {
+        // As `lit` reads it: a text type reads every value as its text.
+        std::vector<char>& o = ligne_;
+        const int stockage = sqlite3_column_type(s, col);
+        if (stockage == SQLITE_NULL)
+            o.push_back(kNul);
+        else if (stockage == SQLITE_TEXT || typeTexte(type))
+            ecritOctets(o, kTexte, sqlite3_column_text(s, col), sqlite3_column_bytes(s, col));
+        else if (stockage == SQLITE_INTEGER) {
+            o.push_back(kEntier);
+            ecritBrut(o, static_cast<std::int64_t>(sqlite3_column_int64(s, col)));
+        } else if (stockage == SQLITE_FLOAT) {
+            o.push_back(kReel);
+            ecritBrut(o, sqlite3_column_double(s, col));
+        } else
+            ecritOctets(o, kOctets, sqlite3_column_blob(s, col), sqlite3_column_bytes(s, col));
+    }
+
+    namespace {
+
+        // The blocks given back, for the next stores: at most kBlocsGardes (8 MB).
+        struct BlocsLibres
+        {
+            std::mutex verrou;
+            std::vector<char*> libres;
+        };
+        constexpr std::size_t kBlocsGardes = 128;
+
+        BlocsLibres& blocsLibres()
+        {
+            static auto* b = new BlocsLibres; // never destroyed: stores may outlive static destruction
+            return *b;
+        }
+
+    } // namespace
+
+    Bloc::Bloc(std::size_t taille)
+        : m_taille(std::max(taille, kTailleBloc))
+    {
+        if (m_taille == kTailleBloc) {
+            BlocsLibres& b = blocsLibres();
+            std::lock_guard<std::mutex> garde(b.verrou);
+            if (!b.libres.empty()) {
+                m_p = b.libres.back();
+                b.libres.pop_back();
+                return;
+            }
+        }
+        m_p = new char[m_taille];
+    }
+
+    Bloc::~Bloc()
+    {
+        if (!m_p) return;
+        if (m_taille == kTailleBloc) {
+            BlocsLibres& b = blocsLibres();
+            std::lock_guard<std::mutex> garde(b.verrou);
+            if (b.libres.size() < kBlocsGardes) {
+                b.libres.push_back(m_p);
+                return;
+            }
+        }
+        delete[] m_p;
+    }
+
+    const char* Magasin::range()
+    {
+        const std::size_t n = ligne_.size();
+        if (blocs.empty() || blocs.back().taille() - utilise < n) {
+            blocs.emplace_back(n);
+            utilise = 0;
+        }
+        char* p = blocs.back().donnees() + utilise;
+        std::memcpy(p, ligne_.data(), n);
+        utilise += n;
+        return p;
     }
 
     bool Magasin::avance(BaseImpl& b, quint64 empreinte)
@@ -85,22 +231,24 @@ namespace detail {
         const int rc = sqlite3_step(stmt);
         b.verrous.finAttente();
         if (rc == SQLITE_ROW) {
-            Ligne l = std::move(recyclee);
-            l.supprimee = false;
+            Entree e;
             const int debut = avecRowid ? 1 : 0;
-            l.rowid = avecRowid ? sqlite3_column_int64(stmt, 0) : 0;
-            // The values go into the slots of the row recycled: no vector is grown per row.
-            l.valeurs.resize(types.size());
+            e.rowid = avecRowid ? sqlite3_column_int64(stmt, 0) : 0;
+            ligne_.clear();
             for (size_t i = 0; i < types.size(); ++i)
-                l.valeurs[i] = lit(stmt, static_cast<int>(i) + debut, types[i]);
-            l.lue = empreinte;
-            lignes.push_back(std::move(l));
+                encode(stmt, static_cast<int>(i) + debut, types[i]);
+            e.octets = range();
+            e.lue = empreinte;
+            lignes.push_back(e);
             return true;
         }
         sqlite3_stmt* s = stmt;
         stmt = nullptr;
         if (rc == SQLITE_DONE) {
-            sqlite3_finalize(s);
+            if (sqlRendu.isEmpty())
+                sqlite3_finalize(s);
+            else
+                b.rendRequete(sqlRendu, s);
             return false;
         }
         const int code = sqlite3_extended_errcode(b.db);
@@ -111,6 +259,106 @@ namespace detail {
     void Magasin::vide(BaseImpl& b, quint64 empreinte)
     {
         while (avance(b, empreinte)) { }
+    }
+
+    const char* Magasin::debutValeur(const Entree& e, int col) const
+    {
+        const char* p = e.octets;
+        for (int i = 0; i < col; ++i)
+            p = apres(p);
+        return p;
+    }
+
+    vb::Variant Magasin::valeur(long p, int col) const
+    {
+        const Entree& e = lignes[static_cast<size_t>(p - decalage)];
+        if (e.detaillee) return detail.at(p)[static_cast<size_t>(col)];
+        return decode(debutValeur(e, col), types[static_cast<size_t>(col)]);
+    }
+
+    void Magasin::valeurs(long p, std::vector<vb::Variant>& v) const
+    {
+        const Entree& e = lignes[static_cast<size_t>(p - decalage)];
+        if (e.detaillee) {
+            v = detail.at(p);
+            return;
+        }
+        v.resize(types.size());
+        const char* o = e.octets;
+        for (size_t i = 0; i < types.size(); ++i) {
+            v[i] = decode(o, types[i]);
+            o = apres(o);
+        }
+    }
+
+    Ligne Magasin::ligne(long p) const
+    {
+        const Entree& e = lignes[static_cast<size_t>(p - decalage)];
+        Ligne l;
+        l.rowid = e.rowid;
+        l.lue = e.lue;
+        l.supprimee = e.supprimee;
+        valeurs(p, l.valeurs);
+        return l;
+    }
+
+    void Magasin::marque(Entree& e, bool supprimee)
+    {
+        if (e.supprimee != supprimee) supprimees += supprimee ? 1 : -1;
+        e.supprimee = supprimee;
+    }
+
+    void Magasin::remplace(long p, const Ligne& l, bool avecValeurs)
+    {
+        Entree& e = entree(p);
+        e.rowid = l.rowid;
+        e.lue = l.lue;
+        marque(e, l.supprimee);
+        if (avecValeurs) {
+            detail[p] = l.valeurs;
+            e.detaillee = true;
+        }
+    }
+
+    void Magasin::ajoute(Ligne&& l)
+    {
+        Entree e;
+        e.rowid = l.rowid;
+        e.lue = l.lue;
+        e.detaillee = true;
+        detail[total()] = std::move(l.valeurs);
+        lignes.push_back(e);
+        marque(lignes.back(), l.supprimee);
+    }
+
+    void Magasin::oublieAvant(long p)
+    {
+        if (p <= decalage) return;
+        while (decalage < p && !lignes.empty()) {
+            marque(lignes.front(), false);
+            if (lignes.front().detaillee) detail.erase(decalage);
+            lignes.pop_front();
+            ++decalage;
+        }
+        // The blocks before the first row kept are done with: rows are written in order.
+        const char* premier = nullptr;
+        for (size_t i = 0; i < lignes.size(); ++i)
+            if (!lignes[i].detaillee) {
+                premier = lignes[i].octets;
+                break;
+            }
+        while (blocs.size() > 1 && !(premier && blocs.front().contient(premier)))
+            blocs.pop_front();
+    }
+
+    void Magasin::efface()
+    {
+        lignes.clear();
+        blocs.clear();
+        utilise = 0;
+        detail.clear();
+        supprimees = 0;
+        decalage = 0;
     }
 
     // ------------------------------------------------------------------ opening
@@ -140,7 +388,7 @@ namespace detail {
         if (src.startsWith(QLatin1Char('[')) && src.endsWith(QLatin1Char(']'))
             && src.count(QLatin1Char('[')) == 1)
             src = src.mid(1, src.size() - 2);
-        const bool simpleNom = !src.contains(QRegularExpression(QStringLiteral("\\s")));
+        const bool simpleNom = std::none_of(src.cbegin(), src.cend(), [](QChar c) { return c.isSpace(); });
         const TableMeta* t = simpleNom ? base->tableMeta(src) : nullptr;
         QString jet = src;
         if (!t && simpleNom)
@@ -183,7 +431,7 @@ namespace detail {
             if (!t) r->modifiable = r->modifiable && !lecture && type == dbOpenDynaset;
             if (r->modifiable && (options & dbAppendOnly)) {
                 r->mag->vide(*base, 0);
-                r->mag->lignes.clear();
+                r->mag->efface();
             }
         }
         r->indexeNoms();
@@ -235,7 +483,9 @@ namespace detail {
                     nullptr);
         };
         try {
-            mag->stmt = base->prepareNeuf(sql);
+            mag->stmt = base->prendRequete(sql);
+            // A statement reading attached files is not kept: they are detached after the read.
+            if (alias.isEmpty()) mag->sqlRendu = sql;
             int manquants = 0;
             for (int i = 0; i < noms.size(); ++i) {
                 const auto it = parametres.constFind(noms[i].toLower());
@@ -270,10 +520,9 @@ namespace detail {
                     colonnes.push_back(c);
                 }
                 // Updatable where Jet's would be: one table (the first column's) read as is.
-                const QString haut = sql.toUpper();
-                const bool agrege = haut.contains(QLatin1String("DISTINCT"))
-                    || haut.contains(QLatin1String("GROUP BY")) || haut.contains(QLatin1String("UNION"))
-                    || !attaches.isEmpty();
+                const bool agrege = sql.contains(QLatin1String("DISTINCT"), Qt::CaseInsensitive)
+                    || sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive)
+                    || sql.contains(QLatin1String("UNION"), Qt::CaseInsensitive) || !attaches.isEmpty();
                 QString premiere;
                 for (const auto& c : colonnes)
                     if (!c.tableSource.isEmpty()) {
@@ -369,7 +618,7 @@ namespace detail {
         return chargeSql(sqlTable(where, inverse, limite), valeurs);
     }
 
-    bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs)
+    bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal)
     {
         base->avantLecture();
         Curseur s(base->prepare(sql));
@@ -379,6 +628,7 @@ namespace detail {
         size_t n = 0;
         pagePos = 0;
         while (base->pas(s, tableBase, false) == SQLITE_ROW) {
+            if (egal && n == 0) *egal = sqlite3_column_int(s, static_cast<int>(colonnes.size()) + 1) != 0;
             if (n == page.size()) page.emplace_back();
             ligneDepuis(s, page[n++]);
         }
@@ -473,12 +723,12 @@ namespace detail {
 
     // ------------------------------------------------------------------ materialized navigation
 
-    bool RecordsetImpl::atteint(long p)
+    bool RecordsetImpl::atteint(long p, std::optional<quint64> empreinte)
     {
         if (p < mag->decalage) return false;
         if (mag->total() <= p && mag->stmt) {
             // Only a dynaset checks its rows against the file's changes.
-            const quint64 e = type == dbOpenDynaset ? base->empreinte() : 0;
+            const quint64 e = type != dbOpenDynaset ? 0 : empreinte ? *empreinte : base->empreinte();
             while (mag->total() <= p && mag->avance(*base, e)) { }
         }
         return p < mag->total();
@@ -493,7 +743,10 @@ namespace detail {
             eof = atteint(0) ? false : true;
             return;
         }
-        if (!atteint(p)) {
+        // One look at the file's state for the move (a walk makes one per row).
+        const std::optional<quint64> e
+            = type == dbOpenDynaset ? std::optional<quint64>(base->empreinte()) : std::nullopt;
+        if (!atteint(p, e)) {
             pos = mag->total();
             aCourante = false;
             eof = true;
@@ -503,23 +756,21 @@ namespace detail {
         pos = p;
         aCourante = true;
         bof = eof = false;
-        if (type == dbOpenForwardOnly)
-            while (mag->decalage < pos) {
-                mag->recyclee = std::move(mag->lignes.front());
-                mag->lignes.pop_front();
-                ++mag->decalage;
-            }
-        rafraichitSiPerime();
+        if (type == dbOpenForwardOnly) mag->oublieAvant(pos);
+        rafraichitSiPerime(e);
     }
 
-    void RecordsetImpl::rafraichitSiPerime()
+    void RecordsetImpl::rafraichitSiPerime(std::optional<quint64> empreinte)
     {
         if (type != dbOpenDynaset || tableBase.isEmpty() || !aCourante) return;
-        Ligne& l = mag->lignes[pos - mag->decalage];
-        const quint64 e = base->empreinte();
-        if (l.lue == e || l.supprimee) return;
-        if (!relitLigne(l)) l.supprimee = true;
+        const Entree& entree = mag->entree(pos);
+        const quint64 e = empreinte ? *empreinte : base->empreinte();
+        if (entree.lue == e || entree.supprimee) return;
+        Ligne& l = prendLigne();
+        const bool lue = relitLigne(l);
+        if (!lue) l.supprimee = true;
         l.lue = e;
+        rendLigne(l, lue);
     }
 
     std::int64_t RecordsetImpl::rowidDe(Ligne& l)
@@ -570,6 +821,8 @@ namespace detail {
             editMode = dbEditNone;
         }
         noMatch = false;
+        if (apresSeek && quoi == 2) seeksSuivis = true;
+        apresSeek = false;
         if (estMateriel()) {
             if (type == dbOpenForwardOnly && (quoi == 1 || quoi == 3 || (quoi == 0 && mag->decalage > 0)))
                 leveJet(3251);
@@ -650,13 +903,13 @@ namespace detail {
         eof = !auDebut;
     }
 
-    QByteArray RecordsetImpl::signetDe(const Ligne& l, long p) const
+    QByteArray RecordsetImpl::signetDe(std::int64_t rowid, long p) const
     {
-        QByteArray b;
-        if (estTable())
-            ecritLe(b, static_cast<quint64>(l.rowid), 8);
-        else
-            ecritLe(b, static_cast<quint64>(p + 1), 4);
+        const int n = estTable() ? 8 : 4;
+        QByteArray b(n, Qt::Uninitialized);
+        const quint64 v = estTable() ? static_cast<quint64>(rowid) : static_cast<quint64>(p + 1);
+        for (int i = 0; i < n; ++i)
+            b[i] = static_cast<char>((v >> (8 * i)) & 0xff);
         return b;
     }
 
@@ -682,7 +935,7 @@ namespace detail {
         const long p = static_cast<long>(litLe(signet, 4)) - 1;
         if (p < 0 || !atteint(p)) leveJet(3159);
         placeMateriel(p);
-        if (mag->lignes[p - mag->decalage].supprimee) leveJet(3167);
+        if (mag->entree(p).supprimee) leveJet(3167);
     }
 
     // ------------------------------------------------------------------ values
@@ -726,22 +979,29 @@ namespace detail {
         return metaCache;
     }
 
-    Ligne* RecordsetImpl::ligneCourante()
+    Ligne& RecordsetImpl::prendLigne()
     {
-        if (!aCourante) return nullptr;
-        if (estTable()) return &courante;
-        return &mag->lignes[pos - mag->decalage];
+        if (estTable()) return courante;
+        travail = mag->ligne(pos);
+        return travail;
+    }
+
+    void RecordsetImpl::rendLigne(const Ligne& l, bool avecValeurs)
+    {
+        if (!estTable()) mag->remplace(pos, l, avecValeurs);
     }
 
     vb::Variant RecordsetImpl::valeur(int col) const
     {
         verifieOuvert();
         if (editMode != dbEditNone) return tampon[col];
-        auto* self = const_cast<RecordsetImpl*>(this);
-        const Ligne* l = self->ligneCourante();
-        if (!l) leveJet(3021);
-        if (l->supprimee) leveJet(3167);
-        return l->valeurs[col];
+        if (!aCourante) leveJet(3021);
+        if (estTable()) {
+            if (courante.supprimee) leveJet(3167);
+            return courante.valeurs[col];
+        }
+        if (mag->entree(pos).supprimee) leveJet(3167);
+        return mag->valeur(pos, col);
     }
 
     void RecordsetImpl::ecrit(int col, const vb::Variant& v)
@@ -815,22 +1075,54 @@ namespace detail {
             if (converties[i].isNull() || converties[i].isEmpty()) forme |= 1u << (8 + i);
             if (ordre.champs[i].desc) forme |= 1u << (20 + i);
         }
+        // "=" on an index that is not unique is often followed by a walk of the key's rows: when
+        // this recordset's seeks are, the rows from the key on come with the one found, SQLite
+        // telling whether the first has the key, so that the walk's first moves need no statement.
+        // A row found and left without a move: this recordset's seeks are not walks' beginnings.
+        if (apresSeek) seeksSuivis = false;
+        const bool suite
+            = seeksSuivis && (forme & 0xf) == 1 && (forme >> 8) == 0 && !ordre.unique && !ordre.primaire;
+        if (suite) forme |= 1u << 30;
         const bool enCache = (forme & 0xf) == 1 || ((forme & 0xf) != 0 && (forme >> 8) == 0);
         QString sql = enCache ? sqlSeek.value(forme) : QString();
         if (sql.isEmpty()) {
-            sql = sqlTable(
-                conditionOrdre(converties, converties.size(), op, false, 0, valeurs), versLArriere, 1);
+            if (suite) {
+                QStringList cols, egal;
+                for (const auto& c : colonnes)
+                    cols << quoteNom(c.nom);
+                for (int i = 0; i < converties.size(); ++i) {
+                    egal << quoteNom(ordre.champs[i].nom) + QStringLiteral(" = ?");
+                    valeurs.append(converties[i]);
+                }
+                sql = QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(", (")
+                    + egal.join(QStringLiteral(" AND ")) + QStringLiteral(") FROM ") + quoteNom(tableBase)
+                    + QStringLiteral(" WHERE ")
+                    + conditionOrdre(converties, converties.size(), QStringLiteral(">="), false, 0, valeurs)
+                    + QStringLiteral(" ORDER BY ") + ordreSql(false) + QStringLiteral(" LIMIT 4");
+            } else {
+                sql = sqlTable(
+                    conditionOrdre(converties, converties.size(), op, false, 0, valeurs), versLArriere, 1);
+            }
             if (enCache) sqlSeek.insert(forme, sql);
         } else {
-            for (const auto& v : std::as_const(converties))
-                if (!v.isNull() && !v.isEmpty()) valeurs.append(v);
+            for (int fois = suite ? 2 : 1; fois > 0; --fois)
+                for (const auto& v : std::as_const(converties))
+                    if (!v.isNull() && !v.isEmpty()) valeurs.append(v);
         }
-        noMatch = !chargeSql(sql, valeurs);
+        bool egal = true;
+        noMatch = !chargeSql(sql, valeurs, suite ? &egal : nullptr) || !egal;
         if (noMatch)
             horsLigne(versLArriere);
         else
             surLigne(page[0]);
-        page.clear();
+        if (suite && !noMatch)
+            pagePos = 1;
+        else
+            page.clear();
+        apresSeek = !noMatch;
+        // A walk from the row found goes on with short pages, as one from MoveFirst does: most
+        // walks after a seek read a few rows (an account's lines), not the rest of the table.
+        lot = 4;
     }
 
     void RecordsetImpl::find(const QString& condition, int sens)
@@ -851,11 +1143,13 @@ namespace detail {
         sqlite3_stmt* s
             = base->prepare(QStringLiteral("SELECT 1 FROM (SELECT ") + cols.join(QStringLiteral(", "))
                 + QStringLiteral(") AS ") + quoteNom(alias) + QStringLiteral(" WHERE ") + expr);
-        auto vrai = [&](const Ligne& l) {
-            if (l.supprimee) return false;
+        std::vector<vb::Variant> valeurs;
+        auto vrai = [&](long p) {
+            if (mag->entree(p).supprimee) return false;
+            mag->valeurs(p, valeurs);
             Curseur c(s);
-            for (size_t i = 0; i < l.valeurs.size(); ++i)
-                lie(s, static_cast<int>(i) + 1, l.valeurs[i]);
+            for (size_t i = 0; i < valeurs.size(); ++i)
+                lie(s, static_cast<int>(i) + 1, valeurs[i]);
             return base->pas(s, condition, false) == SQLITE_ROW;
         };
         long p = 0;
@@ -879,7 +1173,7 @@ namespace detail {
             break;
         }
         for (; p >= 0 && atteint(p); p += pasDe) {
-            if (vrai(mag->lignes[p - mag->decalage])) {
+            if (vrai(p)) {
                 if (editMode != dbEditNone) {
                     libereVerrou();
                     editMode = dbEditNone;
@@ -965,10 +1259,10 @@ namespace detail {
     {
         verifieOuvert();
         if (!modifiable) leveJet(3027);
-        Ligne* l = ligneCourante();
-        if (!l) leveJet(3021);
-        if (l->supprimee) leveJet(3167);
-        return *l;
+        if (!aCourante) leveJet(3021);
+        Ligne& l = prendLigne();
+        if (l.supprimee) leveJet(3167);
+        return l;
     }
 
     void RecordsetImpl::edit()
@@ -979,9 +1273,11 @@ namespace detail {
         // Jet reads the row again before an edit.
         if (!relitLigne(*l)) {
             l->supprimee = true;
+            rendLigne(*l, false);
             leveJet(3167);
         }
         l->lue = base->empreinte();
+        rendLigne(*l, true);
         if (pessimiste) {
             QString detenteur;
             if (!base->verrous.verrouille(tableBase, l->rowid, &detenteur)) leveVerrouille(*base, detenteur);
@@ -1063,19 +1359,19 @@ namespace detail {
             editMode = dbEditNone;
             if (estTable()) {
                 page.clear();
-                dernierModifie = signetDe(l, 0);
+                dernierModifie = signetDe(l.rowid, 0);
             } else {
                 // A dynaset shows the rows it adds at its end.
                 l.valeurs = std::move(tampon);
                 l.lue = base->empreinte();
                 mag->vide(*base, l.lue);
-                mag->lignes.push_back(std::move(l));
-                dernierModifie = signetDe(mag->lignes.back(), mag->total() - 1);
+                mag->ajoute(std::move(l));
+                dernierModifie = signetDe(0, mag->total() - 1);
             }
             return;
         }
-        Ligne* l = ligneCourante();
-        if (!l) leveJet(3021);
+        if (!aCourante) leveJet(3021);
+        Ligne* l = &prendLigne();
         const std::int64_t id = rowidDe(*l);
         if (!pessimiste) {
             QString detenteur;
@@ -1088,6 +1384,7 @@ namespace detail {
         actuelle.valeurs = l->valeurs;
         if (!id || !relitLigne(actuelle)) {
             l->supprimee = true;
+            rendLigne(*l, false);
             libereVerrou();
             editMode = dbEditNone;
             leveJet(3167);
@@ -1100,6 +1397,7 @@ namespace detail {
                 if (!modifie[i]) tampon[i] = actuelle.valeurs[i];
             l->valeurs = std::move(actuelle.valeurs);
             l->lue = base->empreinte();
+            rendLigne(*l, true);
             leveJet(3197);
         }
         if (!vals.isEmpty()) {
@@ -1123,8 +1421,9 @@ namespace detail {
         }
         l->valeurs = tampon;
         l->lue = base->empreinte();
+        rendLigne(*l, true);
         if (estTable()) page.clear();
-        dernierModifie = signetDe(*l, pos);
+        dernierModifie = signetDe(l->rowid, pos);
         libereVerrou();
         editMode = dbEditNone;
     }
@@ -1144,10 +1443,9 @@ namespace detail {
             editMode = dbEditNone;
         }
         const std::int64_t id = rowidDe(*l);
-        if (!id) {
-            l->supprimee = true;
-            leveJet(3167);
-        }
+        if (!id) l->supprimee = true;
+        rendLigne(*l, false);
+        if (!id) leveJet(3167);
         QString detenteur;
         if (!base->verrous.verrouille(tableBase, id, &detenteur)) leveVerrouille(*base, detenteur);
         base->verrous.deverrouille(tableBase, id);
@@ -1159,6 +1457,7 @@ namespace detail {
         const int n = sqlite3_changes(base->db);
         base->apresEcriture();
         l->supprimee = true;
+        rendLigne(*l, false);
         if (estTable()) page.clear();
         if (n == 0) leveJet(3167);
     }
@@ -1280,14 +1579,14 @@ void Recordset::Move(long lignes, const QByteArray& depuis)
     if (!depuis.isEmpty()) r.allerSignet(depuis);
     if (lignes == 0) {
         // Move 0 reads the current row again.
-        Ligne* l = r.ligneCourante();
-        if (!l) leveJet(3021);
+        if (!r.aCourante) leveJet(3021);
         if (r.type == dbOpenDynaset || r.estTable()) {
-            if (!r.relitLigne(*l)) {
-                l->supprimee = true;
-                leveJet(3167);
-            }
-            l->lue = r.base->empreinte();
+            Ligne& l = r.prendLigne();
+            const bool lue = r.relitLigne(l);
+            if (!lue) l.supprimee = true;
+            l.lue = r.base->empreinte();
+            r.rendLigne(l, lue);
+            if (!lue) leveJet(3167);
         }
         return;
     }
@@ -1317,10 +1616,7 @@ long Recordset::RecordCount() const
     r.vus = std::max(r.vus, n);
     if (!r.mag->stmt && r.vus > 0)
         r.vus = std::max(r.vus, r.eof || r.pos == r.mag->total() - 1 ? r.mag->total() : r.vus);
-    long compte = r.vus;
-    for (const auto& l : r.mag->lignes)
-        if (l.supprimee) --compte;
-    return std::max(0L, compte);
+    return std::max(0L, r.vus - r.mag->supprimees);
 }
 
 double Recordset::AbsolutePosition() const
@@ -1380,9 +1676,8 @@ QByteArray Recordset::Bookmark() const
 {
     RecordsetImpl& r = impl();
     if (r.type == dbOpenForwardOnly) leveJet(3251);
-    Ligne* l = r.ligneCourante();
-    if (!l) leveJet(3021);
-    return r.signetDe(*l, r.pos);
+    if (!r.aCourante) leveJet(3021);
+    return r.signetDe(r.courante.rowid, r.pos);
 }
 
 void Recordset::setBookmark(const QByteArray& signet)

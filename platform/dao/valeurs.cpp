@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 namespace dao::detail {
@@ -60,71 +61,73 @@ namespace {
             reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
 
-    vb::Variant selonStockage(sqlite3_value* v, int stockage)
-    {
-        switch (stockage) {
-        case SQLITE_INTEGER:
-            return vb::Variant(static_cast<long long>(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT:
-            return vb::Variant(sqlite3_value_double(v));
-        case SQLITE_TEXT:
-            return vb::Variant(texteDe(v));
-        case SQLITE_BLOB: {
-            const void* p = sqlite3_value_blob(v);
-            return vb::Variant::bytes(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(v)));
-        }
-        default:
-            return vb::Variant(vb::Null);
-        }
-    }
-
 } // namespace
+
+std::int64_t entierDeReel(double r)
+{
+    // SQLite's own conversion of a real to an integer: saturated, then truncated.
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    if (r <= static_cast<double>(min)) return min;
+    if (r >= static_cast<double>(max)) return max;
+    return static_cast<std::int64_t>(r);
+}
+
+vb::Variant depuisNombre(std::int64_t entier, double reel, bool estEntier, int type)
+{
+    switch (type) {
+    case dbBoolean:
+        return vb::Variant(entier != 0);
+    case dbByte:
+        return vb::Variant(static_cast<unsigned char>(entier));
+    case dbInteger:
+        return vb::Variant(static_cast<short>(entier));
+    case dbLong: // Jet's Long is 32 bits
+        return vb::Variant(static_cast<int>(entier));
+    case dbCurrency:
+        return vb::Variant(vb::Currency::fromRaw(std::llround(reel * 10000.0)));
+    case dbSingle:
+        return vb::Variant(static_cast<float>(reel));
+    case dbDouble:
+    case dbDecimal:
+        return vb::Variant(reel);
+    case dbDate:
+        return vb::Variant::date(reel);
+    default:
+        return estEntier ? vb::Variant(static_cast<long long>(entier)) : vb::Variant(reel);
+    }
+}
 
 vb::Variant lit(sqlite3_stmt* s, int col, int type)
 {
     // One look-up of the column, then the value's own accessors: this runs for every
     // column of every row read.
     sqlite3_value* v = sqlite3_column_value(s, col);
-    const int stockage = sqlite3_value_type(v);
-    if (stockage == SQLITE_NULL) return vb::Variant(vb::Null);
-    const bool nombre = stockage == SQLITE_INTEGER || stockage == SQLITE_FLOAT;
-    switch (type) {
-    case dbBoolean:
-        if (nombre) return vb::Variant(sqlite3_value_int64(v) != 0);
-        break;
-    case dbByte:
-        if (nombre) return vb::Variant(static_cast<unsigned char>(sqlite3_value_int64(v)));
-        break;
-    case dbInteger:
-        if (nombre) return vb::Variant(static_cast<short>(sqlite3_value_int64(v)));
-        break;
-    case dbLong:
-        if (nombre) // Jet's Long is 32 bits
-            return vb::Variant(static_cast<int>(sqlite3_value_int64(v)));
-        break;
-    case dbCurrency:
-        if (nombre)
-            return vb::Variant(vb::Currency::fromRaw(std::llround(sqlite3_value_double(v) * 10000.0)));
-        break;
-    case dbSingle:
-        if (nombre) return vb::Variant(static_cast<float>(sqlite3_value_double(v)));
-        break;
-    case dbDouble:
-    case dbDecimal:
-        if (nombre) return vb::Variant(sqlite3_value_double(v));
-        break;
-    case dbDate:
-        if (nombre) return vb::Variant::date(sqlite3_value_double(v));
-        break;
-    case dbText:
-    case dbMemo:
-    case dbGUID:
-        // A number stored in a text column reads back as its text.
-        return vb::Variant(texteDe(v));
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return vb::Variant(vb::Null);
+    case SQLITE_INTEGER:
+        if (typeTexte(type)) break; // a number stored in a text column reads back as its text
+        {
+            const std::int64_t i = sqlite3_value_int64(v);
+            return depuisNombre(i, static_cast<double>(i), true, type);
+        }
+    case SQLITE_FLOAT:
+        if (typeTexte(type)) break;
+        {
+            const double d = sqlite3_value_double(v);
+            return depuisNombre(entierDeReel(d), d, false, type);
+        }
+    case SQLITE_BLOB:
+        if (typeTexte(type)) break;
+        {
+            const void* p = sqlite3_value_blob(v);
+            return vb::Variant::bytes(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(v)));
+        }
     default:
         break;
     }
-    return selonStockage(v, stockage);
+    return vb::Variant(texteDe(v));
 }
 
 vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c)

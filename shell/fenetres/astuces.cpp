@@ -8,6 +8,9 @@
 #include "platform/forms/execution.h"
 #include "shell/astuces.h"
 #include "shell/commandes.h"
+#include "shell/fenetres/apropos.h"
+#include "shell/fenetres/copiedonnees.h"
+#include "shell/fenetres/telephonie.h"
 
 namespace shell {
 
@@ -33,6 +36,9 @@ void enregistreFenetres()
     core::enregistreFenetre(QStringLiteral("Astuces"), ouvreAstuces);
     // The menu item "Astuces du &Jour" opens it whatever the box says.
     EnregistreOuvreur(QStringLiteral("frmAstuce"), [](const QVariantList&) { AfficheAstuce(false); });
+    enregistreFenetresAPropos();
+    enregistreFenetresTelephonie();
+    enregistreFenetresCopie();
 }
 
 frmAstuces::frmAstuces()

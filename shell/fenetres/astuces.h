@@ -37,7 +37,8 @@ private:
     Astuces* m_astuces = nullptr;
 };
 
-// The shell's windows that the logic opens by name ("Astuces"); the program calls it at start.
+// The shell's windows that the logic opens by name ("Astuces") and the menu's about window,
+// telephony and SMS set-ups; the program calls it at start.
 void enregistreFenetres();
 
 } // namespace shell

@@ -46,11 +46,20 @@ TEST_F(Compte, ChargeParNumeroAvecSesCoordonneesDeTiers)
 
 TEST_F(Compte, ChargeLaRepartitionAnalytique)
 {
+    // The lines are read from the shared cursor up to the next account's: neither its lines nor
+    // those of the account loaded before stay.
+    compte(QStringLiteral("602000"), QStringLiteral("Fournitures"), QStringLiteral("FLCana"), QStringLiteral("True"));
+    execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('602000', 'P3', 100)"));
     ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("602000")));
+    EXPECT_EQ(c.vAposte(1), QStringLiteral("P3"));
     ASSERT_TRUE(c.Init(QStringLiteral("601000")));
     EXPECT_EQ(c.vAposte(1), QStringLiteral("P1"));
     EXPECT_EQ(c.vApourcent(2), 40);
     EXPECT_EQ(c.vAposte(3), QString());
+    ASSERT_TRUE(c.Init(QStringLiteral("602000")));
+    EXPECT_EQ(c.vAposte(1), QStringLiteral("P3"));
+    EXPECT_EQ(c.vAposte(2), QString());
 }
 
 TEST_F(Compte, AnalytiqueRenseigneVeutLOptionEtUnPremierPoste)

@@ -219,8 +219,9 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // The windows the main window opens itself register with it; those of the chart of
         // accounts register with accounts::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
-                QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmPcg"),
-                QStringLiteral("FrmPcPrefOpt") }
+                QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
+                QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
+                QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

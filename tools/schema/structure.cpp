@@ -3,6 +3,7 @@
 #include "accounts/schema_comptes.h"
 #include "company/civilites.h"
 #include "core/schema.h"
+#include "lists/parametres.h"
 #include "lists/vues.h"
 #include "server/schema_serveur.h"
 #include "shell/schema_shell.h"
@@ -17,6 +18,7 @@ void declareTout(core::schema::Registre& r)
     shell::declareStructureShell(r);
     shell::declareStructureVoisins(r);
     lists::declareStructureListes(r);
+    lists::declareParametresPredefinis(r);
     server::declareStructureServeur(r);
     accounts::declareStructureComptes(r);
 }

@@ -3,7 +3,9 @@
 // Escape button's action; a second opening of the same list asks first.
 
 #include "lists/fenetres/frmchercher.h"
+#include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmlistefiltre.h"
+#include "lists/fenetres/frmparamquery.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
@@ -194,9 +196,19 @@ TEST_F(FenetreListe, LeDialogueDeFiltreRestreintPuisLeBoutonRetire)
     frmQORListe* l = liste();
     pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [this](forms::Form& f) {
         auto& d = dynamic_cast<frmListeFiltre&>(f);
-        d.TxtFiltre(0).ListIndex(1);
+        // F4 in the field box opens the field chooser, whose pick fills the box.
+        pilote->quandAffichee(QStringLiteral("frmListeChamps"), [this](forms::Form& c) {
+            auto& choix = dynamic_cast<frmListeChamps&>(c);
+            EXPECT_EQ(choix.lstChamps.List(0), QStringLiteral("N° de compte"));
+            choix.lstChamps.ListIndex(0);
+            pilote->clique(choix.Bouton);
+        });
+        pilote->focus(d.TxtFiltre(0));
+        pilote->touche(forms::vbKeyF4);
+        EXPECT_EQ(d.TxtFiltre(0).Text(), QStringLiteral("N° de compte"));
+        EXPECT_EQ(d.TxtFiltre(0).Tag(), QStringLiteral("PlanCp.Compte"));
         EXPECT_EQ(d.Combo(0).Text(), QStringLiteral("Comme"));
-        pilote->saisit(d.Valeur(0), QStringLiteral("41"));
+        pilote->saisit(d.TxtFiltre(4), QStringLiteral("41"));
         pilote->clique(d.Bouton(0));
     });
     pilote->clique(l->BtnIco(0));
@@ -206,9 +218,10 @@ TEST_F(FenetreListe, LeDialogueDeFiltreRestreintPuisLeBoutonRetire)
     // Escape in the dialog leaves the filter as it was.
     pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [this](forms::Form& f) {
         auto& d = dynamic_cast<frmListeFiltre&>(f);
-        EXPECT_EQ(d.Valeur(0).Text(), QStringLiteral("41"));
-        d.Valeur(0).Text(QStringLiteral("5"));
-        pilote->focus(d.Valeur(0));
+        EXPECT_EQ(d.TxtFiltre(0).Text(), QStringLiteral("N° de compte"));
+        EXPECT_EQ(d.TxtFiltre(4).Text(), QStringLiteral("41"));
+        d.TxtFiltre(4).Text(QStringLiteral("5"));
+        pilote->focus(d.TxtFiltre(4));
         pilote->touche(forms::vbKeyEscape);
     });
     pilote->clique(l->BtnIco(0));
@@ -274,7 +287,8 @@ TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)
     l->txtRecherche.Text(QStringLiteral("41"));
     pilote->quandAffichee(QStringLiteral("frmChercher"), [this, l](forms::Form& f) {
         auto& d = dynamic_cast<frmChercher&>(f);
-        EXPECT_EQ(d.Champ.Text(), QStringLiteral("N° de compte"));
+        EXPECT_EQ(d.TxtFiltre(0).Text(), QStringLiteral("N° de compte"));
+        EXPECT_EQ(d.TxtFiltre(0).Tag(), QStringLiteral("PlanCp.Compte"));
         EXPECT_EQ(d.Combo.Text(), QStringLiteral("Comme"));
         EXPECT_TRUE(d.ModeDirect);
         pilote->clique(d.Bouton(3));
@@ -284,10 +298,80 @@ TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)
         EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
         pilote->clique(d.Bouton(5));
     });
-    pilote->clique(l->BtnRech);
+    pilote->clique(l->BtnRech(1));
     EXPECT_EQ(l->liste().NbrTotal(), 2);
     EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChercher")), nullptr);
 }
 
+TEST_F(FenetreListe, LaColonneDeRechercheSeChoisitDansLaListeDesChamps)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    pilote->quandAffichee(QStringLiteral("frmListeChamps"), [this](forms::Form& c) {
+        auto& choix = dynamic_cast<frmListeChamps&>(c);
+        const int ligne = choix.lstChamps.ListCount() > 1 ? 1 : 0;
+        EXPECT_EQ(choix.lstChamps.List(ligne), QStringLiteral("Intitulé"));
+        pilote->focus(choix.lstChamps);
+        choix.lstChamps.ListIndex(ligne);
+        EXPECT_NE(pilote->fenetre(QStringLiteral("frmListeChamps")), nullptr); // moving picks nothing
+        pilote->touche(forms::vbKeySpace);
+    });
+    pilote->focus(l->txtRecherche);
+    pilote->touche(82, forms::vbCtrlMask); // Ctrl+R
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmListeChamps")), nullptr);
+    EXPECT_EQ(l->liste().colonneRecherche(), 1);
+    EXPECT_EQ(l->LabelRecherche.Caption(), QStringLiteral(" Intitulé"));
+    pilote->saisit(l->txtRecherche, QStringLiteral("Dup"));
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
+}
+
+TEST_F(FenetreListe, LesParametresDeLaVueSeSaisissentAvantLOuverture)
+{
+    enregistreParametres();
+    execute(QStringLiteral("UPDATE SysVues SET Sql = 'PARAMETERS [Racine] Text; SELECT PlanCp.Compte, PlanCp.Intitule "
+                           "FROM PlanCp WHERE PlanCp.Compte Like [Racine] & \"*\" ORDER BY PlanCp.Compte'"));
+    pilote->pendantModal([this](forms::Form& f) {
+        auto& d = dynamic_cast<frmParamQuery&>(f);
+        EXPECT_EQ(d.lbl(0).Caption(), QStringLiteral("Racine :"));
+        pilote->saisit(d.txt(0), QStringLiteral("41"));
+        if (const QByteArray dossier = qgetenv("VZ_PICTURES"); !dossier.isEmpty())
+            pilote->capture(d, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("parametres_vue.png")));
+        pilote->clique(d.Bouton(1));
+    });
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(liste()->liste().NbrTotal(), 2);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmParamQuery")), nullptr);
+}
+
+TEST_F(FenetreListe, LesTitresTrientEtLeurMenuRetireUneColonne)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    int x = 0;
+    while (x < 2000 && l->ColonneSous(x) != 1)
+        ++x;
+    x += 6;
+    pilote->cliqueEn(l->pic, x, 5);
+    EXPECT_EQ(l->liste().OrderBy(), QStringLiteral("PlanCp.Intitule"));
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("607000")); // "Achats" first
+    EXPECT_EQ(l->LabelRecherche.Caption(), QStringLiteral(" Intitulé"));
+    ASSERT_EQ(liste(), l);
+    // The titles' menu: "&Supprimer la colonne" removes the column under the mouse.
+    vztest::touchesDansPopup({ Qt::Key_Up, Qt::Key_Return });
+    pilote->cliqueEn(l->pic, x, 5, Qt::RightButton);
+    ASSERT_EQ(l->liste().colonnes().size(), 2);
+    EXPECT_EQ(l->liste().colonnes()[1].titre, QStringLiteral("Solde"));
+    EXPECT_TRUE(l->liste().OrderBy().isEmpty());
+    EXPECT_TRUE(l->liste().vueModifiee());
+    // A click in the rows makes the clicked row current.
+    pilote->cliqueEn(l->pic, 10, l->hautPremiereLigne() + 2 * l->hauteurLigne() + 2);
+    EXPECT_EQ(l->liste().ligneCourante(), 2);
+}
+
 } // namespace
+

@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, SeekTest,
         CasSeek { "PieceLigne", "<", { 1, 1 }, false, 0, 0 },
         CasSeek { "PieceLigne", ">", { 3, 2 }, false, 0, 0 },
         CasSeek { "Compte", "=", { QStringLiteral("ERIC") }, true, 2, 2 }, // without regard to case
+        CasSeek { "Compte", "=", { QStringLiteral("5") }, false, 0, 0 }, // between two keys
+        CasSeek { "Compte", "=", { QStringLiteral("zzz") }, false, 0, 0 }, // after the last
         CasSeek { "Compte", ">", { QStringLiteral("eric") }, true, 2, 1 }, // "Éric" just after "eric"
         CasSeek { "Compte", ">=", { QStringLiteral("5") }, true, 1, 2 },
         CasSeek { "Compte", "<", { QStringLiteral("411000") }, true, 3, 2 }, // Null comes first
@@ -129,6 +131,27 @@ TEST_F(DaoTest, SeekPuisParcoursDansLIndex)
     rs.Seek(QStringLiteral("<"), 3);
     rs.MovePrevious();
     EXPECT_EQ(compte(rs), QStringLiteral("Éric"));
+    // "=" on an index that is not unique, once seeks are followed by walks, reads the rows after
+    // the one found with it: the walk goes on past the key to the end, and back; a key between
+    // two others or after the last is still no match.
+    rs.setIndex(QStringLiteral("Compte"));
+    for (int fois = 0; fois < 2; ++fois) {
+        rs.Seek(QStringLiteral("="), QStringLiteral("706000"));
+        vus.clear();
+        for (; !rs.Eof(); rs.MoveNext())
+            vus << compte(rs);
+        EXPECT_EQ(vus, (QStringList { "706000", "eric", "Éric", "Erica" }));
+    }
+    rs.Seek(QStringLiteral("="), QStringLiteral("Éric"));
+    rs.MovePrevious();
+    EXPECT_EQ(compte(rs), QStringLiteral("eric"));
+    rs.Seek(QStringLiteral("="), QStringLiteral("ERIC"));
+    rs.MoveNext();
+    EXPECT_EQ(compte(rs), QStringLiteral("Éric"));
+    for (const char* absent : { "5", "zzz" }) {
+        rs.Seek(QStringLiteral("="), QString::fromUtf8(absent));
+        EXPECT_TRUE(rs.NoMatch()) << absent;
+    }
     EXPECT_JET(3251, rs.FindFirst(QStringLiteral("Piece = 1")));
 }
 
@@ -353,4 +376,136 @@ TEST_F(DaoTest, UnSnapshotNeVoitPasSesLignesBougerPendantQuOnEcrit)
         rs.MoveNext();
     }
     EXPECT_EQ(vus, 200);
+}
+
+namespace {
+
+// A value with its kind, to compare what two recordsets read.
+QString decrit(const vb::Variant& v)
+{
+    QString t = QString::number(static_cast<int>(v.kind())) + u':';
+    switch (v.kind()) {
+    case vb::Kind::String:
+        return t + (v.texteBrut().isNull() ? QStringLiteral("<nul>") : v.texteBrut());
+    case vb::Kind::Bytes:
+        return t + QString::fromLatin1(v.octetsBrut().toHex());
+    case vb::Kind::Null:
+    case vb::Kind::Empty:
+        return t;
+    default:
+        return t + QString::number(vb::CDbl(v), 'g', 17);
+    }
+}
+
+QStringList ligneDecrite(Recordset& rs)
+{
+    QStringList r;
+    const Fields f = rs.fields();
+    for (int i = 0; i < f.Count(); ++i)
+        r << decrit(rs(i).Value());
+    return r;
+}
+
+} // namespace
+
+// Dynasets, snapshots and forward-only recordsets keep their rows as SQLite gave them and make
+// the values when they are read: each kind must read what a table-type recordset reads, for
+// every type and odd storage (a number in a text field, a text in a number field, a binary,
+// Null, "", a memo longer than a block of the store), over enough rows to fill several blocks.
+TEST_F(DaoTest, ToutesLesSortesDeRecordsetLisentLesMemesValeurs)
+{
+    Database db = DBEngine().CreateDatabase(chemin());
+    db.Execute(QStringLiteral("CREATE TABLE V (Id LONG, Texte TEXT(50), Memo MEMO, Entier LONG, Court SHORT, "
+                              "Oui BIT, Montant CURRENCY, Reel DOUBLE, Jour DATETIME, Image LONGBINARY)"),
+        dbFailOnError);
+    db.Execute(QStringLiteral("CREATE UNIQUE INDEX Id ON V (Id)"), dbFailOnError);
+    DBEngine().Workspaces(0).BeginTrans();
+    {
+        Recordset t = db.OpenRecordset(QStringLiteral("V"), dbOpenTable);
+        for (int i = 1; i <= 3000; ++i) {
+            t.AddNew();
+            t(QStringLiteral("Id")) = i;
+            t(QStringLiteral("Texte")) = QStringLiteral("Ligne %1").arg(i);
+            t(QStringLiteral("Entier")) = i * 100003;
+            t(QStringLiteral("Court")) = i % 300;
+            t(QStringLiteral("Oui")) = i % 2 == 1;
+            t(QStringLiteral("Montant")) = vb::Currency::fromRaw(i * 12345LL);
+            t(QStringLiteral("Reel")) = i / 7.0;
+            t(QStringLiteral("Jour")) = vb::Variant::date(39448.0 + i % 12);
+            t.Update();
+        }
+    }
+    DBEngine().Workspaces(0).CommitTrans();
+    db.Execute(QStringLiteral("UPDATE V SET Texte = 12, Entier = 'douze', Reel = 'x', Memo = Null WHERE Id = 12"),
+        dbFailOnError);
+    db.Execute(QStringLiteral("UPDATE V SET Texte = Null, Montant = Null, Jour = Null WHERE Id = 13"), dbFailOnError);
+    db.Execute(QStringLiteral("UPDATE V SET Reel = 2.5, Texte = 3.25 WHERE Id = 14"), dbFailOnError);
+    db.Execute(QStringLiteral("UPDATE V SET Memo = '', Texte = '' WHERE Id = 16"), dbFailOnError);
+    {
+        Recordset t = db.OpenRecordset(QStringLiteral("V"), dbOpenTable);
+        t.setIndex(QStringLiteral("Id"));
+        t.Seek(QStringLiteral("="), 15);
+        t.Edit();
+        t(QStringLiteral("Memo")) = QString(70000, u'é');
+        t(QStringLiteral("Image")).AppendChunk(QByteArray("\x00\x01\xff", 3));
+        t.Update();
+    }
+    Recordset table = db.OpenRecordset(QStringLiteral("V"), dbOpenTable);
+    table.setIndex(QStringLiteral("Id"));
+    QList<QStringList> attendues;
+    for (; !table.Eof(); table.MoveNext())
+        attendues << ligneDecrite(table);
+    ASSERT_EQ(attendues.size(), 3000);
+    EXPECT_EQ(attendues[11][1], QStringLiteral("8:12")); // the text of a number, as Jet reads it
+    EXPECT_EQ(attendues[11][3], QStringLiteral("8:douze"));
+    for (const QString& source : { QStringLiteral("V"), QStringLiteral("SELECT * FROM V ORDER BY Id") })
+        for (int type : { dbOpenDynaset, dbOpenSnapshot, dbOpenForwardOnly }) {
+            SCOPED_TRACE(qPrintable(source + u' ' + QString::number(type)));
+            Recordset rs = db.OpenRecordset(source, type);
+            QList<QStringList> lues;
+            for (; !rs.Eof(); rs.MoveNext())
+                lues << ligneDecrite(rs);
+            EXPECT_EQ(lues, attendues);
+            if (type == dbOpenForwardOnly) continue;
+            // Back and forth, by bookmark and by position, in a store read through.
+            rs.MoveLast();
+            EXPECT_EQ(ligneDecrite(rs), attendues.last());
+            rs.setAbsolutePosition(14);
+            const QByteArray signet = rs.Bookmark();
+            EXPECT_EQ(ligneDecrite(rs), attendues[14]);
+            rs.MoveFirst();
+            rs.setBookmark(signet);
+            EXPECT_EQ(ligneDecrite(rs), attendues[14]);
+            rs.FindFirst(QStringLiteral("Entier = 'douze'"));
+            EXPECT_FALSE(rs.NoMatch());
+            EXPECT_EQ(ligneDecrite(rs), attendues[11]);
+        }
+}
+
+// A row changed through a dynaset reads back changed in the dynaset and its clones; a row deleted
+// is skipped by the count and raises 3167 when reached again.
+TEST_F(DaoTest, UneLigneChangeeDansLeDynasetEtSesClones)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dbOpenDynaset);
+    Recordset clone = rs.Clone();
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 6);
+    rs.MoveFirst();
+    rs.MoveNext();
+    const QByteArray deuxieme = rs.Bookmark();
+    rs.Edit();
+    rs(QStringLiteral("Libelle")) = QStringLiteral("Changé");
+    rs.Update();
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Libelle")).Value()), QStringLiteral("Changé"));
+    clone.setBookmark(deuxieme);
+    EXPECT_EQ(vb::CStr(clone(QStringLiteral("Libelle")).Value()), QStringLiteral("Changé"));
+    rs.MoveNext();
+    const QByteArray troisieme = rs.Bookmark();
+    rs.Delete();
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_JET(3167, clone.setBookmark(troisieme));
+    rs.MoveFirst();
+    rs.Move(1);
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Libelle")).Value()), QStringLiteral("Changé"));
 }

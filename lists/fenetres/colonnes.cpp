@@ -1,0 +1,161 @@
+// frmQORListe: the column titles under the mouse. A click sorts (again: reversed; with Shift: as
+// second key), a drag of a title border resizes the column, a drag of a title moves it, and the
+// titles' menu adds, moves or removes columns. What each does to the view is lists::Liste's.
+
+#include "lists/fenetres/frmlistechamps.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/qorcmn/qorpopupmenu.h"
+#include "platform/vb/erreur.h"
+
+#include <QWidget>
+
+namespace lists {
+
+using namespace forms;
+
+namespace {
+    constexpr int kTwips = 15;
+    constexpr int kFlecheEstOuest = 9; // the sizing pointer
+} // namespace
+
+int frmQORListe::ColonneSous(int x) const
+{
+    const int u = unite();
+    int gauche = 0;
+    const QList<ColonneListe>& colonnes = const_cast<frmQORListe*>(this)->m_liste.colonnes();
+    for (int i = 0; i < colonnes.size(); ++i) {
+        const int droite = gauche + colonnes.at(i).largeur * u;
+        if (x <= droite) return i;
+        gauche = droite + 1;
+    }
+    return -1;
+}
+
+int frmQORListe::BordSous(int x) const
+{
+    const int u = unite();
+    int gauche = 0;
+    const QList<ColonneListe>& colonnes = const_cast<frmQORListe*>(this)->m_liste.colonnes();
+    for (int i = 0; i < colonnes.size(); ++i) {
+        const int droite = gauche + colonnes.at(i).largeur * u;
+        if (qAbs(x - droite) < 3) return i;
+        gauche = droite + 1;
+    }
+    return -1;
+}
+
+bool frmQORListe::TitresMouseDown(int bouton, int shift, int x, int y)
+{
+    if (m_glisse) return true;
+    if (y >= m_hautEntete) return false;
+    if (bouton == vbRightButton) {
+        if (BordSous(x) < 0) AffPopupMenuCol(ColonneSous(x), x, y);
+        return true;
+    }
+    if (bouton != vbLeftButton) return true;
+    const int bord = BordSous(x);
+    if (bord >= 0) {
+        m_redim = bord;
+        m_redimX = x;
+        return true;
+    }
+    m_clicTitre = ColonneSous(x);
+    m_clicX = x;
+    m_clicY = y;
+    (void)shift;
+    return true;
+}
+
+bool frmQORListe::TitresMouseMove(int bouton, int x, int y)
+{
+    if (m_clicTitre >= 0 && !m_glisse && (bouton & vbLeftButton) && (qAbs(x - m_clicX) > 10 || qAbs(y - m_clicY) > 10)) {
+        m_glisse = true;
+        m_colGlisse = m_clicTitre;
+        m_clicTitre = -1;
+    }
+    if (m_glisse || m_redim >= 0) return true;
+    if (bouton == 0) pic.MousePointer(y < m_hautEntete && BordSous(x) >= 0 ? kFlecheEstOuest : 0);
+    return false;
+}
+
+bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
+{
+    (void)bouton;
+    (void)y;
+    try {
+        if (m_glisse) {
+            m_glisse = false;
+            int vers = ColonneSous(x);
+            if (vers < 0) vers = int(m_liste.colonnes().size()) - 1;
+            m_liste.DeplaceColonne(m_colGlisse, vers);
+            return true;
+        }
+        if (m_redim >= 0) {
+            const int colonne = m_redim;
+            m_redim = -1;
+            pic.MousePointer(0);
+            const int d = qRound(double(x - m_redimX) / unite());
+            if (d != 0 && colonne < m_liste.colonnes().size())
+                m_liste.LargeurColonne(colonne, m_liste.colonnes().at(colonne).largeur + d);
+            return true;
+        }
+        if (m_clicTitre >= 0) {
+            const int colonne = m_clicTitre;
+            m_clicTitre = -1;
+            if (m_liste.CliqueTitre(colonne, shift & vbShiftMask)) metsAJourBarre();
+            return true;
+        }
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (MU)"));
+        return true;
+    }
+    return false;
+}
+
+void frmQORListe::AnnuleGlisse()
+{
+    m_glisse = false;
+    m_clicTitre = -1;
+    m_redim = -1;
+}
+
+void frmQORListe::AffPopupMenuCol(int colonne, int x, int y)
+{
+    qorcmn::QorPopupMenu menu;
+    menu.AddItem(QStringLiteral("&Ajouter des colonnes"), QStringLiteral("PM_COL_AJOUTER"));
+    menu.AddItem(QStringLiteral("&Déplacer la colonne"), QStringLiteral("PM_COL_DEPLACER"));
+    menu.AddItem(QStringLiteral("&Supprimer la colonne"), QStringLiteral("PM_COL_SUPPRIMER"));
+    menu.Enabled(QStringLiteral("PM_COL_DEPLACER"), colonne >= 0);
+    menu.Enabled(QStringLiteral("PM_COL_SUPPRIMER"), colonne >= 0 && m_liste.ColonneRetirable(colonne));
+    QWidget* w = pic.widgetCree() ? pic.widgetCree() : widget();
+    const QPoint ecran = w ? w->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+    // Without an owner window: the keys of the menu never reach the list's own key handling
+    // (Enter would press its default button).
+    const QString cle = menu.Execute(ecran.x(), ecran.y(), nullptr);
+    try {
+        if (cle == QLatin1String("PM_COL_AJOUTER")) {
+            ListeChamps champs;
+            champs.Db = m_liste.GetDb();
+            champs.NomTable(m_liste.GetTable());
+            txtFocus.Tag(QString());
+            if (ChoisitChamp(this, champs, txtFocus, ecran.x() * kTwips, ecran.y() * kTwips) && Loaded())
+                m_liste.AjouteColonne(txtFocus.Tag(), colonne);
+            if (Loaded()) {
+                txtFocus.Tag(QString());
+                txtFocus.Text(QString());
+            }
+        } else if (cle == QLatin1String("PM_COL_DEPLACER")) {
+            m_glisse = true;
+            m_colGlisse = colonne;
+        } else if (cle == QLatin1String("PM_COL_SUPPRIMER")) {
+            m_liste.RetireColonne(colonne);
+        }
+        if (Loaded()) metsAJourBarre();
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (PMC)"));
+    }
+}
+
+} // namespace lists

@@ -1,0 +1,157 @@
+#include "lists/fenetres/frmlistechamps.h"
+
+#include "core/fenetres/chainefenetre.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/qorctl/stdsais.h"
+
+namespace lists {
+
+using namespace forms;
+
+frmListeChamps::frmListeChamps()
+    : Form(QStringLiteral("frmListeChamps"))
+{
+}
+
+void frmListeChamps::Construit()
+{
+    Caption(QStringLiteral("Liste des champs"));
+    BorderStyle(vbFixedToolWindow);
+    KeyPreview(true);
+    Move(0, 0, 3600, 4200);
+    lstChamps.Move(60, 60, 3360, 3000);
+    Bouton.Caption(QStringLiteral("Ok"));
+    Bouton.Move(2400, 3180, 1020, 360);
+    lstChamps.MouseDown = [this](int, int, double, double) { m_appui = true; };
+    lstChamps.Click = [this] {
+        if (m_appui) Prend();
+    };
+    lstChamps.KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vbKeySpace) {
+            KeyCode = 0;
+            Prend();
+        }
+    };
+    Bouton.Click = [this] {
+        if (lstChamps.ListIndex() < 0)
+            Unload(*this);
+        else
+            Prend();
+    };
+}
+
+void frmListeChamps::Remplit()
+{
+    lstChamps.Clear();
+    for (int i = 0; i < champs.lignes().size(); ++i) {
+        lstChamps.AddItem(champs.lignes().at(i).libelle);
+        lstChamps.ItemData(lstChamps.NewIndex(), i);
+    }
+}
+
+void frmListeChamps::SupprChampClair(const QString& reference)
+{
+    champs.SupprChampClair(reference);
+    Remplit();
+}
+
+void frmListeChamps::CtlRetour(Control* cible)
+{
+    m_cible = cible;
+    if (auto* liste = dynamic_cast<ListBox*>(cible))
+        for (int i = 0; i < liste->ListCount(); ++i)
+            liste->Selected(i, false);
+}
+
+void frmListeChamps::Prend()
+{
+    m_appui = false;
+    const int ligne = lstChamps.ListIndex();
+    QString reference;
+    QString libelle;
+    if (ligne < 0 || !champs.Choix(int(lstChamps.ItemData(ligne)), reference, libelle)) return;
+    if (auto* liste = dynamic_cast<ListBox*>(m_cible)) {
+        if (liste->ListCount() > 0) liste->Selected(liste->ListCount() - 1, false);
+        liste->AddItem(libelle);
+        liste->Selected(liste->ListCount() - 1, true);
+        ColChamps << reference;
+        champs.retire(int(lstChamps.ItemData(ligne)));
+        Remplit();
+        return;
+    }
+    if (m_cible) {
+        m_cible->Tag(reference);
+        const QString texte = libelle.isEmpty() ? reference : libelle;
+        if (auto* s = dynamic_cast<qorctl::StdSais*>(m_cible))
+            s->Text(texte);
+        else if (auto* t = dynamic_cast<TextBox*>(m_cible))
+            t->Text(texte);
+        else if (auto* l = dynamic_cast<Label*>(m_cible))
+            l->Caption(texte);
+        else if (auto* c = dynamic_cast<ComboBox*>(m_cible))
+            c->Text(texte);
+    }
+    Unload(*this);
+}
+
+void frmListeChamps::Form_Activate()
+{
+    if (lstChamps.ListCount() > 0 && lstChamps.ListIndex() < 0) {
+        m_appui = false;
+        lstChamps.ListIndex(0);
+    }
+    if (lstChamps.Visible()) lstChamps.SetFocus();
+}
+
+void frmListeChamps::Form_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKeyEscape) {
+        KeyCode = 0;
+        Unload(*this);
+    } else if (KeyCode == vbKeyReturn) {
+        KeyCode = 0;
+        m_appui = true;
+        if (lstChamps.ListIndex() < 0)
+            Unload(*this);
+        else
+            Prend();
+    }
+}
+
+void frmListeChamps::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    m_cible = nullptr;
+    champs = ListeChamps();
+    core::FermeFenetre(*this);
+}
+
+bool ChoisitChamp(Form* appelant, const ListeChamps& champs, Control& cible, double x, double y)
+{
+    const QString avant = cible.Tag();
+    frmListeChamps& f = Instance<frmListeChamps>();
+    Load(f);
+    f.champs = champs;
+    f.Remplit();
+    f.CtlRetour(&cible);
+    f.Move(x, y);
+    cible.Tag(QString());
+    core::OuvreFenetre(appelant, f);
+    core::AttendFermeture(f);
+    if (cible.Tag().isEmpty()) {
+        cible.Tag(avant);
+        return false;
+    }
+    return true;
+}
+
+bool ChoisitChampPres(Form& appelant, const ListeChamps& champs, Control& cible)
+{
+    const double x = appelant.Left() + cible.Left() + cible.Width();
+    const double y = appelant.Top() + cible.Top() - 35 * 15 + 19 * 15;
+    return ChoisitChamp(&appelant, champs, cible, x, y);
+}
+
+} // namespace lists
