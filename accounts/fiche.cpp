@@ -12,6 +12,7 @@
 #include "lists/utilitaires.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/horloge.h"
 #include "shell/acces.h"
 #include "shell/commandes.h"
 #include "shell/societe.h"
@@ -24,7 +25,6 @@ namespace accounts {
 namespace {
 
     const QString kMiseAJour = QStringLiteral("Mise à jour");
-    const QString kAccesRefuse = QStringLiteral("Accès refusé");
 
     // The tables shared by the objects of each class, by class name.
     QHash<QString, QList<dao::Recordset>>& tablesPartagees()
@@ -148,24 +148,23 @@ void ImprimeListe(lists::Liste& liste, const QString& codeListe)
 
 int ParcourtLignesMarquees(lists::Liste& liste, const std::function<bool(const QString& code)>& action)
 {
-    const long n = liste.NbrSelect();
-    if (n == 0) {
+    if (liste.NbrSelect() == 0) {
         const QString code = texteCode(liste.GetID());
         if (code.isEmpty()) return 0;
         action(code);
         return 1;
     }
+    // The marked rows are listed first: an action may delete its row (and its mark), or refuse
+    // it and leave it marked, without changing which rows come next.
+    QList<QPair<QString, QByteArray>> lignes;
+    for (vb::Variant id = liste.MoveFirst(); !liste.EOF_() && !id.isNull(); id = liste.MoveNext())
+        lignes.append({ texteCode(id), liste.GetRcs().Bookmark() });
     int faits = 0;
-    vb::Variant id = liste.MoveFirst();
-    for (long i = 0; i < n && !liste.EOF_(); ++i) {
-        const QString code = texteCode(id);
-        if (code.isEmpty()) break;
-        const long avant = liste.NbrSelect();
+    for (const auto& [code, signet] : lignes) {
+        if (code.isEmpty()) continue;
+        liste.Positionne(0, 4, signet);
         ++faits;
         if (!action(code)) break;
-        // A row taken out of the list has left the marks, and the list stands on the next mark.
-        id = liste.NbrSelect() < avant ? liste.GetID() : liste.MoveNext();
-        if (liste.NbrSelect() == 0) break;
     }
     return faits;
 }
@@ -174,6 +173,118 @@ bool ConfirmeSurListe(lists::Liste& liste, const lists::DemandeConfirmation& dem
 {
     ListeAConfirmer l(liste);
     return lists::ConfirmeAction(l, demande);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list's owner
+
+vb::Variant ProprietaireFiche::FROMQORIMPR(int& msg, QList<vb::Variant>& args)
+{
+    (void)msg;
+    (void)args;
+    return vb::Variant(false);
+}
+
+QString ProprietaireFiche::cleCourante(lists::Liste& liste)
+{
+    return texteCode(liste.GetID());
+}
+
+bool ProprietaireFiche::reserveDepuisListe(const QString& code, const QString& titre)
+{
+    const QString detenteur = company::VerrouEnregistrement(optionReservation(), code, relativesReservation());
+    if (!detenteur.isEmpty()) {
+        core::MsgBoite(detenteur, titre);
+        return false;
+    }
+    if (!m_reserve.isEmpty() && m_reserve != code) shell::LibereOptionContexte(optionReservation(), m_reserve);
+    m_reserve = code;
+    return true;
+}
+
+bool ProprietaireFiche::deplaceListe(bool suivant)
+{
+    if (!m_liste) return false;
+    if (suivant)
+        m_liste->MoveNext();
+    else
+        m_liste->MovePrevious();
+    return true;
+}
+
+void ProprietaireFiche::libereReservation()
+{
+    if (!m_reserve.isEmpty()) shell::LibereOptionContexte(optionReservation(), m_reserve);
+    m_reserve.clear();
+}
+
+void ProprietaireFiche::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
+{
+    m_liste = &liste;
+    if (typeListe != codeListe()) return;
+    try {
+        switch (action) {
+        case 1: // &Fermer
+            reinitialiseListe();
+            m_liste = nullptr;
+            return;
+        case 2: // &Créer
+            if (charge(QString())) {
+                libereReservation();
+                afficheFiche();
+            }
+            return;
+        case 3: // &Modifier
+            modifie(liste);
+            return;
+        case 4: // &Supprim.
+            if (prepareSuppression()) supprimeDepuisListe(liste);
+            return;
+        case 5: { // C&opier
+            const QString code = cleCourante(liste);
+            if (!code.isEmpty() && charge(code, ModeCopie)) {
+                libereReservation();
+                afficheFiche();
+            }
+            return;
+        }
+        case 6: // &Imprimer
+            imprimeDepuisListe(liste);
+            return;
+        case lists::ActionLigneChangee:
+            if (!m_relectureListe) ligneChangee(liste);
+            return;
+        default:
+            autreAction(liste, action);
+            return;
+        }
+    } catch (const vb::Erreur& e) {
+        piegeListe(e);
+    }
+}
+
+void ProprietaireFiche::modifie(lists::Liste& liste)
+{
+    const QString code = cleCourante(liste);
+    if (code.isEmpty()) return;
+    FicheFenetre* f = GetFeuille();
+    if (!f) oublieReservation();
+    // The record the sheet shows is held already.
+    if ((!f || f->CodeAffiche() != code) && !reserveDepuisListe(code)) return;
+    if (charge(code)) afficheFiche();
+}
+
+void ProprietaireFiche::ligneChangee(lists::Liste& liste)
+{
+    const QString code = cleCourante(liste);
+    if (code.isEmpty()) return;
+    FicheFenetre* f = GetFeuille();
+    if (!f) {
+        oublieReservation();
+        return;
+    }
+    if (f->CodeAffiche() != code && !reserveDepuisListe(code)) return;
+    if (charge(code)) RafraichitFiche();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,13 +420,6 @@ QString ClsFiche::NomTable() const
     return m_def.tables.isEmpty() ? QString() : m_def.tables.first().first;
 }
 
-vb::Variant ClsFiche::FROMQORIMPR(int& msg, QList<vb::Variant>& args)
-{
-    (void)msg;
-    (void)args;
-    return vb::Variant(false);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Loading, navigation, free code
 
@@ -392,13 +496,7 @@ void ClsFiche::SUIVANT()
 void ClsFiche::deplace(bool suivant)
 {
     if (!m_initialise) return;
-    if (m_liste) {
-        if (suivant)
-            m_liste->MoveNext();
-        else
-            m_liste->MovePrevious();
-        return;
-    }
+    if (deplaceListe(suivant)) return;
     try {
         if (!Positionne(m_dernierCode)) return;
         dao::Recordset& rs = table(0);
@@ -462,24 +560,6 @@ void ClsFiche::setCode(const QString& code)
     }
     if (code != m_code) m_modifie = true;
     m_code = code;
-}
-
-void ClsFiche::libereReservation()
-{
-    if (!m_reserve.isEmpty()) shell::LibereOptionContexte(m_def.tache, m_reserve);
-    m_reserve.clear();
-}
-
-bool ClsFiche::reserveDepuisListe(const QString& code)
-{
-    const QString detenteur = company::VerrouEnregistrement(m_def.tache, code, m_def.tachesRelatives);
-    if (!detenteur.isEmpty()) {
-        core::MsgBoite(detenteur, kAccesRefuse);
-        return false;
-    }
-    if (!m_reserve.isEmpty() && m_reserve != code) shell::LibereOptionContexte(m_def.tache, m_reserve);
-    m_reserve = code;
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -546,6 +626,7 @@ int ClsFiche::Maj()
             rs(QStringLiteral("Code")) = vb::Variant(m_code);
         }
         rs(QStringLiteral("Nom")) = vb::Variant(m_nom);
+        if (rs.fields().contains(QStringLiteral("DateDerModif"))) rs(QStringLiteral("DateDerModif")) = vb::Variant(vb::Now());
         ecritEntete(rs);
         if (core::MajEnregistrement(rs) != core::StatutOk) return MajNonEcrite;
         ecritLignes();
@@ -564,85 +645,21 @@ int ClsFiche::Maj()
 // ---------------------------------------------------------------------------------------------
 // The list's call-back
 
-void ClsFiche::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
+void ClsFiche::reinitialiseListe()
 {
-    m_liste = &liste;
-    if (typeListe != m_def.codeListe) return;
-    try {
-        switch (action) {
-        case 1: // &Fermer
-            FermeFiche();
-            RazFiche();
-            m_liste = nullptr;
-            return;
-        case 2: // &Créer
-            if (Init()) {
-                libereReservation();
-                Affiche();
-            }
-            return;
-        case 3: // &Modifier
-            actionModifier(liste);
-            return;
-        case 4: // &Supprim.
-            if (!m_initialise && !ClasseInit()) return;
-            supprimeDepuisListe(liste);
-            return;
-        case 5: { // C&opier
-            const QString code = texteCode(liste.GetID());
-            if (code.isEmpty()) return;
-            if (Init(code, ModeCopie)) {
-                libereReservation();
-                Affiche();
-            }
-            return;
-        }
-        case 6: // &Imprimer
-            shell::JournalUtilisateur(m_def.optionJournal, m_def.journalEdition);
-            imprime(liste);
-            return;
-        case lists::ActionLigneChangee:
-            actionLigneChangee(liste);
-            return;
-        default:
-            autreAction(liste, action);
-            return;
-        }
-    } catch (const vb::Erreur& e) {
-        piege(m_def.classe + QStringLiteral(" (FromQorListe)"), e);
-    }
+    FermeFiche();
+    RazFiche();
 }
 
-void ClsFiche::actionModifier(lists::Liste& liste)
+void ClsFiche::imprimeDepuisListe(lists::Liste& liste)
 {
-    const QString code = texteCode(liste.GetID());
-    if (code.isEmpty()) return;
-    FicheFenetre* f = GetFeuille();
-    if (!f) oublieReservation();
-    if (!f || f->CodeAffiche() != code) {
-        if (!reserveDepuisListe(code)) return;
-    }
-    Init(code);
-    Affiche();
-}
-
-void ClsFiche::actionLigneChangee(lists::Liste& liste)
-{
-    const QString code = texteCode(liste.GetID());
-    if (code.isEmpty()) return;
-    FicheFenetre* f = GetFeuille();
-    if (!f) {
-        oublieReservation();
-        return;
-    }
-    if (f->CodeAffiche() != code && !reserveDepuisListe(code)) return;
-    Init(code);
-    RafraichitFiche();
-}
-
-void ClsFiche::imprime(lists::Liste& liste)
-{
+    shell::JournalUtilisateur(m_def.optionJournal, m_def.journalEdition);
     ImprimeListe(liste, m_def.codeListe);
+}
+
+void ClsFiche::piegeListe(const vb::Erreur& e)
+{
+    piege(m_def.classe + QStringLiteral(" (FromQorListe)"), e);
 }
 
 void ClsFiche::supprimeDepuisListe(lists::Liste& liste)

@@ -118,6 +118,66 @@ private:
     bool m_occupe = false;
 };
 
+// The owner of a management list over one kind of record, with its sheet: the list's standard
+// actions (1 close, 2 create, 3 modify, 4 delete, 5 copy, 6 print, -1 the current row changed),
+// and the reservation of the record the sheet shows, which passes from record to record. The
+// record classes and the display controllers differ only in how they load and show a record.
+class ProprietaireFiche : public HoteFiche, public lists::ProprietaireListe
+{
+public:
+    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& action) override;
+    // The list's print call-back: these owners print through action 6.
+    vb::Variant FROMQORIMPR(int& msg, QList<vb::Variant>& args) override;
+
+    QString codeReserve() const { return m_reserve; }
+    lists::Liste* listeAttachee() const { return m_liste; }
+
+protected:
+    // The list code served, and the reservation of a record shown (option, conflicting options).
+    virtual QString codeListe() const = 0;
+    virtual int optionReservation() const = 0;
+    virtual QStringList relativesReservation() const { return {}; }
+    // Loads a record for the sheet; false when there is nothing to show.
+    virtual bool charge(const QString& code, std::optional<int> mode = std::nullopt) = 0;
+    // Shows the sheet and waits for it.
+    virtual void afficheFiche() = 0;
+    // Action 1: the sheet closed and the owner reset.
+    virtual void reinitialiseListe() = 0;
+    // Action 4, and whatever it needs first.
+    virtual bool prepareSuppression() { return true; }
+    virtual void supprimeDepuisListe(lists::Liste& liste) = 0;
+    virtual void imprimeDepuisListe(lists::Liste& liste) = 0;
+    // Actions beyond the standard ones; false when not handled.
+    virtual bool autreAction(lists::Liste& liste, int action)
+    {
+        (void)liste;
+        (void)action;
+        return false;
+    }
+    // A run-time error inside an action.
+    virtual void piegeListe(const vb::Erreur& e) = 0;
+
+    // Reserves `code` as the list actions do (the holder's text under `titre`); false when refused.
+    bool reserveDepuisListe(const QString& code, const QString& titre = QStringLiteral("Accès refusé"));
+    // Releases the code held, when any, and forgets it.
+    void libereReservation();
+    void oublieReservation() { m_reserve.clear(); }
+    // The list's current key, "" when none.
+    static QString cleCourante(lists::Liste& liste);
+    // Previous or next from a list: the list moves its current row and calls back (-1), which
+    // shows the new row in the sheet. False when no list is attached.
+    bool deplaceListe(bool suivant);
+
+    lists::Liste* m_liste = nullptr;
+    QString m_reserve;
+    // Set while the list reads again after a write: its row changes are not the user's.
+    bool m_relectureListe = false;
+
+private:
+    void modifie(lists::Liste& liste);
+    void ligneChangee(lists::Liste& liste);
+};
+
 // The texts and numbers that make a record class.
 struct DefinitionClasse
 {
@@ -145,7 +205,7 @@ struct DefinitionClasse
 
 // The base of the record classes: the common interface, the list owner's call-back, the sheet
 // loop, the reservation of the code, and the checks and write of Maj.
-class ClsFiche : public HoteFiche, public lists::ProprietaireListe
+class ClsFiche : public ProprietaireFiche
 {
 public:
     explicit ClsFiche(DefinitionClasse definition);
@@ -161,9 +221,6 @@ public:
     void Affiche(const QString& parent = QString());
     void ClientQor(int valeur) { m_client = valeur; }
     int clientQor() const { return m_client; }
-    // The list's print call-back: the classes print through action 6.
-    vb::Variant FROMQORIMPR(int& msg, QList<vb::Variant>& args) override;
-    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& action) override;
     // A missing mode is 1 for a blank code and 0 otherwise; see the modes above.
     bool Init(const QString& code = QString(), std::optional<int> mode = std::nullopt);
     // Checks and writes the record; MajNonEcrite when nothing was written.
@@ -194,9 +251,7 @@ public:
     bool initialise() const { return m_initialise; }
     int mode() const { return m_mode; }
     QString dernierCode() const { return m_dernierCode; }
-    QString codeReserve() const { return m_reserve; }
     bool modifie() const { return m_modifie; }
-    lists::Liste* listeAttachee() const { return m_liste; }
 
 protected:
     // ---- the class's part
@@ -216,14 +271,7 @@ protected:
     // The class's own checks once nothing is missing; false with the refusal given to refuse().
     virtual bool controlesClasse() { return true; }
     // Action 4: the default asks the list's question and deletes at once.
-    virtual void supprimeDepuisListe(lists::Liste& liste);
-    // Actions other than the standard ones (ClsPiece's filters); false when not handled.
-    virtual bool autreAction(lists::Liste& liste, int action)
-    {
-        (void)liste;
-        (void)action;
-        return false;
-    }
+    void supprimeDepuisListe(lists::Liste& liste) override;
 
     // ---- helpers for the classes
     // The class's table i (0: the main one) on its index; Nothing when not initialised.
@@ -236,11 +284,6 @@ protected:
     int boite(const QString& texte, const QString& titre, const QString& boutons = QString(), long aide = 0) const;
     // A trapped run-time error of member `membre` ("Init"): the message, shown while messages are on.
     void piege(const QString& contexte, const vb::Erreur& e);
-    // Reserves `code` as the list actions do (refusal under "Accès refusé"); false when refused.
-    bool reserveDepuisListe(const QString& code);
-    // Releases the code held, when any, and forgets it.
-    void libereReservation();
-    void oublieReservation() { m_reserve.clear(); }
     template <class T> bool change(T& champ, const T& valeur)
     {
         if (champ == valeur) return false;
@@ -256,6 +299,17 @@ protected:
     int modeFiche() const override { return m_mode; }
     void nouvelleFiche() override { Init(); }
 
+    // The list's owner.
+    QString codeListe() const override { return m_def.codeListe; }
+    int optionReservation() const override { return m_def.tache; }
+    QStringList relativesReservation() const override { return m_def.tachesRelatives; }
+    bool charge(const QString& code, std::optional<int> mode) override { return Init(code, mode); }
+    void afficheFiche() override { Affiche(); }
+    void reinitialiseListe() override;
+    bool prepareSuppression() override { return m_initialise || ClasseInit(); }
+    void imprimeDepuisListe(lists::Liste& liste) override;
+    void piegeListe(const vb::Erreur& e) override;
+
 private:
     bool ClasseInit();
     void RazFiche();
@@ -263,9 +317,6 @@ private:
     bool ControleFiche();
     bool ConfirmeRemplacement(const QString& code);
     void deplace(bool suivant);
-    void actionModifier(lists::Liste& liste);
-    void actionLigneChangee(lists::Liste& liste);
-    void imprime(lists::Liste& liste);
 
     DefinitionClasse m_def;
     QList<dao::Recordset> m_propres; // the object's own tables (tablesPartagees false)
@@ -276,8 +327,6 @@ private:
     bool m_modifie = false;
     bool m_reponseDefaut = false;
     int m_client = 0;
-    lists::Liste* m_liste = nullptr;
-    QString m_reserve;
     QString m_code;
     QString m_nom;
 };
@@ -290,9 +339,8 @@ void FermeTablesFiches();
 void ImprimeListe(lists::Liste& liste, const QString& codeListe);
 
 // The rows a list action works on: the marked ones, else the current one. `action` runs on each
-// code with the list standing on its row, and answers whether to go on; the list's rows that
-// `action` deleted from the list are no longer marked, so each turn takes the first remaining
-// mark. The number of codes acted on.
+// code with the list standing on its row (it may delete the row, or leave it marked), and
+// answers whether to go on. The number of codes acted on.
 int ParcourtLignesMarquees(lists::Liste& liste, const std::function<bool(const QString& code)>& action);
 
 // The list's question on its marked rows (lists::ConfirmeAction over the list window's logic).

@@ -8,6 +8,7 @@
 #include "platform/vb/erreur.h"
 
 #include <QSet>
+#include <optional>
 
 namespace lists {
 
@@ -277,19 +278,29 @@ QList<Vue> VuesDuType(const dao::Database& db, const QString& typeVue)
 
 bool ChargeVue(const dao::Database& db, const QString& typeVue, long id, Vue& vue)
 {
-    dao::Recordset rs = ouvreVues(db, typeVue, QStringLiteral(" AND ID = ") + QString::number(id));
-    if (rs.Eof()) {
-        rs.Close();
-        rs = ouvreVues(db, typeVue, QStringLiteral(" AND Défaut <> 0"));
+    // One reading of the list code's views (a few rows): the view of that ID, else the
+    // initial one, else the first.
+    dao::Recordset rs = const_cast<dao::Database&>(db).OpenRecordset(
+        QStringLiteral("SELECT * FROM SysVues WHERE TypeVue = ") + jetsql::sqlTexte(typeVue)
+            + QStringLiteral(" ORDER BY Nom, ID"),
+        dao::dbOpenSnapshot);
+    std::optional<Vue> premiere;
+    std::optional<Vue> initiale;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const long numero = nombreChamp(rs, QStringLiteral("ID"));
+        const bool defaut = nombreChamp(rs, QStringLiteral("Défaut")) != 0;
+        if (id > 0 && numero == id) {
+            vue = lit(rs);
+            rs.Close();
+            return true;
+        }
+        if (!premiere) premiere = lit(rs);
+        if (defaut && !initiale) initiale = premiere->id == numero ? *premiere : lit(rs);
     }
-    if (rs.Eof()) {
-        rs.Close();
-        rs = ouvreVues(db, typeVue);
-    }
-    const bool trouve = !rs.Eof();
-    if (trouve) vue = lit(rs);
     rs.Close();
-    return trouve;
+    if (!initiale && !premiere) return false;
+    vue = initiale ? *initiale : *premiere;
+    return true;
 }
 
 long CreeVueStandard(dao::Database& db, const QString& typeVue, const QString& table, const QString& sql)

@@ -141,21 +141,6 @@ void declareStructureShell(Registre& r)
 
 void declareStructureVoisins(Registre& r)
 {
-    // The company record (company files).
-    Table ste(QStringLiteral("DefSte"), QStringLiteral("company"));
-    ste.champs = {
-        texte(QStringLiteral("Nom"), 50).videPermis(),
-        champ(QStringLiteral("DatDebN"), dao::dbDate),
-        champ(QStringLiteral("DatFinN"), dao::dbDate),
-        champ(QStringLiteral("DatDebN+1"), dao::dbDate),
-        champ(QStringLiteral("DatFinN+1"), dao::dbDate),
-        champ(QStringLiteral("ExerEnCours"), dao::dbInteger),
-        champ(QStringLiteral("NbreDec"), dao::dbInteger),
-        texte(QStringLiteral("Monnaie"), 1).videPermis(),
-        texte(QStringLiteral("RegFiscal"), 1).videPermis().parDefaut(QStringLiteral("\"N\"")).nomClair(QStringLiteral("Régime fiscal")).format(QStringLiteral("{REGIMEFISCAL}")),
-        champ(QStringLiteral("DateDerModif"), dao::dbDate),
-    };
-    r.declare(BaseDossier, ste);
 
     // Vouchers and entry lines (entry input), and the lines of earlier years (closing).
     Table entetes(QStringLiteral("EcrEnt"), QStringLiteral("entry"));

@@ -1,4 +1,5 @@
 #include "accounts/fenetres/fenetres.h"
+#include "accounts/proprietaires.h"
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/liencomptable.h"
 #include "core/divers.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
     accounts::enregistreFenetres();
     // Every list code opens the list window.
     lists::installeListes();
+    // The record classes and display controllers own their management lists.
+    accounts::enregistreProprietairesFiches();
     // The declared structure of every database, for the company creation, upgrade and check.
     structure::declareTout(core::schema::registre());
     // The program checks its accounts, journals and analytic posts through its automation server.

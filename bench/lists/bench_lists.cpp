@@ -1,7 +1,7 @@
 // The list's opening and paging against the data engine alone, in the same run, on the same
 // data: "LPC" over 100,000 accounts and "LECR" over 1,000,000 entry lines. Prints each time and
 // the ratio (list / engine) with its target. Run on demand:
-//   bench_lists [folder]
+//   bench_lists [folder] [--profil N]   (--profil: only N openings of "LPC", for a profiler)
 
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -113,7 +113,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir temp;
-    const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    QStringList args = app.arguments().mid(1);
+    int profil = 0;
+    if (const int i = args.indexOf(QStringLiteral("--profil")); i >= 0 && i + 1 < args.size()) {
+        profil = args.at(i + 1).toInt();
+        args.remove(i, 2);
+    }
+    const QString dossier = !args.isEmpty() ? args.first() : temp.path();
     const QString chemin = dossier + QStringLiteral("/Vurezo.mdb");
     using namespace core::schema;
     Registre r;
@@ -134,6 +140,25 @@ int main(int argc, char** argv)
     CreeBase(chemin, *r.base(BaseDossier));
     remplit(chemin);
     core::base().DbDossier = dao::DBEngine().OpenDatabase(chemin);
+    // The shipped views name fields this small schema lacks: each list starts from its own.
+    core::base().DbDossier.Execute(QStringLiteral("DELETE FROM SysVues"), dao::dbFailOnError);
+    if (profil > 0) {
+        // Only the opening, many times, for a profiler.
+        lists::InitListe init;
+        init.TypeVue = QStringLiteral("LPC");
+        init.Table = QStringLiteral("PlanCp");
+        init.SqlDefaut
+            = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte");
+        for (int i = 0; i < profil; ++i) {
+            lists::Liste l;
+            l.Init(init);
+            l.setTaillePage(kPage);
+            l.Charge();
+            l.Page();
+        }
+        core::base().DbDossier.Close();
+        return 0;
+    }
     compare("LPC, 100 000 comptes : ouverture", QStringLiteral("LPC"), QStringLiteral("PlanCp"),
         QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte"));
     compare("LECR, 1 000 000 lignes : ouverture", QStringLiteral("LECR"), QStringLiteral("Ecritures"),

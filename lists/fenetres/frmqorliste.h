@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 // frmQORListe, the one list window of the system: it shows the rows of a list's saved view,
 // draws its page itself, and hands every button, check box and chosen row back to its owner.
 // What it decides is lists::Liste's; the window lays out the controls, paints the page the logic
@@ -7,6 +6,8 @@
 
 #include "lists/autofiltres.h"
 #include "lists/liste.h"
+
+#include <memory>
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -21,9 +22,10 @@ public:
 
     // Before the window loads: the descriptor's values.
     void Init(const InitListe& init);
-    Liste& liste() { return m_liste; }
-    // The owner the window keeps alive while it stands (a record class made for the list).
+    // An owner made for this list (a record class or a display controller), kept until the
+    // window goes.
     void GardeProprietaire(std::shared_ptr<ProprietaireListe> proprietaire) { m_proprietaireGarde = std::move(proprietaire); }
+    Liste& liste() { return m_liste; }
 
     forms::PictureBox pic { this, "pic" };
     forms::VScrollBar VScroll { this, "VScroll" };
@@ -88,6 +90,7 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    std::shared_ptr<ProprietaireListe> m_proprietaireGarde;
     void creeBoutons();
     void disposition();
     void peint();
@@ -99,8 +102,6 @@ private:
     void placeAutoFiltres(const QList<QPair<int, int>>& bords);
     void appliqueAutoFiltre(int colonne, const QString& choix, const vb::Variant& valeur);
 
-    // Before the list, so that the owner outlives it.
-    std::shared_ptr<ProprietaireListe> m_proprietaireGarde;
     Liste m_liste;
     AutoFiltres m_filtresAuto;
     bool m_autoFiltres = false;

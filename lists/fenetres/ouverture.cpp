@@ -1,13 +1,12 @@
 #include "lists/fenetres/ouverture.h"
 
-#include <QHash>
-
 #include "core/fenetres/chainefenetre.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "lists/deroulante.h"
 #include "lists/fenetres/frmparamquery.h"
 #include "lists/fenetres/frmqorliste.h"
+#include "lists/proprietaires.h"
 #include "lists/requete.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -20,19 +19,6 @@
 namespace lists {
 
 namespace {
-
-    QHash<QString, FabriqueProprietaire>& fabriquesProprietaires()
-    {
-        static QHash<QString, FabriqueProprietaire> t;
-        return t;
-    }
-
-    QHash<QString, AfficheurFiche>& afficheursFiches()
-    {
-        static QHash<QString, AfficheurFiche> t;
-        return t;
-    }
-
 
     const QString kBoutonsChoix = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
 
@@ -77,8 +63,8 @@ QList<frmQORListe*> ListesOuvertes()
     return listes;
 }
 
-bool OuvreListeDef(
-    forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def, long vueForcee)
+bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def,
+    long vueForcee, std::shared_ptr<ProprietaireListe> garde)
 {
     for (frmQORListe* ouverte : ListesOuvertes()) {
         const Liste& l = ouverte->liste();
@@ -98,7 +84,7 @@ bool OuvreListeDef(
         }
         break;
     }
-    if (appelant && !forms::ToucheEnfoncee(kToucheShift)) {
+    if (appelant && !garde && !forms::ToucheEnfoncee(kToucheShift)) {
         auto* champ = dynamic_cast<qorctl::StdSais*>(appelant->ActiveControl());
         const dao::Database& db = core::base().DbDossier;
         if (champ && def.NomDb.trimmed().isEmpty()
@@ -111,6 +97,7 @@ bool OuvreListeDef(
     InitListe init = InitDeDescripteur(def, feuille, appelant ? appelant->Name() : QString());
     init.NumVueForcee = vueForcee;
     f.Init(init);
+    f.GardeProprietaire(std::move(garde));
     f.liste().AddWherePrincipal(def.Filtre);
     f.HelpContextID(int(def.AideId));
     return core::OuvreFenetre(appelant, f);
@@ -171,39 +158,14 @@ bool ServicesListesFenetres::ListeBranchee(const QString& code)
 bool ServicesListesFenetres::ChargeListe(shell::DefListe& def, const QString& proprietaire)
 {
     forms::Form* appelant = fenetreNommee(proprietaire);
-    if (def.Feuille.genre != shell::FeuilleListe::Classe)
-        return OuvreListeDef(appelant, dynamic_cast<ProprietaireListe*>(appelant), def);
-    // A record class or display controller owns the list: a new one, kept by the window.
-    const auto fabrique = fabriquesProprietaires().constFind(def.Feuille.classe.toUpper());
-    std::shared_ptr<ProprietaireListe> possede;
-    if (fabrique != fabriquesProprietaires().constEnd()) possede = fabrique.value()();
-    if (!OuvreListeDef(appelant, possede.get(), def)) return false;
-    if (possede)
-        for (frmQORListe* l : ListesOuvertes())
-            if (l->liste().GetFeuille() == possede.get()) l->GardeProprietaire(possede);
-    return true;
-}
-
-void EnregistreFicheListe(const QString& code, AfficheurFiche afficheur)
-{
-    afficheursFiches().insert(code.toUpper(), std::move(afficheur));
-}
-
-bool ServicesListesFenetres::FicheBranchee(const QString& code)
-{
-    return afficheursFiches().contains(code.toUpper());
-}
-
-std::optional<QString> ServicesListesFenetres::AfficheFiche(const QString& code, const QString& valeur, int mode)
-{
-    const auto it = afficheursFiches().constFind(code.toUpper());
-    if (it == afficheursFiches().constEnd()) return std::nullopt;
-    return it.value()(valeur, mode);
-}
-
-void EnregistreProprietaireListe(const QString& classe, FabriqueProprietaire fabrique)
-{
-    fabriquesProprietaires().insert(classe.toUpper(), std::move(fabrique));
+    // A management list is owned by its record class or display controller, made for it (none
+    // while its subsystem has not registered it); another list by the calling window.
+    if (def.Feuille.genre == shell::FeuilleListe::Classe) {
+        std::shared_ptr<ProprietaireListe> proprietaire = CreeProprietaire(def.Feuille.classe);
+        ProprietaireListe* feuille = proprietaire.get();
+        return OuvreListeDef(appelant, feuille, def, -1, std::move(proprietaire));
+    }
+    return OuvreListeDef(appelant, dynamic_cast<ProprietaireListe*>(appelant), def);
 }
 
 void installeListes()

@@ -5,9 +5,6 @@
 #include "lists/liste.h"
 #include "shell/listes.h"
 
-#include <functional>
-#include <memory>
-
 namespace forms {
 class Control;
 class Form;
@@ -24,8 +21,9 @@ InitListe InitDeDescripteur(const shell::DefListe& def, ProprietaireListe* feuil
 // the list closes). When a list of the same code, table, buttons and owner is open, the user is
 // asked first ("&Non" brings it forward and gives false). The descriptor's condition restricts
 // the rows.
-bool OuvreListeDef(
-    forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def, long vueForcee = -1);
+// `garde`: an owner made for this list, which the window keeps until it goes.
+bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def,
+    long vueForcee = -1, std::shared_ptr<ProprietaireListe> garde = {});
 
 // The drop-down of a short list under an input field; the owner is answered as by the list
 // window (the Enter button's action with the chosen row, the Escape button's when cancelled).
@@ -39,19 +37,6 @@ void ChoixDansVue(
 // The open list windows.
 QList<frmQORListe*> ListesOuvertes();
 
-// The owners of the management lists that a record class or a display controller of the
-// reference data keeps (shell::FeuilleListe::Classe: "ClsRgl", "ClsGroupe"...): the subsystem of
-// the class registers how to make one; each list window opened for such a code gets a new one,
-// kept as long as the window. A class not registered leaves its list without an owner.
-using FabriqueProprietaire = std::function<std::shared_ptr<ProprietaireListe>()>;
-void EnregistreProprietaireListe(const QString& classe, FabriqueProprietaire fabrique);
-
-// The record sheets the shell opens by list code (shell::OuvreFicheListe): the subsystem of the
-// record class registers how to show the record of a value in a mode (shell::ModeCharge,
-// ModeNouveau); the code of the record shown, nothing when it could not be loaded in that mode.
-using AfficheurFiche = std::function<std::optional<QString>(const QString& valeur, int mode)>;
-void EnregistreFicheListe(const QString& code, AfficheurFiche afficheur);
-
 // The list window as the shell's ServicesListes: every list code opens it; the owner of a
 // selection list is the calling window when it answers FromQorListe.
 class ServicesListesFenetres : public shell::ServicesListes
@@ -59,8 +44,6 @@ class ServicesListesFenetres : public shell::ServicesListes
 public:
     bool ListeBranchee(const QString& code) override;
     bool ChargeListe(shell::DefListe& def, const QString& proprietaire) override;
-    bool FicheBranchee(const QString& code) override;
-    std::optional<QString> AfficheFiche(const QString& code, const QString& valeur, int mode) override;
 };
 // Installs the list window in the shell (at start), and the windows its logic opens.
 void installeListes();

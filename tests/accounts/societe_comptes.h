@@ -15,6 +15,7 @@
 #include "lists/vues.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
+#include "server/serveur.h"
 #include "shell/commandes.h"
 #include "shell/societe.h"
 #include "tests/company/fixture.h"
@@ -121,6 +122,7 @@ protected:
             shell::RetireOuvreur(nom);
         shell::session().UtilisateurCourant.clear();
         accounts::FermeTablesFiches();
+        server::reinitialiseServeur();
         autre.reinitialise();
         if (!core::base().DbDossier.isNothing()) core::base().DbDossier.Close();
         lists::reinitialiseTablesVues();

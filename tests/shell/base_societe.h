@@ -3,6 +3,7 @@
 // its neighbours'), opened as DbDossier in a temporary folder.
 
 #include "accounts/schema_comptes.h"
+#include "company/schema_societe.h"
 #include "tests/core/base_dossier.h"
 
 #include "server/schema_serveur.h"
@@ -16,6 +17,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         accounts::declareStructureComptes(r);
     }

@@ -4,6 +4,7 @@
 // registered in the task registry and the rights catalogue loaded for a user without refusals.
 
 #include "accounts/schema_comptes.h"
+#include "company/schema_societe.h"
 #include "tests/company/fixture.h"
 
 #include "core/ini.h"
@@ -46,6 +47,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         accounts::declareStructureComptes(r);
     }

@@ -3,6 +3,7 @@
 // the company opening and of the main window.
 
 #include "accounts/schema_comptes.h"
+#include "company/schema_societe.h"
 #include "tests/company/fixture.h"
 
 #include "core/ini.h"
@@ -39,6 +40,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         accounts::declareStructureComptes(r);
         const QString chemin = donnees() + u'/' + code + u'/';

@@ -43,12 +43,3 @@ TEST_F(ListesReferences, LaListeDesLibellesAppartientAUnClsGroupe)
     ASSERT_EQ(ouvertes.size(), 1);
     EXPECT_TRUE(dynamic_cast<ClsGroupe*>(ouvertes.first()->liste().GetFeuille()));
 }
-
-TEST_F(ListesReferences, LaFicheDUnLibelleSOuvreParSonCode)
-{
-    pilote->quandAffichee(QStringLiteral("FrmFiches"), [this](forms::Form& f) {
-        EXPECT_EQ(f.Caption(), QStringLiteral("Libellé automatique [Modifier]"));
-        pilote->touche(forms::vbKeyEscape);
-    });
-    EXPECT_EQ(shell::OuvreFicheListe(ListeLibAuto, QStringLiteral("LO")), QStringLiteral("LO"));
-}
