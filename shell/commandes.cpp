@@ -339,7 +339,7 @@ const QStringList& FenetresNonBranchees()
     static const QStringList liste {
         // chart of accounts and reference data
         QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"),
-        QStringLiteral("frmjournal"), QStringLiteral("FrmGraphique"),
+        QStringLiteral("FrmGraphique"),
         // entry, deferred entry
         QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),

@@ -179,7 +179,7 @@ void declareStructureVoisins(Registre& r)
     };
     ventilation.index = { indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true) };
     r.declare(BaseDossier, ventilation);
-    // Deferred entries (deferred entry) and the lines of the model vouchers (reference data).
+    // Deferred entries (deferred entry).
     Table differees(QStringLiteral("EcrSimple"), QStringLiteral("deferred"));
     differees.champs = {
         compteur(QStringLiteral("Compteur")),
@@ -189,13 +189,6 @@ void declareStructureVoisins(Registre& r)
     };
     differees.index = { indexSur(QStringLiteral("Compteur"), QStringLiteral("Compteur"), true, true) };
     r.declare(BaseDossier, differees);
-    Table modeles(QStringLiteral("PieceL"), QStringLiteral("accounts"));
-    modeles.champs = {
-        texte(QStringLiteral("Code"), 5).videPermis(),
-        champ(QStringLiteral("Ligne"), dao::dbInteger),
-        texte(QStringLiteral("Compte"), 9).videPermis(),
-    };
-    r.declare(BaseDossier, modeles);
 
     // Saved list contexts (list browser); the views and positions are the list browser's own.
     Table contextes(QStringLiteral("SysContextes"), QStringLiteral("lists"));

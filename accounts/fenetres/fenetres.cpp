@@ -22,7 +22,7 @@ namespace {
 
 } // namespace
 
-void enregistreFenetres()
+void enregistreFenetresReferences()
 {
     shell::EnregistreOuvreur(QStringLiteral("frmPcg"), [](const QVariantList&) { ouvre<frmPcg>(); });
     shell::EnregistreOuvreur(QStringLiteral("FrmPcPrefOpt"), [](const QVariantList&) { ouvre<FrmPcPrefOpt>(); });

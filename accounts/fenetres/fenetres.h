@@ -6,6 +6,6 @@ namespace accounts {
 // "frmPcg" (the standard chart, read only from the menu) and "FrmPcPrefOpt" (default options by
 // root), each opened through the window chain from the active window; the record cards
 // "FrmFiches" (automatic labels) and "frmModReg" (payment terms), opened by their record class.
-void enregistreFenetres();
+void enregistreFenetresReferences();
 
 } // namespace accounts

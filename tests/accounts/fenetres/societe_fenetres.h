@@ -32,7 +32,7 @@ protected:
         core::base().DbDossier = dao::DBEngine().OpenDatabase(base);
         ASSERT_TRUE(company::registre().InitTache());
         shell::session().UtilisateurCourant = QStringLiteral("JEAN");
-        accounts::enregistreFenetres();
+        accounts::enregistreFenetresReferences();
     }
     void TearDown() override
     {

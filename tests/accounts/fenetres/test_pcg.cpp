@@ -62,7 +62,7 @@ TEST_F(PcgFenetre, SansPlanLaFenetreSeFermeEtRendLaValeur)
 TEST_F(PcgFenetre, OuverteDuMenuElleNeProposePasDeChoix)
 {
     vztest::ecrit(chemin(QStringLiteral("PCG.TXT")), vztest::contenu(QStringLiteral(VZ_DOSSIER_SOURCES "/resources/PCG.TXT")));
-    enregistreFenetres();
+    enregistreFenetresReferences();
     ASSERT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("frmPcg")));
     forms::DoEvents();
     auto& f = forms::Instance<frmPcg>();
