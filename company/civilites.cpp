@@ -26,7 +26,8 @@ namespace {
     core::schema::Table tableCivilite()
     {
         core::schema::Table t(kTable, QStringLiteral("company"));
-        t.champs = { core::schema::texte(kChamp, LongueurCivilite).videPermis() };
+        t.champs = { core::schema::texte(QStringLiteral("Civilite"), LongueurCivilite).videPermis(),
+            core::schema::texte(kChamp, LongueurCivilite).videPermis() };
         t.index = { core::schema::indexSur(kChamp, kChamp) };
         return t;
     }

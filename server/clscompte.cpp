@@ -49,25 +49,6 @@ namespace {
         return {};
     }
 
-    // A record of Prefopt.dat: two texts, quoted and separated by a comma as VB writes them.
-    QStringList champsEnregistrement(const QString& ligne)
-    {
-        QStringList champs;
-        QString courant;
-        bool guillemets = false;
-        for (const QChar c : ligne) {
-            if (c == u'"')
-                guillemets = !guillemets;
-            else if (c == u',' && !guillemets) {
-                champs.append(courant.trimmed());
-                courant.clear();
-            } else
-                courant += c;
-        }
-        champs.append(courant.trimmed());
-        return champs;
-    }
-
     QString civilite(const QString& stockee)
     {
         if (stockee.size() <= 1) return stockee;
@@ -75,6 +56,36 @@ namespace {
     }
 
 } // namespace
+
+QStringList ChampsEcrits(const QString& ligne)
+{
+    QStringList champs;
+    QString courant;
+    bool guillemets = false;
+    for (const QChar c : ligne) {
+        if (c == u'"')
+            guillemets = !guillemets;
+        else if (c == u',' && !guillemets) {
+            champs.append(courant.trimmed());
+            courant.clear();
+        } else
+            courant += c;
+    }
+    champs.append(courant.trimmed());
+    return champs;
+}
+
+QString OptionsPrefOpt(const QString& lues)
+{
+    constexpr int OptionsFenetre = 11;
+    // The place of each of the window's eleven characters among the thirteen.
+    constexpr std::array<int, OptionsFenetre> position { 0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12 };
+    const QString t = lues.trimmed();
+    if (t.size() > OptionsFenetre) return t.leftJustified(ClsCompte::NombreOptions, u'0', true);
+    QString r(ClsCompte::NombreOptions, u'0');
+    for (int c = 0; c < t.size(); ++c) r[position[c]] = t.at(c);
+    return r;
+}
 
 QString CodeTypeTVA(const QString& stocke)
 {
@@ -307,12 +318,12 @@ void ClsCompte::InitPrefOpt(const QString& id)
     QString options;
     if (fichier.open(QIODevice::ReadOnly)) {
         for (const QByteArray& brute : fichier.readAll().split('\n')) {
-            const QStringList champs = champsEnregistrement(codepage::fromCp1252(brute).trimmed());
+            const QStringList champs = ChampsEcrits(codepage::fromCp1252(brute).trimmed());
             if (champs.size() < 2 || champs.at(0).isEmpty()) continue;
             const QString& racine = champs.at(0);
             const QString debut = id.left(racine.size());
             if (racine > debut) break;
-            if (racine == debut) options = champs.at(1);
+            if (racine == debut) options = OptionsPrefOpt(champs.at(1));
         }
     }
     for (int o = 0; o < NombreOptions && o < options.size(); ++o)

@@ -10,6 +10,7 @@
 #include "platform/vb/variant.h"
 #include "server/objetenregistrement.h"
 
+#include <QStringList>
 #include <array>
 
 namespace server {
@@ -206,6 +207,13 @@ QString CodeTypeTVA(const QString& stocke);
 QString CodeTypeTauxTVA(const QString& stocke);
 QString TypeTVAStocke(const QString& lettre);
 QString TypeTauxTVAStocke(const QString& lettre);
+// The fields of a record as VB's Write # puts them (Prefopt.dat): texts between double quotes,
+// separated by commas, each trimmed.
+QStringList ChampsEcrits(const QString& ligne);
+// The option string of a line of Prefopt.dat as thirteen characters in the order of Option. The
+// window that writes the file once wrote eleven characters in its own order, without the two
+// freeze options: such a string is read in that order, the freeze options off.
+QString OptionsPrefOpt(const QString& lues);
 
 // An account object given, analytic (option CAna), whose distribution key names a first post.
 bool AnalytiqueRenseigne(const ClsCompte* compte);

@@ -68,7 +68,9 @@ namespace {
             champ(QStringLiteral("DateCreation"), dao::dbDate),
             champ(QStringLiteral("DateDerModif"), dao::dbDate),
         };
-        plan.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte"), true, true) };
+        // "Numero" orders the list of accounts.
+        plan.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte"), true, true),
+            indexSur(QStringLiteral("Numero"), QStringLiteral("Compte")) };
         r.declare(BaseDossier, plan);
 
         Table tiers(QStringLiteral("PlanTiers"), kServeur);

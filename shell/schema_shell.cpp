@@ -141,16 +141,6 @@ void declareStructureShell(Registre& r)
 
 void declareStructureVoisins(Registre& r)
 {
-    // The collective accounts (reference data).
-    Table collectifs(QStringLiteral("Collectifs"), QStringLiteral("accounts"));
-    collectifs.champs = {
-        texte(QStringLiteral("Code"), 5).obligatoire(),
-        texte(QStringLiteral("Nom"), 30).videPermis(),
-        champ(QStringLiteral("Racines"), dao::dbMemo).videPermis(),
-        champ(QStringLiteral("DateDerModif"), dao::dbDate),
-    };
-    collectifs.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
-    r.declare(BaseDossier, collectifs);
 
     // Vouchers and entry lines (entry input), and the lines of earlier years (closing).
     Table entetes(QStringLiteral("EcrEnt"), QStringLiteral("entry"));

@@ -1,4 +1,5 @@
 #include "accounts/fenetres/enregistrement.h"
+#include "accounts/fenetres/fenetres.h"
 #include "accounts/proprietaires.h"
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/liencomptable.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     grid::enregistreFenetres();
     shell::enregistreFenetres();
     accounts::enregistreFenetres();
+    accounts::enregistreFenetresReferences();
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

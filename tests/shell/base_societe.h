@@ -2,6 +2,7 @@
 // A company database made from every declaration the shell reads (the core's, the shell's and
 // its neighbours'), opened as DbDossier in a temporary folder.
 
+#include "accounts/schema_comptes.h"
 #include "company/schema_societe.h"
 #include "tests/core/base_dossier.h"
 
@@ -18,6 +19,7 @@ protected:
         shell::declareStructureVoisins(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
+        accounts::declareStructureComptes(r);
     }
     // The company record with its fiscal years (texts "dd/mm/yyyy"; empty for none).
     void fiscal(const QString& debutN, const QString& finN, const QString& debutN1, const QString& finN1)

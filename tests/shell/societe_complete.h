@@ -3,6 +3,7 @@
 // (core, shell and its neighbours), opened as DbDossier with its Ste.ini, the workstation
 // registered in the task registry and the rights catalogue loaded for a user without refusals.
 
+#include "accounts/schema_comptes.h"
 #include "company/schema_societe.h"
 #include "tests/company/fixture.h"
 
@@ -48,6 +49,7 @@ protected:
         shell::declareStructureVoisins(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
+        accounts::declareStructureComptes(r);
     }
     QString societe(const QString& fichier) const { return donnees() + QStringLiteral("/SOC1/") + fichier; }
     dao::Database& db() { return core::base().DbDossier; }

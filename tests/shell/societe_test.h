@@ -2,6 +2,7 @@
 // A data folder with companies whose databases have the declared structure, for the tests of
 // the company opening and of the main window.
 
+#include "accounts/schema_comptes.h"
 #include "company/schema_societe.h"
 #include "tests/company/fixture.h"
 
@@ -41,6 +42,7 @@ protected:
         shell::declareStructureVoisins(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
+        accounts::declareStructureComptes(r);
         const QString chemin = donnees() + u'/' + code + u'/';
         core::schema::CreeBase(chemin + core::schema::BaseDossier, *r.base(core::schema::BaseDossier));
         core::schema::CreeBase(chemin + core::schema::BaseEditions, *r.base(core::schema::BaseEditions));

@@ -216,11 +216,13 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
 {
     for (const CommandeMenu& c : CommandesMenus()) {
         if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
-        // The windows the main window opens itself register with it.
+        // The windows the main window opens itself register with it; those of the chart of
+        // accounts register with accounts::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
-                QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier") }
+                QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"), QStringLiteral("frmPcg"),
+                QStringLiteral("FrmPcPrefOpt") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -1,0 +1,36 @@
+#include "accounts/fenetres/fenetres.h"
+
+#include "accounts/fenetres/frmfiches.h"
+#include "accounts/fenetres/frmmodreg.h"
+#include "accounts/fenetres/frmpcg.h"
+#include "accounts/groupe.h"
+#include "accounts/rgl.h"
+#include "lists/proprietaires.h"
+#include "accounts/fenetres/frmpcprefopt.h"
+#include "core/fenetres/chainefenetre.h"
+#include "platform/forms/execution.h"
+#include "shell/commandes.h"
+
+namespace accounts {
+
+namespace {
+
+    template <typename F> void ouvre()
+    {
+        core::OuvreFenetre(forms::Screen::ActiveForm(), forms::Instance<F>());
+    }
+
+} // namespace
+
+void enregistreFenetresReferences()
+{
+    shell::EnregistreOuvreur(QStringLiteral("frmPcg"), [](const QVariantList&) { ouvre<frmPcg>(); });
+    shell::EnregistreOuvreur(QStringLiteral("FrmPcPrefOpt"), [](const QVariantList&) { ouvre<FrmPcPrefOpt>(); });
+    enregistreFrmFiches();
+    enregistreFrmModReg();
+    // The record classes own their management lists.
+    lists::EnregistreProprietaire(QStringLiteral("ClsRgl"), [] { return std::make_shared<ClsRgl>(); });
+    lists::EnregistreProprietaire(QStringLiteral("ClsGroupe"), [] { return std::make_shared<ClsGroupe>(); });
+}
+
+} // namespace accounts
