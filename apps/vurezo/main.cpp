@@ -1,3 +1,4 @@
+#include "accounts/controlespreferences.h"
 #include "accounts/fenetres/enregistrement.h"
 #include "accounts/fenetres/fenetres.h"
 #include "accounts/proprietaires.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     shell::enregistreFenetres();
     accounts::enregistreFenetres();
     accounts::enregistreFenetresReferences();
+    accounts::installeControlesPreferences();
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

@@ -1,7 +1,9 @@
 // Payment terms: the record with its lines written and read back, the checks, and the deletion
 // refused for terms an account uses.
 
+#include "accounts/controlespreferences.h"
 #include "accounts/rgl.h"
+#include "shell/changementpreferences.h"
 #include "tests/accounts/societe_comptes.h"
 #include "tests/support/texte.h"
 
@@ -98,4 +100,16 @@ TEST_F(ModesDeReglement, LaListeSupprimeLesMarquesLibresEtNommeLesAutres)
     EXPECT_EQ(nombre(QStringLiteral("ModereglementL WHERE Code = '30J'")), 0);
     ASSERT_EQ(ecran->boites().size(), 2);
     EXPECT_TRUE(ecran->boites().at(1).texte.contains(QStringLiteral("60J (compte 401MARTIN)")));
+}
+
+TEST_F(ModesDeReglement, LesReglementsParDefautDesPreferencesDoiventExister)
+{
+    cree(QStringLiteral("30J"), { { 100, QStringLiteral("N") } });
+    accounts::installeControlesPreferences();
+    EXPECT_TRUE(shell::AppliquePreferences(QStringLiteral("P13"), {}, QStringLiteral("30J")));
+    EXPECT_TRUE(shell::AppliquePreferences(QStringLiteral("P14"), {}, QString()));
+    EXPECT_FALSE(shell::AppliquePreferences(QStringLiteral("P14"), {}, QStringLiteral("XX")));
+    ASSERT_FALSE(ecran->boites().isEmpty());
+    EXPECT_EQ(ecran->boites().last().titre, QStringLiteral("Mode de règlement"));
+    shell::installeControleReglement({});
 }
