@@ -2,6 +2,7 @@
 // brought back to what an older program left, is upgraded step by step to the program's levels;
 // a step that fails leaves the company at the level of the last step that completed.
 
+#include "core/divers.h"
 #include "tests/shell/societe_complete.h"
 
 #include "company/preferences.h"
@@ -53,6 +54,8 @@ protected:
         execute(QStringLiteral("ALTER TABLE DefSte DROP COLUMN RegFiscal"));
         execute(QStringLiteral("DROP TABLE sysTools"));
         execute(QStringLiteral("DROP TABLE Exercices"));
+        // An older company's analytic lines of models, with the index on the post it had.
+        if (core::TableExiste(QStringLiteral("PieceA"))) execute(QStringLiteral("DROP TABLE PieceA"));
         execute(QStringLiteral("CREATE TABLE PieceA (Code TEXT(8), Lig SHORT, LigA SHORT, Poste TEXT(10))"));
         execute(QStringLiteral("CREATE INDEX Poste ON PieceA (Poste)"));
         execute(QStringLiteral("INSERT INTO DefSte (Nom, DatDebN, DatFinN, [DatDebN+1], [DatFinN+1], Monnaie, NbreDec) VALUES "
