@@ -3,7 +3,8 @@
 // folder own, declared in the schema registry. Two groups, each in its own file: the fiches'
 // tables (budgets) and the copies of the vouchers and lines kept before a change
 // (schema_fiches.cpp; the vouchers and lines themselves are the shell's, declared whole there),
-// and the reference tables of the account card and the payment terms (schema_references.cpp).
+// the reference tables of the account card and the payment terms (schema_references.cpp), and
+// the automatic voucher models (schema_modeles.cpp).
 
 #include "core/schema.h"
 
@@ -11,11 +12,13 @@ namespace accounts {
 
 void declareTablesFiches(core::schema::Registre& r);
 void declareTablesReferences(core::schema::Registre& r);
+void declareTablesModeles(core::schema::Registre& r);
 
 inline void declareStructureComptes(core::schema::Registre& r)
 {
     declareTablesFiches(r);
     declareTablesReferences(r);
+    declareTablesModeles(r);
 }
 
 } // namespace accounts

@@ -33,7 +33,9 @@ QString ChoixSociete::Entree(const QString& code, const QString& nom)
 
 QString ChoixSociete::CodeDeLigne(const QString& ligne)
 {
-    return ligne.left(8).trimmed();
+    // Up to the TAB: a two-character code is padded to 2 only, and the name follows at once.
+    const int tab = ligne.indexOf(QLatin1Char('\t'));
+    return (tab >= 0 ? ligne.left(tab) : ligne.left(8)).trimmed();
 }
 
 int ChoixSociete::LigneInitiale(const QStringList& lignes)
@@ -129,7 +131,8 @@ bool ChoixSociete::supprime(const QString& ligne)
 {
     ServicesSociete& s = servicesSociete();
     const QString code = CodeDeLigne(ligne);
-    const QString nom = ligne.mid(9);
+    const int tab = ligne.indexOf(QLatin1Char('\t'));
+    const QString nom = tab >= 0 ? ligne.mid(tab + 1) : ligne.mid(9);
     if (!s.SuppressionDossierPermise(code)
         || core::MsgBoite(QStringLiteral("?#Confirmez la suppression du@dossier \"") + nom + QLatin1Char('"'),
                QStringLiteral("Suppression"), QStringLiteral("&Supprimer;+-&Annuler"))

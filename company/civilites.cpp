@@ -1,5 +1,7 @@
 #include "company/civilites.h"
 
+#include "company/schema_societe.h"
+
 #include "company/transaction.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
@@ -147,6 +149,7 @@ namespace schema {
     void declareStructureSociete(core::schema::Registre& r)
     {
         r.declare(core::schema::BaseDossier, tableCivilite());
+        declareDefSte(r);
     }
 } // namespace schema
 

@@ -13,19 +13,6 @@ namespace {
 
     EtatLien g_lien;
 
-    // Runs one step; in "/DEBUG" mode its errors go on, otherwise they are ignored.
-    template<class F> void sansErreur(F&& f)
-    {
-        if (core::programme().ModeDebug) {
-            f();
-            return;
-        }
-        try {
-            f();
-        } catch (const vb::Erreur&) {
-        }
-    }
-
     QList<vb::Variant> argumentsInit()
     {
         const core::Programme& p = core::programme();
@@ -55,7 +42,7 @@ void reinitialiseLien()
 
 void EtablitLienComptable()
 {
-    sansErreur([] {
+    SansErreurLien([] {
         EtatLien& l = g_lien;
         if (!l.LienVoulu) return;
         core::AfficheStatut(QStringLiteral("Etablissement du lien comptable ..."));
@@ -107,7 +94,7 @@ bool OuvreDossierComptable(const QString& code, const std::optional<QString>& mo
     if (l.LienComptable.IsNothing()) return false;
     bool resultat = false;
     core::SablierDebut(QStringLiteral("Ouverture du dossier de comptabilité"));
-    sansErreur([&] {
+    SansErreurLien([&] {
         const core::Programme& p = core::programme();
         automation::Objet& o = l.LienComptable;
         o.ecrit(QStringLiteral("AppClient"), vb::Variant(p.CodeAppClient));
@@ -133,7 +120,7 @@ bool VerifieLienComptable(bool silencieux)
     EtatLien& l = g_lien;
     bool resultat = false;
     l.MessageLien.clear();
-    sansErreur([&] {
+    SansErreurLien([&] {
         if (l.LienVoulu) {
             if (l.LienComptable.IsNothing()) {
                 l.MessageLien = QStringLiteral("!#Le lien avec le module comptabilité n'a pu être établi@");
@@ -156,7 +143,7 @@ void FermeDossierComptable()
 {
     const core::SablierEcran sablier;
     if (g_lien.LienComptable.IsNothing()) return;
-    sansErreur([] { g_lien.LienComptable.appelle(QStringLiteral("DossierFerme")); });
+    SansErreurLien([] { g_lien.LienComptable.appelle(QStringLiteral("DossierFerme")); });
 }
 
 void LibereComptable()

@@ -5,12 +5,27 @@
 //
 // At the opening of a company: OuvreLienComptable(); at its closing: FermeLienComptable().
 
+#include "core/etat.h"
 #include "platform/automation/automation.h"
+#include "platform/vb/erreur.h"
 
 #include <QString>
 #include <optional>
 
 namespace company {
+
+// Runs one step of a link routine: in "/DEBUG" mode its errors go on, otherwise they are ignored.
+template<class F> void SansErreurLien(F&& f)
+{
+    if (core::programme().ModeDebug) {
+        f();
+        return;
+    }
+    try {
+        f();
+    } catch (const vb::Erreur&) {
+    }
+}
 
 struct EtatLien
 {

@@ -430,10 +430,7 @@ void Liste::construitColonnes()
         m_colonnes << c;
     }
     // The defaults stay in memory: the shared view is written only when the user changes it.
-    m_criteres.clear();
-    for (const RegleCouleur& r : m_vue.couleurs)
-        m_criteres << CritereCouleur { r.champ, r.operateur, vb::Variant(r.valeur), r.couleur, -1 };
-    PrepareCriteres(m_criteres, m_db, m_rs);
+    compileCouleurs();
     if (m_colonneRecherche >= m_colonnes.size()) m_colonneRecherche = 0;
 }
 
@@ -485,6 +482,29 @@ void Liste::EnregPropListe(bool flForce, bool avantAutreVue)
     m_vue = v;
     m_vueModifiee = false;
     TitreListe(m_vue.nom);
+}
+
+void Liste::compileCouleurs()
+{
+    m_criteres.clear();
+    for (const RegleCouleur& r : m_vue.couleurs)
+        m_criteres << CritereCouleur { r.champ, r.operateur, vb::Variant(r.valeur), r.couleur, -1 };
+    PrepareCriteres(m_criteres, m_db, m_rs);
+}
+
+void Liste::SetCouleurs(const QList<RegleCouleur>& regles)
+{
+    m_vue.couleurs = regles;
+    compileCouleurs();
+    m_vueModifiee = true;
+    m_ecran->Redessine();
+}
+
+void Liste::SetLignesParEnreg(int lignes)
+{
+    m_vue.lignesParEnreg = qBound(1, lignes, 20);
+    m_vueModifiee = true;
+    m_ecran->Redessine();
 }
 
 // ---------------------------------------------------------------- conditions
@@ -1181,6 +1201,21 @@ QString Liste::TexteMarques() const
     if (m_inverse)
         return m_luJusquAuBout ? QString::number(RecordCount() - m_marques.size()) : QStringLiteral("???");
     return m_marques.isEmpty() ? QString() : QString::number(m_marques.size());
+}
+
+void Liste::SelectionneTout()
+{
+    if (!m_init.MultiSelect) return;
+    m_marques.clear();
+    m_inverse = true;
+    m_ecran->Redessine();
+}
+
+void Liste::InverseSelection()
+{
+    if (!m_init.MultiSelect) return;
+    m_inverse = !m_inverse;
+    m_ecran->Redessine();
 }
 
 long Liste::DeselectionGlobale()

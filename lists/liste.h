@@ -198,6 +198,10 @@ public:
     // asking ("avant d'en activer une autre" with `avantAutreVue`); a view that cannot be
     // modified is saved as a new view under the name the user gives.
     void EnregPropListe(bool flForce = false, bool avantAutreVue = false);
+    // The view's row-colour rules, compiled against the recordset; the view counts as changed.
+    void SetCouleurs(const QList<RegleCouleur>& regles);
+    // The text lines drawn per record (1 to 20); the view counts as changed.
+    void SetLignesParEnreg(int lignes);
 
     // ---- conditions (kept apart, joined when the statement is opened)
     void AddWherePrincipal(const QString& condition);
@@ -250,6 +254,10 @@ public:
     long NbrSelect();
     long NbrTotal();
     long DeselectionGlobale();
+    // Every row marked (the inverse mode with no exception); the marks inverted (the mode swapped,
+    // the entries kept).
+    void SelectionneTout();
+    void InverseSelection();
     QString TexteMarques() const;
     int Delete();
     int DeleteSelect();
@@ -305,6 +313,7 @@ private:
     QByteArray chercheMarque(int& direction, int mode);
     long compteTable() const;
     QString conditions() const;
+    void compileCouleurs();
     QList<CritereCouleur> m_criteres;
     long couleurLigne();
 

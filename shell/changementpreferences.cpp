@@ -98,6 +98,21 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    std::function<bool(const QString&)>& controleReglement()
+    {
+        static std::function<bool(const QString&)> controle;
+        return controle;
+    }
+
+} // namespace
+
+void installeControleReglement(std::function<bool(const QString& code)> controle)
+{
+    controleReglement() = std::move(controle);
+}
+
 bool AppliquePreferences(const QString& code, const QString& ancienne, const QString& nouvelle,
     const std::function<void(bool)>& horloge)
 {
@@ -117,6 +132,8 @@ bool AppliquePreferences(const QString& code, const QString& ancienne, const QSt
     if (parmi(c, { "J10", "J11", "L12", "L11", "CLOTBBEN", "CLOTBPER" }))
         return verifieParObjet(QStringLiteral("CLSCOMPTE"), nouvelle, {});
     if (c == QLatin1String("ANAP")) return verifieParObjet(QStringLiteral("POSTEANA"), nouvelle, {});
+    if (parmi(c, { "P13", "P14" }))
+        return nouvelle.trimmed().isEmpty() || !controleReglement() || controleReglement()(nouvelle.trimmed());
     if (parmi(c, { "P11", "P21" })) {
         racinesCollectifs(nouvelle);
         return true;

@@ -18,6 +18,11 @@ namespace shell {
 bool AppliquePreferences(const QString& code, const QString& ancienne, const QString& nouvelle,
     const std::function<void(bool)>& horloge = {});
 
+// Whether payment terms of that code exist (P13, P14: the default terms of new customers and
+// suppliers); the record classes of the chart of accounts install it at start. Without it every
+// code is accepted.
+void installeControleReglement(std::function<bool(const QString& code)> controle);
+
 // The program's acceptance of the editor's changes (installed at start).
 class ChangementPreferences : public company::ServicesPreferences
 {

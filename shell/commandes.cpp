@@ -1,6 +1,7 @@
 #include "shell/commandes.h"
 
 #include "company/liencomptable.h"
+#include "company/lienfinancier.h"
 #include "company/preferences.h"
 #include "core/etat.h"
 #include "core/ini.h"
@@ -336,11 +337,9 @@ const QStringList& FenetresNonBranchees()
 {
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
-        // company files, users and preferences
-        QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"),
         // chart of accounts and reference data
         QStringLiteral("FrmDevises"), QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt"),
-        QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"), QStringLiteral("frmjournal"),
+        QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"),
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
         QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
@@ -411,6 +410,16 @@ bool OuvreFenetreParNom(const QString& nom, const QVariantList& arguments)
     const Ouvreur ouvreur = it.value();
     ouvreur(arguments);
     return true;
+}
+
+bool ServicesCommandes::LienFinancier()
+{
+    return company::etatFinancier().LienFinancierDefini;
+}
+
+void ServicesCommandes::LibereFinancier()
+{
+    company::LibereFinancier();
 }
 
 void ServicesCommandes::FermeSociete()

@@ -101,9 +101,9 @@ public:
     // The fax module sleeps while a data-maintenance option runs.
     virtual void MiseEnVeilleFax() { }
     virtual void ReveilFax() { }
-    // The company is linked to the separate financial module.
-    virtual bool LienFinancier() { return false; }
-    virtual void LibereFinancier() { }
+    // The company is linked to the separate financial module (company/lienfinancier.h).
+    virtual bool LienFinancier();
+    virtual void LibereFinancier();
     // The version check after a backup or a reorganisation: the company can no longer be used.
     virtual bool SocieteInutilisable() { return false; }
     // Closes the company and its record tables before the file reorganisation; reopens it after.

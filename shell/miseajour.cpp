@@ -316,6 +316,8 @@ bool MiseAJourSociete(bool structureAncienne)
                     execute(QStringLiteral("UPDATE DefSte Set RegFiscal='N'"));
                 }
                 executeSansErreur(QStringLiteral("DROP INDEX PrimaryKey ON PlanRib"));
+                // The analytic posts of the models once had an index on the post alone.
+                executeSansErreur(QStringLiteral("DROP INDEX Poste ON PieceA"));
                 execute(QStringLiteral("DELETE * FROM SysPositFiches"));
                 execute(QStringLiteral("DELETE * FROM SysScroll"));
             } }))

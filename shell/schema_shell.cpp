@@ -141,22 +141,6 @@ void declareStructureShell(Registre& r)
 
 void declareStructureVoisins(Registre& r)
 {
-    // The company record (company files).
-    Table ste(QStringLiteral("DefSte"), QStringLiteral("company"));
-    ste.champs = {
-        texte(QStringLiteral("Nom"), 50).videPermis(),
-        champ(QStringLiteral("DatDebN"), dao::dbDate),
-        champ(QStringLiteral("DatFinN"), dao::dbDate),
-        champ(QStringLiteral("DatDebN+1"), dao::dbDate),
-        champ(QStringLiteral("DatFinN+1"), dao::dbDate),
-        champ(QStringLiteral("ExerEnCours"), dao::dbInteger),
-        champ(QStringLiteral("NbreDec"), dao::dbInteger),
-        texte(QStringLiteral("Monnaie"), 1).videPermis(),
-        texte(QStringLiteral("RegFiscal"), 1).videPermis().parDefaut(QStringLiteral("\"N\"")).nomClair(QStringLiteral("Régime fiscal")).format(QStringLiteral("{REGIMEFISCAL}")),
-        champ(QStringLiteral("DateDerModif"), dao::dbDate),
-    };
-    r.declare(BaseDossier, ste);
-
     // The collective accounts (reference data).
     Table collectifs(QStringLiteral("Collectifs"), QStringLiteral("accounts"));
     collectifs.champs = {
@@ -205,7 +189,7 @@ void declareStructureVoisins(Registre& r)
     };
     ventilation.index = { indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true) };
     r.declare(BaseDossier, ventilation);
-    // Deferred entries (deferred entry) and the lines of the model vouchers (reference data).
+    // Deferred entries (deferred entry).
     Table differees(QStringLiteral("EcrSimple"), QStringLiteral("deferred"));
     differees.champs = {
         compteur(QStringLiteral("Compteur")),
@@ -215,13 +199,6 @@ void declareStructureVoisins(Registre& r)
     };
     differees.index = { indexSur(QStringLiteral("Compteur"), QStringLiteral("Compteur"), true, true) };
     r.declare(BaseDossier, differees);
-    Table modeles(QStringLiteral("PieceL"), QStringLiteral("accounts"));
-    modeles.champs = {
-        texte(QStringLiteral("Code"), 5).videPermis(),
-        champ(QStringLiteral("Ligne"), dao::dbInteger),
-        texte(QStringLiteral("Compte"), 9).videPermis(),
-    };
-    r.declare(BaseDossier, modeles);
 
     // Saved list contexts (list browser); the views and positions are the list browser's own.
     Table contextes(QStringLiteral("SysContextes"), QStringLiteral("lists"));

@@ -1,3 +1,4 @@
+#include "accounts/fenetres/enregistrement.h"
 #include "accounts/proprietaires.h"
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/liencomptable.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     company::enregistreFenetres();
     grid::enregistreFenetres();
     shell::enregistreFenetres();
+    accounts::enregistreFenetres();
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

@@ -21,41 +21,40 @@ namespace {
         forms::CommonDialog Dialogue { this, QStringLiteral("Dialogue") };
     };
 
-    bool dialogueFichier(bool enregistrer, QString& fichier, const QString& extension, const QString& titre,
-        const QString& filtre)
-    {
-        frmDialogues& f = forms::Instance<frmDialogues>();
-        try {
-            forms::CommonDialog& d = f.Dialogue;
-            d.CancelError = true;
-            d.Flags = enregistrer ? (forms::cdlOFNOverwritePrompt | forms::cdlOFNPathMustExist)
-                                  : forms::cdlOFNFileMustExist;
-            d.FileName = fichier;
-            d.DialogTitle = !titre.isEmpty() ? titre
-                : enregistrer                ? QStringLiteral("Enregistrer sous...")
-                                             : QStringLiteral("Ouvrir...");
-            d.DefaultExt = extension;
-            d.Filter = !filtre.isEmpty() ? filtre : FiltreDialogue(enregistrer, extension);
-            if (enregistrer)
-                d.ShowSave();
-            else
-                d.ShowOpen();
-            const QString choisi = d.FileName.left(255);
-            forms::Unload(f);
-            if (choisi.trimmed().isEmpty()) return false;
-            fichier = choisi;
-            return true;
-        } catch (const vb::Erreur& e) {
-            if (f.Loaded()) forms::Unload(f);
-            if (e.numero() != forms::cdlCancel)
-                GereErreur(
-                    enregistrer ? QStringLiteral("Choix fichier (FE)") : QStringLiteral("Choix fichier (FO)"),
-                    e.numero(), e.description());
-            return false;
-        }
-    }
-
 } // namespace
+
+bool DialogueFichier(bool enregistrer, QString& fichier, const QString& extension, const QString& titre,
+    const QString& filtre, long drapeaux)
+{
+    frmDialogues& f = forms::Instance<frmDialogues>();
+    try {
+        forms::CommonDialog& d = f.Dialogue;
+        d.CancelError = true;
+        d.Flags = drapeaux;
+        d.FileName = fichier;
+        d.DialogTitle = !titre.isEmpty() ? titre
+            : enregistrer                ? QStringLiteral("Enregistrer sous...")
+                                         : QStringLiteral("Ouvrir...");
+        d.DefaultExt = extension;
+        d.Filter = !filtre.isEmpty() ? filtre : FiltreDialogue(enregistrer, extension);
+        if (enregistrer)
+            d.ShowSave();
+        else
+            d.ShowOpen();
+        const QString choisi = d.FileName.left(255);
+        forms::Unload(f);
+        if (choisi.trimmed().isEmpty()) return false;
+        fichier = choisi;
+        return true;
+    } catch (const vb::Erreur& e) {
+        if (f.Loaded()) forms::Unload(f);
+        if (e.numero() != forms::cdlCancel)
+            GereErreur(
+                enregistrer ? QStringLiteral("Choix fichier (FE)") : QStringLiteral("Choix fichier (FO)"),
+                e.numero(), e.description());
+        return false;
+    }
+}
 
 QString ChoixDossierWindows(forms::Form* proprietaire, const QString& titre)
 {
@@ -65,13 +64,14 @@ QString ChoixDossierWindows(forms::Form* proprietaire, const QString& titre)
 
 bool DialogueOuvrir(QString& fichier, const QString& extension, const QString& titre, const QString& filtre)
 {
-    return dialogueFichier(false, fichier, extension, titre, filtre);
+    return DialogueFichier(false, fichier, extension, titre, filtre, forms::cdlOFNFileMustExist);
 }
 
 bool DialogueEnregistrerSous(
     QString& fichier, const QString& extension, const QString& titre, const QString& filtre)
 {
-    return dialogueFichier(true, fichier, extension, titre, filtre);
+    return DialogueFichier(
+        true, fichier, extension, titre, filtre, forms::cdlOFNOverwritePrompt | forms::cdlOFNPathMustExist);
 }
 
 } // namespace core

@@ -19,5 +19,9 @@ bool DialogueOuvrir(QString& fichier, const QString& extension, const QString& t
     const QString& filtre = QString());
 bool DialogueEnregistrerSous(QString& fichier, const QString& extension, const QString& titre = QString(),
     const QString& filtre = QString());
+// Either box with the common dialog's flags given (cdlOFN...): e.g. an open box for a name that
+// need not exist yet, a save box that leaves the replacement question to the caller.
+bool DialogueFichier(bool enregistrer, QString& fichier, const QString& extension, const QString& titre,
+    const QString& filtre, long drapeaux);
 
 } // namespace core

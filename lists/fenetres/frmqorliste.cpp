@@ -88,6 +88,7 @@ void frmQORListe::Construit()
         try {
             m_liste.Tick();
             metsAJourBarre();
+            metsAJourIcones();
         } catch (const vb::Erreur&) {
         }
     };
@@ -109,7 +110,12 @@ void frmQORListe::Construit()
     };
     pic.MouseDown = [this](int bouton, int shift, double x, double twips) {
         const int y = int(twips / kTwips);
+        m_toucheSeule = 0;
         if (TitresMouseDown(bouton, shift, int(x / kTwips), y)) return;
+        if (bouton == vbRightButton && y >= hautPremiereLigne()) {
+            AffPopupMenu(ColonneSous(int(x / kTwips)), int(x / kTwips), y);
+            return;
+        }
         const int ligne = (y - hautPremiereLigne()) / qMax(1, m_hauteurLigne);
         if (y < hautPremiereLigne() || ligne < 0) return;
         m_liste.Positionne(ligne - m_liste.ligneCourante());
@@ -122,7 +128,8 @@ void frmQORListe::Construit()
     };
     const char* icones[][2]
         = { { "F", "Appliquer un filtre à la liste" }, { "x", "Supprimer le filtre courant de la liste" },
-              { nullptr, nullptr }, { nullptr, nullptr }, { "AF", "Afficher ou cacher les auto-filtres" } };
+              { "-", "Supprimer la sélection" }, { "+", "Créer un élément" },
+              { "AF", "Afficher ou cacher les auto-filtres" } };
     for (int i = 0; i < 5; ++i) {
         if (!icones[i][0]) continue;
         CommandButton& b = BtnIco.cree(i);
@@ -180,6 +187,7 @@ void frmQORListe::Form_Load()
             Move(p.left, p.top, qMax(p.width, kTailleMinimale), qMax(p.height, kTailleMinimale));
         else
             core::CentreFenetre(*this);
+        prepareCommandes();
         m_charge = m_liste.Charge();
         if (!m_charge) return;
         Caption(m_liste.Caption());
@@ -258,8 +266,8 @@ void frmQORListe::disposition()
     BtnRech(0).Move(bx * kTwips, (hautBarre + 1) * kTwips, 120 * kTwips, 20 * kTwips);
     BtnRech(1).Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
     lblAffTotal.Move((droite - 190) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
-    int ix = droite - 88;
-    for (int i : { 0, 1, 4 }) {
+    int ix = droite - 144;
+    for (int i : { 0, 1, 2, 3, 4 }) {
         BtnIco(i).Move(ix * kTwips, (hautBarre + 1) * kTwips, 26 * kTwips, 20 * kTwips);
         ix += 28;
     }
@@ -512,6 +520,13 @@ void frmQORListe::BtnIco_Click(int Index)
             Caption(m_liste.Caption());
             BtnIco(1).Visible(false);
             break;
+        case 2:
+            m_liste.DeselectionGlobale();
+            metsAJourIcones();
+            break;
+        case 3:
+            if (m_liste.init().IconCreerIndex != 0) m_liste.EnvoieAction(m_liste.init().IconCreerIndex);
+            break;
         case 4:
             AfficheAutoFiltres(!m_autoFiltres);
             break;
@@ -582,6 +597,7 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
         if (!m_charge) return;
+        m_toucheSeule = KeyCode == vbKeyShift || KeyCode == vbKeyControl ? KeyCode : 0;
         if (KeyCode == vbKeyEscape && m_glisse) {
             KeyCode = 0;
             AnnuleGlisse(); // a column drag left: nothing moves

@@ -6,6 +6,7 @@
 
 #include "lists/autofiltres.h"
 #include "lists/liste.h"
+#include "lists/menuliste.h"
 
 #include <memory>
 #include "platform/forms/controles.h"
@@ -69,6 +70,24 @@ public:
     void ChoisitAutoFiltre(int colonne);
     AutoFiltres& autoFiltres() { return m_filtresAuto; }
     void Coche_Click(int Index);
+    // Exports the rows in the form of the code ("CLIPBOARD", "ASCII", ..., "EXCEL97").
+    void Exporte(const QString& code);
+    // "Imprimer la liste" (a model generated from the view), or with `ecran` "Edition Dynamique".
+    void Imprime(bool ecran = false);
+    // "Couleurs conditionnelles": the view's colour rules edited in frmCouleurs, then kept with it.
+    void Couleurs();
+    // The rows' pop-up menu, with the column under the mouse (-1 none) at a point of `pic` (pixels).
+    void AffPopupMenu(int IndCol, int X, int Y);
+    // A command of the menu by its id, on the column given.
+    void CommandeMenu(const QString& id, int IndCol = -1);
+    // Without `flag`, lets the user choose the list font; with it, recomputes the metrics only.
+    void ChangePolice(bool flag = false);
+    // The statistics mode: the period, and members that have no effect.
+    void SetDateStat(const vb::Variant& DateDeb, const vb::Variant& DateFin);
+    void GetDateStat(vb::Variant& DateDeb, vb::Variant& DateFin) const;
+    void SetEnvironnementStat(const QString& AddWhereStat, const QString& ContenuChamps);
+    void AffCurseurStat(int Y, int Col, bool ForceDesaffichage = false);
+    void CacheMenuStat();
 
     // EcranListe
     void Redessine() override;
@@ -86,6 +105,7 @@ protected:
     void Form_Resize() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
+    void Form_KeyUp(int& KeyCode, int Shift) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
@@ -100,6 +120,9 @@ private:
     void erreur(const QString& suffixe);
 
     void placeAutoFiltres(const QList<QPair<int, int>>& bords);
+    // The list's own commands (commandesliste.cpp): set up at loading, icons kept up to date.
+    void prepareCommandes();
+    void metsAJourIcones();
     void appliqueAutoFiltre(int colonne, const QString& choix, const vb::Variant& valeur);
 
     Liste m_liste;
@@ -112,6 +135,9 @@ private:
     int m_hauteurLigne = 16;
     int m_hautEntete = 19;
     int m_largeurBoutons = 0;
+    int m_toucheSeule = 0; // Shift or Control pressed with nothing else since
+    PeriodeStat m_periodeStat;
+    std::shared_ptr<QObject> m_molette;
     int m_clicTitre = -1; // the title pressed, until released or dragged
     int m_clicX = 0;
     int m_clicY = 0;

@@ -581,4 +581,9 @@ void Element::SetXml(const QString& xml)
     xmlFreeDoc(fragment);
 }
 
+QString TexteXml(const QString& texte)
+{
+    return QString::fromUtf8(texteXml(texte)).toHtmlEscaped();
+}
+
 } // namespace qorxml

@@ -150,4 +150,8 @@ private:
     std::shared_ptr<Porteur> m_porteur;
 };
 
+// A text as XML character data written by hand: the characters XML 1.0 cannot hold become "?",
+// and "&", "<", ">" and '"' are escaped.
+QString TexteXml(const QString& texte);
+
 } // namespace qorxml

@@ -20,6 +20,9 @@
 #include "shell/fenetres/frmboiteoutil.h"
 #include "shell/fenetres/frmdroitsess.h"
 #include "shell/fenetres/frmpassword.h"
+#include "shell/fenetres/frmrensgen.h"
+#include "shell/dossiers.h"
+#include "company/lienfinancier.h"
 #include "core/registre.h"
 #include "core/fenetres/touches.h"
 #include "platform/forms/clavier.h"
@@ -133,7 +136,7 @@ public:
     void ChargeDefSte() override
     {
         try {
-            ChargeDatesDossier();
+            shell::ChargeDefSte();
         } catch (const vb::Erreur&) {
             // A company record that cannot be read leaves the defaults; the loading says more.
         }
@@ -145,9 +148,17 @@ public:
         lien.UtilisateurCourant = session().UtilisateurCourant;
         lien.MotDePasseCourant = session().MotDePasseCourant;
         company::OuvreLienComptable();
+        company::EtatFinancier& financier = company::etatFinancier();
+        financier.UtilisateurCourant = lien.UtilisateurCourant;
+        financier.MotDePasseCourant = lien.MotDePasseCourant;
+        company::OuvreLienFinancier();
         return !lien.LienVoulu || !lien.LienComptable.IsNothing();
     }
-    void FermeLiens() override { company::FermeLienComptable(); }
+    void FermeLiens() override
+    {
+        company::FermeDossierFinancier();
+        company::FermeLienComptable();
+    }
 
 private:
     frmMenu& m_f;
@@ -209,6 +220,10 @@ public:
     }
     void LibereOption(int option) override { shell::LibereOption(option); }
     void TraitementChargement() override { shell::TraitementChargement(); }
+    bool DossierNouveau() override { return shell::DossierNouveau(); }
+    bool DossierEffacer(const QString& code) override { return shell::DossierEffacer(code); }
+    // The general information of the new company, modal over the company list.
+    void OuvreRensGen() override { OuvreRenseignementsGenerauxCreation(); }
 };
 
 void joue(const QList<Frappe>& frappes)
@@ -404,6 +419,9 @@ void frmMenu::chargement()
         });
     EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
     EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
+    EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
+    // The separate financial module, brought forward or started.
+    EnregistreOuvreur(QStringLiteral("ModuleFinancier"), [](const QVariantList&) { company::LanceFinancier(-1); });
     // The company's own preferences: an empty parameter name and parameter.
     EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
         auto& f = forms::Instance<company::FrmPreference>();

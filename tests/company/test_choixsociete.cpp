@@ -153,6 +153,19 @@ TEST_F(ChoixSocieteTest, SupprimerDemandeConfirmation)
     EXPECT_EQ(voisins.appels, QStringList { QStringLiteral("DossierEffacer SOC1") });
 }
 
+TEST_F(ChoixSocieteTest, UnCodeCourtSeLitJusquALaTabulation)
+{
+    // Codes of the older scheme are padded to two characters only: the name follows at once.
+    core::programme().LgCodeDossier = 2;
+    const QString ligne = ChoixSociete::Entree(QStringLiteral("01"), QStringLiteral("Boulangerie"));
+    EXPECT_EQ(ligne, QStringLiteral("01\tBoulangerie"));
+    EXPECT_EQ(ChoixSociete::CodeDeLigne(ligne), QStringLiteral("01"));
+    ecran->reponds(QStringLiteral("Supprimer"));
+    EXPECT_TRUE(choix.supprime(ligne));
+    EXPECT_EQ(ecran->boites().at(0).texte, QStringLiteral("Confirmez la suppression du\ndossier \"Boulangerie\""));
+    EXPECT_EQ(voisins.appels, QStringList { QStringLiteral("DossierEffacer 01") });
+}
+
 TEST_F(ChoixSocieteTest, QuitterSansSocieteLibereLePosteEtFinitLeProgramme)
 {
     core::dossier().CodeDossier = QStringLiteral("SOC1");

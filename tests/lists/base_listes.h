@@ -63,4 +63,15 @@ protected:
         BaseDossierTest::TearDown();
         lists::reinitialiseTablesVues();
     }
+    // The initial view of "LPC": account, name and balance, in account order (not written yet).
+    static lists::Vue vueComptes()
+    {
+        lists::Vue v;
+        v.typeVue = QStringLiteral("LPC");
+        v.table = QStringLiteral("PlanCp");
+        v.sql = QStringLiteral(
+            "SELECT PlanCp.Compte, PlanCp.Intitule, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte");
+        v.defaut = true;
+        return v;
+    }
 };

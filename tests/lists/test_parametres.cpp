@@ -204,6 +204,20 @@ TEST_F(ParametresTest, LesParametresPredefinisPrennentLeurLibelleEtLeurValeur)
     EXPECT_TRUE(ecran->boites().isEmpty());
 }
 
+TEST_F(ParametresTest, DesValeursToutesFourniesParLeProgrammeNeDemandentRien)
+{
+    creeParametresPredefinis();
+    {
+        dao::Database base = dao::DBEngine().OpenDatabase(dossier() + QStringLiteral("/PARAMDEF.MDB"));
+        base.Execute(QStringLiteral("UPDATE ParamDef SET Système = True WHERE Code = 'DebutN'"), dao::dbFailOnError);
+        base.Close();
+    }
+    QString sql = QStringLiteral("SELECT A FROM T WHERE d >= [DebutN]");
+    EXPECT_TRUE(ResoutParametres(sql, QStringLiteral("[DebutN] DateTime")));
+    EXPECT_EQ(sql, QStringLiteral("SELECT A FROM T WHERE d >=  #01/01/2008# "));
+    EXPECT_TRUE(ecran->fenetresDemandees().isEmpty());
+}
+
 TEST_F(ParametresTest, LaListeDemandeLesParametresDeSaVueUneSeuleFois)
 {
     Vue v;

@@ -3,6 +3,7 @@
 // (DbDossier, the workstation in the task registry), with fiscal years 01/01/2007 to 31/12/2008,
 // boxes answered by script, and the record objects' shared cursors closed after each test.
 
+#include "company/schema_societe.h"
 #include "tests/company/fixture.h"
 
 #include "company/preferences.h"
@@ -51,6 +52,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         QDir(donnees).mkpath(QStringLiteral("SOC1"));
         core::schema::CreeBase(donnees + QStringLiteral("/SOC1/") + core::schema::BaseDossier,

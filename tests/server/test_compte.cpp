@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         SocieteServeur::SetUp();
+        // The lines of the automatic voucher models, whose tables the reference data declares.
+        execute(QStringLiteral("CREATE TABLE PieceL (Code TEXT(8), Lig SHORT, Compte TEXT(9))"));
         compte(QStringLiteral("411DUPONT"), QStringLiteral("Dupont"),
             QStringLiteral("DebitN, CreditN, Debitn1, FlCech"), QStringLiteral("800, 100, 100, True"));
         execute(QStringLiteral("INSERT INTO PlanTiers (Compte, Civilite, Ville, Plafond, CodeGest) "
@@ -382,7 +384,7 @@ TEST_F(Compte, SuppressionDUnCompteMouvementeRefusee)
 
 TEST_F(Compte, SuppressionRefuseeParLesPiecesAutomatiquesEtLesEcrituresDifferees)
 {
-    execute(QStringLiteral("INSERT INTO PieceL (Code, Ligne, Compte) VALUES ('M1', 1, '601000')"));
+    execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte) VALUES ('M1', 1, '601000')"));
     execute(QStringLiteral(
         "INSERT INTO EcrSimple (Compte, CompteTVA, CompteHT) VALUES ('401X', '411DUPONT', '607')"));
     ClsCompte c;

@@ -4,6 +4,7 @@
 // faults it no longer has (a refusal counted as granted, a folder outside the data folder, the
 // password in the trace).
 
+#include "company/schema_societe.h"
 #include "company/liencomptable.h"
 #include "company/taches.h"
 #include "core/ecranscript.h"
@@ -451,6 +452,7 @@ TEST_F(Velnor, LeClientExterieurPiloteComptesEtJournaux)
         core::schema::Registre r;
         core::schema::declareStructureCore(r);
         shell::declareStructureVoisins(r);
+        company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));
         for (const core::schema::Table& t : r.base(core::schema::BaseDossier)->tables)

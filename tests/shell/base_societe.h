@@ -2,6 +2,7 @@
 // A company database made from every declaration the shell reads (the core's, the shell's and
 // its neighbours'), opened as DbDossier in a temporary folder.
 
+#include "company/schema_societe.h"
 #include "tests/core/base_dossier.h"
 
 #include "server/schema_serveur.h"
@@ -15,6 +16,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
     }
     // The company record with its fiscal years (texts "dd/mm/yyyy"; empty for none).

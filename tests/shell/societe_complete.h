@@ -3,6 +3,7 @@
 // (core, shell and its neighbours), opened as DbDossier with its Ste.ini, the workstation
 // registered in the task registry and the rights catalogue loaded for a user without refusals.
 
+#include "company/schema_societe.h"
 #include "tests/company/fixture.h"
 
 #include "core/ini.h"
@@ -45,6 +46,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
     }
     QString societe(const QString& fichier) const { return donnees() + QStringLiteral("/SOC1/") + fichier; }

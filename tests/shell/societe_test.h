@@ -2,6 +2,7 @@
 // A data folder with companies whose databases have the declared structure, for the tests of
 // the company opening and of the main window.
 
+#include "company/schema_societe.h"
 #include "tests/company/fixture.h"
 
 #include "core/ini.h"
@@ -38,6 +39,7 @@ protected:
         core::schema::declareStructureCore(r);
         shell::declareStructureShell(r);
         shell::declareStructureVoisins(r);
+        company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         const QString chemin = donnees() + u'/' + code + u'/';
         core::schema::CreeBase(chemin + core::schema::BaseDossier, *r.base(core::schema::BaseDossier));

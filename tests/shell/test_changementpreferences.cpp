@@ -98,4 +98,20 @@ TEST_F(ChangementDePreference, LesCoordonneesBancairesDesTiersSontReprises)
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM PlanRib"))), 1);
 }
 
+TEST_F(ChangementDePreference, LesReglementsParDefautDoiventExister)
+{
+    // Without the record classes every code passes; with them, only existing terms (or none).
+    EXPECT_TRUE(AppliquePreferences(QStringLiteral("P13"), {}, QStringLiteral("XX")));
+    QStringList demandes;
+    installeControleReglement([&](const QString& code) {
+        demandes << code;
+        return code == QLatin1String("30J");
+    });
+    EXPECT_TRUE(AppliquePreferences(QStringLiteral("P13"), QStringLiteral("30J"), QString()));
+    EXPECT_TRUE(AppliquePreferences(QStringLiteral("P14"), {}, QStringLiteral(" 30J ")));
+    EXPECT_FALSE(AppliquePreferences(QStringLiteral("p13"), {}, QStringLiteral("XX")));
+    installeControleReglement({});
+    EXPECT_EQ(demandes, QStringList({ "30J", "XX" }));
+}
+
 } // namespace

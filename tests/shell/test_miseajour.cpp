@@ -39,7 +39,8 @@ protected:
     }
 
     // What an older program left: no reconciliation mode, no tax regime, no toolbox table, no
-    // fiscal years; the old VAT kinds; and the levels of Ste.Dat.
+    // fiscal years; an index on the models' analytic posts alone; the old VAT kinds; and the
+    // levels of Ste.Dat.
     void ancienne(qint32 soc, qint32 prm)
     {
         vztest::ecrit(donnees() + QStringLiteral("/SOC1/Ste.Dat"),
@@ -52,6 +53,8 @@ protected:
         execute(QStringLiteral("ALTER TABLE DefSte DROP COLUMN RegFiscal"));
         execute(QStringLiteral("DROP TABLE sysTools"));
         execute(QStringLiteral("DROP TABLE Exercices"));
+        execute(QStringLiteral("CREATE TABLE PieceA (Code TEXT(8), Lig SHORT, LigA SHORT, Poste TEXT(10))"));
+        execute(QStringLiteral("CREATE INDEX Poste ON PieceA (Poste)"));
         execute(QStringLiteral("INSERT INTO DefSte (Nom, DatDebN, DatFinN, [DatDebN+1], [DatFinN+1], Monnaie, NbreDec) VALUES "
                                "('Boulangerie Martin', #01/01/2008#, #12/31/2008#, #01/01/2009#, #12/31/2009#, 'E', 2)"));
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, DernMoisClot) VALUES ('BQ', 'Banque', 'T', #02/29/2008#)"));
@@ -108,6 +111,8 @@ TEST_P(MiseAJourDepuis, JusquAuNiveauDuProgramme)
         c.soc < 50000 ? QStringLiteral("TVA déductible") : QString());
     if (c.soc < 40000)
         EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT RegFiscal FROM DefSte"))), QStringLiteral("N"));
+    db().tableDefs().Refresh();
+    EXPECT_EQ(db().tableDefs()(QStringLiteral("PieceA")).indexes().contains(QStringLiteral("Poste")), c.soc >= 40000);
     EXPECT_EQ(dateEntete(1), c.soc >= 20001 ? QStringLiteral("10/01/2008") : QStringLiteral("02/01/2008"));
     EXPECT_EQ(dateEntete(2), c.soc >= 20001 ? QStringLiteral("20/01/2008") : QString());
     EXPECT_EQ(dateEntete(3), QStringLiteral("05/01/2008"));

@@ -62,12 +62,7 @@ protected:
         ecran.reset();
         pilote = std::make_unique<forms::Pilote>();
         CreeTablesVues(db());
-        Vue v;
-        v.typeVue = QStringLiteral("LPC");
-        v.table = QStringLiteral("PlanCp");
-        v.sql = QStringLiteral(
-            "SELECT PlanCp.Compte, PlanCp.Intitule, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte");
-        v.defaut = true;
+        Vue v = vueComptes();
         v.totalisables = QStringList { "0", "0", "-1" };
         EnregistreVue(db(), v);
         saisie = &forms::Nouvelle<frmSaisieTest>();

@@ -1,0 +1,9 @@
+#pragma once
+// The windows of the chart of accounts and of the reference data, registered under their window
+// names with the shell's openers (the journal card "frmjournal").
+
+namespace accounts {
+
+void enregistreFenetres();
+
+} // namespace accounts

@@ -1,0 +1,210 @@
+// The list window's own commands driven as a user would: the exports through the file box and
+// the clipboard.
+
+#include "core/ini.h"
+#include "dialogs/fenetres/enregistrement.h"
+#include "dialogs/fenetres/frminput.h"
+#include "lists/fenetres/frmcouleurs.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "platform/codepage/codepage.h"
+#include "platform/desktop/desktop.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "tests/lists/base_listes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QWheelEvent>
+
+using namespace lists;
+
+namespace {
+
+class CommandesListe : public BaseListesTest
+{
+protected:
+    void SetUp() override
+    {
+        BaseListesTest::SetUp();
+        ecran.reset();
+        pilote = std::make_unique<forms::Pilote>();
+        CreeTablesVues(db());
+        Vue v = vueComptes();
+        EnregistreVue(db(), v);
+    }
+    void TearDown() override
+    {
+        pilote.reset();
+        BaseListesTest::TearDown();
+    }
+    frmQORListe& ouvre()
+    {
+        frmQORListe& f = forms::Nouvelle<frmQORListe>();
+        InitListe i;
+        i.TypeVue = QStringLiteral("LPC");
+        i.Table = QStringLiteral("PlanCp");
+        i.Boutons = QStringLiteral("1,&Fermer,Ech,27");
+        i.MultiSelect = true;
+        i.Titre = QStringLiteral("Plan comptable");
+        f.Init(i);
+        f.Show();
+        return f;
+    }
+    std::unique_ptr<forms::Pilote> pilote;
+};
+
+TEST_F(CommandesListe, LExportDelimiteEcritLeFichierChoisiDansLaBoite)
+{
+    frmQORListe& f = ouvre();
+    const QString fichier = QDir(dossier()).filePath(QStringLiteral("plan.txt"));
+    pilote->dialogues().repondsFichier(fichier);
+    f.Exporte(QStringLiteral("ASCIIDEL"));
+    QFile lu(fichier);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    const QString texte = codepage::fromCp1252(lu.readAll());
+    EXPECT_TRUE(texte.startsWith(QStringLiteral("\"401000\";\"Fournisseurs\";\"0,00\"\r\n")));
+    EXPECT_EQ(texte.count(QStringLiteral("\r\n")), 5);
+    EXPECT_EQ(pilote->messages().inattendues(), 0);
+}
+
+TEST_F(CommandesListe, LePressePapiersRecoitLesLignesSepareesParDesTabulations)
+{
+    frmQORListe& f = ouvre();
+    f.Exporte(QStringLiteral("CLIPBOARD"));
+    EXPECT_TRUE(
+        desktop::texte().startsWith(QStringLiteral("401000\tFournisseurs\t0,00\r\n411000\tClients\t")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandesListe, UneRegleDeCouleurSaisieColoreLesLignesEtSeGardeAvecLaVue)
+{
+    frmQORListe& f = ouvre();
+    pilote->quandAffichee(QStringLiteral("frmCouleurs"), [this](forms::Form& fenetre) {
+        auto& d = dynamic_cast<frmCouleurs&>(fenetre);
+        d.TxtFiltre(0).ListIndex(1); // N° de compte
+        EXPECT_EQ(d.Combo(0).Text(), QStringLiteral("Comme"));
+        pilote->saisit(d.Valeur(0), QStringLiteral("411*"));
+        pilote->clique(d.txtCouleur(0));
+        EXPECT_TRUE(d.panCouleurs.Visible());
+        pilote->clique(d.Coul(8)); // red
+        EXPECT_EQ(d.txtCouleur(0).Caption(), QStringLiteral("Texte"));
+        EXPECT_EQ(d.txtCouleur(0).ForeColor(), 255);
+        // A row without operator is not kept.
+        d.TxtFiltre(1).ListIndex(2);
+        d.Combo(1).ListIndex(-1);
+        if (const QByteArray dossier = qgetenv("VZ_PICTURES"); !dossier.isEmpty())
+            pilote->capture(
+                d, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("couleurs.png")));
+        pilote->clique(d.Bouton(0));
+    });
+    f.Couleurs();
+    QList<long> couleurs;
+    for (const LignePage& p : f.liste().Page())
+        couleurs << p.couleur;
+    EXPECT_EQ(couleurs, QList<long>({ -1, 255, 255, -1, -1 }));
+    const QString stocke = vb::CStr(core::ValeurRequete(
+        QStringLiteral("SELECT Couleurs FROM SysVues WHERE ID = %1").arg(f.liste().IDVue())));
+    EXPECT_EQ(stocke, QStringLiteral("PlanCp.Compte\nComme\n411*\n255\t"));
+    EXPECT_EQ(pilote->messages().inattendues(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandesListe, LaPoliceChoisieSeGardePourLesListesOuvertesEnsuite)
+{
+    frmQORListe& f = ouvre();
+    pilote->dialogues().annule();
+    f.ChangePolice();
+    EXPECT_TRUE(core::LitIni(core::SectionPoste(), QStringLiteral("FontName")).isEmpty());
+    forms::ReponseDialogue r;
+    r.annule = false;
+    r.police = QStringLiteral("DejaVu Serif");
+    r.taillePolice = 12;
+    r.gras = true;
+    pilote->dialogues().reponds(r);
+    f.ChangePolice();
+    EXPECT_EQ(core::LitIni(core::SectionPoste(), QStringLiteral("FontName")), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(core::LitIni(core::SectionPoste(), QStringLiteral("FontBold")), QStringLiteral("-1"));
+    forms::Unload(f);
+    frmQORListe& g = ouvre();
+    EXPECT_EQ(g.pic.FontName(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(g.pic.FontBold());
+}
+
+TEST_F(CommandesListe, LesMarquesMontrentLIconeQuiLesRetire)
+{
+    frmQORListe& f = ouvre();
+    EXPECT_FALSE(f.BtnIco(2).Visible());
+    EXPECT_FALSE(f.BtnIco(3).Visible()); // no create action
+    f.CommandeMenu(QStringLiteral("PM_SEL_ALL"));
+    ASSERT_TRUE(pilote->attend([&] { return f.BtnIco(2).Visible(); }));
+    EXPECT_EQ(f.liste().NbrSelect(), 5);
+    f.CommandeMenu(QStringLiteral("PM_SEL_INVERT"));
+    EXPECT_EQ(f.liste().NbrSelect(), 0);
+    f.CommandeMenu(QStringLiteral("PM_SEL_INVERT"));
+    pilote->clique(f.BtnIco(2));
+    EXPECT_EQ(f.liste().NbrSelect(), 0);
+    EXPECT_FALSE(f.BtnIco(2).Visible());
+}
+
+TEST_F(CommandesListe, UnCranDeMoletteDescendDUneLigneMemeRapide)
+{
+    frmQORListe& f = ouvre();
+    const auto tourne = [&](int distance) {
+        QWidget* w = f.pic.widget();
+        QWheelEvent e(QPointF(10, 40), w->mapToGlobal(QPointF(10, 40)), QPoint(), QPoint(0, distance),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    tourne(-120);
+    EXPECT_EQ(vb::CStr(f.liste().GetID()), QStringLiteral("411000"));
+    tourne(-360); // three notches at once: still one row
+    EXPECT_EQ(vb::CStr(f.liste().GetID()), QStringLiteral("411DUP"));
+    tourne(120);
+    EXPECT_EQ(vb::CStr(f.liste().GetID()), QStringLiteral("411000"));
+    tourne(-60); // less than a notch
+    EXPECT_EQ(vb::CStr(f.liste().GetID()), QStringLiteral("411000"));
+}
+
+TEST_F(CommandesListe, LaHauteurDeLigneRefuseCeQuiSortDeUnAVingt)
+{
+    dialogs::enregistreFenetres();
+    frmQORListe& f = ouvre();
+    pilote->quandAffichee(QStringLiteral("frmInput"), [this](forms::Form& d) {
+        EXPECT_EQ(d.Caption(), QStringLiteral("Hauteur de ligne"));
+        pilote->saisit(dynamic_cast<dialogs::frmInput&>(d).txt, QStringLiteral("25"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    pilote->messages().reponds(1);
+    f.CommandeMenu(QStringLiteral("PM_HAUTEURLIGNE"));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).texte,
+        QStringLiteral("La valeur saisie doit être comprise entre 1 et 20"));
+    EXPECT_EQ(f.liste().vue().lignesParEnreg, 1);
+    pilote->quandAffichee(QStringLiteral("frmInput"), [this](forms::Form& d) {
+        pilote->saisit(dynamic_cast<dialogs::frmInput&>(d).txt, QStringLiteral("2"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    f.CommandeMenu(QStringLiteral("PM_HAUTEURLIGNE"));
+    EXPECT_EQ(f.liste().vue().lignesParEnreg, 2);
+    EXPECT_EQ(f.hauteurLigne() % 2, 1); // two text lines and one pixel
+}
+
+TEST_F(CommandesListe, LesCommandesAVenirLeDisent)
+{
+    frmQORListe& f = ouvre();
+    pilote->messages().reponds(1);
+    f.CommandeMenu(QStringLiteral("PM_GESTIONVUES"));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).texte,
+        QStringLiteral("La gestion des vues n'est pas encore disponible."));
+}
+
+} // namespace

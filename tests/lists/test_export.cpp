@@ -1,0 +1,414 @@
+// The export of a list's rows: the row forms (clipboard, delimited, fixed width), the table
+// export and its refusals and commits, the workbook's cells and the XML document.
+
+#include "lists/classeur.h"
+#include "lists/export.h"
+#include "lists/liste.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dao/constantes.h"
+#include "platform/xml/document.h"
+#include "tests/lists/base_listes.h"
+#include "tests/support/noms.h"
+#include "tests/support/texte.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace lists;
+
+namespace {
+
+// The screen's questions of the export, answered by the test.
+class DemandesScript : public DemandesExport
+{
+public:
+    bool ChoisitBase(QString& f) override
+    {
+        f = fichier;
+        return !fichier.isEmpty();
+    }
+    bool ChoisitFichier(QString& f, const QString& ext) override
+    {
+        f = fichier;
+        extension = ext;
+        return !fichier.isEmpty();
+    }
+    bool DemandeNomTable(QString& nom) override
+    {
+        ++nomsDemandes;
+        nom = table;
+        return true;
+    }
+    void MetPressePapiers(const QString& t) override { pressePapiers = t; }
+    QString fichier;
+    QString table;
+    QString extension;
+    QString pressePapiers;
+    int nomsDemandes = 0;
+};
+
+QByteArray lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One part of a zip file.
+QByteArray partieZip(const QString& archive, const char* nom)
+{
+    int e = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &e);
+    if (!z) return {};
+    QByteArray contenu;
+    zip_stat_t st;
+    if (zip_stat(z, nom, 0, &st) == 0) {
+        zip_file_t* f = zip_fopen(z, nom, 0);
+        contenu.resize(qsizetype(st.size));
+        if (f) {
+            zip_fread(f, contenu.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_discard(z);
+    return contenu;
+}
+
+// ---------------------------------------------------------------- row forms
+
+struct CasLargeur
+{
+    const char* nom;
+    int type;
+    long taille;
+    int largeur;
+};
+void PrintTo(const CasLargeur& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class LargeurFixeExport : public ::testing::TestWithParam<CasLargeur>
+{
+};
+
+TEST_P(LargeurFixeExport, SuitLeTypeDuChamp)
+{
+    EXPECT_EQ(LargeurFixe(GetParam().type, GetParam().taille), GetParam().largeur);
+}
+
+const CasLargeur kLargeurs[] = {
+    { "Octet", dao::dbByte, 1, 3 },
+    { "Entier", dao::dbInteger, 2, 6 },
+    { "EntierLong", dao::dbLong, 4, 11 },
+    { "Monetaire", dao::dbCurrency, 8, 16 },
+    { "Reel", dao::dbDouble, 8, 16 },
+    { "Date", dao::dbDate, 8, 8 },
+    { "TexteDeTaille9", dao::dbText, 9, 9 },
+    { "TexteDeTailleZero", dao::dbText, 0, 100 },
+    { "Memo", dao::dbMemo, 0, 200 },
+    { "Booleen", dao::dbBoolean, 1, 10 },
+};
+INSTANTIATE_TEST_SUITE_P(Types, LargeurFixeExport, ::testing::ValuesIn(kLargeurs), vztest::NomLisible());
+
+TEST(LignesExport, ChaqueFormeSepareEtTermineSaLigne)
+{
+    const QStringList abc = { "a", "b", "c" };
+    EXPECT_EQ(LigneDelimitee(abc), QStringLiteral("\"a\";\"b\";\"c\"\r\n"));
+    EXPECT_EQ(LignePressePapiers(abc), QStringLiteral("a\tb\tc\r\n"));
+    // A Long takes 11 positions and a Text of size 0 takes 100, the last column as the others.
+    const QString fixe = LigneLargeurFixe({ "12", "Banque" }, { 11, 100 });
+    EXPECT_EQ(fixe,
+        QStringLiteral("12") + QString(9, u' ') + QStringLiteral("Banque") + QString(94, u' ') + "\r\n");
+    EXPECT_EQ(LigneLargeurFixe({ "123456" }, { 3 }), QStringLiteral("123\r\n"));
+    // A quote inside a delimited value does not end it.
+    EXPECT_EQ(LigneDelimitee({ "pouce 2\"", "x" }), QStringLiteral("\"pouce 2\"\"\";\"x\"\r\n"));
+}
+
+TEST(CellulesExport, LesSautsDeLigneDeviennentDesBlancsEtLeFormatSApplique)
+{
+    EXPECT_EQ(TexteCellule(vb::Variant(QStringLiteral("ligne 1\r\nligne 2\nfin")), QString()),
+        QStringLiteral("ligne 1 ligne 2 fin"));
+    EXPECT_EQ(TexteCellule(vb::Variant(1234.5), QStringLiteral("0.00")), QStringLiteral("1234,50"));
+    EXPECT_EQ(TexteCellule(vb::Variant(QStringLiteral("{\\rtf1\\ansi Gras\\par}")), QStringLiteral("{RTF}")),
+        QStringLiteral("Gras"));
+    EXPECT_EQ(NomChampExporte(QStringLiteral("PlanCp.Compte")), QStringLiteral("PlanCp_Compte"));
+}
+
+// ---------------------------------------------------------------- workbook
+
+TEST(ClasseurExport, LesTextesRestentDesTextesEtLesNombresDesNombres)
+{
+    Classeur c;
+    c.Ecrit(1, 1, vb::Variant(QStringLiteral("=1+2")));
+    c.Ecrit(1, 2, vb::Variant(QStringLiteral("00123")));
+    c.Ecrit(1, 3, vb::Variant(12.5));
+    c.Ecrit(1, 28, vb::Variant(QStringLiteral("<a & \"b\">\x01")));
+    c.Ecrit(3, 1, vb::Variant(QStringLiteral("@SUM(A1)")));
+    const QString x = QString::fromUtf8(c.XmlFeuille());
+    EXPECT_TRUE(x.contains(QStringLiteral(
+        "<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">=1+2</t></is></c>")));
+    EXPECT_TRUE(x.contains(QStringLiteral(">00123</t>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<c r=\"C1\"><v>12.5</v></c>")));
+    EXPECT_TRUE(
+        x.contains(QStringLiteral("<c r=\"AB1\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                  "&lt;a &amp; &quot;b&quot;&gt;?</t>")));
+    EXPECT_TRUE(x.contains(QStringLiteral("<row r=\"3\"><c r=\"A3\" s=\"1\" t=\"inlineStr\">")));
+    EXPECT_FALSE(x.contains(QStringLiteral("<f>")));
+    EXPECT_EQ(Classeur::LettresColonne(26), QStringLiteral("Z"));
+    EXPECT_EQ(Classeur::LettresColonne(52), QStringLiteral("AZ"));
+    EXPECT_EQ(Classeur::LettresColonne(53), QStringLiteral("BA"));
+}
+
+// ---------------------------------------------------------------- exporting a list
+
+class ExportTest : public BaseListesTest
+{
+protected:
+    std::unique_ptr<Liste> ouvre(const QString& largeurs = {})
+    {
+        if (!largeurs.isEmpty()) {
+            Vue v;
+            v.typeVue = QStringLiteral("LPC");
+            v.table = QStringLiteral("PlanCp");
+            v.sql = kSql;
+            v.defaut = true;
+            v.largeurs = largeurs.split(u'\t');
+            CreeTablesVues(db());
+            EnregistreVue(db(), v);
+        }
+        auto l = std::make_unique<Liste>();
+        InitListe i;
+        i.TypeVue = QStringLiteral("LPC");
+        i.Table = QStringLiteral("PlanCp");
+        i.SqlDefaut = kSql;
+        i.Boutons = QStringLiteral("1,&Fermer,Ech,27");
+        i.MultiSelect = true;
+        i.Titre = QStringLiteral("Plan comptable");
+        l->Init(i);
+        EXPECT_TRUE(l->Charge());
+        return l;
+    }
+    void ajouteComptes(int n, const QString& intitule = QStringLiteral("Compte"))
+    {
+        dao::Workspace ws = dao::DBEngine().Workspaces(0);
+        ws.BeginTrans();
+        dao::Recordset rs = db().OpenRecordset(QStringLiteral("PlanCp"), dao::dbOpenTable);
+        for (int k = 0; k < n; ++k) {
+            rs.AddNew();
+            rs(QStringLiteral("Compte")) = vb::Variant(QStringLiteral("7%1").arg(k, 5, 10, QChar(u'0')));
+            rs(QStringLiteral("Intitule")) = vb::Variant(intitule);
+            rs(QStringLiteral("Classe")) = vb::Variant(7);
+            rs.Update();
+        }
+        rs.Close();
+        ws.CommitTrans();
+    }
+    QString fichier(const QString& nom) const { return QDir(dossier()).filePath(nom); }
+    const QString kSql = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Intitule, PlanCp.Classe, PlanCp.Solde "
+                                        "FROM PlanCp ORDER BY PlanCp.Compte");
+    DemandesScript demandes;
+};
+
+TEST_F(ExportTest, LeTexteDelimiteNExporteQueLesLignesMarqueesEtLesColonnesVisibles)
+{
+    execute(QStringLiteral("UPDATE PlanCp SET Intitule = 'Crédit \"court\"' WHERE Compte = '512000'"));
+    auto l = ouvre(QStringLiteral("9\t20\t0\t10\t")); // Classe has no width
+    l->Positionne(1);
+    l->Selectionne();
+    l->Positionne(2);
+    l->Selectionne();
+    demandes.fichier = fichier(QStringLiteral("comptes.txt"));
+    const ResultatExport r = ExporteListe(*l, QStringLiteral("ASCIIDEL"), demandes);
+    EXPECT_TRUE(r.termine);
+    EXPECT_EQ(demandes.extension, QStringLiteral("TXT"));
+    EXPECT_EQ(lit(demandes.fichier),
+        codepage::toCp1252(QStringLiteral("\"411000\";\"Clients\";\"100,50\"\r\n"
+                                          "\"512000\";\"Crédit \"\"court\"\"\";\"-3,00\"\r\n")));
+    EXPECT_EQ(ecran->inattendues(), 0);
+}
+
+TEST_F(ExportTest, LaLargeurFixeSuitLesTypesEtLeMemePourLaDerniereColonne)
+{
+    auto l = ouvre();
+    demandes.fichier = fichier(QStringLiteral("fixe.txt"));
+    ExporteListe(*l, QStringLiteral("ASCII"), demandes);
+    const QString texte = codepage::fromCp1252(lit(demandes.fichier));
+    const QStringList lignes = texte.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lignes.size(), 6);
+    // Compte (Text 9), Intitule (Text 30), Classe (Integer, 6), Solde (Double, 16).
+    EXPECT_EQ(lignes[0], QStringLiteral("401000   Fournisseurs                  4     0,00            "));
+    EXPECT_EQ(lignes[0].size(), 9 + 30 + 6 + 16);
+}
+
+TEST_F(ExportTest, LePressePapiersSArreteApresSoixanteMilleCaracteres)
+{
+    ajouteComptes(2000, QString(30, u'x'));
+    auto l = ouvre();
+    const ResultatExport r = ExporteListe(*l, QStringLiteral("CLIPBOARD"), demandes);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_TRUE(ecran->boites().at(0).texte.contains(QStringLiteral("n'ont pu être copiées")));
+    EXPECT_EQ(demandes.pressePapiers, r.texte);
+    EXPECT_GT(r.texte.size(), LimitePressePapiers);
+    EXPECT_LT(r.lignes, 2005);
+    // The row that passed the limit is the last one kept.
+    const qsizetype avantDerniere = r.texte.lastIndexOf(QStringLiteral("\r\n"), r.texte.size() - 3);
+    EXPECT_LE(avantDerniere + 2, LimitePressePapiers);
+    EXPECT_TRUE(r.texte.startsWith(QStringLiteral("401000\tFournisseurs\t4\t0,00\r\n")));
+}
+
+TEST_F(ExportTest, LaTableExporteeValideApresLes51eEt102eLignesEtALaFin)
+{
+    ajouteComptes(115);
+    auto l = ouvre(QStringLiteral("9\t20\t0\t10\t"));
+    demandes.fichier = fichier(QStringLiteral("export")); // gets ".mdb"
+    demandes.table = QStringLiteral("  Comptes  ");
+    const ResultatExport r = ExporteListe(*l, QStringLiteral("ACCESS97"), demandes);
+    ASSERT_TRUE(r.termine);
+    EXPECT_EQ(r.lignes, 120);
+    EXPECT_EQ(r.validations, QList<long>({ 51, 102, 120 }));
+    dao::Database cible = dao::DBEngine().OpenDatabase(fichier(QStringLiteral("export.mdb")));
+    const dao::TableDef t = cible.tableDefs()(QStringLiteral("Comptes"));
+    ASSERT_EQ(t.fields().Count(), 3); // Classe has no width
+    EXPECT_EQ(t.fields()(2).Name(), QStringLiteral("Solde"));
+    EXPECT_EQ(t.fields()(2).Type(), dao::dbDouble);
+    EXPECT_EQ(t.fields()(0).Size(), 9);
+    dao::Recordset rs
+        = cible.OpenRecordset(QStringLiteral("SELECT Solde FROM Comptes WHERE Compte = '700000'"));
+    EXPECT_TRUE(rs(QStringLiteral("Solde")).Value().isNull()); // raw values: a Null stays Null
+    rs.Close();
+    cible.Close();
+}
+
+TEST_F(ExportTest, LaTableRefuseUneBaseDeLaSocieteEtUnFichierQuiNEnEstPasUne)
+{
+    execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(30))"));
+    auto l = ouvre();
+    demandes.table = QStringLiteral("Comptes");
+    demandes.fichier = chemin(); // the company database: it holds DefSte
+    EXPECT_FALSE(ExporteListe(*l, QStringLiteral("ACCESS97"), demandes).termine);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).texte,
+        QStringLiteral(
+            "Cette base de données est une base QOR.\nElle ne peut être choisie comme destination..."));
+    EXPECT_EQ(demandes.nomsDemandes, 0);
+
+    const QString texte = fichier(QStringLiteral("notes.mdb"));
+    QFile f(texte);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Ceci n'est pas une base de données, mais un texte assez long pour le dire.\n");
+    f.close();
+    demandes.fichier = texte;
+    EXPECT_FALSE(ExporteListe(*l, QStringLiteral("ACCESS97"), demandes).termine);
+    ASSERT_EQ(ecran->boites().size(), 2);
+    EXPECT_TRUE(ecran->boites().at(1).texte.contains(QStringLiteral("n'est pas une base de données")));
+    EXPECT_EQ(lit(texte).left(4), QByteArray("Ceci"));
+    EXPECT_EQ(demandes.nomsDemandes, 0);
+}
+
+TEST_F(ExportTest, RemplacerUneTableDemandeEnNommantLaTableEtLeFichier)
+{
+    auto l = ouvre();
+    const QString base = fichier(QStringLiteral("cible.mdb"));
+    {
+        dao::Database d = dao::DBEngine().CreateDatabase(base);
+        d.Execute(QStringLiteral("CREATE TABLE Comptes (Ancien TEXT(10))"));
+        d.Execute(QStringLiteral("INSERT INTO Comptes VALUES ('garde')"));
+        d.Close();
+    }
+    demandes.fichier = base;
+    demandes.table = QStringLiteral("Comptes");
+    ecran->reponds(QStringLiteral("Non"));
+    EXPECT_FALSE(ExporteListe(*l, QStringLiteral("ACCESS97"), demandes).termine);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_TRUE(ecran->boites().at(0).texte.contains(
+        QStringLiteral("La table \"Comptes\" existe déjà dans \"") + base));
+    {
+        dao::Database d = dao::DBEngine().OpenDatabase(base);
+        EXPECT_EQ(vb::CStr(d.OpenRecordset(QStringLiteral("SELECT Ancien FROM Comptes"))(0).Value()),
+            QStringLiteral("garde"));
+        d.Close();
+    }
+    ecran->reponds(QStringLiteral("Oui"));
+    EXPECT_TRUE(ExporteListe(*l, QStringLiteral("ACCESS97"), demandes).termine);
+    dao::Database d = dao::DBEngine().OpenDatabase(base);
+    EXPECT_EQ(d.tableDefs()(QStringLiteral("Comptes")).fields().Count(), 4);
+    d.Close();
+}
+
+TEST_F(ExportTest, LeClasseurMetLesTitresEnLigneUnEtLesLignesDesLaTroisieme)
+{
+    execute(QStringLiteral("UPDATE PlanCp SET Intitule = '=HYPERLINK(\"x\")' WHERE Compte = '401000'"));
+    execute(QStringLiteral(
+        "INSERT INTO PlanCp (Compte, Intitule, Classe, Solde) VALUES ('000123', '+33 1', 0, 0)"));
+    auto l = ouvre(QStringLiteral("9\t20\t0\t10\t"));
+    demandes.fichier = fichier(QStringLiteral("classeur")); // gets ".xlsx"
+    const ResultatExport r = ExporteListe(*l, QStringLiteral("EXCEL97"), demandes);
+    ASSERT_TRUE(r.termine);
+    EXPECT_EQ(demandes.extension, QStringLiteral("XLSX"));
+    const QString feuille
+        = QString::fromUtf8(partieZip(fichier(QStringLiteral("classeur.xlsx")), "xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(
+        feuille.contains(QStringLiteral("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                        "N° de compte</t>")));
+    EXPECT_FALSE(feuille.contains(QStringLiteral("<row r=\"2\">")));
+    // Leading zeros kept, a formula-like text stays text, a number is a number.
+    EXPECT_TRUE(
+        feuille.contains(QStringLiteral("<c r=\"A3\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                        "000123</t>")));
+    EXPECT_TRUE(feuille.contains(QStringLiteral(">+33 1</t>")));
+    EXPECT_TRUE(feuille.contains(QStringLiteral(">=HYPERLINK(&quot;x&quot;)</t>")));
+    EXPECT_TRUE(feuille.contains(QStringLiteral("<c r=\"C5\"><v>100.5</v></c>")));
+    EXPECT_FALSE(feuille.contains(QStringLiteral("<f>")));
+    EXPECT_FALSE(feuille.contains(QStringLiteral("r=\"D")));
+    EXPECT_FALSE(partieZip(fichier(QStringLiteral("classeur.xlsx")), "[Content_Types].xml").isEmpty());
+}
+
+TEST_F(ExportTest, UnFichierExistantNEstRemplaceQuApresAccord)
+{
+    auto l = ouvre();
+    demandes.fichier = fichier(QStringLiteral("liste.xls"));
+    QFile f(demandes.fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("avant");
+    f.close();
+    ecran->reponds(QStringLiteral("Non"));
+    EXPECT_FALSE(ExporteListe(*l, QStringLiteral("EXCELSTD"), demandes).termine);
+    EXPECT_EQ(lit(demandes.fichier), QByteArray("avant"));
+    EXPECT_TRUE(ecran->boites().at(0).texte.startsWith(QStringLiteral("Le fichier \"") + demandes.fichier));
+    ecran->reponds(QStringLiteral("Oui"));
+    EXPECT_TRUE(ExporteListe(*l, QStringLiteral("EXCELSTD"), demandes).termine);
+    qorxml::Document d;
+    d.Load(demandes.fichier);
+    EXPECT_EQ(d.Root().FirstChild(QStringLiteral("SOURCE")).GetAttribute(QStringLiteral("TYPE")),
+        QStringLiteral("Recordset"));
+    EXPECT_EQ(d.Root().FirstChild(QStringLiteral("COLUMNS")).ChildCount(QStringLiteral("COLUMN")), 4);
+    const qorxml::Element lignes
+        = d.Root().FirstChild(QStringLiteral("DATA")).FirstChild(QStringLiteral("ROWS"));
+    ASSERT_EQ(lignes.ChildCount(QStringLiteral("ROW")), 5);
+    EXPECT_EQ(lignes.Child(QStringLiteral("ROW"), 1).Child(QStringLiteral("C"), 3).Text(),
+        QStringLiteral("100,50"));
+    EXPECT_TRUE(lit(demandes.fichier).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+TEST_F(ExportTest, ExcelStandardAvecDesMarquesEcritLesTitresPuisLesLignesMarquees)
+{
+    auto l = ouvre();
+    l->Positionne(3);
+    l->Selectionne();
+    demandes.fichier = fichier(QStringLiteral("marques.xls"));
+    ASSERT_TRUE(ExporteListe(*l, QStringLiteral("EXCELSTD"), demandes).termine);
+    qorxml::Document d;
+    d.Load(demandes.fichier);
+    EXPECT_EQ(d.Root().FirstChild(QStringLiteral("SOURCE")).GetAttribute(QStringLiteral("TYPE")),
+        QStringLiteral("Values"));
+    EXPECT_EQ(d.Root().FirstChild(QStringLiteral("COLUMNS")).ChildAt(1).GetAttribute(QStringLiteral("NAME")),
+        QStringLiteral("Intitulé"));
+    const qorxml::Element lignes
+        = d.Root().FirstChild(QStringLiteral("DATA")).FirstChild(QStringLiteral("ROWS"));
+    ASSERT_EQ(lignes.ChildCount(QStringLiteral("ROW")), 1);
+    EXPECT_EQ(lignes.ChildAt(0).ChildAt(0).Text(), QStringLiteral("512000"));
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// Printing a list: the generated model (its number, its columns, its script), the job handed to
+// the print engine, the model deleted after a direct print, the refusals.
+
+#include "core/schema.h"
+#include "lists/impression.h"
+#include "lists/liste.h"
+#include "platform/dao/constantes.h"
+#include "shell/editions.h"
+#include "shell/schema_shell.h"
+#include "tests/lists/base_listes.h"
+#include "tests/support/noms.h"
+#include "tests/support/texte.h"
+
+#include <QDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace lists;
+
+namespace {
+
+TEST(ModeleListe, LaVariableSourcePrendTroisLettresParMot)
+{
+    EXPECT_EQ(NomVariableSource(QStringLiteral("PlanCp")), QStringLiteral("Pla"));
+    EXPECT_EQ(NomVariableSource(QStringLiteral("Plan comptable")), QStringLiteral("PlaCom"));
+    EXPECT_EQ(NomVariableSource(QStringLiteral(" ÉCRITURES  du JOUR ")), QStringLiteral("ÉcrDuJou"));
+    EXPECT_EQ(ScriptModeleListe(QStringLiteral("Pla")),
+        QStringLiteral("PageDef \"HautPage...BasPage\"\r\nPla = Liste Courante\r\nPour Chaque Pla\r\n"
+                       "  Imprimer Détail\r\nBoucler"));
+}
+
+TEST(ModeleListe, LesColonnesTropLargesSontRameneesA700)
+{
+    // Two columns of 690 with 4 and a separator of 6 add up to 1400: half width; a column without width
+    // counts nothing.
+    EXPECT_DOUBLE_EQ(FacteurEchelle({ 690, 0, 690 }, 0, 6), 0.5);
+    EXPECT_DOUBLE_EQ(FacteurEchelle({ 341, 341 }, 4, 4), 700.0 / 706.0);
+    EXPECT_DOUBLE_EQ(FacteurEchelle({ 100, 200 }, 0, 5), 1.0);
+    EXPECT_DOUBLE_EQ(FacteurEchelle({ 691, 691 }, 0, -1), 0.5); // a separator below 0 counts 5
+}
+
+// The print engine of the test: it records the jobs and what Param holds meanwhile.
+class MoteurScript : public print::MoteurImpression
+{
+public:
+    bool ImprimeEdition(print::TravailImpression& t) override
+    {
+        travaux << t;
+        modelePresent = core::ChercheCle(core::base().RsParam, QStringLiteral("="),
+            { vb::Variant(t.TypeEdition), vb::Variant(t.NumEdition) });
+        return true;
+    }
+    QList<print::TravailImpression> travaux;
+    bool modelePresent = false;
+};
+
+class ImpressionTest : public BaseListesTest
+{
+protected:
+    void declare(core::schema::Registre& r) override
+    {
+        BaseListesTest::declare(r);
+        shell::declareStructureVoisins(r);
+    }
+    void SetUp() override
+    {
+        BaseListesTest::SetUp();
+        const QString editions = QDir(dossier()).filePath(core::schema::BaseEditions);
+        core::schema::CreeBase(editions, *registre.base(core::schema::BaseEditions));
+        ajouteModele(QStringLiteral("SYS_MODELE"), 0);
+        Vue v = vueComptes();
+        v.nom = QStringLiteral("Clients");
+        v.largeurs = QStringList { "9", "0", "10" };
+        v.paramNum = 7;
+        CreeTablesVues(db());
+        EnregistreVue(db(), v);
+        print::installeMoteurImpression(&moteur);
+    }
+    void TearDown() override
+    {
+        print::installeMoteurImpression(nullptr);
+        core::FermeRecordset(core::base().RsParam);
+        core::FermeRecordset(core::base().RsParam2);
+        if (!core::base().DbParam.isNothing()) core::base().DbParam.Close();
+        BaseListesTest::TearDown();
+    }
+    void ajouteModele(const QString& type, int numero)
+    {
+        dao::Database e = dao::DBEngine().OpenDatabase(QDir(dossier()).filePath(core::schema::BaseEditions));
+        e.Execute(
+            QStringLiteral(
+                "INSERT INTO Param (TypParam, NumParam, NomParam, Modifiable) VALUES ('%1', %2, 'x', True)")
+                .arg(type)
+                .arg(numero),
+            dao::dbFailOnError);
+        e.Close();
+    }
+    long compteModeles(const QString& type)
+    {
+        shell::OuvreParamEdition();
+        return vb::CLng(core::base()
+                            .DbParam
+                            .OpenRecordset(QStringLiteral("SELECT Count(*) FROM Param WHERE TypParam = '")
+                                + type + QStringLiteral("' AND NumParam > 0"))(0)
+                            .Value());
+    }
+    std::unique_ptr<Liste> ouvre(const QString& condition = {})
+    {
+        auto l = std::make_unique<Liste>();
+        InitListe i;
+        i.TypeVue = QStringLiteral("LPC");
+        i.Table = QStringLiteral("PlanCp");
+        i.Titre = QStringLiteral("Plan comptable");
+        i.Boutons = QStringLiteral("1,&Fermer,Ech,27");
+        l->Init(i);
+        EXPECT_TRUE(l->Charge());
+        if (!condition.isEmpty()) l->AddWherePrincipal(condition);
+        return l;
+    }
+    MoteurScript moteur;
+};
+
+TEST_F(ImpressionTest, ImprimerLaListeGenereUnModeleImprimeEtLeSupprime)
+{
+    auto l = ouvre();
+    ImprimeListeCourante(*l);
+    ASSERT_EQ(moteur.travaux.size(), 1);
+    const print::TravailImpression& t = moteur.travaux.at(0);
+    EXPECT_EQ(t.TypeEdition, QStringLiteral("SYS_MODELE"));
+    EXPECT_EQ(t.NumEdition, 1);
+    EXPECT_EQ(t.ModeSortie, QStringLiteral("I"));
+    EXPECT_EQ(t.CodeListe, QStringLiteral("LPC"));
+    EXPECT_EQ(t.Source, l.get());
+    EXPECT_EQ(t.Proprietaire, nullptr);
+    EXPECT_TRUE(moteur.modelePresent);
+    EXPECT_EQ(compteModeles(QStringLiteral("SYS_MODELE")), 0);
+    Vue v;
+    ASSERT_TRUE(ChargeVue(db(), QStringLiteral("LPC"), l->IDVue(), v));
+    EXPECT_EQ(v.paramType, QStringLiteral("SYS_MODELE"));
+    EXPECT_EQ(v.paramNum, 7);
+}
+
+TEST_F(ImpressionTest, LeModeleSuivantPrendLePremierNumeroLibre)
+{
+    for (int n = 1; n <= 3; ++n)
+        ajouteModele(QStringLiteral("SYS_MODELE"), n);
+    auto l = ouvre();
+    EXPECT_EQ(GenereModeleListe(*l, QStringLiteral("SYS_MODELE"), true), 4);
+    for (int n = 5; n <= 99; ++n)
+        ajouteModele(QStringLiteral("SYS_MODELE"), n);
+    EXPECT_EQ(GenereModeleListe(*l, QStringLiteral("SYS_MODELE"), true), 99);
+}
+
+TEST_F(ImpressionTest, LeModeleNeGardeQueLesColonnesQuiOntUneLargeur)
+{
+    auto l = ouvre();
+    const print::ModeleEdition m = ModeleListe(*l);
+    ASSERT_EQ(m.blocs.size(), 3);
+    EXPECT_EQ(m.blocs.at(1).nom, QStringLiteral("Détail"));
+    QStringList champs;
+    for (int i : m.blocs.at(1).controles)
+        champs << m.controles.at(i).champ;
+    EXPECT_EQ(champs, QStringList({ "Compte", "Solde" }));
+    EXPECT_EQ(m.controles.at(0).libelle, QStringLiteral("Clients"));
+    const QByteArray d = print::DonneesModele(m);
+    const qint32 longueur = qFromLittleEndian<qint32>(d.constData());
+    EXPECT_EQ(QString::fromLatin1(d.mid(4, longueur)).left(8), QStringLiteral("PageDef "));
+}
+
+TEST_F(ImpressionTest, UneListeVideOuSansMoteurLeDit)
+{
+    auto vide = ouvre(QStringLiteral("PlanCp.Compte = 'aucun'"));
+    ImprimeListeCourante(*vide);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).texte, QStringLiteral("Impression impossible : la liste est vide."));
+    EXPECT_TRUE(moteur.travaux.isEmpty());
+
+    print::installeMoteurImpression(nullptr);
+    auto l = ouvre();
+    ImprimeListeCourante(*l);
+    ASSERT_EQ(ecran->boites().size(), 2);
+    EXPECT_EQ(ecran->boites().at(1).texte,
+        QStringLiteral("Impression impossible : le moteur d'impression n'est pas disponible."));
+    EXPECT_EQ(compteModeles(QStringLiteral("SYS_MODELE")), 0);
+}
+
+} // namespace
