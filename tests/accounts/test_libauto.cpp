@@ -2,6 +2,7 @@
 // refused for a label that a model voucher names.
 
 #include "accounts/groupe.h"
+#include "core/modbase.h"
 #include "tests/accounts/societe_comptes.h"
 #include "tests/support/texte.h"
 
@@ -58,8 +59,9 @@ TEST_F(LibellesAutomatiques, UnCodeInconnuSeCreeDansSaFicheSurOui)
 
 TEST_F(LibellesAutomatiques, UnLibelleNommeParUnePieceAutomatiqueNEstPasSupprime)
 {
-    execute(QStringLiteral("ALTER TABLE PieceL ADD COLUMN LibAuto TEXT(2)"));
-    execute(QStringLiteral("INSERT INTO PieceL (Code, Ligne, Compte, LibAuto) VALUES ('LOYER', 1, '613200', 'LO')"));
+    if (!core::ChampExiste(db(), QStringLiteral("PieceL"), QStringLiteral("LibAuto")))
+        execute(QStringLiteral("ALTER TABLE PieceL ADD COLUMN LibAuto TEXT(2)"));
+    execute(QStringLiteral("INSERT INTO PieceL (Code, Compte, LibAuto) VALUES ('LOYER', '613200', 'LO')"));
     ClsGroupe g;
     auto l = liste(ListeLibAuto, QStringLiteral("LibAuto"), &g);
     marque(*l, { QStringLiteral("LO"), QStringLiteral("TE") });
