@@ -18,6 +18,7 @@ namespace entry {
 
 namespace {
 
+    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
     bool estDate(const vb::Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v); }
     double serie(const vb::Variant& v) { return vb::CDbl(vb::CDate(v)); }
     QString courte(const vb::Variant& d) { return vb::Format(d, QStringLiteral("dd/mm/yy")); }
@@ -59,17 +60,28 @@ bool SaisieEcritures::OuvrePiece(long piece, long numero)
 
 bool SaisieEcritures::LitEntete(long piece)
 {
-    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-        QStringLiteral("SELECT * FROM EcrEnt WHERE Piece = ") + QString::number(piece), dao::dbOpenSnapshot);
-    if (rs.Eof()) return false;
-    EtatSaisie& e = m_etat;
-    e.piece = piece;
-    e.journalPiece = vb::CStr(core::SansNull(rs(QStringLiteral("Journal")).Value()));
-    e.datePiece = rs(QStringLiteral("Date")).Value();
-    e.devisePiece = vb::CStr(core::SansNull(rs(QStringLiteral("Devise")).Value()));
-    e.etatPiece = static_cast<int>(core::ValNum(rs(QStringLiteral("Etat")).Value()));
-    e.libPiece = vb::CStr(core::SansNull(rs(QStringLiteral("LibPiece")).Value()));
-    return true;
+    dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrEnt"));
+    rs.setIndex(QStringLiteral("Piece"));
+    rs.Seek(QStringLiteral("="), static_cast<int>(piece));
+    const bool trouve = !rs.NoMatch();
+    if (trouve) LitEntetePiece(rs, m_etat.entete);
+    rs.Close();
+    return trouve;
+}
+
+QString EtatSaisie::journalPiece() const
+{
+    return texte(entete.Journal);
+}
+
+QString EtatSaisie::devisePiece() const
+{
+    return texte(entete.Devise);
+}
+
+QString EtatSaisie::libPiece() const
+{
+    return texte(entete.LibPiece);
 }
 
 vb::Variant SaisieEcritures::DateInitiale()
@@ -84,13 +96,11 @@ vb::Variant SaisieEcritures::DateInitiale()
 void SaisieEcritures::InitialiseEntete()
 {
     EtatSaisie& e = m_etat;
-    e.piece = 0;
-    e.datePiece = DateInitiale();
-    e.devisePiece = core::dossier().MonnaieDossier;
-    e.etatPiece = 1;
-    e.libPiece.clear();
-    e.journalPiece.clear();
-    BornesDates(mois(e.datePiece));
+    InitEntetePiece(e.entete);
+    e.entete.Date = DateInitiale();
+    e.entete.Devise = core::dossier().MonnaieDossier;
+    e.entete.Journal = QString();
+    BornesDates(mois(e.entete.Date));
 }
 
 QString SaisieEcritures::ControleJournal(const QString& code)
@@ -149,6 +159,7 @@ bool SaisieEcritures::ChargeJournal(QString code)
         }
     }
     e.moisSaisissables = MoisSaisissables();
+    e.options = ChargeOptionsSaisie(code, e.typeJournal);
     e.journal = code;
     return true;
 }
@@ -175,11 +186,11 @@ QString SaisieEcritures::ControleMois(const QString& texte) const
 {
     const EtatSaisie& e = m_etat;
     if (texte.trimmed().isEmpty()) {
-        if (e.typeJournal == QLatin1String("T") && e.releveBancaire)
+        if (e.releveBancaire())
             return QStringLiteral("!#Vous devez saisir un mois car vous utilisez@le mode saisie relevé bancaire");
         return {};
     }
-    const vb::Variant fin = core::FinDeMois(texte);
+    const vb::Variant fin = core::FinDeMois(vb::Variant(texte));
     if (!estDate(fin)) return QStringLiteral("!#Le mois saisi n'est pas valide.");
     if (e.journalCloture && estDate(e.premiereDate) && serie(fin) < serie(e.premiereDate))
         return QStringLiteral("!#Vous devez saisir un mois supérieur au dernier mois clôturé du journal.@Le premier mois "
@@ -202,7 +213,7 @@ void SaisieEcritures::BornesDates(const QString& texte)
         e.debutPeriode = premierDuMois(fin);
         e.finPeriode = fin;
         // The voucher's day stays when the month is its own, else it starts on the 1st.
-        if (!estDate(e.datePiece) || mois(e.datePiece) != mois(fin)) e.datePiece = e.debutPeriode;
+        if (!estDate(e.entete.Date) || mois(e.entete.Date) != mois(fin)) e.entete.Date = e.debutPeriode;
         return;
     }
     e.debutPeriode = estDate(e.premiereDate) ? e.premiereDate : d.DateDebutExercices;
@@ -212,9 +223,9 @@ void SaisieEcritures::BornesDates(const QString& texte)
 QString SaisieEcritures::TexteDate() const
 {
     const EtatSaisie& e = m_etat;
-    if (!estDate(e.datePiece)) return {};
-    if (e.moisMemorise.isEmpty()) return courte(e.datePiece);
-    return QString::number(vb::Day(e.datePiece));
+    if (!estDate(e.entete.Date)) return {};
+    if (e.moisMemorise.isEmpty()) return courte(e.entete.Date);
+    return QString::number(vb::Day(e.entete.Date));
 }
 
 QString SaisieEcritures::ControleDate(const QString& texte, vb::Variant& date) const
@@ -265,7 +276,7 @@ void SaisieEcritures::NouvellePiece()
 {
     EtatSaisie& e = m_etat;
     e.session = shell::HorodatageNom();
-    if (e.piece != 0) return;
+    if (e.entete.Piece != 0) return;
     if (e.numerotation != NumerotationManuelle) {
         server::ClsJournal j;
         if (j.Init(e.journal)) {
@@ -275,15 +286,14 @@ void SaisieEcritures::NouvellePiece()
     } else {
         e.reference.clear();
     }
-    const vb::Variant date = e.datePiece;
-    const QString devise = e.devisePiece;
-    const int etatPiece = e.etatPiece;
-    e.piece = 0;
-    e.journalPiece = e.journal;
-    e.datePiece = date;
-    e.devisePiece = devise;
-    e.etatPiece = etatPiece;
-    e.libPiece.clear();
+    const EntetePiece ancienne = e.entete;
+    InitEntetePiece(e.entete);
+    e.entete.Journal = e.journal;
+    e.entete.Date = ancienne.Date;
+    e.entete.Devise = ancienne.Devise;
+    e.entete.Etat = ancienne.Etat;
+    e.entete.LibPiece = QString();
+    e.enteteModifiee = false;
     e.libelleModifie = false;
     e.codeModele.clear();
     e.enteteAEcrire = true;

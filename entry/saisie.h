@@ -8,6 +8,8 @@
 //     const QString refus = s.ControleJournal(code);   // "" or the text for MsgErreurSaisie
 //     if (refus.isEmpty() && s.ChargeJournal(code)) ... s.etat().reference ...
 
+#include "entry/ecritures.h"
+#include "entry/options.h"
 #include "platform/vb/variant.h"
 
 #include <QString>
@@ -26,13 +28,9 @@ inline const QString NumerotationManuelle = QStringLiteral("M");
 // The state of one entry window: what it keeps between its events.
 struct EtatSaisie
 {
-    // The voucher being entered; piece 0 while it has no number.
-    long piece = 0;
-    QString journalPiece;
-    vb::Variant datePiece;
-    QString devisePiece;
-    int etatPiece = 1;
-    QString libPiece;
+    // The voucher being entered (Piece 0 while it has no number) and the header-changed mark.
+    EntetePiece entete;
+    bool enteteModifiee = false;
 
     // The loaded journal and what it gives.
     QString journal;
@@ -54,9 +52,10 @@ struct EtatSaisie
     QString moisMemorise;
     vb::Variant debutPeriode, finPeriode;
 
-    // Options of the journal read by the header (EENT and E35).
-    bool enteteEtendue = false;
-    bool releveBancaire = false;
+    // The journal's entry options.
+    OptionsSaisie options;
+    bool enteteEtendue() const { return options.active(option::EENT); }
+    bool releveBancaire() const { return typeJournal == QLatin1String("T") && options.active(option::E35); }
 
     bool libelleModifie = false;
     bool pieceUnique = false; // opened on one given voucher
@@ -68,7 +67,15 @@ struct EtatSaisie
     bool ecrituresEcrites = false;
     bool enteteAEcrire = false; // the header waits for the first line
 
-    void reinitialise() { *this = EtatSaisie(); }
+    void reinitialise()
+    {
+        *this = EtatSaisie();
+        InitEntetePiece(entete);
+    }
+    // Texts of the header record.
+    QString journalPiece() const;
+    QString devisePiece() const;
+    QString libPiece() const;
 };
 
 class SaisieEcritures

@@ -192,12 +192,12 @@ bool frmEcri::Affiche(forms::Form* appelant, long piece, long numero)
         core::InitSaisieDevise(Saisie(ChampDevise), &Texte(ChampDevise));
         if (e.pieceUnique) {
             e.journal.clear();
-            Saisie(ChampJournal).Text(e.journalPiece);
-            if (m_saisie.ChargeJournal(e.journalPiece)) {
+            Saisie(ChampJournal).Text(e.journalPiece());
+            if (m_saisie.ChargeJournal(e.journalPiece())) {
                 Label(0).Caption(e.nomJournal);
                 Caption(e.legende);
             }
-            m_saisie.BornesDates(vb::Format(e.datePiece, QStringLiteral("mm/yy")));
+            m_saisie.BornesDates(vb::Format(e.entete.Date, QStringLiteral("mm/yy")));
             Saisie(ChampMois).Text(e.moisMemorise);
             Saisie(ChampJournal).Enabled(false);
             Saisie(ChampMois).Enabled(false);
@@ -219,10 +219,10 @@ bool frmEcri::Affiche(forms::Form* appelant, long piece, long numero)
 void frmEcri::afficheEntete()
 {
     const EtatSaisie& e = m_saisie.etat();
-    Saisie(ChampLibelle).Text(e.libPiece);
+    Saisie(ChampLibelle).Text(e.libPiece());
     configureChampDate();
     Saisie(ChampDate).Text(m_saisie.TexteDate());
-    Saisie(ChampDevise).Text(e.devisePiece);
+    Saisie(ChampDevise).Text(e.devisePiece());
 }
 
 // A day of the month set up ("Jour:"), or a full date ("Date:") when the month is empty.
@@ -248,7 +248,7 @@ void frmEcri::activeComplement()
     const EtatSaisie& e = m_saisie.etat();
     const bool journal = !Saisie(ChampJournal).Text().trimmed().isEmpty();
     Saisie(ChampMois).Enabled(journal && !e.pieceUnique);
-    const bool complement = journal && (Saisie(ChampMois).Enabled() || e.pieceUnique) && e.enteteEtendue;
+    const bool complement = journal && (Saisie(ChampMois).Enabled() || e.pieceUnique) && e.enteteEtendue();
     for (int i : { ChampLibelle, ChampDate, ChampDevise })
         Saisie(i).Enabled(complement);
     PictureEnt.Enabled(journal && !e.pieceUnique);
@@ -459,7 +459,8 @@ void frmEcri::Saisie_Sortie(int Index)
         case ChampLibelle: {
             const QString texte = Saisie(ChampLibelle).Text();
             if (texte != Saisie(ChampLibelle).ValeurGotFocus()) e.libelleModifie = true;
-            e.libPiece = texte;
+            if (e.libPiece() != texte) e.enteteModifiee = true;
+            e.entete.LibPiece = texte;
             if (qorctl::KeyLostFocus() == forms::vbKeyDown && e.pieceUnique) {
                 Saisie(ChampLibelle).GardeFocus();
                 core::DonneFocus(Saisie(ChampLibelle));
@@ -477,12 +478,13 @@ void frmEcri::Saisie_Sortie(int Index)
                 core::DonneFocus(s);
                 return;
             }
-            e.datePiece = date;
+            e.entete.Date = date;
+            e.enteteModifiee = true;
             Saisie(ChampDate).Text(m_saisie.TexteDate());
             return;
         }
         case ChampDevise:
-            e.devisePiece = Saisie(ChampDevise).Text();
+            e.entete.Devise = Saisie(ChampDevise).Text();
             return;
         default:
             return;
@@ -628,7 +630,7 @@ void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& i
         liste.Ferme();
         Saisie(ChampLibelle).Text(shell::LibelleListe(QStringLiteral("LLIBAUTO"), vb::CStr(id)) + u' ');
     } else if (code == QLatin1String("LDEVISEENT")) {
-        if (m_saisie.etat().enteteEtendue) Saisie(ChampDevise).Text(vb::CStr(id));
+        if (m_saisie.etat().enteteEtendue()) Saisie(ChampDevise).Text(vb::CStr(id));
     }
 }
 
@@ -644,7 +646,7 @@ void frmEcri::Courante(long piece, long numero)
 
 void frmEcri::MajTypeScroll()
 {
-    const long piece = m_saisie.etat().piece;
+    const long piece = m_saisie.etat().entete.Piece;
     if (piece != 0) m_saisie.LitEntete(piece);
 }
 

@@ -126,7 +126,7 @@ TEST_P(ControleMois, LeMoisEstDansLaPeriodeSaisissable)
     clotureJournal(QStringLiteral("VT"), 2008, 1);
     SaisieEcritures s;
     ASSERT_TRUE(s.ChargeJournal(QString::fromUtf8(c.journal)));
-    s.etat().releveBancaire = c.releve;
+    s.etat().options.fixe(entry::option::E35, c.releve);
     EXPECT_EQ(s.ControleMois(QString::fromUtf8(c.mois)), QString::fromUtf8(c.refus));
 }
 
@@ -180,16 +180,16 @@ TEST_F(EnteteSaisie, UneNouvellePieceProposeLaReferenceSuivanteDuJournal)
     SaisieEcritures s;
     s.InitialiseEntete();
     ASSERT_TRUE(s.ChargeJournal(QStringLiteral("VT")));
-    s.etat().devisePiece = QStringLiteral("USD");
-    s.etat().libPiece = QStringLiteral("Ancienne");
+    s.etat().entete.Devise = QStringLiteral("USD");
+    s.etat().entete.LibPiece = QStringLiteral("Ancienne");
     s.NouvellePiece();
     const entry::EtatSaisie& e = s.etat();
     EXPECT_EQ(e.reference, QStringLiteral("FA0100"));
-    EXPECT_EQ(e.piece, 0);
-    EXPECT_EQ(e.journalPiece, QStringLiteral("VT"));
-    EXPECT_EQ(jour(e.datePiece), QStringLiteral("20/03/2008"));
-    EXPECT_EQ(e.devisePiece, QStringLiteral("USD"));
-    EXPECT_TRUE(e.libPiece.isEmpty());
+    EXPECT_EQ(e.entete.Piece, 0);
+    EXPECT_EQ(e.journalPiece(), QStringLiteral("VT"));
+    EXPECT_EQ(jour(e.entete.Date), QStringLiteral("20/03/2008"));
+    EXPECT_EQ(e.devisePiece(), QStringLiteral("USD"));
+    EXPECT_TRUE(e.libPiece().isEmpty());
     EXPECT_FALSE(e.session.isEmpty());
 }
 
@@ -209,8 +209,8 @@ TEST_F(EnteteSaisie, OuvrirUnePieceLitSonEnteteEnModePieceUnique)
     ASSERT_TRUE(s.OuvrePiece(7, 31));
     EXPECT_TRUE(s.etat().pieceUnique);
     EXPECT_EQ(s.etat().numeroUnique, 31);
-    EXPECT_EQ(s.etat().journalPiece, QStringLiteral("VT"));
-    EXPECT_EQ(s.etat().libPiece, QStringLiteral("Facture Dupont"));
-    EXPECT_EQ(jour(s.etat().datePiece), QStringLiteral("05/03/2008"));
+    EXPECT_EQ(s.etat().journalPiece(), QStringLiteral("VT"));
+    EXPECT_EQ(s.etat().libPiece(), QStringLiteral("Facture Dupont"));
+    EXPECT_EQ(jour(s.etat().entete.Date), QStringLiteral("05/03/2008"));
     EXPECT_FALSE(s.OuvrePiece(8, 0));
 }
