@@ -339,7 +339,7 @@ const QStringList& FenetresNonBranchees()
         // company files, users and preferences
         QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"),
         // chart of accounts and reference data
-        QStringLiteral("FrmDevises"), QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt"),
+        QStringLiteral("frmPcg"), QStringLiteral("FrmPcPrefOpt"),
         QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"), QStringLiteral("frmjournal"),
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry

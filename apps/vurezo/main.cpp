@@ -1,3 +1,4 @@
+#include "accounts/fenetres/frmdevises.h"
 #include "accounts/proprietaires.h"
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/liencomptable.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     forms::installePresentateur(std::make_unique<dialogs::PresentateurFrmMessage>());
     dialogs::enregistreFenetres();
     company::enregistreFenetres();
+    accounts::enregistreFenetreDevises();
     grid::enregistreFenetres();
     shell::enregistreFenetres();
     // Every list code opens the list window.

@@ -222,6 +222,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData") }
                 .contains(c.fenetre))
             continue;
+        // Registered by their subsystem's windows library, which these tests do not link.
+        if (QStringList { QStringLiteral("FrmDevises") }.contains(c.fenetre)) continue;
         ecran->vide();
         ExecuteCommande(f, c.tableau, c.index);
         EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") })
