@@ -370,7 +370,11 @@ int FrmDevises::CelluleLostFocus(const QString&)
     if (m_chargement) return -1;
     try {
         lisGrille();
-        const bool ok = m_devises->CelluleLostFocus(m_grille->Curcol(), passeOutre());
+        const QString colonne = m_grille->Curcol();
+        const bool ok = m_devises->CelluleLostFocus(colonne, passeOutre());
+        // The code or the 'in' flag just typed sets which cells of the line can be typed.
+        if (ok && (colonne == col::Code || colonne == col::In))
+            m_devises->StylesLigneDevise(colonne, m_devises->ligne().valeur(colonne));
         ecritLigneCourante();
         return ok ? -1 : 0;
     } catch (const vb::Erreur&) {
