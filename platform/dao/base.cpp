@@ -406,9 +406,10 @@ void BaseImpl::laissePasser()
     while (verrous.autreEnAttente() && t.elapsed() < kCourtoisieMs);
 }
 
-void BaseImpl::apresEcriture()
+void BaseImpl::apresEcriture(QStringView cible)
 {
     ++generation;
+    if (cible.contains(u"MSysVzProprietes", Qt::CaseInsensitive)) oublieProprietes();
     // The others name this workstation when they meet the lock it now holds.
     if (!ecrivainNote) {
         verrous.noteEcrivain();
@@ -481,6 +482,7 @@ void BaseImpl::annule()
     }
     --profondeur;
     ++generation;
+    oublieProprietes();
     schemaCharge = false; // a rolled back DDL must not stay in the cache
     chargeSchema();
 }
@@ -510,10 +512,16 @@ void BaseImpl::assureMetadonnees()
 
 namespace {
 
-    int versionFichierLue(BaseImpl& b)
+    // The file's design version, and its data version: the count of the commits made to it, by
+    // this connection or any other, as the read that gave the design version saw it (no second
+    // statement: SQLite keeps it from the read).
+    std::pair<int, qint64> versionsLues(BaseImpl& b)
     {
         Curseur s(b.prepare(QStringLiteral("PRAGMA schema_version")));
-        return b.pas(s, b.chemin, false) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        if (b.pas(s, b.chemin, false) != SQLITE_ROW) return { -1, -1 };
+        unsigned int donnees = 0;
+        if (sqlite3_file_control(b.db, "main", SQLITE_FCNTL_DATA_VERSION, &donnees) != SQLITE_OK) return { -1, -1 };
+        return { sqlite3_column_int(s, 0), donnees };
     }
 
 } // namespace
@@ -635,17 +643,60 @@ void BaseImpl::chargeSchema()
     }
     schemaCharge = true;
     versionSchema = jetsql::nouvelleVersion();
-    versionFichier = versionFichierLue(*this);
+    const auto [schema, donnees] = versionsLues(*this);
+    if (schema != versionFichier) oublieProprietes();
+    versionFichier = schema;
+    noteCommits(donnees);
 }
 
 void BaseImpl::verifieSchema()
 {
     verifieOuverte();
-    if (versionFichierLue(*this) != versionFichier) schemaChange();
+    const auto [schema, donnees] = versionsLues(*this);
+    if (schema != versionFichier)
+        schemaChange();
+    else
+        noteCommits(donnees);
+}
+
+QString plieAscii(const QString& t)
+{
+    QString r = t;
+    for (QChar& c : r)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return r;
+}
+
+void BaseImpl::noteCommits(qint64 versionDonnees)
+{
+    // A commit since the last look (another connection's, or this one's) may hold properties.
+    if (versionDonnees != versionCommits) oublieProprietes();
+    versionCommits = versionDonnees;
+}
+
+const QList<ProprieteLocale>& BaseImpl::proprietesDe(const QString& objet)
+{
+    const QString cle = plieAscii(objet);
+    if (const auto i = proprietes.constFind(cle); i != proprietes.constEnd()) return *i;
+    QList<ProprieteLocale> l;
+    if (tableMeta(QStringLiteral("MSysVzProprietes"))) {
+        Curseur s(prepare(
+            QStringLiteral("SELECT Nom, Type, Valeur FROM MSysVzProprietes WHERE Objet = ?1 ORDER BY rowid")));
+        lie(s, 1, vb::Variant(objet));
+        while (pas(s, objet, false) == SQLITE_ROW) {
+            ProprieteLocale p;
+            p.nom = texteColonne(s, 0);
+            p.type = sqlite3_column_int(s, 1);
+            p.valeur = lit(s, 2, p.type);
+            l.append(p);
+        }
+    }
+    return *proprietes.insert(cle, l);
 }
 
 void BaseImpl::schemaChange()
 {
+    oublieProprietes();
     // A statement kept from before would show its old columns until its next step.
     for (auto s : std::as_const(requetesLibres))
         sqlite3_finalize(s);
@@ -1058,11 +1109,12 @@ void BaseImpl::executeJet(
         sqlite3_finalize(s);
         detache();
         ++generation;
+        oublieProprietes();
         throw;
     }
     sqlite3_finalize(s);
     detache();
-    apresEcriture();
+    apresEcriture(sql);
 }
 
 // ------------------------------------------------------------------ engine state

@@ -346,3 +346,138 @@ TEST_F(DaoTest, IdleRafraichitLeCacheDesDynasets)
     ra.MoveNext();
     EXPECT_EQ(vb::CStr(ra(QStringLiteral("Libelle")).Value()), QStringLiteral("neuf"));
 }
+
+// The properties a connection has read are kept; a change made elsewhere, or by its own SQL, a
+// rollback or a new design, is seen by its next look-up.
+struct ChangementPropriete
+{
+    const char* nom;
+    bool parLAutre; // made through the other connection, else through the reader's own
+    std::function<void(Database&)> change;
+    const char* attendu; // "NomClair" of Ecritures.Debit afterwards; null: none
+};
+
+class ProprietesEnCache : public DaoTest, public ::testing::WithParamInterface<ChangementPropriete>
+{
+protected:
+    static QString nomClair(Database& db)
+    {
+        try {
+            return vb::CStr(db.tableDefs()(QStringLiteral("Ecritures"))
+                                .fields()(QStringLiteral("Debit"))
+                                .properties()(QStringLiteral("NomClair"))
+                                .Value());
+        } catch (const vb::Erreur& e) {
+            EXPECT_EQ(e.numero(), 3270);
+            return QStringLiteral("<aucune>");
+        }
+    }
+};
+
+TEST_P(ProprietesEnCache, LaLectureSuivanteVoitLeChangement)
+{
+    {
+        Database db = creeBaseRemplie();
+        Field f = db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Debit"));
+        f.properties().Append(f.CreateProperty(QStringLiteral("NomClair"), dbText, QStringLiteral("Débit")));
+        db.Close();
+    }
+    Database lecteur = DBEngine().OpenDatabase(chemin());
+    Database autre = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    EXPECT_EQ(nomClair(lecteur), QStringLiteral("Débit"));
+    EXPECT_EQ(nomClair(autre), QStringLiteral("Débit"));
+    GetParam().change(GetParam().parLAutre ? autre : lecteur);
+    const QString attendu = GetParam().attendu ? QString::fromUtf8(GetParam().attendu) : QStringLiteral("<aucune>");
+    EXPECT_EQ(nomClair(lecteur), attendu);
+    EXPECT_EQ(nomClair(autre), attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changements, ProprietesEnCache,
+    ::testing::Values(
+        ChangementPropriete { "ModifieeParLAutre", true,
+            [](Database& db) {
+                db.tableDefs()(QStringLiteral("Ecritures"))
+                    .fields()(QStringLiteral("Debit"))
+                    .properties()(QStringLiteral("NomClair"))
+                    .setValue(QStringLiteral("Montant débité"));
+            },
+            "Montant débité" },
+        ChangementPropriete { "SupprimeeParLAutre", true,
+            [](Database& db) {
+                db.tableDefs()(QStringLiteral("Ecritures"))
+                    .fields()(QStringLiteral("Debit"))
+                    .properties()
+                    .Delete(QStringLiteral("NomClair"));
+            },
+            nullptr },
+        ChangementPropriete { "EcriteEnSqlParLAutre", true,
+            [](Database& db) {
+                db.Execute(QStringLiteral("UPDATE MSysVzProprietes SET Valeur = 'Par SQL' "
+                                          "WHERE Objet = 'F|Ecritures|Debit' AND Nom = 'NomClair'"),
+                    dbFailOnError);
+            },
+            "Par SQL" },
+        ChangementPropriete { "EcriteEnSqlParLaMeme", false,
+            [](Database& db) {
+                db.Execute(QStringLiteral("UPDATE MSysVzProprietes SET Valeur = 'Par SQL' "
+                                          "WHERE Objet = 'F|Ecritures|Debit' AND Nom = 'NomClair'"),
+                    dbFailOnError);
+            },
+            "Par SQL" },
+        ChangementPropriete { "AnnuleeParLaMeme", false,
+            [](Database& db) {
+                DBEngine().Workspaces(0).BeginTrans();
+                db.tableDefs()(QStringLiteral("Ecritures"))
+                    .fields()(QStringLiteral("Debit"))
+                    .properties()(QStringLiteral("NomClair"))
+                    .setValue(QStringLiteral("Annulé"));
+                EXPECT_EQ(vb::CStr(db.tableDefs()(QStringLiteral("Ecritures"))
+                                       .fields()(QStringLiteral("Debit"))
+                                       .properties()(QStringLiteral("NomClair"))
+                                       .Value()),
+                    QStringLiteral("Annulé"));
+                DBEngine().Workspaces(0).Rollback();
+            },
+            "Débit" },
+        ChangementPropriete { "TableRefaiteParLAutre", true,
+            [](Database& db) {
+                db.Execute(QStringLiteral("DROP TABLE Ecritures"), dbFailOnError);
+                db.Execute(QStringLiteral("CREATE TABLE Ecritures (Numero COUNTER, Debit DOUBLE)"), dbFailOnError);
+            },
+            nullptr },
+        ChangementPropriete { "ChampRenommeParLAutre", true,
+            [](Database& db) {
+                db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Debit")).setName(
+                    QStringLiteral("Debit2"));
+                db.Execute(QStringLiteral("ALTER TABLE Ecritures ADD COLUMN Debit DOUBLE"), dbFailOnError);
+            },
+            nullptr }),
+    [](const ::testing::TestParamInfo<ChangementPropriete>& i) { return std::string(i.param.nom); });
+
+// Another process (another workstation) writes properties: the next look-up here sees them.
+TEST_F(DaoTest, ProprietesEcritesParUnAutreProcessusVuesALaLectureSuivante)
+{
+    {
+        Database db = creeBaseRemplie();
+        Field f = db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Debit"));
+        f.properties().Append(f.CreateProperty(QStringLiteral("NomClair"), dbText, QStringLiteral("Débit")));
+        db.Close();
+    }
+    Database db = DBEngine().OpenDatabase(chemin());
+    const auto lue = [&](const QString& nom) {
+        const Properties p
+            = db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Debit")).properties();
+        try {
+            return vb::CStr(p(nom).Value());
+        } catch (const vb::Erreur& e) {
+            return QStringLiteral("<%1>").arg(e.numero());
+        }
+    };
+    EXPECT_EQ(lue(QStringLiteral("NomClair")), QStringLiteral("Débit"));
+    EXPECT_EQ(lue(QStringLiteral("Format")), QStringLiteral("<3270>"));
+    vztest::ProcessusAide aide(kAide,
+        { QStringLiteral("proprietes"), chemin(), QStringLiteral("Ecritures"), QStringLiteral("Debit") });
+    ASSERT_EQ(aide.attendFin(kDelaiMs), 0);
+    EXPECT_EQ(lue(QStringLiteral("NomClair")), QStringLiteral("Débit (autre poste)"));
+    EXPECT_EQ(lue(QStringLiteral("Format")), QStringLiteral("0.00"));
+}
