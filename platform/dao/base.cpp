@@ -5,6 +5,7 @@
 #include "platform/dao/erreurs.h"
 #include "platform/dao/interne.h"
 #include "platform/dao/journal.h"
+#include "platform/dao/lecture.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -262,6 +263,7 @@ void BaseImpl::abandonne()
 
 void BaseImpl::ferme()
 {
+    interromptLecture();
     for (auto& w : recordsets)
         if (auto r = w.lock()) r->ferme_();
     recordsets.clear();
@@ -343,6 +345,7 @@ void BaseImpl::rendRequete(const QString& sql, sqlite3_stmt* s)
 
 int BaseImpl::pas(sqlite3_stmt* s, const QString& contexte, bool ecriture)
 {
+    if (ecriture) interromptLecture();
     const int rc = sqlite3_step(s);
     verrous.finAttente();
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
@@ -383,9 +386,35 @@ void BaseImpl::avantLecture()
     verifieOuverte();
 }
 
+void BaseImpl::commenceLecture()
+{
+    if (lecturesGroupees++ > 0 || !db || profondeur > 0 || !sqlite3_get_autocommit(db)) return;
+    Curseur s(prepare(QStringLiteral("BEGIN")));
+    lectureOuverte = sqlite3_step(s) == SQLITE_DONE;
+    schemaVuEnLecture = false;
+}
+
+void BaseImpl::finitLecture()
+{
+    if (lecturesGroupees > 0 && --lecturesGroupees == 0) interromptLecture();
+}
+
+void BaseImpl::interromptLecture()
+{
+    if (!lectureOuverte) return;
+    lectureOuverte = false;
+    schemaVuEnLecture = false;
+    // A read transaction: its COMMIT waits for nothing (a query still being read keeps its own).
+    if (db && !sqlite3_get_autocommit(db)) {
+        Curseur s(prepare(QStringLiteral("COMMIT")));
+        sqlite3_step(s);
+    }
+}
+
 void BaseImpl::avantEcriture()
 {
     verifieOuverte();
+    interromptLecture();
     if (lectureSeule) leveJet(3027);
     // A query still being read would see this connection's writes, a row moved forward in its
     // order even twice: snapshots and dynasets keep the rows they had when it was opened.
@@ -652,11 +681,14 @@ void BaseImpl::chargeSchema()
 void BaseImpl::verifieSchema()
 {
     verifieOuverte();
+    // Inside one read transaction the design cannot change: one look serves all of it.
+    if (lectureOuverte && schemaVuEnLecture) return;
     const auto [schema, donnees] = versionsLues(*this);
     if (schema != versionFichier)
         schemaChange();
     else
         noteCommits(donnees);
+    schemaVuEnLecture = lectureOuverte;
 }
 
 QString plieAscii(const QString& t)
@@ -976,6 +1008,7 @@ void BaseImpl::executeJet(
     const QString& sql, int options, const QHash<QString, vb::Variant>& parametres, long* affectes)
 {
     avantLecture();
+    interromptLecture(); // a write: translated on the design as it now stands
     verifieSchema();
     const jetsql::Statement st = jetsql::translate(sql, *this);
     if (affectes) *affectes = 0;
@@ -1126,3 +1159,27 @@ Etat& etat()
 }
 
 } // namespace dao::detail
+
+namespace dao {
+
+LectureGroupee::LectureGroupee(const Database& db)
+    : m_b(db.pimpl())
+{
+    if (!m_b) return;
+    try {
+        m_b->commenceLecture();
+    } catch (const vb::Erreur&) {
+        // A closed database: its reads will say so.
+    }
+}
+
+LectureGroupee::~LectureGroupee()
+{
+    if (!m_b) return;
+    try {
+        m_b->finitLecture();
+    } catch (...) {
+    }
+}
+
+} // namespace dao

@@ -254,6 +254,15 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     // `tableDdl`: the table whose design the statement changes (its lock errors become 3211).
     void exec(const QString& sql, bool ecriture = true, const QString& tableDdl = {});
     int pas(sqlite3_stmt* s, const QString& contexte, bool ecriture); // sqlite3_step + errors
+    // The reads grouped by dao::LectureGroupee: while one stands (`lecturesGroupees` deep), the
+    // connection's reads are one read transaction (`lectureOuverte`: its BEGIN stands), in which
+    // the design is looked at once; a write ends it first.
+    int lecturesGroupees = 0;
+    bool lectureOuverte = false;
+    bool schemaVuEnLecture = false;
+    void commenceLecture();
+    void finitLecture();
+    void interromptLecture();
     void avantLecture();
     void avantEcriture();
     // `cible`: the table written or the statement's text, to know a write of the properties.
@@ -599,6 +608,9 @@ struct Fields::Source
     virtual ~Source() = default;
     virtual int count() const = 0;
     virtual Field item(int i) const = 0;
+    // The position of a field named so (without regard to case), -1 when none: by default
+    // each member's name in turn.
+    virtual int indexOf(const QString& nom) const;
     virtual void append(const Field&);
     virtual void remove(const QString&);
 };

@@ -233,22 +233,24 @@ Field Fields::operator()(int i) const
     return m_s->item(i);
 }
 
+int Fields::Source::indexOf(const QString& nom) const
+{
+    const int n = count();
+    for (int i = 0; i < n; ++i)
+        if (item(i).Name().compare(nom, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 Field Fields::operator()(const QString& nom) const
 {
-    const int n = m_s->count();
-    for (int i = 0; i < n; ++i) {
-        Field f = m_s->item(i);
-        if (f.Name().compare(nom, Qt::CaseInsensitive) == 0) return f;
-    }
-    leveJet(3265);
+    const int i = m_s->indexOf(nom);
+    if (i < 0) leveJet(3265);
+    return m_s->item(i);
 }
 
 bool Fields::contains(const QString& nom) const
 {
-    const int n = m_s->count();
-    for (int i = 0; i < n; ++i)
-        if (m_s->item(i).Name().compare(nom, Qt::CaseInsensitive) == 0) return true;
-    return false;
+    return m_s->indexOf(nom) >= 0;
 }
 
 void Fields::Append(const Field& f)
@@ -493,6 +495,10 @@ namespace {
         {
             if (!t->ajoutee) return Field(t->champsNeufs[i]);
             return Field(champDeTable(t, t->meta().champs[i], i));
+        }
+        int indexOf(const QString& nom) const override
+        {
+            return t->ajoutee ? t->meta().champ(nom) : Fields::Source::indexOf(nom);
         }
         void append(const Field& f) override
         {

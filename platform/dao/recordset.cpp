@@ -1801,6 +1801,7 @@ namespace {
         }
         int count() const override { return static_cast<int>(r->colonnes.size()); }
         Field item(int i) const override { return Field(r->champ(i)); }
+        int indexOf(const QString& nom) const override { return r->indexColonne(nom); }
     };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Several connections and several processes on one file: locks, conflicts and crashes.
 
 #include "fixture.h"
+#include "platform/dao/lecture.h"
 
 #include "tests/support/processus.h"
 
@@ -480,4 +481,81 @@ TEST_F(DaoTest, ProprietesEcritesParUnAutreProcessusVuesALaLectureSuivante)
     ASSERT_EQ(aide.attendFin(kDelaiMs), 0);
     EXPECT_EQ(lue(QStringLiteral("NomClair")), QStringLiteral("Débit (autre poste)"));
     EXPECT_EQ(lue(QStringLiteral("Format")), QStringLiteral("0.00"));
+}
+
+// A grouped read sees the file as it stood at its first read; a write through the connection, or
+// its end, brings the others' commits in again.
+TEST_F(DaoTest, LectureGroupeeVoitUnSeulEtatJusquALaPremiereEcriture)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    const auto libelle = [&](int numero) {
+        Recordset rs = a.OpenRecordset(
+            QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = %1").arg(numero), dbOpenSnapshot);
+        return vb::CStr(rs(0).Value());
+    };
+    const auto ecritB = [&](int numero, const QString& texte) {
+        b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = '%1' WHERE Numero = %2").arg(texte).arg(numero),
+            dbFailOnError);
+    };
+    ecritB(1, QStringLiteral("avant"));
+    {
+        const LectureGroupee lecture(a);
+        EXPECT_EQ(libelle(1), QStringLiteral("avant"));
+        ecritB(1, QStringLiteral("pendant"));
+        EXPECT_EQ(libelle(1), QStringLiteral("avant"));
+        // Its own write ends it: written at once, and the others' commits seen again.
+        a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'a' WHERE Numero = 2"), dbFailOnError);
+        EXPECT_EQ(libelle(1), QStringLiteral("pendant"));
+        EXPECT_EQ(libelle(2), QStringLiteral("a"));
+        ecritB(1, QStringLiteral("encore"));
+        EXPECT_EQ(libelle(1), QStringLiteral("encore"));
+    }
+    {
+        const LectureGroupee lecture(a);
+        EXPECT_EQ(libelle(1), QStringLiteral("encore"));
+        ecritB(1, QStringLiteral("après"));
+    }
+    EXPECT_EQ(libelle(1), QStringLiteral("après"));
+    // A design changed by the other before the group is seen in it, its properties too.
+    b.Execute(QStringLiteral("CREATE TABLE Nouvelle (Code TEXT(5))"), dbFailOnError);
+    {
+        const LectureGroupee lecture(a);
+        EXPECT_TRUE(a.tableDefs().contains(QStringLiteral("Nouvelle")));
+        Recordset rs = a.OpenRecordset(QStringLiteral("SELECT Code FROM Nouvelle"), dbOpenSnapshot);
+        EXPECT_TRUE(rs.Eof());
+    }
+}
+
+// Inside a transaction that has written, the reads see this connection's writes as always.
+TEST_F(DaoTest, LectureGroupeeDansUneTransactionVoitSesEcritures)
+{
+    Database a = creeBaseRemplie();
+    Workspace ws = DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'tx' WHERE Numero = 1"), dbFailOnError);
+    {
+        const LectureGroupee lecture(a);
+        Recordset rs
+            = a.OpenRecordset(QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+        EXPECT_EQ(vb::CStr(rs(0).Value()), QStringLiteral("tx"));
+        a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'tx2' WHERE Numero = 1"), dbFailOnError);
+    }
+    ws.Rollback();
+    Recordset rs
+        = a.OpenRecordset(QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    EXPECT_NE(vb::CStr(rs(0).Value()), QStringLiteral("tx2"));
+    // A transaction begun under a group takes the write lock as usual at its first write.
+    {
+        const LectureGroupee lecture(a);
+        Recordset lu = a.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+        ws.BeginTrans();
+        a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'commis' WHERE Numero = 1"), dbFailOnError);
+        ws.CommitTrans();
+    }
+    Database b = DBEngine().OpenDatabase(chemin());
+    Recordset vu
+        = b.OpenRecordset(QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    EXPECT_EQ(vb::CStr(vu(0).Value()), QStringLiteral("commis"));
 }
