@@ -341,7 +341,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"),
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
-        QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
+        QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
         QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmRepEch"),
         QStringLiteral("FrmContrepasse"),

@@ -1,6 +1,16 @@
 #include "entry/fenetres/frmecri.h"
 
 #include "core/etat.h"
+#include "core/devises.h"
+#include "core/modbase.h"
+#include "server/clscompte.h"
+#include "core/valeurs.h"
+#include "entry/ecrituresmaj.h"
+#include "entry/fenetres/grilleecritures.h"
+#include "grid/colonne.h"
+#include "grid/fenetres/ecranforms.h"
+#include "grid/scroll.h"
+#include "shell/acces.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
 #include "core/fenetres/saisies.h"
@@ -32,8 +42,9 @@ namespace {
     constexpr int kEchap = 27;
 
     constexpr double kHauteurMinimale = 6000;
+    double serie(const vb::Variant& d) { return d.isNull() || d.isEmpty() ? 0 : vb::CDbl(vb::CDate(d)); }
 
-    struct ChampEntete
+    struct ChampFenetre
     {
         int index;
         const char* libelle;
@@ -41,7 +52,7 @@ namespace {
         double haut;
         double largeur;
     };
-    const ChampEntete kChamps[] = {
+    const ChampFenetre kChamps[] = {
         { frmEcri::ChampJournal, "Journal:", 120, 120, 900 },
         { frmEcri::ChampMois, "Mois:", 4800, 120, 900 },
         { frmEcri::ChampLibelle, "Désignation :", 120, 2640, 4800 },
@@ -88,7 +99,14 @@ frmEcri::frmEcri()
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { Saisie_Recherche(Index); });
 }
 
-frmEcri::~frmEcri() = default;
+// A window freed without its unload (the end of the program) drops its grid without touching
+// controls that are gone.
+frmEcri::~frmEcri()
+{
+    desinscritFenetreEcritures(this);
+    m_cellules.reset();
+    if (m_grille) m_grille->ecran(nullptr);
+}
 
 void frmEcri::Construit()
 {
@@ -96,7 +114,7 @@ void frmEcri::Construit()
     Caption(QStringLiteral("Saisie des écritures"));
     KeyPreview(true);
     Move(0, 0, 11400, 8400);
-    for (const ChampEntete& c : kChamps) {
+    for (const ChampFenetre& c : kChamps) {
         qorctl::StdLabel& t = Texte.cree(c.index);
         t.Caption(QString::fromUtf8(c.libelle));
         t.Move(c.gauche, c.haut + 30, 1100, 300);
@@ -142,7 +160,6 @@ void frmEcri::Construit()
     btnRefresh.Visible(false);
     Picture1.Move(120, 3060, 10560, 3600);
     VScroll1.Move(10680, 3060, 240, 3600);
-    Saisie1.Visible(false);
     PanelInfo.Move(120, 6720, 10560, 330);
     PanelBtImage.Move(11400 - 3600, 7080, 3480, 420);
     int colonne = 0;
@@ -208,6 +225,7 @@ bool frmEcri::Affiche(forms::Form* appelant, long piece, long numero)
         }
         afficheEntete();
         activeComplement();
+        if (e.pieceUnique) chargePiece();
         core::OuvreFenetre(appelant, *this);
         return true;
     } catch (const vb::Erreur&) {
@@ -223,6 +241,7 @@ void frmEcri::afficheEntete()
     configureChampDate();
     Saisie(ChampDate).Text(m_saisie.TexteDate());
     Saisie(ChampDevise).Text(e.devisePiece());
+    majEnteteCellules();
 }
 
 // A day of the month set up ("Jour:"), or a full date ("Date:") when the month is empty.
@@ -320,19 +339,34 @@ void frmEcri::Form_QueryUnload(int& Cancel, int UnloadMode)
     Form_KeyDown(touche, 0);
 }
 
+// Every error while unloading is ignored: the unloading goes on.
 void frmEcri::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     m_construite = false;
-    try {
-        core::AfficheStatut(QString());
-    } catch (...) {
-    }
+    const auto sansErreur = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    sansErreur([] { core::AfficheStatut(QString()); });
+    desinscritFenetreEcritures(this);
+    sansErreur([this] {
+        if (m_cellules) m_cellules->LibereCompteReserve();
+        if (m_pieceReservee > 0) shell::LibereOptionContexte(OptionPieceEditee, QString::number(m_pieceReservee));
+        m_pieceReservee = -1;
+    });
+    sansErreur([this] {
+        if (m_grille) m_grille->StockerParametrage(false);
+    });
+    sansErreur([this] {
+        if (!m_rsEntetes.isNothing()) m_rsEntetes.Close();
+        if (!m_rsLignes.isNothing()) m_rsLignes.Close();
+    });
+    // The grid stays until the window is freed: its controls still report events while they go.
     m_saisie.etat().reinitialise();
-    try {
-        core::FermeFenetre(*this);
-    } catch (...) {
-    }
+    sansErreur([this] { core::FermeFenetre(*this); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,11 +381,11 @@ void frmEcri::Bouton_Click(int Index)
         switch (Index) {
         case BoutonQuitter:
             if (depuisEntete || e.pieceUnique) {
-                if (quittePiece(0)) forms::Unload(*this);
+                if (QuittePiece(0)) forms::Unload(*this);
                 else e.fermetureDemandee = false;
                 return;
             }
-            if (!quittePiece(3)) {
+            if (!QuittePiece(3)) {
                 e.fermetureDemandee = false;
                 return;
             }
@@ -366,10 +400,10 @@ void frmEcri::Bouton_Click(int Index)
         case BoutonValider:
         case BoutonCreer:
             if (e.pieceUnique) {
-                if (quittePiece(2)) forms::Unload(*this);
+                if (QuittePiece(2)) forms::Unload(*this);
                 return;
             }
-            if (quittePiece(1)) nouvellePiece();
+            if (QuittePiece(1)) nouvellePiece();
             return;
         default:
             return;
@@ -379,11 +413,6 @@ void frmEcri::Bouton_Click(int Index)
     }
 }
 
-bool frmEcri::quittePiece(int mode)
-{
-    (void)mode;
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Header fields
@@ -461,6 +490,7 @@ void frmEcri::Saisie_Sortie(int Index)
             if (texte != Saisie(ChampLibelle).ValeurGotFocus()) e.libelleModifie = true;
             if (e.libPiece() != texte) e.enteteModifiee = true;
             e.entete.LibPiece = texte;
+            majEnteteCellules();
             if (qorctl::KeyLostFocus() == forms::vbKeyDown && e.pieceUnique) {
                 Saisie(ChampLibelle).GardeFocus();
                 core::DonneFocus(Saisie(ChampLibelle));
@@ -478,13 +508,20 @@ void frmEcri::Saisie_Sortie(int Index)
                 core::DonneFocus(s);
                 return;
             }
+            if (serie(date) != serie(e.entete.Date)) e.enteteModifiee = true;
             e.entete.Date = date;
-            e.enteteModifiee = true;
             Saisie(ChampDate).Text(m_saisie.TexteDate());
+            majEnteteCellules();
             return;
         }
         case ChampDevise:
-            e.entete.Devise = Saisie(ChampDevise).Text();
+            if (Saisie(ChampDevise).Text() == Saisie(ChampDevise).ValeurGotFocus()) return;
+            if (!ChangeDevisePiece(Saisie(ChampDevise).Text())) {
+                Saisie(ChampDevise).Text(Saisie(ChampDevise).ValeurGotFocus());
+                Saisie(ChampDevise).GardeFocus();
+                core::DonneFocus(Saisie(ChampDevise));
+                return;
+            }
             return;
         default:
             return;
@@ -511,6 +548,8 @@ void frmEcri::sortieJournal()
         }
         Label(0).Caption(e.nomJournal);
         Caption(e.legende);
+        majEnteteCellules();
+        if (m_grille) RafraichitColonnes(*m_grille, m_colonnes);
         Liste.Clear();
         for (const QString& m : e.moisSaisissables)
             Liste.AddItem(m);
@@ -533,7 +572,7 @@ void frmEcri::sortieMois()
         return;
     }
     if (!m_saisie.MoisChange(mois)) return;
-    if (!quittePiece(3)) {
+    if (!QuittePiece(3)) {
         Saisie(ChampMois).Text(Saisie(ChampMois).ValeurGotFocus());
         Saisie(ChampMois).GardeFocus();
         core::DonneFocus(Saisie(ChampMois));
@@ -547,7 +586,11 @@ void frmEcri::nouvellePiece()
 {
     if (!estActive()) return;
     m_saisie.NouvellePiece();
+    if (m_grille) m_grille->EffaceDonnee();
+    if (m_cellules)
+        m_cellules->totalDebit = m_cellules->totalCredit = m_cellules->totalDevDebit = m_cellules->totalDevCredit = 0;
     afficheEntete();
+    AfficheTotaux();
 }
 
 void frmEcri::Saisie_KeyDown(int Index, int& KeyCode, int Shift)
@@ -637,17 +680,23 @@ void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& i
 // ---------------------------------------------------------------------------------------------
 // What other windows ask
 
-void frmEcri::Courante(long piece, long numero)
+void frmEcri::Courante(const vb::Variant& piece, const vb::Variant& numero)
 {
     (void)piece;
-    (void)numero;
+    const long n = static_cast<long>(core::ValNum(numero));
+    if (n != 0 && m_grille) {
+        for (int i = 1; i <= m_grille->CurMaxLigne(); ++i) {
+            if (static_cast<long>(core::ValNum(m_grille->DonneeL(i, colonne::Numero))) != n) continue;
+            relitLigne(i);
+            break;
+        }
+    }
     m_saisie.etat().ecrituresEcrites = true;
 }
 
 void frmEcri::MajTypeScroll()
 {
-    const long piece = m_saisie.etat().entete.Piece;
-    if (piece != 0) m_saisie.LitEntete(piece);
+    if (m_saisie.etat().entete.Piece != 0) m_saisie.LitEntete(m_saisie.etat().entete.Piece);
 }
 
 void frmEcri::retourentete2(const QString& nomScroll)
@@ -664,6 +713,541 @@ void enregistreFenetres()
         frmEcri& f = forms::Nouvelle<frmEcri>();
         f.Affiche(forms::Screen::ActiveForm(), arguments.value(0).toInt(), arguments.value(1).toInt());
     });
+}
+
+} // namespace entry
+
+// ---------------------------------------------------------------------------------------------
+// The grid of the voucher's lines
+
+namespace entry {
+
+class frmEcri::CellulesGrille : public CellulesLigne
+{
+public:
+    CellulesGrille(grid::Scroll& grille, int ligne)
+        : m_grille(grille)
+        , m_ligne(ligne)
+    {
+    }
+    vb::Variant cellule(const QString& identifiant) const override
+    {
+        if (m_grille.GetNumCol(identifiant, false) < 1) return {};
+        return m_grille.DonneeL(m_ligne, identifiant);
+    }
+    void fixe(const QString& identifiant, const vb::Variant& valeur) override
+    {
+        if (m_grille.GetNumCol(identifiant, false) < 1) return;
+        m_grille.DonneeL(m_ligne, identifiant, valeur);
+    }
+
+private:
+    grid::Scroll& m_grille;
+    int m_ligne;
+};
+
+void frmEcri::Form_Load()
+{
+    inscritFenetreEcritures(this);
+    m_rsEntetes = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrEnt"));
+    m_rsLignes = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("Ecritures"));
+    initGrille();
+}
+
+void frmEcri::initGrille()
+{
+    m_colonnes = ContexteColonnes();
+    m_colonnes.options = m_saisie.etat().options;
+    m_colonnes.numerotation = u'A';
+    m_colonnes.date = { QStringLiteral("Date:"), 2, QStringLiteral("JMA;R"), QString(), 60 };
+    m_colonnes.devise = { QStringLiteral("Monnaie:"), 0, QStringLiteral("5;R;M"), QString(), 50 };
+    m_colonnes.deviseEntete = core::dossier().MonnaieDossier;
+    m_colonnes.largeurTexte = LargeurTexteFenetre(*this);
+    m_grille = std::make_unique<grid::Scroll>();
+    m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
+    m_cellules = std::make_unique<CellulesSaisie>(*m_grille, *this);
+    InitGrilleEcritures(*m_grille, *m_ecran, *this, QStringLiteral("ECRI"), 0);
+    m_grille->MajEcran(-1);
+    m_cellules->gaucheDebit = m_grille->DimColonne(0, colonne::Debit);
+    m_cellules->gaucheCredit = m_grille->DimColonne(0, colonne::Credit);
+}
+
+// What the cells and the columns read of the header, after each change of it.
+void frmEcri::majEnteteCellules()
+{
+    if (!m_cellules) return;
+    const EtatSaisie& e = m_saisie.etat();
+    EnteteCellules& c = m_cellules->entete;
+    c.journal = e.journal;
+    c.typeJournal = e.typeJournal;
+    c.numerotation = e.numerotation.isEmpty() ? QChar(u'M') : e.numerotation.at(0);
+    c.racines = e.racines;
+    c.referencePiece = e.numerotation == NumerotationManuelle ? QString() : e.reference;
+    c.piece = e.entete.Piece;
+    c.comptesRaccourcis = e.comptesRaccourcis;
+    c.libelle = Saisie(ChampLibelle).Text();
+    c.date = Saisie(ChampDate).Text();
+    c.devise = Saisie(ChampDevise).Text();
+    c.dateEcriture = e.entete.Date;
+    m_cellules->options = e.options;
+    m_colonnes.options = e.options;
+    m_colonnes.numerotation = c.numerotation;
+    m_colonnes.deviseEntete = c.devise;
+    m_colonnes.pieceSeule = e.pieceUnique;
+}
+
+bool frmEcri::DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& identifiant)
+{
+    (void)nomScroll;
+    return entry::DescriptionColonne(c, identifiant, m_colonnes);
+}
+
+void frmEcri::CelluleGotFocus(const QString& nomScroll)
+{
+    (void)nomScroll;
+    if (m_cellules && estActive()) m_cellules->CelluleGotFocus();
+}
+
+int frmEcri::CelluleLostFocus(const QString& nomScroll)
+{
+    (void)nomScroll;
+    if (!m_cellules || !estActive()) return -1;
+    const QString erreur = Saisie1.ValideSaisie() ? QString() : core::ControleSaisie(Saisie1);
+    return m_cellules->CelluleLostFocus(erreur, focusVersQuitter()) ? -1 : 0;
+}
+
+void frmEcri::ModificationColonnage()
+{
+    if (!m_grille || !m_cellules) return;
+    m_cellules->gaucheDebit = m_grille->DimColonne(0, colonne::Debit);
+    m_cellules->gaucheCredit = m_grille->DimColonne(0, colonne::Credit);
+}
+
+// The grid's drawing and click call-backs: the entry window keeps the grid's own behaviour.
+void frmEcri::ForcerSortie(const QString&) { }
+bool frmEcri::SimpleClick(const QString&, QString&, double) { return true; }
+void frmEcri::SetFormatLigne(const QString&, double) { }
+void frmEcri::SetFormatCol(const QString&, int&, grid::Colonne&) { }
+void frmEcri::DessineRessource(const QString&, long, const QString&, const vb::Variant&, long&, long&, long&, long&) { }
+void frmEcri::GetStyles(int&, const QString&, QString&, long&, grid::Police&) { }
+
+QString frmEcri::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
+{
+    return entry::GetLibelle(cle.isNull() || cle.isEmpty() ? QString() : vb::CStr(cle), valeur);
+}
+
+void frmEcri::AfficheStatut(const QString& texte)
+{
+    m_statut = texte;
+    core::AfficheStatut(texte);
+}
+
+void frmEcri::AfficheTotaux()
+{
+    if (!m_cellules) return;
+    const double solde = m_cellules->totalDebit - m_cellules->totalCredit;
+    PanelInfo.Caption(QStringLiteral("Débit : ") + vb::Format(vb::Variant(m_cellules->totalDebit), FormatAffMontants())
+        + QStringLiteral("   Crédit : ") + vb::Format(vb::Variant(m_cellules->totalCredit), FormatAffMontants())
+        + QStringLiteral("   Solde : ") + vb::Format(vb::Variant(solde), FormatAffMontants()));
+}
+
+void frmEcri::LibellePiece(const QString& libelle)
+{
+    EtatSaisie& e = m_saisie.etat();
+    Saisie(ChampLibelle).Text(libelle);
+    e.entete.LibPiece = libelle;
+    e.enteteModifiee = true;
+}
+
+QString frmEcri::InformationsLigne(int ligne)
+{
+    return m_grille ? CellulesGrille(*m_grille, ligne).texte(colonne::Ana) : QString();
+}
+
+ContexteLignes frmEcri::contexteLignes()
+{
+    const EtatSaisie& e = m_saisie.etat();
+    ContexteLignes ctx;
+    ctx.options = e.options;
+    ctx.typeJournal = e.typeJournal;
+    ctx.journal = e.journal;
+    ctx.compteTresorerie = e.compteTresorerie;
+    ctx.mois = e.moisMemorise;
+    ctx.devise = Saisie(ChampDevise).Text();
+    ctx.deviseDossier = ctx.devise.isEmpty() || ctx.devise == core::dossier().MonnaieDossier;
+    ctx.utilisateur = shell::session().UtilisateurCourant;
+    return ctx;
+}
+
+// The control that receives the focus when the cursor leaves a line or the grid.
+int frmEcri::destination() const
+{
+    forms::Control* c = forms::Screen::ActiveControl();
+    if (!c) return -100;
+    if (c->Name() == QLatin1String("Bouton")) return 100 + c->Index();
+    if (c->Name() == QLatin1String("Saisie")) return c->Index();
+    if (c == &PictureEnt) return FoyerBande;
+    if (c == &Saisie1 || c == &Picture1) return FoyerGrille;
+    return -100;
+}
+
+void frmEcri::LigneGotFocus(const QString& nomScroll)
+{
+    (void)nomScroll;
+    if (!m_grille || !estActive()) return;
+    try {
+        const int ligne = m_grille->CurLig();
+        CellulesGrille c(*m_grille, ligne);
+        const EtatSaisie& e = m_saisie.etat();
+        if (e.numerotation == QLatin1String("A") && c.texte(colonne::Ref).isEmpty())
+            c.fixe(colonne::Ref, e.reference);
+        if (c.nombre(colonne::Numero) == 0) c.fixe(colonne::Date, Saisie(ChampDate).Text());
+        c.fixe(colonne::Devise, Saisie(ChampDevise).Text());
+        AfficheTotaux();
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("Saisie écritures (LigneGF)"));
+        m_grille->ErrScroll(-1);
+        forms::Unload(*this);
+    }
+}
+
+bool frmEcri::LigneLostFocus(const QString& nomScroll)
+{
+    (void)nomScroll;
+    if (!m_grille || !m_cellules || !estActive()) return true;
+    try {
+        FermeGrilleComptes();
+        if (m_cellules->applique) return true;
+        const int ligne = m_grille->CurLig();
+        CellulesGrille c(*m_grille, ligne);
+        const int vers = destination();
+        const bool stockee = c.nombre(colonne::Numero) != 0;
+        if (vers == 100 + BoutonQuitter && c.texte(colonne::Compte).isEmpty()
+            && c.nombre(colonne::Debit) + c.nombre(colonne::Credit) == 0) {
+            if (LigneVide(c, m_saisie.etat().options) && stockee && !supprimeLigneVide(ligne)) return false;
+            m_cellules->LibereCompteReserve();
+            return true;
+        }
+        if (vers == 100 + BoutonConsultation || vers == 100 + BoutonCompl) return true;
+        if (vers == 100 + BoutonSupprLigne) {
+            m_cellules->LibereCompteReserve();
+            return true;
+        }
+        if (m_grille->Cause() == 2) {
+            m_cellules->LibereCompteReserve();
+            return true;
+        }
+        if (LigneVide(c, m_saisie.etat().options)) {
+            if (stockee) return supprimeLigneVide(ligne);
+            for (const QString& id : { colonne::Ref, colonne::LibManu, colonne::Date, colonne::Devise })
+                c.fixe(id, QString());
+            m_cellules->ligneModifiee = false;
+            return true;
+        }
+        if (!m_cellules->ligneModifiee) {
+            const bool bouton = vers == 100 + BoutonAnalytique || vers == 100 + BoutonLettrage
+                || vers == 100 + BoutonConsultation || vers == 100 + BoutonReglement;
+            if (!bouton) m_cellules->LibereCompteReserve();
+            return true;
+        }
+        if (!enregistreLigne(ligne)) return false;
+        m_cellules->ligneModifiee = false;
+        const bool bouton = vers == 100 + BoutonAnalytique || vers == 100 + BoutonLettrage
+            || vers == 100 + BoutonConsultation || vers == 100 + BoutonReglement;
+        if (!bouton) {
+            if (vers == 100 + BoutonFiltre && !QuittePiece(SortieBande)) return false;
+            m_cellules->LibereCompteReserve();
+        }
+        return true;
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("Saisie écritures (LigneLf)"));
+        return false;
+    }
+}
+
+// A stored line emptied of its account and amount is deleted when the cursor leaves it, with the
+// right to delete lines (option 26) that "&Suppr.;F10" asks: refused, the stored line comes back.
+bool frmEcri::supprimeLigneVide(int ligne)
+{
+    CellulesGrille c(*m_grille, ligne);
+    const long numero = static_cast<long>(c.nombre(colonne::Numero));
+    if (!shell::OptionDisponible(OptionPieceSupprimee)) {
+        core::MsgBoite(QStringLiteral("!#Vous n'avez pas les droits nécessaires@ pour supprimer la ligne."));
+        relitLigne(ligne);
+        return false;
+    }
+    EtatSaisie& e = m_saisie.etat();
+    if (!SupprimeLigne(m_rsLignes, e.entete.Piece, c.texte(colonne::Ligne), numero)) return false;
+    TotauxLignes t { m_cellules->totalDebit, m_cellules->totalCredit, m_cellules->totalDevDebit,
+        m_cellules->totalDevCredit };
+    t.debit -= c.nombre(colonne::Debit);
+    t.credit -= c.nombre(colonne::Credit);
+    m_cellules->totalDebit = t.debit;
+    m_cellules->totalCredit = t.credit;
+    for (const QString& id : { colonne::Numero, colonne::Ligne, colonne::Ref, colonne::LibManu, colonne::Date,
+             colonne::Devise, colonne::Debit, colonne::Credit, colonne::Ana })
+        c.fixe(id, QString());
+    m_saisie.LitEntete(e.entete.Piece);
+    m_cellules->ligneModifiee = false;
+    m_cellules->LibereCompteReserve();
+    AfficheTotaux();
+    return true;
+}
+
+// Reads the stored line of a grid line again and puts it back into the grid.
+void frmEcri::relitLigne(int ligne)
+{
+    CellulesGrille c(*m_grille, ligne);
+    const long numero = static_cast<long>(c.nombre(colonne::Numero));
+    if (numero == 0) return;
+    m_rsLignes.setIndex(QStringLiteral("Numero"));
+    m_rsLignes.Seek(QStringLiteral("="), static_cast<int>(numero));
+    if (m_rsLignes.NoMatch()) return;
+    LitLigneEcriture(m_rsLignes, m_ligne);
+    TotauxLignes t { m_cellules->totalDebit, m_cellules->totalCredit, m_cellules->totalDevDebit,
+        m_cellules->totalDevCredit };
+    const ContexteLignes ctx = contexteLignes();
+    LigneVersCellules(m_ligne, c, t, ctx, LettresInfo(m_ligne, false, &m_saisie.etat().entete));
+    m_cellules->totalDebit = t.debit;
+    m_cellules->totalCredit = t.credit;
+    m_cellules->totalDevDebit = t.devDebit;
+    m_cellules->totalDevCredit = t.devCredit;
+    m_grille->AffLigne(ligne);
+}
+
+// Checks and writes the line the cursor leaves: the voucher's header first when it has no number
+// yet or was changed; the reference the writer confirms comes back into the REF cells.
+bool frmEcri::enregistreLigne(int ligne)
+{
+    CellulesGrille c(*m_grille, ligne);
+    ContexteLignes ctx = contexteLignes();
+    const bool devisesVisibles = m_grille->GetNumCol(colonne::DevDeb, false) > 0
+        && m_grille->GetCol(colonne::DevDeb)->affichee();
+    const QString refus = ControleLigne(c, ctx, devisesVisibles, core::dossier().MultiDevise);
+    if (!refus.isEmpty()) {
+        core::MsgBoite(refus, QStringLiteral("Validation"));
+        return false;
+    }
+    m_cellules->modeLigne = 0;
+    EtatSaisie& e = m_saisie.etat();
+    if (e.enteteModifiee || e.entete.Piece == 0) {
+        e.entete.Journal = e.journal;
+        e.entete.LibPiece = Saisie(ChampLibelle).Text();
+        e.entete.Devise = Saisie(ChampDevise).Text();
+        e.entete.SessionCreation = e.session;
+        OptionsEntete o;
+        o.sansControle = true;
+        o.cumulsJournal = true;
+        o.reserve = true;
+        o.typeJournal = e.typeJournal;
+        if (!EcritEntetePiece(e.entete, &m_rsEntetes, &m_rsLignes, o)) return false;
+        m_saisie.LitEntete(e.entete.Piece);
+        e.enteteModifiee = false;
+        majEnteteCellules();
+    }
+    if (e.entete.Piece != m_pieceReservee) m_pieceReservee = e.entete.Piece;
+    m_cellules->PreRemplitCellule(ligne, colonne::Compte, true);
+    EffaceLigneEcriture(m_ligne);
+    InitLigneEcriture(m_ligne);
+    ctx.raz_rapprochement = m_cellules->razRapprochement;
+    ctx.compteEcheances = m_cellules->compte().option(server::ClsCompte::CEch);
+    ctx.compteAnalytique = m_cellules->compte().option(server::ClsCompte::CAna);
+    CellulesVersLigne(c, m_ligne, ctx);
+    m_cellules->razRapprochement = false;
+    m_ligne.Piece = e.entete.Piece;
+    m_ligne.Journal = e.journal;
+    m_ligne.FlEnc = m_cellules->FlEnc;
+    if (m_ligne.Date.isEmpty() || m_ligne.Date.isNull()) m_ligne.Date = e.entete.Date;
+    const QString referenceTapee = c.texte(colonne::Ref);
+    OptionsLigne o;
+    o.sansControle = true;
+    const bool ecrite = EcritLigneEcriture(m_ligne, &m_rsEntetes, &m_rsLignes, o);
+    if (!ecrite) return false;
+    m_saisie.LitEntete(e.entete.Piece);
+    c.fixe(colonne::Numero, static_cast<int>(m_ligne.Numero));
+    c.fixe(colonne::Ligne, m_ligne.Ligne);
+    const QString reference = m_ligne.Reference.isNull() ? QString() : vb::CStr(m_ligne.Reference);
+    m_referenceDerniere = reference;
+    if (!referenceTapee.isEmpty() && reference != referenceTapee) {
+        // Another workstation took the proposed reference meanwhile: the voucher has the next one.
+        for (int i = 1; i <= m_grille->CurMaxLigne(); ++i) {
+            CellulesGrille autre(*m_grille, i);
+            if (autre.texte(colonne::Ref) == referenceTapee) autre.fixe(colonne::Ref, reference);
+        }
+        e.reference = reference;
+        majEnteteCellules();
+    }
+    m_grille->AffLigne(ligne);
+    AfficheTotaux();
+    return true;
+}
+
+// The focus left the grid: the voucher is finished when it goes back to the journal or month.
+void frmEcri::SortieScroll(const QString& nomScroll)
+{
+    (void)nomScroll;
+    if (!estActive()) return;
+    try {
+        const int vers = destination();
+        EtatSaisie& e = m_saisie.etat();
+        if (vers == ChampJournal || vers == ChampMois) {
+            if (!QuittePiece(SortieFinie)) {
+                if (m_cellules) m_cellules->ligneModifiee = true;
+                focusSaisie();
+                return;
+            }
+            if (e.pieceUnique) forms::Unload(*this);
+            else nouvellePiece();
+            return;
+        }
+        if (vers == FoyerBande || vers == 100 + BoutonFiltre) {
+            if (!QuittePiece(SortieBande)) focusSaisie();
+        }
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("Saisie écritures (SS)"));
+    }
+}
+
+void frmEcri::focusSaisie()
+{
+    if (Saisie(ChampLibelle).Enabled()) core::DonneFocus(Saisie(ChampLibelle));
+    else core::DonneFocus(Saisie1);
+}
+
+// Leaves the current voucher: an unbalanced one by the journal's rules (the balancing line or
+// the question), a voucher without stored lines loses its header; the reservation of the voucher
+// is released and the totals start again.
+bool frmEcri::QuittePiece(int mode)
+{
+    EtatSaisie& e = m_saisie.etat();
+    if (!m_cellules) return true;
+    if (!soldePiece(mode)) return false;
+    m_cellules->nbLignesModele = 0;
+    m_cellules->modeLigne = 0;
+    const long piece = e.entete.Piece;
+    if (piece != 0 && !PieceALignes(piece, m_rsLignes)) {
+        supprimeEnteteSansLignes(piece);
+        e.entete.Piece = 0;
+    } else if (piece != 0 && mode != SortieQuitter && mode != SortieMois && e.enteteModifiee) {
+        OptionsEntete o;
+        o.typeJournal = e.typeJournal;
+        EcritEntetePiece(e.entete, &m_rsEntetes, &m_rsLignes, o);
+        m_saisie.LitEntete(piece);
+    }
+    e.enteteModifiee = false;
+    if (m_pieceReservee > 0) shell::LibereOptionContexte(OptionPieceEditee, QString::number(m_pieceReservee));
+    m_pieceReservee = -1;
+    m_cellules->totalDebit = m_cellules->totalCredit = m_cellules->totalDevDebit = m_cellules->totalDevCredit = 0;
+    if (m_grille) m_grille->EffaceDonnee();
+    e.entete.Piece = 0;
+    return true;
+}
+
+} // namespace entry
+
+namespace entry {
+
+// A voucher whose lines were all deleted loses its header: no total stands on it.
+void frmEcri::supprimeEnteteSansLignes(long piece)
+{
+    m_rsEntetes.setIndex(QStringLiteral("Piece"));
+    m_rsEntetes.Seek(QStringLiteral("="), static_cast<int>(piece));
+    if (!m_rsEntetes.NoMatch()) m_rsEntetes.Delete();
+}
+
+// Steps of leaving that decide on an unbalanced voucher.
+bool frmEcri::soldePiece(int mode)
+{
+    (void)mode;
+    const int decimales = core::dossier().NbDecimalesDossier;
+    const double d = core::Arrondi(m_cellules->totalDebit - m_cellules->totalCredit, decimales);
+    const double dc = core::Arrondi(m_cellules->totalDevDebit - m_cellules->totalDevCredit, decimales);
+    if (d == 0 && dc == 0) return true;
+    const EtatSaisie& e = m_saisie.etat();
+    if (!e.options.active(option::E20)) {
+        if (!e.options.active(option::E21)) return true;
+        return core::MsgBoite(QStringLiteral("?#Attention, la pièce n'est pas soldée.@Souhaitez-vous quitter la saisie ?"),
+                   QStringLiteral("Pièce déséquilibrée"), QStringLiteral("+&Oui;&Non"))
+            == 1;
+    }
+    if (e.compteAttente.isEmpty()) {
+        core::MsgBoite(QStringLiteral("!#Vous n'avez pas défini le compte d'attente de ce journal.")
+                + QStringLiteral("@Veuillez équilibrer votre saisie manuellement."),
+            QStringLiteral("Sortie annulée."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace entry
+
+namespace entry {
+
+// The voucher's currency changed (header field or DEVISE cell): the header is written again with
+// it (the writer converts the stored lines), and the currency amounts of the grid follow.
+bool frmEcri::ChangeDevisePiece(const QString& devise)
+{
+    if (!m_grille) return true;
+    const int ligne = m_grille->CurLig();
+    CellulesGrille courante(*m_grille, ligne);
+    if (!ControleFinancier(ligne, QStringLiteral("la devise"), courante.texte(colonne::Compte),
+            courante.nombre(colonne::Debit), courante.nombre(colonne::Credit)))
+        return false;
+    EtatSaisie& e = m_saisie.etat();
+    e.entete.Devise = devise;
+    if (e.entete.Piece != 0) {
+        OptionsEntete o;
+        o.sansControle = true;
+        if (!EcritEntetePiece(e.entete, &m_rsEntetes, &m_rsLignes, o)) return false;
+        m_saisie.LitEntete(e.entete.Piece);
+    }
+    const QString monnaie = core::dossier().MonnaieDossier;
+    double devDebit = 0, devCredit = 0;
+    for (int i = 1; i <= m_grille->CurMaxLigne(); ++i) {
+        CellulesGrille c(*m_grille, i);
+        const bool debit = c.nombre(colonne::Debit) != 0;
+        const double montant = c.nombre(debit ? colonne::Debit : colonne::Credit);
+        const vb::Currency converti = core::ConvertitMontant(montant, e.entete.Date, monnaie, devise);
+        c.fixe(debit ? colonne::DevDeb : colonne::DevCre, vb::Variant(converti));
+        (debit ? devDebit : devCredit) += vb::CDbl(vb::Variant(converti));
+    }
+    m_cellules->totalDevDebit = devDebit;
+    m_cellules->totalDevCredit = devCredit;
+    majEnteteCellules();
+    m_grille->Refresh(false);
+    return true;
+}
+
+} // namespace entry
+
+namespace entry {
+
+// The stored lines of the current voucher into the grid, in their order.
+void frmEcri::chargePiece()
+{
+    if (!m_grille) return;
+    const long piece = m_saisie.etat().entete.Piece;
+    m_grille->EffaceDonnee();
+    m_cellules->totalDebit = m_cellules->totalCredit = m_cellules->totalDevDebit = m_cellules->totalDevCredit = 0;
+    if (piece == 0) return;
+    m_rsLignes.setIndex(QStringLiteral("PieceLigne"));
+    m_rsLignes.Seek(QStringLiteral(">="), static_cast<int>(piece), QString());
+    const ContexteLignes ctx = contexteLignes();
+    TotauxLignes t;
+    int ligne = 0;
+    while (!m_rsLignes.NoMatch() && !m_rsLignes.Eof()
+        && static_cast<long>(core::ValNum(m_rsLignes(QStringLiteral("Piece")).Value())) == piece) {
+        LitLigneEcriture(m_rsLignes, m_ligne);
+        CellulesGrille c(*m_grille, ++ligne);
+        LigneVersCellules(m_ligne, c, t, ctx, LettresInfo(m_ligne, false, &m_saisie.etat().entete));
+        m_rsLignes.MoveNext();
+    }
+    m_cellules->totalDebit = t.debit;
+    m_cellules->totalCredit = t.credit;
+    m_cellules->totalDevDebit = t.devDebit;
+    m_cellules->totalDevCredit = t.devCredit;
+    m_grille->Refresh(false);
+    AfficheTotaux();
 }
 
 } // namespace entry

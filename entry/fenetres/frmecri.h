@@ -6,7 +6,11 @@
 // account consultation opens one on a given voucher. What the window decides about its header
 // lives in entry::SaisieEcritures; this class binds the fields to it and shows its refusals.
 
+#include "entry/cellules.h"
+#include "entry/colonnes.h"
+#include "entry/lignes.h"
 #include "entry/saisie.h"
+#include "entry/voisinsecritures.h"
 #include "grid/evenements.h"
 #include "lists/liste.h"
 #include "platform/forms/communs.h"
@@ -16,9 +20,20 @@
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
 
+#include <memory>
+
+namespace grid {
+class EcranForms;
+class Scroll;
+} // namespace grid
+
 namespace entry {
 
-class frmEcri : public forms::Form, public grid::EvenementsScroll, public lists::ProprietaireListe
+class frmEcri : public forms::Form,
+                public grid::EvenementsScroll,
+                public lists::ProprietaireListe,
+                public HoteCellules,
+                public FenetreEcritures
 {
 public:
     // The header fields (Saisie), by role.
@@ -33,6 +48,16 @@ public:
     static constexpr int BoutonCreer = 2;
     static constexpr int BoutonAnalytique = 20;
     static constexpr int BoutonConsultation = 23;
+    static constexpr int BoutonCompl = 3;
+    static constexpr int BoutonFiltre = 4;
+    static constexpr int BoutonSupprLigne = 12;
+    static constexpr int BoutonLettrage = 21;
+    static constexpr int BoutonReglement = 26;
+    // QuittePiece modes.
+    static constexpr int SortieQuitter = 0;
+    static constexpr int SortieFinie = 1;
+    static constexpr int SortieBande = 2;
+    static constexpr int SortieMois = 3;
 
     frmEcri();
     ~frmEcri() override;
@@ -55,21 +80,51 @@ public:
     bool Affiche(forms::Form* appelant, long piece = 0, long numero = 0);
     // Another window or a record writer changed entries: the grid line showing `numero` is read
     // again; the entries-written mark is set.
-    void Courante(long piece = 0, long numero = 0);
+    void Courante(const vb::Variant& piece, const vb::Variant& numero) override;
+    bool Visible() const override { return forms::Form::Visible(); }
     // Reads the current voucher's header again from EcrEnt.
     void MajTypeScroll();
 
     SaisieEcritures& saisie() { return m_saisie; }
     const EtatSaisie& etat() const { return m_saisie.etat(); }
 
+    grid::Scroll& grille() { return *m_grille; }
+    CellulesSaisie& cellules() { return *m_cellules; }
+    // Whether the voucher may be left (mode: SortieQuitter...): balanced, or balanced by the
+    // journal's rules, or left unbalanced with the user's consent.
+    bool QuittePiece(int mode);
+
     // grid::EvenementsScroll
     void retourentete2(const QString& nomScroll) override;
+    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
+    void CelluleGotFocus(const QString& nomScroll) override;
+    int CelluleLostFocus(const QString& nomScroll) override;
+    void LigneGotFocus(const QString& nomScroll) override;
+    bool LigneLostFocus(const QString& nomScroll) override;
+    void SortieScroll(const QString& nomScroll) override;
+    void ModificationColonnage() override;
+    void ForcerSortie(const QString& nomScroll) override;
+    bool SimpleClick(const QString& nomScroll, QString& identifiant, double ligne) override;
+    void SetFormatLigne(const QString& nomScroll, double ligne) override;
+    void SetFormatCol(const QString& nomScroll, int& ligne, grid::Colonne& colonne) override;
+    void DessineRessource(const QString& nomScroll, long hdc, const QString& identifiant, const vb::Variant& valeur,
+        long& gauche, long& haut, long& droite, long& bas) override;
+    void GetStyles(int& ligne, const QString& identifiant, QString& texte, long& couleur, grid::Police& police) override;
+    QString GetLibelle(const vb::Variant& cle, const vb::Variant& valeur) override;
+
+    // HoteCellules
+    void AfficheStatut(const QString& texte) override;
+    void AfficheTotaux() override;
+    void LibellePiece(const QString& libelle) override;
+    bool ChangeDevisePiece(const QString& devise) override;
+    QString InformationsLigne(int ligne) override;
 
     // lists::ProprietaireListe
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
 
 protected:
     void Construit() override;
+    void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
@@ -95,8 +150,19 @@ private:
     void configureChampDate();
     void activeComplement();
     void nouvellePiece();
-    // The voucher may be left; until the lines come, always.
-    bool quittePiece(int mode);
+    void initGrille();
+    void majEnteteCellules();
+    void chargePiece();
+    // The line of the grid, as cells the line logic reads and writes.
+    class CellulesGrille;
+    ContexteLignes contexteLignes();
+    bool enregistreLigne(int ligne);
+    bool supprimeLigneVide(int ligne);
+    void relitLigne(int ligne);
+    int destination() const;
+    void focusSaisie();
+    bool soldePiece(int mode);
+    void supprimeEnteteSansLignes(long piece);
     bool estActive() const;
     bool focusVersQuitter() const;
     void piege(const QString& contexte, bool decharge = false);
@@ -108,6 +174,14 @@ private:
     int m_foyer = ChampJournal;
 
     SaisieEcritures m_saisie;
+    std::unique_ptr<grid::Scroll> m_grille;
+    std::unique_ptr<grid::EcranForms> m_ecran;
+    std::unique_ptr<CellulesSaisie> m_cellules;
+    ContexteColonnes m_colonnes;
+    LigneEcriture m_ligne;
+    dao::Recordset m_rsEntetes, m_rsLignes;
+    long m_pieceReservee = -1;
+    QString m_referenceDerniere; // the reference of the line last edited
     forms::Form* m_appelant = nullptr;
     bool m_construite = false;
     bool m_redimensionne = false;

@@ -1,0 +1,138 @@
+// Lines typed in the entry window with the keyboard: saved when the cursor leaves them, with the
+// voucher's number and reference; the voucher finished when the focus goes back to the journal;
+// a stored line emptied and left is deleted, unless the user may not delete lines.
+
+#include "entry/colonnes.h"
+#include "grid/scroll.h"
+#include "platform/forms/pilote.h"
+#include "shell/droits.h"
+#include "tests/entry/fenetres/societe_fenetres_saisie.h"
+
+#include <gtest/gtest.h>
+
+using entry::frmEcri;
+namespace colonne = entry::colonne;
+
+namespace {
+
+class LignesFenetre : public SocieteSaisieFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteSaisieFenetres::SetUp();
+        execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('E', 'Euro', True)"));
+    }
+    void TearDown() override
+    {
+        shell::droit(26).Refusee = false;
+        SocieteSaisieFenetres::TearDown();
+    }
+    frmEcri& ouvreSurJournal(const QString& journal)
+    {
+        frmEcri& f = ouvre();
+        pilote->focus(f.Saisie(frmEcri::ChampJournal));
+        pilote->saisit(f.Saisie(frmEcri::ChampJournal), journal);
+        pilote->touche(forms::vbKeyTab);
+        pilote->focus(f.Saisie1);
+        forms::DoEvents();
+        return f;
+    }
+    // Moves the cursor with Enter to the column, then types the value.
+    void tape(frmEcri& f, const QString& id, const QString& valeur)
+    {
+        for (int i = 0; i < 12 && f.grille().Curcol() != id; ++i)
+            pilote->touche(forms::vbKeyReturn);
+        ASSERT_EQ(f.grille().Curcol(), id);
+        pilote->saisit(f.Saisie1, valeur);
+    }
+    // The cursor to the next line, through the line's end.
+    void ligneSuivante()
+    {
+        pilote->touche(forms::vbKeyDown);
+        forms::DoEvents();
+    }
+    long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
+};
+
+TEST_F(LignesFenetre, UneFactureSaisieAuClavierEstEnregistreeLigneALigne)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Ref)), QStringLiteral("FA0100"));
+    tape(f, colonne::Compte, QStringLiteral("411000"));
+    tape(f, colonne::LibManu, QStringLiteral("Facture Dupont"));
+    tape(f, colonne::Debit, QStringLiteral("120"));
+    ligneSuivante();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 1);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Reference FROM Ecritures"))), QStringLiteral("FA0100"));
+    EXPECT_NE(f.etat().entete.Piece, 0);
+    EXPECT_NE(vb::CLng(f.grille().DonneeL(1, colonne::Numero)), 0);
+
+    tape(f, colonne::Compte, QStringLiteral("706000"));
+    tape(f, colonne::Credit, QStringLiteral("120"));
+    ligneSuivante();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Debit FROM EcrEnt"))), 120);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Credit FROM EcrEnt"))), 120);
+    image(f, QStringLiteral("saisie-piece-soldee.png"));
+
+    // Back to the journal: the voucher is finished, a new one is prepared with the next reference.
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    forms::DoEvents();
+    EXPECT_EQ(f.etat().entete.Piece, 0);
+    EXPECT_EQ(f.etat().reference, QStringLiteral("FA0101"));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'VT'"))), QStringLiteral("FA0100"));
+}
+
+TEST_F(LignesFenetre, UneLigneRefuseeGardeLeCurseur)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("411000"));
+    ligneSuivante();
+    ASSERT_EQ(textesBoites().size(), 1);
+    EXPECT_EQ(textesBoites().at(0), QStringLiteral("Vous devez saisir le montant de l'écriture."));
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Validation"));
+    EXPECT_EQ(f.grille().CurLig(), 1);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+}
+
+TEST_F(LignesFenetre, UneLigneVideeSansLeDroitDeSupprimerRevient)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("411000"));
+    tape(f, colonne::Debit, QStringLiteral("50"));
+    ligneSuivante();
+    ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 1);
+    pilote->touche(forms::vbKeyUp);
+    shell::droit(26).Refusee = true;
+    // The user empties the line's account and amount, then leaves it.
+    f.grille().DonneeL(1, colonne::Compte, QString());
+    f.grille().DonneeL(1, colonne::Debit, QString());
+    f.grille().DonneeL(1, colonne::LibManu, QString());
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    ASSERT_EQ(textesBoites().size(), 1);
+    EXPECT_EQ(textesBoites().at(0), QStringLiteral("Vous n'avez pas les droits nécessaires\n pour supprimer la ligne."));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 1);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("411000"));
+    EXPECT_EQ(f.grille().CurLig(), 1);
+}
+
+TEST_F(LignesFenetre, UneLigneVideeEstSupprimeeApresSaQuestion)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("411000"));
+    tape(f, colonne::Debit, QStringLiteral("50"));
+    ligneSuivante();
+    pilote->touche(forms::vbKeyUp);
+    f.grille().DonneeL(1, colonne::Compte, QString());
+    f.grille().DonneeL(1, colonne::Debit, QString());
+    f.grille().DonneeL(1, colonne::LibManu, QString());
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+}
+
+} // namespace
