@@ -22,10 +22,14 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "platform/win/chemins.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 #include "server/comptage.h"
 #include "shell/acces.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace entry {
 
@@ -105,6 +109,32 @@ namespace {
         bool m_supplementsLus = false;
     };
 
+    // Whether the data folder's INI file says [RESEAU] TACHES=O; read again only when the file
+    // changed, since every write asks it.
+    bool tachesActives()
+    {
+        struct Lu
+        {
+            QString chemin;
+            QDateTime date;
+            qint64 taille = -1;
+            bool actives = false;
+        };
+        static Lu lu;
+        const QString chemin = win::cheminLinux(core::NomIniTxt(core::programme().FichierIni));
+        const QFileInfo f(chemin);
+        const QDateTime date = f.exists() ? f.lastModified() : QDateTime();
+        const qint64 taille = f.exists() ? f.size() : -1;
+        if (chemin != lu.chemin || date != lu.date || taille != lu.taille) {
+            lu.actives = core::LitIni(QStringLiteral("RESEAU"), QStringLiteral("TACHES")).trimmed().toUpper()
+                == QStringLiteral("O");
+            lu.chemin = chemin;
+            lu.date = date;
+            lu.taille = taille;
+        }
+        return lu.actives;
+    }
+
     // The update-of-entries task while the data folder says [RESEAU] TACHES=O.
     class TacheMaj
     {
@@ -112,9 +142,7 @@ namespace {
         explicit TacheMaj(int tache)
             : m_tache(tache)
         {
-            if (core::LitIni(QStringLiteral("RESEAU"), QStringLiteral("TACHES")).trimmed().toUpper()
-                != QStringLiteral("O"))
-                return;
+            if (!tachesActives()) return;
             m_prise = AttenteMajEcritures(tache, true);
             m_libre = m_prise;
         }
@@ -270,7 +298,7 @@ namespace {
     // inserts the header row under it. The primary key refuses a number that a writer outside
     // the bracket inserted meanwhile: the next one is taken. False, after `message`, when no
     // number is left.
-    bool inserePiece(EntetePiece& e, dao::Recordset& ent, const QString& message)
+    bool inserePiece(EntetePiece& e, dao::Recordset& ent, const QString& message, bool reservation = false)
     {
         ent.setIndex(kIndexPiece);
         long piece = 1;
@@ -279,8 +307,7 @@ namespace {
             if (!ent.Eof()) piece = entier(ent(QStringLiteral("Piece")).Value()) + 1;
         }
         for (int essai = 0; essai < kEssaisNumero && piece > 0; ++essai, ++piece) {
-            ent.Seek(QStringLiteral("="), static_cast<int>(piece));
-            if (!ent.NoMatch() || numeroReserveAilleurs(piece)) continue;
+            if (reservation && numeroReserveAilleurs(piece)) continue;
             e.Piece = piece;
             ent.AddNew();
             ecritChampsEntete(ent, e);
@@ -780,7 +807,8 @@ namespace {
         vb::Variant ancienneDate;
         vb::Currency ancienDebit, ancienCredit;
         if (e.Piece == 0) {
-            if (!inserePiece(e, ent, QStringLiteral("Aucune pièce n'est disponible (entete_maj)")))
+            if (!inserePiece(
+                    e, ent, QStringLiteral("Aucune pièce n'est disponible (entete_maj)"), options.reserve))
                 return false;
             if (options.reserve)
                 shell::VerifAccesPosteContexte(
@@ -973,8 +1001,13 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
         ctx.cumuls = &cumuls;
         const bool nouvelle = e.Piece == 0;
         if (nouvelle) {
-            e.Debit = vb::Currency();
-            e.Credit = vb::Currency();
+            // A new voucher's header is inserted with the totals of its lines, once for all.
+            qint64 debit = 0, credit = 0;
+            for (const LigneEcriture& l : lignes)
+                (entier(l.Sens, 1) == 1 ? debit : credit)
+                    += fois(montant(l.Montant), entier(l.Signe, 1)).raw();
+            e.Debit = vb::Currency::fromRaw(debit);
+            e.Credit = vb::Currency::fromRaw(credit);
             if (!inserePiece(e, t.ent(), QStringLiteral("Aucune pièce n'est disponible (Piece_maj)")))
                 return annule();
             ctx.nouvellePiece = true;
@@ -1006,16 +1039,12 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
                 referenceDonnee = reference;
                 referenceConfirmee = texte(l.Reference);
             }
-            ctx.nouvellePiece = false;
-            if (nouvelle) ctx.nouvellePiece = true; // the voucher's lines are all new: no line to seek
         }
-        // The header takes the totals of its lines.
+        if (!cumuls.ecritJournauxComptes()) return annule();
         if (nouvelle) {
-            const Cumuls::MouvementPiece m = cumuls.pieces().value(e.Piece);
-            e.Debit = vb::Currency::fromRaw(m.debit);
-            e.Credit = vb::Currency::fromRaw(m.credit);
             cumuls.videPieces();
         } else {
+            // The header takes the change of its lines' totals, then the record's other fields.
             appliquePieces(cumuls, t.ent());
             t.ent().setIndex(kIndexPiece);
             t.ent().Seek(QStringLiteral("="), static_cast<int>(e.Piece));
@@ -1023,11 +1052,10 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
                 e.Debit = t.ent()(QStringLiteral("Debit")).Value();
                 e.Credit = t.ent()(QStringLiteral("Credit")).Value();
             }
+            OptionsEntete oe;
+            oe.sansControle = true;
+            if (!ecritEntete(e, t, oe)) return annule();
         }
-        OptionsEntete oe;
-        oe.sansControle = true;
-        if (!cumuls.ecritJournauxComptes()) return annule();
-        if (!ecritEntete(e, t, oe)) return annule();
         if (!transaction.valide()) return annule();
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Ecritures (Piece_maj)"));

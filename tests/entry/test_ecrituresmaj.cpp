@@ -314,4 +314,46 @@ TEST_F(Ecrivains, LeLettrageAttendLaFinDeLaReservationDuCompte)
     EXPECT_FALSE(entry::LettrageReference(2, QStringLiteral("411000"), QString()));
 }
 
+TEST_F(Ecrivains, LesMontantsSuiventLaDeviseEtLaDateDeLEntete)
+{
+    plan();
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro) VALUES ('E', 'Euro', 1)"));
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro) VALUES ('USD', 'Dollar', 2)"));
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro) VALUES ('GBP', 'Livre', 0.5)"));
+    execute(QStringLiteral(
+        "INSERT INTO DeviseL (Code, [Date], Valeur, valeuro) VALUES ('USD', #06/01/2007#, 0.25, 4)"));
+    entry::EntetePiece e = facture(kMai2007);
+    const auto montants = [&](const QString& compte) {
+        return std::pair { somme(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '") + compte
+                               + u'\''),
+            somme(QStringLiteral("SELECT devMontant FROM Ecritures WHERE Compte = '") + compte + u'\'') };
+    };
+    const entry::OptionsEntete options { true, true, false, QString() };
+    // From the company's currency: the currency amount converted from the company amount.
+    e.Devise = QStringLiteral("USD");
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    EXPECT_EQ(montants(QStringLiteral("411000")), std::pair(120.0, 240.0));
+    // From one foreign currency to another: again from the company amount, never the former
+    // currency's amount taken as the new one's.
+    e.Devise = QStringLiteral("GBP");
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    EXPECT_EQ(montants(QStringLiteral("411000")), std::pair(120.0, 60.0));
+    // A foreign-currency voucher moved to another date: the company amount from the currency
+    // amount at that date, and every total follows.
+    e.Devise = QStringLiteral("USD");
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    e.Date = vb::DateSerial(2007, 6, 10);
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    EXPECT_EQ(montants(QStringLiteral("411000")), std::pair(60.0, 240.0));
+    EXPECT_EQ(entete(e.Piece, QStringLiteral("Debit")), 60);
+    EXPECT_EQ(entete(e.Piece, QStringLiteral("Credit")), 60);
+    EXPECT_EQ(totalJournal(QStringLiteral("TotDebN")), 60);
+    EXPECT_EQ(totalCompte(QStringLiteral("DebitN"), QStringLiteral("411000")), 60);
+    EXPECT_EQ(totalCompte(QStringLiteral("CreditN"), QStringLiteral("706000")), 50);
+    // Back to the company's currency: no currency amount.
+    e.Devise = QStringLiteral("E");
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    EXPECT_EQ(montants(QStringLiteral("411000")), std::pair(60.0, 0.0));
+}
+
 } // namespace
