@@ -6,7 +6,10 @@
 #include "server/clscompte.h"
 #include "core/valeurs.h"
 #include "entry/ecrituresmaj.h"
+#include "accounts/controledevise.h"
 #include "entry/fenetres/grilleecritures.h"
+#include "entry/piecetexte.h"
+#include "entry/sortiepiece.h"
 #include "grid/colonne.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/scroll.h"
@@ -113,7 +116,7 @@ void frmEcri::Construit()
     m_construite = false;
     Caption(QStringLiteral("Saisie des écritures"));
     KeyPreview(true);
-    Move(0, 0, 11400, 8400);
+    Move(0, 0, 12600, 8400);
     for (const ChampFenetre& c : kChamps) {
         qorctl::StdLabel& t = Texte.cree(c.index);
         t.Caption(QString::fromUtf8(c.libelle));
@@ -152,16 +155,16 @@ void frmEcri::Construit()
     };
     Liste.GotFocus = [] { core::AfficheStatut(QStringLiteral("Entrée pour valider le mois")); };
     Liste.LostFocus = [this] { Liste.Visible(false); };
-    PictureEnt.Move(120, 540, 10920, 2000);
+    PictureEnt.Move(120, 540, 12120, 2000);
     PictureEnt.GotFocus = [this] { m_foyer = FoyerBande; };
     Saisie1.GotFocus = [this] { m_foyer = FoyerGrille; };
     btnRefresh.Caption(QStringLiteral("Actualiser"));
-    btnRefresh.Move(120 + 10920 - 1200 - 1, 540, 1200, 300);
+    btnRefresh.Move(120 + 12120 - 1200 - 1, 540, 1200, 300);
     btnRefresh.Visible(false);
-    Picture1.Move(120, 3060, 10560, 3600);
-    VScroll1.Move(10680, 3060, 240, 3600);
-    PanelInfo.Move(120, 6720, 10560, 330);
-    PanelBtImage.Move(11400 - 3600, 7080, 3480, 420);
+    Picture1.Move(120, 3060, 11880, 3600);
+    VScroll1.Move(12000, 3060, 240, 3600);
+    PanelInfo.Move(120, 6720, 11880, 330);
+    PanelBtImage.Move(12600 - 3600, 7080, 3480, 420);
     int colonne = 0;
     for (const BoutonFenetre& b : kBoutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
@@ -516,7 +519,8 @@ void frmEcri::Saisie_Sortie(int Index)
         }
         case ChampDevise:
             if (Saisie(ChampDevise).Text() == Saisie(ChampDevise).ValeurGotFocus()) return;
-            if (!ChangeDevisePiece(Saisie(ChampDevise).Text())) {
+            if (!accounts::InitIdSaisi(Saisie(ChampDevise).Text(), e.entete.Date, true, true)
+                || !ChangeDevisePiece(Saisie(ChampDevise).Text())) {
                 Saisie(ChampDevise).Text(Saisie(ChampDevise).ValeurGotFocus());
                 Saisie(ChampDevise).GardeFocus();
                 core::DonneFocus(Saisie(ChampDevise));
@@ -872,7 +876,8 @@ ContexteLignes frmEcri::contexteLignes()
     ctx.typeJournal = e.typeJournal;
     ctx.journal = e.journal;
     ctx.compteTresorerie = e.compteTresorerie;
-    ctx.mois = e.moisMemorise;
+    // The grid's DATE column is a date column: its cells hold full dates, by month too.
+    ctx.mois.clear();
     ctx.devise = Saisie(ChampDevise).Text();
     ctx.deviseDossier = ctx.devise.isEmpty() || ctx.devise == core::dossier().MonnaieDossier;
     ctx.utilisateur = shell::session().UtilisateurCourant;
@@ -901,7 +906,7 @@ void frmEcri::LigneGotFocus(const QString& nomScroll)
         const EtatSaisie& e = m_saisie.etat();
         if (e.numerotation == QLatin1String("A") && c.texte(colonne::Ref).isEmpty())
             c.fixe(colonne::Ref, e.reference);
-        if (c.nombre(colonne::Numero) == 0) c.fixe(colonne::Date, Saisie(ChampDate).Text());
+        if (c.nombre(colonne::Numero) == 0) c.fixe(colonne::Date, CelluleDate(e.entete.Date, QString()));
         c.fixe(colonne::Devise, Saisie(ChampDevise).Text());
         AfficheTotaux();
     } catch (const vb::Erreur&) {
@@ -1068,6 +1073,7 @@ bool frmEcri::enregistreLigne(int ligne)
     c.fixe(colonne::Ligne, m_ligne.Ligne);
     const QString reference = m_ligne.Reference.isNull() ? QString() : vb::CStr(m_ligne.Reference);
     m_referenceDerniere = reference;
+    m_libelleDernier = m_ligne.LibManu.isNull() ? QString() : vb::CStr(m_ligne.LibManu);
     if (!referenceTapee.isEmpty() && reference != referenceTapee) {
         // Another workstation took the proposed reference meanwhile: the voucher has the next one.
         for (int i = 1; i <= m_grille->CurMaxLigne(); ++i) {
@@ -1126,7 +1132,7 @@ bool frmEcri::QuittePiece(int mode)
     m_cellules->modeLigne = 0;
     const long piece = e.entete.Piece;
     if (piece != 0 && !PieceALignes(piece, m_rsLignes)) {
-        supprimeEnteteSansLignes(piece);
+        SupprimePieceSansLignes(piece);
         e.entete.Piece = 0;
     } else if (piece != 0 && mode != SortieQuitter && mode != SortieMois && e.enteteModifiee) {
         OptionsEntete o;
@@ -1147,36 +1153,50 @@ bool frmEcri::QuittePiece(int mode)
 
 namespace entry {
 
-// A voucher whose lines were all deleted loses its header: no total stands on it.
-void frmEcri::supprimeEnteteSansLignes(long piece)
-{
-    m_rsEntetes.setIndex(QStringLiteral("Piece"));
-    m_rsEntetes.Seek(QStringLiteral("="), static_cast<int>(piece));
-    if (!m_rsEntetes.NoMatch()) m_rsEntetes.Delete();
-}
-
-// Steps of leaving that decide on an unbalanced voucher.
+// Steps of leaving that decide on an unbalanced voucher: balanced by a line on the suspense,
+// treasury or rounding account, refused, or left unbalanced (the journal's E20 and E21).
 bool frmEcri::soldePiece(int mode)
 {
     (void)mode;
+    EtatSaisie& e = m_saisie.etat();
     const int decimales = core::dossier().NbDecimalesDossier;
-    const double d = core::Arrondi(m_cellules->totalDebit - m_cellules->totalCredit, decimales);
-    const double dc = core::Arrondi(m_cellules->totalDevDebit - m_cellules->totalDevCredit, decimales);
-    if (d == 0 && dc == 0) return true;
-    const EtatSaisie& e = m_saisie.etat();
-    if (!e.options.active(option::E20)) {
-        if (!e.options.active(option::E21)) return true;
-        return core::MsgBoite(QStringLiteral("?#Attention, la pièce n'est pas soldée.@Souhaitez-vous quitter la saisie ?"),
-                   QStringLiteral("Pièce déséquilibrée"), QStringLiteral("+&Oui;&Non"))
-            == 1;
+    const auto montant = [decimales](double v) { return vb::Currency::fromDouble(core::Arrondi(v, decimales)); };
+    PieceASolder p;
+    p.entete = &e.entete;
+    p.enteteModifie = e.enteteModifiee;
+    p.debit = montant(m_cellules->totalDebit);
+    p.credit = montant(m_cellules->totalCredit);
+    p.debitDevise = montant(m_cellules->totalDevDebit);
+    p.creditDevise = montant(m_cellules->totalDevCredit);
+    p.typeJournal = e.typeJournal;
+    p.compteAttente = e.compteAttente;
+    p.compteTresorerie = e.compteTresorerie;
+    p.reference = m_referenceDerniere;
+    p.libelle = m_libelleDernier;
+    const IssueSortie r = SoldePiece(p);
+    if (r.ligneEcrite) {
+        e.enteteModifiee = false;
+        afficheLigneSolde(r.ligne);
     }
-    if (e.compteAttente.isEmpty()) {
-        core::MsgBoite(QStringLiteral("!#Vous n'avez pas défini le compte d'attente de ce journal.")
-                + QStringLiteral("@Veuillez équilibrer votre saisie manuellement."),
-            QStringLiteral("Sortie annulée."));
-        return false;
-    }
-    return true;
+    AfficheTotaux();
+    return r.quitter;
+}
+
+// The balancing line in the grid: over the line that shows it, else after the last one.
+void frmEcri::afficheLigneSolde(const LigneEcriture& l)
+{
+    int ligne = m_grille->CurMaxLigne() + 1;
+    for (int i = 1; i <= m_grille->CurMaxLigne(); ++i)
+        if (static_cast<long>(core::ValNum(m_grille->DonneeL(i, colonne::Numero))) == l.Numero) ligne = i;
+    CellulesGrille c(*m_grille, ligne);
+    TotauxLignes t { m_cellules->totalDebit, m_cellules->totalCredit, m_cellules->totalDevDebit,
+        m_cellules->totalDevCredit };
+    LigneVersCellules(l, c, t, contexteLignes(), LettresInfo(l, false, &m_saisie.etat().entete));
+    m_cellules->totalDebit = t.debit;
+    m_cellules->totalCredit = t.credit;
+    m_cellules->totalDevDebit = t.devDebit;
+    m_cellules->totalDevCredit = t.devCredit;
+    m_grille->Refresh(false);
 }
 
 } // namespace entry
@@ -1248,6 +1268,72 @@ void frmEcri::chargePiece()
     m_cellules->totalDevCredit = t.devCredit;
     m_grille->Refresh(false);
     AfficheTotaux();
+}
+
+} // namespace entry
+
+namespace entry {
+
+// Enters one voucher described by a text of XML elements (JOURNAL, PIECE, LIGNE), then leaves it.
+// A journal other than the field's, a date or currency refused stop the lines; an element that
+// cannot be used is passed over.
+bool frmEcri::SaisiePieceTexte(const QString& texte)
+{
+    if (!m_grille) return false;
+    EtatSaisie& e = m_saisie.etat();
+    bool correct = true;
+    int lignes = 0;
+    int etatTexte = 1;
+    QString balise;
+    AttributsXML attributs;
+    qsizetype position = 0;
+    while (LitBaliseXML(texte, balise, attributs, position)) {
+        try {
+            if (balise == QLatin1String("JOURNAL")) {
+                const QString journal = Saisie(ChampJournal).Text().trimmed();
+                if (AttributXML(attributs, QStringLiteral("CODE")) != journal || !m_saisie.VerifieJournal(journal))
+                    correct = false;
+            } else if (balise == QLatin1String("PIECE")) {
+                vb::Variant date;
+                const QString texteDate = AttributXML(attributs, QStringLiteral("DATE"));
+                if (!m_saisie.ControleDate(texteDate, date).isEmpty()) {
+                    correct = false;
+                } else {
+                    e.entete.Date = date;
+                    Saisie(ChampDate).Text(m_saisie.TexteDate());
+                }
+                const QString devise = AttributXML(attributs, QStringLiteral("DEVISE"));
+                Saisie(ChampDevise).Text(devise);
+                if (!accounts::InitIdSaisi(devise, e.entete.Date, true, true)) correct = false;
+                else e.entete.Devise = devise;
+                etatTexte = AttributXML(attributs, QStringLiteral("ETAT")).toInt();
+            } else if (balise == QLatin1String("LIGNE") && correct) {
+                ++lignes;
+                if (lignes == 1) nouvellePiece();
+                e.entete.Etat = etatTexte == 0 ? 1 : 0;
+                if (!m_saisie.VerifieJournal(Saisie(ChampJournal).Text().trimmed())) correct = false;
+                if (e.numerotation == NumerotationManuelle)
+                    e.reference = AttributXML(attributs, QStringLiteral("REFERENCE"));
+                CellulesGrille c(*m_grille, lignes);
+                c.fixe(colonne::Ref, e.reference);
+                c.fixe(colonne::Compte, AttributXML(attributs, QStringLiteral("COMPTE")));
+                c.fixe(colonne::LibManu, AttributXML(attributs, QStringLiteral("LIBMANU")));
+                c.fixe(colonne::Date, Saisie(ChampDate).Text());
+                c.fixe(colonne::Devise, Saisie(ChampDevise).Text());
+                const double montant = core::ValDecimale(AttributXML(attributs, QStringLiteral("MONTANTREF")));
+                const bool debit = AttributXML(attributs, QStringLiteral("SENS")).toInt() == 1;
+                c.fixe(debit ? colonne::Debit : colonne::Credit, montant);
+                (debit ? m_cellules->totalDebit : m_cellules->totalCredit) += montant;
+                if (!enregistreLigne(lignes)) correct = false;
+            }
+        } catch (const vb::Erreur&) {
+        }
+    }
+    if (lignes == 0) return correct;
+    m_grille->Refresh(false);
+    if (QuittePiece(SortieFinie)) nouvellePiece();
+    else focusSaisie();
+    return correct;
 }
 
 } // namespace entry

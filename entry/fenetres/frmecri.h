@@ -93,6 +93,9 @@ public:
     // Whether the voucher may be left (mode: SortieQuitter...): balanced, or balanced by the
     // journal's rules, or left unbalanced with the user's consent.
     bool QuittePiece(int mode);
+    // Enters a voucher described by a text of XML elements (JOURNAL, PIECE, LIGNE) on the journal
+    // of the header, then leaves it; false when an element was refused.
+    bool SaisiePieceTexte(const QString& texte);
 
     // grid::EvenementsScroll
     void retourentete2(const QString& nomScroll) override;
@@ -162,7 +165,7 @@ private:
     int destination() const;
     void focusSaisie();
     bool soldePiece(int mode);
-    void supprimeEnteteSansLignes(long piece);
+    void afficheLigneSolde(const LigneEcriture& l);
     bool estActive() const;
     bool focusVersQuitter() const;
     void piege(const QString& contexte, bool decharge = false);
@@ -181,7 +184,7 @@ private:
     LigneEcriture m_ligne;
     dao::Recordset m_rsEntetes, m_rsLignes;
     long m_pieceReservee = -1;
-    QString m_referenceDerniere; // the reference of the line last edited
+    QString m_referenceDerniere, m_libelleDernier; // the reference and label of the line last edited
     forms::Form* m_appelant = nullptr;
     bool m_construite = false;
     bool m_redimensionne = false;

@@ -6,6 +6,7 @@
 
 #include "core/etat.h"
 #include "entry/fenetres/frmecri.h"
+#include "grid/scroll.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "server/serveur.h"
@@ -26,6 +27,7 @@ protected:
         d.DateFinN1 = vb::Variant(vb::DateSerial(2008, 12, 31));
         d.DateDebutExercices = d.DateDebutN;
         d.DateFinExercices = d.DateFinN1;
+        execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('E', 'Euro', True)"));
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('411000', 'Clients')"));
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('706000', 'Ventes')"));
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, NumPiece, CmptAtt) "
@@ -50,6 +52,35 @@ protected:
         if (!f) throw std::runtime_error("frmEcri is not the active window");
         return *f;
     }
+    // The window opened on a journal, the cursor in the grid.
+    entry::frmEcri& ouvreSurJournal(const QString& journal)
+    {
+        entry::frmEcri& f = ouvre();
+        pilote->focus(f.Saisie(entry::frmEcri::ChampJournal));
+        pilote->saisit(f.Saisie(entry::frmEcri::ChampJournal), journal);
+        pilote->touche(forms::vbKeyTab);
+        pilote->focus(f.Saisie1);
+        forms::DoEvents();
+        return f;
+    }
+    // Moves the cursor with Enter to the column, then types the value.
+    void tape(entry::frmEcri& f, const QString& id, const QString& valeur)
+    {
+        for (int i = 0; i < 12 && f.grille().Curcol() != id; ++i)
+            pilote->touche(forms::vbKeyReturn);
+        ASSERT_EQ(f.grille().Curcol(), id);
+        pilote->saisit(f.Saisie1, valeur);
+    }
+    // The cursor to the next line, through the line's end.
+    void ligneSuivante(entry::frmEcri& f)
+    {
+        const int ligne = f.grille().CurLig();
+        for (int i = 0; i < 12 && f.grille().CurLig() == ligne; ++i)
+            pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+    }
+    long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
+
     void entete(long piece, int etat, bool report, const QString& declaration)
     {
         execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Devise, Etat, FlReport, DeclarationTVA, "

@@ -18,41 +18,11 @@ namespace {
 class LignesFenetre : public SocieteSaisieFenetres
 {
 protected:
-    void SetUp() override
-    {
-        SocieteSaisieFenetres::SetUp();
-        execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('E', 'Euro', True)"));
-    }
     void TearDown() override
     {
         shell::droit(26).Refusee = false;
         SocieteSaisieFenetres::TearDown();
     }
-    frmEcri& ouvreSurJournal(const QString& journal)
-    {
-        frmEcri& f = ouvre();
-        pilote->focus(f.Saisie(frmEcri::ChampJournal));
-        pilote->saisit(f.Saisie(frmEcri::ChampJournal), journal);
-        pilote->touche(forms::vbKeyTab);
-        pilote->focus(f.Saisie1);
-        forms::DoEvents();
-        return f;
-    }
-    // Moves the cursor with Enter to the column, then types the value.
-    void tape(frmEcri& f, const QString& id, const QString& valeur)
-    {
-        for (int i = 0; i < 12 && f.grille().Curcol() != id; ++i)
-            pilote->touche(forms::vbKeyReturn);
-        ASSERT_EQ(f.grille().Curcol(), id);
-        pilote->saisit(f.Saisie1, valeur);
-    }
-    // The cursor to the next line, through the line's end.
-    void ligneSuivante()
-    {
-        pilote->touche(forms::vbKeyDown);
-        forms::DoEvents();
-    }
-    long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
 };
 
 TEST_F(LignesFenetre, UneFactureSaisieAuClavierEstEnregistreeLigneALigne)
@@ -62,7 +32,7 @@ TEST_F(LignesFenetre, UneFactureSaisieAuClavierEstEnregistreeLigneALigne)
     tape(f, colonne::Compte, QStringLiteral("411000"));
     tape(f, colonne::LibManu, QStringLiteral("Facture Dupont"));
     tape(f, colonne::Debit, QStringLiteral("120"));
-    ligneSuivante();
+    ligneSuivante(f);
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 1);
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Reference FROM Ecritures"))), QStringLiteral("FA0100"));
@@ -71,7 +41,7 @@ TEST_F(LignesFenetre, UneFactureSaisieAuClavierEstEnregistreeLigneALigne)
 
     tape(f, colonne::Compte, QStringLiteral("706000"));
     tape(f, colonne::Credit, QStringLiteral("120"));
-    ligneSuivante();
+    ligneSuivante(f);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Debit FROM EcrEnt"))), 120);
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Credit FROM EcrEnt"))), 120);
@@ -89,7 +59,7 @@ TEST_F(LignesFenetre, UneLigneRefuseeGardeLeCurseur)
 {
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
     tape(f, colonne::Compte, QStringLiteral("411000"));
-    ligneSuivante();
+    pilote->touche(forms::vbKeyDown);
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_EQ(textesBoites().at(0), QStringLiteral("Vous devez saisir le montant de l'écriture."));
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Validation"));
@@ -102,7 +72,7 @@ TEST_F(LignesFenetre, UneLigneVideeSansLeDroitDeSupprimerRevient)
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
     tape(f, colonne::Compte, QStringLiteral("411000"));
     tape(f, colonne::Debit, QStringLiteral("50"));
-    ligneSuivante();
+    ligneSuivante(f);
     ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 1);
     pilote->touche(forms::vbKeyUp);
     shell::droit(26).Refusee = true;
@@ -124,7 +94,7 @@ TEST_F(LignesFenetre, UneLigneVideeEstSupprimeeApresSaQuestion)
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
     tape(f, colonne::Compte, QStringLiteral("411000"));
     tape(f, colonne::Debit, QStringLiteral("50"));
-    ligneSuivante();
+    ligneSuivante(f);
     pilote->touche(forms::vbKeyUp);
     f.grille().DonneeL(1, colonne::Compte, QString());
     f.grille().DonneeL(1, colonne::Debit, QString());

@@ -1,0 +1,141 @@
+// Leaving a voucher in the entry window: an unbalanced voucher by the journal's rules (E20, E21),
+// the close box going the same way as Escape.
+
+#include "company/preferences.h"
+#include "entry/colonnes.h"
+#include "grid/scroll.h"
+#include "platform/forms/pilote.h"
+#include "tests/entry/fenetres/societe_fenetres_saisie.h"
+
+#include <gtest/gtest.h>
+
+using entry::frmEcri;
+namespace colonne = entry::colonne;
+
+namespace {
+
+class SortiePiece : public SocieteSaisieFenetres
+{
+protected:
+    void options(const QString& e20, const QString& e21)
+    {
+        company::PutPref(QStringLiteral("E20"), e20);
+        company::PutPref(QStringLiteral("E21"), e21);
+    }
+    // Debit 1000 on the customer, credit 900 on sales: 100 short.
+    void pieceDesequilibree(frmEcri& f)
+    {
+        tape(f, colonne::Compte, QStringLiteral("411000"));
+        tape(f, colonne::Debit, QStringLiteral("1000"));
+        ligneSuivante(f);
+        tape(f, colonne::Compte, QStringLiteral("706000"));
+        tape(f, colonne::Credit, QStringLiteral("900"));
+        ligneSuivante(f);
+        forms::DoEvents();
+    }
+};
+
+TEST_F(SortiePiece, SansEquilibrageLaQuestionLaisseLaPieceDesequilibree)
+{
+    options(QStringLiteral("N"), QStringLiteral("O"));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pieceDesequilibree(f);
+    pilote->messages().reponds(QStringLiteral("Non"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Pièce déséquilibrée"));
+    EXPECT_NE(f.etat().entete.Piece, 0);
+
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    forms::DoEvents();
+    EXPECT_EQ(f.etat().entete.Piece, 0);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
+}
+
+TEST_F(SortiePiece, SansCompteDAttenteLaSortieEstAnnulee)
+{
+    options(QStringLiteral("O"), QStringLiteral("O"));
+    execute(QStringLiteral("UPDATE Journaux SET CmptAtt = '' WHERE Code = 'VT'"));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pieceDesequilibree(f);
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Sortie annulée."));
+    EXPECT_EQ(pilote->messages().boites().at(0).texte,
+        QStringLiteral("Vous n'avez pas défini le compte d'attente de ce journal.\nVeuillez équilibrer votre saisie manuellement."));
+    EXPECT_NE(f.etat().entete.Piece, 0);
+}
+
+TEST_F(SortiePiece, UnePieceDontLesLignesOntEteSupprimeesPerdSonEntete)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("411000"));
+    tape(f, colonne::Debit, QStringLiteral("50"));
+    pilote->touche(forms::vbKeyDown);
+    pilote->touche(forms::vbKeyUp);
+    ASSERT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
+    f.grille().DonneeL(1, colonne::Compte, QString());
+    f.grille().DonneeL(1, colonne::Debit, QString());
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    forms::DoEvents();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SortiePiece, LaQuestionDeSortieSoldeSurLeCompteDAttente)
+{
+    options(QStringLiteral("O"), QStringLiteral("O"));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pieceDesequilibree(f);
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    const auto& b = pilote->messages().boites().at(0);
+    EXPECT_EQ(b.titre, QStringLiteral("Confirmation de sortie"));
+    EXPECT_TRUE(b.texte.startsWith(QStringLiteral("La pièce n'est pas soldée.\nLe compte d'attente 471000 va être mouvementé")))
+        << b.texte.toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 3);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '471000' AND Sens = -1"))), 100);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT LibManu FROM Ecritures WHERE Compte = '471000'"))),
+        QStringLiteral("Régularisation"));
+    EXPECT_EQ(f.etat().entete.Piece, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SortiePiece, UnePieceDecriteParUnTexteEstSaisieEtQuittee)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    EXPECT_TRUE(f.SaisiePieceTexte(QStringLiteral(
+        "<JOURNAL CODE=\"VT\"/><PIECE DATE=\"14\" DEVISE=\"E\" ETAT=\"0\"/>"
+        "<LIGNE COMPTE=\"411000\" LIBMANU=\"Facture Durand\" SENS=\"1\" MONTANTREF=\"240\"/>"
+        "<LIGNE COMPTE=\"706000\" LIBMANU=\"Facture Durand\" SENS=\"-1\" MONTANTREF=\"240\"/>")));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Reference = 'FA0100'")), 2);
+    EXPECT_EQ(vb::Day(valeur(QStringLiteral("SELECT [Date] FROM EcrEnt"))), 14);
+    EXPECT_EQ(f.etat().entete.Piece, 0);
+    EXPECT_EQ(f.etat().reference, QStringLiteral("FA0101"));
+}
+
+TEST_F(SortiePiece, UnTexteDUnAutreJournalNeSaisitRien)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    EXPECT_FALSE(f.SaisiePieceTexte(QStringLiteral(
+        "<JOURNAL CODE=\"OD\"/><LIGNE COMPTE=\"411000\" SENS=\"1\" MONTANTREF=\"240\"/>")));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+}
+
+} // namespace
