@@ -207,6 +207,30 @@ TEST_F(TriListeTest, UnMemoSeTrieSurSesCinquantePremiersCaracteres)
     EXPECT_EQ(l->ColonneTri(0), 1);
 }
 
+TEST_F(TriListeTest, LeTriDUneVueSurUnMemoSeFaitSurSesCinquantePremiersCaracteres)
+{
+    execute(QStringLiteral("CREATE TABLE Notes (Code TEXT(10), Texte MEMO)"));
+    execute(QStringLiteral("INSERT INTO Notes VALUES ('a', 'zèbre')"));
+    execute(QStringLiteral("INSERT INTO Notes VALUES ('b', 'abeille')"));
+    execute(QStringLiteral("INSERT INTO Notes VALUES ('c', 'abeille')"));
+    CreeTablesVues(db());
+    auto l = std::make_unique<Liste>();
+    InitListe i;
+    i.TypeVue = QStringLiteral("LNOTES");
+    i.Table = QStringLiteral("Notes");
+    i.SqlDefaut = QStringLiteral("SELECT Notes.Code, Notes.Texte AS Note FROM Notes ORDER BY Note DESC, Notes.Code DESC");
+    l->Init(i);
+    ASSERT_TRUE(l->Charge());
+    EXPECT_EQ(l->OrderBy(), QStringLiteral("Left$(Notes.Texte, 50) DESC, Notes.Code DESC"));
+    EXPECT_EQ(premiers(*l), QStringList({ "a", "c", "b" }));
+    EXPECT_EQ(l->ColonneTri(0), 1);
+    // A key already cut, or not a Memo, stays as written.
+    EXPECT_EQ(l->TriMemos(QStringLiteral("SELECT Notes.Code FROM Notes ORDER BY Left$(Notes.Texte, 10), Code")),
+        QStringLiteral("SELECT Notes.Code FROM Notes ORDER BY Left$(Notes.Texte, 10), Code"));
+    EXPECT_EQ(l->TriMemos(QStringLiteral("SELECT Code FROM Notes ORDER BY Texte")),
+        QStringLiteral("SELECT Code FROM Notes ORDER BY Left$(Texte, 50)"));
+}
+
 TEST_F(TriListeTest, AjouterRetirerDeplacerUneColonneGardeLesAttributs)
 {
     auto l = ouvre(QStringLiteral("SELECT PlanCp.Compte, PlanCp.Intitule, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte"));
