@@ -150,6 +150,21 @@ protected:
             r << vb::CStr(p.valeurs.at(colonne));
         return r;
     }
+    // A list over a table with a Memo field (two rows), not loaded yet.
+    std::unique_ptr<Liste> listeNotes(const QString& sqlDefaut)
+    {
+        execute(QStringLiteral("CREATE TABLE Notes (Code TEXT(10), Texte MEMO)"));
+        execute(QStringLiteral("INSERT INTO Notes VALUES ('a', 'zèbre')"));
+        execute(QStringLiteral("INSERT INTO Notes VALUES ('b', 'abeille')"));
+        CreeTablesVues(db());
+        auto l = std::make_unique<Liste>();
+        InitListe i;
+        i.TypeVue = QStringLiteral("LNOTES");
+        i.Table = QStringLiteral("Notes");
+        i.SqlDefaut = sqlDefaut;
+        l->Init(i);
+        return l;
+    }
     static QStringList titres(const Liste& l)
     {
         QStringList r;
@@ -190,16 +205,7 @@ TEST_F(TriListeTest, UnClicTrieUnSecondInverseShiftAjouteUneSecondeCle)
 
 TEST_F(TriListeTest, UnMemoSeTrieSurSesCinquantePremiersCaracteres)
 {
-    execute(QStringLiteral("CREATE TABLE Notes (Code TEXT(10), Texte MEMO)"));
-    execute(QStringLiteral("INSERT INTO Notes VALUES ('a', 'zèbre')"));
-    execute(QStringLiteral("INSERT INTO Notes VALUES ('b', 'abeille')"));
-    CreeTablesVues(db());
-    auto l = std::make_unique<Liste>();
-    InitListe i;
-    i.TypeVue = QStringLiteral("LNOTES");
-    i.Table = QStringLiteral("Notes");
-    i.SqlDefaut = QStringLiteral("SELECT Notes.Code, Notes.Texte FROM Notes");
-    l->Init(i);
+    auto l = listeNotes(QStringLiteral("SELECT Notes.Code, Notes.Texte FROM Notes"));
     ASSERT_TRUE(l->Charge());
     EXPECT_TRUE(l->CliqueTitre(1, false));
     EXPECT_EQ(l->OrderBy(), QStringLiteral("Left$(Notes.Texte, 50)"));
@@ -209,17 +215,9 @@ TEST_F(TriListeTest, UnMemoSeTrieSurSesCinquantePremiersCaracteres)
 
 TEST_F(TriListeTest, LeTriDUneVueSurUnMemoSeFaitSurSesCinquantePremiersCaracteres)
 {
-    execute(QStringLiteral("CREATE TABLE Notes (Code TEXT(10), Texte MEMO)"));
-    execute(QStringLiteral("INSERT INTO Notes VALUES ('a', 'zèbre')"));
-    execute(QStringLiteral("INSERT INTO Notes VALUES ('b', 'abeille')"));
+    auto l = listeNotes(
+        QStringLiteral("SELECT Notes.Code, Notes.Texte AS Note FROM Notes ORDER BY Note DESC, Notes.Code DESC"));
     execute(QStringLiteral("INSERT INTO Notes VALUES ('c', 'abeille')"));
-    CreeTablesVues(db());
-    auto l = std::make_unique<Liste>();
-    InitListe i;
-    i.TypeVue = QStringLiteral("LNOTES");
-    i.Table = QStringLiteral("Notes");
-    i.SqlDefaut = QStringLiteral("SELECT Notes.Code, Notes.Texte AS Note FROM Notes ORDER BY Note DESC, Notes.Code DESC");
-    l->Init(i);
     ASSERT_TRUE(l->Charge());
     EXPECT_EQ(l->OrderBy(), QStringLiteral("Left$(Notes.Texte, 50) DESC, Notes.Code DESC"));
     EXPECT_EQ(premiers(*l), QStringList({ "a", "c", "b" }));
