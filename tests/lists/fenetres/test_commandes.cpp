@@ -14,6 +14,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "shell/droits.h"
 #include "tests/lists/base_listes.h"
 
 #include <QApplication>
@@ -263,6 +264,24 @@ TEST_F(CommandesListe, UneVueFiltreeSeCreeDansLEditeurPuisSActive)
     EXPECT_EQ(f.liste().colonnes().size(), 2);
     EXPECT_EQ(f.liste().Page().size(), 2);
     EXPECT_EQ(pilote->messages().inattendues(), 0);
+}
+
+TEST_F(CommandesListe, SansLeDroitDesVuesOnNePeutQueChoisirOuQuitter)
+{
+    shell::droit(2).Refusee = true;
+    frmQORListe& f = ouvre();
+    f.CommandeMenu(QStringLiteral("PM_GESTIONVUES"));
+    shell::droit(2).Refusee = false;
+    auto* vues = dynamic_cast<frmListeVues*>(pilote->fenetre(QStringLiteral("frmListeVues")));
+    ASSERT_NE(vues, nullptr);
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_FALSE(vues->Bouton(i).Visible()) << i;
+    EXPECT_FALSE(vues->chkDefaut.Visible());
+    EXPECT_TRUE(vues->Bouton(4).Visible());
+    EXPECT_TRUE(vues->Bouton(5).Visible());
+    EXPECT_LT(vues->Width(), vues->Bouton(0).Left() + vues->Bouton(0).Width());
+    pilote->touche(forms::vbKeyEscape);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmListeVues")), nullptr);
 }
 
 TEST_F(CommandesListe, TitreFormatEtColonneFixeChangentLaColonneEtLaVue)
