@@ -9,12 +9,14 @@
 #include "lists/requeteur.h"
 #include "lists/utilitaires.h"
 #include "platform/dao/constantes.h"
+#include "platform/dao/lecture.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <optional>
 
 namespace lists {
 
@@ -161,6 +163,10 @@ bool Liste::Charge()
         m_dbPropre = true;
     }
     if (m_db.isNothing() || societe.isNothing()) return false;
+    // The opening's reads (views, design, first rows) as one read of each file.
+    const dao::LectureGroupee lecture(societe);
+    std::optional<dao::LectureGroupee> lectureListe;
+    if (m_dbPropre) lectureListe.emplace(m_db);
     CreeTablesVues(societe);
     Vue v;
     if (!ChargeVue(societe, m_init.TypeVue, 0, v))
