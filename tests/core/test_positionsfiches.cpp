@@ -13,8 +13,8 @@ protected:
     void SetUp() override
     {
         BaseDossierTest::SetUp();
-        execute(QStringLiteral("CREATE TABLE SysPositFiches (Fiche TEXT(50), PosteFiche TEXT(10), Left LONG, Top LONG, "
-                               "Width LONG, Height LONG)"));
+        execute(QStringLiteral("CREATE TABLE SysPositFiches (Fiche TEXT(50), PosteFiche TEXT(10), [Left] LONG, [Top] LONG, "
+                               "[Width] LONG, [Height] LONG)"));
     }
 };
 
