@@ -5,6 +5,7 @@
 #include "core/msgboite.h"
 #include "lists/deroulante.h"
 #include "lists/fenetres/frmparamquery.h"
+#include "lists/fenetres/frmrequete.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/proprietaires.h"
 #include "lists/requete.h"
@@ -168,11 +169,18 @@ bool ServicesListesFenetres::ChargeListe(shell::DefListe& def, const QString& pr
     return OuvreListeDef(appelant, dynamic_cast<ProprietaireListe*>(appelant), def);
 }
 
+QString ServicesListesFenetres::fenetreParent() const
+{
+    forms::Form* actif = forms::Screen::ActiveForm();
+    return actif ? actif->Name() : QString();
+}
+
 void installeListes()
 {
     static ServicesListesFenetres services;
     shell::installeServicesListes(&services);
     enregistreParametres();
+    enregistreRequete();
 }
 
 } // namespace lists
