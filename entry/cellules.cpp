@@ -12,6 +12,7 @@
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "entry/reference.h"
+#include "entry/voisinsecritures.h"
 #include "grid/colonne.h"
 #include "grid/scroll.h"
 #include "server/clscompte.h"
@@ -122,11 +123,9 @@ bool HoteCellules::DateJourValide(int) { return true; }
 bool HoteCellules::ControleReferenceLettrage(int) { return true; }
 bool HoteCellules::ControleAnteriorite(int, const QString&) { return true; }
 bool HoteCellules::ControleFinancier(int, const QString&, const QString&, double, double) { return true; }
-bool HoteCellules::DelettreCode(const QString&, const QString&)
+bool HoteCellules::DelettreCode(const QString& code, const QString& compte)
 {
-    core::MsgBoite(QStringLiteral("!#Le délettrage n'est pas disponible dans cette version.@La ligne garde son lettrage."),
-        QStringLiteral("Lettrage"));
-    return false;
+    return servicesEcritures().DelettreCode(code, compte);
 }
 void HoteCellules::StylesMontants(int) { }
 void HoteCellules::CalculeFormule(int) { }

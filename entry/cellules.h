@@ -87,8 +87,8 @@ public:
     virtual bool ControleAnteriorite(int ligne, const QString& reference);
     // The separate financial module (not linked: true).
     virtual bool ControleFinancier(int ligne, const QString& quoi, const QString& compte, double debit, double credit);
-    // Removes a lettering code from every entry of the account; false when it could not. The
-    // default says the lettering is not available and refuses.
+    // Removes a lettering code from every entry of the account; false when it could not (the
+    // default: the voucher writers' lettering service).
     virtual bool DelettreCode(const QString& code, const QString& compte);
 
     // Amounts (automatic lines and formulas).
