@@ -152,7 +152,7 @@ TEST_F(CellulesTest, UnMouvementRefuseParLeCompteRendLeMontant)
     EXPECT_EQ(core::ValNum(hote->grille.DonneeL(1, colonne::Debit)), 0);
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("gelé"))) << textesBoites()[0].toStdString();
-    EXPECT_EQ(hote->cellules.totalDebit, 0);
+    EXPECT_EQ(hote->cellules.totaux().debit, 0);
 }
 
 TEST_F(CellulesTest, LeCompteLettrableEstReservePourLePoste)
@@ -236,7 +236,7 @@ TEST_F(CellulesTest, UnMontantRapprocheModifieApresAccord)
     ASSERT_TRUE(hote->tape(QStringLiteral("512000")));
     hote->va(1, colonne::Debit);
     ASSERT_TRUE(hote->tape(QStringLiteral("100")));
-    EXPECT_EQ(hote->cellules.totalDebit, 100);
+    EXPECT_EQ(hote->cellules.totaux().debit, 100);
     hote->grille.DonneeL(1, colonne::Rapp, QStringLiteral("R"));
     hote->va(1, colonne::Debit);
     ecran->reponds(QStringLiteral("&Non"));
@@ -246,7 +246,7 @@ TEST_F(CellulesTest, UnMontantRapprocheModifieApresAccord)
     ecran->reponds(QStringLiteral("&Oui"));
     EXPECT_TRUE(hote->tape(QStringLiteral("120")));
     EXPECT_TRUE(hote->cellules.razRapprochement);
-    EXPECT_EQ(hote->cellules.totalDebit, 120);
+    EXPECT_EQ(hote->cellules.totaux().debit, 120);
     EXPECT_EQ(titresBoites(), (QStringList { QStringLiteral("Modification montant"), QStringLiteral("Modification montant") }));
 }
 
