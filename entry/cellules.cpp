@@ -12,6 +12,7 @@
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "entry/reference.h"
+#include "entry/voisinsecritures.h"
 #include "grid/colonne.h"
 #include "grid/scroll.h"
 #include "server/clscompte.h"
@@ -122,11 +123,9 @@ bool HoteCellules::DateJourValide(int) { return true; }
 bool HoteCellules::ControleReferenceLettrage(int) { return true; }
 bool HoteCellules::ControleAnteriorite(int, const QString&) { return true; }
 bool HoteCellules::ControleFinancier(int, const QString&, const QString&, double, double) { return true; }
-bool HoteCellules::DelettreCode(const QString&, const QString&)
+bool HoteCellules::DelettreCode(const QString& code, const QString& compte)
 {
-    core::MsgBoite(QStringLiteral("!#Le délettrage n'est pas disponible dans cette version.@La ligne garde son lettrage."),
-        QStringLiteral("Lettrage"));
-    return false;
+    return servicesEcritures().DelettreCode(code, compte);
 }
 void HoteCellules::StylesMontants(int) { }
 void HoteCellules::CalculeFormule(int) { }
@@ -664,9 +663,9 @@ bool CellulesSaisie::quitteMontant(int ligne, const QString& c)
         const double devise = core::ConvertitMontantDevise(montant, entete.dateEcriture, monnaie, entete.devise).toDouble();
         const double avant = core::ValNum(m_grille.DonneeL(ligne, colDevise));
         m_grille.DonneeL(ligne, colDevise, devise);
-        (c == Debit ? totalDevDebit : totalDevCredit) += devise - avant;
+        (c == Debit ? m_totaux->devDebit : m_totaux->devCredit) += devise - avant;
     }
-    (c == Debit ? totalDebit : totalCredit) += montant - core::ValNum(valeurEntree(c));
+    (c == Debit ? m_totaux->debit : m_totaux->credit) += montant - core::ValNum(valeurEntree(c));
     m_hote.AfficheTotaux();
     return true;
 }
@@ -683,8 +682,8 @@ bool CellulesSaisie::quitteMontantDevise(int ligne, const QString& c)
     }
     const double avant = core::ValNum(m_grille.DonneeL(ligne, colMontant));
     m_grille.DonneeL(ligne, colMontant, montant);
-    (c == DevDeb ? totalDevDebit : totalDevCredit) += devise - core::ValNum(valeurEntree(c));
-    (c == DevDeb ? totalDebit : totalCredit) += montant - avant;
+    (c == DevDeb ? m_totaux->devDebit : m_totaux->devCredit) += devise - core::ValNum(valeurEntree(c));
+    (c == DevDeb ? m_totaux->debit : m_totaux->credit) += montant - avant;
     m_hote.AfficheTotaux();
     return true;
 }
@@ -779,8 +778,8 @@ void CellulesSaisie::montantTape(int ligne, const QString& c, std::optional<doub
             const double valeurDevise = core::ValNum(m_grille.DonneeL(ligne, autreDevise));
             if (valeur != 0 || valeurDevise != 0) {
                 m_reentreeMontant = true;
-                (debit ? totalCredit : totalDebit) -= valeur;
-                (debit ? totalDevCredit : totalDevDebit) -= valeurDevise;
+                (debit ? m_totaux->credit : m_totaux->debit) -= valeur;
+                (debit ? m_totaux->devCredit : m_totaux->devDebit) -= valeurDevise;
                 if (debit) {
                     m_grille.DonneeL(ligne, Credit, QString());
                     m_grille.DonneeL(ligne, DevCre, QString());

@@ -11,6 +11,7 @@
 // routines). The marks (line changed, header changed, reconciliation reset) and the line's
 // VAT-on-encashment mark are read and cleared by the line validation.
 
+#include "entry/lignes.h"
 #include "entry/options.h"
 #include "platform/vb/variant.h"
 
@@ -87,8 +88,8 @@ public:
     virtual bool ControleAnteriorite(int ligne, const QString& reference);
     // The separate financial module (not linked: true).
     virtual bool ControleFinancier(int ligne, const QString& quoi, const QString& compte, double debit, double credit);
-    // Removes a lettering code from every entry of the account; false when it could not. The
-    // default says the lettering is not available and refuses.
+    // Removes a lettering code from every entry of the account; false when it could not (the
+    // default: the voucher writers' lettering service).
     virtual bool DelettreCode(const QString& code, const QString& compte);
 
     // Amounts (automatic lines and formulas).
@@ -203,8 +204,10 @@ public:
     // The account of the current line reserved for this workstation (option 130), "" when none.
     QString compteReserve;
 
-    // Running totals of the voucher, corrected as amounts are typed.
-    double totalDebit = 0, totalCredit = 0, totalDevDebit = 0, totalDevCredit = 0;
+    // Running totals of the voucher, corrected as amounts are typed: the cells' own, or the
+    // window's (`utiliseTotaux`), so that the lines and the cells keep one set.
+    TotauxLignes& totaux() { return *m_totaux; }
+    void utiliseTotaux(TotauxLignes& totaux) { m_totaux = &totaux; }
     // Left positions of the amount columns (0 for a currency column not in the grid).
     int gaucheDebit = 0, gaucheCredit = 0, gaucheDevDebit = 0, gaucheDevCredit = 0;
 
@@ -246,6 +249,8 @@ private:
     bool libelleAutomatique(const QString& texte);
     void recherche(int ligne, const QString& colonne, const QString& texte);
     bool m_reentreeMontant = false;
+    TotauxLignes m_totauxPropres;
+    TotauxLignes* m_totaux = &m_totauxPropres;
     // The cell the cursor last left with its value accepted.
     QString m_colonneQuittee;
     int m_ligneQuittee = 0;

@@ -592,7 +592,7 @@ void frmEcri::nouvellePiece()
     m_saisie.NouvellePiece();
     if (m_grille) m_grille->EffaceDonnee();
     if (m_cellules)
-        m_cellules->totalDebit = m_cellules->totalCredit = m_cellules->totalDevDebit = m_cellules->totalDevCredit = 0;
+        m_totaux = TotauxLignes();
     afficheEntete();
     AfficheTotaux();
 }
@@ -770,6 +770,7 @@ void frmEcri::initGrille()
     m_grille = std::make_unique<grid::Scroll>();
     m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
     m_cellules = std::make_unique<CellulesSaisie>(*m_grille, *this);
+    m_cellules->utiliseTotaux(m_totaux);
     InitGrilleEcritures(*m_grille, *m_ecran, *this, QStringLiteral("ECRI"), 0);
     m_grille->MajEcran(-1);
     m_cellules->gaucheDebit = m_grille->DimColonne(0, colonne::Debit);
@@ -849,9 +850,9 @@ void frmEcri::AfficheStatut(const QString& texte)
 void frmEcri::AfficheTotaux()
 {
     if (!m_cellules) return;
-    const double solde = m_cellules->totalDebit - m_cellules->totalCredit;
-    PanelInfo.Caption(QStringLiteral("Débit : ") + vb::Format(vb::Variant(m_cellules->totalDebit), FormatAffMontants())
-        + QStringLiteral("   Crédit : ") + vb::Format(vb::Variant(m_cellules->totalCredit), FormatAffMontants())
+    const double solde = m_totaux.debit - m_totaux.credit;
+    PanelInfo.Caption(QStringLiteral("Débit : ") + vb::Format(vb::Variant(m_totaux.debit), FormatAffMontants())
+        + QStringLiteral("   Crédit : ") + vb::Format(vb::Variant(m_totaux.credit), FormatAffMontants())
         + QStringLiteral("   Solde : ") + vb::Format(vb::Variant(solde), FormatAffMontants()));
 }
 
@@ -983,12 +984,8 @@ bool frmEcri::supprimeLigneVide(int ligne)
     }
     EtatSaisie& e = m_saisie.etat();
     if (!SupprimeLigne(m_rsLignes, e.entete.Piece, c.texte(colonne::Ligne), numero)) return false;
-    TotauxLignes t { m_cellules->totalDebit, m_cellules->totalCredit, m_cellules->totalDevDebit,
-        m_cellules->totalDevCredit };
-    t.debit -= c.nombre(colonne::Debit);
-    t.credit -= c.nombre(colonne::Credit);
-    m_cellules->totalDebit = t.debit;
-    m_cellules->totalCredit = t.credit;
+    m_totaux.debit -= c.nombre(colonne::Debit);
+    m_totaux.credit -= c.nombre(colonne::Credit);
     for (const QString& id : { colonne::Numero, colonne::Ligne, colonne::Ref, colonne::LibManu, colonne::Date,
              colonne::Devise, colonne::Debit, colonne::Credit, colonne::Ana })
         c.fixe(id, QString());
@@ -1009,14 +1006,8 @@ void frmEcri::relitLigne(int ligne)
     m_rsLignes.Seek(QStringLiteral("="), static_cast<int>(numero));
     if (m_rsLignes.NoMatch()) return;
     LitLigneEcriture(m_rsLignes, m_ligne);
-    TotauxLignes t { m_cellules->totalDebit, m_cellules->totalCredit, m_cellules->totalDevDebit,
-        m_cellules->totalDevCredit };
     const ContexteLignes ctx = contexteLignes();
-    LigneVersCellules(m_ligne, c, t, ctx, LettresInfo(m_ligne, false, &m_saisie.etat().entete));
-    m_cellules->totalDebit = t.debit;
-    m_cellules->totalCredit = t.credit;
-    m_cellules->totalDevDebit = t.devDebit;
-    m_cellules->totalDevCredit = t.devCredit;
+    LigneVersCellules(m_ligne, c, m_totaux, ctx, LettresInfo(m_ligne, false, &m_saisie.etat().entete));
     m_grille->AffLigne(ligne);
 }
 
@@ -1143,7 +1134,7 @@ bool frmEcri::QuittePiece(int mode)
     e.enteteModifiee = false;
     if (m_pieceReservee > 0) shell::LibereOptionContexte(OptionPieceEditee, QString::number(m_pieceReservee));
     m_pieceReservee = -1;
-    m_cellules->totalDebit = m_cellules->totalCredit = m_cellules->totalDevDebit = m_cellules->totalDevCredit = 0;
+    m_totaux = TotauxLignes();
     if (m_grille) m_grille->EffaceDonnee();
     e.entete.Piece = 0;
     return true;
@@ -1164,10 +1155,10 @@ bool frmEcri::soldePiece(int mode)
     PieceASolder p;
     p.entete = &e.entete;
     p.enteteModifie = e.enteteModifiee;
-    p.debit = montant(m_cellules->totalDebit);
-    p.credit = montant(m_cellules->totalCredit);
-    p.debitDevise = montant(m_cellules->totalDevDebit);
-    p.creditDevise = montant(m_cellules->totalDevCredit);
+    p.debit = montant(m_totaux.debit);
+    p.credit = montant(m_totaux.credit);
+    p.debitDevise = montant(m_totaux.devDebit);
+    p.creditDevise = montant(m_totaux.devCredit);
     p.typeJournal = e.typeJournal;
     p.compteAttente = e.compteAttente;
     p.compteTresorerie = e.compteTresorerie;
@@ -1189,13 +1180,7 @@ void frmEcri::afficheLigneSolde(const LigneEcriture& l)
     for (int i = 1; i <= m_grille->CurMaxLigne(); ++i)
         if (static_cast<long>(core::ValNum(m_grille->DonneeL(i, colonne::Numero))) == l.Numero) ligne = i;
     CellulesGrille c(*m_grille, ligne);
-    TotauxLignes t { m_cellules->totalDebit, m_cellules->totalCredit, m_cellules->totalDevDebit,
-        m_cellules->totalDevCredit };
-    LigneVersCellules(l, c, t, contexteLignes(), LettresInfo(l, false, &m_saisie.etat().entete));
-    m_cellules->totalDebit = t.debit;
-    m_cellules->totalCredit = t.credit;
-    m_cellules->totalDevDebit = t.devDebit;
-    m_cellules->totalDevCredit = t.devCredit;
+    LigneVersCellules(l, c, m_totaux, contexteLignes(), LettresInfo(l, false, &m_saisie.etat().entete));
     m_grille->Refresh(false);
 }
 
@@ -1231,8 +1216,8 @@ bool frmEcri::ChangeDevisePiece(const QString& devise)
         c.fixe(debit ? colonne::DevDeb : colonne::DevCre, vb::Variant(converti));
         (debit ? devDebit : devCredit) += vb::CDbl(vb::Variant(converti));
     }
-    m_cellules->totalDevDebit = devDebit;
-    m_cellules->totalDevCredit = devCredit;
+    m_totaux.devDebit = devDebit;
+    m_totaux.devCredit = devCredit;
     majEnteteCellules();
     m_grille->Refresh(false);
     return true;
@@ -1248,24 +1233,19 @@ void frmEcri::chargePiece()
     if (!m_grille) return;
     const long piece = m_saisie.etat().entete.Piece;
     m_grille->EffaceDonnee();
-    m_cellules->totalDebit = m_cellules->totalCredit = m_cellules->totalDevDebit = m_cellules->totalDevCredit = 0;
+    m_totaux = TotauxLignes();
     if (piece == 0) return;
     m_rsLignes.setIndex(QStringLiteral("PieceLigne"));
     m_rsLignes.Seek(QStringLiteral(">="), static_cast<int>(piece), QString());
     const ContexteLignes ctx = contexteLignes();
-    TotauxLignes t;
     int ligne = 0;
     while (!m_rsLignes.NoMatch() && !m_rsLignes.Eof()
         && static_cast<long>(core::ValNum(m_rsLignes(QStringLiteral("Piece")).Value())) == piece) {
         LitLigneEcriture(m_rsLignes, m_ligne);
         CellulesGrille c(*m_grille, ++ligne);
-        LigneVersCellules(m_ligne, c, t, ctx, LettresInfo(m_ligne, false, &m_saisie.etat().entete));
+        LigneVersCellules(m_ligne, c, m_totaux, ctx, LettresInfo(m_ligne, false, &m_saisie.etat().entete));
         m_rsLignes.MoveNext();
     }
-    m_cellules->totalDebit = t.debit;
-    m_cellules->totalCredit = t.credit;
-    m_cellules->totalDevDebit = t.devDebit;
-    m_cellules->totalDevCredit = t.devCredit;
     m_grille->Refresh(false);
     AfficheTotaux();
 }
@@ -1323,7 +1303,7 @@ bool frmEcri::SaisiePieceTexte(const QString& texte)
                 const double montant = core::ValDecimale(AttributXML(attributs, QStringLiteral("MONTANTREF")));
                 const bool debit = AttributXML(attributs, QStringLiteral("SENS")).toInt() == 1;
                 c.fixe(debit ? colonne::Debit : colonne::Credit, montant);
-                (debit ? m_cellules->totalDebit : m_cellules->totalCredit) += montant;
+                (debit ? m_totaux.debit : m_totaux.credit) += montant;
                 if (!enregistreLigne(lignes)) correct = false;
             }
         } catch (const vb::Erreur&) {

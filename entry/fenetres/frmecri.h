@@ -182,6 +182,8 @@ private:
     std::unique_ptr<CellulesSaisie> m_cellules;
     ContexteColonnes m_colonnes;
     LigneEcriture m_ligne;
+    // The running totals of the voucher's lines, shared with the cells.
+    TotauxLignes m_totaux;
     dao::Recordset m_rsEntetes, m_rsLignes;
     long m_pieceReservee = -1;
     QString m_referenceDerniere, m_libelleDernier; // the reference and label of the line last edited

@@ -109,7 +109,7 @@ public:
     {
         if (!delettrage) return entry::HoteCellules::DelettreCode(code, compte);
         appels << QStringLiteral("DelettreCode %1 %2").arg(code, compte);
-        return true;
+        return !delettrageEchoue;
     }
     void MontantAutomatique(int ligne) override { appels << QStringLiteral("MontantAutomatique %1").arg(ligne); }
     void AfficheStatut(const QString& texte) override { statut = texte; }
@@ -145,7 +145,8 @@ public:
     QString erreurSaisie;
     bool versQuitter = false;
     bool dateValide = true;
-    bool delettrage = false; // DelettreCode as the lettering would do it; false: the default
+    bool delettrage = false; // DelettreCode recorded here; false: the default
+    bool delettrageEchoue = false;
     QString informations;
     QMap<int, entry::LigneModele> modeles;
     QMap<QString, QString> libellesAuto { { QStringLiteral("ACH"), QStringLiteral("Libellé ACH") },

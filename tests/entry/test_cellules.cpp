@@ -152,7 +152,7 @@ TEST_F(CellulesTest, UnMouvementRefuseParLeCompteRendLeMontant)
     EXPECT_EQ(core::ValNum(hote->grille.DonneeL(1, colonne::Debit)), 0);
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("gelé"))) << textesBoites()[0].toStdString();
-    EXPECT_EQ(hote->cellules.totalDebit, 0);
+    EXPECT_EQ(hote->cellules.totaux().debit, 0);
 }
 
 TEST_F(CellulesTest, LeCompteLettrableEstReservePourLePoste)
@@ -181,14 +181,15 @@ TEST_F(CellulesTest, UnCompteReserveParUnAutrePosteEstRefuse)
     EXPECT_EQ(hote->cellules.compteReserve, QString());
 }
 
-// A lettered line whose account changes: "Non" keeps it; "Oui" takes the lettering off, and
-// without the lettering routine nothing changes.
+// A lettered line whose account changes: "Non" keeps it; "Oui" takes the lettering off the old
+// account's entries.
 struct CasLettre
 {
     const char* nom;
     const char* reponse;
     bool delettrage;
     bool accepte;
+    bool echec = false; // the lettering routine cannot remove the code
 };
 
 class CompteLettreTest : public GrilleSaisie, public ::testing::WithParamInterface<CasLettre>
@@ -199,25 +200,33 @@ TEST_P(CompteLettreTest, ChangerLeCompteDUneLigneLettree)
 {
     const CasLettre& c = GetParam();
     hote->delettrage = c.delettrage;
+    hote->delettrageEchoue = c.echec;
     hote->prepare();
     hote->va(1, colonne::Compte);
     ASSERT_TRUE(hote->tape(QStringLiteral("401DUPONT")));
     hote->grille.DonneeL(1, colonne::Lett, QStringLiteral("AB"));
     hote->va(1, colonne::Compte);
+    execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Ligne, Compte, CarLett) VALUES (7, 3, '001', "
+                           "'401DUPONT', 'AB')"));
     ecran->reponds(QString::fromUtf8(c.reponse));
-    if (!c.delettrage) ecran->reponds(1); // the lettering is not available
     EXPECT_EQ(hote->tape(QStringLiteral("607000")), c.accepte);
     EXPECT_EQ(hote->cellule(1, colonne::Compte), c.accepte ? QStringLiteral("607000") : QStringLiteral("401DUPONT"));
     EXPECT_EQ(hote->cellule(1, colonne::Lett), c.accepte ? QString() : QStringLiteral("AB"));
     EXPECT_EQ(hote->cellules.compteReserve, c.accepte ? QString() : QStringLiteral("401DUPONT"));
     EXPECT_EQ(titresBoites().value(0), QStringLiteral("Modification compte"));
-    EXPECT_EQ(hote->appels.contains(QStringLiteral("DelettreCode AB 401DUPONT")), c.accepte);
+    EXPECT_EQ(hote->appels.contains(QStringLiteral("DelettreCode AB 401DUPONT")), c.delettrage && c.reponse[1] == 'O');
+    // Without a lettering routine of its own the window takes the company's: the other entries of
+    // the old account lose the code.
+    const bool delettreeEnBase = c.accepte && !c.delettrage;
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT CarLett FROM Ecritures WHERE Numero = 7"))),
+        delettreeEnBase ? QString() : QStringLiteral("AB"));
     EXPECT_EQ(ecran->inattendues(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saisie, CompteLettreTest,
     ::testing::Values(CasLettre { "Non", "&Non", true, false }, CasLettre { "Oui", "&Oui", true, true },
-        CasLettre { "OuiSansLettrage", "&Oui", false, false }),
+        CasLettre { "OuiLettrageDeLaSociete", "&Oui", false, true },
+        CasLettre { "OuiMaisLeDelettrageEchoue", "&Oui", true, false, true }),
     [](const ::testing::TestParamInfo<CasLettre>& info) { return std::string(info.param.nom); });
 
 TEST_F(CellulesTest, UnMontantRapprocheModifieApresAccord)
@@ -227,7 +236,7 @@ TEST_F(CellulesTest, UnMontantRapprocheModifieApresAccord)
     ASSERT_TRUE(hote->tape(QStringLiteral("512000")));
     hote->va(1, colonne::Debit);
     ASSERT_TRUE(hote->tape(QStringLiteral("100")));
-    EXPECT_EQ(hote->cellules.totalDebit, 100);
+    EXPECT_EQ(hote->cellules.totaux().debit, 100);
     hote->grille.DonneeL(1, colonne::Rapp, QStringLiteral("R"));
     hote->va(1, colonne::Debit);
     ecran->reponds(QStringLiteral("&Non"));
@@ -237,7 +246,7 @@ TEST_F(CellulesTest, UnMontantRapprocheModifieApresAccord)
     ecran->reponds(QStringLiteral("&Oui"));
     EXPECT_TRUE(hote->tape(QStringLiteral("120")));
     EXPECT_TRUE(hote->cellules.razRapprochement);
-    EXPECT_EQ(hote->cellules.totalDebit, 120);
+    EXPECT_EQ(hote->cellules.totaux().debit, 120);
     EXPECT_EQ(titresBoites(), (QStringList { QStringLiteral("Modification montant"), QStringLiteral("Modification montant") }));
 }
 

@@ -46,7 +46,7 @@ TEST_F(ToucheTest, UnMontantTapeVideLAutreCote)
 {
     hote->grille.DonneeL(1, colonne::Credit, 150.0);
     hote->grille.DonneeL(1, colonne::DevCre, 150.0);
-    hote->cellules.totalCredit = 150;
+    hote->cellules.totaux().credit = 150;
     hote->va(1, colonne::Debit);
     int a = 0;
     int b = 0;
@@ -55,7 +55,7 @@ TEST_F(ToucheTest, UnMontantTapeVideLAutreCote)
     hote->cellules.EvenementGrille(evenement::Texte, false, a, b, QStringLiteral("12"), 12.0);
     EXPECT_EQ(core::ValNum(hote->grille.DonneeL(1, colonne::Credit)), 0);
     EXPECT_EQ(core::ValNum(hote->grille.DonneeL(1, colonne::DevCre)), 0);
-    EXPECT_EQ(hote->cellules.totalCredit, 0);
+    EXPECT_EQ(hote->cellules.totaux().credit, 0);
     EXPECT_EQ(hote->totauxAffiches, 1);
     EXPECT_TRUE(hote->appels.contains(QStringLiteral("StylesMontantsSaisie DEBIT 12")));
 }
