@@ -25,4 +25,17 @@ private:
     std::shared_ptr<detail::BaseImpl> m_b;
 };
 
+// What a copy of the file's contents kept in memory must match to be trusted: it changes whenever
+// the file may have changed (a commit by any connection, a write or a rollback of this one, a
+// design change), and differs between two connections. Taking it looks at the file (one short
+// statement; none inside a grouped read that has looked already).
+struct EtatFichier
+{
+    quint64 connexion = 0; // 0: the database is not open
+    quint64 commits = 0;
+    quint64 ecritures = 0;
+    bool operator==(const EtatFichier&) const = default;
+};
+EtatFichier etatFichier(const Database& db);
+
 } // namespace dao
