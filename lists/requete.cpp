@@ -277,15 +277,15 @@ PartiesSql DecoupeSql(QString& sql)
 bool ExpressionColonne(const QString& sql, int index, QString* expression)
 {
     if (sql.trimmed().isEmpty()) return false;
-    const QString t = sql.toUpper();
-    const int select = t.indexOf(QLatin1String("SELECT "));
+    const int select = sql.indexOf(QLatin1String("SELECT "), 0, Qt::CaseInsensitive);
     const int debut = select < 0 ? 0 : select + 7;
-    int fin = RechercheMot(t, QStringLiteral(" FROM "), debut, true);
-    fin = fin == 0 ? t.size() : fin - 1;
+    int fin = RechercheMot(sql, QStringLiteral(" FROM "), debut, true);
+    fin = fin == 0 ? sql.size() : fin - 1;
+    const QString t = sql.mid(debut, fin - debut).toUpper(); // the output columns only
     QStringList items;
     QString courant;
     int niveau = 0;
-    for (int i = debut; i < fin; ++i) {
+    for (int i = 0; i < t.size(); ++i) {
         const QChar c = t.at(i);
         if (c == u'(')
             ++niveau;
