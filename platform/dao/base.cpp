@@ -391,7 +391,10 @@ void BaseImpl::avantLecture()
 
 void BaseImpl::commenceLecture()
 {
-    if (lecturesGroupees++ > 0 || !db || profondeur > 0 || !sqlite3_get_autocommit(db)) return;
+    // Under the rollback journal a read transaction holds the file's shared lock, which keeps
+    // the other workstations' commits out: there the reads stay one transaction each. Under WAL
+    // it keeps no one out, even were a dialog shown in the middle of the operation.
+    if (lecturesGroupees++ > 0 || !db || !enWal || profondeur > 0 || !sqlite3_get_autocommit(db)) return;
     Curseur s(prepare(QStringLiteral("BEGIN")));
     lectureOuverte = sqlite3_step(s) == SQLITE_DONE;
     schemaVuEnLecture = false;

@@ -11,8 +11,9 @@ namespace dao {
 // see the file as it stood at the first of them, and cost one transaction's opening instead of
 // one each, the design being looked at once. A write through the connection ends it first (the
 // write and what follows see the others' commits as usual); inside a transaction of the
-// workspace that has written, it does nothing. For the reads of one operation (opening a list,
-// loading a record), never held across a user's wait: the others' changes are not seen under it.
+// workspace that has written, it does nothing, and so under the rollback journal (a folder on the
+// network), where a read transaction would keep the others' commits out. For the reads of one
+// operation (opening a list, loading a record): the others' changes are not seen under it.
 class LectureGroupee
 {
 public:
