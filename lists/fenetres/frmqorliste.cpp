@@ -363,8 +363,9 @@ void frmQORListe::peint()
     }
     for (const auto& b : bords)
         s.Ligne(QPoint(b.second, m_hautEntete), QPoint(b.second, hauteur), kGrisClair);
-    if (m_liste.vue().colFixe > 0 && m_liste.vue().colFixe < bords.size()) {
-        const int x = bords.at(m_liste.vue().colFixe).second;
+    if (m_liste.vue().colFixe > 0 && m_liste.vue().colFixe <= bords.size()) {
+        // The line after the last fixed column.
+        const int x = bords.at(m_liste.vue().colFixe - 1).second;
         s.Ligne(QPoint(x, m_hautEntete), QPoint(x, hauteur), kRougeFonce);
     }
     // Totals line.
@@ -674,6 +675,7 @@ void frmQORListe::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmQORListe::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    *m_vivante = false;
     tim.Enabled(false);
     try {
         if (m_charge && WindowState() == 0)

@@ -80,6 +80,8 @@ public:
     void AffPopupMenu(int IndCol, int X, int Y);
     // A command of the menu by its id, on the column given.
     void CommandeMenu(const QString& id, int IndCol = -1);
+    // "Gestion des vues" (and Control alone): the views manager frmListeVues over this list.
+    void OuvreGestionVues();
     // Without `flag`, lets the user choose the list font; with it, recomputes the metrics only.
     void ChangePolice(bool flag = false);
     // The statistics mode: the period, and members that have no effect.
@@ -138,6 +140,7 @@ private:
     int m_toucheSeule = 0; // Shift or Control pressed with nothing else since
     PeriodeStat m_periodeStat;
     std::shared_ptr<QObject> m_molette;
+    std::shared_ptr<bool> m_vivante = std::make_shared<bool>(true);
     int m_clicTitre = -1; // the title pressed, until released or dragged
     int m_clicX = 0;
     int m_clicY = 0;

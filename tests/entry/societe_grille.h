@@ -1,0 +1,32 @@
+#pragma once
+// The company of the entry grid's tests: SOC1 of the accounts tests (every declared table), with
+// the euro, the franc and the US dollar in DeviseE, and no preference set.
+
+#include "company/preferences.h"
+#include "tests/accounts/societe_comptes.h"
+
+class SocieteGrille : public SocieteComptes
+{
+protected:
+    void SetUp() override
+    {
+        SocieteComptes::SetUp();
+        company::preferences().reinitialise();
+        execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('E', 'Euro', True)"));
+        execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('F', 'Franc', True)"));
+        execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('USD', 'Dollar US', False)"));
+    }
+    void TearDown() override
+    {
+        company::preferences().reinitialise();
+        SocieteComptes::TearDown();
+    }
+
+    // A preference of the company (journal "") or of a journal.
+    static void pref(const QString& code, const QString& valeur, const QString& journal = QString())
+    {
+        company::preferences().Parametre = journal;
+        company::PutPref(code, valeur);
+        company::preferences().Parametre.clear();
+    }
+};
