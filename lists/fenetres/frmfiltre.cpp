@@ -452,6 +452,17 @@ void FrmFiltre::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             Bouton_Click(1);
             break;
+        case vbKeyRight:
+        case vbKeyLeft: {
+            // The value fields keep them for their caret; elsewhere they move between the fields.
+            Control* actif = ActiveControl();
+            for (int i = Lignes; i < 2 * Lignes; ++i)
+                if (actif == &txtFiltre(i)) return;
+            const bool suivant = KeyCode == vbKeyRight;
+            KeyCode = 0;
+            SendKeys(suivant ? QStringLiteral("{TAB}") : QStringLiteral("+{TAB}"));
+            break;
+        }
         case vbKeyDown:
         case vbKeyUp: {
             if (dynamic_cast<ComboBox*>(ActiveControl())) break;

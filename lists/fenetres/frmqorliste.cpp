@@ -331,6 +331,14 @@ void frmQORListe::peint()
         gauche = droite + 1;
     }
     s.FillRect(QRect(gauche, 0, qMax(0, largeur - gauche), m_hautEntete), kFaceBouton);
+    // The dragged column: its title, inverted, in a light grey frame that follows the mouse.
+    if (const QRect forme = FormeGlisse(); !forme.isEmpty()) {
+        s.FillRect(forme, kNoir);
+        QRect t = forme.adjusted(4, 0, -4, 0);
+        s.DrawText(m_liste.colonnes().at(m_colGlisse).titre, t, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+            kBlanc);
+        s.Rectangle(forme, 0xC0C0C0);
+    }
     placeAutoFiltres(bords);
     // Rows.
     const QList<LignePage> page = m_liste.Page();

@@ -62,6 +62,8 @@ public:
     bool TitresMouseMove(int bouton, int x, int y);
     bool TitresMouseUp(int bouton, int shift, int x, int y);
     void AnnuleGlisse();
+    // The shape drawn over the titles while a column is dragged (pixels of `pic`); empty otherwise.
+    QRect FormeGlisse() const;
     void AffPopupMenuCol(int colonne, int x, int y);
     // Shows or hides the auto-filter row.
     void AfficheAutoFiltres(bool afficher);
@@ -146,6 +148,9 @@ private:
     int m_clicY = 0;
     bool m_glisse = false;
     int m_colGlisse = -1;
+    int m_glisseX = 0; // the left edge of the drag shape
+    void commenceGlisse(int colonne);
+    void placeGlisse(int x);
     int m_redim = -1; // the column whose border is dragged
     int m_redimX = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
+#include "core/fenetres/statut.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "lists/fenetres/frmlistechamps.h"
@@ -442,6 +443,10 @@ void frmRequete::Form_KeyDown(int& KeyCode, int Shift)
     case vbKeyF3:
         KeyCode = 0;
         if (Bouton(2).Visible()) Bouton_Click(2);
+        return;
+    case vbKeyF1:
+        KeyCode = 0;
+        core::AideContexte(this, core::ContexteAide(m_e->ModeSql() ? 15 : 14));
         return;
     case vbKeyReturn:
         if (m_e->ModeSql() || Shift != 0) break;
