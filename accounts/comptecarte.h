@@ -43,10 +43,10 @@ public:
         bool tauxTva = false; // field 91: VAT rate
         bool tvaEncaissement = false; // box 12: VAT on encashment (on the third-party tab)
         bool ongletTiers = false; // a customer or supplier: fields 92, 93 and the VAT roots grid enabled
-        bool ongletTva = false; // tab 4 ("&TVA") shown: a VAT account's rate, or a third party's VAT
         bool ongletBanque = false; // tab 1 shown: bank details
         bool ongletAnalytique = false; // tab 2 shown and its grid enabled
         bool ribEnGrille = false; // the bank details as a grid of lines (P20 "O"), else fields
+        bool ongletTva = false; // tab 4 ("&TVA") shown: a VAT account's rate, or a third party's VAT
         bool operator==(const Droits&) const = default;
     };
     // The rights of an account of attribute set `attribut` (core::NatureCompte): `cocheAnalytique`

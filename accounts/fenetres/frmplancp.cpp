@@ -1424,10 +1424,19 @@ void FrmPlanCp::InitDonneeScrollRib()
     if (!m_rib.scroll || !m_carte) return;
     grid::Scroll& g = *m_rib.scroll;
     videGrille(g);
-    const QString numero = m_carte->compte().vCompte();
+    const ClsCompte& c = m_carte->compte();
+    const QString numero = c.vCompte();
+    m_ribModifie = false;
     if (m_ribEnGrille && !numero.isEmpty()) {
+        QList<LigneRib> lignes = ChargeRib(numero);
+        if (lignes.isEmpty() && !(c.tiers(ClsCompte::Domi).isEmpty() && c.vTrib(1).isEmpty())) {
+            // The single bank details kept before the several ones: the first line, written
+            // with the account.
+            lignes.append({ c.tiers(ClsCompte::Domi), c.vTrib(1), c.vTrib(2), c.vTrib(3), c.vTrib(4), true });
+            m_ribModifie = true;
+        }
         int n = 0;
-        for (const LigneRib& l : ChargeRib(numero)) {
+        for (const LigneRib& l : lignes) {
             ++n;
             const QString valeurs[] = { l.domi, l.banque, l.guichet, l.compte, l.cle };
             for (int i = 0; i < 5; ++i)
@@ -1437,7 +1446,6 @@ void FrmPlanCp::InitDonneeScrollRib()
     }
     g.MajEcran(-1);
     g.Refresh();
-    m_ribModifie = false;
 }
 
 QList<LigneRib> FrmPlanCp::lignesRib() const

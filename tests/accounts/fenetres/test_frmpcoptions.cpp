@@ -10,6 +10,7 @@
 #include "server/serveur.h"
 #include "tests/accounts/societe_comptes.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace accounts;
@@ -98,6 +99,14 @@ TEST_F(OptionsSurComptes, DesCriteresSansCompteNeChangentRienEtUnLotModifieLesCo
     EXPECT_EQ(
         textes(QStringLiteral("SELECT Compte FROM PlanCP WHERE FLCLET <> 0")), QStringList({ "401000" }));
     EXPECT_EQ(ecran->boites().last().texte, QStringLiteral("Mise à jour terminée.\nUn compte"));
+}
+
+TEST_F(OptionsSurComptes, Image)
+{
+    const QByteArray dossier = qgetenv("VZ_IMAGES");
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES not set";
+    EXPECT_TRUE(pilote->capture(
+        *f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("FrmPcOptions.png"))));
 }
 
 } // namespace

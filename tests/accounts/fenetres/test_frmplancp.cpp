@@ -15,6 +15,7 @@
 #include "server/clscompte.h"
 #include "tests/accounts/societe_comptes.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace accounts;
@@ -292,6 +293,63 @@ TEST_F(CarteCompteFenetre, F11ProposeUnNumeroLibreEtF5BipeHorsDeLaDesignation)
     EXPECT_EQ(bips, 1);
 }
 
+TEST_F(CarteCompteFenetre, SousP16LeNumeroDonneSaDesignationEtF5LaRemet)
+{
+    ecrit(donnees() + QStringLiteral("/PCG.TXT"), "41!Clients et comptes ratt.\r\n411!Clients\r\n");
+    company::PutPref(QStringLiteral("P16"), QStringLiteral("O"));
+    QString designation, apresF5;
+    nouvelle({
+        [&](FrmPlanCp& f) {
+            pilote->saisit(f.Saisie(1), QStringLiteral("Ma désignation"));
+            numero(f, QStringLiteral("411100"));
+            designation = f.Saisie(1).Text();
+            pilote->saisit(f.Saisie(1), QStringLiteral("Autre"));
+            pilote->touche(forms::vbKeyF2 + 3);
+            apresF5 = f.Saisie(1).Text();
+        },
+    });
+    EXPECT_EQ(designation, QStringLiteral("Clients")) << "even over a designation typed before";
+    EXPECT_EQ(apresF5, QStringLiteral("Clients"));
+}
+
+TEST_F(CarteCompteFenetre, LeCompteSuivantEnregistreDAbordLeCompteMontre)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('601000', 'Achats', 'Achats')"));
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('602000', 'Stockés', 'Stockés')"));
+    ASSERT_TRUE(controleur.InitAff(QStringLiteral("601000"), ModeModification));
+    QString suivant;
+    carte({
+        [&](FrmPlanCp& f) {
+            pilote->saisit(f.Saisie(1), QStringLiteral("Achats revus"));
+            pilote->clique(f.Precsuiv(1));
+            suivant = f.Saisie(0).Text();
+        },
+    });
+    EXPECT_EQ(suivant, QStringLiteral("602000"));
+    EXPECT_EQ(textes(QStringLiteral("SELECT Nom FROM PlanCP ORDER BY Compte")),
+        QStringList({ "Achats revus", "Stockés" }));
+}
+
+TEST_F(CarteCompteFenetre, ImagesDeChaqueOnglet)
+{
+    // Pictures of the card, tab by tab, when VZ_IMAGES names a folder.
+    const QByteArray dossier = qgetenv("VZ_IMAGES");
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES not set";
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('411000', 'Clients', 'Clients')"));
+    ASSERT_TRUE(controleur.InitAff(QStringLiteral("411000"), ModeModification));
+    carte({
+        [&](FrmPlanCp& f) {
+            for (int onglet : { 0, 1, 4 }) {
+                f.Onglet.Tab(onglet);
+                forms::DoEvents();
+                EXPECT_TRUE(pilote->capture(f,
+                    QDir(QString::fromLocal8Bit(dossier))
+                        .filePath(QStringLiteral("FrmPlanCp-%1.png").arg(onglet))));
+            }
+        },
+    });
+}
+
 // ---------------------------------------------------------------------------------------------
 // The grids
 
@@ -402,6 +460,24 @@ TEST_F(GrillesCarteCompte, LaRepartitionProposeLeResteDeCentEtRefuseUnPosteEnDou
     EXPECT_EQ(propose, 0) << "the lines already make 100 %";
     EXPECT_EQ(apres, 10);
     EXPECT_EQ(textesBoites(), QStringList({ " Ce poste analytique est déjà utilisé." }));
+}
+
+TEST_F(GrillesCarteCompte, LesCoordonneesUniquesDeviennentLaPremiereLigneDeLaGrille)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('411000', 'Clients', 'Clients')"));
+    execute(QStringLiteral("INSERT INTO PlanTiers (Compte, domi, Banque, GuiChet, comptebqe, Rib) VALUES "
+                           "('411000', 'BNP', '20041', '01005', '0500013M026', '06')"));
+    ASSERT_TRUE(controleur.InitAff(QStringLiteral("411000"), ModeModification));
+    QString domi;
+    carte({
+        [&](FrmPlanCp& f) {
+            domi = vb::CStr(f.Grille(QStringLiteral("RIB"))->DonneeL(1, QStringLiteral("Domi")));
+            pilote->clique(f.Bouton(1));
+        },
+    });
+    EXPECT_EQ(domi, QStringLiteral("BNP"));
+    EXPECT_EQ(textes(QStringLiteral("SELECT Domi & '|' & IIf(Principal, 'P', '-') FROM PlanRib")),
+        QStringList({ "BNP|P" }));
 }
 
 } // namespace
