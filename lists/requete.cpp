@@ -277,28 +277,34 @@ PartiesSql DecoupeSql(QString& sql)
 bool ExpressionColonne(const QString& sql, int index, QString* expression)
 {
     if (sql.trimmed().isEmpty()) return false;
-    const int select = sql.indexOf(QLatin1String("SELECT "), 0, Qt::CaseInsensitive);
-    const int debut = select < 0 ? 0 : select + 7;
-    int fin = RechercheMot(sql, QStringLiteral(" FROM "), debut, true);
-    fin = fin == 0 ? sql.size() : fin - 1;
-    const QString t = sql.mid(debut, fin - debut).toUpper(); // the output columns only
-    QStringList items;
-    QString courant;
-    int niveau = 0;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c == u'(')
-            ++niveau;
-        else if (c == u')')
-            --niveau;
-        if (c == u',' && niveau == 0) {
-            items << courant;
-            courant.clear();
-        } else {
-            courant += c;
+    // The list asks it of each column in turn: the last statement's columns are kept.
+    thread_local QString dernier;
+    thread_local QStringList items;
+    if (sql != dernier) {
+        const int select = sql.indexOf(QLatin1String("SELECT "), 0, Qt::CaseInsensitive);
+        const int debut = select < 0 ? 0 : select + 7;
+        int fin = RechercheMot(sql, QStringLiteral(" FROM "), debut, true);
+        fin = fin == 0 ? sql.size() : fin - 1;
+        const QString t = sql.mid(debut, fin - debut).toUpper(); // the output columns only
+        items.clear();
+        QString courant;
+        int niveau = 0;
+        for (int i = 0; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            if (c == u'(')
+                ++niveau;
+            else if (c == u')')
+                --niveau;
+            if (c == u',' && niveau == 0) {
+                items << courant;
+                courant.clear();
+            } else {
+                courant += c;
+            }
         }
+        items << courant;
+        dernier = sql;
     }
-    items << courant;
     if (index < 0 || index >= items.size()) return false;
     const QString item = items.at(index).trimmed();
     if (expression) *expression = item;
@@ -314,9 +320,17 @@ QString NomComplet(const QString& table, const QString& champ)
 {
     const auto crochete = [](QString nom) -> QString {
         nom = nom.trimmed();
-        bool ok = false;
-        nom.toDouble(&ok);
-        if (!nom.contains(u'[') && (ok || nom.contains(u' ') || nom.contains(u'?') || nom.contains(u'1')))
+        // A number ("2", "3.5", "-4", "inf", "nan") starts with one of these: the conversion,
+        // slow, is tried only then.
+        const auto nombre = [&nom] {
+            const qsizetype signe = nom.startsWith(u'+') || nom.startsWith(u'-') ? 1 : 0;
+            const QChar c = signe < nom.size() ? nom.at(signe) : QChar();
+            if (!c.isDigit() && c != u'.' && !QStringLiteral("iInN").contains(c)) return false;
+            bool ok = false;
+            nom.toDouble(&ok);
+            return ok;
+        };
+        if (!nom.contains(u'[') && (nom.contains(u' ') || nom.contains(u'?') || nom.contains(u'1') || nombre()))
             return u'[' + nom + u']';
         return nom;
     };

@@ -689,8 +689,9 @@ void BaseImpl::chargeSchema()
 void BaseImpl::verifieSchema()
 {
     verifieOuverte();
-    // Inside one read transaction the design cannot change: one look serves all of it.
-    if (lectureOuverte && schemaVuEnLecture) return;
+    // Inside one read transaction the design cannot change: one look serves all of it (unless
+    // an error has ended the transaction meanwhile).
+    if (lectureOuverte && schemaVuEnLecture && !sqlite3_get_autocommit(db)) return;
     const auto [schema, donnees] = versionsLues(*this);
     if (schema != versionFichier)
         schemaChange();
