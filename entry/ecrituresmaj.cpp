@@ -30,6 +30,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace entry {
 
@@ -121,7 +122,11 @@ namespace {
             bool actives = false;
         };
         static Lu lu;
-        const QString chemin = win::cheminLinux(core::NomIniTxt(core::programme().FichierIni));
+        static QString fichier, chemin;
+        if (fichier != core::programme().FichierIni) {
+            fichier = core::programme().FichierIni;
+            chemin = win::cheminLinux(core::NomIniTxt(fichier));
+        }
         const QFileInfo f(chemin);
         const QDateTime date = f.exists() ? f.lastModified() : QDateTime();
         const qint64 taille = f.exists() ? f.size() : -1;
@@ -350,36 +355,46 @@ namespace {
 
     // ------------------------------------------------------------ references
 
-    // Whether another voucher of the journal carries the reference.
-    bool referencePrise(const QString& journal, const QString& reference, long piece)
+    // Whether another voucher of the journal carries the reference (the lines by reference).
+    bool referencePrise(dao::Recordset& lig, const QString& journal, const QString& reference, long piece)
     {
-        return !core::ValeurRequete(QStringLiteral("SELECT TOP 1 Piece FROM Ecritures WHERE Reference = ")
-            + jetsql::sqlTexte(reference) + QStringLiteral(" AND Journal = ") + jetsql::sqlTexte(journal)
-            + QStringLiteral(" AND Piece <> ") + QString::number(piece))
-                    .isNull();
+        lig.setIndex(QStringLiteral("ReferenceCompte"));
+        lig.Seek(QStringLiteral(">="), reference);
+        if (lig.NoMatch()) return false;
+        while (!lig.Eof()
+            && texte(lig(QStringLiteral("Reference")).Value()).compare(reference, Qt::CaseInsensitive) == 0) {
+            if (texte(lig(QStringLiteral("Journal")).Value()).compare(journal, Qt::CaseInsensitive) == 0
+                && entier(lig(QStringLiteral("Piece")).Value()) != piece)
+                return true;
+            lig.MoveNext();
+        }
+        return false;
     }
 
     // The first line of a voucher of a journal numbered "A" or "S" confirms the reference the
     // window proposed: taken meanwhile by another voucher, the next one after the journal's last
     // reference is given instead.
-    void confirmeReference(LigneEcriture& l)
+    void confirmeReference(dao::Recordset& lig, LigneEcriture& l)
     {
         const QString reference = texte(l.Reference);
         const QString journal = texte(l.Journal);
-        if (reference.isEmpty() || journal.isEmpty()) return;
-        const QString mode = texte(core::ValeurRequete(
-            QStringLiteral("SELECT NumAuto FROM Journaux WHERE Code = ") + jetsql::sqlTexte(journal)));
+        if (reference.isEmpty() || journal.isEmpty() || !referencePrise(lig, journal, reference, l.Piece))
+            return;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT NumAuto, NumPiece FROM Journaux WHERE Code = ")
+                + jetsql::sqlTexte(journal),
+            dao::dbOpenSnapshot);
+        const QString mode = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumAuto")).Value()).trimmed();
+        QString candidate = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumPiece")).Value());
+        rs.Close();
         if (mode.compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0
             && mode.compare(QStringLiteral("S"), Qt::CaseInsensitive) != 0)
             return;
-        if (!referencePrise(journal, reference, l.Piece)) return;
-        QString candidate = texte(core::ValeurRequete(
-            QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = ") + jetsql::sqlTexte(journal)));
         if (ReferenceApres(reference, candidate)) candidate = reference;
         for (int essai = 0; essai < kEssaisNumero; ++essai) {
             candidate = ReferenceSuivante(candidate);
             if (candidate.isEmpty()) return;
-            if (!referencePrise(journal, candidate, l.Piece)) {
+            if (!referencePrise(lig, journal, candidate, l.Piece)) {
                 l.Reference = candidate;
                 return;
             }
@@ -455,8 +470,13 @@ namespace {
         rs(QStringLiteral("Commentaire")) = texteChamp(l.Commentaire);
     }
 
-    void ecritSupplements(dao::Recordset& rs, const LigneEcriture& l, const QList<int>& supplements)
+    // The record's supplementary values; the fields are looked up only when one is given.
+    template <typename Liste> void ecritSupplements(dao::Recordset& rs, const LigneEcriture& l, Liste&& liste)
     {
+        if (std::all_of(l.Supplements.cbegin(), l.Supplements.cend(),
+                [](const vb::Variant& v) { return v.isEmpty(); }))
+            return;
+        const QList<int>& supplements = liste();
         for (int i = 0; i < supplements.size() && i < NombreSupplements; ++i) {
             if (l.Supplements[i].isEmpty()) continue;
             try {
@@ -627,12 +647,17 @@ namespace {
             if (core::EditeEnregistrement(lig) != core::StatutOk) return false;
         } else {
             const bool premiere = ctx.nouvellePiece || !PieceALignes(l.Piece, lig);
-            if (premiere) confirmeReference(l);
-            core::AjouteEnregistrement(lig);
+            if (premiere) confirmeReference(lig, l);
+            // A voucher inserted in this bracket holds the database's write lock already: its lines
+            // need no transaction level nor lock wait of their own.
+            if (ctx.nouvellePiece)
+                lig.AddNew();
+            else
+                core::AjouteEnregistrement(lig);
             lig(QStringLiteral("DateCreation")) = maintenant();
         }
         ecritChampsLigne(lig, l);
-        ecritSupplements(lig, l, t.supplements());
+        ecritSupplements(lig, l, [&t]() -> const QList<int>& { return t.supplements(); });
         const vb::Currency nouveau = fois(montant(l.Montant), entier(l.Signe, 1));
         const int sens = entier(l.Sens, 1);
         const bool dateChange = a.existe && !memeDate(a.date, l.Date);
@@ -643,7 +668,10 @@ namespace {
             || referenceChange || a.flAna != (core::ValNum(l.FlAna) != 0) || a.flEch != entier(l.FlEch)
             || libelleChange;
         if (modifie) lig(QStringLiteral("DateDerModif")) = maintenant();
-        if (core::ValideEnregistrement(lig) != core::StatutOk) return false;
+        if (ctx.nouvellePiece && !a.existe)
+            lig.Update();
+        else if (core::ValideEnregistrement(lig) != core::StatutOk)
+            return false;
         if (!a.existe) {
             lig.setBookmark(lig.LastModified());
             l.Numero = vb::CLng(lig(QStringLiteral("Numero")).Value());

@@ -356,4 +356,41 @@ TEST_F(Ecrivains, LesMontantsSuiventLaDeviseEtLaDateDeLEntete)
     EXPECT_EQ(montants(QStringLiteral("411000")), std::pair(60.0, 0.0));
 }
 
+TEST_F(Ecrivains, LesLignesAnalytiquesSuiventLeMontantEtLeCompte)
+{
+    plan();
+    execute(
+        QStringLiteral("INSERT INTO DeviseE (Code, Nom, Symbole, valeuro) VALUES ('E', 'Euro', 'EUR', 1)"));
+    execute(QStringLiteral("UPDATE PlanCP SET FLCana = True WHERE Compte = '706000'"));
+    QList<entry::LigneEcriture> l;
+    facture(kMai2007, &l);
+    const QString numero = QString::number(l[1].Numero);
+    execute(
+        QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens) VALUES (%1, 1, 'P1', 60, -1)")
+            .arg(numero));
+    execute(
+        QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens) VALUES (%1, 2, 'P2', 40, -1)")
+            .arg(numero));
+    ASSERT_TRUE(
+        entry::MajChampsLigne(nullptr, l[1].Numero, { { QStringLiteral("FlAna"), vb::Variant(true) } }));
+    l[1].FlAna = true;
+    l[1].Montant = vb::Currency::fromDouble(200);
+    l[1].LibManu = QStringLiteral("Prestations");
+    ASSERT_TRUE(entry::EcritLigneEcriture(l[1], nullptr, nullptr, { true }));
+    EXPECT_EQ(somme(QStringLiteral("SELECT Montant FROM EcrAna WHERE Lig = 1")), 120);
+    EXPECT_EQ(somme(QStringLiteral("SELECT Montant FROM EcrAna WHERE Lig = 2")), 80);
+    EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE LibManu = 'Prestations'")), 2);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Analytique"));
+    EXPECT_EQ(ecran->boites().at(0).texte,
+        QStringLiteral(
+            "La répartition analytique de l'écriture référence FA1\na été mise à jour en fonction du "
+            "nouveau montant de 200,00 EUR."));
+    // An account that no longer keeps analytic accounts loses the line's split.
+    execute(QStringLiteral("UPDATE PlanCP SET FLCana = False WHERE Compte = '706000'"));
+    ASSERT_TRUE(entry::EcritLigneEcriture(l[1], nullptr, nullptr, { true }));
+    EXPECT_EQ(nombre(QStringLiteral("EcrAna")), 0);
+    EXPECT_EQ(somme(QStringLiteral("SELECT FlAna FROM Ecritures WHERE Numero = ") + numero), 0);
+}
+
 } // namespace
