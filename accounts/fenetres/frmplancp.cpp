@@ -327,6 +327,8 @@ void FrmPlanCp::construitChamps()
     for (const Champ& c : kChamps) {
         const double y = c.onglet < 0 ? 120 + c.ligne * 420 : ligneY(c.ligne);
         double x = colonneChamp(c.colonne);
+        // The labels of the "&TVA" tab are longer.
+        if (c.onglet == PageTva) x += 1100;
         if (c.index == kVille) x += 960;
         if (c.index == kCreditP1 || c.index == kCreditP2) x = colonneChamp(0) + 1620;
         if (c.texte >= 0) {
