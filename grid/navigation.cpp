@@ -240,7 +240,10 @@ bool Scroll::Deplacement(std::optional<int> touche, std::optional<int> ligne, st
     if (m_niveauAffichage == 0 && !m_modePlacementInitial) {
         regleSaisie();
         if (m_saisie) {
-            if (!colonneCouranteSaisissable()) rechercheAvant(std::nullopt);
+            // The new line may have other enterable columns (its host sets them as the line
+            // gets the focus): a move by code looks on that line, backwards when nothing
+            // follows, rather than going on to the next one.
+            if (!colonneCouranteSaisissable()) rechercheAvant(touche);
             placeSaisie();
             if ((m_style & style::CelluleGotFocus) && !m_celluleEnCours) {
                 m_celluleEnCours = true;

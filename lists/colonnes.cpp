@@ -258,4 +258,76 @@ void Liste::LargeurColonne(int colonne, int largeur)
     m_ecran->Redessine();
 }
 
+void Liste::SetTitreColonne(int colonne, const QString& titre)
+{
+    if (colonne < 0 || colonne >= m_colonnes.size()) return;
+    ColonneListe& c = m_colonnes[colonne];
+    c.titre = titre.trimmed();
+    if (c.titre.isEmpty()) {
+        // Back to the field's display name, as a view without a title shows it.
+        QString table;
+        const QString reference = ReferenceColonne(colonne, &table);
+        if (!table.isEmpty()) c.titre = LibelleChamp(m_db, m_init.Table, reference);
+        if (c.titre.isEmpty()) c.titre = c.nom;
+    }
+    m_vueModifiee = true;
+    m_ecran->Redessine();
+}
+
+void Liste::SetFormatColonne(int colonne, const QString& format)
+{
+    if (colonne < 0 || colonne >= m_colonnes.size()) return;
+    ColonneListe& c = m_colonnes[colonne];
+    // A rich text keeps its own format: it is drawn as such.
+    if (c.format == QLatin1String("{RTF}")) return;
+    QString f = format.trimmed();
+    if (f.isEmpty() || f.compare(QLatin1String("Défaut"), Qt::CaseInsensitive) == 0) {
+        try {
+            f = FormatChamp(m_rs.fields()(c.nom));
+        } catch (const vb::Erreur&) {
+            f.clear();
+        }
+    }
+    c.format = f;
+    m_vueModifiee = true;
+    m_ecran->Redessine();
+}
+
+void Liste::BasculeColonneFixe(int colonne)
+{
+    if (colonne < 0 || colonne >= m_colonnes.size()) return;
+    m_vue.colFixe = ColonneFixe(colonne) ? colonne : colonne + 1;
+    m_vueModifiee = true;
+    m_ecran->Redessine();
+}
+
+QString Liste::TriMemos(const QString& sql) const
+{
+    QString s = sql;
+    const PartiesSql parties = DecoupeSql(s);
+    if (parties.orderBy.isEmpty() || !s.endsWith(parties.orderBy)) return sql;
+    ListeColonnes colonnes;
+    DecoupeColonnes(s, colonnes);
+    QStringList cles = DecoupeVirgules(parties.orderBy);
+    bool change = false;
+    for (QString& cle : cles) {
+        bool descendant = false;
+        const QString champ = CleSansSens(cle, &descendant);
+        if (champ.startsWith(QLatin1String("LEFT"), Qt::CaseInsensitive)) continue;
+        // A key may name a column by its alias.
+        QString reference = champ;
+        for (const QString& item : std::as_const(colonnes.items)) {
+            const qsizetype as = item.lastIndexOf(QLatin1String(" AS "), -1, Qt::CaseInsensitive);
+            if (as > 0 && normalise(item.mid(as + 4)) == normalise(champ)) reference = item.left(as).trimmed();
+        }
+        ChampCatalogue c;
+        if (!DecoupeChamp(m_db, reference, c, m_init.Table) || c.type != dao::dbMemo) continue;
+        cle = QStringLiteral("Left$(") + reference + QStringLiteral(", 50)")
+            + (descendant ? QStringLiteral(" DESC") : QString());
+        change = true;
+    }
+    if (!change) return sql;
+    return s.left(s.size() - parties.orderBy.size()) + cles.join(QStringLiteral(", "));
+}
+
 } // namespace lists

@@ -6,14 +6,17 @@
 #include "core/valeurs.h"
 #include "dialogs/saisie.h"
 #include "lists/requete.h"
+#include "lists/requeteur.h"
 #include "lists/utilitaires.h"
 #include "platform/dao/constantes.h"
+#include "platform/dao/lecture.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <optional>
 
 namespace lists {
 
@@ -49,9 +52,8 @@ namespace {
         sql.replace(u'\r', u' ').replace(u'\n', u' ');
         sql.replace(QStringLiteral(". ["), QStringLiteral(".["))
             .replace(QStringLiteral("] ."), QStringLiteral("]."));
-        while (sql.contains(QStringLiteral("  ")))
-            sql.replace(QStringLiteral("  "), QStringLiteral(" "));
-        return sql.trimmed();
+        // Blanks inside literals are part of the values the view compares with.
+        return ReduitBlancs(sql).trimmed();
     }
 
     // Whether a row's value meets a colour rule; a rule that cannot be evaluated never matches.
@@ -161,6 +163,10 @@ bool Liste::Charge()
         m_dbPropre = true;
     }
     if (m_db.isNothing() || societe.isNothing()) return false;
+    // The opening's reads (views, design, first rows) as one read of each file.
+    const dao::LectureGroupee lecture(societe);
+    std::optional<dao::LectureGroupee> lectureListe;
+    if (m_dbPropre) lectureListe.emplace(m_db);
     CreeTablesVues(societe);
     Vue v;
     if (!ChargeVue(societe, m_init.TypeVue, 0, v))
@@ -352,7 +358,18 @@ QString Liste::OrderBy() const
 
 bool Liste::SetSql(const QString& sql)
 {
-    const QString texte = normalise(sql);
+    QString texte = normalise(sql);
+    if (texte != m_sqlVerifie) {
+        // A view is one read-only statement that reads no table of rights and users, whoever
+        // wrote it.
+        if (const QString refus = RefusRequeteVue(texte, m_init.Table); !refus.isEmpty()) {
+            if (!m_silencieux) core::MsgBoite(refus, QStringLiteral("Erreur"));
+            return false;
+        }
+        m_sqlVerifie = texte;
+        m_sqlPrepare = TriMemos(texte);
+    }
+    texte = m_sqlPrepare;
     QString complete = RequeteComplete(texte);
     if (!resoutParametres(complete)) return false;
     dao::Recordset rs;

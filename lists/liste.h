@@ -295,6 +295,16 @@ public:
     bool DeplaceColonne(int de, int vers);
     void LargeurColonne(int colonne, int largeur);
     bool ColonneRetirable(int colonne) const;
+    // The presentation commands of the rows' menu on one column, which mark the view modified:
+    // its title and its display format (blank: the field's own), and the fixed columns (a column
+    // not fixed fixes the columns up to it; a fixed one frees the columns from it on).
+    void SetTitreColonne(int colonne, const QString& titre);
+    void SetFormatColonne(int colonne, const QString& format);
+    void BasculeColonneFixe(int colonne);
+    bool ColonneFixe(int colonne) const { return colonne >= 0 && colonne < m_vue.colFixe; }
+    // The statement with its Memo sort keys (by field or by a column's alias) written on their
+    // first 50 characters, "Left$(<champ>, 50)", as the engine sorts them.
+    QString TriMemos(const QString& sql) const;
 
     // ---- keys (the window's key preview)
     ResultatTouche ToucheBas(int keyCode, int shift);
@@ -333,6 +343,8 @@ private:
     bool m_vueModifiee = false;
     QString m_sql;
     QString m_sqlRcs;
+    QString m_sqlVerifie; // the last view statement found fit to run
+    QString m_sqlPrepare; // and what it runs as (TriMemos)
     // The values given for the parameters of the statement they were asked for, kept while
     // the same statement is opened again (filters, sorts, re-readings).
     QString m_parametresDe;

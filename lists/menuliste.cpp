@@ -78,6 +78,8 @@ void PrepareMenuListe(QList<ElementMenuListe>& elements, const ContexteMenuListe
     const bool colonne = c.colonne >= 0;
     montre(elements, QStringLiteral("PM_TITRE"), colonne);
     montre(elements, QStringLiteral("PM_COLFIXE"), colonne);
+    for (ElementMenuListe& e : elements)
+        if (e.id == QLatin1String("PM_COLFIXE")) e.coche = colonne && c.colonneFixe;
     montre(elements, QStringLiteral("PM_FORMAT"), colonne && c.formatColonne != QLatin1String("{RTF}"));
     montre(elements, QStringLiteral("PM_TOTALISABLE"), colonne && c.colonneNumerique);
     for (const char* id : { "PM_EXP_EXCELSTD", "PM_EXP_EXCEL5", "PM_EXP_EXCEL97" })
@@ -91,12 +93,6 @@ void PrepareMenuListe(QList<ElementMenuListe>& elements, const ContexteMenuListe
 
 QString CommandeNonDisponible(const QString& id)
 {
-    // The views manager and the column commands come with the views' editing.
-    if (id == QLatin1String("PM_GESTIONVUES"))
-        return QStringLiteral("i#La gestion des vues n'est pas encore disponible.");
-    if (id == QLatin1String("PM_TITRE") || id == QLatin1String("PM_FORMAT")
-        || id == QLatin1String("PM_COLFIXE"))
-        return QStringLiteral("i#La modification des colonnes n'est pas encore disponible.");
     if (id == QLatin1String("PM_EXP_EXTERNE"))
         return QStringLiteral("i#L'export externe n'est pas disponible.");
     return {};

@@ -16,6 +16,7 @@ struct ElementMenuListe
     QString legende; // "-": a separator
     QString parent;
     bool visible = true;
+    bool coche = false;
 };
 
 // The items of the rows' menu, in order, as loaded.
@@ -32,13 +33,14 @@ struct ContexteMenuListe
     QString titreColonne;
     QString formatColonne;
     bool colonneNumerique = false;
+    bool colonneFixe = false; // the column is among the fixed ones
     bool surCellule = false;
     QString valeurCellule;
 };
 // Hides what does not apply: the marking items without multiple selection, "Gestion des vues"
 // without views, "Format" on a rich text, "Totalisable" on a column that is not a number, the
-// column items without a column, the Excel items without Excel; adds "Filtrer sur ..." over a
-// cell.
+// column items without a column, the Excel items without Excel; ticks "Colonne fixe" on a fixed
+// column; adds "Filtrer sur ..." over a cell.
 void PrepareMenuListe(QList<ElementMenuListe>& elements, const ContexteMenuListe& contexte);
 // "Filtrer sur <title> = '<value>'", a long value cut and ended by "...'".
 QString LegendeFiltreSur(const QString& titre, const QString& valeur);

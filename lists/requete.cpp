@@ -475,6 +475,14 @@ ResultatFiltre ConstruitSql(
     return r;
 }
 
+void JointTable(const dao::Database& db, QString& from, const QString& tablePrincipale, const QString& table)
+{
+    try {
+        joint(db, from, tablePrincipale, sansCrochets(table));
+    } catch (const vb::Erreur&) {
+    }
+}
+
 void PrepareCriteres(QList<CritereCouleur>& criteres, const dao::Database& db, const dao::Recordset& rs)
 {
     QList<CritereCouleur> gardes;

@@ -109,6 +109,9 @@ struct ResultatFiltre
 // reference) by a LEFT JOIN over the first relation that links it with the main table, once.
 ResultatFiltre ConstruitSql(
     const dao::Database& db, const QList<LigneFiltre>& lignes, QString& from, const QString& tablePrincipale);
+// Joins `table` to `from` (by reference) as ConstruitSql does: a LEFT JOIN over the first
+// relation that links it with the main table; nothing when it is there already or unrelated.
+void JointTable(const dao::Database& db, QString& from, const QString& tablePrincipale, const QString& table);
 
 // A row-colour rule: a field reference or column name, an operator, a value, an RGB colour, and
 // the ordinal of its field in the list's recordset once resolved.

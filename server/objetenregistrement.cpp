@@ -6,6 +6,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
+#include "platform/dao/lecture.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/operations.h"
@@ -69,6 +70,8 @@ bool ObjetEnregistrement::Init(QString& id, std::optional<int> mode)
     if (!prepare()) return false;
     m_modeInit = mode.value_or(id.isEmpty() ? ModeCreation : ModeLecture);
     try {
+        // The record and its details (third party, analytic lines...) read as one.
+        const dao::LectureGroupee lecture(core::base().DbDossier);
         return charge(id, m_modeInit);
     } catch (const vb::Erreur& e) {
         piege(QStringLiteral("Init"), e);

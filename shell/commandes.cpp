@@ -338,7 +338,7 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // chart of accounts and reference data
-        QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"),
+        QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"),
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
         QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),

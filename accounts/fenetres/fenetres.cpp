@@ -1,5 +1,6 @@
 #include "accounts/fenetres/fenetres.h"
 
+#include "accounts/fenetres/frmdevises.h"
 #include "accounts/fenetres/frmfiches.h"
 #include "accounts/fenetres/frmmodreg.h"
 #include "accounts/fenetres/frmpcg.h"
@@ -28,6 +29,7 @@ void enregistreFenetresReferences()
     shell::EnregistreOuvreur(QStringLiteral("FrmPcPrefOpt"), [](const QVariantList&) { ouvre<FrmPcPrefOpt>(); });
     enregistreFrmFiches();
     enregistreFrmModReg();
+    enregistreFenetreDevises();
     // The record classes own their management lists.
     lists::EnregistreProprietaire(QStringLiteral("ClsRgl"), [] { return std::make_shared<ClsRgl>(); });
     lists::EnregistreProprietaire(QStringLiteral("ClsGroupe"), [] { return std::make_shared<ClsGroupe>(); });

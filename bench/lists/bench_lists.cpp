@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <sqlite3.h>
 
@@ -22,16 +23,37 @@ namespace {
 
 constexpr int kPage = 30;
 
-double mesure(int fois, const std::function<void()>& f)
+// Processor time of the process, in ms: the machine's other work does not count.
+double cpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The best of `fois` batches of `lot` calls, per call.
+double mesure(int fois, const std::function<void()>& f, int lot = 1)
 {
     double meilleur = 1e300;
     for (int i = 0; i < fois; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        meilleur = std::min(meilleur, t.nsecsElapsed() / 1e6);
+        const double debut = cpuMs();
+        for (int j = 0; j < lot; ++j)
+            f();
+        meilleur = std::min(meilleur, (cpuMs() - debut) / lot);
     }
     return meilleur;
+}
+
+// Both, in turns, so that a change of the machine's load falls on both alike.
+std::pair<double, double> paire(const std::function<void()>& a, const std::function<void()>& b)
+{
+    constexpr int kFois = 15, kLot = 20;
+    double ma = 1e300, mb = 1e300;
+    for (int i = 0; i < kFois; ++i) {
+        ma = std::min(ma, mesure(1, a, kLot));
+        mb = std::min(mb, mesure(1, b, kLot));
+    }
+    return { ma, mb };
 }
 
 void ligne(const char* nom, double l, double b, double cible)
@@ -70,20 +92,21 @@ void compare(const char* nom, const QString& code, const QString& table, const Q
     lists::Liste chauffe;
     chauffe.Init(init);
     chauffe.Charge();
-    const double liste = mesure(5, [&] {
-        lists::Liste l;
-        l.Init(init);
-        l.setTaillePage(kPage);
-        l.Charge();
-        if (l.Page().size() != kPage) std::fprintf(stderr, "page incomplète\n");
-    });
-    const double base = mesure(5, [&] {
-        dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenDynaset);
-        for (int i = 0; i < kPage && !rs.Eof(); ++i, rs.MoveNext())
-            for (int j = 0; j < rs.fields().Count(); ++j)
-                rs(j).Value();
-        rs.Close();
-    });
+    const auto [liste, base] = paire(
+        [&] {
+            lists::Liste l;
+            l.Init(init);
+            l.setTaillePage(kPage);
+            l.Charge();
+            if (l.Page().size() != kPage) std::fprintf(stderr, "page incomplète\n");
+        },
+        [&] {
+            dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenDynaset);
+            for (int i = 0; i < kPage && !rs.Eof(); ++i, rs.MoveNext())
+                for (int j = 0; j < rs.fields().Count(); ++j)
+                    rs(j).Value();
+            rs.Close();
+        });
     ligne(nom, liste, base, 2.0);
 
     lists::Liste l;

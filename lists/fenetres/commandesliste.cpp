@@ -3,6 +3,7 @@
 #include "lists/export.h"
 #include "lists/fenetres/dialoguesliste.h"
 #include "lists/fenetres/frmcouleurs.h"
+#include "lists/fenetres/frmlistevues.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/impression.h"
 
@@ -105,6 +106,7 @@ void frmQORListe::AffPopupMenu(int IndCol, int X, int Y)
             c.titreColonne = col.titre;
             c.formatColonne = col.format;
             c.colonneNumerique = col.numerique;
+            c.colonneFixe = m_liste.ColonneFixe(IndCol);
             // Over a row: it becomes the current one, and its cell can filter the list.
             const int ligne = (Y - hautPremiereLigne()) / qMax(1, m_hauteurLigne);
             if (Y >= hautPremiereLigne() && ligne < m_liste.taillePage()) {
@@ -126,7 +128,7 @@ void frmQORListe::AffPopupMenu(int IndCol, int X, int Y)
         qorcmn::QorPopupMenu menu;
         for (const ElementMenuListe& e : elements) {
             if (e.id.isEmpty() && !e.visible) continue;
-            menu.AddItem(e.legende, e.id, e.parent);
+            menu.AddItem(e.legende, e.id, e.parent, e.coche);
             if (!e.id.isEmpty()) menu.Visible(e.id, e.visible);
         }
         QPoint ecran(X, Y);
@@ -168,6 +170,23 @@ void frmQORListe::CommandeMenu(const QString& id, int IndCol)
         Couleurs();
     } else if (id == QLatin1String("PM_FONTE")) {
         ChangePolice();
+    } else if (id == QLatin1String("PM_GESTIONVUES")) {
+        OuvreGestionVues();
+        return;
+    } else if (id == QLatin1String("PM_TITRE") || id == QLatin1String("PM_FORMAT")) {
+        if (IndCol < 0 || IndCol >= m_liste.colonnes().size()) return;
+        const bool titre = id == QLatin1String("PM_TITRE");
+        dialogs::DemandeSaisie d;
+        d.legende = titre ? QStringLiteral("Titre") : QStringLiteral("Format");
+        d.libelle = titre ? QStringLiteral("Nouveau titre de la colonne") : QStringLiteral("Nouveau format de données");
+        d.texte = titre ? m_liste.colonnes().at(IndCol).titre : m_liste.colonnes().at(IndCol).format;
+        if (!core::ecran().OuvreFenetre(d, core::OuvertureModale) || !d.valide || !Loaded()) return;
+        if (titre)
+            m_liste.SetTitreColonne(IndCol, d.texte);
+        else
+            m_liste.SetFormatColonne(IndCol, d.texte);
+    } else if (id == QLatin1String("PM_COLFIXE")) {
+        m_liste.BasculeColonneFixe(IndCol);
     } else if (id == QLatin1String("PM_TOTALISABLE")) {
         if (IndCol >= 0 && IndCol < m_liste.colonnes().size())
             m_liste.setTotalisable(IndCol, !m_liste.colonnes().at(IndCol).totalisable);
@@ -283,6 +302,38 @@ void frmQORListe::Couleurs()
         m_liste.EnregPropListe(true);
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (COUL)"));
+    }
+}
+
+void frmQORListe::OuvreGestionVues()
+{
+    try {
+        if (txtFocus.Visible() && txtFocus.Enabled()) txtFocus.SetFocus();
+    } catch (const vb::Erreur&) {
+    }
+    try {
+        // The changes of the current view are offered for saving first.
+        if (m_liste.vueModifiee()) m_liste.EnregPropListe(false, true);
+        if (!Loaded()) return;
+        frmListeVues& f = forms::Nouvelle<frmListeVues>();
+        forms::Load(f);
+        const QString titre = m_liste.GetTitre().isEmpty() ? Caption() : m_liste.GetTitre();
+        f.Caption(titre + QStringLiteral(" : liste des vues"));
+        GestionVues& g = f.gestion;
+        g.Caption = f.Caption();
+        g.TypeVue(m_liste.GetType());
+        g.Db = m_liste.GetDb();
+        g.Table = m_liste.GetTable();
+        g.ChampsID = m_liste.init().ChampsID;
+        const auto vivante = m_vivante;
+        g.instanceListe = [this, vivante](long id) { return *vivante && m_liste.SetVue(id); };
+        int ligne = -1;
+        for (int i = 0; i < g.lignes().size(); ++i)
+            if (g.lignes().at(i).id == m_liste.IDVue()) ligne = i;
+        f.Remplit(ligne);
+        f.Move(Left() + (Width() - f.Width()) / 2, Top() + (Height() - f.Height()) / 2);
+        core::OuvreFenetre(this, f);
+    } catch (const vb::Erreur&) {
     }
 }
 

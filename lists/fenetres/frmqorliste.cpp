@@ -331,6 +331,14 @@ void frmQORListe::peint()
         gauche = droite + 1;
     }
     s.FillRect(QRect(gauche, 0, qMax(0, largeur - gauche), m_hautEntete), kFaceBouton);
+    // The dragged column: its title, inverted, in a light grey frame that follows the mouse.
+    if (const QRect forme = FormeGlisse(); !forme.isEmpty()) {
+        s.FillRect(forme, kNoir);
+        QRect t = forme.adjusted(4, 0, -4, 0);
+        s.DrawText(m_liste.colonnes().at(m_colGlisse).titre, t, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+            kBlanc);
+        s.Rectangle(forme, 0xC0C0C0);
+    }
     placeAutoFiltres(bords);
     // Rows.
     const QList<LignePage> page = m_liste.Page();
@@ -363,8 +371,9 @@ void frmQORListe::peint()
     }
     for (const auto& b : bords)
         s.Ligne(QPoint(b.second, m_hautEntete), QPoint(b.second, hauteur), kGrisClair);
-    if (m_liste.vue().colFixe > 0 && m_liste.vue().colFixe < bords.size()) {
-        const int x = bords.at(m_liste.vue().colFixe).second;
+    if (m_liste.vue().colFixe > 0 && m_liste.vue().colFixe <= bords.size()) {
+        // The line after the last fixed column.
+        const int x = bords.at(m_liste.vue().colFixe - 1).second;
         s.Ligne(QPoint(x, m_hautEntete), QPoint(x, hauteur), kRougeFonce);
     }
     // Totals line.
@@ -674,6 +683,7 @@ void frmQORListe::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmQORListe::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    *m_vivante = false;
     tim.Enabled(false);
     try {
         if (m_charge && WindowState() == 0)

@@ -62,6 +62,8 @@ public:
     bool TitresMouseMove(int bouton, int x, int y);
     bool TitresMouseUp(int bouton, int shift, int x, int y);
     void AnnuleGlisse();
+    // The shape drawn over the titles while a column is dragged (pixels of `pic`); empty otherwise.
+    QRect FormeGlisse() const;
     void AffPopupMenuCol(int colonne, int x, int y);
     // Shows or hides the auto-filter row.
     void AfficheAutoFiltres(bool afficher);
@@ -80,6 +82,8 @@ public:
     void AffPopupMenu(int IndCol, int X, int Y);
     // A command of the menu by its id, on the column given.
     void CommandeMenu(const QString& id, int IndCol = -1);
+    // "Gestion des vues" (and Control alone): the views manager frmListeVues over this list.
+    void OuvreGestionVues();
     // Without `flag`, lets the user choose the list font; with it, recomputes the metrics only.
     void ChangePolice(bool flag = false);
     // The statistics mode: the period, and members that have no effect.
@@ -138,11 +142,15 @@ private:
     int m_toucheSeule = 0; // Shift or Control pressed with nothing else since
     PeriodeStat m_periodeStat;
     std::shared_ptr<QObject> m_molette;
+    std::shared_ptr<bool> m_vivante = std::make_shared<bool>(true);
     int m_clicTitre = -1; // the title pressed, until released or dragged
     int m_clicX = 0;
     int m_clicY = 0;
     bool m_glisse = false;
     int m_colGlisse = -1;
+    int m_glisseX = 0; // the left edge of the drag shape
+    void commenceGlisse(int colonne);
+    void placeGlisse(int x);
     int m_redim = -1; // the column whose border is dragged
     int m_redimX = 0;
 };

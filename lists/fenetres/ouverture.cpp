@@ -5,6 +5,7 @@
 #include "core/msgboite.h"
 #include "lists/deroulante.h"
 #include "lists/fenetres/frmparamquery.h"
+#include "lists/fenetres/frmrequete.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/proprietaires.h"
 #include "lists/requete.h"
@@ -179,6 +180,7 @@ void installeListes()
     static ServicesListesFenetres services;
     shell::installeServicesListes(&services);
     enregistreParametres();
+    enregistreRequete();
 }
 
 } // namespace lists

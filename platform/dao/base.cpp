@@ -5,6 +5,7 @@
 #include "platform/dao/erreurs.h"
 #include "platform/dao/interne.h"
 #include "platform/dao/journal.h"
+#include "platform/dao/lecture.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -262,6 +263,7 @@ void BaseImpl::abandonne()
 
 void BaseImpl::ferme()
 {
+    interromptLecture();
     for (auto& w : recordsets)
         if (auto r = w.lock()) r->ferme_();
     recordsets.clear();
@@ -343,6 +345,7 @@ void BaseImpl::rendRequete(const QString& sql, sqlite3_stmt* s)
 
 int BaseImpl::pas(sqlite3_stmt* s, const QString& contexte, bool ecriture)
 {
+    if (ecriture) interromptLecture();
     const int rc = sqlite3_step(s);
     verrous.finAttente();
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
@@ -383,9 +386,35 @@ void BaseImpl::avantLecture()
     verifieOuverte();
 }
 
+void BaseImpl::commenceLecture()
+{
+    if (lecturesGroupees++ > 0 || !db || profondeur > 0 || !sqlite3_get_autocommit(db)) return;
+    Curseur s(prepare(QStringLiteral("BEGIN")));
+    lectureOuverte = sqlite3_step(s) == SQLITE_DONE;
+    schemaVuEnLecture = false;
+}
+
+void BaseImpl::finitLecture()
+{
+    if (lecturesGroupees > 0 && --lecturesGroupees == 0) interromptLecture();
+}
+
+void BaseImpl::interromptLecture()
+{
+    if (!lectureOuverte) return;
+    lectureOuverte = false;
+    schemaVuEnLecture = false;
+    // A read transaction: its COMMIT waits for nothing (a query still being read keeps its own).
+    if (db && !sqlite3_get_autocommit(db)) {
+        Curseur s(prepare(QStringLiteral("COMMIT")));
+        sqlite3_step(s);
+    }
+}
+
 void BaseImpl::avantEcriture()
 {
     verifieOuverte();
+    interromptLecture();
     if (lectureSeule) leveJet(3027);
     // A query still being read would see this connection's writes, a row moved forward in its
     // order even twice: snapshots and dynasets keep the rows they had when it was opened.
@@ -406,9 +435,10 @@ void BaseImpl::laissePasser()
     while (verrous.autreEnAttente() && t.elapsed() < kCourtoisieMs);
 }
 
-void BaseImpl::apresEcriture()
+void BaseImpl::apresEcriture(QStringView cible)
 {
     ++generation;
+    if (cible.contains(u"MSysVzProprietes", Qt::CaseInsensitive)) oublieProprietes();
     // The others name this workstation when they meet the lock it now holds.
     if (!ecrivainNote) {
         verrous.noteEcrivain();
@@ -481,6 +511,7 @@ void BaseImpl::annule()
     }
     --profondeur;
     ++generation;
+    oublieProprietes();
     schemaCharge = false; // a rolled back DDL must not stay in the cache
     chargeSchema();
 }
@@ -510,10 +541,16 @@ void BaseImpl::assureMetadonnees()
 
 namespace {
 
-    int versionFichierLue(BaseImpl& b)
+    // The file's design version, and its data version: the count of the commits made to it, by
+    // this connection or any other, as the read that gave the design version saw it (no second
+    // statement: SQLite keeps it from the read).
+    std::pair<int, qint64> versionsLues(BaseImpl& b)
     {
         Curseur s(b.prepare(QStringLiteral("PRAGMA schema_version")));
-        return b.pas(s, b.chemin, false) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        if (b.pas(s, b.chemin, false) != SQLITE_ROW) return { -1, -1 };
+        unsigned int donnees = 0;
+        if (sqlite3_file_control(b.db, "main", SQLITE_FCNTL_DATA_VERSION, &donnees) != SQLITE_OK) return { -1, -1 };
+        return { sqlite3_column_int(s, 0), donnees };
     }
 
 } // namespace
@@ -635,17 +672,63 @@ void BaseImpl::chargeSchema()
     }
     schemaCharge = true;
     versionSchema = jetsql::nouvelleVersion();
-    versionFichier = versionFichierLue(*this);
+    const auto [schema, donnees] = versionsLues(*this);
+    if (schema != versionFichier) oublieProprietes();
+    versionFichier = schema;
+    noteCommits(donnees);
 }
 
 void BaseImpl::verifieSchema()
 {
     verifieOuverte();
-    if (versionFichierLue(*this) != versionFichier) schemaChange();
+    // Inside one read transaction the design cannot change: one look serves all of it.
+    if (lectureOuverte && schemaVuEnLecture) return;
+    const auto [schema, donnees] = versionsLues(*this);
+    if (schema != versionFichier)
+        schemaChange();
+    else
+        noteCommits(donnees);
+    schemaVuEnLecture = lectureOuverte;
+}
+
+QString plieAscii(const QString& t)
+{
+    QString r = t;
+    for (QChar& c : r)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return r;
+}
+
+void BaseImpl::noteCommits(qint64 versionDonnees)
+{
+    // A commit since the last look (another connection's, or this one's) may hold properties.
+    if (versionDonnees != versionCommits) oublieProprietes();
+    versionCommits = versionDonnees;
+}
+
+const QList<ProprieteLocale>& BaseImpl::proprietesDe(const QString& objet)
+{
+    const QString cle = plieAscii(objet);
+    if (const auto i = proprietes.constFind(cle); i != proprietes.constEnd()) return *i;
+    QList<ProprieteLocale> l;
+    if (tableMeta(QStringLiteral("MSysVzProprietes"))) {
+        Curseur s(prepare(
+            QStringLiteral("SELECT Nom, Type, Valeur FROM MSysVzProprietes WHERE Objet = ?1 ORDER BY rowid")));
+        lie(s, 1, vb::Variant(objet));
+        while (pas(s, objet, false) == SQLITE_ROW) {
+            ProprieteLocale p;
+            p.nom = texteColonne(s, 0);
+            p.type = sqlite3_column_int(s, 1);
+            p.valeur = lit(s, 2, p.type);
+            l.append(p);
+        }
+    }
+    return *proprietes.insert(cle, l);
 }
 
 void BaseImpl::schemaChange()
 {
+    oublieProprietes();
     // A statement kept from before would show its old columns until its next step.
     for (auto s : std::as_const(requetesLibres))
         sqlite3_finalize(s);
@@ -925,6 +1008,7 @@ void BaseImpl::executeJet(
     const QString& sql, int options, const QHash<QString, vb::Variant>& parametres, long* affectes)
 {
     avantLecture();
+    interromptLecture(); // a write: translated on the design as it now stands
     verifieSchema();
     const jetsql::Statement st = jetsql::translate(sql, *this);
     if (affectes) *affectes = 0;
@@ -1058,11 +1142,12 @@ void BaseImpl::executeJet(
         sqlite3_finalize(s);
         detache();
         ++generation;
+        oublieProprietes();
         throw;
     }
     sqlite3_finalize(s);
     detache();
-    apresEcriture();
+    apresEcriture(sql);
 }
 
 // ------------------------------------------------------------------ engine state
@@ -1074,3 +1159,27 @@ Etat& etat()
 }
 
 } // namespace dao::detail
+
+namespace dao {
+
+LectureGroupee::LectureGroupee(const Database& db)
+    : m_b(db.pimpl())
+{
+    if (!m_b) return;
+    try {
+        m_b->commenceLecture();
+    } catch (const vb::Erreur&) {
+        // A closed database: its reads will say so.
+    }
+}
+
+LectureGroupee::~LectureGroupee()
+{
+    if (!m_b) return;
+    try {
+        m_b->finitLecture();
+    } catch (...) {
+    }
+}
+
+} // namespace dao

@@ -86,6 +86,7 @@ vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c);
 // A Jet default expression ("" , 0, #12/31/2008#, True, "ABC") as a value; Empty when unknown.
 vb::Variant evalueDefaut(const QString& expression, int type);
 QString quoteNom(const QString& nom);
+QString plieAscii(const QString& t); // as SQLite's NOCASE folds: ASCII letters only
 QString texteColonne(sqlite3_stmt* s, int col);
 QString declarationColonne(const ChampMeta& c, bool clePrimaireRowid);
 
@@ -253,9 +254,19 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     // `tableDdl`: the table whose design the statement changes (its lock errors become 3211).
     void exec(const QString& sql, bool ecriture = true, const QString& tableDdl = {});
     int pas(sqlite3_stmt* s, const QString& contexte, bool ecriture); // sqlite3_step + errors
+    // The reads grouped by dao::LectureGroupee: while one stands (`lecturesGroupees` deep), the
+    // connection's reads are one read transaction (`lectureOuverte`: its BEGIN stands), in which
+    // the design is looked at once; a write ends it first.
+    int lecturesGroupees = 0;
+    bool lectureOuverte = false;
+    bool schemaVuEnLecture = false;
+    void commenceLecture();
+    void finitLecture();
+    void interromptLecture();
     void avantLecture();
     void avantEcriture();
-    void apresEcriture();
+    // `cible`: the table written or the statement's text, to know a write of the properties.
+    void apresEcriture(QStringView cible = {});
     // What a cached row must match to be trusted: this connection's writes, the other
     // connections' commits (polled at most every pageTimeout ms) and Idle dbRefreshCache.
     quint64 empreinte();
@@ -268,8 +279,20 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     void chargeSchema();
     // Reloads the schema when another connection changed the file's design since it was read
     // (SQLite's schema_version): every statement and table look-up then sees the new design.
+    // The same look notes whether anything was committed to the file since (SQLite's data version).
     void verifieSchema();
     int versionFichier = -1;
+    qint64 versionCommits = -1; // the file's data version at the last look
+
+    // Custom properties as MSysVzProprietes holds them, by object (its name folded as the
+    // table's NOCASE compares), each object's read whole at its first use. They are dropped when
+    // this connection writes a property or rolls back, when the design changes, and when a
+    // commit was made to the file since they were read (another connection's is seen at the
+    // next statement, recordset or TableDefs look-up, as a design change is).
+    QHash<QString, QList<ProprieteLocale>> proprietes;
+    const QList<ProprieteLocale>& proprietesDe(const QString& objet); // read on a miss
+    void oublieProprietes() { proprietes.clear(); }
+    void noteCommits(qint64 versionDonnees);
     void schemaChange(); // after DDL: reload and invalidate translations
     const TableMeta* tableMeta(const QString& nom); // reloads once on a miss
     const TableMeta& tableMetaOuErreur(const QString& nom, int erreur = 3265);
@@ -585,6 +608,9 @@ struct Fields::Source
     virtual ~Source() = default;
     virtual int count() const = 0;
     virtual Field item(int i) const = 0;
+    // The position of a field named so (without regard to case), -1 when none: by default
+    // each member's name in turn.
+    virtual int indexOf(const QString& nom) const;
     virtual void append(const Field&);
     virtual void remove(const QString&);
 };

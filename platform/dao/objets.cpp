@@ -46,18 +46,7 @@ QList<ProprieteLocale> ProprietesImpl::liste() const
         return r;
     }
     b->avantLecture();
-    bool meta = b->tableMeta(QStringLiteral("MSysVzProprietes")) != nullptr;
-    if (!meta) return r;
-    Curseur s(b->prepare(
-        QStringLiteral("SELECT Nom, Type, Valeur FROM MSysVzProprietes WHERE Objet = ?1 ORDER BY rowid")));
-    lie(s, 1, vb::Variant(objet));
-    while (b->pas(s, objet, false) == SQLITE_ROW) {
-        ProprieteLocale p;
-        p.nom = texteColonne(s, 0);
-        p.type = sqlite3_column_int(s, 1);
-        p.valeur = lit(s, 2, p.type);
-        r.append(p);
-    }
+    r += b->proprietesDe(objet);
     return r;
 }
 
@@ -74,17 +63,10 @@ std::optional<ProprieteLocale> ProprietesImpl::cherche(const QString& nom) const
         return std::nullopt;
     }
     b->avantLecture();
-    if (!b->tableMeta(QStringLiteral("MSysVzProprietes"))) return std::nullopt;
-    Curseur s(b->prepare(
-        QStringLiteral("SELECT Nom, Type, Valeur FROM MSysVzProprietes WHERE Objet = ?1 AND Nom = ?2")));
-    lie(s, 1, vb::Variant(objet));
-    lie(s, 2, vb::Variant(nom));
-    if (b->pas(s, objet, false) != SQLITE_ROW) return std::nullopt;
-    ProprieteLocale p;
-    p.nom = texteColonne(s, 0);
-    p.type = sqlite3_column_int(s, 1);
-    p.valeur = lit(s, 2, p.type);
-    return p;
+    const QString cle = plieAscii(nom); // as the table's NOCASE compares
+    for (const auto& p : b->proprietesDe(objet))
+        if (plieAscii(p.nom) == cle) return p;
+    return std::nullopt;
 }
 
 void ProprietesImpl::ecrit(const ProprieteLocale& p, bool creation)
@@ -127,7 +109,7 @@ void ProprietesImpl::ecrit(const ProprieteLocale& p, bool creation)
         b->avantEcriture();
         b->pas(s, p.nom, true);
     }
-    b->apresEcriture();
+    b->apresEcriture(u"MSysVzProprietes");
 }
 
 void ProprietesImpl::supprime(const QString& nom)
@@ -144,6 +126,7 @@ void ProprietesImpl::supprime(const QString& nom)
     lie(s, 2, vb::Variant(nom));
     b->avantEcriture();
     b->pas(s, nom, true);
+    b->apresEcriture(u"MSysVzProprietes");
 }
 
 void ProprietesImpl::attache(const std::shared_ptr<BaseImpl>& b, const QString& o)
@@ -250,22 +233,24 @@ Field Fields::operator()(int i) const
     return m_s->item(i);
 }
 
+int Fields::Source::indexOf(const QString& nom) const
+{
+    const int n = count();
+    for (int i = 0; i < n; ++i)
+        if (item(i).Name().compare(nom, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 Field Fields::operator()(const QString& nom) const
 {
-    const int n = m_s->count();
-    for (int i = 0; i < n; ++i) {
-        Field f = m_s->item(i);
-        if (f.Name().compare(nom, Qt::CaseInsensitive) == 0) return f;
-    }
-    leveJet(3265);
+    const int i = m_s->indexOf(nom);
+    if (i < 0) leveJet(3265);
+    return m_s->item(i);
 }
 
 bool Fields::contains(const QString& nom) const
 {
-    const int n = m_s->count();
-    for (int i = 0; i < n; ++i)
-        if (m_s->item(i).Name().compare(nom, Qt::CaseInsensitive) == 0) return true;
-    return false;
+    return m_s->indexOf(nom) >= 0;
 }
 
 void Fields::Append(const Field& f)
@@ -510,6 +495,10 @@ namespace {
         {
             if (!t->ajoutee) return Field(t->champsNeufs[i]);
             return Field(champDeTable(t, t->meta().champs[i], i));
+        }
+        int indexOf(const QString& nom) const override
+        {
+            return t->ajoutee ? t->meta().champ(nom) : Fields::Source::indexOf(nom);
         }
         void append(const Field& f) override
         {

@@ -1348,7 +1348,7 @@ namespace detail {
                 }
             }
             const std::int64_t id = sqlite3_last_insert_rowid(base->db);
-            base->apresEcriture();
+            base->apresEcriture(tableBase);
             for (size_t i = 0; i < colonnes.size(); ++i) {
                 if (colonnes[i].champTable < 0 || !t->champs[colonnes[i].champTable].compteur()) continue;
                 if (!modifie[i]) tampon[i] = vb::Variant(static_cast<long long>(id));
@@ -1417,7 +1417,7 @@ namespace detail {
                 lie(s, i + 1, vals[i]);
             sqlite3_bind_int64(s, vals.size() + 1, id);
             base->pas(s, tableBase, true);
-            base->apresEcriture();
+            base->apresEcriture(tableBase);
         }
         l->valeurs = tampon;
         l->lue = base->empreinte();
@@ -1455,7 +1455,7 @@ namespace detail {
         sqlite3_bind_int64(s, 1, id);
         base->pas(s, tableBase, true);
         const int n = sqlite3_changes(base->db);
-        base->apresEcriture();
+        base->apresEcriture(tableBase);
         l->supprimee = true;
         rendLigne(*l, false);
         if (estTable()) page.clear();
@@ -1801,6 +1801,7 @@ namespace {
         }
         int count() const override { return static_cast<int>(r->colonnes.size()); }
         Field item(int i) const override { return Field(r->champ(i)); }
+        int indexOf(const QString& nom) const override { return r->indexColonne(nom); }
     };
 
 } // namespace

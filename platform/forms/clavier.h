@@ -39,6 +39,7 @@ constexpr int vbKeyDecimal = 110;
 constexpr int vbKeyDivide = 111;
 constexpr int vbKeyF1 = 112;
 constexpr int vbKeyF2 = 113;
+constexpr int vbKeyF3 = 114;
 constexpr int vbKeyF4 = 115;
 constexpr int vbKeyF9 = 120;
 constexpr int vbKeyF10 = 121;

@@ -155,6 +155,32 @@ TEST_F(Navigation, UneColonneNonSaisissableRenvoieALaSuivanteSaisissable)
     EXPECT_FALSE(grille.MoveCellule(2, QStringLiteral("A")));
 }
 
+// A host that opens B and C only on a line with a code in A, as it enters the line: an inserted
+// line, or the free line after the last, is entered in A (looking back from the column the
+// cursor was in) instead of sending the cursor on to the next line.
+TEST_F(Navigation, UneLigneSansColonneSaisissableApresLeCurseurSeSaisitPlusTot)
+{
+    prepareMemoire(Rappels);
+    remplit(3);
+    hote.pendant = [&](const QString& membre) {
+        if (membre != QLatin1String("LigneGotFocus")) return;
+        const bool code = !vb::CStr(grille.Donnee(QStringLiteral("A"))).isEmpty();
+        for (const char* id : { "B", "C" })
+            grille.GetCol(QString::fromLatin1(id))->Style = code ? stylecol::ParDefaut : stylecol::Popup;
+    };
+    grille.GotFocus();
+    grille.MoveCellule(2, QStringLiteral("B"));
+    grille.Insere();
+    EXPECT_EQ(grille.CurLig(), 2);
+    EXPECT_EQ(grille.CurMaxLigne(), 4);
+    EXPECT_EQ(grille.Curcol(), QStringLiteral("A"));
+    grille.MoveCellule(4, QStringLiteral("C"));
+    grille.Deplacement(deplacement::Bas);
+    EXPECT_EQ(grille.CurLig(), 5);
+    EXPECT_EQ(grille.Curcol(), QStringLiteral("A"));
+    EXPECT_EQ(grille.CurMaxLigne(), 5);
+}
+
 TEST_F(Navigation, UneColonneNonAfficheeEstSignalee)
 {
     prepareMemoire();

@@ -5,12 +5,16 @@
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frminput.h"
 #include "lists/fenetres/frmcouleurs.h"
+#include "lists/fenetres/frmlistechamps.h"
+#include "lists/fenetres/frmlistevues.h"
+#include "lists/fenetres/frmrequete.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "platform/codepage/codepage.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "shell/droits.h"
 #include "tests/lists/base_listes.h"
 
 #include <QApplication>
@@ -197,14 +201,139 @@ TEST_F(CommandesListe, LaHauteurDeLigneRefuseCeQuiSortDeUnAVingt)
     EXPECT_EQ(f.hauteurLigne() % 2, 1); // two text lines and one pixel
 }
 
-TEST_F(CommandesListe, LesCommandesAVenirLeDisent)
+TEST_F(CommandesListe, UneVueFiltreeSeCreeDansLEditeurPuisSActive)
 {
+    enregistreRequete();
     frmQORListe& f = ouvre();
-    pilote->messages().reponds(1);
+    const QByteArray images = qgetenv("VZ_PICTURES");
+    const auto image = [&](forms::Form& fenetre, const char* nom) {
+        if (!images.isEmpty())
+            pilote->capture(fenetre, QDir(QString::fromLocal8Bit(images)).filePath(QString::fromLatin1(nom)));
+    };
     f.CommandeMenu(QStringLiteral("PM_GESTIONVUES"));
-    ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_EQ(pilote->messages().boites().at(0).texte,
-        QStringLiteral("La gestion des vues n'est pas encore disponible."));
+    auto* vues = dynamic_cast<frmListeVues*>(pilote->fenetre(QStringLiteral("frmListeVues")));
+    ASSERT_NE(vues, nullptr);
+    EXPECT_EQ(vues->Caption(), QStringLiteral("Plan comptable : liste des vues"));
+    ASSERT_EQ(vues->lstVues.ListCount(), 1);
+    EXPECT_EQ(vues->lstVues.List(0), QStringLiteral("> Standard"));
+    EXPECT_EQ(vues->lstVues.ListIndex(), 0);
+    EXPECT_EQ(vues->chkDefaut.Value(), 1);
+
+    pilote->quandAffichee(QStringLiteral("frmRequête"), [&](forms::Form& fenetre) {
+        auto& r = dynamic_cast<frmRequete&>(fenetre);
+        EXPECT_EQ(r.Caption(), QStringLiteral("Plan comptable : Nouvelle vue"));
+        EXPECT_TRUE(r.panSql1.Visible());
+        EXPECT_FALSE(r.panSql2.Visible());
+        // A new view shows the key field.
+        ASSERT_EQ(r.lstChampsAff.ListCount(), 1);
+        EXPECT_EQ(r.lstChampsAff.List(0), QStringLiteral("N° de compte"));
+        // "&Ajouter": the chooser stays open and adds each field picked.
+        pilote->quandAffichee(QStringLiteral("frmListeChamps"), [&](forms::Form& choix) {
+            auto& c = dynamic_cast<frmListeChamps&>(choix);
+            for (int i = 0; i < c.lstChamps.ListCount(); ++i)
+                EXPECT_NE(c.lstChamps.List(i), QStringLiteral("N° de compte")); // shown already
+            for (int i = 0; i < c.lstChamps.ListCount(); ++i)
+                if (c.lstChamps.List(i) == QStringLiteral("Intitulé")) c.lstChamps.ListIndex(i);
+            pilote->focus(c.lstChamps);
+            pilote->touche(forms::vbKeySpace);
+            pilote->touche(forms::vbKeyEscape);
+        });
+        pilote->clique(r.Bouton(3));
+        ASSERT_EQ(r.lstChampsAff.ListCount(), 2);
+        EXPECT_EQ(r.lstChampsAff.List(1), QStringLiteral("Intitulé"));
+        pilote->saisit(r.TxtNom, QStringLiteral("Comptes 41"));
+        pilote->quandAffichee(QStringLiteral("frmListeChamps"), [&](forms::Form& choix) {
+            auto& c = dynamic_cast<frmListeChamps&>(choix);
+            for (int i = 0; i < c.lstChamps.ListCount(); ++i)
+                if (c.lstChamps.List(i) == QStringLiteral("N° de compte")) c.lstChamps.ListIndex(i);
+            pilote->touche(forms::vbKeyReturn);
+        });
+        r.ChoisitChampFiltre(0);
+        EXPECT_EQ(r.TxtFiltre(0).Text(), QStringLiteral("N° de compte"));
+        EXPECT_EQ(r.Combo(0).Text(), QStringLiteral("Comme"));
+        pilote->saisit(r.TxtFiltre(4), QStringLiteral("41"));
+        image(r, "requete_grille.png");
+        pilote->messages().reponds(1);
+        pilote->clique(r.Bouton(2)); // "&SQL"
+        EXPECT_TRUE(r.panSql2.Visible());
+        EXPECT_FALSE(r.Bouton(2).Visible());
+        EXPECT_EQ(r.txtSql.Text(),
+            QStringLiteral("SELECT PlanCp.Compte, PlanCp.Intitule FROM [PlanCp] WHERE PlanCp.Compte LIKE \"41*\""));
+        pilote->saisit(r.txtSql,
+            QStringLiteral("SELECT PlanCp.Compte, PlanCp.Intitule FROM PlanCp WHERE PlanCp.Compte LIKE \"41*\""));
+        image(r, "requete_sql.png");
+        pilote->touche(forms::vbKeyF2);
+    });
+    pilote->clique(vues->Bouton(0));
+    ASSERT_EQ(vues->lstVues.ListCount(), 2);
+    EXPECT_EQ(vues->lstVues.List(1), QStringLiteral("   Comptes 41"));
+    EXPECT_EQ(vues->lstVues.ListIndex(), 1);
+    EXPECT_EQ(vues->chkDefaut.Value(), 0);
+    pilote->clique(vues->chkDefaut);
+    EXPECT_EQ(vues->lstVues.List(0), QStringLiteral("   Standard"));
+    EXPECT_EQ(vues->lstVues.List(1), QStringLiteral("> Comptes 41"));
+    image(*vues, "vues.png");
+    pilote->clique(vues->Bouton(5)); // "&Activer la vue"
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmListeVues")), nullptr);
+    EXPECT_EQ(f.liste().vue().nom, QStringLiteral("Comptes 41"));
+    EXPECT_EQ(f.liste().colonnes().size(), 2);
+    EXPECT_EQ(f.liste().Page().size(), 2);
+    EXPECT_EQ(pilote->messages().inattendues(), 0);
+}
+
+TEST_F(CommandesListe, SansLeDroitDesVuesOnNePeutQueChoisirOuQuitter)
+{
+    shell::droit(2).Refusee = true;
+    frmQORListe& f = ouvre();
+    f.CommandeMenu(QStringLiteral("PM_GESTIONVUES"));
+    shell::droit(2).Refusee = false;
+    auto* vues = dynamic_cast<frmListeVues*>(pilote->fenetre(QStringLiteral("frmListeVues")));
+    ASSERT_NE(vues, nullptr);
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_FALSE(vues->Bouton(i).Visible()) << i;
+    EXPECT_FALSE(vues->chkDefaut.Visible());
+    EXPECT_TRUE(vues->Bouton(4).Visible());
+    EXPECT_TRUE(vues->Bouton(5).Visible());
+    EXPECT_LT(vues->Width(), vues->Bouton(0).Left() + vues->Bouton(0).Width());
+    pilote->touche(forms::vbKeyEscape);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmListeVues")), nullptr);
+}
+
+TEST_F(CommandesListe, TitreFormatEtColonneFixeChangentLaColonneEtLaVue)
+{
+    dialogs::enregistreFenetres();
+    frmQORListe& f = ouvre();
+    pilote->quandAffichee(QStringLiteral("frmInput"), [this](forms::Form& d) {
+        auto& saisie = dynamic_cast<dialogs::frmInput&>(d);
+        EXPECT_EQ(saisie.Caption(), QStringLiteral("Titre"));
+        pilote->saisit(saisie.txt, QStringLiteral("Libellé du compte"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    f.CommandeMenu(QStringLiteral("PM_TITRE"), 1);
+    EXPECT_EQ(f.liste().colonnes().at(1).titre, QStringLiteral("Libellé du compte"));
+    EXPECT_TRUE(f.liste().vueModifiee());
+    pilote->quandAffichee(QStringLiteral("frmInput"), [this](forms::Form& d) {
+        auto& saisie = dynamic_cast<dialogs::frmInput&>(d);
+        EXPECT_EQ(saisie.Caption(), QStringLiteral("Format"));
+        pilote->saisit(saisie.txt, QStringLiteral("0.000"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    f.CommandeMenu(QStringLiteral("PM_FORMAT"), 2);
+    EXPECT_EQ(f.liste().colonnes().at(2).format, QStringLiteral("0.000"));
+    EXPECT_FALSE(f.liste().ColonneFixe(0));
+    f.CommandeMenu(QStringLiteral("PM_COLFIXE"), 1);
+    EXPECT_TRUE(f.liste().ColonneFixe(0));
+    EXPECT_TRUE(f.liste().ColonneFixe(1));
+    f.CommandeMenu(QStringLiteral("PM_COLFIXE"), 1);
+    EXPECT_TRUE(f.liste().ColonneFixe(0));
+    EXPECT_FALSE(f.liste().ColonneFixe(1));
+    // Saved with the view.
+    f.liste().EnregPropListe(true);
+    const Vue v = VuesDuType(db(), QStringLiteral("LPC")).at(0);
+    EXPECT_EQ(v.titres.value(1), QStringLiteral("Libellé du compte"));
+    EXPECT_EQ(v.formats.value(2), QStringLiteral("0.000"));
+    EXPECT_EQ(v.colFixe, 1);
+    EXPECT_EQ(pilote->messages().inattendues(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Several connections and several processes on one file: locks, conflicts and crashes.
 
 #include "fixture.h"
+#include "platform/dao/lecture.h"
 
 #include "tests/support/processus.h"
 
@@ -345,4 +346,216 @@ TEST_F(DaoTest, IdleRafraichitLeCacheDesDynasets)
     DBEngine().Idle(dbRefreshCache);
     ra.MoveNext();
     EXPECT_EQ(vb::CStr(ra(QStringLiteral("Libelle")).Value()), QStringLiteral("neuf"));
+}
+
+// The properties a connection has read are kept; a change made elsewhere, or by its own SQL, a
+// rollback or a new design, is seen by its next look-up.
+struct ChangementPropriete
+{
+    const char* nom;
+    bool parLAutre; // made through the other connection, else through the reader's own
+    std::function<void(Database&)> change;
+    const char* attendu; // "NomClair" of Ecritures.Debit afterwards; null: none
+};
+
+class ProprietesEnCache : public DaoTest, public ::testing::WithParamInterface<ChangementPropriete>
+{
+protected:
+    static QString nomClair(Database& db)
+    {
+        try {
+            return vb::CStr(db.tableDefs()(QStringLiteral("Ecritures"))
+                                .fields()(QStringLiteral("Debit"))
+                                .properties()(QStringLiteral("NomClair"))
+                                .Value());
+        } catch (const vb::Erreur& e) {
+            EXPECT_EQ(e.numero(), 3270);
+            return QStringLiteral("<aucune>");
+        }
+    }
+};
+
+TEST_P(ProprietesEnCache, LaLectureSuivanteVoitLeChangement)
+{
+    {
+        Database db = creeBaseRemplie();
+        Field f = db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Debit"));
+        f.properties().Append(f.CreateProperty(QStringLiteral("NomClair"), dbText, QStringLiteral("Débit")));
+        db.Close();
+    }
+    Database lecteur = DBEngine().OpenDatabase(chemin());
+    Database autre = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    EXPECT_EQ(nomClair(lecteur), QStringLiteral("Débit"));
+    EXPECT_EQ(nomClair(autre), QStringLiteral("Débit"));
+    GetParam().change(GetParam().parLAutre ? autre : lecteur);
+    const QString attendu = GetParam().attendu ? QString::fromUtf8(GetParam().attendu) : QStringLiteral("<aucune>");
+    EXPECT_EQ(nomClair(lecteur), attendu);
+    EXPECT_EQ(nomClair(autre), attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changements, ProprietesEnCache,
+    ::testing::Values(
+        ChangementPropriete { "ModifieeParLAutre", true,
+            [](Database& db) {
+                db.tableDefs()(QStringLiteral("Ecritures"))
+                    .fields()(QStringLiteral("Debit"))
+                    .properties()(QStringLiteral("NomClair"))
+                    .setValue(QStringLiteral("Montant débité"));
+            },
+            "Montant débité" },
+        ChangementPropriete { "SupprimeeParLAutre", true,
+            [](Database& db) {
+                db.tableDefs()(QStringLiteral("Ecritures"))
+                    .fields()(QStringLiteral("Debit"))
+                    .properties()
+                    .Delete(QStringLiteral("NomClair"));
+            },
+            nullptr },
+        ChangementPropriete { "EcriteEnSqlParLAutre", true,
+            [](Database& db) {
+                db.Execute(QStringLiteral("UPDATE MSysVzProprietes SET Valeur = 'Par SQL' "
+                                          "WHERE Objet = 'F|Ecritures|Debit' AND Nom = 'NomClair'"),
+                    dbFailOnError);
+            },
+            "Par SQL" },
+        ChangementPropriete { "EcriteEnSqlParLaMeme", false,
+            [](Database& db) {
+                db.Execute(QStringLiteral("UPDATE MSysVzProprietes SET Valeur = 'Par SQL' "
+                                          "WHERE Objet = 'F|Ecritures|Debit' AND Nom = 'NomClair'"),
+                    dbFailOnError);
+            },
+            "Par SQL" },
+        ChangementPropriete { "AnnuleeParLaMeme", false,
+            [](Database& db) {
+                DBEngine().Workspaces(0).BeginTrans();
+                db.tableDefs()(QStringLiteral("Ecritures"))
+                    .fields()(QStringLiteral("Debit"))
+                    .properties()(QStringLiteral("NomClair"))
+                    .setValue(QStringLiteral("Annulé"));
+                EXPECT_EQ(vb::CStr(db.tableDefs()(QStringLiteral("Ecritures"))
+                                       .fields()(QStringLiteral("Debit"))
+                                       .properties()(QStringLiteral("NomClair"))
+                                       .Value()),
+                    QStringLiteral("Annulé"));
+                DBEngine().Workspaces(0).Rollback();
+            },
+            "Débit" },
+        ChangementPropriete { "TableRefaiteParLAutre", true,
+            [](Database& db) {
+                db.Execute(QStringLiteral("DROP TABLE Ecritures"), dbFailOnError);
+                db.Execute(QStringLiteral("CREATE TABLE Ecritures (Numero COUNTER, Debit DOUBLE)"), dbFailOnError);
+            },
+            nullptr },
+        ChangementPropriete { "ChampRenommeParLAutre", true,
+            [](Database& db) {
+                db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Debit")).setName(
+                    QStringLiteral("Debit2"));
+                db.Execute(QStringLiteral("ALTER TABLE Ecritures ADD COLUMN Debit DOUBLE"), dbFailOnError);
+            },
+            nullptr }),
+    [](const ::testing::TestParamInfo<ChangementPropriete>& i) { return std::string(i.param.nom); });
+
+// Another process (another workstation) writes properties: the next look-up here sees them.
+TEST_F(DaoTest, ProprietesEcritesParUnAutreProcessusVuesALaLectureSuivante)
+{
+    {
+        Database db = creeBaseRemplie();
+        Field f = db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Debit"));
+        f.properties().Append(f.CreateProperty(QStringLiteral("NomClair"), dbText, QStringLiteral("Débit")));
+        db.Close();
+    }
+    Database db = DBEngine().OpenDatabase(chemin());
+    const auto lue = [&](const QString& nom) {
+        const Properties p
+            = db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Debit")).properties();
+        try {
+            return vb::CStr(p(nom).Value());
+        } catch (const vb::Erreur& e) {
+            return QStringLiteral("<%1>").arg(e.numero());
+        }
+    };
+    EXPECT_EQ(lue(QStringLiteral("NomClair")), QStringLiteral("Débit"));
+    EXPECT_EQ(lue(QStringLiteral("Format")), QStringLiteral("<3270>"));
+    vztest::ProcessusAide aide(kAide,
+        { QStringLiteral("proprietes"), chemin(), QStringLiteral("Ecritures"), QStringLiteral("Debit") });
+    ASSERT_EQ(aide.attendFin(kDelaiMs), 0);
+    EXPECT_EQ(lue(QStringLiteral("NomClair")), QStringLiteral("Débit (autre poste)"));
+    EXPECT_EQ(lue(QStringLiteral("Format")), QStringLiteral("0.00"));
+}
+
+// A grouped read sees the file as it stood at its first read; a write through the connection, or
+// its end, brings the others' commits in again.
+TEST_F(DaoTest, LectureGroupeeVoitUnSeulEtatJusquALaPremiereEcriture)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    const auto libelle = [&](int numero) {
+        Recordset rs = a.OpenRecordset(
+            QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = %1").arg(numero), dbOpenSnapshot);
+        return vb::CStr(rs(0).Value());
+    };
+    const auto ecritB = [&](int numero, const QString& texte) {
+        b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = '%1' WHERE Numero = %2").arg(texte).arg(numero),
+            dbFailOnError);
+    };
+    ecritB(1, QStringLiteral("avant"));
+    {
+        const LectureGroupee lecture(a);
+        EXPECT_EQ(libelle(1), QStringLiteral("avant"));
+        ecritB(1, QStringLiteral("pendant"));
+        EXPECT_EQ(libelle(1), QStringLiteral("avant"));
+        // Its own write ends it: written at once, and the others' commits seen again.
+        a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'a' WHERE Numero = 2"), dbFailOnError);
+        EXPECT_EQ(libelle(1), QStringLiteral("pendant"));
+        EXPECT_EQ(libelle(2), QStringLiteral("a"));
+        ecritB(1, QStringLiteral("encore"));
+        EXPECT_EQ(libelle(1), QStringLiteral("encore"));
+    }
+    {
+        const LectureGroupee lecture(a);
+        EXPECT_EQ(libelle(1), QStringLiteral("encore"));
+        ecritB(1, QStringLiteral("après"));
+    }
+    EXPECT_EQ(libelle(1), QStringLiteral("après"));
+    // A design changed by the other before the group is seen in it, its properties too.
+    b.Execute(QStringLiteral("CREATE TABLE Nouvelle (Code TEXT(5))"), dbFailOnError);
+    {
+        const LectureGroupee lecture(a);
+        EXPECT_TRUE(a.tableDefs().contains(QStringLiteral("Nouvelle")));
+        Recordset rs = a.OpenRecordset(QStringLiteral("SELECT Code FROM Nouvelle"), dbOpenSnapshot);
+        EXPECT_TRUE(rs.Eof());
+    }
+}
+
+// Inside a transaction that has written, the reads see this connection's writes as always.
+TEST_F(DaoTest, LectureGroupeeDansUneTransactionVoitSesEcritures)
+{
+    Database a = creeBaseRemplie();
+    Workspace ws = DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'tx' WHERE Numero = 1"), dbFailOnError);
+    {
+        const LectureGroupee lecture(a);
+        Recordset rs
+            = a.OpenRecordset(QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+        EXPECT_EQ(vb::CStr(rs(0).Value()), QStringLiteral("tx"));
+        a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'tx2' WHERE Numero = 1"), dbFailOnError);
+    }
+    ws.Rollback();
+    Recordset rs
+        = a.OpenRecordset(QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    EXPECT_NE(vb::CStr(rs(0).Value()), QStringLiteral("tx2"));
+    // A transaction begun under a group takes the write lock as usual at its first write.
+    {
+        const LectureGroupee lecture(a);
+        Recordset lu = a.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+        ws.BeginTrans();
+        a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'commis' WHERE Numero = 1"), dbFailOnError);
+        ws.CommitTrans();
+    }
+    Database b = DBEngine().OpenDatabase(chemin());
+    Recordset vu
+        = b.OpenRecordset(QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    EXPECT_EQ(vb::CStr(vu(0).Value()), QStringLiteral("commis"));
 }

@@ -5,6 +5,7 @@
 //   dao_aide ecrivain <base> <poste>                        appends rows without a pause, 200 a
 //                                                           transaction, until its input closes;
 //                                                           says "pret" after its first commit
+//   dao_aide proprietes <base> <table> <champ>              the field's NomClair changed, a Format added
 
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
@@ -58,6 +59,14 @@ int main(int argc, char** argv)
             pret();
             QThread::msleep(static_cast<unsigned long>(a[4].toDouble() * 1000));
             moteur.Workspaces(0).CommitTrans();
+            return 0;
+        }
+        if (a[1] == QLatin1String("proprietes") && a.size() >= 5) {
+            dao::Database db = moteur.OpenDatabase(a[2]);
+            dao::Field f = db.tableDefs()(a[3]).fields()(a[4]);
+            const QString nom = vb::CStr(f.properties()(QStringLiteral("NomClair")).Value());
+            f.properties()(QStringLiteral("NomClair")).setValue(QString(nom + QStringLiteral(" (autre poste)")));
+            f.properties().Append(f.CreateProperty(QStringLiteral("Format"), dao::dbText, QStringLiteral("0.00")));
             return 0;
         }
         if (a[1] == QLatin1String("ecrivain") && a.size() >= 4) {

@@ -1,0 +1,155 @@
+// The window "Mise à jour des devises" driven through the keyboard: the currencies at the update
+// date, a new currency typed and written as its line is left, a zero euro value refused, the
+// franc refused at deletion, and the window opened by the currency check of another window.
+
+#include "accounts/controledevise.h"
+#include "accounts/fenetres/frmdevises.h"
+#include "core/ini.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "platform/jetsql/quote.h"
+#include "shell/commandes.h"
+#include "tests/accounts/societe_comptes.h"
+#include "tests/support/texte.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace accounts;
+
+namespace {
+
+class FenetreDevises : public SocieteComptes
+{
+protected:
+    void SetUp() override
+    {
+        SocieteComptes::SetUp();
+        core::EcritIni(QStringLiteral("Devise"), QStringLiteral("DateButoir"), QStringLiteral("31/12/98"));
+        enregistreFenetreDevises();
+        pilote = std::make_unique<forms::Pilote>();
+        execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('USD', 'Dollar', False)"));
+        execute(QStringLiteral("INSERT INTO DeviseL (Code, [Date], Valeur, valeuro) VALUES ('USD', ")
+            + jetsql::sqlDate(vb::DateSerial(2008, 1, 1)) + QStringLiteral(", 0, 1.5)"));
+    }
+    void TearDown() override
+    {
+        forms::DechargeTout(0);
+        pilote.reset();
+        shell::RetireOuvreur(QStringLiteral("FrmDevises"));
+        installeOuvertureDevises({});
+        SocieteComptes::TearDown();
+    }
+    FrmDevises& ouvre()
+    {
+        EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmDevises"), { QVariant(QDate(2008, 6, 15)) }));
+        auto& f = forms::Instance<FrmDevises>();
+        forms::DoEvents();
+        pilote->focus(f.Saisie1);
+        forms::DoEvents();
+        return f;
+    }
+    std::unique_ptr<forms::Pilote> pilote;
+};
+
+TEST_F(FenetreDevises, LesDevisesSAffichentALaDateDuDemandeur)
+{
+    auto& f = ouvre();
+    EXPECT_EQ(f.Caption(), QStringLiteral("Mise à jour des devises"));
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("15/06/08"));
+    EXPECT_FALSE(f.Saisie(0).Enabled()) << "the caller's date is fixed";
+    ASSERT_EQ(f.Devises()->lignes.size(), 2);
+    ASSERT_EQ(f.Grille()->CurMaxLigne(), 2);
+    EXPECT_EQ(vb::CStr(f.Grille()->DonneeL(1, QStringLiteral("CODE"))), QStringLiteral("F"));
+    EXPECT_EQ(vb::CStr(f.Grille()->DonneeL(2, QStringLiteral("CODE"))), QStringLiteral("USD"));
+    EXPECT_EQ(vb::CDbl(f.Grille()->DonneeL(2, QStringLiteral("VALEURO"))), 1.5);
+    const QByteArray dossier = qgetenv("VZ_IMAGES");
+    if (!dossier.isEmpty())
+        EXPECT_TRUE(pilote->capture(f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("devises.png"))));
+}
+
+TEST_F(FenetreDevises, LeFrancNeSeSupprimePas)
+{
+    auto& f = ouvre();
+    EXPECT_EQ(f.Grille()->CurLig(), 1);
+    pilote->touche(forms::vbKeyF10);
+    ASSERT_EQ(ecranFiches->boites().size(), 1);
+    EXPECT_EQ(ecranFiches->boites().at(0).titre, QStringLiteral("Suppression"));
+    EXPECT_EQ(f.Grille()->CurMaxLigne(), 2);
+    EXPECT_EQ(nombre(QStringLiteral("DeviseE WHERE Code = 'F'")), 1);
+}
+
+TEST_F(FenetreDevises, UneDeviseTapeeAuClavierSEcritEnQuittantSaLigne)
+{
+    auto& f = ouvre();
+    // F9 from the franc's name: the inserted line is entered at its code.
+    pilote->touche(forms::vbKeyF9);
+    ASSERT_EQ(f.Grille()->CurMaxLigne(), 3);
+    ASSERT_EQ(f.Grille()->CurLig(), 1);
+    ASSERT_EQ(f.Grille()->Curcol(), QStringLiteral("CODE"));
+    pilote->tape(QStringLiteral("CHF"));
+    pilote->touche(forms::vbKeyTab);
+    ASSERT_EQ(f.Grille()->Curcol(), QStringLiteral("NOM"));
+    pilote->tape(QStringLiteral("Franc suisse"));
+    pilote->touche(forms::vbKeyTab);
+    pilote->tape(QStringLiteral("FS"));
+    pilote->touche(forms::vbKeyTab);
+    EXPECT_EQ(f.Grille()->Curcol(), QStringLiteral("IN"));
+    pilote->touche(forms::vbKeyTab);
+    // Past the franc's cut-off with the output in euro, an 'out' currency takes its euro value.
+    ASSERT_EQ(f.Grille()->Curcol(), QStringLiteral("VALEURO"));
+    pilote->tape(QStringLiteral("1,6"));
+    pilote->touche(forms::vbKeyDown);
+    EXPECT_EQ(f.Grille()->CurLig(), 2);
+    EXPECT_TRUE(ecranFiches->boites().isEmpty()) << ecranFiches->boites().at(0).texte.toStdString();
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM DeviseE WHERE Code = 'CHF'"))), QStringLiteral("Franc suisse"));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Symbole FROM DeviseE WHERE Code = 'CHF'"))), QStringLiteral("FS"));
+    EXPECT_EQ(vb::CBool(valeur(QStringLiteral("SELECT DeviseIn FROM DeviseE WHERE Code = 'CHF'"))), false);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT valeuro FROM DeviseL WHERE Code = 'CHF'"))), 1.6);
+}
+
+TEST_F(FenetreDevises, UneValeurEnEuroNulleEstRefuseeEtLeCurseurReste)
+{
+    auto& f = ouvre();
+    pilote->touche(forms::vbKeyDown);
+    ASSERT_EQ(f.Grille()->CurLig(), 2);
+    f.Grille()->Curcol(QStringLiteral("VALEURO"));
+    pilote->saisit(f.Saisie1, QStringLiteral("0"));
+    pilote->touche(forms::vbKeyUp);
+    ASSERT_EQ(ecranFiches->boites().size(), 1);
+    EXPECT_EQ(ecranFiches->boites().at(0).texte, QStringLiteral("Vous devez saisir une valeur en Euro différente de zéro."));
+    EXPECT_EQ(ecranFiches->boites().at(0).titre, QStringLiteral("Devise 'OUT'"));
+    EXPECT_EQ(f.Grille()->CurLig(), 2);
+    EXPECT_EQ(f.Grille()->Curcol(), QStringLiteral("VALEURO"));
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT valeuro FROM DeviseL WHERE Code = 'USD'"))), 1.5);
+}
+
+TEST_F(FenetreDevises, LeControleDUneDeviseInconnueOuvreLaFenetrePuisLAccepte)
+{
+    // "Oui" to the creation question: the window opens on the document's date, the currency is
+    // typed there with its euro value, the window is left, and the check passes.
+    ecranFiches->reponds(QStringLiteral("Oui"));
+    bool ouverte = false;
+    pilote->quandAffichee(QStringLiteral("FrmDevises"), [&](forms::Form& fenetre) {
+        auto& f = static_cast<FrmDevises&>(fenetre);
+        ouverte = true;
+        EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("15/06/08"));
+        pilote->focus(f.Saisie1);
+        pilote->touche(forms::vbKeyF9);
+        pilote->tape(QStringLiteral("CHF"));
+        pilote->touche(forms::vbKeyTab);
+        pilote->tape(QStringLiteral("Franc suisse"));
+        f.Grille()->Curcol(QStringLiteral("VALEURO"));
+        pilote->tape(QStringLiteral("1,6"));
+        pilote->touche(forms::vbKeyF2);
+    });
+    EXPECT_TRUE(InitIdSaisi(QStringLiteral("CHF"), vb::Variant(vb::DateSerial(2008, 6, 15))));
+    EXPECT_TRUE(ouverte);
+    EXPECT_FALSE(forms::Instance<FrmDevises>().Loaded());
+    ASSERT_FALSE(ecranFiches->boites().isEmpty());
+    EXPECT_EQ(ecranFiches->boites().at(0).texte, QStringLiteral("La devise CHF n'existe pas.\nVoulez-vous la créer ?"));
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT valeuro FROM DeviseL WHERE Code = 'CHF'"))), 1.6);
+}
+
+} // namespace
