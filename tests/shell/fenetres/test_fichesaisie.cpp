@@ -5,6 +5,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/pilote.h"
+#include "platform/qorctl/exports.h"
 #include "platform/qorctl/stdsais.h"
 #include "shell/listes.h"
 
@@ -45,19 +46,21 @@ class FicheSaisie : public ::testing::Test
 protected:
     void SetUp() override
     {
+        qorctl::reinitialiseEtat();
         installeServicesListes(&fiches);
-        f.Show();
     }
     void TearDown() override
     {
         forms::Unload(f);
         installeServicesListes(nullptr);
+        // The field refused last is the entry fields' state: it goes with the window.
+        qorctl::reinitialiseEtat();
     }
     QList<forms::BoiteMessage> boites() { return pilote.messages().boites(); }
 
     forms::Pilote pilote;
     FichesNotees fiches;
-    FrmCompte f;
+    FrmCompte& f = forms::Instance<FrmCompte>();
 };
 
 TEST_F(FicheSaisie, UnTexteRefuseParLeChampNOuvreRienEtLeDit)
