@@ -22,10 +22,15 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "platform/win/chemins.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 #include "server/comptage.h"
 #include "shell/acces.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace entry {
 
@@ -105,6 +110,36 @@ namespace {
         bool m_supplementsLus = false;
     };
 
+    // Whether the data folder's INI file says [RESEAU] TACHES=O; read again only when the file
+    // changed, since every write asks it.
+    bool tachesActives()
+    {
+        struct Lu
+        {
+            QString chemin;
+            QDateTime date;
+            qint64 taille = -1;
+            bool actives = false;
+        };
+        static Lu lu;
+        static QString fichier, chemin;
+        if (fichier != core::programme().FichierIni) {
+            fichier = core::programme().FichierIni;
+            chemin = win::cheminLinux(core::NomIniTxt(fichier));
+        }
+        const QFileInfo f(chemin);
+        const QDateTime date = f.exists() ? f.lastModified() : QDateTime();
+        const qint64 taille = f.exists() ? f.size() : -1;
+        if (chemin != lu.chemin || date != lu.date || taille != lu.taille) {
+            lu.actives = core::LitIni(QStringLiteral("RESEAU"), QStringLiteral("TACHES")).trimmed().toUpper()
+                == QStringLiteral("O");
+            lu.chemin = chemin;
+            lu.date = date;
+            lu.taille = taille;
+        }
+        return lu.actives;
+    }
+
     // The update-of-entries task while the data folder says [RESEAU] TACHES=O.
     class TacheMaj
     {
@@ -112,9 +147,7 @@ namespace {
         explicit TacheMaj(int tache)
             : m_tache(tache)
         {
-            if (core::LitIni(QStringLiteral("RESEAU"), QStringLiteral("TACHES")).trimmed().toUpper()
-                != QStringLiteral("O"))
-                return;
+            if (!tachesActives()) return;
             m_prise = AttenteMajEcritures(tache, true);
             m_libre = m_prise;
         }
@@ -270,7 +303,7 @@ namespace {
     // inserts the header row under it. The primary key refuses a number that a writer outside
     // the bracket inserted meanwhile: the next one is taken. False, after `message`, when no
     // number is left.
-    bool inserePiece(EntetePiece& e, dao::Recordset& ent, const QString& message)
+    bool inserePiece(EntetePiece& e, dao::Recordset& ent, const QString& message, bool reservation = false)
     {
         ent.setIndex(kIndexPiece);
         long piece = 1;
@@ -279,8 +312,7 @@ namespace {
             if (!ent.Eof()) piece = entier(ent(QStringLiteral("Piece")).Value()) + 1;
         }
         for (int essai = 0; essai < kEssaisNumero && piece > 0; ++essai, ++piece) {
-            ent.Seek(QStringLiteral("="), static_cast<int>(piece));
-            if (!ent.NoMatch() || numeroReserveAilleurs(piece)) continue;
+            if (reservation && numeroReserveAilleurs(piece)) continue;
             e.Piece = piece;
             ent.AddNew();
             ecritChampsEntete(ent, e);
@@ -323,36 +355,46 @@ namespace {
 
     // ------------------------------------------------------------ references
 
-    // Whether another voucher of the journal carries the reference.
-    bool referencePrise(const QString& journal, const QString& reference, long piece)
+    // Whether another voucher of the journal carries the reference (the lines by reference).
+    bool referencePrise(dao::Recordset& lig, const QString& journal, const QString& reference, long piece)
     {
-        return !core::ValeurRequete(QStringLiteral("SELECT TOP 1 Piece FROM Ecritures WHERE Reference = ")
-            + jetsql::sqlTexte(reference) + QStringLiteral(" AND Journal = ") + jetsql::sqlTexte(journal)
-            + QStringLiteral(" AND Piece <> ") + QString::number(piece))
-                    .isNull();
+        lig.setIndex(QStringLiteral("ReferenceCompte"));
+        lig.Seek(QStringLiteral(">="), reference);
+        if (lig.NoMatch()) return false;
+        while (!lig.Eof()
+            && texte(lig(QStringLiteral("Reference")).Value()).compare(reference, Qt::CaseInsensitive) == 0) {
+            if (texte(lig(QStringLiteral("Journal")).Value()).compare(journal, Qt::CaseInsensitive) == 0
+                && entier(lig(QStringLiteral("Piece")).Value()) != piece)
+                return true;
+            lig.MoveNext();
+        }
+        return false;
     }
 
     // The first line of a voucher of a journal numbered "A" or "S" confirms the reference the
     // window proposed: taken meanwhile by another voucher, the next one after the journal's last
     // reference is given instead.
-    void confirmeReference(LigneEcriture& l)
+    void confirmeReference(dao::Recordset& lig, LigneEcriture& l)
     {
         const QString reference = texte(l.Reference);
         const QString journal = texte(l.Journal);
-        if (reference.isEmpty() || journal.isEmpty()) return;
-        const QString mode = texte(core::ValeurRequete(
-            QStringLiteral("SELECT NumAuto FROM Journaux WHERE Code = ") + jetsql::sqlTexte(journal)));
+        if (reference.isEmpty() || journal.isEmpty() || !referencePrise(lig, journal, reference, l.Piece))
+            return;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT NumAuto, NumPiece FROM Journaux WHERE Code = ")
+                + jetsql::sqlTexte(journal),
+            dao::dbOpenSnapshot);
+        const QString mode = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumAuto")).Value()).trimmed();
+        QString candidate = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumPiece")).Value());
+        rs.Close();
         if (mode.compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0
             && mode.compare(QStringLiteral("S"), Qt::CaseInsensitive) != 0)
             return;
-        if (!referencePrise(journal, reference, l.Piece)) return;
-        QString candidate = texte(core::ValeurRequete(
-            QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = ") + jetsql::sqlTexte(journal)));
         if (ReferenceApres(reference, candidate)) candidate = reference;
         for (int essai = 0; essai < kEssaisNumero; ++essai) {
             candidate = ReferenceSuivante(candidate);
             if (candidate.isEmpty()) return;
-            if (!referencePrise(journal, candidate, l.Piece)) {
+            if (!referencePrise(lig, journal, candidate, l.Piece)) {
                 l.Reference = candidate;
                 return;
             }
@@ -428,8 +470,13 @@ namespace {
         rs(QStringLiteral("Commentaire")) = texteChamp(l.Commentaire);
     }
 
-    void ecritSupplements(dao::Recordset& rs, const LigneEcriture& l, const QList<int>& supplements)
+    // The record's supplementary values; the fields are looked up only when one is given.
+    template <typename Liste> void ecritSupplements(dao::Recordset& rs, const LigneEcriture& l, Liste&& liste)
     {
+        if (std::all_of(l.Supplements.cbegin(), l.Supplements.cend(),
+                [](const vb::Variant& v) { return v.isEmpty(); }))
+            return;
+        const QList<int>& supplements = liste();
         for (int i = 0; i < supplements.size() && i < NombreSupplements; ++i) {
             if (l.Supplements[i].isEmpty()) continue;
             try {
@@ -600,12 +647,17 @@ namespace {
             if (core::EditeEnregistrement(lig) != core::StatutOk) return false;
         } else {
             const bool premiere = ctx.nouvellePiece || !PieceALignes(l.Piece, lig);
-            if (premiere) confirmeReference(l);
-            core::AjouteEnregistrement(lig);
+            if (premiere) confirmeReference(lig, l);
+            // A voucher inserted in this bracket holds the database's write lock already: its lines
+            // need no transaction level nor lock wait of their own.
+            if (ctx.nouvellePiece)
+                lig.AddNew();
+            else
+                core::AjouteEnregistrement(lig);
             lig(QStringLiteral("DateCreation")) = maintenant();
         }
         ecritChampsLigne(lig, l);
-        ecritSupplements(lig, l, t.supplements());
+        ecritSupplements(lig, l, [&t]() -> const QList<int>& { return t.supplements(); });
         const vb::Currency nouveau = fois(montant(l.Montant), entier(l.Signe, 1));
         const int sens = entier(l.Sens, 1);
         const bool dateChange = a.existe && !memeDate(a.date, l.Date);
@@ -616,7 +668,10 @@ namespace {
             || referenceChange || a.flAna != (core::ValNum(l.FlAna) != 0) || a.flEch != entier(l.FlEch)
             || libelleChange;
         if (modifie) lig(QStringLiteral("DateDerModif")) = maintenant();
-        if (core::ValideEnregistrement(lig) != core::StatutOk) return false;
+        if (ctx.nouvellePiece && !a.existe)
+            lig.Update();
+        else if (core::ValideEnregistrement(lig) != core::StatutOk)
+            return false;
         if (!a.existe) {
             lig.setBookmark(lig.LastModified());
             l.Numero = vb::CLng(lig(QStringLiteral("Numero")).Value());
@@ -780,7 +835,8 @@ namespace {
         vb::Variant ancienneDate;
         vb::Currency ancienDebit, ancienCredit;
         if (e.Piece == 0) {
-            if (!inserePiece(e, ent, QStringLiteral("Aucune pièce n'est disponible (entete_maj)")))
+            if (!inserePiece(
+                    e, ent, QStringLiteral("Aucune pièce n'est disponible (entete_maj)"), options.reserve))
                 return false;
             if (options.reserve)
                 shell::VerifAccesPosteContexte(
@@ -973,8 +1029,13 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
         ctx.cumuls = &cumuls;
         const bool nouvelle = e.Piece == 0;
         if (nouvelle) {
-            e.Debit = vb::Currency();
-            e.Credit = vb::Currency();
+            // A new voucher's header is inserted with the totals of its lines, once for all.
+            qint64 debit = 0, credit = 0;
+            for (const LigneEcriture& l : lignes)
+                (entier(l.Sens, 1) == 1 ? debit : credit)
+                    += fois(montant(l.Montant), entier(l.Signe, 1)).raw();
+            e.Debit = vb::Currency::fromRaw(debit);
+            e.Credit = vb::Currency::fromRaw(credit);
             if (!inserePiece(e, t.ent(), QStringLiteral("Aucune pièce n'est disponible (Piece_maj)")))
                 return annule();
             ctx.nouvellePiece = true;
@@ -1006,16 +1067,12 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
                 referenceDonnee = reference;
                 referenceConfirmee = texte(l.Reference);
             }
-            ctx.nouvellePiece = false;
-            if (nouvelle) ctx.nouvellePiece = true; // the voucher's lines are all new: no line to seek
         }
-        // The header takes the totals of its lines.
+        if (!cumuls.ecritJournauxComptes()) return annule();
         if (nouvelle) {
-            const Cumuls::MouvementPiece m = cumuls.pieces().value(e.Piece);
-            e.Debit = vb::Currency::fromRaw(m.debit);
-            e.Credit = vb::Currency::fromRaw(m.credit);
             cumuls.videPieces();
         } else {
+            // The header takes the change of its lines' totals, then the record's other fields.
             appliquePieces(cumuls, t.ent());
             t.ent().setIndex(kIndexPiece);
             t.ent().Seek(QStringLiteral("="), static_cast<int>(e.Piece));
@@ -1023,11 +1080,10 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
                 e.Debit = t.ent()(QStringLiteral("Debit")).Value();
                 e.Credit = t.ent()(QStringLiteral("Credit")).Value();
             }
+            OptionsEntete oe;
+            oe.sansControle = true;
+            if (!ecritEntete(e, t, oe)) return annule();
         }
-        OptionsEntete oe;
-        oe.sansControle = true;
-        if (!cumuls.ecritJournauxComptes()) return annule();
-        if (!ecritEntete(e, t, oe)) return annule();
         if (!transaction.valide()) return annule();
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Ecritures (Piece_maj)"));

@@ -694,6 +694,7 @@ QList<LignePage> Liste::Page()
         LignePage l;
         try {
             l.signet = m_rs.Bookmark();
+            l.valeurs.reserve(n);
             for (int j = 0; j < n; ++j)
                 l.valeurs << m_rs(j).Value();
             l.marquee = IsMarque(l.signet);

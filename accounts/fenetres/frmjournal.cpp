@@ -1,6 +1,8 @@
 #include "accounts/fenetres/frmjournal.h"
 
 #include "accounts/fenetres/enregistrement.h"
+#include "accounts/fenetres/frmpcoptions.h"
+#include "accounts/fenetres/frmplancp.h"
 #include "accounts/affichage.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/positions.h"
@@ -687,6 +689,8 @@ void frmjournal::Form_Unload(int&)
 
 void enregistreFenetres()
 {
+    enregistreFrmPlanCp();
+    enregistreFrmPcOptions();
     shell::EnregistreOuvreur(QStringLiteral("frmjournal"), [](const QVariantList& arguments) {
         auto* controleur = dynamic_cast<ClsAffJournal*>(arguments.value(0).value<HoteFiche*>());
         if (!controleur) return;

@@ -36,6 +36,8 @@ public:
     forms::Label lblAffTotal { this, "lblAffTotal" };
     forms::CommandButton BtnStat { this, "BtnStat" };
     forms::CommandButton btnRefresh { this, "btnRefresh" };
+    // The views manager of the list (also "Gestion des vues" and Control alone).
+    forms::CommandButton btnVues { this, "btnVues" };
     forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
     forms::ControlArray<qorctl::StdCoche> Coche { this, "Coche" };
     // 0 filter, 1 remove the filter, 4 show or hide the auto-filters.

@@ -8,6 +8,7 @@
 #include "lists/fenetres/frmlistechamps.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 
 namespace lists {
@@ -18,6 +19,8 @@ namespace {
 
     constexpr int kTwips = 15;
     constexpr double kMarge = 5 * kTwips;
+    constexpr long kBlanc = 0xFFFFFF;
+    const long kClair = qorctl::Eclaircir(0xC0C0C0);
     const QStringList kBoutons { QStringLiteral("&Quitter;Esc"), QStringLiteral("&Valider;F2"),
         QStringLiteral("&SQL;F3"), QStringLiteral("&Ajouter;Espace"), QStringLiteral("&Supprimer ; Suppr."),
         QStringLiteral("Monter"), QStringLiteral("Descendre") };
@@ -199,6 +202,14 @@ void frmRequete::Construit()
     Combo.lie(&ComboBox::Click, [this](int Index) {
         if (m_e && !m_remplissage) m_e->filtres[Index].operateur = Combo(Index).Text();
     });
+    // The operator lists and the statement are white while they have the focus, light otherwise.
+    for (int i = 0; i < EditeurRequete::LignesFiltre; ++i)
+        Combo(i).BackColor(kClair);
+    txtSql.BackColor(kClair);
+    Combo.lie(&Control::GotFocus, [this](int Index) { Combo(Index).BackColor(kBlanc); });
+    Combo.lie(&Control::LostFocus, [this](int Index) { Combo(Index).BackColor(kClair); });
+    txtSql.GotFocus = [this] { txtSql.BackColor(kBlanc); };
+    txtSql.LostFocus = [this] { txtSql.BackColor(kClair); };
     txtSql.Change = [this] {
         if (m_e && !m_remplissage && m_e->ModeSql()) m_e->texteSql = txtSql.Text();
     };

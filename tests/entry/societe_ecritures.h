@@ -3,6 +3,7 @@
 // (DbDossier, the workstation in the task registry), fiscal years 2007 (N) and 2008 (N+1), boxes
 // answered by script; with journals, accounts and vouchers made in a line each.
 
+#include "company/preferences.h"
 #include "core/schema.h"
 #include "core/valeurs.h"
 #include "entry/ecritures.h"
@@ -26,6 +27,7 @@ protected:
         creeSociete(donnees());
         ouvreSociete();
         ASSERT_TRUE(company::registre().InitTache());
+        company::preferences().reinitialise();
         entry::installeModuleFinancier(nullptr);
     }
     void TearDown() override

@@ -314,4 +314,83 @@ TEST_F(Ecrivains, LeLettrageAttendLaFinDeLaReservationDuCompte)
     EXPECT_FALSE(entry::LettrageReference(2, QStringLiteral("411000"), QString()));
 }
 
+TEST_F(Ecrivains, LesMontantsSuiventLaDeviseEtLaDateDeLEntete)
+{
+    plan();
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro) VALUES ('E', 'Euro', 1)"));
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro) VALUES ('USD', 'Dollar', 2)"));
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro) VALUES ('GBP', 'Livre', 0.5)"));
+    execute(QStringLiteral(
+        "INSERT INTO DeviseL (Code, [Date], Valeur, valeuro) VALUES ('USD', #06/01/2007#, 0.25, 4)"));
+    entry::EntetePiece e = facture(kMai2007);
+    const auto montants = [&](const QString& compte) {
+        return std::pair { somme(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '") + compte
+                               + u'\''),
+            somme(QStringLiteral("SELECT devMontant FROM Ecritures WHERE Compte = '") + compte + u'\'') };
+    };
+    const entry::OptionsEntete options { true, true, false, QString() };
+    // From the company's currency: the currency amount converted from the company amount.
+    e.Devise = QStringLiteral("USD");
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    EXPECT_EQ(montants(QStringLiteral("411000")), std::pair(120.0, 240.0));
+    // From one foreign currency to another: again from the company amount, never the former
+    // currency's amount taken as the new one's.
+    e.Devise = QStringLiteral("GBP");
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    EXPECT_EQ(montants(QStringLiteral("411000")), std::pair(120.0, 60.0));
+    // A foreign-currency voucher moved to another date: the company amount from the currency
+    // amount at that date, and every total follows.
+    e.Devise = QStringLiteral("USD");
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    e.Date = vb::DateSerial(2007, 6, 10);
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    EXPECT_EQ(montants(QStringLiteral("411000")), std::pair(60.0, 240.0));
+    EXPECT_EQ(entete(e.Piece, QStringLiteral("Debit")), 60);
+    EXPECT_EQ(entete(e.Piece, QStringLiteral("Credit")), 60);
+    EXPECT_EQ(totalJournal(QStringLiteral("TotDebN")), 60);
+    EXPECT_EQ(totalCompte(QStringLiteral("DebitN"), QStringLiteral("411000")), 60);
+    EXPECT_EQ(totalCompte(QStringLiteral("CreditN"), QStringLiteral("706000")), 50);
+    // Back to the company's currency: no currency amount.
+    e.Devise = QStringLiteral("E");
+    ASSERT_TRUE(entry::EcritEntetePiece(e, nullptr, nullptr, options));
+    EXPECT_EQ(montants(QStringLiteral("411000")), std::pair(60.0, 0.0));
+}
+
+TEST_F(Ecrivains, LesLignesAnalytiquesSuiventLeMontantEtLeCompte)
+{
+    plan();
+    execute(
+        QStringLiteral("INSERT INTO DeviseE (Code, Nom, Symbole, valeuro) VALUES ('E', 'Euro', 'EUR', 1)"));
+    execute(QStringLiteral("UPDATE PlanCP SET FLCana = True WHERE Compte = '706000'"));
+    QList<entry::LigneEcriture> l;
+    facture(kMai2007, &l);
+    const QString numero = QString::number(l[1].Numero);
+    execute(
+        QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens) VALUES (%1, 1, 'P1', 60, -1)")
+            .arg(numero));
+    execute(
+        QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens) VALUES (%1, 2, 'P2', 40, -1)")
+            .arg(numero));
+    ASSERT_TRUE(
+        entry::MajChampsLigne(nullptr, l[1].Numero, { { QStringLiteral("FlAna"), vb::Variant(true) } }));
+    l[1].FlAna = true;
+    l[1].Montant = vb::Currency::fromDouble(200);
+    l[1].LibManu = QStringLiteral("Prestations");
+    ASSERT_TRUE(entry::EcritLigneEcriture(l[1], nullptr, nullptr, { true }));
+    EXPECT_EQ(somme(QStringLiteral("SELECT Montant FROM EcrAna WHERE Lig = 1")), 120);
+    EXPECT_EQ(somme(QStringLiteral("SELECT Montant FROM EcrAna WHERE Lig = 2")), 80);
+    EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE LibManu = 'Prestations'")), 2);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Analytique"));
+    EXPECT_EQ(ecran->boites().at(0).texte,
+        QStringLiteral(
+            "La répartition analytique de l'écriture référence FA1\na été mise à jour en fonction du "
+            "nouveau montant de 200,00 EUR."));
+    // An account that no longer keeps analytic accounts loses the line's split.
+    execute(QStringLiteral("UPDATE PlanCP SET FLCana = False WHERE Compte = '706000'"));
+    ASSERT_TRUE(entry::EcritLigneEcriture(l[1], nullptr, nullptr, { true }));
+    EXPECT_EQ(nombre(QStringLiteral("EcrAna")), 0);
+    EXPECT_EQ(somme(QStringLiteral("SELECT FlAna FROM Ecritures WHERE Numero = ") + numero), 0);
+}
+
 } // namespace

@@ -210,7 +210,7 @@ TEST_F(CommandesListe, UneVueFiltreeSeCreeDansLEditeurPuisSActive)
         if (!images.isEmpty())
             pilote->capture(fenetre, QDir(QString::fromLocal8Bit(images)).filePath(QString::fromLatin1(nom)));
     };
-    f.CommandeMenu(QStringLiteral("PM_GESTIONVUES"));
+    pilote->clique(f.btnVues);
     auto* vues = dynamic_cast<frmListeVues*>(pilote->fenetre(QStringLiteral("frmListeVues")));
     ASSERT_NE(vues, nullptr);
     EXPECT_EQ(vues->Caption(), QStringLiteral("Plan comptable : liste des vues"));
