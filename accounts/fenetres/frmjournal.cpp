@@ -20,6 +20,7 @@
 #include "platform/vb/operations.h"
 #include "server/clsjournal.h"
 #include "shell/commandes.h"
+#include "shell/fenetres/fichesaisie.h"
 #include "shell/listes.h"
 
 #include <QVariant>
@@ -549,7 +550,7 @@ void frmjournal::Form_KeyDown(int& KeyCode, int Shift)
         }
         if (Shift == 0 && KeyCode == kToucheF7) {
             if (surChamp && estCompte(champ)) {
-                const QString compte = shell::OuvreFicheListe(QStringLiteral("LPC"), Saisie(champ).Text());
+                const QString compte = shell::OuvreFicheSaisie(QStringLiteral("LPC"), Saisie(champ));
                 if (!compte.isEmpty()) Saisie(champ).Text(compte);
             } else {
                 core::ecran().Bip();

@@ -25,6 +25,7 @@
 #include "shell/acces.h"
 #include "shell/commandes.h"
 #include "shell/dossiers.h"
+#include "shell/fenetres/fichesaisie.h"
 #include "shell/listes.h"
 #include "shell/servicessaisie.h"
 #include "shell/societe.h"
@@ -480,7 +481,7 @@ void FrmRensGen::Form_KeyDown(int& KeyCode, int Shift)
     try {
         if (KeyCode == kToucheF7) {
             if (ActiveControl() == &saisie(kJournal))
-                saisie(kJournal).Text(OuvreFicheListe(QStringLiteral("LJOURN"), saisie(kJournal).Text().trimmed()));
+                saisie(kJournal).Text(OuvreFicheSaisie(QStringLiteral("LJOURN"), saisie(kJournal)));
             else
                 core::ecran().Bip();
             KeyCode = 0;

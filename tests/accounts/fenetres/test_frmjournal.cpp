@@ -16,6 +16,7 @@
 #include "shell/listes.h"
 #include "tests/accounts/societe_comptes.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace accounts;
@@ -172,6 +173,10 @@ TEST_F(CarteJournalFenetre, LesChampsSupplementairesPrennentLeurLibelleEtLeurFor
                 pilote->saisit(f.Saisie(0), QStringLiteral("OD"));
                 pilote->saisit(f.Saisie(1), QStringLiteral("Divers"));
                 f.RubSup(1).ValeurNum(1500);
+                if (const QByteArray dossier = qgetenv("VZ_IMAGES"); !dossier.isEmpty()) {
+                    f.Onglet.Tab(CarteJournal::PageSupplement);
+                    EXPECT_TRUE(pilote->capture(f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("journal-supplements.png"))));
+                }
                 pilote->clique(f.Bouton(1));
             },
             [&](frmjournal& f) {
