@@ -16,6 +16,7 @@
 #include "shell/societe.h"
 
 #include <QVariant>
+#include <typeinfo>
 
 namespace accounts {
 
@@ -115,6 +116,7 @@ bool ClsAffFiche::InitAff(const QString& codeDonne, std::optional<int> mode, boo
         QString code = codeDonne;
         m_mode = mode.value_or(code.isEmpty() ? ModeCreation : ModeModification);
         m_drapeau = drapeau;
+        m_codeDonne = !code.isEmpty();
         if (m_mode == ModeCreationCode && code.isEmpty()) code = m_objet->NextFreeCode();
         m_objet->Init(code, m_mode);
         resultat = m_mode != ModeModification || m_objet->Positionne(code);
@@ -124,6 +126,17 @@ bool ClsAffFiche::InitAff(const QString& codeDonne, std::optional<int> mode, boo
         resultat = false;
     }
     return resultat;
+}
+
+QList<core::RubriqueSupplementaire> ClsAffFiche::RubSupInit(int largeurCaractere)
+{
+    try {
+        if (!prepareObjet() || m_navigation.isNothing()) return {};
+        return core::DecritRubSup(m_navigation, largeurCaractere);
+    } catch (const vb::Erreur& e) {
+        piege(m_def.contexteInit, e);
+        return {};
+    }
 }
 
 void ClsAffFiche::Affiche(const QString& parent)
@@ -237,6 +250,11 @@ ClsAffJournal::ClsAffJournal()
     InitClasseDonnees(m_objet, QStringLiteral("LJOURN"), QStringLiteral("code"));
 }
 
+QString ClsAffJournal::CodeDonnees() const
+{
+    return static_cast<const server::ClsJournal&>(ClsDonnees()).vCode();
+}
+
 bool ClsAffJournal::autreAction(lists::Liste& liste, int action)
 {
     if (action == ActionConsultationMensuelle) {
@@ -278,6 +296,11 @@ ClsAffPosteAna::ClsAffPosteAna()
           std::make_shared<server::ClsAna>())
 {
     InitClasseDonnees(m_objet, QStringLiteral("LPOSTANA"), QStringLiteral("code"));
+}
+
+QString ClsAffPosteAna::CodeDonnees() const
+{
+    return static_cast<const server::ClsAna&>(ClsDonnees()).vCode();
 }
 
 void ClsAffPosteAna::FromFamRech(const QString& codeFam, int action)
@@ -367,6 +390,20 @@ ClsAffCompte::ClsAffCompte()
     InitClasseDonnees(m_objet, QStringLiteral("LPC"), QStringLiteral("compte"));
 }
 
+QString ClsAffCompte::CodeDonnees() const
+{
+    return static_cast<const server::ClsCompte&>(ClsDonnees()).vCompte();
+}
+
+bool ClsAffCompte::creationAutorisee()
+{
+    // The check tells a refusal itself; it holds nothing beyond it: the account created is
+    // reserved by its number once typed.
+    if (!shell::VerifDroit(OptionCompte)) return false;
+    shell::LibereOption(OptionCompte);
+    return true;
+}
+
 void ClsAffCompte::SupprimeFromQorListe(lists::Liste& liste)
 {
     if (!prepareObjet()) return;
@@ -431,6 +468,21 @@ bool ClsAffCompte::autreAction(lists::Liste& liste, int action)
         return true;
     }
     return false;
+}
+
+std::unique_ptr<ClsAffFiche> CreeControleurFiche(
+    const QString& codeListe, std::shared_ptr<server::ObjetEnregistrement> objet)
+{
+    std::unique_ptr<ClsAffFiche> c;
+    const QString code = codeListe.toUpper();
+    if (code == QLatin1String("LPC")) c = std::make_unique<ClsAffCompte>();
+    else if (code == QLatin1String("LJOURN")) c = std::make_unique<ClsAffJournal>();
+    else if (code == QLatin1String("LPOSTANA")) c = std::make_unique<ClsAffPosteAna>();
+    else return nullptr;
+    // The record object must be of the controller's kind; a foreign one is not taken.
+    if (objet && typeid(*objet) == typeid(c->ClsDonnees()))
+        c->InitClasseDonnees(std::move(objet), c->definition().codeListe, c->champCle());
+    return c;
 }
 
 } // namespace accounts

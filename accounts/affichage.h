@@ -9,6 +9,7 @@
 // (accounts 14, journals 18, analytic posts 83) until the sheet moves away or closes.
 
 #include "accounts/fiche.h"
+#include "core/supplements.h"
 #include "server/objetenregistrement.h"
 
 #include <memory>
@@ -42,6 +43,9 @@ public:
     void InitClasseDonnees(std::shared_ptr<server::ObjetEnregistrement> objet, const QString& codeListe,
         const QString& champCle);
     server::ObjetEnregistrement& ClsDonnees() const { return *m_objet; }
+    QString champCle() const { return m_champCle; }
+    // The record object's code (vCode, vCompte for an account).
+    virtual QString CodeDonnees() const = 0;
 
     // Prepares the record object; true when the sheet may be shown (always but in mode 0, where
     // the code must exist).
@@ -50,12 +54,19 @@ public:
     void Affiche(const QString& parent = QString());
     // Saves through the record object and redraws the attached list.
     int Maj();
+    // The supplementary fields of the record table as the sheet lays them out on its extra tab
+    // (caption, input format, kind, width for a "0" of `largeurCaractere` twips), in the order
+    // of the record object's vRubSup slots; empty when the table has none.
+    QList<core::RubriqueSupplementaire> RubSupInit(int largeurCaractere);
     void Precedent();
     void SUIVANT();
 
     // ---- state
     int mode() const { return m_mode; }
     QString codeCourant() const { return m_code; }
+    // Whether the current code was given to InitAff (not proposed as the next free one): whoever
+    // gave it holds its reservation (the list, or the shell opening a sheet by code).
+    bool codeDonne() const { return m_codeDonne; }
     bool drapeauCreation() const { return m_drapeau; }
     QString vFormeParent() const { return m_parent; }
 
@@ -91,6 +102,7 @@ private:
     int m_mode = ModeModification;
     QString m_code;
     bool m_drapeau = false;
+    bool m_codeDonne = false;
     bool m_messages = false;
     QString m_parent;
 };
@@ -101,6 +113,7 @@ class ClsAffJournal : public ClsAffFiche
 {
 public:
     ClsAffJournal();
+    QString CodeDonnees() const override;
     // Deletes the marked journals (or the current one) through the record object.
     void SupprimeFromQorListe(lists::Liste& liste);
 
@@ -115,6 +128,7 @@ class ClsAffPosteAna : public ClsAffFiche
 {
 public:
     ClsAffPosteAna();
+    QString CodeDonnees() const override;
     // Restricts the attached list to the posts of a family (actions 0 and 3).
     void FromFamRech(const QString& codeFam, int action);
 
@@ -128,13 +142,22 @@ class ClsAffCompte : public ClsAffFiche
 {
 public:
     ClsAffCompte();
+    QString CodeDonnees() const override;
     void SupprimeFromQorListe(lists::Liste& liste);
 
 protected:
     bool creationEnChaine() const override { return mode() == ModeCreation && !drapeauCreation(); }
+    // The user's right to create accounts (option 14), while no option running elsewhere excludes it.
+    bool creationAutorisee() override;
     void supprimeDepuisListe(lists::Liste& liste) override { SupprimeFromQorListe(liste); }
     bool autreAction(lists::Liste& liste, int action) override;
 };
+
+// The controller of a list code's sheet: ClsAffCompte for "LPC", ClsAffJournal for "LJOURN",
+// ClsAffPosteAna for "LPOSTANA" (nullptr for any other code), bound to `objet` when one of its
+// kind is given (else to a record object of its own), its key field "compte" or "code".
+std::unique_ptr<ClsAffFiche> CreeControleurFiche(
+    const QString& codeListe, std::shared_ptr<server::ObjetEnregistrement> objet = {});
 
 // What uses an analytic post: the lines of text of a refusal ("" when nothing does).
 QString UsagePosteAnalytique(const QString& code);

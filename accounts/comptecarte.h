@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include "platform/vb/variant.h"
+
 #include <optional>
 
 namespace server {
@@ -40,10 +42,11 @@ public:
         bool echeancier = false; // boxes 30 and 35: due dates and their automatic opening
         bool tauxTva = false; // field 91: VAT rate
         bool tvaEncaissement = false; // box 12: VAT on encashment (on the third-party tab)
-        bool ongletTiers = false; // tab 4 shown; fields 92, 93 and the VAT roots grid enabled
+        bool ongletTiers = false; // a customer or supplier: fields 92, 93 and the VAT roots grid enabled
         bool ongletBanque = false; // tab 1 shown: bank details
         bool ongletAnalytique = false; // tab 2 shown and its grid enabled
         bool ribEnGrille = false; // the bank details as a grid of lines (P20 "O"), else fields
+        bool ongletTva = false; // tab 4 ("&TVA") shown: a VAT account's rate, or a third party's VAT
         bool operator==(const Droits&) const = default;
     };
     // The rights of an account of attribute set `attribut` (core::NatureCompte): `cocheAnalytique`
@@ -77,6 +80,32 @@ public:
     // a wrong key or an empty RIB told under "Attention"; "O": a wrong key kept silently; any
     // other value: refused silently). False when the caller must restore the key.
     static bool ControleCleRib(QString& banque, QString& guichet, QString& compte, QString& cle);
+
+    // The window's caption in a mode: "Plan comptable" and " [Créer]", " [Copier]" or " [Modifier]".
+    static QString Titre(int mode);
+    // The help text of an option box (Coche index) on the status line; "" for boxes 12 and 43.
+    static QString AideOption(int coche);
+    // The tab that holds an option box: 4 for box 12, 0 for the others.
+    static int OngletOption(int coche) { return coche == 12 ? 4 : 0; }
+
+    // The card's preferences read at loading: the default payment terms of new customers and
+    // suppliers (P13, P14) are made, when missing, as "Règlement à définir" (100 %, "C").
+    static void AssureReglementsParDefaut();
+    // The designation of a number in the standard chart ("" for none).
+    static QString LibellePcg(const QString& numero);
+
+    // The payment-terms field left with `code` (changed): true for an empty code or known
+    // terms, whose name goes into `nom`; false for unknown terms (the card restores the field
+    // and opens the list of payment terms positioned on the code).
+    static bool ControleReglement(QString& code, QString& nom);
+    // The name of the payment terms of `code`, "" for none.
+    static QString NomReglement(const QString& code);
+
+    // The balance over the current and following years (credit minus debit), rounded to the
+    // company's decimals and formatted with its amount format.
+    QString Encours() const;
+    // A date of the record as "dd/mm/yy", "" when it has none.
+    static QString DateCourte(const vb::Variant& date);
 
 private:
     ClsAffCompte& m_controleur;

@@ -229,7 +229,7 @@ void ProprietaireFiche::FromQorListe(lists::Liste& liste, const QString& typeLis
             m_liste = nullptr;
             return;
         case 2: // &Créer
-            if (charge(QString())) {
+            if (charge(QString()) && creationAutorisee()) {
                 libereReservation();
                 afficheFiche();
             }

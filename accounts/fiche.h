@@ -143,6 +143,8 @@ protected:
     virtual void afficheFiche() = 0;
     // Action 1: the sheet closed and the owner reset.
     virtual void reinitialiseListe() = 0;
+    // Action 2, once the blank record is ready: whether the sheet may show it.
+    virtual bool creationAutorisee() { return true; }
     // Action 4, and whatever it needs first.
     virtual bool prepareSuppression() { return true; }
     virtual void supprimeDepuisListe(lists::Liste& liste) = 0;

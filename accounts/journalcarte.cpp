@@ -5,6 +5,7 @@
 #include "company/reservations.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/supplements.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/operations.h"
@@ -136,8 +137,11 @@ bool CarteJournal::ReserveCode(const QString& code)
         return true;
     }
     if (code == m_reserve) return true;
-    // The journal shown under its own code (modification) is held by the controller already.
-    if (m_controleur.mode() == ModeModification && code == m_controleur.codeCourant()) return true;
+    // The journal shown under the code it was opened on (a modification, or a new journal under a
+    // code typed elsewhere) is held already by whoever opened it.
+    if ((m_controleur.mode() == ModeModification || m_controleur.mode() == ModeCreationCode) && m_controleur.codeDonne()
+        && code == m_controleur.codeCourant())
+        return true;
     const QString detenteur = company::VerrouEnregistrement(OptionJournal, code, m_controleur.definition().relatives);
     if (!detenteur.isEmpty()) {
         core::MsgBoite(detenteur + QStringLiteral("@Le journal ") + code
@@ -172,7 +176,7 @@ QString CarteJournal::SupplementsManquants(const QList<Supplement>& supplements)
 {
     QStringList noms;
     for (const Supplement& s : supplements) {
-        if (!s.visible || !s.format.contains(u'O') || !s.valeur.trimmed().isEmpty()) continue;
+        if (!s.visible || !core::RubSupObligatoire(s.typeChamp, s.format) || !s.valeur.trimmed().isEmpty()) continue;
         QString libelle = s.libelle.trimmed();
         if (libelle.endsWith(u':')) libelle.chop(1);
         noms << QStringLiteral("le champ ") + libelle.trimmed();

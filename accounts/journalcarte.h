@@ -114,9 +114,10 @@ public:
     struct Supplement
     {
         QString libelle; // "Rubrique supplém. 1:"
-        QString format; // its input format: "O" makes it mandatory
+        QString format; // its input format: the item "O" makes it mandatory
         QString valeur;
         bool visible = true;
+        int typeChamp = 0; // a choice (3) is never mandatory
     };
     // "!#Veuillez renseigner le champ A,le champ B." for the mandatory fields left empty; "" when
     // none.

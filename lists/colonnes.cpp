@@ -301,4 +301,33 @@ void Liste::BasculeColonneFixe(int colonne)
     m_ecran->Redessine();
 }
 
+QString Liste::TriMemos(const QString& sql) const
+{
+    QString s = sql;
+    const PartiesSql parties = DecoupeSql(s);
+    if (parties.orderBy.isEmpty() || !s.endsWith(parties.orderBy)) return sql;
+    ListeColonnes colonnes;
+    DecoupeColonnes(s, colonnes);
+    QStringList cles = DecoupeVirgules(parties.orderBy);
+    bool change = false;
+    for (QString& cle : cles) {
+        bool descendant = false;
+        const QString champ = CleSansSens(cle, &descendant);
+        if (champ.startsWith(QLatin1String("LEFT"), Qt::CaseInsensitive)) continue;
+        // A key may name a column by its alias.
+        QString reference = champ;
+        for (const QString& item : std::as_const(colonnes.items)) {
+            const qsizetype as = item.lastIndexOf(QLatin1String(" AS "), -1, Qt::CaseInsensitive);
+            if (as > 0 && normalise(item.mid(as + 4)) == normalise(champ)) reference = item.left(as).trimmed();
+        }
+        ChampCatalogue c;
+        if (!DecoupeChamp(m_db, reference, c, m_init.Table) || c.type != dao::dbMemo) continue;
+        cle = QStringLiteral("Left$(") + reference + QStringLiteral(", 50)")
+            + (descendant ? QStringLiteral(" DESC") : QString());
+        change = true;
+    }
+    if (!change) return sql;
+    return s.left(s.size() - parties.orderBy.size()) + cles.join(QStringLiteral(", "));
+}
+
 } // namespace lists

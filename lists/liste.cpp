@@ -358,15 +358,18 @@ QString Liste::OrderBy() const
 
 bool Liste::SetSql(const QString& sql)
 {
-    const QString texte = normalise(sql);
-    // A view is one read-only statement that reads no table of rights and users, whoever wrote it.
+    QString texte = normalise(sql);
     if (texte != m_sqlVerifie) {
+        // A view is one read-only statement that reads no table of rights and users, whoever
+        // wrote it.
         if (const QString refus = RefusRequeteVue(texte, m_init.Table); !refus.isEmpty()) {
             if (!m_silencieux) core::MsgBoite(refus, QStringLiteral("Erreur"));
             return false;
         }
         m_sqlVerifie = texte;
+        m_sqlPrepare = TriMemos(texte);
     }
+    texte = m_sqlPrepare;
     QString complete = RequeteComplete(texte);
     if (!resoutParametres(complete)) return false;
     dao::Recordset rs;
@@ -691,6 +694,7 @@ QList<LignePage> Liste::Page()
         LignePage l;
         try {
             l.signet = m_rs.Bookmark();
+            l.valeurs.reserve(n);
             for (int j = 0; j < n; ++j)
                 l.valeurs << m_rs(j).Value();
             l.marquee = IsMarque(l.signet);

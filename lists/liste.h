@@ -302,6 +302,9 @@ public:
     void SetFormatColonne(int colonne, const QString& format);
     void BasculeColonneFixe(int colonne);
     bool ColonneFixe(int colonne) const { return colonne >= 0 && colonne < m_vue.colFixe; }
+    // The statement with its Memo sort keys (by field or by a column's alias) written on their
+    // first 50 characters, "Left$(<champ>, 50)", as the engine sorts them.
+    QString TriMemos(const QString& sql) const;
 
     // ---- keys (the window's key preview)
     ResultatTouche ToucheBas(int keyCode, int shift);
@@ -341,6 +344,7 @@ private:
     QString m_sql;
     QString m_sqlRcs;
     QString m_sqlVerifie; // the last view statement found fit to run
+    QString m_sqlPrepare; // and what it runs as (TriMemos)
     // The values given for the parameters of the statement they were asked for, kept while
     // the same statement is opened again (filters, sorts, re-readings).
     QString m_parametresDe;

@@ -1,5 +1,7 @@
 #include "lists/proprietaires.h"
 
+#include "shell/commandes.h"
+
 #include <QHash>
 
 namespace lists {
@@ -9,6 +11,12 @@ namespace {
     QHash<QString, FabriqueProprietaire>& fabriques()
     {
         static QHash<QString, FabriqueProprietaire> f;
+        return f;
+    }
+
+    QHash<QString, FabriqueFiche>& fabriquesFiches()
+    {
+        static QHash<QString, FabriqueFiche> f;
         return f;
     }
 
@@ -29,6 +37,41 @@ std::shared_ptr<ProprietaireListe> CreeProprietaire(const QString& classe)
     const auto it = fabriques().constFind(classe.toUpper());
     if (it == fabriques().constEnd() || !it.value()) return nullptr;
     return it.value()();
+}
+
+void EnregistreFiche(const QString& codeListe, FabriqueFiche fabrique)
+{
+    fabriquesFiches().insert(codeListe.toUpper(), std::move(fabrique));
+}
+
+void RetireFiche(const QString& codeListe)
+{
+    fabriquesFiches().remove(codeListe.toUpper());
+}
+
+std::unique_ptr<FicheDeListe> CreeFiche(const QString& codeListe)
+{
+    const auto it = fabriquesFiches().constFind(codeListe.toUpper());
+    if (it == fabriquesFiches().constEnd() || !it.value()) return nullptr;
+    return it.value()();
+}
+
+bool ServicesFiches::FicheBranchee(const QString& code)
+{
+    const std::unique_ptr<FicheDeListe> fiche = CreeFiche(code);
+    if (!fiche) return false;
+    const QString fenetre = fiche->FenetreFiche();
+    return fenetre.isEmpty() || shell::OuvreurEnregistre(fenetre);
+}
+
+std::optional<QString> ServicesFiches::AfficheFiche(const QString& code, const QString& valeur, int mode)
+{
+    const std::unique_ptr<FicheDeListe> fiche = CreeFiche(code);
+    if (!fiche || !fiche->ChargeFiche(valeur, mode)) return std::nullopt;
+    // Nothing is shown: the caller keeps its value.
+    if (fiche->FenetreFiche().isEmpty()) return QString();
+    fiche->MontreFiche(fenetreParent());
+    return fiche->CodeMontre();
 }
 
 } // namespace lists

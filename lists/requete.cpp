@@ -2,6 +2,7 @@
 
 #include "core/valeurs.h"
 #include "platform/dao/constantes.h"
+#include "platform/dao/proprietes.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -204,13 +205,16 @@ namespace {
 int RechercheMot(const QString& texte, const QString& mot, int debut, bool horsParentheses)
 {
     if (mot.isEmpty()) return 0;
-    const QString t = texte.toUpper();
-    const QString m = mot.toUpper();
+    // Found without regard to case in the text itself: no upper-case copy of a long statement
+    // for each word looked for, and positions that stay the text's.
+    const QString& t = texte;
+    const QString& m = mot;
     const bool motEntier = estCaractereMot(m.at(0));
     int ouvertes = 0;
     int fermees = 0;
     int compte = 0; // parentheses counted up to this index
-    for (int pos = t.indexOf(m, qMax(0, debut)); pos >= 0; pos = t.indexOf(m, pos + 1)) {
+    for (int pos = t.indexOf(m, qMax(0, debut), Qt::CaseInsensitive); pos >= 0;
+         pos = t.indexOf(m, pos + 1, Qt::CaseInsensitive)) {
         if (motEntier) {
             if (pos > 0 && estCaractereMot(t.at(pos - 1))) continue;
             const int apres = pos + m.size();
@@ -273,28 +277,34 @@ PartiesSql DecoupeSql(QString& sql)
 bool ExpressionColonne(const QString& sql, int index, QString* expression)
 {
     if (sql.trimmed().isEmpty()) return false;
-    const QString t = sql.toUpper();
-    const int select = t.indexOf(QLatin1String("SELECT "));
-    const int debut = select < 0 ? 0 : select + 7;
-    int fin = RechercheMot(t, QStringLiteral(" FROM "), debut, true);
-    fin = fin == 0 ? t.size() : fin - 1;
-    QStringList items;
-    QString courant;
-    int niveau = 0;
-    for (int i = debut; i < fin; ++i) {
-        const QChar c = t.at(i);
-        if (c == u'(')
-            ++niveau;
-        else if (c == u')')
-            --niveau;
-        if (c == u',' && niveau == 0) {
-            items << courant;
-            courant.clear();
-        } else {
-            courant += c;
+    // The list asks it of each column in turn: the last statement's columns are kept.
+    thread_local QString dernier;
+    thread_local QStringList items;
+    if (sql != dernier) {
+        const int select = sql.indexOf(QLatin1String("SELECT "), 0, Qt::CaseInsensitive);
+        const int debut = select < 0 ? 0 : select + 7;
+        int fin = RechercheMot(sql, QStringLiteral(" FROM "), debut, true);
+        fin = fin == 0 ? sql.size() : fin - 1;
+        const QString t = sql.mid(debut, fin - debut).toUpper(); // the output columns only
+        items.clear();
+        QString courant;
+        int niveau = 0;
+        for (int i = 0; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            if (c == u'(')
+                ++niveau;
+            else if (c == u')')
+                --niveau;
+            if (c == u',' && niveau == 0) {
+                items << courant;
+                courant.clear();
+            } else {
+                courant += c;
+            }
         }
+        items << courant;
+        dernier = sql;
     }
-    items << courant;
     if (index < 0 || index >= items.size()) return false;
     const QString item = items.at(index).trimmed();
     if (expression) *expression = item;
@@ -310,9 +320,17 @@ QString NomComplet(const QString& table, const QString& champ)
 {
     const auto crochete = [](QString nom) -> QString {
         nom = nom.trimmed();
-        bool ok = false;
-        nom.toDouble(&ok);
-        if (!nom.contains(u'[') && (ok || nom.contains(u' ') || nom.contains(u'?') || nom.contains(u'1')))
+        // A number ("2", "3.5", "-4", "inf", "nan") starts with one of these: the conversion,
+        // slow, is tried only then.
+        const auto nombre = [&nom] {
+            const qsizetype signe = nom.startsWith(u'+') || nom.startsWith(u'-') ? 1 : 0;
+            const QChar c = signe < nom.size() ? nom.at(signe) : QChar();
+            if (!c.isDigit() && c != u'.' && !QStringLiteral("iInN").contains(c)) return false;
+            bool ok = false;
+            nom.toDouble(&ok);
+            return ok;
+        };
+        if (!nom.contains(u'[') && (nom.contains(u' ') || nom.contains(u'?') || nom.contains(u'1') || nombre()))
             return u'[' + nom + u']';
         return nom;
     };
@@ -353,13 +371,13 @@ QString LibelleChamp(const dao::Database& db, const QString& tablePrincipale, co
         ChampCatalogue c;
         if (!DecoupeChamp(db, reference, c)) return {};
         const dao::TableDef td = db.tableDefs()(c.table);
-        const QString nom
-            = vb::CStr(td.fields()(c.champ).properties()(QStringLiteral("NomClair")).Value()).trimmed();
+        const auto clair = dao::ValeurPropriete(td.fields()(c.champ), QStringLiteral("NomClair"));
+        const QString nom = clair ? vb::CStr(*clair).trimmed() : QString();
         if (nom.isEmpty()) return {};
         if (c.table.compare(sansCrochets(tablePrincipale), Qt::CaseInsensitive) == 0) return nom;
         QString nomTable = c.table;
         try {
-            nomTable = vb::CStr(td.properties()(QStringLiteral("NomClair")).Value()).trimmed();
+            if (const auto t = dao::ValeurPropriete(td, QStringLiteral("NomClair"))) nomTable = vb::CStr(*t).trimmed();
         } catch (const vb::Erreur&) {
         }
         return nom + QStringLiteral(" (") + nomTable + u')';

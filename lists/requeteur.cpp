@@ -7,6 +7,8 @@
 #include "platform/jetsql/parser.h"
 #include "platform/vb/erreur.h"
 
+#include <QHash>
+#include <QMutex>
 #include <functional>
 
 namespace lists {
@@ -181,28 +183,50 @@ QString ReduitBlancs(const QString& sql)
     });
 }
 
-QString RefusRequeteVue(const QString& sql, const QString& tablePrincipale)
-{
-    jetsql::ast::Instruction ins;
-    try {
-        ins = jetsql::analyse(sql);
-    } catch (const vb::Erreur&) {
+namespace {
+
+    QString refusRequete(const QString& sql, const QString& tablePrincipale)
+    {
+        jetsql::ast::Instruction ins;
+        try {
+            ins = jetsql::analyse(sql);
+        } catch (const vb::Erreur&) {
+            return {};
+        }
+        if (ins.genre != jetsql::ast::Instruction::Select || !ins.select) return refusSelect;
+        QStringList tables;
+        bool into = false;
+        tablesDe(ins.select.get(), tables, into);
+        if (into) return refusSelect;
+        const QString principale = sansCrochets(tablePrincipale);
+        for (const QString& t : tables) {
+            const QString nom = sansCrochets(t);
+            const bool systeme = nom.startsWith(QLatin1String("Sys"), Qt::CaseInsensitive)
+                || nom.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
+            if (systeme && nom.compare(principale, Qt::CaseInsensitive) != 0)
+                return QStringLiteral("!#Une vue ne peut pas lire la table système \"%1\".").arg(nom);
+        }
         return {};
     }
-    if (ins.genre != jetsql::ast::Instruction::Select || !ins.select) return refusSelect;
-    QStringList tables;
-    bool into = false;
-    tablesDe(ins.select.get(), tables, into);
-    if (into) return refusSelect;
-    const QString principale = sansCrochets(tablePrincipale);
-    for (const QString& t : tables) {
-        const QString nom = sansCrochets(t);
-        const bool systeme = nom.startsWith(QLatin1String("Sys"), Qt::CaseInsensitive)
-            || nom.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
-        if (systeme && nom.compare(principale, Qt::CaseInsensitive) != 0)
-            return QStringLiteral("!#Une vue ne peut pas lire la table système \"%1\".").arg(nom);
+
+} // namespace
+
+QString RefusRequeteVue(const QString& sql, const QString& tablePrincipale)
+{
+    // The answer depends on the text alone; a list opened again asks it of the same statement,
+    // so the last ones are kept rather than the statement parsed at each opening.
+    static QMutex verrou;
+    static QHash<QString, QString> reponses;
+    const QString cle = tablePrincipale + u'\n' + sql;
+    {
+        const QMutexLocker garde(&verrou);
+        if (const auto i = reponses.constFind(cle); i != reponses.constEnd()) return *i;
     }
-    return {};
+    const QString refus = refusRequete(sql, tablePrincipale);
+    const QMutexLocker garde(&verrou);
+    if (reponses.size() >= 64) reponses.clear();
+    reponses.insert(cle, refus);
+    return refus;
 }
 
 void EditeurRequete::ChampsID(const QStringList& references)

@@ -1,5 +1,7 @@
 #include "lists/tri.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 namespace lists {
@@ -53,13 +55,26 @@ namespace {
     QList<QPair<int, int>> motsLibres(const QString& texte, const QString& mot)
     {
         QList<QPair<int, int>> trouves;
-        const QStringList parties = mot.split(u' ');
-        QString motif;
-        for (const QString& p : parties)
-            motif += (motif.isEmpty() ? QString() : QStringLiteral("\\s+")) + QRegularExpression::escape(p);
-        const QRegularExpression re(QStringLiteral("\\G") + motif, QRegularExpression::CaseInsensitiveOption);
+        // Each keyword's expression is compiled once, and tried only where its first letter stands.
+        static QMutex verrou;
+        static QHash<QString, QRegularExpression> expressions;
+        QRegularExpression re;
+        {
+            const QMutexLocker garde(&verrou);
+            auto it = expressions.find(mot);
+            if (it == expressions.end()) {
+                QString motif;
+                for (const QString& p : mot.split(u' '))
+                    motif += (motif.isEmpty() ? QString() : QStringLiteral("\\s+")) + QRegularExpression::escape(p);
+                it = expressions.insert(
+                    mot, QRegularExpression(QStringLiteral("\\G") + motif, QRegularExpression::CaseInsensitiveOption));
+            }
+            re = *it;
+        }
+        const QChar premiere = mot.isEmpty() ? QChar() : mot.at(0).toUpper();
         pourChaqueLibre(texte, [&](int i) {
             if (i > 0 && estMot(texte.at(i - 1))) return true;
+            if (!mot.isEmpty() && texte.at(i).toUpper() != premiere) return true;
             const QRegularExpressionMatch m = re.match(texte, i);
             if (!m.hasMatch()) return true;
             const int fin = i + int(m.capturedLength());

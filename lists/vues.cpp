@@ -4,9 +4,12 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/dao/constantes.h"
+#include "platform/dao/lecture.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <optional>
 
@@ -276,30 +279,57 @@ QList<Vue> VuesDuType(const dao::Database& db, const QString& typeVue)
     return vues;
 }
 
+namespace {
+
+    // The views of a list code as last read, with the state of the file they were read from:
+    // a list opened again while nothing was written to the file does not read them again.
+    struct VuesLues
+    {
+        dao::EtatFichier etat;
+        QList<Vue> vues;
+    };
+
+    QList<Vue> vuesEnOrdre(const dao::Database& db, const QString& typeVue)
+    {
+        static QMutex verrou;
+        static QHash<QString, VuesLues> lues;
+        const dao::EtatFichier etat = dao::etatFichier(db);
+        {
+            const QMutexLocker garde(&verrou);
+            const auto i = lues.constFind(typeVue);
+            if (i != lues.constEnd() && i->etat == etat && etat.connexion != 0) return i->vues;
+        }
+        dao::Recordset rs = const_cast<dao::Database&>(db).OpenRecordset(
+            QStringLiteral("SELECT * FROM SysVues WHERE TypeVue = ") + jetsql::sqlTexte(typeVue)
+                + QStringLiteral(" ORDER BY Nom, ID"),
+            dao::dbOpenSnapshot);
+        QList<Vue> vues;
+        for (; !rs.Eof(); rs.MoveNext())
+            vues << lit(rs);
+        rs.Close();
+        const QMutexLocker garde(&verrou);
+        lues.insert(typeVue, { etat, vues });
+        return vues;
+    }
+
+} // namespace
+
 bool ChargeVue(const dao::Database& db, const QString& typeVue, long id, Vue& vue)
 {
-    // One reading of the list code's views (a few rows): the view of that ID, else the
-    // initial one, else the first.
-    dao::Recordset rs = const_cast<dao::Database&>(db).OpenRecordset(
-        QStringLiteral("SELECT * FROM SysVues WHERE TypeVue = ") + jetsql::sqlTexte(typeVue)
-            + QStringLiteral(" ORDER BY Nom, ID"),
-        dao::dbOpenSnapshot);
-    std::optional<Vue> premiere;
-    std::optional<Vue> initiale;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const long numero = nombreChamp(rs, QStringLiteral("ID"));
-        const bool defaut = nombreChamp(rs, QStringLiteral("Défaut")) != 0;
-        if (id > 0 && numero == id) {
-            vue = lit(rs);
-            rs.Close();
+    // The view of that ID, else the initial one, else the first.
+    const QList<Vue> vues = vuesEnOrdre(db, typeVue);
+    if (vues.isEmpty()) return false;
+    for (const Vue& v : vues)
+        if (id > 0 && v.id == id) {
+            vue = v;
             return true;
         }
-        if (!premiere) premiere = lit(rs);
-        if (defaut && !initiale) initiale = premiere->id == numero ? *premiere : lit(rs);
-    }
-    rs.Close();
-    if (!initiale && !premiere) return false;
-    vue = initiale ? *initiale : *premiere;
+    for (const Vue& v : vues)
+        if (v.defaut) {
+            vue = v;
+            return true;
+        }
+    vue = vues.first();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/valeurs.h"
 #include "platform/dao/constantes.h"
+#include "platform/dao/proprietes.h"
 #include "platform/vb/erreur.h"
 #include "print/formatage.h"
 
@@ -10,8 +11,10 @@ namespace print {
 QString FormatChamp(const dao::Field& champ)
 {
     try {
-        const QString propre = vb::CStr(champ.properties()(QStringLiteral("QORFormat")).Value()).trimmed();
-        if (!propre.isEmpty()) return propre;
+        if (const auto v = dao::ValeurPropriete(champ, QStringLiteral("QORFormat"))) {
+            const QString propre = vb::CStr(*v).trimmed();
+            if (!propre.isEmpty()) return propre;
+        }
     } catch (const vb::Erreur&) {
     }
     try {

@@ -338,7 +338,6 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // chart of accounts and reference data
-        QStringLiteral("FrmPcOptions"), QStringLiteral("FrmPlanCp"),
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
         QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),

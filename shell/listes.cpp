@@ -298,9 +298,18 @@ QString OuvreFicheListe(const QString& code, const QString& valeur)
             return valeur;
         }
     }
-    std::optional<QString> montre = s.AfficheFiche(code, valeur, mode);
-    // A code that does not exist yet opens a new record with that code.
-    if (!montre && mode != ModeNouveau) montre = s.AfficheFiche(code, valeur, ModeNouveau);
+    std::optional<QString> montre;
+    try {
+        montre = s.AfficheFiche(code, valeur, mode);
+        // A code that does not exist yet opens a new record with that code.
+        if (!montre && mode != ModeNouveau) montre = s.AfficheFiche(code, valeur, ModeNouveau);
+    } catch (...) {
+        if (!valeur.isEmpty()) LibereOptionContexte(it->option, valeur);
+        throw;
+    }
+    // The sheet has closed (or never opened): the value's reservation ends with it, whatever code
+    // the sheet went on to.
+    if (!valeur.isEmpty()) LibereOptionContexte(it->option, valeur);
     if (montre && !montre->isEmpty()) return *montre;
     return valeur;
 }

@@ -219,14 +219,18 @@ void declareStructureVoisins(Registre& r)
     param.index = { indexSur(QStringLiteral("TypNum"), QStringLiteral("TypParam;NumParam"), true, true) };
     r.declare(BaseEditions, param);
 
-    for (const char* nom : { "SysPositFiches" }) {
-        Table positions(QString::fromLatin1(nom), QStringLiteral("lists"));
-        positions.champs = {
-            texte(QStringLiteral("Fenetre"), 50).videPermis(),
-            champ(QStringLiteral("Position"), dao::dbMemo).videPermis(),
-        };
-        r.declare(BaseDossier, positions);
-    }
+    // The place of each window on each workstation (core/positionsfiches.h).
+    Table positions(QStringLiteral("SysPositFiches"), QStringLiteral("core"));
+    positions.champs = {
+        texte(QStringLiteral("Fiche"), 50).obligatoire(),
+        texte(QStringLiteral("PosteFiche"), 10).videPermis(),
+        champ(QStringLiteral("Left"), dao::dbLong),
+        champ(QStringLiteral("Top"), dao::dbLong),
+        champ(QStringLiteral("Width"), dao::dbLong),
+        champ(QStringLiteral("Height"), dao::dbLong),
+    };
+    positions.index = { indexSur(QStringLiteral("FichePoste"), QStringLiteral("Fiche;PosteFiche"), true, true) };
+    r.declare(BaseDossier, positions);
 }
 
 } // namespace shell

@@ -3,6 +3,7 @@
 #include "accounts/groupe.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -86,6 +87,7 @@ void FrmFiches::Form_Load()
     try {
         m_dernier = nullptr;
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
         m_charge = true;
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Fiche ") + m_codeListe + QStringLiteral("(FL)"))) forms::Unload(*this);
@@ -107,6 +109,7 @@ void FrmFiches::Form_Unload(int&)
 {
     if (!Saisie(ChampCode).Text().isEmpty()) shell::LibereOptionContexte(OptionLibelles, Saisie(ChampCode).Text());
     m_dernier = nullptr;
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
     m_charge = false;
     if (m_objet) {

@@ -1,14 +1,19 @@
 #include "accounts/fenetres/frmjournal.h"
 
 #include "accounts/fenetres/enregistrement.h"
+#include "accounts/fenetres/frmpcoptions.h"
+#include "accounts/fenetres/frmplancp.h"
 #include "accounts/affichage.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/outils.h"
 #include "core/fenetres/saisies.h"
+#include "core/fenetres/supplements.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
+#include "core/valeurs.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
@@ -256,13 +261,20 @@ void frmjournal::Form_Load()
         Texte(kTranspac).Visible(false);
         Saisie(kTresorerie).Top(Saisie(kTranspac).Top());
         Texte(kTresorerie).Top(Texte(kTranspac).Top());
-        const int supplements = m_carte ? m_carte->journal().vRubSupMax() : -1;
+        // The table's supplementary fields take the card's nine places, with their captions and formats.
+        QList<core::RubriqueSupplementaire> rubriques;
+        if (m_controleur) rubriques = m_controleur->RubSupInit(core::LargeurCaractereRubSup(RubSup));
+        if (rubriques.size() > kSupplementsMax) rubriques = rubriques.mid(0, kSupplementsMax);
+        m_dernierSupplement = core::DisposeRubSup(rubriques, TxtSup, RubSup);
+        bool montant = false;
         for (int i = 0; i < kSupplementsMax; ++i) {
-            RubSup(i).Visible(i <= supplements);
-            TxtSup(i).Visible(i <= supplements);
+            RubSup(i).Visible(i <= m_dernierSupplement);
+            TxtSup(i).Visible(i <= m_dernierSupplement);
+            if (i <= m_dernierSupplement && RubSup(i).Tag().contains(QStringLiteral("MS"))) montant = true;
         }
-        Onglet.TabVisible(CarteJournal::PageSupplement, supplements >= 0);
-        Bouton(kEuro).Enabled(Saisie(kDecouvert).Enabled());
+        Onglet.TabVisible(CarteJournal::PageSupplement, m_dernierSupplement >= 0);
+        Bouton(kEuro).Enabled(montant || Saisie(kDecouvert).Enabled());
+        core::RestaurePositionFiche(*this);
         m_charge = true;
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (FL)"), false);
@@ -311,9 +323,12 @@ void frmjournal::AfficheDonnees(int mode)
     Saisie(kDecouvert).ValeurNum(vb::CDbl(vb::Variant(j.vMtDecouvert())));
     Saisie(kModeRapp).Valeur(j.vModeRapp());
     Coche(kCaisse).Value(j.vFlCaisse() ? 1 : 0);
-    for (int i = 0; i <= j.vRubSupMax() && i < kSupplementsMax; ++i) {
+    for (int i = 0; i <= j.vRubSupMax() && i <= m_dernierSupplement; ++i) {
         const vb::Variant v = j.vRubSup(i);
-        RubSup(i).Text(v.isNull() || v.isEmpty() ? QString() : vb::CStr(v));
+        if (RubSup(i).TypeChamp() == 1)
+            RubSup(i).ValeurNum(core::ValNum(v));
+        else
+            RubSup(i).Text(v.isNull() || v.isEmpty() ? QString() : vb::CStr(v));
     }
     AppliqueCaisse(j.vFlCaisse());
     m_typeApplique.clear();
@@ -468,8 +483,8 @@ void frmjournal::prendValeurs()
     for (int i = kPremierCompte; i <= kModeRapp; ++i)
         if (Saisie.existe(i) && i != kRacines && i != kType) prendValeur(i);
     j.setFlCaisse(Coche(kCaisse).Value() == 1);
-    for (int i = 0; i <= j.vRubSupMax() && i < kSupplementsMax; ++i)
-        j.setRubSup(i, vb::Variant(RubSup(i).Text()));
+    for (int i = 0; i <= j.vRubSupMax() && i <= m_dernierSupplement; ++i)
+        j.setRubSup(i, RubSup(i).TypeChamp() == 1 ? vb::Variant(RubSup(i).ValeurNum()) : vb::Variant(RubSup(i).Text()));
 }
 
 void frmjournal::Coche_Click(int Index)
@@ -489,7 +504,7 @@ QList<CarteJournal::Supplement> frmjournal::supplements() const
 {
     QList<CarteJournal::Supplement> r;
     for (int i = 0; i < kSupplementsMax; ++i)
-        r.append({ TxtSup(i).Caption(), RubSup(i).Param(), RubSup(i).Text(), RubSup(i).Visible() });
+        r.append({ TxtSup(i).Caption(), RubSup(i).Format(), RubSup(i).Text(), RubSup(i).Visible(), RubSup(i).TypeChamp() });
     return r;
 }
 
@@ -660,6 +675,7 @@ void frmjournal::Decharge()
 void frmjournal::Form_Unload(int&)
 {
     if (m_carte) m_carte->LibereCode();
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
     m_charge = false;
     if (m_controleur) {
@@ -672,6 +688,8 @@ void frmjournal::Form_Unload(int&)
 
 void enregistreFenetres()
 {
+    enregistreFrmPlanCp();
+    enregistreFrmPcOptions();
     shell::EnregistreOuvreur(QStringLiteral("frmjournal"), [](const QVariantList& arguments) {
         auto* controleur = dynamic_cast<ClsAffJournal*>(arguments.value(0).value<HoteFiche*>());
         if (!controleur) return;

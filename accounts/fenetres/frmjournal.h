@@ -89,6 +89,7 @@ private:
     int m_mode = ModeModification;
     QString m_typeApplique;
     int m_dernierChamp = -1;
+    int m_dernierSupplement = -1; // the last supplementary field laid out, -1 when none
     QString m_racinesTresorerie = RacinesBanque;
     QString m_dernierFiltre;
 };

@@ -5,6 +5,7 @@
 #include "company/preferences.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -145,6 +146,7 @@ void frmModReg::Form_Load()
         InitPreferences();
         InitScroll();
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
         m_charge = true;
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Mode de règlement (FL)"))) m_charge = false;
@@ -202,6 +204,7 @@ void frmModReg::Form_Unload(int&)
     m_grille.reset();
     m_ecran.reset();
     m_dernier = nullptr;
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
     m_charge = false;
     if (m_objet) {

@@ -2,6 +2,7 @@
 
 #include "accounts/pcg.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/statut.h"
@@ -120,6 +121,7 @@ void frmPcg::Form_Load()
     Bouton(1).Visible(g_recherche.choix);
     Bouton(1).Enabled(g_recherche.choix);
     core::CentreFenetre(*this);
+    core::RestaurePositionFiche(*this);
 }
 
 void frmPcg::Form_Activate()
@@ -141,6 +143,7 @@ void frmPcg::Form_Deactivate()
 void frmPcg::Form_Unload(int&)
 {
     g_recherche.choix = false;
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
 }
 

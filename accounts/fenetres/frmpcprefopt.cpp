@@ -3,6 +3,7 @@
 #include "accounts/prefopt.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
@@ -100,6 +101,7 @@ void FrmPcPrefOpt::Form_Load()
         InitScroll();
         LitPrefopt();
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Option comptes (FL)"))) forms::Unload(*this);
     }
@@ -122,6 +124,7 @@ void FrmPcPrefOpt::Form_Unload(int&)
     if (m_grille) m_grille->StockerParametrage(false);
     m_grille.reset();
     m_ecran.reset();
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
 }
 

@@ -11,6 +11,7 @@
 #include "core/schema.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
+#include "entry/fenetres/frmecri.h"
 #include "grid/fenetres/frmscrollparam.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     accounts::enregistreFenetres();
     accounts::enregistreFenetresReferences();
     accounts::installeControlesPreferences();
+    entry::enregistreFenetres();
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

@@ -28,14 +28,23 @@ namespace {
 
 } // namespace
 
+int LargeurCaractereRubSup(forms::ControlArray<qorctl::StdSais>& RubSup)
+{
+    qorctl::StdSais& premiere = RubSup(0);
+    return premiere.widget() ? QFontMetrics(premiere.widget()->font()).horizontalAdvance(u'0') * forms::Screen::TwipsPerPixelX
+                             : 120;
+}
+
 int ChargeRubSup(const dao::Recordset& rs, forms::ControlArray<qorctl::StdLabel>& TxtSup,
     forms::ControlArray<qorctl::StdSais>& RubSup)
 {
-    qorctl::StdSais& premiere = RubSup(0);
-    const int caractere
-        = premiere.widget() ? QFontMetrics(premiere.widget()->font()).horizontalAdvance(u'0') * forms::Screen::TwipsPerPixelX : 120;
+    return DisposeRubSup(DecritRubSup(rs, LargeurCaractereRubSup(RubSup)), TxtSup, RubSup);
+}
+
+int DisposeRubSup(const QList<RubriqueSupplementaire>& rubriques, forms::ControlArray<qorctl::StdLabel>& TxtSup,
+    forms::ControlArray<qorctl::StdSais>& RubSup)
+{
     const int onglet = largeurOnglet(RubSup.Parent());
-    const QList<RubriqueSupplementaire> rubriques = DecritRubSup(rs, caractere);
     int dernier = -1;
     for (const RubriqueSupplementaire& r : rubriques) {
         ++dernier;

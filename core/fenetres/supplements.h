@@ -4,6 +4,7 @@
 // the current record read into the fields and written back, the obligatory ones checked, and
 // the amount fields tagged for the currency converter while it runs.
 
+#include "core/supplements.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
@@ -18,6 +19,11 @@ namespace core {
 // the window allows.
 int ChargeRubSup(const dao::Recordset& rs, forms::ControlArray<qorctl::StdLabel>& TxtSup,
     forms::ControlArray<qorctl::StdSais>& RubSup);
+// The same from the fields' descriptions (core::DecritRubSup, or a record sheet's logic).
+int DisposeRubSup(const QList<RubriqueSupplementaire>& rubriques, forms::ControlArray<qorctl::StdLabel>& TxtSup,
+    forms::ControlArray<qorctl::StdSais>& RubSup);
+// The width of one "0" of the entry fields, in twips, as DecritRubSup takes it.
+int LargeurCaractereRubSup(forms::ControlArray<qorctl::StdSais>& RubSup);
 void LitValeursRubSup(const dao::Recordset& rs, forms::ControlArray<qorctl::StdSais>& RubSup, int dernier);
 void EcritValeursRubSup(dao::Recordset& rs, forms::ControlArray<qorctl::StdSais>& RubSup, int dernier);
 bool VerifRubSupObligatoires(forms::ControlArray<qorctl::StdLabel>& TxtSup, forms::ControlArray<qorctl::StdSais>& RubSup,

@@ -71,11 +71,14 @@ bool frmQORListe::TitresMouseDown(int bouton, int shift, int x, int y)
 bool frmQORListe::TitresMouseMove(int bouton, int x, int y)
 {
     if (m_clicTitre >= 0 && !m_glisse && (bouton & vbLeftButton) && (qAbs(x - m_clicX) > 10 || qAbs(y - m_clicY) > 10)) {
-        m_glisse = true;
-        m_colGlisse = m_clicTitre;
+        commenceGlisse(m_clicTitre);
         m_clicTitre = -1;
     }
-    if (m_glisse || m_redim >= 0) return true;
+    if (m_glisse) {
+        placeGlisse(x);
+        return true;
+    }
+    if (m_redim >= 0) return true;
     if (bouton == 0) pic.MousePointer(y < m_hautEntete && BordSous(x) >= 0 ? kFlecheEstOuest : 0);
     return false;
 }
@@ -89,7 +92,7 @@ bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
             m_glisse = false;
             int vers = ColonneSous(x);
             if (vers < 0) vers = int(m_liste.colonnes().size()) - 1;
-            m_liste.DeplaceColonne(m_colGlisse, vers);
+            if (!m_liste.DeplaceColonne(m_colGlisse, vers)) Redessine();
             return true;
         }
         if (m_redim >= 0) {
@@ -116,9 +119,40 @@ bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
 
 void frmQORListe::AnnuleGlisse()
 {
+    const bool glisse = m_glisse;
     m_glisse = false;
     m_clicTitre = -1;
     m_redim = -1;
+    if (glisse) Redessine();
+}
+
+void frmQORListe::commenceGlisse(int colonne)
+{
+    if (colonne < 0 || colonne >= m_liste.colonnes().size()) return;
+    m_glisse = true;
+    m_colGlisse = colonne;
+    int gauche = 0;
+    for (int i = 0; i < colonne; ++i)
+        gauche += m_liste.colonnes().at(i).largeur * unite() + 1;
+    placeGlisse(gauche);
+}
+
+void frmQORListe::placeGlisse(int x)
+{
+    // Its left edge follows the mouse, the whole shape within the list.
+    const int largeur = int(pic.ScaleWidth() / kTwips);
+    const QRect forme = FormeGlisse();
+    m_glisseX = qBound(0, x, qMax(0, largeur - forme.width()));
+    Redessine();
+}
+
+QRect frmQORListe::FormeGlisse() const
+{
+    auto* moi = const_cast<frmQORListe*>(this);
+    if (!m_glisse || m_colGlisse < 0 || m_colGlisse >= moi->m_liste.colonnes().size()) return {};
+    const int largeur = int(moi->pic.ScaleWidth() / kTwips);
+    const int l = qMin(qMax(1, moi->m_liste.colonnes().at(m_colGlisse).largeur * unite()), qMax(1, largeur));
+    return QRect(m_glisseX, 1, l, qMax(1, m_hautEntete - 1));
 }
 
 void frmQORListe::AffPopupMenuCol(int colonne, int x, int y)
@@ -147,8 +181,7 @@ void frmQORListe::AffPopupMenuCol(int colonne, int x, int y)
                 txtFocus.Text(QString());
             }
         } else if (cle == QLatin1String("PM_COL_DEPLACER")) {
-            m_glisse = true;
-            m_colGlisse = colonne;
+            commenceGlisse(colonne);
         } else if (cle == QLatin1String("PM_COL_SUPPRIMER")) {
             m_liste.RetireColonne(colonne);
         }

@@ -12,6 +12,7 @@
 #include "platform/dao/constantes.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 
 namespace lists {
@@ -21,6 +22,7 @@ using namespace forms;
 namespace {
 
     constexpr int Lignes = FiltreEdition::LignesFiltre;
+    const long kClair = qorctl::Eclaircir(0xC0C0C0);
     constexpr double kHautFiltre = 2100;
 
     QString sectionPosition()
@@ -188,7 +190,20 @@ void FrmFiltre::Construit()
     };
     Combo.lie(&ComboBox::Click, videValeur);
     Combo.lie(&Control::KeyDown, [videValeur](int Index, int&, int) { videValeur(Index); });
+    // The operator boxes are white while they have the focus, light otherwise.
+    for (int i = 0; i < Lignes; ++i)
+        Combo(i).BackColor(kClair);
+    Combo.lie(&Control::LostFocus, [this](int Index) {
+        Combo(Index).BackColor(kClair);
+        // Left without a field, it stays empty.
+        if (txtFiltre(Index).Text().trimmed().isEmpty() && Combo(Index).ListIndex() >= 0) {
+            m_remplissage = true;
+            Combo(Index).ListIndex(-1);
+            m_remplissage = false;
+        }
+    });
     Combo.lie(&Control::GotFocus, [this](int Index) {
+        Combo(Index).BackColor(0xFFFFFF);
         if (txtFiltre(Index).Text().trimmed().isEmpty()) {
             m_remplissage = true;
             Combo(Index).ListIndex(-1);
@@ -452,6 +467,17 @@ void FrmFiltre::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             Bouton_Click(1);
             break;
+        case vbKeyRight:
+        case vbKeyLeft: {
+            // The value fields keep them for their caret; elsewhere they move between the fields.
+            Control* actif = ActiveControl();
+            for (int i = Lignes; i < 2 * Lignes; ++i)
+                if (actif == &txtFiltre(i)) return;
+            const bool suivant = KeyCode == vbKeyRight;
+            KeyCode = 0;
+            SendKeys(suivant ? QStringLiteral("{TAB}") : QStringLiteral("+{TAB}"));
+            break;
+        }
         case vbKeyDown:
         case vbKeyUp: {
             if (dynamic_cast<ComboBox*>(ActiveControl())) break;

@@ -1,6 +1,7 @@
 #include "lists/fenetres/frmlistevues.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/statut.h"
 #include "core/gereerreur.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -122,6 +123,10 @@ void frmListeVues::Form_KeyDown(int& KeyCode, int Shift)
     case vbKeyReturn:
         KeyCode = 0;
         Bouton_Click(5);
+        break;
+    case vbKeyF1:
+        KeyCode = 0;
+        core::AideContexte(this, 6034);
         break;
     default:
         break;

@@ -137,6 +137,9 @@ void frmQORListe::Construit()
         b.ToolTipText(QString::fromUtf8(icones[i][1]));
     }
     BtnIco(1).Visible(false);
+    btnVues.Caption(QStringLiteral("Vues"));
+    btnVues.ToolTipText(QStringLiteral("Gestion des vues"));
+    btnVues.Click = [this] { OuvreGestionVues(); };
     BtnRech.cree(0).ToolTipText(QStringLiteral("Choisir la colonne de recherche"));
     BtnRech.cree(1).Caption(QStringLiteral("..."));
     BtnRech(1).ToolTipText(QStringLiteral("Chercher"));
@@ -265,7 +268,8 @@ void frmQORListe::disposition()
     txtRecherche.Move((bx + 124) * kTwips, (hautBarre + 1) * kTwips, kLargeurRecherche * kTwips, 20 * kTwips);
     BtnRech(0).Move(bx * kTwips, (hautBarre + 1) * kTwips, 120 * kTwips, 20 * kTwips);
     BtnRech(1).Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
-    lblAffTotal.Move((droite - 190) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
+    lblAffTotal.Move((droite - 290) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
+    btnVues.Move((droite - 186) * kTwips, (hautBarre + 1) * kTwips, 40 * kTwips, 20 * kTwips);
     int ix = droite - 144;
     for (int i : { 0, 1, 2, 3, 4 }) {
         BtnIco(i).Move(ix * kTwips, (hautBarre + 1) * kTwips, 26 * kTwips, 20 * kTwips);
@@ -331,6 +335,14 @@ void frmQORListe::peint()
         gauche = droite + 1;
     }
     s.FillRect(QRect(gauche, 0, qMax(0, largeur - gauche), m_hautEntete), kFaceBouton);
+    // The dragged column: its title, inverted, in a light grey frame that follows the mouse.
+    if (const QRect forme = FormeGlisse(); !forme.isEmpty()) {
+        s.FillRect(forme, kNoir);
+        QRect t = forme.adjusted(4, 0, -4, 0);
+        s.DrawText(m_liste.colonnes().at(m_colGlisse).titre, t, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+            kBlanc);
+        s.Rectangle(forme, 0xC0C0C0);
+    }
     placeAutoFiltres(bords);
     // Rows.
     const QList<LignePage> page = m_liste.Page();

@@ -36,6 +36,8 @@ public:
     forms::Label lblAffTotal { this, "lblAffTotal" };
     forms::CommandButton BtnStat { this, "BtnStat" };
     forms::CommandButton btnRefresh { this, "btnRefresh" };
+    // The views manager of the list (also "Gestion des vues" and Control alone).
+    forms::CommandButton btnVues { this, "btnVues" };
     forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
     forms::ControlArray<qorctl::StdCoche> Coche { this, "Coche" };
     // 0 filter, 1 remove the filter, 4 show or hide the auto-filters.
@@ -62,6 +64,8 @@ public:
     bool TitresMouseMove(int bouton, int x, int y);
     bool TitresMouseUp(int bouton, int shift, int x, int y);
     void AnnuleGlisse();
+    // The shape drawn over the titles while a column is dragged (pixels of `pic`); empty otherwise.
+    QRect FormeGlisse() const;
     void AffPopupMenuCol(int colonne, int x, int y);
     // Shows or hides the auto-filter row.
     void AfficheAutoFiltres(bool afficher);
@@ -146,6 +150,9 @@ private:
     int m_clicY = 0;
     bool m_glisse = false;
     int m_colGlisse = -1;
+    int m_glisseX = 0; // the left edge of the drag shape
+    void commenceGlisse(int colonne);
+    void placeGlisse(int x);
     int m_redim = -1; // the column whose border is dragged
     int m_redimX = 0;
 };

@@ -2,11 +2,13 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
+#include "core/fenetres/statut.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 
 namespace lists {
@@ -17,6 +19,8 @@ namespace {
 
     constexpr int kTwips = 15;
     constexpr double kMarge = 5 * kTwips;
+    constexpr long kBlanc = 0xFFFFFF;
+    const long kClair = qorctl::Eclaircir(0xC0C0C0);
     const QStringList kBoutons { QStringLiteral("&Quitter;Esc"), QStringLiteral("&Valider;F2"),
         QStringLiteral("&SQL;F3"), QStringLiteral("&Ajouter;Espace"), QStringLiteral("&Supprimer ; Suppr."),
         QStringLiteral("Monter"), QStringLiteral("Descendre") };
@@ -198,6 +202,14 @@ void frmRequete::Construit()
     Combo.lie(&ComboBox::Click, [this](int Index) {
         if (m_e && !m_remplissage) m_e->filtres[Index].operateur = Combo(Index).Text();
     });
+    // The operator lists and the statement are white while they have the focus, light otherwise.
+    for (int i = 0; i < EditeurRequete::LignesFiltre; ++i)
+        Combo(i).BackColor(kClair);
+    txtSql.BackColor(kClair);
+    Combo.lie(&Control::GotFocus, [this](int Index) { Combo(Index).BackColor(kBlanc); });
+    Combo.lie(&Control::LostFocus, [this](int Index) { Combo(Index).BackColor(kClair); });
+    txtSql.GotFocus = [this] { txtSql.BackColor(kBlanc); };
+    txtSql.LostFocus = [this] { txtSql.BackColor(kClair); };
     txtSql.Change = [this] {
         if (m_e && !m_remplissage && m_e->ModeSql()) m_e->texteSql = txtSql.Text();
     };
@@ -442,6 +454,10 @@ void frmRequete::Form_KeyDown(int& KeyCode, int Shift)
     case vbKeyF3:
         KeyCode = 0;
         if (Bouton(2).Visible()) Bouton_Click(2);
+        return;
+    case vbKeyF1:
+        KeyCode = 0;
+        core::AideContexte(this, core::ContexteAide(m_e->ModeSql() ? 15 : 14));
         return;
     case vbKeyReturn:
         if (m_e->ModeSql() || Shift != 0) break;

@@ -169,6 +169,12 @@ bool ServicesListesFenetres::ChargeListe(shell::DefListe& def, const QString& pr
     return OuvreListeDef(appelant, dynamic_cast<ProprietaireListe*>(appelant), def);
 }
 
+QString ServicesListesFenetres::fenetreParent() const
+{
+    forms::Form* actif = forms::Screen::ActiveForm();
+    return actif ? actif->Name() : QString();
+}
+
 void installeListes()
 {
     static ServicesListesFenetres services;

@@ -3,6 +3,7 @@
 // input field (ChoixDansVue), and for the list codes the shell opens (ServicesListes).
 
 #include "lists/liste.h"
+#include "lists/proprietaires.h"
 #include "shell/listes.h"
 
 namespace forms {
@@ -38,12 +39,16 @@ void ChoixDansVue(
 QList<frmQORListe*> ListesOuvertes();
 
 // The list window as the shell's ServicesListes: every list code opens it; the owner of a
-// selection list is the calling window when it answers FromQorListe.
-class ServicesListesFenetres : public shell::ServicesListes
+// selection list is the calling window when it answers FromQorListe. The sheet of one code opens
+// through the sheet registered for its list code (ServicesFiches) over the active window.
+class ServicesListesFenetres : public ServicesFiches
 {
 public:
     bool ListeBranchee(const QString& code) override;
     bool ChargeListe(shell::DefListe& def, const QString& proprietaire) override;
+
+protected:
+    QString fenetreParent() const override;
 };
 // Installs the list window in the shell (at start), and the windows its logic opens.
 void installeListes();

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace dao::detail {
@@ -154,6 +155,8 @@ BaseImpl::~BaseImpl()
 
 void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, bool creation)
 {
+    static std::atomic<quint64> connexions = 0;
+    identite = ++connexions;
     chemin = cheminDemande;
     lectureSeule = lecture;
     const QString reel = cheminBase(cheminDemande);
@@ -388,7 +391,10 @@ void BaseImpl::avantLecture()
 
 void BaseImpl::commenceLecture()
 {
-    if (lecturesGroupees++ > 0 || !db || profondeur > 0 || !sqlite3_get_autocommit(db)) return;
+    // Under the rollback journal a read transaction holds the file's shared lock, which keeps
+    // the other workstations' commits out: there the reads stay one transaction each. Under WAL
+    // it keeps no one out, even were a dialog shown in the middle of the operation.
+    if (lecturesGroupees++ > 0 || !db || !enWal || profondeur > 0 || !sqlite3_get_autocommit(db)) return;
     Curseur s(prepare(QStringLiteral("BEGIN")));
     lectureOuverte = sqlite3_step(s) == SQLITE_DONE;
     schemaVuEnLecture = false;
@@ -558,6 +564,7 @@ namespace {
 void BaseImpl::chargeSchema()
 {
     tables.clear();
+    tablesParNom.clear();
     relationsMeta.clear();
     requetes.clear();
     QHash<QString, int> parNom;
@@ -575,6 +582,7 @@ void BaseImpl::chargeSchema()
             tables.append(t);
         }
     }
+    tablesParNom = parNom;
     auto tableDe = [&](sqlite3_stmt* s) -> TableMeta* {
         const auto i = parNom.constFind(texteColonne(s, 0).toLower());
         return i == parNom.constEnd() ? nullptr : &tables[*i];
@@ -681,8 +689,9 @@ void BaseImpl::chargeSchema()
 void BaseImpl::verifieSchema()
 {
     verifieOuverte();
-    // Inside one read transaction the design cannot change: one look serves all of it.
-    if (lectureOuverte && schemaVuEnLecture) return;
+    // Inside one read transaction the design cannot change: one look serves all of it (unless
+    // an error has ended the transaction meanwhile).
+    if (lectureOuverte && schemaVuEnLecture && !sqlite3_get_autocommit(db)) return;
     const auto [schema, donnees] = versionsLues(*this);
     if (schema != versionFichier)
         schemaChange();
@@ -742,9 +751,9 @@ const TableMeta* BaseImpl::tableMeta(const QString& nom)
 {
     QString n = nom.trimmed();
     if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
+    const QString cle = n.toLower();
     for (int essai = 0; essai < 2; ++essai) {
-        for (const auto& t : std::as_const(tables))
-            if (t.nom.compare(n, Qt::CaseInsensitive) == 0) return &t;
+        if (const auto i = tablesParNom.constFind(cle); i != tablesParNom.constEnd()) return &tables[*i];
         if (essai == 0) chargeSchema(); // another connection may have created it
     }
     return nullptr;
@@ -1180,6 +1189,14 @@ LectureGroupee::~LectureGroupee()
         m_b->finitLecture();
     } catch (...) {
     }
+}
+
+EtatFichier etatFichier(const Database& db)
+{
+    const auto& b = db.pimpl();
+    if (!b || !b->db) return {};
+    b->verifieSchema();
+    return { b->identite, static_cast<quint64>(b->versionCommits), b->generation };
 }
 
 } // namespace dao

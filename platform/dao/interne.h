@@ -202,6 +202,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     ~BaseImpl() override;
 
     sqlite3* db = nullptr;
+    quint64 identite = 0; // this connection's, never given twice in the process
     QString chemin;
     bool lectureSeule = false;
     std::weak_ptr<WorkspaceImpl> ws;
@@ -216,6 +217,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     // Schema cache.
     bool schemaCharge = false;
     QList<TableMeta> tables;
+    QHash<QString, int> tablesParNom; // lower-case name -> position in tables
     QList<RelationMeta> relationsMeta;
     QHash<QString, QString> requetes; // lower name -> "Name\nSQL"
     quint64 versionSchema = 0;

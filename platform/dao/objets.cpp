@@ -4,6 +4,7 @@
 #include "platform/dao/erreurs.h"
 #include "platform/dao/interne.h"
 #include "platform/dao/journal.h"
+#include "platform/dao/proprietes.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -137,6 +138,27 @@ void ProprietesImpl::attache(const std::shared_ptr<BaseImpl>& b, const QString& 
     locales.clear();
     for (const auto& p : l)
         ecrit(p, true);
+}
+
+namespace {
+
+    template <class Objet> std::optional<vb::Variant> valeurPropriete(const Objet& objet, const QString& nom)
+    {
+        if (!objet.pimpl() || !objet.pimpl()->props) return std::nullopt;
+        const auto p = objet.pimpl()->props->cherche(nom);
+        return p ? std::optional(p->valeur) : std::nullopt;
+    }
+
+} // namespace
+
+std::optional<vb::Variant> ValeurPropriete(const Field& objet, const QString& nom)
+{
+    return valeurPropriete(objet, nom);
+}
+
+std::optional<vb::Variant> ValeurPropriete(const TableDef& objet, const QString& nom)
+{
+    return valeurPropriete(objet, nom);
 }
 
 QString Property::Name() const
@@ -283,10 +305,11 @@ namespace detail {
     {
         auto p = nouvellesProprietes();
         std::weak_ptr<FieldImpl> w = f;
-        p->nomsIntegres = { QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Size"),
+        static const QStringList noms = { QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Size"),
             QStringLiteral("Attributes"), QStringLiteral("Required"), QStringLiteral("AllowZeroLength"),
             QStringLiteral("DefaultValue"), QStringLiteral("OrdinalPosition"), QStringLiteral("SourceTable"),
             QStringLiteral("SourceField"), QStringLiteral("Value") };
+        p->nomsIntegres = noms; // shared: a recordset makes one per field it reads
         p->integree = [w](const QString& n) -> std::optional<vb::Variant> {
             auto f = w.lock();
             if (!f) return std::nullopt;

@@ -520,9 +520,9 @@ namespace detail {
                     colonnes.push_back(c);
                 }
                 // Updatable where Jet's would be: one table (the first column's) read as is.
-                const bool agrege = sql.contains(QLatin1String("DISTINCT"), Qt::CaseInsensitive)
-                    || sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive)
-                    || sql.contains(QLatin1String("UNION"), Qt::CaseInsensitive) || !attaches.isEmpty();
+                // (The translation writes these keywords in capitals.)
+                const bool agrege = sql.contains(QLatin1String("DISTINCT")) || sql.contains(QLatin1String("GROUP BY"))
+                    || sql.contains(QLatin1String("UNION")) || !attaches.isEmpty();
                 QString premiere;
                 for (const auto& c : colonnes)
                     if (!c.tableSource.isEmpty()) {

@@ -7,9 +7,11 @@
 #include "accounts/budgets.h"
 #include "accounts/proprietaires.h"
 #include "lists/proprietaires.h"
+#include "core/modbase.h"
 #include "platform/jetsql/quote.h"
 #include "server/clsana.h"
 #include "server/serveur.h"
+#include "shell/droits.h"
 #include "tests/accounts/societe_comptes.h"
 #include "tests/support/texte.h"
 
@@ -239,3 +241,73 @@ TEST(ProprietairesDesListes, LaListeFabriqueLaClasseDeSonCodeParSonNom)
 }
 
 } // namespace
+
+namespace {
+
+// A company field added to the journals, described as the sheet shows it.
+void ajouteSupplement(dao::Database& db, const QString& champ, const QString& type, const QString& libelle,
+    const QString& format, bool monetaire = false)
+{
+    db.Execute(QStringLiteral("ALTER TABLE Journaux ADD COLUMN %1 %2").arg(champ, type), dao::dbFailOnError);
+    const dao::Field f = db.tableDefs()(QStringLiteral("Journaux")).fields()(champ);
+    core::EcritProprieteChamp(f, QStringLiteral("Supplement"), dao::dbBoolean, true);
+    core::EcritProprieteChamp(f, QStringLiteral("NomClair"), dao::dbText, libelle);
+    core::EcritProprieteChamp(f, QStringLiteral("FormatSaisie"), dao::dbText, format);
+    if (monetaire) core::EcritProprieteChamp(f, QStringLiteral("Monetaire"), dao::dbBoolean, true);
+}
+
+} // namespace
+
+TEST_F(Controleurs, LesChampsSupplementairesSontDecritsDansLOrdreDesValeursDeLObjet)
+{
+    ajouteSupplement(db(), QStringLiteral("Service"), QStringLiteral("TEXT(20)"), QStringLiteral("Service"),
+        QStringLiteral("O;20"));
+    ajouteSupplement(db(), QStringLiteral("Plafond"), QStringLiteral("DOUBLE"), QStringLiteral("Plafond"),
+        QStringLiteral("12.2"), true);
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, Service, Plafond) VALUES ('BQ', 'Banque', 'T', 'Compta', 1500)"));
+    ClsAffJournal c;
+    const QList<core::RubriqueSupplementaire> rubriques = c.RubSupInit(100);
+    ASSERT_EQ(rubriques.size(), 2);
+    EXPECT_EQ(rubriques[0].libelle, QStringLiteral("Service:"));
+    EXPECT_EQ(rubriques[0].format, QStringLiteral("O;20"));
+    EXPECT_EQ(rubriques[0].typeChamp, 0);
+    EXPECT_EQ(rubriques[1].libelle, QStringLiteral("Plafond:"));
+    EXPECT_EQ(rubriques[1].typeChamp, 1);
+    EXPECT_TRUE(rubriques[1].tag().endsWith(QStringLiteral("//MS"))) << "an amount goes through the converter";
+    // The slots of the record object follow the same order.
+    ASSERT_TRUE(c.InitAff(QStringLiteral("BQ"), ModeModification));
+    EXPECT_EQ(c.ClsDonnees().vRubSupMax(), 1);
+    EXPECT_EQ(vb::CStr(c.ClsDonnees().vRubSup(0)), QStringLiteral("Compta"));
+    EXPECT_EQ(vb::CDbl(c.ClsDonnees().vRubSup(1)), 1500.0);
+
+    ClsAffPosteAna sansSupplement;
+    EXPECT_TRUE(sansSupplement.RubSupInit(100).isEmpty());
+    EXPECT_EQ(sansSupplement.ClsDonnees().vRubSupMax(), -1);
+}
+
+TEST_F(Controleurs, CreerUnCompteDemandeLeDroitDeCreationAvantDOuvrirLaFiche)
+{
+    FicheScript fiche;
+    ouvreComme(QStringLiteral("FrmPlanCp"), fiche);
+    ClsAffCompte c;
+    lists::Liste l;
+    lists::InitListe i;
+    i.TypeVue = QStringLiteral("LPC");
+    i.Table = QStringLiteral("PlanCp");
+    i.SqlDefaut = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom FROM PlanCp ORDER BY PlanCp.Compte");
+    i.Feuille = &c;
+    l.Init(i);
+    ASSERT_TRUE(l.Charge());
+
+    shell::droit(14).Refusee = true;
+    agit(c, l, 2);
+    shell::droit(14).Refusee = false;
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Droit d'accès"));
+    EXPECT_TRUE(fiche.modes.isEmpty()) << "no card for a user who may not create accounts";
+
+    ecranFiches->etapes.push_back([&] { c.indexBouton(BoutonQuitte); });
+    agit(c, l, 2);
+    EXPECT_EQ(fiche.modes, QList<int>({ ModeCreation }));
+    EXPECT_EQ(CompanyBase::nombre(QStringLiteral("14")), 0) << "the check holds nothing once passed";
+}

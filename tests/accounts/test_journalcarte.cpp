@@ -154,6 +154,8 @@ TEST_F(CarteJournalTest, UnChampSupplementaireObligatoireVideArreteLaValidation)
         { QStringLiteral("Rubrique supplém. 2:"), QStringLiteral("10"), QString(), true },
         { QStringLiteral("Responsable:"), QStringLiteral("O;20"), QString(), true },
         { QStringLiteral("Caché:"), QStringLiteral("O;20"), QString(), false },
+        // A choice's captions ("&Oui") never make it mandatory.
+        { QStringLiteral("Actif:"), QStringLiteral("&Oui;&Non;#F"), QString(), true, 3 },
     };
     EXPECT_EQ(carte->Valide(supplements, QStringLiteral("OD")), CarteJournal::Refus::Supplements);
     ASSERT_EQ(ecran->boites().size(), 1);

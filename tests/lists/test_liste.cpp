@@ -335,6 +335,30 @@ TEST_F(ListeTest, UnAutrePosteQuiSupprimeLaLigneCouranteLaisseUneLigneValide)
     autre.Close();
 }
 
+// What the opening reads once and keeps (field captions, the list code's views) follows what
+// another workstation, or this one, writes: the next opening shows it.
+TEST_F(ListeTest, LOuvertureSuivanteVoitLesLibellesEtLesVuesChangesAilleurs)
+{
+    const auto titre = [&] {
+        auto l = ouvre();
+        return l->colonnes().value(0).titre;
+    };
+    EXPECT_EQ(titre(), QStringLiteral("N° de compte"));
+    dao::Database autre = dao::DBEngine().CreateWorkspace(QStringLiteral("Poste2")).OpenDatabase(chemin());
+    autre.tableDefs()(QStringLiteral("PlanCp"))
+        .fields()(QStringLiteral("Compte"))
+        .properties()(QStringLiteral("NomClair"))
+        .setValue(QStringLiteral("Numéro"));
+    EXPECT_EQ(titre(), QStringLiteral("Numéro"));
+    autre.Execute(QStringLiteral("UPDATE SysVues SET Titres = 'Cpte' & Chr(9) WHERE TypeVue = 'LPC'"),
+        dao::dbFailOnError);
+    EXPECT_EQ(titre(), QStringLiteral("Cpte"));
+    autre.Close();
+    db().Execute(QStringLiteral("UPDATE SysVues SET Titres = 'Ici' & Chr(9) WHERE TypeVue = 'LPC'"),
+        dao::dbFailOnError);
+    EXPECT_EQ(titre(), QStringLiteral("Ici"));
+}
+
 TEST_F(ListeTest, LesTotauxSommentLesColonnesTotalisables)
 {
     auto l = ouvre();

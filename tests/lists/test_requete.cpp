@@ -93,6 +93,10 @@ TEST(NomComplet, MetEntreCrochetsLesNomsQuiLeDemandent)
     EXPECT_EQ(NomComplet(QStringLiteral("PlanCp"), QStringLiteral("Adresse1")),
         QStringLiteral("PlanCp.[Adresse1]"));
     EXPECT_EQ(NomComplet(QStringLiteral("[T x]"), QStringLiteral("2")), QStringLiteral("[T x].[2]"));
+    // A number, signed or not, is bracketed; a name that only starts like one is not.
+    EXPECT_EQ(NomComplet(QStringLiteral("T"), QStringLiteral("-2.5")), QStringLiteral("T.[-2.5]"));
+    EXPECT_EQ(NomComplet(QStringLiteral("T"), QStringLiteral(".5")), QStringLiteral("T.[.5]"));
+    EXPECT_EQ(NomComplet(QStringLiteral("T"), QStringLiteral("Numero")), QStringLiteral("T.Numero"));
 }
 
 struct CasValeur

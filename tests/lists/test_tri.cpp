@@ -150,6 +150,21 @@ protected:
             r << vb::CStr(p.valeurs.at(colonne));
         return r;
     }
+    // A list over a table with a Memo field (two rows), not loaded yet.
+    std::unique_ptr<Liste> listeNotes(const QString& sqlDefaut)
+    {
+        execute(QStringLiteral("CREATE TABLE Notes (Code TEXT(10), Texte MEMO)"));
+        execute(QStringLiteral("INSERT INTO Notes VALUES ('a', 'zèbre')"));
+        execute(QStringLiteral("INSERT INTO Notes VALUES ('b', 'abeille')"));
+        CreeTablesVues(db());
+        auto l = std::make_unique<Liste>();
+        InitListe i;
+        i.TypeVue = QStringLiteral("LNOTES");
+        i.Table = QStringLiteral("Notes");
+        i.SqlDefaut = sqlDefaut;
+        l->Init(i);
+        return l;
+    }
     static QStringList titres(const Liste& l)
     {
         QStringList r;
@@ -190,21 +205,28 @@ TEST_F(TriListeTest, UnClicTrieUnSecondInverseShiftAjouteUneSecondeCle)
 
 TEST_F(TriListeTest, UnMemoSeTrieSurSesCinquantePremiersCaracteres)
 {
-    execute(QStringLiteral("CREATE TABLE Notes (Code TEXT(10), Texte MEMO)"));
-    execute(QStringLiteral("INSERT INTO Notes VALUES ('a', 'zèbre')"));
-    execute(QStringLiteral("INSERT INTO Notes VALUES ('b', 'abeille')"));
-    CreeTablesVues(db());
-    auto l = std::make_unique<Liste>();
-    InitListe i;
-    i.TypeVue = QStringLiteral("LNOTES");
-    i.Table = QStringLiteral("Notes");
-    i.SqlDefaut = QStringLiteral("SELECT Notes.Code, Notes.Texte FROM Notes");
-    l->Init(i);
+    auto l = listeNotes(QStringLiteral("SELECT Notes.Code, Notes.Texte FROM Notes"));
     ASSERT_TRUE(l->Charge());
     EXPECT_TRUE(l->CliqueTitre(1, false));
     EXPECT_EQ(l->OrderBy(), QStringLiteral("Left$(Notes.Texte, 50)"));
     EXPECT_EQ(premiers(*l), QStringList({ "b", "a" }));
     EXPECT_EQ(l->ColonneTri(0), 1);
+}
+
+TEST_F(TriListeTest, LeTriDUneVueSurUnMemoSeFaitSurSesCinquantePremiersCaracteres)
+{
+    auto l = listeNotes(
+        QStringLiteral("SELECT Notes.Code, Notes.Texte AS Note FROM Notes ORDER BY Note DESC, Notes.Code DESC"));
+    execute(QStringLiteral("INSERT INTO Notes VALUES ('c', 'abeille')"));
+    ASSERT_TRUE(l->Charge());
+    EXPECT_EQ(l->OrderBy(), QStringLiteral("Left$(Notes.Texte, 50) DESC, Notes.Code DESC"));
+    EXPECT_EQ(premiers(*l), QStringList({ "a", "c", "b" }));
+    EXPECT_EQ(l->ColonneTri(0), 1);
+    // A key already cut, or not a Memo, stays as written.
+    EXPECT_EQ(l->TriMemos(QStringLiteral("SELECT Notes.Code FROM Notes ORDER BY Left$(Notes.Texte, 10), Code")),
+        QStringLiteral("SELECT Notes.Code FROM Notes ORDER BY Left$(Notes.Texte, 10), Code"));
+    EXPECT_EQ(l->TriMemos(QStringLiteral("SELECT Code FROM Notes ORDER BY Texte")),
+        QStringLiteral("SELECT Code FROM Notes ORDER BY Left$(Texte, 50)"));
 }
 
 TEST_F(TriListeTest, AjouterRetirerDeplacerUneColonneGardeLesAttributs)

@@ -114,11 +114,14 @@ public:
     std::optional<QString> AfficheFiche(const QString& code, const QString& valeur, int mode) override
     {
         fiches << code + u'/' + valeur + u'/' + QString::number(mode);
+        if (!valeur.isEmpty()) tenues << (tenue ? tenue(QStringLiteral("18=") + valeur) : -1);
         if (mode == ModeNouveau) return valeur.isEmpty() ? QStringLiteral("J07") : valeur;
         return existants.contains(valeur) ? std::optional<QString>(valeur) : std::nullopt;
     }
     QStringList ouvertes;
     QStringList fiches;
+    QList<int> tenues; // the typed code's reservations while its sheet shows it
+    std::function<int(const QString&)> tenue;
     QStringList existants;
     bool reussit = true;
 };
@@ -133,6 +136,7 @@ protected:
         AppliqueDroitsUtilisateur(QString());
         ASSERT_TRUE(company::registre().InitTache());
         installeServicesListes(&listes);
+        listes.tenue = [](const QString& cle) { return nombre(cle); };
     }
     void TearDown() override
     {
@@ -177,7 +181,8 @@ TEST_F(ListesOuvertes, FicheDUnCodeAbsentOuvreUnNouveau)
 {
     EXPECT_EQ(OuvreFicheListe(QStringLiteral("LJOURN"), QStringLiteral("XX")), QStringLiteral("XX"));
     EXPECT_EQ(listes.fiches, (QStringList { QStringLiteral("LJOURN/XX/0"), QStringLiteral("LJOURN/XX/3") }));
-    EXPECT_EQ(nombre(QStringLiteral("18=XX")), 1);
+    EXPECT_EQ(listes.tenues, QList<int>({ 1, 1 })) << "the typed code is held while its sheet shows it";
+    EXPECT_EQ(nombre(QStringLiteral("18=XX")), 0) << "and released once the sheet has closed";
     listes.fiches.clear();
     EXPECT_EQ(OuvreFicheListe(QStringLiteral("LJOURN"), QString()), QStringLiteral("J07"));
     EXPECT_EQ(listes.fiches, QStringList { QStringLiteral("LJOURN//3") });

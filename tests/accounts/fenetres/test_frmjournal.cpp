@@ -5,11 +5,15 @@
 #include "accounts/affichage.h"
 #include "accounts/fenetres/enregistrement.h"
 #include "accounts/fenetres/frmjournal.h"
+#include "accounts/proprietaires.h"
 #include "company/preferences.h"
+#include "core/modbase.h"
+#include "lists/proprietaires.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "server/clsjournal.h"
+#include "shell/listes.h"
 #include "tests/accounts/societe_comptes.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +144,89 @@ TEST_F(CarteJournalFenetre, F11DansLeCodeDonneLePremierCodeLibreEtAilleursBipe)
         });
     EXPECT_FALSE(propose.isEmpty());
     EXPECT_NE(propose, QStringLiteral("J01"));
+}
+
+TEST_F(CarteJournalFenetre, LesChampsSupplementairesPrennentLeurLibelleEtLeurFormatEtSontEcrits)
+{
+    auto supplement = [&](const QString& champ, const QString& type, const QString& libelle, const QString& format) {
+        execute(QStringLiteral("ALTER TABLE Journaux ADD COLUMN %1 %2").arg(champ, type));
+        const dao::Field f = db().tableDefs()(QStringLiteral("Journaux")).fields()(champ);
+        core::EcritProprieteChamp(f, QStringLiteral("Supplement"), dao::dbBoolean, true);
+        core::EcritProprieteChamp(f, QStringLiteral("NomClair"), dao::dbText, libelle);
+        core::EcritProprieteChamp(f, QStringLiteral("FormatSaisie"), dao::dbText, format);
+        return f;
+    };
+    supplement(QStringLiteral("Service"), QStringLiteral("TEXT(20)"), QStringLiteral("Service"), QStringLiteral("O;20"));
+    const dao::Field plafond
+        = supplement(QStringLiteral("Plafond"), QStringLiteral("DOUBLE"), QStringLiteral("Plafond"), QStringLiteral("12.2"));
+    core::EcritProprieteChamp(plafond, QStringLiteral("Monetaire"), dao::dbBoolean, true);
+    carte(ModeCreation,
+        {
+            [&](frmjournal& f) {
+                EXPECT_TRUE(f.Onglet.TabVisible(CarteJournal::PageSupplement));
+                EXPECT_EQ(f.TxtSup(0).Caption(), QStringLiteral("Service:"));
+                EXPECT_EQ(f.TxtSup(1).Caption(), QStringLiteral("Plafond:"));
+                EXPECT_EQ(f.RubSup(1).TypeChamp(), 1);
+                EXPECT_FALSE(f.RubSup(2).Visible());
+                EXPECT_TRUE(f.Bouton(13).Enabled()) << "an amount field enables the converter";
+                pilote->saisit(f.Saisie(0), QStringLiteral("OD"));
+                pilote->saisit(f.Saisie(1), QStringLiteral("Divers"));
+                f.RubSup(1).ValeurNum(1500);
+                pilote->clique(f.Bouton(1));
+            },
+            [&](frmjournal& f) {
+                EXPECT_EQ(textesBoites(), QStringList({ "Veuillez renseigner le champ Service." }));
+                f.RubSup(0).Text(QStringLiteral("Compta"));
+                pilote->clique(f.Bouton(1));
+            },
+        });
+    EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & Service & '|' & Plafond FROM Journaux")),
+        QStringList({ "OD|Compta|1500" }));
+}
+
+TEST_F(CarteJournalFenetre, LaCarteReprendLaPlaceOuElleAEteFermeeSurCePoste)
+{
+    carte(ModeCreation, { [&](frmjournal& f) { f.Move(150, 210); } });
+    double gauche = -1;
+    double haut = -1;
+    carte(ModeCreation, {
+                            [&](frmjournal& f) {
+                                gauche = f.Left();
+                                haut = f.Top();
+                            },
+                        });
+    // Within the frame the window system adds (two pixels).
+    EXPECT_NEAR(gauche, 150, 30);
+    EXPECT_NEAR(haut, 210, 30);
+    EXPECT_EQ(nombre(QStringLiteral("SysPositFiches WHERE Fiche = 'frmjournal'")), 1);
+}
+
+TEST_F(CarteJournalFenetre, UnCodeTapeAilleursOuvreLaCarteDUnNouveauJournalQuiLEcritSousCeCode)
+{
+    accounts::enregistreProprietairesFiches();
+    lists::ServicesFiches services;
+    shell::installeServicesListes(&services);
+    auto etape = [this](std::function<void(frmjournal&)> e) {
+        ecranFiches->etapes.push_back([this, e] {
+            forms::DoEvents();
+            e(forms::Instance<frmjournal>());
+            forms::DoEvents();
+        });
+    };
+    etape([&](frmjournal& f) {
+        EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("XX"));
+        pilote->focus(f.Saisie(0));
+        pilote->saisit(f.Saisie(1), QStringLiteral("Extournes"));
+    });
+    etape([&](frmjournal& f) {
+        EXPECT_TRUE(textesBoites().isEmpty()) << "the code it was opened on is not refused as held";
+        pilote->clique(f.Bouton(1));
+    });
+    const QString montre = shell::OuvreFicheListe(QStringLiteral("LJOURN"), QStringLiteral("XX"));
+    shell::installeServicesListes(nullptr);
+    EXPECT_EQ(montre, QStringLiteral("XX"));
+    EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & Nom FROM Journaux")), QStringList({ "XX|Extournes" }));
+    EXPECT_EQ(CompanyBase::nombre(QStringLiteral("18=XX")), 0) << "nothing held once the card has closed";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "shell/droits.h"
 #include "tests/lists/base_listes.h"
 
 #include <QApplication>
@@ -209,7 +210,7 @@ TEST_F(CommandesListe, UneVueFiltreeSeCreeDansLEditeurPuisSActive)
         if (!images.isEmpty())
             pilote->capture(fenetre, QDir(QString::fromLocal8Bit(images)).filePath(QString::fromLatin1(nom)));
     };
-    f.CommandeMenu(QStringLiteral("PM_GESTIONVUES"));
+    pilote->clique(f.btnVues);
     auto* vues = dynamic_cast<frmListeVues*>(pilote->fenetre(QStringLiteral("frmListeVues")));
     ASSERT_NE(vues, nullptr);
     EXPECT_EQ(vues->Caption(), QStringLiteral("Plan comptable : liste des vues"));
@@ -226,6 +227,20 @@ TEST_F(CommandesListe, UneVueFiltreeSeCreeDansLEditeurPuisSActive)
         // A new view shows the key field.
         ASSERT_EQ(r.lstChampsAff.ListCount(), 1);
         EXPECT_EQ(r.lstChampsAff.List(0), QStringLiteral("N° de compte"));
+        // "&Ajouter": the chooser stays open and adds each field picked.
+        pilote->quandAffichee(QStringLiteral("frmListeChamps"), [&](forms::Form& choix) {
+            auto& c = dynamic_cast<frmListeChamps&>(choix);
+            for (int i = 0; i < c.lstChamps.ListCount(); ++i)
+                EXPECT_NE(c.lstChamps.List(i), QStringLiteral("N° de compte")); // shown already
+            for (int i = 0; i < c.lstChamps.ListCount(); ++i)
+                if (c.lstChamps.List(i) == QStringLiteral("Intitulé")) c.lstChamps.ListIndex(i);
+            pilote->focus(c.lstChamps);
+            pilote->touche(forms::vbKeySpace);
+            pilote->touche(forms::vbKeyEscape);
+        });
+        pilote->clique(r.Bouton(3));
+        ASSERT_EQ(r.lstChampsAff.ListCount(), 2);
+        EXPECT_EQ(r.lstChampsAff.List(1), QStringLiteral("Intitulé"));
         pilote->saisit(r.TxtNom, QStringLiteral("Comptes 41"));
         pilote->quandAffichee(QStringLiteral("frmListeChamps"), [&](forms::Form& choix) {
             auto& c = dynamic_cast<frmListeChamps&>(choix);
@@ -242,7 +257,8 @@ TEST_F(CommandesListe, UneVueFiltreeSeCreeDansLEditeurPuisSActive)
         pilote->clique(r.Bouton(2)); // "&SQL"
         EXPECT_TRUE(r.panSql2.Visible());
         EXPECT_FALSE(r.Bouton(2).Visible());
-        EXPECT_EQ(r.txtSql.Text(), QStringLiteral("SELECT PlanCp.Compte FROM [PlanCp] WHERE PlanCp.Compte LIKE \"41*\""));
+        EXPECT_EQ(r.txtSql.Text(),
+            QStringLiteral("SELECT PlanCp.Compte, PlanCp.Intitule FROM [PlanCp] WHERE PlanCp.Compte LIKE \"41*\""));
         pilote->saisit(r.txtSql,
             QStringLiteral("SELECT PlanCp.Compte, PlanCp.Intitule FROM PlanCp WHERE PlanCp.Compte LIKE \"41*\""));
         image(r, "requete_sql.png");
@@ -263,6 +279,24 @@ TEST_F(CommandesListe, UneVueFiltreeSeCreeDansLEditeurPuisSActive)
     EXPECT_EQ(f.liste().colonnes().size(), 2);
     EXPECT_EQ(f.liste().Page().size(), 2);
     EXPECT_EQ(pilote->messages().inattendues(), 0);
+}
+
+TEST_F(CommandesListe, SansLeDroitDesVuesOnNePeutQueChoisirOuQuitter)
+{
+    shell::droit(2).Refusee = true;
+    frmQORListe& f = ouvre();
+    f.CommandeMenu(QStringLiteral("PM_GESTIONVUES"));
+    shell::droit(2).Refusee = false;
+    auto* vues = dynamic_cast<frmListeVues*>(pilote->fenetre(QStringLiteral("frmListeVues")));
+    ASSERT_NE(vues, nullptr);
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_FALSE(vues->Bouton(i).Visible()) << i;
+    EXPECT_FALSE(vues->chkDefaut.Visible());
+    EXPECT_TRUE(vues->Bouton(4).Visible());
+    EXPECT_TRUE(vues->Bouton(5).Visible());
+    EXPECT_LT(vues->Width(), vues->Bouton(0).Left() + vues->Bouton(0).Width());
+    pilote->touche(forms::vbKeyEscape);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmListeVues")), nullptr);
 }
 
 TEST_F(CommandesListe, TitreFormatEtColonneFixeChangentLaColonneEtLaVue)

@@ -95,6 +95,13 @@ TEST_F(FenetreFiltre, LesLignesSaisiesDonnentLaConditionEtLOrdre)
     EXPECT_TRUE(f.IsDataInFiltre());
 
     f.Show();
+    // Right moves the caret in a value, to the next field elsewhere.
+    pilote->focus(f.txtFiltre(4));
+    pilote->touche(forms::vbKeyRight);
+    EXPECT_EQ(f.ActiveControl(), &f.txtFiltre(4));
+    pilote->focus(f.txtFiltre(0));
+    pilote->touche(forms::vbKeyRight);
+    EXPECT_NE(f.ActiveControl(), &f.txtFiltre(0));
     pilote->focus(f.txtFiltre(0));
     pilote->touche(forms::vbKeyDelete);
     EXPECT_EQ(f.Combo(0).Text(), QString());

@@ -368,5 +368,37 @@ TEST_F(FenetreListe, LesTitresTrientEtLeurMenuRetireUneColonne)
     EXPECT_EQ(l->liste().ligneCourante(), 2);
 }
 
+TEST_F(FenetreListe, UnTitreGlisseSuitLaSourisDansLaListeEtSePoseSurUneAutreColonne)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    int droite0 = 0;
+    while (droite0 < 2000 && l->ColonneSous(droite0) == 0)
+        ++droite0;
+    const int largeur = int(l->pic.ScaleWidth() / 15);
+    l->TitresMouseDown(forms::vbLeftButton, 0, 10, 5);
+    EXPECT_TRUE(l->FormeGlisse().isEmpty()); // a click until the mouse goes 10 pixels away
+    l->TitresMouseMove(forms::vbLeftButton, 40, 5);
+    QRect forme = l->FormeGlisse();
+    EXPECT_EQ(forme.left(), 40);
+    EXPECT_EQ(forme.width(), droite0 - 1);
+    EXPECT_EQ(forme.top(), 1);
+    l->TitresMouseMove(forms::vbLeftButton, largeur + 300, 5);
+    forme = l->FormeGlisse();
+    EXPECT_EQ(forme.left() + forme.width(), largeur);
+    // Escape: nothing moves.
+    pilote->touche(forms::vbKeyEscape);
+    EXPECT_TRUE(l->FormeGlisse().isEmpty());
+    EXPECT_EQ(l->liste().colonnes()[0].titre, QStringLiteral("N° de compte"));
+    // Dropped on its right neighbour, the column goes after it.
+    l->TitresMouseDown(forms::vbLeftButton, 0, 10, 5);
+    l->TitresMouseMove(forms::vbLeftButton, droite0 + 20, 5);
+    l->TitresMouseUp(forms::vbLeftButton, 0, droite0 + 20, 5);
+    EXPECT_TRUE(l->FormeGlisse().isEmpty());
+    EXPECT_EQ(l->liste().colonnes()[0].titre, QStringLiteral("Intitulé"));
+    EXPECT_EQ(l->liste().colonnes()[1].titre, QStringLiteral("N° de compte"));
+}
+
 } // namespace
 

@@ -559,3 +559,22 @@ TEST_F(DaoTest, LectureGroupeeDansUneTransactionVoitSesEcritures)
         = b.OpenRecordset(QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
     EXPECT_EQ(vb::CStr(vu(0).Value()), QStringLiteral("commis"));
 }
+
+// Under the rollback journal (a folder on the network) a grouped read takes no lock between its
+// reads: the other workstations write meanwhile, and its next read sees it.
+TEST_F(DaoTest, SansWalLaLectureGroupeeNeRetientPasLesEcrituresDesAutres)
+{
+    DBEngine().journalWal = false;
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    const auto libelle = [&] {
+        Recordset rs
+            = a.OpenRecordset(QStringLiteral("SELECT Libelle FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+        return vb::CStr(rs(0).Value());
+    };
+    const LectureGroupee lecture(a);
+    (void)libelle();
+    b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'autre poste' WHERE Numero = 1"), dbFailOnError);
+    EXPECT_EQ(libelle(), QStringLiteral("autre poste"));
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The totals a voucher's writes move, gathered before they are written: the header's Debit and
+// Credit, the journal totals per fiscal year (with the journal's last reference) and the account
+// totals. The writers add each line's change here and write each journal and account once, so
+// that a voucher of ten lines on three accounts costs one update per journal and per account.
+
+#include "platform/vb/variant.h"
+
+#include <QMap>
+#include <QString>
+#include <array>
+
+namespace entry {
+
+class Cumuls
+{
+public:
+    // One line's amount (Signe x Montant) on its side leaves the former journal, account and year
+    // and comes to the new ones.
+    void ligne(const QString& journal, const QString& ancienJournal, const QString& compte,
+        const QString& ancienCompte, vb::Currency montant, vb::Currency ancienMontant, int sens,
+        int ancienSens, int exercice, int ancienExercice, bool journaux = true, bool comptes = true);
+    void journal(const QString& journal, int exercice, int sens, vb::Currency montant);
+    void compte(const QString& compte, int exercice, int sens, vb::Currency montant);
+    // The last reference of the journal, for a line written for the first time.
+    void reference(const QString& journal, const QString& reference);
+    void piece(long piece, int sens, vb::Currency montant);
+
+    // Writes the journal and account totals (each journal object loaded and saved once). False
+    // when one could not be loaded or saved; a deleted account is told to the user.
+    bool ecritJournauxComptes();
+    bool vide() const { return m_journaux.isEmpty() && m_comptes.isEmpty() && m_pieces.isEmpty(); }
+
+    struct Mouvement
+    {
+        std::array<qint64, 2> debit {}, credit {}; // in ten-thousandths, by year index
+        QString reference;
+        bool change() const
+        {
+            return debit != std::array<qint64, 2> {} || credit != std::array<qint64, 2> {};
+        }
+    };
+    struct MouvementPiece
+    {
+        qint64 debit = 0, credit = 0;
+    };
+    const QMap<long, MouvementPiece>& pieces() const { return m_pieces; }
+    void videPieces() { m_pieces.clear(); }
+
+private:
+    QMap<QString, Mouvement> m_journaux;
+    QMap<QString, Mouvement> m_comptes;
+    QMap<long, MouvementPiece> m_pieces;
+};
+
+// Whether reference `nouvelle` comes after `derniere` in a journal's numbering: the same text
+// before the trailing digits and a greater number; a reference of another pattern, or an empty
+// last one, counts as later.
+bool ReferenceApres(const QString& nouvelle, const QString& derniere);
+
+} // namespace entry

@@ -1,0 +1,112 @@
+// The batch change of account options driven through the forms test driver: the three states
+// of a box by clicks, nothing to change, a criterion that selects no account, and a run.
+
+#include "accounts/fenetres/enregistrement.h"
+#include "accounts/fenetres/frmpcoptions.h"
+#include "core/statut.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "server/serveur.h"
+#include "tests/accounts/societe_comptes.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace accounts;
+
+namespace {
+
+// The main window's status label, as the tests read it.
+class PanneauStatutScript : public core::PanneauStatut
+{
+public:
+    QString texte() const override { return m_texte; }
+    void montre(const QString& texte) override { m_texte = texte; }
+
+private:
+    QString m_texte;
+};
+
+class OptionsSurComptes : public SocieteComptes
+{
+protected:
+    void SetUp() override
+    {
+        SocieteComptes::SetUp();
+        server::reinitialiseServeur();
+        pilote = std::make_unique<forms::Pilote>();
+        core::installePanneauStatut(&statut);
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('401000', 'x', 'x')"));
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('601000', 'x', 'x')"));
+        f = &forms::Instance<FrmPcOptions>();
+        f->Show();
+        forms::DoEvents();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(pilote->erreurs().isEmpty())
+            << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
+        forms::Unload(*f);
+        pilote.reset();
+        core::installePanneauStatut(nullptr);
+        server::reinitialiseServeur();
+        SocieteComptes::TearDown();
+    }
+
+    std::unique_ptr<forms::Pilote> pilote;
+    PanneauStatutScript statut;
+    FrmPcOptions* f = nullptr;
+};
+
+TEST_F(OptionsSurComptes, TroisClicsRamenentUneCaseAInchangee)
+{
+    EXPECT_EQ(f->Saisie(0).Text(), QStringLiteral("Tout"));
+    EXPECT_EQ(f->Check(1).Value(), 2);
+    QList<int> valeurs;
+    for (int i = 0; i < 3; ++i) {
+        pilote->clique(f->Check(1));
+        valeurs << f->Check(1).Value();
+    }
+    EXPECT_EQ(valeurs, QList<int>({ 0, 1, 2 }));
+    EXPECT_EQ(
+        core::TexteStatut(), QStringLiteral("Option Lettrable Inchangée, un click =Non, deux click = Oui"));
+}
+
+TEST_F(OptionsSurComptes, RienAModifierNeDemandeRien)
+{
+    pilote->clique(f->Bouton(1));
+    EXPECT_EQ(textesBoites(),
+        QStringList({ "Aucune option n'est à modifier.\nIndiquez les nouveaux états des options." }));
+}
+
+TEST_F(OptionsSurComptes, DesCriteresSansCompteNeChangentRienEtUnLotModifieLesComptes)
+{
+    pilote->saisit(f->Saisie(0), QStringLiteral("7*"));
+    pilote->clique(f->Check(1));
+    pilote->clique(f->Check(1));
+    ecran->reponds(QStringLiteral("Oui"));
+    pilote->clique(f->Bouton(1));
+    EXPECT_EQ(textesBoites(),
+        QStringList(
+            { "Les options sur les comptes sélectionnés vont être modifiées.\nConfirmez-vous votre choix ?",
+                "Aucune donnée correspondant aux critères saisis." }));
+
+    ecran->vide();
+    pilote->saisit(f->Saisie(0), QStringLiteral("4*"));
+    ecran->reponds(QStringLiteral("Oui"));
+    pilote->clique(f->Bouton(1));
+    EXPECT_EQ(
+        textes(QStringLiteral("SELECT Compte FROM PlanCP WHERE FLCLET <> 0")), QStringList({ "401000" }));
+    EXPECT_EQ(ecran->boites().last().texte, QStringLiteral("Mise à jour terminée.\nUn compte"));
+}
+
+TEST_F(OptionsSurComptes, Image)
+{
+    const QByteArray dossier = qgetenv("VZ_IMAGES");
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES not set";
+    EXPECT_TRUE(pilote->capture(
+        *f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("FrmPcOptions.png"))));
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#pragma once
+// A company SOC1 whose database has every declared table, open as the program opens it
+// (DbDossier, the workstation in the task registry), fiscal years 2007 (N) and 2008 (N+1), boxes
+// answered by script; with journals, accounts and vouchers made in a line each.
+
+#include "core/schema.h"
+#include "core/valeurs.h"
+#include "entry/ecritures.h"
+#include "entry/ecrituresmaj.h"
+#include "entry/financier.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/horloge.h"
+#include "platform/vb/operations.h"
+#include "server/serveur.h"
+#include "tests/company/fixture.h"
+#include "tools/schema/structure.h"
+
+class SocieteEcritures : public CompanyTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        vb::Horloge::fixe(vb::DateSerial(2008, 3, 20));
+        server::reinitialiseServeur();
+        creeSociete(donnees());
+        ouvreSociete();
+        ASSERT_TRUE(company::registre().InitTache());
+        entry::installeModuleFinancier(nullptr);
+    }
+    void TearDown() override
+    {
+        entry::installeModuleFinancier(nullptr);
+        entry::MontantLigne(lignes(), 0, 0);
+        if (!m_lignes.isNothing()) m_lignes.Close();
+        server::reinitialiseServeur();
+        if (!core::base().DbDossier.isNothing()) core::base().DbDossier.Close();
+        vb::Horloge::libere();
+        CompanyTest::TearDown();
+    }
+
+    // The company folder SOC1 of a data folder, its database made from the declarations.
+    static void creeSociete(const QString& donnees)
+    {
+        core::schema::Registre r;
+        structure::declareTout(r);
+        QDir(donnees).mkpath(QStringLiteral("SOC1"));
+        core::schema::CreeBase(donnees + QStringLiteral("/SOC1/") + core::schema::BaseDossier,
+            *r.base(core::schema::BaseDossier));
+    }
+
+    // As the program has the company open.
+    static void ouvreSociete(const QString& donneesWindows, const QString& base)
+    {
+        core::DossierOuvert& d = core::dossier();
+        d.RepDossier = donneesWindows + QStringLiteral("SOC1\\");
+        d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
+        d.DateDebutN = vb::Variant(vb::DateSerial(2007, 1, 1));
+        d.DateFinN = vb::Variant(vb::DateSerial(2007, 12, 31));
+        d.DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
+        d.DateFinN1 = vb::Variant(vb::DateSerial(2008, 12, 31));
+        d.DateDebutExercices = d.DateDebutN;
+        d.DateFinExercices = d.DateFinN1;
+        d.MonnaieDossier = QStringLiteral("E");
+        core::base().DbDossier = dao::DBEngine().OpenDatabase(base);
+    }
+    void ouvreSociete() { ouvreSociete(donneesWin(), base()); }
+
+    QString base() const { return donnees() + QStringLiteral("/SOC1/Vurezo.mdb"); }
+    dao::Database& db() { return core::base().DbDossier; }
+    void execute(const QString& sql) { db().Execute(sql, dao::dbFailOnError); }
+    vb::Variant valeur(const QString& sql) { return core::ValeurRequete(sql); }
+    long nombre(const QString& sql)
+    {
+        return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql));
+    }
+    double somme(const QString& sql) { return core::ValNum(valeur(sql)); }
+
+    void compte(const QString& numero, const QString& autres = QString(), const QString& valeurs = QString())
+    {
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom%1) VALUES ('%2', 'Compte %2'%3)")
+                    .arg(autres.isEmpty() ? QString() : u", " + autres, numero,
+                        valeurs.isEmpty() ? QString() : u", " + valeurs));
+    }
+    void journal(const QString& code, const QString& type = QStringLiteral("V"),
+        const QString& numerotation = QStringLiteral("A"), const QString& attente = QString())
+    {
+        execute(QStringLiteral(
+            "INSERT INTO Journaux (Code, Nom, Type, NumAuto, CmptAtt) VALUES ('%1', 'Journal %1', "
+            "'%2', '%3', '%4')")
+                    .arg(code, type, numerotation, attente));
+    }
+    // The usual chart: a sales journal VE numbered "A", a customer, a product, VAT.
+    void plan()
+    {
+        journal(QStringLiteral("VE"));
+        compte(QStringLiteral("411000"));
+        compte(QStringLiteral("401000"));
+        compte(QStringLiteral("706000"));
+        compte(QStringLiteral("445710"));
+        compte(QStringLiteral("471000"));
+    }
+
+    static entry::EntetePiece entete(const QString& journal, const vb::Variant& date)
+    {
+        entry::EntetePiece e;
+        entry::InitEntetePiece(e);
+        e.Journal = journal;
+        e.Date = date;
+        return e;
+    }
+    // A line of `montant` (positive: debit, negative: credit) on `compte`.
+    static entry::LigneEcriture ligne(
+        const QString& compte, double montant, const QString& reference = QString())
+    {
+        entry::LigneEcriture l;
+        entry::InitLigneEcriture(l);
+        l.Compte = compte;
+        l.Sens = montant < 0 ? -1 : 1;
+        l.Montant = vb::Currency::fromDouble(std::abs(montant));
+        l.Reference = reference;
+        l.LibManu = QString(QStringLiteral("Ligne ") + compte);
+        return l;
+    }
+    // A sales invoice of 120 (100 + 20 VAT) on 411000 in VE.
+    entry::EntetePiece facture(const vb::Variant& date, QList<entry::LigneEcriture>* sortie = nullptr,
+        const QString& reference = QStringLiteral("FA1"))
+    {
+        entry::EntetePiece e = entete(QStringLiteral("VE"), date);
+        QList<entry::LigneEcriture> l { ligne(QStringLiteral("411000"), 120, reference),
+            ligne(QStringLiteral("706000"), -100, reference),
+            ligne(QStringLiteral("445710"), -20, reference) };
+        EXPECT_TRUE(entry::EcritPiece(e, l));
+        if (sortie) *sortie = l;
+        return e;
+    }
+
+    double totalJournal(const QString& champ, const QString& code = QStringLiteral("VE"))
+    {
+        return somme(QStringLiteral("SELECT ") + champ + QStringLiteral(" FROM Journaux WHERE Code = '")
+            + code + QStringLiteral("'"));
+    }
+    double totalCompte(const QString& champ, const QString& numero)
+    {
+        return somme(QStringLiteral("SELECT ") + champ + QStringLiteral(" FROM PlanCP WHERE Compte = '")
+            + numero + QStringLiteral("'"));
+    }
+    double entete(long piece, const QString& champ)
+    {
+        return somme(QStringLiteral("SELECT ") + champ + QStringLiteral(" FROM EcrEnt WHERE Piece = ")
+            + QString::number(piece));
+    }
+
+    dao::Recordset& lignes()
+    {
+        if (m_lignes.isNothing() && !db().isNothing())
+            m_lignes = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"), dao::dbOpenTable);
+        return m_lignes;
+    }
+
+private:
+    dao::Recordset m_lignes;
+};
