@@ -430,6 +430,20 @@ void ClsPiece::EnleveLigneEnMemoire(int n)
     }
 }
 
+void ClsPiece::InsereLigneEnMemoire(int n)
+{
+    try {
+        ligne(n);
+        for (int i = LignesModele; i > n; --i)
+            ligne(i) = ligne(i - 1);
+        ligne(n) = Ligne();
+        marqueModifie();
+        m_analytiqueModifie = true;
+    } catch (const vb::Erreur& e) {
+        piege(QStringLiteral("ClsPiece (InsereLigneEnMemoire)"), e);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Deletion and the list
 

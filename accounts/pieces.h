@@ -89,6 +89,9 @@ public:
 
     // Removes line n from memory: the lines below move up one with their posts; line 99 is blank.
     void EnleveLigneEnMemoire(int n);
+    // Opens a blank line n in memory: the lines from n move down one with their posts; line 99
+    // goes (the window lets a line be inserted only while it is blank).
+    void InsereLigneEnMemoire(int n);
 
     // Deletes the model, its lines and its posts, in one transaction; false (the message kept)
     // when nothing was deleted.

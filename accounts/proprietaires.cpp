@@ -62,6 +62,7 @@ void enregistreProprietairesFiches()
     lists::EnregistreProprietaire(QStringLiteral("ClsAffJournal"), [] { return std::make_shared<ClsAffJournal>(); });
     lists::EnregistreProprietaire(QStringLiteral("ClsAffPosteAna"), [] { return std::make_shared<ClsAffPosteAna>(); });
     lists::EnregistreProprietaire(QStringLiteral("ClsAffCompte"), [] { return std::make_shared<ClsAffCompte>(); });
+    lists::EnregistreProprietaire(QStringLiteral("ClsPiece"), [] { return std::make_shared<ClsPiece>(); });
 
     enregistreFicheControleur(QStringLiteral("LPC"));
     enregistreFicheControleur(QStringLiteral("LJOURN"));

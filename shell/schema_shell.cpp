@@ -161,6 +161,14 @@ void declareStructureVoisins(Registre& r)
     historique.champs = champsLigneEcriture();
     historique.index = indexLignesEcriture();
     r.declare(BaseDossier, historique);
+    // The vouchers of earlier years, as the current ones (the currencies check their use there).
+    Table entetesHistorique(QStringLiteral("HEcrEnt"), QStringLiteral("closing"));
+    entetesHistorique.champs = champsEntetePiece();
+    entetesHistorique.index = {
+        indexSur(QStringLiteral("Piece"), QStringLiteral("Piece"), true, true),
+        indexSur(QStringLiteral("JournalDatePiece"), QStringLiteral("Journal;Date;Piece")),
+    };
+    r.declare(BaseDossier, entetesHistorique);
 
     // The analytic split of the entry lines (analytic accounting), one row per post of a line.
     Table ventilation(QStringLiteral("EcrAna"), QStringLiteral("analytic"));

@@ -3,6 +3,7 @@
 #include "accounts/fenetres/frmdevises.h"
 #include "accounts/fenetres/frmfiches.h"
 #include "accounts/fenetres/frmmodreg.h"
+#include "accounts/fenetres/frmpieces.h"
 #include "accounts/fenetres/frmpcg.h"
 #include "accounts/groupe.h"
 #include "accounts/rgl.h"
@@ -30,6 +31,7 @@ void enregistreFenetresReferences()
     enregistreFrmFiches();
     enregistreFrmModReg();
     enregistreFenetreDevises();
+    enregistreFrmPieces();
     // The record classes own their management lists.
     lists::EnregistreProprietaire(QStringLiteral("ClsRgl"), [] { return std::make_shared<ClsRgl>(); });
     lists::EnregistreProprietaire(QStringLiteral("ClsGroupe"), [] { return std::make_shared<ClsGroupe>(); });

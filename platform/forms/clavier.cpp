@@ -410,6 +410,13 @@ int codeTouche(int qtKey, bool pave)
             return t.vb;
         }
     }
+    // The punctuation whose character code is that of a navigation key ("(" is 40, the code of
+    // Down): the code of the key that types it on a French keyboard, so that typing it never
+    // moves the cursor.
+    if (qtKey >= Qt::Key_Exclam && qtKey <= Qt::Key_Slash) {
+        static const int kPonctuation[] = { 223, 51, 51, 186, 192, 49, 52, 53, 219, 220, 187, 188, 54, 190, 191 };
+        return kPonctuation[qtKey - Qt::Key_Exclam];
+    }
     // Accented letters and other characters: their upper-case code, as a French keyboard gives.
     if (qtKey > 0 && qtKey < 0x10000) {
         const int c = codepage::cp1252Code(QChar(qtKey).toUpper());

@@ -371,6 +371,25 @@ TEST_F(ChangementCours, DesEcrituresClotureesOuUnRefusGardentLAncienCours)
     EXPECT_EQ(montant(QStringLiteral("SELECT Sum(Montant) FROM Ecritures")), 200);
 }
 
+TEST_F(ChangementCours, UneDeviseDeLHistoriqueGardeSonCoursEtNeSeSupprimePas)
+{
+    execute(QStringLiteral("INSERT INTO HEcrEnt (Piece, Journal, [Date], Devise, Etat, Debit, Credit) VALUES (7, 'AC', ")
+        + jetsql::sqlDate(le(20, 6, 2008)) + QStringLiteral(", 'USD', 2, 100, 100)"));
+    auto g = grille(le(15, 6, 2008), QStringLiteral("USD"));
+    g->ligne().valeuro = QStringLiteral("1.25");
+    EXPECT_FALSE(g->LigneLostFocus());
+    EXPECT_EQ(g->ligne().valeuro, QStringLiteral("1.5"));
+    ecranFiches->reponds(QStringLiteral("Oui"));
+    EXPECT_FALSE(g->DeviseSupprimable());
+    EXPECT_EQ(messages(),
+        (QStringList { QStringLiteral("Mise à jour devise USD | Cette devise est utilisée par l'historique des écritures@sur le "
+                                      "journal 'AC'@Vous ne pouvez plus actualiser son cours."),
+            QStringLiteral("Suppression | Confirmez-vous la suppression de la devise USD ?"),
+            QStringLiteral("Suppression devise USD | Cette devise est utilisée par l'historique des écritures@sur le "
+                           "journal 'AC'@Vous ne pouvez pas la supprimer.") }));
+    EXPECT_EQ(nombre(QStringLiteral("DeviseL WHERE Code = 'USD'")), 1);
+}
+
 // ---------------------------------------------------------------- removal
 
 TEST_F(ChangementCours, UneDeviseSupprimeeEmporteSesCours)

@@ -395,4 +395,15 @@ TEST(CodesTouches, CorrespondanceAvecQt)
     EXPECT_EQ(masqueShift(Qt::ShiftModifier | Qt::AltModifier), vbShiftMask | vbAltMask);
 }
 
+TEST(CodesTouches, LaPonctuationNEstPasUneToucheDeDeplacement)
+{
+    // "(" has the character code of Down, "#" that of End: typed in a formula they stay text.
+    EXPECT_EQ(codeTouche(Qt::Key_ParenLeft, false), 53);
+    EXPECT_EQ(codeTouche(Qt::Key_NumberSign, false), 51);
+    for (int qt = Qt::Key_Exclam; qt <= Qt::Key_Slash; ++qt) {
+        const int vb = codeTouche(qt, false);
+        EXPECT_FALSE(vb >= vbKeySpace && vb <= 47) << QChar(qt).toLatin1() << " gives " << vb;
+    }
+}
+
 } // namespace
