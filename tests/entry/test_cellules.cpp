@@ -2,6 +2,7 @@
 // the moves on entering a cell, and the checks on leaving one, driven through a grid in memory.
 
 #include "company/taches.h"
+#include "core/devises.h"
 #include "grille_saisie.h"
 
 namespace colonne = entry::colonne;
@@ -406,6 +407,39 @@ TEST_F(CellulesTest, QuitterUneLigneVideNeControleRien)
     hote->dateValide = false;
     EXPECT_TRUE(hote->tape(QStringLiteral("20/03/08")));
     EXPECT_FALSE(hote->appels.contains(QStringLiteral("DateJourValide 1")));
+}
+
+// A voucher in dollars: a debit typed gives the currency debit its dollar value at the voucher's
+// date, a currency credit typed gives the credit its euro value; both totals follow.
+TEST_F(CellulesTest, LesMontantsDUnePieceEnDeviseSeConvertissent)
+{
+    execute(QStringLiteral("INSERT INTO DeviseL (Code, [Date], Valeur, valeuro) VALUES ('USD', #01/01/2008#, 1.5, 1.5)"));
+    hote->cellules.entete.devise = QStringLiteral("USD");
+    core::dossier().MultiDevise = true;
+    const vb::Variant date = hote->cellules.entete.dateEcriture;
+    const double dollars = core::ConvertitMontantDevise(100, date, QStringLiteral("E"), QStringLiteral("USD")).toDouble();
+    const double euros = core::ConvertitMontantDevise(30, date, QStringLiteral("USD"), QStringLiteral("E")).toDouble();
+    ASSERT_NE(dollars, 0);
+    ASSERT_NE(dollars, 100);
+    hote->prepare();
+    hote->va(1, colonne::Compte);
+    ASSERT_TRUE(hote->tape(QStringLiteral("607000")));
+    hote->va(1, colonne::Debit);
+    ASSERT_TRUE(hote->tape(QStringLiteral("100")));
+    EXPECT_EQ(core::ValNum(hote->grille.DonneeL(1, colonne::DevDeb)), dollars);
+    EXPECT_EQ(hote->cellules.totaux().debit, 100);
+    EXPECT_EQ(hote->cellules.totaux().devDebit, dollars);
+    hote->va(1, colonne::Compte);
+    hote->grille.Deplacement(grid::deplacement::Bas);
+    ASSERT_EQ(hote->grille.CurLig(), 2);
+    ASSERT_EQ(hote->grille.Curcol(), colonne::Compte);
+    ASSERT_TRUE(hote->tape(QStringLiteral("512000")));
+    hote->grille.MoveCellule(2, colonne::DevCre);
+    ASSERT_EQ(hote->grille.Curcol(), colonne::DevCre);
+    hote->tape(QStringLiteral("30"));
+    EXPECT_EQ(core::ValNum(hote->grille.DonneeL(2, colonne::Credit)), euros);
+    EXPECT_EQ(hote->cellules.totaux().devCredit, 30);
+    EXPECT_EQ(hote->cellules.totaux().credit, euros);
 }
 
 } // namespace
