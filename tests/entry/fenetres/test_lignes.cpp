@@ -106,3 +106,27 @@ TEST_F(LignesFenetre, UneLigneVideeEstSupprimeeApresSaQuestion)
 }
 
 } // namespace
+
+namespace {
+
+// Another window changed a stored entry: the grid line that shows it is read again; an entry no
+// line shows rereads nothing; either way the entries-written mark is set.
+TEST_F(LignesFenetre, CouranteRelitLaLigneDeLEcritureChangee)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("411000"));
+    tape(f, colonne::LibManu, QStringLiteral("Facture Dupont"));
+    tape(f, colonne::Debit, QStringLiteral("120"));
+    ligneSuivante(f);
+    const long numero = vb::CLng(f.grille().DonneeL(1, colonne::Numero));
+    ASSERT_NE(numero, 0);
+    execute(QStringLiteral("UPDATE Ecritures SET LibManu = 'Facture Dupont et fils' WHERE Numero = %1").arg(numero));
+    f.Courante(vb::Variant(), vb::Variant(static_cast<int>(numero + 100)));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::LibManu)), QStringLiteral("Facture Dupont"));
+    EXPECT_TRUE(f.etat().ecrituresEcrites);
+    f.Courante(vb::Variant(), vb::Variant(static_cast<int>(numero)));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::LibManu)), QStringLiteral("Facture Dupont et fils"));
+    EXPECT_EQ(vb::CDbl(f.grille().DonneeL(1, colonne::Debit)), 120);
+}
+
+} // namespace
