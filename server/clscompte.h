@@ -89,6 +89,10 @@ public:
     bool CumulInit(const QString& id);
     // Non-zero when written.
     int CumulMaj();
+    // Writes the carry-forward voucher of the N-1 balance on the closing journal (preference
+    // "CLOTBJOU"), replacing the one it wrote before for the account; no voucher for a nil
+    // balance. False, with the reason in VErreur, when nothing could be written.
+    bool MajReport();
 
     // Whether the account may take a movement: sens 1 debit, -1 credit (0: no sense check);
     // journal or roots (the roots win); montant the movement; ancien added to the balance.

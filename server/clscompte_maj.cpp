@@ -403,6 +403,115 @@ void ClsCompte::ecritAnalytique()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Carry-forward of the N-1 balance
+
+namespace {
+
+    const QString kLibelleReport = QStringLiteral("Report à nouveau");
+
+    // Removes the lines of `compte` in the carry-forward vouchers this object wrote on `journal`
+    // (the generated ones, marked FlReport, are never touched), and the vouchers left empty.
+    void supprimeReport(const QString& compte, const QString& journal)
+    {
+        dao::Database& db = core::base().DbDossier;
+        const QString filtre = QStringLiteral(" WHERE Compte = ") + jetsql::sqlTexte(compte)
+            + QStringLiteral(" AND Journal = ") + jetsql::sqlTexte(journal)
+            + QStringLiteral(" AND LibManu = ") + jetsql::sqlTexte(kLibelleReport)
+            + QStringLiteral(" AND Nz(FlReport, 0) = 0");
+        QList<int> pieces;
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT DISTINCT Piece FROM Ecritures") + filtre, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            pieces << vb::CLng(rs(QStringLiteral("Piece")).Value());
+        rs.Close();
+        if (pieces.isEmpty()) return;
+        executeCompte(QStringLiteral("DELETE * FROM Ecritures") + filtre);
+        dao::Recordset lignes = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
+        lignes.setIndex(QStringLiteral("PieceLigne"));
+        for (int piece : pieces) {
+            lignes.Seek(QStringLiteral(">="), piece);
+            const bool vide = lignes.NoMatch() || lignes.Eof()
+                || vb::CLng(lignes(QStringLiteral("Piece")).Value()) != piece;
+            if (vide)
+                executeCompte(QStringLiteral("DELETE * FROM EcrEnt WHERE Piece = ") + QString::number(piece));
+        }
+        lignes.Close();
+    }
+
+} // namespace
+
+bool ClsCompte::MajReport()
+{
+    const QString journal = company::GetPref(QStringLiteral("CLOTBJOU")).trimmed();
+    try {
+        if (journal.isEmpty()
+            || !existeLigne(QStringLiteral("SELECT Code FROM Journaux WHERE Code = ") + jetsql::sqlTexte(journal)))
+            return refuse(QStringLiteral("Le journal des reports à nouveau ")
+                    + (journal.isEmpty() ? QString() : journal + u' ')
+                    + QStringLiteral("n'existe pas :@les écritures de report à nouveau du compte ") + m_compte
+                    + QStringLiteral(" ne peuvent être créées.@Renseignez-le dans la préférence du journal de "
+                                     "clôture (Initialisation/Préférence)."),
+                kTitreMaj);
+        // The balance of N-1, on one line: the amount positive, its side in Sens.
+        const std::int64_t solde = ecart(m_debit[3], m_credit[3]).raw();
+        const vb::Currency montantLigne = vb::Currency::fromRaw(solde < 0 ? -solde : solde);
+        const short sens = solde < 0 ? -1 : 1;
+        const vb::Variant date = core::dossier().DateDebutN.isNull() ? vb::Variant(vb::Date())
+                                                                     : core::dossier().DateDebutN;
+        const vb::Variant maintenant = vb::Variant(vb::Now());
+
+        TransactionPoste transaction;
+        if (!transaction.debutee()) {
+            m_erreur = QStringLiteral("Les écritures de report à nouveau n'ont pas pu être écrites.");
+            return false;
+        }
+        supprimeReport(m_compte, journal);
+        if (solde != 0) {
+            // The next voucher number, taken inside the transaction that inserts it.
+            dao::Database& db = core::base().DbDossier;
+            const long piece
+                = vb::CLng(core::ValNum(core::ValeurRequete(QStringLiteral("SELECT Max(Piece) FROM EcrEnt")))) + 1;
+            dao::Recordset ent = db.OpenRecordset(QStringLiteral("EcrEnt"), dao::dbOpenTable);
+            ent.AddNew();
+            ent(QStringLiteral("Piece")) = vb::Variant(static_cast<int>(piece));
+            ent(QStringLiteral("Journal")) = journal;
+            ent(QStringLiteral("Date")) = date;
+            ent(QStringLiteral("LibPiece")) = kLibelleReport;
+            ent(QStringLiteral("Debit")) = sens == 1 ? montantLigne : vb::Currency();
+            ent(QStringLiteral("Credit")) = sens == -1 ? montantLigne : vb::Currency();
+            ent(QStringLiteral("DateCreation")) = maintenant;
+            ent(QStringLiteral("DateDerModif")) = maintenant;
+            ent.Update();
+            ent.Close();
+            dao::Recordset lig = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
+            lig.setIndex(QStringLiteral("PieceLigne"));
+            lig.AddNew();
+            lig(QStringLiteral("Piece")) = vb::Variant(static_cast<int>(piece));
+            lig(QStringLiteral("Ligne")) = QStringLiteral("000");
+            lig(QStringLiteral("Date")) = date;
+            lig(QStringLiteral("Journal")) = journal;
+            lig(QStringLiteral("Compte")) = m_compte;
+            lig(QStringLiteral("Montant")) = montantLigne;
+            lig(QStringLiteral("Sens")) = vb::Variant(sens);
+            lig(QStringLiteral("Signe")) = vb::Variant(static_cast<short>(1));
+            lig(QStringLiteral("LibManu")) = kLibelleReport;
+            lig(QStringLiteral("DateCreation")) = maintenant;
+            lig(QStringLiteral("DateDerModif")) = maintenant;
+            lig.Update();
+            lig.Close();
+        }
+        if (!transaction.valide()) {
+            m_erreur = QStringLiteral("Les écritures de report à nouveau n'ont pas pu être écrites.");
+            return false;
+        }
+        return true;
+    } catch (const vb::Erreur& e) {
+        piege(QStringLiteral("MajReport"), e);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Deletion
 
 bool ClsCompte::Supprime(const QString& id, bool depuisListe, QString* sMessage)

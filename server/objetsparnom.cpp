@@ -353,7 +353,7 @@ namespace {
             else if (est(m, "IsDansEcrDiff"))
                 r = ClsCompte::IsDansEcrDiff(texteArg(a, 0));
             else if (est(m, "MajReport"))
-                r = vb::Variant();
+                c.MajReport();
             else if (est(m, "MvtOk")) {
                 verifieArguments(a, 1, 6, m);
                 r = c.MvtOk(texteArg(a, 0), present(a, 1) ? vb::CInt(a.at(1)) : 0, texteArg(a, 2), racines(3),

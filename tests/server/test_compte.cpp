@@ -421,4 +421,99 @@ TEST_F(Compte, SuppressionDUnCompteDeLHistoriqueLeGeleSurOui)
         valeur(QStringLiteral("SELECT FlSGelC FROM PlanCP WHERE Compte = '601000'")), vb::Variant(true));
 }
 
+// The carry-forward voucher of the N-1 balance on the closing journal.
+struct CasReport
+{
+    const char* nom;
+    const char* journalPref; // CLOTBJOU
+    double debitN1, creditN1;
+    bool ecrit; // MajReport's result
+    int pieces; // vouchers of the account's carry-forward afterwards
+    double montant; // its line
+    int sens;
+};
+
+void PrintTo(const CasReport& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+const CasReport kReports[] = {
+    { "SoldeDebiteur", "RAN", 500, 200, true, 1, 300, 1 },
+    { "SoldeCrediteur", "RAN", 0, 750.5, true, 1, 750.5, -1 },
+    { "SoldeNulRienNEstEcrit", "RAN", 400, 400, true, 0, 0, 0 },
+    { "JournalAbsentRefuse", "ZZ", 500, 0, false, 0, 0, 0 },
+    { "PreferenceVideRefusee", "", 500, 0, false, 0, 0, 0 },
+};
+
+class Reports : public SocieteServeur, public ::testing::WithParamInterface<CasReport>
+{
+protected:
+    void SetUp() override
+    {
+        SocieteServeur::SetUp();
+        journal(QStringLiteral("RAN"), QStringLiteral("D"));
+        // An earlier voucher: the new one takes the next number.
+        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date]) VALUES (7, 'AC', #01/15/2007#)"));
+    }
+    long lignesReport()
+    {
+        return nombre(QStringLiteral("Ecritures WHERE Compte = '110000' AND LibManu = 'Report à nouveau'"));
+    }
+};
+
+TEST_P(Reports, VoucherDuSoldeN1)
+{
+    const CasReport& cas = GetParam();
+    company::PutPref(QStringLiteral("CLOTBJOU"), QString::fromUtf8(cas.journalPref));
+    compte(QStringLiteral("110000"), QStringLiteral("Report"), QStringLiteral("DebitP1, CreditP1"),
+        QStringLiteral("%1, %2").arg(cas.debitN1).arg(cas.creditN1));
+    ClsCompte c;
+    c.SetMessage(false);
+    ASSERT_TRUE(c.Init(QStringLiteral("110000")));
+    EXPECT_EQ(c.MajReport(), cas.ecrit);
+    EXPECT_EQ(c.VErreur().contains(QStringLiteral("n'existe pas")), !cas.ecrit) << c.VErreur().toStdString();
+    EXPECT_EQ(lignesReport(), cas.pieces);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1 + cas.pieces) << "no voucher without its line";
+    if (cas.pieces == 0) return;
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Piece FROM Ecritures WHERE Compte = '110000'")), vb::Variant(8));
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Journal FROM EcrEnt WHERE Piece = 8")), vb::Variant(QStringLiteral("RAN")));
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Journal FROM Ecritures WHERE Piece = 8")),
+        vb::Variant(QStringLiteral("RAN")));
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Piece = 8"))), cas.montant);
+    EXPECT_EQ(vb::CInt(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE Piece = 8"))), cas.sens);
+    EXPECT_EQ(vb::CInt(valeur(QStringLiteral("SELECT Signe FROM Ecritures WHERE Piece = 8"))), 1);
+    const char* cote = cas.sens == 1 ? "Debit" : "Credit";
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT %1 FROM EcrEnt WHERE Piece = 8").arg(QLatin1String(cote)))),
+        cas.montant);
+    EXPECT_EQ(valeur(QStringLiteral("SELECT [Date] FROM Ecritures WHERE Piece = 8")),
+        vb::Variant(vb::DateSerial(2007, 1, 1)))
+        << "dated the first day of the fiscal year";
+}
+
+INSTANTIATE_TEST_SUITE_P(Compte, Reports, ::testing::ValuesIn(kReports), vztest::NomLisible());
+
+TEST_F(Reports, UnNouveauSoldeRemplaceLeReportPrecedentEtUnSoldeNulLeRetire)
+{
+    company::PutPref(QStringLiteral("CLOTBJOU"), QStringLiteral("RAN"));
+    compte(QStringLiteral("110000"), QStringLiteral("Report"), QStringLiteral("DebitP1"), QStringLiteral("100"));
+    // A generated carry-forward line of the account stays whatever happens.
+    execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Journal, [Date], Compte, Montant, Sens, LibManu, "
+                           "FlReport) VALUES (7, '000', 'RAN', #01/01/2007#, '110000', 5, 1, 'Report à nouveau', 1)"));
+    ClsCompte c;
+    c.SetMessage(false);
+    ASSERT_TRUE(c.Init(QStringLiteral("110000")));
+    ASSERT_TRUE(c.MajReport());
+    c.setCredit(3, Currency::fromDouble(250));
+    ASSERT_TRUE(c.MajReport());
+    EXPECT_EQ(lignesReport(), 2);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 2) << "the first carry-forward voucher went with its line";
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE FlReport = 0"))), 150);
+    EXPECT_EQ(vb::CInt(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE FlReport = 0"))), -1);
+    c.setDebit(3, Currency::fromDouble(250));
+    ASSERT_TRUE(c.MajReport());
+    EXPECT_EQ(lignesReport(), 1);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
+}
+
 } // namespace
