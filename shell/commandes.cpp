@@ -342,7 +342,7 @@ const QStringList& FenetresNonBranchees()
         // entry, deferred entry
         QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
-        QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmRepEch"),
+        QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"),
         QStringLiteral("FrmContrepasse"),
         // statements and editions
         QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("frmEditBal2"),

@@ -12,6 +12,7 @@
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
 #include "entry/fenetres/frmecri.h"
+#include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     accounts::enregistreFenetresReferences();
     accounts::installeControlesPreferences();
     entry::enregistreFenetres();
+    entry::enregistreFrmRepEch();
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

@@ -5,6 +5,7 @@
 #include "core/modbase.h"
 #include "server/clscompte.h"
 #include "core/valeurs.h"
+#include "entry/cellulesscroll.h"
 #include "entry/ecrituresmaj.h"
 #include "accounts/controledevise.h"
 #include "entry/fenetres/grilleecritures.h"
@@ -164,6 +165,8 @@ void frmEcri::Construit()
     Picture1.Move(120, 3060, 11880, 3600);
     VScroll1.Move(12000, 3060, 240, 3600);
     PanelInfo.Move(120, 6720, 11880, 330);
+    PanelEuro.Visible(false);
+    PanelPieceAuto.Visible(false);
     PanelBtImage.Move(12600 - 3600, 7080, 3480, 420);
     int colonne = 0;
     for (const BoutonFenetre& b : kBoutons) {
@@ -676,6 +679,9 @@ void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& i
     } else if (code == QLatin1String("LLIBAUTO")) {
         liste.Ferme();
         Saisie(ChampLibelle).Text(shell::LibelleListe(QStringLiteral("LLIBAUTO"), vb::CStr(id)) + u' ');
+    } else if (code == QLatin1String("LPIECES")) {
+        liste.Ferme();
+        PieceAuto(vb::CStr(id));
     } else if (code == QLatin1String("LDEVISEENT")) {
         if (m_saisie.etat().enteteEtendue()) Saisie(ChampDevise).Text(vb::CStr(id));
     }
@@ -726,28 +732,10 @@ void enregistreFenetres()
 
 namespace entry {
 
-class frmEcri::CellulesGrille : public CellulesLigne
+class frmEcri::CellulesGrille : public CellulesScroll
 {
 public:
-    CellulesGrille(grid::Scroll& grille, int ligne)
-        : m_grille(grille)
-        , m_ligne(ligne)
-    {
-    }
-    vb::Variant cellule(const QString& identifiant) const override
-    {
-        if (m_grille.GetNumCol(identifiant, false) < 1) return {};
-        return m_grille.DonneeL(m_ligne, identifiant);
-    }
-    void fixe(const QString& identifiant, const vb::Variant& valeur) override
-    {
-        if (m_grille.GetNumCol(identifiant, false) < 1) return;
-        m_grille.DonneeL(m_ligne, identifiant, valeur);
-    }
-
-private:
-    grid::Scroll& m_grille;
-    int m_ligne;
+    using CellulesScroll::CellulesScroll;
 };
 
 void frmEcri::Form_Load()
@@ -905,6 +893,7 @@ void frmEcri::LigneGotFocus(const QString& nomScroll)
         const int ligne = m_grille->CurLig();
         CellulesGrille c(*m_grille, ligne);
         const EtatSaisie& e = m_saisie.etat();
+        if (m_cellules) montants().LigneEntree(ligne);
         if (e.numerotation == QLatin1String("A") && c.texte(colonne::Ref).isEmpty())
             c.fixe(colonne::Ref, e.reference);
         if (c.nombre(colonne::Numero) == 0) c.fixe(colonne::Date, CelluleDate(e.entete.Date, QString()));
@@ -1076,6 +1065,7 @@ bool frmEcri::enregistreLigne(int ligne)
     }
     m_grille->AffLigne(ligne);
     AfficheTotaux();
+    LiensApresEcriture(ligne);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "entry/cellules.h"
 #include "entry/colonnes.h"
 #include "entry/lignes.h"
+#include "entry/montants.h"
 #include "entry/saisie.h"
 #include "entry/voisinsecritures.h"
 #include "grid/evenements.h"
@@ -121,6 +122,28 @@ public:
     void LibellePiece(const QString& libelle) override;
     bool ChangeDevisePiece(const QString& devise) override;
     QString InformationsLigne(int ligne) override;
+    // Amounts and automatic lines (frmecri_montants.cpp).
+    void StylesMontants(int ligne) override;
+    void StylesMontantsSaisie(const QString& cote, double montant) override;
+    void CalculeFormule(int ligne) override;
+    void MontantAutomatique(int ligne) override;
+    bool PropositionMontant(int ligne) override;
+    void AfficheContreValeur(int ligne, const QString& colonne) override;
+    void CacheContreValeur() override;
+    std::optional<LigneModele> ligneModele(int ligne) override;
+    // Lays automatic voucher model `code` into the grid ("" the last one applied).
+    void PieceAuto(const QString& code);
+    MontantsSaisie& montants();
+    // Links of a line (frmecri_liens.cpp): the buttons and the line validation open them.
+    bool ControleFinancier(int ligne, const QString& quoi, const QString& compte, double debit, double credit) override;
+    bool ControleReferenceLettrage(int ligne) override;
+    void LettrageLigne(const QString& compte, long numero, bool automatique = false);
+    void AnalytiqueLigne(const QString& compte, long numero, bool automatique = false);
+    bool EcheancierLigne(const QString& compte, long numero, const QString& reference, bool automatique = false,
+        const QString& argument = {});
+    // After grid line `ligne` was written: the due dates, lettering and analytic split its account
+    // opens by itself.
+    void LiensApresEcriture(int ligne);
 
     // lists::ProprietaireListe
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
@@ -191,6 +214,15 @@ private:
     bool m_construite = false;
     bool m_redimensionne = false;
     QString m_statut;
+    // The amounts and the models applied (frmecri_montants.cpp).
+    class HoteMontantsFenetre;
+    std::shared_ptr<HoteMontantsFenetre> m_hoteMontants; // shared: defined in frmecri_montants.cpp only
+    std::unique_ptr<MontantsSaisie> m_montants;
+    CellulesSaisie* m_cellulesMontants = nullptr;
+
+public:
+    forms::Panel PanelEuro { this, QStringLiteral("PanelEuro") };
+    forms::Panel PanelPieceAuto { this, QStringLiteral("PanelPieceAuto") };
 };
 
 // Registers "frmEcri" with the shell: each request opens a new entry window from the active one.
