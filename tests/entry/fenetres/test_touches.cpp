@@ -9,6 +9,7 @@
 #include "grid/scroll.h"
 #include "platform/forms/pilote.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
+#include "tests/support/popup.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,25 @@ TEST_F(TouchesFenetre, EchapDansLaGrilleQuitteLaPieceEtRevientAuJournal)
     EXPECT_EQ(f.etat().reference, QStringLiteral("FA0101"));
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// F4 in COMPTE opens the chart of accounts for a choice; the account chosen comes back into the
+// cell of the current line with its name.
+TEST_F(TouchesFenetre, F4DansLeCompteChoisitDansLePlanComptable)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    vaA(f, colonne::Compte);
+    // The short chart opens as a drop-down list under the cell: the third account (411000, 471000, 706000) is chosen.
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Return });
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_EQ(f.cellules().champListe, QStringLiteral("Compte"));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("706000"));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::DesCompte)), QStringLiteral("Ventes"));
 }
 
 } // namespace
