@@ -100,6 +100,7 @@ TEST_P(CasToucheTest, LaToucheDonneLeTexteAttendu)
     EXPECT_EQ(f.grille().Curcol(), id);
     EXPECT_EQ(f.Saisie1.Text(), QString::fromUtf8(c.attendu));
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    if (c.touche == 0 && QByteArray(c.avant) == "FA") image(f, QStringLiteral("saisie-libelle-automatique.png"));
 }
 
 // The last references: FA0099 in VT, OD0041 in OD; line 2 of the cases has the account 706000 "Ventes".

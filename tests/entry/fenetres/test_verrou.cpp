@@ -98,6 +98,7 @@ TEST_F(VerrouLigne, UnCompteRapprocheAilleursVerrouilleLaLigne)
     for (int b : { frmEcri::BoutonAnalytique, frmEcri::BoutonLettrage, frmEcri::BoutonConsultation, frmEcri::BoutonEcheances })
         EXPECT_FALSE(f.Bouton(b).Enabled()) << b;
     EXPECT_FALSE(reserveIci(QStringLiteral("512000")));
+    image(f, QStringLiteral("saisie-ligne-verrouillee.png"));
 
     // Typing changes nothing of the stored line.
     pilote->tape(QStringLiteral("999"));
