@@ -897,8 +897,8 @@ void frmEcri::LigneGotFocus(const QString& nomScroll)
         const int ligne = m_grille->CurLig();
         CellulesGrille c(*m_grille, ligne);
         const EtatSaisie& e = m_saisie.etat();
-        if (m_cellules) montants().LigneEntree(ligne);
         SetLigneFalse(0);
+        if (m_cellules) montants().LigneEntree(ligne);
         if (e.numerotation == QLatin1String("A") && c.texte(colonne::Ref).isEmpty())
             c.fixe(colonne::Ref, e.reference);
         if (c.nombre(colonne::Numero) == 0) c.fixe(colonne::Date, CelluleDate(e.entete.Date, QString()));

@@ -139,10 +139,11 @@ TEST_F(TouchesFenetre, UnePieceTapeeAvecTabEntreeEtFleches)
     EXPECT_EQ(f.Saisie1.Text(), QStringLiteral("411000"));
     tape(f, colonne::LibManu, QStringLiteral("Facture Martin"));
     tape(f, colonne::Debit, QStringLiteral("300"));
-    // Down arrow: the line is written, the cursor on line 2.
+    // Down arrow: the line is written, the cursor on line 2, where a line without an account takes
+    // no amount yet: the cursor goes back to the label.
     pilote->touche(forms::vbKeyDown);
     EXPECT_EQ(f.grille().CurLig(), 2);
-    EXPECT_EQ(f.grille().Curcol(), colonne::Debit);
+    EXPECT_EQ(f.grille().Curcol(), colonne::LibManu);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 1);
     // Back to the account with Shift+Tab.
     for (int i = 0; i < 6 && f.grille().Curcol() != colonne::Compte; ++i)
@@ -163,8 +164,9 @@ TEST_F(TouchesFenetre, UnePieceTapeeAvecTabEntreeEtFleches)
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
 }
 
-// An amount typed on one side of a stored line empties the other side at once, and the totals
-// follow; going through the cells without typing changes nothing.
+// A stored line takes an amount on the side its amount cells leave open; an amount typed on a side
+// empties the other at once, and the totals follow; going through the cells without typing
+// changes nothing.
 TEST_F(TouchesFenetre, UnMontantTapeVideLAutreCoteDeLaLigne)
 {
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
@@ -172,9 +174,15 @@ TEST_F(TouchesFenetre, UnMontantTapeVideLAutreCoteDeLaLigne)
     tape(f, colonne::Credit, QStringLiteral("150"));
     ligneSuivante(f);
     ASSERT_EQ(f.grille().CurLig(), 2);
-    clique(f, 1, colonne::Debit);
-    EXPECT_EQ(vb::CDbl(f.grille().DonneeL(1, colonne::Credit)), 150);
+    // A credit line keeps its debit cell locked; a 0 typed on the credit opens both sides again.
+    // (The amount cells of the line left have the styles of that line: the account first.)
+    clique(f, 1, colonne::Compte);
+    clique(f, 1, colonne::Credit);
+    EXPECT_EQ(f.grille().GetCol(colonne::Debit)->Style, entry::style::Affichage);
     EXPECT_EQ(f.PanelInfo.Caption().contains(QStringLiteral("150")), true) << f.PanelInfo.Caption().toStdString();
+    pilote->saisit(f.Saisie1, QStringLiteral("0"));
+    EXPECT_EQ(f.grille().GetCol(colonne::Debit)->Style, entry::style::Saisie);
+    clique(f, 1, colonne::Debit);
     pilote->saisit(f.Saisie1, QStringLiteral("12"));
     EXPECT_EQ(core::ValNum(f.grille().DonneeL(1, colonne::Credit)), 0);
     EXPECT_FALSE(f.PanelInfo.Caption().contains(QStringLiteral("150"))) << f.PanelInfo.Caption().toStdString();
@@ -182,9 +190,9 @@ TEST_F(TouchesFenetre, UnMontantTapeVideLAutreCoteDeLaLigne)
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures"))), 12);
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures"))), 1);
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Credit FROM EcrEnt"))), 0);
-    // A 0 typed empties nothing.
-    clique(f, 1, colonne::Credit);
-    pilote->saisit(f.Saisie1, QStringLiteral("0"));
+    // The debit line keeps its credit cell locked.
+    clique(f, 1, colonne::Compte);
+    EXPECT_EQ(f.grille().GetCol(colonne::Credit)->Style, entry::style::Affichage);
     EXPECT_EQ(vb::CDbl(f.grille().DonneeL(1, colonne::Debit)), 12);
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
 }

@@ -109,7 +109,9 @@ TEST_F(VerrouLigne, UnCompteRapprocheAilleursVerrouilleLaLigne)
     // The next line, on an account nobody holds, is free again.
     ASSERT_EQ(f.grille().CurLig(), 2);
     EXPECT_FALSE(colonneVerrouillee(f, colonne::Compte));
-    EXPECT_FALSE(colonneVerrouillee(f, colonne::Debit));
+    // A credit line: its amount cells leave only the credit side open.
+    EXPECT_FALSE(colonneVerrouillee(f, colonne::Credit));
+    EXPECT_TRUE(colonneVerrouillee(f, colonne::Debit));
     EXPECT_TRUE(f.Bouton(frmEcri::BoutonLettrage).Enabled());
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
 }
