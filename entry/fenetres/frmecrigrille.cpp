@@ -49,8 +49,11 @@ void FrmEcriGrille::Construit()
     Tag(QStringLiteral("NO FOCUS MENU AUTO"));
     Move(0, 0, kLargeurGrille, 9 * HauteurLigneRaccourci * kPixel);
     Grid1.Move(0, 0, kLargeurGrille, 9 * HauteurLigneRaccourci * kPixel);
-    // Tab stops in dialog units (a quarter of a 6-pixel average character).
-    Grid1.TabStops({ kLargeurs[0] / kPixel * 4 / 6, (kLargeurs[0] + kLargeurs[1]) / kPixel * 4 / 6 });
+    // Tab stops in dialog units: the key column is widened to the key's text in this font, the code
+    // column keeps its width.
+    // (two units for three pixels).
+    constexpr int kCle = 48 * 2 / 3;
+    Grid1.TabStops({ kCle, kCle + kLargeurs[1] / kPixel * 2 / 3 });
 }
 
 void FrmEcriGrille::Init(const QStringList& comptes)

@@ -10,6 +10,7 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
+#include "print/impression.h"
 #include "shell/commandes.h"
 #include "shell/sortieedition.h"
 
@@ -78,6 +79,7 @@ void frmEcrituresBalancees::Form_Load()
     lstParam.AddItem(shell::NouveauContexte);
     lstParam.ListIndex(0);
     Saisie(0).Format(shell::MenuSortieEdition());
+    Saisie(0).Text(print::moteurImpression().ModeSortieCourant());
     core::RestaurePositionFiche(*this);
     lstParam.BackColor(fondListe());
     chkOption(OptionVerifier).Valeur(1);

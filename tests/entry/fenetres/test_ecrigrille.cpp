@@ -45,13 +45,13 @@ TEST_F(GrilleComptes, TroisComptesTroisLignesEtLeFocusResteDansLeChamp)
     FenetreSaisieCompte& f = fenetre();
     entry::FrmEcriGrille* g = entry::AfficheGrilleComptes(f.Saisie1, comptes);
     ASSERT_TRUE(g);
-    image(*g, QStringLiteral("comptes-raccourcis.png"));
     ASSERT_EQ(g->Grid1.ListCount(), 3);
     EXPECT_EQ(g->Grid1.List(0), QStringLiteral("Ctrl  1\t411000\tClients"));
     EXPECT_EQ(g->Grid1.List(2), QStringLiteral("Ctrl  3\t999999\t"));
     EXPECT_EQ(g->Grid1.Height(), 48 * forms::Screen::TwipsPerPixelY);
     EXPECT_EQ(g->Left(), f.Saisie1.widget()->mapToGlobal(QPoint(0, 0)).x() * 15 + f.Saisie1.Width());
     EXPECT_EQ(forms::Screen::ActiveForm(), &f);
+    image(*g, QStringLiteral("comptes-raccourcis.png"));
     entry::FermeGrilleComptes();
     EXPECT_FALSE(entry::GrilleComptesOuverte());
 }
