@@ -1,6 +1,7 @@
 // Unbalanced vouchers: the statement of the edition, the recount and the deletion, with the
 // vouchers the opener leaves aside out of every treatment.
 
+#include "company/taches.h"
 #include "entry/piecesdesequilibrees.h"
 #include "tests/entry/societe_ecritures.h"
 
@@ -85,6 +86,28 @@ TEST_F(Desequilibrees, LaSuppressionPasseParLaSuppressionDesPiecesEtGardeLesVali
     for (const core::BoiteMessage& b : ecran->boites()) textes << b.texte;
     EXPECT_TRUE(textes.last().contains(QStringLiteral("ont été supprimées")));
     EXPECT_TRUE(textes.join(u'|').contains(QStringLiteral("1 pièce(s) validée(s)")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Desequilibrees, UnAutrePosteDansLaSocieteEmpecheLaSuppression)
+{
+    company::RegistreTaches autre; // a second workstation on the same data folder
+    ASSERT_TRUE(autre.InitTache());
+    ASSERT_TRUE(autre.ReserveTache(QStringLiteral("25=999"), QStringLiteral("25=999")).isEmpty());
+    ecran->reponds(QStringLiteral("&Oui"));
+    EXPECT_FALSE(PiecesDesequilibrees().Supprime());
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 3);
+    ASSERT_FALSE(ecran->boites().isEmpty());
+    EXPECT_EQ(ecran->boites().last().texte,
+        QStringLiteral("Tout les utilisateurs doivent se déconnecter pour pouvoir supprimer les pièces déséquilibrées."));
+    // Once the other workstation has finished, the deletion goes through.
+    autre.EnleveTache(QStringLiteral("25=999"));
+    ecran->reponds(QStringLiteral("&Oui"));
+    EXPECT_TRUE(PiecesDesequilibrees().Supprime());
+    autre.reinitialise();
 }
 
 } // namespace
