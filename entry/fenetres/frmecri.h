@@ -6,9 +6,11 @@
 // account consultation opens one on a given voucher. What the window decides about its header
 // lives in entry::SaisieEcritures; this class binds the fields to it and shows its refusals.
 
+#include "entry/calculmodele.h"
 #include "entry/cellules.h"
 #include "entry/colonnes.h"
 #include "entry/lignes.h"
+#include "entry/piecetexte.h"
 #include "entry/saisie.h"
 #include "entry/voisinsecritures.h"
 #include "grid/evenements.h"
@@ -193,6 +195,7 @@ private:
     void focusSaisie();
     bool soldePiece(int mode);
     void afficheLigneSolde(const LigneEcriture& l);
+    bool ligneDeTexte(int ligne, const AttributsXML& attributs, QList<LigneModeleCalculee>& calculees);
     bool estActive() const;
     bool focusVersQuitter() const;
     void piege(const QString& contexte, bool decharge = false);
