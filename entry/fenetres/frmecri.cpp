@@ -167,7 +167,7 @@ void frmEcri::Construit()
         forms::Panel& p = info.cree(i);
         p.Container(PanelInfo);
         p.Move(i == 0 ? 0 : 5280 + (i - 1) * 2200, 0, i == 0 ? 5280 : 2200, 330);
-        p.Alignment(i == 0 ? 1 : 4);
+        p.Alignment(i == 0 ? 6 : 7);
     }
     PanelBtImage.Move(12600 - 3600, 7080, 3480, 420);
     int colonne = 0;
@@ -233,6 +233,7 @@ bool frmEcri::Affiche(forms::Form* appelant, long piece, long numero)
         }
         afficheEntete();
         activeComplement();
+        if (e.pieceUnique && m_bandeau) m_bandeau->DisposeBandeau(-1);
         if (e.pieceUnique) chargePiece();
         core::OuvreFenetre(appelant, *this);
         return true;
@@ -787,7 +788,11 @@ public:
         if (active) m_f.m_grille->Refresh(false);
     }
     void AfficheTotaux() override { m_f.AfficheTotaux(); }
-    void DateDeplacee(const vb::Variant& ancienne) override { m_f.m_dateAnterieure = ancienne; }
+    void DateDeplacee(const vb::Variant& ancienne) override
+    {
+        m_f.m_dateAnterieure = ancienne;
+        if (m_f.m_bandeau && !m_f.m_saisie.etat().pieceUnique) m_f.DeplaceBandeau(deplacement::Redessine);
+    }
 
 private:
     frmEcri& m_f;

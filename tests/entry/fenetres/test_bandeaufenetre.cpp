@@ -2,11 +2,13 @@
 // arrows moving the cursor, Enter opening a voucher on its first line or on a line, the voucher
 // reserved for this workstation and refused when another one holds it, the totals kinds in turn.
 
+#include "company/preferences.h"
 #include "company/taches.h"
 #include "core/valeurs.h"
 #include "entry/bandeau.h"
 #include "entry/ecrituresmaj.h"
 #include "platform/forms/pilote.h"
+#include "platform/vb/format.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,31 @@ TEST_F(FenetreBandeau, LesTotauxChangentDeGenreAChaquePression)
             QStringLiteral("Totaux Journal VT"), QStringLiteral("Totaux Journal VT") }));
     EXPECT_TRUE(f.info(0).Caption().contains(QStringLiteral("Ventes")));
     EXPECT_EQ(f.info(1).Caption(), QStringLiteral("Total Débit 200,00 "));
+}
+
+// With the header fields (EENT), a new day typed for a voucher opened from the band moves its
+// stored lines and its grid lines to that day.
+TEST_F(FenetreBandeau, UnNouveauJourDeplaceLaPieceOuverte)
+{
+    company::MagasinPreferences& p = company::preferences();
+    p.Parametre = QStringLiteral("VT");
+    p.PutPref(QStringLiteral("EENT"), QStringLiteral("O"));
+    p.Parametre.clear();
+    frmEcri& f = ouvreBande();
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    ASSERT_EQ(f.etat().entete.Piece, seconde);
+    ASSERT_TRUE(f.Saisie(frmEcri::ChampDate).Enabled());
+    EXPECT_EQ(f.Saisie(frmEcri::ChampDate).Text(), QStringLiteral("12"));
+    pilote->focus(f.Saisie(frmEcri::ChampDate));
+    pilote->saisit(f.Saisie(frmEcri::ChampDate), QStringLiteral("20"));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    const QString piece = QString::number(seconde);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = ") + piece + QStringLiteral(" AND [Date] = #03/20/2008#")), 2);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, QStringLiteral("DATE"))), QStringLiteral("20/03/08"));
+    EXPECT_EQ(vb::Format(f.etat().entete.Date, QStringLiteral("dd/mm/yy")), QStringLiteral("20/03/08"));
 }
 
 } // namespace
