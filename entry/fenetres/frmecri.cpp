@@ -1,5 +1,7 @@
 #include "entry/fenetres/frmecri.h"
 
+#include "entry/fenetres/enregistrement.h"
+
 #include "core/etat.h"
 #include "core/devises.h"
 #include "core/modbase.h"
@@ -719,6 +721,7 @@ void frmEcri::retourentete2(const QString& nomScroll)
 
 void enregistreFenetres()
 {
+    enregistreFenetresAutour();
     shell::EnregistreOuvreur(QStringLiteral("frmEcri"), [](const QVariantList& arguments) {
         frmEcri& f = forms::Nouvelle<frmEcri>();
         f.Affiche(forms::Screen::ActiveForm(), arguments.value(0).toInt(), arguments.value(1).toInt());
