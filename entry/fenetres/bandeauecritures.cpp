@@ -462,6 +462,9 @@ void BandeauEcritures::AfficheTotaux(bool bascule, bool depuisBande)
     ctx.debut = e.debutPeriode;
     ctx.fin = e.finPeriode;
     ctx.entete = e.entete;
+    // The voucher's totals as its lines stand in the grid, typed lines included.
+    ctx.entete.Debit = vb::Currency::fromDouble(core::Arrondi(m_f.m_totaux.debit, core::dossier().NbDecimalesDossier));
+    ctx.entete.Credit = vb::Currency::fromDouble(core::Arrondi(m_f.m_totaux.credit, core::dossier().NbDecimalesDossier));
     ctx.numeroPiece = e.options.active(option::E33);
     if (m_f.m_grille) {
         const int ligne = m_f.m_grille->CurLig() > 0 ? m_f.m_grille->CurLig() : 1;
