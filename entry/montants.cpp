@@ -8,6 +8,7 @@
 #include "core/formule.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
+#include "entry/calculmodele.h"
 #include "entry/cellulesscroll.h"
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
@@ -59,26 +60,12 @@ std::optional<QString> TexteContreValeur(double montant, const QString& monnaie,
 
 namespace {
 
-    // A number as the formulas hold it: a blank before a number that is not negative, "." as the
-    // decimal point, no thousands separator.
-    QString nombreSimple(double valeur)
-    {
-        QString court = QString::number(valeur, 'f', 4);
-        while (court.endsWith(u'0'))
-            court.chop(1);
-        if (court.endsWith(u'.')) court.chop(1);
-        if (court == QLatin1String("-0")) court = QStringLiteral("0");
-        return valeur < 0 ? court : u' ' + court;
-    }
+    QString nombreSimple(double valeur) { return TexteNombreFormule(vb::Currency::fromDouble(valeur)); }
 
     double montantTva(const QString& terme, double tauxPourcent, bool tvaIncluse)
     {
-        const double a = core::EvalueFormule(terme).toDouble();
-        const double tva = tvaIncluse ? a - a / (1 + tauxPourcent / 100) : a * tauxPourcent / 100;
-        return vb::Currency::fromDouble(tva).toDouble();
+        return TvaMontant(core::EvalueFormule(terme), tauxPourcent, tvaIncluse).toDouble();
     }
-
-    bool tiersOuFinancier(const QString& compte) { return compte.startsWith(u'4') || compte.startsWith(u'5'); }
 
 } // namespace
 
@@ -100,7 +87,7 @@ QString RemplaceReferencesSaisie(const QString& formule, const ContexteFormuleSa
             texte += nombreSimple(0) + u'H';
             continue;
         }
-        texte += nombreSimple(l.credit != 0 ? l.credit : l.debit) + (tiersOuFinancier(l.compte) ? u'T' : u'H');
+        texte += nombreSimple(l.credit != 0 ? l.credit : l.debit) + (MontantTtc(l.compte) ? u'T' : u'H');
     }
     return texte;
 }
@@ -127,7 +114,7 @@ QString RemplaceTvaSaisie(const QString& texte, double tauxPourcent)
     return resultat;
 }
 
-MontantCalcule EvalueFormuleSaisie(const QString& formule, int sensModele, const ContexteFormuleSaisie& ctx)
+MontantFormuleSaisie EvalueFormuleSaisie(const QString& formule, int sensModele, const ContexteFormuleSaisie& ctx)
 {
     if (formule.contains(QLatin1String("SOLDE"))) {
         const double s = core::Arrondi(ctx.totalDebit - ctx.totalCredit, ctx.decimales);
@@ -138,8 +125,8 @@ MontantCalcule EvalueFormuleSaisie(const QString& formule, int sensModele, const
                 negatif = l.debit < 0 || l.credit < 0;
             }
         }
-        if (negatif) return { s >= 0, -std::fabs(s) };
-        return { s < 0, std::fabs(s) };
+        const MontantCalcule solde = MontantSolde(vb::Currency::fromDouble(s), negatif);
+        return { solde.sens == 1, solde.montant.toDouble() };
     }
     QString texte = RemplaceReferencesSaisie(formule, ctx);
     texte = RemplaceTvaSaisie(texte, core::Arrondi(ctx.tauxTva, 2));
@@ -272,7 +259,7 @@ void MontantsSaisie::CalculeFormule(int ligne)
     ctx.negatifsPermis = m_cellules.options.active(option::E90);
     ctx.decimales = core::dossier().NbDecimalesDossier;
     ctx.lireLigne = [&](int g) { return lireLigne(g, devise); };
-    const MontantCalcule r = EvalueFormuleSaisie(p->vFormule(m), p->vSens(m), ctx);
+    const MontantFormuleSaisie r = EvalueFormuleSaisie(p->vFormule(m), p->vSens(m), ctx);
 
     const QString colSociete = r.debit ? Debit : Credit;
     const QString colDevise = r.debit ? DevDeb : DevCre;

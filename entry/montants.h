@@ -74,11 +74,12 @@ struct ContexteFormuleSaisie
     std::function<LigneFormule(int ligneGrille)> lireLigne;
 };
 
-struct MontantCalcule
+// The amount of a model line as the entry window computes it (the generator's is `MontantCalcule`).
+struct MontantFormuleSaisie
 {
     bool debit = true;
     double montant = 0;
-    bool operator==(const MontantCalcule&) const = default;
+    bool operator==(const MontantFormuleSaisie&) const = default;
 };
 
 // The formula with every "#n" replaced by its line's value (" 1000H", " 1196T", "-50H"...).
@@ -87,7 +88,7 @@ QString RemplaceReferencesSaisie(const QString& formule, const ContexteFormuleSa
 QString RemplaceTvaSaisie(const QString& texte, double tauxPourcent);
 // The amount of a model line on side `sensModele` (1 debit, any other value credit) rounded to
 // the company's decimals; SOLDE chooses its own side.
-MontantCalcule EvalueFormuleSaisie(const QString& formule, int sensModele, const ContexteFormuleSaisie& ctx);
+MontantFormuleSaisie EvalueFormuleSaisie(const QString& formule, int sensModele, const ContexteFormuleSaisie& ctx);
 
 // ---------------------------------------------------------------- proposed amount
 

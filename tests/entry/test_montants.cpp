@@ -59,7 +59,7 @@ struct CasFormule
     double totalDebit, totalCredit;
     bool e90;
     const char* texte; // after the references ("" not checked)
-    entry::MontantCalcule attendu;
+    entry::MontantFormuleSaisie attendu;
 };
 
 // The block starts on grid line 1; lines 1 to 3 as the tests' voucher has them.
@@ -126,7 +126,7 @@ TEST(FormuleSaisie, LesReferencesSuiventLePremierLigneDuBloc)
     ctx.premiere = 4;
     ctx.ligne = 5;
     ctx.lireLigne = [](int g) { return g == 4 ? entry::LigneFormule { "607000", 250, 0 } : entry::LigneFormule(); };
-    EXPECT_EQ(entry::EvalueFormuleSaisie(QStringLiteral("#1*4"), 1, ctx), (entry::MontantCalcule { true, 1000 }));
+    EXPECT_EQ(entry::EvalueFormuleSaisie(QStringLiteral("#1*4"), 1, ctx), (entry::MontantFormuleSaisie { true, 1000 }));
 }
 
 TEST(FormuleSaisie, UnMontantNegatifSEcritSansBlanc)

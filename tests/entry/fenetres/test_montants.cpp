@@ -1,0 +1,73 @@
+// Amounts in the entry window: a purchase model with VAT applied from the model list, its lines
+// computed from their formulas as the cursor goes through them, as a new user enters an invoice.
+
+#include "core/valeurs.h"
+#include "entry/colonnes.h"
+#include "grid/scroll.h"
+#include "platform/forms/pilote.h"
+#include "tests/entry/fenetres/societe_fenetres_saisie.h"
+
+#include <gtest/gtest.h>
+
+using entry::frmEcri;
+namespace colonne = entry::colonne;
+
+namespace {
+
+class MontantsFenetre : public SocieteSaisieFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteSaisieFenetres::SetUp();
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('607000', 'Achats de marchandises')"));
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, TxTVA) VALUES ('445660', 'TVA déductible', 20)"));
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('401000', 'Fournisseurs')"));
+        execute(QStringLiteral("INSERT INTO PieceE (Code, Nom, Devise) VALUES ('ACH', 'Achat avec TVA', 'E')"));
+        const char* lignes[][4] = { { "1", "607000", "1", "" }, { "2", "445660", "1", "TVA(#1)" },
+            { "3", "401000", "-1", "SOLDE" } };
+        for (const auto& l : lignes)
+            execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES ('ACH', %1, "
+                                   "'%2', 'Achat', %3, '%4')")
+                        .arg(QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2]),
+                            QString::fromLatin1(l[3])));
+    }
+};
+
+TEST_F(MontantsFenetre, UnModeleDAchatCalculeLaTvaEtLeSoldeDuFournisseur)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    f.PieceAuto(QStringLiteral("ACH"));
+    forms::DoEvents();
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("607000"));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(3, colonne::Compte)), QStringLiteral("401000"));
+    EXPECT_EQ(f.PanelPieceAuto.Caption(), QStringLiteral("Pièce automatique ACH"));
+    tape(f, colonne::Debit, QStringLiteral("1000"));
+    for (int i = 0; i < 40 && f.grille().CurLig() < 4; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    image(f, QStringLiteral("saisie-modele-achat.png"));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 3);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '445660'"))), 200);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '401000'"))), 1200);
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE Compte = '401000'"))), -1);
+    // Past the block, the model is over.
+    EXPECT_EQ(f.cellules().nbLignesModele, 0);
+}
+
+TEST_F(MontantsFenetre, CtrlMProposeLaTvaDeLaLigneDuDessus)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("607000"));
+    tape(f, colonne::Debit, QStringLiteral("1000"));
+    ligneSuivante(f);
+    tape(f, colonne::Compte, QStringLiteral("445660"));
+    for (int i = 0; i < 12 && !entry::colonne::estMontant(f.grille().Curcol()); ++i)
+        pilote->touche(forms::vbKeyReturn);
+    pilote->touche(forms::vbKeyA + ('M' - 'A'), forms::vbCtrlMask);
+    EXPECT_EQ(core::ValNum(f.grille().DonneeL(2, colonne::Debit)), 200);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
+} // namespace
