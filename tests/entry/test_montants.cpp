@@ -3,6 +3,7 @@
 // a grid in memory.
 
 #include "core/etat.h"
+#include "entry/calculmodele.h"
 #include "entry/montants.h"
 #include "grille_saisie.h"
 
@@ -412,5 +413,50 @@ TEST_F(ContreValeurTest, EurosDUnMontantEnFrancsEtFrancsDUnMontantEnEuros)
     EXPECT_EQ(entry::TexteContreValeur(0, QStringLiteral("E"), QStringLiteral("E"), date), QString());
     EXPECT_EQ(entry::TexteContreValeur(100, QStringLiteral("E"), QStringLiteral("USD"), date), std::nullopt);
 }
+
+// ---------------------------------------------------------------- both evaluators
+
+// The entry window and the subscription generator evaluate the same formulas; they agree on
+// references and on a VAT group of one kind of amount, and differ on purpose on a VAT group that
+// mixes tax-included and tax-excluded amounts (term by term in the window, whole in the generator).
+struct CasDeuxEvaluateurs
+{
+    const char* nom;
+    const char* formule;
+    double saisie, generateur;
+};
+
+class DeuxEvaluateursTest : public ::testing::TestWithParam<CasDeuxEvaluateurs>
+{
+};
+
+TEST_P(DeuxEvaluateursTest, MemeFormuleMemesLignes)
+{
+    const CasDeuxEvaluateurs& c = GetParam();
+    // Line 1: a customer 1196 debit; line 2: an expense 1000 debit; line 3 is computed at 19,6 %.
+    entry::ContexteFormuleSaisie ctx;
+    ctx.premiere = 1;
+    ctx.ligne = 3;
+    ctx.tauxTva = 19.6;
+    ctx.lireLigne = [](int g) {
+        return g == 1 ? entry::LigneFormule { "411000", 1196, 0 }
+            : g == 2  ? entry::LigneFormule { "607000", 1000, 0 }
+                      : entry::LigneFormule();
+    };
+    const QList<entry::LigneModeleCalculee> dessus { { QStringLiteral("411000"), vb::Currency::fromDouble(1196), 1 },
+        { QStringLiteral("607000"), vb::Currency::fromDouble(1000), 1 } };
+    const QString formule = QString::fromUtf8(c.formule);
+    EXPECT_DOUBLE_EQ(entry::EvalueFormuleSaisie(formule, 1, ctx).montant, c.saisie);
+    EXPECT_DOUBLE_EQ(entry::ArrondiDossier(entry::EvalueLigneModele(formule, 1, 19.6, dessus).montant).toDouble(),
+        c.generateur);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formules, DeuxEvaluateursTest,
+    ::testing::Values(CasDeuxEvaluateurs { "Reference", "#2*2", 2000, 2000 },
+        CasDeuxEvaluateurs { "TvaDUnMontantTtc", "TVA(#1)", 196, 196 },
+        CasDeuxEvaluateurs { "TvaDUnMontantHt", "TVA(#2)", 196, 196 },
+        CasDeuxEvaluateurs { "TvaMixteParTermeOuEnBloc", "TVA(#1+#2)", 392, 359.88 },
+        CasDeuxEvaluateurs { "Constante", "1000*0,5", 500, 500 }),
+    [](const ::testing::TestParamInfo<CasDeuxEvaluateurs>& info) { return std::string(info.param.nom); });
 
 } // namespace
