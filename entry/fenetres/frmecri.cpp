@@ -1,5 +1,8 @@
 #include "entry/fenetres/frmecri.h"
 
+#include "entry/fenetres/frmcontrepasse.h"
+#include "entry/fenetres/frmecrauto.h"
+
 #include "core/etat.h"
 #include "core/devises.h"
 #include "core/modbase.h"
@@ -717,6 +720,8 @@ void enregistreFenetres()
         frmEcri& f = forms::Nouvelle<frmEcri>();
         f.Affiche(forms::Screen::ActiveForm(), arguments.value(0).toInt(), arguments.value(1).toInt());
     });
+    enregistreFrmEcrAuto();
+    enregistreFrmContrePasse();
 }
 
 } // namespace entry
