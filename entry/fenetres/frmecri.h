@@ -52,6 +52,7 @@ public:
     static constexpr int BoutonFiltre = 4;
     static constexpr int BoutonSupprLigne = 12;
     static constexpr int BoutonLettrage = 21;
+    static constexpr int BoutonEcheances = 22;
     static constexpr int BoutonReglement = 26;
     // QuittePiece modes.
     static constexpr int SortieQuitter = 0;
@@ -84,6 +85,9 @@ public:
     bool Visible() const override { return forms::Form::Visible(); }
     // Reads the current voucher's header again from EcrEnt.
     void MajTypeScroll();
+    // Not 0: the current line's columns cannot be changed (its account is held by another
+    // workstation); 0: they get back their description (frmecri_verrou.cpp).
+    void SetLigneFalse(int verrou);
 
     SaisieEcritures& saisie() { return m_saisie; }
     const EtatSaisie& etat() const { return m_saisie.etat(); }
@@ -121,6 +125,12 @@ public:
     void LibellePiece(const QString& libelle) override;
     bool ChangeDevisePiece(const QString& devise) override;
     QString InformationsLigne(int ligne) override;
+    // The keys of the cells (frmecri_saisie1.cpp).
+    std::optional<QString> OuvreFicheListe(const QString& liste) override;
+    void OuvreListe(const QString& liste, const QString& parametre, bool creation) override;
+    void ToucheFenetre(int codeTouche) override;
+    void TexteControleActif(const QString& texte) override;
+    QString LibelleCode(const QString& liste, const QString& code) override;
 
     // lists::ProprietaireListe
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
@@ -144,6 +154,23 @@ private:
     void Saisie_KeyPress(int Index, int& KeyAscii);
     void Saisie_Recherche(int Index);
     void Liste_Choix();
+
+    // The grid's entry field (frmecri_saisie1.cpp): its focus, move requests, keys, text changes
+    // and search requests go to the grid and to the cells' keys.
+    void relieSaisie1();
+    void Saisie1_KeyDown(int& KeyCode, int Shift);
+    void Saisie1_KeyPress(int& KeyAscii);
+    void Saisie1_Change();
+    void Saisie1_Recherche();
+    // A row chosen in a list opened from a cell of the grid; false for a list of the header.
+    bool choixListeGrille(const QString& typeListe, const vb::Variant& id);
+    // The line's account reserved when the cursor enters the line, or the line locked.
+    void reserveCompteLigne(const QString& compte);
+    bool m_ligneVerrouillee = false;
+    // A saved line balanced the voucher (E32): the grid's next ForcerSortie validates it; the
+    // line and cell call-backs do nothing meanwhile.
+    void demandeSortieForcee(int ligne, bool premiereEcriture, int vers);
+    bool m_sortieForcee = false;
 
     void sortieJournal();
     void sortieMois();
