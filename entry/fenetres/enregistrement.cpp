@@ -3,6 +3,7 @@
 #include "entry/fenetres/ecrraisonmodif.h"
 #include "entry/fenetres/frmcontrepasse.h"
 #include "entry/fenetres/frmecrauto.h"
+#include "entry/fenetres/frmecrituresbalancees.h"
 #include "entry/fenetres/frmsaisrech.h"
 
 namespace entry {
@@ -11,6 +12,7 @@ void enregistreFenetresAutour()
 {
     enregistreFenetresRecherche();
     enregistreFenetresRaison();
+    enregistreFenetresDesequilibrees();
     enregistreFrmEcrAuto();
     enregistreFrmContrePasse();
 }
