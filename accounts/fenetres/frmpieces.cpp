@@ -150,6 +150,7 @@ frmPieces::frmPieces()
     });
     Coche.lie(&forms::Control::LostFocus, [this](int Index) { cocheSortie(Index); });
     Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift); };
+    Saisie1.KeyPress = [this](int& KeyAscii) { frappeEditeur(KeyAscii); };
 }
 
 frmPieces::~frmPieces()
@@ -445,10 +446,15 @@ void frmPieces::CelluleGotFocus(const QString&)
             m_valeurEntree = texte(m_grille->Donnee(m_grille->Curcol()));
         const QString prefixe = ligne >= 2 ? QStringLiteral("Ctrl+L:Copie ligne Précédente") : QString();
         const QString colonne = m_grille->Curcol();
-        if (colonne == col::Compte || colonne == col::LibAuto)
+        if (colonne == col::Compte || colonne == col::LibAuto) {
             core::AfficheStatut(QStringLiteral("F4:Recherche; F7:Accès Fiche;") + prefixe);
-        else if (colonne != col::LibManu)
+        } else if (colonne == col::LibManu) {
+            // The label's text is selected whole: typing replaces it, a blank after a code expands it.
+            Saisie1.SelStart(0);
+            Saisie1.SelLength(int(Saisie1.Text().size()));
+        } else {
             core::AfficheStatut(prefixe);
+        }
     } catch (const vb::Erreur&) {
         erreurGrille(QStringLiteral(" (CellGF)"));
     }
@@ -627,6 +633,24 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
         }
         m_grille->Donnee(colonne, m_grille->DonneeL(m_grille->CurLig() - 1, colonne));
         m_celluleRemplie = true;
+    }
+}
+
+void frmPieces::frappeEditeur(int& KeyAscii)
+{
+    if (KeyAscii != ' ' || !m_grille || m_grille->Curcol() != col::LibManu) return;
+    try {
+        // The text before the caret: a blank typed inside a label is an ordinary one.
+        const QString texte = Saisie1.Text();
+        if (Saisie1.SelStart() < texte.size() && Saisie1.SelLength() == 0) return;
+        const std::optional<QString> raccourci = RaccourciLibelle(Saisie1.SelLength() > 0 ? QString() : texte);
+        if (!raccourci) return;
+        KeyAscii = 0;
+        Saisie1.Text(*raccourci);
+        Saisie1.SelStart(int(raccourci->size()));
+        Saisie1.SelLength(0);
+    } catch (const vb::Erreur&) {
+        erreurGrille(QStringLiteral(" (KP)"));
     }
 }
 
@@ -864,8 +888,8 @@ void frmPieces::Bouton_Click(int Index)
             return;
         case 4:
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();
-            core::MsgBoite(QStringLiteral("i#La répartition analytique des pièces automatiques n'est pas encore disponible."),
-                kCaption);
+            // The analytic distribution window of the model's line opens by name.
+            shell::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name(), m_grille ? m_grille->CurLig() : 0 });
             return;
         case 5:
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();

@@ -1,6 +1,7 @@
 #include "entry/fenetres/enregistrement.h"
 
 #include "entry/fenetres/ecrraisonmodif.h"
+#include "entry/fenetres/frmecrituresbalancees.h"
 #include "entry/fenetres/frmsaisrech.h"
 
 namespace entry {
@@ -9,6 +10,7 @@ void enregistreFenetresAutour()
 {
     enregistreFenetresRecherche();
     enregistreFenetresRaison();
+    enregistreFenetresDesequilibrees();
 }
 
 } // namespace entry
