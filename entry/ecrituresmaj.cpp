@@ -418,7 +418,8 @@ namespace {
     struct ContexteLigne
     {
         Cumuls* cumuls = nullptr; // the totals are gathered there instead of written
-        bool nouvellePiece = false; // the voucher was created in this bracket: it has no line yet
+        bool nouvellePiece = false; // the voucher was created in this bracket
+        bool ligneEcrite = false; // a line of that new voucher was written since
         bool sansCumulCompte = false;
     };
 
@@ -646,7 +647,8 @@ namespace {
             a = litAncienne(lig);
             if (core::EditeEnregistrement(lig) != core::StatutOk) return false;
         } else {
-            const bool premiere = ctx.nouvellePiece || !PieceALignes(l.Piece, lig);
+            // Only the voucher's first line confirms the reference.
+            const bool premiere = ctx.nouvellePiece ? !ctx.ligneEcrite : !PieceALignes(l.Piece, lig);
             if (premiere) confirmeReference(lig, l);
             // A voucher inserted in this bracket holds the database's write lock already: its lines
             // need no transaction level nor lock wait of their own.
@@ -668,9 +670,10 @@ namespace {
             || referenceChange || a.flAna != (core::ValNum(l.FlAna) != 0) || a.flEch != entier(l.FlEch)
             || libelleChange;
         if (modifie) lig(QStringLiteral("DateDerModif")) = maintenant();
-        if (ctx.nouvellePiece && !a.existe)
+        if (ctx.nouvellePiece && !a.existe) {
             lig.Update();
-        else if (core::ValideEnregistrement(lig) != core::StatutOk)
+            ctx.ligneEcrite = true;
+        } else if (core::ValideEnregistrement(lig) != core::StatutOk)
             return false;
         if (!a.existe) {
             lig.setBookmark(lig.LastModified());
