@@ -340,10 +340,9 @@ const QStringList& FenetresNonBranchees()
         // chart of accounts and reference data
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
-        QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
+        QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
         QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"),
-        QStringLiteral("FrmContrepasse"),
         // statements and editions
         QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("frmEditBal2"),
         QStringLiteral("frmEditBal"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditBil"),

@@ -18,6 +18,7 @@
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "dialogs/fenetres/frmmemo.h"
+#include "lists/fenetres/ouverture.h"
 #include "lists/liste.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -599,7 +600,8 @@ void frmjournal::Saisie_Recherche(int Index)
         d.parametre = m_dernierFiltre;
         d.avecParametre = true;
     }
-    shell::OuvreListe(d);
+    // The list opens on the account typed in the field.
+    if (shell::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Compte"), Saisie(Index).Text());
 }
 
 void frmjournal::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)

@@ -25,6 +25,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "shell/acces.h"
+#include "lists/fenetres/ouverture.h"
 #include "shell/commandes.h"
 #include "shell/listes.h"
 
@@ -602,8 +603,9 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
     }
     if (Shift == 0 && KeyCode == ToucheF4) {
         KeyCode = 0;
-        if (colonne == col::Compte) ouvreListe(QStringLiteral("LPC"), true);
-        else if (colonne == col::LibAuto) ouvreListe(QStringLiteral("LLIBAUTO"), true);
+        const QString tape = texte(m_grille->Donnee(colonne));
+        if (colonne == col::Compte) ouvreListe(QStringLiteral("LPC"), true, tape);
+        else if (colonne == col::LibAuto) ouvreListe(QStringLiteral("LLIBAUTO"), true, tape);
         else if (colonne == col::LibManu) ouvreListe(QStringLiteral("LLIBAUTO"), false);
         return;
     }
@@ -658,13 +660,15 @@ void frmPieces::frappeEditeur(int& KeyAscii)
 
 void frmPieces::ouvreListe(const QString& code, bool creation, const QString& recherche)
 {
-    (void)recherche;
     shell::DemandeListe d;
     d.code = code;
     d.proprietaire = Name();
     d.selection = true;
     d.modeChoix = !creation;
-    shell::OuvreListe(d);
+    if (!shell::OuvreListe(d)) return;
+    // The list's first search: the text typed where the list was asked for.
+    lists::ChercherPremierListe(
+        this, code == QLatin1String("LPC") ? QStringLiteral("Compte") : QStringLiteral("Code"), recherche.trimmed());
 }
 
 void frmPieces::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
@@ -727,8 +731,8 @@ void frmPieces::saisieGotFocus(int Index)
 
 void frmPieces::saisieRecherche(int Index)
 {
-    if (Index == ChampDevise) ouvreListe(QStringLiteral("LDEVISEENT"), false);
-    else if (Index == ChampJournal) ouvreListe(QStringLiteral("LJOURN"), true);
+    if (Index == ChampDevise) ouvreListe(QStringLiteral("LDEVISEENT"), false, Saisie(Index).Text());
+    else if (Index == ChampJournal) ouvreListe(QStringLiteral("LJOURN"), true, Saisie(Index).Text());
 }
 
 void frmPieces::saisieSortie(int Index)

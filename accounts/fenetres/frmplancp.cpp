@@ -26,6 +26,7 @@
 #include "platform/vb/operations.h"
 #include "server/clsana.h"
 #include "server/clscompte.h"
+#include "lists/fenetres/ouverture.h"
 #include "shell/commandes.h"
 #include "shell/fenetres/telephonie.h"
 #include "shell/listes.h"
@@ -836,7 +837,8 @@ void FrmPlanCp::sortieReglement()
     d.code = QStringLiteral("LMODREG");
     d.proprietaire = Name();
     d.selection = true;
-    shell::OuvreListe(d);
+    // The list opens on the code typed.
+    if (shell::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Code"), m_rechercheReglement);
 }
 
 void FrmPlanCp::sortieCleRib()
@@ -984,7 +986,7 @@ void FrmPlanCp::Saisie_Recherche(int Index)
             d.code = QStringLiteral("LMODREG");
             d.proprietaire = Name();
             d.selection = true;
-            shell::OuvreListe(d);
+            if (shell::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Code"), Saisie(Index).Text());
             return;
         }
         default:

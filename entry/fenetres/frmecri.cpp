@@ -804,6 +804,10 @@ bool frmEcri::DateJourValide(int ligne)
 {
     if (!m_grille) return true;
     QString valeur = CellulesGrille(*m_grille, ligne).texte(colonne::Date);
+    // A cell left as the voucher's date changes nothing.
+    const vb::Variant date = DateDeCellule(valeur, QString());
+    const vb::Variant entete = m_saisie.etat().entete.Date;
+    if (vb::IsDate(date) && vb::IsDate(entete) && vb::CDate(date).serie == vb::CDate(entete).serie) return true;
     if (!dateJourValide(valeur)) return false;
     Saisie(ChampDate).Text(m_saisie.TexteDate());
     return true;

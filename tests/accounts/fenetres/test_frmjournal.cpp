@@ -318,7 +318,7 @@ TEST_F(CarteJournalFenetre, UnCompteChoisiDansLaListeOuCreeDepuisElleRevientDans
     shell::etatChargement().CbSeuil = 0;
     execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('401000', 'Fournisseurs')"));
     execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('607000', 'Achats de marchandises')"));
-    QString choisi;
+    QString choisi, positionne;
     carte(ModeCreation,
         {
             [&](frmjournal& f) {
@@ -332,12 +332,21 @@ TEST_F(CarteJournalFenetre, UnCompteChoisiDansLaListeOuCreeDepuisElleRevientDans
                 pilote->touche(forms::vbKeyReturn);
                 pilote->attendFermeture(QStringLiteral("frmQORListe"));
                 choisi = f.Saisie(12).Text();
+                // A list asked for on a typed account opens on it.
+                pilote->saisit(f.Saisie(13), QStringLiteral("607"));
+                pilote->touche(forms::vbKeyF4);
+                ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+                pilote->touche(forms::vbKeyReturn);
+                pilote->attendFermeture(QStringLiteral("frmQORListe"));
+                positionne = f.Saisie(13).Text();
                 f.Saisie(10).Valeur(vb::Variant(QStringLiteral("A")));
                 pilote->clique(f.Bouton(1));
             },
         });
     EXPECT_EQ(choisi, QStringLiteral("607000"));
-    EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & Cmpt1 FROM Journaux")), QStringList({ "AC|607000" }));
+    EXPECT_EQ(positionne, QStringLiteral("607000")) << "the first row would be 401000";
+    EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & Cmpt1 & '|' & Cmpt2 FROM Journaux")),
+        QStringList({ "AC|607000|607000" }));
 }
 
 } // namespace
