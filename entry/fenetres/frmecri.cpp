@@ -86,6 +86,7 @@ namespace {
         { frmEcri::BoutonConsultation, "Consultation" },
         { 25, "&Totaux" },
         { 27, "Aller à" },
+        { frmEcri::BoutonTvaEncaissement, "TVA / Encaissement" },
     };
 
 } // namespace
@@ -156,8 +157,14 @@ void frmEcri::Construit()
     Liste.GotFocus = [] { core::AfficheStatut(QStringLiteral("Entrée pour valider le mois")); };
     Liste.LostFocus = [this] { Liste.Visible(false); };
     PictureEnt.Move(120, 540, 12120, 2000);
-    PictureEnt.GotFocus = [this] { m_foyer = FoyerBande; };
-    Saisie1.GotFocus = [this] { m_foyer = FoyerGrille; };
+    PictureEnt.GotFocus = [this] {
+        m_foyer = FoyerBande;
+        etatBoutons();
+    };
+    Saisie1.GotFocus = [this] {
+        m_foyer = FoyerGrille;
+        etatBoutons();
+    };
     btnRefresh.Caption(QStringLiteral("Actualiser"));
     btnRefresh.Move(120 + 12120 - 1200 - 1, 540, 1200, 300);
     btnRefresh.Visible(false);
@@ -409,6 +416,7 @@ void frmEcri::Bouton_Click(int Index)
             if (QuittePiece(1)) nouvellePiece();
             return;
         default:
+            boutonCommande(Index);
             return;
         }
     } catch (const vb::Erreur&) {
@@ -454,6 +462,7 @@ void frmEcri::Saisie_GotFocus(int Index)
         m_statut = statut;
         m_foyer = Index;
         core::AfficheStatut(statut);
+        etatBoutons();
     } catch (const vb::Erreur&) {
         piege(QStringLiteral("Saisie écritures  (SGF)"));
     }
@@ -910,6 +919,8 @@ void frmEcri::LigneGotFocus(const QString& nomScroll)
         if (c.nombre(colonne::Numero) == 0) c.fixe(colonne::Date, CelluleDate(e.entete.Date, QString()));
         c.fixe(colonne::Devise, Saisie(ChampDevise).Text());
         AfficheTotaux();
+        m_foyer = FoyerGrille;
+        etatBoutons();
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Saisie écritures (LigneGF)"));
         m_grille->ErrScroll(-1);

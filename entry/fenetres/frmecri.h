@@ -21,6 +21,7 @@
 #include "platform/qorctl/stdsais.h"
 
 #include <memory>
+#include <optional>
 
 namespace grid {
 class EcranForms;
@@ -53,6 +54,15 @@ public:
     static constexpr int BoutonSupprLigne = 12;
     static constexpr int BoutonLettrage = 21;
     static constexpr int BoutonReglement = 26;
+    static constexpr int BoutonPieces = 5;
+    static constexpr int BoutonSupprPiece = 6;
+    static constexpr int BoutonPreferences = 8;
+    static constexpr int BoutonNote = 9;
+    static constexpr int BoutonInserer = 11;
+    static constexpr int BoutonEcheances = 22;
+    static constexpr int BoutonTotaux = 25;
+    static constexpr int BoutonAllerA = 27;
+    static constexpr int BoutonTvaEncaissement = 28;
     // QuittePiece modes.
     static constexpr int SortieQuitter = 0;
     static constexpr int SortieFinie = 1;
@@ -169,6 +179,21 @@ private:
     bool estActive() const;
     bool focusVersQuitter() const;
     void piege(const QString& contexte, bool decharge = false);
+
+    // Commands of the buttons and menus (frmecri_commandes.cpp).
+    bool boutonCommande(int Index);
+    void boutonComplement();
+    void boutonPieces();
+    void boutonPreferences();
+    void boutonNote();
+    void boutonInsereLigne();
+    void boutonSupprimeLigne();
+    void boutonConsultation();
+    void boutonTvaEncaissement();
+    void etatBoutons();
+    forms::Control* controleFoyer();
+    void retourFoyer();
+    std::optional<int> ligneDuBouton(bool compteSeul);
 
     // The zone that had the focus last (a header field's index, the band or the grid): the
     // buttons work on it.
