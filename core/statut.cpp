@@ -43,6 +43,12 @@ void AfficheStatut(const QString& texte)
     if (g_panneau->texte() != texte) g_panneau->montre(texte);
 }
 
+void AfficheStatutAlerte(const QString& texte)
+{
+    if (programme().ServeurAutomation || !g_panneau) return;
+    g_panneau->montreAlerte(texte);
+}
+
 QString TexteStatut()
 {
     return g_panneau ? g_panneau->texte() : QString();

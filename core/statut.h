@@ -15,10 +15,14 @@ public:
     virtual QString texte() const = 0;
     // Normal look (grey background, black, not bold), the text, repainted at once.
     virtual void montre(const QString& texte) = 0;
+    // The text in red: what the user must not miss.
+    virtual void montreAlerte(const QString& texte) { montre(texte); }
 };
 void installePanneauStatut(PanneauStatut* panneau);
 
 void AfficheStatut(const QString& texte);
+// The status text in red (a line another workstation holds, for example).
+void AfficheStatutAlerte(const QString& texte);
 QString TexteStatut();
 
 // What opens the help. The default opens the help file through the desktop, or runs the

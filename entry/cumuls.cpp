@@ -1,23 +1,13 @@
 #include "entry/cumuls.h"
 
+#include "core/modbase.h"
 #include "core/msgboite.h"
-#include "server/clscompte.h"
-#include "server/clsjournal.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/operations.h"
 
 namespace entry {
 
 namespace {
-
-    void ajoute(Cumuls::Mouvement& m, int exercice, int sens, vb::Currency montant)
-    {
-        const int i = exercice == 0 ? 0 : 1;
-        (sens == 1 ? m.debit : m.credit)[i] += montant.raw();
-    }
-
-    vb::Currency plus(vb::Currency a, qint64 b)
-    {
-        return vb::Currency::fromRaw(a.raw() + b);
-    }
 
     // The trailing digits of a reference and the text before them.
     std::pair<QString, QString> decoupe(const QString& r)
@@ -26,25 +16,6 @@ namespace {
         while (debut > 0 && r.at(debut - 1).isDigit())
             --debut;
         return { r.left(debut), r.mid(debut) };
-    }
-
-    // One journal and one account object for every write of the process: preparing an object
-    // reads the table's design, loading its totals does not.
-    struct Objets
-    {
-        server::ClsJournal journal;
-        server::ClsCompte compte;
-    };
-    Objets& objets()
-    {
-        // Never destroyed: the data engine they use goes first at the end of the process.
-        static Objets* o = [] {
-            auto* n = new Objets;
-            n->journal.SetMessage(false);
-            n->compte.SetMessage(false);
-            return n;
-        }();
-        return *o;
     }
 
 } // namespace
@@ -78,12 +49,12 @@ void Cumuls::ligne(const QString& journal, const QString& ancienJournal, const Q
 
 void Cumuls::journal(const QString& journal, int exercice, int sens, vb::Currency montant)
 {
-    ajoute(m_journaux[journal.toUpper()], exercice, sens, montant);
+    m_journaux[journal.toUpper()].ecart.ajoute(exercice, sens, montant);
 }
 
 void Cumuls::compte(const QString& compte, int exercice, int sens, vb::Currency montant)
 {
-    ajoute(m_comptes[compte.toUpper()], exercice, sens, montant);
+    m_comptes[compte.toUpper()].ecart.ajoute(exercice, sens, montant);
 }
 
 void Cumuls::reference(const QString& journal, const QString& reference)
@@ -103,37 +74,26 @@ bool Cumuls::ecritJournauxComptes()
     bool ok = true;
     for (auto it = m_journaux.cbegin(); it != m_journaux.cend(); ++it) {
         const Mouvement& m = it.value();
-        if (!m.change() && m.reference.isEmpty()) continue;
-        server::ClsJournal& j = objets().journal;
-        if (!j.CumulInit(it.key())) {
-            ok = false;
-            continue;
-        }
-        for (int i = 0; i < 2; ++i) {
-            j.setDebit(i, plus(j.vDebit(i), m.debit[i]));
-            j.setCredit(i, plus(j.vCredit(i), m.credit[i]));
-        }
+        QString reference;
         // In every numbering the last reference only moves forward, so that a workstation that
         // proposed an older one does not take the journal back.
-        if (!m.reference.isEmpty() && ReferenceApres(m.reference, j.vNumPiece())) j.setNumPiece(m.reference);
-        if (j.CumulMaj() == 0) ok = false;
+        if (!m.reference.isEmpty()) {
+            const vb::Variant stockee = core::ValeurRequete(
+                QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = ") + jetsql::sqlTexte(it.key()));
+            if (ReferenceApres(m.reference, stockee.isNull() ? QString() : vb::CStr(stockee)))
+                reference = m.reference;
+        }
+        if (m.ecart.nul() && reference.isEmpty()) continue;
+        if (!server::AjouteCumulsJournal(it.key(), m.ecart, reference)) ok = false;
     }
     for (auto it = m_comptes.cbegin(); it != m_comptes.cend(); ++it) {
-        const Mouvement& m = it.value();
-        if (!m.change()) continue;
-        server::ClsCompte& c = objets().compte;
-        if (!c.CumulInit(it.key())) {
+        if (it.value().ecart.nul()) continue;
+        if (!server::AjouteCumulsCompte(it.key(), it.value().ecart)) {
             core::MsgBoite(QStringLiteral("!#Le compte ") + it.key()
                     + QStringLiteral(" a été supprimé@ par une autre tache. Veuillez en choisir un autre."),
                 QStringLiteral("Compte ") + it.key() + QStringLiteral(" inexistant"));
             ok = false;
-            continue;
         }
-        for (int i = 0; i < 2; ++i) {
-            c.setDebit(i, plus(c.vDebit(i), m.debit[i]));
-            c.setCredit(i, plus(c.vCredit(i), m.credit[i]));
-        }
-        if (c.CumulMaj() == 0) ok = false;
     }
     m_journaux.clear();
     m_comptes.clear();

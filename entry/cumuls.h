@@ -5,6 +5,7 @@
 // that a voucher of ten lines on three accounts costs one update per journal and per account.
 
 #include "platform/vb/variant.h"
+#include "server/comptage.h"
 
 #include <QMap>
 #include <QString>
@@ -26,19 +27,16 @@ public:
     void reference(const QString& journal, const QString& reference);
     void piece(long piece, int sens, vb::Currency montant);
 
-    // Writes the journal and account totals (each journal object loaded and saved once). False
-    // when one could not be loaded or saved; a deleted account is told to the user.
+    // Writes the journal and account totals, one UPDATE by difference per journal and per
+    // account, in the caller's transaction. False when one could not be written; a deleted
+    // account is told to the user.
     bool ecritJournauxComptes();
     bool vide() const { return m_journaux.isEmpty() && m_comptes.isEmpty() && m_pieces.isEmpty(); }
 
     struct Mouvement
     {
-        std::array<qint64, 2> debit {}, credit {}; // in ten-thousandths, by year index
+        server::EcartCumuls ecart;
         QString reference;
-        bool change() const
-        {
-            return debit != std::array<qint64, 2> {} || credit != std::array<qint64, 2> {};
-        }
     };
     struct MouvementPiece
     {

@@ -1388,4 +1388,14 @@ bool LettrageReference(int mode, const QString& compte, const QString& reference
     return lettre;
 }
 
+void EcritChampsEntete(dao::Recordset& rs, const EntetePiece& e)
+{
+    ecritChampsEntete(rs, e);
+}
+
+void EcritChampsLigne(dao::Recordset& rs, const LigneEcriture& l)
+{
+    ecritChampsLigne(rs, l);
+}
+
 } // namespace entry

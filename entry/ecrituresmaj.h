@@ -104,6 +104,12 @@ void MajEditPiece(long piece, dao::Recordset* rsEntetes, bool modifie);
 // Sets the named fields of entry `numero`, then refreshes the entry windows.
 bool MajChampsLigne(dao::Recordset* rsLignes, long numero, const QList<QPair<QString, vb::Variant>>& champs);
 
+// The fields of a header (every stored field, DateDerModif stamped now) or of a line (every field
+// from Piece to Commentaire, not Numero) written into the current row of a recordset of the same
+// shape (EcrEnt, Ecritures and their copies EcrEntModif, EcrituresModif).
+void EcritChampsEntete(dao::Recordset& rs, const EntetePiece& e);
+void EcritChampsLigne(dao::Recordset& rs, const LigneEcriture& l);
+
 // Waits for another update of entries under the task key (attendre true), or releases this
 // workstation's (false). True at once in a batch without transactions.
 bool AttenteMajEcritures(int tache, bool attendre);

@@ -91,7 +91,9 @@ public:
     int CumulMaj();
     // Writes the carry-forward voucher of the N-1 balance on the closing journal (preference
     // "CLOTBJOU"), replacing the one it wrote before for the account; no voucher for a nil
-    // balance. False, with the reason in VErreur, when nothing could be written.
+    // balance. Its line moves the N totals of the account and the journal as an entered line
+    // does. False, with the reason in VErreur, when nothing could be written. Maj calls it when
+    // typed N-1 amounts change.
     bool MajReport();
 
     // Whether the account may take a movement: sens 1 debit, -1 credit (0: no sense check);
@@ -183,6 +185,10 @@ private:
     bool optionPermise(Option o) const;
     bool controleAvantEcriture(bool creation);
     bool controleN1();
+    // Whether the carry-forward voucher of changed N-1 amounts may be written (journal, closing,
+    // generated lines, the former line's lettering...), with the user's confirmation.
+    bool controleReport();
+    bool refuseJournalReport(const QString& journal);
     bool ControleEcrasement(const QString& id);
     bool aDesLignes(const QString& id, bool historique);
     void ecritLigne(dao::Recordset& rs, bool creation);

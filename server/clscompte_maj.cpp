@@ -309,6 +309,9 @@ int ClsCompte::Maj(bool seulementMontants)
     if (seulementMontants) return CumulMaj() != 0 ? MajEcrite : MajRefusee;
     const bool creation = m_modeInit != ModeLecture || m_dernierId.isEmpty();
     if (!controleAvantEcriture(creation)) return MajRefusee;
+    // Amounts of N-1 typed (not imported) are carried forward on the closing journal.
+    const bool report = (m_debit[3] != m_debitCharge[3] || m_credit[3] != m_creditCharge[3]) && !m_importBalance;
+    if (report && !controleReport()) return MajRefusee;
     const QString ancien = creation ? QString() : m_dernierId;
     try {
         TransactionPoste transaction;
@@ -330,6 +333,8 @@ int ClsCompte::Maj(bool seulementMontants)
         }
         if (estTiers()) ecritTiers();
         if (m_anaModifiee || creation) ecritAnalytique();
+        // In the same transaction: the account's N-1 amounts never stand without their voucher.
+        if (report && !MajReport()) return MajRefusee;
         shell::JournalUtilisateur(
             QStringLiteral("Initialisation"), QStringLiteral("Mise à jour de comptes comptables"));
         if (!transaction.valide()) return MajRefusee;
@@ -409,23 +414,54 @@ namespace {
 
     const QString kLibelleReport = QStringLiteral("Report à nouveau");
 
-    // Removes the lines of `compte` in the carry-forward vouchers this object wrote on `journal`
-    // (the generated ones, marked FlReport, are never touched), and the vouchers left empty.
-    void supprimeReport(const QString& compte, const QString& journal)
+    QString journalReport()
     {
-        dao::Database& db = core::base().DbDossier;
-        const QString filtre = QStringLiteral(" WHERE Compte = ") + jetsql::sqlTexte(compte)
+        return company::GetPref(QStringLiteral("CLOTBJOU")).trimmed();
+    }
+
+    // The carry-forward voucher is dated the first day of fiscal year N.
+    vb::Variant dateReport()
+    {
+        return core::dossier().DateDebutN.isNull() ? vb::Variant(vb::Date()) : core::dossier().DateDebutN;
+    }
+
+    // The fiscal year of a line's date: 0 for N, 1 for N+1.
+    int exerciceDe(const vb::Variant& date)
+    {
+        const vb::Variant debutN1 = core::dossier().DateDebutN1;
+        if (date.isNull() || debutN1.isNull() || debutN1.isEmpty()) return 0;
+        return vb::CDate(date) >= vb::CDate(debutN1) ? 1 : 0;
+    }
+
+    // The lines of `compte` in the carry-forward vouchers this object wrote on `journal` (the
+    // generated ones, marked FlReport, are never touched).
+    QString filtreReport(const QString& compte, const QString& journal)
+    {
+        return QStringLiteral(" FROM Ecritures WHERE Compte = ") + jetsql::sqlTexte(compte)
             + QStringLiteral(" AND Journal = ") + jetsql::sqlTexte(journal)
             + QStringLiteral(" AND LibManu = ") + jetsql::sqlTexte(kLibelleReport)
             + QStringLiteral(" AND Nz(FlReport, 0) = 0");
+    }
+
+    // Removes those lines and the vouchers left empty; `retire` receives what they weighed on the
+    // totals, negated.
+    void supprimeReport(const QString& compte, const QString& journal, EcartCumuls& retire)
+    {
+        dao::Database& db = core::base().DbDossier;
+        const QString filtre = filtreReport(compte, journal);
         QList<int> pieces;
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT DISTINCT Piece FROM Ecritures") + filtre, dao::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext())
-            pieces << vb::CLng(rs(QStringLiteral("Piece")).Value());
+            QStringLiteral("SELECT Piece, [Date], Montant, Sens") + filtre, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int piece = vb::CLng(rs(QStringLiteral("Piece")).Value());
+            if (!pieces.contains(piece)) pieces << piece;
+            const vb::Currency m = montantChamp(rs, QStringLiteral("Montant"));
+            retire.ajoute(exerciceDe(rs(QStringLiteral("Date")).Value()),
+                vb::CInt(core::ValeurNonNulle(rs, QStringLiteral("Sens"))), vb::Currency::fromRaw(-m.raw()));
+        }
         rs.Close();
         if (pieces.isEmpty()) return;
-        executeCompte(QStringLiteral("DELETE * FROM Ecritures") + filtre);
+        executeCompte(QStringLiteral("DELETE *") + filtre);
         dao::Recordset lignes = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
         lignes.setIndex(QStringLiteral("PieceLigne"));
         for (int piece : pieces) {
@@ -438,26 +474,125 @@ namespace {
         lignes.Close();
     }
 
+    bool estRenseigne(const dao::Recordset& rs, const QString& champ)
+    {
+        const vb::Variant v = rs(champ).Value();
+        if (v.isNull() || v.isEmpty()) return false;
+        if (v.isString()) return !vb::CStr(v).trimmed().isEmpty();
+        return vb::CDbl(v) != 0;
+    }
+
 } // namespace
+
+bool ClsCompte::refuseJournalReport(const QString& journal)
+{
+    return refuse(QStringLiteral("Le journal des reports à nouveau ") + (journal.isEmpty() ? QString() : journal + u' ')
+            + QStringLiteral("n'existe pas :@les écritures de report à nouveau du compte ") + m_compte
+            + QStringLiteral(" ne peuvent être créées.@Renseignez-le dans la préférence du journal de "
+                             "clôture (Initialisation/Préférence)."),
+        kTitreMaj);
+}
+
+bool ClsCompte::controleReport()
+{
+    const QString journal = journalReport();
+    const QString j = jetsql::sqlTexte(journal);
+    if (journal.isEmpty() || !existeLigne(QStringLiteral("SELECT Code FROM Journaux WHERE Code = ") + j))
+        return refuseJournalReport(journal);
+    const QString modifie = QStringLiteral("Vous avez modifié le débit et/ou le crédit de l'exercice n-1.");
+    const QString debut = modifie + QStringLiteral("@Or les écritures correspondant à ces montants ne peuvent")
+        + QStringLiteral("@être modifiées :");
+    const QString aucune = QStringLiteral("@Aucune modification de n-1 ne peut être effectuée.");
+    const QString date = jetsql::sqlDate(vb::CDate(dateReport()));
+    if (existeLigne(QStringLiteral("SELECT Code FROM Journaux WHERE Code = ") + j
+            + QStringLiteral(" AND DernMoisClot >= ") + date))
+        return refuse(debut + QStringLiteral("@Le journal des report à nouveau ") + journal
+                + QStringLiteral(" est clôturé ") + aucune,
+            kTitreMaj);
+    if (existeLigne(QStringLiteral("SELECT TOP 1 Compte FROM Ecritures WHERE Compte = ") + jetsql::sqlTexte(m_compte)
+            + QStringLiteral(" AND Journal = ") + j + QStringLiteral(" AND [Date] = ") + date
+            + QStringLiteral(" AND Nz(FlReport, 0) <> 0")))
+        return refuse(debut + QStringLiteral("@Les écritures de report correspondent à vos documents")
+                + QStringLiteral("@comptables de l'exercice précédent.")
+                + QStringLiteral("@Elles ont été générées automatiquement par le logiciel.") + aucune,
+            kTitreMaj);
+
+    // The line written before may be changed only while nothing hangs on it.
+    struct Etat
+    {
+        const char* champ;
+        const char* etat;
+        const char* aSupprimer;
+    };
+    static const Etat kEtats[] = {
+        { "CarLett", "lettrée, ", "le lettrage, " },
+        { "CarRap", "rapprochée, ", "le rapprochement bancaire, " },
+        { "FlEch", "répartie sur l'échéancier, ", "ses échéances, " },
+        { "FlAna", "répartie sur l'analytique, ", "son analytique, " },
+    };
+    bool existe = false;
+    std::array<bool, 4> etats {};
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT CarLett, CarRap, FlEch, FlAna") + filtreReport(m_compte, journal), dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        existe = true;
+        for (std::size_t i = 0; i < etats.size(); ++i)
+            etats[i] = etats[i] || estRenseigne(rs, QString::fromLatin1(kEtats[i].champ));
+    }
+    rs.Close();
+    QString lesEtats, aSupprimer;
+    for (std::size_t i = 0; i < etats.size(); ++i) {
+        if (!etats[i]) continue;
+        lesEtats += QString::fromUtf8(kEtats[i].etat);
+        aSupprimer += QString::fromUtf8(kEtats[i].aSupprimer);
+    }
+    if (!lesEtats.isEmpty())
+        return refuse(QStringLiteral("L'écriture de report à nouveau du compte ") + m_compte + QStringLiteral(" est@")
+                + lesEtats + QStringLiteral("@Aucune modification de n-1 ne peut être effectuée")
+                + QStringLiteral("@sans avoir auparavant supprimé ") + aSupprimer,
+            kTitreMaj);
+
+    if (!m_affMessage) return true;
+    const QString confirme = QStringLiteral("@Confirmez-vous votre saisie ?");
+    QString texte;
+    if (existe) {
+        texte = modifie + QStringLiteral("@Les écritures de report à nouveau correspondant à ces ")
+            + QStringLiteral("@montants sur le journal ") + journal + QStringLiteral(" vont être modifiées.");
+    } else {
+        // Nothing to create for a nil balance, nor to ask when the preference says not to.
+        if (m_debit[3] == m_credit[3]
+            || company::GetPref(QStringLiteral("PAFFN1")).trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive)
+                == 0)
+            return true;
+        texte = QStringLiteral("Vous venez de saisir les montants de l'exercice N-1,")
+            + QStringLiteral("@les écritures de report à nouveau correspondant à ces ")
+            + QStringLiteral("@montants sur le journal ") + journal + QStringLiteral(" vont être créées")
+            + QStringLiteral("@sur le journal des opérations diverses de clôture.")
+            + QStringLiteral("@@Nb: Si vous ne souhaitez plus voir ce message,")
+            + QStringLiteral("@lors des prochaines saisie de N-1, modifiez la préférence :")
+            + QStringLiteral("@'Confirmer la création des mouvements sur n-1' dans l'option@Initialisation/Préférence.")
+            + u'@';
+    }
+    if (core::MsgBoite(QStringLiteral("?#") + texte + confirme, QStringLiteral("Modification N-1"),
+            QStringLiteral("&Oui;-+&Non"))
+        == 1)
+        return true;
+    m_erreur = texte;
+    return false;
+}
 
 bool ClsCompte::MajReport()
 {
-    const QString journal = company::GetPref(QStringLiteral("CLOTBJOU")).trimmed();
+    const QString journal = journalReport();
     try {
         if (journal.isEmpty()
             || !existeLigne(QStringLiteral("SELECT Code FROM Journaux WHERE Code = ") + jetsql::sqlTexte(journal)))
-            return refuse(QStringLiteral("Le journal des reports à nouveau ")
-                    + (journal.isEmpty() ? QString() : journal + u' ')
-                    + QStringLiteral("n'existe pas :@les écritures de report à nouveau du compte ") + m_compte
-                    + QStringLiteral(" ne peuvent être créées.@Renseignez-le dans la préférence du journal de "
-                                     "clôture (Initialisation/Préférence)."),
-                kTitreMaj);
+            return refuseJournalReport(journal);
         // The balance of N-1, on one line: the amount positive, its side in Sens.
         const std::int64_t solde = ecart(m_debit[3], m_credit[3]).raw();
         const vb::Currency montantLigne = vb::Currency::fromRaw(solde < 0 ? -solde : solde);
         const short sens = solde < 0 ? -1 : 1;
-        const vb::Variant date = core::dossier().DateDebutN.isNull() ? vb::Variant(vb::Date())
-                                                                     : core::dossier().DateDebutN;
+        const vb::Variant date = dateReport();
         const vb::Variant maintenant = vb::Variant(vb::Now());
 
         TransactionPoste transaction;
@@ -465,7 +600,10 @@ bool ClsCompte::MajReport()
             m_erreur = QStringLiteral("Les écritures de report à nouveau n'ont pas pu être écrites.");
             return false;
         }
-        supprimeReport(m_compte, journal);
+        // The carry-forward line counts in the N totals of the account and the journal as any
+        // entered line does: the line it replaces leaves them, the new one comes in.
+        EcartCumuls change;
+        supprimeReport(m_compte, journal, change);
         if (solde != 0) {
             // The next voucher number, taken inside the transaction that inserts it.
             dao::Database& db = core::base().DbDossier;
@@ -499,11 +637,27 @@ bool ClsCompte::MajReport()
             lig(QStringLiteral("DateDerModif")) = maintenant;
             lig.Update();
             lig.Close();
+            change.ajoute(exerciceDe(date), sens, montantLigne);
+        }
+        if (!change.nul()
+            && (!AjouteCumulsJournal(journal, change) || !AjouteCumulsCompte(m_compte, change))) {
+            m_erreur = QStringLiteral("Les écritures de report à nouveau n'ont pas pu être écrites.");
+            return false;
         }
         if (!transaction.valide()) {
             m_erreur = QStringLiteral("Les écritures de report à nouveau n'ont pas pu être écrites.");
             return false;
         }
+        // The object's totals follow what was stored, loaded and current alike, so that the
+        // changes its caller made stay to be written.
+        for (int i = 0; i < 2; ++i) {
+            m_debit[i] = somme(m_debit[i], vb::Currency::fromRaw(change.debit[i]));
+            m_debitCharge[i] = somme(m_debitCharge[i], vb::Currency::fromRaw(change.debit[i]));
+            m_credit[i] = somme(m_credit[i], vb::Currency::fromRaw(change.credit[i]));
+            m_creditCharge[i] = somme(m_creditCharge[i], vb::Currency::fromRaw(change.credit[i]));
+        }
+        m_debit[2] = somme(m_debit[0], m_debit[1]);
+        m_credit[2] = somme(m_credit[0], m_credit[1]);
         return true;
     } catch (const vb::Erreur& e) {
         piege(QStringLiteral("MajReport"), e);

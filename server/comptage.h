@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace server {
 
@@ -46,5 +47,24 @@ void ajouteAffectation(
 
 // Runs an action statement on the company database; the number of rows it touched.
 long executeCompte(const QString& sql);
+
+// What writes move on the cumulated totals of one account or journal, in ten-thousandths, by
+// fiscal year (0 year N, 1 year N+1).
+struct EcartCumuls
+{
+    std::array<qint64, 2> debit {}, credit {};
+    // A line's amount on its side (sens 1 debit, else credit) of year `exercice` (0 N, else N+1).
+    void ajoute(int exercice, int sens, vb::Currency montant);
+    bool nul() const { return debit == std::array<qint64, 2> {} && credit == std::array<qint64, 2> {}; }
+};
+
+// Adds the change to the stored totals of account `compte` (DebitN, CreditN, Debitn1, Creditn1)
+// with one UPDATE by difference, in the caller's workstation-wide transaction (one of its own
+// when there is none), and names the update in the user journal as CumulMaj does. Nothing is
+// read back. False when the account does not exist.
+bool AjouteCumulsCompte(const QString& compte, const EcartCumuls& ecart);
+// The same for journal `journal` (TotDebN, TotCredN, TotDebN1, TotCredN1); `reference`, when not
+// empty, becomes its last voucher reference (NumPiece).
+bool AjouteCumulsJournal(const QString& journal, const EcartCumuls& ecart, const QString& reference = {});
 
 } // namespace server

@@ -59,21 +59,26 @@ void installeServicesAnalytique(ServicesAnalytique* services)
 
 void RepartitionAnalytique(LigneEcriture& ligne)
 {
-    ServicesAnalytique& s = servicesAnalytique();
-    const bool complete = s.Preference(QStringLiteral("ANA100")).trimmed() == QLatin1String("O");
-    const QString defaut = s.Preference(QStringLiteral("ANAP")).trimmed();
     std::optional<QList<PosteRepartition>> postes;
     try {
-        postes = s.RepartitionCompte(ligne.Compte);
+        postes = servicesAnalytique().RepartitionCompte(ligne.Compte);
     } catch (const vb::Erreur& e) {
         if (core::programme().ModeDebug) core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
     }
+    RepartitionAnalytique(ligne, postes.value_or(QList<PosteRepartition>()));
+}
+
+void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& postes)
+{
+    ServicesAnalytique& s = servicesAnalytique();
+    const bool complete = s.Preference(QStringLiteral("ANA100")).trimmed() == QLatin1String("O");
+    const QString defaut = s.Preference(QStringLiteral("ANAP")).trimmed();
     // A split that cannot be completed is not made: the line is saved without it.
-    if (!postes || postes->isEmpty() || (complete && defaut.isEmpty())) {
+    if (postes.isEmpty() || (complete && defaut.isEmpty())) {
         s.EcritLigne(ligne);
         return;
     }
-    QList<PosteRepartition> lignes = *postes;
+    QList<PosteRepartition> lignes = postes;
     double total = 0;
     for (const PosteRepartition& p : std::as_const(lignes))
         total = std::nearbyint(total + p.pourcent);

@@ -49,7 +49,9 @@ public:
 ServicesAnalytique& servicesAnalytique();
 void installeServicesAnalytique(ServicesAnalytique* services);
 
-// Splits the line in EcrAna and saves it.
+// Splits the line in EcrAna over its account's standard posts and saves it.
 void RepartitionAnalytique(LigneEcriture& ligne);
+// The same over the posts given (an automatic voucher model's line, an account read already).
+void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& postes);
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #include "entry/fenetres/frmecri.h"
 
+#include "entry/fenetres/enregistrement.h"
+
 #include "core/etat.h"
 #include "core/devises.h"
 #include "core/modbase.h"
@@ -161,10 +163,6 @@ void frmEcri::Construit()
         m_foyer = FoyerBande;
         etatBoutons();
     };
-    Saisie1.GotFocus = [this] {
-        m_foyer = FoyerGrille;
-        etatBoutons();
-    };
     btnRefresh.Caption(QStringLiteral("Actualiser"));
     btnRefresh.Move(120 + 12120 - 1200 - 1, 540, 1200, 300);
     btnRefresh.Visible(false);
@@ -317,7 +315,8 @@ void frmEcri::Form_KeyDown(int& KeyCode, int Shift)
         }
         if (KeyCode == kToucheC || KeyCode == kToucheV) return;
         if (KeyCode == kToucheJ || KeyCode == kToucheO) {
-            if (!ctrl) return;
+            // Ctrl+Alt+O is the grid's (its first layout).
+            if (!ctrl || (Shift & forms::vbAltMask)) return;
             const int champ = KeyCode == kToucheJ ? ChampJournal : ChampMois;
             KeyCode = 0;
             if (Saisie(champ).Enabled()) core::DonneFocus(Saisie(champ));
@@ -678,6 +677,7 @@ void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& i
     const vb::Variant id = liste.GetID();
     if (id.isNull() || id.isEmpty()) return;
     const QString code = typeListe.toUpper();
+    if (choixListeGrille(code, id)) return;
     if (code == QLatin1String("LJOURN")) {
         liste.Ferme();
         Saisie(ChampJournal).Text(vb::CStr(id));
@@ -722,6 +722,7 @@ void frmEcri::retourentete2(const QString& nomScroll)
 
 void enregistreFenetres()
 {
+    enregistreFenetresAutour();
     shell::EnregistreOuvreur(QStringLiteral("frmEcri"), [](const QVariantList& arguments) {
         frmEcri& f = forms::Nouvelle<frmEcri>();
         f.Affiche(forms::Screen::ActiveForm(), arguments.value(0).toInt(), arguments.value(1).toInt());
@@ -781,6 +782,7 @@ void frmEcri::initGrille()
     m_cellules = std::make_unique<CellulesSaisie>(*m_grille, *this);
     m_cellules->utiliseTotaux(m_totaux);
     InitGrilleEcritures(*m_grille, *m_ecran, *this, QStringLiteral("ECRI"), 0);
+    relieSaisie1();
     m_grille->MajEcran(-1);
     m_cellules->gaucheDebit = m_grille->DimColonne(0, colonne::Debit);
     m_cellules->gaucheCredit = m_grille->DimColonne(0, colonne::Credit);
@@ -819,13 +821,13 @@ bool frmEcri::DescriptionColonne(const QString& nomScroll, grid::Colonne& c, con
 void frmEcri::CelluleGotFocus(const QString& nomScroll)
 {
     (void)nomScroll;
-    if (m_cellules && estActive()) m_cellules->CelluleGotFocus();
+    if (m_cellules && estActive() && !m_sortieForcee) m_cellules->CelluleGotFocus();
 }
 
 int frmEcri::CelluleLostFocus(const QString& nomScroll)
 {
     (void)nomScroll;
-    if (!m_cellules || !estActive()) return -1;
+    if (!m_cellules || !estActive() || m_sortieForcee) return -1;
     const QString erreur = Saisie1.ValideSaisie() ? QString() : core::ControleSaisie(Saisie1);
     return m_cellules->CelluleLostFocus(erreur, focusVersQuitter()) ? -1 : 0;
 }
@@ -838,7 +840,6 @@ void frmEcri::ModificationColonnage()
 }
 
 // The grid's drawing and click call-backs: the entry window keeps the grid's own behaviour.
-void frmEcri::ForcerSortie(const QString&) { }
 bool frmEcri::SimpleClick(const QString&, QString&, double) { return true; }
 void frmEcri::SetFormatLigne(const QString&, double) { }
 void frmEcri::SetFormatCol(const QString&, int&, grid::Colonne&) { }
@@ -909,17 +910,19 @@ int frmEcri::destination() const
 void frmEcri::LigneGotFocus(const QString& nomScroll)
 {
     (void)nomScroll;
-    if (!m_grille || !estActive()) return;
+    if (!m_grille || !estActive() || m_sortieForcee) return;
     try {
         const int ligne = m_grille->CurLig();
         CellulesGrille c(*m_grille, ligne);
         const EtatSaisie& e = m_saisie.etat();
+        SetLigneFalse(0);
         if (e.numerotation == QLatin1String("A") && c.texte(colonne::Ref).isEmpty())
             c.fixe(colonne::Ref, e.reference);
         if (c.nombre(colonne::Numero) == 0) c.fixe(colonne::Date, CelluleDate(e.entete.Date, QString()));
         c.fixe(colonne::Devise, Saisie(ChampDevise).Text());
         AfficheTotaux();
         m_foyer = FoyerGrille;
+        reserveCompteLigne(c.texte(colonne::Compte));
         etatBoutons();
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Saisie écritures (LigneGF)"));
@@ -931,7 +934,7 @@ void frmEcri::LigneGotFocus(const QString& nomScroll)
 bool frmEcri::LigneLostFocus(const QString& nomScroll)
 {
     (void)nomScroll;
-    if (!m_grille || !m_cellules || !estActive()) return true;
+    if (!m_grille || !m_cellules || !estActive() || m_sortieForcee) return true;
     try {
         FermeGrilleComptes();
         if (m_cellules->applique) return true;
@@ -969,6 +972,7 @@ bool frmEcri::LigneLostFocus(const QString& nomScroll)
         }
         if (!enregistreLigne(ligne)) return false;
         m_cellules->ligneModifiee = false;
+        demandeSortieForcee(ligne, !stockee, vers);
         const bool bouton = vers == 100 + BoutonAnalytique || vers == 100 + BoutonLettrage
             || vers == 100 + BoutonConsultation || vers == 100 + BoutonReglement;
         if (!bouton) {

@@ -53,13 +53,13 @@ public:
     static constexpr int BoutonFiltre = 4;
     static constexpr int BoutonSupprLigne = 12;
     static constexpr int BoutonLettrage = 21;
+    static constexpr int BoutonEcheances = 22;
     static constexpr int BoutonReglement = 26;
     static constexpr int BoutonPieces = 5;
     static constexpr int BoutonSupprPiece = 6;
     static constexpr int BoutonPreferences = 8;
     static constexpr int BoutonNote = 9;
     static constexpr int BoutonInserer = 11;
-    static constexpr int BoutonEcheances = 22;
     static constexpr int BoutonTotaux = 25;
     static constexpr int BoutonAllerA = 27;
     static constexpr int BoutonTvaEncaissement = 28;
@@ -94,6 +94,9 @@ public:
     bool Visible() const override { return forms::Form::Visible(); }
     // Reads the current voucher's header again from EcrEnt.
     void MajTypeScroll();
+    // Not 0: the current line's columns cannot be changed (its account is held by another
+    // workstation); 0: they get back their description (frmecri_verrou.cpp).
+    void SetLigneFalse(int verrou);
 
     SaisieEcritures& saisie() { return m_saisie; }
     const EtatSaisie& etat() const { return m_saisie.etat(); }
@@ -131,6 +134,12 @@ public:
     void LibellePiece(const QString& libelle) override;
     bool ChangeDevisePiece(const QString& devise) override;
     QString InformationsLigne(int ligne) override;
+    // The keys of the cells (frmecri_saisie1.cpp).
+    std::optional<QString> OuvreFicheListe(const QString& liste) override;
+    void OuvreListe(const QString& liste, const QString& parametre, bool creation) override;
+    void ToucheFenetre(int codeTouche) override;
+    void TexteControleActif(const QString& texte) override;
+    QString LibelleCode(const QString& liste, const QString& code) override;
 
     // lists::ProprietaireListe
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
@@ -154,6 +163,23 @@ private:
     void Saisie_KeyPress(int Index, int& KeyAscii);
     void Saisie_Recherche(int Index);
     void Liste_Choix();
+
+    // The grid's entry field (frmecri_saisie1.cpp): its focus, move requests, keys, text changes
+    // and search requests go to the grid and to the cells' keys.
+    void relieSaisie1();
+    void Saisie1_KeyDown(int& KeyCode, int Shift);
+    void Saisie1_KeyPress(int& KeyAscii);
+    void Saisie1_Change();
+    void Saisie1_Recherche();
+    // A row chosen in a list opened from a cell of the grid; false for a list of the header.
+    bool choixListeGrille(const QString& typeListe, const vb::Variant& id);
+    // The line's account reserved when the cursor enters the line, or the line locked.
+    void reserveCompteLigne(const QString& compte);
+    bool m_ligneVerrouillee = false;
+    // A saved line balanced the voucher (E32): the grid's next ForcerSortie validates it; the
+    // line and cell call-backs do nothing meanwhile.
+    void demandeSortieForcee(int ligne, bool premiereEcriture, int vers);
+    bool m_sortieForcee = false;
 
     void sortieJournal();
     void sortieMois();

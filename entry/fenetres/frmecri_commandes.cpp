@@ -280,8 +280,12 @@ void frmEcri::etatBoutons()
     ctx.modeleEnCours = m_cellules && m_cellules->nbLignesModele > 0;
     ctx.lienFinancier = company::etatFinancier().LienFinancierDefini;
     ctx.encaissement = societeSaisie().OptionEncaissement;
-    for (const auto& [bouton, actifBouton] : DisponibiliteBoutons(ctx))
-        if (Bouton.existe(bouton)) Bouton(bouton).Enabled(actifBouton);
+    for (const auto& [bouton, actifBouton] : DisponibiliteBoutons(ctx)) {
+        // A line whose account another workstation holds keeps its account's buttons off.
+        const bool compte = bouton == BoutonAnalytique || bouton == BoutonLettrage || bouton == BoutonConsultation
+            || bouton == BoutonEcheances;
+        if (Bouton.existe(bouton)) Bouton(bouton).Enabled(actifBouton && !(compte && m_ligneVerrouillee));
+    }
     if (!dansGrille) FermeGrilleComptes();
 }
 

@@ -700,6 +700,14 @@ QString frmMenu::texte() const
 
 void frmMenu::montre(const QString& texte)
 {
+    PanMes.ForeColor(forms::couleurs::vbBlack);
+    PanMes.Caption(texte);
+    PanMes.Refresh();
+}
+
+void frmMenu::montreAlerte(const QString& texte)
+{
+    PanMes.ForeColor(0x0000FF); // red
     PanMes.Caption(texte);
     PanMes.Refresh();
 }

@@ -113,6 +113,7 @@ public:
     // Status text.
     QString texte() const override;
     void montre(const QString& texte) override;
+    void montreAlerte(const QString& texte) override;
     // Window chain.
     void MajMenusFenetre(forms::Form& fenetre, bool ouverture) override;
     void OuvreMenu() override { OuvreMenu(std::nullopt); }

@@ -517,3 +517,144 @@ TEST_F(Reports, UnNouveauSoldeRemplaceLeReportPrecedentEtUnSoldeNulLeRetire)
 }
 
 } // namespace
+
+namespace {
+
+    // An account whose N-1 debit goes from 100 to 300 through Maj, with the questions answered
+    // from `reponses`: what stands afterwards.
+    struct CasMajN1
+    {
+        const char* nom;
+        const char* paffn1; // PAFFN1
+        const char* avant; // "" no carry-forward line yet, "ecrite" the one Maj wrote before,
+                           // "lettree" that one lettered, "generee" a line of the year-end carry-forward
+        bool journalClos;
+        bool changeN1; // false: only the name changes
+        const char* reponses; // answers to the questions, in order, separated by "|"
+        bool ecrit; // Maj wrote the account
+        const char* derniereBoite; // the start of the last box's text ("" none)
+        const char* titre; // its title
+        double report; // the carry-forward line of the account afterwards (0: none)
+        double debitN, totDebN; // the account's and the journal's N debit afterwards
+    };
+
+    void PrintTo(const CasMajN1& c, std::ostream* os)
+    {
+        *os << c.nom;
+    }
+
+    const CasMajN1 kMajN1[] = {
+        { "QuestionOuiEcritLeReport", "", "", false, true, "Oui|Oui", true, "Vous venez de saisir les montants de l'exercice N-1,",
+            "Modification N-1", 200, 200, 200 },
+        { "QuestionNonNEcritRien", "", "", false, true, "Oui|Non", false, "Vous venez de saisir les montants de l'exercice N-1,",
+            "Modification N-1", 0, 0, 0 },
+        { "PreferenceNSansQuestion", "N", "", false, true, "Oui", true, "Vous avez modifié le débit et/ou le crédit de l'exercice n-1.",
+            "Mise à jour", 200, 200, 200 },
+        { "ReportPrecedentRemplace", "", "ecrite", false, true, "Oui|Oui", true, "Vous avez modifié le débit et/ou le crédit de l'exercice n-1.\nLes écritures de report",
+            "Modification N-1", 200, 200, 200 },
+        { "JournalCloture", "", "", true, true, "Oui", false, "Vous avez modifié le débit et/ou le crédit de l'exercice n-1.\nOr les écritures",
+            "Mise à jour", 0, 0, 0 },
+        { "ReportLettre", "", "lettree", false, true, "Oui", false, "L'écriture de report à nouveau du compte 110000 est\nlettrée, \nAucune modification",
+            "Mise à jour", 0, 0, 0 },
+        { "ReportGenereParLaCloture", "", "generee", false, true, "Oui", false, "Vous avez modifié le débit et/ou le crédit de l'exercice n-1.\nOr les écritures correspondant à ces montants ne peuvent\nêtre modifiées :\nLes écritures de report correspondent",
+            "Mise à jour", 0, 0, 0 },
+        { "MontantsInchanges", "", "", false, false, "", true, "", "", 0, 0, 0 },
+    };
+
+    class MajN1 : public SocieteServeur, public ::testing::WithParamInterface<CasMajN1>
+    {
+    };
+
+} // namespace
+
+TEST_P(MajN1, ReportDesMontantsN1)
+{
+    const CasMajN1& cas = GetParam();
+    company::PutPref(QStringLiteral("CLOTBJOU"), QStringLiteral("RAN"));
+    company::PutPref(QStringLiteral("PAFFN1"), QString::fromUtf8(cas.paffn1));
+    journal(QStringLiteral("RAN"), QStringLiteral("D"), QStringLiteral("DernMoisClot"),
+        cas.journalClos ? QStringLiteral("#01/31/2007#") : QStringLiteral("Null"));
+    compte(QStringLiteral("110000"), QStringLiteral("Report"), QStringLiteral("DebitP1"), QStringLiteral("100"));
+    const QString avant = QString::fromUtf8(cas.avant);
+    double ancien = 0; // the former line's weight on the N totals
+    if (!avant.isEmpty()) {
+        // The former line, counted in the totals as Maj counts it.
+        ancien = 100;
+        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], LibPiece, Debit) VALUES "
+                               "(5, 'RAN', #01/01/2007#, 'Report à nouveau', 100)"));
+        execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Journal, [Date], Compte, Montant, Sens, "
+                               "LibManu, FlReport, CarLett) VALUES (5, '000', 'RAN', #01/01/2007#, '110000', 100, 1, "
+                               "'Report à nouveau', %1, %2)")
+                    .arg(avant == QLatin1String("generee") ? 2 : 0)
+                    .arg(avant == QLatin1String("lettree") ? QStringLiteral("'A'") : QStringLiteral("''")));
+        execute(QStringLiteral("UPDATE PlanCP SET DebitN = 100 WHERE Compte = '110000'"));
+        execute(QStringLiteral("UPDATE Journaux SET TotDebN = 100 WHERE Code = 'RAN'"));
+    }
+    for (const QString& r : QString::fromUtf8(cas.reponses).split(u'|', Qt::SkipEmptyParts))
+        ecran->reponds(r);
+
+    ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("110000")));
+    if (cas.changeN1)
+        c.setDebit(3, Currency::fromDouble(300));
+    else
+        c.setNom(QStringLiteral("Report à nouveau"));
+    c.setCredit(3, Currency::fromDouble(cas.changeN1 ? 100 : 0));
+    EXPECT_EQ(c.Maj() != server::MajRefusee, cas.ecrit) << c.VErreur().toStdString();
+
+    const QString derniere = QString::fromUtf8(cas.derniereBoite);
+    if (derniere.isEmpty()) {
+        EXPECT_TRUE(ecran->boites().isEmpty());
+    } else {
+        ASSERT_FALSE(ecran->boites().isEmpty());
+        EXPECT_TRUE(ecran->boites().last().texte.startsWith(derniere)) << ecran->boites().last().texte.toStdString();
+        EXPECT_EQ(ecran->boites().last().titre, QString::fromUtf8(cas.titre));
+    }
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT DebitP1 FROM PlanCP WHERE Compte = '110000'"))),
+        cas.ecrit && cas.changeN1 ? 300 : 100);
+    const long lignes = nombre(QStringLiteral("Ecritures WHERE Compte = '110000' AND Nz(FlReport, 0) = 0"));
+    if (cas.report != 0) {
+        EXPECT_EQ(lignes, 1);
+        EXPECT_EQ(vb::CDbl(valeur(QStringLiteral(
+                      "SELECT Montant FROM Ecritures WHERE Compte = '110000' AND Nz(FlReport, 0) = 0"))),
+            cas.report);
+        EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1) << "the former voucher went with its line";
+    } else {
+        EXPECT_EQ(lignes, avant == QLatin1String("ecrite") || avant == QLatin1String("lettree") ? 1 : 0);
+    }
+    // The carry-forward line counts in the N totals as an entered line does.
+    const double attendu = cas.ecrit ? cas.debitN : ancien;
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT DebitN FROM PlanCP WHERE Compte = '110000'"))), attendu);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT TotDebN FROM Journaux WHERE Code = 'RAN'"))),
+        cas.ecrit ? cas.totDebN : ancien);
+    if (cas.ecrit && cas.changeN1) EXPECT_EQ(c.vDebit(0), Currency::fromDouble(cas.debitN)) << "the object follows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Compte, MajN1, ::testing::ValuesIn(kMajN1), vztest::NomLisible());
+
+TEST_F(Reports, SansMessageLeReportSEcritSansQuestion)
+{
+    company::PutPref(QStringLiteral("CLOTBJOU"), QStringLiteral("RAN"));
+    compte(QStringLiteral("110000"), QStringLiteral("Report"));
+    ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("110000")));
+    c.setCredit(3, Currency::fromDouble(40));
+    EXPECT_TRUE(c.Ecrit()) << c.VErreur().toStdString();
+    EXPECT_TRUE(ecran->boites().isEmpty());
+    EXPECT_EQ(lignesReport(), 1);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT CreditN FROM PlanCP WHERE Compte = '110000'"))), 40);
+}
+
+TEST_F(Reports, UnImportDeBalanceNEcritPasDeReport)
+{
+    company::PutPref(QStringLiteral("CLOTBJOU"), QStringLiteral("RAN"));
+    compte(QStringLiteral("110000"), QStringLiteral("Report"));
+    ClsCompte c;
+    c.SetMessage(false);
+    ASSERT_TRUE(c.Init(QStringLiteral("110000")));
+    c.setImportBalance(true);
+    c.setDebit(3, Currency::fromDouble(40));
+    EXPECT_NE(c.Maj(), server::MajRefusee);
+    EXPECT_EQ(lignesReport(), 0);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT DebitP1 FROM PlanCP WHERE Compte = '110000'"))), 40);
+}

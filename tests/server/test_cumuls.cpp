@@ -26,7 +26,13 @@ TEST_F(Cumuls, CumulMajNEcrasePasLeChangementDUnAutrePoste)
     EXPECT_EQ(c.vDebit(0), vb::Currency::fromDouble(160)) << "the object reads back what is stored";
 }
 
-TEST_F(Cumuls, DeuxPostesMillefoisChacun)
+// The second workstation keeps the totals as the object does (CumulInit, CumulMaj) or as the
+// voucher writers do (one UPDATE by difference per row, in the voucher's transaction).
+class DeuxPostes : public SocieteServeur, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(DeuxPostes, MilleFoisChacun)
 {
     compte(QStringLiteral("512000"), QStringLiteral("Banque"));
     journal(QStringLiteral("BQ"), QStringLiteral("T"));
@@ -34,8 +40,9 @@ TEST_F(Cumuls, DeuxPostesMillefoisChacun)
         QStringLiteral("1000") };
     vztest::ProcessusAide un(
         QStringLiteral("vz_server_aide"), commun + QStringList { QStringLiteral("1.25") });
-    vztest::ProcessusAide deux(
-        QStringLiteral("vz_server_aide"), commun + QStringList { QStringLiteral("0.5") });
+    QStringList autre = commun + QStringList { QStringLiteral("0.5") };
+    if (QLatin1String(GetParam()) == QLatin1String("Groupes")) autre << QStringLiteral("groupe");
+    vztest::ProcessusAide deux(QStringLiteral("vz_server_aide"), autre);
     ASSERT_TRUE(un.attend(QStringLiteral("pret")));
     ASSERT_TRUE(deux.attend(QStringLiteral("pret")));
     EXPECT_EQ(un.lit(300000), QStringLiteral("fini 0"));
@@ -47,5 +54,8 @@ TEST_F(Cumuls, DeuxPostesMillefoisChacun)
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT DebitN FROM PlanCP WHERE Compte = '512000'"))), 1750);
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT TotCredN1 FROM Journaux WHERE Code = 'BQ'"))), 1750);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cumuls, DeuxPostes, ::testing::Values("ParObjet", "Groupes"),
+    [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 } // namespace

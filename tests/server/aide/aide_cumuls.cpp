@@ -1,8 +1,9 @@
 // A second workstation for the tests of the cumulated totals: it opens company SOC1 of the data
 // folder as the server does and moves the totals of an account and of a journal `fois` times by
-// `montant` (CumulInit, the change, CumulMaj), as voucher entry does.
+// `montant` (CumulInit, the change, CumulMaj), or, with "groupe", as the voucher writers do
+// (both changes in one workstation-wide transaction, each one UPDATE by difference).
 //
-//     vz_server_aide RACINE DONNEES COMPTE JOURNAL FOIS MONTANT
+//     vz_server_aide RACINE DONNEES COMPTE JOURNAL FOIS MONTANT [groupe]
 //
 // Answers "pret" once opened, then "fini <failures>" and waits for its input to close.
 
@@ -13,6 +14,7 @@
 #include "platform/win/machine.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
+#include "server/comptage.h"
 #include "tests/support/aide.h"
 
 #include <QCoreApplication>
@@ -34,11 +36,26 @@ int main(int argc, char** argv)
     const vb::Currency montant = vb::Currency::fromDouble(a.at(6).toDouble());
     vztest::repond(QStringLiteral("pret"));
     int echecs = 0;
+    if (a.size() > 7 && a.at(7) == QLatin1String("groupe")) {
+        for (int i = 0; i < fois; ++i) {
+            server::TransactionPoste transaction;
+            if (!transaction.debutee()) {
+                ++echecs;
+                continue;
+            }
+            server::EcartCumuls compte, journal;
+            compte.ajoute(0, 1, montant);
+            journal.ajoute(1, -1, montant);
+            if (!server::AjouteCumulsCompte(a.at(3), compte)) ++echecs;
+            if (!server::AjouteCumulsJournal(a.at(4), journal)) ++echecs;
+            if (!transaction.valide()) ++echecs;
+        }
+    }
     server::ClsCompte compte;
     server::ClsJournal journal;
     compte.SetMessage(false);
     journal.SetMessage(false);
-    for (int i = 0; i < fois; ++i) {
+    for (int i = 0; i < fois && !(a.size() > 7); ++i) {
         if (!compte.CumulInit(a.at(3))) ++echecs;
         compte.setDebit(0, vb::Currency::fromRaw(compte.vDebit(0).raw() + montant.raw()));
         if (compte.CumulMaj() == 0) ++echecs;

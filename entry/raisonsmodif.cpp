@@ -1,0 +1,292 @@
+#include "entry/raisonsmodif.h"
+
+#include "core/etat.h"
+#include "core/gereerreur.h"
+#include "core/ini.h"
+#include "core/modbase.h"
+#include "core/valeurs.h"
+#include "entry/colonnes.h"
+#include "entry/ecrituresmaj.h"
+#include "entry/lignes.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/horloge.h"
+#include "shell/servicessaisie.h"
+#include "shell/societe.h"
+
+#include <cmath>
+
+namespace entry {
+
+namespace {
+
+    const QString kCle = QStringLiteral("RaisonsModifEcr");
+
+    QString texte(const vb::Variant& v)
+    {
+        return core::EstVide(v) ? QString() : vb::CStr(v);
+    }
+    bool memeTexte(const vb::Variant& a, const vb::Variant& b)
+    {
+        return texte(a) == texte(b);
+    }
+    bool memeNombre(const vb::Variant& a, const vb::Variant& b)
+    {
+        return std::llround(core::ValNum(a) * 10000) == std::llround(core::ValNum(b) * 10000);
+    }
+    bool memeDate(const vb::Variant& a, const vb::Variant& b)
+    {
+        if (core::EstVide(a) || core::EstVide(b)) return core::EstVide(a) == core::EstVide(b);
+        return vb::CDate(core::DateSiecle(a)).serie == vb::CDate(core::DateSiecle(b)).serie;
+    }
+
+    // A table-type recordset of the company database on its index.
+    dao::Recordset table(const QString& nom, const QString& index)
+    {
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(nom, dao::dbOpenTable);
+        rs.setIndex(index);
+        return rs;
+    }
+
+    // The row found is edited, else one is added; true when it was found.
+    bool editeOuAjoute(dao::Recordset& rs)
+    {
+        const bool trouve = !rs.NoMatch();
+        if (trouve) core::EditeEnregistrementSimple(rs);
+        else core::AjouteEnregistrement(rs);
+        return trouve;
+    }
+
+} // namespace
+
+QStringList RaisonsModifEcr(const QString& section)
+{
+    QStringList raisons;
+    for (int i = 0; i < MaxRaisons; ++i) {
+        const QString r = core::LitIniAux(section, kCle + QString::number(i));
+        if (!r.isEmpty()) raisons << r;
+    }
+    return raisons;
+}
+
+QString GetRaisonsModifEcr(const QString& section)
+{
+    const QStringList raisons = RaisonsModifEcr(section);
+    if (raisons.isEmpty()) return QStringLiteral("Pas de raison");
+    return raisons.join(u';') + QStringLiteral(";Autre raison");
+}
+
+void SetRaisonsModifEcrFichiers(const QString& section, const QString& raison)
+{
+    if (raison.isEmpty()) return;
+    QStringList raisons = RaisonsModifEcr(section);
+    raisons.removeAll(raison);
+    raisons.prepend(raison);
+    for (int i = 0; i < MaxRaisons; ++i)
+        core::EcritIniAux(section, kCle + QString::number(i), i < raisons.size() ? raisons.at(i) : QString());
+}
+
+bool LignesIdentiques(const LigneEcriture& a, const LigneEcriture& b)
+{
+    return a.Piece == b.Piece && memeTexte(a.Ligne, b.Ligne) && memeDate(a.Date, b.Date)
+        && memeTexte(a.Reference, b.Reference) && memeTexte(a.Compte, b.Compte) && memeNombre(a.Montant, b.Montant)
+        && memeNombre(a.devMontant, b.devMontant) && memeNombre(a.Sens, b.Sens) && memeTexte(a.LibManu, b.LibManu)
+        && memeNombre(a.Qte, b.Qte) && memeTexte(a.Unite, b.Unite);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The trail copies
+
+void TraceModifications::PrendCopies(const EntetePiece& enteteFenetre, const CellulesLigne& c)
+{
+    entete = enteteFenetre;
+    const QString code = c.texte(colonne::Ligne);
+    if (enteteFenetre.Piece != 0 && !code.isEmpty()) {
+        dao::Recordset rs = table(QStringLiteral("Ecritures"), QStringLiteral("PieceLigne"));
+        rs.Seek(QStringLiteral("="), static_cast<int>(enteteFenetre.Piece), code);
+        if (!rs.NoMatch()) LitLigneEcriture(rs, ligne);
+        rs.Close();
+    }
+    ligne.Piece = enteteFenetre.Piece;
+    ligne.Ligne = code;
+    ligne.Reference = c.texte(colonne::Ref);
+    ligne.Compte = c.texte(colonne::Compte);
+    if (c.nombre(colonne::Debit) != 0 || c.nombre(colonne::DevDeb) != 0) {
+        ligne.Sens = 1;
+        ligne.Montant = c.nombre(colonne::Debit);
+        ligne.devMontant = c.nombre(colonne::DevDeb);
+    } else {
+        ligne.Sens = -1;
+        ligne.Montant = c.nombre(colonne::Credit);
+        ligne.devMontant = c.nombre(colonne::DevCre);
+    }
+    ligne.LibManu = c.texte(colonne::LibManu);
+    ligne.Qte = c.nombre(colonne::Qte);
+    ligne.Unite = c.texte(colonne::Uni);
+}
+
+void TraceModifications::NouvellePiece(const QString& sessionSaisie)
+{
+    entete.OrigineCreation = QString();
+    session = sessionSaisie;
+    lignesPiece.clear();
+}
+
+void TraceModifications::ChangeDate(const vb::Variant& date)
+{
+    entete.Date = date;
+    ligne.Date = date;
+}
+
+void TraceModifications::PrendPiece(const EntetePiece& e)
+{
+    entete = e;
+    lignesPiece.clear();
+    if (!transferee(e)) return;
+    dao::Recordset rs = table(QStringLiteral("Ecritures"), QStringLiteral("PieceLigne"));
+    rs.Seek(QStringLiteral(">="), static_cast<int>(e.Piece));
+    for (; !rs.NoMatch() && !rs.Eof() && vb::CLng(rs(QStringLiteral("Piece")).Value()) == e.Piece; rs.MoveNext()) {
+        LigneEcriture l;
+        LitLigneEcriture(rs, l);
+        lignesPiece << l;
+    }
+    rs.Close();
+}
+
+bool TraceModifications::transferee(const EntetePiece& e) const
+{
+    return texte(e.OrigineCreation) == OrigineTransfert;
+}
+
+void TraceModifications::raisonSession(long piece, const QString& action)
+{
+    dao::Recordset rs = table(QStringLiteral("EcrEntModif"), QStringLiteral("PieceSession"));
+    rs.Seek(QStringLiteral("="), static_cast<int>(piece), session);
+    const bool dejaTracee = !rs.NoMatch();
+    rs.Close();
+    if (dejaTracee) return;
+    DemandeRaison demande;
+    core::ecran().OuvreFenetre(demande, core::OuvertureModale);
+    raison = action + demande.raison;
+}
+
+bool TraceModifications::TraceModifLigne(const LigneEcriture& l, const QString& action)
+{
+    try {
+        if (action != ActionSupprLigne && LignesIdentiques(l, ligne)) return true;
+        if (!transferee(entete)) return true;
+        if (session.isEmpty()) session = shell::HorodatageNom();
+        raisonSession(entete.Piece, action);
+        return CopieEnteteModif(entete) && CopieLigneModif(ligne);
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("SRML"));
+        return false;
+    }
+}
+
+bool TraceModifications::TraceModifPiece(const QString& action)
+{
+    try {
+        if (!transferee(entete)) return true;
+        raisonSession(entete.Piece, action);
+        bool ecrit = CopieEnteteModif(entete);
+        for (const LigneEcriture& l : std::as_const(lignesPiece))
+            ecrit = CopieLigneModif(l) && ecrit;
+        lignesPiece.clear();
+        return ecrit;
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("SRMP"));
+        return false;
+    }
+}
+
+bool TraceModifications::TraceModifEntete(const EntetePiece& nouvelle)
+{
+    try {
+        if (nouvelle.Piece == 0) return true;
+        dao::Recordset rs = table(QStringLiteral("EcrEnt"), QStringLiteral("Piece"));
+        rs.Seek(QStringLiteral("="), static_cast<int>(nouvelle.Piece));
+        if (rs.NoMatch()) return true;
+        EntetePiece stockee;
+        LitEntetePiece(rs, stockee);
+        rs.Close();
+        if (!transferee(stockee)) return true;
+        if (memeDate(stockee.Date, nouvelle.Date) && memeTexte(stockee.LibPiece, nouvelle.LibPiece)
+            && memeTexte(stockee.Devise, nouvelle.Devise) && memeTexte(stockee.Note, nouvelle.Note))
+            return true;
+        if (session.isEmpty()) session = shell::HorodatageNom();
+        raisonSession(stockee.Piece, ActionModifEntete);
+        return CopieEnteteModif(stockee);
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("SRMP"));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The trail rows
+
+namespace {
+
+    void signeTrace(dao::Recordset& rs, const QString& raison, const QString& session)
+    {
+        rs(QStringLiteral("RaisonModif")) = vb::Variant(raison);
+        rs(QStringLiteral("DateModif")) = vb::Variant(vb::Now());
+        rs(QStringLiteral("UtilModif"))
+            = vb::Variant(core::programme().NumPoste + QStringLiteral(" - ") + shell::session().UtilisateurCourant);
+        rs(QStringLiteral("SessionModif")) = vb::Variant(session);
+    }
+
+    // The creation and last change dates of the source row, when it still exists; else those the
+    // trail row held (none for a new row).
+    void datesSource(dao::Recordset& trace, dao::Recordset& source, const vb::Variant& creation, const vb::Variant& modif)
+    {
+        if (!source.NoMatch()) {
+            trace(QStringLiteral("DateCreation")) = source(QStringLiteral("DateCreation")).Value();
+            trace(QStringLiteral("DateDerModif")) = source(QStringLiteral("DateDerModif")).Value();
+        } else {
+            trace(QStringLiteral("DateCreation")) = creation;
+            trace(QStringLiteral("DateDerModif")) = modif;
+        }
+    }
+
+} // namespace
+
+bool TraceModifications::CopieEnteteModif(const EntetePiece& e)
+{
+    dao::Recordset trace = table(QStringLiteral("EcrEntModif"), QStringLiteral("PieceSession"));
+    dao::Recordset source = table(QStringLiteral("EcrEnt"), QStringLiteral("Piece"));
+    trace.Seek(QStringLiteral("="), static_cast<int>(e.Piece), session);
+    const vb::Variant creation = trace.NoMatch() ? vb::Variant(vb::Null) : trace(QStringLiteral("DateCreation")).Value();
+    const vb::Variant modif = trace.NoMatch() ? vb::Variant(vb::Null) : trace(QStringLiteral("DateDerModif")).Value();
+    editeOuAjoute(trace);
+    EcritChampsEntete(trace, e);
+    source.Seek(QStringLiteral("="), static_cast<int>(e.Piece));
+    datesSource(trace, source, creation, modif);
+    signeTrace(trace, raison, session);
+    const bool ecrit = core::ValideEnregistrement(trace) == core::StatutOk;
+    trace.Close();
+    source.Close();
+    return ecrit;
+}
+
+bool TraceModifications::CopieLigneModif(const LigneEcriture& l)
+{
+    dao::Recordset trace = table(QStringLiteral("EcrituresModif"), QStringLiteral("PieceLigneSession"));
+    dao::Recordset source = table(QStringLiteral("Ecritures"), QStringLiteral("PieceLigne"));
+    trace.Seek(QStringLiteral("="), static_cast<int>(l.Piece), texte(l.Ligne), session);
+    const vb::Variant creation = trace.NoMatch() ? vb::Variant(vb::Null) : trace(QStringLiteral("DateCreation")).Value();
+    const vb::Variant modif = trace.NoMatch() ? vb::Variant(vb::Null) : trace(QStringLiteral("DateDerModif")).Value();
+    editeOuAjoute(trace);
+    trace(QStringLiteral("Numero")) = vb::Variant(static_cast<int>(l.Numero));
+    EcritChampsLigne(trace, l);
+    source.Seek(QStringLiteral("="), static_cast<int>(l.Piece), texte(l.Ligne));
+    datesSource(trace, source, creation, modif);
+    signeTrace(trace, raison, session);
+    const bool ecrit = core::ValideEnregistrement(trace) == core::StatutOk;
+    trace.Close();
+    source.Close();
+    return ecrit;
+}
+
+} // namespace entry
