@@ -47,7 +47,6 @@ namespace {
     constexpr int kEchap = 27;
 
     constexpr double kHauteurMinimale = 6000;
-    double serie(const vb::Variant& d) { return d.isNull() || d.isEmpty() ? 0 : vb::CDbl(vb::CDate(d)); }
 
     struct ChampFenetre
     {
@@ -169,6 +168,12 @@ void frmEcri::Construit()
     Picture1.Move(120, 3060, 11880, 3600);
     VScroll1.Move(12000, 3060, 240, 3600);
     PanelInfo.Move(120, 6720, 11880, 330);
+    for (int i = 0; i < 4; ++i) {
+        forms::Panel& p = info.cree(i);
+        p.Container(PanelInfo);
+        p.Move(i == 0 ? 0 : 5280 + (i - 1) * 2200, 0, i == 0 ? 5280 : 2200, 330);
+        p.Alignment(i == 0 ? 6 : 7);
+    }
     PanelBtImage.Move(12600 - 3600, 7080, 3480, 420);
     int colonne = 0;
     for (const BoutonFenetre& b : kBoutons) {
@@ -233,6 +238,7 @@ bool frmEcri::Affiche(forms::Form* appelant, long piece, long numero)
         }
         afficheEntete();
         activeComplement();
+        if (e.pieceUnique && m_bandeau) m_bandeau->DisposeBandeau(-1);
         if (e.pieceUnique) chargePiece();
         core::OuvreFenetre(appelant, *this);
         return true;
@@ -255,17 +261,18 @@ void frmEcri::afficheEntete()
 // A day of the month set up ("Jour:"), or a full date ("Date:") when the month is empty.
 void frmEcri::configureChampDate()
 {
-    const EtatSaisie& e = m_saisie.etat();
+    configureChampDate(DescriptionChampDate(m_saisie.etat().moisMemorise));
+}
+
+void frmEcri::configureChampDate(const ChampJour& champ)
+{
     qorctl::StdSais& s = Saisie(ChampDate);
-    if (e.moisMemorise.isEmpty()) {
-        Texte(ChampDate).Caption(QStringLiteral("Date:"));
-        if (s.TypeChamp() != 2) s.TypeChamp(2);
-        s.Format(QStringLiteral("JMA;R"));
-        return;
+    if (Texte(ChampDate).Caption() != champ.libelle || s.TypeChamp() != champ.type) {
+        Texte(ChampDate).Caption(champ.libelle);
+        s.TypeChamp(champ.type);
+        s.Width(ScaleX(champ.largeur, forms::vbPixels, ScaleMode()));
     }
-    Texte(ChampDate).Caption(QStringLiteral("Jour:"));
-    if (s.TypeChamp() != 1) s.TypeChamp(1);
-    s.Format(QStringLiteral("2.0;>1;<") + QString::number(vb::Day(e.finPeriode)) + QStringLiteral(";R"));
+    s.Format(champ.format);
 }
 
 // The label, date and currency fields follow the journal's EENT while the month field is
@@ -372,6 +379,7 @@ void frmEcri::Form_Unload(int& Cancel)
     sansErreur([this] {
         if (!m_rsEntetes.isNothing()) m_rsEntetes.Close();
         if (!m_rsLignes.isNothing()) m_rsLignes.Close();
+        if (m_bandeau) m_bandeau->Ferme();
     });
     // The grid stays until the window is freed: its controls still report events while they go.
     m_saisie.etat().reinitialise();
@@ -509,19 +517,15 @@ void frmEcri::Saisie_Sortie(int Index)
             return;
         }
         case ChampDate: {
-            vb::Variant date;
-            const QString refus = m_saisie.ControleDate(Saisie(ChampDate).Text(), date);
-            if (!refus.isEmpty()) {
+            QString valeur = Saisie(ChampDate).Text();
+            if (!dateJourValide(valeur)) {
                 qorctl::StdSais& s = Saisie(ChampDate);
                 s.Text(s.ValeurGotFocus());
-                core::MsgBoite(refus, TitreDate);
                 s.GardeFocus();
                 core::DonneFocus(s);
                 return;
             }
-            if (serie(date) != serie(e.entete.Date)) e.enteteModifiee = true;
-            e.entete.Date = date;
-            Saisie(ChampDate).Text(m_saisie.TexteDate());
+            Saisie(ChampDate).Text(valeur);
             majEnteteCellules();
             return;
         }
@@ -566,6 +570,7 @@ void frmEcri::sortieJournal()
         for (const QString& m : e.moisSaisissables)
             Liste.AddItem(m);
         activeComplement();
+        if (m_bandeau) m_bandeau->Reinitialise();
         nouvellePiece();
         return;
     }
@@ -591,6 +596,7 @@ void frmEcri::sortieMois()
         return;
     }
     m_saisie.BornesDates(mois);
+    if (m_bandeau) m_bandeau->Reinitialise();
     nouvellePiece();
 }
 
@@ -760,12 +766,90 @@ private:
     int m_ligne;
 };
 
+// What a change of the voucher's day or date reaches of the window: the grid's lines, the
+// financial module, the order of references, the field and the grid's drawing.
+class frmEcri::HoteDate : public HoteDateJour
+{
+public:
+    explicit HoteDate(frmEcri& f)
+        : m_f(f)
+    {
+    }
+    int nombreLignes() const override { return m_f.m_grille ? m_f.m_grille->CurMaxLigne() : 0; }
+    std::unique_ptr<CellulesLigne> ligne(int numero) override
+    {
+        return std::make_unique<CellulesGrille>(*m_f.m_grille, numero);
+    }
+    bool ControleFinancier(int ligne, const QString& quoi, const QString& compte, double debit, double credit) override
+    {
+        return m_f.ControleFinancier(ligne, quoi, compte, debit, credit);
+    }
+    bool ControleAnteriorite(const vb::Variant& date) override { return m_f.controleAnteriorite(date); }
+    void ChampDateRemis(const ChampJour& champ, const QString& valeur) override
+    {
+        m_f.configureChampDate(champ);
+        m_f.Saisie(ChampDate).Text(valeur);
+        if (m_f.m_grille) RafraichitColonnes(*m_f.m_grille, m_f.m_colonnes, { colonne::Date });
+    }
+    void MajEcran(bool active) override
+    {
+        if (!m_f.m_grille) return;
+        m_f.m_grille->MajEcran(active ? -1 : 0);
+        if (active) m_f.m_grille->Refresh(false);
+    }
+    void AfficheTotaux() override { m_f.AfficheTotaux(); }
+    void DateDeplacee(const vb::Variant& ancienne) override
+    {
+        m_f.m_dateAnterieure = ancienne;
+        if (m_f.m_bandeau && !m_f.m_saisie.etat().pieceUnique) m_f.DeplaceBandeau(deplacement::Redessine);
+    }
+
+private:
+    frmEcri& m_f;
+};
+
+bool frmEcri::dateJourValide(QString& valeur)
+{
+    HoteDate hote(*this);
+    const bool ok = entry::DateJourValide(m_saisie, valeur, hote, m_totaux);
+    if (ok) majEnteteCellules();
+    return ok;
+}
+
+// The DATE cell left: its value is the voucher's new day or date.
+bool frmEcri::DateJourValide(int ligne)
+{
+    if (!m_grille) return true;
+    QString valeur = CellulesGrille(*m_grille, ligne).texte(colonne::Date);
+    if (!dateJourValide(valeur)) return false;
+    Saisie(ChampDate).Text(m_saisie.TexteDate());
+    return true;
+}
+
+// The order of references for the grid's current line (line 1 when the focus is not in the grid).
+bool frmEcri::controleAnteriorite(const vb::Variant& date)
+{
+    if (!m_grille) return true;
+    const int ligne = m_foyer == FoyerGrille && m_grille->CurLig() > 0 ? m_grille->CurLig() : 1;
+    const QString reference = CellulesGrille(*m_grille, ligne).texte(colonne::Ref);
+    const QString dessus = ligne > 1 ? CellulesGrille(*m_grille, ligne - 1).texte(colonne::Ref) : QString();
+    return entry::ControleAnteriorite(m_saisie.etat(), reference, dessus, date);
+}
+
+bool frmEcri::ControleAnteriorite(int ligne, const QString& reference)
+{
+    const QString dessus
+        = m_grille && ligne > 1 ? CellulesGrille(*m_grille, ligne - 1).texte(colonne::Ref) : QString();
+    return entry::ControleAnteriorite(m_saisie.etat(), reference, dessus);
+}
+
 void frmEcri::Form_Load()
 {
     inscritFenetreEcritures(this);
     m_rsEntetes = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrEnt"));
     m_rsLignes = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("Ecritures"));
     initGrille();
+    m_bandeau = std::make_unique<BandeauEcritures>(*this);
 }
 
 void frmEcri::initGrille()
@@ -859,11 +943,7 @@ void frmEcri::AfficheStatut(const QString& texte)
 
 void frmEcri::AfficheTotaux()
 {
-    if (!m_cellules) return;
-    const double solde = m_totaux.debit - m_totaux.credit;
-    PanelInfo.Caption(QStringLiteral("Débit : ") + vb::Format(vb::Variant(m_totaux.debit), FormatAffMontants())
-        + QStringLiteral("   Crédit : ") + vb::Format(vb::Variant(m_totaux.credit), FormatAffMontants())
-        + QStringLiteral("   Solde : ") + vb::Format(vb::Variant(solde), FormatAffMontants()));
+    AfficheTotaux(false);
 }
 
 void frmEcri::LibellePiece(const QString& libelle)
@@ -1137,7 +1217,9 @@ bool frmEcri::QuittePiece(int mode)
     m_cellules->nbLignesModele = 0;
     m_cellules->modeLigne = 0;
     const long piece = e.entete.Piece;
-    if (piece != 0 && !PieceALignes(piece, m_rsLignes)) {
+    const EntetePiece laissee = e.entete;
+    const bool supprimee = piece != 0 && !PieceALignes(piece, m_rsLignes);
+    if (supprimee) {
         SupprimePieceSansLignes(piece);
         e.entete.Piece = 0;
     } else if (piece != 0 && mode != SortieQuitter && mode != SortieMois && e.enteteModifiee) {
@@ -1152,6 +1234,7 @@ bool frmEcri::QuittePiece(int mode)
     m_totaux = TotauxLignes();
     if (m_grille) m_grille->EffaceDonnee();
     e.entete.Piece = 0;
+    if (m_bandeau) m_bandeau->ApresSortie(mode, laissee, supprimee);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include "entry/cellules.h"
 #include "entry/colonnes.h"
+#include "entry/datesaisie.h"
+#include "entry/fenetres/bandeauecritures.h"
 #include "entry/lignes.h"
 #include "entry/saisie.h"
 #include "entry/voisinsecritures.h"
@@ -82,6 +84,8 @@ public:
     forms::VScrollBar VScroll1 { this, QStringLiteral("VScroll1") };
     qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
     forms::Panel PanelInfo { this, QStringLiteral("PanelInfo") };
+    // The totals: title, debit, credit, balance.
+    forms::ControlArray<forms::Panel> info { this, QStringLiteral("info") };
     forms::Panel PanelBtImage { this, QStringLiteral("PanelBtImage") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
@@ -94,6 +98,12 @@ public:
     bool Visible() const override { return forms::Form::Visible(); }
     // Reads the current voucher's header again from EcrEnt.
     void MajTypeScroll();
+    // Moves the band of vouchers (entry::deplacement codes; the voucher number for AllerA) and
+    // shows the totals again.
+    void DeplaceBandeau(int code, long piece = 0);
+    // The caption and the totals panels; `bascule` ("&Totaux"): the next kind of totals.
+    void AfficheTotaux(bool bascule, bool depuisBande = false);
+    BandeauEcritures* bandeau() { return m_bandeau.get(); }
     // Not 0: the current line's columns cannot be changed (its account is held by another
     // workstation); 0: they get back their description (frmecri_verrou.cpp).
     void SetLigneFalse(int verrou);
@@ -133,6 +143,8 @@ public:
     void AfficheTotaux() override;
     void LibellePiece(const QString& libelle) override;
     bool ChangeDevisePiece(const QString& devise) override;
+    bool DateJourValide(int ligne) override;
+    bool ControleAnteriorite(int ligne, const QString& reference) override;
     QString InformationsLigne(int ligne) override;
     // The keys of the cells (frmecri_saisie1.cpp).
     std::optional<QString> OuvreFicheListe(const QString& liste) override;
@@ -155,6 +167,7 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    friend class BandeauEcritures;
     void Bouton_Click(int Index);
     void Saisie_Change(int Index);
     void Saisie_GotFocus(int Index);
@@ -187,6 +200,11 @@ private:
     void refuse(int index, QString texte);
     void afficheEntete();
     void configureChampDate();
+    void configureChampDate(const ChampJour& champ);
+    // The day or date field's value as the voucher's new date (the value may be rewritten).
+    class HoteDate;
+    bool dateJourValide(QString& valeur);
+    bool controleAnteriorite(const vb::Variant& date);
     void activeComplement();
     void nouvellePiece();
     void initGrille();
@@ -231,6 +249,7 @@ private:
     std::unique_ptr<grid::Scroll> m_grille;
     std::unique_ptr<grid::EcranForms> m_ecran;
     std::unique_ptr<CellulesSaisie> m_cellules;
+    std::unique_ptr<BandeauEcritures> m_bandeau;
     ContexteColonnes m_colonnes;
     LigneEcriture m_ligne;
     // The running totals of the voucher's lines, shared with the cells.
@@ -242,6 +261,7 @@ private:
     bool m_construite = false;
     bool m_redimensionne = false;
     QString m_statut;
+    vb::Variant m_dateAnterieure; // the voucher's date before its last move
 };
 
 // Registers "frmEcri" with the shell: each request opens a new entry window from the active one.

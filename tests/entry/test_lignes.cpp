@@ -7,6 +7,7 @@
 #include "platform/vb/dates.h"
 #include "tests/support/noms.h"
 #include "tests/support/texte.h"
+#include "tests/entry/cellules_table.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
@@ -14,16 +15,6 @@
 using namespace entry;
 
 namespace {
-
-class CellulesTable : public CellulesLigne
-{
-public:
-    vb::Variant cellule(const QString& identifiant) const override { return m_cellules.value(identifiant); }
-    void fixe(const QString& identifiant, const vb::Variant& valeur) override { m_cellules[identifiant] = valeur; }
-
-private:
-    QHash<QString, vb::Variant> m_cellules;
-};
 
 struct CasVide
 {

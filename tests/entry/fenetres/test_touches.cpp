@@ -174,10 +174,14 @@ TEST_F(TouchesFenetre, UnMontantTapeVideLAutreCoteDeLaLigne)
     ASSERT_EQ(f.grille().CurLig(), 2);
     clique(f, 1, colonne::Debit);
     EXPECT_EQ(vb::CDbl(f.grille().DonneeL(1, colonne::Credit)), 150);
-    EXPECT_EQ(f.PanelInfo.Caption().contains(QStringLiteral("150")), true) << f.PanelInfo.Caption().toStdString();
+    // The voucher's totals: the credit panel shows the amount typed.
+    f.AfficheTotaux(true);
+    f.AfficheTotaux(true);
+    ASSERT_TRUE(f.info(0).Caption().contains(QStringLiteral("pièce"))) << f.info(0).Caption().toStdString();
+    EXPECT_EQ(f.info(2).Caption().contains(QStringLiteral("150")), true) << f.info(2).Caption().toStdString();
     pilote->saisit(f.Saisie1, QStringLiteral("12"));
     EXPECT_EQ(core::ValNum(f.grille().DonneeL(1, colonne::Credit)), 0);
-    EXPECT_FALSE(f.PanelInfo.Caption().contains(QStringLiteral("150"))) << f.PanelInfo.Caption().toStdString();
+    EXPECT_FALSE(f.info(2).Caption().contains(QStringLiteral("150"))) << f.info(2).Caption().toStdString();
     pilote->touche(forms::vbKeyDown);
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures"))), 12);
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures"))), 1);
