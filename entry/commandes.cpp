@@ -230,7 +230,8 @@ bool SupprimePieceSaisie(long piece, dao::Recordset* rsEntetes, dao::Recordset* 
         return false;
     }
     const QString n = QString::number(piece);
-    const QString refus = company::VerrouEnregistrement(OptionPieceSupprimee, n);
+    // A voucher open on another workstation (key 25) is not deleted either.
+    const QString refus = company::VerrouEnregistrement(OptionPieceSupprimee, n, { QString::number(OptionPieceEditee) });
     if (!refus.isEmpty()) {
         core::MsgBoite(refus + QStringLiteral("@@Avant de supprimer cette pièce, il faut@") + QStringLiteral("la libérer."),
             QStringLiteral("Suppression ") + n + QStringLiteral(" refusée"));

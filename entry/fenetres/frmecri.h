@@ -11,6 +11,7 @@
 #include "entry/datesaisie.h"
 #include "entry/fenetres/bandeauecritures.h"
 #include "entry/lignes.h"
+#include "entry/raisonsmodif.h"
 #include "entry/saisie.h"
 #include "entry/voisinsecritures.h"
 #include "grid/evenements.h"
@@ -20,6 +21,7 @@
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
+#include "platform/qorctl/qormessage.h"
 #include "platform/qorctl/stdsais.h"
 
 #include <memory>
@@ -88,6 +90,8 @@ public:
     forms::ControlArray<forms::Panel> info { this, QStringLiteral("info") };
     forms::Panel PanelBtImage { this, QStringLiteral("PanelBtImage") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+    // The window's messages watched: the mouse wheel moves the band.
+    qorctl::QorMessage MsgHook { this, QStringLiteral("MsgHook") };
 
     // Opens the window from `appelant`; on a given voucher (and entry), in single-voucher mode.
     // False when the voucher is refused: the window is then not shown.
@@ -107,6 +111,12 @@ public:
     // Not 0: the current line's columns cannot be changed (its account is held by another
     // workstation); 0: they get back their description (frmecri_verrou.cpp).
     void SetLigneFalse(int verrou);
+
+    // The filter menu under "&Filtre": the item chosen carried out.
+    void AffMenuPopup();
+    // The band's text colour and font kept for this workstation: -1 applied, 0 chosen first.
+    void ChoixCouleur(int demande);
+    void ChoixPolice(int demande);
 
     SaisieEcritures& saisie() { return m_saisie; }
     const EtatSaisie& etat() const { return m_saisie.etat(); }
@@ -165,6 +175,10 @@ protected:
     void Form_KeyPress(int& KeyAscii) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
+    // The border between the band and the grid, dragged with the mouse.
+    void Form_MouseDown(int Button, int Shift, double X, double Y) override;
+    void Form_MouseMove(int Button, int Shift, double X, double Y) override;
+    void Form_MouseUp(int Button, int Shift, double X, double Y) override;
 
 private:
     friend class BandeauEcritures;
@@ -238,6 +252,22 @@ private:
     forms::Control* controleFoyer();
     void retourFoyer();
     std::optional<int> ligneDuBouton(bool compteSeul);
+    void appliqueFiltre(int element);
+    void supprimeFiltre();
+    void choixAllerA();
+    const RangeeBandeau* rangeeDuBouton(bool ligne);
+    void boutonSupprimePiece();
+    void noteBandeau();
+    void btnRefresh_Click();
+    void MsgHook_Message(int message, long wParam, long lParam, long& resultat);
+    void initCommandes();
+    double pixels(double n) const;
+    std::pair<double, double> bornesSeparateur() const;
+    bool m_separateurArme = false;
+    bool m_glisseSeparateur = false;
+    double m_ySeparateur = 0;
+    // The trail copies of a transferred voucher (the legal trail of its changes).
+    TraceModifications m_trace;
 
     // The zone that had the focus last (a header field's index, the band or the grid): the
     // buttons work on it.

@@ -52,14 +52,32 @@ bool frmEcri::boutonCommande(int Index)
     case BoutonCompl:
         boutonComplement();
         return true;
+    case BoutonFiltre:
+        if (m_grille && m_grille->DansScroll()) {
+            m_saisie.etat().entete.Piece = 0;
+            nouvellePiece();
+        }
+        AffMenuPopup();
+        return true;
     case BoutonPieces:
         boutonPieces();
+        return true;
+    case BoutonSupprPiece:
+        boutonSupprimePiece();
+        return true;
+    case BoutonAllerA:
+        choixAllerA();
+        return true;
+    case BoutonTotaux:
+        AfficheTotaux(true, m_foyer == FoyerBande);
+        retourFoyer();
         return true;
     case BoutonPreferences:
         boutonPreferences();
         return true;
     case BoutonNote:
-        boutonNote();
+        if (m_foyer == FoyerBande) noteBandeau();
+        else boutonNote();
         return true;
     case BoutonInserer:
         boutonInsereLigne();
@@ -158,6 +176,7 @@ void frmEcri::boutonNote()
         OptionsEntete o;
         o.sansControle = true;
         o.typeJournal = e.typeJournal;
+        m_trace.TraceModifEntete(e.entete);
         if (!EcritEntetePiece(e.entete, &m_rsEntetes, &m_rsLignes, o)) return;
         m_saisie.LitEntete(e.entete.Piece);
         e.enteteModifiee = false;
@@ -213,6 +232,7 @@ void frmEcri::boutonSupprimeLigne()
     EtatSaisie& e = m_saisie.etat();
     if (numero != 0) {
         if (!SupprimeLigne(m_rsLignes, e.entete.Piece, texte(g, ligne, colonne::Ligne), numero)) return;
+        m_trace.TraceModifLigne(m_trace.ligne, ActionSupprLigne);
         m_saisie.LitEntete(e.entete.Piece);
     }
     m_totaux.debit -= nombre(g, ligne, colonne::Debit);
@@ -241,11 +261,15 @@ void frmEcri::boutonConsultation()
         core::MsgBoite(QStringLiteral("!#L'accès à cette option ne@vous est pas autorisé."));
         return;
     }
-    const std::optional<int> ligne = ligneDuBouton(true);
-    if (!ligne) return;
+    QString compte;
+    if (const RangeeBandeau* r = rangeeDuBouton(true)) {
+        compte = core::EstVide(r->ligne.Compte) ? QString() : vb::CStr(r->ligne.Compte);
+    } else if (const std::optional<int> ligne = ligneDuBouton(true)) {
+        compte = texte(*m_grille, *ligne, colonne::Compte);
+    }
+    if (compte.isEmpty()) return;
     const QString journal = Saisie(ChampJournal).Text().trimmed();
-    const Consultation c = CibleConsultation(texte(*m_grille, *ligne, colonne::Compte), journal,
-        company::GetPref(QStringLiteral("E36"), journal));
+    const Consultation c = CibleConsultation(compte, journal, company::GetPref(QStringLiteral("E36"), journal));
     retourFoyer();
     shell::OuvreFenetreParNom(QStringLiteral("frmConsult"), { c.compte, c.journal });
 }
@@ -265,7 +289,8 @@ void frmEcri::boutonTvaEncaissement()
 // The buttons available where the focus stands; the shortcut accounts close outside the grid.
 void frmEcri::etatBoutons()
 {
-    if (!m_construite) return;
+    // Not while the window goes: its buttons may already be gone.
+    if (!estActive()) return;
     const EtatSaisie& e = m_saisie.etat();
     ContexteBoutons ctx;
     forms::Control* actif = forms::Screen::ActiveControl();

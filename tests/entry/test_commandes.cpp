@@ -186,17 +186,23 @@ TEST_F(SuppressionPiece, SansLeDroitRienNEstSupprime)
     shell::droit(26).Refusee = false;
 }
 
+// Open on another workstation (key 25) or being deleted there (26).
 TEST_F(SuppressionPiece, UnePieceOuverteAilleursDemandeDeLaLiberer)
 {
-    ASSERT_TRUE(autre.ReserveTache(cle26(), cle26()).isEmpty());
-    EXPECT_FALSE(SupprimePieceSaisie(piece));
-    ASSERT_EQ(ecran->boites().size(), 1);
-    EXPECT_TRUE(ecran->boites().at(0).texte.endsWith(QStringLiteral("\n\nAvant de supprimer cette pièce, il faut\nla libérer.")))
-        << ecran->boites().at(0).texte.toStdString();
-    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Suppression ") + QString::number(piece) + QStringLiteral(" refusée"));
-    EXPECT_EQ(lignesDeLaPiece(), 3);
-    autre.EnleveTache(cle26());
-    EXPECT_FALSE(reserveeIci(cle26())) << "no reservation is kept";
+    for (const QString& option : { QStringLiteral("25="), QStringLiteral("26=") }) {
+        const QString cle = option + QString::number(piece);
+        ecran->vide();
+        ASSERT_TRUE(autre.ReserveTache(cle, cle).isEmpty());
+        EXPECT_FALSE(SupprimePieceSaisie(piece));
+        ASSERT_EQ(ecran->boites().size(), 1) << cle.toStdString();
+        EXPECT_TRUE(ecran->boites().at(0).texte.endsWith(QStringLiteral("\n\nAvant de supprimer cette pièce, il faut\nla libérer.")))
+            << ecran->boites().at(0).texte.toStdString();
+        EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Suppression ") + QString::number(piece) + QStringLiteral(" refusée"));
+        EXPECT_EQ(lignesDeLaPiece(), 3);
+        autre.EnleveTache(cle);
+        EXPECT_FALSE(reserveeIci(cle26())) << "no reservation is kept";
+        autre.EnleveTache(cle26());
+    }
 }
 
 struct CasConflit

@@ -111,7 +111,8 @@ TEST_F(BoutonsFenetre, SupprimerUneLigneJamaisStockeeNeLaRetireQueDeLaGrille)
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
     EXPECT_EQ(cellule(f, 3, colonne::Compte), QString());
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
-    EXPECT_EQ(f.PanelInfo.Caption().count(QStringLiteral("120,00")), 2) << f.PanelInfo.Caption().toStdString();
+    EXPECT_EQ(f.info(1).Caption(), QStringLiteral("Total Débit 120,00 "));
+    EXPECT_EQ(f.info(2).Caption(), QStringLiteral("Total Crédit 120,00 "));
 }
 
 TEST_F(BoutonsFenetre, SupprimerUneLigneStockeeApresSaQuestion)
@@ -125,8 +126,7 @@ TEST_F(BoutonsFenetre, SupprimerUneLigneStockeeApresSaQuestion)
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '706000'")), 0);
     EXPECT_EQ(cellule(f, 2, colonne::Compte), QString());
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Credit FROM EcrEnt"))), 0);
-    EXPECT_TRUE(f.PanelInfo.Caption().contains(QStringLiteral("Crédit : 0,00")) || f.PanelInfo.Caption().contains(QStringLiteral("Crédit : 0")))
-        << f.PanelInfo.Caption().toStdString();
+    EXPECT_EQ(f.info(2).Caption(), QStringLiteral("Total Crédit 0,00 "));
 }
 
 TEST_F(BoutonsFenetre, SansLeDroitLaLigneReste)
