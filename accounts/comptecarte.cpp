@@ -13,6 +13,7 @@
 #include "platform/vb/format.h"
 #include "server/clscompte.h"
 #include "shell/acces.h"
+#include "shell/rensgen.h"
 
 #include <QStringList>
 
@@ -61,11 +62,16 @@ CarteCompte::Droits CarteCompte::DroitsNature(
     return d;
 }
 
+bool CarteCompte::TvaEncaissementSociete()
+{
+    return shell::etatSociete().FlEnc;
+}
+
 CarteCompte::Droits CarteCompte::DroitsCourants() const
 {
     const server::ClsCompte& c = compte();
     return DroitsNature(
-        c.vAttribut(), c.option(server::ClsCompte::CAna), core::programme().SansFinancier, m_encaissement);
+        c.vAttribut(), c.option(server::ClsCompte::CAna), core::programme().SansFinancier, TvaEncaissementSociete());
 }
 
 CarteCompte::Droits CarteCompte::ChangeCompte(const QString& numero, int mode, bool* applique)

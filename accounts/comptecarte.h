@@ -54,8 +54,9 @@ public:
     // `encaissement` the company's VAT on encashment. P20 is read.
     static Droits DroitsNature(int attribut, bool cocheAnalytique, bool sansFinancier, bool encaissement);
 
-    // The company's VAT on encashment (with the VAT accounts, it enables box 12).
-    void setTvaEncaissement(bool oui) { m_encaissement = oui; }
+    // Whether the open company keeps VAT on encashment ("TVA/encaissements:" of its general
+    // information, read when the company opens): with the VAT accounts, it enables box 12.
+    static bool TvaEncaissementSociete();
 
     // Applies `numero` to the card in mode `mode`: the record takes the number, and in creation
     // (modes 1 and 3) the default options of its root; the rights follow. The same number twice
@@ -111,7 +112,6 @@ private:
     ClsAffCompte& m_controleur;
     std::optional<QString> m_dernier;
     QString m_reserve;
-    bool m_encaissement = false;
 };
 
 } // namespace accounts

@@ -124,6 +124,15 @@ bool LibelleAutomatique(const QString& code, QString& nom)
     return true;
 }
 
+std::optional<QString> RaccourciLibelle(const QString& saisi)
+{
+    const QString code = saisi.trimmed();
+    if (code.isEmpty() || code.size() > 2) return std::nullopt;
+    QString nom;
+    if (LibelleAutomatique(code, nom)) return nom + QLatin1Char(' ');
+    return saisi + QLatin1Char(' ');
+}
+
 bool NormaliseIdem(QString& libelle)
 {
     if (libelle.trimmed().toUpper() != QLatin1String("IDEM")) return false;

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace accounts {
 
@@ -64,6 +65,10 @@ bool ControleCompteModele(QString& compte, const QString& journal, const QString
 
 // The name of an automatic label; false when the code does not exist.
 bool LibelleAutomatique(const QString& code, QString& nom);
+// The shortcut of the manual label: a blank typed after one or two characters takes them as an
+// automatic label's code. The new text of the cell (the label's name, or the text typed, followed
+// by a blank), or nothing when the blank is an ordinary one.
+std::optional<QString> RaccourciLibelle(const QString& saisi);
 // "IDEM" (the label of the line above) typed in any case and with blanks becomes "IDEM": true
 // then, and the line's automatic label goes.
 bool NormaliseIdem(QString& libelle);

@@ -418,7 +418,8 @@ namespace {
     struct ContexteLigne
     {
         Cumuls* cumuls = nullptr; // the totals are gathered there instead of written
-        bool nouvellePiece = false; // the voucher was created in this bracket: it has no line yet
+        bool nouvellePiece = false; // the voucher was created in this bracket
+        bool ligneEcrite = false; // a line of that new voucher was written since
         bool sansCumulCompte = false;
     };
 
@@ -646,7 +647,8 @@ namespace {
             a = litAncienne(lig);
             if (core::EditeEnregistrement(lig) != core::StatutOk) return false;
         } else {
-            const bool premiere = ctx.nouvellePiece || !PieceALignes(l.Piece, lig);
+            // Only the voucher's first line confirms the reference.
+            const bool premiere = ctx.nouvellePiece ? !ctx.ligneEcrite : !PieceALignes(l.Piece, lig);
             if (premiere) confirmeReference(lig, l);
             // A voucher inserted in this bracket holds the database's write lock already: its lines
             // need no transaction level nor lock wait of their own.
@@ -668,9 +670,10 @@ namespace {
             || referenceChange || a.flAna != (core::ValNum(l.FlAna) != 0) || a.flEch != entier(l.FlEch)
             || libelleChange;
         if (modifie) lig(QStringLiteral("DateDerModif")) = maintenant();
-        if (ctx.nouvellePiece && !a.existe)
+        if (ctx.nouvellePiece && !a.existe) {
             lig.Update();
-        else if (core::ValideEnregistrement(lig) != core::StatutOk)
+            ctx.ligneEcrite = true;
+        } else if (core::ValideEnregistrement(lig) != core::StatutOk)
             return false;
         if (!a.existe) {
             lig.setBookmark(lig.LastModified());
@@ -1135,6 +1138,47 @@ bool SupprimeLigneSansQuestion(dao::Recordset& rsLignes, long numero)
     return supprimeLigne(rsLignes, 0, QString(), numero, false);
 }
 
+namespace {
+
+    QList<LigneASupprimer> lignesASupprimer(dao::Recordset& lig, long piece)
+    {
+        QList<LigneASupprimer> lignes;
+        lig.setIndex(kIndexPieceLigne);
+        lig.Seek(QStringLiteral(">="), static_cast<int>(piece));
+        while (!lig.NoMatch() && !lig.Eof() && entier(lig(QStringLiteral("Piece")).Value()) == piece) {
+            lignes << litASupprimer(lig);
+            lig.MoveNext();
+        }
+        return lignes;
+    }
+
+    // Deletes the voucher's lines (with what hangs on them) and its header, inside the caller's
+    // transaction; the journal and account totals follow.
+    bool effacePiece(long piece, const QList<LigneASupprimer>& lignes, dao::Recordset& ent, dao::Recordset& lig)
+    {
+        Cumuls cumuls;
+        for (const LigneASupprimer& s : lignes)
+            if (!supprimeLigneCourante(lig, s, cumuls, false, &ent)) return false;
+        cumuls.videPieces();
+        ent.setIndex(kIndexPiece);
+        ent.Seek(QStringLiteral("="), static_cast<int>(piece));
+        if (ent.NoMatch()) return false;
+        // What the header still carries beyond its lines leaves the journal with it.
+        const QString journal = texte(ent(QStringLiteral("Journal")).Value());
+        const int exercice = IndiceExercice(ent(QStringLiteral("Date")).Value());
+        vb::Currency debit = montant(ent(QStringLiteral("Debit")).Value());
+        vb::Currency credit = montant(ent(QStringLiteral("Credit")).Value());
+        for (const LigneASupprimer& s : lignes)
+            (s.sens == 1 ? debit : credit)
+                = vb::Currency::fromRaw((s.sens == 1 ? debit : credit).raw() - s.montant.raw());
+        if (core::SupprimeEnregistrement(ent) != core::StatutOk) return false;
+        cumuls.journal(journal, exercice, 1, fois(debit, -1));
+        cumuls.journal(journal, exercice, -1, fois(credit, -1));
+        return cumuls.ecritJournauxComptes();
+    }
+
+} // namespace
+
 bool SupprimePiece(long piece, dao::Recordset* rsEntetes, dao::Recordset* rsLignes)
 {
     const QString titre = QStringLiteral("Suppression d'une pièce");
@@ -1160,13 +1204,7 @@ bool SupprimePiece(long piece, dao::Recordset* rsEntetes, dao::Recordset* rsLign
                 titre, kOuiNon)
             != 1)
             return false;
-        QList<LigneASupprimer> lignes;
-        lig.setIndex(kIndexPieceLigne);
-        lig.Seek(QStringLiteral(">="), static_cast<int>(piece));
-        while (!lig.NoMatch() && !lig.Eof() && entier(lig(QStringLiteral("Piece")).Value()) == piece) {
-            lignes << litASupprimer(lig);
-            lig.MoveNext();
-        }
+        const QList<LigneASupprimer> lignes = lignesASupprimer(lig, piece);
         // Every question is asked before anything is deleted: a "Non" keeps the whole voucher.
         for (const LigneASupprimer& s : lignes) {
             if (!s.liens()) continue;
@@ -1177,31 +1215,30 @@ bool SupprimePiece(long piece, dao::Recordset* rsEntetes, dao::Recordset* rsLign
         }
         server::TransactionPoste transaction;
         if (!transaction.debutee()) return false;
-        Cumuls cumuls;
-        for (const LigneASupprimer& s : lignes)
-            if (!supprimeLigneCourante(lig, s, cumuls, false, &ent)) return false;
-        cumuls.videPieces();
-        ent.setIndex(kIndexPiece);
-        ent.Seek(QStringLiteral("="), static_cast<int>(piece));
-        if (ent.NoMatch()) return false;
-        // What the header still carries beyond its lines leaves the journal with it.
-        const QString journal = texte(ent(QStringLiteral("Journal")).Value());
-        const int exercice = IndiceExercice(ent(QStringLiteral("Date")).Value());
-        vb::Currency debit = montant(ent(QStringLiteral("Debit")).Value());
-        vb::Currency credit = montant(ent(QStringLiteral("Credit")).Value());
-        for (const LigneASupprimer& s : lignes)
-            (s.sens == 1 ? debit : credit)
-                = vb::Currency::fromRaw((s.sens == 1 ? debit : credit).raw() - s.montant.raw());
-        if (core::SupprimeEnregistrement(ent) != core::StatutOk) return false;
-        cumuls.journal(journal, exercice, 1, fois(debit, -1));
-        cumuls.journal(journal, exercice, -1, fois(credit, -1));
-        if (!cumuls.ecritJournauxComptes()) return false;
+        if (!effacePiece(piece, lignes, ent, lig)) return false;
         if (!transaction.valide()) return false;
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Ecritures (SupprimePiece)"));
         return false;
     }
     PieceCourante(static_cast<int>(piece));
+    return true;
+}
+
+bool SupprimePiecesSansQuestion(const QList<long>& pieces)
+{
+    try {
+        Tables t(nullptr, nullptr);
+        server::TransactionPoste transaction;
+        if (!transaction.debutee()) return false;
+        for (long piece : pieces)
+            if (!effacePiece(piece, lignesASupprimer(t.lig(), piece), t.ent(), t.lig())) return false;
+        if (!transaction.valide()) return false;
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("Ecritures (SupprimePiece)"));
+        return false;
+    }
+    for (long piece : pieces) PieceCourante(static_cast<int>(piece));
     return true;
 }
 

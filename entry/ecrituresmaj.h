@@ -80,6 +80,10 @@ bool SupprimeLigneSansQuestion(dao::Recordset& rsLignes, long numero);
 // Asks and deletes a whole voucher in one transaction: a voucher declared for VAT is refused; a
 // "Non" to the voucher's question or to any line's question deletes nothing.
 bool SupprimePiece(long piece, dao::Recordset* rsEntetes = nullptr, dao::Recordset* rsLignes = nullptr);
+// Deletes the vouchers, lines and headers with all that hangs on them (analytic lines, lettering,
+// VAT register, due dates, totals), without any question and in one transaction: all or none.
+// The caller asked and checked first.
+bool SupprimePiecesSansQuestion(const QList<long>& pieces);
 
 // The totals of journals and accounts, moved from the former values (journal, amounts, year
 // index 0 N / 1 N+1) to the new ones. False when a journal or account could not be loaded or

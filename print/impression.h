@@ -2,6 +2,8 @@
 // The print job (TravailImpression) and the print engine as its callers see it. The engine
 // installs itself at start; until it does, the default engine runs no job and says so.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace print {
@@ -20,6 +22,9 @@ struct TravailImpression
     bool DepuisListe = false;
     double TauxEuro = 6.55957;
     bool Francs = false;
+    int Parametrage = 0; // the saved parameter set chosen (0: none)
+    // Edition variables given by the caller: "Date Edition", the initial statement "INITSQL"...
+    QList<QPair<QString, QString>> Variables;
 };
 
 class MoteurImpression

@@ -13,6 +13,7 @@
 #include "platform/win/chemins.h"
 #include "server/comptage.h"
 #include "server/serveur.h"
+#include "shell/rensgen.h"
 #include "shell/societe.h"
 
 #include <QFile>
@@ -316,6 +317,7 @@ void ClsCompte::InitPrefOpt(const QString& id)
     if (id.isEmpty()) return;
     QFile fichier(win::cheminLinux(core::dossier().RepDossier + QStringLiteral("Prefopt.dat")));
     QString options;
+    bool racineTrouvee = false;
     if (fichier.open(QIODevice::ReadOnly)) {
         for (const QByteArray& brute : fichier.readAll().split('\n')) {
             const QStringList champs = ChampsEcrits(codepage::fromCp1252(brute).trimmed());
@@ -323,7 +325,10 @@ void ClsCompte::InitPrefOpt(const QString& id)
             const QString& racine = champs.at(0);
             const QString debut = id.left(racine.size());
             if (racine > debut) break;
-            if (racine == debut) options = OptionsPrefOpt(champs.at(1));
+            if (racine == debut) {
+                options = OptionsPrefOpt(champs.at(1));
+                racineTrouvee = true;
+            }
         }
     }
     for (int o = 0; o < NombreOptions && o < options.size(); ++o)
@@ -336,6 +341,9 @@ void ClsCompte::InitPrefOpt(const QString& id)
     if (!(m_attribut & BitTresorerie)) m_options[RPoint] = false;
     if (m_attribut & BitTva) {
         m_tva = core::ValNum(company::GetPref(QStringLiteral("P1")));
+        // Without a root of its own, a VAT account with a rate follows the company's VAT on
+        // encashment.
+        if (!racineTrouvee) m_options[CEnc] = m_tva != 0 && shell::etatSociete().FlEnc;
     } else {
         m_options[CEnc] = false;
         m_tva = 0;

@@ -86,22 +86,43 @@ void EcartCumuls::ajoute(int exercice, int sens, vb::Currency montant)
 
 namespace {
 
-    void affectation(QStringList& affectations, const char* champ, qint64 ecart)
-    {
-        ajouteAffectation(affectations, QString::fromLatin1(champ), vb::Currency::fromRaw(ecart), vb::Currency());
-    }
-
-    // One UPDATE of the row of `table` whose `cle` is `code`, inside the workstation-wide
-    // transaction; false when no row has that code.
-    bool ajouteCumuls(const QString& table, const QString& cle, const QString& code, QStringList affectations,
+    // One UPDATE of the row of `table` whose `cle` is `code`, adding to `champs` (debit N, debit
+    // N+1, credit N, credit N+1) the change they take, inside the workstation-wide transaction;
+    // false when no row has that code. The values go as parameters, so that the statement is
+    // translated once for all the vouchers.
+    bool ajouteCumuls(const QString& table, const QString& cle, const QString& code,
+        const std::array<const char*, 4>& champs, const EcartCumuls& e, const QString& reference,
         const QString& action)
     {
-        affectations << QStringLiteral("DateDerModif = ") + jetsql::sqlDate(vb::Now());
-        const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
-            + affectations.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + cle + QStringLiteral(" = ")
-            + jetsql::sqlTexte(code);
+        const qint64 ecarts[] = { e.debit[0], e.debit[1], e.credit[0], e.credit[1] };
+        QStringList declarations, affectations;
+        QList<std::pair<QString, vb::Variant>> valeurs;
+        for (std::size_t i = 0; i < champs.size(); ++i) {
+            if (ecarts[i] == 0) continue;
+            const QString champ = QString::fromLatin1(champs[i]);
+            const QString p = QStringLiteral("p") + champ;
+            declarations << p + QStringLiteral(" Currency");
+            affectations << champ + QStringLiteral(" = Nz(") + champ + QStringLiteral(", 0) + ") + p;
+            valeurs.append({ p, vb::Variant(vb::Currency::fromRaw(ecarts[i])) });
+        }
+        if (!reference.isEmpty()) {
+            declarations << QStringLiteral("pNumPiece Text");
+            affectations << QStringLiteral("NumPiece = pNumPiece");
+            valeurs.append({ QStringLiteral("pNumPiece"), vb::Variant(reference) });
+        }
+        declarations << QStringLiteral("pDate DateTime") << QStringLiteral("pCode Text");
+        affectations << QStringLiteral("DateDerModif = pDate");
+        valeurs.append({ QStringLiteral("pDate"), vb::Variant(vb::Now()) });
+        valeurs.append({ QStringLiteral("pCode"), vb::Variant(code) });
+        const QString sql = QStringLiteral("PARAMETERS ") + declarations.join(QStringLiteral(", "))
+            + QStringLiteral("; UPDATE ") + table + QStringLiteral(" SET ") + affectations.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE ") + cle + QStringLiteral(" = pCode");
         const auto ecrit = [&] {
-            if (executeCompte(sql) == 0) return false;
+            dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(), sql);
+            for (const auto& [nom, valeur] : std::as_const(valeurs))
+                q.setParameter(nom, valeur);
+            q.Execute(dao::dbFailOnError);
+            if (q.RecordsAffected() == 0) return false;
             shell::JournalUtilisateur(QStringLiteral("Initialisation"), action);
             return true;
         };
@@ -115,25 +136,16 @@ namespace {
 
 bool AjouteCumulsCompte(const QString& compte, const EcartCumuls& e)
 {
-    QStringList a;
-    affectation(a, "DebitN", e.debit[0]);
-    affectation(a, "Debitn1", e.debit[1]);
-    affectation(a, "CreditN", e.credit[0]);
-    affectation(a, "Creditn1", e.credit[1]);
-    return ajouteCumuls(QStringLiteral("PlanCP"), QStringLiteral("Compte"), compte, a,
+    return ajouteCumuls(QStringLiteral("PlanCP"), QStringLiteral("Compte"), compte,
+        { "DebitN", "Debitn1", "CreditN", "Creditn1" }, e, QString(),
         QStringLiteral("Mise à jour de comptes comptables"));
 }
 
 bool AjouteCumulsJournal(const QString& journal, const EcartCumuls& e, const QString& reference)
 {
-    QStringList a;
-    affectation(a, "TotDebN", e.debit[0]);
-    affectation(a, "TotDebN1", e.debit[1]);
-    affectation(a, "TotCredN", e.credit[0]);
-    affectation(a, "TotCredN1", e.credit[1]);
-    if (!reference.isEmpty()) a << QStringLiteral("NumPiece = ") + jetsql::sqlTexte(reference);
-    return ajouteCumuls(
-        QStringLiteral("Journaux"), QStringLiteral("Code"), journal, a, QStringLiteral("Mise à jour de journaux"));
+    return ajouteCumuls(QStringLiteral("Journaux"), QStringLiteral("Code"), journal,
+        { "TotDebN", "TotDebN1", "TotCredN", "TotCredN1" }, e, reference,
+        QStringLiteral("Mise à jour de journaux"));
 }
 
 } // namespace server

@@ -340,10 +340,9 @@ const QStringList& FenetresNonBranchees()
         // chart of accounts and reference data
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
-        QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmSimubrou"),
+        QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
         QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmRepEch"),
-        QStringLiteral("FrmContrepasse"),
         // statements and editions
         QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("frmEditBal2"),
         QStringLiteral("frmEditBal"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditBil"),
@@ -365,7 +364,7 @@ const QStringList& FenetresNonBranchees()
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmRepAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
         QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"), QStringLiteral("FrmFicheAna"),
-        QStringLiteral("frmBudget"),
+        QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
         // consultation and statistics
         QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"), QStringLiteral("FrmControle"),
@@ -378,8 +377,8 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("FrmUtiReorg"),
         QStringLiteral("FrmUtiReorgTous"), QStringLiteral("LanceArchivage"), QStringLiteral("HistoriqueArchives"),
         QStringLiteral("ConsoleDeclencheurs"),
-        // common dialogs
-        QStringLiteral("frmCalendrier"),
+        // common dialogs, saved criteria
+        QStringLiteral("frmCalendrier"), QStringLiteral("FrmSauvDonnees"), QStringLiteral("frmParaMasque"),
     };
     return liste;
 }

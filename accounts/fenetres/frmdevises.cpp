@@ -11,6 +11,9 @@
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "company/fenetres/frmpreference.h"
+#include "dialogs/fenetres/frmmemo.h"
+#include "lists/fenetres/ouverture.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/fenetres/touchesgrille.h"
 #include "platform/forms/clavier.h"
@@ -28,6 +31,13 @@ namespace col = colonnes_devise;
 namespace {
 
     constexpr int AideDevises = 24;
+    constexpr int kPreferences = 8;
+    constexpr int kNote = 9;
+    constexpr int kInserer = 11;
+    constexpr int kSupprimer = 12;
+    constexpr int kToucheF4 = forms::vbKeyF2 + 2;
+    // The list of value dates: every rate but the franc's, by date.
+    const QString kListeDates = QStringLiteral("LDEVISE");
     constexpr int LignesMax = 500;
     constexpr long StyleGrille = 288830;
     const QString kCaption = QStringLiteral("Mise à jour des devises");
@@ -161,18 +171,25 @@ void FrmDevises::Construit()
     date.Move(780, 120, 1200, 315);
     date.Format(QStringLiteral("D JMA RCH"));
     date.LostFocus = [this] { DateMaj_LostFocus(); };
+    Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
+        if (Index == 0 && m_charge) DateMaj_GotFocus();
+    });
     Picture1.Move(120, 540, 6900, 2800);
     Picture1.BackColor(0xFFFFFF);
     const struct
     {
         int index;
         const char* legende;
+        const char* bulle;
         int gauche;
-    } boutons[] = { { 1, "&Valider;F2", 120 }, { 0, "&Quitter;Ech", 1320 }, { 11, "&Insèrer;F9", 2520 },
-        { 12, "&Suppr.;F10", 3720 } };
+    } boutons[] = { { 1, "&Valider;F2", "", 120 }, { 0, "&Quitter;Ech", "", 1320 },
+        { kInserer, "&Insèrer;F9", "Insèrer ligne (Ctrl Ins)", 2520 },
+        { kSupprimer, "&Suppr.;F10", "Supprimer ligne (Ctrl Suppr)", 3720 },
+        { kPreferences, "&Préférences", "Préférences", 4920 }, { kNote, "&Note;F12", "Notes", 6120 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
+        bouton.ToolTipText(QString::fromUtf8(b.bulle));
         bouton.Move(b.gauche, 3420, 1100, 400);
     }
 }
@@ -185,6 +202,8 @@ void FrmDevises::Form_Load()
         Saisie(0).Text(jour.toString(QStringLiteral("dd/MM/yy")));
         Saisie(0).Enabled(!m_dateImposee.isValid());
         m_dateAffichee = Saisie(0).Text();
+        boutonsLigne(false);
+        m_charge = true;
         InitScroll();
         ChargeDevises();
         core::CentreFenetre(*this);
@@ -207,6 +226,14 @@ void FrmDevises::Form_Activate()
 
 void FrmDevises::Form_KeyDown(int& KeyCode, int Shift)
 {
+    if (KeyCode == kToucheF4 && Saisie.existe(0) && ActiveControl() == &Saisie(0) && Saisie(0).Enabled()) {
+        KeyCode = 0;
+        if (Shift == forms::vbShiftMask)
+            ListeDatesValeur();
+        else if (Shift == 0)
+            Calendrier();
+        return;
+    }
     if (KeyCode == forms::vbKeyF9 || KeyCode == forms::vbKeyF10) {
         Bouton_Click(KeyCode == forms::vbKeyF9 ? 11 : 12);
         KeyCode = 0;
@@ -231,6 +258,8 @@ void FrmDevises::Form_Unload(int&)
         if (m_grille) m_grille->StockerParametrage(false);
     } catch (const vb::Erreur&) {
     }
+    // The controls going away move the focus: their events find the window closing.
+    m_charge = false;
     m_premiereActivation = true;
     m_dateImposee = QDate();
     core::AfficheStatut(QString());
@@ -308,9 +337,67 @@ void FrmDevises::DateMaj_LostFocus()
         Saisie(0).SetFocus();
         return;
     }
+    changeDate(texte);
+}
+
+void FrmDevises::changeDate(const QString& texte)
+{
     if (texte == m_dateAffichee || !m_grille) return;
     m_dateAffichee = texte;
     ChargeDevises();
+}
+
+void FrmDevises::DateMaj_GotFocus()
+{
+    boutonsLigne(false);
+    core::AfficheStatut(QStringLiteral("Shift + F4: Recherche des dates de valeurs; F4 : Calendrier"));
+}
+
+void FrmDevises::boutonsLigne(bool actifs)
+{
+    for (int i : { kInserer, kSupprimer, kNote })
+        if (Bouton.existe(i)) Bouton(i).Enabled(actifs);
+}
+
+void FrmDevises::ListeDatesValeur()
+{
+    shell::DefListe def;
+    def.TypeVue = kListeDates;
+    def.Table = QStringLiteral("DeviseL");
+    def.TitreVue = QStringLiteral("Devises par dates de Valeurs");
+    def.Boutons = QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1");
+    def.SqlDefaut = QStringLiteral("SELECT DeviseL.Date,DeviseL.Code,DeviseE.Nom,DeviseL.Valeur")
+        + QStringLiteral(" FROM DeviseL Left join DeviseE On DeviseL.code=DeviseE.code")
+        + QStringLiteral(" WHERE DeviseL.Code <> 'F'") + QStringLiteral(" ORDER BY DeviseL.date,DeviseL.code");
+    lists::OuvreListeDef(this, this, def);
+}
+
+void FrmDevises::Calendrier()
+{
+    // The calendar of the common dialogs writes the date chosen into the field.
+    shell::OuvreFenetreParNom(QStringLiteral("frmCalendrier"), { Name(), Saisie(0).Name() });
+}
+
+void FrmDevises::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
+{
+    if (typeListe.compare(kListeDates, Qt::CaseInsensitive) != 0 || action != shell::ActionChoixListe) return;
+    try {
+        // The row's key is its currency and its date ("Code;Date").
+        const vb::Variant id = liste.GetID();
+        if (id.isNull() || id.isEmpty()) return;
+        vb::Variant date = id;
+        if (!vb::IsDate(date)) {
+            date = vb::Variant();
+            for (const QString& partie : vb::CStr(id).split(u';'))
+                if (vb::IsDate(vb::Variant(partie))) date = vb::CDate(vb::Variant(partie));
+            if (date.isEmpty()) return;
+        }
+        const QString texte = vb::Format(date, QStringLiteral("dd/mm/yy"));
+        Saisie(0).Text(texte);
+        changeDate(texte);
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(Caption() + QStringLiteral(" (FQL)"))) forms::Unload(*this);
+    }
 }
 
 void FrmDevises::lisGrille()
@@ -390,11 +477,14 @@ void FrmDevises::erreurGrille(const QString& contexte)
 
 void FrmDevises::LigneGotFocus(const QString&)
 {
-    if (m_chargement) return;
+    // Unloading, the controls going away move the focus into the grid: nothing to show then.
+    if (m_chargement || !m_charge) return;
     try {
         lisGrille();
         m_devises->LigneGotFocus();
         ecritLigneCourante();
+        boutonsLigne(true);
+        Bouton(kNote).Image(m_devises->ligne().note.isEmpty() ? 9 : 10);
     } catch (const vb::Erreur&) {
         erreurGrille(QStringLiteral(" (LigneGF)"));
     }
@@ -402,7 +492,7 @@ void FrmDevises::LigneGotFocus(const QString&)
 
 void FrmDevises::CelluleGotFocus(const QString&)
 {
-    if (m_chargement) return;
+    if (m_chargement || !m_charge) return;
     try {
         lisGrille();
         m_devises->CelluleGotFocus(m_grille->Curcol());
@@ -457,10 +547,26 @@ void FrmDevises::Bouton_Click(int Index)
             if (Index == 1 && m_grille && m_grille->DansScroll() && !m_grille->TraitementLostFocus()) return;
             forms::Unload(*this);
             return;
-        case 11:
+        case kInserer:
             m_grille->Insere();
             return;
-        case 12: {
+        case kPreferences: {
+            auto& f = forms::Instance<company::FrmPreference>();
+            f.Affiche(this, QStringLiteral("DEVISES"));
+            return;
+        }
+        case kNote: {
+            // The note of the line the cursor is on, written with the line when it is left.
+            if (!m_grille || m_grille->CurLig() < 1) return;
+            lisGrille();
+            const LigneDevise& l = m_devises->ligne();
+            const QString note = dialogs::SaisieMemo(l.note, QStringLiteral("Devise ") + l.nom);
+            m_grille->Donnee(col::Note, note);
+            Bouton(kNote).Image(note.isEmpty() ? 9 : 10);
+            m_grille->GotFocus();
+            return;
+        }
+        case kSupprimer: {
             lisGrille();
             if (!m_devises->DeviseSupprimable()) return;
             const QString code = m_devises->ligne().code;

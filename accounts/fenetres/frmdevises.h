@@ -8,6 +8,7 @@
 #include "accounts/devisesgrille.h"
 #include "grid/evenements.h"
 #include "grid/scroll.h"
+#include "lists/liste.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -27,7 +28,7 @@ namespace accounts {
 // opens the window for the currency check of the other windows (accounts/controledevise.h).
 void enregistreFenetreDevises();
 
-class FrmDevises : public forms::Form, public grid::EvenementsScroll
+class FrmDevises : public forms::Form, public grid::EvenementsScroll, public lists::ProprietaireListe
 {
 public:
     FrmDevises();
@@ -43,6 +44,11 @@ public:
     // The update date a caller gives before the window loads; it then stays fixed.
     void DateImposee(const QDate& date) { m_dateImposee = date; }
     void Bouton_Click(int Index);
+    // The list of value dates (Shift+F4 on the date): the date chosen becomes the update date.
+    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& action) override;
+    // The update date shown, and the list of value dates / the calendar opened on it.
+    void ListeDatesValeur();
+    void Calendrier();
     grid::Scroll* Grille() const { return m_grille.get(); }
     GrilleDevises* Devises() const { return m_devises.get(); }
 
@@ -65,6 +71,10 @@ private:
     void InitScroll();
     void ChargeDevises();
     void DateMaj_LostFocus();
+    void DateMaj_GotFocus();
+    // The buttons that act on a grid line (insert, delete, note): only while the grid is in use.
+    void boutonsLigne(bool actifs);
+    void changeDate(const QString& texte);
     // The model's lines from the grid, the current one from the cursor; and back.
     void lisGrille();
     void ecritLigneCourante();
@@ -78,6 +88,7 @@ private:
     std::unique_ptr<GrilleDevises> m_devises;
     QDate m_dateImposee;
     QString m_dateAffichee;
+    bool m_charge = false; // from the loading to the unloading
     bool m_premiereActivation = true;
     bool m_chargement = false;
     bool m_garde = false;

@@ -4,16 +4,22 @@
 #include "accounts/fenetres/frmpcoptions.h"
 #include "accounts/fenetres/frmplancp.h"
 #include "accounts/affichage.h"
+#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/convertisseur.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/outils.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/supplements.h"
 #include "core/fenetres/touches.h"
+#include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "dialogs/fenetres/frmmemo.h"
+#include "lists/fenetres/ouverture.h"
+#include "lists/liste.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
@@ -56,6 +62,9 @@ namespace {
     constexpr int kNote = 9;
     constexpr int kMois = 10;
     constexpr int kEuro = 13;
+
+    // The help of the preferences window.
+    constexpr int kAidePreferences = 9;
 
     constexpr int kToucheF4 = forms::vbKeyF2 + 2;
     constexpr int kToucheF5 = forms::vbKeyF2 + 3;
@@ -274,6 +283,11 @@ void frmjournal::Form_Load()
             if (i <= m_dernierSupplement && RubSup(i).Tag().contains(QStringLiteral("MS"))) montant = true;
         }
         Onglet.TabVisible(CarteJournal::PageSupplement, m_dernierSupplement >= 0);
+        // The converter (F8) shows the overdraft and the monetary supplementary fields in the
+        // other currency.
+        Saisie(kDecouvert).Tag(QStringLiteral("MS"));
+        m_etatConvertisseur = 0;
+        core::MenuConvertisseurFenetre(*this, m_etatConvertisseur);
         Bouton(kEuro).Enabled(montant || Saisie(kDecouvert).Enabled());
         core::RestaurePositionFiche(*this);
         m_charge = true;
@@ -324,6 +338,8 @@ void frmjournal::AfficheDonnees(int mode)
     Saisie(kDecouvert).ValeurNum(vb::CDbl(vb::Variant(j.vMtDecouvert())));
     Saisie(kModeRapp).Valeur(j.vModeRapp());
     Coche(kCaisse).Value(j.vFlCaisse() ? 1 : 0);
+    m_note = j.vNote();
+    Bouton(kNote).Image(m_note.isEmpty() ? 9 : 10);
     for (int i = 0; i <= j.vRubSupMax() && i <= m_dernierSupplement; ++i) {
         const vb::Variant v = j.vRubSup(i);
         if (RubSup(i).TypeChamp() == 1)
@@ -470,7 +486,11 @@ void frmjournal::prendValeur(int Index)
         case kEmet: j.setEmet(texte); break;
         case kTranspac: j.setTranspac(texte); break;
         case kTresorerie: j.setCmpts(texte); break;
-        case kDecouvert: j.setMtDecouvert(vb::Currency::fromDouble(Saisie(Index).ValeurNum())); break;
+        case kDecouvert:
+            // In the company's currency, whatever the converter shows.
+            j.setMtDecouvert(vb::Currency::fromDouble(
+                core::Arrondi(Saisie(Index).ValeurNum(), core::dossier().NbDecimalesDossier)));
+            break;
         case kModeRapp: j.setModeRapp(lettre(Saisie(Index))); break;
         default: break;
         }
@@ -580,7 +600,39 @@ void frmjournal::Saisie_Recherche(int Index)
         d.parametre = m_dernierFiltre;
         d.avecParametre = true;
     }
-    shell::OuvreListe(d);
+    // The list opens on the account typed in the field.
+    if (shell::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Compte"), Saisie(Index).Text());
+}
+
+void frmjournal::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
+{
+    if (!m_carte || typeListe.compare(QStringLiteral("LPC"), Qt::CaseInsensitive) != 0) return;
+    if (!(m_dernierChamp >= 0 && estCompte(m_dernierChamp))) return;
+    try {
+        QString compte;
+        if (action == shell::ActionChoixListe) {
+            const vb::Variant id = liste.GetID();
+            if (id.isNull() || id.isEmpty()) return;
+            compte = vb::CStr(id);
+        } else if (action == 2) {
+            liste.Ferme();
+            compte = shell::OuvreFicheListe(QStringLiteral("LPC"), QString());
+        } else {
+            return;
+        }
+        if (compte.isEmpty()) return;
+        Saisie(m_dernierChamp).Text(compte);
+        prendValeur(m_dernierChamp);
+    } catch (const vb::Erreur&) {
+        piege(QStringLiteral(" (FQL)"), false);
+    }
+}
+
+void frmjournal::redonneFocus()
+{
+    if (m_dernierChamp < 0 || !Saisie.existe(m_dernierChamp)) return;
+    qorctl::StdSais& s = Saisie(m_dernierChamp);
+    if (s.Visible() && s.Enabled()) core::DonneFocus(s);
 }
 
 void frmjournal::Form_KeyPress(int& KeyAscii)
@@ -607,6 +659,24 @@ void frmjournal::Bouton_Click(int Index)
             return;
         case kGraphique:
             shell::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LJOURN"), Saisie(kCode).Text() });
+            return;
+        case kNote:
+            redonneFocus();
+            m_note = dialogs::SaisieMemo(m_note, Caption());
+            Bouton(kNote).Image(m_note.isEmpty() ? 9 : 10);
+            m_carte->journal().setNote(m_note);
+            return;
+        case kPreferences: {
+            redonneFocus();
+            auto& f = forms::Instance<company::FrmPreference>();
+            f.Affiche(this, QStringLiteral("JOURNAUX"), [this] { InitPreferences(); });
+            HelpContextID(kAidePreferences);
+            return;
+        }
+        case kEuro:
+            core::BasculeTagRubSup(RubSup, 0, m_tagsSupplements, m_dernierSupplement);
+            m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur);
+            core::BasculeTagRubSup(RubSup, -1, m_tagsSupplements, m_dernierSupplement);
             return;
         case kEtebac:
             EteBacParam();

@@ -8,6 +8,7 @@
 
 #include "accounts/fiche.h"
 #include "accounts/journalcarte.h"
+#include "lists/liste.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -20,7 +21,7 @@ namespace accounts {
 
 class ClsAffJournal;
 
-class frmjournal : public forms::Form, public FicheFenetre
+class frmjournal : public forms::Form, public FicheFenetre, public lists::ProprietaireListe
 {
 public:
     frmjournal();
@@ -43,6 +44,10 @@ public:
     void PRECSUIV_CLICK(int Index);
     // The "&Etebac" button's parameters: nothing yet.
     void EteBacParam() { }
+
+    // The account list opened from an account field (F4): the account chosen, or created from
+    // the list, goes into the field that last had the focus.
+    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& action) override;
 
     // FicheFenetre
     bool IsLoad() const override { return m_charge; }
@@ -81,6 +86,8 @@ private:
     QList<CarteJournal::Supplement> supplements() const;
     static bool estCompte(int index);
     void piege(const QString& suffixe, bool decharge);
+    // Gives the focus back to the field that last had it (before the note and preference windows).
+    void redonneFocus();
 
     ClsAffJournal* m_controleur = nullptr;
     std::unique_ptr<CarteJournal> m_carte;
@@ -92,6 +99,9 @@ private:
     int m_dernierSupplement = -1; // the last supplementary field laid out, -1 when none
     QString m_racinesTresorerie = RacinesBanque;
     QString m_dernierFiltre;
+    QString m_note;
+    int m_etatConvertisseur = 0; // the converter's state (F8): 0 the company's currency
+    QStringList m_tagsSupplements; // the supplementary fields' tags while the converter runs
 };
 
 } // namespace accounts

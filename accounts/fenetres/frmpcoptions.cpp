@@ -7,6 +7,7 @@
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "lists/fenetres/frmfiltre.h"
 #include "core/statut.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -177,6 +178,8 @@ void FrmPcOptions::Form_Activate()
 {
     forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());
+    // Back from the filter window: the button tells whether a filter is set.
+    imageFiltre();
 }
 
 void FrmPcOptions::Form_Deactivate()
@@ -235,7 +238,32 @@ bool FrmPcOptions::TestOk()
 
 void FrmPcOptions::Traitement()
 {
-    m_modification.Traitement(Saisie(kComptes).Text());
+    QStringList conditions;
+    if (m_filtre) {
+        const QString condition = m_filtre->sqlwhere().trimmed();
+        if (!condition.isEmpty()) conditions << QStringLiteral("(") + condition + QStringLiteral(")");
+    }
+    m_modification.Traitement(Saisie(kComptes).Text(), conditions);
+}
+
+void FrmPcOptions::afficheFiltre()
+{
+    // The filter window lives as long as this window: the filters typed stay for the next run.
+    if (!m_filtre) {
+        m_filtre = &forms::Nouvelle<lists::FrmFiltre>();
+        m_filtre->UneSeuleTableClass(true);
+        m_filtre->ClassementInvisible(true);
+        m_filtre->ClassementNomChamp(QString());
+        m_filtre->TableEdition(QStringLiteral("Plancp"));
+        m_filtre->FormParent(this);
+    }
+    m_filtre->Show();
+    imageFiltre();
+}
+
+void FrmPcOptions::imageFiltre()
+{
+    if (Bouton.existe(kFiltre)) Bouton(kFiltre).Image(m_filtre && m_filtre->IsDataInFiltre() ? 19 : 18);
 }
 
 void FrmPcOptions::Bouton_Click(int Index)
@@ -260,11 +288,16 @@ void FrmPcOptions::Bouton_Click(int Index)
             return;
         }
         case kSauvegarder:
-        case kMasque:
-        case kFiltre:
-            // The saved criteria, the masks and the filters of the editions are not built yet.
             if (m_dernier) core::DonneFocus(*m_dernier);
-            core::MsgBoite(shell::MessageNonDisponible);
+            shell::OuvreFenetreParNom(QStringLiteral("FrmSauvDonnees"), { Name(), Caption() });
+            return;
+        case kMasque:
+            if (m_dernier) core::DonneFocus(*m_dernier);
+            shell::OuvreFenetreParNom(QStringLiteral("frmParaMasque"), { Name(), Caption() });
+            return;
+        case kFiltre:
+            if (m_dernier) core::DonneFocus(*m_dernier);
+            afficheFiltre();
             return;
         case kAnalytique:
             // The analytic distribution window: its subsystem says when it is there.
@@ -320,6 +353,11 @@ void FrmPcOptions::Form_Unload(int&)
 {
     m_charge = false;
     RazVarLoc();
+    if (m_filtre) {
+        lists::FrmFiltre* filtre = m_filtre;
+        m_filtre = nullptr;
+        forms::Unload(*filtre);
+    }
     core::FermeFenetre(*this);
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 // FrmPcOptions, "Options sur comptes": changes in one run the options of the accounts an
 // account criterion selects. Each of the eleven boxes turns Non, Oui or Inchangée by clicks;
-// "&Valider;F2" asks the confirmation and runs the change (accounts/pcoptions.h).
+// "&Valider;F2" asks the confirmation and runs the change (accounts/pcoptions.h). "&Restaurer;F8"
+// (button 4) opens the filter window of the accounts ("Filtres"), whose conditions join the
+// account criterion; the saved criteria and their restoration open by name.
 
 #include "accounts/pcoptions.h"
 #include "lists/liste.h"
+
+namespace lists {
+class FrmFiltre;
+}
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
@@ -32,6 +38,8 @@ public:
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& action) override;
 
     const ModificationOptions& modification() const { return m_modification; }
+    // The filter window of the accounts, once button 4 has opened it.
+    lists::FrmFiltre* filtre() const { return m_filtre; }
 
 protected:
     void Construit() override;
@@ -46,12 +54,16 @@ private:
     void Check_Click(int Index);
     void Saisie_Sortie(int Index);
     void piege(const QString& suffixe);
+    void afficheFiltre();
+    // The picture of the filter button: 19 while a filter is set, 18 otherwise.
+    void imageFiltre();
 
     ModificationOptions m_modification;
     forms::Control* m_dernier = nullptr;
     int m_index = -1;
     bool m_garde = false;
     bool m_charge = false;
+    lists::FrmFiltre* m_filtre = nullptr;
 };
 
 // Registers the window's opener ("FrmPcOptions") with the shell.

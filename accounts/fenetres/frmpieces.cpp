@@ -25,6 +25,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "shell/acces.h"
+#include "lists/fenetres/ouverture.h"
 #include "shell/commandes.h"
 #include "shell/listes.h"
 
@@ -150,6 +151,7 @@ frmPieces::frmPieces()
     });
     Coche.lie(&forms::Control::LostFocus, [this](int Index) { cocheSortie(Index); });
     Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift); };
+    Saisie1.KeyPress = [this](int& KeyAscii) { frappeEditeur(KeyAscii); };
 }
 
 frmPieces::~frmPieces()
@@ -445,10 +447,15 @@ void frmPieces::CelluleGotFocus(const QString&)
             m_valeurEntree = texte(m_grille->Donnee(m_grille->Curcol()));
         const QString prefixe = ligne >= 2 ? QStringLiteral("Ctrl+L:Copie ligne Précédente") : QString();
         const QString colonne = m_grille->Curcol();
-        if (colonne == col::Compte || colonne == col::LibAuto)
+        if (colonne == col::Compte || colonne == col::LibAuto) {
             core::AfficheStatut(QStringLiteral("F4:Recherche; F7:Accès Fiche;") + prefixe);
-        else if (colonne != col::LibManu)
+        } else if (colonne == col::LibManu) {
+            // The label's text is selected whole: typing replaces it, a blank after a code expands it.
+            Saisie1.SelStart(0);
+            Saisie1.SelLength(int(Saisie1.Text().size()));
+        } else {
             core::AfficheStatut(prefixe);
+        }
     } catch (const vb::Erreur&) {
         erreurGrille(QStringLiteral(" (CellGF)"));
     }
@@ -596,8 +603,9 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
     }
     if (Shift == 0 && KeyCode == ToucheF4) {
         KeyCode = 0;
-        if (colonne == col::Compte) ouvreListe(QStringLiteral("LPC"), true);
-        else if (colonne == col::LibAuto) ouvreListe(QStringLiteral("LLIBAUTO"), true);
+        const QString tape = texte(m_grille->Donnee(colonne));
+        if (colonne == col::Compte) ouvreListe(QStringLiteral("LPC"), true, tape);
+        else if (colonne == col::LibAuto) ouvreListe(QStringLiteral("LLIBAUTO"), true, tape);
         else if (colonne == col::LibManu) ouvreListe(QStringLiteral("LLIBAUTO"), false);
         return;
     }
@@ -630,17 +638,37 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
     }
 }
 
+void frmPieces::frappeEditeur(int& KeyAscii)
+{
+    if (KeyAscii != ' ' || !m_grille || m_grille->Curcol() != col::LibManu) return;
+    try {
+        // The text before the caret: a blank typed inside a label is an ordinary one.
+        const QString texte = Saisie1.Text();
+        if (Saisie1.SelStart() < texte.size() && Saisie1.SelLength() == 0) return;
+        const std::optional<QString> raccourci = RaccourciLibelle(Saisie1.SelLength() > 0 ? QString() : texte);
+        if (!raccourci) return;
+        KeyAscii = 0;
+        Saisie1.Text(*raccourci);
+        Saisie1.SelStart(int(raccourci->size()));
+        Saisie1.SelLength(0);
+    } catch (const vb::Erreur&) {
+        erreurGrille(QStringLiteral(" (KP)"));
+    }
+}
+
 // ---------------------------------------------------------------- the lists
 
 void frmPieces::ouvreListe(const QString& code, bool creation, const QString& recherche)
 {
-    (void)recherche;
     shell::DemandeListe d;
     d.code = code;
     d.proprietaire = Name();
     d.selection = true;
     d.modeChoix = !creation;
-    shell::OuvreListe(d);
+    if (!shell::OuvreListe(d)) return;
+    // The list's first search: the text typed where the list was asked for.
+    lists::ChercherPremierListe(
+        this, code == QLatin1String("LPC") ? QStringLiteral("Compte") : QStringLiteral("Code"), recherche.trimmed());
 }
 
 void frmPieces::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
@@ -703,8 +731,8 @@ void frmPieces::saisieGotFocus(int Index)
 
 void frmPieces::saisieRecherche(int Index)
 {
-    if (Index == ChampDevise) ouvreListe(QStringLiteral("LDEVISEENT"), false);
-    else if (Index == ChampJournal) ouvreListe(QStringLiteral("LJOURN"), true);
+    if (Index == ChampDevise) ouvreListe(QStringLiteral("LDEVISEENT"), false, Saisie(Index).Text());
+    else if (Index == ChampJournal) ouvreListe(QStringLiteral("LJOURN"), true, Saisie(Index).Text());
 }
 
 void frmPieces::saisieSortie(int Index)
@@ -864,8 +892,8 @@ void frmPieces::Bouton_Click(int Index)
             return;
         case 4:
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();
-            core::MsgBoite(QStringLiteral("i#La répartition analytique des pièces automatiques n'est pas encore disponible."),
-                kCaption);
+            // The analytic distribution window of the model's line opens by name.
+            shell::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name(), m_grille ? m_grille->CurLig() : 0 });
             return;
         case 5:
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();

@@ -101,6 +101,8 @@ private:
     void sortieJournal();
     void ouvreListe(const QString& code, bool creation, const QString& recherche = QString());
     void touchesEditeur(int& KeyCode, int Shift);
+    // A key typed in the grid's editor: the shortcut of the manual label.
+    void frappeEditeur(int& KeyAscii);
     void insereOuSupprime(bool insere);
     void recalculeRepartition();
     QString valeurChamp(int Index) const;

@@ -6,6 +6,7 @@
 #include "company/preferences.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/convertisseur.h"
 #include "core/fenetres/html.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -25,6 +26,7 @@
 #include "platform/vb/operations.h"
 #include "server/clsana.h"
 #include "server/clscompte.h"
+#include "lists/fenetres/ouverture.h"
 #include "shell/commandes.h"
 #include "shell/fenetres/telephonie.h"
 #include "shell/listes.h"
@@ -224,9 +226,11 @@ namespace {
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
     }
 
+    // The amount of a field in the company's currency, whatever the converter shows (an amount
+    // typed in the other currency is rounded to the company's decimals).
     vb::Currency montant(const qorctl::StdSais& s)
     {
-        return vb::Currency::fromDouble(core::ValNum(vb::Variant(s.Text())));
+        return vb::Currency::fromDouble(core::Arrondi(s.ValeurNum(), core::dossier().NbDecimalesDossier));
     }
 
     // Gives the focus to a control that can take it (the value a field had on entering is
@@ -488,8 +492,11 @@ void FrmPlanCp::Form_Load()
         m_civilite = std::make_unique<ClsCivilite>();
         Onglet.TabVisible(PageSupplements, false);
         InitScrolls();
-        // Nothing converts the amounts of the card yet.
-        Bouton(kEuro).Enabled(false);
+        // The converter (F8) shows the prior-year totals and the credit limit in the other currency.
+        for (int i : { kDebitP1, kCreditP1, kDebitP2, kCreditP2, kPlafond })
+            Saisie(i).Tag(QStringLiteral("MS"));
+        m_etatConvertisseur = 0;
+        core::MenuConvertisseurFenetre(*this, m_etatConvertisseur);
         m_charge = true;
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Compte comptable (FL)"))) forms::Unload(*this);
@@ -830,7 +837,8 @@ void FrmPlanCp::sortieReglement()
     d.code = QStringLiteral("LMODREG");
     d.proprietaire = Name();
     d.selection = true;
-    shell::OuvreListe(d);
+    // The list opens on the code typed.
+    if (shell::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Code"), m_rechercheReglement);
 }
 
 void FrmPlanCp::sortieCleRib()
@@ -978,7 +986,7 @@ void FrmPlanCp::Saisie_Recherche(int Index)
             d.code = QStringLiteral("LMODREG");
             d.proprietaire = Name();
             d.selection = true;
-            shell::OuvreListe(d);
+            if (shell::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Code"), Saisie(Index).Text());
             return;
         }
         default:
@@ -1269,6 +1277,9 @@ void FrmPlanCp::Bouton_Click(int Index)
         case kGraphique:
             shell::OuvreFenetreParNom(
                 QStringLiteral("FrmGraphique"), { QStringLiteral("LPC"), Saisie(kCompte).Text() });
+            return;
+        case kEuro:
+            m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur);
             return;
         default:
             return;

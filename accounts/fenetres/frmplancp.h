@@ -185,6 +185,7 @@ private:
     int m_dernierChamp = -1;
     forms::Control* m_dernierControle = nullptr;
     QString m_note;
+    int m_etatConvertisseur = 0; // the converter's state (F8): 0 the company's currency
     QString m_rechercheReglement;
     GrilleCarte m_ana, m_rib, m_tva;
     double m_totalAna = 0;

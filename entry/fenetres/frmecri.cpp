@@ -7,6 +7,7 @@
 #include "core/modbase.h"
 #include "server/clscompte.h"
 #include "core/valeurs.h"
+#include "entry/calculmodele.h"
 #include "entry/ecrituresmaj.h"
 #include "accounts/controledevise.h"
 #include "entry/fenetres/grilleecritures.h"
@@ -822,6 +823,10 @@ bool frmEcri::DateJourValide(int ligne)
 {
     if (!m_grille) return true;
     QString valeur = CellulesGrille(*m_grille, ligne).texte(colonne::Date);
+    // A cell left as the voucher's date changes nothing.
+    const vb::Variant date = DateDeCellule(valeur, QString());
+    const vb::Variant entete = m_saisie.etat().entete.Date;
+    if (vb::IsDate(date) && vb::IsDate(entete) && vb::CDate(date).serie == vb::CDate(entete).serie) return true;
     if (!dateJourValide(valeur)) return false;
     Saisie(ChampDate).Text(m_saisie.TexteDate());
     return true;
@@ -1369,6 +1374,7 @@ bool frmEcri::SaisiePieceTexte(const QString& texte)
     bool correct = true;
     int lignes = 0;
     int etatTexte = 1;
+    QList<LigneModeleCalculee> calculees;
     QString balise;
     AttributsXML attributs;
     qsizetype position = 0;
@@ -1399,17 +1405,7 @@ bool frmEcri::SaisiePieceTexte(const QString& texte)
                 if (!m_saisie.VerifieJournal(Saisie(ChampJournal).Text().trimmed())) correct = false;
                 if (e.numerotation == NumerotationManuelle)
                     e.reference = AttributXML(attributs, QStringLiteral("REFERENCE"));
-                CellulesGrille c(*m_grille, lignes);
-                c.fixe(colonne::Ref, e.reference);
-                c.fixe(colonne::Compte, AttributXML(attributs, QStringLiteral("COMPTE")));
-                c.fixe(colonne::LibManu, AttributXML(attributs, QStringLiteral("LIBMANU")));
-                c.fixe(colonne::Date, Saisie(ChampDate).Text());
-                c.fixe(colonne::Devise, Saisie(ChampDevise).Text());
-                const double montant = core::ValDecimale(AttributXML(attributs, QStringLiteral("MONTANTREF")));
-                const bool debit = AttributXML(attributs, QStringLiteral("SENS")).toInt() == 1;
-                c.fixe(debit ? colonne::Debit : colonne::Credit, montant);
-                (debit ? m_totaux.debit : m_totaux.credit) += montant;
-                if (!enregistreLigne(lignes)) correct = false;
+                if (!ligneDeTexte(lignes, attributs, calculees)) correct = false;
             }
         } catch (const vb::Erreur&) {
         }
@@ -1419,6 +1415,32 @@ bool frmEcri::SaisiePieceTexte(const QString& texte)
     if (QuittePiece(SortieFinie)) nouvellePiece();
     else focusSaisie();
     return correct;
+}
+
+// A LIGNE element as a line of the voucher's model: its account, label and side, MONTANTREF
+// the formula of its amount over the lines above ("#1", "TVA(#1)", "SOLDE"...); the cells are
+// completed as when the cursor enters them, then the line is written as a typed one.
+bool frmEcri::ligneDeTexte(int ligne, const AttributsXML& attributs, QList<LigneModeleCalculee>& calculees)
+{
+    EtatSaisie& e = m_saisie.etat();
+    CellulesGrille c(*m_grille, ligne);
+    const QString compte = AttributXML(attributs, QStringLiteral("COMPTE"));
+    c.fixe(colonne::Ref, e.reference);
+    c.fixe(colonne::Compte, compte);
+    c.fixe(colonne::LibManu, AttributXML(attributs, QStringLiteral("LIBMANU")));
+    c.fixe(colonne::Date, CelluleDate(e.entete.Date, QString()));
+    c.fixe(colonne::Devise, Saisie(ChampDevise).Text());
+    m_cellules->PreRemplitCellule(ligne, colonne::Compte, true);
+    if (c.texte(colonne::LibManu).isEmpty()) m_cellules->PreRemplitCellule(ligne, colonne::LibManu);
+    const int sensModele = AttributXML(attributs, QStringLiteral("SENS")).toInt() == 1 ? 1 : -1;
+    const MontantCalcule m = EvalueLigneModele(
+        AttributXML(attributs, QStringLiteral("MONTANTREF")), sensModele, c.nombre(colonne::TxTva), calculees);
+    const vb::Currency montant = ArrondiDossier(m.montant);
+    calculees << LigneModeleCalculee { compte, montant, m.sens };
+    const bool debit = m.sens == 1;
+    c.fixe(debit ? colonne::Debit : colonne::Credit, vb::Variant(montant));
+    (debit ? m_totaux.debit : m_totaux.credit) += montant.toDouble();
+    return enregistreLigne(ligne);
 }
 
 } // namespace entry

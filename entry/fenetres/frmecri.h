@@ -6,11 +6,13 @@
 // account consultation opens one on a given voucher. What the window decides about its header
 // lives in entry::SaisieEcritures; this class binds the fields to it and shows its refusals.
 
+#include "entry/calculmodele.h"
 #include "entry/cellules.h"
 #include "entry/colonnes.h"
 #include "entry/datesaisie.h"
 #include "entry/fenetres/bandeauecritures.h"
 #include "entry/lignes.h"
+#include "entry/piecetexte.h"
 #include "entry/raisonsmodif.h"
 #include "entry/saisie.h"
 #include "entry/voisinsecritures.h"
@@ -139,6 +141,10 @@ public:
     bool LigneLostFocus(const QString& nomScroll) override;
     void SortieScroll(const QString& nomScroll) override;
     void ModificationColonnage() override;
+    // The events of the complement zone's fields go to the cells' keys as the entry field's do
+    // (frmecri_saisie1.cpp); the key cannot be consumed there.
+    void EvenementDansComplement(
+        const QString& nomScroll, int code, const vb::Variant& a = {}, const vb::Variant& b = {}) override;
     void ForcerSortie(const QString& nomScroll) override;
     bool SimpleClick(const QString& nomScroll, QString& identifiant, double ligne) override;
     void SetFormatLigne(const QString& nomScroll, double ligne) override;
@@ -198,6 +204,8 @@ private:
     void Saisie1_KeyPress(int& KeyAscii);
     void Saisie1_Change();
     void Saisie1_Recherche();
+    // The amount a field's text gives, as the cells read it: 0 when empty, none when no number.
+    static std::optional<double> montantSaisi(qorctl::StdSais& champ);
     // A row chosen in a list opened from a cell of the grid; false for a list of the header.
     bool choixListeGrille(const QString& typeListe, const vb::Variant& id);
     // The line's account reserved when the cursor enters the line, or the line locked.
@@ -234,6 +242,7 @@ private:
     void focusSaisie();
     bool soldePiece(int mode);
     void afficheLigneSolde(const LigneEcriture& l);
+    bool ligneDeTexte(int ligne, const AttributsXML& attributs, QList<LigneModeleCalculee>& calculees);
     bool estActive() const;
     bool focusVersQuitter() const;
     void piege(const QString& contexte, bool decharge = false);

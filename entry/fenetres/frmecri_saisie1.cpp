@@ -63,15 +63,16 @@ void frmEcri::Saisie1_Change()
         m_cellules->TexteCompteChange(texte);
         return;
     }
-    std::optional<double> montant = 0.0;
-    if (!texte.trimmed().isEmpty()) {
-        if (saisie::lisNombre(texte))
-            montant = Saisie1.ValeurNum();
-        else
-            montant = std::nullopt;
-    }
     int a = 0, b = 0;
-    m_cellules->EvenementGrille(evenement::Texte, false, a, b, texte, montant);
+    m_cellules->EvenementGrille(evenement::Texte, false, a, b, texte, montantSaisi(Saisie1));
+}
+
+std::optional<double> frmEcri::montantSaisi(qorctl::StdSais& champ)
+{
+    const QString texte = champ.Text();
+    if (texte.trimmed().isEmpty()) return 0.0;
+    if (!saisie::lisNombre(texte)) return std::nullopt;
+    return champ.ValeurNum();
 }
 
 void frmEcri::Saisie1_Recherche()
@@ -79,6 +80,19 @@ void frmEcri::Saisie1_Recherche()
     if (!m_cellules || !estActive()) return;
     int a = 0, b = 0;
     m_cellules->EvenementGrille(evenement::Recherche, false, a, b, Saisie1.Text());
+}
+
+// The complement zone's window is the active one while its fields raise these events.
+void frmEcri::EvenementDansComplement(const QString& nomScroll, int code, const vb::Variant& a, const vb::Variant& b)
+{
+    (void)nomScroll;
+    if (!m_cellules) return;
+    const auto entier = [](const vb::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<int>(vb::CLng(v)); };
+    int valeur1 = entier(a), valeur2 = entier(b);
+    auto* champ = dynamic_cast<qorctl::StdSais*>(forms::Screen::ActiveControl());
+    const QString texte = champ ? champ->Text() : QString();
+    const std::optional<double> montant = champ ? montantSaisi(*champ) : std::optional<double>(0.0);
+    m_cellules->EvenementGrille(code, true, valeur1, valeur2, texte, montant);
 }
 
 // ---------------------------------------------------------------------------------------------

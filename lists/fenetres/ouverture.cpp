@@ -64,6 +64,20 @@ QList<frmQORListe*> ListesOuvertes()
     return listes;
 }
 
+bool ChercherPremierListe(ProprietaireListe* proprietaire, const QString& champ, const QString& valeur)
+{
+    if (!proprietaire || champ.trimmed().isEmpty() || valeur.trimmed().isEmpty()) return false;
+    const QList<frmQORListe*> listes = ListesOuvertes();
+    // The last one opened for that owner.
+    for (auto it = listes.crbegin(); it != listes.crend(); ++it) {
+        if ((*it)->liste().GetFeuille() != proprietaire) continue;
+        const bool trouve = (*it)->liste().ChercherPremier(champ, vb::Variant(valeur));
+        (*it)->Redessine();
+        return trouve;
+    }
+    return false;
+}
+
 bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def,
     long vueForcee, std::shared_ptr<ProprietaireListe> garde)
 {

@@ -38,6 +38,11 @@ void ChoixDansVue(
 // The open list windows.
 QList<frmQORListe*> ListesOuvertes();
 
+// The first search of a list just opened for `proprietaire` on a typed value: its cursor goes to the
+// first row whose field `champ` matches `valeur` (the list's own search). Nothing when either is empty
+// or no list of that owner is open; false when nothing was found.
+bool ChercherPremierListe(ProprietaireListe* proprietaire, const QString& champ, const QString& valeur);
+
 // The list window as the shell's ServicesListes: every list code opens it; the owner of a
 // selection list is the calling window when it answers FromQorListe. The sheet of one code opens
 // through the sheet registered for its list code (ServicesFiches) over the active window.

@@ -174,6 +174,12 @@ public:
     }
     void MenusReduits() override { m_f.MenusReduits(); }
     void MajBarreIcones() override { m_f.Etat().MajBarreIcones(); }
+    // The due subscription entries, in automatic mode: their window shows itself only when
+    // something is due.
+    void AfficheAbonnements() override
+    {
+        if (OuvreurEnregistre(QStringLiteral("FrmEcrAuto"))) OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { true });
+    }
     void AppliqueMenus(const MenusChargement& menus) override
     {
         ModeleMenus& m = m_f.Modele();

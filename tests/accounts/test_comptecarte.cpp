@@ -10,6 +10,7 @@
 #include "core/etat.h"
 #include "server/clscompte.h"
 #include "server/serveur.h"
+#include "shell/rensgen.h"
 #include "tests/accounts/societe_comptes.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,48 @@ TEST_F(CarteCompteTest, LaTvaSurEncaissementDeLaSocieteOuvreLaCase12DesComptesDe
     EXPECT_FALSE(CarteCompte::DroitsNature(nature, false, false, false).tvaEncaissement);
     EXPECT_TRUE(CarteCompte::DroitsNature(nature, false, false, false).tauxTva);
 }
+
+// The company's VAT on encashment (its general information, read when it opens) enables box 12 of
+// the VAT accounts, and a new VAT account without a root of its own in the default options takes it.
+struct CasEncaissement
+{
+    const char* nom;
+    bool societe; // the company keeps VAT on encashment
+    const char* prefopt; // Prefopt.dat, "" none
+    bool case12; // box 12 enabled
+    bool option; // the new account's FlCEnc
+};
+
+void PrintTo(const CasEncaissement& c, std::ostream* os) { *os << c.nom; }
+
+class EncaissementTest : public CarteCompteTest, public ::testing::WithParamInterface<CasEncaissement>
+{
+protected:
+    void TearDown() override
+    {
+        shell::etatSociete().FlEnc = false;
+        CarteCompteTest::TearDown();
+    }
+};
+
+TEST_P(EncaissementTest, LaTvaSurEncaissementDeLaSocieteSuitLeCompteDeTva)
+{
+    const CasEncaissement& c = GetParam();
+    shell::etatSociete().FlEnc = c.societe;
+    company::PutPref(QStringLiteral("P1"), QStringLiteral("20"));
+    if (*c.prefopt) ecrit(donnees() + QStringLiteral("/SOC1/Prefopt.dat"), c.prefopt);
+    const CarteCompte::Droits d = carte->ChangeCompte(QStringLiteral("445710"), ModeCreation);
+    EXPECT_EQ(d.tvaEncaissement, c.case12);
+    EXPECT_EQ(carte->compte().option(server::ClsCompte::CEnc), c.option);
+    EXPECT_DOUBLE_EQ(carte->compte().vTva(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, EncaissementTest,
+    ::testing::Values(CasEncaissement { "SocieteSansEncaissement", false, "", false, false },
+        CasEncaissement { "SocieteSurEncaissementSansRacine", true, "", true, true },
+        CasEncaissement { "LaRacineDecideDeLOption", true, "\"4457\",\"0000000000000\"\r\n", true, false },
+        CasEncaissement { "RacineAvecEncaissement", true, "\"4457\",\"0000100000000\"\r\n", true, true }),
+    [](const ::testing::TestParamInfo<CasEncaissement>& i) { return std::string(i.param.nom); });
 
 TEST_F(CarteCompteTest, P20ChoisitLaGrilleDesRibOuLesChamps)
 {

@@ -131,6 +131,24 @@ TEST_F(GrillePieces, IdemSeReconnaitSansCasseNiBlancs)
     }
 }
 
+TEST_F(GrillePieces, UnBlancApresUnCodeDeLibelleLeRemplaceParSonNom)
+{
+    execute(QStringLiteral("INSERT INTO LibAuto (Code, Nom) VALUES ('LO', 'Loyer')"));
+    const struct
+    {
+        const char* tape;
+        const char* devient; // nullptr: an ordinary blank
+    } cas[] = { { "LO", "Loyer " }, { "lo", "Loyer " }, { " LO", "Loyer " }, { "ZZ", "ZZ " }, { "L", "L " },
+        { "LOY", nullptr }, { "", nullptr }, { "  ", nullptr } };
+    for (const auto& c : cas) {
+        const std::optional<QString> r = RaccourciLibelle(QString::fromUtf8(c.tape));
+        if (!c.devient)
+            EXPECT_FALSE(r.has_value()) << c.tape;
+        else
+            EXPECT_EQ(r.value_or(QStringLiteral("(rien)")), QString::fromUtf8(c.devient)) << c.tape;
+    }
+}
+
 TEST_F(GrillePieces, LesRacinesDUnModeleSansJournalSuiventSonType)
 {
     company::preferences().PutPref(QStringLiteral("PAC"), QStringLiteral("6,401"));

@@ -239,6 +239,40 @@ TEST_F(BandeauTest, UnePieceSupprimeeAilleursEnRemontant)
     EXPECT_EQ(deplace({ dpl::PremiereRangee, dpl::Precedente }), QStringLiteral("C C1 C2 [C3]"));
 }
 
+// A voucher left (mode 1): a band with room shows it after the others; a full band whose rows all
+// come before it moves to it.
+TEST_F(BandeauTest, UnePieceQuitteeApparaitDansLeBandeau)
+{
+    bandeau(bandeau::Etendu, 4);
+    b.Deplace(dpl::Fin);
+    piece(QStringLiteral("G"), jour(25, 3));
+    EntetePiece g;
+    g.Piece = numeros[QStringLiteral("G")];
+    g.Date = jour(25, 3);
+    EXPECT_FALSE(b.ApresSortie(1, g, false, false));
+    EXPECT_EQ(vue(), QStringLiteral("A C [D] G"));
+    piece(QStringLiteral("H"), jour(28, 3));
+    g.Piece = numeros[QStringLiteral("H")];
+    g.Date = jour(28, 3);
+    b.ApresSortie(1, g, false, false);
+    EXPECT_EQ(vue(), QStringLiteral("[H]"));
+}
+
+// Leaving the band (mode 2) redraws it only when one of its rows has the voucher's date.
+TEST_F(BandeauTest, UnePieceQuitteeDuMemeJourRedessineLeBandeau)
+{
+    bandeau(bandeau::Etendu, 4);
+    b.Deplace(dpl::Fin);
+    execute(QStringLiteral("UPDATE EcrEnt SET LibPiece = 'Corrigée' WHERE Piece = ") + QString::number(numeros[QStringLiteral("C")]));
+    EntetePiece c;
+    c.Piece = numeros[QStringLiteral("C")];
+    c.Date = jour(12, 3);
+    EXPECT_TRUE(b.ApresSortie(2, c, false, false));
+    EXPECT_EQ(vb::CStr(b.rangee(1).entete.LibPiece), QStringLiteral("Corrigée"));
+    c.Date = jour(13, 3);
+    EXPECT_FALSE(b.ApresSortie(2, c, false, false));
+}
+
 TEST_F(BandeauTest, PositionneRangeePlaceLesDeuxEnsembles)
 {
     bandeau(bandeau::Normal, 4);

@@ -137,6 +137,20 @@ TEST_F(Ecrivains, LaReferencePriseEntreTempsDonneLaSuivante)
         QStringLiteral("FA0042"));
 }
 
+TEST_F(Ecrivains, SeuleLaPremiereLigneConfirmeSaReference)
+{
+    plan();
+    facture(kMai2007, nullptr, QStringLiteral("FA0041"));
+    entry::EntetePiece e = entete(QStringLiteral("VE"), kMai2007);
+    QList<entry::LigneEcriture> l { ligne(QStringLiteral("411000"), 100), ligne(QStringLiteral("706000"), -100) };
+    l[0].Reference = QStringLiteral("FA0050");
+    l[1].Reference = QStringLiteral("FA0041"); // another voucher's, named on purpose
+    ASSERT_TRUE(entry::EcritPiece(e, l));
+    EXPECT_EQ(vb::CStr(l[0].Reference), QStringLiteral("FA0050"));
+    EXPECT_EQ(vb::CStr(l[1].Reference), QStringLiteral("FA0041"));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Reference = 'FA0041' AND Piece = ") + QString::number(e.Piece)), 1);
+}
+
 TEST_F(Ecrivains, UnJournalManuelGardeLaReferenceSaisie)
 {
     plan();

@@ -217,13 +217,14 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
     for (const CommandeMenu& c : CommandesMenus()) {
         if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
         // The windows the main window opens itself register with it; those of the chart of
-        // accounts register with accounts::enregistreFenetres, the entry window with entry::enregistreFenetres.
+        // accounts register with accounts::enregistreFenetres, the entry window and the subscription
+        // entries with entry::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
                 QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"), QStringLiteral("frmPcg"),
                 QStringLiteral("FrmPcPrefOpt"), QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"),
-                QStringLiteral("frmEcri") }
+                QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -4,12 +4,19 @@
 
 #include "accounts/controledevise.h"
 #include "accounts/fenetres/frmdevises.h"
+#include "company/fenetres/frmpreference.h"
 #include "core/ini.h"
+#include "core/statut.h"
+#include "dialogs/fenetres/frmmemo.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
+#include "shell/miseajour.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/jetsql/quote.h"
 #include "shell/commandes.h"
+#include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/accounts/societe_comptes.h"
 #include "tests/support/texte.h"
 
@@ -39,6 +46,9 @@ protected:
         pilote.reset();
         shell::RetireOuvreur(QStringLiteral("FrmDevises"));
         installeOuvertureDevises({});
+        shell::etatChargement().CbSeuil = 20;
+        shell::installeServicesListes(nullptr);
+        core::installePanneauStatut(nullptr);
         SocieteComptes::TearDown();
     }
     FrmDevises& ouvre()
@@ -51,6 +61,7 @@ protected:
         return f;
     }
     std::unique_ptr<forms::Pilote> pilote;
+    PanneauStatutScript statut;
 };
 
 TEST_F(FenetreDevises, LesDevisesSAffichentALaDateDuDemandeur)
@@ -152,4 +163,70 @@ TEST_F(FenetreDevises, LeControleDUneDeviseInconnueOuvreLaFenetrePuisLAccepte)
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT valeuro FROM DeviseL WHERE Code = 'CHF'"))), 1.6);
 }
 
+TEST_F(FenetreDevises, LaNoteDeLaLigneSEcritAvecElle)
+{
+    auto& f = ouvre();
+    EXPECT_TRUE(f.Bouton(9).Enabled()) << "the grid has the focus";
+    pilote->touche(forms::vbKeyDown);
+    ASSERT_EQ(f.Grille()->CurLig(), 2);
+    EXPECT_EQ(f.Bouton(9).Image(), 9);
+    QString titre;
+    pilote->pendantModal([&](forms::Form& m) {
+        auto& memo = static_cast<dialogs::frmMemo&>(m);
+        titre = memo.Caption();
+        pilote->saisit(memo.txtMemo, QStringLiteral("Cours de la BCE"));
+        pilote->clique(memo.Bouton(1));
+    });
+    pilote->clique(f.Bouton(9));
+    EXPECT_EQ(titre, QStringLiteral("Devise Dollar"));
+    EXPECT_EQ(f.Bouton(9).Image(), 10);
+    pilote->focus(f.Saisie1);
+    pilote->touche(forms::vbKeyUp);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Note FROM DeviseE WHERE Code = 'USD'"))), QStringLiteral("Cours de la BCE"));
+}
+
+TEST_F(FenetreDevises, LesPreferencesSOuvrentSurLeGroupeDesDevises)
+{
+    auto& f = ouvre();
+    pilote->clique(f.Bouton(8));
+    auto* p = dynamic_cast<company::FrmPreference*>(pilote->fenetre(QStringLiteral("FrmPreference")));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->editeur().Section, QStringLiteral("DEVISES"));
+}
+
+TEST_F(FenetreDevises, LaDateDeMiseAJourChercheSesDatesDeValeurEtNaPasEncoreDeCalendrier)
+{
+    core::installePanneauStatut(&statut);
+    lists::installeListes();
+    shell::etatChargement().CbSeuil = 0;
+    execute(QStringLiteral("INSERT INTO DeviseL (Code, [Date], Valeur, valeuro) VALUES ('USD', ")
+        + jetsql::sqlDate(vb::DateSerial(2008, 3, 1)) + QStringLiteral(", 0, 1.4)"));
+    ASSERT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmDevises")));
+    auto& f = forms::Instance<FrmDevises>();
+    forms::DoEvents();
+    ASSERT_TRUE(f.Saisie(0).Enabled()) << "opened from the menu, on today";
+    pilote->focus(f.Saisie(0));
+    EXPECT_EQ(core::TexteStatut(), QStringLiteral("Shift + F4: Recherche des dates de valeurs; F4 : Calendrier"));
+    EXPECT_FALSE(f.Bouton(11).Enabled());
+    EXPECT_FALSE(f.Bouton(9).Enabled());
+
+    pilote->touche(forms::vbKeyF4);
+    ASSERT_EQ(ecranFiches->boites().size(), 1);
+    EXPECT_EQ(ecranFiches->boites().at(0).texte, QStringLiteral("Cette option n'est pas encore disponible."));
+
+    // The rows by date then currency, the franc's left out: the row of 01/03/2008 is after those before it.
+    const int avant = vb::CInt(valeur(QStringLiteral("SELECT Count(*) FROM DeviseL WHERE Code <> 'F' AND [Date] < ")
+        + jetsql::sqlDate(vb::DateSerial(2008, 3, 1))));
+    pilote->touche(forms::vbKeyF4, forms::vbShiftMask);
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(lists::ListesOuvertes().first()->Caption(), QStringLiteral("Devises par dates de Valeurs"));
+    for (int i = 0; i < avant; ++i) pilote->touche(forms::vbKeyDown);
+    pilote->touche(forms::vbKeyReturn);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("01/03/08"));
+    ASSERT_EQ(f.Grille()->CurMaxLigne(), 2);
+    EXPECT_EQ(vb::CDbl(f.Grille()->DonneeL(2, QStringLiteral("VALEURO"))), 1.4) << "the grid at the date chosen";
+}
+
 } // namespace
+

@@ -6,6 +6,10 @@
 #include "accounts/fenetres/enregistrement.h"
 #include "accounts/fenetres/frmjournal.h"
 #include "accounts/proprietaires.h"
+#include "company/fenetres/frmpreference.h"
+#include "dialogs/fenetres/frmmemo.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
 #include "company/preferences.h"
 #include "core/modbase.h"
 #include "lists/proprietaires.h"
@@ -14,6 +18,7 @@
 #include "platform/forms/pilote.h"
 #include "server/clsjournal.h"
 #include "shell/listes.h"
+#include "shell/miseajour.h"
 #include "tests/accounts/societe_comptes.h"
 
 #include <QDir>
@@ -43,6 +48,8 @@ protected:
         EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
         shell::RetireOuvreur(QStringLiteral("frmjournal"));
+        shell::etatChargement().CbSeuil = 20;
+        shell::installeServicesListes(nullptr);
         server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
@@ -234,4 +241,113 @@ TEST_F(CarteJournalFenetre, UnCodeTapeAilleursOuvreLaCarteDUnNouveauJournalQuiLE
     EXPECT_EQ(CompanyBase::nombre(QStringLiteral("18=XX")), 0) << "nothing held once the card has closed";
 }
 
+TEST_F(CarteJournalFenetre, LaNoteSeSaisitDansLeMemoEtSEcritAvecLeJournal)
+{
+    int imageAvant = -1, imageApres = -1;
+    carte(ModeCreation,
+        {
+            [&](frmjournal& f) {
+                pilote->saisit(f.Saisie(0), QStringLiteral("AC"));
+                pilote->saisit(f.Saisie(1), QStringLiteral("Achats"));
+                imageAvant = f.Bouton(9).Image();
+                pilote->pendantModal([&](forms::Form& m) {
+                    auto& memo = static_cast<dialogs::frmMemo&>(m);
+                    pilote->saisit(memo.txtMemo, QStringLiteral("Fournisseurs étrangers"));
+                    pilote->clique(memo.Bouton(1));
+                });
+                pilote->touche(forms::vbKeyF12);
+                imageApres = f.Bouton(9).Image();
+                f.Saisie(10).Valeur(vb::Variant(QStringLiteral("A")));
+                pilote->clique(f.Bouton(1));
+            },
+        });
+    EXPECT_EQ(imageAvant, 9);
+    EXPECT_EQ(imageApres, 10) << "the picture of a card with a note";
+    EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & Note FROM Journaux")), QStringList({ "AC|Fournisseurs étrangers" }));
+}
+
+TEST_F(CarteJournalFenetre, LesPreferencesSOuvrentSurLeGroupeDesJournaux)
+{
+    QString section;
+    carte(ModeCreation,
+        {
+            [&](frmjournal& f) {
+                pilote->saisit(f.Saisie(0), QStringLiteral("AC"));
+                pilote->clique(f.Bouton(8));
+                auto* p = dynamic_cast<company::FrmPreference*>(pilote->fenetre(QStringLiteral("FrmPreference")));
+                ASSERT_NE(p, nullptr);
+                section = p->editeur().Section;
+                EXPECT_EQ(f.HelpContextID(), 9);
+                forms::Unload(*p);
+            },
+        });
+    EXPECT_EQ(section, QStringLiteral("JOURNAUX"));
+}
+
+TEST_F(CarteJournalFenetre, LeConvertisseurMontreLeDecouvertDansLAutreMonnaieEtGardeLeMontant)
+{
+    QString enFrancs, enEuros;
+    carte(ModeCreation,
+        {
+            [&](frmjournal& f) {
+                pilote->saisit(f.Saisie(0), QStringLiteral("BQ"));
+                pilote->saisit(f.Saisie(1), QStringLiteral("Banque"));
+                f.Saisie(10).Valeur(vb::Variant(QStringLiteral("T")));
+                f.Onglet.Tab(1);
+                pilote->saisit(f.Saisie(39), QStringLiteral("1000"));
+                pilote->touche(forms::vbKeyTab);
+                EXPECT_EQ(f.Bouton(13).Tag(), QStringLiteral("Convertir en Franc"));
+                pilote->clique(f.Bouton(13));
+                enFrancs = f.Saisie(39).Text();
+                pilote->clique(f.Bouton(13));
+                enEuros = f.Saisie(39).Text();
+                pilote->clique(f.Bouton(13));
+                pilote->clique(f.Bouton(1));
+            },
+        });
+    EXPECT_EQ(enFrancs.remove(u' ').remove(QChar(0xA0)), QStringLiteral("6559,57"));
+    EXPECT_EQ(enEuros.remove(u' ').remove(QChar(0xA0)), QStringLiteral("1000,00"));
+    EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & MtDecouvert FROM Journaux")), QStringList({ "BQ|1000" }))
+        << "the amount stays in the company's currency while the converter shows francs";
+}
+
+TEST_F(CarteJournalFenetre, UnCompteChoisiDansLaListeOuCreeDepuisElleRevientDansLeChamp)
+{
+    lists::installeListes();
+    // The list window, not the drop-down of short lists.
+    shell::etatChargement().CbSeuil = 0;
+    execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('401000', 'Fournisseurs')"));
+    execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('607000', 'Achats de marchandises')"));
+    QString choisi, positionne;
+    carte(ModeCreation,
+        {
+            [&](frmjournal& f) {
+                pilote->saisit(f.Saisie(0), QStringLiteral("AC"));
+                pilote->saisit(f.Saisie(1), QStringLiteral("Achats"));
+                pilote->focus(f.Saisie(12));
+                pilote->touche(forms::vbKeyF4);
+                ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+                pilote->tape(QStringLiteral("607"));
+                pilote->touche(forms::vbKeyReturn);
+                pilote->touche(forms::vbKeyReturn);
+                pilote->attendFermeture(QStringLiteral("frmQORListe"));
+                choisi = f.Saisie(12).Text();
+                // A list asked for on a typed account opens on it.
+                pilote->saisit(f.Saisie(13), QStringLiteral("607"));
+                pilote->touche(forms::vbKeyF4);
+                ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+                pilote->touche(forms::vbKeyReturn);
+                pilote->attendFermeture(QStringLiteral("frmQORListe"));
+                positionne = f.Saisie(13).Text();
+                f.Saisie(10).Valeur(vb::Variant(QStringLiteral("A")));
+                pilote->clique(f.Bouton(1));
+            },
+        });
+    EXPECT_EQ(choisi, QStringLiteral("607000"));
+    EXPECT_EQ(positionne, QStringLiteral("607000")) << "the first row would be 401000";
+    EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & Cmpt1 & '|' & Cmpt2 FROM Journaux")),
+        QStringList({ "AC|607000|607000" }));
+}
+
 } // namespace
+

@@ -4,10 +4,14 @@
 #include "accounts/fenetres/enregistrement.h"
 #include "accounts/fenetres/frmpcoptions.h"
 #include "core/statut.h"
+#include "lists/fenetres/frmfiltre.h"
+#include "lists/fenetres/frmlistechamps.h"
+#include "shell/commandes.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "server/serveur.h"
+#include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/accounts/societe_comptes.h"
 
 #include <QDir>
@@ -16,17 +20,6 @@
 using namespace accounts;
 
 namespace {
-
-// The main window's status label, as the tests read it.
-class PanneauStatutScript : public core::PanneauStatut
-{
-public:
-    QString texte() const override { return m_texte; }
-    void montre(const QString& texte) override { m_texte = texte; }
-
-private:
-    QString m_texte;
-};
 
 class OptionsSurComptes : public SocieteComptes
 {
@@ -99,6 +92,50 @@ TEST_F(OptionsSurComptes, DesCriteresSansCompteNeChangentRienEtUnLotModifieLesCo
     EXPECT_EQ(
         textes(QStringLiteral("SELECT Compte FROM PlanCP WHERE FLCLET <> 0")), QStringList({ "401000" }));
     EXPECT_EQ(ecran->boites().last().texte, QStringLiteral("Mise à jour terminée.\nUn compte"));
+}
+
+TEST_F(OptionsSurComptes, LesFiltresSAjoutentAuCritereDesComptes)
+{
+    execute(QStringLiteral("UPDATE PlanCP SET Nom = 'Fournisseurs' WHERE Compte = '401000'"));
+    execute(QStringLiteral("UPDATE PlanCP SET Nom = 'Achats' WHERE Compte = '601000'"));
+    EXPECT_EQ(f->Bouton(4).ToolTipText(), QStringLiteral("Autres filtres"));
+    pilote->clique(f->Bouton(4));
+    lists::FrmFiltre* filtre = f->filtre();
+    ASSERT_NE(filtre, nullptr);
+    EXPECT_TRUE(filtre->Visible());
+    EXPECT_EQ(f->Bouton(4).Image(), 18) << "no filter yet";
+    pilote->quandAffichee(QStringLiteral("frmListeChamps"), [this](forms::Form& choix) {
+        auto& c = dynamic_cast<lists::frmListeChamps&>(choix);
+        for (int i = 0; i < c.lstChamps.ListCount(); ++i)
+            if (c.lstChamps.List(i).compare(QLatin1String("PlanCp.Nom"), Qt::CaseInsensitive) == 0)
+                c.lstChamps.ListIndex(i);
+        pilote->touche(forms::vbKeyReturn);
+    });
+    filtre->ChoisitChampLigne(0);
+    pilote->saisit(filtre->txtFiltre(4), QStringLiteral("Four*"));
+    pilote->touche(forms::vbKeyTab);
+    pilote->touche(forms::vbKeyEscape);
+    EXPECT_FALSE(filtre->Visible());
+    f->Show();
+    forms::DoEvents();
+    EXPECT_EQ(f->Bouton(4).Image(), 19) << "a filter is set";
+
+    pilote->clique(f->Check(1));
+    pilote->clique(f->Check(1));
+    ecran->reponds(QStringLiteral("Oui"));
+    pilote->clique(f->Bouton(1));
+    EXPECT_EQ(textes(QStringLiteral("SELECT Compte FROM PlanCP WHERE FLCLET <> 0")), QStringList({ "401000" }));
+}
+
+TEST_F(OptionsSurComptes, LesCriteresSauvesEtLaRepartitionDisentQuIlsNeSontPasDisponibles)
+{
+    for (int i : { 2, 3, 5 }) {
+        ecran->vide();
+        pilote->clique(f->Bouton(i));
+        EXPECT_EQ(textesBoites(), QStringList({ "Cette option n'est pas encore disponible." })) << "button " << i;
+    }
+    for (const char* nom : { "FrmSauvDonnees", "frmParaMasque", "FrmRepAnaPiece" })
+        EXPECT_TRUE(shell::FenetresNonBranchees().contains(QString::fromLatin1(nom))) << nom;
 }
 
 TEST_F(OptionsSurComptes, Image)

@@ -203,6 +203,38 @@ TEST_F(FenetrePieces, UneLigneInsereeDecaleLesSuivantesEtRenumerote)
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM PieceL WHERE Code = 'LONG' AND Compte <> ''"))), 12);
 }
 
+TEST_F(FenetrePieces, UnCodeDeLibelleSuiviDUnBlancDevientSonNom)
+{
+    execute(QStringLiteral("INSERT INTO LibAuto (Code, Nom) VALUES ('LO', 'Loyer')"));
+    modele(QStringLiteral("LIB"), QStringLiteral("A"), QString());
+    ClsPiece p;
+    ASSERT_TRUE(p.Init(QStringLiteral("LIB")));
+    QString connu, inconnu, phrase;
+    int selection = -1;
+    pilote->quandAffichee(QStringLiteral("frmPieces"), [&](forms::Form& fenetre) {
+        auto& f = static_cast<frmPieces&>(fenetre);
+        pilote->focus(f.Saisie1);
+        f.Grille()->Curcol(QStringLiteral("LIBMANU"));
+        selection = f.Saisie1.SelLength();
+        pilote->tape(QStringLiteral("LO mars"));
+        connu = f.Saisie1.Text();
+        pilote->touche(forms::vbKeyDown);
+        f.Grille()->Curcol(QStringLiteral("LIBMANU"));
+        pilote->tape(QStringLiteral("ZZ "));
+        inconnu = f.Saisie1.Text();
+        pilote->touche(forms::vbKeyDown);
+        f.Grille()->Curcol(QStringLiteral("LIBMANU"));
+        pilote->tape(QStringLiteral("Du LO au"));
+        phrase = f.Saisie1.Text();
+        pilote->touche(forms::vbKeyEscape);
+    });
+    p.Affiche();
+    EXPECT_EQ(selection, QStringLiteral("Ligne 1").size()) << "the label is selected whole on entry";
+    EXPECT_EQ(connu, QStringLiteral("Loyer mars"));
+    EXPECT_EQ(inconnu, QStringLiteral("ZZ "));
+    EXPECT_EQ(phrase, QStringLiteral("Du LO au")) << "a blank inside a label is an ordinary one";
+}
+
 TEST_F(FenetrePieces, UneInsertionQuiPousseraitLaDerniereLigneEstRefusee)
 {
     modele(QStringLiteral("PLEIN"), QStringLiteral("A"), QString(), LignesModele);

@@ -13,6 +13,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "server/clscompte.h"
+#include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/accounts/societe_comptes.h"
 
 #include <QDir>
@@ -21,17 +22,6 @@
 using namespace accounts;
 
 namespace {
-
-// The main window's status label, as the tests read it.
-class PanneauStatutScript : public core::PanneauStatut
-{
-public:
-    QString texte() const override { return m_texte; }
-    void montre(const QString& texte) override { m_texte = texte; }
-
-private:
-    QString m_texte;
-};
 
 constexpr int kToucheF11 = forms::vbKeyF2 + 9;
 
@@ -271,6 +261,45 @@ TEST_F(CarteCompteFenetre, UnCompteModifieGardeSonNumeroEtSEcrit)
     EXPECT_FALSE(numeroActif);
     EXPECT_EQ(textes(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '601000'")),
         QStringList({ "Achats de matières" }));
+}
+
+TEST_F(CarteCompteFenetre, LesBoutonsPortentLeurBulle)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('601000', 'Achats', 'Achats')"));
+    ASSERT_TRUE(controleur.InitAff(QStringLiteral("601000"), ModeModification));
+    QStringList bulles;
+    carte({
+        [&](FrmPlanCp& f) {
+            for (int i : { 7, 8, 9, 13 }) bulles << f.Bouton(i).ToolTipText();
+            bulles << f.Precsuiv(0).ToolTipText() << f.Precsuiv(1).ToolTipText();
+        },
+    });
+    // The converter's button tells what its next press does.
+    EXPECT_EQ(bulles,
+        QStringList({ "Graphiques", "Préférences", "Notes", "Convertir en Franc", "Compte précèdent", "Compte suivant" }));
+}
+
+TEST_F(CarteCompteFenetre, LeConvertisseurMontreLesMontantsDansLAutreMonnaieEtLesGardeEnEuros)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc, DebitP1) VALUES ('411000', 'Clients', 'Clients', 1000)"));
+    ASSERT_TRUE(controleur.InitAff(QStringLiteral("411000"), ModeModification));
+    QString enFrancs, apres;
+    carte({
+        [&](FrmPlanCp& f) {
+            pilote->touche(forms::vbKeyF2 + 6);
+            enFrancs = f.Saisie(14).Text();
+            pilote->saisit(f.Saisie(87), QStringLiteral("6559,57"));
+            pilote->touche(forms::vbKeyTab);
+            pilote->clique(f.Bouton(13));
+            apres = f.Saisie(87).Text();
+            pilote->clique(f.Bouton(1));
+        },
+    });
+    EXPECT_EQ(enFrancs.remove(u' ').remove(QChar(0xA0)), QStringLiteral("6559,57")) << "F8 presses the converter";
+    EXPECT_EQ(apres.remove(u' ').remove(QChar(0xA0)), QStringLiteral("1000,00"));
+    EXPECT_EQ(textes(QStringLiteral("SELECT Plafond FROM PlanTiers WHERE Compte = '411000'")), QStringList({ "1000" }))
+        << "an amount typed in francs is kept in euros";
+    EXPECT_EQ(textes(QStringLiteral("SELECT DebitP1 FROM PlanCP WHERE Compte = '411000'")), QStringList({ "1000" }));
 }
 
 TEST_F(CarteCompteFenetre, F11ProposeUnNumeroLibreEtF5BipeHorsDeLaDesignation)

@@ -139,3 +139,31 @@ TEST_F(SortiePiece, UnTexteDUnAutreJournalNeSaisitRien)
 }
 
 } // namespace
+
+namespace {
+
+// The amounts of a text voucher are the formulas of its model lines: a figure, a reference to a
+// line above, the balance.
+TEST_F(SortiePiece, LesMontantsDUnTexteSontLesFormulesDuModele)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('445710', 'TVA collectée')"));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    EXPECT_TRUE(f.SaisiePieceTexte(QStringLiteral(
+        "<JOURNAL CODE=\"VT\"/><PIECE DATE=\"14\" DEVISE=\"E\" ETAT=\"0\"/>"
+        "<LIGNE COMPTE=\"706000\" LIBMANU=\"Vente Durand\" SENS=\"-1\" MONTANTREF=\"1000\"/>"
+        "<LIGNE COMPTE=\"445710\" LIBMANU=\"TVA Durand\" SENS=\"-1\" MONTANTREF=\"#1*0.2\"/>"
+        "<LIGNE COMPTE=\"411000\" LIBMANU=\"Facture Durand\" SENS=\"1\" MONTANTREF=\"SOLDE\"/>")));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    const auto montant = [this](const char* compte) {
+        return vb::CDbl(valeur(QStringLiteral("SELECT Montant * Sens FROM Ecritures WHERE Compte = '%1'")
+                                   .arg(QLatin1String(compte))));
+    };
+    EXPECT_EQ(montant("706000"), -1000);
+    EXPECT_EQ(montant("445710"), -200);
+    EXPECT_EQ(montant("411000"), 1200);
+    EXPECT_EQ(vb::Day(valeur(QStringLiteral("SELECT [Date] FROM Ecritures WHERE Compte = '411000'"))), 14);
+    EXPECT_EQ(f.etat().entete.Piece, 0);
+}
+
+} // namespace

@@ -284,3 +284,23 @@ TEST_F(TouchesFenetre, F4DansLeCompteChoisitDansLePlanComptable)
 }
 
 } // namespace
+
+namespace {
+
+// The keys of the complement zone's fields reach the cells' keys too: a shortcut account; a
+// line command (Ctrl+Inser) from there only beeps and touches no line.
+TEST_F(TouchesFenetre, LesTouchesDuComplementPassentParLesCellules)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    vaA(f, colonne::Compte);
+    f.EvenementDansComplement(QStringLiteral("Scroll"), entry::evenement::ToucheBas, vb::Variant(forms::vbKey0 + 3),
+        vb::Variant(kCtrl));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("706000"));
+    const int lignes = f.grille().CurMaxLigne();
+    f.EvenementDansComplement(QStringLiteral("Scroll"), entry::evenement::ToucheBas,
+        vb::Variant(forms::vbKeyInsert), vb::Variant(kCtrl));
+    EXPECT_EQ(f.grille().CurMaxLigne(), lignes);
+    EXPECT_EQ(f.grille().CurLig(), 1);
+}
+
+} // namespace

@@ -203,6 +203,20 @@ TEST_F(FenetrePrincipale, LaDerniereSocieteSOuvreAvecSesMenusEtSonHorloge)
     EXPECT_TRUE(droit(3).Menu.isEmpty()) << "the rights were emptied";
 }
 
+// Once the company is loaded, its due subscription entries are offered: their window is asked
+// for in automatic mode.
+TEST_F(FenetrePrincipale, LaSocieteChargeeProposeSesAbonnementsEnModeAutomatique)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    QList<QVariantList> recus;
+    EnregistreOuvreur(QStringLiteral("FrmEcrAuto"), [&](const QVariantList& a) { recus.append(a); });
+    frmMenu* f = demarre();
+    RetireOuvreur(QStringLiteral("FrmEcrAuto"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(recus, (QList<QVariantList> { { true } }));
+}
+
 // A company with users asks for the login before it opens; the user then works under his name
 // and rights.
 TEST_F(FenetrePrincipale, UneSocieteAvecDesUtilisateursDemandeLaConnexion)

@@ -1,0 +1,165 @@
+// The subscription entries window and the reversal window, driven as a user drives them.
+
+#include "entry/fenetres/frmcontrepasse.h"
+#include "entry/fenetres/frmecrauto.h"
+#include "core/fenetres/chainefenetre.h"
+#include "core/valeurs.h"
+#include "entry/ecrituresmaj.h"
+#include "tests/entry/fenetres/societe_fenetres_saisie.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FenetresAbonnements : public SocieteSaisieFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteSaisieFenetres::SetUp();
+        // LOYER: a monthly invoice on the 15th, last generated on 15/12/2007 (today 20/03/2008).
+        execute(QStringLiteral("INSERT INTO PieceE (Code, Nom, Type, Devise, automatique, DebProg, FinProg, DateProg, "
+                               "jourProg, Intervalle, Journal) VALUES ('LOYER', 'Loyer du local', 'V', 'E', True, "
+                               "#01/01/2007#, #12/31/2008#, #12/15/2007#, 15, 1, 'VT')"));
+        execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES "
+                               "('LOYER', 1, '411000', 'Loyer', 1, '1196')"));
+        execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES "
+                               "('LOYER', 2, '706000', 'IDEM', -1, 'SOLDE')"));
+    }
+    void TearDown() override
+    {
+        shell::RetireOuvreur(QStringLiteral("FrmEcrAuto"));
+        shell::RetireOuvreur(QStringLiteral("FrmContrepasse"));
+        SocieteSaisieFenetres::TearDown();
+    }
+    long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
+};
+
+TEST_F(FenetresAbonnements, LesTroisMoisDusSontListesEtValiderLesEcrit)
+{
+    QString legende;
+    int lignes = 0;
+    pilote->quandAffichee(QStringLiteral("FrmEcrAuto"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<entry::FrmEcrAuto&>(f);
+        legende = w.Caption();
+        lignes = w.Lignes().size();
+        image(w, QStringLiteral("abonnements.png"));
+        pilote->clique(w.Bouton(1));
+    });
+    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { false }));
+    EXPECT_EQ(legende, QStringLiteral("Ecritures d'abonnements du 20/03/08"));
+    EXPECT_EQ(lignes, 3);
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmEcrAuto")));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 3);
+    EXPECT_EQ(vb::CDate(valeur(QStringLiteral("SELECT DateProg FROM PieceE WHERE Code = 'LOYER'"))).serie,
+        vb::DateSerial(2008, 3, 15).serie);
+}
+
+TEST_F(FenetresAbonnements, EnModeAutomatiqueRienDeDuNOuvreAucuneFenetre)
+{
+    execute(QStringLiteral("UPDATE PieceE SET DateProg = #03/15/2008#"));
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmEcrAuto"), [&](forms::Form& f) {
+        vue = true;
+        forms::Unload(f);
+    });
+    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { true }));
+    forms::DoEvents();
+    EXPECT_FALSE(vue);
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmEcrAuto")));
+}
+
+TEST_F(FenetresAbonnements, UneDateAvantLaPremiereDateSaisissableEstRefusee)
+{
+    execute(QStringLiteral("UPDATE Journaux SET DernMoisClot = #01/31/2008# WHERE Code = 'VT'"));
+    QList<entry::LigneAbonnement> avant, apres;
+    pilote->quandAffichee(QStringLiteral("FrmEcrAuto"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<entry::FrmEcrAuto&>(f);
+        avant = w.Lignes();
+        image(w, QStringLiteral("abonnements-mois-clos.png"));
+        pilote->messages().reponds(1);
+        pilote->focus(w.Saisie1);
+        pilote->saisit(w.Saisie1, QStringLiteral("20/01/08"));
+        pilote->touche(forms::vbKeyReturn);
+        pilote->saisit(w.Saisie1, QStringLiteral("01/02/08"));
+        pilote->touche(forms::vbKeyReturn);
+        apres = w.Lignes();
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { false }));
+    ASSERT_EQ(avant.size(), 1);
+    EXPECT_EQ(avant.at(0).selection, entry::SelectionAttente);
+    EXPECT_EQ(avant.at(0).observation, QStringLiteral("Mois clôturé : pas avant le 01/02/08"));
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().at(0).texte.left(60),
+        QStringLiteral("vous devez saisir une date supérieure ou égale au 01/02/08").left(60));
+    ASSERT_EQ(apres.size(), 1);
+    EXPECT_EQ(apres.at(0).selection, entry::SelectionGenerer);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 0) << "Quitter writes nothing";
+}
+
+class FenetreContrePassation : public FenetresAbonnements
+{
+protected:
+    long facture()
+    {
+        entry::EntetePiece e;
+        entry::InitEntetePiece(e);
+        e.Journal = QStringLiteral("VT");
+        e.Date = vb::Variant(vb::DateSerial(2008, 2, 10));
+        entry::LigneEcriture client, vente;
+        entry::InitLigneEcriture(client);
+        client.Compte = QStringLiteral("411000");
+        client.Montant = vb::Currency::fromDouble(100);
+        client.Reference = QStringLiteral("FA0100");
+        entry::InitLigneEcriture(vente);
+        vente = client;
+        vente.Compte = QStringLiteral("706000");
+        vente.Sens = -1;
+        QList<entry::LigneEcriture> lignes { client, vente };
+        EXPECT_TRUE(entry::EcritPiece(e, lignes));
+        return e.Piece;
+    }
+};
+
+TEST_F(FenetreContrePassation, ValiderEcritLaPieceInverseEtDitSonNumero)
+{
+    const long piece = facture();
+    QString legende;
+    pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<entry::FrmContrePasse&>(f);
+        legende = w.Caption();
+        EXPECT_FALSE(w.Saisie(entry::FrmContrePasse::ChampGenre).Enabled()) << "E90 is not O";
+        image(w, QStringLiteral("contrepassation.png"));
+        pilote->messages().reponds(1);
+        pilote->clique(w.Bouton(1));
+    });
+    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
+    EXPECT_EQ(legende, QStringLiteral("Contrepasser pièce N°") + QString::number(piece));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 2);
+    EXPECT_DOUBLE_EQ(core::ValNum(valeur(QStringLiteral("SELECT Sum(Montant * Sens * Signe) FROM Ecritures WHERE Compte = '411000'"))), 0.0);
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_TRUE(pilote->messages().boites().last().texte.contains(QStringLiteral(" a été créée.")));
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmContrepasse")));
+}
+
+TEST_F(FenetreContrePassation, UnePieceDeReportEstRefuseeEtLaFenetreReste)
+{
+    const long piece = facture();
+    execute(QStringLiteral("UPDATE EcrEnt SET FlReport = True WHERE Piece = ") + QString::number(piece));
+    bool ouverte = false;
+    pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<entry::FrmContrePasse&>(f);
+        pilote->messages().reponds(1);
+        pilote->clique(w.Bouton(1));
+        ouverte = core::FenetreOuverte(QStringLiteral("FrmContrepasse"));
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
+    EXPECT_TRUE(ouverte);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Erreur de Saisie"));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// The reason dialog of a transferred voucher and the unbalanced vouchers window, driven as a user.
+
+#include "entry/fenetres/ecrraisonmodif.h"
+#include "entry/fenetres/frmecrituresbalancees.h"
+#include "entry/raisonsmodif.h"
+#include "tests/entry/fenetres/societe_fenetres_saisie.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AutourDeLaSaisie : public SocieteSaisieFenetres
+{
+};
+
+TEST_F(AutourDeLaSaisie, LaRaisonTapeeRevientEtPrendLaTeteDeLHistorique)
+{
+    entry::SetRaisonsModifEcrFichiers(entry::SectionRaisons, QStringLiteral("Erreur de compte"));
+    pilote->quandAffichee(QStringLiteral("EcrRaisonModif"), [this](forms::Form& f) {
+        auto& d = dynamic_cast<entry::EcrRaisonModif&>(f);
+        EXPECT_EQ(d.Caption(), QStringLiteral("Modification d'écritures"));
+        image(f, QStringLiteral("raison-modification.png"));
+        pilote->focus(d.Saisie(0));
+        pilote->saisit(d.Saisie(0), QStringLiteral("Facture en double"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    entry::DemandeRaison demande;
+    ASSERT_TRUE(core::ecran().OuvreFenetre(demande, core::OuvertureModale));
+    EXPECT_EQ(demande.raison, QStringLiteral("Facture en double"));
+    EXPECT_EQ(entry::RaisonsModifEcr(), (QStringList { "Facture en double", "Erreur de compte" }));
+    EXPECT_FALSE(pilote->fenetre(QStringLiteral("EcrRaisonModif")));
+}
+
+TEST_F(AutourDeLaSaisie, LesPiecesDesequilibreesUneOptionALaFoisEtRienAImprimer)
+{
+    ASSERT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("frmEcrituresBalancees"), { QStringLiteral("12,15") }));
+    forms::DoEvents();
+    auto* f = dynamic_cast<entry::frmEcrituresBalancees*>(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
+    ASSERT_TRUE(f);
+    EXPECT_NE(f->CreeRequete().indexOf(QStringLiteral("NOT IN (12,15)")), -1);
+    EXPECT_FALSE(f->lstParam.Visible());
+    pilote->clique(f->chkOption(entry::frmEcrituresBalancees::OptionEditer));
+    EXPECT_EQ(f->chkOption(entry::frmEcrituresBalancees::OptionVerifier).Valeur(), 0);
+    EXPECT_EQ(f->chkOption(entry::frmEcrituresBalancees::OptionEditer).Valeur(), 1);
+    EXPECT_TRUE(f->lstParam.Visible());
+    image(*f, QStringLiteral("pieces-desequilibrees.png"));
+    pilote->touche(forms::vbKeyF2);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().first().texte,
+        QStringLiteral("Aucune donnée correspondant aux\ncritères sélectionnés n'a été trouvée."));
+    pilote->touche(forms::vbKeyEscape);
+    EXPECT_FALSE(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
+}
+
+} // namespace

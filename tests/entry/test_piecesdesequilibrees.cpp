@@ -1,0 +1,113 @@
+// Unbalanced vouchers: the statement of the edition, the recount and the deletion, with the
+// vouchers the opener leaves aside out of every treatment.
+
+#include "company/taches.h"
+#include "entry/piecesdesequilibrees.h"
+#include "tests/entry/societe_ecritures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using entry::PiecesDesequilibrees;
+
+TEST(PiecesDesequilibrees, LaRequeteDeLEditionLaisseDeCoteLesPiecesEcartees)
+{
+    PiecesDesequilibrees p;
+    p.LstEcrituresAEcarter(QStringLiteral("12,15"));
+    EXPECT_EQ(p.CreeRequete(),
+        QStringLiteral("SELECT Ecrent.Piece as PieceEntete, EcrEnt.*, Ecritures.*, IIF(Ecritures.Sens = 1, "
+                       "Ecritures.Montant, 0 ) as Débit, IIF(Ecritures.Sens = -1, Ecritures.Montant, 0) as Crédit  "
+                       "FROM Ecritures INNER JOIN EcrEnt ON Ecritures.Piece = EcrEnt.Piece  WHERE  EcrEnt.Debit <> "
+                       "EcrEnt.Credit AND Ecrent.Piece NOT IN (12,15) ORDER BY EcrEnt.Piece;"));
+}
+
+TEST(PiecesDesequilibrees, LaListeEcarteeNeGardeQueDesNumeros)
+{
+    PiecesDesequilibrees p;
+    p.LstEcrituresAEcarter(QStringLiteral("12) OR (1=1, 15"));
+    EXPECT_EQ(p.ecartees(), QList<long> { 15 });
+    p.LstEcrituresAEcarter(QString());
+    EXPECT_EQ(p.Condition(), QStringLiteral(" EcrEnt.Debit <> EcrEnt.Credit"));
+}
+
+class Desequilibrees : public SocieteEcritures
+{
+protected:
+    void SetUp() override
+    {
+        SocieteEcritures::SetUp();
+        plan();
+        m_equilibree = facture(vb::DateSerial(2008, 3, 3)).Piece;
+        // Lines that balance under a header whose totals differ.
+        m_a = desequilibree(QStringLiteral("FA2"));
+        m_b = desequilibree(QStringLiteral("FA3"));
+    }
+    long desequilibree(const QString& reference)
+    {
+        const long piece = facture(vb::DateSerial(2008, 3, 4), nullptr, reference).Piece;
+        execute(QStringLiteral("UPDATE EcrEnt SET Debit = 130 WHERE Piece = ") + QString::number(piece));
+        return piece;
+    }
+    long m_equilibree = 0, m_a = 0, m_b = 0;
+};
+
+TEST_F(Desequilibrees, LesTotauxDEnteteSeulsComptent)
+{
+    PiecesDesequilibrees p;
+    EXPECT_EQ(p.Pieces(), (QList<long> { m_a, m_b }));
+    EXPECT_EQ(p.Recompte(), 2);
+    p.LstEcrituresAEcarter(QString::number(m_a));
+    EXPECT_EQ(p.Pieces(), QList<long> { m_b });
+    EXPECT_EQ(p.Recompte(), 1);
+}
+
+TEST_F(Desequilibrees, NonNeSupprimeRien)
+{
+    ecran->reponds(QStringLiteral("&Non"));
+    EXPECT_FALSE(PiecesDesequilibrees().Supprime());
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 3);
+}
+
+TEST_F(Desequilibrees, LaSuppressionPasseParLaSuppressionDesPiecesEtGardeLesValideesEtLesEcartees)
+{
+    execute(QStringLiteral("UPDATE EcrEnt SET Etat = 2 WHERE Piece = ") + QString::number(m_b));
+    const long c = desequilibree(QStringLiteral("FA4"));
+    const double avant = totalCompte(QStringLiteral("Debitn1"), QStringLiteral("411000"));
+    PiecesDesequilibrees p;
+    p.LstEcrituresAEcarter(QString::number(c));
+    ecran->reponds(QStringLiteral("&Oui"));
+    ASSERT_TRUE(p.Supprime());
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Piece = ") + QString::number(m_a)), 0);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = ") + QString::number(m_a)), 0);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 3); // the balanced, the validated, the one left aside
+    EXPECT_EQ(totalCompte(QStringLiteral("Debitn1"), QStringLiteral("411000")), avant - 120);
+    QStringList textes;
+    for (const core::BoiteMessage& b : ecran->boites()) textes << b.texte;
+    EXPECT_TRUE(textes.last().contains(QStringLiteral("ont été supprimées")));
+    EXPECT_TRUE(textes.join(u'|').contains(QStringLiteral("1 pièce(s) validée(s)")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Desequilibrees, UnAutrePosteDansLaSocieteEmpecheLaSuppression)
+{
+    company::RegistreTaches autre; // a second workstation on the same data folder
+    ASSERT_TRUE(autre.InitTache());
+    ASSERT_TRUE(autre.ReserveTache(QStringLiteral("25=999"), QStringLiteral("25=999")).isEmpty());
+    ecran->reponds(QStringLiteral("&Oui"));
+    EXPECT_FALSE(PiecesDesequilibrees().Supprime());
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 3);
+    ASSERT_FALSE(ecran->boites().isEmpty());
+    EXPECT_EQ(ecran->boites().last().texte,
+        QStringLiteral("Tout les utilisateurs doivent se déconnecter pour pouvoir supprimer les pièces déséquilibrées."));
+    // Once the other workstation has finished, the deletion goes through.
+    autre.EnleveTache(QStringLiteral("25=999"));
+    ecran->reponds(QStringLiteral("&Oui"));
+    EXPECT_TRUE(PiecesDesequilibrees().Supprime());
+    autre.reinitialise();
+}
+
+} // namespace
