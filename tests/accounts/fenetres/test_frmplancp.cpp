@@ -306,12 +306,7 @@ TEST_F(CarteCompteFenetre, LeConvertisseurMontreLesMontantsDansLAutreMonnaieEtLe
 TEST_F(CarteCompteFenetre, LesChampsSupplementairesPrennentLeurLibelleEtLeurFormatEtSontEcrits)
 {
     auto supplement = [&](const QString& champ, const QString& type, const QString& libelle, const QString& format) {
-        execute(QStringLiteral("ALTER TABLE PlanCp ADD COLUMN %1 %2").arg(champ, type));
-        const dao::Field f = db().tableDefs()(QStringLiteral("PlanCp")).fields()(champ);
-        core::EcritProprieteChamp(f, QStringLiteral("Supplement"), dao::dbBoolean, true);
-        core::EcritProprieteChamp(f, QStringLiteral("NomClair"), dao::dbText, libelle);
-        core::EcritProprieteChamp(f, QStringLiteral("FormatSaisie"), dao::dbText, format);
-        return f;
+        return SocieteComptes::supplement(QStringLiteral("PlanCp"), champ, type, libelle, format);
     };
     supplement(QStringLiteral("Secteur"), QStringLiteral("TEXT(20)"), QStringLiteral("Secteur"), QStringLiteral("O;20"));
     const dao::Field budget
