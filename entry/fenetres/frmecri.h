@@ -168,6 +168,9 @@ public:
     void ToucheFenetre(int codeTouche) override;
     void TexteControleActif(const QString& texte) override;
     QString LibelleCode(const QString& liste, const QString& code) override;
+    // The journal's shortcut accounts beside the grid's input (frmecri_grillecomptes.cpp).
+    void AfficheGrilleComptes() override;
+    void FermeGrilleComptes() override;
 
     // lists::ProprietaireListe
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
