@@ -8,6 +8,8 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
 #include "core/fenetres/html.h"
+#include "core/fenetres/positions.h"
+#include "core/fenetres/supplements.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -491,6 +493,12 @@ void FrmPlanCp::Form_Load()
         RemplitCivilites();
         m_civilite = std::make_unique<ClsCivilite>();
         Onglet.TabVisible(PageSupplements, false);
+        // The table's supplementary fields take their captions and formats; the tab shows with the account.
+        QList<core::RubriqueSupplementaire> rubriques;
+        if (m_controleur) rubriques = m_controleur->RubSupInit(core::LargeurCaractereRubSup(RubSup));
+        if (rubriques.size() > kSupplementsMax) rubriques = rubriques.mid(0, kSupplementsMax);
+        if (!rubriques.isEmpty()) core::DisposeRubSup(rubriques, TxtSup, RubSup);
+        core::RestaurePositionFiche(*this);
         InitScrolls();
         // The converter (F8) shows the prior-year totals and the credit limit in the other currency.
         for (int i : { kDebitP1, kCreditP1, kDebitP2, kCreditP2, kPlafond })
@@ -628,7 +636,10 @@ void FrmPlanCp::AfficheChampsCompte()
     for (int i = 0; i <= supplements; ++i)
         montre([&] {
             const vb::Variant v = c.vRubSup(i);
-            RubSup(i).Text(v.isNull() || v.isEmpty() ? QString() : vb::CStr(v));
+            if (RubSup(i).TypeChamp() == 1)
+                RubSup(i).ValeurNum(core::ValNum(v));
+            else
+                RubSup(i).Text(v.isNull() || v.isEmpty() ? QString() : vb::CStr(v));
         });
     m_note = c.vNote();
     montre([&] { Saisie(kNom).Text(c.vNom()); });
@@ -937,7 +948,15 @@ void FrmPlanCp::prendValeurs()
     }
     ClsCompte& c = m_carte->compte();
     for (int i = 0; i <= c.vRubSupMax() && i < kSupplementsMax; ++i)
-        c.setRubSup(i, vb::Variant(RubSup(i).Text()));
+        c.setRubSup(i, valeurSupplement(i));
+}
+
+vb::Variant FrmPlanCp::valeurSupplement(int Index)
+{
+    qorctl::StdSais& champ = RubSup(Index);
+    // A number in the company's currency, whatever the converter shows.
+    if (champ.TypeChamp() == 1) return vb::Variant(champ.ValeurNum());
+    return vb::Variant(champ.Text());
 }
 
 void FrmPlanCp::RubSup_Sortie(int Index)
@@ -954,7 +973,7 @@ void FrmPlanCp::RubSup_Sortie(int Index)
         }
         m_dernierControle = &champ;
         core::AfficheStatut(QString());
-        m_carte->compte().setRubSup(Index, vb::Variant(champ.Text()));
+        m_carte->compte().setRubSup(Index, valeurSupplement(Index));
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (SLF)"), true);
     }
@@ -1223,7 +1242,7 @@ QList<CarteJournal::Supplement> FrmPlanCp::supplements() const
 {
     QList<CarteJournal::Supplement> r;
     for (int i = 0; i < kSupplementsMax; ++i)
-        r.append({ TxtSup(i).Caption(), RubSup(i).Format(), RubSup(i).Text(), RubSup(i).Visible() });
+        r.append({ TxtSup(i).Caption(), RubSup(i).Format(), RubSup(i).Text(), RubSup(i).Visible(), RubSup(i).TypeChamp() });
     return r;
 }
 
@@ -1278,9 +1297,14 @@ void FrmPlanCp::Bouton_Click(int Index)
             shell::OuvreFenetreParNom(
                 QStringLiteral("FrmGraphique"), { QStringLiteral("LPC"), Saisie(kCompte).Text() });
             return;
-        case kEuro:
+        case kEuro: {
+            // The monetary supplementary fields are converted with the amounts.
+            QStringList tags;
+            core::BasculeTagRubSup(RubSup, 0, tags, kSupplementsMax - 1);
             m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur);
+            core::BasculeTagRubSup(RubSup, -1, tags, kSupplementsMax - 1);
             return;
+        }
         default:
             return;
         }
@@ -1863,6 +1887,10 @@ void FrmPlanCp::Form_Unload(int&)
         if (g->scroll) g->scroll->ecran(nullptr);
         g->scroll.reset();
         g->ecran.reset();
+    }
+    try {
+        core::MemorisePositionFiche(*this);
+    } catch (const vb::Erreur&) {
     }
     core::FermeFenetre(*this);
     m_charge = false;

@@ -131,6 +131,8 @@ private:
     void Coche_GotFocus(int Index);
     void Coche_LostFocus(int Index);
     void RubSup_Sortie(int Index);
+    // The value of a supplementary field for the record: a number for a numeric field.
+    vb::Variant valeurSupplement(int Index);
     // The number applied to the card: rights, then every value.
     void AppliqueCompte(const QString& numero);
     void appliqueDroits(const CarteCompte::Droits& d);

@@ -253,6 +253,7 @@ void BandeauEcritures::gotFocus()
         if (!m_bandeau.demandeOuverture) m_f.nouvellePiece();
         AfficheTotaux(false, true);
         MontreBandeau();
+        m_f.etatBoutons();
     } catch (const vb::Erreur&) {
         m_f.piege(m_f.Caption() + QStringLiteral(" (BGF)"));
     }

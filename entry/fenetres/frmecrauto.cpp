@@ -62,10 +62,10 @@ void FrmEcrAuto::Construit()
     Caption(QStringLiteral("Ecritures automatiques"));
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 10800, 4200);
-    Picture1.Move(120, 120, 10260, 3000);
+    Move(0, 0, 11400, 4200);
+    Picture1.Move(120, 120, 10860, 3000);
     Picture1.BackColor(0xFFFFFF);
-    VScroll1.Move(10380, 120, 255, 3000);
+    VScroll1.Move(10980, 120, 255, 3000);
     const struct {
         int index;
         const char* legende;
@@ -105,7 +105,7 @@ void FrmEcrAuto::initGrille()
         { kJournal, "Journal", "J.", 60, grid::types::Texte, "", false },
         { kDate, "Date", "D.", 70, grid::types::Date, "JMA;F", true },
         { kSel, "Sélection", "S.", 100, grid::types::Choix, "&Attente;&Générer;&Supprimer", true },
-        { kObs, "Observation", "O.", 170, grid::types::Texte, "", false },
+        { kObs, "Observation", "O.", 210, grid::types::Texte, "", false },
     };
     for (const auto& d : colonnes) {
         auto c = std::make_shared<grid::Colonne>();

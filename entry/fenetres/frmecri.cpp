@@ -89,6 +89,7 @@ namespace {
         { frmEcri::BoutonConsultation, "Consultation" },
         { 25, "&Totaux" },
         { 27, "Aller à" },
+        { frmEcri::BoutonTvaEncaissement, "TVA / Encaissement" },
     };
 
 } // namespace
@@ -418,11 +419,14 @@ void frmEcri::Bouton_Click(int Index)
         case BoutonCreer:
             if (e.pieceUnique) {
                 if (QuittePiece(2)) forms::Unload(*this);
+                else focusSaisie();
                 return;
             }
             if (QuittePiece(1)) nouvellePiece();
+            focusSaisie();
             return;
         default:
+            boutonCommande(Index);
             return;
         }
     } catch (const vb::Erreur&) {
@@ -468,6 +472,7 @@ void frmEcri::Saisie_GotFocus(int Index)
         m_statut = statut;
         m_foyer = Index;
         core::AfficheStatut(statut);
+        etatBoutons();
     } catch (const vb::Erreur&) {
         piege(QStringLiteral("Saisie écritures  (SGF)"));
     }
@@ -602,6 +607,7 @@ void frmEcri::nouvellePiece()
 {
     if (!estActive()) return;
     m_saisie.NouvellePiece();
+    m_trace.NouvellePiece(m_saisie.etat().session);
     if (m_grille) m_grille->EffaceDonnee();
     if (m_cellules)
         m_totaux = TotauxLignes();
@@ -784,6 +790,7 @@ public:
     void DateDeplacee(const vb::Variant& ancienne) override
     {
         m_f.m_dateAnterieure = ancienne;
+        m_f.m_trace.ChangeDate(m_f.m_saisie.etat().entete.Date);
         if (m_f.m_bandeau && !m_f.m_saisie.etat().pieceUnique) m_f.DeplaceBandeau(deplacement::Redessine);
     }
 
@@ -837,6 +844,7 @@ void frmEcri::Form_Load()
     m_rsLignes = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("Ecritures"));
     initGrille();
     m_bandeau = std::make_unique<BandeauEcritures>(*this);
+    initCommandes();
 }
 
 void frmEcri::initGrille()
@@ -914,7 +922,6 @@ void frmEcri::ModificationColonnage()
 bool frmEcri::SimpleClick(const QString&, QString&, double) { return true; }
 void frmEcri::SetFormatLigne(const QString&, double) { }
 void frmEcri::SetFormatCol(const QString&, int&, grid::Colonne&) { }
-void frmEcri::DessineRessource(const QString&, long, const QString&, const vb::Variant&, long&, long&, long&, long&) { }
 void frmEcri::GetStyles(int&, const QString&, QString&, long&, grid::Police&) { }
 
 QString frmEcri::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
@@ -989,7 +996,10 @@ void frmEcri::LigneGotFocus(const QString& nomScroll)
         if (c.nombre(colonne::Numero) == 0) c.fixe(colonne::Date, CelluleDate(e.entete.Date, QString()));
         c.fixe(colonne::Devise, Saisie(ChampDevise).Text());
         AfficheTotaux();
+        m_foyer = FoyerGrille;
+        if (!c.texte(colonne::Compte).isEmpty()) m_trace.PrendCopies(e.entete, c);
         reserveCompteLigne(c.texte(colonne::Compte));
+        etatBoutons();
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Saisie écritures (LigneGF)"));
         m_grille->ErrScroll(-1);
@@ -1065,6 +1075,7 @@ bool frmEcri::supprimeLigneVide(int ligne)
     }
     EtatSaisie& e = m_saisie.etat();
     if (!SupprimeLigne(m_rsLignes, e.entete.Piece, c.texte(colonne::Ligne), numero)) return false;
+    m_trace.TraceModifLigne(m_trace.ligne, ActionSupprLigne);
     m_totaux.debit -= c.nombre(colonne::Debit);
     m_totaux.credit -= c.nombre(colonne::Credit);
     for (const QString& id : { colonne::Numero, colonne::Ligne, colonne::Ref, colonne::LibManu, colonne::Date,
@@ -1117,6 +1128,7 @@ bool frmEcri::enregistreLigne(int ligne)
         o.cumulsJournal = true;
         o.reserve = true;
         o.typeJournal = e.typeJournal;
+        m_trace.TraceModifEntete(e.entete);
         if (!EcritEntetePiece(e.entete, &m_rsEntetes, &m_rsLignes, o)) return false;
         m_saisie.LitEntete(e.entete.Piece);
         e.enteteModifiee = false;
@@ -1140,6 +1152,7 @@ bool frmEcri::enregistreLigne(int ligne)
     o.sansControle = true;
     const bool ecrite = EcritLigneEcriture(m_ligne, &m_rsEntetes, &m_rsLignes, o);
     if (!ecrite) return false;
+    m_trace.TraceModifLigne(m_ligne, ActionModifLigne);
     m_saisie.LitEntete(e.entete.Piece);
     c.fixe(colonne::Numero, static_cast<int>(m_ligne.Numero));
     c.fixe(colonne::Ligne, m_ligne.Ligne);
@@ -1212,6 +1225,7 @@ bool frmEcri::QuittePiece(int mode)
     } else if (piece != 0 && mode != SortieQuitter && mode != SortieMois && e.enteteModifiee) {
         OptionsEntete o;
         o.typeJournal = e.typeJournal;
+        m_trace.TraceModifEntete(e.entete);
         EcritEntetePiece(e.entete, &m_rsEntetes, &m_rsLignes, o);
         m_saisie.LitEntete(piece);
     }
@@ -1288,6 +1302,7 @@ bool frmEcri::ChangeDevisePiece(const QString& devise)
     if (e.entete.Piece != 0) {
         OptionsEntete o;
         o.sansControle = true;
+        m_trace.TraceModifEntete(e.entete);
         if (!EcritEntetePiece(e.entete, &m_rsEntetes, &m_rsLignes, o)) return false;
         m_saisie.LitEntete(e.entete.Piece);
     }

@@ -14,6 +14,7 @@
 #include "entry/lignes.h"
 #include "entry/montants.h"
 #include "entry/piecetexte.h"
+#include "entry/raisonsmodif.h"
 #include "entry/saisie.h"
 #include "entry/voisinsecritures.h"
 #include "grid/evenements.h"
@@ -23,9 +24,11 @@
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
+#include "platform/qorctl/qormessage.h"
 #include "platform/qorctl/stdsais.h"
 
 #include <memory>
+#include <optional>
 
 namespace grid {
 class EcranForms;
@@ -59,6 +62,14 @@ public:
     static constexpr int BoutonLettrage = 21;
     static constexpr int BoutonEcheances = 22;
     static constexpr int BoutonReglement = 26;
+    static constexpr int BoutonPieces = 5;
+    static constexpr int BoutonSupprPiece = 6;
+    static constexpr int BoutonPreferences = 8;
+    static constexpr int BoutonNote = 9;
+    static constexpr int BoutonInserer = 11;
+    static constexpr int BoutonTotaux = 25;
+    static constexpr int BoutonAllerA = 27;
+    static constexpr int BoutonTvaEncaissement = 28;
     // QuittePiece modes.
     static constexpr int SortieQuitter = 0;
     static constexpr int SortieFinie = 1;
@@ -82,6 +93,8 @@ public:
     forms::ControlArray<forms::Panel> info { this, QStringLiteral("info") };
     forms::Panel PanelBtImage { this, QStringLiteral("PanelBtImage") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+    // The window's messages watched: the mouse wheel moves the band.
+    qorctl::QorMessage MsgHook { this, QStringLiteral("MsgHook") };
 
     // Opens the window from `appelant`; on a given voucher (and entry), in single-voucher mode.
     // False when the voucher is refused: the window is then not shown.
@@ -101,6 +114,12 @@ public:
     // Not 0: the current line's columns cannot be changed (its account is held by another
     // workstation); 0: they get back their description (frmecri_verrou.cpp).
     void SetLigneFalse(int verrou);
+
+    // The filter menu under "&Filtre": the item chosen carried out.
+    void AffMenuPopup();
+    // The band's text colour and font kept for this workstation: -1 applied, 0 chosen first.
+    void ChoixCouleur(int demande);
+    void ChoixPolice(int demande);
 
     SaisieEcritures& saisie() { return m_saisie; }
     const EtatSaisie& etat() const { return m_saisie.etat(); }
@@ -172,6 +191,9 @@ public:
     void ToucheFenetre(int codeTouche) override;
     void TexteControleActif(const QString& texte) override;
     QString LibelleCode(const QString& liste, const QString& code) override;
+    // The journal's shortcut accounts beside the grid's input (frmecri_grillecomptes.cpp).
+    void AfficheGrilleComptes() override;
+    void FermeGrilleComptes() override;
 
     // lists::ProprietaireListe
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
@@ -185,6 +207,10 @@ protected:
     void Form_KeyPress(int& KeyAscii) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
+    // The border between the band and the grid, dragged with the mouse.
+    void Form_MouseDown(int Button, int Shift, double X, double Y) override;
+    void Form_MouseMove(int Button, int Shift, double X, double Y) override;
+    void Form_MouseUp(int Button, int Shift, double X, double Y) override;
 
 private:
     friend class BandeauEcritures;
@@ -246,6 +272,37 @@ private:
     bool estActive() const;
     bool focusVersQuitter() const;
     void piege(const QString& contexte, bool decharge = false);
+
+    // Commands of the buttons and menus (frmecri_commandes.cpp).
+    bool boutonCommande(int Index);
+    void boutonComplement();
+    void boutonPieces();
+    void boutonPreferences();
+    void boutonNote();
+    void boutonInsereLigne();
+    void boutonSupprimeLigne();
+    void boutonConsultation();
+    void boutonTvaEncaissement();
+    void etatBoutons();
+    forms::Control* controleFoyer();
+    void retourFoyer();
+    std::optional<int> ligneDuBouton(bool compteSeul);
+    void appliqueFiltre(int element);
+    void supprimeFiltre();
+    void choixAllerA();
+    const RangeeBandeau* rangeeDuBouton(bool ligne);
+    void boutonSupprimePiece();
+    void noteBandeau();
+    void btnRefresh_Click();
+    void MsgHook_Message(int message, long wParam, long lParam, long& resultat);
+    void initCommandes();
+    double pixels(double n) const;
+    std::pair<double, double> bornesSeparateur() const;
+    bool m_separateurArme = false;
+    bool m_glisseSeparateur = false;
+    double m_ySeparateur = 0;
+    // The trail copies of a transferred voucher (the legal trail of its changes).
+    TraceModifications m_trace;
 
     // The zone that had the focus last (a header field's index, the band or the grid): the
     // buttons work on it.

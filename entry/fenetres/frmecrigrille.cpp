@@ -69,13 +69,14 @@ void FrmEcriGrille::Affiche(qorctl::StdSais& saisie, const QStringList& comptes)
     Init(comptes);
     if (m_lignes.isEmpty()) return;
     m_saisie = &saisie;
+    m_proprietaire = &saisie.Parent();
     place();
     if (saisie.Left() == -1000) return;
-    // Shown above the other windows without being activated: the focus stays in the input.
+    // Shown above the other windows and never activated (a tool-tip kind of window, which no
+    // window system activates): the focus and the active form stay the input's.
     QWidget* w = widget();
+    w->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
-    w->setWindowFlag(Qt::WindowStaysOnTopHint);
-    w->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     w->show();
     w->raise();
 }
@@ -128,19 +129,26 @@ void FrmEcriGrille::choisit(int ligne)
 {
     if (ligne < 0 || ligne >= m_lignes.size()) return;
     if (Grid1.ListIndex() != ligne) Grid1.ListIndex(ligne);
-    if (m_saisie) m_saisie->Text(m_lignes.at(ligne).compte);
+    if (proprietaireCharge()) m_saisie->Text(m_lignes.at(ligne).compte);
     rendFocus();
 }
 
 void FrmEcriGrille::rendFocus()
 {
-    if (m_saisie && forms::Forms().contains(&m_saisie->Parent())) core::DonneFocus(*m_saisie);
+    if (proprietaireCharge()) core::DonneFocus(*m_saisie);
+}
+
+// The input control is touched only while its window is still loaded.
+bool FrmEcriGrille::proprietaireCharge() const
+{
+    return m_saisie && m_proprietaire && forms::Forms().contains(m_proprietaire);
 }
 
 void FrmEcriGrille::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     m_saisie = nullptr;
+    m_proprietaire = nullptr;
     m_lignes.clear();
 }
 

@@ -37,9 +37,11 @@ private:
     void choisit(int ligne);
     void rendFocus();
     void place();
+    bool proprietaireCharge() const;
 
     QList<RaccourciCompte> m_lignes;
     qorctl::StdSais* m_saisie = nullptr;
+    forms::Form* m_proprietaire = nullptr;
     bool m_placement = false;
 };
 

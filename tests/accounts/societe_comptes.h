@@ -10,6 +10,7 @@
 #include "accounts/fiche.h"
 #include "accounts/schema_comptes.h"
 #include "core/ecranscript.h"
+#include "core/modbase.h"
 #include "core/schema.h"
 #include "lists/liste.h"
 #include "lists/vues.h"
@@ -179,6 +180,17 @@ protected:
     void execute(const QString& sql) { db().Execute(sql, dao::dbFailOnError); }
     vb::Variant valeur(const QString& sql) { return core::ValeurRequete(sql); }
     long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
+    // Adds to `table` a supplementary field described as the sheets read it (caption, input format).
+    dao::Field supplement(
+        const QString& table, const QString& champ, const QString& type, const QString& libelle, const QString& format)
+    {
+        execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, champ, type));
+        const dao::Field f = db().tableDefs()(table).fields()(champ);
+        core::EcritProprieteChamp(f, QStringLiteral("Supplement"), dao::dbBoolean, true);
+        core::EcritProprieteChamp(f, QStringLiteral("NomClair"), dao::dbText, libelle);
+        core::EcritProprieteChamp(f, QStringLiteral("FormatSaisie"), dao::dbText, format);
+        return f;
+    }
     QStringList textes(const QString& sql)
     {
         QStringList t;

@@ -157,12 +157,7 @@ TEST_F(CarteJournalFenetre, F11DansLeCodeDonneLePremierCodeLibreEtAilleursBipe)
 TEST_F(CarteJournalFenetre, LesChampsSupplementairesPrennentLeurLibelleEtLeurFormatEtSontEcrits)
 {
     auto supplement = [&](const QString& champ, const QString& type, const QString& libelle, const QString& format) {
-        execute(QStringLiteral("ALTER TABLE Journaux ADD COLUMN %1 %2").arg(champ, type));
-        const dao::Field f = db().tableDefs()(QStringLiteral("Journaux")).fields()(champ);
-        core::EcritProprieteChamp(f, QStringLiteral("Supplement"), dao::dbBoolean, true);
-        core::EcritProprieteChamp(f, QStringLiteral("NomClair"), dao::dbText, libelle);
-        core::EcritProprieteChamp(f, QStringLiteral("FormatSaisie"), dao::dbText, format);
-        return f;
+        return SocieteComptes::supplement(QStringLiteral("Journaux"), champ, type, libelle, format);
     };
     supplement(QStringLiteral("Service"), QStringLiteral("TEXT(20)"), QStringLiteral("Service"), QStringLiteral("O;20"));
     const dao::Field plafond

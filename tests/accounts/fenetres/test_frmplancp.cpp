@@ -7,6 +7,7 @@
 #include "accounts/fenetres/enregistrement.h"
 #include "accounts/fenetres/frmplancp.h"
 #include "company/preferences.h"
+#include "core/modbase.h"
 #include "core/statut.h"
 #include "grid/scroll.h"
 #include "platform/forms/clavier.h"
@@ -300,6 +301,45 @@ TEST_F(CarteCompteFenetre, LeConvertisseurMontreLesMontantsDansLAutreMonnaieEtLe
     EXPECT_EQ(textes(QStringLiteral("SELECT Plafond FROM PlanTiers WHERE Compte = '411000'")), QStringList({ "1000" }))
         << "an amount typed in francs is kept in euros";
     EXPECT_EQ(textes(QStringLiteral("SELECT DebitP1 FROM PlanCP WHERE Compte = '411000'")), QStringList({ "1000" }));
+}
+
+TEST_F(CarteCompteFenetre, LesChampsSupplementairesPrennentLeurLibelleEtLeurFormatEtSontEcrits)
+{
+    auto supplement = [&](const QString& champ, const QString& type, const QString& libelle, const QString& format) {
+        return SocieteComptes::supplement(QStringLiteral("PlanCp"), champ, type, libelle, format);
+    };
+    supplement(QStringLiteral("Secteur"), QStringLiteral("TEXT(20)"), QStringLiteral("Secteur"), QStringLiteral("O;20"));
+    const dao::Field budget
+        = supplement(QStringLiteral("Budget"), QStringLiteral("DOUBLE"), QStringLiteral("Budget"), QStringLiteral("12.2"));
+    core::EcritProprieteChamp(budget, QStringLiteral("Monetaire"), dao::dbBoolean, true);
+    QString enFrancs;
+    nouvelle({
+        [&](FrmPlanCp& f) {
+            numero(f, QStringLiteral("601000"));
+            EXPECT_TRUE(f.Onglet.TabVisible(FrmPlanCp::PageSupplements));
+            EXPECT_EQ(f.TxtSup(0).Caption(), QStringLiteral("Secteur:"));
+            EXPECT_EQ(f.TxtSup(1).Caption(), QStringLiteral("Budget:"));
+            EXPECT_EQ(f.RubSup(1).TypeChamp(), 1);
+            EXPECT_FALSE(f.RubSup(2).Visible());
+            pilote->saisit(f.Saisie(1), QStringLiteral("Achats"));
+            f.RubSup(1).ValeurNum(1000);
+            pilote->clique(f.Bouton(13));
+            enFrancs = f.RubSup(1).Text();
+            pilote->clique(f.Bouton(13));
+            pilote->clique(f.Bouton(1));
+        },
+        [&](FrmPlanCp& f) {
+            EXPECT_EQ(textesBoites(), QStringList({ "Veuillez renseigner le champ Secteur." }));
+            ecran->vide();
+            f.RubSup(0).Text(QStringLiteral("Atelier"));
+            pilote->clique(f.Bouton(1));
+        },
+        [&](FrmPlanCp&) {},
+    });
+    EXPECT_EQ(enFrancs.remove(u' ').remove(QChar(0xA0)), QStringLiteral("6559,57")) << "a monetary field is converted";
+    EXPECT_EQ(textes(QStringLiteral("SELECT Compte & '|' & Secteur & '|' & Budget FROM PlanCp")),
+        QStringList({ "601000000|Atelier|1000" })) << "the number padded to nine characters";
+    EXPECT_EQ(nombre(QStringLiteral("SysPositFiches WHERE Fiche = 'FrmPlanCp'")), 1) << "the card's place is kept";
 }
 
 TEST_F(CarteCompteFenetre, F11ProposeUnNumeroLibreEtF5BipeHorsDeLaDesignation)

@@ -50,7 +50,9 @@ TEST_F(GrilleComptes, TroisComptesTroisLignesEtLeFocusResteDansLeChamp)
     EXPECT_EQ(g->Grid1.List(2), QStringLiteral("Ctrl  3\t999999\t"));
     EXPECT_EQ(g->Grid1.Height(), 48 * forms::Screen::TwipsPerPixelY);
     EXPECT_EQ(g->Left(), f.Saisie1.widget()->mapToGlobal(QPoint(0, 0)).x() * 15 + f.Saisie1.Width());
+    forms::DoEvents();
     EXPECT_EQ(forms::Screen::ActiveForm(), &f);
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie1);
     image(*g, QStringLiteral("comptes-raccourcis.png"));
     entry::FermeGrilleComptes();
     EXPECT_FALSE(entry::GrilleComptesOuverte());
