@@ -283,6 +283,7 @@ private:
     void boutonSupprimeLigne();
     void boutonConsultation();
     void boutonTvaEncaissement();
+    void boutonLienLigne(int bouton);
     void etatBoutons();
     forms::Control* controleFoyer();
     void retourFoyer();

@@ -8,6 +8,7 @@
 #include "company/fenetres/frmpreference.h"
 #include "company/lienfinancier.h"
 #include "company/preferences.h"
+#include "company/reservations.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/modbase.h"
@@ -90,6 +91,11 @@ bool frmEcri::boutonCommande(int Index)
         return true;
     case BoutonTvaEncaissement:
         boutonTvaEncaissement();
+        return true;
+    case BoutonAnalytique:
+    case BoutonLettrage:
+    case BoutonEcheances:
+        boutonLienLigne(Index);
         return true;
     default:
         return false;
@@ -284,6 +290,52 @@ void frmEcri::boutonTvaEncaissement()
     shell::OuvreFenetreParNom(QStringLiteral("FrmTvaEnc"),
         { static_cast<int>(nombre(g, *ligne, colonne::Numero)), texte(g, *ligne, colonne::Compte),
             texte(g, *ligne, colonne::Ref) });
+}
+
+// "&Analytiq.", "Lettrage;F3" and "Echéan.;F5" on the band's line row or the grid's stored line.
+// The lettering first holds the account for manual lettering (key 41) in place of the line's own
+// reservation, so that no other workstation letters it meanwhile.
+void frmEcri::boutonLienLigne(int bouton)
+{
+    QString compte, reference, argument;
+    long numero = 0;
+    if (const RangeeBandeau* r = rangeeDuBouton(true)) {
+        compte = core::EstVide(r->ligne.Compte) ? QString() : vb::CStr(r->ligne.Compte);
+        reference = core::EstVide(r->ligne.Reference) ? QString() : vb::CStr(r->ligne.Reference);
+        numero = r->ligne.Numero;
+    } else if (const std::optional<int> ligne = ligneDuBouton(false)) {
+        grid::Scroll& g = *m_grille;
+        compte = texte(g, *ligne, colonne::Compte);
+        reference = texte(g, *ligne, colonne::Ref);
+        numero = static_cast<long>(nombre(g, *ligne, colonne::Numero));
+        const QString informations = texte(g, *ligne, colonne::Ana);
+        argument = informations.contains(QLatin1Char('G')) ? QStringLiteral("G")
+            : informations.contains(QLatin1Char('E'))      ? QStringLiteral("E")
+                                                            : QString();
+    }
+    if (compte.isEmpty() || numero == 0) return;
+    retourFoyer();
+    switch (bouton) {
+    case BoutonAnalytique:
+        AnalytiqueLigne(compte, numero);
+        break;
+    case BoutonEcheances:
+        EcheancierLigne(compte, numero, reference, false, argument);
+        break;
+    case BoutonLettrage: {
+        const QString refus = company::VerrouEnregistrement(OptionCompteLettre, compte, { QString::number(OptionCompteLettre) });
+        if (!refus.isEmpty()) {
+            core::MsgBoite(refus, QStringLiteral("Accès compte ") + compte + QStringLiteral(" refusé"));
+            return;
+        }
+        if (m_cellules) m_cellules->LibereCompteReserve();
+        LettrageLigne(compte, numero);
+        shell::LibereOptionContexte(OptionCompteLettre, compte);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 // The buttons available where the focus stands; the shortcut accounts close outside the grid.

@@ -7,6 +7,7 @@
 #include "entry/commandes.h"
 #include "grid/scroll.h"
 #include "platform/forms/pilote.h"
+#include "company/taches.h"
 #include "shell/droits.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
@@ -178,6 +179,38 @@ TEST_F(BoutonsFenetre, ConsultationEtTvaSurEncaissementNeSontPasEncoreDisponible
     clique(f, frmEcri::BoutonTvaEncaissement);
     ASSERT_EQ(textesBoites().size(), 3);
     EXPECT_EQ(textesBoites().at(2), QStringLiteral("Cette option n'est pas encore disponible."));
+}
+
+// The line buttons act on the account of the grid's stored line (here neither letterable nor
+// analytic); the lettering first holds the account for manual lettering and gives it back.
+TEST_F(BoutonsFenetre, LesBoutonsDeLigneAgissentSurLeCompteDeLaLigneEtLeLettrageTientLeCompte)
+{
+    company::RegistreTaches autre; // a second workstation on the same data folder
+    ASSERT_TRUE(autre.InitTache());
+    frmEcri& f = factureSaisie();
+    pilote->touche(forms::vbKeyUp);
+    pilote->touche(forms::vbKeyUp);
+    ASSERT_EQ(f.grille().CurLig(), 1);
+    ASSERT_TRUE(autre.ReserveTache(QStringLiteral("41=411000"), QString()).isEmpty());
+
+    clique(f, frmEcri::BoutonLettrage);
+    const auto& boites = pilote->messages().boites();
+    ASSERT_EQ(boites.size(), 1);
+    EXPECT_EQ(boites.at(0).titre, QStringLiteral("Accès compte 411000 refusé"));
+
+    autre.EnleveTache(QStringLiteral("41=411000"));
+    pilote->focus(f.Saisie1);
+    clique(f, frmEcri::BoutonLettrage);
+    ASSERT_EQ(textesBoites().size(), 2);
+    EXPECT_EQ(textesBoites().at(1), QStringLiteral("Le compte 411000 n'est pas lettrable."));
+    EXPECT_TRUE(autre.ReserveTache(QStringLiteral("41=411000"), QString()).isEmpty()) << "the lettering key is given back";
+    autre.EnleveTache(QStringLiteral("41=411000"));
+
+    pilote->focus(f.Saisie1);
+    clique(f, frmEcri::BoutonAnalytique);
+    ASSERT_EQ(textesBoites().size(), 3);
+    EXPECT_EQ(textesBoites().at(2), QStringLiteral("Le compte 411000 n'est pas un compte analytique."));
+    autre.reinitialise();
 }
 
 } // namespace
