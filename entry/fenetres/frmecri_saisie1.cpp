@@ -110,6 +110,9 @@ void frmEcri::OuvreListe(const QString& liste, const QString& parametre, bool cr
     (void)creation;
     if (parametre.isEmpty()) {
         lists::ChoixDansVue(*this, liste, true);
+        // The account list opens on the account typed in the cell.
+        if (m_cellules && liste == QLatin1String("LPC"))
+            lists::ChercherPremierListe(this, m_cellules->champListe, m_cellules->texteCompte);
         return;
     }
     shell::DemandeListe d;

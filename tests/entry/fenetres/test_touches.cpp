@@ -7,7 +7,9 @@
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
+#include "lists/fenetres/ouverture.h"
 #include "platform/forms/pilote.h"
+#include "shell/miseajour.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/support/popup.h"
 
@@ -289,6 +291,25 @@ TEST_F(TouchesFenetre, F4DansLeCompteChoisitDansLePlanComptable)
     EXPECT_EQ(f.cellules().champListe, QStringLiteral("Compte"));
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("706000"));
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::DesCompte)), QStringLiteral("Ventes"));
+}
+
+// The chart asked for on a typed account opens on it (the list window, not the drop-down).
+TEST_F(TouchesFenetre, F4SurUnCompteTapeOuvreLePlanSurLui)
+{
+    lists::installeListes();
+    shell::etatChargement().CbSeuil = 0;
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    vaA(f, colonne::Compte);
+    pilote->tape(QStringLiteral("70"));
+    pilote->touche(forms::vbKeyF4);
+    const bool ouverte = pilote->attendOuverture(QStringLiteral("frmQORListe"));
+    if (ouverte) {
+        pilote->touche(forms::vbKeyReturn);
+        pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    }
+    shell::etatChargement().CbSeuil = 20;
+    ASSERT_TRUE(ouverte);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("706000"));
 }
 
 } // namespace
