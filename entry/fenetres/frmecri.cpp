@@ -670,6 +670,9 @@ void frmEcri::Saisie_Recherche(int Index)
         Liste.Visible(true);
         core::DonneFocus(Liste);
         return;
+    case ChampDate:
+        shell::PopupCalendrier(Name(), Saisie(ChampDate).Name(), ChampDate);
+        return;
     default:
         return;
     }
