@@ -5,6 +5,7 @@
 // registered by name as the program registers it.
 
 #include "core/etat.h"
+#include "entry/ecrituresmaj.h"
 #include "entry/fenetres/frmecri.h"
 #include "grid/scroll.h"
 #include "platform/forms/clavier.h"
@@ -62,6 +63,41 @@ protected:
         pilote->focus(f.Saisie1);
         forms::DoEvents();
         return f;
+    }
+    // The window on journal VT of the month, the focus on the band of vouchers.
+    entry::frmEcri& ouvreSurBande()
+    {
+        entry::frmEcri& f = ouvre();
+        pilote->focus(f.Saisie(entry::frmEcri::ChampJournal));
+        pilote->saisit(f.Saisie(entry::frmEcri::ChampJournal), QStringLiteral("VT"));
+        pilote->touche(forms::vbKeyTab);
+        forms::DoEvents();
+        pilote->focus(f.PictureEnt);
+        forms::DoEvents();
+        return f;
+    }
+    // A stored voucher of VT: 411000 debit (lettered `lettrage` when given), 706000 credit.
+    long pieceVT(const vb::DateVB& date, const QString& reference, double montant = 100, const QString& note = {},
+        const QString& lettrage = {})
+    {
+        entry::EntetePiece e;
+        entry::InitEntetePiece(e);
+        e.Journal = QStringLiteral("VT");
+        e.Date = vb::Variant(date);
+        if (!note.isEmpty()) e.Note = note;
+        QList<entry::LigneEcriture> lignes;
+        for (const int sens : { 1, -1 }) {
+            entry::LigneEcriture l;
+            entry::InitLigneEcriture(l);
+            l.Compte = QString::fromLatin1(sens == 1 ? "411000" : "706000");
+            l.Sens = sens;
+            l.Montant = vb::Currency::fromDouble(montant);
+            l.Reference = reference;
+            if (sens == 1 && !lettrage.isEmpty()) l.CarLett = lettrage;
+            lignes << l;
+        }
+        EXPECT_TRUE(entry::EcritPiece(e, lignes));
+        return e.Piece;
     }
     // Moves the cursor with Enter to the column, then types the value.
     void tape(entry::frmEcri& f, const QString& id, const QString& valeur)
