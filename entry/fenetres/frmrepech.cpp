@@ -351,7 +351,7 @@ void FrmRepEch::LigneGotFocus(const QString&)
     verrouille(false);
     const QString refus = m_rep.EntreLigne(m_grille->CurLig() - 1);
     if (refus.isEmpty()) return;
-    core::AfficheStatut(refus);
+    core::AfficheStatutAlerte(refus);
     verrouille(true);
 }
 
@@ -460,10 +460,11 @@ void FrmRepEch::touchesEditeur(int& KeyCode, int Shift, bool complement)
         m_grille->RestitutionEnvironnementOrigine();
         m_grille->MajEcran(-1);
     } else if (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete)) {
-        const int bouton = KeyCode == forms::vbKeyInsert ? BoutonInserer : BoutonSupprimer;
+        // Pressed as F9 and F10 press them: the cell is left first.
+        int touche = KeyCode == forms::vbKeyInsert ? forms::vbKeyF9 : forms::vbKeyF10;
         KeyCode = 0;
-        if (complement || !Bouton(bouton).Enabled()) core::ecran().Bip();
-        else Bouton_Click(bouton);
+        if (complement) core::ecran().Bip();
+        else core::GereTouches(*this, touche, 0);
     } else if (ctrl && KeyCode == 'L') {
         KeyCode = 0;
         const int ligne = m_grille->CurLig();

@@ -179,6 +179,17 @@ TEST_F(RepartitionFenetre, LaCopieDeCtrlLEstEcriteQuandLaLigneEstQuittee)
     forms::Unload(f);
 }
 
+TEST_F(RepartitionFenetre, CtrlSupprSupprimeLEcheanceCommeF10)
+{
+    auto& f = ouvreSur(2, QStringLiteral("MODEP"));
+    pilote->touche(forms::vbKeyDelete, forms::vbCtrlMask);
+    ASSERT_EQ(module.echeances.size(), 1);
+    EXPECT_EQ(module.echeances.at(0).mtDev, 300);
+    EXPECT_EQ(f.grille().CurMaxLigne(), 1);
+    EXPECT_EQ(f.repartition().lignes.size(), 1);
+    forms::Unload(f);
+}
+
 TEST_F(RepartitionFenetre, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
 {
     auto& f = ouvreSur(1, QStringLiteral("DATE"));

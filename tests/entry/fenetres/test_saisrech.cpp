@@ -89,4 +89,15 @@ TEST_F(FenetreRecherche, LesDatesALEnversSontEchangeesEnQuittantLaDeuxieme)
     EXPECT_EQ(vb::CStr(d.Result[1]), QStringLiteral("31/12/08"));
 }
 
+TEST_F(FenetreRecherche, F4DansUneDateDitQueLeCalendrierNEstPasDisponible)
+{
+    const entry::DemandeRecherche d = recherche(recherche::Dates, [&](FrmSaisRech& f) {
+        pilote->focus(f.Saisie(0));
+        pilote->touche(forms::vbKeyF4);
+        pilote->touche(forms::vbKeyEscape);
+    });
+    EXPECT_TRUE(d.vide());
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
+}
+
 } // namespace
