@@ -1,5 +1,6 @@
 #include "entry/fenetres/frmrepech.h"
 
+#include "core/divers.h"
 #include "core/etat.h"
 #include "core/fenetres/convertisseur.h"
 #include "core/fenetres/chainefenetre.h"
@@ -126,7 +127,14 @@ void FrmRepEch::Form_Load()
         // Shown, never typed: zeros and a negative rest (a split over 100 %) show too.
         for (int index : { kChampTotal, kChampReste })
             Saisie(index).Format(FormatMontantsSignes());
-        initGrille();
+        try {
+            initGrille();
+        } catch (const vb::Erreur& e) {
+            // A stored layout that no longer fits: the grid's layouts go and it starts again.
+            if (e.numero() != 9) throw;
+            core::RazVue(QStringLiteral("ECHREP"));
+            initGrille();
+        }
         m_charge = true;
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Répartition échéance (FL)"))) forms::Unload(*this);
@@ -510,6 +518,10 @@ void FrmRepEch::Form_QueryUnload(int& Cancel, int UnloadMode)
 void FrmRepEch::Form_Unload(int&)
 {
     m_charge = false;
+    try {
+        if (m_grille) m_grille->StockerParametrage(false);
+    } catch (const vb::Erreur&) {
+    }
     if (m_grille) m_grille->ecran(nullptr);
 }
 
