@@ -5,6 +5,7 @@
 // registered by name as the program registers it.
 
 #include "core/etat.h"
+#include "entry/ecrituresmaj.h"
 #include "entry/fenetres/frmecri.h"
 #include "grid/scroll.h"
 #include "platform/forms/clavier.h"
@@ -63,6 +64,18 @@ protected:
         forms::DoEvents();
         return f;
     }
+    // The window on journal VT, the focus on the band of vouchers (its last row current).
+    entry::frmEcri& ouvreBande()
+    {
+        entry::frmEcri& f = ouvre();
+        pilote->focus(f.Saisie(entry::frmEcri::ChampJournal));
+        pilote->saisit(f.Saisie(entry::frmEcri::ChampJournal), QStringLiteral("VT"));
+        pilote->touche(forms::vbKeyTab);
+        forms::DoEvents();
+        pilote->focus(f.PictureEnt);
+        forms::DoEvents();
+        return f;
+    }
     // Moves the cursor with Enter to the column, then types the value.
     void tape(entry::frmEcri& f, const QString& id, const QString& valeur)
     {
@@ -80,6 +93,30 @@ protected:
         forms::DoEvents();
     }
     long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
+
+    // A sales voucher of VT on the given day of March 2008: 411000 debit and 706000 credit of
+    // `montant`, with the voucher's label and the lines' reference given; its number.
+    long factureVT(int jour, const QString& libelle, const QString& reference, double montant)
+    {
+        entry::EntetePiece e;
+        entry::InitEntetePiece(e);
+        e.Journal = QStringLiteral("VT");
+        e.Date = vb::Variant(vb::DateSerial(2008, 3, jour));
+        e.LibPiece = libelle;
+        e.Devise = QStringLiteral("E");
+        QList<entry::LigneEcriture> lignes;
+        for (const auto& [compte, sens] : { std::pair { "411000", 1 }, std::pair { "706000", -1 } }) {
+            entry::LigneEcriture l;
+            entry::InitLigneEcriture(l);
+            l.Compte = QString::fromLatin1(compte);
+            l.Sens = sens;
+            l.Montant = vb::Currency::fromDouble(montant);
+            l.Reference = reference;
+            lignes << l;
+        }
+        EXPECT_TRUE(entry::EcritPiece(e, lignes));
+        return e.Piece;
+    }
 
     void entete(long piece, int etat, bool report, const QString& declaration)
     {
