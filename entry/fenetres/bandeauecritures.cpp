@@ -8,8 +8,12 @@
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
+#include "entry/dispositionbandeau.h"
 #include "entry/ecrituresmaj.h"
+#include "entry/fenetres/flechesbandeau.h"
 #include "entry/fenetres/frmecri.h"
+#include "entry/fenetres/marqueurs.h"
+#include "grid/fenetres/ecranforms.h"
 #include "grid/colonne.h"
 #include "grid/scroll.h"
 #include "platform/forms/clavier.h"
@@ -19,6 +23,8 @@
 #include "platform/vb/format.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
+
+#include <QWidget>
 
 namespace entry {
 
@@ -51,6 +57,16 @@ BandeauEcritures::BandeauEcritures(frmEcri& f)
     p.MouseUp = [this](int b, int s, double x, double y) { mouseUp(b, s, x, y); };
     p.Click = [this] { click(); };
     p.DblClick = [this] { OuvreRangee(); };
+    m_f.flechePanel.BorderStyle(0);
+    m_f.flechePanel.TabStop(false);
+    // A click between two arrows leaves the focus where it is.
+    if (QWidget* w = m_f.flechePanel.widget()) w->setFocusPolicy(Qt::NoFocus);
+    for (forms::Image* i : m_f.PicFleche.tous())
+        i->Picture(ImageFleche(i->Index(), false, largeurFleches()));
+    m_f.PicFleche.lie(&forms::Control::MouseDown,
+        [this](int index, int bouton, int, double, double) { flecheEnfoncee(index, bouton); });
+    m_f.PicFleche.lie(&forms::Control::MouseUp, [this](int index, int, int, double, double) { flecheRelachee(index); });
+    m_f.TimerFleche.Tick = [this] { repeteFleche(); };
 }
 
 BandeauEcritures::~BandeauEcritures() = default;
@@ -105,6 +121,21 @@ int BandeauEcritures::HautLigne(int p) const
     return hauteurTitre() + p * hauteurLigne() + 1;
 }
 
+int BandeauEcritures::largeurFleches() const
+{
+    return 16;
+}
+
+int BandeauEcritures::largeurRangees() const
+{
+    return largeur() - largeurFleches();
+}
+
+double BandeauEcritures::dansBande(int pixels) const
+{
+    return m_f.PictureEnt.ScaleMode() == forms::vbPixels ? pixels : static_cast<double>(pixels) * kTwips;
+}
+
 void BandeauEcritures::DisposeBandeau(int argument)
 {
     const EtatSaisie& e = m_f.m_saisie.etat();
@@ -114,29 +145,46 @@ void BandeauEcritures::DisposeBandeau(int argument)
         m_f.Saisie(i).Visible(etendue);
         m_f.Texte(i).Visible(etendue);
     }
-    const double champs = etendue ? m_f.Saisie(frmEcri::ChampDate).Height() + depuisPixels(2) : 0;
     forms::PictureBox& bande = m_f.PictureEnt;
+    const auto pixels = [this](double v) { return static_cast<int>(std::lround(enPixels(v))); };
+    MesuresBandeau m;
+    m.pieceUnique = e.pieceUnique;
+    m.champs = etendue;
+    m.hauteurChamp = pixels(m_f.Saisie(frmEcri::ChampDate).Height());
+    m.hautBande = pixels(bande.Top());
+    m.hautGrille = pixels(m_f.Picture1.Top());
+    m.hauteurTitre = hauteurTitre();
+    m.bordBande = 4;
+    m.hauteurLigne = hauteurLigne();
+    // Under the grid: the totals and the buttons, with the margin they keep to the window's edge.
+    double bas = m_f.PanelInfo.Top() + m_f.PanelInfo.Height();
+    for (const forms::Control* b : m_f.Bouton.tous())
+        bas = std::max(bas, b->Top() + b->Height());
+    m.sousGrille = pixels(bas - m_f.Picture1.Top() - m_f.Picture1.Height()) + 8;
+    m.bordFenetre = static_cast<int>(m_f.Height() / forms::Screen::TwipsPerPixelY) - pixels(m_f.ScaleHeight());
+    m.hauteurFleche = largeurFleches();
+    const DispositionBandeau d = CalculeDisposition(m);
+    m_f.m_hauteurMinimale = static_cast<double>(d.hauteurMinimale) * forms::Screen::TwipsPerPixelY;
+
     if (e.pieceUnique) {
         bande.Visible(false);
-        const double haut = bande.Top() + champs;
+        const double haut = depuisPixels(d.hautGrille);
         m_f.Picture1.Height(m_f.Picture1.Height() + m_f.Picture1.Top() - haut);
         m_f.Picture1.Top(haut);
     } else {
         bande.Visible(true);
-        const int bord = hauteurTitre() + 4;
-        const int place = static_cast<int>(enPixels(m_f.Picture1.Top() - bande.Top() - champs)) - bord;
-        const int rangees = std::max(1, place / hauteurLigne());
-        bande.Height(depuisPixels(bord + rangees * hauteurLigne()));
-        m_bandeau.LignesVisibles(rangees);
+        bande.Height(depuisPixels(d.hauteurBande));
+        m_bandeau.LignesVisibles(d.rangees);
+        m_f.flechePanel.Move(dansBande(largeurRangees()), dansBande(d.hautFleches), dansBande(largeurFleches()),
+            dansBande(d.hauteurFleches));
+        for (int i = 0; i < fleche::Nombre; ++i)
+            m_f.PicFleche(i).Move(0, d.fleches[i] == fleche::Cachee ? -1000 : dansBande(d.fleches[i]));
         if (argument != -1) m_bandeau.Deplace(deplacement::Redessine);
     }
     if (!etendue) return;
-    const double bas = e.pieceUnique ? m_f.PictureEnt.Top() : bande.Top() + bande.Height();
-    const double haut
-        = e.pieceUnique ? m_f.PictureEnt.Top() : bas + (m_f.Picture1.Top() - bas - champs + depuisPixels(2)) / 2;
     for (int i : { frmEcri::ChampLibelle, frmEcri::ChampDate, frmEcri::ChampDevise }) {
-        m_f.Saisie(i).Top(haut);
-        m_f.Texte(i).Top(haut + depuisPixels(2));
+        m_f.Saisie(i).Top(depuisPixels(d.hautChamps));
+        m_f.Texte(i).Top(depuisPixels(d.hautChamps + 2));
     }
 }
 
@@ -177,13 +225,15 @@ void BandeauEcritures::DessineLigneBandeau(int p)
     grid::Scroll& g = *m_f.m_grille;
     forms::Surface& s = m_f.PictureEnt.Dessin();
     const RangeeBandeau& r = m_bandeau.rangee(p);
-    const QRect ligne(0, HautLigne(p), largeur(), hauteurLigne());
+    const QRect ligne(0, HautLigne(p), largeurRangees(), hauteurLigne());
     s.FillRect(ligne, kBlanc);
     if (r.vide()) return;
     const int mode = m_bandeau.mode();
+    bool surlignee = false;
     if (r.genre == RangeeEntete) {
         if (mode == bandeau::Simple) return;
         if (mode == bandeau::Normal) {
+            surlignee = true;
             s.FillRect(ligne, kCouleurEntete);
             s.Ligne(QPoint(ligne.right() - 1, ligne.top()), QPoint(ligne.right() - 1, ligne.bottom()), kBlanc);
         }
@@ -209,6 +259,11 @@ void BandeauEcritures::DessineLigneBandeau(int p)
         const QString t = TexteChamp(c->Identifiant, r, ctx, alignement);
         if (t.isEmpty()) continue;
         QRect cellule(zone.x() + 2, ligne.top(), zone.width() - 5, hauteurLigne());
+        // The columns the window draws itself show the line's markers, as in the grid.
+        if (c->Style & grid::stylecol::DessineeParHote) {
+            dessineMarqueurs(t, cellule, surlignee);
+            continue;
+        }
         s.DrawText(t, cellule,
             forms::DT_SINGLELINE | forms::DT_VCENTER | forms::DT_NOPREFIX
                 | (alignement == 1 ? forms::DT_RIGHT : forms::DT_LEFT),
@@ -216,11 +271,26 @@ void BandeauEcritures::DessineLigneBandeau(int p)
     }
 }
 
+// The markers of a row's cell: first the room of eight boxes cleared with the row's background.
+void BandeauEcritures::dessineMarqueurs(const QString& lettres, const QRect& cellule, bool surlignee)
+{
+    forms::PictureBox& p = m_f.PictureEnt;
+    if (!m_ecranMarqueurs) m_ecranMarqueurs = std::make_unique<grid::EcranForms>(m_f, p, m_f.Saisie1);
+    if (!m_f.m_saisie.etat().pieceUnique) {
+        const int boite = static_cast<int>(p.TextWidth(QStringLiteral("A")) / kTwips) + 3;
+        QRect fond = cellule;
+        fond.setWidth(std::min(cellule.width(), 8 * boite));
+        p.Dessin().FillRect(fond, surlignee ? kCouleurEntete : kBlanc);
+    }
+    DessineMarqueurs(*m_ecranMarqueurs, grid::Cible::Lignes, lettres,
+        QRect(cellule.topLeft(), QPoint(cellule.right(), cellule.bottom())), p.FontSize());
+}
+
 void BandeauEcritures::dessineCurseur()
 {
     const int p = m_bandeau.courante();
     if (m_bandeau.derniere() < 0 || p > m_bandeau.derniere()) return;
-    const QRect r(0, HautLigne(p), largeur(), hauteurLigne());
+    const QRect r(0, HautLigne(p), largeurRangees(), hauteurLigne());
     m_f.PictureEnt.Dessin().Rectangle(r, m_focus ? 0 : kGris, m_focus ? 1 : 3);
 }
 
@@ -353,6 +423,47 @@ void BandeauEcritures::click()
     }
     m_f.nouvellePiece();
     AfficheTotaux(false, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The arrows
+
+void BandeauEcritures::flecheEnfoncee(int index, int bouton)
+{
+    if (!actif() || !(bouton & forms::vbLeftButton)) return;
+    m_f.retourFoyer();
+    m_flecheTenue = index;
+    m_f.PicFleche(index).Picture(ImageFleche(index, true, largeurFleches()));
+    try {
+        m_f.DeplaceBandeau(DeplacementFleche(index));
+    } catch (const vb::Erreur&) {
+        m_f.piege(m_f.Caption() + QStringLiteral(" (CellDpl)"));
+        return;
+    }
+    // The move may have given the hand to a message box, during which the arrow was released.
+    if (FlecheRepetee(index) && m_flecheTenue == index && m_f.Loaded()) m_f.TimerFleche.Enabled(true);
+}
+
+void BandeauEcritures::flecheRelachee(int index)
+{
+    m_f.TimerFleche.Enabled(false);
+    if (m_flecheTenue == index) m_flecheTenue = -1;
+    if (m_f.PicFleche.existe(index)) m_f.PicFleche(index).Picture(ImageFleche(index, false, largeurFleches()));
+}
+
+// Each tick of the timer while the arrow is shown pressed: its move once more.
+void BandeauEcritures::repeteFleche()
+{
+    if (m_flecheTenue < 0 || !FlecheRepetee(m_flecheTenue) || !actif()) {
+        m_f.TimerFleche.Enabled(false);
+        return;
+    }
+    try {
+        m_f.DeplaceBandeau(DeplacementFleche(m_flecheTenue));
+    } catch (const vb::Erreur&) {
+        m_f.TimerFleche.Enabled(false);
+        m_f.piege(m_f.Caption() + QStringLiteral(" (CellDpl)"));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,13 @@
 
 #include "entry/bandeau.h"
 
+#include <QRect>
 #include <QString>
+#include <memory>
+
+namespace grid {
+class EcranForms;
+}
 
 namespace entry {
 
@@ -37,6 +43,8 @@ public:
     void Ferme();
     // The top of row p, in pixels.
     int HautLigne(int p) const;
+    // The arrow held down (entry::fleche), -1 none.
+    int flecheTenue() const { return m_flecheTenue; }
     QChar genreTotaux() const { return m_genreTotaux; }
 
     void DessineLigneBandeau(int rangee) override;
@@ -55,9 +63,20 @@ private:
     void deplace(int code);
     void dessineTitre();
     void dessineCurseur();
+    void dessineMarqueurs(const QString& lettres, const QRect& cellule, bool surlignee);
     int hauteurTitre() const;
     int hauteurLigne() const;
     int largeur() const;
+    // The width of a row: the band's inner width less the arrow panel's.
+    int largeurRangees() const;
+    int largeurFleches() const;
+    // Pixels into the band's own scale (its children's positions).
+    double dansBande(int pixels) const;
+    // The arrows: a press moves the band and, for the row and page arrows, arms the repetition
+    // that the timer carries on until the release.
+    void flecheEnfoncee(int index, int bouton);
+    void flecheRelachee(int index);
+    void repeteFleche();
     double enPixels(double v) const;
     double depuisPixels(double v) const;
     double souris(double v) const;
@@ -66,6 +85,9 @@ private:
     Bandeau m_bandeau;
     bool m_focus = false;
     bool m_enTitre = false;
+    int m_flecheTenue = -1;
+    // The band as a grid's screen, for the markers drawn as the grid draws them.
+    std::unique_ptr<grid::EcranForms> m_ecranMarqueurs;
     QChar m_genreTotaux = totaux::Journal;
 };
 

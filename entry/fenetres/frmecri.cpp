@@ -9,6 +9,7 @@
 #include "core/valeurs.h"
 #include "entry/cellulesscroll.h"
 #include "entry/calculmodele.h"
+#include "entry/dispositionbandeau.h"
 #include "entry/ecrituresmaj.h"
 #include "accounts/controledevise.h"
 #include "entry/fenetres/grilleecritures.h"
@@ -47,8 +48,6 @@ namespace {
     constexpr int kToucheC = forms::vbKeyA + ('C' - 'A');
     constexpr int kToucheV = forms::vbKeyA + ('V' - 'A');
     constexpr int kEchap = 27;
-
-    constexpr double kHauteurMinimale = 6000;
 
     struct ChampFenetre
     {
@@ -161,6 +160,11 @@ void frmEcri::Construit()
     Liste.LostFocus = [this] { Liste.Visible(false); };
     PictureEnt.Move(120, 540, 12120, 2000);
     PictureEnt.GotFocus = [this] { m_foyer = FoyerBande; };
+    flechePanel.Container(PictureEnt);
+    for (int i = 0; i < fleche::Nombre; ++i)
+        PicFleche.cree(i).Container(flechePanel);
+    TimerFleche.Interval(fleche::IntervalleRepetition);
+    TimerFleche.Enabled(false);
     btnRefresh.Caption(QStringLiteral("Actualiser"));
     btnRefresh.Move(120 + 12120 - 1200 - 1, 540, 1200, 300);
     btnRefresh.Visible(false);
@@ -296,14 +300,14 @@ void frmEcri::Form_Activate()
 {
     core::ModeFleches(0);
     core::AfficheStatut(m_statut);
-    if (Height() < kHauteurMinimale) Height(kHauteurMinimale);
+    if (Height() < m_hauteurMinimale) Height(m_hauteurMinimale);
 }
 
 void frmEcri::Form_Resize()
 {
     if (!m_construite || m_redimensionne) return;
     m_redimensionne = true;
-    if (WindowState() != forms::vbMinimized && Height() < kHauteurMinimale) Height(kHauteurMinimale);
+    if (WindowState() != forms::vbMinimized && Height() < m_hauteurMinimale) Height(m_hauteurMinimale);
     const double largeur = ScaleWidth();
     PanelBtImage.Left(largeur - PanelBtImage.Width());
     PanelInfo.Width(Picture1.Width());

@@ -27,6 +27,8 @@
 #include "platform/qorctl/qormessage.h"
 #include "platform/qorctl/stdsais.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <optional>
 
@@ -302,6 +304,11 @@ private:
     bool m_separateurArme = false;
     bool m_glisseSeparateur = false;
     double m_ySeparateur = 0;
+    // The grey tracking line shown across the band's width while the border is dragged
+    // (frmecri_separateur.cpp): drawn at y (the window's scale), then removed.
+    void dessineSuivi(double y);
+    void effaceSuivi();
+    QPointer<QWidget> m_suivi;
     // The trail copies of a transferred voucher (the legal trail of its changes).
     TraceModifications m_trace;
 
@@ -326,6 +333,7 @@ private:
     forms::Form* m_appelant = nullptr;
     bool m_construite = false;
     bool m_redimensionne = false;
+    double m_hauteurMinimale = 0;
     QString m_statut;
     // The amounts and the models applied (frmecri_montants.cpp).
     class HoteMontantsFenetre;
@@ -336,6 +344,16 @@ private:
 public:
     forms::Panel PanelEuro { this, QStringLiteral("PanelEuro") };
     forms::Panel PanelPieceAuto { this, QStringLiteral("PanelPieceAuto") };
+    // The browsing arrows on their panel at the band's right (entry::fleche: first voucher, page
+    // up, row up, row down, page down, last vouchers), and the timer that repeats the move of an
+    // arrow held down (its Interval, in milliseconds, set at design).
+    forms::PictureBox flechePanel { this, QStringLiteral("flechePanel") };
+    forms::ControlArray<forms::Image> PicFleche { this, QStringLiteral("PicFleche") };
+    forms::Timer TimerFleche { this, QStringLiteral("TimerFleche") };
+    // The least outer height of the window (twips), from the last layout of the band.
+    double hauteurMinimale() const { return m_hauteurMinimale; }
+    // The y of the grey tracking line of a border drag, in pixels of the window; -1 when none.
+    int traitSuivi() const;
     vb::Variant m_dateAnterieure; // the voucher's date before its last move
 };
 

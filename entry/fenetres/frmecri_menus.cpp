@@ -352,9 +352,10 @@ void frmEcri::Form_MouseMove(int Button, int Shift, double X, double Y)
         MousePointer(m_separateurArme ? forms::vbSizeNS : forms::vbDefault);
         return;
     }
-    if ((Button & forms::vbLeftButton) && m_separateurArme) {
+    if ((Button & forms::vbLeftButton) && m_glisseSeparateur) {
         const auto [haut, bas] = bornesSeparateur();
         m_ySeparateur = std::clamp(Y, haut, bas);
+        dessineSuivi(m_ySeparateur);
     }
 }
 
@@ -366,6 +367,7 @@ void frmEcri::Form_MouseDown(int Button, int Shift, double X, double Y)
     const auto [haut, bas] = bornesSeparateur();
     m_ySeparateur = std::clamp(Y, haut, bas);
     m_glisseSeparateur = true;
+    dessineSuivi(m_ySeparateur);
 }
 
 void frmEcri::Form_MouseUp(int Button, int Shift, double X, double Y)
@@ -377,12 +379,16 @@ void frmEcri::Form_MouseUp(int Button, int Shift, double X, double Y)
     m_glisseSeparateur = false;
     m_separateurArme = false;
     MousePointer(forms::vbDefault);
+    effaceSuivi();
     const double bas = Picture1.Top() + Picture1.Height();
     Picture1.Top(m_ySeparateur);
     Picture1.Height(bas - m_ySeparateur);
     VScroll1.Top(m_ySeparateur);
     VScroll1.Height(bas - m_ySeparateur);
-    if (m_grille) m_grille->Resize();
+    if (m_grille) {
+        m_grille->MargeBas(static_cast<int>(std::lround(bas - ScaleHeight())));
+        m_grille->Resize();
+    }
     if (m_bandeau) m_bandeau->DisposeBandeau(0);
 }
 

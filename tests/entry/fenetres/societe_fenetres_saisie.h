@@ -64,8 +64,8 @@ protected:
         forms::DoEvents();
         return f;
     }
-    // The window on journal VT, the focus on the band of vouchers (its last row current).
-    entry::frmEcri& ouvreBande()
+    // The window on journal VT of the month, the focus on the band of vouchers.
+    entry::frmEcri& ouvreSurBande()
     {
         entry::frmEcri& f = ouvre();
         pilote->focus(f.Saisie(entry::frmEcri::ChampJournal));
@@ -75,6 +75,29 @@ protected:
         pilote->focus(f.PictureEnt);
         forms::DoEvents();
         return f;
+    }
+    // A stored voucher of VT: 411000 debit (lettered `lettrage` when given), 706000 credit.
+    long pieceVT(const vb::DateVB& date, const QString& reference, double montant = 100, const QString& note = {},
+        const QString& lettrage = {})
+    {
+        entry::EntetePiece e;
+        entry::InitEntetePiece(e);
+        e.Journal = QStringLiteral("VT");
+        e.Date = vb::Variant(date);
+        if (!note.isEmpty()) e.Note = note;
+        QList<entry::LigneEcriture> lignes;
+        for (const int sens : { 1, -1 }) {
+            entry::LigneEcriture l;
+            entry::InitLigneEcriture(l);
+            l.Compte = QString::fromLatin1(sens == 1 ? "411000" : "706000");
+            l.Sens = sens;
+            l.Montant = vb::Currency::fromDouble(montant);
+            l.Reference = reference;
+            if (sens == 1 && !lettrage.isEmpty()) l.CarLett = lettrage;
+            lignes << l;
+        }
+        EXPECT_TRUE(entry::EcritPiece(e, lignes));
+        return e.Piece;
     }
     // Moves the cursor with Enter to the column, then types the value.
     void tape(entry::frmEcri& f, const QString& id, const QString& valeur)
@@ -93,30 +116,6 @@ protected:
         forms::DoEvents();
     }
     long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
-
-    // A sales voucher of VT on the given day of March 2008: 411000 debit and 706000 credit of
-    // `montant`, with the voucher's label and the lines' reference given; its number.
-    long factureVT(int jour, const QString& libelle, const QString& reference, double montant)
-    {
-        entry::EntetePiece e;
-        entry::InitEntetePiece(e);
-        e.Journal = QStringLiteral("VT");
-        e.Date = vb::Variant(vb::DateSerial(2008, 3, jour));
-        e.LibPiece = libelle;
-        e.Devise = QStringLiteral("E");
-        QList<entry::LigneEcriture> lignes;
-        for (const auto& [compte, sens] : { std::pair { "411000", 1 }, std::pair { "706000", -1 } }) {
-            entry::LigneEcriture l;
-            entry::InitLigneEcriture(l);
-            l.Compte = QString::fromLatin1(compte);
-            l.Sens = sens;
-            l.Montant = vb::Currency::fromDouble(montant);
-            l.Reference = reference;
-            lignes << l;
-        }
-        EXPECT_TRUE(entry::EcritPiece(e, lignes));
-        return e.Piece;
-    }
 
     void entete(long piece, int etat, bool report, const QString& declaration)
     {

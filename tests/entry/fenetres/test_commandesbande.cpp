@@ -27,9 +27,30 @@ protected:
     void SetUp() override
     {
         SocieteSaisieFenetres::SetUp();
-        oreal = factureVT(5, QStringLiteral("Facture L'Oréal"), QStringLiteral("FA'1"), 100);
-        dupont = factureVT(10, QStringLiteral("Facture Dupont"), QStringLiteral("FA2"), 250);
-        martin = factureVT(20, QStringLiteral("Facture Martin"), QStringLiteral("FA3"), 40);
+        oreal = piece(5, QStringLiteral("Facture L'Oréal"), QStringLiteral("FA'1"), 100);
+        dupont = piece(10, QStringLiteral("Facture Dupont"), QStringLiteral("FA2"), 250);
+        martin = piece(20, QStringLiteral("Facture Martin"), QStringLiteral("FA3"), 40);
+    }
+    long piece(int jour, const QString& libelle, const QString& reference, double montant)
+    {
+        entry::EntetePiece e;
+        entry::InitEntetePiece(e);
+        e.Journal = QStringLiteral("VT");
+        e.Date = vb::Variant(vb::DateSerial(2008, 3, jour));
+        e.LibPiece = libelle;
+        e.Devise = QStringLiteral("E");
+        QList<entry::LigneEcriture> lignes;
+        for (const auto& [compte, sens] : { std::pair { "411000", 1 }, std::pair { "706000", -1 } }) {
+            entry::LigneEcriture l;
+            entry::InitLigneEcriture(l);
+            l.Compte = QString::fromLatin1(compte);
+            l.Sens = sens;
+            l.Montant = vb::Currency::fromDouble(montant);
+            l.Reference = reference;
+            lignes << l;
+        }
+        EXPECT_TRUE(entry::EcritPiece(e, lignes));
+        return e.Piece;
     }
     // The window on VT in March 2008, the focus on the band.
     frmEcri& surLaBande()

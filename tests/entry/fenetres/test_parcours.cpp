@@ -27,8 +27,10 @@ protected:
     // from the origin given.
     long piece(const QString& origine = QString())
     {
-        const long p = factureVT(5, QStringLiteral("Facture Dupont"), QStringLiteral("FA0100"), 100);
-        execute(QStringLiteral("UPDATE EcrEnt SET OrigineCreation = '%1' WHERE Piece = %2").arg(origine).arg(p));
+        const long p = pieceVT(vb::DateSerial(2008, 3, 5), QStringLiteral("FA0100"));
+        execute(QStringLiteral("UPDATE EcrEnt SET LibPiece = 'Facture Dupont', OrigineCreation = '%1' WHERE Piece = %2")
+                    .arg(origine)
+                    .arg(p));
         execute(QStringLiteral("UPDATE Ecritures SET LibManu = 'Facture Dupont' WHERE Piece = %1").arg(p));
         return p;
     }
@@ -36,7 +38,7 @@ protected:
     // (the band's last row).
     frmEcri& ouvrePiece(bool derniereLigne = false)
     {
-        frmEcri& f = ouvreBande();
+        frmEcri& f = ouvreSurBande();
         if (!derniereLigne) pilote->touche(forms::vbKeyPageUp, forms::vbCtrlMask);
         pilote->touche(forms::vbKeyReturn);
         forms::DoEvents();

@@ -1,0 +1,44 @@
+// The grey tracking line that follows the mouse while the border between the band and the grid
+// is dragged: a one-pixel strip laid over the window's controls across the band's width, moved
+// at each step of the drag and removed when the button is released.
+
+#include "entry/fenetres/frmecri.h"
+
+#include "platform/forms/execution.h"
+
+#include <QPalette>
+
+namespace entry {
+
+void frmEcri::dessineSuivi(double y)
+{
+    QWidget* zone = zoneClient();
+    if (!zone) return;
+    if (!m_suivi) {
+        m_suivi = new QWidget(zone);
+        m_suivi->setObjectName(QStringLiteral("traitSuivi"));
+        m_suivi->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_suivi->setAutoFillBackground(true);
+        QPalette p = m_suivi->palette();
+        p.setColor(QPalette::Window, QColor(128, 128, 128));
+        m_suivi->setPalette(p);
+    }
+    const int gauche = static_cast<int>(std::lround(ScaleX(PictureEnt.Left(), ScaleMode(), forms::vbPixels)));
+    const int largeur = static_cast<int>(std::lround(ScaleX(PictureEnt.Width(), ScaleMode(), forms::vbPixels)));
+    const int haut = static_cast<int>(std::lround(ScaleY(y, ScaleMode(), forms::vbPixels)));
+    m_suivi->setGeometry(gauche + 1, haut, std::max(1, largeur - 2), 1);
+    m_suivi->raise();
+    m_suivi->show();
+}
+
+void frmEcri::effaceSuivi()
+{
+    if (m_suivi) delete m_suivi.data();
+}
+
+int frmEcri::traitSuivi() const
+{
+    return m_suivi && m_suivi->isVisible() ? m_suivi->y() : -1;
+}
+
+} // namespace entry
