@@ -25,6 +25,9 @@ struct EcheanceFinanciere
     long numero = 0; // its line number in the module (vNumero)
     long numEcr = 0; // the entry line's Numero
     QString genre;
+    // The program of the range that recorded it with its own document (its key in the company's
+    // settings); "" for a due date of this program's entry lines.
+    QString origine;
     vb::Variant dateE, dateP; // due date, document date
     QString libelle, modeP, codeDev, compte, code, refDoc;
     double mtDev = 0, mtRglDev = 0;
@@ -67,6 +70,14 @@ public:
     virtual QList<EcheanceFinanciere> Echeances(const QString& genre, long numEcr)
     {
         (void)genre, (void)numEcr;
+        return {};
+    }
+    // The due dates that another program of the range (`cleOrigine`) recorded for its document
+    // `reference`, in order; the split shows them read-only.
+    virtual QList<EcheanceFinanciere> EcheancesOrigine(const QString& cleOrigine, const QString& genre,
+        const QString& reference)
+    {
+        (void)cleOrigine, (void)genre, (void)reference;
         return {};
     }
     // Writes a due date (a new one when numEch is 0: its identifiers are given back).

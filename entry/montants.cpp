@@ -232,7 +232,12 @@ void MontantsSaisie::FinBloc()
     const bool actif = m_cellules.nbLignesModele > 0;
     m_cellules.nbLignesModele = 0;
     m_cellules.applique = false;
-    if (actif) m_hoteMontants.PanneauModele(QString());
+    if (!actif) return;
+    m_hoteMontants.PanneauModele(QString());
+    if (!m_formatReference.isNull()) {
+        if (auto c = m_grille.GetCol(Ref)) c->Format = m_formatReference;
+        m_formatReference = QString();
+    }
 }
 
 std::optional<LigneModele> MontantsSaisie::ligneModele(int ligne) const
@@ -405,6 +410,11 @@ bool MontantsSaisie::PieceAuto(const QString& code)
         m_cellules.premiereLigneModele = premiere;
         m_cellules.nbLignesModele = n;
         m_cellules.applique = true;
+        // While the block lasts F4 in the reference no longer lists the models to apply.
+        if (auto c = m_grille.GetCol(Ref)) {
+            m_formatReference = c->Format;
+            c->Format = FormatReferenceModele;
+        }
         for (int ligne = premiere; ligne < premiere + n && ligne <= m_grille.Maxligne(); ++ligne) {
             if (!LigneVide(CellulesScroll(m_grille, ligne), m_cellules.options)) {
                 m_grille.PositDirect(ligne);

@@ -130,6 +130,10 @@ public:
     virtual void PanneauModele(const QString& texte);
 };
 
+// The REF column's input format while a model block lasts: without its search key (F4, the list
+// of the models); its own format comes back when the block ends.
+inline const QString FormatReferenceModele = QStringLiteral("8;M;S");
+
 // The amounts of the entry window's grid, over its cells' state (totals, options, header, model
 // block and marks).
 class MontantsSaisie
@@ -171,6 +175,7 @@ private:
     HoteMontants& m_hoteMontants;
     std::unique_ptr<accounts::ClsPiece> m_modele;
     QString m_dernierModele;
+    QString m_formatReference; // the REF column's format before the block (null: no block)
     int m_ligneProposee = 0;
 };
 

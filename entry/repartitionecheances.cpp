@@ -5,6 +5,7 @@
 #include "core/echeances.h"
 #include "core/etat.h"
 #include "core/formats.h"
+#include "core/ini.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
@@ -23,6 +24,9 @@ namespace {
                                           "papier;&Traite");
     const QString kValidation = QStringLiteral("Validation");
     const QString kEcheancier = QStringLiteral("Echéancier");
+    const QString kSectionProgrammes = QStringLiteral("APPCLI");
+    const QString kSectionClients = QStringLiteral("AppClientV5");
+    constexpr int kPlacesClients = 20;
     constexpr int kFlEchEcheances = -1;
     constexpr int kFlEchAvoir = -2;
 
@@ -53,6 +57,43 @@ QString RepartitionEcheances::TexteMontant(double montant)
     return vb::Format(vb::Variant(montant), core::TraduitFormat(QStringLiteral("{MONTANT0}")));
 }
 
+namespace {
+    // The programs of the range that hand their documents to the books with due dates.
+    QList<ProgrammeGamme> programmesLivres()
+    {
+        return { { QStringLiteral("GESCOM"), QStringLiteral("Gestion commerciale") },
+            { QStringLiteral("FACTURATION"), QStringLiteral("Facturation") },
+            { QStringLiteral("IMMO"), QStringLiteral("Immobilisations") },
+            { QStringLiteral("PAIE"), QStringLiteral("Paie") } };
+    }
+    QList<ProgrammeGamme>& programmes()
+    {
+        static QList<ProgrammeGamme> liste = programmesLivres();
+        return liste;
+    }
+} // namespace
+
+const QList<ProgrammeGamme>& ProgrammesGamme()
+{
+    return programmes();
+}
+
+void DefinitProgrammesGamme(const QList<ProgrammeGamme>& liste)
+{
+    programmes() = liste.isEmpty() ? programmesLivres() : liste;
+}
+
+Provenance ProvenanceEcheances()
+{
+    for (const ProgrammeGamme& p : ProgrammesGamme())
+        if (!core::LitIniAux(kSectionProgrammes, p.cle).trimmed().isEmpty()) return { p.libelle, p.cle };
+    for (int i = 1; i <= kPlacesClients; ++i) {
+        const QString cle = core::LitIniAux(kSectionClients, QString::number(i)).trimmed();
+        if (!cle.isEmpty()) return { QString(), cle };
+    }
+    return {};
+}
+
 RepartitionEcheances::RepartitionEcheances() = default;
 RepartitionEcheances::~RepartitionEcheances() = default;
 
@@ -81,6 +122,7 @@ bool RepartitionEcheances::Charge(long numero, int modeOuverture, const QString&
     mode = modeOuverture;
     origine = !reference.isEmpty();
     referenceOrigine = reference;
+    provenance = origine ? ProvenanceEcheances() : Provenance();
     ligneModifiee = lectureSeule = false;
     reservee = -1;
     if (!litLigne(numero)) return false;
@@ -119,7 +161,10 @@ bool RepartitionEcheances::Charge(long numero, int modeOuverture, const QString&
     }
 
     ModuleFinancier& module = moduleFinancier();
-    for (const EcheanceFinanciere& e : module.Echeances(genre, ligne.Numero)) {
+    const QList<EcheanceFinanciere> existantes = origine
+        ? module.EcheancesOrigine(provenance.cle, genre, referenceOrigine)
+        : module.Echeances(genre, ligne.Numero);
+    for (const EcheanceFinanciere& e : existantes) {
         if (lignes.size() == MaxEcheances) break;
         LigneEcheance l;
         l.date = jjmmaa(e.dateE);

@@ -38,6 +38,29 @@ struct LigneEcheance
     bool vide() const { return date.isEmpty() && modeP.isEmpty() && montant == 0 && regle == 0; }
 };
 
+// A program of the range that records the due dates of its own documents in the financial
+// module: its key under the section "APPCLI" of the company's Ste.ini and the label the split's
+// caption gives it.
+struct ProgrammeGamme
+{
+    QString cle;
+    QString libelle;
+};
+// The programs looked up, in this order: configuration of the installation (an empty list puts
+// back the delivered one).
+const QList<ProgrammeGamme>& ProgrammesGamme();
+void DefinitProgrammesGamme(const QList<ProgrammeGamme>& programmes);
+
+// Where the due dates of a document handed by another program come from: the first program of
+// the list recorded under "APPCLI" (its label and key), else the first client code of the slots
+// "1" to "20" of "AppClientV5" (no label); both empty when the settings name none.
+struct Provenance
+{
+    QString libelle;
+    QString cle; // the key the module knows that program's due dates by
+};
+Provenance ProvenanceEcheances();
+
 class RepartitionEcheances
 {
 public:
@@ -99,8 +122,9 @@ public:
     LigneEcriture ligne;
     EntetePiece entete;
     QString code; // vCode handed to the module
-    bool origine = false;
+    bool origine = false; // read-only: the due dates of another program's document
     QString referenceOrigine;
+    Provenance provenance;
     int mode = Demande;
     bool ligneModifiee = false;
     bool lectureSeule = false; // the current line is reserved by another workstation

@@ -410,6 +410,11 @@ bool OuvreFenetreParNom(const QString& nom, const QVariantList& arguments)
     return true;
 }
 
+bool PopupCalendrier(const QString& fenetre, const QString& champ, int index)
+{
+    return OuvreFenetreParNom(QStringLiteral("frmCalendrier"), { fenetre, champ, index });
+}
+
 bool ServicesCommandes::LienFinancier()
 {
     return company::etatFinancier().LienFinancierDefini;

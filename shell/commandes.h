@@ -77,6 +77,11 @@ bool OuvreurEnregistre(const QString& nom);
 // Opens the window by name; a window not built yet, or unknown, says it is not available.
 // True when an opener ran.
 bool OuvreFenetreParNom(const QString& nom, const QVariantList& arguments = {});
+// The date picker (F4 on a date field or cell): the calendar of the common dialogs under the field
+// `champ` (`index` in its control array, -1 for none) of window `fenetre`, the date chosen written
+// into it. Until the calendar is built it says it is not available, like every window of
+// FenetresNonBranchees.
+bool PopupCalendrier(const QString& fenetre, const QString& champ, int index = -1);
 
 // What the shared commands ask of the main window.
 class FenetreCommandes

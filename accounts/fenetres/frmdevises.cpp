@@ -375,7 +375,7 @@ void FrmDevises::ListeDatesValeur()
 void FrmDevises::Calendrier()
 {
     // The calendar of the common dialogs writes the date chosen into the field.
-    shell::OuvreFenetreParNom(QStringLiteral("frmCalendrier"), { Name(), Saisie(0).Name() });
+    shell::PopupCalendrier(Name(), Saisie(0).Name(), 0);
 }
 
 void FrmDevises::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)

@@ -138,6 +138,7 @@ void FrmContrePasse::Saisie_GotFocus(int Index)
 void FrmContrePasse::Saisie_Recherche(int Index)
 {
     if (Index == ChampJournal) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true);
+    else if (Index == ChampDate) shell::PopupCalendrier(Name(), Saisie(ChampDate).Name(), ChampDate);
     else core::ecran().Bip();
 }
 

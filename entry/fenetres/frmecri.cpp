@@ -674,6 +674,9 @@ void frmEcri::Saisie_Recherche(int Index)
         Liste.Visible(true);
         core::DonneFocus(Liste);
         return;
+    case ChampDate:
+        shell::PopupCalendrier(Name(), Saisie(ChampDate).Name(), ChampDate);
+        return;
     default:
         return;
     }
@@ -1379,14 +1382,16 @@ bool frmEcri::SaisiePieceTexte(const QString& texte)
                 if (AttributXML(attributs, QStringLiteral("CODE")) != journal || !m_saisie.VerifieJournal(journal))
                     correct = false;
             } else if (balise == QLatin1String("PIECE")) {
-                vb::Variant date;
-                const QString texteDate = AttributXML(attributs, QStringLiteral("DATE"));
-                if (!m_saisie.ControleDate(texteDate, date).isEmpty()) {
-                    correct = false;
-                } else {
-                    e.entete.Date = date;
-                    Saisie(ChampDate).Text(m_saisie.TexteDate());
+                // The text describes a voucher of its own: a stored voucher the window still holds
+                // is left first, so that neither the date check moves it nor the lines join it.
+                if (e.entete.Piece != 0) {
+                    if (QuittePiece(SortieFinie)) nouvellePiece();
+                    else correct = false;
                 }
+                // The date checked as if typed into the day or date field, with its messages.
+                QString texteDate = AttributXML(attributs, QStringLiteral("DATE"));
+                if (!correct || !dateJourValide(texteDate)) correct = false;
+                else Saisie(ChampDate).Text(m_saisie.TexteDate());
                 const QString devise = AttributXML(attributs, QStringLiteral("DEVISE"));
                 Saisie(ChampDevise).Text(devise);
                 if (!accounts::InitIdSaisi(devise, e.entete.Date, true, true)) correct = false;

@@ -190,6 +190,7 @@ public:
     // The keys of the cells (frmecri_saisie1.cpp).
     std::optional<QString> OuvreFicheListe(const QString& liste) override;
     void OuvreListe(const QString& liste, const QString& parametre, bool creation) override;
+    void Calendrier() override;
     void ToucheFenetre(int codeTouche) override;
     void TexteControleActif(const QString& texte) override;
     QString LibelleCode(const QString& liste, const QString& code) override;

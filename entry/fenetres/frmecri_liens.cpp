@@ -15,7 +15,8 @@ namespace entry {
 
 namespace {
 
-    // An automatic opening of a window not built yet says nothing: only a request is told.
+    // An automatic opening of the lettering or due dates, while their window is not built, says
+    // nothing: only a request is told.
     bool ouvrable(const QString& fenetre, bool automatique)
     {
         return !automatique || shell::OuvreurEnregistre(fenetre);
@@ -35,7 +36,8 @@ namespace {
         }
         void OuvreAnalytique(long numero, accounts::ClsPiece* modele, int ligneModele, int mode) override
         {
-            if (!ouvrable(QStringLiteral("FrmRepAna"), mode == 1)) return;
+            // Automatic too: the account asks for its split after each line (from the model line's
+            // within a model block), and the user is told plainly while the window is not there.
             QVariantList valeurs;
             if (modele) valeurs = { QVariant::fromValue(static_cast<void*>(modele)), ligneModele };
             valeurs.append(mode);

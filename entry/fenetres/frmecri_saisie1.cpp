@@ -10,6 +10,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/saisie/controle.h"
+#include "shell/commandes.h"
 #include "shell/listes.h"
 
 namespace entry {
@@ -103,6 +104,11 @@ std::optional<QString> frmEcri::OuvreFicheListe(const QString& liste)
     const QString code = shell::OuvreFicheListe(liste, Saisie1.Text().trimmed());
     if (code.isEmpty()) return std::nullopt;
     return code;
+}
+
+void frmEcri::Calendrier()
+{
+    shell::PopupCalendrier(Name(), Saisie1.Name());
 }
 
 void frmEcri::OuvreListe(const QString& liste, const QString& parametre, bool creation)

@@ -1,12 +1,14 @@
 #include "entry/fenetres/frmrepech.h"
 
 #include "core/etat.h"
+#include "core/fenetres/convertisseur.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/formats.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "company/lienfinancier.h"
@@ -33,6 +35,8 @@ namespace {
     const QString kLibelle = QStringLiteral("LIBMANU");
     const QString kId = QStringLiteral("ID");
     const QString kLigne = QStringLiteral("LIGNE");
+    constexpr int kToucheF7 = forms::vbKeyF1 + 6;
+    constexpr int kToucheF11 = forms::vbKeyF1 + 10;
     constexpr long kStyleGrille = 75838;
     constexpr long kCouleurInverse = 65535;
     constexpr int kChampTotal = 7;
@@ -94,6 +98,9 @@ void FrmRepEch::Construit()
         qorctl::StdSais& s = Saisie.cree(index);
         s.Move(1800, index == kChampTotal ? 2200 : 2560, 1800, 330);
         s.Enabled(false);
+        // Amounts: the totals follow the converter with the grid's.
+        s.TypeChamp(1);
+        s.Tag(QStringLiteral("MS"));
     }
     Panelbouton.Move(0, 3000, 5400, 600);
     PanelBtImage.Move(5400, 3000, 2280, 600);
@@ -105,6 +112,10 @@ void FrmRepEch::Construit()
         bouton.Move(120 + rang * 1080, 3060, 1020, 420);
         ++rang;
     }
+    Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift, false); };
+    Saisie1.Recherche = [this](int) {
+        if (m_grille && m_grille->Curcol() == kDate) shell::PopupCalendrier(Name(), Saisie1.Name());
+    };
 }
 
 void FrmRepEch::Form_Load()
@@ -112,8 +123,9 @@ void FrmRepEch::Form_Load()
     try {
         m_legende = Caption();
         HelpContextID(327);
+        // Shown, never typed: zeros and a negative rest (a split over 100 %) show too.
         for (int index : { kChampTotal, kChampReste })
-            Saisie(index).Format(FormatMontantSaisie(OptionsSaisie()));
+            Saisie(index).Format(FormatMontantsSignes());
         initGrille();
         m_charge = true;
     } catch (const vb::Erreur&) {
@@ -190,8 +202,11 @@ bool FrmRepEch::Ouvre(forms::Form* parent, long numero, int mode, const QString&
     }
     if (!Loaded()) forms::Load(*this);
     Caption(m_legende);
+    convertisseurAZero();
     if (!m_rep.Charge(numero, mode, reference)) return false;
-    if (m_rep.origine) Caption(m_legende + QStringLiteral(" (Provenance : ") + reference + u')');
+    if (!m_rep.provenance.libelle.isEmpty())
+        Caption(m_legende + QStringLiteral(" (Provenance : ") + m_rep.provenance.libelle + u')');
+    core::MenuConvertisseurFenetre(*this, m_etatConvertisseur, vb::CStr(m_rep.entete.Devise));
     m_grille->Saisie(m_rep.origine ? 0 : -1);
     for (int b : { BoutonValider, BoutonSolder, BoutonSupprimer, BoutonInserer })
         Bouton(b).Enabled(!m_rep.origine);
@@ -246,9 +261,9 @@ void FrmRepEch::afficheTotaux()
     const double pct = m_rep.Pourcentage();
     Texte(kPourcentage).Caption(vb::Format(vb::Variant(pct), QStringLiteral("#,##0.00")));
     Texte(kComplementPourcentage).Caption(vb::Format(vb::Variant(100 - pct), QStringLiteral("#,##0.00")));
-    const QString format = core::TraduitFormat(QStringLiteral("{MONTANT0}"));
-    Saisie(kChampTotal).Text(vb::Format(vb::Variant(m_rep.Total()), format));
-    Saisie(kChampReste).Text(vb::Format(vb::Variant(m_rep.Reste()), format));
+    // As numbers: the fields show them in the converter's currency.
+    Saisie(kChampTotal).ValeurNum(m_rep.Total());
+    Saisie(kChampReste).ValeurNum(m_rep.Reste());
 }
 
 // ---------------------------------------------------------------- cells and lines
@@ -264,7 +279,8 @@ void FrmRepEch::CelluleGotFocus(const QString&)
     } else if (c == kMontant) {
         core::AfficheStatut(QString());
     }
-    m_ancienne = m_grille->Donnee(c);
+    if (m_copiee) m_copiee = false;
+    else m_ancienne = m_grille->Donnee(c);
 }
 
 // The cell's value into the split's line (lines are added as the cursor reaches them).
@@ -397,11 +413,79 @@ void FrmRepEch::Bouton_Click(int Index)
         case BoutonCompl:
             m_grille->ActiveComplement();
             break;
+        case BoutonEuro:
+            convertisseur();
+            break;
         default:
             break;
         }
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (BC)"));
+    }
+}
+
+void FrmRepEch::convertisseurAZero()
+{
+    if (m_etatConvertisseur == 0 && (!m_grille || m_grille->Cours() == 0)) return;
+    m_etatConvertisseur = 0;
+    for (int index : { kChampTotal, kChampReste }) {
+        Saisie(index).Taux(0);
+        Saisie(index).TauxInverse(false);
+    }
+    if (m_grille) {
+        m_grille->TauxInverse(0);
+        m_grille->Cours(0);
+    }
+}
+
+void FrmRepEch::convertisseur()
+{
+    m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur, vb::CStr(m_rep.entete.Devise),
+        [this](double taux, bool inverse) {
+            m_grille->TauxInverse(inverse ? -1 : 0);
+            m_grille->Cours(taux);
+            m_grille->Refresh();
+        });
+    if (Saisie1.Visible()) core::DonneFocus(Saisie1);
+}
+
+void FrmRepEch::touchesEditeur(int& KeyCode, int Shift, bool complement)
+{
+    const bool ctrl = Shift == forms::vbCtrlMask;
+    if (Shift == 0 && (KeyCode == kToucheF7 || KeyCode == kToucheF11)) {
+        KeyCode = 0;
+        core::ecran().Bip();
+    } else if (Shift == forms::vbCtrlMask + forms::vbAltMask && KeyCode == 'O') {
+        KeyCode = 0;
+        m_grille->RestitutionEnvironnementOrigine();
+        m_grille->MajEcran(-1);
+    } else if (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete)) {
+        const int bouton = KeyCode == forms::vbKeyInsert ? BoutonInserer : BoutonSupprimer;
+        KeyCode = 0;
+        if (complement || !Bouton(bouton).Enabled()) core::ecran().Bip();
+        else Bouton_Click(bouton);
+    } else if (ctrl && KeyCode == 'L') {
+        KeyCode = 0;
+        const int ligne = m_grille->CurLig();
+        if (ligne <= 1) {
+            core::ecran().Bip();
+            return;
+        }
+        const QString c = m_grille->Curcol();
+        m_grille->Donnee(c, m_grille->DonneeL(ligne - 1, c));
+        m_copiee = true;
+    }
+}
+
+void FrmRepEch::EvenementDansComplement(const QString&, int code, const vb::Variant& a, const vb::Variant& b)
+{
+    // Kind 4: a key down in one of the complement's zones.
+    if (code != 4) return;
+    try {
+        int touche = vb::CInt(a);
+        touchesEditeur(touche, vb::CInt(b), true);
+    } catch (const vb::Erreur&) {
+        erreur(QStringLiteral(" (FKD)"));
     }
 }
 

@@ -67,6 +67,8 @@ public:
     void ForcerSortie(const QString& nomScroll) override;
     void retourentete2(const QString& nomScroll) override;
     void ModificationColonnage() override { }
+    void EvenementDansComplement(const QString& nomScroll, int code, const vb::Variant& a = {},
+        const vb::Variant& b = {}) override;
 
 protected:
     void Construit() override;
@@ -84,6 +86,11 @@ private:
     void verrouille(bool verrou);
     void ferme();
     void erreur(const QString& suffixe);
+    // The keys of the grid's input (in the grid or in its complement).
+    void touchesEditeur(int& KeyCode, int Shift, bool complement);
+    // "Euro;F8": the amounts shown in the other currency (the grid's input off meanwhile).
+    void convertisseur();
+    void convertisseurAZero();
 
     RepartitionEcheances m_rep;
     std::unique_ptr<grid::Scroll> m_grille;
@@ -91,6 +98,8 @@ private:
     vb::Variant m_ancienne;
     bool m_charge = false;
     bool m_validationAuto = false;
+    bool m_copiee = false; // the current cell took the line above's value (Ctrl+L)
+    int m_etatConvertisseur = 0; // 0: the voucher's currency
     QString m_legende;
 };
 

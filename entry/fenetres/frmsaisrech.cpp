@@ -159,7 +159,7 @@ void FrmSaisRech::Saisie_Recherche(int Index)
     m_dernierChamp = Index;
     switch (TypeRech()) {
     case recherche::Dates:
-        shell::OuvreFenetreParNom(QStringLiteral("frmCalendrier"));
+        shell::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
         return;
     case recherche::Compte:
         lists::ChoixDansVue(*this, QStringLiteral("LPC"), true);

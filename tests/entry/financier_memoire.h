@@ -9,6 +9,7 @@
 //     EXPECT_EQ(module.echeances.at(0).dateP, ...);
 //     entry::installeModuleFinancier(nullptr);
 
+#include "core/ini.h"
 #include "entry/financier.h"
 
 #include <QList>
@@ -28,6 +29,23 @@ public:
     QSet<long> nonModifiables; // entry numbers whose due dates are paid
 
     bool Lie() override { return lie; }
+
+    // A due date of 1000 by bill ("T") that the commercial management program ("GESCOM", recorded
+    // under "APPCLI" of the company's Ste.ini) keeps for its document `reference`.
+    entry::EcheanceFinanciere& ajouteEcheanceGescom(const QString& reference, const vb::Variant& date)
+    {
+        core::EcritIniAux(QStringLiteral("APPCLI"), QStringLiteral("GESCOM"), QStringLiteral("C:\\Gescom\\SOC1"));
+        entry::EcheanceFinanciere e;
+        e.numEch = 90;
+        e.numero = 1;
+        e.origine = QStringLiteral("GESCOM");
+        e.refDoc = reference;
+        e.dateE = date;
+        e.modeP = QStringLiteral("T");
+        e.mtDev = 1000;
+        echeances << e;
+        return echeances.last();
+    }
 
     std::optional<entry::ReglementFinancier> Reglement(const QString& genre, long numEcr) override
     {
@@ -59,7 +77,17 @@ public:
     {
         QList<entry::EcheanceFinanciere> r;
         for (const entry::EcheanceFinanciere& e : echeances)
-            if (e.numEcr == numEcr && (e.genre.isEmpty() || e.genre == genre)) r << e;
+            if (e.origine.isEmpty() && e.numEcr == numEcr && (e.genre.isEmpty() || e.genre == genre)) r << e;
+        return r;
+    }
+    QList<entry::EcheanceFinanciere> EcheancesOrigine(
+        const QString& cleOrigine, const QString& genre, const QString& reference) override
+    {
+        QList<entry::EcheanceFinanciere> r;
+        for (const entry::EcheanceFinanciere& e : echeances)
+            if (!e.origine.isEmpty() && e.origine == cleOrigine && e.refDoc == reference
+                && (e.genre.isEmpty() || e.genre == genre))
+                r << e;
         return r;
     }
     bool EcritEcheance(entry::EcheanceFinanciere& e) override

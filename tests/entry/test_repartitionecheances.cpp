@@ -4,6 +4,7 @@
 // FlEch.
 
 #include "company/preferences.h"
+#include "core/ini.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/repartitionecheances.h"
 #include "tests/entry/financier_memoire.h"
@@ -285,6 +286,74 @@ TEST_F(Repartition, UneEcritureRefuseeParLeModuleArreteLaCreation)
     EXPECT_EQ(module.appels, QStringList { QStringLiteral("EcritEcheance %1").arg(numero) });
     EXPECT_EQ(flEch(numero), 0);
     EXPECT_EQ(textes(), QStringList { QStringLiteral("Dossier financier fermé") });
+}
+
+// The origin of a document handed by another program, as the company's Ste.ini records the
+// programs linked to it.
+struct CasProvenance
+{
+    const char* nom;
+    QList<QPair<QString, QString>> appcli; // key, value of "APPCLI"
+    QList<QPair<QString, QString>> clients; // slot, value of "AppClientV5"
+    entry::Provenance attendue;
+};
+
+class ProvenanceDesEcheances : public SocieteEcritures, public ::testing::WithParamInterface<CasProvenance>
+{
+};
+
+TEST_P(ProvenanceDesEcheances, LeProgrammeEstChercheDansLesReglagesDeLaSociete)
+{
+    for (const auto& [cle, valeur] : GetParam().appcli)
+        core::EcritIniAux(QStringLiteral("APPCLI"), cle, valeur);
+    for (const auto& [cle, valeur] : GetParam().clients)
+        core::EcritIniAux(QStringLiteral("AppClientV5"), cle, valeur);
+    const entry::Provenance p = entry::ProvenanceEcheances();
+    EXPECT_EQ(p.libelle, GetParam().attendue.libelle);
+    EXPECT_EQ(p.cle, GetParam().attendue.cle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reglages, ProvenanceDesEcheances,
+    ::testing::Values(
+        CasProvenance { "UnProgrammeDeLaGammeDonneSonLibelle",
+            { { QStringLiteral("IMMO"), QStringLiteral("C:\\Immo\\SOC1") },
+                { QStringLiteral("GESCOM"), QStringLiteral("C:\\Gescom\\SOC1") } },
+            { { QStringLiteral("1"), QStringLiteral("G") } },
+            { QStringLiteral("Gestion commerciale"), QStringLiteral("GESCOM") } },
+        CasProvenance { "UnProgrammeHorsDeLaListeEstPasse",
+            { { QStringLiteral("AUTRE"), QStringLiteral("C:\\Autre") } }, { { QStringLiteral("3"), QStringLiteral("S") } },
+            { QString(), QStringLiteral("S") } },
+        CasProvenance { "SinonLaPremiereApplicationClienteDonneSaCle", {},
+            { { QStringLiteral("2"), QStringLiteral("G") }, { QStringLiteral("5"), QStringLiteral("S") } },
+            { QString(), QStringLiteral("G") } },
+        CasProvenance { "RienDAutreQueLeLivre", {}, {}, {} }),
+    [](const ::testing::TestParamInfo<CasProvenance>& i) { return std::string(i.param.nom); });
+
+TEST_F(Repartition, UnDocumentDUnAutreProgrammeMontreSesEcheancesSansRienCreer)
+{
+    const long numero = piece(QStringLiteral("411TERME"), 1000);
+    const entry::EcheanceFinanciere e = module.ajouteEcheanceGescom(QStringLiteral("BL12"), vb::DateSerial(2007, 6, 30));
+    // A due date of this program's line of the same number is not the document's.
+    entry::EcheanceFinanciere propre = e;
+    propre.origine.clear();
+    propre.numEch = 91;
+    propre.numEcr = numero;
+    propre.mtDev = 250;
+    module.echeances << propre;
+
+    ASSERT_TRUE(r.Charge(numero, entry::RepartitionEcheances::Demande, QStringLiteral("BL12")));
+    EXPECT_TRUE(r.origine);
+    EXPECT_EQ(r.provenance.libelle, QStringLiteral("Gestion commerciale"));
+    ASSERT_EQ(r.lignes.size(), 1);
+    EXPECT_EQ(r.lignes.at(0).id, 90);
+    EXPECT_EQ(r.lignes.at(0).modeP, QStringLiteral("T"));
+    EXPECT_EQ(r.lignes.at(0).date, QStringLiteral("30/06/07"));
+    EXPECT_EQ(r.lignes.at(0).pourcent, 100);
+    // Nothing is written: not the payment terms' due dates, not FlEch when it is left.
+    EXPECT_TRUE(module.appels.isEmpty());
+    EXPECT_TRUE(r.Quitte());
+    EXPECT_EQ(flEch(numero), 0);
+    EXPECT_TRUE(module.appels.isEmpty());
 }
 
 TEST(ModesPaiement, LaLettreDonneLeLibelle)

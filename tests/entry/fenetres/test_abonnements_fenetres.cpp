@@ -185,4 +185,19 @@ TEST_F(FenetreContrePassation, SansLeDroitDeSaisieLaFenetreNeSOuvrePas)
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmContrepasse")));
 }
 
+TEST_F(FenetreContrePassation, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
+{
+    const long piece = facture();
+    pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<entry::FrmContrePasse&>(f);
+        pilote->focus(w.Saisie(entry::FrmContrePasse::ChampDate));
+        pilote->touche(forms::vbKeyF4);
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Cette option n'est pas encore disponible."));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
+}
+
 } // namespace

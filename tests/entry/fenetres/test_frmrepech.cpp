@@ -1,6 +1,8 @@
 // The due-date split window: shown on a customer line with its payment terms' due dates, validated
-// with "&Valider;F2"; closed at once while the company is not linked to the financial module.
+// with "&Valider;F2"; closed at once while the company is not linked to the financial module; its
+// converter (F8), the keys of its grid, and the read-only split of another program's document.
 
+#include "core/fenetres/ecranfenetres.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/scroll.h"
@@ -50,7 +52,31 @@ protected:
         return l.at(0).Numero;
     }
 
+    // The split of a new invoice, shown, the cursor in column `colonne` of grid line `ligne`.
+    entry::FrmRepEch& ouvreSur(int ligne, const QString& colonne)
+    {
+        auto& f = forms::Nouvelle<entry::FrmRepEch>();
+        EXPECT_TRUE(f.Ouvre(nullptr, facture()));
+        forms::DoEvents();
+        pilote->focus(f.Saisie1);
+        while (f.grille().CurLig() < ligne)
+            pilote->touche(forms::vbKeyDown);
+        for (int i = 0; i < 8 && f.grille().Curcol() != colonne; ++i)
+            pilote->touche(forms::vbKeyTab);
+        EXPECT_EQ(f.grille().Curcol(), colonne);
+        return f;
+    }
+    static QString sansBlancs(QString t) { return t.remove(u' ').remove(QChar(0xA0)).remove(QChar(0x202F)); }
+
     ModuleFinancierMemoire module;
+};
+
+// The screen of the windows, its beeps counted.
+class EcranBips : public core::EcranFenetres
+{
+public:
+    void Bip() override { ++bips; }
+    int bips = 0;
 };
 
 TEST_F(RepartitionFenetre, LesEcheancesDesConditionsSAffichentEtSeValident)
@@ -79,6 +105,110 @@ TEST_F(RepartitionFenetre, SansModuleFinancierLaFenetreSeFermeAussitot)
     EXPECT_FALSE(f.Ouvre(nullptr, numero, entry::RepartitionEcheances::Automatique));
     EXPECT_FALSE(f.Visible());
     EXPECT_TRUE(textesBoites().isEmpty());
+    forms::Unload(f);
+}
+
+TEST_F(RepartitionFenetre, LeConvertisseurMontreLesMontantsEnFrancsSansLesChanger)
+{
+    auto& f = ouvreSur(1, QStringLiteral("DATE"));
+    image(f, QStringLiteral("repartition-euros.png"));
+    EXPECT_EQ(sansBlancs(f.Saisie(7).Text()), QStringLiteral("1000,00"));
+    EXPECT_EQ(f.Bouton(entry::FrmRepEch::BoutonEuro).ToolTipText(), QStringLiteral("Convertir en Franc"));
+    pilote->touche(forms::vbKeyF2 + 6);
+    EXPECT_EQ(sansBlancs(f.Saisie(7).Text()), QStringLiteral("6559,57")) << "F8 shows the amounts in francs";
+    EXPECT_EQ(sansBlancs(f.Saisie(8).Text()), QStringLiteral("0,00"));
+    EXPECT_FALSE(f.grille().Saisie()) << "converted amounts are not typed";
+    EXPECT_EQ(f.Bouton(entry::FrmRepEch::BoutonEuro).ToolTipText(), QStringLiteral("Convertir en Euro"));
+    image(f, QStringLiteral("repartition-francs.png"));
+    pilote->clique(f.Bouton(entry::FrmRepEch::BoutonEuro));
+    EXPECT_EQ(sansBlancs(f.Saisie(7).Text()), QStringLiteral("1000,00"));
+    EXPECT_TRUE(f.grille().Saisie());
+    // The split itself stays in the voucher's currency.
+    EXPECT_EQ(vb::CDbl(f.grille().DonneeL(2, QStringLiteral("MT"))), 700);
+    f.Bouton_Click(entry::FrmRepEch::BoutonValider);
+    ASSERT_EQ(module.echeances.size(), 2);
+    EXPECT_EQ(module.echeances.at(1).mtDev, 700);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    forms::Unload(f);
+}
+
+// Keys of the grid's input on the second due date (mode "V", the first's "C").
+struct CasTouche
+{
+    const char* nom;
+    int ligne;
+    int touche;
+    int shift;
+    const char* modeLigne2; // MODEP of line 2 after the key
+    int bips;
+};
+
+class TouchesRepartition : public RepartitionFenetre, public ::testing::WithParamInterface<CasTouche>
+{
+};
+
+TEST_P(TouchesRepartition, LaToucheCopieOuBipe)
+{
+    const CasTouche& c = GetParam();
+    EcranBips ecran;
+    core::ServicesEcran* avant = core::installeEcran(&ecran);
+    auto& f = ouvreSur(c.ligne, QStringLiteral("MODEP"));
+    pilote->touche(c.touche, c.shift);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(2, QStringLiteral("MODEP"))), QString::fromLatin1(c.modeLigne2));
+    EXPECT_EQ(ecran.bips, c.bips);
+    EXPECT_EQ(f.grille().CurLig(), c.ligne);
+    core::installeEcran(avant);
+    forms::Unload(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grille, TouchesRepartition,
+    ::testing::Values(CasTouche { "CtrlLCopieLaLigneDuDessus", 2, 'L', forms::vbCtrlMask, "C", 0 },
+        CasTouche { "CtrlLSurLaPremiereLigneBipe", 1, 'L', forms::vbCtrlMask, "V", 1 },
+        CasTouche { "F7Bipe", 2, forms::vbKeyF1 + 6, 0, "V", 1 },
+        CasTouche { "F11Bipe", 2, forms::vbKeyF1 + 10, 0, "V", 1 }),
+    [](const ::testing::TestParamInfo<CasTouche>& i) { return std::string(i.param.nom); });
+
+TEST_F(RepartitionFenetre, LaCopieDeCtrlLEstEcriteQuandLaLigneEstQuittee)
+{
+    auto& f = ouvreSur(2, QStringLiteral("MODEP"));
+    pilote->touche('L', forms::vbCtrlMask);
+    pilote->touche(forms::vbKeyUp);
+    ASSERT_EQ(module.echeances.size(), 2);
+    EXPECT_EQ(module.echeances.at(1).modeP, QStringLiteral("C"));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    forms::Unload(f);
+}
+
+TEST_F(RepartitionFenetre, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
+{
+    auto& f = ouvreSur(1, QStringLiteral("DATE"));
+    pilote->touche(forms::vbKeyF4);
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
+    EXPECT_TRUE(shell::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
+    forms::Unload(f);
+}
+
+TEST_F(RepartitionFenetre, LeDocumentDUnAutreProgrammeSeMontreEnLectureSeule)
+{
+    const long numero = facture();
+    module.ajouteEcheanceGescom(QStringLiteral("BL12"), vb::DateSerial(2008, 4, 30));
+    auto& f = forms::Nouvelle<entry::FrmRepEch>();
+    ASSERT_TRUE(f.Ouvre(nullptr, numero, entry::RepartitionEcheances::Demande, QStringLiteral("BL12")));
+    forms::DoEvents();
+    EXPECT_EQ(f.Caption(), QStringLiteral("Répartition échéancier (Provenance : Gestion commerciale)"));
+    EXPECT_FALSE(f.grille().Saisie());
+    for (int b : { entry::FrmRepEch::BoutonValider, entry::FrmRepEch::BoutonSolder, entry::FrmRepEch::BoutonSupprimer,
+             entry::FrmRepEch::BoutonInserer })
+        EXPECT_FALSE(f.Bouton(b).Enabled()) << b;
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, QStringLiteral("MODEP"))), QStringLiteral("T"));
+    f.Bouton_Click(entry::FrmRepEch::BoutonQuitter);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(module.echeances.size(), 1) << "nothing created for the line";
+    // The next opening, without a reference, is the line's own split again.
+    ASSERT_TRUE(f.Ouvre(nullptr, numero));
+    EXPECT_EQ(f.Caption(), QStringLiteral("Répartition échéancier"));
+    EXPECT_TRUE(f.grille().Saisie());
+    f.Bouton_Click(entry::FrmRepEch::BoutonQuitter);
     forms::Unload(f);
 }
 

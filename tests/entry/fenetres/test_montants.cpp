@@ -37,8 +37,11 @@ protected:
 TEST_F(MontantsFenetre, UnModeleDAchatCalculeLaTvaEtLeSoldeDuFournisseur)
 {
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    const QString formatReference = f.grille().GetCol(colonne::Ref)->Format;
     f.PieceAuto(QStringLiteral("ACH"));
     forms::DoEvents();
+    // While the block lasts, F4 in the reference lists no model.
+    EXPECT_EQ(f.grille().GetCol(colonne::Ref)->Format, QStringLiteral("8;M;S"));
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("607000"));
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(3, colonne::Compte)), QStringLiteral("401000"));
     EXPECT_EQ(f.PanelPieceAuto.Caption(), QStringLiteral("Pièce automatique ACH"));
@@ -54,6 +57,8 @@ TEST_F(MontantsFenetre, UnModeleDAchatCalculeLaTvaEtLeSoldeDuFournisseur)
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE Compte = '401000'"))), -1);
     // Past the block, the model is over.
     EXPECT_EQ(f.cellules().nbLignesModele, 0);
+    EXPECT_EQ(f.grille().GetCol(colonne::Ref)->Format, formatReference);
+    EXPECT_EQ(formatReference, QStringLiteral("8;M;R;S"));
 }
 
 TEST_F(MontantsFenetre, CtrlMProposeLaTvaDeLaLigneDuDessus)

@@ -129,6 +129,39 @@ TEST_F(SortiePiece, UnePieceDecriteParUnTexteEstSaisieEtQuittee)
     EXPECT_EQ(f.etat().reference, QStringLiteral("FA0101"));
 }
 
+// The text's date is checked as the day field checks a typed day, with its message.
+TEST_F(SortiePiece, UneDateDeTexteRefuseeLeDitEtNeSaisitRien)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    EXPECT_FALSE(f.SaisiePieceTexte(QStringLiteral(
+        "<JOURNAL CODE=\"VT\"/><PIECE DATE=\"45\" DEVISE=\"E\" ETAT=\"0\"/>"
+        "<LIGNE COMPTE=\"411000\" LIBMANU=\"Facture Durand\" SENS=\"1\" MONTANTREF=\"240\"/>")));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, entry::TitreDate);
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("Vous devez saisir une date comprise")))
+        << pilote->messages().boites().at(0).texte.toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+}
+
+// A text entered while the window holds a stored voucher makes a voucher of its own: the stored
+// one keeps its date.
+TEST_F(SortiePiece, UnTexteNeDeplacePasLaPieceOuverte)
+{
+    const long ouverte = pieceVT(vb::DateSerial(2008, 3, 5), QStringLiteral("FA0050"));
+    frmEcri& f = ouvreSurBande();
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    ASSERT_EQ(f.etat().entete.Piece, ouverte);
+    EXPECT_TRUE(f.SaisiePieceTexte(QStringLiteral(
+        "<JOURNAL CODE=\"VT\"/><PIECE DATE=\"20\" DEVISE=\"E\" ETAT=\"0\"/>"
+        "<LIGNE COMPTE=\"411000\" LIBMANU=\"Facture Durand\" SENS=\"1\" MONTANTREF=\"240\"/>"
+        "<LIGNE COMPTE=\"706000\" LIBMANU=\"Facture Durand\" SENS=\"-1\" MONTANTREF=\"240\"/>")));
+    EXPECT_EQ(vb::Day(valeur(QStringLiteral("SELECT [Date] FROM EcrEnt WHERE Piece = %1").arg(ouverte))), 5);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = %1").arg(ouverte)), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece <> %1 AND Day([Date]) = 20").arg(ouverte)), 2);
+}
+
 TEST_F(SortiePiece, UnTexteDUnAutreJournalNeSaisitRien)
 {
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));

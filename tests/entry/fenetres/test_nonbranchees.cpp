@@ -1,0 +1,74 @@
+// What the entry window opens of subsystems not built yet says so plainly rather than doing
+// nothing: F4 on its dates (the calendar of the common dialogs), the analytic split an account
+// asks for after each of its lines.
+
+#include "company/preferences.h"
+#include "entry/colonnes.h"
+#include "platform/forms/pilote.h"
+#include "shell/commandes.h"
+#include "tests/entry/fenetres/societe_fenetres_saisie.h"
+
+#include <gtest/gtest.h>
+
+using entry::frmEcri;
+
+namespace {
+
+class CalendrierSaisie;
+
+struct CasCalendrier
+{
+    const char* nom;
+    bool champsEntete; // the journal's option EENT: the date typed in the header, not in the lines
+    std::function<void(CalendrierSaisie&, frmEcri&)> place; // the focus onto the date
+};
+
+class CalendrierSaisie : public SocieteSaisieFenetres, public ::testing::WithParamInterface<CasCalendrier>
+{
+public:
+    using SocieteSaisieFenetres::pilote;
+    using SocieteSaisieFenetres::tape;
+};
+
+TEST_P(CalendrierSaisie, F4DitQueLeCalendrierNEstPasDisponible)
+{
+    if (GetParam().champsEntete) {
+        company::MagasinPreferences& p = company::preferences();
+        p.Parametre = QStringLiteral("VT");
+        p.PutPref(QStringLiteral("EENT"), QStringLiteral("O"));
+        p.Parametre.clear();
+    }
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    GetParam().place(*this, f);
+    pilote->touche(forms::vbKeyF4);
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
+    EXPECT_TRUE(shell::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
+    forms::Unload(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, CalendrierSaisie,
+    ::testing::Values(
+        CasCalendrier { "LaDateDeLEnTete", true,
+            [](CalendrierSaisie& t, frmEcri& f) { t.pilote->focus(f.Saisie(frmEcri::ChampDate)); } },
+        CasCalendrier { "LaCelluleDate", false,
+            [](CalendrierSaisie& c, frmEcri& f) {
+                c.tape(f, entry::colonne::Compte, QStringLiteral("411000"));
+                for (int i = 0; i < 12 && f.grille().Curcol() != entry::colonne::Date; ++i)
+                    c.pilote->touche(forms::vbKeyReturn);
+                ASSERT_EQ(f.grille().Curcol(), entry::colonne::Date);
+            } }),
+    [](const ::testing::TestParamInfo<CasCalendrier>& i) { return std::string(i.param.nom); });
+
+TEST_F(CalendrierSaisie, UneLigneDUnCompteARepartitionAutomatiqueDitQueLAnalytiqueNEstPasDisponible)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, FlCana, FlSAna) VALUES ('706ANA', 'Ventes ventilées', True, True)"));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, entry::colonne::Compte, QStringLiteral("706ANA"));
+    tape(f, entry::colonne::Credit, QStringLiteral("100"));
+    ligneSuivante(f);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 1);
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
+    EXPECT_TRUE(shell::FenetresNonBranchees().contains(QStringLiteral("FrmRepAna")));
+}
+
+} // namespace
