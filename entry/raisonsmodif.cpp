@@ -48,15 +48,6 @@ namespace {
         return rs;
     }
 
-    // The row found is edited, else one is added; true when it was found.
-    bool editeOuAjoute(dao::Recordset& rs)
-    {
-        const bool trouve = !rs.NoMatch();
-        if (trouve) core::EditeEnregistrementSimple(rs);
-        else core::AjouteEnregistrement(rs);
-        return trouve;
-    }
-
 } // namespace
 
 QStringList RaisonsModifEcr(const QString& section)
@@ -237,17 +228,13 @@ namespace {
         rs(QStringLiteral("SessionModif")) = vb::Variant(session);
     }
 
-    // The creation and last change dates of the source row, when it still exists; else those the
-    // trail row held (none for a new row).
-    void datesSource(dao::Recordset& trace, dao::Recordset& source, const vb::Variant& creation, const vb::Variant& modif)
+    // The creation and last change dates of the source row, when it still exists (a deleted
+    // voucher has none).
+    void datesSource(dao::Recordset& trace, dao::Recordset& source)
     {
-        if (!source.NoMatch()) {
-            trace(QStringLiteral("DateCreation")) = source(QStringLiteral("DateCreation")).Value();
-            trace(QStringLiteral("DateDerModif")) = source(QStringLiteral("DateDerModif")).Value();
-        } else {
-            trace(QStringLiteral("DateCreation")) = creation;
-            trace(QStringLiteral("DateDerModif")) = modif;
-        }
+        const bool trouvee = !source.NoMatch();
+        trace(QStringLiteral("DateCreation")) = trouvee ? source(QStringLiteral("DateCreation")).Value() : vb::Variant(vb::Null);
+        trace(QStringLiteral("DateDerModif")) = trouvee ? source(QStringLiteral("DateDerModif")).Value() : vb::Variant(vb::Null);
     }
 
 } // namespace
@@ -255,14 +242,18 @@ namespace {
 bool TraceModifications::CopieEnteteModif(const EntetePiece& e)
 {
     dao::Recordset trace = table(QStringLiteral("EcrEntModif"), QStringLiteral("PieceSession"));
-    dao::Recordset source = table(QStringLiteral("EcrEnt"), QStringLiteral("Piece"));
     trace.Seek(QStringLiteral("="), static_cast<int>(e.Piece), session);
-    const vb::Variant creation = trace.NoMatch() ? vb::Variant(vb::Null) : trace(QStringLiteral("DateCreation")).Value();
-    const vb::Variant modif = trace.NoMatch() ? vb::Variant(vb::Null) : trace(QStringLiteral("DateDerModif")).Value();
-    editeOuAjoute(trace);
+    // The row of this session holds the voucher as it was before the session's first change:
+    // later copies (taken after that change) would overwrite the original with a changed state.
+    if (!trace.NoMatch()) {
+        trace.Close();
+        return true;
+    }
+    dao::Recordset source = table(QStringLiteral("EcrEnt"), QStringLiteral("Piece"));
+    core::AjouteEnregistrement(trace);
     EcritChampsEntete(trace, e);
     source.Seek(QStringLiteral("="), static_cast<int>(e.Piece));
-    datesSource(trace, source, creation, modif);
+    datesSource(trace, source);
     signeTrace(trace, raison, session);
     const bool ecrit = core::ValideEnregistrement(trace) == core::StatutOk;
     trace.Close();
@@ -273,15 +264,18 @@ bool TraceModifications::CopieEnteteModif(const EntetePiece& e)
 bool TraceModifications::CopieLigneModif(const LigneEcriture& l)
 {
     dao::Recordset trace = table(QStringLiteral("EcrituresModif"), QStringLiteral("PieceLigneSession"));
-    dao::Recordset source = table(QStringLiteral("Ecritures"), QStringLiteral("PieceLigne"));
     trace.Seek(QStringLiteral("="), static_cast<int>(l.Piece), texte(l.Ligne), session);
-    const vb::Variant creation = trace.NoMatch() ? vb::Variant(vb::Null) : trace(QStringLiteral("DateCreation")).Value();
-    const vb::Variant modif = trace.NoMatch() ? vb::Variant(vb::Null) : trace(QStringLiteral("DateDerModif")).Value();
-    editeOuAjoute(trace);
+    // As for the header: the line's row keeps the line as it was before its first change.
+    if (!trace.NoMatch()) {
+        trace.Close();
+        return true;
+    }
+    dao::Recordset source = table(QStringLiteral("Ecritures"), QStringLiteral("PieceLigne"));
+    core::AjouteEnregistrement(trace);
     trace(QStringLiteral("Numero")) = vb::Variant(static_cast<int>(l.Numero));
     EcritChampsLigne(trace, l);
     source.Seek(QStringLiteral("="), static_cast<int>(l.Piece), texte(l.Ligne));
-    datesSource(trace, source, creation, modif);
+    datesSource(trace, source);
     signeTrace(trace, raison, session);
     const bool ecrit = core::ValideEnregistrement(trace) == core::StatutOk;
     trace.Close();

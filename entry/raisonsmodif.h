@@ -78,7 +78,8 @@ public:
     // date, label, currency or note change, its stored header is recorded ("[MODIF_ENTETE]").
     bool TraceModifEntete(const EntetePiece& nouvelle);
 
-    // One trail row (per voucher, or voucher and line, and session), added or overwritten.
+    // One trail row per voucher (or voucher and line) and session, written by the session's first
+    // change and kept as it is afterwards: it holds the state before that change.
     bool CopieEnteteModif(const EntetePiece& e);
     bool CopieLigneModif(const LigneEcriture& l);
 

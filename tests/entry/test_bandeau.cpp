@@ -173,6 +173,18 @@ TEST_F(BandeauTest, UnePieceValideeArreteLaRemontee)
     EXPECT_EQ(deplace({ dpl::Fin }), QStringLiteral("C [D]"));
 }
 
+// Validated in the middle of the month: the walk back from the end stops at it, and the vouchers
+// before it are not reached either.
+TEST_F(BandeauTest, UnePieceValideeAuMilieuDuMoisArreteLaRemontee)
+{
+    execute(QStringLiteral("UPDATE EcrEnt SET Etat = 2 WHERE Piece = ") + QString::number(numeros[QStringLiteral("C")]));
+    bandeau(bandeau::Etendu, 4);
+    EXPECT_EQ(deplace({ dpl::Fin }), QStringLiteral("[D]"));
+    EXPECT_EQ(deplace({ dpl::Precedente }), QStringLiteral("[D]"));
+    bandeau(bandeau::Normal, 6);
+    EXPECT_EQ(deplace({ dpl::Fin, dpl::PremiereRangee, dpl::Precedente }), QStringLiteral("[D] D1 D2 D3"));
+}
+
 TEST_F(BandeauTest, AllerAUnePieceDuMois)
 {
     bandeau(bandeau::Normal, 4);

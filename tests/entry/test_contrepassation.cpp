@@ -3,6 +3,7 @@
 
 #include "company/preferences.h"
 #include "entry/contrepassation.h"
+#include "tests/entry/ecran_transactions.h"
 #include "tests/entry/societe_ecritures.h"
 
 #include "tests/support/noms.h"
@@ -162,6 +163,47 @@ TEST_F(ContrePassation, SansPosteParDefautUnAvertissementPuisAucuneLigneAnalytiq
     ASSERT_EQ(ecran->boites().size(), 2) << "the warning once, then the outcome";
     EXPECT_TRUE(ecran->boites().at(0).texte.startsWith(QStringLiteral("Attention, il n'y a pas de poste analytique")));
     EXPECT_EQ(nombre(QStringLiteral("EcrAna")), 0);
+}
+
+// A voucher in dollars: the currency amounts cancel as the company's do, for both kinds.
+TEST_F(ContrePassation, LesMontantsEnDeviseSAnnulentAussi)
+{
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('USD', 'Dollar', 0)"));
+    execute(QStringLiteral("INSERT INTO DeviseL (Code, [Date], Valeur, valeuro) VALUES ('USD', #05/01/2007#, 2, 2)"));
+    EntetePiece e = entete(QStringLiteral("VE"), kMai2007);
+    e.Devise = QStringLiteral("USD");
+    QList<LigneEcriture> l { ligne(QStringLiteral("411000"), 150), ligne(QStringLiteral("706000"), -150) };
+    for (LigneEcriture& x : l)
+        x.devMontant = vb::Currency::fromDouble(300);
+    ASSERT_TRUE(EcritPiece(e, l));
+    for (const QString& genre : { ContrePassationSensOppose, ContrePassationNegative }) {
+        const long n = ContrePassePiece(lue(e.Piece), QStringLiteral("VE"), kJuin2007, genre);
+        ASSERT_GT(n, 0) << genre.toStdString();
+        const QString deux = QStringLiteral(" AND Piece IN (") + QString::number(e.Piece) + QStringLiteral(", ")
+            + QString::number(n) + QStringLiteral(")");
+        for (const char* compte : { "411000", "706000" }) {
+            const QString ou = QStringLiteral(" FROM Ecritures WHERE Compte = '") + QString::fromLatin1(compte) + u'\'';
+            EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(devMontant * Sens * Signe)") + ou + deux), 0.0)
+                << genre.toStdString() << ' ' << compte;
+            EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(Montant * Sens * Signe)") + ou + deux), 0.0)
+                << genre.toStdString() << ' ' << compte;
+        }
+        EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Devise FROM EcrEnt WHERE Piece = ") + QString::number(n))),
+            QStringLiteral("USD"));
+    }
+}
+
+// The warning about the analytic posts and the outcome are shown outside the bracket.
+TEST_F(ContrePassation, RienNAttendLUtilisateurPendantLaTransaction)
+{
+    execute(QStringLiteral("UPDATE PlanCP SET FLCana = True WHERE Compte = '706000'"));
+    company::PutPref(QStringLiteral("ANA100"), QStringLiteral("O"));
+    ecran.reset(); // first, so that the new screen takes its place
+    auto* e = new EcranTransactions;
+    ecran.reset(e);
+    ASSERT_GT(ContrePassePiece(lue(m_facture.Piece), QStringLiteral("VE"), kJuin2007, ContrePassationSensOppose), 0);
+    ASSERT_EQ(ecran->boites().size(), 2);
+    EXPECT_EQ(e->niveaux, QList<int>({ 0, 0 }));
 }
 
 TEST_F(ContrePassation, UnCompteAnalytiqueEstRepartiSurSesPostes)

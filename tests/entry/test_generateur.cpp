@@ -2,11 +2,13 @@
 // writes them, over a company with a monthly rent model.
 
 #include "accounts/pieces.h"
+#include "core/ini.h"
 #include "company/preferences.h"
 #include "entry/abonnements.h"
 #include "entry/generateur.h"
 #include "platform/jetsql/quote.h"
 #include "shell/servicessaisie.h"
+#include "tests/entry/ecran_transactions.h"
 #include "tests/entry/societe_ecritures.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +221,51 @@ TEST_F(Equilibrage, EnEurosLEcartVaAuCompteDAttenteApresLaQuestion)
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT LibManu FROM Ecritures WHERE Compte = '471000'"))), QStringLiteral("Régularisation"));
     EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(Montant * Sens * Signe) FROM Ecritures")), 0.0);
     EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '471EURO00'")), 0) << "no conversion rounding in the books' own currency";
+}
+
+// A model in francs whose franc amounts balance: the euro difference of the conversion goes to the
+// rounding account, not to the suspense account.
+TEST_F(Abonnements, EnFrancsLEcartDeConversionVaAuCompteDArrondi)
+{
+    company::PutPref(QStringLiteral("E20"), QStringLiteral("O"));
+    execute(QStringLiteral("UPDATE Journaux SET CmptAtt = '471000' WHERE Code = 'AC'"));
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro, DeviseIn) VALUES ('E', 'Euro', 1, True)"));
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro, DeviseIn) VALUES ('F', 'Franc', 6.55957, True)"));
+    // A company allowed to go on with the franc (Ste.ini) after its legal end.
+    core::EcritIniAux(QStringLiteral("OutrePasseMonnaie"), QStringLiteral("Valeur"), QStringLiteral("O"));
+    // Three francs on the debit are 0,46 euro; one franc three times on the credit, 0,45.
+    modele(QStringLiteral("FRANCS"), QStringLiteral("AC"), QStringLiteral("#12/15/2007#"));
+    execute(QStringLiteral("UPDATE PieceE SET Devise = 'F' WHERE Code = 'FRANCS'"));
+    ligne(QStringLiteral("FRANCS"), 1, QStringLiteral("613200"), 1, QStringLiteral("3"));
+    for (int i = 2; i <= 4; ++i)
+        ligne(QStringLiteral("FRANCS"), i, QStringLiteral("401100"), -1, QStringLiteral("1"));
+    ecran->reponds(QStringLiteral("Oui"));
+    EXPECT_EQ(genere({ occurrence(jour(2008, 1, 15), SelectionGenerer, QStringLiteral("FRANCS")) }),
+        QList<IssueAbonnement> { IssueAbonnement::Genere });
+    QStringList textes;
+    for (const core::BoiteMessage& b : ecran->boites()) textes << b.texte;
+    EXPECT_TRUE(textes.join(u'|').contains(QStringLiteral("régularisation d'arrondis 471EURO00"))) << textes.join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(Montant * Sens) FROM Ecritures WHERE Compte = '471EURO00'")), -0.01);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '471000'")), 0);
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(Montant * Sens * Signe) FROM Ecritures")), 0.0);
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(devMontant * Sens * Signe) FROM Ecritures")), 0.0);
+    EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '471EURO00'")), 1);
+}
+
+// The balancing question is asked before the bracket opens: while the user thinks, the other
+// workstations are not held.
+TEST_F(Equilibrage, LaQuestionDEquilibreVientAvantLaTransaction)
+{
+    company::PutPref(QStringLiteral("E20"), QStringLiteral("O"));
+    execute(QStringLiteral("UPDATE Journaux SET CmptAtt = '471000' WHERE Code = 'AC'"));
+    ecran.reset(); // first, so that the new screen takes its place
+    auto* e = new EcranTransactions;
+    ecran.reset(e);
+    ecran->reponds(QStringLiteral("Oui"));
+    EXPECT_EQ(genere({ occurrence(jour(2008, 1, 15)) }), QList<IssueAbonnement> { IssueAbonnement::Genere });
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(e->niveaux, QList<int> { 0 });
+    EXPECT_EQ(company::etatTransactions().NiveauTransaction, 0);
 }
 
 TEST_F(Abonnements, UneDateDansUnMoisClotureNEstNiListeeCommeDueNiGeneree)

@@ -3,6 +3,8 @@
 
 #include "company/taches.h"
 #include "entry/piecesdesequilibrees.h"
+#include "shell/droits.h"
+#include "tests/entry/financier_memoire.h"
 #include "tests/entry/societe_ecritures.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,61 @@ TEST_F(Desequilibrees, UnAutrePosteDansLaSocieteEmpecheLaSuppression)
     ecran->reponds(QStringLiteral("&Oui"));
     EXPECT_TRUE(PiecesDesequilibrees().Supprime());
     autre.reinitialise();
+}
+
+} // namespace
+
+namespace {
+
+// Without the deletion right nothing is asked and nothing deleted.
+TEST_F(Desequilibrees, SansLeDroitDeSuppressionRienNEstDemandeNiSupprime)
+{
+    shell::droit(entry::OptionPieceSupprimee).Refusee = true;
+    EXPECT_FALSE(PiecesDesequilibrees().Supprime());
+    shell::droit(entry::OptionPieceSupprimee).Refusee = false;
+    ASSERT_EQ(ecran->boites().size(), 1) << "no question before the refusal";
+    EXPECT_EQ(ecran->boites().at(0).texte,
+        QStringLiteral("Vous n'avez pas les droits nécessaires\n pour supprimer les pièces."));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 3);
+}
+
+// A voucher declared to the VAT stays, and is counted among those kept.
+TEST_F(Desequilibrees, UnePieceDeclareeALaTvaEstGardee)
+{
+    execute(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = 'T2008-03' WHERE Piece = ") + QString::number(m_b));
+    ecran->reponds(QStringLiteral("&Oui"));
+    ASSERT_TRUE(PiecesDesequilibrees().Supprime());
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Piece = ") + QString::number(m_a)), 0);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Piece = ") + QString::number(m_b)), 1);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = ") + QString::number(m_b)), 3);
+    QStringList textes;
+    for (const core::BoiteMessage& b : ecran->boites()) textes << b.texte;
+    EXPECT_TRUE(textes.join(u'|').contains(QStringLiteral("1 pièce(s) validée(s) ou déclarée(s) en TVA")))
+        << textes.join(u'|').toStdString();
+}
+
+// What hangs on the lines goes with them, as when one voucher is deleted: the analytic lines and
+// the due dates of the financial module.
+TEST_F(Desequilibrees, CeQuiTientAuxLignesPartAvecLaPiece)
+{
+    ModuleFinancierMemoire module;
+    entry::installeModuleFinancier(&module);
+    const QString a = QString::number(m_a);
+    const long vente = vb::CLng(valeur(QStringLiteral("SELECT Numero FROM Ecritures WHERE Compte = '706000' AND Piece = ") + a));
+    const long client = vb::CLng(valeur(QStringLiteral("SELECT Numero FROM Ecritures WHERE Compte = '411000' AND Piece = ") + a));
+    execute(QStringLiteral("UPDATE Ecritures SET FlAna = True WHERE Numero = ") + QString::number(vente));
+    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens) VALUES (%1, 1, 'P1', 100, -1)").arg(vente));
+    execute(QStringLiteral("UPDATE Ecritures SET FlEch = -1 WHERE Numero = ") + QString::number(client));
+    entry::EcheanceFinanciere ech;
+    ech.numEch = 1;
+    ech.numero = 1;
+    ech.numEcr = client;
+    module.echeances << ech;
+    ecran->reponds(QStringLiteral("&Oui"));
+    ASSERT_TRUE(PiecesDesequilibrees().Supprime());
+    EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE NumEcr = ") + QString::number(vente)), 0);
+    EXPECT_TRUE(module.echeances.isEmpty()) << module.appels.join(u'|').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
 }
 
 } // namespace

@@ -77,10 +77,10 @@ protected:
         });
         m_trace.NouvellePiece(QStringLiteral("SESSION1"));
     }
-    // The cursor enters the grid line of stored line `i`.
-    void entre(int i)
+    // The cursor enters the grid line of stored line `i` (as `l` when given: a line changed since).
+    void entre(int i, const entry::LigneEcriture* changee = nullptr)
     {
-        const entry::LigneEcriture& l = m_lignes.at(i);
+        const entry::LigneEcriture& l = changee ? *changee : m_lignes.at(i);
         Cellules c;
         c.fixe(entry::colonne::Ligne, l.Ligne);
         c.fixe(entry::colonne::Compte, l.Compte);
@@ -115,6 +115,26 @@ TEST_F(Trace, UneLigneModifieeDeuxFoisUneQuestionEtUneLigneDeTrace)
     EXPECT_EQ(raisonLigne(vb::CStr(l.Ligne)), QStringLiteral("[MODIF_LIGNE]Erreur de saisie"));
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT UtilModif FROM EcrEntModif"))).left(5), QStringLiteral("01 - "));
     EXPECT_EQ(nombre(QStringLiteral("EcrituresModif WHERE DateDerModif Is Not Null")), 1);
+}
+
+// The line changed, written, entered again and changed again: its trail row still holds the line
+// as it was before the first change, and the header's row the voucher's first state.
+TEST_F(Trace, LaTraceGardeLEtatDAvantLePremierChangement)
+{
+    entry::LigneEcriture l = m_lignes.at(1);
+    entre(1);
+    l.LibManu = QStringLiteral("Vente corrigée");
+    execute(QStringLiteral("UPDATE Ecritures SET LibManu = 'Vente corrigée' WHERE Numero = ") + QString::number(l.Numero));
+    ASSERT_TRUE(m_trace.TraceModifLigne(l, entry::ActionModifLigne));
+    entre(1, &l);
+    m_trace.entete.LibPiece = QStringLiteral("Libellé changé entre-temps");
+    l.LibManu = QStringLiteral("Vente corrigée encore");
+    ASSERT_TRUE(m_trace.TraceModifLigne(l, entry::ActionModifLigne));
+    EXPECT_EQ(m_questions, 1);
+    ASSERT_EQ(nombre(QStringLiteral("EcrituresModif")), 1);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT LibManu FROM EcrituresModif"))), QStringLiteral("Ligne 706000"));
+    EXPECT_TRUE(core::EstVide(valeur(QStringLiteral("SELECT LibPiece FROM EcrEntModif")))
+        || vb::CStr(valeur(QStringLiteral("SELECT LibPiece FROM EcrEntModif"))).isEmpty());
 }
 
 TEST_F(Trace, UneLigneInchangeeNeLaissePasDeTraceMaisSonMontantDeviseSi)

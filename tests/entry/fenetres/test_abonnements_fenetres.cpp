@@ -4,7 +4,9 @@
 #include "entry/fenetres/frmecrauto.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
+#include "entry/contrepassation.h"
 #include "entry/ecrituresmaj.h"
+#include "shell/droits.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,27 @@ TEST_F(FenetreContrePassation, UnePieceDeReportEstRefuseeEtLaFenetreReste)
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Erreur de Saisie"));
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
+}
+
+// Without the right of voucher entry the reversal does not open and writes nothing.
+TEST_F(FenetreContrePassation, SansLeDroitDeSaisieLaFenetreNeSOuvrePas)
+{
+    const long piece = facture();
+    bool affichee = false;
+    pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
+        affichee = true;
+        pilote->clique(dynamic_cast<entry::FrmContrePasse&>(f).Bouton(0));
+    });
+    shell::droit(entry::OptionSaisieEcritures).Refusee = true;
+    shell::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) });
+    shell::droit(entry::OptionSaisieEcritures).Refusee = false;
+    forms::DoEvents();
+    EXPECT_FALSE(affichee);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Droit d'accès"));
+    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("L'accès à cette option ne\nvous est pas autorisé."));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmContrepasse")));
 }
 
 TEST_F(FenetreContrePassation, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
