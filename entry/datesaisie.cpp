@@ -57,6 +57,7 @@ bool HoteDateJour::ControleAnteriorite(const vb::Variant&) { return true; }
 void HoteDateJour::ChampDateRemis(const ChampJour&, const QString&) { }
 void HoteDateJour::MajEcran(bool) { }
 void HoteDateJour::DateDeplacee(const vb::Variant&) { }
+void HoteDateJour::AvantEcritureEntete(const EntetePiece&) { }
 
 ChampJour DescriptionChampDate(const QString& mois, bool remise)
 {
@@ -125,6 +126,7 @@ bool DateJourValide(SaisieEcritures& saisie, QString& valeur, HoteDateJour& hote
                 o.sansControle = true;
                 o.cumulsJournal = true;
                 o.typeJournal = e.typeJournal;
+                hote.AvantEcritureEntete(e.entete);
                 if (!EcritEntetePiece(e.entete, nullptr, nullptr, o)) {
                     e.entete.Date = ancienne;
                     return false;
@@ -150,6 +152,7 @@ bool DateJourValide(SaisieEcritures& saisie, QString& valeur, HoteDateJour& hote
     OptionsEntete o;
     o.sansControle = true;
     o.cumulsJournal = true;
+    hote.AvantEcritureEntete(e.entete);
     if (!EcritEntetePiece(e.entete, nullptr, nullptr, o)) {
         e.entete.Date = ancienne;
         return false;

@@ -52,6 +52,9 @@ public:
     // The grid's screen updating off and on again (with a redraw).
     virtual void MajEcran(bool active);
     virtual void AfficheTotaux() { }
+    // The stored header is about to be written with the new date (`nouvelle`): the last moment
+    // its former state can still be read, for the legal trail.
+    virtual void AvantEcritureEntete(const EntetePiece& nouvelle);
     // The voucher moved from `ancienne` to the header's new date: the trail copies and the band
     // follow.
     virtual void DateDeplacee(const vb::Variant& ancienne);

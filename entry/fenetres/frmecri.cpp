@@ -794,6 +794,7 @@ public:
         if (active) m_f.m_grille->Refresh(false);
     }
     void AfficheTotaux() override { m_f.AfficheTotaux(); }
+    void AvantEcritureEntete(const EntetePiece& nouvelle) override { m_f.m_trace.TraceModifEntete(nouvelle); }
     void DateDeplacee(const vb::Variant& ancienne) override
     {
         m_f.m_dateAnterieure = ancienne;
@@ -1003,7 +1004,9 @@ void frmEcri::LigneGotFocus(const QString& nomScroll)
         if (c.nombre(colonne::Numero) == 0) c.fixe(colonne::Date, CelluleDate(e.entete.Date, QString()));
         c.fixe(colonne::Devise, Saisie(ChampDevise).Text());
         AfficheTotaux();
-        m_foyer = FoyerGrille;
+        // A line entered while the band keeps the focus (the new voucher the band prepares when
+        // it gets the focus) leaves the band the focus home.
+        if (ActiveControl() != &PictureEnt) m_foyer = FoyerGrille;
         if (!c.texte(colonne::Compte).isEmpty()) m_trace.PrendCopies(e.entete, c);
         reserveCompteLigne(c.texte(colonne::Compte));
         etatBoutons();

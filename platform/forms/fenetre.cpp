@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <utility>
 
 #include "platform/forms/interne.h"
 #include "platform/forms/mdi.h"
@@ -513,7 +514,12 @@ bool Form::Enabled() const
 void Form::Enabled(bool v)
 {
     assureCharge();
+    if (!v && m_widget->isEnabled()) m_focusAvantInactif = m_widget->focusWidget();
     m_widget->setEnabled(v);
+    if (!v) return;
+    // Qt forgets the focus of a disabled window; Windows keeps it for the window's return.
+    QPointer<QWidget> w = std::exchange(m_focusAvantInactif, nullptr);
+    if (w && !m_widget->focusWidget() && w->isVisible() && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
 }
 
 // Geometry ---------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -308,6 +309,9 @@ private:
     long m_foreColor = couleurs::vbButtonText;
     int m_mousePointer = 0;
     bool m_modal = false;
+    // The control that had the focus when the window was disabled: it gets it back once the
+    // window is enabled again, as on Windows (the window chain disables a caller meanwhile).
+    QPointer<QWidget> m_focusAvantInactif;
     bool m_affichee = false; // shown at least once since its load
 };
 

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "platform/forms/fenetre.h"
 #include "platform/forms/interne.h"
+#include "platform/forms/message.h"
 #include "platform/forms/tableau.h"
 
 namespace forms {
@@ -136,9 +138,8 @@ void Menu::Shortcut(const QString& v)
 
 void Menu::montreEn(const QPoint& global)
 {
-    QMenu* m = sousMenu();
-    action()->setMenu(m);
-    m->exec(global);
+    action()->setMenu(sousMenu());
+    presentateurMenus().presente(*this, global);
 }
 
 void Menu::choisit()
@@ -163,6 +164,117 @@ void Menu::reinitialise()
     m_caption.clear();
     m_parent = nullptr;
     m_action = nullptr;
+}
+
+// Presenters ------------------------------------------------------------------------------------
+
+namespace {
+    std::unique_ptr<PresentateurMenus>& presentateurCourant()
+    {
+        static std::unique_ptr<PresentateurMenus> p;
+        return p;
+    }
+
+    // The items right under `parent`, in the order the menu shows them.
+    QList<Menu*> elementsDe(Menu& parent)
+    {
+        QList<Menu*> elements;
+        for (Menu* m : parent.Parent().menus())
+            if (m->MenuParent() == &parent) elements.append(m);
+        const QList<QAction*> ordre = parent.sousMenu()->actions();
+        std::sort(elements.begin(), elements.end(),
+            [&](Menu* a, Menu* b) { return ordre.indexOf(a->action()) < ordre.indexOf(b->action()); });
+        return elements;
+    }
+
+    bool montre(const Menu& m)
+    {
+        return m.Visible() && m.Caption() != QLatin1String("-");
+    }
+
+    // The item at the path of captions under `menu`, when every step is enabled and visible.
+    Menu* elementAuChemin(Menu& menu, const QStringList& chemin)
+    {
+        Menu* courant = &menu;
+        for (const QString& legende : chemin) {
+            Menu* trouve = nullptr;
+            for (Menu* m : elementsDe(*courant)) {
+                if (montre(*m) && sansAccelerateur(m->Caption()).compare(legende, Qt::CaseInsensitive) == 0) {
+                    trouve = m;
+                    break;
+                }
+            }
+            if (!trouve || !trouve->Enabled()) return nullptr;
+            courant = trouve;
+        }
+        return courant == &menu ? nullptr : courant;
+    }
+} // namespace
+
+QStringList MenuMontre::legendes() const
+{
+    QStringList l;
+    for (const Element& e : elements)
+        l.append(e.legende);
+    return l;
+}
+
+QStringList MenuMontre::actifs() const
+{
+    QStringList l;
+    for (const Element& e : elements)
+        if (e.actif) l.append(e.legende);
+    return l;
+}
+
+QStringList MenuMontre::coches() const
+{
+    QStringList l;
+    for (const Element& e : elements)
+        if (e.coche) l.append(e.legende);
+    return l;
+}
+
+std::unique_ptr<PresentateurMenus> installePresentateurMenus(std::unique_ptr<PresentateurMenus> p)
+{
+    auto ancien = std::move(presentateurCourant());
+    presentateurCourant() = std::move(p);
+    return ancien;
+}
+
+PresentateurMenus& presentateurMenus()
+{
+    auto& p = presentateurCourant();
+    if (!p) p = std::make_unique<PresentateurMenusEcran>();
+    return *p;
+}
+
+void PresentateurMenusEcran::presente(Menu& menu, const QPoint& global)
+{
+    menu.sousMenu()->exec(global);
+}
+
+void PresentateurMenusScript::presente(Menu& menu, const QPoint&)
+{
+    MenuMontre vu;
+    vu.nom = menu.Name();
+    for (Menu* m : elementsDe(menu)) {
+        if (!montre(*m)) continue;
+        vu.elements.append({ sansAccelerateur(m->Caption()), m->Enabled(), m->action()->isChecked() });
+    }
+    m_montres.append(vu);
+    if (m_script.isEmpty()) {
+        ++m_inattendus;
+        return;
+    }
+    const QStringList chemin = m_script.takeFirst();
+    if (chemin.isEmpty()) return;
+    Menu* element = elementAuChemin(menu, chemin);
+    if (!element) {
+        ++m_inattendus;
+        return;
+    }
+    protege([element] { element->choisit(); });
 }
 
 } // namespace forms

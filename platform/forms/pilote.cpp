@@ -62,6 +62,9 @@ Pilote::Pilote()
     auto dialogues = std::make_unique<PresentateurDialoguesScript>();
     m_dialogues = dialogues.get();
     m_ancienDialogues = installePresentateurDialogues(std::move(dialogues));
+    auto menus = std::make_unique<PresentateurMenusScript>();
+    m_menus = menus.get();
+    m_ancienMenus = installePresentateurMenus(std::move(menus));
     gestionnaireErreurs([this](const vb::Erreur& e) {
         m_erreurs.append(e.numero());
         m_descriptions.append(e.description());
@@ -91,6 +94,7 @@ Pilote::~Pilote()
     reinitialise();
     installePresentateur(std::move(m_ancien));
     installePresentateurDialogues(std::move(m_ancienDialogues));
+    installePresentateurMenus(std::move(m_ancienMenus));
 }
 
 Form* Pilote::fenetre(const QString& name) const

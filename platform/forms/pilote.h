@@ -6,6 +6,7 @@
 //
 //   forms::Pilote pilote;                       // installs the scripted message boxes
 //   pilote.messages().reponds("Non");
+//   pilote.menus().choisis("Supprimer filtre");   // the next pop-up menu chooses that item
 //   pilote.pendantModal([&](forms::Form& f) { pilote.clique(pilote.controle(f, "Bouton", 1)); });
 //   Instance<frmChoixSoc>().Show(vbModal);
 //
@@ -19,6 +20,7 @@
 
 #include "platform/forms/dialogue.h"
 #include "platform/forms/fenetre.h"
+#include "platform/forms/menu.h"
 #include "platform/forms/message.h"
 
 namespace vb {
@@ -41,6 +43,8 @@ public:
     PresentateurScript& messages() { return *m_messages; }
     // Common dialogs and the folder browser: the script, and every dialog asked for.
     PresentateurDialoguesScript& dialogues() { return *m_dialogues; }
+    // Pop-up menus (PopupMenu): the script of items chosen, and every menu shown.
+    PresentateurMenusScript& menus() { return *m_menus; }
     // Errors event procedures left untrapped (VB's run-time error box).
     const QList<int>& erreurs() const { return m_erreurs; }
     const QStringList& descriptionsErreurs() const { return m_descriptions; }
@@ -104,6 +108,8 @@ private:
     std::unique_ptr<PresentateurMessages> m_ancien;
     PresentateurDialoguesScript* m_dialogues;
     std::unique_ptr<PresentateurDialogues> m_ancienDialogues;
+    PresentateurMenusScript* m_menus;
+    std::unique_ptr<PresentateurMenus> m_ancienMenus;
     QList<int> m_erreurs;
     QStringList m_descriptions;
     QList<std::function<void(Form&)>> m_actions;

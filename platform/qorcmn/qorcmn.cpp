@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 namespace qorcmn {
 
@@ -80,7 +81,17 @@ QString PopupListBox(
     QWidget* sous, const QStringList& liste, QWidget* destinataire, int index, const QString& texte)
 {
     dernier() = Resultat();
-    auto* popup = new ListePopup(sous);
+    // A window of its own, as the library's list is, not a child of the field: its keys are its
+    // own, never the window's KeyPreview or the field's KeyDown (Enter there would close the
+    // dialog under the list instead of choosing). It stays over the field's window and goes
+    // away with the field.
+    auto* popup = new ListePopup(nullptr);
+    if (sous) {
+        popup->setFont(sous->font());
+        popup->winId();
+        if (QWindow* fenetre = sous->window()->windowHandle()) popup->windowHandle()->setTransientParent(fenetre);
+        QObject::connect(sous, &QObject::destroyed, popup, &QWidget::close);
+    }
     popup->addItems(liste);
     int courant = index >= 0 && index < liste.size() ? index : int(liste.indexOf(texte));
     popup->setCurrentRow(std::max(courant, 0));

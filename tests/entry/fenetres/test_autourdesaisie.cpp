@@ -4,6 +4,7 @@
 #include "entry/fenetres/frmecrituresbalancees.h"
 #include "entry/raisonsmodif.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
+#include "tests/support/popup.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,34 @@ TEST_F(AutourDeLaSaisie, LaRaisonTapeeRevientEtPrendLaTeteDeLHistorique)
     EXPECT_EQ(demande.raison, QStringLiteral("Facture en double"));
     EXPECT_EQ(entry::RaisonsModifEcr(), (QStringList { "Facture en double", "Erreur de compte" }));
     EXPECT_FALSE(pilote->fenetre(QStringLiteral("EcrRaisonModif")));
+}
+
+// F4 in the reason field drops the history down; the reason chosen there (Enter in the list, not
+// in the dialog) fills the field and heads the history at once.
+TEST_F(AutourDeLaSaisie, UneRaisonDeLHistoriqueSeChoisitParF4)
+{
+    entry::SetRaisonsModifEcrFichiers(entry::SectionRaisons, QStringLiteral("Erreur de compte"));
+    entry::SetRaisonsModifEcrFichiers(entry::SectionRaisons, QStringLiteral("Facture en double"));
+    QString champ;
+    QStringList historique;
+    bool ouverte = false;
+    pilote->quandAffichee(QStringLiteral("EcrRaisonModif"), [&](forms::Form& f) {
+        auto& d = dynamic_cast<entry::EcrRaisonModif&>(f);
+        pilote->focus(d.Saisie(0));
+        vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+        pilote->touche(forms::vbKeyF4);
+        champ = d.Saisie(0).Text();
+        historique = entry::RaisonsModifEcr();
+        ouverte = d.Visible();
+        image(d, QStringLiteral("raison-historique.png"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    entry::DemandeRaison demande;
+    ASSERT_TRUE(core::ecran().OuvreFenetre(demande, core::OuvertureModale));
+    EXPECT_TRUE(ouverte) << "Enter in the list chooses; it does not close the dialog";
+    EXPECT_EQ(champ, QStringLiteral("Erreur de compte"));
+    EXPECT_EQ(historique, (QStringList { "Erreur de compte", "Facture en double" }));
+    EXPECT_EQ(demande.raison, QStringLiteral("Erreur de compte"));
 }
 
 TEST_F(AutourDeLaSaisie, LesPiecesDesequilibreesUneOptionALaFoisEtRienAImprimer)

@@ -63,6 +63,26 @@ protected:
         return f;
     }
     const entry::Bandeau& bande(frmEcri& f) { return f.bandeau()->bandeau(); }
+    // With the header fields (EENT), the last voucher opened from the band and its day changed
+    // through the day field.
+    frmEcri& changeLeJour(const QString& jour)
+    {
+        company::MagasinPreferences& p = company::preferences();
+        p.Parametre = QStringLiteral("VT");
+        p.PutPref(QStringLiteral("EENT"), QStringLiteral("O"));
+        p.Parametre.clear();
+        frmEcri& f = ouvreBande();
+        pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_EQ(f.etat().entete.Piece, seconde);
+        EXPECT_TRUE(f.Saisie(frmEcri::ChampDate).Enabled());
+        EXPECT_EQ(f.Saisie(frmEcri::ChampDate).Text(), QStringLiteral("12"));
+        pilote->focus(f.Saisie(frmEcri::ChampDate));
+        pilote->saisit(f.Saisie(frmEcri::ChampDate), jour);
+        pilote->touche(forms::vbKeyTab);
+        forms::DoEvents();
+        return f;
+    }
 
     long premiere = 0, seconde = 0;
     company::RegistreTaches autre;
@@ -142,25 +162,37 @@ TEST_F(FenetreBandeau, LesTotauxChangentDeGenreAChaquePression)
 // stored lines and its grid lines to that day.
 TEST_F(FenetreBandeau, UnNouveauJourDeplaceLaPieceOuverte)
 {
-    company::MagasinPreferences& p = company::preferences();
-    p.Parametre = QStringLiteral("VT");
-    p.PutPref(QStringLiteral("EENT"), QStringLiteral("O"));
-    p.Parametre.clear();
-    frmEcri& f = ouvreBande();
-    pilote->touche(forms::vbKeyReturn);
-    forms::DoEvents();
-    ASSERT_EQ(f.etat().entete.Piece, seconde);
-    ASSERT_TRUE(f.Saisie(frmEcri::ChampDate).Enabled());
-    EXPECT_EQ(f.Saisie(frmEcri::ChampDate).Text(), QStringLiteral("12"));
-    pilote->focus(f.Saisie(frmEcri::ChampDate));
-    pilote->saisit(f.Saisie(frmEcri::ChampDate), QStringLiteral("20"));
-    pilote->touche(forms::vbKeyTab);
-    forms::DoEvents();
+    frmEcri& f = changeLeJour(QStringLiteral("20"));
     EXPECT_TRUE(pilote->messages().boites().isEmpty());
     const QString piece = QString::number(seconde);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = ") + piece + QStringLiteral(" AND [Date] = #03/20/2008#")), 2);
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, QStringLiteral("DATE"))), QStringLiteral("20/03/08"));
     EXPECT_EQ(vb::Format(f.etat().entete.Date, QStringLiteral("dd/mm/yy")), QStringLiteral("20/03/08"));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEntModif")), 0) << "a voucher entered here leaves no trail";
+}
+
+// The same move of a voucher that another program of the range transferred: its header as it
+// stood goes to the legal trail, the reason asked once.
+TEST_F(FenetreBandeau, LeJourChangeDUnePieceTransfereeLaisseSonEnteteALaTrace)
+{
+    const QString piece = QString::number(seconde);
+    execute(QStringLiteral("UPDATE EcrEnt SET OrigineCreation = 'Transfert comptable' WHERE Piece = ") + piece);
+    int demandes = 0;
+    pilote->quandAffichee(QStringLiteral("EcrRaisonModif"), [&](forms::Form& d) {
+        ++demandes;
+        forms::Control& raison = pilote->controle(d, QStringLiteral("Saisie"), 0);
+        pilote->saisit(raison, QStringLiteral("Date de livraison"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    changeLeJour(QStringLiteral("20"));
+    EXPECT_EQ(demandes, 1);
+    EXPECT_EQ(pilote->modalesBloquees(), 0);
+    ASSERT_EQ(nombre(QStringLiteral("EcrEntModif WHERE Piece = ") + piece), 1);
+    EXPECT_EQ(vb::Format(valeur(QStringLiteral("SELECT [Date] FROM EcrEntModif")), QStringLiteral("dd/mm/yy")),
+        QStringLiteral("12/03/08"));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT RaisonModif FROM EcrEntModif"))),
+        QStringLiteral("[MODIF_ENTETE]Date de livraison"));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = ") + piece + QStringLiteral(" AND [Date] = #03/20/2008#")), 2);
 }
 
 } // namespace

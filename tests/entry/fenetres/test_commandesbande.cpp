@@ -1,5 +1,5 @@
-// The entry window's commands around the band: the mouse wheel, the band's colour and font kept
-// for the workstation.
+// The entry window's commands around the band: the filter and go-to menus, the mouse wheel, the
+// band's colour and font kept for the workstation.
 
 #include "entry/commandes.h"
 #include "entry/ecrituresmaj.h"
@@ -11,11 +11,8 @@
 #include "platform/qorctl/qormessage.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using entry::frmEcri;
 
@@ -64,6 +61,37 @@ protected:
         forms::DoEvents();
         return f;
     }
+    // The vouchers the band shows, in its order.
+    QList<long> piecesDeLaBande(frmEcri& f)
+    {
+        const entry::Bandeau& b = f.bandeau()->bandeau();
+        QList<long> pieces;
+        for (int p = 0; p <= b.derniere(); ++p)
+            if (!b.rangee(p).vide() && !pieces.contains(b.rangee(p).piece)) pieces << b.rangee(p).piece;
+        return pieces;
+    }
+    // A pop-up menu of the window: the item chosen, then, when the item opens the search window,
+    // the value typed there and Enter, or Escape when `valeur` is empty.
+    void parLeMenu(frmEcri& f, int bouton, const QString& element, const std::optional<QString>& recherche = {})
+    {
+        pilote->menus().choisis(element);
+        if (recherche) tapeRecherche(*recherche);
+        pilote->clique(f.Bouton(bouton));
+        forms::DoEvents();
+    }
+    void tapeRecherche(const QString& valeur)
+    {
+        pilote->quandAffichee(QStringLiteral("FrmSaisRech"), [this, valeur](forms::Form& r) {
+            auto& recherche = dynamic_cast<entry::FrmSaisRech&>(r);
+            pilote->focus(recherche.Saisie(0));
+            if (valeur.isEmpty()) {
+                pilote->touche(forms::vbKeyEscape);
+                return;
+            }
+            pilote->saisit(recherche.Saisie(0), valeur);
+            pilote->touche(forms::vbKeyReturn);
+        });
+    }
     long oreal = 0, dupont = 0, martin = 0;
 };
 
@@ -104,6 +132,113 @@ TEST_F(CommandesBandeau, UnePoliceInconnuePrendCelleDuJournal)
     frmEcri& f = surLaBande();
     EXPECT_EQ(f.PictureEnt.FontName(), f.Saisie(frmEcri::ChampJournal).FontName());
     EXPECT_EQ(f.PictureEnt.FontBold(), f.Saisie(frmEcri::ChampJournal).FontBold());
+}
+
+} // namespace
+
+namespace {
+
+// Each filter item narrows the band to the vouchers that match the value typed in the search
+// window, a quote typed included, and carries the check mark.
+TEST_F(CommandesBandeau, LeFiltreChoisiResserreLaBande)
+{
+    const struct
+    {
+        const char* element;
+        int index; // of the item in the menu
+        const char* valeur;
+        int piece; // 0 L'Oréal, 1 Dupont, 2 Martin
+    } cas[] = {
+        { "Libellé Pièce", 2, "L'Oré", 0 },
+        { "Référence", 3, "FA'1", 0 },
+        { "Référence", 3, "FA2", 1 },
+        { "Libellé Pièce", 2, "Martin", 2 },
+    };
+    const QList<long> pieces { oreal, dupont, martin };
+    frmEcri& f = surLaBande();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.valeur);
+        parLeMenu(f, frmEcri::BoutonFiltre, QString::fromUtf8(c.element), QString::fromUtf8(c.valeur));
+        EXPECT_EQ(piecesDeLaBande(f), QList<long> { pieces[c.piece] });
+        EXPECT_EQ(pilote->menus().montres().last().nom, QStringLiteral("PopupEcr"));
+        EXPECT_TRUE(entry::PopupSaisie().MnuEcr(c.index).Checked());
+    }
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->menus().inattendus(), 0);
+    image(f, QStringLiteral("filtre-bande.png"));
+}
+
+// "Supprimer filtre" is offered only while a filter is active and brings back every voucher,
+// from the one the band showed; leaving the search window without a value removes the filter
+// too, the first voucher current.
+TEST_F(CommandesBandeau, SupprimerLeFiltreRendToutesLesPieces)
+{
+    frmEcri& f = surLaBande();
+    const entry::Bandeau& b = f.bandeau()->bandeau();
+    parLeMenu(f, frmEcri::BoutonFiltre, QStringLiteral("Libellé Pièce"), QStringLiteral("Dupont"));
+    ASSERT_EQ(piecesDeLaBande(f), QList<long> { dupont });
+    parLeMenu(f, frmEcri::BoutonFiltre, QStringLiteral("Supprimer filtre"));
+    EXPECT_TRUE(b.filtre().isEmpty());
+    EXPECT_EQ(b.rangee(b.courante()).piece, dupont);
+    EXPECT_EQ(piecesDeLaBande(f), (QList<long> { dupont, martin }));
+    parLeMenu(f, frmEcri::BoutonFiltre, QStringLiteral("Référence"), QStringLiteral("FA3"));
+    ASSERT_EQ(piecesDeLaBande(f), QList<long> { martin });
+    parLeMenu(f, frmEcri::BoutonFiltre, QStringLiteral("Référence"), QString());
+    EXPECT_TRUE(b.filtre().isEmpty());
+    EXPECT_EQ(b.rangee(b.courante()).piece, oreal);
+    EXPECT_EQ(piecesDeLaBande(f), (QList<long> { oreal, dupont, martin }));
+
+    const QList<forms::MenuMontre>& vus = pilote->menus().montres();
+    ASSERT_EQ(vus.size(), 4);
+    EXPECT_FALSE(vus[0].actifs().contains(QStringLiteral("Supprimer filtre")));
+    EXPECT_TRUE(vus[1].actifs().contains(QStringLiteral("Supprimer filtre")));
+    EXPECT_EQ(vus[1].coches(), QStringList { QStringLiteral("Libellé Pièce") });
+    EXPECT_TRUE(vus[2].coches().isEmpty());
+    EXPECT_TRUE(vus[3].actifs().contains(QStringLiteral("Supprimer filtre")));
+    for (int i : { 1, 2, 3, 4, 5, 6, 8 })
+        EXPECT_FALSE(entry::PopupSaisie().MnuEcr(i).Checked()) << i;
+    EXPECT_EQ(pilote->menus().inattendus(), 0);
+}
+
+// "Aller à" by reference: the voucher found is shown, a quote typed included; a reference not in
+// the journal is said so and the band stays where it was.
+TEST_F(CommandesBandeau, AllerALaReference)
+{
+    frmEcri& f = surLaBande();
+    const entry::Bandeau& b = f.bandeau()->bandeau();
+    parLeMenu(f, frmEcri::BoutonAllerA, QStringLiteral("Référence"), QStringLiteral("FA'1"));
+    EXPECT_EQ(b.rangee(b.courante()).piece, oreal);
+    parLeMenu(f, frmEcri::BoutonAllerA, QStringLiteral("Référence"), QStringLiteral("FA2"));
+    EXPECT_EQ(b.rangee(b.courante()).piece, dupont);
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+
+    parLeMenu(f, frmEcri::BoutonAllerA, QStringLiteral("Référence"), QStringLiteral("FA9"));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().first().texte,
+        QStringLiteral("La référence FA9 n'a pas été trouvée sur le journal\nVT"));
+    EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Aller à"));
+    EXPECT_EQ(b.rangee(b.courante()).piece, dupont);
+    EXPECT_EQ(pilote->menus().montres().first().legendes(), (QStringList { "Pièce", "Référence" }));
+}
+
+// Delete on a band row deletes its voucher once confirmed; the band keeps the focus and shows
+// the other vouchers.
+TEST_F(CommandesBandeau, SupprSurUneRangeeDeLaBandeSupprimeSaPiece)
+{
+    frmEcri& f = surLaBande();
+    const entry::Bandeau& b = f.bandeau()->bandeau();
+    const long piece = b.rangee(b.courante()).piece;
+    ASSERT_NE(piece, 0);
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->touche(forms::vbKeyDelete);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().first().texte.startsWith(
+        QStringLiteral("La pièce %1 et toutes les écritures").arg(piece)));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Piece = %1").arg(piece)), 0);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = %1").arg(piece)), 0);
+    EXPECT_FALSE(piecesDeLaBande(f).contains(piece));
+    EXPECT_EQ(piecesDeLaBande(f).size(), 2);
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.PictureEnt);
 }
 
 } // namespace

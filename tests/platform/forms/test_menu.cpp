@@ -120,8 +120,10 @@ TEST_F(Menus, UnCheminDeTouchesRejoueLeMenu)
     EXPECT_EQ(f->journal, QStringList({ "Util 0", "UtilB 0" }));
 }
 
-TEST_F(Menus, MenuContextuelEnUnPoint)
+TEST_F(Menus, MenuContextuelEnUnPointSurLEcran)
 {
+    // The screen's presenter runs the menu's own loop.
+    auto ancien = installePresentateurMenus(std::make_unique<PresentateurMenusEcran>());
     QTimer::singleShot(0, [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
@@ -129,7 +131,39 @@ TEST_F(Menus, MenuContextuelEnUnPoint)
         menu->close();
     });
     f->PopupMenu(f->Contexte, 300, 300);
+    installePresentateurMenus(std::move(ancien));
     EXPECT_EQ(f->journal, QStringList({ "Copier" }));
+}
+
+TEST_F(Menus, LeScriptChoisitUnElementParSonCheminEtNoteLeMenuMontre)
+{
+    f->Util(0).Enabled(false);
+    f->Util(2).Checked(true);
+    pilote.menus().choisis({ "Configuration avancée", "Options", "Niveau trois" });
+    f->PopupMenu(f->Main(1007));
+    EXPECT_EQ(f->journal, QStringList({ "UtilB 0" }));
+    ASSERT_EQ(pilote.menus().montres().size(), 1);
+    const MenuMontre& vu = pilote.menus().montres().first();
+    EXPECT_EQ(vu.nom, QStringLiteral("Main"));
+    EXPECT_EQ(vu.legendes(), QStringList({ "Paramétrages", "Configuration avancée" })) << "the separator left out";
+    EXPECT_EQ(vu.actifs(), QStringList({ "Configuration avancée" }));
+    EXPECT_EQ(vu.coches(), QStringList({ "Configuration avancée" }));
+    EXPECT_TRUE(f->Util(2).Checked()) << "choosing an item leaves its check mark as it was";
+    EXPECT_EQ(pilote.menus().inattendus(), 0);
+}
+
+TEST_F(Menus, SansChoixOuSurUnElementInactifLeMenuSeFermeSansClic)
+{
+    f->Util(0).Enabled(false);
+    pilote.menus().rienChoisi();
+    f->PopupMenu(f->Main(1007));
+    EXPECT_EQ(pilote.menus().inattendus(), 0);
+    pilote.menus().choisis(QStringLiteral("Paramétrages"));
+    f->PopupMenu(f->Main(1007));
+    f->PopupMenu(f->Contexte);
+    EXPECT_TRUE(f->journal.isEmpty());
+    EXPECT_EQ(pilote.menus().montres().size(), 3);
+    EXPECT_EQ(pilote.menus().inattendus(), 2) << "an inactive item, then a menu with no answer left";
 }
 
 } // namespace

@@ -34,8 +34,10 @@ public:
     QStringList journal;
 
 protected:
+    void Form_KeyDown(int& KeyCode, int) override { journal << QStringLiteral("KeyDown %1").arg(KeyCode); }
     void Construit() override
     {
+        KeyPreview(true);
         Saisie.Move(120, 120, 2400, 300);
         Saisie.Param(QStringLiteral("A30 RCH"));
         DC_CSS.Text(QStringLiteral("body { font-family: Arial; }"));
@@ -148,6 +150,15 @@ TEST_F(Commun, LaListeDeroulanteRendLeTexteChoisi)
     QString valeur;
     GetLastPopupListBoxResult(index, valeur);
     EXPECT_LT(index, 0);
+}
+
+TEST_F(Commun, LesTouchesDeLaListeNeVontPasALaFenetreDessous)
+{
+    f->Saisie.SetFocus();
+    forms::DoEvents();
+    touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    EXPECT_EQ(PopupListBox(f->Saisie, { "Janvier", "Février" }), QStringLiteral("Février"));
+    EXPECT_TRUE(f->journal.isEmpty()) << f->journal.join(u',').toStdString();
 }
 
 TEST_F(Commun, AvecUnDestinataireLaListePrevientParMessage)
