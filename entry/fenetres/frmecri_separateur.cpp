@@ -1,10 +1,12 @@
 // The grey tracking line that follows the mouse while the border between the band and the grid
 // is dragged: a one-pixel strip laid over the window's controls across the band's width, moved
-// at each step of the drag and removed when the button is released.
+// at each step of the drag and removed when the button is released. While it shows, the mouse is
+// kept within the band's width and the border's bounds.
 
 #include "entry/fenetres/frmecri.h"
 
 #include "platform/forms/execution.h"
+#include "platform/forms/surface.h"
 
 #include <QPalette>
 
@@ -22,9 +24,16 @@ void frmEcri::dessineSuivi(double y)
         QPalette p = m_suivi->palette();
         p.setColor(QPalette::Window, QColor(128, 128, 128));
         m_suivi->setPalette(p);
+        // Gone with the release, or with the window in the middle of a drag: the mouse is free.
+        QObject::connect(m_suivi, &QObject::destroyed, [] { forms::LibereSouris(); });
     }
     const int gauche = static_cast<int>(std::lround(ScaleX(PictureEnt.Left(), ScaleMode(), forms::vbPixels)));
     const int largeur = static_cast<int>(std::lround(ScaleX(PictureEnt.Width(), ScaleMode(), forms::vbPixels)));
+    if (!forms::confinementSouris()) {
+        const auto [haut, bas] = bornesSeparateur();
+        const auto enPixels = [this](double v) { return static_cast<int>(std::lround(ScaleY(v, ScaleMode(), forms::vbPixels))); };
+        forms::ConfineSouris(zone, QRect(QPoint(gauche, enPixels(haut)), QPoint(gauche + largeur - 1, enPixels(bas))));
+    }
     const int haut = static_cast<int>(std::lround(ScaleY(y, ScaleMode(), forms::vbPixels)));
     m_suivi->setGeometry(gauche + 1, haut, std::max(1, largeur - 2), 1);
     m_suivi->raise();

@@ -409,9 +409,15 @@ void FrmRepEch::Bouton_Click(int Index)
             if (m_rep.Solde(ligne - 1)) afficheLigne(ligne);
             break;
         }
-        case BoutonInserer:
-            if (m_rep.lignes.size() < MaxEcheances) m_grille->Insere();
+        case BoutonInserer: {
+            if (m_rep.lignes.size() >= MaxEcheances) break;
+            const int avant = m_grille->CurMaxLigne();
+            m_grille->Insere();
+            // The split's lines follow the grid's: the due dates below the new line move down with it.
+            const int i = m_grille->CurLig() - 1;
+            if (m_grille->CurMaxLigne() == avant + 1 && i <= m_rep.lignes.size()) m_rep.lignes.insert(i, LigneEcheance());
             break;
+        }
         case BoutonSupprimer: {
             const int ligne = m_grille->CurLig();
             if (m_rep.Supprime(ligne - 1)) afficheLignes();

@@ -190,6 +190,24 @@ TEST_F(RepartitionFenetre, CtrlSupprSupprimeLEcheanceCommeF10)
     forms::Unload(f);
 }
 
+TEST_F(RepartitionFenetre, UneLigneInsereeNeRecouvrePasLEcheanceQuiDescend)
+{
+    auto& f = ouvreSur(1, QStringLiteral("DATE"));
+    pilote->touche(forms::vbKeyF2 + 7);
+    ASSERT_EQ(f.grille().CurMaxLigne(), 3);
+    ASSERT_EQ(f.repartition().lignes.size(), 3);
+    EXPECT_TRUE(f.repartition().lignes.at(0).vide());
+    EXPECT_EQ(f.repartition().lignes.at(1).id, module.echeances.at(0).numEch);
+    EXPECT_EQ(f.repartition().lignes.at(2).id, module.echeances.at(1).numEch);
+    pilote->focus(f.Saisie1);
+    pilote->saisit(f.Saisie1, QStringLiteral("10/04/08"));
+    pilote->touche(forms::vbKeyTab);
+    EXPECT_EQ(f.repartition().lignes.at(0).date, QStringLiteral("10/04/08"));
+    EXPECT_EQ(f.repartition().lignes.at(1).date, QStringLiteral("05/03/08")) << "the first due date keeps its date";
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(2, QStringLiteral("MODEP"))), QStringLiteral("C"));
+    forms::Unload(f);
+}
+
 TEST_F(RepartitionFenetre, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
 {
     auto& f = ouvreSur(1, QStringLiteral("DATE"));

@@ -53,8 +53,16 @@ TEST_F(SeparateurBandeau, UneLigneGriseSuitLaSourisJusquAuRelachement)
     const int x = pixels(f, f.PictureEnt.Left() + unites(f, 200));
     EXPECT_EQ(vue.pixelColor(x, pixels(f, cible)), QColor(128, 128, 128));
     EXPECT_NE(vue.pixelColor(x, pixels(f, cible) + 3), QColor(128, 128, 128));
+    // The mouse kept within the band's width and the border's bounds meanwhile.
+    const std::optional<QRect> confine = forms::confinementSouris();
+    ASSERT_TRUE(confine.has_value());
+    const QPoint coin = f.zoneClient()->mapToGlobal(QPoint(pixels(f, f.PictureEnt.Left()), 0));
+    EXPECT_EQ(confine->left(), coin.x());
+    EXPECT_LT(confine->bottom(), f.zoneClient()->mapToGlobal(QPoint(0, pixels(f, bas))).y());
+    image(f, QStringLiteral("bande-trait-de-suivi.png"));
     souris(f, 2, forms::vbLeftButton, cible);
     EXPECT_EQ(f.traitSuivi(), -1);
+    EXPECT_FALSE(forms::confinementSouris().has_value());
     EXPECT_EQ(f.zoneClient()->findChild<QWidget*>(QStringLiteral("traitSuivi")), nullptr);
     EXPECT_EQ(f.MousePointer(), forms::vbDefault);
     // The grid starts at the line, its bottom unchanged; the band took the room.
