@@ -2,7 +2,9 @@
 
 #include "entry/fenetres/ecrraisonmodif.h"
 #include "entry/fenetres/frmecrituresbalancees.h"
+#include "company/taches.h"
 #include "entry/raisonsmodif.h"
+#include "shell/chargement.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/support/popup.h"
 
@@ -78,6 +80,30 @@ TEST_F(AutourDeLaSaisie, LesPiecesDesequilibreesUneOptionALaFoisEtRienAImprimer)
     EXPECT_EQ(pilote->messages().boites().first().texte,
         QStringLiteral("Aucune donnée correspondant aux\ncritères sélectionnés n'a été trouvée."));
     pilote->touche(forms::vbKeyEscape);
+    EXPECT_FALSE(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
+}
+
+// A company opened with two unbalanced vouchers, one of them open on another workstation: the
+// loading shows the unbalanced vouchers window, which leaves that one aside.
+TEST_F(AutourDeLaSaisie, ALOuvertureDeLaSocieteLesPiecesDesequilibreesSeMontrent)
+{
+    ASSERT_TRUE(company::registre().InitTache());
+    const long libre = pieceVT(vb::DateSerial(2008, 3, 5), QStringLiteral("FA0100"));
+    const long tenue = pieceVT(vb::DateSerial(2008, 3, 6), QStringLiteral("FA0101"));
+    execute(QStringLiteral("UPDATE EcrEnt SET Debit = 130"));
+    company::RegistreTaches autre;
+    ASSERT_TRUE(autre.InitTache());
+    const QString cle = QStringLiteral("25=") + QString::number(tenue);
+    ASSERT_TRUE(autre.ReserveTache(cle, cle).isEmpty());
+    QString requete;
+    pilote->quandAffichee(QStringLiteral("frmEcrituresBalancees"), [&](forms::Form& f) {
+        requete = dynamic_cast<entry::frmEcrituresBalancees&>(f).CreeRequete();
+        pilote->touche(forms::vbKeyEscape);
+    });
+    shell::ControlePiecesDesequilibrees();
+    autre.reinitialise();
+    EXPECT_TRUE(requete.contains(QStringLiteral("NOT IN (") + QString::number(tenue) + u')')) << requete.toStdString();
+    EXPECT_FALSE(requete.contains(QString::number(libre) + u')')) << requete.toStdString();
     EXPECT_FALSE(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
 }
 

@@ -168,6 +168,50 @@ TEST_F(CommandesBandeau, LeFiltreChoisiResserreLaBande)
     image(f, QStringLiteral("filtre-bande.png"));
 }
 
+// The amount item: the amount, its tolerance and the side typed in the search window keep the
+// vouchers with a line in that range (L'Oréal 100, Dupont 250, Martin 40 on each side).
+TEST_F(CommandesBandeau, LeFiltreParMontantGardeLesPiecesDansLaTolerance)
+{
+    const struct
+    {
+        const char* montant;
+        const char* tolerance;
+        const char* sens;
+        QList<int> pieces; // 0 L'Oréal, 1 Dupont, 2 Martin
+    } cas[] = {
+        { "45", "10", "", { 2 } },
+        { "200", "60", "C", { 1 } },
+        { "100", "150", "D", { 0, 1, 2 } },
+        { "300", "10", "", {} },
+    };
+    const QList<long> pieces { oreal, dupont, martin };
+    frmEcri& f = surLaBande();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.montant) + " " + c.tolerance + " " + c.sens);
+        pilote->menus().choisis(QStringLiteral("Montant"));
+        pilote->quandAffichee(QStringLiteral("FrmSaisRech"), [this, c](forms::Form& r) {
+            auto& recherche = dynamic_cast<entry::FrmSaisRech&>(r);
+            pilote->focus(recherche.Saisie(0));
+            pilote->saisit(recherche.Saisie(0), QString::fromLatin1(c.montant));
+            pilote->touche(forms::vbKeyReturn);
+            pilote->saisit(recherche.Saisie(1), QString::fromLatin1(c.tolerance));
+            pilote->touche(forms::vbKeyReturn);
+            pilote->focus(recherche.Saisie(entry::FrmSaisRech::ChampSens));
+            pilote->saisit(recherche.Saisie(entry::FrmSaisRech::ChampSens), QString::fromLatin1(c.sens));
+            pilote->touche(forms::vbKeyReturn);
+        });
+        pilote->clique(f.Bouton(frmEcri::BoutonFiltre));
+        forms::DoEvents();
+        QList<long> attendues;
+        for (int i : c.pieces) attendues << pieces[i];
+        EXPECT_EQ(piecesDeLaBande(f), attendues);
+        EXPECT_TRUE(entry::PopupSaisie().MnuEcr(6).Checked());
+    }
+    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(pilote->menus().inattendus(), 0);
+    EXPECT_TRUE(f.Loaded());
+}
+
 // "Supprimer filtre" is offered only while a filter is active and brings back every voucher,
 // from the one the band showed; leaving the search window without a value removes the filter
 // too, the first voucher current.
