@@ -1,6 +1,7 @@
 #include "entry/fenetres/frmecrituresbalancees.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/ecranfenetres.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -11,6 +12,7 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "print/impression.h"
+#include "shell/chargement.h"
 #include "shell/commandes.h"
 #include "shell/sortieedition.h"
 
@@ -170,20 +172,44 @@ void frmEcrituresBalancees::Form_Unload(int& Cancel)
     core::FermeFenetre(*this);
 }
 
-void enregistreFenetresDesequilibrees()
-{
-    shell::EnregistreOuvreur(QStringLiteral("frmEcrituresBalancees"), [](const QVariantList& arguments) {
+namespace {
+
+    bool ouvre(const QString& ecartees)
+    {
         try {
             forms::Form* appelant = forms::Screen::ActiveForm();
             frmEcrituresBalancees& f = forms::Nouvelle<frmEcrituresBalancees>();
-            f.LstEcrituresAEcarter(arguments.value(0).toString());
+            f.LstEcrituresAEcarter(ecartees);
             forms::Load(f);
             core::CentreFenetre(f);
-            core::OuvreFenetre(appelant, f);
+            return core::OuvreFenetre(appelant, f);
         } catch (const vb::Erreur&) {
             core::GereErreur(TitrePiecesDesequilibrees + QStringLiteral(" (FL)"));
+            return false;
         }
-    });
+    }
+
+    // The repair asked by the company's loading: it lists the unbalanced vouchers it could reserve
+    // for this workstation; the others are held elsewhere and left aside. Waits for the window.
+    bool ouvreReparation(core::LogiqueFenetre& logique, core::ModeOuverture)
+    {
+        auto* reparation = dynamic_cast<shell::ReparationPieces*>(&logique);
+        if (!reparation) return false;
+        QStringList ecartees;
+        for (long piece : PiecesDesequilibrees().Pieces())
+            if (!reparation->pieces.contains(QString::number(piece))) ecartees << QString::number(piece);
+        if (!ouvre(ecartees.join(u','))) return false;
+        core::AttendFermetureForm(QStringLiteral("frmEcrituresBalancees"));
+        return true;
+    }
+
+} // namespace
+
+void enregistreFenetresDesequilibrees()
+{
+    shell::EnregistreOuvreur(QStringLiteral("frmEcrituresBalancees"),
+        [](const QVariantList& arguments) { ouvre(arguments.value(0).toString()); });
+    core::enregistreFenetre(QStringLiteral("FenetreReparationPieces"), ouvreReparation);
 }
 
 } // namespace entry

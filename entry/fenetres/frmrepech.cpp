@@ -82,7 +82,7 @@ void FrmRepEch::Construit()
 {
     Caption(QStringLiteral("Répartition échéancier"));
     KeyPreview(true);
-    Move(0, 0, 7800, 4200);
+    Move(0, 0, 7920, 4200);
     Picture1.Move(120, 120, 7200, 2000);
     VScroll1.Move(7320, 120, 240, 2000);
     const QList<QPair<int, QString>> textes { { 1, QStringLiteral("Total répartition :") },
@@ -103,14 +103,19 @@ void FrmRepEch::Construit()
         s.TypeChamp(1);
         s.Tag(QStringLiteral("MS"));
     }
-    Panelbouton.Move(0, 3000, 5400, 600);
-    PanelBtImage.Move(5400, 3000, 2280, 600);
+    // The window's buttons on the left; those of the lines and the converter on a panel kept against
+    // the right edge.
+    Panelbouton.Move(0, 3000, 4240, 600);
+    PanelBtImage.Move(4260, 3000, 3540, 600);
     int rang = 0;
     for (const auto& b : kBoutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         if (*b.bulle) bouton.ToolTipText(QString::fromUtf8(b.bulle));
-        bouton.Move(120 + rang * 1080, 3060, 1020, 420);
+        const bool aDroite = b.index == BoutonInserer || b.index == BoutonSupprimer || b.index == BoutonEuro;
+        bouton.Container(aDroite ? PanelBtImage : Panelbouton);
+        const int place = aDroite ? rang - 4 : rang;
+        bouton.Move(60 + place * 1040, 60, b.index == BoutonEuro ? 1300 : 1000, 420);
         ++rang;
     }
     Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift, false); };
@@ -135,10 +140,29 @@ void FrmRepEch::Form_Load()
             core::RazVue(QStringLiteral("ECHREP"));
             initGrille();
         }
+        PanelBtImage.Left(ScaleWidth() - PanelBtImage.Width());
         m_charge = true;
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Répartition échéance (FL)"))) forms::Unload(*this);
     }
+}
+
+void FrmRepEch::Form_Activate()
+{
+    core::ModeFleches(-1);
+    core::AfficheStatut(QString());
+}
+
+void FrmRepEch::Form_Deactivate()
+{
+    core::AfficheStatut(QString());
+}
+
+void FrmRepEch::Form_Resize()
+{
+    if (!m_redimensionnable || !m_grille || WindowState() == forms::vbMinimized) return;
+    m_grille->Resize();
+    PanelBtImage.Left(ScaleWidth() - PanelBtImage.Width());
 }
 
 void FrmRepEch::initGrille()
@@ -220,6 +244,7 @@ bool FrmRepEch::Ouvre(forms::Form* parent, long numero, int mode, const QString&
         Bouton(b).Enabled(!m_rep.origine);
     if (m_rep.montant < 0) m_grille->GetCol(kMontant)->Format = FormatMontantsSignes() + QStringLiteral(";<0");
     afficheLignes();
+    m_redimensionnable = true;
     core::OuvreFenetre(parent, *this);
     m_grille->MajEcran(-1);
     m_grille->Refresh();

@@ -73,6 +73,9 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    void Form_Resize() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
@@ -98,6 +101,7 @@ private:
     vb::Variant m_ancienne;
     bool m_charge = false;
     bool m_validationAuto = false;
+    bool m_redimensionnable = false; // the window was shown once: its resizing moves the grid
     bool m_copiee = false; // the current cell took the line above's value (Ctrl+L)
     int m_etatConvertisseur = 0; // 0: the voucher's currency
     QString m_legende;

@@ -198,6 +198,11 @@ TEST_F(SuppressionPiece, UnePieceOuverteAilleursDemandeDeLaLiberer)
         EXPECT_TRUE(ecran->boites().at(0).texte.endsWith(QStringLiteral("\n\nAvant de supprimer cette pièce, il faut\nla libérer.")))
             << ecran->boites().at(0).texte.toStdString();
         EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Suppression ") + QString::number(piece) + QStringLiteral(" refusée"));
+        // The other workstation's task comes first: what it does, on which voucher, which workstation.
+        const QString texte = ecran->boites().at(0).texte;
+        EXPECT_TRUE(texte.startsWith(QStringLiteral("Travail en cours ("))) << texte.toStdString();
+        EXPECT_TRUE(texte.contains(QStringLiteral(" : ") + QString::number(piece) + u')')) << texte.toStdString();
+        EXPECT_TRUE(texte.contains(QStringLiteral(" poste"))) << texte.toStdString();
         EXPECT_EQ(lignesDeLaPiece(), 3);
         autre.EnleveTache(cle);
         EXPECT_FALSE(reserveeIci(cle26())) << "no reservation is kept";

@@ -2,10 +2,14 @@
 
 #include "entry/fenetres/ecrraisonmodif.h"
 #include "entry/fenetres/frmecrituresbalancees.h"
+#include "company/taches.h"
 #include "entry/raisonsmodif.h"
+#include "shell/chargement.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/support/popup.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,12 +48,17 @@ TEST_F(AutourDeLaSaisie, UneRaisonDeLHistoriqueSeChoisitParF4)
     pilote->quandAffichee(QStringLiteral("EcrRaisonModif"), [&](forms::Form& f) {
         auto& d = dynamic_cast<entry::EcrRaisonModif&>(f);
         pilote->focus(d.Saisie(0));
-        vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+        // The list as it drops down, then the second reason chosen in it.
+        QTimer::singleShot(20, [&] {
+            if (QWidget* liste = QApplication::activePopupWidget())
+                imageAvec(d, *liste, d.Saisie(0).widget()->mapTo(d.widget(), QPoint(0, d.Saisie(0).widget()->height())),
+                    QStringLiteral("raison-historique.png"));
+            vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+        });
         pilote->touche(forms::vbKeyF4);
         champ = d.Saisie(0).Text();
         historique = entry::RaisonsModifEcr();
         ouverte = d.Visible();
-        image(d, QStringLiteral("raison-historique.png"));
         pilote->touche(forms::vbKeyReturn);
     });
     entry::DemandeRaison demande;
@@ -78,6 +87,30 @@ TEST_F(AutourDeLaSaisie, LesPiecesDesequilibreesUneOptionALaFoisEtRienAImprimer)
     EXPECT_EQ(pilote->messages().boites().first().texte,
         QStringLiteral("Aucune donnée correspondant aux\ncritères sélectionnés n'a été trouvée."));
     pilote->touche(forms::vbKeyEscape);
+    EXPECT_FALSE(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
+}
+
+// A company opened with two unbalanced vouchers, one of them open on another workstation: the
+// loading shows the unbalanced vouchers window, which leaves that one aside.
+TEST_F(AutourDeLaSaisie, ALOuvertureDeLaSocieteLesPiecesDesequilibreesSeMontrent)
+{
+    ASSERT_TRUE(company::registre().InitTache());
+    const long libre = pieceVT(vb::DateSerial(2008, 3, 5), QStringLiteral("FA0100"));
+    const long tenue = pieceVT(vb::DateSerial(2008, 3, 6), QStringLiteral("FA0101"));
+    execute(QStringLiteral("UPDATE EcrEnt SET Debit = 130"));
+    company::RegistreTaches autre;
+    ASSERT_TRUE(autre.InitTache());
+    const QString cle = QStringLiteral("25=") + QString::number(tenue);
+    ASSERT_TRUE(autre.ReserveTache(cle, cle).isEmpty());
+    QString requete;
+    pilote->quandAffichee(QStringLiteral("frmEcrituresBalancees"), [&](forms::Form& f) {
+        requete = dynamic_cast<entry::frmEcrituresBalancees&>(f).CreeRequete();
+        pilote->touche(forms::vbKeyEscape);
+    });
+    shell::ControlePiecesDesequilibrees();
+    autre.reinitialise();
+    EXPECT_TRUE(requete.contains(QStringLiteral("NOT IN (") + QString::number(tenue) + u')')) << requete.toStdString();
+    EXPECT_FALSE(requete.contains(QString::number(libre) + u')')) << requete.toStdString();
     EXPECT_FALSE(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
 }
 

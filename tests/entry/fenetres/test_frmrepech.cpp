@@ -208,6 +208,17 @@ TEST_F(RepartitionFenetre, UneLigneInsereeNeRecouvrePasLEcheanceQuiDescend)
     forms::Unload(f);
 }
 
+TEST_F(RepartitionFenetre, LesBoutonsDesLignesRestentContreLeBordDroit)
+{
+    auto& f = ouvreSur(1, QStringLiteral("DATE"));
+    EXPECT_DOUBLE_EQ(f.PanelBtImage.Left() + f.PanelBtImage.Width(), f.ScaleWidth());
+    f.Width(f.Width() + 1500);
+    forms::DoEvents();
+    EXPECT_DOUBLE_EQ(f.PanelBtImage.Left() + f.PanelBtImage.Width(), f.ScaleWidth());
+    EXPECT_EQ(f.Bouton(entry::FrmRepEch::BoutonEuro).Container(), &f.PanelBtImage);
+    forms::Unload(f);
+}
+
 TEST_F(RepartitionFenetre, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
 {
     auto& f = ouvreSur(1, QStringLiteral("DATE"));

@@ -1,6 +1,7 @@
 // A month of journal VT corrected as a user corrects it in the entry window: a voucher that
 // another program of the range transferred is opened from the band, two of its lines are
-// changed, and the legal trail keeps one reason and the lines as they were.
+// changed, and the legal trail keeps one reason and the lines as they were; a voucher moved to
+// another day from a line's date.
 
 #include "entry/colonnes.h"
 #include "entry/fenetres/ecrraisonmodif.h"
@@ -109,6 +110,22 @@ TEST_F(Parcours, UnePieceSaisieIciSeCorrigeSansQuestionNiTrace)
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(nombre(QStringLiteral("EcrituresModif")), 0);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE LibManu = 'Facture Dupont mars'")), 1);
+}
+
+// Without the header fields the day is typed in a line's DATE cell: the whole stored voucher
+// moves to that day, its other line too.
+TEST_F(Parcours, UnJourTapeDansUneLigneDeplaceToutLaPiece)
+{
+    const long p = piece();
+    frmEcri& f = ouvrePiece();
+    ASSERT_EQ(f.etat().entete.Piece, p);
+    tape(f, colonne::Date, QStringLiteral("12/03/08"));
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE [Date] = #03/12/2008#")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE [Date] = #03/12/2008#")), 1);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(2, colonne::Date)), QStringLiteral("12/03/08"));
 }
 
 } // namespace
