@@ -307,6 +307,8 @@ void frmEcri::Form_Resize()
 {
     if (!m_construite || m_redimensionne) return;
     m_redimensionne = true;
+    // The shortcut accounts list stands beside the entry field, which is about to move.
+    FermeGrilleComptes();
     if (WindowState() != forms::vbMinimized && Height() < m_hauteurMinimale) Height(m_hauteurMinimale);
     grilleSuitFenetre();
     const double largeur = ScaleWidth();

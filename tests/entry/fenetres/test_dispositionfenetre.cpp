@@ -1,10 +1,12 @@
 // The entry window's layout as the user changes it: the band's rows as high as its font asks
 // (the title row and the grid's title as high), the grid following the window's height with the
-// totals and the buttons kept under it, and a window found lower than its least height when it
+// totals and the buttons kept under it (the shortcut accounts list closed as the window moves), and a window found lower than its least height when it
 // is activated going back to its first layout.
 
 #include "entry/bandeau.h"
+#include "entry/colonnes.h"
 #include "entry/commandes.h"
+#include "entry/fenetres/frmecrigrille.h"
 #include "platform/forms/dialogue.h"
 #include "platform/forms/pilote.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
@@ -95,6 +97,18 @@ TEST_F(DispositionFenetre, UnePlusGrandePoliceMontreMoinsDeRangees)
     f.ChoixPolice(0);
     EXPECT_EQ(f.bandeau()->hauteurLigne(), h);
     EXPECT_EQ(f.PictureEnt.FontSize(), 22);
+}
+
+TEST_F(DispositionFenetre, RedimensionnerFermeLaListeDesComptesRaccourcis)
+{
+    execute(QStringLiteral("UPDATE Journaux SET Cmpt1 = '411000' WHERE Code = 'VT'"));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    f.grille().MoveCellule(1, entry::colonne::Compte);
+    forms::DoEvents();
+    ASSERT_TRUE(entry::GrilleComptesOuverte()) << "la liste se montre dans la cellule du compte";
+    f.Height(f.Height() + 600);
+    forms::DoEvents();
+    EXPECT_FALSE(entry::GrilleComptesOuverte());
 }
 
 TEST_F(DispositionFenetre, LaGrilleSuitLaHauteurDeLaFenetre)
