@@ -12,6 +12,7 @@ QList<RaccourciCompte> RaccourcisComptes(const QStringList& comptes)
     for (int i = 0; i < comptes.size() && i < 9; ++i) {
         if (comptes.at(i).isEmpty()) continue;
         RaccourciCompte r;
+        r.numero = i + 1;
         r.touche = QStringLiteral("Ctrl  ") + QString::number(i + 1);
         r.compte = comptes.at(i);
         if (compte.Init(r.compte, 0)) r.nom = compte.vNom();

@@ -12,6 +12,7 @@ namespace entry {
 
 struct RaccourciCompte
 {
+    int numero = 0; // the shortcut's number, 1 to 9 (Ctrl+numero)
     QString touche; // "Ctrl " and the number written with a leading blank: "Ctrl  1"
     QString compte;
     QString nom; // empty for an account that does not exist

@@ -15,6 +15,8 @@
 #include "shell/societe.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace entry {
 
@@ -149,6 +151,33 @@ bool TraceModifications::transferee(const EntetePiece& e) const
     return texte(e.OrigineCreation) == OrigineTransfert;
 }
 
+// The reason dialog lets the window's events run: the focus coming back to the band prepares a
+// new voucher (copies forgotten, a new session), to the grid takes new copies. What a change
+// records is what stood before the question, in the session it was made in.
+struct TraceModifications::Reprise
+{
+    explicit Reprise(TraceModifications& t)
+        : t(t)
+        , entete(t.entete)
+        , ligne(t.ligne)
+        , session(t.session)
+    {
+    }
+    // After the question: the rows go to the session of the change, the window's own comes back
+    // once they are written.
+    void reprend() { sessionFenetre = std::exchange(t.session, session); }
+    ~Reprise()
+    {
+        if (sessionFenetre) t.session = *sessionFenetre;
+    }
+
+    TraceModifications& t;
+    const EntetePiece entete;
+    const LigneEcriture ligne;
+    const QString session;
+    std::optional<QString> sessionFenetre;
+};
+
 void TraceModifications::raisonSession(long piece, const QString& action)
 {
     dao::Recordset rs = table(QStringLiteral("EcrEntModif"), QStringLiteral("PieceSession"));
@@ -167,8 +196,10 @@ bool TraceModifications::TraceModifLigne(const LigneEcriture& l, const QString& 
         if (action != ActionSupprLigne && LignesIdentiques(l, ligne)) return true;
         if (!transferee(entete)) return true;
         if (session.isEmpty()) session = shell::HorodatageNom();
-        raisonSession(entete.Piece, action);
-        return CopieEnteteModif(entete) && CopieLigneModif(ligne);
+        Reprise avant(*this);
+        raisonSession(avant.entete.Piece, action);
+        avant.reprend();
+        return CopieEnteteModif(avant.entete) && CopieLigneModif(avant.ligne);
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("SRML"));
         return false;
@@ -179,11 +210,13 @@ bool TraceModifications::TraceModifPiece(const QString& action)
 {
     try {
         if (!transferee(entete)) return true;
-        raisonSession(entete.Piece, action);
-        bool ecrit = CopieEnteteModif(entete);
-        for (const LigneEcriture& l : std::as_const(lignesPiece))
+        Reprise avant(*this);
+        const QList<LigneEcriture> lignes = std::exchange(lignesPiece, {});
+        raisonSession(avant.entete.Piece, action);
+        avant.reprend();
+        bool ecrit = CopieEnteteModif(avant.entete);
+        for (const LigneEcriture& l : lignes)
             ecrit = CopieLigneModif(l) && ecrit;
-        lignesPiece.clear();
         return ecrit;
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("SRMP"));
@@ -206,7 +239,9 @@ bool TraceModifications::TraceModifEntete(const EntetePiece& nouvelle)
             && memeTexte(stockee.Devise, nouvelle.Devise) && memeTexte(stockee.Note, nouvelle.Note))
             return true;
         if (session.isEmpty()) session = shell::HorodatageNom();
+        Reprise avant(*this);
         raisonSession(stockee.Piece, ActionModifEntete);
+        avant.reprend();
         return CopieEnteteModif(stockee);
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("SRMP"));

@@ -84,6 +84,7 @@ public:
     bool CopieLigneModif(const LigneEcriture& l);
 
 private:
+    struct Reprise;
     bool transferee(const EntetePiece& e) const;
     // Asks the reason unless the session already has a trail row for the voucher.
     void raisonSession(long piece, const QString& action);

@@ -8,6 +8,7 @@
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
+#include "entry/commandes.h"
 #include "entry/dispositionbandeau.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/fenetres/flechesbandeau.h"
@@ -86,12 +87,28 @@ void BandeauEcritures::Ferme()
 
 int BandeauEcritures::hauteurTitre() const
 {
+    if (m_hauteurLigne > 0) return m_hauteurLigne;
     return m_f.m_grille ? m_f.m_grille->HauteurTitre() : 20;
 }
 
 int BandeauEcritures::hauteurLigne() const
 {
+    if (m_hauteurLigne > 0) return m_hauteurLigne;
     return m_f.m_grille ? std::max(1, m_f.m_grille->HauteurLigne()) : 17;
+}
+
+bool BandeauEcritures::MesurePolice()
+{
+    const int h = HauteurLigneBande(souris(m_f.PictureEnt.TextHeight(QStringLiteral("A"))));
+    const bool changee = h != m_hauteurLigne;
+    m_hauteurLigne = h;
+    grid::Scroll* g = m_f.m_grille.get();
+    if (g && g->HauteurTitre() != h) {
+        g->HauteurTitre(h);
+        // The grid's lines start under its new title.
+        if (g->InitFnctTaille(true)) g->Refresh();
+    }
+    return changee;
 }
 
 int BandeauEcritures::largeur() const

@@ -43,6 +43,11 @@ public:
     void Ferme();
     // The top of row p, in pixels.
     int HautLigne(int p) const;
+    // The band's row and title height taken from its font ("A" + 3, even), the grid's title as
+    // high; whether it changed.
+    bool MesurePolice();
+    // A band row's height, in pixels.
+    int hauteurLigne() const;
     // The arrow held down (entry::fleche), -1 none.
     int flecheTenue() const { return m_flecheTenue; }
     QChar genreTotaux() const { return m_genreTotaux; }
@@ -65,7 +70,6 @@ private:
     void dessineCurseur();
     void dessineMarqueurs(const QString& lettres, const QRect& cellule, bool surlignee);
     int hauteurTitre() const;
-    int hauteurLigne() const;
     int largeur() const;
     // The width of a row: the band's inner width less the arrow panel's.
     int largeurRangees() const;
@@ -86,6 +90,8 @@ private:
     bool m_focus = false;
     bool m_enTitre = false;
     int m_flecheTenue = -1;
+    // From the band's font; 0 until measured: the grid's heights.
+    int m_hauteurLigne = 0;
     // The band as a grid's screen, for the markers drawn as the grid draws them.
     std::unique_ptr<grid::EcranForms> m_ecranMarqueurs;
     QChar m_genreTotaux = totaux::Journal;

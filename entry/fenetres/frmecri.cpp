@@ -300,7 +300,7 @@ void frmEcri::Form_Activate()
 {
     core::ModeFleches(0);
     core::AfficheStatut(m_statut);
-    if (Height() < m_hauteurMinimale) Height(m_hauteurMinimale);
+    restitueDisposition();
 }
 
 void frmEcri::Form_Resize()
@@ -308,6 +308,7 @@ void frmEcri::Form_Resize()
     if (!m_construite || m_redimensionne) return;
     m_redimensionne = true;
     if (WindowState() != forms::vbMinimized && Height() < m_hauteurMinimale) Height(m_hauteurMinimale);
+    grilleSuitFenetre();
     const double largeur = ScaleWidth();
     PanelBtImage.Left(largeur - PanelBtImage.Width());
     PanelInfo.Width(Picture1.Width());

@@ -310,6 +310,12 @@ private:
     void dessineSuivi(double y);
     void effaceSuivi();
     QPointer<QWidget> m_suivi;
+    // The grid follows the window's size, keeping its margins; the scroll bar, the totals and the
+    // buttons follow the grid. A window found lower than its least height when activated gets
+    // back its first layout.
+    void grilleSuitFenetre();
+    void placeSousGrille();
+    void restitueDisposition();
     // The trail copies of a transferred voucher (the legal trail of its changes).
     TraceModifications m_trace;
 

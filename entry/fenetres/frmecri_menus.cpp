@@ -296,8 +296,11 @@ void frmEcri::ChoixPolice(int demande)
         PictureEnt.FontBold(connue ? p.gras : modele.FontBold());
         PictureEnt.FontItalic(connue ? p.italique : modele.FontItalic());
     }
-    if (!m_construite || !m_bandeau) return;
-    m_bandeau->DisposeBandeau(0);
+    if (!m_bandeau) return;
+    const bool autreHauteur = m_bandeau->MesurePolice();
+    if (!m_construite) return;
+    if (autreHauteur) m_bandeau->DisposeBandeau(0);
+    else DeplaceBandeau(deplacement::Redessine);
 }
 
 // What the commands set up when the window loads: the band's preferences, the wheel.

@@ -89,8 +89,10 @@ void Menu::Caption(const QString& v)
 {
     widget();
     m_caption = v;
-    m_action->setSeparator(v == QLatin1String("-"));
-    m_action->setText(v);
+    const bool separateur = v == QLatin1String("-");
+    m_action->setSeparator(separateur);
+    // Some styles draw a separator's text beside its line.
+    m_action->setText(separateur ? QString() : v);
 }
 
 bool Menu::Checked() const

@@ -7,6 +7,7 @@
 #include "tests/entry/societe_ecritures.h"
 
 #include <QHash>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +73,7 @@ protected:
         m_entete.OrigineCreation = entry::OrigineTransfert;
         ecran->quandOuverture(QStringLiteral("EcrRaisonModif"), [this](core::LogiqueFenetre& l, core::ModeOuverture) {
             ++m_questions;
+            if (m_pendantLaQuestion) m_pendantLaQuestion();
             dynamic_cast<entry::DemandeRaison&>(l).raison = QStringLiteral("Erreur de saisie");
             return true;
         });
@@ -98,6 +100,8 @@ protected:
     QList<entry::LigneEcriture> m_lignes;
     TraceModifications m_trace;
     int m_questions = 0;
+    // What the window does while the user answers (the question lets its events run).
+    std::function<void()> m_pendantLaQuestion;
 };
 
 TEST_F(Trace, UneLigneModifieeDeuxFoisUneQuestionEtUneLigneDeTrace)
@@ -189,6 +193,36 @@ TEST_F(Trace, UnChangementDEnteteSeulEstTrace)
     EXPECT_EQ(m_questions, 1);
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT RaisonModif FROM EcrEntModif"))),
         QStringLiteral("[MODIF_ENTETE]Erreur de saisie"));
+}
+
+// The question lets the window's events run: the focus coming back to the band prepares a new
+// voucher (copies forgotten, a new session), back to the grid it takes the copies of another
+// line. What is recorded stays what stood before the question, in the session of the change.
+TEST_F(Trace, CeQueFaitLaFenetrePendantLaQuestionNeChangePasLaTrace)
+{
+    m_pendantLaQuestion = [this] { m_trace.NouvellePiece(QStringLiteral("SESSION2")); };
+    m_trace.PrendPiece(m_entete);
+    ecran->reponds(QStringLiteral("&Oui"));
+    ASSERT_TRUE(entry::SupprimePiece(m_entete.Piece));
+    EXPECT_TRUE(m_trace.TraceModifPiece(entry::ActionSupprEntete));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEntModif WHERE SessionModif = 'SESSION1' AND OrigineCreation = 'Transfert comptable'")), 1);
+    EXPECT_EQ(nombre(QStringLiteral("EcrituresModif WHERE SessionModif = 'SESSION1'")), 3);
+    EXPECT_EQ(m_trace.session, QStringLiteral("SESSION2")) << "the window's new session stands for what follows";
+
+    execute(QStringLiteral("DELETE FROM EcrEntModif"));
+    execute(QStringLiteral("DELETE FROM EcrituresModif"));
+    const entry::EntetePiece autre = facture(vb::DateSerial(2008, 3, 4), &m_lignes);
+    execute(QStringLiteral("UPDATE EcrEnt SET OrigineCreation = 'Transfert comptable' WHERE Piece = ")
+        + QString::number(autre.Piece));
+    m_entete = autre;
+    m_entete.OrigineCreation = entry::OrigineTransfert;
+    m_pendantLaQuestion = [this] { entre(0); };
+    entre(1);
+    entry::LigneEcriture l = m_lignes.at(1);
+    l.LibManu = QStringLiteral("Vente corrigée");
+    EXPECT_TRUE(m_trace.TraceModifLigne(l, entry::ActionModifLigne));
+    EXPECT_EQ(nombre(QStringLiteral("EcrituresModif")), 1);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Ligne FROM EcrituresModif"))), vb::CStr(m_lignes.at(1).Ligne));
 }
 
 } // namespace

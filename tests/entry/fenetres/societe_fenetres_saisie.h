@@ -14,6 +14,10 @@
 #include "shell/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
 class SocieteSaisieFenetres : public SocieteFenetres
 {
 protected:
@@ -116,6 +120,32 @@ protected:
         forms::DoEvents();
     }
     long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
+    // With VZ_IMAGES, the window's picture with a pop-up drawn over it (a menu or a list, shown or
+    // not) with its top-left corner at `coin`, a point of the window's client area in pixels.
+    void imageAvec(forms::Form& f, QWidget& surgi, QPoint coin, const QString& nom)
+    {
+        const QByteArray dossier = qgetenv("VZ_IMAGES");
+        if (dossier.isEmpty()) return;
+        const QString chemin = QDir(QString::fromLocal8Bit(dossier)).filePath(nom);
+        ASSERT_TRUE(pilote->capture(f, chemin));
+        const QImage fenetre(chemin);
+        const QSize client = f.widget()->size();
+        const int bord = (fenetre.width() - client.width()) / 2;
+        const int titre = fenetre.height() - client.height() - 2 * bord;
+        surgi.ensurePolished();
+        if (!surgi.isVisible()) surgi.adjustSize();
+        const QPixmap dessus = surgi.grab();
+        const QPoint place = coin + QPoint(bord, bord + titre);
+        // Room for a pop-up that goes past the window, as on a screen.
+        QImage fond(fenetre.size().expandedTo(QSize(place.x() + dessus.width(), place.y() + dessus.height())),
+            QImage::Format_RGB32);
+        fond.fill(Qt::white);
+        QPainter p(&fond);
+        p.drawImage(0, 0, fenetre);
+        p.drawPixmap(place, dessus);
+        p.end();
+        EXPECT_TRUE(fond.save(chemin, "PNG"));
+    }
 
     void entete(long piece, int etat, bool report, const QString& declaration)
     {

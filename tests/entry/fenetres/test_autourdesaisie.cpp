@@ -8,6 +8,8 @@
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/support/popup.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,12 +48,17 @@ TEST_F(AutourDeLaSaisie, UneRaisonDeLHistoriqueSeChoisitParF4)
     pilote->quandAffichee(QStringLiteral("EcrRaisonModif"), [&](forms::Form& f) {
         auto& d = dynamic_cast<entry::EcrRaisonModif&>(f);
         pilote->focus(d.Saisie(0));
-        vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+        // The list as it drops down, then the second reason chosen in it.
+        QTimer::singleShot(20, [&] {
+            if (QWidget* liste = QApplication::activePopupWidget())
+                imageAvec(d, *liste, d.Saisie(0).widget()->mapTo(d.widget(), QPoint(0, d.Saisie(0).widget()->height())),
+                    QStringLiteral("raison-historique.png"));
+            vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+        });
         pilote->touche(forms::vbKeyF4);
         champ = d.Saisie(0).Text();
         historique = entry::RaisonsModifEcr();
         ouverte = d.Visible();
-        image(d, QStringLiteral("raison-historique.png"));
         pilote->touche(forms::vbKeyReturn);
     });
     entry::DemandeRaison demande;

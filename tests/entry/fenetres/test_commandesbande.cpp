@@ -5,12 +5,14 @@
 #include "entry/ecrituresmaj.h"
 #include "entry/fenetres/frmpopupsaisie.h"
 #include "entry/fenetres/frmsaisrech.h"
+#include "platform/forms/menu.h"
 #include "platform/forms/dialogue.h"
 #include "platform/forms/pilote.h"
 #include "platform/vb/nombres.h"
 #include "platform/qorctl/qormessage.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
+#include <QMenu>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -165,7 +167,9 @@ TEST_F(CommandesBandeau, LeFiltreChoisiResserreLaBande)
     }
     EXPECT_TRUE(pilote->messages().boites().isEmpty());
     EXPECT_EQ(pilote->menus().inattendus(), 0);
-    image(f, QStringLiteral("filtre-bande.png"));
+    forms::Control& filtre = f.Bouton(frmEcri::BoutonFiltre);
+    imageAvec(f, *entry::PopupSaisie().PopupEcr.sousMenu(),
+        filtre.widget()->mapTo(f.widget(), QPoint(0, filtre.widget()->height())), QStringLiteral("menu-filtre.png"));
 }
 
 // The amount item: the amount, its tolerance and the side typed in the search window keep the
@@ -263,6 +267,31 @@ TEST_F(CommandesBandeau, AllerALaReference)
     EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Aller à"));
     EXPECT_EQ(b.rangee(b.courante()).piece, dupont);
     EXPECT_EQ(pilote->menus().montres().first().legendes(), (QStringList { "Pièce", "Référence" }));
+}
+
+// The band's voucher deleted when another program of the range transferred it: its header and its
+// lines go to the legal trail, the reason asked once.
+TEST_F(CommandesBandeau, UnePieceTransfereeSupprimeeDepuisLaBandeLaisseSaTrace)
+{
+    frmEcri& f = surLaBande();
+    const entry::Bandeau& b = f.bandeau()->bandeau();
+    const long piece = b.rangee(b.courante()).piece;
+    execute(QStringLiteral("UPDATE EcrEnt SET OrigineCreation = 'Transfert comptable' WHERE Piece = %1").arg(piece));
+    int demandes = 0;
+    pilote->quandAffichee(QStringLiteral("EcrRaisonModif"), [&](forms::Form& d) {
+        ++demandes;
+        pilote->saisit(pilote->controle(d, QStringLiteral("Saisie"), 0), QStringLiteral("Facture annulée"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->touche(forms::vbKeyDelete);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Piece = %1").arg(piece)), 0);
+    EXPECT_EQ(demandes, 1);
+    EXPECT_EQ(pilote->modalesBloquees(), 0);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEntModif WHERE Piece = %1 AND OrigineCreation = 'Transfert comptable'").arg(piece)), 1);
+    EXPECT_EQ(nombre(QStringLiteral("EcrituresModif WHERE Piece = %1").arg(piece)), 2);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT RaisonModif FROM EcrEntModif"))),
+        QStringLiteral("[SUPPR_ENTETE]Facture annulée"));
 }
 
 // Delete on a band row deletes its voucher once confirmed; the band keeps the focus and shows
