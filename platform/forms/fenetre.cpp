@@ -373,6 +373,12 @@ void Form::termineDechargement()
 {
     auto& ex = Execution::get();
     m_etat = Etat::Decharge;
+    // The controls go one by one: a hidden control holding the focus would hand it to the next
+    // in the tab order, whose widget may already be on its way out. Nothing takes the focus now.
+    if (m_widget) {
+        for (QWidget* w : m_widget->findChildren<QWidget*>())
+            w->setFocusPolicy(Qt::NoFocus);
+    }
     for (const Design& d : m_design) {
         if (d.controle)
             d.controle->detruit();

@@ -1,7 +1,8 @@
 // The entry window's layout as the user changes it: the band's rows as high as its font asks
 // (the title row and the grid's title as high), the grid following the window's height with the
-// totals and the buttons kept under it (the shortcut accounts list closed as the window moves), and a window found lower than its least height when it
-// is activated going back to its first layout.
+// totals and the buttons kept under it (the shortcut accounts list closed as the window moves),
+// and a window found lower than its least height when it is activated going back to its first
+// layout.
 
 #include "entry/bandeau.h"
 #include "entry/colonnes.h"

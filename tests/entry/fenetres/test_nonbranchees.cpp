@@ -43,7 +43,6 @@ TEST_P(CalendrierSaisie, F4DitQueLeCalendrierNEstPasDisponible)
     pilote->touche(forms::vbKeyF4);
     EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
     EXPECT_TRUE(shell::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
-    forms::Unload(f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, CalendrierSaisie,

@@ -324,6 +324,13 @@ TEST_F(Clavier, ValidateAnnuleGardeLeFocus)
     EXPECT_EQ(f->journal, QStringList({ "Saisie1 Validate" }));
 }
 
+TEST_F(Clavier, DechargerLaFenetreNeDonnePasLeFocusAuChampSuivant)
+{
+    // The fields are taken down one by one: the one holding the focus must not hand it on.
+    Unload(*f);
+    EXPECT_FALSE(f->journal.contains(QStringLiteral("Saisie2 GotFocus"))) << f->journal.join(", ").toStdString();
+}
+
 TEST_F(Clavier, SimuleClicCliqueQuandLesEvenementsPassent)
 {
     SimuleClic(f->Bouton(0));
