@@ -10,8 +10,6 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <functional>
 #include <typeinfo>
@@ -52,7 +50,7 @@ namespace {
 
     void pause()
     {
-        QThread::msleep(static_cast<unsigned long>(std::max(0, etat().pauseEssais)));
+        core::PauseAttente(std::max(0, etat().pauseEssais));
     }
 
     QString titre()
@@ -153,18 +151,17 @@ void BaisseNiveauTransaction()
     etat().NiveauTransaction = std::max(0, etat().NiveauTransaction - 1);
 }
 
-bool AttenteReseau(const QElapsedTimer& debut)
+bool AttenteReseau(double debut)
 {
     core::AfficheStatut(QStringLiteral("Transaction en cours, veuillez patienter ... "));
-    return debut.elapsed() < qint64(etat().delaiAttente) * 1000;
+    return core::InstantAttente() - debut < etat().delaiAttente;
 }
 
 bool DebutTransaction(RegistreTaches& r)
 {
     brancheTransactionsPoste();
     StatutSauve statut;
-    QElapsedTimer debut;
-    debut.start();
+    const double debut = core::InstantAttente();
     bool octetPris = false;
     if (!r.contexteSecondaire()) {
         RegistreTaches::Contexte& c = r.principal();
@@ -226,8 +223,7 @@ bool ValideTransaction(RegistreTaches& r, bool silencieux)
     bool resultat = false;
     {
         StatutSauve statut;
-        QElapsedTimer debut;
-        debut.start();
+        const double debut = core::InstantAttente();
         for (;;) {
             QString description;
             const int numero = numeroErreur([] { moteurTransactions().CommitTrans(true); }, description);
@@ -274,8 +270,7 @@ void AnnuleTransaction(RegistreTaches& r)
 {
     {
         StatutSauve statut;
-        QElapsedTimer debut;
-        debut.start();
+        const double debut = core::InstantAttente();
         for (;;) {
             QString description;
             const int numero = numeroErreur([] { moteurTransactions().Rollback(); }, description);

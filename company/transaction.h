@@ -15,7 +15,6 @@
 
 #include <QString>
 
-class QElapsedTimer;
 
 namespace company {
 
@@ -53,8 +52,9 @@ void reinitialiseTransactions();
 void MonteNiveauTransaction();
 void BaisseNiveauTransaction();
 
-// One step of the waits: shows the waiting text; false once the longest wait has passed.
-bool AttenteReseau(const QElapsedTimer& debut);
+// One step of the waits: shows the waiting text; false once the longest wait has passed since
+// `debut`, a time of the access layer's clock of waits (core::InstantAttente).
+bool AttenteReseau(double debut);
 
 // Hands these brackets to the core's access layer (core::TransactionsPoste: its depth is
 // NiveauTransaction, its commit and begin ValideTransaction and DebutTransaction), so that its

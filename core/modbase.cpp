@@ -10,8 +10,6 @@
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <array>
 #include <functional>
 
@@ -21,11 +19,12 @@ namespace {
 
     EtatBase g_etat;
 
-    class HorlogeReelle : public HorlogeAttente
-    {
-    };
-    HorlogeReelle g_horlogeReelle;
     HorlogeAttente* g_horloge = nullptr;
+
+    HorlogeAttente& horloge()
+    {
+        return g_horloge ? *g_horloge : vb::HorlogeAttente::courante();
+    }
 
     TransactionsPoste g_transactionsParDefaut;
     TransactionsPoste* g_transactions = nullptr;
@@ -219,23 +218,17 @@ void reinitialiseBase()
     g_transactions = nullptr;
 }
 
-double HorlogeAttente::secondes()
-{
-    static QElapsedTimer t = [] {
-        QElapsedTimer e;
-        e.start();
-        return e;
-    }();
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
-
 void installeHorlogeAttente(HorlogeAttente* horloge)
 {
     g_horloge = horloge;
 }
 double InstantAttente()
 {
-    return (g_horloge ? g_horloge : &g_horlogeReelle)->secondes();
+    return horloge().secondes();
+}
+void PauseAttente(int millisecondes)
+{
+    horloge().pause(millisecondes);
 }
 
 void installeTransactionsPoste(TransactionsPoste* transactions)
@@ -266,7 +259,7 @@ dao::Database OuvreBase(const QString& chemin, bool exclusif, bool lectureSeule,
         } catch (const vb::Erreur& e) {
             if (!EstErreurVerrou(e.numero()) || !AttenteVerrou(debut, e.description(), delai)) throw;
         }
-        QThread::msleep(static_cast<unsigned long>(pauseMs));
+        PauseAttente(pauseMs);
         pauseMs = std::min(2 * pauseMs, 250);
     }
 }
@@ -292,11 +285,10 @@ void FermeBase(dao::Database& db)
     }
     db = dao::Database();
     // Other workstations wait on what this one held: let the engine release it for a second.
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 1000) {
+    const double debut = InstantAttente();
+    while (InstantAttente() - debut < 1.0) {
         dao::DBEngine().Idle(dao::dbFreeLocks);
-        QThread::msleep(20);
+        PauseAttente(20);
     }
 }
 

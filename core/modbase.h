@@ -11,6 +11,7 @@
 // With `silencieux` true nothing is shown and only the status tells.
 
 #include "platform/dao/dao.h"
+#include "platform/vb/attente.h"
 #include "platform/vb/variant.h"
 
 #include <QList>
@@ -44,15 +45,10 @@ EtatBase& base();
 // Closes nothing: forgets the references and gives back the values of a new process.
 void reinitialiseBase();
 
-// The clock of the lock wait: real elapsed seconds (not the time of day, so that a wait across
-// midnight still ends). Tests install one that runs faster.
-class HorlogeAttente
-{
-public:
-    virtual ~HorlogeAttente() = default;
-    virtual double secondes();
-};
-void installeHorlogeAttente(HorlogeAttente* horloge); // nullptr: the real clock
+// The clock of the layer's waits (the lock wait, the pause after a close): the process's clock
+// of waits unless one is installed here. Tests install one that runs faster.
+using HorlogeAttente = vb::HorlogeAttente;
+void installeHorlogeAttente(HorlogeAttente* horloge); // nullptr: vb::HorlogeAttente::courante()
 
 // What the layer needs of the workstation-wide transactions kept by the company layer. The
 // default stands for a program without them: depth 0, nothing to commit.
@@ -167,6 +163,8 @@ bool ChercheCle(dao::Recordset& rs, const QString& comparaison, const QList<vb::
 bool AttenteVerrou(double& debut, const QString& description = QString(), int delai = 0);
 // Now, on the clock of AttenteVerrou.
 double InstantAttente();
+// A pause of the waits, on the same clock.
+void PauseAttente(int millisecondes);
 // The engine errors that mean "locked by another user" (opening included), retried by the loop.
 bool EstErreurVerrou(int numero);
 

@@ -5,6 +5,7 @@
 
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "tests/support/horloge.h"
 #include "tests/support/noms.h"
 
 using namespace core;
@@ -198,6 +199,19 @@ TEST_F(BaseTest, LeTempsEcouleNeDependPasDeLHeureDuJour)
     vb::Horloge::avance(2);
     EXPECT_FALSE(AttenteVerrou(debut));
     vb::Horloge::libere();
+}
+
+// ---------------------------------------------------------------- closing
+
+// The engine is left a second to free what this workstation held; a test pays it on its clock.
+TEST_F(BaseTest, FermerUneBaseLaisseUneSecondeAuMoteurSurLHorlogeDesAttentes)
+{
+    dao::Database db = dao::DBEngine().OpenDatabase(chemin());
+    const double debut = vztest::horloge().secondes();
+    FermeBase(db);
+    EXPECT_TRUE(db.isNothing());
+    EXPECT_GE(vztest::horloge().secondes() - debut, 1.0);
+    EXPECT_LT(vztest::horloge().secondes() - debut, 1.1);
 }
 
 // ---------------------------------------------------------------- conflicts
