@@ -6,6 +6,7 @@
 #include "core/msgboite.h"
 #include "core/registre.h"
 #include "platform/automation/automation.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "shell/demarrage.h"
 
@@ -59,7 +60,7 @@ bool InstalleServeurOLE(const QString& base, const QString& alias, bool force)
         if (!necessaire) {
             try {
                 necessaire = core::DateFichier(source).serie > core::DateFichier(installe).serie;
-            } catch (...) {
+            } catch (const vb::Erreur&) {
                 necessaire = true;
             }
         }
@@ -69,7 +70,7 @@ bool InstalleServeurOLE(const QString& base, const QString& alias, bool force)
         EnregistreServeurOLE(base, true, alias);
         if (!demarrage().ModeSilencieux && !demarrage().DemarrageDerSoc) core::MsgBoite(MessageMiseAJourServeur);
         return true;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Erreur CDLL"));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "tools/schema/standard.h"
 
 #include "platform/dao/dao.h"
+#include "platform/vb/erreur.h"
 
 #include <QFile>
 
@@ -263,7 +264,7 @@ void CreeBaseStandard(const QString& chemin, const core::schema::Registre& regis
     try {
         ecritComptes(db);
         ecritJournaux(db);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         db.Close();
         throw;
     }
