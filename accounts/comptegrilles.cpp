@@ -8,6 +8,7 @@
 #include "core/rib.h"
 #include "core/valeurs.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
@@ -103,10 +104,9 @@ bool EnregistreRib(server::ClsCompte& objet, const QList<LigneRib>& lignes)
     // The principal line among the grid's lines; it is written only when kept.
     const int principale = LignePrincipale(lignes);
     const QString compte = objet.vCompte();
-    dao::Workspace ws = dao::DBEngine().Workspaces(0);
     dao::Database& db = core::base().DbDossier;
-    ws.BeginTrans();
-    try {
+    {
+        dao::Transaction transaction(dao::DBEngine().Workspaces(0));
         db.Execute(QStringLiteral("DELETE * FROM PlanRib WHERE PlanRib.Compte = ") + jetsql::sqlTexte(compte),
             dao::dbFailOnError);
         for (int i = 0; i < lignes.size(); ++i) {
@@ -123,13 +123,7 @@ bool EnregistreRib(server::ClsCompte& objet, const QList<LigneRib>& lignes)
                     + u')',
                 dao::dbFailOnError);
         }
-        ws.CommitTrans();
-    } catch (const vb::Erreur&) {
-        try {
-            ws.Rollback();
-        } catch (const vb::Erreur&) {
-        }
-        throw;
+        transaction.valide();
     }
     if (principale >= 0) {
         const LigneRib& p = lignes.at(principale);

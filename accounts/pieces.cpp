@@ -6,6 +6,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
+#include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -451,21 +452,16 @@ bool ClsPiece::Supprime(const QString& code)
 {
     // The model goes with its lines and posts, or stays whole: posts left behind would come back
     // under a later model of the same code.
-    dao::Workspace ws = dao::DBEngine().Workspaces(0);
     dao::Database& db = core::base().DbDossier;
     const QString cle = jetsql::sqlTexte(code);
     try {
-        ws.BeginTrans();
+        dao::Transaction transaction(dao::DBEngine().Workspaces(0));
         for (const QString& t : { QStringLiteral("PieceE"), QStringLiteral("PieceL"), QStringLiteral("PieceA") })
             db.Execute(QStringLiteral("DELETE * FROM ") + t + QStringLiteral(" WHERE ") + t + QStringLiteral(".Code =") + cle,
                 dao::dbFailOnError);
-        ws.CommitTrans();
+        transaction.valide();
         return true;
     } catch (const vb::Erreur& e) {
-        try {
-            ws.Rollback();
-        } catch (const vb::Erreur&) {
-        }
         piege(QStringLiteral("ClsPiece (Supprime)"), e);
         return false;
     }

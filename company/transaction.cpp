@@ -205,7 +205,7 @@ bool DebutTransaction(RegistreTaches& r)
     }
     try {
         moteurTransactions().BeginTrans();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         if (octetPris) relacheOctet(r);
         throw;
     }
@@ -291,6 +291,41 @@ void AnnuleTransaction(RegistreTaches& r)
 void AnnuleTransaction()
 {
     AnnuleTransaction(registre());
+}
+
+TransactionPoste::TransactionPoste()
+    : TransactionPoste(registre())
+{
+}
+
+TransactionPoste::TransactionPoste(RegistreTaches& r)
+    : m_registre(r)
+    , m_debutee(DebutTransaction(r))
+{
+}
+
+TransactionPoste::~TransactionPoste()
+{
+    if (!m_debutee || m_finie) return;
+    try {
+        AnnuleTransaction(m_registre);
+    } catch (...) {
+        // A destructor lets nothing through: AnnuleTransaction has told its own errors, and the
+        // engine ends a level it could not roll back when the workspace closes.
+    }
+}
+
+bool TransactionPoste::valide(bool silencieux)
+{
+    m_finie = true;
+    return !ValideTransaction(m_registre, silencieux);
+}
+
+void TransactionPoste::annule()
+{
+    if (!m_debutee || m_finie) return;
+    m_finie = true;
+    AnnuleTransaction(m_registre);
 }
 
 } // namespace company

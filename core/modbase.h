@@ -11,12 +11,14 @@
 // With `silencieux` true nothing is shown and only the status tells.
 
 #include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
 #include "platform/vb/attente.h"
 #include "platform/vb/variant.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -33,6 +35,9 @@ struct EtatBase
     dao::Database DbDossier; // the company's Vurezo.mdb; Nothing while no company is open
     // While true the layer begins and commits no workspace transaction of its own (batches).
     bool SansTransaction = false;
+    // The transactions begun by AjouteEnregistrement and the edits, innermost last, each ended by
+    // the ValideEnregistrement that follows (or by the failed edit itself).
+    std::vector<dao::Transaction> TransactionsEnregistrement;
     // The company's edition-parameter database and the two shared recordsets on its table Param.
     dao::Database DbParam;
     dao::Recordset RsParam;
@@ -42,7 +47,8 @@ struct EtatBase
     dao::Recordset RsCedex;
 };
 EtatBase& base();
-// Closes nothing: forgets the references and gives back the values of a new process.
+// Closes nothing: forgets the references (a record transaction still open is rolled back) and
+// gives back the values of a new process.
 void reinitialiseBase();
 
 // The clock of the layer's waits (the lock wait, the pause after a close): the process's clock
@@ -96,7 +102,8 @@ void AjouteEnregistrement(dao::Recordset& rs);
 void EditeEnregistrementSimple(dao::Recordset& rs);
 int EditeEnregistrement(dao::Recordset& rs, bool silencieux = false, int delai = 0);
 int MajEnregistrement(dao::Recordset& rs, bool silencieux = false, int delai = 0);
-// MajEnregistrement with messages, then the commit of the transaction whatever the status.
+// MajEnregistrement with messages, then the commit of the transaction the add or the edit began,
+// whatever the status. A commit that fails rolls that transaction back and is told as an error.
 int ValideEnregistrement(dao::Recordset& rs, int delai = 0);
 int SupprimeEnregistrement(dao::Recordset& rs, bool silencieux = false);
 

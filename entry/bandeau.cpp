@@ -64,7 +64,7 @@ void Bandeau::Ferme()
     for (dao::Recordset* rs : { &m_entetes, &m_lignes }) {
         try {
             if (!rs->isNothing()) rs->Close();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         *rs = dao::Recordset();
     }
@@ -636,8 +636,6 @@ bool Bandeau::PositionneRangee(int p)
             retire(r.piece);
             Deplace(deplacement::Redessine);
         }
-        return false;
-    } catch (...) {
         return false;
     }
 }

@@ -205,7 +205,7 @@ QString ClsProJet::RepertDonnees(const std::optional<QString>& chemin)
     bool unc = false;
     try {
         unc = !valeur.isEmpty() && core::DossierExiste(valeur);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         unc = false;
     }
     if (!unc) {
@@ -408,7 +408,7 @@ bool ClsProJet::DossierCree(const QString& dossier)
                               .section(u'\n', 0, 0)
                               .remove(u'\r');
                     DossierLetRaisonSociale(nom);
-                } catch (...) {
+                } catch (const vb::Erreur&) {
                 }
                 core::dossier().FichierIniSte = repertoire + QStringLiteral("\\Ste.ini");
                 resultat = true;
@@ -481,7 +481,7 @@ void ClsProJet::Espion(const QString& txt, bool numerote)
         ecrit(QStringLiteral("Erreur"), m_erreur);
         ecrit(QStringLiteral("ClientRep"), m_appClientRepert);
         ecrit(QStringLiteral("Dossier"), core::dossier().CodeDossier);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // The trace never stops the work it follows.
     }
 }
@@ -503,7 +503,7 @@ QString ClsProJet::DossierListe()
             if (ligne.isEmpty()) continue;
             liste += nom.toUpper() + u' ' + ligne + QChar(255);
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     return liste;
 }

@@ -12,27 +12,6 @@
 
 namespace server {
 
-TransactionPoste::TransactionPoste()
-    : m_debutee(company::DebutTransaction())
-{
-}
-
-TransactionPoste::~TransactionPoste()
-{
-    if (!m_debutee || m_finie) return;
-    try {
-        company::AnnuleTransaction();
-    } catch (...) {
-        // the engine already rolled back with the error that brought us here
-    }
-}
-
-bool TransactionPoste::valide()
-{
-    m_finie = true;
-    return !company::ValideTransaction();
-}
-
 vb::Currency montantChamp(const dao::Recordset& rs, const QString& champ)
 {
     const vb::Variant v = rs(champ).Value();

@@ -5,6 +5,7 @@
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "platform/dao/dao.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 #include "shell/droits.h"
 #include "shell/versions.h"
@@ -59,7 +60,7 @@ bool OptionDisponible(int numero)
     try {
         const DroitOption& d = droit(numero);
         return !d.Refusee && d.NbBlocages <= 0;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(QStringLiteral("IA")));
         return false;
     }
@@ -78,7 +79,7 @@ bool VerifDroit(int numero, const QString& motifs)
         } else {
             accorde = VerifAccesPoste(numero, motifs);
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(QStringLiteral("IAM")));
         accorde = false;
     }
@@ -100,7 +101,7 @@ bool VerifAccesPoste(int numero, const QString& motifs)
             const QString description = company::DescriptionTache(conflit);
             if (!description.isEmpty()) core::MsgBoite(QStringLiteral("i#") + description, kTitreRefus);
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // A registry that cannot be read must not let an exclusive option run beside others:
         // the check refuses, journaled and told as any error.
         core::GereErreur(ContexteDroits(QStringLiteral("AT")));
@@ -122,7 +123,7 @@ QString VerifAccesPosteContexte(int numero, const QString& valeur, const QList<i
         prepareEntreeIgnoree();
         const QString conflit = company::registre().ReserveTache(cle, motifs);
         if (!conflit.isEmpty()) description = company::DescriptionTache(conflit);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(QStringLiteral("ATP")));
         description.clear();
     }
@@ -138,7 +139,7 @@ QString TacheEnConflit(const QStringList& valeurs)
         prepareEntreeIgnoree();
         const QString conflit = company::registre().ReserveTache(QString(), motifs);
         if (!conflit.isEmpty()) description = company::DescriptionTache(conflit);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(QStringLiteral("VT")));
         description.clear();
     }
@@ -151,7 +152,7 @@ void LibereOption(int numero)
     if (suspendus()) return;
     try {
         company::registre().EnleveTache(CleOption(numero));
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(QStringLiteral("ET")));
     }
 }
@@ -161,7 +162,7 @@ void LibereOptionContexte(int numero, const QString& valeur)
     if (suspendus()) return;
     try {
         company::registre().EnleveTache(QString::number(numero) + QLatin1Char('=') + valeur);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 
@@ -170,7 +171,7 @@ bool BoutonAutorise(const QString& type, int index)
     try {
         const int requise = OptionBouton(type, index);
         return requise == 0 || OptionAutorisee(requise);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return true;
     }
 }
@@ -179,7 +180,7 @@ QString CrypteDroit(const QString& texte)
 {
     try {
         return brouilleurDroits().brouille(texte);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(QStringLiteral("CD")));
         return {};
     }
@@ -189,7 +190,7 @@ QString DecrypteDroit(const QString& texte)
 {
     try {
         return brouilleurDroits().debrouille(texte);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(QStringLiteral("DD")));
         return {};
     }
@@ -200,7 +201,7 @@ void EcritChampCrypte(dao::Recordset& rs, const QString& champ, const QVariant& 
     try {
         const QString t = texte.isNull() ? QString() : texte.toString().trimmed();
         rs(champ).setValue(t.isEmpty() ? t : CrypteDroit(t));
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(QStringLiteral("PC")));
     }
 }

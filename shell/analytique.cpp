@@ -24,7 +24,7 @@ QString ServicesAnalytique::Preference(const QString& code)
 {
     try {
         return company::GetPref(code).trimmed();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return {};
     }
 }

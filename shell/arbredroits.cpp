@@ -3,6 +3,7 @@
 #include "core/modbase.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 #include "shell/droits.h"
 #include "shell/menus.h"
@@ -169,7 +170,7 @@ QList<NoeudDroits> LitGroupeDroits(dao::Database& db)
                 int(vb::CLng(core::ValeurChamp(rs, QStringLiteral("IdParent")))),
                 vb::CStr(core::ValeurChamp(rs, QStringLiteral("Libelle"))),
                 vb::CBool(core::ValeurChamp(rs, QStringLiteral("Feuille"))) });
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::FermeRecordset(rs);
         throw;
     }

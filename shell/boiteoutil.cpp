@@ -7,6 +7,7 @@
 #include "core/servicesecran.h"
 #include "core/valeurs.h"
 #include "dialogs/saisie.h"
+#include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -395,14 +396,13 @@ bool BoiteOutil::Importe(const QString& fichier)
         + QStringLiteral("@@Ces procédures seront exécutées par la boîte à outils.@Voulez-vous les importer ?");
     if (core::MsgBoite(question, kTitreImport, QStringLiteral("&Oui;+-&Non")) != 1) return false;
 
-    dao::Workspace ws = dao::DBEngine().Workspaces(0);
     try {
         OuvreParamEdition();
         dao::Database& prm = core::base().DbParam;
         QStringList pris;
         for (const Ensemble& e : lit(prm, QString())) pris.append(e.nom);
         if (!nommeEnsembles(ensembles, pris)) return false;
-        ws.BeginTrans();
+        dao::Transaction transaction(dao::DBEngine().Workspaces(0));
         int libre = vb::CInt(core::ValNum(premiere(prm,
             QStringLiteral("SELECT Max(NumParam) FROM Param WHERE TypParam = ") + jetsql::sqlTexte(TypeBoiteOutil))));
         for (const Ensemble& e : ensembles) {
@@ -410,9 +410,8 @@ bool BoiteOutil::Importe(const QString& fichier)
             ecritEnsemble(prm, e, libre);
             ecritDescriptif(core::base().DbDossier, QStringLiteral("sysTools"), libre, e.descriptif);
         }
-        ws.CommitTrans();
+        transaction.valide();
     } catch (const vb::Erreur& e) {
-        ws.Rollback();
         probleme(e.description());
         return false;
     }

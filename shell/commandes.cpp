@@ -8,6 +8,7 @@
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/valeurs.h"
+#include "platform/vb/erreur.h"
 #include "shell/acces.h"
 #include "shell/listes.h"
 #include "shell/miseajour.h"
@@ -98,7 +99,7 @@ void preferences()
         core::EcritIni(core::SectionPoste(), QStringLiteral("Financier"),
             company::GetPref(QStringLiteral("FINANCE")) == QLatin1String("O") ? QStringLiteral("Oui")
                                                                                 : QStringLiteral("Non"));
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // The preferences cannot be read without a company: nothing more to write.
     }
 }
@@ -510,7 +511,7 @@ void LanceOption(FenetreCommandes& f, int numDroit, bool menu)
         default:
             break;
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         s.ReveilFax();
         throw;
     }

@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/lignecommande.h"
 #include "core/registre.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/instance.h"
 #include "platform/win/machine.h"
 #include "shell/installation.h"
@@ -56,7 +57,7 @@ bool ServicesInstanceSysteme::CreeMutexInstance(const QString& nom)
         win::SetLastError(win::ERROR_SUCCESS);
         const win::HANDLE mutex = win::CreateMutex(true, nom);
         return mutex != 0 && win::GetLastError() != win::ERROR_ALREADY_EXISTS;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return false;
     }
 }

@@ -155,7 +155,7 @@ template <class F> void journalise(const QString& code, F&& f)
 {
     try {
         f();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(code));
     }
 }
@@ -245,7 +245,7 @@ bool EstExclusive(int option)
 {
     try {
         return droit(option).Exclusive;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(ContexteDroits(QStringLiteral("IE")));
         return false;
     }

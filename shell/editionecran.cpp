@@ -6,6 +6,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "platform/vb/erreur.h"
 #include "shell/acces.h"
 #include "shell/commandes.h"
 
@@ -90,7 +91,7 @@ bool PrepareEditionEcran(const QString& parent, const QString& type, const Deman
         core::SablierEcran sablier;
         ParamEdEcran p = RequeteEditionEcran(parent, type, demande);
         if (servicesEditionEcran().OuvreEdEcran(p)) return true;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(core::programme().TitreApplication + QStringLiteral(" (OEE)"));
     }
     // A screen edition that did not open leaves the workstation's task -3 free.

@@ -5,6 +5,7 @@
 #include "core/statut.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
@@ -29,7 +30,7 @@ namespace {
         if (!vide) {
             try {
                 vide = vb::CDbl(debut) == 0;
-            } catch (...) {
+            } catch (const vb::Erreur&) {
             }
         }
         return vide ? vb::Variant(vb::DateSerial(1990, 1, 1)) : debut;
@@ -59,7 +60,7 @@ namespace {
             if (ancien.isEmpty() || !EnregistreMotDePasseArchive(ancien)) return ancien;
             core::ExecuteSQLTransaction(QStringLiteral("UPDATE SysArchiveE SET Passwd = ''"), true);
             return ancien;
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             return {};
         }
     }

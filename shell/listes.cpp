@@ -303,7 +303,7 @@ QString OuvreFicheListe(const QString& code, const QString& valeur)
         montre = s.AfficheFiche(code, valeur, mode);
         // A code that does not exist yet opens a new record with that code.
         if (!montre && mode != ModeNouveau) montre = s.AfficheFiche(code, valeur, ModeNouveau);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         if (!valeur.isEmpty()) LibereOptionContexte(it->option, valeur);
         throw;
     }

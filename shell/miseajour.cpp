@@ -10,6 +10,7 @@
 #include "core/schema.h"
 #include "core/servicesecran.h"
 #include "core/valeurs.h"
+#include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -72,16 +73,12 @@ namespace {
 
     bool lance(const Etape& e)
     {
-        dao::Workspace ws = dao::DBEngine().Workspaces(0);
-        const int profondeur = ws.transactionDepth();
         try {
-            ws.BeginTrans();
+            dao::Transaction transaction(dao::DBEngine().Workspaces(0));
             e.travail();
             if (g_echec) g_echec(e.nom);
-            ws.CommitTrans();
+            transaction.valide();
         } catch (const vb::Erreur& erreur) {
-            while (ws.transactionDepth() > profondeur)
-                ws.Rollback();
             core::FermeBasesAux();
             const qint32 atteint = vsa();
             core::EcritJournal(QStringLiteral("Mise à jour ") + e.nom + QStringLiteral(" : ") + QString::number(erreur.numero())

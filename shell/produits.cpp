@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/processus.h"
 #include "platform/xml/document.h"
@@ -44,7 +45,7 @@ QString valeurClient(const QString& code, const QString& chemin)
         qorxml::Document d;
         d.Load(win::cheminLinux(fichier));
         return d.Root().GetChildText(chemin).trimmed();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return {};
     }
 }
@@ -210,7 +211,7 @@ void ExtraitCompatibilite(const QString& codeDemande)
         qorxml::Document cible;
         cible.AppendCopy(element);
         cible.Save(win::cheminLinux(FichierOleVurezo(code, false, false)));
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // A settings document that cannot be read or written leaves the client without settings.
     }
 }

@@ -235,7 +235,7 @@ void SupprimeRelation(const QString& premier, const QString& second)
 {
     try {
         core::base().DbDossier.relations().Delete(premier + second);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // A relation already gone, or no company open: the upgrade goes on.
     }
 }

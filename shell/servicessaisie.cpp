@@ -6,6 +6,7 @@
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "platform/vb/erreur.h"
 
 namespace shell {
 
@@ -19,7 +20,7 @@ QString preferenceReglement(const QString& code)
     QString valeur;
     try {
         valeur = company::GetPref(code).trimmed();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     return valeur.isEmpty() ? QStringLiteral("C") : valeur;
 }

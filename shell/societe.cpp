@@ -14,6 +14,7 @@
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "shell/acces.h"
 #include "shell/droits.h"
@@ -150,7 +151,7 @@ void OuvreSte(bool connexion, const QString& utilisateur, const std::optional<QS
                 s.MinuterieTransaction(r.active, r.intervalleMs);
             }
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         d.EtatDossier = 1;
         core::GereErreur(QStringLiteral("Ouvre société"));
     }
@@ -169,7 +170,7 @@ void FermeDossier()
     auto etape = [](auto&& f) {
         try {
             f();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             if (core::programme().ModeDebug) throw;
         }
     };
@@ -201,7 +202,7 @@ ReglageVerifTransaction ActiveVerifTransaction()
         int delai = 0;
         try {
             delai = static_cast<int>(core::ValNum(core::LitIni(section, QStringLiteral("DELAI"))));
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             delai = 0;
         }
         if (active.isEmpty()) {
@@ -214,7 +215,7 @@ ReglageVerifTransaction ActiveVerifTransaction()
         const qint64 intervalle = qint64(delai == 0 ? 5 : delai) * 1000;
         if (intervalle <= 0 || intervalle > kIntervalleMaxi) return {};
         return { true, int(intervalle) };
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return {};
     }
 }
@@ -232,7 +233,7 @@ bool CreeTableVerifTransaction()
         const int statut = core::MajEnregistrement(rs);
         core::FermeRecordset(rs);
         return statut == core::StatutOk;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return false;
     }
 }
@@ -245,10 +246,10 @@ void VerifieTransaction()
         try {
             rs.Edit();
             core::MajEnregistrement(rs, true); // silent: only the check counts
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         core::FermeRecordset(rs);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

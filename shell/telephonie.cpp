@@ -31,6 +31,8 @@ bool TelephonieDisponible()
         tampon.chop(1); // the null character that ends the name
         return !tampon.isEmpty();
     } catch (...) {
+        // The telephony library's failure, whatever it raises, means no telephony: the menu
+        // item stays off.
         return false;
     }
 }

@@ -42,7 +42,7 @@ namespace {
             auto r = f(rs);
             core::FermeRecordset(rs);
             return r;
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             core::FermeRecordset(rs);
             throw;
         }

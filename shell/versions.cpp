@@ -5,6 +5,7 @@
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "platform/codepage/codepage.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
 #include "platform/win/fichiers.h"
 #include "shell/utilitaires.h"
@@ -136,7 +137,7 @@ template <class F> auto protege(const QString& contexte, F&& f) -> decltype(f())
 {
     try {
         return f();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(contexte);
         if constexpr (!std::is_void_v<decltype(f())>) return {};
     }
@@ -213,7 +214,7 @@ void VerifVersions(const QString& code, bool& structureAJour, bool& parametresAJ
         parametresAJour = VersionParametres(code) >= VersionParametres(QString());
         if (structureAJour) return;
         reponse = demande ? DemandeReorganisation() : false;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("VVS"));
     }
 }
@@ -284,7 +285,7 @@ void EcritNomSte()
                            "dossiers@ne peut donc pas être mis à jour.@@Pour permettre la mise à jour "
                            "de ce fichier, modifiez@l'attribut lecture seule du fichier Ste.dat et "
                            "validez à@nouveau cette fiche."));
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("ENS"));
     }
 }

@@ -167,7 +167,7 @@ void frmEcrituresBalancees::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         core::MemorisePositionFiche(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     core::FermeFenetre(*this);
 }

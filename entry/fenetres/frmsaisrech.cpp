@@ -266,7 +266,7 @@ void FrmSaisRech::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         core::MemorisePositionFiche(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     m_dernierChamp = -1;
     m_demande = nullptr;

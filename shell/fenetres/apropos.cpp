@@ -7,6 +7,7 @@
 #include "core/gereerreur.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "shell/commandes.h"
 #include "shell/fenetres/ressource.h"
@@ -184,7 +185,7 @@ void frmAbout::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         core::FermeFenetre(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/gereerreur.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
 #include "shell/astuces.h"
 #include "shell/commandes.h"
 #include "shell/fenetres/apropos.h"
@@ -111,7 +112,7 @@ void frmAstuces::Form_Unload(int& Cancel)
     m_astuces = nullptr;
     try {
         core::FermeFenetre(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

@@ -120,7 +120,7 @@ void frmMotPasse::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         core::FermeFenetre(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

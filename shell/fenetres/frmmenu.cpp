@@ -259,7 +259,7 @@ void EnvoieTouches(const QString& texte, bool attendre)
     if (attendre) {
         try {
             joue(frappes);
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         forms::DoEvents();
         return;
@@ -267,7 +267,7 @@ void EnvoieTouches(const QString& texte, bool attendre)
     QTimer::singleShot(0, [frappes] {
         try {
             joue(frappes);
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     });
 }
@@ -729,7 +729,7 @@ void frmMenu::MajMenusFenetre(forms::Form& fenetre, bool ouverture)
             if (c->Name().compare(QLatin1String("Bouton"), Qt::CaseInsensitive) != 0 || c->Index() < 0) continue;
             if (!BoutonAutorise(fenetre.Name(), c->Index())) c->Enabled(false);
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 
@@ -830,7 +830,7 @@ bool frmMenu::AccesInternet(const QString& adresse)
             cible = QStringLiteral("www.") + cible;
         if (!cible.contains(QStringLiteral("://"))) cible = QStringLiteral("http://") + cible;
         return desktop::ShellExecute(QStringLiteral("open"), cible) > 32;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return false;
     }
 }
@@ -965,7 +965,7 @@ void frmMenu::basculeBarreIcones()
     ImageFond();
     try {
         company::PutPref(QStringLiteral("MNUICO"), montre ? QStringLiteral("O") : QStringLiteral("N"));
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // Without a company the choice lasts for the session.
     }
 }
@@ -1023,7 +1023,7 @@ void frmMenu::chaineArret()
     auto etape = [](auto&& f) {
         try {
             f();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     };
     etape([&] {
@@ -1057,7 +1057,7 @@ void frmMenu::appliqueFond(const QString& fichier, bool sansImage)
     try {
         if (const std::optional<long> couleur = CouleurFond()) BackColor(*couleur);
         if (!sansImage && core::FichierExiste(fichier)) core::ImageFormulaireFichier(*this, fichier, ImageFondEtiree());
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // A picture that cannot be read leaves the background as it was.
     }
 }
@@ -1067,7 +1067,7 @@ void frmMenu::ImageFond(int mode, forms::Control* source, bool sansImage)
     QString fichier;
     try {
         fichier = FichierImageFond();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     if (mode == ModeFondApplique) {
         appliqueFond(fichier, sansImage);
@@ -1113,12 +1113,12 @@ void frmMenu::ImageFond(int mode, forms::Control* source, bool sansImage)
             } else if (ChoisitAspectFond(cle)) {
                 ImageFond(ModeFondApplique);
             }
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     }
     try {
         OuvreMenu(std::nullopt);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

@@ -288,3 +288,29 @@ TEST_F(TransactionTest, UnePoseInstalleeParAilleursResteEnPlace)
     EXPECT_EQ(core::transactionsPoste().profondeur(), 1);
     AnnuleTransaction();
 }
+
+TEST_F(TransactionTest, UneErreurDansLeCrochetGardeAnnuleToutEtRendLOctetAUnAutrePoste)
+{
+    dao::Database db = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/Vurezo.mdb"));
+    db.Execute(QStringLiteral("CREATE TABLE Lignes (Numero LONG)"), dao::dbFailOnError);
+    auto b = autrePoste();
+    ASSERT_NE(b->commande(QStringLiteral("init")), QStringLiteral("ECHEC"));
+    bool interrompu = false;
+    try {
+        TransactionPoste transaction;
+        ASSERT_TRUE(transaction.debutee());
+        db.Execute(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (1)"), dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO Absente (Numero) VALUES (2)"), dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (3)"), dao::dbFailOnError);
+        transaction.valide();
+    } catch (const vb::Erreur&) {
+        interrompu = true;
+    }
+    EXPECT_TRUE(interrompu);
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Lignes")).RecordCount(), 0);
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
+    EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0);
+    EXPECT_EQ(b->commande(QStringLiteral("debut")), QStringLiteral("1"));
+    EXPECT_EQ(b->commande(QStringLiteral("valide")), QStringLiteral("0"));
+    db.Close();
+}

@@ -330,6 +330,26 @@ TEST_F(BaseTest, UneEditionEchoueeNeLaissePasDeTransactionOuverte)
     EXPECT_EQ(script->boites().first().titre, QStringLiteral("Mise à jour"));
 }
 
+TEST_F(BaseTest, ValiderNeFinitQueLaTransactionOuverteParLAjoutOuLEdition)
+{
+    // The caller's own bracket, then a row edited without the layer and one added through it.
+    dao::Workspace ws = dao::DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    dao::Recordset rs = enEdition(1, QStringLiteral("Fournisseurs divers"));
+    EXPECT_EQ(ValideEnregistrement(rs), StatutOk);
+    EXPECT_EQ(profondeur(), 1);
+    AjouteEnregistrement(rs);
+    EXPECT_EQ(profondeur(), 2);
+    rs(QStringLiteral("Numero")) = 3;
+    rs(QStringLiteral("Compte")) = QStringLiteral("512");
+    EXPECT_EQ(ValideEnregistrement(rs), StatutOk);
+    EXPECT_EQ(profondeur(), 1);
+    // Both writes were inside the caller's bracket and go with it.
+    ws.Rollback();
+    EXPECT_EQ(nomDe(1), QStringLiteral("Fournisseurs"));
+    EXPECT_EQ(vb::CLng(ValeurRequete(QStringLiteral("SELECT Count(*) FROM Comptes"))), 2);
+}
+
 TEST_F(BaseTest, UneInstructionEchoueeNeLaissePasDeTransactionOuverte)
 {
     EXPECT_EQ(ExecuteSQLTransaction(QStringLiteral("UPDATE Comptes SET Compte = '401'"), true), StatutErreur);
