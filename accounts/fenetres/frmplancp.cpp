@@ -786,7 +786,10 @@ void FrmPlanCp::prendValeur(int Index)
 {
     qorctl::StdSais& champ = Saisie(Index);
     const bool choix = Index == kHorsPlace || Index == kTypeTva || Index == kTypeTaux;
-    m_carte->PrendChamp(Index, choix ? lettre(champ) : champ.Text(), champ.ValeurNum());
+    const bool montant = Index == kDebitP1 || Index == kCreditP1 || Index == kDebitP2 || Index == kCreditP2
+        || Index == kPlafond;
+    // An amount is read as the number the field holds, whatever the converter shows.
+    m_carte->PrendChamp(Index, choix ? lettre(champ) : champ.Text(), montant ? champ.ValeurNum() : 0);
 }
 
 void FrmPlanCp::prendValeurs()

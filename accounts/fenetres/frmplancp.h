@@ -6,7 +6,8 @@
 // "&Analytique" (the analytic split), "&Suppléments" (the table's supplementary fields) and
 // "&TVA" (the rate of a VAT account, the VAT type of a third party and its VAT roots). The card
 // hands every value to the record object and never writes the account tables; what it decides
-// lives in CarteCompte.
+// lives in CarteCompte, RepartitionCarte (the analytic split) and comptegrilles.h (the bank
+// details and VAT roots): the card asks them and obeys.
 
 #include "accounts/cedex.h"
 #include "accounts/civilite.h"

@@ -1,7 +1,8 @@
 // What the account card decides over the accounts' controller: the options, tabs and fields that
 // the kind of account allows, the number applied to the card with the default options of a new
-// account, the reservation of a new number across two workstations, and the RIB key check of the
-// bank-details fields under P19.
+// account, the reservation of a new number across two workstations, the RIB key check of the
+// bank-details fields under P19, what a field or box left writes into the record, the number field
+// left, the save steps, and the analytic split's total and checks.
 
 #include "accounts/affichage.h"
 #include "accounts/comptecarte.h"
