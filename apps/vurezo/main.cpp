@@ -20,7 +20,8 @@
 #include "platform/forms/message.h"
 #include "platform/automation/automation.h"
 #include "platform/vb/erreur.h"
-#include "shell/changementpreferences.h"
+#include "session/changementpreferences.h"
+#include "session/servicesdemarrage.h"
 #include "shell/demarrage.h"
 #include "shell/installation.h"
 #include "shell/fenetres/apropos.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
     // The program checks its accounts, journals and analytic posts through its automation server.
     company::etatLien().LienVoulu = true;
 
-    shell::ServicesDemarrageProgramme servicesDemarrage;
+    session::ServicesDemarrageProgramme servicesDemarrage;
     core::installeServicesDemarrage(&servicesDemarrage);
     // A field copied from another company's structure gets every list-view priority.
     core::installePrioriteChampVue([](dao::Database& db, const QString& table, const QString& champ) {
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
     });
     // The preference editor's changes are checked and applied by the shell; the main window's
     // clock follows AFF01.
-    shell::ChangementPreferences changementPreferences;
+    session::ChangementPreferences changementPreferences;
     changementPreferences.horloge = [](bool afficher) {
         auto& menu = forms::Instance<shell::frmMenu>();
         if (menu.Loaded()) menu.SetPanelMenu(afficher);
