@@ -429,13 +429,13 @@ void frmMenu::chargement()
     // The separate financial module, brought forward or started.
     session::EnregistreOuvreur(QStringLiteral("ModuleFinancier"), [](const QVariantList&) { company::LanceFinancier(-1); });
     // The company's own preferences: an empty parameter name and parameter.
-    EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
         auto& f = forms::Instance<company::FrmPreference>();
         f.ParametreName(arguments.value(0).toString());
         f.Parametre(arguments.value(1).toString());
         f.Affiche(this);
     });
-    EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
+    session::EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
         [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toString()); });
     PremiereActivation = true;
     InitMenusDessines();
