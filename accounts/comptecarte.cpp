@@ -13,8 +13,8 @@
 #include "core/valeurs.h"
 #include "platform/vb/format.h"
 #include "server/clscompte.h"
-#include "shell/acces.h"
-#include "shell/rensgen.h"
+#include "session/acces.h"
+#include "session/rensgen.h"
 
 #include <QStringList>
 
@@ -124,7 +124,7 @@ CarteCompte::Droits CarteCompte::DroitsNature(
 
 bool CarteCompte::TvaEncaissementSociete()
 {
-    return shell::etatSociete().FlEnc;
+    return session::etatSociete().FlEnc;
 }
 
 CarteCompte::Droits CarteCompte::DroitsCourants() const
@@ -350,7 +350,7 @@ bool CarteCompte::NavigationPermise(int mode, const QString& formeParent)
 void CarteCompte::LibereNumero()
 {
     if (m_reserve.isEmpty()) return;
-    shell::LibereOptionContexte(OptionCompte, m_reserve);
+    session::LibereOptionContexte(OptionCompte, m_reserve);
     m_reserve.clear();
 }
 

@@ -12,8 +12,8 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "server/clsjournal.h"
-#include "shell/acces.h"
-#include "shell/societe.h"
+#include "session/acces.h"
+#include "session/societe.h"
 
 namespace accounts {
 
@@ -474,7 +474,7 @@ void ClsPiece::supprimeDepuisListe(lists::Liste& liste)
 
 void ClsPiece::SupprimePieceAuto(lists::Liste& liste)
 {
-    shell::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
+    session::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
     const bool plusieurs = liste.NbrSelect() > 1;
     const QString question = QStringLiteral("!#Voulez-vous vraiment supprimer ")
         + (plusieurs ? QStringLiteral("ces pièces ?") : QStringLiteral("cette pièce ?"));
@@ -489,7 +489,7 @@ void ClsPiece::SupprimePieceAuto(lists::Liste& liste)
             return true;
         }
         const bool supprime = Supprime(code);
-        shell::LibereOptionContexte(TacheSuppression, code);
+        session::LibereOptionContexte(TacheSuppression, code);
         // The rows are gone from the tables already: the list only lets go of the mark and
         // stands on the next one; it reads its rows again at the end.
         if (!supprime) return true;

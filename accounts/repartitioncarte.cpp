@@ -6,7 +6,7 @@
 #include "core/valeurs.h"
 #include "server/clsana.h"
 #include "server/clscompte.h"
-#include "shell/listes.h"
+#include "session/listes.h"
 
 namespace accounts {
 
@@ -29,7 +29,7 @@ QList<RepartitionCarte::Ligne> RepartitionCarte::Charge()
     for (int i = 1; i <= CarteCompte::LignesAnalytiques; ++i) {
         const QString poste = compte().vAposte(i);
         if (poste.isEmpty()) break;
-        if (poste != precedent) nom = shell::LibelleListe(QStringLiteral("LPOSTANA"), poste);
+        if (poste != precedent) nom = session::LibelleListe(QStringLiteral("LPOSTANA"), poste);
         precedent = poste;
         lignes.append({ poste, nom, compte().vApourcent(i) });
         m_total += compte().vApourcent(i);

@@ -17,8 +17,8 @@
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 #include "server/serveur.h"
-#include "shell/ressource.h"
-#include "shell/societe.h"
+#include "session/ressource.h"
+#include "session/societe.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +74,7 @@ void definitDossierBibliotheque(const QString& dossier)
 
 bool ClsProJet::CodeDossierValide(const QString& code)
 {
-    return shell::CodeDossierValide(code);
+    return session::CodeDossierValide(code);
 }
 
 ClsProJet::ClsProJet()
@@ -272,7 +272,7 @@ bool ClsProJet::Init(
             return false;
         }
         etat().TachesInitialisees = true;
-        shell::LitIdentiteApplication();
+        session::LitIdentiteApplication();
         core::Programme& p = core::programme();
         p.TitreApplication = p.NomEditeur + QStringLiteral(" - ") + p.NomApplication;
     }
@@ -432,7 +432,7 @@ bool ClsProJet::DossierCree(const QString& dossier)
 
 void ClsProJet::DossierFerme()
 {
-    shell::FermeDossier();
+    session::FermeDossier();
     FermeTablesGlobales();
     core::dossier().CodeDossier.clear();
     traceNumerotee(QStringLiteral("Fin dossier Ferme --"));

@@ -6,7 +6,7 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 #include <cstdlib>
 
@@ -102,7 +102,7 @@ namespace {
                 q.setParameter(nom, valeur);
             q.Execute(dao::dbFailOnError);
             if (q.RecordsAffected() == 0) return false;
-            shell::JournalUtilisateur(QStringLiteral("Initialisation"), action);
+            session::JournalUtilisateur(QStringLiteral("Initialisation"), action);
             return true;
         };
         if (company::etatTransactions().NiveauTransaction > 0) return ecrit();

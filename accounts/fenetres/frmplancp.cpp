@@ -29,9 +29,9 @@
 #include "server/clsana.h"
 #include "server/clscompte.h"
 #include "lists/fenetres/ouverture.h"
-#include "shell/commandes.h"
-#include "shell/fenetres/telephonie.h"
-#include "shell/listes.h"
+#include "session/commandes.h"
+#include "session/fenetres/telephonie.h"
+#include "session/listes.h"
 
 #include <QVariant>
 
@@ -751,12 +751,12 @@ void FrmPlanCp::sortieReglement()
     champ.GardeFocus();
     core::DonneFocus(champ);
     m_dernierChamp = kReglement;
-    shell::DemandeListe d;
+    session::DemandeListe d;
     d.code = QStringLiteral("LMODREG");
     d.proprietaire = Name();
     d.selection = true;
     // The list opens on the code typed.
-    if (shell::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Code"), m_rechercheReglement);
+    if (session::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Code"), m_rechercheReglement);
 }
 
 void FrmPlanCp::sortieCleRib()
@@ -846,7 +846,7 @@ void FrmPlanCp::Saisie_Recherche(int Index)
         case kTel:
         case kFax:
         case kMobile:
-            shell::MenuTelephone(Saisie(Index));
+            session::MenuTelephone(Saisie(Index));
             return;
         case kMail:
             core::OuvreAdresseMail(Saisie(Index));
@@ -856,11 +856,11 @@ void FrmPlanCp::Saisie_Recherche(int Index)
             return;
         case kReglement: {
             m_dernierChamp = kReglement;
-            shell::DemandeListe d;
+            session::DemandeListe d;
             d.code = QStringLiteral("LMODREG");
             d.proprietaire = Name();
             d.selection = true;
-            if (shell::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Code"), Saisie(Index).Text());
+            if (session::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Code"), Saisie(Index).Text());
             return;
         }
         default:
@@ -879,20 +879,20 @@ void FrmPlanCp::FromQorListe(lists::Liste& liste, const QString& typeListe, int&
     try {
         // The row chosen, or the record created from the list's creation button.
         QString code;
-        if (action == shell::ActionChoixListe) {
+        if (action == session::ActionChoixListe) {
             const vb::Variant id = liste.GetID();
             if (id.isNull() || id.isEmpty()) return;
             code = vb::CStr(id);
         } else if (action == 2) {
             liste.Ferme();
-            code = shell::OuvreFicheListe(typeListe, QString());
+            code = session::OuvreFicheListe(typeListe, QString());
         } else {
             return;
         }
         if (postes) {
             grid::Scroll& g = *m_ana.scroll;
             g.Donnee(kPoste, code);
-            g.Donnee(kDesPoste, shell::LibelleListe(QStringLiteral("LPOSTANA"), code));
+            g.Donnee(kDesPoste, session::LibelleListe(QStringLiteral("LPOSTANA"), code));
             m_carte->compte().setAposte(g.CurLig(), code);
             return;
         }
@@ -1037,7 +1037,7 @@ void FrmPlanCp::Form_KeyDown(int& KeyCode, int Shift)
         if (Shift == 0 && KeyCode == kToucheF7) {
             if (surChamp && m_dernierChamp == kReglement) {
                 const QString code
-                    = shell::OuvreFicheListe(QStringLiteral("LMODREG"), Saisie(kReglement).Text());
+                    = session::OuvreFicheListe(QStringLiteral("LMODREG"), Saisie(kReglement).Text());
                 Saisie(kReglement).Text(code);
                 Info(1).Caption(CarteCompte::NomReglement(code));
                 m_carte->compte().setTiers(ClsCompte::CodeRgl, code);
@@ -1120,7 +1120,7 @@ void FrmPlanCp::Bouton_Click(int Index)
             m_carte->compte().setNote(m_note);
             return;
         case kGraphique:
-            shell::OuvreFenetreParNom(
+            session::OuvreFenetreParNom(
                 QStringLiteral("FrmGraphique"), { QStringLiteral("LPC"), Saisie(kCompte).Text() });
             return;
         case kEuro: {
@@ -1550,11 +1550,11 @@ void FrmPlanCp::retourentete2(const QString& nomScroll)
 
 void FrmPlanCp::ouvrePostes()
 {
-    shell::DemandeListe d;
+    session::DemandeListe d;
     d.code = QStringLiteral("LPOSTANA");
     d.proprietaire = Name();
     d.selection = true;
-    shell::OuvreListe(d);
+    session::OuvreListe(d);
 }
 
 void FrmPlanCp::touchesEditeur(grid::Scroll& g, int& KeyCode, int Shift)
@@ -1567,7 +1567,7 @@ void FrmPlanCp::touchesEditeur(grid::Scroll& g, int& KeyCode, int Shift)
             return;
         }
         const QString code
-            = shell::OuvreFicheListe(QStringLiteral("LPOSTANA"), texteCellule(g.Donnee(kPoste)));
+            = session::OuvreFicheListe(QStringLiteral("LPOSTANA"), texteCellule(g.Donnee(kPoste)));
         if (!code.isEmpty()) g.Donnee(kPoste, code);
         return;
     }
@@ -1687,7 +1687,7 @@ void FrmPlanCp::Form_Unload(int&)
 
 void enregistreFrmPlanCp()
 {
-    shell::EnregistreOuvreur(QStringLiteral("FrmPlanCp"), [](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("FrmPlanCp"), [](const QVariantList& arguments) {
         auto* controleur = dynamic_cast<ClsAffCompte*>(arguments.value(0).value<HoteFiche*>());
         if (!controleur) return;
         auto& f = forms::Instance<FrmPlanCp>();

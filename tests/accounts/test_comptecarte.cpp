@@ -12,7 +12,7 @@
 #include "core/etat.h"
 #include "server/clscompte.h"
 #include "server/serveur.h"
-#include "shell/rensgen.h"
+#include "session/rensgen.h"
 #include "tests/accounts/societe_comptes.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +118,7 @@ class EncaissementTest : public CarteCompteTest, public ::testing::WithParamInte
 protected:
     void TearDown() override
     {
-        shell::etatSociete().FlEnc = false;
+        session::etatSociete().FlEnc = false;
         CarteCompteTest::TearDown();
     }
 };
@@ -126,7 +126,7 @@ protected:
 TEST_P(EncaissementTest, LaTvaSurEncaissementDeLaSocieteSuitLeCompteDeTva)
 {
     const CasEncaissement& c = GetParam();
-    shell::etatSociete().FlEnc = c.societe;
+    session::etatSociete().FlEnc = c.societe;
     company::PutPref(QStringLiteral("P1"), QStringLiteral("20"));
     if (*c.prefopt) ecrit(donnees() + QStringLiteral("/SOC1/Prefopt.dat"), c.prefopt);
     const CarteCompte::Droits d = carte->ChangeCompte(QStringLiteral("445710"), ModeCreation);
