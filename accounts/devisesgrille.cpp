@@ -419,7 +419,7 @@ bool GrilleDevises::ecritLigne(const LigneDevise& l, const vb::DateVB& dateLigne
     e(QStringLiteral("DateIn")) = estDate(entree) ? entree : vb::Variant(vb::Null);
     e(QStringLiteral("valeuro")) = nombre(l.valeuro);
     e(QStringLiteral("DateDerModif")) = vb::Now();
-    const bool ok = core::MajEnregistrement(e) == core::StatutOk;
+    const bool ok = core::ValideEnregistrement(e) == core::StatutOk;
     e.Close();
     if (!ok) return false;
 
@@ -435,7 +435,7 @@ bool GrilleDevises::ecritLigne(const LigneDevise& l, const vb::DateVB& dateLigne
     }
     c(QStringLiteral("Valeur")) = nombre(l.val);
     c(QStringLiteral("valeuro")) = nombre(l.valeuro);
-    const bool okCours = core::MajEnregistrement(c) == core::StatutOk;
+    const bool okCours = core::ValideEnregistrement(c) == core::StatutOk;
     c.Close();
     return okCours;
 }

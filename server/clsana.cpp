@@ -116,7 +116,7 @@ int ClsAna::Maj(bool)
         rs(QStringLiteral("Code")) = m_code;
         rs(QStringLiteral("Nom")) = m_nom;
         rs(QStringLiteral("CodeFam")) = m_famille;
-        if (core::MajEnregistrement(rs) != core::StatutOk) return MajRefusee;
+        if (core::ValideEnregistrement(rs) != core::StatutOk) return MajRefusee;
         // A post taken over by another code: the old row goes.
         if (!ancien.isEmpty() && ancien != m_code && Positionne(m_code) && Positionne(ancien))
             core::ExecuteSQL(

@@ -324,7 +324,7 @@ int ClsCompte::Maj(bool seulementMontants)
         else
             rs.AddNew();
         ecritLigne(rs, !existe);
-        if (core::MajEnregistrement(rs) != core::StatutOk) return MajRefusee;
+        if (core::ValideEnregistrement(rs) != core::StatutOk) return MajRefusee;
         if (!ancien.isEmpty() && ancien != m_compte) {
             for (const char* table : { "PlanTiers", "PlanAna", "PlanRib" })
                 core::ExecuteSQL(QStringLiteral("UPDATE ") + QString::fromLatin1(table)
@@ -391,7 +391,7 @@ void ClsCompte::ecritTiers()
     for (int t = 0; t < NombreTiers; ++t)
         rs(champTiers(static_cast<Tiers>(t))) = m_tiers[t];
     rs(QStringLiteral("Plafond")) = m_plafond;
-    if (core::MajEnregistrement(rs) != core::StatutOk) throw vb::Erreur(3197, QStringLiteral("PlanTiers"));
+    if (core::ValideEnregistrement(rs) != core::StatutOk) throw vb::Erreur(3197, QStringLiteral("PlanTiers"));
 }
 
 void ClsCompte::ecritAnalytique()

@@ -413,7 +413,7 @@ int ClsJournal::Maj(bool seulementMontants)
         else
             rs.AddNew();
         ecritLigne(rs, !existe);
-        if (core::MajEnregistrement(rs) != core::StatutOk) return MajRefusee;
+        if (core::ValideEnregistrement(rs) != core::StatutOk) return MajRefusee;
         if (!ancien.isEmpty() && ancien != m_code)
             core::ExecuteSQL(
                 QStringLiteral("DELETE * FROM JournauxEtebac WHERE Code = ") + jetsql::sqlTexte(ancien));

@@ -217,7 +217,7 @@ void ChargeDefSte()
         ecritChamp(rs, QStringLiteral("Financier"), false);
         ecritChamp(rs, QStringLiteral("DossierF"), QString());
         ecritChamp(rs, QStringLiteral("RegFiscal"), QStringLiteral("N"));
-        if (core::MajEnregistrement(rs) != core::StatutOk) vb::leveErreur(3197);
+        if (core::ValideEnregistrement(rs) != core::StatutOk) vb::leveErreur(3197);
     }
     core::FermeRecordset(rs);
 
@@ -359,7 +359,7 @@ void RenseignementsGeneraux::enregistre(FicheSociete fiche, const QString& debut
     ecritChamp(rs, QStringLiteral("TelMobile"), fiche.telMobile);
     ecritChamp(rs, QStringLiteral("SiteInternet"), fiche.siteInternet);
     ecritChamp(rs, QStringLiteral("RegFiscal"), fiche.regFiscal);
-    const int statut = core::MajEnregistrement(rs);
+    const int statut = core::ValideEnregistrement(rs);
     core::FermeRecordset(rs);
     if (statut != core::StatutOk) return;
     SynchroniseExercices();

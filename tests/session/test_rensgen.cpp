@@ -7,6 +7,8 @@
 #include "company/lienfinancier.h"
 #include "core/devises.h"
 #include "session/rensgen.h"
+#include "platform/dao/dao.h"
+#include "platform/vb/erreur.h"
 #include "session/societe.h"
 #include "tests/support/noms.h"
 
@@ -59,6 +61,33 @@ TEST_F(RensGen, UneSocieteSansFicheRecoitLaPremiereEnEuroSurLAnneeCivile)
     ChargeDefSte();
     EXPECT_EQ(nombreLignes(QStringLiteral("DefSte")), 1);
     EXPECT_EQ(nombreLignes(QStringLiteral("Journaux")), 1);
+}
+
+// The first record and a saved one are committed at once: a rollback of whatever the engine still
+// holds open (a workstation that dies) takes neither back, nor what a later bracket writes.
+TEST_F(RensGen, LaFicheEcriteNeDependDAucuneTransactionResteeOuverte)
+{
+    const auto retourArriere = [] {
+        for (int i = 0; i < 8; ++i) {
+            try {
+                dao::DBEngine().Workspaces(0).Rollback();
+            } catch (const vb::Erreur&) {
+                return; // nothing open any more
+            }
+        }
+    };
+    ChargeDefSte();
+    retourArriere();
+    EXPECT_EQ(nombreLignes(QStringLiteral("DefSte")), 1);
+    RenseignementsGeneraux r;
+    FicheSociete f = r.charge().fiche;
+    f.nom = QStringLiteral("Boulangerie Martin");
+    r.enregistre(f, QStringLiteral("01/08"), QStringLiteral("12/08"), QStringLiteral("01/09"), QStringLiteral("12/09"),
+        true, false);
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom) VALUES ('VT', 'Ventes')"));
+    retourArriere();
+    EXPECT_EQ(texte(QStringLiteral("SELECT Nom FROM DefSte")), QStringLiteral("Boulangerie Martin"));
+    EXPECT_EQ(texte(QStringLiteral("SELECT Nom FROM Journaux WHERE Code = 'VT'")), QStringLiteral("Ventes"));
 }
 
 TEST_F(RensGen, LeLienFinancierSuitLaFiche)
