@@ -138,7 +138,7 @@ TEST_F(Distant, LesTouchesVontAuChampQuiALeFocusEtSeRelisent)
 }
 
 // Every mistake is answered, never left waiting; a wait gives up after its polls.
-TEST_F(Distant, LesErreursSontRepondueEtLesAttentesSontBornees)
+TEST_F(Distant, LesErreursSontReponduesEtLesAttentesSontBornees)
 {
     pilote->essaisAttente = 3;
     pilote->intervalleMs = 10;
