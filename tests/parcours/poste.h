@@ -55,6 +55,8 @@ public:
     {
         return commande(QStringLiteral("attendslegende %1 %2").arg(fenetre, partie));
     }
+    // Until that window runs the innermost modal display.
+    bool attendsModale(const QString& fenetre) { return commande(QStringLiteral("attendsmodale ") + fenetre); }
     // Waits for a box of that window name (frmMessage by default) and reads it.
     Boite attendsBoite(const QString& fenetre = QStringLiteral("frmMessage"));
     Boite boite();

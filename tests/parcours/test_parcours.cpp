@@ -49,16 +49,21 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtLeRetrouveAuDemarrageSuivant
     ASSERT_TRUE(poste->attends(QStringLiteral("FrmRensGen"))) << poste->etat().toStdString();
     EXPECT_EQ(poste->legende(QStringLiteral("FrmRensGen")), QStringLiteral("Renseignements généraux"));
     ASSERT_TRUE(poste->clique(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")));
+    EXPECT_EQ(poste->texte(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")), QStringLiteral("Votre raison sociale"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
     ASSERT_TRUE(poste->tape(QStringLiteral("Boulangerie Martin")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    Boite b = poste->attendsBoite();
-    if (b.titre == QStringLiteral("Création")) b = repond(*poste, QStringLiteral("Création"), QStringLiteral("n"));
-    repond(*poste, QStringLiteral("Copie de données"), QStringLiteral("s"));
+    const Boite copie = repond(*poste, QStringLiteral("Copie de données"), QStringLiteral("s"));
+    EXPECT_EQ(copie.boutons, QStringList({ QStringLiteral("Quitter"), QStringLiteral("Standard"), QStringLiteral("Autre Sté") }));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmCopyData")));
+    EXPECT_EQ(poste->legende(QStringLiteral("frmCopyData")), QStringLiteral("Copie de données (standard)"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    const Boite fin = poste->attendsBoite();
-    EXPECT_TRUE(fin.texte.contains(QStringLiteral("Procédure terminée."))) << fin.texte.toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    const Boite confirmation2 = repond(*poste, QStringLiteral("Confirmation"), QStringLiteral("o"));
+    EXPECT_TRUE(confirmation2.texte.contains(QStringLiteral("sur le dossier courant SOC01 ?"))) << confirmation2.texte.toStdString();
+    const Boite fin = repond(*poste, QStringLiteral("Copie de données (standard)"), QStringLiteral("{ENTER}"));
+    EXPECT_EQ(fin.texte, QStringLiteral("Procédure terminée."));
+    ASSERT_TRUE(poste->attendsModale(QStringLiteral("frmCopyData")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
 
     // The company is open in the main window.
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
