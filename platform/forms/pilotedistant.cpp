@@ -323,7 +323,10 @@ QStringList PiloteDistant::execute(const QString& texte)
             else
                 condition = [nom] {
                     Form* f = fenetreModale();
-                    return f && f->Name().compare(nom, Qt::CaseInsensitive) == 0 && f->Visible();
+                    // Active, and a control of it holding the focus: the keys that answer it go to it.
+                    Control* c = Screen::ActiveControl();
+                    return f && f->Name().compare(nom, Qt::CaseInsensitive) == 0 && f->Visible()
+                        && Screen::ActiveForm() == f && c && &c->Parent() == f;
                 };
             attend(condition, texte, 0);
             return {};

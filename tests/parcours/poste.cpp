@@ -87,8 +87,10 @@ Boite Poste::boite()
     for (const QString& l : lignes) {
         const QStringList champs = l.split(QLatin1Char('\t'));
         const QString texte = sansAccelerateur(champs.value(2));
-        if (champs.value(1).contains(QLatin1String("Button")) || champs.value(1).contains(QLatin1String("Bout")))
+        if (champs.value(1).contains(QLatin1String("Button")) || champs.value(1).contains(QLatin1String("Bout"))) {
             b.boutons << texte;
+            b.controlesBoutons << champs.value(0);
+        }
         else
             textes << texte;
     }
@@ -178,6 +180,18 @@ QString Poste::erreurs()
 int Poste::attendFin()
 {
     return m_p->attendFin(60000);
+}
+
+bool Poste::attendFinSiPlantage()
+{
+    // A command answered proves the program still serves its events.
+    if (m_p->processus().state() == QProcess::Running) {
+        m_p->ecrit(QStringLiteral("active"));
+        for (QString l; (l = m_p->lit(30000)) != QLatin1String("<rien>");)
+            if (l == QLatin1String("ok") || l.startsWith(QLatin1String("erreur"))) return false;
+    }
+    m_p->attendFin(30000);
+    return m_p->processus().exitStatus() == QProcess::CrashExit;
 }
 
 bool Poste::enMarche() const

@@ -21,6 +21,7 @@ struct Boite
     QString titre;
     QString texte; // the texts it shows, one a line, the buttons' last
     QStringList boutons; // the buttons' captions, without "&"
+    QStringList controlesBoutons; // their controls, "cmd(0)"...
     bool existe() const { return !fenetre.isEmpty(); }
 };
 
@@ -73,6 +74,8 @@ public:
     // Waits for the program's end (after the user closed it); its exit code, -1 on a crash or
     // when it does not end in time.
     int attendFin();
+    // True when the program has crashed (it is given a moment to show its next window first).
+    bool attendFinSiPlantage();
     bool enMarche() const;
 
 private:
