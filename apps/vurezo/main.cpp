@@ -18,6 +18,7 @@
 #include "lists/utilitaires.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
+#include "platform/forms/pilotedistant.h"
 #include "platform/automation/automation.h"
 #include "platform/vb/erreur.h"
 #include "session/changementpreferences.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QWidget>
+#include <memory>
 
 namespace {
 
@@ -133,6 +135,9 @@ int main(int argc, char** argv)
         if (menu.Loaded()) menu.SetPanelMenu(afficher);
     };
     company::installeServicesPreferences(&changementPreferences);
+    // Journeys drive the program from another process, keys and clicks through its standard input.
+    std::unique_ptr<forms::PiloteDistant> pilote;
+    if (qEnvironmentVariableIntValue("VZ_PILOTE") == 1) pilote = std::make_unique<forms::PiloteDistant>();
     EtapesProgramme etapes;
     shell::ServicesInstanceSysteme instance;
     if (shell::Main(etapes, instance) == shell::IssueDemarrage::Fin) return 0;

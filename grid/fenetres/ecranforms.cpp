@@ -7,6 +7,7 @@
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
+#include "platform/forms/pilotedistant.h"
 #include "platform/forms/surface.h"
 #include "platform/qorctl/exports.h"
 #include "platform/qorctl/stdsais.h"
@@ -16,11 +17,35 @@
 #include <QCursor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QWidget>
 
 namespace grid {
 
 namespace {
+    // The grids on the screen by their line picture, for the program's driver.
+    QHash<const forms::Control*, Scroll*>& grillesAffichees()
+    {
+        static QHash<const forms::Control*, Scroll*> g;
+        return g;
+    }
+
+    std::optional<QList<QStringList>> litGrille(forms::Control& c)
+    {
+        Scroll* g = grillesAffichees().value(&c);
+        if (!g) return std::nullopt;
+        QList<QStringList> lignes;
+        QStringList identifiants;
+        for (int i = 1; i <= g->NbCol(); ++i) identifiants << g->GetIdentifiant(i);
+        lignes << identifiants;
+        for (int l = 1; l <= g->NbLigne(); ++l) {
+            QStringList cellules;
+            for (const QString& id : identifiants) cellules << vb::CStr(g->DonneeL(l, id));
+            lignes << cellules;
+        }
+        lignes << QStringList { QStringLiteral("curseur"), QString::number(g->CurLig()), g->Curcol() };
+        return lignes;
+    }
     QFont qfont(const Police& p)
     {
         QFont f(p.nom);
@@ -580,8 +605,19 @@ void EcranForms::activeBoutonComplement(bool actif)
 
 // ---------------------------------------------------------------- forwarding
 
+EcranForms::~EcranForms()
+{
+    grillesAffichees().remove(&m_picture);
+}
+
 void relieControles(Scroll& grille, EcranForms& ecran)
 {
+    static const bool lecteur = [] {
+        forms::PiloteDistant::ajouteLecteurGrille(litGrille);
+        return true;
+    }();
+    (void)lecteur;
+    grillesAffichees().insert(&ecran.picture(), &grille);
     forms::PictureBox& p = ecran.picture();
     p.MouseDown = [&grille, &ecran](int b, int s, double x, double y) {
         if (ecran.fenetreActive()) grille.MouseDown(b, s, x, y);

@@ -34,6 +34,9 @@ class EcranForms : public Ecran
 public:
     EcranForms(forms::Form& form, forms::PictureBox& picture, qorctl::StdSais& saisie, forms::ScrollBar* barre = nullptr,
         forms::PictureBox* entete = nullptr, forms::PictureBox* ressources = nullptr);
+    ~EcranForms() override;
+    EcranForms(const EcranForms&) = delete;
+    EcranForms& operator=(const EcranForms&) = delete;
 
     forms::Form& form() const { return m_form; }
     forms::PictureBox& picture() const { return m_picture; }
@@ -168,6 +171,8 @@ private:
 // Binds the controls' events to the grid as every host forwards them: the pictures' mouse
 // events, the scroll bar's change, the entry field's focus events and move requests, and the
 // window's resize through the picture's.
+// Also lets the program's driver read the grid's cells through its line picture: the column
+// identifiers, then each line's cells, then "curseur", the current line and column.
 void relieControles(Scroll& grille, EcranForms& ecran);
 
 } // namespace grid

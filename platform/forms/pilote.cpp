@@ -97,7 +97,7 @@ Pilote::~Pilote()
     installePresentateurMenus(std::move(m_ancienMenus));
 }
 
-Form* Pilote::fenetre(const QString& name) const
+Form* Pilote::fenetre(const QString& name)
 {
     const auto liste = Forms();
     for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
@@ -106,7 +106,7 @@ Form* Pilote::fenetre(const QString& name) const
     return nullptr;
 }
 
-Control& Pilote::controle(Form& f, const QString& name, int index) const
+Control& Pilote::controle(Form& f, const QString& name, int index)
 {
     Control* c = f.controle(name, index);
     if (!c)

@@ -50,18 +50,19 @@ public:
     const QStringList& descriptionsErreurs() const { return m_descriptions; }
 
     // The last loaded window of that name (without regard to case), or null.
-    Form* fenetre(const QString& name) const;
+    static Form* fenetre(const QString& name);
     // A control of a window by name and index; fails the test (throws) when missing.
-    Control& controle(Form& f, const QString& name, int index = -1) const;
-    template <class T> T& controle(Form& f, const QString& name, int index = -1) const
+    static Control& controle(Form& f, const QString& name, int index = -1);
+    template <class T> static T& controle(Form& f, const QString& name, int index = -1)
     {
         return dynamic_cast<T&>(controle(f, name, index));
     }
 
     // Mouse, as a user: press and release at a point of the control (its centre by default).
-    void clique(Control& c);
-    void cliqueEn(Control& c, int xPixels, int yPixels, int bouton = Qt::LeftButton);
-    void doubleClique(Control& c);
+    // The actions below use no script: the program's own driver shares them.
+    static void clique(Control& c);
+    static void cliqueEn(Control& c, int xPixels, int yPixels, int bouton = Qt::LeftButton);
+    static void doubleClique(Control& c);
     // Presses the left button on the control at (x, y) pixels, moves to a point of the screen in
     // a few steps, and releases it there (the pressed control keeps the mouse meanwhile).
     void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran);
@@ -70,15 +71,15 @@ public:
     void cliqueNoeud(TreeView& t, const QString& cle, int shift = 0);
     void doubleCliqueNoeud(TreeView& t, const QString& cle);
     // Chooses a menu item by its path of captions without "&" ("Général", "Dossiers").
-    bool choisitMenu(Form& f, const QStringList& chemin);
+    static bool choisitMenu(Form& f, const QStringList& chemin);
 
     // Keyboard, into the focused control.
-    void focus(Control& c);
-    void tape(const QString& texte);
+    static void focus(Control& c);
+    static void tape(const QString& texte);
     // Gives the focus to the control, selects its text and types over it.
     void saisit(Control& c, const QString& texte);
-    void touche(int codeVb, int shift = 0);
-    void envoie(const QString& sendKeys);
+    static void touche(int codeVb, int shift = 0);
+    static void envoie(const QString& sendKeys);
 
     // Closing from the title bar's close button (QueryUnload mode 0).
     void fermeParCaseSysteme(Form& f);
@@ -101,7 +102,7 @@ public:
     bool attendFermeture(const QString& name, int delaiMs = 2000);
 
     // Saves a picture of the window, with a title bar drawn over it, as PNG; true when written.
-    bool capture(Form& f, const QString& chemin);
+    static bool capture(Form& f, const QString& chemin);
 
 private:
     PresentateurScript* m_messages;

@@ -1,0 +1,345 @@
+#include "platform/forms/pilotedistant.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+#include "platform/forms/controle.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/fenetre.h"
+#include "platform/forms/pilote.h"
+#include "platform/vb/erreur.h"
+
+namespace forms {
+
+namespace {
+    // A command line longer than this is refused whole.
+    constexpr qsizetype kLigneMax = 64 * 1024;
+    // An action that neither returns nor opens a window within this delay is answered anyway
+    // (it waits in a loop of its own), so that the next command can be served.
+    constexpr int kDelaiActionMs = 3000;
+
+    QList<PiloteDistant::LecteurGrille>& lecteurs()
+    {
+        static QList<PiloteDistant::LecteurGrille> l;
+        return l;
+    }
+
+    // One answer line: tabs separate fields, so the texts' own breaks are escaped.
+    QString echappe(const QString& texte)
+    {
+        QString r;
+        r.reserve(texte.size());
+        for (QChar c : texte) {
+            if (c == QLatin1Char('\\'))
+                r += QStringLiteral("\\\\");
+            else if (c == QLatin1Char('\n'))
+                r += QStringLiteral("\\n");
+            else if (c == QLatin1Char('\r'))
+                r += QStringLiteral("\\r");
+            else if (c == QLatin1Char('\t'))
+                r += QStringLiteral("\\t");
+            else
+                r += c;
+        }
+        return r;
+    }
+
+    QString nomControle(const Control& c)
+    {
+        return c.Index() >= 0 ? QStringLiteral("%1(%2)").arg(c.Name()).arg(c.Index()) : c.Name();
+    }
+
+    struct Erreur
+    {
+        QString texte;
+    };
+
+    Form& fenetreNommee(const QString& nom)
+    {
+        Form* f = Pilote::fenetre(nom);
+        if (!f) throw Erreur { QStringLiteral("fenêtre non chargée : %1").arg(nom) };
+        return *f;
+    }
+
+    // "Saisie(3)" or "Liste".
+    Control& controleNomme(Form& f, const QString& spec)
+    {
+        QString nom = spec;
+        int index = -1;
+        const qsizetype p = spec.indexOf(QLatin1Char('('));
+        if (p > 0 && spec.endsWith(QLatin1Char(')'))) {
+            bool ok = false;
+            index = spec.mid(p + 1, spec.size() - p - 2).toInt(&ok);
+            if (!ok) throw Erreur { QStringLiteral("indice illisible : %1").arg(spec) };
+            nom = spec.left(p);
+        }
+        Control* c = f.controle(nom, index);
+        if (!c) throw Erreur { QStringLiteral("contrôle introuvable : %1.%2").arg(f.Name(), spec) };
+        return *c;
+    }
+
+    // The first word and the rest of a line.
+    QPair<QString, QString> coupe(const QString& texte)
+    {
+        const qsizetype p = texte.indexOf(QLatin1Char(' '));
+        if (p < 0) return { texte, {} };
+        return { texte.left(p), texte.mid(p + 1) };
+    }
+
+    QString ligne(const QString& texte) { return QStringLiteral("= ") + texte; }
+} // namespace
+
+PiloteDistant::PiloteDistant(int entree, int sortie)
+    : m_entree(entree)
+    , m_sortie(sortie)
+{
+    m_notificateur = new QSocketNotifier(m_entree, QSocketNotifier::Read, this);
+    connect(m_notificateur, &QSocketNotifier::activated, this, [this] { lit(); });
+    // An action that opened a window now waits for the user: it is answered then.
+    auto reponse = [this](Form&) {
+        if (!m_actionEnCours) return;
+        const int generation = m_generation;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (m_actionEnCours && m_generation == generation) termineAction();
+        });
+    };
+    m_observateurModal = observeModal(reponse);
+    m_observateurAffichage = observeAffichage(reponse);
+}
+
+PiloteDistant::~PiloteDistant()
+{
+    oublieObservateur(m_observateurModal);
+    oublieObservateur(m_observateurAffichage);
+}
+
+void PiloteDistant::ajouteLecteurGrille(LecteurGrille lecteur)
+{
+    lecteurs().append(std::move(lecteur));
+}
+
+void PiloteDistant::lit()
+{
+    char tampon[4096];
+    const ssize_t n = ::read(m_entree, tampon, sizeof tampon);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+        // The other end is gone: nothing more will come.
+        m_notificateur->setEnabled(false);
+        return;
+    }
+    m_tampon.append(tampon, n);
+    for (qsizetype fin; (fin = m_tampon.indexOf('\n')) >= 0;) {
+        QByteArray l = m_tampon.left(fin);
+        m_tampon.remove(0, fin + 1);
+        if (l.endsWith('\r')) l.chop(1);
+        m_enAttente.append(QString::fromUtf8(l));
+    }
+    if (m_tampon.size() > kLigneMax) {
+        m_tampon.clear();
+        m_enAttente.append(QStringLiteral("\x01trop longue"));
+    }
+    QTimer::singleShot(0, this, [this] { suivante(); });
+}
+
+void PiloteDistant::suivante()
+{
+    if (m_occupe || m_enAttente.isEmpty()) return;
+    const QString commande = m_enAttente.takeFirst();
+    m_occupe = true;
+    QStringList reponse;
+    if (commande.startsWith(QLatin1Char('\x01')))
+        reponse = { QStringLiteral("erreur ligne de commande trop longue") };
+    else
+        reponse = execute(commande);
+    // Nothing: a wait that answers later, or an action already answered.
+    if (reponse.isEmpty()) return;
+    ecrit(reponse);
+    m_occupe = false;
+    QTimer::singleShot(0, this, [this] { suivante(); });
+}
+
+void PiloteDistant::ecrit(const QStringList& lignes)
+{
+    QByteArray sortie;
+    for (const QString& l : lignes) sortie += l.toUtf8() + '\n';
+    qsizetype ecrit = 0;
+    while (ecrit < sortie.size()) {
+        const ssize_t n = ::write(m_sortie, sortie.constData() + ecrit, sortie.size() - ecrit);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        ecrit += n;
+    }
+}
+
+void PiloteDistant::termineAction()
+{
+    m_actionEnCours = false;
+    ecrit({ QStringLiteral("ok") });
+    m_occupe = false;
+    QTimer::singleShot(0, this, [this] { suivante(); });
+}
+
+void PiloteDistant::attend(std::function<bool()> condition, const QString& quoi, int essai)
+{
+    if (condition()) {
+        ecrit({ QStringLiteral("ok") });
+    } else if (essai >= essaisAttente) {
+        ecrit({ QStringLiteral("erreur délai dépassé : %1").arg(quoi) });
+    } else {
+        QTimer::singleShot(intervalleMs, this,
+            [this, condition = std::move(condition), quoi, essai] { attend(condition, quoi, essai + 1); });
+        return;
+    }
+    m_occupe = false;
+    QTimer::singleShot(0, this, [this] { suivante(); });
+}
+
+QStringList PiloteDistant::execute(const QString& texte)
+{
+    const auto [commande, reste] = coupe(texte);
+    const QString verbe = commande.toLower();
+    try {
+        // Actions: answered when they return, or once they opened a window.
+        std::function<void()> action;
+        if (verbe == QLatin1String("touches")) {
+            action = [reste] { Pilote::envoie(reste); };
+        } else if (verbe == QLatin1String("tape")) {
+            action = [reste] { Pilote::tape(reste); };
+        } else if (verbe == QLatin1String("clique") || verbe == QLatin1String("doubleclique")) {
+            const auto [nomFenetre, nomControle] = coupe(reste);
+            Control& c = controleNomme(fenetreNommee(nomFenetre), nomControle);
+            if (!c.Visible() || !c.Enabled())
+                throw Erreur { QStringLiteral("contrôle caché ou grisé : %1").arg(nomControle) };
+            const bool double_ = verbe == QLatin1String("doubleclique");
+            action = [&c, double_] { double_ ? Pilote::doubleClique(c) : Pilote::clique(c); };
+        } else if (verbe == QLatin1String("menu")) {
+            const auto [nomFenetre, chemin] = coupe(reste);
+            Form& f = fenetreNommee(nomFenetre);
+            const QStringList legendes = chemin.split(QLatin1Char('|'));
+            action = [&f, legendes] {
+                if (!Pilote::choisitMenu(f, legendes))
+                    throw Erreur { QStringLiteral("menu introuvable ou grisé : %1").arg(legendes.join(QLatin1Char('|'))) };
+            };
+        }
+        if (action) {
+            const int generation = ++m_generation;
+            m_actionEnCours = true;
+            QTimer::singleShot(kDelaiActionMs, this, [this, generation] {
+                if (m_actionEnCours && m_generation == generation) termineAction();
+            });
+            QString echec;
+            try {
+                action();
+            } catch (const Erreur& e) {
+                echec = e.texte;
+            } catch (const vb::Erreur& e) {
+                echec = e.description();
+            } catch (const std::exception& e) {
+                echec = QString::fromLocal8Bit(e.what());
+            }
+            if (!m_actionEnCours || m_generation != generation) {
+                if (!echec.isEmpty()) std::fprintf(stderr, "pilote : %s\n", qPrintable(echec));
+                return {};
+            }
+            m_actionEnCours = false;
+            if (!echec.isEmpty()) return { QStringLiteral("erreur ") + echappe(echec) };
+            return { QStringLiteral("ok") };
+        }
+
+        QStringList r;
+        if (verbe == QLatin1String("active")) {
+            Form* f = Screen::ActiveForm();
+            if (f) r << ligne(f->Name() + QLatin1Char('\t') + echappe(f->Caption()));
+        } else if (verbe == QLatin1String("focus")) {
+            Control* c = Screen::ActiveControl();
+            if (c) r << ligne(c->Parent().Name() + QLatin1Char('\t') + nomControle(*c));
+        } else if (verbe == QLatin1String("fenetres")) {
+            for (Form* f : Forms())
+                r << ligne(f->Name() + QLatin1Char('\t') + (f->Visible() ? QLatin1Char('1') : QLatin1Char('0'))
+                    + QLatin1Char('\t') + echappe(f->Caption()));
+        } else if (verbe == QLatin1String("modale")) {
+            Form* f = fenetreModale();
+            if (f) {
+                r << ligne(f->Name() + QLatin1Char('\t') + echappe(f->Caption()));
+                for (Control* c : f->Controls()) {
+                    if (c->Visible() && !c->texteVisible().isEmpty())
+                        r << ligne(nomControle(*c) + QLatin1Char('\t') + c->TypeName() + QLatin1Char('\t')
+                            + echappe(c->texteVisible()));
+                }
+            }
+        } else if (verbe == QLatin1String("controles")) {
+            Form& f = fenetreNommee(reste);
+            for (Control* c : f.Controls())
+                r << ligne(QStringList { nomControle(*c), c->TypeName(), c->Visible() ? QStringLiteral("1") : QStringLiteral("0"),
+                    c->Enabled() ? QStringLiteral("1") : QStringLiteral("0"), echappe(c->texteVisible()) }
+                        .join(QLatin1Char('\t')));
+        } else if (verbe == QLatin1String("texte")) {
+            const auto [nomFenetre, nom] = coupe(reste);
+            r << ligne(echappe(controleNomme(fenetreNommee(nomFenetre), nom).texteVisible()));
+        } else if (verbe == QLatin1String("grille")) {
+            const auto [nomFenetre, nom] = coupe(reste);
+            Control& c = controleNomme(fenetreNommee(nomFenetre), nom);
+            std::optional<QList<QStringList>> lignes;
+            for (const auto& lecteur : lecteurs()) {
+                if ((lignes = lecteur(c))) break;
+            }
+            if (!lignes) throw Erreur { QStringLiteral("pas une grille : %1").arg(nom) };
+            for (const QStringList& cellules : *lignes) {
+                QStringList e;
+                for (const QString& cellule : cellules) e << echappe(cellule);
+                r << ligne(e.join(QLatin1Char('\t')));
+            }
+        } else if (verbe == QLatin1String("capture")) {
+            const auto [nomFenetre, chemin] = coupe(reste);
+            if (!Pilote::capture(fenetreNommee(nomFenetre), chemin))
+                throw Erreur { QStringLiteral("image non écrite : %1").arg(chemin) };
+        } else if (verbe == QLatin1String("attendslegende")) {
+            const auto [nom, partie] = coupe(reste);
+            attend(
+                [nom, partie] {
+                    Form* f = Pilote::fenetre(nom);
+                    return f && f->Visible() && f->Caption().contains(partie);
+                },
+                texte, 0);
+            return {};
+        } else if (verbe == QLatin1String("attends") || verbe == QLatin1String("attendsfermeture")
+            || verbe == QLatin1String("attendsmodale")) {
+            const QString nom = reste;
+            std::function<bool()> condition;
+            if (verbe == QLatin1String("attends"))
+                condition = [nom] {
+                    Form* f = Pilote::fenetre(nom);
+                    return f && f->Visible();
+                };
+            else if (verbe == QLatin1String("attendsfermeture"))
+                condition = [nom] {
+                    Form* f = Pilote::fenetre(nom);
+                    return !f || !f->Visible();
+                };
+            else
+                condition = [nom] {
+                    Form* f = fenetreModale();
+                    // Active, and a control of it holding the focus: the keys that answer it go to it.
+                    Control* c = Screen::ActiveControl();
+                    return f && f->Name().compare(nom, Qt::CaseInsensitive) == 0 && f->Visible()
+                        && Screen::ActiveForm() == f && c && &c->Parent() == f;
+                };
+            attend(condition, texte, 0);
+            return {};
+        } else {
+            throw Erreur { QStringLiteral("commande inconnue : %1").arg(commande) };
+        }
+        r << QStringLiteral("ok");
+        return r;
+    } catch (const Erreur& e) {
+        return { QStringLiteral("erreur ") + echappe(e.texte) };
+    } catch (const vb::Erreur& e) {
+        return { QStringLiteral("erreur ") + echappe(e.description()) };
+    }
+}
+
+} // namespace forms

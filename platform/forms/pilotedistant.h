@@ -1,0 +1,83 @@
+#pragma once
+// The program's own driver, for journeys run from another process: it reads commands, one a
+// line, on the standard input and answers each on the standard output with lines starting
+// "= " and a last line "ok" or "erreur <texte>". It acts as a user does (keys into the focused
+// window, clicks on controls, menu items by caption) and reads what the screen shows; it answers
+// no message box itself: the box shows and is answered by keys.
+//
+//   touches <keys>               keys in SendKeys' notation ("{ENTER}", "%f", "+{TAB}")
+//   tape <text>                  types the text into the focused control
+//   clique <window> <control>    a click on the control ("cmd(1)" for an array's element)
+//   doubleclique <window> <control>
+//   menu <window> <caption>|<caption>...
+//   active                       "= <window name>\t<caption>" of the active window
+//   focus                        "= <window name>\t<control>" holding the focus
+//   fenetres                     the loaded windows: "= <name>\t<visible 0/1>\t<caption>"
+//   modale                       the window of the innermost modal display, then
+//                                "= <control>\t<type>\t<text>" for each visible control showing a text
+//   controles <window>           "= <control>\t<type>\t<visible>\t<enabled>\t<text>" each
+//   texte <window> <control>     "= <text>"
+//   grille <window> <control>    "= <cell>\t<cell>..." for each row of a grid
+//   capture <window> <file.png>
+//   attends <window>             until the window is loaded and visible (bounded)
+//   attendsfermeture <window>    until it is no longer visible (bounded)
+//   attendslegende <window> <text> until the window shows a caption holding the text (bounded)
+//   attendsmodale <window>       until that window runs the innermost modal display, is the
+//                                active one and one of its controls has the focus (bounded)
+//
+// Commands are read through a socket notifier, so they are served inside modal displays and
+// inside the waiting loops of the program's code. An action's answer comes once the action
+// returns, or once it opened a modal display in which it now waits.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QSocketNotifier;
+
+namespace forms {
+
+class Control;
+
+class PiloteDistant : public QObject
+{
+public:
+    // Reads from the descriptor and writes to the other (the standard ones by default).
+    explicit PiloteDistant(int entree = 0, int sortie = 1);
+    ~PiloteDistant() override;
+
+    // The rows of the cells a grid control shows, when a reader knows that control.
+    using LecteurGrille = std::function<std::optional<QList<QStringList>>(Control&)>;
+    static void ajouteLecteurGrille(LecteurGrille lecteur);
+
+    // Runs one command line and returns its answer (the lines, the last "ok" or "erreur ...").
+    // A waiting command answers later through the output; it then returns nothing.
+    QStringList execute(const QString& ligne);
+
+    // Polls of a waiting command, one every intervalleMs.
+    int essaisAttente = 300;
+    int intervalleMs = 50;
+
+private:
+    void lit();
+    void suivante();
+    void ecrit(const QStringList& lignes);
+    void termineAction();
+    void attend(std::function<bool()> condition, const QString& quoi, int essai);
+
+    int m_entree;
+    int m_sortie;
+    QSocketNotifier* m_notificateur = nullptr;
+    QByteArray m_tampon;
+    QStringList m_enAttente;
+    bool m_occupe = false;
+    bool m_actionEnCours = false;
+    int m_generation = 0;
+    int m_observateurModal = 0;
+    int m_observateurAffichage = 0;
+};
+
+} // namespace forms

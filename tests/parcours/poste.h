@@ -1,0 +1,87 @@
+#pragma once
+// A workstation in a journey: the real program started offscreen with its driver on, and the
+// user's hands and eyes on it (keys, clicks, menus; the windows, boxes and texts it shows).
+// Every failure it records shows the screen as it stands and what the program wrote on its
+// error output.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace vztest {
+class ProcessusAide;
+}
+
+namespace parcours {
+
+// The message box (or other modal window) on the screen.
+struct Boite
+{
+    QString fenetre; // its window's name
+    QString titre;
+    QString texte; // the texts it shows, one a line, the buttons' last
+    QStringList boutons; // the buttons' captions, without "&"
+    QStringList controlesBoutons; // their controls, "cmd(0)"...
+    bool existe() const { return !fenetre.isEmpty(); }
+};
+
+class Poste
+{
+public:
+    // programme: the executable; environnement: "NOM=valeur" entries (VZ_MACHINE, ...).
+    Poste(const QString& programme, const QStringList& arguments, const QStringList& environnement);
+    ~Poste();
+    Poste(const Poste&) = delete;
+    Poste& operator=(const Poste&) = delete;
+
+    // One command of the driver: its "= " lines, or a failure recorded with the screen's state.
+    bool commande(const QString& ligne, QStringList* lignes = nullptr);
+
+    // Hands.
+    bool touches(const QString& sendKeys) { return commande(QStringLiteral("touches ") + sendKeys); }
+    bool tape(const QString& texte) { return commande(QStringLiteral("tape ") + texte); }
+    bool clique(const QString& fenetre, const QString& controle)
+    {
+        return commande(QStringLiteral("clique %1 %2").arg(fenetre, controle));
+    }
+    bool menu(const QString& fenetre, const QStringList& chemin)
+    {
+        return commande(QStringLiteral("menu %1 %2").arg(fenetre, chemin.join(QLatin1Char('|'))));
+    }
+
+    // Eyes. Waiting commands poll inside the program a bounded number of times.
+    bool attends(const QString& fenetre) { return commande(QStringLiteral("attends ") + fenetre); }
+    bool attendsFermeture(const QString& fenetre) { return commande(QStringLiteral("attendsfermeture ") + fenetre); }
+    bool attendsLegende(const QString& fenetre, const QString& partie)
+    {
+        return commande(QStringLiteral("attendslegende %1 %2").arg(fenetre, partie));
+    }
+    // Until that window runs the innermost modal display.
+    bool attendsModale(const QString& fenetre) { return commande(QStringLiteral("attendsmodale ") + fenetre); }
+    // Waits for a box of that window name (frmMessage by default) and reads it.
+    Boite attendsBoite(const QString& fenetre = QStringLiteral("frmMessage"));
+    Boite boite();
+    QString active(); // "<name>\t<caption>"
+    QString legende(const QString& fenetre); // the caption of a loaded window
+    QString texte(const QString& fenetre, const QString& controle);
+    QStringList fenetresVisibles();
+    bool capture(const QString& fenetre, const QString& chemin);
+
+    // The screen as it stands and the error output: for failure messages.
+    QString etat();
+    QString erreurs();
+
+    // Waits for the program's end (after the user closed it); its exit code, -1 on a crash or
+    // when it does not end in time.
+    int attendFin();
+    // True when the program has crashed (it is given a moment to show its next window first).
+    bool attendFinSiPlantage();
+    bool enMarche() const;
+
+private:
+    std::unique_ptr<vztest::ProcessusAide> m_p;
+    QString m_erreurs;
+    bool m_dansEtat = false;
+};
+
+} // namespace parcours

@@ -1,0 +1,159 @@
+// The program's own driver, as a journey talks to it: command lines in, answers out, the
+// actions played as a user's and served inside the modal displays they open.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/forms/controles.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/fenetre.h"
+#include "platform/forms/pilotedistant.h"
+
+using namespace forms;
+
+namespace {
+
+class frmQuestion : public Form
+{
+public:
+    frmQuestion()
+        : Form("frmQuestion")
+    {
+    }
+    Label lbl { this, "lbl" };
+    CommandButton cmdOui { this, "cmdOui" };
+
+protected:
+    void Construit() override
+    {
+        Caption("Question");
+        lbl.Caption("Continuer ?");
+        cmdOui.Caption("&Oui");
+        cmdOui.Click = [this] { Unload(*this); };
+    }
+};
+
+class frmPrincipale : public Form
+{
+public:
+    frmPrincipale()
+        : Form("frmPrincipale")
+    {
+    }
+    TextBox Nom { this, "Nom" };
+    CommandButton Ouvrir { this, "Ouvrir" };
+    QStringList journal;
+
+protected:
+    void Construit() override
+    {
+        Caption("Principale");
+        Ouvrir.Caption("&Ouvrir");
+        Ouvrir.Move(0, 600, 1200, 400);
+        Ouvrir.Click = [this] {
+            journal << "avant";
+            Nouvelle<frmQuestion>().Show(vbModal);
+            journal << "après";
+        };
+    }
+};
+
+// A driver on two pipes: what the test writes is its input, what it answers is read back.
+class Distant : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::pipe(entree), 0);
+        ASSERT_EQ(::pipe(sortie), 0);
+        ::fcntl(sortie[0], F_SETFL, O_NONBLOCK);
+        pilote = std::make_unique<PiloteDistant>(entree[0], sortie[1]);
+    }
+    void TearDown() override
+    {
+        pilote.reset();
+        reinitialise();
+        for (int fd : { entree[0], entree[1], sortie[0], sortie[1] }) ::close(fd);
+    }
+
+    // Sends the commands at once and collects the answers' lines until each command has its last
+    // line ("ok" or "erreur ..."), the event loop running meanwhile.
+    QStringList echange(const QStringList& commandes)
+    {
+        const QByteArray octets = (commandes.join('\n') + '\n').toUtf8();
+        EXPECT_EQ(::write(entree[1], octets.constData(), octets.size()), octets.size());
+        QStringList lignes;
+        int fins = 0;
+        QByteArray tampon;
+        QEventLoop boucle;
+        QSocketNotifier lecteur(sortie[0], QSocketNotifier::Read);
+        QObject::connect(&lecteur, &QSocketNotifier::activated, [&] {
+            char c[4096];
+            for (ssize_t n; (n = ::read(sortie[0], c, sizeof c)) > 0;) tampon.append(c, n);
+            for (qsizetype fin; (fin = tampon.indexOf('\n')) >= 0;) {
+                const QString l = QString::fromUtf8(tampon.left(fin));
+                tampon.remove(0, fin + 1);
+                lignes << l;
+                if (l == "ok" || l.startsWith("erreur")) ++fins;
+            }
+            if (fins == commandes.size()) boucle.quit();
+        });
+        QTimer::singleShot(30000, &boucle, &QEventLoop::quit);
+        boucle.exec();
+        EXPECT_EQ(fins, commandes.size()) << lignes.join('|').toStdString();
+        return lignes;
+    }
+
+    int entree[2] {};
+    int sortie[2] {};
+    std::unique_ptr<PiloteDistant> pilote;
+};
+
+TEST_F(Distant, UnClicQuiOuvreUneModaleEstReponduEtLaModaleSeLitEtSeFermeAuClic)
+{
+    auto& f = Nouvelle<frmPrincipale>();
+    f.Show();
+    const QStringList lignes = echange({ "clique frmPrincipale Ouvrir", "modale", "clique frmQuestion cmdOui",
+        "attendsfermeture frmQuestion", "fenetres" });
+    EXPECT_EQ(lignes,
+        QStringList({ "ok", "= frmQuestion\tQuestion", "= lbl\tLabel\tContinuer ?", "= cmdOui\tCommandButton\t&Oui",
+            "ok", "ok", "ok", "= frmPrincipale\t1\tPrincipale", "ok" }));
+    EXPECT_EQ(f.journal, QStringList({ "avant", "après" }));
+}
+
+TEST_F(Distant, LesTouchesVontAuChampQuiALeFocusEtSeRelisent)
+{
+    auto& f = Nouvelle<frmPrincipale>();
+    f.Show();
+    const QStringList lignes
+        = echange({ "tape Dupont", "touches {BACKSPACE}d", "texte frmPrincipale Nom", "focus", "active" });
+    EXPECT_EQ(lignes,
+        QStringList({ "ok", "ok", "= Dupond", "ok", "= frmPrincipale\tNom", "ok", "= frmPrincipale\tPrincipale", "ok" }));
+}
+
+// Every mistake is answered, never left waiting; a wait gives up after its polls.
+TEST_F(Distant, LesErreursSontReponduesEtLesAttentesSontBornees)
+{
+    pilote->essaisAttente = 3;
+    pilote->intervalleMs = 10;
+    auto& f = Nouvelle<frmPrincipale>();
+    f.Show();
+    const QStringList lignes = echange({ "clique frmAbsente Ouvrir", "clique frmPrincipale Absent", "vole",
+        "attends frmJamais", "attends frmPrincipale", "grille frmPrincipale Nom" });
+    ASSERT_EQ(lignes.size(), 6);
+    EXPECT_EQ(lignes[0], "erreur fenêtre non chargée : frmAbsente");
+    EXPECT_EQ(lignes[1], "erreur contrôle introuvable : frmPrincipale.Absent");
+    EXPECT_EQ(lignes[2], "erreur commande inconnue : vole");
+    EXPECT_EQ(lignes[3], "erreur délai dépassé : attends frmJamais");
+    EXPECT_EQ(lignes[4], "ok");
+    EXPECT_EQ(lignes[5], "erreur pas une grille : Nom");
+    EXPECT_TRUE(f.journal.isEmpty());
+}
+
+} // namespace
