@@ -21,7 +21,7 @@ set(VZ_COUCHES
   "accounts: accounts"
   "entry: entry"
   "shell:"
-  "tools: tools"
+  "tools: tools installation"
   "programs: apps tests bench fuzz")
 
 # The platform's widget libraries: only windows libraries include them.
