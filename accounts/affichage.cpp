@@ -10,10 +10,10 @@
 #include "server/clsana.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
-#include "shell/acces.h"
-#include "shell/commandes.h"
-#include "shell/listes.h"
-#include "shell/societe.h"
+#include "session/acces.h"
+#include "session/commandes.h"
+#include "session/listes.h"
+#include "session/societe.h"
 
 #include <QVariant>
 #include <typeinfo>
@@ -52,7 +52,7 @@ namespace {
                 return true;
             }
             const bool supprime_ = supprime(code, marques > 0);
-            shell::LibereOptionContexte(option, code);
+            session::LibereOptionContexte(option, code);
             // The current row alone stays in the list: its change watch shows it gone.
             if (supprime_ && marques > 0) liste.Delete();
             return true;
@@ -215,7 +215,7 @@ void ClsAffFiche::reinitialiseListe()
 
 void ClsAffFiche::imprimeDepuisListe(lists::Liste& liste)
 {
-    shell::JournalUtilisateur(m_def.optionJournal, m_def.journalEdition);
+    session::JournalUtilisateur(m_def.optionJournal, m_def.journalEdition);
     ImprimeListe(liste, m_def.editionListe);
 }
 
@@ -224,7 +224,7 @@ void ClsAffFiche::consultationMensuelle(lists::Liste& liste, const QString& cham
     const QString cle = cleCourante(liste);
     if (cle.isEmpty()) return;
     // The monthly view on the journal or the account, for the whole year.
-    shell::OuvreFenetreParNom(QStringLiteral("frmConsMois"),
+    session::OuvreFenetreParNom(QStringLiteral("frmConsMois"),
         { champ == QLatin1String("Consjou") ? cle : QString(), champ == QLatin1String("ConsCompte") ? cle : QString(),
             QString(), QString() });
 }
@@ -233,7 +233,7 @@ void ClsAffFiche::graphique(lists::Liste& liste)
 {
     const QString cle = cleCourante(liste);
     if (cle.isEmpty()) return;
-    shell::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { m_def.codeListe, cle });
+    session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { m_def.codeListe, cle });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,7 +275,7 @@ void ClsAffJournal::SupprimeFromQorListe(lists::Liste& liste)
     d.action = QStringLiteral("suppression");
     d.nom = QStringLiteral("Journal");
     if (!ConfirmeSurListe(liste, d)) return;
-    shell::JournalUtilisateur(QStringLiteral("Initialisation"), QStringLiteral("Suppression de journaux"));
+    session::JournalUtilisateur(QStringLiteral("Initialisation"), QStringLiteral("Suppression de journaux"));
     auto& journal = static_cast<server::ClsJournal&>(*m_objet);
     supprimeParObjet(liste, journal, OptionSuppressionJournal,
         { QString::number(OptionJournal), QStringLiteral("20") }, QStringLiteral("Accès refusé - Suppression Journal "),
@@ -315,7 +315,7 @@ void ClsAffPosteAna::FromFamRech(const QString& codeFam, int action)
 void ClsAffPosteAna::supprimeDepuisListe(lists::Liste& liste)
 {
     if (!prepareObjet()) return;
-    shell::JournalUtilisateur(QStringLiteral("Analytique"), QStringLiteral("Suppression de postes"));
+    session::JournalUtilisateur(QStringLiteral("Analytique"), QStringLiteral("Suppression de postes"));
     lists::DemandeConfirmation d;
     d.action = QStringLiteral("suppression");
     d.nom = m_objet->vMot();
@@ -336,7 +336,7 @@ void ClsAffPosteAna::supprimeDepuisListe(lists::Liste& liste)
         } else {
             liste.Delete();
         }
-        if (codeReserve() != code) shell::LibereOptionContexte(OptionPosteAna, code);
+        if (codeReserve() != code) session::LibereOptionContexte(OptionPosteAna, code);
         return true;
     });
     liste.SynchroAff(true);
@@ -399,15 +399,15 @@ bool ClsAffCompte::creationAutorisee()
 {
     // The check tells a refusal itself; it holds nothing beyond it: the account created is
     // reserved by its number once typed.
-    if (!shell::VerifDroit(OptionCompte)) return false;
-    shell::LibereOption(OptionCompte);
+    if (!session::VerifDroit(OptionCompte)) return false;
+    session::LibereOption(OptionCompte);
     return true;
 }
 
 void ClsAffCompte::SupprimeFromQorListe(lists::Liste& liste)
 {
     if (!prepareObjet()) return;
-    shell::JournalUtilisateur(QStringLiteral("Initialisation"), QStringLiteral("Suppression de Comptes comptables"));
+    session::JournalUtilisateur(QStringLiteral("Initialisation"), QStringLiteral("Suppression de Comptes comptables"));
     lists::DemandeConfirmation d;
     d.action = QStringLiteral("suppression");
     d.nom = QStringLiteral("compte");
@@ -438,11 +438,11 @@ bool ClsAffCompte::autreAction(lists::Liste& liste, int action)
             return true;
         });
         if (comptes.isEmpty()) return true;
-        shell::DemandeListe d;
+        session::DemandeListe d;
         d.code = QStringLiteral("LECR");
         d.parametre = QStringLiteral("( Ecritures.Compte IN (") + comptes.join(QStringLiteral(", ")) + QStringLiteral("))");
         d.avecParametre = true;
-        shell::OuvreListe(d);
+        session::OuvreListe(d);
         return true;
     }
     if (action >= 11 && action <= 20) {

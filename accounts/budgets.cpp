@@ -5,7 +5,7 @@
 #include "core/msgboite.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 namespace accounts {
 
@@ -170,7 +170,7 @@ void ClsBudget::supprimeDepuisListe(lists::Liste& liste)
     else
         question += QStringLiteral("du budget selectionné ?");
     if (core::MsgBoite(question, kSuppression, QStringLiteral("&Oui;-+&Non")) != 1) return;
-    shell::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
+    session::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
     // Exactly the marked budgets (or the current one), each reserved first; a refusal ends the run.
     ParcourtLignesMarquees(liste, [&](const QString& code) {
         if (!reserveDepuisListe(code)) return false;

@@ -2,6 +2,7 @@
 
 #include "core/schema.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
 #include "platform/vb/erreur.h"
 
 #include <QFile>
@@ -80,7 +81,7 @@ int ImporteCodesPostaux(const QString& csv, const QString& cible)
     const int tailleVille = rs(QStringLiteral("Ville")).Size();
     QSet<QString> vus;
     int ecrits = 0;
-    dao::DBEngine().Workspaces(0).BeginTrans();
+    dao::Transaction transaction(dao::DBEngine().Workspaces(0));
     for (const QString& ligne : lignes) {
         const QStringList c = champs(QString(ligne).remove(u'\r'), separateur);
         if (c.size() <= std::max(colCP, colVille)) continue;
@@ -96,7 +97,7 @@ int ImporteCodesPostaux(const QString& csv, const QString& cible)
         rs.Update();
         ++ecrits;
     }
-    dao::DBEngine().Workspaces(0).CommitTrans();
+    transaction.valide();
     rs.Close();
     db.Close();
     return ecrits;

@@ -8,6 +8,7 @@
 #include "core/rib.h"
 #include "core/valeurs.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
@@ -103,10 +104,9 @@ bool EnregistreRib(server::ClsCompte& objet, const QList<LigneRib>& lignes)
     // The principal line among the grid's lines; it is written only when kept.
     const int principale = LignePrincipale(lignes);
     const QString compte = objet.vCompte();
-    dao::Workspace ws = dao::DBEngine().Workspaces(0);
     dao::Database& db = core::base().DbDossier;
-    ws.BeginTrans();
-    try {
+    {
+        dao::Transaction transaction(dao::DBEngine().Workspaces(0));
         db.Execute(QStringLiteral("DELETE * FROM PlanRib WHERE PlanRib.Compte = ") + jetsql::sqlTexte(compte),
             dao::dbFailOnError);
         for (int i = 0; i < lignes.size(); ++i) {
@@ -123,13 +123,7 @@ bool EnregistreRib(server::ClsCompte& objet, const QList<LigneRib>& lignes)
                     + u')',
                 dao::dbFailOnError);
         }
-        ws.CommitTrans();
-    } catch (const vb::Erreur&) {
-        try {
-            ws.Rollback();
-        } catch (const vb::Erreur&) {
-        }
-        throw;
+        transaction.valide();
     }
     if (principale >= 0) {
         const LigneRib& p = lignes.at(principale);
@@ -207,6 +201,63 @@ double PourcentageManquant(double total)
 double PourcentageComplement(double total, double ligne)
 {
     return core::Arrondi(100 - (total - ligne), 2);
+}
+
+QList<LigneRib> LignesRibCompte(const server::ClsCompte& objet, bool* reprises)
+{
+    if (reprises) *reprises = false;
+    const QString numero = objet.vCompte();
+    if (numero.isEmpty()) return {};
+    QList<LigneRib> lignes = ChargeRib(numero);
+    if (lignes.isEmpty() && !(objet.tiers(server::ClsCompte::Domi).isEmpty() && objet.vTrib(1).isEmpty())) {
+        lignes.append({ objet.tiers(server::ClsCompte::Domi), objet.vTrib(1), objet.vTrib(2), objet.vTrib(3),
+            objet.vTrib(4), true });
+        if (reprises) *reprises = true;
+    }
+    return lignes;
+}
+
+bool LigneRibVide(const LigneRib& l)
+{
+    return l.domi.isEmpty() && l.banque.isEmpty() && l.guichet.isEmpty() && l.compte.isEmpty() && l.cle.isEmpty();
+}
+
+bool QuitteLigneRib(const LigneRib& ligne, bool cleAVerifier)
+{
+    if (!cleAVerifier || ligne.cle.isEmpty()) return true;
+    QString banque = ligne.banque, guichet = ligne.guichet, compte = ligne.compte, cle = ligne.cle;
+    core::NormaliseRib(banque, guichet, compte, cle);
+    const QString p19 = company::GetPref(QStringLiteral("P19"));
+    return core::VerifCleRib(QString(banque + guichet + compte + cle).toUpper(), true, p19 == QLatin1String("O"));
+}
+
+QList<int> LignesADemarquer(const QList<LigneRib>& lignes, int ligne)
+{
+    QList<int> r;
+    if (ligne < 0 || ligne >= lignes.size() || !lignes.at(ligne).principal) return r;
+    for (int n = 0; n < lignes.size(); ++n)
+        if (n != ligne && lignes.at(n).principal) r << n;
+    return r;
+}
+
+RacineQuittee QuitteRacine(const QStringList& racines, const QString& racine, int ligne)
+{
+    RacineQuittee r;
+    if (racine.isEmpty()) return r;
+    if (RacineEnConflit(racines, racine, ligne)) {
+        core::MsgBoite(QStringLiteral("!#Ce code est déjà présent dans la liste !"), QStringLiteral("Attention"));
+        r.resultat = RacineQuittee::EnConflit;
+        return r;
+    }
+    const QString refus = ControleCaracteresRacine(racine);
+    if (!refus.isEmpty()) {
+        core::MsgBoite(refus, QStringLiteral("Erreur saisie"));
+        r.resultat = RacineQuittee::Refusee;
+        return r;
+    }
+    r.resultat = RacineQuittee::Acceptee;
+    r.libelle = GetLibPCG(racine).court;
+    return r;
 }
 
 } // namespace accounts

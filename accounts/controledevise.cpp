@@ -10,7 +10,7 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 
 namespace accounts {
 
@@ -33,7 +33,7 @@ namespace {
         if (ouvertureInstallee()) return ouvertureInstallee()(date);
         // The window opens on the document's date (today when none).
         const QVariant jour = estDate(date) ? QVariant(vb::versQDate(vb::CDate(date))) : QVariant();
-        if (!shell::OuvreFenetreParNom(kFenetre, { jour })) return false;
+        if (!session::OuvreFenetreParNom(kFenetre, { jour })) return false;
         core::ecran().AttendFermeture(kFenetre);
         return true;
     }

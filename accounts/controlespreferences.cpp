@@ -2,13 +2,13 @@
 
 #include "accounts/rgl.h"
 #include "core/msgboite.h"
-#include "shell/changementpreferences.h"
+#include "session/changementpreferences.h"
 
 namespace accounts {
 
 void installeControlesPreferences()
 {
-    shell::installeControleReglement([](const QString& code) {
+    session::installeControleReglement([](const QString& code) {
         ClsRgl reglement;
         QString saisi = code;
         if (reglement.InitIdSaisi(saisi)) return true;

@@ -60,19 +60,9 @@ namespace {
     // when it returns false or throws (the exception goes on). True once committed.
     bool enTransaction(const std::function<bool()>& travail)
     {
-        if (!company::DebutTransaction()) return false;
-        bool ok = false;
-        try {
-            ok = travail();
-        } catch (...) {
-            company::AnnuleTransaction();
-            throw;
-        }
-        if (!ok) {
-            company::AnnuleTransaction();
-            return false;
-        }
-        return !company::ValideTransaction();
+        company::TransactionPoste transaction;
+        if (!transaction.debutee() || !travail()) return false;
+        return transaction.valide();
     }
 
     // The hourglass and its text while the entries are converted.

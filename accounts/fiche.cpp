@@ -13,9 +13,9 @@
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
-#include "shell/acces.h"
-#include "shell/commandes.h"
-#include "shell/societe.h"
+#include "session/acces.h"
+#include "session/commandes.h"
+#include "session/societe.h"
 
 #include <QHash>
 #include <QVariant>
@@ -75,7 +75,7 @@ bool HoteFiche::ouvreFiche(const QString& parent)
     const QString nom = nomFenetreFiche();
     if (nom.isEmpty()) return false;
     // The opener creates the window, attaches it to this host, and opens it in the chain.
-    shell::OuvreFenetreParNom(nom, { QVariant::fromValue(this), parent });
+    session::OuvreFenetreParNom(nom, { QVariant::fromValue(this), parent });
     return m_fiche != nullptr;
 }
 
@@ -143,7 +143,7 @@ void ImprimeListe(lists::Liste& liste, const QString& codeListe)
 {
     (void)liste;
     (void)codeListe;
-    core::MsgBoite(shell::MessageNonDisponible);
+    core::MsgBoite(session::MessageNonDisponible);
 }
 
 int ParcourtLignesMarquees(lists::Liste& liste, const std::function<bool(const QString& code)>& action)
@@ -197,7 +197,7 @@ bool ProprietaireFiche::reserveDepuisListe(const QString& code, const QString& t
         core::MsgBoite(detenteur, titre);
         return false;
     }
-    if (!m_reserve.isEmpty() && m_reserve != code) shell::LibereOptionContexte(optionReservation(), m_reserve);
+    if (!m_reserve.isEmpty() && m_reserve != code) session::LibereOptionContexte(optionReservation(), m_reserve);
     m_reserve = code;
     return true;
 }
@@ -214,7 +214,7 @@ bool ProprietaireFiche::deplaceListe(bool suivant)
 
 void ProprietaireFiche::libereReservation()
 {
-    if (!m_reserve.isEmpty()) shell::LibereOptionContexte(optionReservation(), m_reserve);
+    if (!m_reserve.isEmpty()) session::LibereOptionContexte(optionReservation(), m_reserve);
     m_reserve.clear();
 }
 
@@ -554,7 +554,7 @@ void ClsFiche::setCode(const QString& code)
                 return;
             }
         } else {
-            if (!m_reserve.isEmpty() && m_reserve != code) shell::LibereOptionContexte(m_def.tache, m_reserve);
+            if (!m_reserve.isEmpty() && m_reserve != code) session::LibereOptionContexte(m_def.tache, m_reserve);
             m_reserve = code;
         }
     }
@@ -611,7 +611,7 @@ int ClsFiche::Maj()
 {
     if (!m_initialise && !ClasseInit()) return MajNonEcrite;
     try {
-        shell::JournalUtilisateur(m_def.optionJournal, m_def.journalMaj);
+        session::JournalUtilisateur(m_def.optionJournal, m_def.journalMaj);
         if (!ControleFiche()) return MajNonEcrite;
         // A record being created or copied must not overwrite another of the same code
         // without the user's word.
@@ -653,7 +653,7 @@ void ClsFiche::reinitialiseListe()
 
 void ClsFiche::imprimeDepuisListe(lists::Liste& liste)
 {
-    shell::JournalUtilisateur(m_def.optionJournal, m_def.journalEdition);
+    session::JournalUtilisateur(m_def.optionJournal, m_def.journalEdition);
     ImprimeListe(liste, m_def.codeListe);
 }
 
@@ -664,7 +664,7 @@ void ClsFiche::piegeListe(const vb::Erreur& e)
 
 void ClsFiche::supprimeDepuisListe(lists::Liste& liste)
 {
-    shell::JournalUtilisateur(m_def.optionJournal, m_def.journalSuppression);
+    session::JournalUtilisateur(m_def.optionJournal, m_def.journalSuppression);
     lists::DemandeConfirmation d;
     d.action = QStringLiteral("suppression");
     d.nom = m_def.nom;

@@ -4,7 +4,7 @@
 #include "core/msgboite.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 namespace accounts {
 
@@ -77,7 +77,7 @@ QString ClsGroupe::UsageLibelle(const QString& code)
 
 void ClsGroupe::supprimeDepuisListe(lists::Liste& liste)
 {
-    shell::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
+    session::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
     lists::DemandeConfirmation d;
     d.action = QStringLiteral("suppression");
     d.nom = definition().nom;

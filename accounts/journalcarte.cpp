@@ -10,7 +10,7 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/operations.h"
 #include "server/clsjournal.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 
 namespace accounts {
 
@@ -157,7 +157,7 @@ bool CarteJournal::ReserveCode(const QString& code)
 void CarteJournal::LibereCode()
 {
     if (m_reserve.isEmpty()) return;
-    shell::LibereOptionContexte(OptionJournal, m_reserve);
+    session::LibereOptionContexte(OptionJournal, m_reserve);
     m_reserve.clear();
 }
 

@@ -11,7 +11,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
 #include "server/clscompte.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 
 namespace accounts {
 
@@ -200,11 +200,11 @@ int ModificationOptions::Traitement(const QString& critere, const QStringList& c
                     if (compte.Maj() != server::MajRefusee) ++traites;
                 }
             } catch (const vb::Erreur&) {
-                shell::LibereOptionContexte(OptionCompte, numero);
+                session::LibereOptionContexte(OptionCompte, numero);
                 core::AfficheStatut(QString());
                 throw;
             }
-            shell::LibereOptionContexte(OptionCompte, numero);
+            session::LibereOptionContexte(OptionCompte, numero);
         }
         core::AfficheStatut(QString());
     }

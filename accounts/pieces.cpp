@@ -6,13 +6,14 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
+#include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "server/clsjournal.h"
-#include "shell/acces.h"
-#include "shell/societe.h"
+#include "session/acces.h"
+#include "session/societe.h"
 
 namespace accounts {
 
@@ -451,21 +452,16 @@ bool ClsPiece::Supprime(const QString& code)
 {
     // The model goes with its lines and posts, or stays whole: posts left behind would come back
     // under a later model of the same code.
-    dao::Workspace ws = dao::DBEngine().Workspaces(0);
     dao::Database& db = core::base().DbDossier;
     const QString cle = jetsql::sqlTexte(code);
     try {
-        ws.BeginTrans();
+        dao::Transaction transaction(dao::DBEngine().Workspaces(0));
         for (const QString& t : { QStringLiteral("PieceE"), QStringLiteral("PieceL"), QStringLiteral("PieceA") })
             db.Execute(QStringLiteral("DELETE * FROM ") + t + QStringLiteral(" WHERE ") + t + QStringLiteral(".Code =") + cle,
                 dao::dbFailOnError);
-        ws.CommitTrans();
+        transaction.valide();
         return true;
     } catch (const vb::Erreur& e) {
-        try {
-            ws.Rollback();
-        } catch (const vb::Erreur&) {
-        }
         piege(QStringLiteral("ClsPiece (Supprime)"), e);
         return false;
     }
@@ -478,7 +474,7 @@ void ClsPiece::supprimeDepuisListe(lists::Liste& liste)
 
 void ClsPiece::SupprimePieceAuto(lists::Liste& liste)
 {
-    shell::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
+    session::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
     const bool plusieurs = liste.NbrSelect() > 1;
     const QString question = QStringLiteral("!#Voulez-vous vraiment supprimer ")
         + (plusieurs ? QStringLiteral("ces pièces ?") : QStringLiteral("cette pièce ?"));
@@ -493,7 +489,7 @@ void ClsPiece::SupprimePieceAuto(lists::Liste& liste)
             return true;
         }
         const bool supprime = Supprime(code);
-        shell::LibereOptionContexte(TacheSuppression, code);
+        session::LibereOptionContexte(TacheSuppression, code);
         // The rows are gone from the tables already: the list only lets go of the mark and
         // stands on the next one; it reads its rows again at the end.
         if (!supprime) return true;

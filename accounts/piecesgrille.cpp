@@ -7,7 +7,7 @@
 #include "platform/vb/erreur.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
-#include "shell/listes.h"
+#include "session/listes.h"
 
 namespace accounts {
 
@@ -55,13 +55,13 @@ QList<LigneGrillePiece> LignesDuModele(const ClsPiece& modele)
         l.compte = modele.vCmpt(i);
         if (l.compte != compte || i == 1) {
             compte = l.compte;
-            nomCompte = shell::LibelleListe(QStringLiteral("LPC"), compte);
+            nomCompte = session::LibelleListe(QStringLiteral("LPC"), compte);
         }
         l.desCompte = nomCompte;
         l.libAuto = modele.vLibA(i);
         if (l.libAuto != libelle || i == 1) {
             libelle = l.libAuto;
-            nomLibelle = shell::LibelleListe(QStringLiteral("LLIBAUTO"), libelle);
+            nomLibelle = session::LibelleListe(QStringLiteral("LLIBAUTO"), libelle);
         }
         l.desLibAuto = nomLibelle;
         l.libManu = modele.vLibM(i);

@@ -6,7 +6,7 @@
 #include "core/servicesecran.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 namespace accounts {
 
@@ -197,7 +197,7 @@ bool ClsRgl::Supprime(const QString& code, bool plusieurs)
 
 void ClsRgl::supprimeDepuisListe(lists::Liste& liste)
 {
-    shell::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
+    session::JournalUtilisateur(definition().optionJournal, definition().journalSuppression);
     lists::DemandeConfirmation d;
     d.action = QStringLiteral("suppression");
     d.nom = definition().nom;

@@ -1,6 +1,6 @@
 #include "accounts/schema_comptes.h"
 
-#include "shell/schema_shell.h"
+#include "session/schema_session.h"
 
 namespace accounts {
 
@@ -64,12 +64,12 @@ namespace {
     void declareCopiesModifiees(Registre& r)
     {
         Table entetes(QStringLiteral("EcrEntModif"), QStringLiteral("entry"));
-        entetes.champs = shell::champsEntetePiece() + champsModification();
+        entetes.champs = session::champsEntetePiece() + champsModification();
         entetes.index = { indexSur(QStringLiteral("PieceSession"), QStringLiteral("Piece;SessionModif")) };
         r.declare(BaseDossier, entetes);
 
         Table lignes(QStringLiteral("EcrituresModif"), QStringLiteral("entry"));
-        lignes.champs = shell::champsLigneEcriture() + champsModification();
+        lignes.champs = session::champsLigneEcriture() + champsModification();
         lignes.index = { indexSur(
             QStringLiteral("PieceLigneSession"), QStringLiteral("Piece;Ligne;SessionModif")) };
         r.declare(BaseDossier, lignes);

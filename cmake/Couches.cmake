@@ -6,21 +6,21 @@
 #   - in a logic library, an include of a windows folder (*/fenetres/) or of a widget library
 #     (VZ_DOSSIERS_WIDGETS);
 #   - a target of a folder that no line names.
-# docs/ARCHITECTURE.md prints this table. The shell proper (start-up, identification, main window,
-# menus, icon bar, toolbox) has no folder of its own yet: shell/ still holds the session services
-# that the business code calls, so it stands on the session's line until they are split.
+# docs/ARCHITECTURE.md prints this table. The session (session/) holds the services the business
+# code calls; the shell proper (shell/: start-up, identification, main window, menus, icon bar,
+# toolbox) stands above every business layer, and the installation, which uses it, above it.
 set(VZ_COUCHES
   "platform: platform"
   "core: core"
   "services: dialogs print"
   "grid: grid"
   "company: company"
-  "session: shell"
+  "session: session"
   "server: server"
   "lists: lists"
   "accounts: accounts"
   "entry: entry"
-  "shell:"
+  "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")
 

@@ -72,10 +72,11 @@ endfunction()
 
 # The folders above the platform that hold a CMakeLists.txt, in build order: the subsystems
 # named in VZ_ORDRE_DOSSIERS first, any other subsystem folder (a new one) after them in name
-# order, then tools/ and apps/. The tests mirror the same list.
-set(VZ_ORDRE_DOSSIERS core shell company dialogs)
+# order, then the shell proper (shell/, on top of every subsystem), tools/ and apps/. The tests
+# mirror the same list.
+set(VZ_ORDRE_DOSSIERS core company dialogs session)
 function(vz_dossiers_metier resultat)
-  set(derniers tools apps)
+  set(derniers shell tools apps)
   file(GLOB enfants RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*)
   list(SORT enfants)
   set(dossiers)

@@ -10,6 +10,7 @@
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
+#include "platform/vb/erreur.h"
 
 namespace company {
 
@@ -141,7 +142,7 @@ bool ChoixSociete::supprime(const QString& ligne)
     core::ecran().RafraichitFenetreActive();
     try {
         return s.DossierEffacer(code);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Suppression société"));
     }
     return false;

@@ -110,7 +110,8 @@ bool EnregistreCivilites(const QStringList& lues, const QStringList& lignes)
     const QStringList finales = nonVides(lignes);
     const QStringList retirees = sauf(nonVides(lues), finales);
     const QStringList ajoutees = sauf(finales, nonVides(lues));
-    if (!DebutTransaction()) return false;
+    TransactionPoste transaction;
+    if (!transaction.debutee()) return false;
     bool ecrit = true;
     try {
         dao::Recordset rs = ouvreTable();
@@ -133,10 +134,10 @@ bool EnregistreCivilites(const QStringList& lues, const QStringList& lignes)
         ecrit = false;
     }
     if (!ecrit) {
-        AnnuleTransaction();
+        transaction.annule();
         return false;
     }
-    if (ValideTransaction()) return false;
+    if (!transaction.valide()) return false;
     if (remplitCivilites()) remplitCivilites()();
     return true;
 }

@@ -600,7 +600,8 @@ bool ConvertitDossierEuro(int inutilise)
 {
     (void)inutilise;
     if (core::dossier().MonnaieDossier == core::CodeEuro) return false;
-    if (!DebutTransaction()) vb::leveErreur(3034, QStringLiteral("La conversion Euro n'a pu commencer."));
+    TransactionPoste transaction;
+    if (!transaction.debutee()) vb::leveErreur(3034, QStringLiteral("La conversion Euro n'a pu commencer."));
     try {
         etape(QStringLiteral("ConvertitEcrAnaEuro"), ConvertitEcrAnaEuro);
         etape(QStringLiteral("ConvertitPiecesAutoEuro"), ConvertitPiecesAutoEuro);
@@ -611,12 +612,12 @@ bool ConvertitDossierEuro(int inutilise)
         etape(QStringLiteral("ConvertitReglementsTiersEuro"), ConvertitReglementsTiersEuro);
         etape(QStringLiteral("ConvertitHistoriqueEuro"), ConvertitHistoriqueEuro);
         etape(QStringLiteral("LieRubriquesFrancs"), [] { servicesConversion().LieRubriquesFrancs(); });
-    } catch (...) {
-        AnnuleTransaction();
+    } catch (const vb::Erreur&) {
+        transaction.annule();
         servicesConversion().FinProgress();
         throw;
     }
-    if (ValideTransaction()) vb::leveErreur(3034, QStringLiteral("La conversion Euro n'a pu être enregistrée."));
+    if (!transaction.valide()) vb::leveErreur(3034, QStringLiteral("La conversion Euro n'a pu être enregistrée."));
     servicesConversion().FinProgress();
     return true;
 }

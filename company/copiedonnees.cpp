@@ -9,6 +9,7 @@
 #include "core/msgboite.h"
 #include "platform/dao/constantes.h"
 #include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 
 #include <QDir>
@@ -294,7 +295,7 @@ CopieDonnees::Issue CopieDonnees::Valide(const QString& entreeSource, bool liste
             : QStringLiteral("?#Confirmez-vous la copie des données standard @ sur le dossier courant %1 ?").arg(courant);
         if (core::MsgBoite(question, QStringLiteral("Confirmation"), QStringLiteral("&Oui;+-&Non")) != 1) return Issue::Refusee;
         if (!ouvreSource(code)) return Issue::Refusee;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(legende() + QStringLiteral(" (TO)"));
         fermeSource();
         return Issue::Refusee;
@@ -312,7 +313,7 @@ CopieDonnees::Issue CopieDonnees::Valide(const QString& entreeSource, bool liste
                 break;
             }
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(legende() + QStringLiteral(" (CD)"));
         interrompue = true;
     }
@@ -367,7 +368,7 @@ void CopieDonnees::fermeSource()
         if (db->isNothing()) continue;
         try {
             db->Close();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         *db = dao::Database();
     }
@@ -407,97 +408,92 @@ bool CopieDonnees::copieGenre(ElementCopie& e)
         remplacer = false;
     }
 
-    if (!DebutTransaction()) return false;
-    try {
-        switch (e.genre) {
-        case GenreCopie::PostesAnalytiques:
-            copieTable(m_base, dst, { QStringLiteral("PosteAna"), { QStringLiteral("Code") } }, remplacer);
-            break;
-        case GenreCopie::PlanComptable: {
-            copieTable(m_base, dst, { QStringLiteral("PlanCP"), { QStringLiteral("Compte") }, TotauxComptes }, remplacer);
-            copieTable(m_base, dst, { QStringLiteral("PlanTiers"), { QStringLiteral("Compte") }, TotauxComptes }, remplacer);
-            // The analytic split of an account comes with it, on the posts the company has; a
-            // replaced account takes the source's split whole.
-            if (remplacer && tableExiste(m_base, QStringLiteral("PlanAna")) && tableExiste(dst, QStringLiteral("PlanAna"))) {
-                dao::Recordset rs = m_base.OpenRecordset(QStringLiteral("SELECT DISTINCT Compte FROM PlanAna"), dao::dbOpenSnapshot);
-                for (; !rs.Eof(); rs.MoveNext())
-                    dst.Execute(QStringLiteral("DELETE FROM PlanAna WHERE Compte = %1").arg(jetsql::sqlValeur(rs(0).Value())));
-                rs.Close();
-            }
-            Regles ana { QStringLiteral("PlanAna"), { QStringLiteral("Compte"), QStringLiteral("Code") }, TotauxComptes };
-            ana.ajuste = [&](Valeurs& v) { return presente(dst, v, QStringLiteral("Code"), QStringLiteral("PosteAna"), QStringLiteral("Code")); };
-            copieTable(m_base, dst, ana, remplacer);
-            break;
+    TransactionPoste transaction;
+    if (!transaction.debutee()) return false;
+    switch (e.genre) {
+    case GenreCopie::PostesAnalytiques:
+        copieTable(m_base, dst, { QStringLiteral("PosteAna"), { QStringLiteral("Code") } }, remplacer);
+        break;
+    case GenreCopie::PlanComptable: {
+        copieTable(m_base, dst, { QStringLiteral("PlanCP"), { QStringLiteral("Compte") }, TotauxComptes }, remplacer);
+        copieTable(m_base, dst, { QStringLiteral("PlanTiers"), { QStringLiteral("Compte") }, TotauxComptes }, remplacer);
+        // The analytic split of an account comes with it, on the posts the company has; a
+        // replaced account takes the source's split whole.
+        if (remplacer && tableExiste(m_base, QStringLiteral("PlanAna")) && tableExiste(dst, QStringLiteral("PlanAna"))) {
+            dao::Recordset rs = m_base.OpenRecordset(QStringLiteral("SELECT DISTINCT Compte FROM PlanAna"), dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext())
+                dst.Execute(QStringLiteral("DELETE FROM PlanAna WHERE Compte = %1").arg(jetsql::sqlValeur(rs(0).Value())));
+            rs.Close();
         }
-        case GenreCopie::Journaux: {
-            Regles j { QStringLiteral("Journaux"), { QStringLiteral("Code") }, TotauxJournaux };
-            j.ajuste = [&](Valeurs& v) {
-                QStringList comptes { QStringLiteral("CmptAtt"), QStringLiteral("cmptsold") };
-                for (int i = 1; i <= 9; ++i)
-                    comptes << QStringLiteral("cmpt%1").arg(i);
-                for (const QString& c : comptes)
-                    if (v.contains(c.toUpper())) garde(dst, v, c, QStringLiteral("PlanCP"), QStringLiteral("Compte"));
-                return true;
-            };
-            copieTable(m_base, dst, j, remplacer);
-            break;
-        }
-        case GenreCopie::PiecesAutomatiques: {
-            // A voucher comes with its lines when its journal is the company's; lines on accounts
-            // or posts the company lacks leave them empty.
-            QStringList copiees;
-            Regles piece { QStringLiteral("PieceE"), { QStringLiteral("Code") }, { QStringLiteral("DateDerModif") } };
-            piece.ajuste = [&](Valeurs& v) {
-                if (v.contains(QStringLiteral("JOURNAL")) && !presente(dst, v, QStringLiteral("Journal"), QStringLiteral("Journaux"), QStringLiteral("Code")))
-                    return false;
-                copiees << vb::CStr(v.value(QStringLiteral("CODE")));
-                return true;
-            };
-            copieTable(m_base, dst, piece, remplacer);
-            for (const auto& [table, index] : { std::pair { QStringLiteral("PieceL"), QStringLiteral("CodeLig") },
-                     std::pair { QStringLiteral("PieceA"), QStringLiteral("CodeLigLigA") } }) {
-                if (!tableExiste(dst, table)) continue;
-                Regles lignes { table, champsIndex(dst, table, index) };
-                if (lignes.cle.isEmpty()) lignes.cle = { QStringLiteral("Code") };
-                lignes.ajuste = [&](Valeurs& v) {
-                    if (!copiees.contains(vb::CStr(v.value(QStringLiteral("CODE"))))) return false;
-                    if (v.contains(QStringLiteral("COMPTE"))) garde(dst, v, QStringLiteral("Compte"), QStringLiteral("PlanCP"), QStringLiteral("Compte"));
-                    if (v.contains(QStringLiteral("POSTE"))) garde(dst, v, QStringLiteral("Poste"), QStringLiteral("PosteAna"), QStringLiteral("Code"));
-                    return true;
-                };
-                copieTable(m_base, dst, lignes, remplacer);
-            }
-            break;
-        }
-        case GenreCopie::LibellesAutomatiques:
-            copieTable(m_base, dst, { QStringLiteral("LibAuto"), { QStringLiteral("Code") } }, remplacer);
-            break;
-        case GenreCopie::ParametrageEditions:
-            if (!m_baseParam.isNothing())
-                copieTable(m_baseParam, core::base().DbParam,
-                    { QStringLiteral("Param"), { QStringLiteral("TypParam"), QStringLiteral("NumParam") } }, remplacer);
-            break;
-        case GenreCopie::Exports:
-            copieTable(m_base, dst, { QStringLiteral("Export"), { QStringLiteral("Nom") } }, remplacer);
-            break;
-        case GenreCopie::Imports: {
-            Regles imports { QStringLiteral("SysImport"), { QStringLiteral("Nom") } };
-            imports.ancienNom.insert(QStringLiteral("COMMENTAIRE"), QStringLiteral("Comment"));
-            copieTable(m_base, dst, imports, remplacer);
-            break;
-        }
-        case GenreCopie::Droits:
-            copieTable(m_base, dst, { QStringLiteral("SysUtil"), { QStringLiteral("Nom") } }, remplacer);
-            break;
-        case GenreCopie::Preferences:
-            break;
-        }
-    } catch (...) {
-        AnnuleTransaction();
-        throw;
+        Regles ana { QStringLiteral("PlanAna"), { QStringLiteral("Compte"), QStringLiteral("Code") }, TotauxComptes };
+        ana.ajuste = [&](Valeurs& v) { return presente(dst, v, QStringLiteral("Code"), QStringLiteral("PosteAna"), QStringLiteral("Code")); };
+        copieTable(m_base, dst, ana, remplacer);
+        break;
     }
-    // ValideTransaction answers true when the commit failed (and was rolled back).
-    return !ValideTransaction();
+    case GenreCopie::Journaux: {
+        Regles j { QStringLiteral("Journaux"), { QStringLiteral("Code") }, TotauxJournaux };
+        j.ajuste = [&](Valeurs& v) {
+            QStringList comptes { QStringLiteral("CmptAtt"), QStringLiteral("cmptsold") };
+            for (int i = 1; i <= 9; ++i)
+                comptes << QStringLiteral("cmpt%1").arg(i);
+            for (const QString& c : comptes)
+                if (v.contains(c.toUpper())) garde(dst, v, c, QStringLiteral("PlanCP"), QStringLiteral("Compte"));
+            return true;
+        };
+        copieTable(m_base, dst, j, remplacer);
+        break;
+    }
+    case GenreCopie::PiecesAutomatiques: {
+        // A voucher comes with its lines when its journal is the company's; lines on accounts
+        // or posts the company lacks leave them empty.
+        QStringList copiees;
+        Regles piece { QStringLiteral("PieceE"), { QStringLiteral("Code") }, { QStringLiteral("DateDerModif") } };
+        piece.ajuste = [&](Valeurs& v) {
+            if (v.contains(QStringLiteral("JOURNAL")) && !presente(dst, v, QStringLiteral("Journal"), QStringLiteral("Journaux"), QStringLiteral("Code")))
+                return false;
+            copiees << vb::CStr(v.value(QStringLiteral("CODE")));
+            return true;
+        };
+        copieTable(m_base, dst, piece, remplacer);
+        for (const auto& [table, index] : { std::pair { QStringLiteral("PieceL"), QStringLiteral("CodeLig") },
+                 std::pair { QStringLiteral("PieceA"), QStringLiteral("CodeLigLigA") } }) {
+            if (!tableExiste(dst, table)) continue;
+            Regles lignes { table, champsIndex(dst, table, index) };
+            if (lignes.cle.isEmpty()) lignes.cle = { QStringLiteral("Code") };
+            lignes.ajuste = [&](Valeurs& v) {
+                if (!copiees.contains(vb::CStr(v.value(QStringLiteral("CODE"))))) return false;
+                if (v.contains(QStringLiteral("COMPTE"))) garde(dst, v, QStringLiteral("Compte"), QStringLiteral("PlanCP"), QStringLiteral("Compte"));
+                if (v.contains(QStringLiteral("POSTE"))) garde(dst, v, QStringLiteral("Poste"), QStringLiteral("PosteAna"), QStringLiteral("Code"));
+                return true;
+            };
+            copieTable(m_base, dst, lignes, remplacer);
+        }
+        break;
+    }
+    case GenreCopie::LibellesAutomatiques:
+        copieTable(m_base, dst, { QStringLiteral("LibAuto"), { QStringLiteral("Code") } }, remplacer);
+        break;
+    case GenreCopie::ParametrageEditions:
+        if (!m_baseParam.isNothing())
+            copieTable(m_baseParam, core::base().DbParam,
+                { QStringLiteral("Param"), { QStringLiteral("TypParam"), QStringLiteral("NumParam") } }, remplacer);
+        break;
+    case GenreCopie::Exports:
+        copieTable(m_base, dst, { QStringLiteral("Export"), { QStringLiteral("Nom") } }, remplacer);
+        break;
+    case GenreCopie::Imports: {
+        Regles imports { QStringLiteral("SysImport"), { QStringLiteral("Nom") } };
+        imports.ancienNom.insert(QStringLiteral("COMMENTAIRE"), QStringLiteral("Comment"));
+        copieTable(m_base, dst, imports, remplacer);
+        break;
+    }
+    case GenreCopie::Droits:
+        copieTable(m_base, dst, { QStringLiteral("SysUtil"), { QStringLiteral("Nom") } }, remplacer);
+        break;
+    case GenreCopie::Preferences:
+        break;
+    }
+    return transaction.valide();
 }
 
 } // namespace company

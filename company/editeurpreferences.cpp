@@ -222,7 +222,7 @@ void EditeurPreferences::EcritValeurs(const QList<LignePreference>& lignes)
     try {
         for (const LignePreference& l : lignes)
             if (!l.titre()) m_magasin.PutPref(l.id, l.valeur);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         m_magasin.Parametre = avant;
         throw;
     }

@@ -99,7 +99,7 @@ namespace {
     {
         try {
             f();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     }
 
@@ -461,7 +461,7 @@ bool SauvegardeDuJour(const vb::DateVB& jour)
     try {
         const QString texte = LitDateSauvegarde();
         return !texte.isEmpty() && texte.startsWith(vb::CStr(vb::DateVB(std::floor(jour.serie))));
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // A record that cannot be read is no backup: the reminder and the schedule ask again.
         return false;
     }
@@ -600,7 +600,7 @@ void SauvegardeProgrammee(FenetreSauvegarde& fenetre, std::optional<int> option)
             nom = v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
         }
         rs.Close();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return;
     }
     if (nom.isEmpty()) return;

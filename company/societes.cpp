@@ -76,7 +76,7 @@ void ServicesSociete::FermeDossier()
                 const int crochet = titre.indexOf(QLatin1String(" ["));
                 if (crochet >= 0) ecran.LegendePrincipale(titre.left(crochet));
             }
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             if (p.ModeDebug) throw;
         }
     }

@@ -4,14 +4,13 @@
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/identiteposte.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "platform/codepage/codepage.h"
 #include "platform/win/chemins.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <algorithm>
 
 namespace company {
@@ -168,8 +167,8 @@ bool RegistreTaches::SelectionneFichierTaches()
     m_premierBloc = c.premierBloc;
     // The holder keeps the guard for one pass over the file: a few tries without a pause, then
     // pauses that lengthen up to PauseGardeMaxiMs, until delaiGardeMs has passed.
-    QElapsedTimer attente;
-    attente.start();
+    const double debut = core::InstantAttente();
+    const auto attenduMs = [debut] { return (core::InstantAttente() - debut) * 1000.0; };
     bool statutAffiche = false;
     for (int essai = 0;; ++essai) {
         const int r = VerrouilleOctets(m_handle, 1, 1);
@@ -184,19 +183,18 @@ bool RegistreTaches::SelectionneFichierTaches()
         }
         // Frees the guard when this very handle kept it from an interrupted operation.
         DeverrouilleOctets(m_handle, 1, 1);
-        if (attente.elapsed() >= delaiGardeMs) {
+        if (attenduMs() >= delaiGardeMs) {
             if (statutAffiche) core::AfficheStatut(QString());
             signaleGardeRefusee();
             m_gardeRefusee = true;
             return false;
         }
         if (essai < EssaisGardeSansPause) continue;
-        if (!statutAffiche && attente.elapsed() >= 1000) {
+        if (!statutAffiche && attenduMs() >= 1000) {
             core::AfficheStatut(QStringLiteral("Fichier des tâches occupé, veuillez patienter ... "));
             statutAffiche = true;
         }
-        QThread::msleep(
-            static_cast<unsigned long>(std::min(essai - EssaisGardeSansPause + 1, PauseGardeMaxiMs)));
+        core::PauseAttente(std::min(essai - EssaisGardeSansPause + 1, PauseGardeMaxiMs));
     }
 }
 

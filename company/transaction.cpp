@@ -10,8 +10,6 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <functional>
 #include <typeinfo>
@@ -52,7 +50,7 @@ namespace {
 
     void pause()
     {
-        QThread::msleep(static_cast<unsigned long>(std::max(0, etat().pauseEssais)));
+        core::PauseAttente(std::max(0, etat().pauseEssais));
     }
 
     QString titre()
@@ -153,18 +151,17 @@ void BaisseNiveauTransaction()
     etat().NiveauTransaction = std::max(0, etat().NiveauTransaction - 1);
 }
 
-bool AttenteReseau(const QElapsedTimer& debut)
+bool AttenteReseau(double debut)
 {
     core::AfficheStatut(QStringLiteral("Transaction en cours, veuillez patienter ... "));
-    return debut.elapsed() < qint64(etat().delaiAttente) * 1000;
+    return core::InstantAttente() - debut < etat().delaiAttente;
 }
 
 bool DebutTransaction(RegistreTaches& r)
 {
     brancheTransactionsPoste();
     StatutSauve statut;
-    QElapsedTimer debut;
-    debut.start();
+    const double debut = core::InstantAttente();
     bool octetPris = false;
     if (!r.contexteSecondaire()) {
         RegistreTaches::Contexte& c = r.principal();
@@ -208,7 +205,7 @@ bool DebutTransaction(RegistreTaches& r)
     }
     try {
         moteurTransactions().BeginTrans();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         if (octetPris) relacheOctet(r);
         throw;
     }
@@ -226,8 +223,7 @@ bool ValideTransaction(RegistreTaches& r, bool silencieux)
     bool resultat = false;
     {
         StatutSauve statut;
-        QElapsedTimer debut;
-        debut.start();
+        const double debut = core::InstantAttente();
         for (;;) {
             QString description;
             const int numero = numeroErreur([] { moteurTransactions().CommitTrans(true); }, description);
@@ -274,8 +270,7 @@ void AnnuleTransaction(RegistreTaches& r)
 {
     {
         StatutSauve statut;
-        QElapsedTimer debut;
-        debut.start();
+        const double debut = core::InstantAttente();
         for (;;) {
             QString description;
             const int numero = numeroErreur([] { moteurTransactions().Rollback(); }, description);
@@ -296,6 +291,41 @@ void AnnuleTransaction(RegistreTaches& r)
 void AnnuleTransaction()
 {
     AnnuleTransaction(registre());
+}
+
+TransactionPoste::TransactionPoste()
+    : TransactionPoste(registre())
+{
+}
+
+TransactionPoste::TransactionPoste(RegistreTaches& r)
+    : m_registre(r)
+    , m_debutee(DebutTransaction(r))
+{
+}
+
+TransactionPoste::~TransactionPoste()
+{
+    if (!m_debutee || m_finie) return;
+    try {
+        AnnuleTransaction(m_registre);
+    } catch (...) {
+        // A destructor lets nothing through: AnnuleTransaction has told its own errors, and the
+        // engine ends a level it could not roll back when the workspace closes.
+    }
+}
+
+bool TransactionPoste::valide(bool silencieux)
+{
+    m_finie = true;
+    return !ValideTransaction(m_registre, silencieux);
+}
+
+void TransactionPoste::annule()
+{
+    if (!m_debutee || m_finie) return;
+    m_finie = true;
+    AnnuleTransaction(m_registre);
 }
 
 } // namespace company

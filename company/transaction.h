@@ -4,10 +4,11 @@
 // such a bracket, and opens a transaction of the database engine, so that the work is committed
 // or rolled back as one.
 //
-//     if (!company::DebutTransaction())
+//     company::TransactionPoste transaction;
+//     if (!transaction.debutee())
 //         return; // the user was told; nothing was begun
-//     ... writes ...
-//     if (company::ValideTransaction())
+//     ... writes (an error here rolls everything back) ...
+//     if (!transaction.valide())
 //         ... the writes were rolled back and the user told why ...
 //
 // A second bracket of the same program nests. Waits for another workstation, and commits that
@@ -15,7 +16,6 @@
 
 #include <QString>
 
-class QElapsedTimer;
 
 namespace company {
 
@@ -53,8 +53,9 @@ void reinitialiseTransactions();
 void MonteNiveauTransaction();
 void BaisseNiveauTransaction();
 
-// One step of the waits: shows the waiting text; false once the longest wait has passed.
-bool AttenteReseau(const QElapsedTimer& debut);
+// One step of the waits: shows the waiting text; false once the longest wait has passed since
+// `debut`, a time of the access layer's clock of waits (core::InstantAttente).
+bool AttenteReseau(double debut);
 
 // Hands these brackets to the core's access layer (core::TransactionsPoste: its depth is
 // NiveauTransaction, its commit and begin ValideTransaction and DebutTransaction), so that its
@@ -73,5 +74,28 @@ bool ValideTransaction(RegistreTaches& registre, bool silencieux = false);
 bool ValideTransaction(bool silencieux = false);
 void AnnuleTransaction(RegistreTaches& registre);
 void AnnuleTransaction();
+
+// The bracket as a scope: the constructor enters it (DebutTransaction), the destructor rolls it
+// back (AnnuleTransaction) unless valide() or annule() ended it, so that a block left by an error
+// writes nothing and hands the transaction byte back. Not entered (debutee() false): the user was
+// told, nothing was begun and the object ends nothing.
+class TransactionPoste
+{
+public:
+    TransactionPoste();
+    explicit TransactionPoste(RegistreTaches& registre);
+    ~TransactionPoste();
+    TransactionPoste(const TransactionPoste&) = delete;
+    TransactionPoste& operator=(const TransactionPoste&) = delete;
+    bool debutee() const { return m_debutee; }
+    // True when committed; false when the commit failed and the work was rolled back.
+    bool valide(bool silencieux = false);
+    void annule();
+
+private:
+    RegistreTaches& m_registre;
+    bool m_debutee = false;
+    bool m_finie = false;
+};
 
 } // namespace company

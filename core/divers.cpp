@@ -274,7 +274,7 @@ bool TableExiste(const QString& table)
 {
     try {
         return base().DbDossier.tableDefs().contains(table);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return false;
     }
 }
@@ -293,7 +293,7 @@ void CopieChamps(const dao::Recordset& source, dao::Recordset& destination)
         try {
             const dao::Field f = champs(i);
             destination(f.Name()).setValue(f.Value());
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     }
 }

@@ -42,7 +42,7 @@ namespace {
     {
         try {
             f();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     }
 

@@ -5,6 +5,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 
@@ -153,7 +154,7 @@ void EcritFichier(const QString& chemin, const vb::Variant& valeur)
     QString texte;
     try {
         texte = vb::CStr(valeur);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // Print # writes Null as "Null"; nothing of the program writes it, so the line stays empty.
     }
     win::ecritFichierOctets(chemin, codepage::toCp1252(texte) + QByteArrayLiteral("\r\n"));
@@ -170,7 +171,7 @@ void DatesFichier(const QString& chemin, vb::DateVB& creation, vb::DateVB& acces
         creation = cree;
         acces = lu;
         ecriture = ecrit;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 
@@ -191,7 +192,7 @@ vb::DateVB DateDepuisHeureFichier(std::uint64_t heureFichier)
     if (!universel.isValid()) return {};
     try {
         return vb::depuisQDateTime(universel.toLocalTime());
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return {};
     }
 }

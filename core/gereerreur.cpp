@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/journal.h"
 #include "core/lignecommande.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
@@ -39,9 +40,11 @@ namespace {
                 espace.Rollback();
                 ++annulees;
             }
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             // One that cannot be rolled back is left to the engine, which ends it with the session.
         }
+        // The access layer's record brackets had their levels among them.
+        base().TransactionsEnregistrement.clear();
         return annulees;
     }
 

@@ -10,8 +10,6 @@
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <array>
 #include <functional>
 
@@ -21,11 +19,12 @@ namespace {
 
     EtatBase g_etat;
 
-    class HorlogeReelle : public HorlogeAttente
-    {
-    };
-    HorlogeReelle g_horlogeReelle;
     HorlogeAttente* g_horloge = nullptr;
+
+    HorlogeAttente& horloge()
+    {
+        return g_horloge ? *g_horloge : vb::HorlogeAttente::courante();
+    }
 
     TransactionsPoste g_transactionsParDefaut;
     TransactionsPoste* g_transactions = nullptr;
@@ -48,20 +47,23 @@ namespace {
         if (transactionsPoste().profondeur() <= 0) dao::DBEngine().Idle(dao::dbFreeLocks);
     }
 
-    // Rolls back to the given depth. A rollback that meets another workstation's lock while it
-    // reloads the structure has undone the work but may still count its level (a second call ends
-    // it) and has lost the structure it knew: the result tells that it must be read again.
-    bool annuleJusqua(int profondeur)
+    // The record brackets of the layer: each add or edit begins one, the validation after it
+    // commits the innermost.
+    void ouvreTransactionEnregistrement()
     {
-        bool incomplet = false;
-        for (int essai = 0; essai < 3 && espace().transactionDepth() > profondeur; ++essai) {
-            try {
-                espace().Rollback();
-            } catch (const vb::Erreur&) {
-                incomplet = true;
-            }
-        }
-        return incomplet;
+        if (!g_etat.SansTransaction) g_etat.TransactionsEnregistrement.emplace_back(espace());
+    }
+
+    // Commits the innermost record bracket; nothing when the layer has none open (the caller
+    // began none). A failed commit raises, and the bracket is rolled back as it goes.
+    void valideTransactionEnregistrement()
+    {
+        std::vector<dao::Transaction>& ouvertes = g_etat.TransactionsEnregistrement;
+        if (ouvertes.empty()) return;
+        dao::Transaction transaction = std::move(ouvertes.back());
+        ouvertes.pop_back();
+        // A level the central error handler already rolled back has nothing left to commit.
+        if (transaction.ouverte()) transaction.valide(dao::dbForceOSFlush);
     }
 
     // One operation of the lock-retry loop.
@@ -219,23 +221,17 @@ void reinitialiseBase()
     g_transactions = nullptr;
 }
 
-double HorlogeAttente::secondes()
-{
-    static QElapsedTimer t = [] {
-        QElapsedTimer e;
-        e.start();
-        return e;
-    }();
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
-
 void installeHorlogeAttente(HorlogeAttente* horloge)
 {
     g_horloge = horloge;
 }
 double InstantAttente()
 {
-    return (g_horloge ? g_horloge : &g_horlogeReelle)->secondes();
+    return horloge().secondes();
+}
+void PauseAttente(int millisecondes)
+{
+    horloge().pause(millisecondes);
 }
 
 void installeTransactionsPoste(TransactionsPoste* transactions)
@@ -266,7 +262,7 @@ dao::Database OuvreBase(const QString& chemin, bool exclusif, bool lectureSeule,
         } catch (const vb::Erreur& e) {
             if (!EstErreurVerrou(e.numero()) || !AttenteVerrou(debut, e.description(), delai)) throw;
         }
-        QThread::msleep(static_cast<unsigned long>(pauseMs));
+        PauseAttente(pauseMs);
         pauseMs = std::min(2 * pauseMs, 250);
     }
 }
@@ -292,11 +288,10 @@ void FermeBase(dao::Database& db)
     }
     db = dao::Database();
     // Other workstations wait on what this one held: let the engine release it for a second.
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 1000) {
+    const double debut = InstantAttente();
+    while (InstantAttente() - debut < 1.0) {
         dao::DBEngine().Idle(dao::dbFreeLocks);
-        QThread::msleep(20);
+        PauseAttente(20);
     }
 }
 
@@ -334,15 +329,14 @@ int ExecuteSQLTransaction(const QString& sql, bool silencieux, int delai)
             g_etat.DbDossier.tableDefs().Refresh();
             relireStructure = false;
         }
-        const bool transaction = !g_etat.SansTransaction;
-        const int avant = espace().transactionDepth();
-        if (transaction) espace().BeginTrans();
+        std::optional<dao::Transaction> transaction;
+        if (!g_etat.SansTransaction) transaction.emplace(espace());
         try {
             g_etat.DbDossier.Execute(sql, dao::dbFailOnError | dao::dbInconsistent);
-            if (transaction) espace().CommitTrans(dao::dbForceOSFlush);
-        } catch (...) {
+            if (transaction) transaction->valide(dao::dbForceOSFlush);
+        } catch (const vb::Erreur&) {
             // A failed attempt must not leave its transaction open under the next one.
-            relireStructure = annuleJusqua(avant);
+            if (transaction) relireStructure = !transaction->annule();
             libereVerrousLecture();
             throw;
         }
@@ -368,19 +362,19 @@ vb::Variant ValeurRequete(const QString& sql)
 
 void AjouteEnregistrement(dao::Recordset& rs)
 {
-    if (!g_etat.SansTransaction) espace().BeginTrans();
+    ouvreTransactionEnregistrement();
     rs.AddNew();
 }
 
 void EditeEnregistrementSimple(dao::Recordset& rs)
 {
-    if (!g_etat.SansTransaction) espace().BeginTrans();
+    ouvreTransactionEnregistrement();
     rs.Edit();
 }
 
 int EditeEnregistrement(dao::Recordset& rs, bool silencieux, int delai)
 {
-    if (!g_etat.SansTransaction) espace().BeginTrans();
+    ouvreTransactionEnregistrement();
     Operation op;
     op.essai = [&rs] {
         rs.setLockEdits(true);
@@ -400,8 +394,9 @@ int EditeEnregistrement(dao::Recordset& rs, bool silencieux, int delai)
         }
         if (!g_etat.SansTransaction) {
             try {
-                espace().CommitTrans(dao::dbForceOSFlush);
+                valideTransactionEnregistrement();
             } catch (const vb::Erreur&) {
+                // Nothing was written under it: the rollback its failure brought is enough.
             }
         }
     }
@@ -425,9 +420,11 @@ int ValideEnregistrement(dao::Recordset& rs, int delai)
     const int statut = MajEnregistrement(rs, false, delai);
     if (!g_etat.SansTransaction) {
         try {
-            espace().CommitTrans(dao::dbForceOSFlush);
+            valideTransactionEnregistrement();
         } catch (const vb::Erreur&) {
-            // No transaction was open (the caller began none): nothing to commit.
+            // The write went back with its transaction: it is not reported as saved.
+            GereErreur(programme().TitreApplication + QStringLiteral(" (T_UA)"));
+            return StatutErreur;
         }
     }
     return statut;

@@ -11,11 +11,14 @@
 // With `silencieux` true nothing is shown and only the status tells.
 
 #include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
+#include "platform/vb/attente.h"
 #include "platform/vb/variant.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -32,6 +35,9 @@ struct EtatBase
     dao::Database DbDossier; // the company's Vurezo.mdb; Nothing while no company is open
     // While true the layer begins and commits no workspace transaction of its own (batches).
     bool SansTransaction = false;
+    // The transactions begun by AjouteEnregistrement and the edits, innermost last, each ended by
+    // the ValideEnregistrement that follows (or by the failed edit itself).
+    std::vector<dao::Transaction> TransactionsEnregistrement;
     // The company's edition-parameter database and the two shared recordsets on its table Param.
     dao::Database DbParam;
     dao::Recordset RsParam;
@@ -41,18 +47,14 @@ struct EtatBase
     dao::Recordset RsCedex;
 };
 EtatBase& base();
-// Closes nothing: forgets the references and gives back the values of a new process.
+// Closes nothing: forgets the references (a record transaction still open is rolled back) and
+// gives back the values of a new process.
 void reinitialiseBase();
 
-// The clock of the lock wait: real elapsed seconds (not the time of day, so that a wait across
-// midnight still ends). Tests install one that runs faster.
-class HorlogeAttente
-{
-public:
-    virtual ~HorlogeAttente() = default;
-    virtual double secondes();
-};
-void installeHorlogeAttente(HorlogeAttente* horloge); // nullptr: the real clock
+// The clock of the layer's waits (the lock wait, the pause after a close): the process's clock
+// of waits unless one is installed here. Tests install one that runs faster.
+using HorlogeAttente = vb::HorlogeAttente;
+void installeHorlogeAttente(HorlogeAttente* horloge); // nullptr: vb::HorlogeAttente::courante()
 
 // What the layer needs of the workstation-wide transactions kept by the company layer. The
 // default stands for a program without them: depth 0, nothing to commit.
@@ -100,7 +102,8 @@ void AjouteEnregistrement(dao::Recordset& rs);
 void EditeEnregistrementSimple(dao::Recordset& rs);
 int EditeEnregistrement(dao::Recordset& rs, bool silencieux = false, int delai = 0);
 int MajEnregistrement(dao::Recordset& rs, bool silencieux = false, int delai = 0);
-// MajEnregistrement with messages, then the commit of the transaction whatever the status.
+// MajEnregistrement with messages, then the commit of the transaction the add or the edit began,
+// whatever the status. A commit that fails rolls that transaction back and is told as an error.
 int ValideEnregistrement(dao::Recordset& rs, int delai = 0);
 int SupprimeEnregistrement(dao::Recordset& rs, bool silencieux = false);
 
@@ -167,6 +170,8 @@ bool ChercheCle(dao::Recordset& rs, const QString& comparaison, const QList<vb::
 bool AttenteVerrou(double& debut, const QString& description = QString(), int delai = 0);
 // Now, on the clock of AttenteVerrou.
 double InstantAttente();
+// A pause of the waits, on the same clock.
+void PauseAttente(int millisecondes);
 // The engine errors that mean "locked by another user" (opening included), retried by the loop.
 bool EstErreurVerrou(int numero);
 

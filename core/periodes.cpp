@@ -6,6 +6,7 @@
 #include "core/valeurs.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 
 namespace core {
@@ -82,7 +83,7 @@ void CreeSysSaisie()
         schema::declareStructureCore(local);
         if (const schema::Table* t = local.table(schema::BaseDossier, QStringLiteral("SysSaisie")))
             schema::CreeTable(db, *t);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // A database that cannot take the table leaves the pop-up without predefined periods.
     }
 }

@@ -293,7 +293,7 @@ void CreeBase(const QString& chemin, const Base& base)
             CreeTable(db, t);
         for (const Relation& r : base.relations)
             CreeRelation(db, r);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         db.Close();
         throw;
     }
@@ -313,7 +313,7 @@ QStringList CreeBasesMaitres(const QString& dossier, const Registre& registre, b
         QFile::remove(travail);
         try {
             CreeBase(travail, *registre.base(fichier));
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             QFile::remove(travail);
             throw;
         }
@@ -449,7 +449,7 @@ void ReconstruitChamp(dao::Database& db, const QString& table, const Champ& cham
             if (LitPropriete(nouveau.properties(), p.Name()).isEmpty())
                 EcritProprieteChamp(nouveau, p.Name(), p.Type(), p.Value());
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         td.fields().Delete(temp);
         throw;
     }

@@ -2,6 +2,7 @@
 
 #include "core/modbase.h"
 #include "core/schema.h"
+#include "platform/vb/erreur.h"
 
 namespace core {
 
@@ -14,7 +15,7 @@ void CreeSysScroll()
         schema::declareStructureCore(local);
         const schema::Table* t = local.table(schema::BaseDossier, QStringLiteral("SysScroll"));
         if (t) schema::CreeTable(db, *t);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

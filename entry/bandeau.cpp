@@ -17,7 +17,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 #include "server/clsjournal.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 
 namespace entry {
 
@@ -64,7 +64,7 @@ void Bandeau::Ferme()
     for (dao::Recordset* rs : { &m_entetes, &m_lignes }) {
         try {
             if (!rs->isNothing()) rs->Close();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         *rs = dao::Recordset();
     }
@@ -637,8 +637,6 @@ bool Bandeau::PositionneRangee(int p)
             Deplace(deplacement::Redessine);
         }
         return false;
-    } catch (...) {
-        return false;
     }
 }
 
@@ -810,7 +808,7 @@ QString TitreTotaux(const QString& titre, double largeurMaxi, const std::functio
 
 RefusOuverture RefusRapprochement(const QString& journal)
 {
-    const QString tenant = shell::TacheEnConflit({ QString::number(kRapprochementJournal) + u'=' + journal,
+    const QString tenant = session::TacheEnConflit({ QString::number(kRapprochementJournal) + u'=' + journal,
         QString::number(kRapprochementManuel) + u'=' + journal });
     if (tenant.isEmpty()) return {};
     return { QStringLiteral("!#") + tenant
@@ -833,7 +831,7 @@ QString ReservePiece(long piece, long& tenue)
     if (piece == tenue) return {};
     const QString refus = company::VerrouEnregistrement(OptionPieceEditee, QString::number(piece));
     if (!refus.isEmpty()) return refus;
-    if (tenue > 0) shell::LibereOptionContexte(OptionPieceEditee, QString::number(tenue));
+    if (tenue > 0) session::LibereOptionContexte(OptionPieceEditee, QString::number(tenue));
     tenue = piece;
     return {};
 }

@@ -17,7 +17,7 @@
 #include "grid/scroll.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 
 namespace entry {
 
@@ -187,7 +187,7 @@ bool CellulesSaisie::ChargeCompte(const QString& numero, bool force)
 void CellulesSaisie::LibereCompteReserve()
 {
     if (compteReserve.isEmpty()) return;
-    shell::LibereOptionContexte(OptionCompteLigne, compteReserve);
+    session::LibereOptionContexte(OptionCompteLigne, compteReserve);
     compteReserve.clear();
 }
 
@@ -625,14 +625,14 @@ bool CellulesSaisie::reserveCompte(int ligne, const QString& nouveau)
                 == Oui
             && m_hote.DelettreCode(lettrage, texteDe(valeurEntree(Compte)));
         if (!delettre) {
-            if (reserveIci) shell::LibereOptionContexte(OptionCompteLigne, nouveau);
+            if (reserveIci) session::LibereOptionContexte(OptionCompteLigne, nouveau);
             rend(ligne, Compte);
             return false;
         }
         m_grille.DonneeL(ligne, Lett, QString());
     }
     if (nouveau != ancienReserve) {
-        if (!ancienReserve.isEmpty()) shell::LibereOptionContexte(OptionCompteLigne, ancienReserve);
+        if (!ancienReserve.isEmpty()) session::LibereOptionContexte(OptionCompteLigne, ancienReserve);
         compteReserve = reserveIci ? nouveau : QString();
     }
     return true;

@@ -13,7 +13,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
 #include "server/comptage.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 
 #include <cmath>
 
@@ -210,7 +210,7 @@ namespace {
                 { cle(50, journal), false },
             };
             for (const auto& [c, lettrage] : cles) {
-                const QString tache = shell::TacheEnConflit({ c });
+                const QString tache = session::TacheEnConflit({ c });
                 if (tache.isEmpty()) continue;
                 return tache
                     + (lettrage ? QStringLiteral("@Le poste ci-dessus est en cours@ de lettrage.")
@@ -225,7 +225,7 @@ namespace {
 
 bool SupprimePieceSaisie(long piece, dao::Recordset* rsEntetes, dao::Recordset* rsLignes)
 {
-    if (!shell::OptionDisponible(OptionPieceSupprimee)) {
+    if (!session::OptionDisponible(OptionPieceSupprimee)) {
         core::MsgBoite(QStringLiteral("!#Vous n'avez pas les droits nécessaires@ pour supprimer la pièce."));
         return false;
     }
@@ -240,7 +240,7 @@ bool SupprimePieceSaisie(long piece, dao::Recordset* rsEntetes, dao::Recordset* 
     struct Liberation
     {
         QString piece;
-        ~Liberation() { shell::LibereOptionContexte(OptionPieceSupprimee, piece); }
+        ~Liberation() { session::LibereOptionContexte(OptionPieceSupprimee, piece); }
     } liberation { n };
     const QString conflit = conflitLignes(piece, rsLignes);
     if (!conflit.isEmpty()) {

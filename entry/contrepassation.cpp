@@ -12,9 +12,9 @@
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 #include "server/comptage.h"
-#include "shell/acces.h"
-#include "shell/analytique.h"
-#include "shell/droits.h"
+#include "session/acces.h"
+#include "session/analytique.h"
+#include "session/droits.h"
 
 #include <cmath>
 
@@ -41,7 +41,7 @@ namespace {
     }
 
     // The account keeps analytic accounts; its standard split in `postes`.
-    bool compteAnalytique(const QString& compte, QList<shell::PosteRepartition>* postes = nullptr)
+    bool compteAnalytique(const QString& compte, QList<session::PosteRepartition>* postes = nullptr)
     {
         server::ClsCompte c;
         c.SetMessage(false);
@@ -86,19 +86,19 @@ bool LitPieceAContrePasser(long piece, EntetePiece& e)
 
 bool DroitContrePassation()
 {
-    if (shell::OptionAutorisee(OptionSaisieEcritures)) return true;
+    if (session::OptionAutorisee(OptionSaisieEcritures)) return true;
     core::MsgBoite(QStringLiteral("!#L'accès à cette option ne@vous est pas autorisé."), QStringLiteral("Droit d'accès"));
     return false;
 }
 
 QString ReserveContrePassation(long piece)
 {
-    return shell::VerifAccesPosteContexte(OptionSaisieEcritures, QString::number(piece), { OptionPieceSupprimee });
+    return session::VerifAccesPosteContexte(OptionSaisieEcritures, QString::number(piece), { OptionPieceSupprimee });
 }
 
 void LibereContrePassation(long piece)
 {
-    shell::LibereOptionContexte(OptionSaisieEcritures, QString::number(piece));
+    session::LibereOptionContexte(OptionSaisieEcritures, QString::number(piece));
 }
 
 vb::Variant DateContrePassation(const QString& journal, const vb::Variant& date)
@@ -203,7 +203,7 @@ long ContrePassePiece(const EntetePiece& reversee, const QString& journal, const
             if (transaction.debutee() && EcritPiece(e, lignes)) {
                 bool ok = true;
                 for (LigneEcriture& l : lignes) {
-                    QList<shell::PosteRepartition> postes;
+                    QList<session::PosteRepartition> postes;
                     if (sansPosteDefaut || !compteAnalytique(TexteDe(l.Compte), &postes)) continue;
                     ok = ok && RepartitLigne(l, postes);
                 }

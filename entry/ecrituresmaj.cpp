@@ -26,7 +26,7 @@
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 #include "server/comptage.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -294,7 +294,7 @@ namespace {
     bool numeroReserveAilleurs(long piece)
     {
         const QString n = QString::number(piece);
-        return !shell::TacheEnConflit({ QString::number(OptionPieceEditee) + QLatin1Char('=') + n,
+        return !session::TacheEnConflit({ QString::number(OptionPieceEditee) + QLatin1Char('=') + n,
                                           QString::number(OptionPieceSupprimee) + QLatin1Char('=') + n })
                     .isEmpty();
     }
@@ -842,7 +842,7 @@ namespace {
                     e, ent, QStringLiteral("Aucune pièce n'est disponible (entete_maj)"), options.reserve))
                 return false;
             if (options.reserve)
-                shell::VerifAccesPosteContexte(
+                session::VerifAccesPosteContexte(
                     OptionPieceEditee, QString::number(e.Piece), { OptionPieceSupprimee });
         } else {
             ent.setIndex(kIndexPiece);
@@ -1371,7 +1371,7 @@ void desinscritFenetreEcritures(FenetreEcritures* f)
 bool LettrageReference(int mode, const QString& compte, const QString& reference)
 {
     const QString valeurCompte = compte;
-    const QString blocage = shell::VerifAccesPosteContexte(OptionCompteLettre, valeurCompte);
+    const QString blocage = session::VerifAccesPosteContexte(OptionCompteLettre, valeurCompte);
     if (!blocage.isEmpty()) return false;
     bool lettre = false;
     try {
@@ -1421,7 +1421,7 @@ bool LettrageReference(int mode, const QString& compte, const QString& reference
         core::GereErreur(QStringLiteral("Génération registre"));
         lettre = false;
     }
-    shell::LibereOptionContexte(OptionCompteLettre, valeurCompte);
+    session::LibereOptionContexte(OptionCompteLettre, valeurCompte);
     return lettre;
 }
 

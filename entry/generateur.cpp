@@ -18,9 +18,9 @@
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 #include "server/comptage.h"
-#include "shell/analytique.h"
-#include "shell/listes.h"
-#include "shell/servicessaisie.h"
+#include "session/analytique.h"
+#include "session/listes.h"
+#include "session/servicessaisie.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -55,7 +55,7 @@ namespace {
         const QString manuel = modele.vLibM(n);
         if (manuel == QLatin1String("IDEM") && n > 1) return precedent;
         if (modele.vLibA(n).isEmpty()) return manuel;
-        const QString automatique = shell::LibelleListe(QStringLiteral("LLIBAUTO"), modele.vLibA(n));
+        const QString automatique = session::LibelleListe(QStringLiteral("LLIBAUTO"), modele.vLibA(n));
         const QString tout = automatique + (automatique.trimmed().isEmpty() ? QString() : QStringLiteral(" ")) + manuel;
         return tout.trimmed();
     }
@@ -186,7 +186,7 @@ bool GenerateurAbonnements::ecrit(PieceGeneree& p, accounts::ClsPiece& modele)
         LigneEcriture& l = p.lignes[i];
         server::ClsCompte c;
         if (!litCompte(c, TexteDe(l.Compte)) || !c.option(server::ClsCompte::CAna)) continue;
-        QList<shell::PosteRepartition> postes;
+        QList<session::PosteRepartition> postes;
         for (int j = 1; j <= accounts::PostesLigneModele && !modele.vAposte(n, j).trimmed().isEmpty(); ++j)
             postes.append({ modele.vAposte(n, j), modele.vApourcent(n, j) });
         if (!RepartitLigne(l, postes)) return false;
@@ -203,7 +203,7 @@ void GenerateurAbonnements::echeances(PieceGeneree& p)
         server::ClsCompte c;
         if (!litCompte(c, TexteDe(l.Compte)) || !c.option(server::ClsCompte::CEch)) continue;
         if (!(c.vAttribut() & (server::ClsCompte::BitClient | server::ClsCompte::BitFournisseur))) continue;
-        shell::LigneFinanciere f;
+        session::LigneFinanciere f;
         f.numero = l.Numero;
         f.compte = TexteDe(l.Compte);
         f.reference = TexteDe(l.Reference);
@@ -211,7 +211,7 @@ void GenerateurAbonnements::echeances(PieceGeneree& p)
         f.date = l.Date;
         f.sens = vb::CInt(l.Sens);
         f.montant = MontantDe(l.Montant).toDouble();
-        if (shell::CreeEcheancesFinancier(f, TexteDe(p.entete.Devise), p.entete.Date, p.entete.Date, f.montant, false)
+        if (session::CreeEcheancesFinancier(f, TexteDe(p.entete.Devise), p.entete.Date, p.entete.Date, f.montant, false)
             && f.echeancesCreees) {
             l.FlEch = true;
             MajChampsLigne(nullptr, l.Numero, { { QStringLiteral("FlEch"), vb::Variant(true) } });

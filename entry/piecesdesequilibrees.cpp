@@ -11,7 +11,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "print/impression.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 
 namespace entry {
 
@@ -95,7 +95,7 @@ QList<long> PiecesDesequilibrees::Pieces() const
 bool PiecesDesequilibrees::Supprime()
 {
     const QString& titre = TitrePiecesDesequilibrees;
-    if (!shell::OptionDisponible(OptionPieceSupprimee)) {
+    if (!session::OptionDisponible(OptionPieceSupprimee)) {
         core::MsgBoite(QStringLiteral("!#Vous n'avez pas les droits nécessaires@ pour supprimer les pièces."), titre);
         return false;
     }

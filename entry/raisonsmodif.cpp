@@ -11,8 +11,8 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
-#include "shell/servicessaisie.h"
-#include "shell/societe.h"
+#include "session/servicessaisie.h"
+#include "session/societe.h"
 
 #include <cmath>
 #include <optional>
@@ -195,7 +195,7 @@ bool TraceModifications::TraceModifLigne(const LigneEcriture& l, const QString& 
     try {
         if (action != ActionSupprLigne && LignesIdentiques(l, ligne)) return true;
         if (!transferee(entete)) return true;
-        if (session.isEmpty()) session = shell::HorodatageNom();
+        if (session.isEmpty()) session = session::HorodatageNom();
         Reprise avant(*this);
         raisonSession(avant.entete.Piece, action);
         avant.reprend();
@@ -238,7 +238,7 @@ bool TraceModifications::TraceModifEntete(const EntetePiece& nouvelle)
         if (memeDate(stockee.Date, nouvelle.Date) && memeTexte(stockee.LibPiece, nouvelle.LibPiece)
             && memeTexte(stockee.Devise, nouvelle.Devise) && memeTexte(stockee.Note, nouvelle.Note))
             return true;
-        if (session.isEmpty()) session = shell::HorodatageNom();
+        if (session.isEmpty()) session = session::HorodatageNom();
         Reprise avant(*this);
         raisonSession(stockee.Piece, ActionModifEntete);
         avant.reprend();
@@ -259,7 +259,7 @@ namespace {
         rs(QStringLiteral("RaisonModif")) = vb::Variant(raison);
         rs(QStringLiteral("DateModif")) = vb::Variant(vb::Now());
         rs(QStringLiteral("UtilModif"))
-            = vb::Variant(core::programme().NumPoste + QStringLiteral(" - ") + shell::session().UtilisateurCourant);
+            = vb::Variant(core::programme().NumPoste + QStringLiteral(" - ") + session::session().UtilisateurCourant);
         rs(QStringLiteral("SessionModif")) = vb::Variant(session);
     }
 

@@ -13,7 +13,7 @@
 #include "entry/financier.h"
 #include "platform/vb/format.h"
 #include "server/clscompte.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 namespace entry {
 
@@ -195,7 +195,7 @@ bool RepartitionEcheances::Charge(long numero, int modeOuverture, const QString&
                 echec = !EcritLigne(static_cast<int>(lignes.size()) - 1);
                 if (!echec && lignes.size() == 1) {
                     majFlEch(kFlEchEcheances);
-                    shell::JournalUtilisateur(kEcheancier, QStringLiteral("Répartition d'une écriture"));
+                    session::JournalUtilisateur(kEcheancier, QStringLiteral("Répartition d'une écriture"));
                 }
             }
         } else {
@@ -230,7 +230,7 @@ bool RepartitionEcheances::chargeAvoir(bool echeancesAuto, bool ech100)
             return false;
         }
         majFlEch(0);
-        shell::JournalUtilisateur(kEcheancier, QStringLiteral("Suppression d'un avoir"));
+        session::JournalUtilisateur(kEcheancier, QStringLiteral("Suppression d'un avoir"));
         return true;
     }
     mesErreur(kEcheancier, false);
@@ -257,7 +257,7 @@ bool RepartitionEcheances::chargeAvoir(bool echeancesAuto, bool ech100)
         return false;
     }
     majFlEch(kFlEchAvoir);
-    shell::JournalUtilisateur(kEcheancier, QStringLiteral("Enregistrement d'un avoir"));
+    session::JournalUtilisateur(kEcheancier, QStringLiteral("Enregistrement d'un avoir"));
     return true;
 }
 
@@ -544,7 +544,7 @@ bool RepartitionEcheances::Valide()
         for (const LigneEcheance& l : lignes)
             montants = montants || l.montant != 0 || l.regle != 0;
         majFlEch(montants ? kFlEchEcheances : 0);
-        shell::JournalUtilisateur(kEcheancier, QStringLiteral("Répartition d'une écriture"));
+        session::JournalUtilisateur(kEcheancier, QStringLiteral("Répartition d'une écriture"));
         PieceCourante(vb::Variant(static_cast<int>(ligne.Piece)), vb::Variant(static_cast<int>(ligne.Numero)));
     }
     Libere();

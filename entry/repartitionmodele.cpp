@@ -22,9 +22,9 @@ vb::Currency MontantDe(const vb::Variant& valeur)
     return valeur.isNull() || valeur.isEmpty() ? vb::Currency() : vb::CCur(valeur);
 }
 
-bool RepartitLigne(LigneEcriture& l, const QList<shell::PosteRepartition>& postes)
+bool RepartitLigne(LigneEcriture& l, const QList<session::PosteRepartition>& postes)
 {
-    shell::LigneEcriture a;
+    session::LigneEcriture a;
     a.Numero = l.Numero;
     a.Date = l.Date;
     a.Journal = TexteDe(l.Journal);
@@ -33,7 +33,7 @@ bool RepartitLigne(LigneEcriture& l, const QList<shell::PosteRepartition>& poste
     a.Montant = MontantDe(l.Montant).toDouble();
     a.Sens = vb::CInt(l.Sens);
     a.LibManu = TexteDe(l.LibManu);
-    shell::RepartitionAnalytique(a, postes);
+    session::RepartitionAnalytique(a, postes);
     if (!a.Ventilee) return true;
     l.FlAna = true;
     return MajChampsLigne(nullptr, l.Numero, { { QStringLiteral("FlAna"), vb::Variant(true) } });

@@ -3,7 +3,7 @@
 // of a record's Variants, the day of a date, and the analytic split of a line just written.
 
 #include "entry/ecritures.h"
-#include "shell/analytique.h"
+#include "session/analytique.h"
 
 #include <QList>
 #include <QString>
@@ -19,6 +19,6 @@ vb::Currency MontantDe(const vb::Variant& valeur);
 
 // Splits the stored line `l` over `postes` in EcrAna (completed to 100 % on the default post when
 // the company asks it) and marks it FlAna; false when the mark could not be written.
-bool RepartitLigne(LigneEcriture& l, const QList<shell::PosteRepartition>& postes);
+bool RepartitLigne(LigneEcriture& l, const QList<session::PosteRepartition>& postes);
 
 } // namespace entry

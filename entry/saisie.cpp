@@ -12,7 +12,7 @@
 #include "platform/vb/operations.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
-#include "shell/servicessaisie.h"
+#include "session/servicessaisie.h"
 
 namespace entry {
 
@@ -275,7 +275,7 @@ QString SaisieEcritures::MoisDeLigne(const QString& ligne)
 void SaisieEcritures::NouvellePiece()
 {
     EtatSaisie& e = m_etat;
-    e.session = shell::HorodatageNom();
+    e.session = session::HorodatageNom();
     if (e.entete.Piece != 0) return;
     if (e.numerotation != NumerotationManuelle) {
         server::ClsJournal j;

@@ -215,7 +215,7 @@ int Scroll::SaisieLostFocus()
     m_ecran->messageSaisie(MsgSaisieTerminee);
     try {
         m_hote->SortieScroll(m_nomScroll);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     return -1;
 }

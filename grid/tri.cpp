@@ -12,6 +12,7 @@
 #include "core/modbase.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "platform/dao/transaction.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
@@ -92,7 +93,7 @@ void Scroll::TriScroll(std::optional<int> position, std::optional<int> ordre)
     if (recordset()) {
         try {
             m_hote->TriScroll(m_nomScroll, c->Identifiant, c->Champ, croissant);
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         if (m_ecran->saisieDisponible()) m_ecran->focusSaisie();
     } else if (memoire()) {
@@ -104,7 +105,7 @@ void Scroll::TriScroll(std::optional<int> position, std::optional<int> ordre)
     }
     try {
         m_hote->AvertirTriScroll(m_nomScroll, c->Identifiant);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     m_ecran->pointeurEcran(pointeur);
     core::AfficheStatut(statut);
@@ -181,9 +182,8 @@ void Scroll::triTable(const Colonne& c, bool croissant)
         core::FermeRecordset(rs);
         return;
     }
-    dao::Workspace ws = m_wsTri;
     try {
-        ws.BeginTrans();
+        dao::Transaction transaction(m_wsTri);
         for (int l = 1; l <= m_curMaxLigne; ++l) {
             rs.AddNew();
             if (ligneVide(l)) {
@@ -199,12 +199,9 @@ void Scroll::triTable(const Colonne& c, bool croissant)
             rs(ChampLigne) = l;
             core::MajEnregistrement(rs);
         }
-        ws.CommitTrans();
+        transaction.valide();
     } catch (const vb::Erreur&) {
-        try {
-            ws.Rollback();
-        } catch (const vb::Erreur&) {
-        }
+        // A failed fill leaves nothing of itself in the sort table.
     }
     try {
         // The records added; none when the table is empty.

@@ -11,7 +11,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 #include "shell/installation.h"
-#include "shell/versions.h"
+#include "session/versions.h"
 #include "tools/schema/standard.h"
 #include "tools/schema/structure.h"
 
@@ -82,11 +82,11 @@ namespace {
             while (l.size() < 3)
                 l << QString();
             bool change = false;
-            if (shell::LitVersion(l[1]) < shell::LitVersion(VersionStructure)) {
+            if (session::LitVersion(l[1]) < session::LitVersion(VersionStructure)) {
                 l[1] = structure;
                 change = true;
             }
-            if (shell::LitVersion(l[2]) < shell::LitVersion(VersionParametres)) {
+            if (session::LitVersion(l[2]) < session::LitVersion(VersionParametres)) {
                 l[2] = parametres;
                 change = true;
             }

@@ -30,7 +30,7 @@ namespace {
 
 } // namespace
 
-bool ListeDeroulable(const dao::Database& db, const shell::DefListe& def, int seuil)
+bool ListeDeroulable(const dao::Database& db, const session::DefListe& def, int seuil)
 {
     if (seuil < 2 || def.MultiSelect) return false;
     const PartiesSql p = DecoupeSql(def.SqlDefaut);
@@ -47,7 +47,7 @@ bool ListeDeroulable(const dao::Database& db, const shell::DefListe& def, int se
     }
 }
 
-ValeursDeroulantes ValeursListe(const dao::Database& db, const shell::DefListe& def)
+ValeursDeroulantes ValeursListe(const dao::Database& db, const session::DefListe& def)
 {
     ValeursDeroulantes v;
     const PartiesSql p = DecoupeSql(def.SqlDefaut);

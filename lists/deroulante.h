@@ -5,7 +5,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/vb/variant.h"
-#include "shell/listes.h"
+#include "session/listes.h"
 
 #include <QList>
 #include <QStringList>
@@ -14,7 +14,7 @@ namespace lists {
 
 // Whether the descriptor's list fits a drop-down: single choice, and between 1 and the
 // threshold rows under its own and the descriptor's conditions.
-bool ListeDeroulable(const dao::Database& db, const shell::DefListe& def, int seuil);
+bool ListeDeroulable(const dao::Database& db, const session::DefListe& def, int seuil);
 
 // The rows of the drop-down: each row's texts joined by blanks, and its key (the first key field
 // of the main table's primary index, put first in the select list when missing).
@@ -23,6 +23,6 @@ struct ValeursDeroulantes
     QStringList lignes;
     QList<vb::Variant> cles;
 };
-ValeursDeroulantes ValeursListe(const dao::Database& db, const shell::DefListe& def);
+ValeursDeroulantes ValeursListe(const dao::Database& db, const session::DefListe& def);
 
 } // namespace lists

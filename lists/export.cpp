@@ -9,6 +9,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
 #include "platform/win/chemins.h"
@@ -17,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace lists {
 
@@ -291,8 +293,8 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
     std::optional<Classeur> classeur;
     QList<QList<vb::Variant>> lignesXml;
     dao::Recordset table;
-    dao::Workspace espace;
-    bool transaction = false;
+    // The copy into an Access table is committed every LignesParValidation rows.
+    std::optional<dao::Transaction> transaction;
     long depuisValidation = 0;
     const bool marques = liste.NbrSelect() > 0;
     try {
@@ -338,9 +340,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
             }
             table = core::OuvreRecordsetTable(base, nomTable, dao::dbOpenTable);
             table.setLockEdits(false);
-            espace = dao::DBEngine().Workspaces(0);
-            espace.BeginTrans();
-            transaction = true;
+            transaction.emplace(dao::DBEngine().Workspaces(0));
             break;
         }
         case FormeExport::Excel5:
@@ -398,9 +398,9 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
             case FormeExport::Access97:
                 table.Update();
                 if (++depuisValidation > LignesParValidation) {
-                    espace.CommitTrans();
+                    transaction->valide();
                     r.validations << r.lignes;
-                    espace.BeginTrans();
+                    transaction.emplace(dao::DBEngine().Workspaces(0));
                     depuisValidation = 0;
                 }
                 break;
@@ -437,8 +437,8 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
             fichierTexte.close();
             break;
         case FormeExport::Access97:
-            espace.CommitTrans();
-            transaction = false;
+            transaction->valide();
+            transaction.reset();
             r.validations << r.lignes;
             table.Close();
             base.Close();
@@ -457,12 +457,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
         }
         r.termine = true;
     } catch (const vb::Erreur& e) {
-        if (transaction) {
-            try {
-                espace.Rollback();
-            } catch (const vb::Erreur&) {
-            }
-        }
+        transaction.reset();
         if (!table.isNothing()) table.Close();
         if (!base.isNothing()) base.Close();
         if (fichierTexte.isOpen()) fichierTexte.close();

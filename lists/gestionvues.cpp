@@ -3,7 +3,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/vb/erreur.h"
-#include "shell/droits.h"
+#include "session/droits.h"
 
 namespace lists {
 
@@ -47,7 +47,7 @@ void GestionVues::TypeVue(const QString& typeVue)
 bool GestionVues::restreint() const
 {
     try {
-        return !shell::OptionAutorisee(2);
+        return !session::OptionAutorisee(2);
     } catch (const vb::Erreur&) {
         return false;
     }

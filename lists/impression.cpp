@@ -5,7 +5,7 @@
 #include "lists/liste.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
-#include "shell/editions.h"
+#include "session/editions.h"
 
 namespace lists {
 
@@ -21,7 +21,7 @@ namespace {
 
     dao::Database& baseEditions()
     {
-        shell::OuvreParamEdition();
+        session::OuvreParamEdition();
         return core::base().DbParam;
     }
 

@@ -10,6 +10,7 @@
 #include "lists/utilitaires.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/lecture.h"
+#include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
@@ -784,7 +785,7 @@ void Liste::notifieLigne()
     if (!m_init.Feuille->RecoitChangementsLigne()) return;
     try {
         EnvoieAction(ActionLigneChangee);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // A failing owner does not stop the list.
     }
 }
@@ -1010,7 +1011,7 @@ void Liste::RegenereRcs(const std::optional<QString>& nouvelleCondition)
     if (!nouvelleCondition) {
         try {
             EnvoieAction(ActionAvantRelecture);
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         if (!*vivante) return;
         try {
@@ -1290,8 +1291,7 @@ int Liste::DeleteSelect()
     int erreur = 0;
     const long n = NbrSelect();
     if (n == 0) return 0;
-    dao::Workspace ws = dao::DBEngine().Workspaces(0);
-    ws.BeginTrans();
+    dao::Transaction transaction(dao::DBEngine().Workspaces(0));
     const bool live = m_affichage;
     SynchroAff(false);
     for (long i = 0; i < n; ++i) {
@@ -1299,7 +1299,7 @@ int Liste::DeleteSelect()
         const int e = Delete();
         if (e != 0) erreur = e;
     }
-    ws.CommitTrans(dao::dbForceOSFlush);
+    transaction.valide(dao::dbForceOSFlush);
     if (live) SynchroAff(true);
     return erreur;
 }

@@ -358,7 +358,7 @@ bool ParametresVue::ParamDef(long id, ChampParametre& champ, int mode)
     if (FeuilleLiee) {
         try {
             resultat = FeuilleLiee->QORListe_ParamDef(id, champ, mode);
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             resultat = -2;
         }
     }
@@ -371,7 +371,7 @@ void ParametresVue::ParamDef_Recherche(long id, const vb::Variant& valeur)
     if (!FeuilleLiee) return;
     try {
         FeuilleLiee->QORListe_ParamDef_Recherche(id, valeur);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

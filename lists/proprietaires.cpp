@@ -1,6 +1,6 @@
 #include "lists/proprietaires.h"
 
-#include "shell/commandes.h"
+#include "session/commandes.h"
 
 #include <QHash>
 
@@ -61,7 +61,7 @@ bool ServicesFiches::FicheBranchee(const QString& code)
     const std::unique_ptr<FicheDeListe> fiche = CreeFiche(code);
     if (!fiche) return false;
     const QString fenetre = fiche->FenetreFiche();
-    return fenetre.isEmpty() || shell::OuvreurEnregistre(fenetre);
+    return fenetre.isEmpty() || session::OuvreurEnregistre(fenetre);
 }
 
 std::optional<QString> ServicesFiches::AfficheFiche(const QString& code, const QString& valeur, int mode)

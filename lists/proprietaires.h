@@ -8,7 +8,7 @@
 // shell's OuvreFicheListe): a sheet maker is registered by list code.
 
 #include "lists/liste.h"
-#include "shell/listes.h"
+#include "session/listes.h"
 
 #include <QString>
 #include <functional>
@@ -51,7 +51,7 @@ std::unique_ptr<FicheDeListe> CreeFiche(const QString& codeListe);
 // The shell's services for the sheets opened by code, over the registered sheets: a sheet is
 // plugged in when its list code has a sheet and its window an opener (a class without a sheet
 // shows nothing and leaves the caller's value). The list window's services build on it.
-class ServicesFiches : public shell::ServicesListes
+class ServicesFiches : public session::ServicesListes
 {
 public:
     bool FicheBranchee(const QString& code) override;

@@ -6,7 +6,7 @@
 #include "platform/vb/erreur.h"
 #include "server/comptage.h"
 #include "server/serveur.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 namespace server {
 namespace {
@@ -121,7 +121,7 @@ int ClsAna::Maj(bool)
         if (!ancien.isEmpty() && ancien != m_code && Positionne(m_code) && Positionne(ancien))
             core::ExecuteSQL(
                 QStringLiteral("DELETE * FROM PosteAna WHERE Code = ") + jetsql::sqlTexte(ancien));
-        shell::JournalUtilisateur(QStringLiteral("Analytique"), QStringLiteral("Mise à jour de postes"));
+        session::JournalUtilisateur(QStringLiteral("Analytique"), QStringLiteral("Mise à jour de postes"));
         if (!transaction.valide()) return MajRefusee;
     } catch (const vb::Erreur& e) {
         piege(QStringLiteral("MAJ"), e);

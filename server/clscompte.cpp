@@ -13,8 +13,8 @@
 #include "platform/win/chemins.h"
 #include "server/comptage.h"
 #include "server/serveur.h"
-#include "shell/rensgen.h"
-#include "shell/societe.h"
+#include "session/rensgen.h"
+#include "session/societe.h"
 
 #include <QFile>
 
@@ -343,7 +343,7 @@ void ClsCompte::InitPrefOpt(const QString& id)
         m_tva = core::ValNum(company::GetPref(QStringLiteral("P1")));
         // Without a root of its own, a VAT account with a rate follows the company's VAT on
         // encashment.
-        if (!racineTrouvee) m_options[CEnc] = m_tva != 0 && shell::etatSociete().FlEnc;
+        if (!racineTrouvee) m_options[CEnc] = m_tva != 0 && session::etatSociete().FlEnc;
     } else {
         m_options[CEnc] = false;
         m_tva = 0;
@@ -547,7 +547,7 @@ int ClsCompte::CumulMaj()
             = executeCompte(QStringLiteral("UPDATE PlanCP SET ") + affectations.join(QStringLiteral(", "))
                 + QStringLiteral(" WHERE Compte = ") + jetsql::sqlTexte(m_compte));
         if (lignes == 0) return 0;
-        shell::JournalUtilisateur(
+        session::JournalUtilisateur(
             QStringLiteral("Initialisation"), QStringLiteral("Mise à jour de comptes comptables"));
         if (!transaction.valide()) return 0;
         relitTotaux();

@@ -16,7 +16,7 @@
 #include "platform/vb/horloge.h"
 #include "server/comptage.h"
 #include "server/serveur.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 #include <cmath>
 
@@ -335,7 +335,7 @@ int ClsCompte::Maj(bool seulementMontants)
         if (m_anaModifiee || creation) ecritAnalytique();
         // In the same transaction: the account's N-1 amounts never stand without their voucher.
         if (report && !MajReport()) return MajRefusee;
-        shell::JournalUtilisateur(
+        session::JournalUtilisateur(
             QStringLiteral("Initialisation"), QStringLiteral("Mise à jour de comptes comptables"));
         if (!transaction.valide()) return MajRefusee;
     } catch (const vb::Erreur& e) {

@@ -14,7 +14,7 @@
 #include "platform/vb/horloge.h"
 #include "server/comptage.h"
 #include "server/serveur.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 namespace server {
 namespace {
@@ -418,7 +418,7 @@ int ClsJournal::Maj(bool seulementMontants)
             core::ExecuteSQL(
                 QStringLiteral("DELETE * FROM JournauxEtebac WHERE Code = ") + jetsql::sqlTexte(ancien));
         ecritEtebac();
-        shell::JournalUtilisateur(
+        session::JournalUtilisateur(
             QStringLiteral("Initialisation"), QStringLiteral("Mise à jour de journaux"));
         if (!transaction.valide())
             return refuse(QStringLiteral("Écriture du journal annulée."), kTitreMaj), MajRefusee;
@@ -545,7 +545,7 @@ int ClsJournal::CumulMaj()
             = executeCompte(QStringLiteral("UPDATE Journaux SET ") + affectations.join(QStringLiteral(", "))
                 + QStringLiteral(" WHERE Code = ") + jetsql::sqlTexte(m_code));
         if (lignes == 0) return 0;
-        shell::JournalUtilisateur(
+        session::JournalUtilisateur(
             QStringLiteral("Initialisation"), QStringLiteral("Mise à jour de journaux"));
         if (!transaction.valide()) return 0;
         relitTotaux();

@@ -17,8 +17,8 @@
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 #include "server/serveur.h"
-#include "shell/ressource.h"
-#include "shell/societe.h"
+#include "session/ressource.h"
+#include "session/societe.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +74,7 @@ void definitDossierBibliotheque(const QString& dossier)
 
 bool ClsProJet::CodeDossierValide(const QString& code)
 {
-    return shell::CodeDossierValide(code);
+    return session::CodeDossierValide(code);
 }
 
 ClsProJet::ClsProJet()
@@ -205,7 +205,7 @@ QString ClsProJet::RepertDonnees(const std::optional<QString>& chemin)
     bool unc = false;
     try {
         unc = !valeur.isEmpty() && core::DossierExiste(valeur);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         unc = false;
     }
     if (!unc) {
@@ -272,7 +272,7 @@ bool ClsProJet::Init(
             return false;
         }
         etat().TachesInitialisees = true;
-        shell::LitIdentiteApplication();
+        session::LitIdentiteApplication();
         core::Programme& p = core::programme();
         p.TitreApplication = p.NomEditeur + QStringLiteral(" - ") + p.NomApplication;
     }
@@ -408,7 +408,7 @@ bool ClsProJet::DossierCree(const QString& dossier)
                               .section(u'\n', 0, 0)
                               .remove(u'\r');
                     DossierLetRaisonSociale(nom);
-                } catch (...) {
+                } catch (const vb::Erreur&) {
                 }
                 core::dossier().FichierIniSte = repertoire + QStringLiteral("\\Ste.ini");
                 resultat = true;
@@ -432,7 +432,7 @@ bool ClsProJet::DossierCree(const QString& dossier)
 
 void ClsProJet::DossierFerme()
 {
-    shell::FermeDossier();
+    session::FermeDossier();
     FermeTablesGlobales();
     core::dossier().CodeDossier.clear();
     traceNumerotee(QStringLiteral("Fin dossier Ferme --"));
@@ -481,7 +481,7 @@ void ClsProJet::Espion(const QString& txt, bool numerote)
         ecrit(QStringLiteral("Erreur"), m_erreur);
         ecrit(QStringLiteral("ClientRep"), m_appClientRepert);
         ecrit(QStringLiteral("Dossier"), core::dossier().CodeDossier);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // The trace never stops the work it follows.
     }
 }
@@ -503,7 +503,7 @@ QString ClsProJet::DossierListe()
             if (ligne.isEmpty()) continue;
             liste += nom.toUpper() + u' ' + ligne + QChar(255);
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     return liste;
 }

@@ -6,32 +6,11 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 #include <cstdlib>
 
 namespace server {
-
-TransactionPoste::TransactionPoste()
-    : m_debutee(company::DebutTransaction())
-{
-}
-
-TransactionPoste::~TransactionPoste()
-{
-    if (!m_debutee || m_finie) return;
-    try {
-        company::AnnuleTransaction();
-    } catch (...) {
-        // the engine already rolled back with the error that brought us here
-    }
-}
-
-bool TransactionPoste::valide()
-{
-    m_finie = true;
-    return !company::ValideTransaction();
-}
 
 vb::Currency montantChamp(const dao::Recordset& rs, const QString& champ)
 {
@@ -123,7 +102,7 @@ namespace {
                 q.setParameter(nom, valeur);
             q.Execute(dao::dbFailOnError);
             if (q.RecordsAffected() == 0) return false;
-            shell::JournalUtilisateur(QStringLiteral("Initialisation"), action);
+            session::JournalUtilisateur(QStringLiteral("Initialisation"), action);
             return true;
         };
         if (company::etatTransactions().NiveauTransaction > 0) return ecrit();

@@ -4,6 +4,7 @@
 // made since it loaded them (never overwritten with the object's own copy, so that what other
 // workstations added in between stays).
 
+#include "company/transaction.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/variant.h"
 
@@ -13,24 +14,8 @@
 
 namespace server {
 
-// The workstation-wide transaction of the company layer, begun by the constructor (debutee()
-// false when another workstation kept it too long: the user was told, nothing was begun) and
-// rolled back by the destructor unless valide() committed it.
-class TransactionPoste
-{
-public:
-    TransactionPoste();
-    ~TransactionPoste();
-    TransactionPoste(const TransactionPoste&) = delete;
-    TransactionPoste& operator=(const TransactionPoste&) = delete;
-    bool debutee() const { return m_debutee; }
-    // True when committed; false when the commit failed and the work was rolled back.
-    bool valide();
-
-private:
-    bool m_debutee = false;
-    bool m_finie = false;
-};
+// The workstation-wide transaction as a scope (company/transaction.h).
+using company::TransactionPoste;
 
 // A currency field, 0 for Null.
 vb::Currency montantChamp(const dao::Recordset& rs, const QString& champ);

@@ -4,8 +4,8 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "platform/vb/erreur.h"
-#include "shell/exercices.h"
-#include "shell/societe.h"
+#include "session/exercices.h"
+#include "session/societe.h"
 
 #include <QHash>
 #include <cstring>
@@ -109,13 +109,13 @@ void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePa
     // users checks the client's user and password against their hashes.
     const bool protegee = societeProtegee(dossier + QStringLiteral("\\VUREZO.mdb"));
     if (protegee)
-        shell::OuvreSte(connexion, utilisateur, motDePasse);
+        session::OuvreSte(connexion, utilisateur, motDePasse);
     else
-        shell::OuvreSte(connexion);
+        session::OuvreSte(connexion);
     if (d.EtatDossier != 0) return;
     // The login lets a client without a user name through; a company that has users does not.
     if (utilisateur.isEmpty() && protegee) {
-        shell::FermeDossier();
+        session::FermeDossier();
         d.EtatDossier = 1;
         return;
     }
@@ -139,7 +139,7 @@ void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePa
     }
     // The fiscal years the record objects' dates open for entry rest on.
     try {
-        shell::ChargeDatesDossier();
+        session::ChargeDatesDossier();
     } catch (const vb::Erreur&) {
         d.DateDebutN = g_etat.DateDebutN;
         d.DateFinN = g_etat.DateFinN;

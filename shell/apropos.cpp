@@ -6,8 +6,8 @@
 #include "platform/vb/nombres.h"
 #include "platform/vb/variant.h"
 #include "platform/win/chemins.h"
-#include "shell/ressource.h"
-#include "shell/versions.h"
+#include "session/ressource.h"
+#include "session/versions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,10 +30,10 @@ namespace {
     {
         const QString donnees = core::programme().RepDonnees + FichierAPropos;
         if (existe(core::NomIniTxt(donnees)) || existe(donnees)) return donnees;
-        if (!RessourceOuverte()) return {};
-        const QString nom = LitCleRessource(CleAProposRessource, vb::Variant(QString())).trimmed();
-        if (nom.isEmpty() || ExtraitFichierRessource(nom, QString()) == 0) return {};
-        const QString extrait = DossierTravailRessource() + nom;
+        if (!session::RessourceOuverte()) return {};
+        const QString nom = session::LitCleRessource(CleAProposRessource, vb::Variant(QString())).trimmed();
+        if (nom.isEmpty() || session::ExtraitFichierRessource(nom, QString()) == 0) return {};
+        const QString extrait = session::DossierTravailRessource() + nom;
         return existe(extrait) ? extrait : QString();
     }
 
@@ -41,7 +41,7 @@ namespace {
     {
         QString valeur;
         core::LitProfil(Section, cle, QString(), valeur, 1000, fichier);
-        return DecrypteTexte(valeur);
+        return session::DecrypteTexte(valeur);
     }
 
     // The last-write date of the program file: the running program's name in the program

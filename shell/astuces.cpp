@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/ini.h"
 #include "core/valeurs.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 
@@ -63,7 +64,7 @@ void Astuces::ferme(bool caseCochee)
     try {
         core::EcritIni(core::SectionPoste(), kNumero, m_numero + 1);
         core::EcritIni(core::SectionPoste(), kCase, caseCochee ? 1 : 0);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

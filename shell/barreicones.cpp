@@ -4,6 +4,7 @@
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 
 namespace shell {
@@ -58,7 +59,7 @@ bool BarreIcones::OuvreDocumentBarre(bool creation)
             m_document.Load(win::cheminLinux(fichier));
             m_ouvert = true;
             break;
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             // The next file is tried; a layout that cannot be read is not reported.
         }
     }
@@ -117,7 +118,7 @@ bool BarreIcones::EnregistreBarreIcones()
     try {
         m_document.Save(win::cheminLinux(FichierPoste()));
         return true;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Enregistre barre icônes"));
         return false;
     }

@@ -7,14 +7,15 @@
 #include "core/servicesecran.h"
 #include "core/valeurs.h"
 #include "dialogs/saisie.h"
+#include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
-#include "shell/commandes.h"
-#include "shell/editions.h"
-#include "shell/schema_shell.h"
-#include "shell/versions.h"
+#include "session/commandes.h"
+#include "session/editions.h"
+#include "session/schema_session.h"
+#include "session/versions.h"
 
 #include <algorithm>
 #include <QFile>
@@ -36,7 +37,7 @@ namespace {
     {
         using namespace core::schema;
         Registre r;
-        declareStructureVoisins(r);
+        session::declareStructureVoisins(r);
         Base b;
         b.fichier = QStringLiteral("bibliotheque");
         b.tables << *r.table(BaseEditions, QStringLiteral("Param"));
@@ -74,7 +75,7 @@ namespace {
     // A library of a newer program may hold what this one cannot run.
     bool versionCompatible(const QString& version)
     {
-        return ValeurVersion(version) <= ValeurVersion(BoiteOutil::VersionBibliotheque());
+        return session::ValeurVersion(version) <= session::ValeurVersion(BoiteOutil::VersionBibliotheque());
     }
 
     struct Ensemble
@@ -168,7 +169,7 @@ namespace {
 
 bool ServicesBoiteOutil::ImprimeEdition(const QString&, const QString&, int, const QString&)
 {
-    core::MsgBoite(MessageNonDisponible, QStringLiteral("Boite à outils"));
+    core::MsgBoite(session::MessageNonDisponible, QStringLiteral("Boite à outils"));
     return false;
 }
 
@@ -193,20 +194,9 @@ bool MotPasseOutilsCorrect(const QString& saisi)
     return saisi == core::programme().MotPasseOutils;
 }
 
-void BoiteOutil::CreationTableDescriptif()
-{
-    dao::Database& db = core::base().DbDossier;
-    if (db.tableDefs().contains(QStringLiteral("sysTools"))) return;
-    core::schema::Registre r;
-    declareStructureShell(r);
-    const core::schema::Table* t = r.table(core::schema::BaseDossier, QStringLiteral("sysTools"));
-    dao::TableDef td = core::schema::CreeTableDef(db, *t);
-    if (core::AjouteTable(db, td) == core::StatutOk) core::schema::AppliqueProprietes(db, *t);
-}
-
 QList<ProcedureOutil> BoiteOutil::Liste() const
 {
-    OuvreParamEdition();
+    session::OuvreParamEdition();
     QList<ProcedureOutil> t;
     int k = 0;
     for (const Ensemble& e : lit(core::base().DbParam, QString()))
@@ -229,7 +219,7 @@ bool BoiteOutil::Execute(const QList<ProcedureOutil>& liste, int selection, cons
         refus = QStringLiteral("!#Veuillez paramètrer un paramétrage,@(Option utilitaire/paramètrage).");
     else if (selection < 0 || selection >= liste.size())
         refus = QStringLiteral("!Veuillez sélectionner un paramètrage,@dans la liste des paramètrages.");
-    else if (!ExisteParametrageEdition(TypeBoiteOutil, liste.at(selection).numero))
+    else if (!session::ExisteParametrageEdition(TypeBoiteOutil, liste.at(selection).numero))
         refus = QStringLiteral("!#Le numéro de paramétrage n'existe pas.");
     if (!refus.isEmpty()) {
         core::MsgBoite(refus, QStringLiteral("Validation"));
@@ -245,7 +235,7 @@ bool BoiteOutil::Supprime(const ProcedureOutil& p)
     const int r = core::MsgBoite(QStringLiteral("!#Confirmez la suppression du@paramétrage \"") + p.nom + QStringLiteral("\"."),
         QStringLiteral("Suppression"), QStringLiteral("&Oui;+-&Non"));
     if (r != 1) return false;
-    OuvreParamEdition();
+    session::OuvreParamEdition();
     dao::Recordset& rs = core::base().RsParam;
     if (core::ChercheCle(rs, QStringLiteral("="), { TypeBoiteOutil, p.numero }) && core::SupprimeEnregistrement(rs) != core::StatutOk)
         return false;
@@ -266,7 +256,7 @@ bool BoiteOutil::RefuseExtension(const QString& fichier, bool& recommencer)
 
 QString BoiteOutil::VersionBibliotheque()
 {
-    const qint32 v = VersionParam(QString());
+    const qint32 v = session::VersionParam(QString());
     return QString::number(v);
 }
 
@@ -278,7 +268,7 @@ QString BoiteOutil::LogicielBibliotheque()
 bool BoiteOutil::Exporte(int numero, const QString& fichier)
 {
     try {
-        OuvreParamEdition();
+        session::OuvreParamEdition();
         const QList<Ensemble> ensembles = lit(core::base().DbParam, QStringLiteral(" AND NumParam = ") + QString::number(numero));
         if (ensembles.isEmpty()) {
             core::MsgBoite(QStringLiteral("!#Le paramétrage courant a été supprimé !@Impossible d'effectuer l'export."), kTitreExport);
@@ -395,14 +385,13 @@ bool BoiteOutil::Importe(const QString& fichier)
         + QStringLiteral("@@Ces procédures seront exécutées par la boîte à outils.@Voulez-vous les importer ?");
     if (core::MsgBoite(question, kTitreImport, QStringLiteral("&Oui;+-&Non")) != 1) return false;
 
-    dao::Workspace ws = dao::DBEngine().Workspaces(0);
     try {
-        OuvreParamEdition();
+        session::OuvreParamEdition();
         dao::Database& prm = core::base().DbParam;
         QStringList pris;
         for (const Ensemble& e : lit(prm, QString())) pris.append(e.nom);
         if (!nommeEnsembles(ensembles, pris)) return false;
-        ws.BeginTrans();
+        dao::Transaction transaction(dao::DBEngine().Workspaces(0));
         int libre = vb::CInt(core::ValNum(premiere(prm,
             QStringLiteral("SELECT Max(NumParam) FROM Param WHERE TypParam = ") + jetsql::sqlTexte(TypeBoiteOutil))));
         for (const Ensemble& e : ensembles) {
@@ -410,9 +399,8 @@ bool BoiteOutil::Importe(const QString& fichier)
             ecritEnsemble(prm, e, libre);
             ecritDescriptif(core::base().DbDossier, QStringLiteral("sysTools"), libre, e.descriptif);
         }
-        ws.CommitTrans();
+        transaction.valide();
     } catch (const vb::Erreur& e) {
-        ws.Rollback();
         probleme(e.description());
         return false;
     }

@@ -9,12 +9,14 @@
 // runs: an import first shows what the library holds and where it comes from and imports only
 // when the user agrees, all the sets or none.
 
+#include "session/schema_session.h"
+
 #include <QList>
 #include <QString>
 
 namespace shell {
 
-inline const QString TypeBoiteOutil = QStringLiteral("BOITEOUTIL");
+using session::TypeBoiteOutil;
 inline const QString ExtensionBibliotheque = QStringLiteral("tbx");
 inline constexpr int OptionBoiteOutil = 140;
 
@@ -48,9 +50,6 @@ struct ProcedureOutil
 class BoiteOutil
 {
 public:
-    // Creates sysTools in the company database when it lacks it.
-    static void CreationTableDescriptif();
-
     // The parameter sets of the toolbox, numbered from 1 in the list.
     QList<ProcedureOutil> Liste() const;
     QString Descriptif(int numero) const;

@@ -3,11 +3,11 @@
 #include "core/etat.h"
 #include "core/lignecommande.h"
 #include "core/registre.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/instance.h"
 #include "platform/win/machine.h"
+#include "session/ressource.h"
 #include "shell/installation.h"
-#include "shell/ressource.h"
-#include "shell/telephonie.h"
 
 namespace shell {
 
@@ -56,7 +56,7 @@ bool ServicesInstanceSysteme::CreeMutexInstance(const QString& nom)
         win::SetLastError(win::ERROR_SUCCESS);
         const win::HANDLE mutex = win::CreateMutex(true, nom);
         return mutex != 0 && win::GetLastError() != win::ERROR_ALREADY_EXISTS;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return false;
     }
 }
@@ -64,37 +64,6 @@ bool ServicesInstanceSysteme::CreeMutexInstance(const QString& nom)
 void ServicesInstanceSysteme::Diffuse(std::uint32_t message)
 {
     win::diffuseMessage(message);
-}
-
-bool ServicesDemarrageProgramme::InitRessource()
-{
-    return shell::InitRessource();
-}
-
-QString ServicesDemarrageProgramme::FichierAide(const QString& courant)
-{
-    return shell::LitCleRessource(QStringLiteral("application_helpfile"), vb::Variant(courant));
-}
-
-void ServicesDemarrageProgramme::FermeRessource()
-{
-    shell::FermeRessource();
-}
-
-QString ServicesDemarrageProgramme::LitCleRessource(const QString& cle)
-{
-    return shell::LitCleRessource(cle);
-}
-
-QString ServicesDemarrageProgramme::ExtraitFichierRessource(const QString& nom)
-{
-    if (shell::ExtraitFichierRessource(nom, QString()) == 0) return {};
-    return shell::DossierTravailRessource() + nom;
-}
-
-void ServicesDemarrageProgramme::StopCTI()
-{
-    ArreteTelephonie();
 }
 
 QString IdentifiantInstance(const QString& editeur, const QString& gamme, const QString& application)
@@ -126,8 +95,8 @@ IssueDemarrage Main(EtapesDemarrage& etapes, ServicesInstance& instance)
     g_etat.LienComptableActif = true;
     const core::LigneCommande ligne(p.LigneCommande);
 
-    if (InitRessource()) {
-        LitIdentiteApplication();
+    if (session::InitRessource()) {
+        session::LitIdentiteApplication();
         g_etat.ModeSilencieux = ligne.contient(u"/SILENT");
         g_etat.EnregistrementServeur = ligne.contient(u"/REGSERVEROLE");
         p.ModeDebug = ligne.contient(u"/DEBUG");
@@ -141,13 +110,13 @@ IssueDemarrage Main(EtapesDemarrage& etapes, ServicesInstance& instance)
         if (etapes.InstalleServeurOLE(serveur, p.ServeurVurezoProduit, false)) return IssueDemarrage::Fin;
         etapes.EnregistreServeurOLE(serveur, p.ServeurVurezoProduit);
         if (p.ModeDebug) {
-            p.ServeurFinancier = LitCleRessource(QStringLiteral("APPLICATIF/OLEFIN"));
+            p.ServeurFinancier = session::LitCleRessource(QStringLiteral("APPLICATIF/OLEFIN"));
             etapes.EnregistreServeurOLE(p.ServeurFinancier, p.ServeurFinancierProduit);
         }
         g_etat.MessageInstance
-            = ControleInstanceUnique(IdentifiantInstance(LitCleRessource(QStringLiteral("company_name")),
-                                         LitCleRessource(QStringLiteral("application_gamme")),
-                                         LitCleRessource(QStringLiteral("application_name"))),
+            = ControleInstanceUnique(IdentifiantInstance(session::LitCleRessource(QStringLiteral("company_name")),
+                                         session::LitCleRessource(QStringLiteral("application_gamme")),
+                                         session::LitCleRessource(QStringLiteral("application_name"))),
                 instance);
         if (g_etat.MessageInstance == 0) return IssueDemarrage::Fin;
     }

@@ -50,19 +50,6 @@ public:
     void Diffuse(std::uint32_t message) override;
 };
 
-// What the start-up environment of the core asks of the shell: the resource package and the
-// help file it names.
-class ServicesDemarrageProgramme : public core::ServicesDemarrage
-{
-public:
-    bool InitRessource() override;
-    QString FichierAide(const QString& courant) override;
-    void FermeRessource() override;
-    QString LitCleRessource(const QString& cle) override;
-    QString ExtraitFichierRessource(const QString& nom) override;
-    void StopCTI() override;
-};
-
 // What the entry hands over to the subsystems built around it. The defaults behave as the program
 // does while these are not there: nothing to install, no splash, the minimal main window.
 class EtapesDemarrage

@@ -10,8 +10,8 @@
 #include "core/statut.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/fichiers.h"
-#include "shell/acces.h"
-#include "shell/societe.h"
+#include "session/acces.h"
+#include "session/societe.h"
 
 namespace shell {
 
@@ -146,14 +146,14 @@ bool RenommeDossier(const QString& nouveauCode)
     const QString ancien = d.CodeDossier;
     if (nouveau == ancien.toUpper()) return false;
     r.CleSociete(nouveau);
-    if (!VerifAccesPoste(-1, MotifSocieteUtilisee)) {
+    if (!session::VerifAccesPoste(-1, session::MotifSocieteUtilisee)) {
         r.CleSociete(ancien);
         return false;
     }
     bool ok = false;
     bool ferme = false;
-    if (VerifAccesPoste(kOptionRensGen)) {
-        FermeDossier();
+    if (session::VerifAccesPoste(kOptionRensGen)) {
+        session::FermeDossier();
         ferme = true;
         if (!existe(nouveau)) {
             try {
@@ -164,12 +164,12 @@ bool RenommeDossier(const QString& nouveauCode)
         }
         if (ok) {
             r.CleSociete(ancien);
-            LibereOption(kOptionRensGen);
-            LibereOption(-1);
+            session::LibereOption(kOptionRensGen);
+            session::LibereOption(-1);
             d.CodeDossier = nouveau;
             r.CleSociete(nouveau);
             try {
-                JournalUtilisateur(QStringLiteral("Renseignement généraux"), QStringLiteral("Renomme le dossier"));
+                session::JournalUtilisateur(QStringLiteral("Renseignement généraux"), QStringLiteral("Renomme le dossier"));
             } catch (const vb::Erreur&) {
             }
             company::EtatFinancier& f = company::etatFinancier();
@@ -183,16 +183,16 @@ bool RenommeDossier(const QString& nouveauCode)
                 }
             }
         } else {
-            LibereOption(kOptionRensGen);
-            LibereOption(-1);
+            session::LibereOption(kOptionRensGen);
+            session::LibereOption(-1);
             r.CleSociete(ancien);
         }
     } else {
-        LibereOption(-1);
+        session::LibereOption(-1);
         r.CleSociete(ancien);
     }
     if (ferme) {
-        OuvreSte();
+        session::OuvreSte();
         company::EtatFinancier& f = company::etatFinancier();
         if (f.LienFinancier.IsNothing() && f.LienFinancierDefini) company::EtablitLienFinancier();
     }
@@ -217,12 +217,12 @@ bool DossierEffacer(const QString& code)
         poursuit = company::DelieDossierFinancier(company::EstMaitreFinancier());
     bool ok = false;
     if (poursuit) {
-        if (ouverte) FermeDossier();
+        if (ouverte) session::FermeDossier();
         ok = supprimeDossier(dossierDe(code));
     }
     company::LibereOptionExclusive(kOptionSuppression);
     if (ouverte) {
-        LibereOption(-1);
+        session::LibereOption(-1);
         d.CodeDossier.clear();
     }
     r.CleSociete(d.CodeDossier);

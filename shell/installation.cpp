@@ -6,6 +6,7 @@
 #include "core/msgboite.h"
 #include "core/registre.h"
 #include "platform/automation/automation.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "shell/demarrage.h"
@@ -75,7 +76,7 @@ bool InstalleServeurOLE(const QString& base, const QString& alias, bool force)
         if (!necessaire) {
             try {
                 necessaire = core::DateFichier(source).serie > core::DateFichier(installe).serie;
-            } catch (...) {
+            } catch (const vb::Erreur&) {
                 necessaire = true;
             }
         }
@@ -85,7 +86,7 @@ bool InstalleServeurOLE(const QString& base, const QString& alias, bool force)
         EnregistreServeurOLE(base, true, alias);
         if (!demarrage().ModeSilencieux && !demarrage().DemarrageDerSoc) core::MsgBoite(MessageMiseAJourServeur);
         return true;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Erreur CDLL"));
         return false;
     }

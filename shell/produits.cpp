@@ -3,11 +3,12 @@
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/processus.h"
 #include "platform/xml/document.h"
 #include "shell/installation.h"
-#include "shell/ressource.h"
+#include "session/ressource.h"
 
 
 namespace shell {
@@ -44,7 +45,7 @@ QString valeurClient(const QString& code, const QString& chemin)
         qorxml::Document d;
         d.Load(win::cheminLinux(fichier));
         return d.Root().GetChildText(chemin).trimmed();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return {};
     }
 }
@@ -126,9 +127,9 @@ void DefinitAliasProduits(const QList<AliasProduit>& alias)
 
 void AligneClsidProduits()
 {
-    QString gamme = LitCleRessource(QStringLiteral("applicatif/typegamme"), vb::Variant(QStringLiteral("HAUTE"))).toUpper();
+    QString gamme = session::LitCleRessource(QStringLiteral("applicatif/typegamme"), vb::Variant(QStringLiteral("HAUTE"))).toUpper();
     if (gamme != QLatin1String("BASSE")) gamme = QStringLiteral("HAUTE");
-    const QString marque = LitCleRessource(QStringLiteral("company_name"), vb::Variant(QString())).toUpper();
+    const QString marque = session::LitCleRessource(QStringLiteral("company_name"), vb::Variant(QString())).toUpper();
     for (const AliasProduit& a : std::as_const(g_alias))
         if (a.marque.toUpper() == marque && a.gamme.toUpper() == gamme) AligneClsidServeur(BaseServeurOLE, a.prefixe);
 }
@@ -200,17 +201,17 @@ void ExtraitCompatibilite(const QString& codeDemande)
 {
     const QString code = codeDemande.trimmed().toUpper();
     if (RepertoireAppClient(code).isEmpty()) return;
-    if (!RessourceOuverte() && !InitRessource()) return;
-    if (ExtraitFichierRessource(QStringLiteral("COMPATIBILITE.XML"), QString()) == 0) return;
+    if (!session::RessourceOuverte() && !session::InitRessource()) return;
+    if (session::ExtraitFichierRessource(QStringLiteral("COMPATIBILITE.XML"), QString()) == 0) return;
     try {
         qorxml::Document source;
-        source.Load(win::cheminLinux(DossierTravailRessource() + QStringLiteral("COMPATIBILITE.XML")));
+        source.Load(win::cheminLinux(session::DossierTravailRessource() + QStringLiteral("COMPATIBILITE.XML")));
         const qorxml::Element element = source.Root().FirstChild(code);
         if (element.IsNothing()) return;
         qorxml::Document cible;
         cible.AppendCopy(element);
         cible.Save(win::cheminLinux(FichierOleVurezo(code, false, false)));
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // A settings document that cannot be read or written leaves the client without settings.
     }
 }

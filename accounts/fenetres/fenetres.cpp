@@ -11,7 +11,7 @@
 #include "accounts/fenetres/frmpcprefopt.h"
 #include "core/fenetres/chainefenetre.h"
 #include "platform/forms/execution.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 
 namespace accounts {
 
@@ -26,8 +26,8 @@ namespace {
 
 void enregistreFenetresReferences()
 {
-    shell::EnregistreOuvreur(QStringLiteral("frmPcg"), [](const QVariantList&) { ouvre<frmPcg>(); });
-    shell::EnregistreOuvreur(QStringLiteral("FrmPcPrefOpt"), [](const QVariantList&) { ouvre<FrmPcPrefOpt>(); });
+    session::EnregistreOuvreur(QStringLiteral("frmPcg"), [](const QVariantList&) { ouvre<frmPcg>(); });
+    session::EnregistreOuvreur(QStringLiteral("FrmPcPrefOpt"), [](const QVariantList&) { ouvre<FrmPcPrefOpt>(); });
     enregistreFrmFiches();
     enregistreFrmModReg();
     enregistreFenetreDevises();

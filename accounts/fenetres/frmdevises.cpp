@@ -22,7 +22,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 
 namespace accounts {
 
@@ -136,7 +136,7 @@ namespace {
 
 void enregistreFenetreDevises()
 {
-    shell::EnregistreOuvreur(QStringLiteral("FrmDevises"),
+    session::EnregistreOuvreur(QStringLiteral("FrmDevises"),
         [](const QVariantList& arguments) { ouvreDevises(arguments.value(0).toDate()); });
     // The currency check of the other windows opens it on the document's date and waits.
     installeOuvertureDevises([](const vb::Variant& date) {
@@ -361,7 +361,7 @@ void FrmDevises::boutonsLigne(bool actifs)
 
 void FrmDevises::ListeDatesValeur()
 {
-    shell::DefListe def;
+    session::DefListe def;
     def.TypeVue = kListeDates;
     def.Table = QStringLiteral("DeviseL");
     def.TitreVue = QStringLiteral("Devises par dates de Valeurs");
@@ -375,12 +375,12 @@ void FrmDevises::ListeDatesValeur()
 void FrmDevises::Calendrier()
 {
     // The calendar of the common dialogs writes the date chosen into the field.
-    shell::PopupCalendrier(Name(), Saisie(0).Name(), 0);
+    session::PopupCalendrier(Name(), Saisie(0).Name(), 0);
 }
 
 void FrmDevises::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
 {
-    if (typeListe.compare(kListeDates, Qt::CaseInsensitive) != 0 || action != shell::ActionChoixListe) return;
+    if (typeListe.compare(kListeDates, Qt::CaseInsensitive) != 0 || action != session::ActionChoixListe) return;
     try {
         // The row's key is its currency and its date ("Code;Date").
         const vb::Variant id = liste.GetID();

@@ -13,8 +13,8 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
-#include "shell/commandes.h"
-#include "shell/acces.h"
+#include "session/commandes.h"
+#include "session/acces.h"
 
 namespace accounts {
 
@@ -107,7 +107,7 @@ void FrmFiches::Form_Deactivate()
 
 void FrmFiches::Form_Unload(int&)
 {
-    if (!Saisie(ChampCode).Text().isEmpty()) shell::LibereOptionContexte(OptionLibelles, Saisie(ChampCode).Text());
+    if (!Saisie(ChampCode).Text().isEmpty()) session::LibereOptionContexte(OptionLibelles, Saisie(ChampCode).Text());
     m_dernier = nullptr;
     core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
@@ -288,7 +288,7 @@ void FrmFiches::Form_KeyPress(int& KeyAscii)
 
 void enregistreFrmFiches()
 {
-    shell::EnregistreOuvreur(QStringLiteral("FrmFiches"), [](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("FrmFiches"), [](const QVariantList& arguments) {
         HoteFiche* hote = arguments.value(0).value<HoteFiche*>();
         auto* objet = dynamic_cast<ClsGroupe*>(hote);
         if (!objet) return;

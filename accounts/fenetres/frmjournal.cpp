@@ -25,9 +25,9 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
 #include "server/clsjournal.h"
-#include "shell/commandes.h"
-#include "shell/fenetres/fichesaisie.h"
-#include "shell/listes.h"
+#include "session/commandes.h"
+#include "session/fenetres/fichesaisie.h"
+#include "session/listes.h"
 
 #include <QVariant>
 
@@ -570,7 +570,7 @@ void frmjournal::Form_KeyDown(int& KeyCode, int Shift)
         }
         if (Shift == 0 && KeyCode == kToucheF7) {
             if (surChamp && estCompte(champ)) {
-                const QString compte = shell::OuvreFicheSaisie(QStringLiteral("LPC"), Saisie(champ));
+                const QString compte = session::OuvreFicheSaisie(QStringLiteral("LPC"), Saisie(champ));
                 if (!compte.isEmpty()) Saisie(champ).Text(compte);
             } else {
                 core::ecran().Bip();
@@ -591,7 +591,7 @@ void frmjournal::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmjournal::Saisie_Recherche(int Index)
 {
-    shell::DemandeListe d;
+    session::DemandeListe d;
     d.code = QStringLiteral("LPC");
     d.proprietaire = Name();
     d.selection = true;
@@ -601,7 +601,7 @@ void frmjournal::Saisie_Recherche(int Index)
         d.avecParametre = true;
     }
     // The list opens on the account typed in the field.
-    if (shell::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Compte"), Saisie(Index).Text());
+    if (session::OuvreListe(d)) lists::ChercherPremierListe(this, QStringLiteral("Compte"), Saisie(Index).Text());
 }
 
 void frmjournal::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
@@ -610,13 +610,13 @@ void frmjournal::FromQorListe(lists::Liste& liste, const QString& typeListe, int
     if (!(m_dernierChamp >= 0 && estCompte(m_dernierChamp))) return;
     try {
         QString compte;
-        if (action == shell::ActionChoixListe) {
+        if (action == session::ActionChoixListe) {
             const vb::Variant id = liste.GetID();
             if (id.isNull() || id.isEmpty()) return;
             compte = vb::CStr(id);
         } else if (action == 2) {
             liste.Ferme();
-            compte = shell::OuvreFicheListe(QStringLiteral("LPC"), QString());
+            compte = session::OuvreFicheListe(QStringLiteral("LPC"), QString());
         } else {
             return;
         }
@@ -658,7 +658,7 @@ void frmjournal::Bouton_Click(int Index)
             m_controleur->indexBouton(BoutonQuitte);
             return;
         case kGraphique:
-            shell::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LJOURN"), Saisie(kCode).Text() });
+            session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LJOURN"), Saisie(kCode).Text() });
             return;
         case kNote:
             redonneFocus();
@@ -761,7 +761,7 @@ void enregistreFenetres()
 {
     enregistreFrmPlanCp();
     enregistreFrmPcOptions();
-    shell::EnregistreOuvreur(QStringLiteral("frmjournal"), [](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("frmjournal"), [](const QVariantList& arguments) {
         auto* controleur = dynamic_cast<ClsAffJournal*>(arguments.value(0).value<HoteFiche*>());
         if (!controleur) return;
         auto& f = forms::Instance<frmjournal>();

@@ -21,8 +21,8 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
-#include "shell/acces.h"
-#include "shell/commandes.h"
+#include "session/acces.h"
+#include "session/commandes.h"
 
 namespace accounts {
 
@@ -197,7 +197,7 @@ void frmModReg::Form_Activate()
 void frmModReg::Form_Unload(int&)
 {
     try {
-        if (!Saisie(ChampCode).Text().isEmpty()) shell::LibereOptionContexte(OptionReglements, Saisie(ChampCode).Text());
+        if (!Saisie(ChampCode).Text().isEmpty()) session::LibereOptionContexte(OptionReglements, Saisie(ChampCode).Text());
         if (m_grille) m_grille->StockerParametrage(false);
     } catch (const vb::Erreur&) {
     }
@@ -506,7 +506,7 @@ void frmModReg::Bouton_Click(int Index)
             m_objet->indexBouton(BoutonValide);
             return;
         case 7:
-            shell::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LMODREG"), Saisie(ChampCode).Text() });
+            session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LMODREG"), Saisie(ChampCode).Text() });
             return;
         case 8: {
             auto& f = forms::Instance<company::FrmPreference>();
@@ -623,7 +623,7 @@ void frmModReg::Decharge()
 
 void enregistreFrmModReg()
 {
-    shell::EnregistreOuvreur(QStringLiteral("frmModReg"), [](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("frmModReg"), [](const QVariantList& arguments) {
         auto* objet = dynamic_cast<ClsRgl*>(arguments.value(0).value<HoteFiche*>());
         if (!objet) return;
         frmModReg& f = forms::Nouvelle<frmModReg>();

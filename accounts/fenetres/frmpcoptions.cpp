@@ -13,9 +13,9 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
-#include "shell/commandes.h"
-#include "shell/listes.h"
-#include "shell/societe.h"
+#include "session/commandes.h"
+#include "session/listes.h"
+#include "session/societe.h"
 
 namespace accounts {
 
@@ -280,7 +280,7 @@ void FrmPcOptions::Bouton_Click(int Index)
             if (!erreur.isEmpty()) {
                 core::MsgBoite(erreur);
             } else if (TestOk()) {
-                shell::JournalUtilisateur(
+                session::JournalUtilisateur(
                     QStringLiteral("Initialisation"), QStringLiteral("Mise à jour des Options sur compte"));
                 Traitement();
             }
@@ -289,11 +289,11 @@ void FrmPcOptions::Bouton_Click(int Index)
         }
         case kSauvegarder:
             if (m_dernier) core::DonneFocus(*m_dernier);
-            shell::OuvreFenetreParNom(QStringLiteral("FrmSauvDonnees"), { Name(), Caption() });
+            session::OuvreFenetreParNom(QStringLiteral("FrmSauvDonnees"), { Name(), Caption() });
             return;
         case kMasque:
             if (m_dernier) core::DonneFocus(*m_dernier);
-            shell::OuvreFenetreParNom(QStringLiteral("frmParaMasque"), { Name(), Caption() });
+            session::OuvreFenetreParNom(QStringLiteral("frmParaMasque"), { Name(), Caption() });
             return;
         case kFiltre:
             if (m_dernier) core::DonneFocus(*m_dernier);
@@ -301,7 +301,7 @@ void FrmPcOptions::Bouton_Click(int Index)
             return;
         case kAnalytique:
             // The analytic distribution window: its subsystem says when it is there.
-            shell::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name() });
+            session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name() });
             return;
         default:
             return;
@@ -314,7 +314,7 @@ void FrmPcOptions::Bouton_Click(int Index)
 void FrmPcOptions::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
 {
     if (typeListe.compare(QStringLiteral("LPC"), Qt::CaseInsensitive) != 0
-        || action != shell::ActionChoixListe)
+        || action != session::ActionChoixListe)
         return;
     QStringList codes;
     ParcourtLignesMarquees(liste, [&](const QString& code) {
@@ -331,11 +331,11 @@ void FrmPcOptions::Form_KeyDown(int& KeyCode, int Shift)
         if (Shift == 0 && KeyCode == kToucheF4 && ActiveControl() == &Saisie(kComptes)) {
             KeyCode = 0;
             m_dernier = &Saisie(kComptes);
-            shell::DemandeListe d;
+            session::DemandeListe d;
             d.code = QStringLiteral("LPC");
             d.proprietaire = Name();
             d.selection = true;
-            shell::OuvreListe(d);
+            session::OuvreListe(d);
             return;
         }
         core::GereTouches(*this, KeyCode, Shift);
@@ -363,7 +363,7 @@ void FrmPcOptions::Form_Unload(int&)
 
 void enregistreFrmPcOptions()
 {
-    shell::EnregistreOuvreur(QStringLiteral("FrmPcOptions"), [](const QVariantList&) {
+    session::EnregistreOuvreur(QStringLiteral("FrmPcOptions"), [](const QVariantList&) {
         core::OuvreFenetre(forms::Screen::ActiveForm(), forms::Instance<FrmPcOptions>());
     });
 }

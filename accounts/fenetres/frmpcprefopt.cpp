@@ -14,7 +14,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 
 namespace accounts {
 
@@ -302,7 +302,7 @@ void FrmPcPrefOpt::Bouton_Click(int Index)
         case 1: {
             // What is being typed passes its check first.
             if (m_grille->DansScroll() && !m_grille->TraitementLostFocus()) return;
-            shell::JournalUtilisateur(
+            session::JournalUtilisateur(
                 QStringLiteral("Initialisation"), QStringLiteral("Mise à jour des valeur par défaut des options sur compte"));
             core::SablierEcran sablier;
             QList<RacinePrefopt> racines;

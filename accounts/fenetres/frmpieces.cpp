@@ -24,10 +24,10 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 #include "lists/fenetres/ouverture.h"
-#include "shell/commandes.h"
-#include "shell/listes.h"
+#include "session/commandes.h"
+#include "session/listes.h"
 
 namespace accounts {
 
@@ -262,7 +262,7 @@ void frmPieces::Form_Activate()
 void frmPieces::Form_Unload(int&)
 {
     try {
-        if (!Saisie(ChampCode).Text().isEmpty()) shell::LibereOptionContexte(OptionModeles, Saisie(ChampCode).Text());
+        if (!Saisie(ChampCode).Text().isEmpty()) session::LibereOptionContexte(OptionModeles, Saisie(ChampCode).Text());
         if (m_grille) m_grille->StockerParametrage(false);
     } catch (const vb::Erreur&) {
     }
@@ -551,8 +551,8 @@ void frmPieces::retourentete2(const QString&)
 QString frmPieces::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
 {
     const QString colonne = texte(cle);
-    if (colonne == col::Compte) return shell::LibelleListe(QStringLiteral("LPC"), texte(valeur));
-    if (colonne == col::LibAuto) return shell::LibelleListe(QStringLiteral("LLIBAUTO"), texte(valeur));
+    if (colonne == col::Compte) return session::LibelleListe(QStringLiteral("LPC"), texte(valeur));
+    if (colonne == col::LibAuto) return session::LibelleListe(QStringLiteral("LLIBAUTO"), texte(valeur));
     return {};
 }
 
@@ -590,7 +590,7 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
         KeyCode = 0;
         if (colonne == col::Compte || colonne == col::LibAuto) {
             const QString code = colonne == col::Compte ? QStringLiteral("LPC") : QStringLiteral("LLIBAUTO");
-            const QString choisi = shell::OuvreFicheListe(code, texte(m_grille->Donnee(colonne)));
+            const QString choisi = session::OuvreFicheListe(code, texte(m_grille->Donnee(colonne)));
             if (!choisi.isEmpty()) {
                 m_grille->Donnee(colonne, choisi);
                 m_celluleRemplie = true;
@@ -660,12 +660,12 @@ void frmPieces::frappeEditeur(int& KeyAscii)
 
 void frmPieces::ouvreListe(const QString& code, bool creation, const QString& recherche)
 {
-    shell::DemandeListe d;
+    session::DemandeListe d;
     d.code = code;
     d.proprietaire = Name();
     d.selection = true;
     d.modeChoix = !creation;
-    if (!shell::OuvreListe(d)) return;
+    if (!session::OuvreListe(d)) return;
     // The list's first search: the text typed where the list was asked for.
     lists::ChercherPremierListe(
         this, code == QLatin1String("LPC") ? QStringLiteral("Compte") : QStringLiteral("Code"), recherche.trimmed());
@@ -677,7 +677,7 @@ void frmPieces::FromQorListe(lists::Liste& liste, const QString& typeListe, int&
         const QString code = typeListe.toUpper();
         const vb::Variant id = liste.GetID();
         const QString valeur = texte(id);
-        if (indexBouton == shell::ActionChoixListe) {
+        if (indexBouton == session::ActionChoixListe) {
             if (id.isNull() || valeur.isEmpty()) return;
             if (code == QLatin1String("LJOURN")) {
                 Saisie(ChampJournal).Text(valeur);
@@ -685,26 +685,26 @@ void frmPieces::FromQorListe(lists::Liste& liste, const QString& typeListe, int&
                 Saisie(ChampDevise).Text(valeur);
             } else if (code == QLatin1String("LPC") && m_grille) {
                 m_grille->Donnee(col::Compte, valeur);
-                m_grille->Donnee(col::DesCompte, shell::LibelleListe(code, valeur));
+                m_grille->Donnee(col::DesCompte, session::LibelleListe(code, valeur));
                 m_celluleRemplie = true;
             } else if (code == QLatin1String("LLIBAUTO") && m_grille) {
                 m_grille->Donnee(col::LibAuto, valeur);
-                m_grille->Donnee(col::DesLibAuto, shell::LibelleListe(code, valeur));
+                m_grille->Donnee(col::DesLibAuto, session::LibelleListe(code, valeur));
                 m_celluleRemplie = true;
             }
         } else if (indexBouton == 2) {
             liste.Ferme();
-            const QString cree = shell::OuvreFicheListe(code, QString());
+            const QString cree = session::OuvreFicheListe(code, QString());
             if (cree.isEmpty()) return;
             if (code == QLatin1String("LJOURN")) {
                 Saisie(ChampJournal).Text(cree);
             } else if (code == QLatin1String("LPC") && m_grille) {
                 m_grille->Donnee(col::Compte, cree);
-                m_grille->Donnee(col::DesCompte, shell::LibelleListe(code, cree));
+                m_grille->Donnee(col::DesCompte, session::LibelleListe(code, cree));
                 recalculeRepartition();
             } else if (code == QLatin1String("LLIBAUTO") && m_grille) {
                 m_grille->Donnee(col::LibAuto, cree);
-                m_grille->Donnee(col::DesLibAuto, shell::LibelleListe(code, cree));
+                m_grille->Donnee(col::DesLibAuto, session::LibelleListe(code, cree));
             }
         }
     } catch (const vb::Erreur&) {
@@ -893,7 +893,7 @@ void frmPieces::Bouton_Click(int Index)
         case 4:
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();
             // The analytic distribution window of the model's line opens by name.
-            shell::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name(), m_grille ? m_grille->CurLig() : 0 });
+            session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name(), m_grille ? m_grille->CurLig() : 0 });
             return;
         case 5:
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();
@@ -963,7 +963,7 @@ void frmPieces::Form_KeyDown(int& KeyCode, int Shift)
         if (KeyCode == ToucheF7 && Shift == 0 && actif != &Saisie1) {
             KeyCode = 0;
             if (actif == &Saisie(ChampJournal)) {
-                const QString code = shell::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
+                const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
                 if (!code.isEmpty()) Saisie(ChampJournal).Text(code);
             } else {
                 core::ecran().Bip();
@@ -1019,7 +1019,7 @@ void frmPieces::Decharge()
 
 void enregistreFrmPieces()
 {
-    shell::EnregistreOuvreur(QStringLiteral("frmPieces"), [](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("frmPieces"), [](const QVariantList& arguments) {
         auto* objet = dynamic_cast<ClsPiece*>(arguments.value(0).value<HoteFiche*>());
         if (!objet) return;
         frmPieces& f = forms::Nouvelle<frmPieces>();

@@ -12,7 +12,7 @@
 #include "server/clsprojet.h"
 #include "server/objetsparnom.h"
 #include "server/serveur.h"
-#include "shell/demarrage.h"
+#include "session/servicesdemarrage.h"
 
 #include <QApplication>
 #include <QString>
@@ -87,7 +87,7 @@ void initialise()
     static EcranServeur ecran;
     core::installeEcran(&ecran);
     // The server reads the client program's resource package, as the program does.
-    static shell::ServicesDemarrageProgramme services;
+    static session::ServicesDemarrageProgramme services;
     core::installeServicesDemarrage(&services);
 }
 

@@ -20,7 +20,8 @@
 #include "platform/forms/message.h"
 #include "platform/automation/automation.h"
 #include "platform/vb/erreur.h"
-#include "shell/changementpreferences.h"
+#include "session/changementpreferences.h"
+#include "session/servicesdemarrage.h"
 #include "shell/demarrage.h"
 #include "shell/installation.h"
 #include "shell/fenetres/apropos.h"
@@ -72,7 +73,7 @@ public:
 // The start-up's services, with what a setup would have left in the data folder put in place when
 // it is missing there (a folder given by "/CH:" or PROJET.INI that has never been used). PROJET.INI
 // is completed when it names no folder, so that the automation server finds the same data.
-class DemarrageProgramme : public shell::ServicesDemarrageProgramme
+class DemarrageProgramme : public session::ServicesDemarrageProgramme
 {
 public:
     void PrepareDossierDonnees(const QString& repDonnees) override
@@ -126,7 +127,7 @@ int main(int argc, char** argv)
     });
     // The preference editor's changes are checked and applied by the shell; the main window's
     // clock follows AFF01.
-    shell::ChangementPreferences changementPreferences;
+    session::ChangementPreferences changementPreferences;
     changementPreferences.horloge = [](bool afficher) {
         auto& menu = forms::Instance<shell::frmMenu>();
         if (menu.Loaded()) menu.SetPanelMenu(afficher);

@@ -12,7 +12,7 @@
 #include "server/clscompte.h"
 #include "server/schema_serveur.h"
 #include "server/serveur.h"
-#include "shell/schema_shell.h"
+#include "session/schema_session.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     try {
         core::schema::Registre r;
         core::schema::declareStructureCore(r);
-        shell::declareStructureVoisins(r);
+        session::declareStructureVoisins(r);
         server::declareStructureServeur(r);
         const QString chemin = dir.filePath(QStringLiteral("Vurezo.mdb"));
         core::schema::CreeBase(chemin, *r.base(core::schema::BaseDossier));

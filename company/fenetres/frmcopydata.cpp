@@ -9,6 +9,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
+#include "platform/vb/erreur.h"
 
 namespace company {
 
@@ -252,7 +253,7 @@ void frmCopyData::Form_Unload(int& Cancel)
     m_copie.reset();
     try {
         core::FermeFenetre(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

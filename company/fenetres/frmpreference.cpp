@@ -373,7 +373,7 @@ void FrmPreference::Bouton_Click(int Index)
             if (m_initPreferences) {
                 try {
                     m_initPreferences();
-                } catch (...) {
+                } catch (const vb::Erreur&) {
                 }
             }
             forms::Unload(*this);
@@ -471,7 +471,7 @@ void FrmPreference::Form_Unload(int&)
         m_ecran.reset();
         m_editeur.Section.clear();
         m_initPreferences = {};
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     core::FermeFenetre(*this);
 }

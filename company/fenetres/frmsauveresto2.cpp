@@ -292,7 +292,7 @@ void FrmSauveResto2::Form_Unload(int&)
     if (core::base().DbDossier.isNothing() && !core::dossier().CodeDossier.isEmpty()) {
         try {
             servicesSociete().OuvreSte();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     }
     core::FermeFenetre(*this);

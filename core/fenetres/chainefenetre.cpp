@@ -256,7 +256,7 @@ bool OuvreFenetre(
                     break;
                 }
                 if (appelant != &fenetre) colore(*appelant, Gris, false);
-            } catch (...) {
+            } catch (const vb::Erreur&) {
             }
             e.modeFleches = static_cast<int>(modeAvant);
         }
@@ -298,7 +298,7 @@ void FermeFenetre(forms::Form& fenetre)
 {
     try {
         servicesChaine().MajMenusFenetre(fenetre, false);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     try {
         const int i = entreeAppelant(fenetre);
@@ -306,7 +306,7 @@ void FermeFenetre(forms::Form& fenetre)
             forms::Form* fille = FenetreParHandle(g_etat.chaine[i].hWndFille);
             if (fille && fille != &fenetre) forms::Unload(*fille);
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     try {
         const int i = entreeFille(fenetre);
@@ -325,27 +325,27 @@ void FermeFenetre(forms::Form& fenetre)
         try {
             appelant->Enabled(true);
             appelant->SetFocus();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         try {
             if (e.listeAppelant && forms::Forms().contains(e.listeAppelant) && e.listeAppelant->Loaded()) {
                 e.listeAppelant->Enabled(true);
                 colore(*e.listeAppelant, Noir, true);
             }
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         try {
             colore(*appelant, Noir, true);
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         ModeFleches(e.modeFleches);
         if (controle) {
             try {
                 donneFocus(controle);
-            } catch (...) {
+            } catch (const vb::Erreur&) {
             }
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/forms/fenetre.h"
 #include "platform/forms/message.h"
 #include "platform/qorctl/exports.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ QStringList EcranFenetres::LegendesFenetres()
     for (forms::Form* f : forms::Forms()) {
         try {
             legendes.append(f->Caption());
-        } catch (...) {
+        } catch (const vb::Erreur&) {
             // A window whose caption cannot be read is left out.
         }
     }

@@ -114,7 +114,7 @@ void EcrRaisonModif::Form_Unload(int& Cancel)
     try {
         if (m_demande) m_demande->raison = GetRaison();
         SetRaisonsModifEcrFichiers(SectionRaisons, GetRaison());
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     m_demande = nullptr;
     core::FermeFenetre(*this);

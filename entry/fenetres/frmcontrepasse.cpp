@@ -17,9 +17,9 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
-#include "shell/commandes.h"
-#include "shell/listes.h"
-#include "shell/societe.h"
+#include "session/commandes.h"
+#include "session/listes.h"
+#include "session/societe.h"
 
 namespace entry {
 
@@ -125,7 +125,7 @@ void FrmContrePasse::Form_Activate()
 void FrmContrePasse::afficheJournal()
 {
     const QString code = Saisie(ChampJournal).Text().trimmed();
-    Info(0).Caption(code.isEmpty() ? QString() : shell::LibelleListe(QStringLiteral("LJOURN"), code));
+    Info(0).Caption(code.isEmpty() ? QString() : session::LibelleListe(QStringLiteral("LJOURN"), code));
 }
 
 void FrmContrePasse::Saisie_GotFocus(int Index)
@@ -138,13 +138,13 @@ void FrmContrePasse::Saisie_GotFocus(int Index)
 void FrmContrePasse::Saisie_Recherche(int Index)
 {
     if (Index == ChampJournal) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true);
-    else if (Index == ChampDate) shell::PopupCalendrier(Name(), Saisie(ChampDate).Name(), ChampDate);
+    else if (Index == ChampDate) session::PopupCalendrier(Name(), Saisie(ChampDate).Name(), ChampDate);
     else core::ecran().Bip();
 }
 
 void FrmContrePasse::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (typeListe.toUpper() != QLatin1String("LJOURN") || indexBouton != shell::ActionChoixListe) return;
+    if (typeListe.toUpper() != QLatin1String("LJOURN") || indexBouton != session::ActionChoixListe) return;
     const vb::Variant id = liste.GetID();
     if (id.isNull() || id.isEmpty()) return;
     liste.Ferme();
@@ -223,7 +223,7 @@ void FrmContrePasse::Bouton_Click(int Index)
             core::DonneFocus(Saisie(ChampJournal));
             return;
         }
-        shell::JournalUtilisateur(QStringLiteral("Quotidien"), QStringLiteral("Contrepassation d'écritures"));
+        session::JournalUtilisateur(QStringLiteral("Quotidien"), QStringLiteral("Contrepassation d'écritures"));
         const QString genre = Saisie(ChampGenre).Text().trimmed().toUpper() == ContrePassationNegative
             ? ContrePassationNegative
             : ContrePassationSensOppose;
@@ -240,7 +240,7 @@ void FrmContrePasse::Form_KeyDown(int& KeyCode, int Shift)
         if (KeyCode == forms::vbKeyF2 + 5) {
             KeyCode = 0;
             if (forms::Screen::ActiveControl() == &Saisie(ChampJournal)) {
-                const QString code = shell::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
+                const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
                 if (!code.isEmpty()) Saisie(ChampJournal).Text(code);
                 afficheJournal();
             } else {
@@ -277,7 +277,7 @@ void FrmContrePasse::Form_Unload(int&)
 
 void enregistreFrmContrePasse()
 {
-    shell::EnregistreOuvreur(QStringLiteral("FrmContrepasse"), [](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("FrmContrepasse"), [](const QVariantList& arguments) {
         FrmContrePasse& f = forms::Nouvelle<FrmContrePasse>();
         f.Affiche(forms::Screen::ActiveForm(), static_cast<long>(arguments.value(1).toLongLong()));
     });

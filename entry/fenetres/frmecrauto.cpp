@@ -16,9 +16,9 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
-#include "shell/commandes.h"
-#include "shell/societe.h"
-#include "shell/versions.h"
+#include "session/commandes.h"
+#include "session/societe.h"
+#include "session/versions.h"
 
 namespace entry {
 
@@ -182,7 +182,7 @@ bool FrmEcrAuto::Affiche(forms::Form* appelant, bool automatique)
         core::SablierEcran sablier;
         m_automatique = automatique;
         m_complet = false;
-        if (shell::VersionSte(core::dossier().CodeDossier) != shell::VersionSte(QString())) {
+        if (session::VersionSte(core::dossier().CodeDossier) != session::VersionSte(QString())) {
             forms::Unload(*this);
             return false;
         }
@@ -282,7 +282,7 @@ void FrmEcrAuto::Bouton_Click(int Index)
             return;
         case 1: {
             if (m_grille->DansScroll() && !m_grille->TraitementLostFocus()) return;
-            shell::JournalUtilisateur(QStringLiteral("Quotidien"),
+            session::JournalUtilisateur(QStringLiteral("Quotidien"),
                 QStringLiteral("Création d'écriture par génération de pièce automatique"));
             const QList<LigneAbonnement> lignes = Lignes();
             {
@@ -318,7 +318,7 @@ void FrmEcrAuto::Bouton_Click(int Index)
 
 void enregistreFrmEcrAuto()
 {
-    shell::EnregistreOuvreur(QStringLiteral("FrmEcrAuto"), [](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("FrmEcrAuto"), [](const QVariantList& arguments) {
         FrmEcrAuto& f = forms::Nouvelle<FrmEcrAuto>();
         f.Affiche(forms::Screen::ActiveForm(), arguments.value(0).toBool());
     });

@@ -18,7 +18,7 @@
 #include "grid/colonne.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/scroll.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
 #include "core/fenetres/saisies.h"
@@ -32,9 +32,9 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
-#include "shell/commandes.h"
-#include "shell/listes.h"
-#include "shell/societe.h"
+#include "session/commandes.h"
+#include "session/listes.h"
+#include "session/societe.h"
 
 namespace entry {
 
@@ -207,7 +207,7 @@ void frmEcri::piege(const QString& contexte, bool decharge)
 bool frmEcri::Affiche(forms::Form* appelant, long piece, long numero)
 {
     try {
-        shell::JournalUtilisateur(QStringLiteral("Quotidien"), QStringLiteral("Mise à jour des écritures"));
+        session::JournalUtilisateur(QStringLiteral("Quotidien"), QStringLiteral("Mise à jour des écritures"));
         m_appelant = appelant;
         EtatSaisie& e = m_saisie.etat();
         e.reinitialise();
@@ -378,7 +378,7 @@ void frmEcri::Form_Unload(int& Cancel)
     desinscritFenetreEcritures(this);
     sansErreur([this] {
         if (m_cellules) m_cellules->LibereCompteReserve();
-        if (m_pieceReservee > 0) shell::LibereOptionContexte(OptionPieceEditee, QString::number(m_pieceReservee));
+        if (m_pieceReservee > 0) session::LibereOptionContexte(OptionPieceEditee, QString::number(m_pieceReservee));
         m_pieceReservee = -1;
     });
     sansErreur([this] {
@@ -643,7 +643,7 @@ void frmEcri::Saisie_KeyDown(int Index, int& KeyCode, int Shift)
     }
     if (Index == ChampJournal && KeyCode == kToucheF7) {
         KeyCode = 0;
-        const QString code = shell::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
+        const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
         if (!code.isEmpty()) Saisie(ChampJournal).Text(code);
     }
 }
@@ -654,7 +654,7 @@ void frmEcri::Saisie_KeyPress(int Index, int& KeyAscii)
     if (Index != ChampLibelle || KeyAscii != ' ') return;
     const QString code = Saisie(ChampLibelle).Text().trimmed();
     if (code.isEmpty() || code.size() > 2) return;
-    const QString libelle = shell::LibelleListe(QStringLiteral("LLIBAUTO"), code);
+    const QString libelle = session::LibelleListe(QStringLiteral("LLIBAUTO"), code);
     if (libelle.isEmpty()) return;
     KeyAscii = 0;
     Saisie(ChampLibelle).Text(libelle + u' ');
@@ -678,7 +678,7 @@ void frmEcri::Saisie_Recherche(int Index)
         core::DonneFocus(Liste);
         return;
     case ChampDate:
-        shell::PopupCalendrier(Name(), Saisie(ChampDate).Name(), ChampDate);
+        session::PopupCalendrier(Name(), Saisie(ChampDate).Name(), ChampDate);
         return;
     default:
         return;
@@ -693,7 +693,7 @@ void frmEcri::Liste_Choix()
 
 void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (indexBouton != shell::ActionChoixListe) return;
+    if (indexBouton != session::ActionChoixListe) return;
     const vb::Variant id = liste.GetID();
     if (id.isNull() || id.isEmpty()) return;
     const QString code = typeListe.toUpper();
@@ -701,10 +701,10 @@ void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& i
     if (code == QLatin1String("LJOURN")) {
         liste.Ferme();
         Saisie(ChampJournal).Text(vb::CStr(id));
-        Label(0).Caption(shell::LibelleListe(QStringLiteral("LJOURN"), vb::CStr(id)));
+        Label(0).Caption(session::LibelleListe(QStringLiteral("LJOURN"), vb::CStr(id)));
     } else if (code == QLatin1String("LLIBAUTO")) {
         liste.Ferme();
-        Saisie(ChampLibelle).Text(shell::LibelleListe(QStringLiteral("LLIBAUTO"), vb::CStr(id)) + u' ');
+        Saisie(ChampLibelle).Text(session::LibelleListe(QStringLiteral("LLIBAUTO"), vb::CStr(id)) + u' ');
     } else if (code == QLatin1String("LPIECES")) {
         liste.Ferme();
         PieceAuto(vb::CStr(id));
@@ -746,7 +746,7 @@ void frmEcri::retourentete2(const QString& nomScroll)
 void enregistreFenetres()
 {
     enregistreFenetresAutour();
-    shell::EnregistreOuvreur(QStringLiteral("frmEcri"), [](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("frmEcri"), [](const QVariantList& arguments) {
         frmEcri& f = forms::Nouvelle<frmEcri>();
         f.Affiche(forms::Screen::ActiveForm(), arguments.value(0).toInt(), arguments.value(1).toInt());
     });
@@ -976,7 +976,7 @@ ContexteLignes frmEcri::contexteLignes()
     ctx.mois.clear();
     ctx.devise = Saisie(ChampDevise).Text();
     ctx.deviseDossier = ctx.devise.isEmpty() || ctx.devise == core::dossier().MonnaieDossier;
-    ctx.utilisateur = shell::session().UtilisateurCourant;
+    ctx.utilisateur = session::session().UtilisateurCourant;
     return ctx;
 }
 
@@ -1081,7 +1081,7 @@ bool frmEcri::supprimeLigneVide(int ligne)
 {
     CellulesGrille c(*m_grille, ligne);
     const long numero = static_cast<long>(c.nombre(colonne::Numero));
-    if (!shell::OptionDisponible(OptionPieceSupprimee)) {
+    if (!session::OptionDisponible(OptionPieceSupprimee)) {
         core::MsgBoite(QStringLiteral("!#Vous n'avez pas les droits nécessaires@ pour supprimer la ligne."));
         relitLigne(ligne);
         return false;
@@ -1243,7 +1243,7 @@ bool frmEcri::QuittePiece(int mode)
         m_saisie.LitEntete(piece);
     }
     e.enteteModifiee = false;
-    if (m_pieceReservee > 0) shell::LibereOptionContexte(OptionPieceEditee, QString::number(m_pieceReservee));
+    if (m_pieceReservee > 0) session::LibereOptionContexte(OptionPieceEditee, QString::number(m_pieceReservee));
     m_pieceReservee = -1;
     m_totaux = TotauxLignes();
     if (m_grille) m_grille->EffaceDonnee();

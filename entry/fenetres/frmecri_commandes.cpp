@@ -19,10 +19,10 @@
 #include "entry/ecrituresmaj.h"
 #include "grid/scroll.h"
 #include "platform/forms/execution.h"
-#include "shell/acces.h"
-#include "shell/commandes.h"
-#include "shell/droits.h"
-#include "shell/listes.h"
+#include "session/acces.h"
+#include "session/commandes.h"
+#include "session/droits.h"
+#include "session/listes.h"
 
 namespace entry {
 
@@ -140,11 +140,11 @@ void frmEcri::boutonPieces()
 {
     retourFoyer();
     const EtatSaisie& e = m_saisie.etat();
-    shell::DemandeListe d;
+    session::DemandeListe d;
     d.code = QStringLiteral("LPIECES");
     d.proprietaire = Name();
     d.parametre = e.typeJournal + QChar(255) + e.journal;
-    shell::OuvreListe(d);
+    session::OuvreListe(d);
 }
 
 // The journal's entry preferences, then its options read again.
@@ -228,7 +228,7 @@ void frmEcri::boutonInsereLigne()
 void frmEcri::boutonSupprimeLigne()
 {
     if (!m_grille || !m_cellules) return;
-    if (!shell::OptionDisponible(OptionPieceSupprimee)) {
+    if (!session::OptionDisponible(OptionPieceSupprimee)) {
         core::MsgBoite(kSansDroitLigne);
         return;
     }
@@ -263,7 +263,7 @@ void frmEcri::boutonSupprimeLigne()
 // The account of the grid's line in the consultation window, as the journal's E36 says.
 void frmEcri::boutonConsultation()
 {
-    if (!shell::OptionAutorisee(kOptionConsultation)) {
+    if (!session::OptionAutorisee(kOptionConsultation)) {
         core::MsgBoite(QStringLiteral("!#L'accès à cette option ne@vous est pas autorisé."));
         return;
     }
@@ -277,7 +277,7 @@ void frmEcri::boutonConsultation()
     const QString journal = Saisie(ChampJournal).Text().trimmed();
     const Consultation c = CibleConsultation(compte, journal, company::GetPref(QStringLiteral("E36"), journal));
     retourFoyer();
-    shell::OuvreFenetreParNom(QStringLiteral("frmConsult"), { c.compte, c.journal });
+    session::OuvreFenetreParNom(QStringLiteral("frmConsult"), { c.compte, c.journal });
 }
 
 // The VAT-on-encashment register of the line (a window of the VAT subsystem).
@@ -287,7 +287,7 @@ void frmEcri::boutonTvaEncaissement()
     if (!ligne) return;
     grid::Scroll& g = *m_grille;
     retourFoyer();
-    shell::OuvreFenetreParNom(QStringLiteral("FrmTvaEnc"),
+    session::OuvreFenetreParNom(QStringLiteral("FrmTvaEnc"),
         { static_cast<int>(nombre(g, *ligne, colonne::Numero)), texte(g, *ligne, colonne::Compte),
             texte(g, *ligne, colonne::Ref) });
 }
@@ -330,7 +330,7 @@ void frmEcri::boutonLienLigne(int bouton)
         }
         if (m_cellules) m_cellules->LibereCompteReserve();
         LettrageLigne(compte, numero);
-        shell::LibereOptionContexte(OptionCompteLettre, compte);
+        session::LibereOptionContexte(OptionCompteLettre, compte);
         break;
     }
     default:

@@ -8,8 +8,8 @@
 #include "entry/liens.h"
 #include "grid/scroll.h"
 #include "server/clscompte.h"
-#include "shell/commandes.h"
-#include "shell/fenetres/ouverturessaisie.h"
+#include "session/commandes.h"
+#include "session/fenetres/ouverturessaisie.h"
 
 namespace entry {
 
@@ -19,7 +19,7 @@ namespace {
     // nothing: only a request is told.
     bool ouvrable(const QString& fenetre, bool automatique)
     {
-        return !automatique || shell::OuvreurEnregistre(fenetre);
+        return !automatique || session::OuvreurEnregistre(fenetre);
     }
 
     class HoteLiensFenetre : public HoteLiens
@@ -32,7 +32,7 @@ namespace {
         void OuvreLettrage(long numero, bool automatique) override
         {
             if (!ouvrable(QStringLiteral("frmLettrageManuel"), automatique)) return;
-            shell::OuvreLettrageDepuisSaisie({ m_parent, QVariant::fromValue(numero), automatique ? 1 : 0 });
+            session::OuvreLettrageDepuisSaisie({ m_parent, QVariant::fromValue(numero), automatique ? 1 : 0 });
         }
         void OuvreAnalytique(long numero, accounts::ClsPiece* modele, int ligneModele, int mode) override
         {
@@ -41,14 +41,14 @@ namespace {
             QVariantList valeurs;
             if (modele) valeurs = { QVariant::fromValue(static_cast<void*>(modele)), ligneModele };
             valeurs.append(mode);
-            shell::OuvreRepartitionAnalytique(m_parent, numero, QVariant(), valeurs);
+            session::OuvreRepartitionAnalytique(m_parent, numero, QVariant(), valeurs);
         }
         void OuvreEcheancier(long numero, bool automatique, const QString& reference, const QString& argument) override
         {
             (void)reference;
             if (!ouvrable(QStringLiteral("FrmRepEch"), automatique)) return;
             // The origin reference goes on only when the caller gives one.
-            shell::OuvreRepartitionEcheancier(m_parent, numero, automatique ? 1 : 0,
+            session::OuvreRepartitionEcheancier(m_parent, numero, automatique ? 1 : 0,
                 argument.isEmpty() ? QVariant() : QVariant(0), argument);
         }
 

@@ -22,7 +22,7 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/qormessage.h"
 #include "platform/vb/erreur.h"
-#include "shell/listes.h"
+#include "session/listes.h"
 
 #include <QFontDatabase>
 
@@ -73,11 +73,11 @@ void frmEcri::appliqueFiltre(int element)
             critere = CritereRecherche(element, d);
         } else if (element == filtre::Avancee) {
             if (PictureEnt.Enabled() && PictureEnt.Visible()) core::DonneFocus(PictureEnt);
-            shell::DemandeListe l;
+            session::DemandeListe l;
             l.code = QStringLiteral("LECR");
             l.proprietaire = Name();
             l.modeChoix = true;
-            shell::OuvreListe(l);
+            session::OuvreListe(l);
             return;
         } else if (element == filtre::Supprimer && !avant.isEmpty()) {
             supprimeFiltre();

@@ -10,8 +10,8 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/saisie/controle.h"
-#include "shell/commandes.h"
-#include "shell/listes.h"
+#include "session/commandes.h"
+#include "session/listes.h"
 
 namespace entry {
 
@@ -101,14 +101,14 @@ void frmEcri::EvenementDansComplement(const QString& nomScroll, int code, const 
 
 std::optional<QString> frmEcri::OuvreFicheListe(const QString& liste)
 {
-    const QString code = shell::OuvreFicheListe(liste, Saisie1.Text().trimmed());
+    const QString code = session::OuvreFicheListe(liste, Saisie1.Text().trimmed());
     if (code.isEmpty()) return std::nullopt;
     return code;
 }
 
 void frmEcri::Calendrier()
 {
-    shell::PopupCalendrier(Name(), Saisie1.Name());
+    session::PopupCalendrier(Name(), Saisie1.Name());
 }
 
 void frmEcri::OuvreListe(const QString& liste, const QString& parametre, bool creation)
@@ -121,14 +121,14 @@ void frmEcri::OuvreListe(const QString& liste, const QString& parametre, bool cr
             lists::ChercherPremierListe(this, m_cellules->champListe, m_cellules->texteCompte);
         return;
     }
-    shell::DemandeListe d;
+    session::DemandeListe d;
     d.code = liste;
     d.proprietaire = Name();
     d.selection = true;
     d.modeChoix = true;
     d.parametre = parametre;
     d.avecParametre = true;
-    shell::OuvreListe(d);
+    session::OuvreListe(d);
 }
 
 // The window's own keys (F9 and F10 of the line buttons) from Ctrl+Inser and Ctrl+Suppr.
@@ -147,7 +147,7 @@ void frmEcri::TexteControleActif(const QString& texte)
 
 QString frmEcri::LibelleCode(const QString& liste, const QString& code)
 {
-    return shell::LibelleListe(liste, code);
+    return session::LibelleListe(liste, code);
 }
 
 bool frmEcri::choixListeGrille(const QString& typeListe, const vb::Variant& id)
@@ -157,11 +157,11 @@ bool frmEcri::choixListeGrille(const QString& typeListe, const vb::Variant& id)
     const QString valeur = vb::CStr(id);
     if (typeListe == QLatin1String("LPC")) {
         m_grille->DonneeL(ligne, colonne::Compte, valeur);
-        m_grille->DonneeL(ligne, colonne::DesCompte, shell::LibelleListe(QStringLiteral("LPC"), valeur));
+        m_grille->DonneeL(ligne, colonne::DesCompte, session::LibelleListe(QStringLiteral("LPC"), valeur));
         return true;
     }
     if (typeListe == QLatin1String("LLIBAUTO")) {
-        m_grille->DonneeL(ligne, colonne::LibManu, QString(shell::LibelleListe(QStringLiteral("LLIBAUTO"), valeur) + u' '));
+        m_grille->DonneeL(ligne, colonne::LibManu, QString(session::LibelleListe(QStringLiteral("LLIBAUTO"), valeur) + u' '));
         return true;
     }
     if (typeListe == QLatin1String("LDEVISEENT") && !m_saisie.etat().enteteEtendue()) {

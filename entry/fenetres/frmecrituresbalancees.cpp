@@ -12,9 +12,9 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "print/impression.h"
-#include "shell/chargement.h"
-#include "shell/commandes.h"
-#include "shell/sortieedition.h"
+#include "session/chargement.h"
+#include "session/commandes.h"
+#include "session/sortieedition.h"
 
 namespace entry {
 
@@ -78,9 +78,9 @@ void frmEcrituresBalancees::Construit()
 void frmEcrituresBalancees::Form_Load()
 {
     lstParam.Clear();
-    lstParam.AddItem(shell::NouveauContexte);
+    lstParam.AddItem(session::NouveauContexte);
     lstParam.ListIndex(0);
-    Saisie(0).Format(shell::MenuSortieEdition());
+    Saisie(0).Format(session::MenuSortieEdition());
     Saisie(0).Text(print::moteurImpression().ModeSortieCourant());
     core::RestaurePositionFiche(*this);
     lstParam.BackColor(fondListe());
@@ -167,7 +167,7 @@ void frmEcrituresBalancees::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         core::MemorisePositionFiche(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     core::FermeFenetre(*this);
 }
@@ -193,7 +193,7 @@ namespace {
     // for this workstation; the others are held elsewhere and left aside. Waits for the window.
     bool ouvreReparation(core::LogiqueFenetre& logique, core::ModeOuverture)
     {
-        auto* reparation = dynamic_cast<shell::ReparationPieces*>(&logique);
+        auto* reparation = dynamic_cast<session::ReparationPieces*>(&logique);
         if (!reparation) return false;
         QStringList ecartees;
         for (long piece : PiecesDesequilibrees().Pieces())
@@ -207,7 +207,7 @@ namespace {
 
 void enregistreFenetresDesequilibrees()
 {
-    shell::EnregistreOuvreur(QStringLiteral("frmEcrituresBalancees"),
+    session::EnregistreOuvreur(QStringLiteral("frmEcrituresBalancees"),
         [](const QVariantList& arguments) { ouvre(arguments.value(0).toString()); });
     core::enregistreFenetre(QStringLiteral("FenetreReparationPieces"), ouvreReparation);
 }

@@ -22,7 +22,7 @@
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 
 namespace entry {
 
@@ -120,7 +120,7 @@ void FrmRepEch::Construit()
     }
     Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift, false); };
     Saisie1.Recherche = [this](int) {
-        if (m_grille && m_grille->Curcol() == kDate) shell::PopupCalendrier(Name(), Saisie1.Name());
+        if (m_grille && m_grille->Curcol() == kDate) session::PopupCalendrier(Name(), Saisie1.Name());
     };
 }
 
@@ -572,7 +572,7 @@ void FrmRepEch::erreur(const QString& suffixe)
 
 void enregistreFrmRepEch()
 {
-    shell::EnregistreOuvreur(QStringLiteral("FrmRepEch"), [](const QVariantList& a) {
+    session::EnregistreOuvreur(QStringLiteral("FrmRepEch"), [](const QVariantList& a) {
         static FrmRepEch* fenetre = nullptr;
         if (!fenetre || !fenetre->Loaded()) fenetre = &forms::Nouvelle<FrmRepEch>();
         fenetre->Affiche(forms::Screen::ActiveForm(), a.value(1).toInt(), a.value(2).toInt(), a.value(3).toString());

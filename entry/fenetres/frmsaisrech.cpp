@@ -12,8 +12,8 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
-#include "shell/commandes.h"
-#include "shell/listes.h"
+#include "session/commandes.h"
+#include "session/listes.h"
 
 namespace entry {
 
@@ -159,7 +159,7 @@ void FrmSaisRech::Saisie_Recherche(int Index)
     m_dernierChamp = Index;
     switch (TypeRech()) {
     case recherche::Dates:
-        shell::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
+        session::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
         return;
     case recherche::Compte:
         lists::ChoixDansVue(*this, QStringLiteral("LPC"), true);
@@ -171,7 +171,7 @@ void FrmSaisRech::Saisie_Recherche(int Index)
 
 void FrmSaisRech::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (indexBouton != shell::ActionChoixListe || typeListe.compare(QLatin1String("LPC"), Qt::CaseInsensitive) != 0)
+    if (indexBouton != session::ActionChoixListe || typeListe.compare(QLatin1String("LPC"), Qt::CaseInsensitive) != 0)
         return;
     const vb::Variant id = liste.GetID();
     if (id.isNull() || m_dernierChamp < 0) return;
@@ -266,7 +266,7 @@ void FrmSaisRech::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         core::MemorisePositionFiche(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     m_dernierChamp = -1;
     m_demande = nullptr;

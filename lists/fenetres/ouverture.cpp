@@ -16,7 +16,7 @@
 #include "platform/qorcmn/qorcmn.h"
 #include "platform/qorctl/stdsais.h"
 #include "platform/vb/erreur.h"
-#include "shell/miseajour.h"
+#include "session/miseajour.h"
 
 namespace lists {
 
@@ -85,7 +85,7 @@ ProprietaireListe* ProprietaireDe(forms::Form* fenetre)
     return dynamic_cast<ProprietaireListe*>(destinataire->representantListes.get());
 }
 
-InitListe InitDeDescripteur(const shell::DefListe& def, ProprietaireListe* feuille, const QString& nomParent)
+InitListe InitDeDescripteur(const session::DefListe& def, ProprietaireListe* feuille, const QString& nomParent)
 {
     InitListe i;
     i.TypeVue = def.TypeVue;
@@ -128,7 +128,7 @@ bool ChercherPremierListe(ProprietaireListe* proprietaire, const QString& champ,
     return false;
 }
 
-bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def,
+bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const session::DefListe& def,
     long vueForcee, std::shared_ptr<ProprietaireListe> garde)
 {
     for (frmQORListe* ouverte : ListesOuvertes()) {
@@ -153,7 +153,7 @@ bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const shel
         auto* champ = dynamic_cast<qorctl::StdSais*>(appelant->ActiveControl());
         const dao::Database& db = core::base().DbDossier;
         if (champ && def.NomDb.trimmed().isEmpty()
-            && ListeDeroulable(db, def, shell::etatChargement().CbSeuil)) {
+            && ListeDeroulable(db, def, session::etatChargement().CbSeuil)) {
             AfficheListeValeurs(*champ, feuille, def);
             return true;
         }
@@ -168,7 +168,7 @@ bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const shel
     return core::OuvreFenetre(appelant, f);
 }
 
-void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const shell::DefListe& def)
+void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const session::DefListe& def)
 {
     const ValeursDeroulantes valeurs = ValeursListe(core::base().DbDossier, def);
     qorcmn::PopupListBox(sous, valeurs.lignes);
@@ -205,8 +205,8 @@ void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const
 
 void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition)
 {
-    shell::DefListe def;
-    shell::RemplitDefListe(code, def, condition);
+    session::DefListe def;
+    session::RemplitDefListe(code, def, condition);
     if (def.Table.isEmpty()) return;
     if (!condition.isEmpty()) def.Filtre = condition;
     def.Boutons = kBoutonsChoix;
@@ -220,12 +220,12 @@ bool ServicesListesFenetres::ListeBranchee(const QString& code)
     return !code.isEmpty();
 }
 
-bool ServicesListesFenetres::ChargeListe(shell::DefListe& def, const QString& proprietaire)
+bool ServicesListesFenetres::ChargeListe(session::DefListe& def, const QString& proprietaire)
 {
     forms::Form* appelant = fenetreNommee(proprietaire);
     // A management list is owned by its record class or display controller, made for it (none
     // while its subsystem has not registered it); another list by the calling window.
-    if (def.Feuille.genre == shell::FeuilleListe::Classe) {
+    if (def.Feuille.genre == session::FeuilleListe::Classe) {
         std::shared_ptr<ProprietaireListe> proprietaire = CreeProprietaire(def.Feuille.classe);
         ProprietaireListe* feuille = proprietaire.get();
         return OuvreListeDef(appelant, feuille, def, -1, std::move(proprietaire));
@@ -242,7 +242,7 @@ QString ServicesListesFenetres::fenetreParent() const
 void installeListes()
 {
     static ServicesListesFenetres services;
-    shell::installeServicesListes(&services);
+    session::installeServicesListes(&services);
     enregistreParametres();
     enregistreRequete();
 }

@@ -4,7 +4,7 @@
 
 #include "lists/liste.h"
 #include "lists/proprietaires.h"
-#include "shell/listes.h"
+#include "session/listes.h"
 
 namespace forms {
 class Control;
@@ -21,19 +21,19 @@ class frmQORListe;
 ProprietaireListe* ProprietaireDe(forms::Form* fenetre);
 
 // The Init arguments of a descriptor.
-InitListe InitDeDescripteur(const shell::DefListe& def, ProprietaireListe* feuille, const QString& nomParent);
+InitListe InitDeDescripteur(const session::DefListe& def, ProprietaireListe* feuille, const QString& nomParent);
 
 // Opens a new list window for the descriptor as a child of `appelant` (which is disabled until
 // the list closes). When a list of the same code, table, buttons and owner is open, the user is
 // asked first ("&Non" brings it forward and gives false). The descriptor's condition restricts
 // the rows.
 // `garde`: an owner made for this list, which the window keeps until it goes.
-bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const shell::DefListe& def,
+bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const session::DefListe& def,
     long vueForcee = -1, std::shared_ptr<ProprietaireListe> garde = {});
 
 // The drop-down of a short list under an input field; the owner is answered as by the list
 // window (the Enter button's action with the chosen row, the Escape button's when cancelled).
-void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const shell::DefListe& def);
+void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const session::DefListe& def);
 
 // The choice of a value in a list for an input field of `appelant`, which receives action 0
 // through its FromQorListe. Nothing opens for a code that has no list.
@@ -55,7 +55,7 @@ class ServicesListesFenetres : public ServicesFiches
 {
 public:
     bool ListeBranchee(const QString& code) override;
-    bool ChargeListe(shell::DefListe& def, const QString& proprietaire) override;
+    bool ChargeListe(session::DefListe& def, const QString& proprietaire) override;
 
 protected:
     QString fenetreParent() const override;

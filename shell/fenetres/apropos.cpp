@@ -7,10 +7,11 @@
 #include "core/gereerreur.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "shell/fenetres/ressource.h"
-#include "shell/ressource.h"
+#include "session/ressource.h"
 
 namespace shell {
 
@@ -18,7 +19,7 @@ namespace {
 
     QPixmap imageProduit()
     {
-        const QString nom = LitCleRessource(CleImageSplash);
+        const QString nom = session::LitCleRessource(CleImageSplash);
         return nom.isEmpty() ? QPixmap() : ImageRessource(nom);
     }
 
@@ -47,7 +48,7 @@ void frmSplashScreen::Construit()
 void frmSplashScreen::Form_Load()
 {
     core::CentreFenetre(*this, true);
-    if (!InitRessource()) {
+    if (!session::InitRessource()) {
         // The package layer has said why: the program cannot start without its package.
         core::QuitteApplication();
         return;
@@ -184,13 +185,13 @@ void frmAbout::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         core::FermeFenetre(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 
 void enregistreFenetresAPropos()
 {
-    EnregistreOuvreur(QStringLiteral("frmAbout"), [](const QVariantList&) {
+    session::EnregistreOuvreur(QStringLiteral("frmAbout"), [](const QVariantList&) {
         try {
             forms::Nouvelle<frmAbout>().ActiveAbout(forms::Screen::ActiveForm(), core::programme().TitreApplication);
         } catch (...) {

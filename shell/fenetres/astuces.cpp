@@ -6,11 +6,12 @@
 #include "core/gereerreur.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
 #include "shell/astuces.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "shell/fenetres/apropos.h"
 #include "shell/fenetres/copiedonnees.h"
-#include "shell/fenetres/telephonie.h"
+#include "session/fenetres/telephonie.h"
 
 namespace shell {
 
@@ -35,9 +36,9 @@ void enregistreFenetres()
 {
     core::enregistreFenetre(QStringLiteral("Astuces"), ouvreAstuces);
     // The menu item "Astuces du &Jour" opens it whatever the box says.
-    EnregistreOuvreur(QStringLiteral("frmAstuce"), [](const QVariantList&) { AfficheAstuce(false); });
+    session::EnregistreOuvreur(QStringLiteral("frmAstuce"), [](const QVariantList&) { AfficheAstuce(false); });
     enregistreFenetresAPropos();
-    enregistreFenetresTelephonie();
+    session::enregistreFenetresTelephonie();
     enregistreFenetresCopie();
 }
 
@@ -111,7 +112,7 @@ void frmAstuces::Form_Unload(int& Cancel)
     m_astuces = nullptr;
     try {
         core::FermeFenetre(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

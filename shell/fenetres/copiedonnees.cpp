@@ -3,7 +3,7 @@
 #include "company/copiedonnees.h"
 #include "company/fenetres/frmcopydata.h"
 #include "core/fenetres/ecranfenetres.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "shell/fenetres/frmpassword.h"
 
 namespace shell {
@@ -27,7 +27,7 @@ namespace {
 void enregistreFenetresCopie()
 {
     core::enregistreFenetre(QStringLiteral("frmPassBaseAux"), ouvreConnexionSource);
-    EnregistreOuvreur(QStringLiteral("frmCopyData"),
+    session::EnregistreOuvreur(QStringLiteral("frmCopyData"),
         [](const QVariantList& arguments) { company::OuvreCopieDonnees(arguments.value(0).toInt()); });
 }
 

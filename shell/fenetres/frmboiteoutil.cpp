@@ -9,7 +9,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 
 namespace shell {
 
@@ -29,12 +29,12 @@ namespace {
 
 void OuvreBoiteOutil()
 {
-    if (!VerifDroit(OptionBoiteOutil, MotifSocieteUtilisee)) return;
+    if (!session::VerifDroit(OptionBoiteOutil, session::MotifSocieteUtilisee)) return;
     if (frmMotPasse::GetMotDePasse()) {
         core::OuvreFenetre(core::FenetrePrincipale(), Nouvelle<frmBoiteOutil>());
         core::AttendFermetureForm(QStringLiteral("frmBoiteOutil"));
     }
-    LibereOption(OptionBoiteOutil);
+    session::LibereOption(OptionBoiteOutil);
 }
 
 // ---------------------------------------------------------------- password
@@ -120,7 +120,7 @@ void frmMotPasse::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         core::FermeFenetre(*this);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 
@@ -170,7 +170,7 @@ void frmBoiteOutil::Form_Load()
 {
     try {
         core::CentreFenetre(*this);
-        BoiteOutil::CreationTableDescriptif();
+        session::CreationTableDescriptif();
         remplit();
         Label3(0).Caption(QStringLiteral("Bienvenue dans la boîte à outils ") + core::programme().NomApplication
             + QStringLiteral(". Nous vous conseillons d'effectuer une sauvegarde avant toute exécution de procédure."));

@@ -14,8 +14,8 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
-#include "shell/acces.h"
-#include "shell/droits.h"
+#include "session/acces.h"
+#include "session/droits.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -75,9 +75,9 @@ namespace {
 
 void OuvreGestionDroits()
 {
-    if (!VerifDroit(option::DroitsAcces)) return;
+    if (!session::VerifDroit(session::option::DroitsAcces)) return;
     if (!core::OuvreFenetre(core::FenetrePrincipale(), Nouvelle<frmDroitsEss>()))
-        LibereOption(option::DroitsAcces);
+        session::LibereOption(session::option::DroitsAcces);
 }
 
 frmDroitsEss::frmDroitsEss()
@@ -164,10 +164,10 @@ void frmDroitsEss::Form_Load()
     core::CentreFenetre(*this);
     try {
         construitImages();
-        m_gestion = std::make_unique<GestionDroits>(core::base().DbDossier);
+        m_gestion = std::make_unique<session::GestionDroits>(core::base().DbDossier);
         m_maitre = dao::DBEngine().OpenDatabase(
             core::programme().RepDonnees + QStringLiteral("VUREZO.MDB"), false, true);
-        m_arbre.charge(LitGroupeDroits(m_maitre));
+        m_arbre.charge(session::LitGroupeDroits(m_maitre));
         construitArbre();
         m_maj = true;
         Saisie(kMode).Text(m_gestion->mode());
@@ -181,16 +181,16 @@ void frmDroitsEss::Form_Load()
 void frmDroitsEss::construitImages()
 {
     ImageList1.Clear();
-    ImageList1.Add(dossier(true), ImageOuvert);
-    ImageList1.Add(dossier(false), ImageFerme);
-    ImageList1.Add(coche(true), ImageFeuille);
-    ImageList1.Add(coche(false), ImageNonSelec);
+    ImageList1.Add(dossier(true), session::ImageOuvert);
+    ImageList1.Add(dossier(false), session::ImageFerme);
+    ImageList1.Add(coche(true), session::ImageFeuille);
+    ImageList1.Add(coche(false), session::ImageNonSelec);
 }
 
 void frmDroitsEss::construitArbre()
 {
     TreeView1.Clear();
-    for (const NoeudDroits& n : m_arbre.noeuds()) {
+    for (const session::NoeudDroits& n : m_arbre.noeuds()) {
         if (n.parent == 0)
             TreeView1.Add(cleNoeud(n.code), n.libelle);
         else
@@ -207,7 +207,7 @@ void frmDroitsEss::montreNoeud(int code)
 
 void frmDroitsEss::montreFeuilles()
 {
-    for (const NoeudDroits& n : m_arbre.noeuds())
+    for (const session::NoeudDroits& n : m_arbre.noeuds())
         if (n.feuille) montreNoeud(n.code);
 }
 
@@ -287,7 +287,7 @@ void frmDroitsEss::toutOuRien()
 {
     if (!arbreActif()) return;
     bool tout = true;
-    for (const NoeudDroits& n : m_arbre.noeuds())
+    for (const session::NoeudDroits& n : m_arbre.noeuds())
         if (n.feuille && !m_arbre.accorde(n.code)) tout = false;
     m_arbre.fixeTout(!tout);
     montreFeuilles();
@@ -311,7 +311,7 @@ void frmDroitsEss::listeUtilisateurs()
     }
 }
 
-void frmDroitsEss::refuse(const GestionDroits::Refus& r)
+void frmDroitsEss::refuse(const session::GestionDroits::Refus& r)
 {
     core::MsgBoite(r.message, r.titre);
     if (r.champ == 3)
@@ -334,14 +334,14 @@ void frmDroitsEss::valide()
     const QString nom = Saisie(kNom).Text().trimmed();
     const QString motDePasse = Saisie(kMotDePasse).Text();
     if (o) {
-        if (const GestionDroits::Refus r = m_gestion->verifie(nom, motDePasse, m_arbre); !r.valide())
+        if (const session::GestionDroits::Refus r = m_gestion->verifie(nom, motDePasse, m_arbre); !r.valide())
             return refuse(r);
-        if (const GestionDroits::Refus r = m_gestion->controleMaitres(true, nom, m_arbre); !r.valide())
+        if (const session::GestionDroits::Refus r = m_gestion->controleMaitres(true, nom, m_arbre); !r.valide())
             return refuse(r);
     }
     const bool changement = m_gestion->changeDeMode(o);
     if (changement) {
-        if (core::MsgBoite(MessageChangementMode, TitreValidation, BoutonsConfirmer) != 1) return;
+        if (core::MsgBoite(session::MessageChangementMode, session::TitreValidation, session::BoutonsConfirmer) != 1) return;
         core::SablierDebut(QStringLiteral("Suppression des droits en cours ..."));
     }
     m_gestion->enregistre(o, nom, motDePasse, m_arbre);
@@ -365,7 +365,7 @@ void frmDroitsEss::copie()
     QString cible;
     if (!dialogs::frmListe::Choisit(autres, QStringLiteral("Utilisateurs"), cible)) return;
     core::SablierDebut(QStringLiteral("Copie des droits en cours ..."));
-    const GestionDroits::Refus r = m_gestion->copie(cible, m_arbre);
+    const session::GestionDroits::Refus r = m_gestion->copie(cible, m_arbre);
     core::SablierFin();
     if (!r.valide()) refuse(r);
 }
@@ -374,15 +374,15 @@ void frmDroitsEss::supprime()
 {
     const QString nom = Saisie(kNom).Text().trimmed();
     if (nom.isEmpty()) return;
-    if (const GestionDroits::Refus r = m_gestion->peutSupprimer(nom); !r.valide()) return refuse(r);
-    if (core::MsgBoite(MessageConfirmeSuppression, TitreSuppression, BoutonsConfirmer) != 1) return;
-    if (m_gestion->supprime(nom) && UtilisateurMemorise() == nom) SupprimeUtilSte();
+    if (const session::GestionDroits::Refus r = m_gestion->peutSupprimer(nom); !r.valide()) return refuse(r);
+    if (core::MsgBoite(session::MessageConfirmeSuppression, session::TitreSuppression, session::BoutonsConfirmer) != 1) return;
+    if (m_gestion->supprime(nom) && session::UtilisateurMemorise() == nom) SupprimeUtilSte();
     videUtilisateur();
 }
 
 void frmDroitsEss::SupprimeUtilSte()
 {
-    OublieUtilisateur();
+    session::OublieUtilisateur();
 }
 
 void frmDroitsEss::Bouton_Click(int Index)
@@ -424,7 +424,7 @@ void frmDroitsEss::Form_Unload(int& Cancel)
         m_maitre = dao::Database();
     }
     core::AfficheStatut(QString());
-    LibereOption(option::DroitsAcces);
+    session::LibereOption(session::option::DroitsAcces);
     core::FermeFenetre(*this);
 }
 

@@ -11,8 +11,8 @@
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
-#include "shell/arbredroits.h"
-#include "shell/utilisateurs.h"
+#include "session/arbredroits.h"
+#include "session/utilisateurs.h"
 
 #include <memory>
 
@@ -39,7 +39,7 @@ public:
     // The remembered user of this workstation becomes "0".
     void SupprimeUtilSte();
 
-    const ArbreDroits& arbre() const { return m_arbre; }
+    const session::ArbreDroits& arbre() const { return m_arbre; }
     static QString cleNoeud(int code);
 
 protected:
@@ -65,13 +65,13 @@ private:
     void valide();
     void copie();
     void supprime();
-    void refuse(const GestionDroits::Refus& r);
+    void refuse(const session::GestionDroits::Refus& r);
     void videUtilisateur();
     bool selectif();
     bool gereErreur(const QString& suffixe);
 
-    ArbreDroits m_arbre;
-    std::unique_ptr<GestionDroits> m_gestion;
+    session::ArbreDroits m_arbre;
+    std::unique_ptr<session::GestionDroits> m_gestion;
     dao::Database m_maitre;
     bool m_maj = false;
 };

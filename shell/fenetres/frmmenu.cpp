@@ -37,18 +37,18 @@
 #include "platform/vb/horloge.h"
 #include "platform/win/fichiers.h"
 #include "platform/win/instance.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 #include "shell/astuces.h"
 #include "shell/barreicones.h"
 #include "shell/calculatrice.h"
 #include "shell/fenetres/icoparam.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "company/preferences.h"
 #include "platform/desktop/desktop.h"
 #include "shell/demarrage.h"
-#include "shell/droits.h"
-#include "shell/exercices.h"
-#include "shell/miseajour.h"
+#include "session/droits.h"
+#include "session/exercices.h"
+#include "session/miseajour.h"
 #include "shell/fond.h"
 #include "shell/frappes.h"
 #include "shell/fenetres/modulesysteme.h"
@@ -76,7 +76,7 @@ constexpr int kImageSeparateur = 26;
 constexpr double kLargeurSeparateur = 120;
 
 // The picture each icon of the bar shows (the button pictures of the control library).
-constexpr int kImagesIcones[NombreIcones]
+constexpr int kImagesIcones[session::NombreIcones]
     = { 21, 16, 5, 14, 1, 3, 15, 4, 17, 3, 22, 22, 14, 22, 5, 17, 9, 20, 8, 18, 10, 3, 23 };
 
 // The items drawn with the picture of an icon (the icon's index; -1: the web button).
@@ -108,7 +108,7 @@ QString preferenceParDefaut(const QString& code)
     return {};
 }
 
-class OuvertureFenetre : public ServicesOuverture
+class OuvertureFenetre : public session::ServicesOuverture
 {
 public:
     explicit OuvertureFenetre(frmMenu& f)
@@ -138,7 +138,7 @@ public:
     void ChargeDefSte() override
     {
         try {
-            shell::ChargeDefSte();
+            session::ChargeDefSte();
         } catch (const vb::Erreur&) {
             // A company record that cannot be read leaves the defaults; the loading says more.
         }
@@ -147,8 +147,8 @@ public:
     bool LienComptable() override
     {
         company::EtatLien& lien = company::etatLien();
-        lien.UtilisateurCourant = session().UtilisateurCourant;
-        lien.MotDePasseCourant = session().MotDePasseCourant;
+        lien.UtilisateurCourant = session::session().UtilisateurCourant;
+        lien.MotDePasseCourant = session::session().MotDePasseCourant;
         company::OuvreLienComptable();
         company::EtatFinancier& financier = company::etatFinancier();
         financier.UtilisateurCourant = lien.UtilisateurCourant;
@@ -167,7 +167,7 @@ private:
 };
 
 // What the company loading asks of the main window.
-class ChargementFenetre : public ServicesChargement
+class ChargementFenetre : public session::ServicesChargement
 {
 public:
     explicit ChargementFenetre(frmMenu& f)
@@ -180,12 +180,12 @@ public:
     // something is due.
     void AfficheAbonnements() override
     {
-        if (OuvreurEnregistre(QStringLiteral("FrmEcrAuto"))) OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { true });
+        if (session::OuvreurEnregistre(QStringLiteral("FrmEcrAuto"))) session::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { true });
     }
-    void AppliqueMenus(const MenusChargement& menus) override
+    void AppliqueMenus(const session::MenusChargement& menus) override
     {
-        ModeleMenus& m = m_f.Modele();
-        m_f.Etat().InterfaceVerrouillee = OptionAutorisee(2) ? 0 : 1;
+        session::ModeleMenus& m = m_f.Modele();
+        m_f.Etat().InterfaceVerrouillee = session::OptionAutorisee(2) ? 0 : 1;
         for (int i : { 13, 14 })
             if (const int p = m.position(QStringLiteral("Init"), i)) m.visible(p, false);
         if (const int p = m.position(QStringLiteral("Extra"), 3)) m.visible(p, menus.tva);
@@ -214,20 +214,20 @@ public:
 class SocieteFenetre : public company::ServicesSociete
 {
 public:
-    void FermeDossier() override { shell::FermeDossier(); }
+    void FermeDossier() override { session::FermeDossier(); }
     void OuvreSte(bool connexion, bool sansFiche, const QVariant& resultatConnexion) override
     {
         (void)resultatConnexion;
-        shell::OuvreSte(connexion, QString(), std::nullopt, sansFiche);
+        session::OuvreSte(connexion, QString(), std::nullopt, sansFiche);
     }
-    void VideDroits() override { shell::VideDroits(); }
+    void VideDroits() override { session::VideDroits(); }
     void QuitteApplication() override { core::QuitteApplication(); }
     bool VerifAccesPoste(int option, const QString& conflits) override
     {
-        return shell::VerifAccesPoste(option, conflits);
+        return session::VerifAccesPoste(option, conflits);
     }
-    void LibereOption(int option) override { shell::LibereOption(option); }
-    void TraitementChargement() override { shell::TraitementChargement(); }
+    void LibereOption(int option) override { session::LibereOption(option); }
+    void TraitementChargement() override { session::TraitementChargement(); }
     bool DossierNouveau() override { return shell::DossierNouveau(); }
     bool DossierEffacer(const QString& code) override { return shell::DossierEffacer(code); }
     // The general information of the new company, modal over the company list.
@@ -259,7 +259,7 @@ void EnvoieTouches(const QString& texte, bool attendre)
     if (attendre) {
         try {
             joue(frappes);
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
         forms::DoEvents();
         return;
@@ -267,16 +267,16 @@ void EnvoieTouches(const QString& texte, bool attendre)
     QTimer::singleShot(0, [frappes] {
         try {
             joue(frappes);
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     });
 }
 
 frmMenu::frmMenu()
     : MDIForm(QStringLiteral("frmMenu"))
-    , m_modele(ModeleMenus::principal())
+    , m_modele(session::ModeleMenus::principal())
 {
-    for (const ElementMenu& e : std::as_const(m_modele.elements)) {
+    for (const session::ElementMenu& e : std::as_const(m_modele.elements)) {
         const QString cle = e.tableau.toUpper();
         if (!m_menus.count(cle)) m_menus[cle] = std::make_unique<forms::ControlArray<forms::Menu>>(this, e.tableau);
     }
@@ -300,7 +300,7 @@ void frmMenu::Construit()
     Height(8400);
     // The menus as declared; each array's clicks go to one handler.
     for (int p = 1; p <= m_modele.elements.size(); ++p) {
-        const ElementMenu& e = m_modele.element(p);
+        const session::ElementMenu& e = m_modele.element(p);
         forms::Menu& m = m_menus.at(e.tableau.toUpper())->cree(e.index);
         if (e.parent) m.Sous(Element(m_modele.element(e.parent).tableau, m_modele.element(e.parent).index));
         m.Caption(e.legende);
@@ -319,14 +319,14 @@ void frmMenu::Construit()
     SSPanel1.Height(kHauteurBarre);
     IconePanel.Container(SSPanel1);
     IconePanel.Move(0, 0, Width(), kHauteurBarre);
-    for (int i = 0; i < NombreIcones; ++i) {
+    for (int i = 0; i < session::NombreIcones; ++i) {
         qorctl::StdBout& b = BoutonIco.cree(i);
         b.Container(IconePanel);
         b.Move(60 + i * kLargeurIcone, 30, kLargeurIcone - 30, kHauteurBarre - 60);
         b.Image(kImagesIcones[i]);
         b.Caption(QString());
     }
-    for (const CommandeIcone& c : CommandesIcones()) {
+    for (const session::CommandeIcone& c : session::CommandesIcones()) {
         if (!BoutonIco.existe(c.icone)) continue;
         BoutonIco(c.icone).Tag(c.tag);
         BoutonIco(c.icone).ToolTipText(c.tag);
@@ -355,7 +355,7 @@ void frmMenu::Construit()
         if (Button == forms::vbRightButton && !EditeurBarre) MenuBarreIcones(X, Y);
     };
     BoutonWeb.Container(IconePanel);
-    BoutonWeb.Move(60 + NombreIcones * kLargeurIcone + 120, 30, kLargeurIcone - 30, kHauteurBarre - 60);
+    BoutonWeb.Move(60 + session::NombreIcones * kLargeurIcone + 120, 30, kLargeurIcone - 30, kHauteurBarre - 60);
     BoutonWeb.Image(4);
     BoutonWeb.Click = [this] { MenuClick(QStringLiteral("Dossiers"), 5); };
 
@@ -382,7 +382,7 @@ void frmMenu::Construit()
 
     TimerTransaction.Interval(5000);
     TimerTransaction.Enabled(false);
-    TimerTransaction.Tick = [] { VerifieTransaction(); };
+    TimerTransaction.Tick = [] { session::VerifieTransaction(); };
     InfoMinuterie.Interval(60000);
     InfoMinuterie.Enabled(true);
     InfoMinuterie.Tick = [this] {
@@ -412,11 +412,11 @@ void frmMenu::chargement()
     core::installePanneauStatut(this);
     core::installeServicesChaine(this);
     m_ouverture = std::make_unique<OuvertureFenetre>(*this);
-    installeServicesOuverture(m_ouverture.get());
+    session::installeServicesOuverture(m_ouverture.get());
     m_societe = std::make_unique<SocieteFenetre>();
     company::installeServicesSociete(m_societe.get());
     m_chargement = std::make_unique<ChargementFenetre>(*this);
-    installeServicesChargement(m_chargement.get());
+    session::installeServicesChargement(m_chargement.get());
     m_poste = std::make_unique<PosteFenetre>();
     company::installeServicesPoste(m_poste.get());
     // Ctrl+Shift and the code word give the developer report from any window of the program.
@@ -425,19 +425,19 @@ void frmMenu::chargement()
         win::ecouteMessage(message, [this] {
             if (!SortieEnCours) AuPremierPlan();
         });
-    EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
-    EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
-    EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
+    session::EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
+    session::EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
+    session::EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
     // The separate financial module, brought forward or started.
-    EnregistreOuvreur(QStringLiteral("ModuleFinancier"), [](const QVariantList&) { company::LanceFinancier(-1); });
+    session::EnregistreOuvreur(QStringLiteral("ModuleFinancier"), [](const QVariantList&) { company::LanceFinancier(-1); });
     // The company's own preferences: an empty parameter name and parameter.
-    EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
+    session::EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
         auto& f = forms::Instance<company::FrmPreference>();
         f.ParametreName(arguments.value(0).toString());
         f.Parametre(arguments.value(1).toString());
         f.Affiche(this);
     });
-    EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
+    session::EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
         [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toString()); });
     PremiereActivation = true;
     InitMenusDessines();
@@ -446,9 +446,9 @@ void frmMenu::chargement()
         m_modele.visible(m_modele.position(QStringLiteral("Util"), 22), false);
         m_modele.visible(m_modele.position(QStringLiteral("Util"), 23), false);
     }
-    ChargeCatalogueDroits();
+    session::ChargeCatalogueDroits();
     company::ConnectePoste(false);
-    AspectImageDefaut();
+    session::AspectImageDefaut();
     ImageFond();
     AfficheAstuce(true);
     IconeArmee = false;
@@ -457,7 +457,7 @@ void frmMenu::chargement()
 
 void frmMenu::InitAppli()
 {
-    LitIdentiteApplication();
+    session::LitIdentiteApplication();
     core::Programme& p = core::programme();
     p.TitreApplication = p.NomEditeur + QStringLiteral(" - ") + p.NomApplication;
     EnregistreCheminProduit(p.NomEditeur, p.TypeGamme, p.RepProgramme);
@@ -467,7 +467,7 @@ void frmMenu::InitAppli()
     m_modele.element(bienvenue).legende = QStringLiteral("&Bienvenue chez ") + p.NomEditeur;
     montreElement(bienvenue);
     if (p.CouleurFond != 0) BackColor(p.CouleurFond);
-    const QString cleLogo = LitCleRessource(QStringLiteral("COMPANY_LOGO"), vb::Variant(QString()));
+    const QString cleLogo = session::LitCleRessource(QStringLiteral("COMPANY_LOGO"), vb::Variant(QString()));
     const QPixmap logo = cleLogo.isEmpty() ? QPixmap() : ImageRessource(cleLogo);
     if (!logo.isNull()) {
         BtLogo.Picture(logo);
@@ -495,7 +495,7 @@ void frmMenu::InitMenusDessines()
 void frmMenu::montreElement(int p)
 {
     if (!Loaded() && !m_menus.count(m_modele.element(p).tableau.toUpper())) return;
-    const ElementMenu& e = m_modele.element(p);
+    const session::ElementMenu& e = m_modele.element(p);
     forms::ControlArray<forms::Menu>& tableau = *m_menus.at(e.tableau.toUpper());
     if (!tableau.existe(e.index)) return;
     forms::Menu& m = tableau(e.index);
@@ -508,7 +508,7 @@ void frmMenu::montreElement(int p)
 void frmMenu::montreIcone(int i)
 {
     if (!BoutonIco.existe(i)) return;
-    const BoutonIcone& b = m_modele.icones.at(i);
+    const session::BoutonIcone& b = m_modele.icones.at(i);
     BoutonIco(i).Enabled(b.actif);
     BoutonIco(i).Visible(b.visible);
 }
@@ -534,7 +534,7 @@ void frmMenu::premiereActivation()
         forms::Unload(*this);
         return;
     }
-    AspectImageDefaut();
+    session::AspectImageDefaut();
     ImageFond();
     try {
         ChargeBarreIcones(true);
@@ -544,10 +544,10 @@ void frmMenu::premiereActivation()
     if (core::LitIni(core::SectionPoste(), QStringLiteral("Financier")) == QLatin1String("Oui"))
         m_modele.coche(m_modele.position(QStringLiteral("ExtraE"), 1), true);
     forms::Screen::MousePointer(forms::vbHourglass);
-    const ReouvertureSociete r = OuvreDerniereSociete();
+    const session::ReouvertureSociete r = session::OuvreDerniereSociete();
     forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());
-    if (r == ReouvertureSociete::Reduite) MenusReduits();
+    if (r == session::ReouvertureSociete::Reduite) MenusReduits();
     SetPanelMenu();
     if (d.CodeDossier.isEmpty()) {
         ouvreListeSocietes();
@@ -557,7 +557,7 @@ void frmMenu::premiereActivation()
             return;
         }
     }
-    const bool barre = servicesOuverture().Preference(QStringLiteral("MNUICO")) != QLatin1String("N");
+    const bool barre = session::servicesOuverture().Preference(QStringLiteral("MNUICO")) != QLatin1String("N");
     m_modele.coche(m_modele.position(QStringLiteral("Affi"), 0), barre);
     SSPanel1.Visible(barre);
     m_modele.visible(m_modele.position(QStringLiteral("Util"), 4), true);
@@ -655,7 +655,7 @@ void frmMenu::MenusReduits()
 
 void frmMenu::SetPanelMenu(std::optional<bool> horloge)
 {
-    AfficheHeure = horloge ? *horloge : servicesOuverture().Preference(QStringLiteral("AFF01")) == QLatin1String("O");
+    AfficheHeure = horloge ? *horloge : session::servicesOuverture().Preference(QStringLiteral("AFF01")) == QLatin1String("O");
     PanLogo.Left(0);
     PanMessage.Left(PanLogo.Left() + PanLogo.Width() + 10);
     double largeur = PicDecor.Width() - PanLogo.Left() - PanLogo.Width() - 30;
@@ -672,7 +672,7 @@ void frmMenu::SetPanelMenu(std::optional<bool> horloge)
 void frmMenu::placeBoutonWeb()
 {
     const double x = IconePanel.Width() - (BoutonIco(0).Left() - IconePanel.Left()) - BoutonWeb.Width() - 15;
-    if (x > BoutonIco(NombreIcones - 1).Left() + BoutonIco(NombreIcones - 1).Width() + 15) BoutonWeb.Left(x);
+    if (x > BoutonIco(session::NombreIcones - 1).Left() + BoutonIco(session::NombreIcones - 1).Width() + 15) BoutonWeb.Left(x);
 }
 
 void frmMenu::Form_Resize()
@@ -727,15 +727,15 @@ void frmMenu::MajMenusFenetre(forms::Form& fenetre, bool ouverture)
         // The buttons of the window whose option the user is refused.
         for (forms::Control* c : fenetre.Controls()) {
             if (c->Name().compare(QLatin1String("Bouton"), Qt::CaseInsensitive) != 0 || c->Index() < 0) continue;
-            if (!BoutonAutorise(fenetre.Name(), c->Index())) c->Enabled(false);
+            if (!session::BoutonAutorise(fenetre.Name(), c->Index())) c->Enabled(false);
         }
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 
 void frmMenu::MenuClick(const QString& tableau, int index)
 {
-    CheminMenu = CheminMenuElement(m_modele, tableau, index);
+    CheminMenu = session::CheminMenuElement(m_modele, tableau, index);
     IconeArmee = false;
     executeCommande(tableau, index);
 }
@@ -757,27 +757,27 @@ void frmMenu::ClicIcone(int index)
     CheminMenu.clear();
     try {
         forms::Screen::MousePointer(forms::vbHourglass);
-        const CommandeIcone* c = CommandeDIcone(index);
-        switch (c ? c->genre : CommandeIconeGenre::Aucune) {
-        case CommandeIconeGenre::Menu:
+        const session::CommandeIcone* c = session::CommandeDIcone(index);
+        switch (c ? c->genre : session::CommandeIconeGenre::Aucune) {
+        case session::CommandeIconeGenre::Menu:
             executeCommande(c->tableau, c->index);
             break;
-        case CommandeIconeGenre::AideOuBoiteOutil:
+        case session::CommandeIconeGenre::AideOuBoiteOutil:
             // Held with Shift, Ctrl or Alt, the help button opens the toolbox.
             if (ShiftSouris & (forms::vbShiftMask | forms::vbCtrlMask | forms::vbAltMask)) OuvreBoiteOutil();
             else executeCommande(c->tableau, c->index);
             break;
-        case CommandeIconeGenre::Calendrier:
-            OuvreFenetreParNom(QStringLiteral("frmCalendrier"));
+        case session::CommandeIconeGenre::Calendrier:
+            session::OuvreFenetreParNom(QStringLiteral("frmCalendrier"));
             break;
-        case CommandeIconeGenre::Calculatrice:
+        case session::CommandeIconeGenre::Calculatrice:
             forms::Screen::MousePointer(forms::vbDefault);
             Calculatrice();
             break;
-        case CommandeIconeGenre::Fond:
+        case session::CommandeIconeGenre::Fond:
             ImageFond(ModeFondMenu, BoutonIco.existe(index) ? &BoutonIco(index) : nullptr);
             break;
-        case CommandeIconeGenre::Aucune:
+        case session::CommandeIconeGenre::Aucune:
             break;
         }
     } catch (...) {
@@ -806,7 +806,7 @@ bool frmMenu::DroitGestionIcone(int icone, bool actif)
 
 QString frmMenu::InfoBulleIcone(int index) const
 {
-    const CommandeIcone* c = CommandeDIcone(index);
+    const session::CommandeIcone* c = session::CommandeDIcone(index);
     QString texte = c ? c->tag : QString();
     if (index == kIconeImprimantes) {
         const QString imprimante = ImprimanteParDefaut();
@@ -830,7 +830,7 @@ bool frmMenu::AccesInternet(const QString& adresse)
             cible = QStringLiteral("www.") + cible;
         if (!cible.contains(QStringLiteral("://"))) cible = QStringLiteral("http://") + cible;
         return desktop::ShellExecute(QStringLiteral("open"), cible) > 32;
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         return false;
     }
 }
@@ -838,7 +838,7 @@ bool frmMenu::AccesInternet(const QString& adresse)
 void frmMenu::ChargeBarreIcones(bool creation)
 {
     QStringList tags;
-    for (int i = 0; i < NombreIcones; ++i)
+    for (int i = 0; i < session::NombreIcones; ++i)
         tags << (BoutonIco.existe(i) ? BoutonIco(i).Tag() : QString());
     BarreIcones& barre = barreIcones();
     barre.Reconstruit = [this] { ConstruitBarreIcones(); };
@@ -851,14 +851,14 @@ void frmMenu::ConstruitBarreIcones()
     const std::optional<QList<PlaceBarre>> places = barreIcones().Places();
     if (!places) return;
     // The managed buttons are hidden, the separators of the last layout unloaded.
-    for (int i = 0; i < NombreIcones; ++i)
+    for (int i = 0; i < session::NombreIcones; ++i)
         if (BoutonIco.existe(i) && !BoutonIco(i).Tag().isEmpty()) m_modele.iconeVisible(i, false);
-    for (int i = BoutonIco.UBound(); i >= NombreIcones; --i)
+    for (int i = BoutonIco.UBound(); i >= session::NombreIcones; --i)
         if (BoutonIco.existe(i)) BoutonIco.Unload(i);
     const double hauteur = 360;
     const double haut = (IconePanel.Height() - hauteur) / 2;
     double x = 2 * forms::Screen::TwipsPerPixelX;
-    int suivant = NombreIcones;
+    int suivant = session::NombreIcones;
     for (const PlaceBarre& p : *places) {
         if (p.separateur) {
             qorctl::StdBout& s = BoutonIco.Load(suivant++);
@@ -872,7 +872,7 @@ void frmMenu::ConstruitBarreIcones()
             x += kLargeurSeparateur;
             continue;
         }
-        for (int i = 0; i < NombreIcones; ++i) {
+        for (int i = 0; i < session::NombreIcones; ++i) {
             if (!BoutonIco.existe(i) || BoutonIco(i).Tag() != p.tag) continue;
             if (i == kIconeFinancier && core::programme().SansFinancier) break;
             qorctl::StdBout& b = BoutonIco(i);
@@ -911,17 +911,17 @@ void frmMenu::CommandeBarreIcones(const QString& cle)
 
 void frmMenu::executeCommande(const QString& tableau, int index)
 {
-    const CommandeMenu* c = CommandeDeMenu(tableau, index);
+    const session::CommandeMenu* c = session::CommandeDeMenu(tableau, index);
     if (!c) return;
     if (c->sansChemin) CheminMenu.clear();
     const QString t = tableau.toUpper();
     if (t == QLatin1String("DOSSIERS") && index == 0) {
         // The company list; then the menu is dropped again.
-        OuvreFenetreParNom(c->fenetre);
+        session::OuvreFenetreParNom(c->fenetre);
         if (Loaded()) OuvreMenu(std::nullopt);
         return;
     }
-    if (ExecuteCommande(*this, tableau, index)) return;
+    if (session::ExecuteCommande(*this, tableau, index)) return;
     if (t == QLatin1String("DOSSIERS")) {
         switch (index) {
         case 2:
@@ -965,7 +965,7 @@ void frmMenu::basculeBarreIcones()
     ImageFond();
     try {
         company::PutPref(QStringLiteral("MNUICO"), montre ? QStringLiteral("O") : QStringLiteral("N"));
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // Without a company the choice lasts for the session.
     }
 }
@@ -973,7 +973,7 @@ void frmMenu::basculeBarreIcones()
 void frmMenu::quitte()
 {
     if (!ConfirmeSortie()) return;
-    if (!servicesCommandes().ConfirmeArretMailing()) {
+    if (!session::servicesCommandes().ConfirmeArretMailing()) {
         SortieEnCours = false;
         return;
     }
@@ -985,7 +985,7 @@ bool frmMenu::ConfirmeSortie()
     SortieEnCours = true;
     if (core::dossier().CodeDossier.isEmpty()) return true;
     company::SauvegardeProgrammee(company::OptionSauvegarde);
-    if (servicesOuverture().Preference(QStringLiteral("Q1")) != QLatin1String("O")) return true;
+    if (session::servicesOuverture().Preference(QStringLiteral("Q1")) != QLatin1String("O")) return true;
     if (company::SauvegardeDuJour(vb::Date())) return true;
     if (core::MsgBoite(QStringLiteral("?#Nous vous rappelons que par mesure de sécurité,@vous devez effectuer une "
                                       "sauvegarde de vos données.@@Confirmez-vous la sortie du logiciel ?"),
@@ -1023,25 +1023,25 @@ void frmMenu::chaineArret()
     auto etape = [](auto&& f) {
         try {
             f();
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     };
     etape([&] {
         forms::Screen::MousePointer(forms::vbHourglass);
         core::AfficheStatut(QStringLiteral("Quitter ") + core::programme().TitreApplication + QStringLiteral(" ..."));
     });
-    etape([] { shell::FermeDossier(); });
-    etape([] { VideDroits(); });
+    etape([] { session::FermeDossier(); });
+    etape([] { session::VideDroits(); });
     etape([] { company::EffaceLogUtil(); });
     etape([] { company::LiberePoste(); });
     etape([&] {
-        RetireOuvreur(QStringLiteral("frmChoixSoc"));
-        RetireOuvreur(QStringLiteral("FrmPreference"));
-        RetireOuvreur(QStringLiteral("FrmSauveResto2"));
+        session::RetireOuvreur(QStringLiteral("frmChoixSoc"));
+        session::RetireOuvreur(QStringLiteral("FrmPreference"));
+        session::RetireOuvreur(QStringLiteral("FrmSauveResto2"));
         barreIcones().Reconstruit = nullptr;
-        installeServicesOuverture(nullptr);
+        session::installeServicesOuverture(nullptr);
         company::installeServicesSociete(nullptr);
-        installeServicesChargement(nullptr);
+        session::installeServicesChargement(nullptr);
         company::installeServicesPoste(nullptr);
         core::installeServicesChaine(nullptr);
         core::installePanneauStatut(nullptr);
@@ -1057,7 +1057,7 @@ void frmMenu::appliqueFond(const QString& fichier, bool sansImage)
     try {
         if (const std::optional<long> couleur = CouleurFond()) BackColor(*couleur);
         if (!sansImage && core::FichierExiste(fichier)) core::ImageFormulaireFichier(*this, fichier, ImageFondEtiree());
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         // A picture that cannot be read leaves the background as it was.
     }
 }
@@ -1067,7 +1067,7 @@ void frmMenu::ImageFond(int mode, forms::Control* source, bool sansImage)
     QString fichier;
     try {
         fichier = FichierImageFond();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     if (mode == ModeFondApplique) {
         appliqueFond(fichier, sansImage);
@@ -1113,12 +1113,12 @@ void frmMenu::ImageFond(int mode, forms::Control* source, bool sansImage)
             } else if (ChoisitAspectFond(cle)) {
                 ImageFond(ModeFondApplique);
             }
-        } catch (...) {
+        } catch (const vb::Erreur&) {
         }
     }
     try {
         OuvreMenu(std::nullopt);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
 }
 

@@ -19,10 +19,10 @@
 #include "platform/qorctl/controles.h"
 #include "company/poste.h"
 #include "platform/forms/dialogue.h"
-#include "shell/commandes.h"
-#include "shell/menus.h"
-#include "shell/miseajour.h"
-#include "shell/societe.h"
+#include "session/commandes.h"
+#include "session/menus.h"
+#include "session/miseajour.h"
+#include "session/societe.h"
 
 #include <map>
 #include <memory>
@@ -35,7 +35,7 @@ class IcoParam;
 class frmMenu : public forms::MDIForm,
                 public core::PanneauStatut,
                 public core::ServicesChaine,
-                public FenetreCommandes
+                public session::FenetreCommandes
 {
 public:
     frmMenu();
@@ -58,8 +58,8 @@ public:
 
     // The menu control of an item ("Quot", 0), by its array's name.
     forms::Menu& Element(const QString& tableau, int index);
-    ModeleMenus& Modele() { return m_modele; }
-    EtatMenus& Etat() { return m_etat; }
+    session::ModeleMenus& Modele() { return m_modele; }
+    session::EtatMenus& Etat() { return m_etat; }
 
     // Public members the rest of the program calls.
     void ActivateMenu();
@@ -149,11 +149,11 @@ private:
     void chaineArret();
 
     std::map<QString, std::unique_ptr<forms::ControlArray<forms::Menu>>> m_menus;
-    ModeleMenus m_modele;
-    EtatMenus m_etat { m_modele };
-    std::unique_ptr<ServicesOuverture> m_ouverture;
+    session::ModeleMenus m_modele;
+    session::EtatMenus m_etat { m_modele };
+    std::unique_ptr<session::ServicesOuverture> m_ouverture;
     std::unique_ptr<company::ServicesSociete> m_societe;
-    std::unique_ptr<ServicesChargement> m_chargement;
+    std::unique_ptr<session::ServicesChargement> m_chargement;
     std::unique_ptr<company::ServicesPoste> m_poste;
     bool m_arretFait = false;
 };

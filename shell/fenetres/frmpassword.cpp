@@ -11,8 +11,8 @@
 #include "dialogs/fenetres/frmliste.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
-#include "shell/droits.h"
-#include "shell/societe.h"
+#include "session/droits.h"
+#include "session/societe.h"
 
 namespace shell {
 
@@ -78,9 +78,9 @@ void FenetreConnexion::Form_Load()
     m_active = false;
     core::CentreFenetre(*this);
     try {
-        m_nomDemande = ControleConnexion(baseUtilisateurs()).protection() == Protection::DroitsSelectifs;
+        m_nomDemande = session::ControleConnexion(baseUtilisateurs()).protection() == session::Protection::DroitsSelectifs;
         if (m_nomDemande) {
-            Saisie(kNom).Text(UtilisateurMemorise());
+            Saisie(kNom).Text(session::UtilisateurMemorise());
         } else {
             Saisie(kNom).Enabled(false);
             Texte(kNom).Enabled(false);
@@ -95,7 +95,7 @@ void FenetreConnexion::Form_Activate()
     core::AfficheStatut(QString());
     if (m_active) return;
     m_active = true;
-    if (!m_nomDemande || !session().UtilisateurCourant.isEmpty() || !Saisie(kNom).Text().isEmpty())
+    if (!m_nomDemande || !session::session().UtilisateurCourant.isEmpty() || !Saisie(kNom).Text().isEmpty())
         core::DonneFocus(Saisie(kMotDePasse));
     else
         core::DonneFocus(Saisie(kNom));
@@ -104,9 +104,9 @@ void FenetreConnexion::Form_Activate()
 void FenetreConnexion::listeUtilisateurs()
 {
     try {
-        const QStringList noms = ControleConnexion(baseUtilisateurs()).noms();
+        const QStringList noms = session::ControleConnexion(baseUtilisateurs()).noms();
         if (noms.isEmpty()) {
-            core::MsgBoite(MessageAucunUtilisateur, QStringLiteral("Utilisateur"));
+            core::MsgBoite(session::MessageAucunUtilisateur, QStringLiteral("Utilisateur"));
             return;
         }
         QString choix;
@@ -123,18 +123,18 @@ void FenetreConnexion::valide()
 {
     const QString nom = Saisie(kNom).Text();
     const QString motDePasse = Saisie(kMotDePasse).Text();
-    const ResultatConnexion r = ControleConnexion(baseUtilisateurs()).verifie(nom, motDePasse);
+    const session::ResultatConnexion r = session::ControleConnexion(baseUtilisateurs()).verifie(nom, motDePasse);
     switch (r.issue) {
-    case ResultatConnexion::Acceptee:
+    case session::ResultatConnexion::Acceptee:
         accepte(nom.trimmed().toUpper(), motDePasse, r);
         Unload(*this);
         return;
-    case ResultatConnexion::NomVide:
-    case ResultatConnexion::Inconnu:
+    case session::ResultatConnexion::NomVide:
+    case session::ResultatConnexion::Inconnu:
         core::MsgBoite(r.message, Caption());
         core::DonneFocus(Saisie(kNom));
         return;
-    case ResultatConnexion::MotDePasseFaux:
+    case session::ResultatConnexion::MotDePasseFaux:
         if (core::MsgBoite(r.message, Caption(), r.boutons) == 1) {
             Saisie(kMotDePasse).Text(QString());
             core::DonneFocus(Saisie(kMotDePasse));
@@ -143,7 +143,7 @@ void FenetreConnexion::valide()
             Unload(*this);
         }
         return;
-    case ResultatConnexion::AccesRefuse:
+    case session::ResultatConnexion::AccesRefuse:
         core::MsgBoite(r.message, Caption());
         abandonne();
         Unload(*this);
@@ -201,9 +201,9 @@ frmPassWord::frmPassWord()
 
 bool frmPassWord::GetPassWord()
 {
-    if (ControleConnexion(core::base().DbDossier).protection() == Protection::Aucune) {
-        session() = {};
-        AppliqueDroitsUtilisateur(QString());
+    if (session::ControleConnexion(core::base().DbDossier).protection() == session::Protection::Aucune) {
+        session::session() = {};
+        session::AppliqueDroitsUtilisateur(QString());
         return true;
     }
     g_connecte = false;
@@ -218,9 +218,9 @@ dao::Database frmPassWord::baseUtilisateurs() const
     return core::base().DbDossier;
 }
 
-void frmPassWord::accepte(const QString& nom, const QString& motDePasse, const ResultatConnexion& r)
+void frmPassWord::accepte(const QString& nom, const QString& motDePasse, const session::ResultatConnexion& r)
 {
-    AppliqueConnexion(nom, motDePasse, r);
+    session::AppliqueConnexion(nom, motDePasse, r);
     g_connecte = true;
 }
 
@@ -243,7 +243,7 @@ bool frmPassBaseAux::Controle(const dao::Database& base, bool* maitre)
     return g_connecte;
 }
 
-void frmPassBaseAux::accepte(const QString&, const QString&, const ResultatConnexion& r)
+void frmPassBaseAux::accepte(const QString&, const QString&, const session::ResultatConnexion& r)
 {
     m_accepte = true;
     m_maitre = r.maitre;

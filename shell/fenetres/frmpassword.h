@@ -9,7 +9,7 @@
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
-#include "shell/utilisateurs.h"
+#include "session/utilisateurs.h"
 
 namespace shell {
 
@@ -36,7 +36,7 @@ protected:
     // The database whose users are checked.
     virtual dao::Database baseUtilisateurs() const = 0;
     // An accepted user; the window then closes.
-    virtual void accepte(const QString& nom, const QString& motDePasse, const ResultatConnexion& r) = 0;
+    virtual void accepte(const QString& nom, const QString& motDePasse, const session::ResultatConnexion& r) = 0;
     // The window closes without an accepted user.
     virtual void abandonne() { }
 
@@ -59,7 +59,7 @@ public:
 
 protected:
     dao::Database baseUtilisateurs() const override;
-    void accepte(const QString& nom, const QString& motDePasse, const ResultatConnexion& r) override;
+    void accepte(const QString& nom, const QString& motDePasse, const session::ResultatConnexion& r) override;
 };
 
 class frmPassBaseAux : public FenetreConnexion
@@ -77,7 +77,7 @@ public:
 
 protected:
     dao::Database baseUtilisateurs() const override { return m_base; }
-    void accepte(const QString& nom, const QString& motDePasse, const ResultatConnexion& r) override;
+    void accepte(const QString& nom, const QString& motDePasse, const session::ResultatConnexion& r) override;
 
 private:
     dao::Database m_base;

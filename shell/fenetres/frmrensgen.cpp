@@ -22,13 +22,13 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
-#include "shell/acces.h"
-#include "shell/commandes.h"
+#include "session/acces.h"
+#include "session/commandes.h"
 #include "shell/dossiers.h"
-#include "shell/fenetres/fichesaisie.h"
-#include "shell/listes.h"
-#include "shell/servicessaisie.h"
-#include "shell/societe.h"
+#include "session/fenetres/fichesaisie.h"
+#include "session/listes.h"
+#include "session/servicessaisie.h"
+#include "session/societe.h"
 
 namespace shell {
 
@@ -64,8 +64,8 @@ namespace {
 
 void OuvreRenseignementsGeneraux()
 {
-    if (!VerifDroit(kOption)) return;
-    if (!core::OuvreFenetre(core::FenetrePrincipale(), Nouvelle<FrmRensGen>())) LibereOption(kOption);
+    if (!session::VerifDroit(kOption)) return;
+    if (!core::OuvreFenetre(core::FenetrePrincipale(), Nouvelle<FrmRensGen>())) session::LibereOption(kOption);
 }
 
 void OuvreRenseignementsGenerauxCreation()
@@ -103,7 +103,7 @@ void FrmRensGen::coche(int onglet, int index, const QString& libelle, double x, 
 
 void FrmRensGen::Construit()
 {
-    Caption(rensgen::TitreFenetre);
+    Caption(session::rensgen::TitreFenetre);
     BorderStyle(vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9000, 6900);
@@ -253,7 +253,7 @@ void FrmRensGen::Form_Load()
 void FrmRensGen::affiche()
 {
     m_maj = true;
-    const FicheSociete& f = m_charge.fiche;
+    const session::FicheSociete& f = m_charge.fiche;
     const core::DossierOuvert& d = core::dossier();
     saisie(kCode).Text(d.CodeDossier);
     saisie(kNom).Text(f.nom);
@@ -268,16 +268,16 @@ void FrmRensGen::affiche()
     saisie(kNii).Text(f.nii);
     saisie(kMobile).Text(f.telMobile);
     saisie(kSite).Text(f.siteInternet);
-    saisie(kDebutN).Text(MoisAnnee(f.datDebN));
-    saisie(kFinN).Text(MoisAnnee(f.datFinN));
-    saisie(kDebutN1).Text(MoisAnnee(f.datDebN1));
-    saisie(kFinN1).Text(MoisAnnee(f.datFinN1));
+    saisie(kDebutN).Text(session::MoisAnnee(f.datDebN));
+    saisie(kFinN).Text(session::MoisAnnee(f.datFinN));
+    saisie(kDebutN1).Text(session::MoisAnnee(f.datDebN1));
+    saisie(kFinN1).Text(session::MoisAnnee(f.datFinN1));
     saisie(kRegul).Text(f.regulGestion.isNull() ? QString() : vb::Format(f.regulGestion, QStringLiteral("dd/mm/yy")));
     Coche(kEncaissements).Valeur(f.flEnc ? 1 : 0);
     saisie(kDecimales).Text(QString::number(f.nbreDec));
     Coche(kFranc).Valeur(f.monnaie == QLatin1String("F") ? 1 : 0);
     Coche(kEuro).Valeur(f.monnaie == QLatin1String("F") ? 0 : 1);
-    saisie(kCours).Text(rensgen::TexteCoursEuro);
+    saisie(kCours).Text(session::rensgen::TexteCoursEuro);
     saisie(kJournal).Text(f.journalOD);
     saisie(kDossierF).Text(f.dossierF);
     saisie(kRegime).Text(f.regFiscal);
@@ -309,9 +309,9 @@ void FrmRensGen::Form_Deactivate()
     core::AfficheStatut(QString());
 }
 
-FicheSociete FrmRensGen::fiche() const
+session::FicheSociete FrmRensGen::fiche() const
 {
-    FicheSociete f = m_charge.fiche;
+    session::FicheSociete f = m_charge.fiche;
     auto t = [this](int i) { return const_cast<FrmRensGen*>(this)->saisie(i).Text(); };
     auto c = [this](int i) { return const_cast<FrmRensGen*>(this)->Coche(i).Valeur() != 0; };
     f.nom = t(kNom);
@@ -337,13 +337,13 @@ FicheSociete FrmRensGen::fiche() const
 
 void FrmRensGen::valide()
 {
-    const FicheSociete f = fiche();
-    const RenseignementsGeneraux::Verification v = m_logique.verifie(f, m_creation, saisie(kCode).Text().trimmed(),
+    const session::FicheSociete f = fiche();
+    const session::RenseignementsGeneraux::Verification v = m_logique.verifie(f, m_creation, saisie(kCode).Text().trimmed(),
         saisie(kDebutN).Text().trimmed(), saisie(kDebutN1).Text().trimmed(), saisie(kDossierF).Enabled(), m_charge);
     if (!v.accepte) {
-        if (v.focus == RenseignementsGeneraux::Verification::Focus::Nom)
+        if (v.focus == session::RenseignementsGeneraux::Verification::Focus::Nom)
             core::DonneFocusOnglet(&saisie(kNom), kPageSociete);
-        else if (v.focus == RenseignementsGeneraux::Verification::Focus::DossierFinancier)
+        else if (v.focus == session::RenseignementsGeneraux::Verification::Focus::DossierFinancier)
             core::DonneFocusOnglet(&saisie(kDossierF), kPageFinancier);
         return;
     }
@@ -358,13 +358,13 @@ void FrmRensGen::valide()
         droits.SansControleDroits = true;
         // The book check and the copy belong to other parts of the program: they run, and are
         // waited for, once they are there.
-        if (m_controle && OuvreurEnregistre(QStringLiteral("FrmControle"))) {
-            OuvreFenetreParNom(QStringLiteral("FrmControle"), { 1 });
+        if (m_controle && session::OuvreurEnregistre(QStringLiteral("FrmControle"))) {
+            session::OuvreFenetreParNom(QStringLiteral("FrmControle"), { 1 });
             core::AttendFermetureForm(QStringLiteral("FrmControle"));
         }
-        if (m_copie != RenseignementsGeneraux::Copie::Aucune && OuvreurEnregistre(QStringLiteral("frmCopyData"))) {
-            OuvreFenetreParNom(QStringLiteral("frmCopyData"),
-                { m_copie == RenseignementsGeneraux::Copie::Standard ? 0 : 1 });
+        if (m_copie != session::RenseignementsGeneraux::Copie::Aucune && session::OuvreurEnregistre(QStringLiteral("frmCopyData"))) {
+            session::OuvreFenetreParNom(QStringLiteral("frmCopyData"),
+                { m_copie == session::RenseignementsGeneraux::Copie::Standard ? 0 : 1 });
             core::AttendFermetureForm(QStringLiteral("frmCopyData"));
         }
         droits.SansControleDroits = avant;
@@ -376,7 +376,7 @@ void FrmRensGen::valide()
 void FrmRensGen::quitte()
 {
     try {
-        const std::optional<FicheSociete> f = LitFicheSociete(core::base().DbDossier);
+        const std::optional<session::FicheSociete> f = session::LitFicheSociete(core::base().DbDossier);
         company::EtatFinancier& e = company::etatFinancier();
         if (f && f->financier && !core::programme().SansFinancier) {
             e.LienFinancierDefini = true;
@@ -412,7 +412,7 @@ void FrmRensGen::Bouton_Click(int Index)
             valide();
             break;
         case kTva:
-            OuvreFenetreParNom(QStringLiteral("FrmInitTVA"));
+            session::OuvreFenetreParNom(QStringLiteral("FrmInitTVA"));
             break;
         case kNote:
             note();
@@ -437,18 +437,18 @@ void FrmRensGen::AppelRech(int Index)
             company::ControleDroits& droits = company::controleDroits();
             const bool avant = droits.SansControleDroits;
             droits.SansControleDroits = true;
-            DemandeListe d;
+            session::DemandeListe d;
             d.code = QStringLiteral("LJOURN");
             d.proprietaire = Name();
             d.selection = true;
             d.parametre = QStringLiteral("Journaux.type = 'D'");
             d.avecParametre = true;
-            OuvreListe(d);
+            session::OuvreListe(d);
             droits.SansControleDroits = avant;
             break;
         }
         case kDossierF: {
-            const QString code = ChoixDossierFinancier();
+            const QString code = session::ChoixDossierFinancier();
             if (!code.isEmpty()) saisie(kDossierF).Text(code);
             break;
         }
@@ -465,14 +465,14 @@ void FrmRensGen::AppelRech(int Index)
 void FrmRensGen::ActionListe(core::ListeRendue& liste, const QString& typeListe, int& indexBouton)
 {
     if (typeListe.compare(QStringLiteral("LJOURN"), Qt::CaseInsensitive) != 0) return;
-    if (indexBouton == ActionChoixListe) {
+    if (indexBouton == session::ActionChoixListe) {
         const vb::Variant id = liste.GetID();
         if (!id.isNull() && !id.isEmpty() && saisie.existe(m_dernierChamp)) saisie(m_dernierChamp).Text(vb::CStr(id));
     } else if (indexBouton == 2) {
         const vb::Variant id = liste.GetID();
         liste.Ferme();
         if (saisie.existe(m_dernierChamp))
-            saisie(m_dernierChamp).Text(OuvreFicheListe(QStringLiteral("LJOURN"), id.isNull() ? QString() : vb::CStr(id)));
+            saisie(m_dernierChamp).Text(session::OuvreFicheListe(QStringLiteral("LJOURN"), id.isNull() ? QString() : vb::CStr(id)));
     }
 }
 
@@ -481,7 +481,7 @@ void FrmRensGen::Form_KeyDown(int& KeyCode, int Shift)
     try {
         if (KeyCode == kToucheF7) {
             if (ActiveControl() == &saisie(kJournal))
-                saisie(kJournal).Text(OuvreFicheSaisie(QStringLiteral("LJOURN"), saisie(kJournal)));
+                saisie(kJournal).Text(session::OuvreFicheSaisie(QStringLiteral("LJOURN"), saisie(kJournal)));
             else
                 core::ecran().Bip();
             KeyCode = 0;
@@ -510,7 +510,7 @@ void FrmRensGen::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     core::FermeFenetre(*this);
-    if (!core::dossier().CodeDossier.isEmpty() && !m_creation) LibereOption(kOption);
+    if (!core::dossier().CodeDossier.isEmpty() && !m_creation) session::LibereOption(kOption);
 }
 
 // ---------------------------------------------------------------- fields left
@@ -601,7 +601,7 @@ bool FrmRensGen::controleDates(int declencheur)
 void FrmRensGen::sortieJournal()
 {
     const QString code = saisie(kJournal).Text().trimmed().toUpper();
-    if (code.isEmpty() || servicesJournauxSociete().JournalExiste(code, QStringLiteral("D"))) return;
+    if (code.isEmpty() || session::servicesJournauxSociete().JournalExiste(code, QStringLiteral("D"))) return;
     core::MsgBoite(QStringLiteral("!#Le journal ") + code
             + QStringLiteral(" n'existe pas ou n'est pas un journal d'opérations diverses."),
         Caption());
@@ -696,7 +696,7 @@ void FrmRensGen::changeMonnaie(int index)
 {
     const bool euro = index == kEuro;
     const bool coche = Coche(index).Valeur() != 0;
-    const QDate debut = dateDe(PremierJourMois(saisie(kDebutN).Text()));
+    const QDate debut = dateDe(session::PremierJourMois(saisie(kDebutN).Text()));
     const company::DecisionMonnaie dm
         = company::ChangementMonnaie(euro, coche, debut, vb::versQDate(core::DateButoirDevise()));
     bool accepte = true;
@@ -710,7 +710,7 @@ void FrmRensGen::changeMonnaie(int index)
     remetCoche(kEuro, voulu ? 1 : 0);
     remetCoche(kFranc, voulu ? 0 : 1);
     core::dossier().MonnaieDossier = company::MonnaieDesCases(!voulu);
-    servicesOuverture().Titre();
+    session::servicesOuverture().Titre();
 }
 
 // ---------------------------------------------------------------- folder operations

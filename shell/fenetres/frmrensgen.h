@@ -4,7 +4,7 @@
 // field when a field is left (company/reglesexercices.h) and written by "&Valider". It also
 // serves right after the creation of a company (OptionCreation), when it asks whether to link a
 // financial file and whether to copy standard data or another company's data. What it decides is
-// shell::RenseignementsGeneraux (shell/rensgen.h); the folder operations it exposes are
+// session::RenseignementsGeneraux (session/rensgen.h); the folder operations it exposes are
 // shell/dossiers.h.
 
 #include "core/fenetres/destinatairelistes.h"
@@ -13,7 +13,7 @@
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
-#include "shell/rensgen.h"
+#include "session/rensgen.h"
 
 namespace shell {
 
@@ -47,7 +47,7 @@ public:
     void ActionListe(core::ListeRendue& liste, const QString& typeListe, int& indexBouton) override;
 
     // What the validation asked for (read by the tests and the caller at creation).
-    RenseignementsGeneraux::Copie CopieDemandee() const { return m_copie; }
+    session::RenseignementsGeneraux::Copie CopieDemandee() const { return m_copie; }
     bool ControleDemande() const { return m_controle; }
 
 protected:
@@ -64,7 +64,7 @@ private:
     void place(int onglet, int index, const QString& libelle, double x, double y, double largeur);
     void coche(int onglet, int index, const QString& libelle, double x, double y);
     void affiche();
-    FicheSociete fiche() const;
+    session::FicheSociete fiche() const;
     void valide();
     void quitte();
     void note();
@@ -77,8 +77,8 @@ private:
     void sortieDossierFinancier();
     bool gereErreur(const QString& suffixe);
 
-    RenseignementsGeneraux m_logique;
-    RenseignementsGeneraux::Chargement m_charge;
+    session::RenseignementsGeneraux m_logique;
+    session::RenseignementsGeneraux::Chargement m_charge;
     bool m_creation = false;
     bool m_isOk = false;
     bool m_maj = false; // the program is filling the fields
@@ -87,7 +87,7 @@ private:
     int m_derniereCoche = -1;
     QString m_note;
     QString m_dossierF; // the financial file accepted last
-    RenseignementsGeneraux::Copie m_copie = RenseignementsGeneraux::Copie::Aucune;
+    session::RenseignementsGeneraux::Copie m_copie = session::RenseignementsGeneraux::Copie::Aucune;
     bool m_controle = false;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/images.h"
+#include "platform/vb/erreur.h"
 #include "shell/barreicones.h"
 #include "shell/fenetres/frmmenu.h"
 
@@ -248,7 +249,7 @@ void IcoParam::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         ferme();
-    } catch (...) {
+    } catch (const vb::Erreur&) {
     }
     m_init = false;
     m_barre = BarreEditee();

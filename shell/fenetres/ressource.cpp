@@ -5,13 +5,13 @@ namespace shell {
 QPixmap ImageDepuisBitmap(int bitmap)
 {
     QPixmap image;
-    if (bitmap != 0) image.loadFromData(DonneesBitmapRessource(bitmap));
+    if (bitmap != 0) image.loadFromData(session::DonneesBitmapRessource(bitmap));
     return image;
 }
 
 QPixmap ImageRessource(const QString& nom)
 {
-    return ImageDepuisBitmap(BitmapRessource(nom));
+    return ImageDepuisBitmap(session::BitmapRessource(nom));
 }
 
 } // namespace shell

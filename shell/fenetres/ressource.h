@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the resource package, for the windows.
 
-#include "shell/ressource.h"
+#include "session/ressource.h"
 
 #include <QPixmap>
 #include <QString>

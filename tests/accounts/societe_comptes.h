@@ -17,8 +17,8 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
 #include "server/serveur.h"
-#include "shell/commandes.h"
-#include "shell/societe.h"
+#include "session/commandes.h"
+#include "session/societe.h"
 #include "tests/company/fixture.h"
 #include "tools/schema/structure.h"
 
@@ -115,13 +115,13 @@ protected:
         d.DateFinExercices = d.DateFinN1;
         ASSERT_TRUE(company::registre().InitTache());
         ASSERT_TRUE(autre.InitTache());
-        shell::session().UtilisateurCourant = QStringLiteral("JEAN");
+        session::session().UtilisateurCourant = QStringLiteral("JEAN");
     }
     void TearDown() override
     {
         for (const QString& nom : m_ouvreurs)
-            shell::RetireOuvreur(nom);
-        shell::session().UtilisateurCourant.clear();
+            session::RetireOuvreur(nom);
+        session::session().UtilisateurCourant.clear();
         accounts::FermeTablesFiches();
         server::reinitialiseServeur();
         autre.reinitialise();
@@ -136,7 +136,7 @@ protected:
     void ouvreComme(const QString& nom, FicheScript& fiche)
     {
         m_ouvreurs << nom;
-        shell::EnregistreOuvreur(nom, [&fiche](const QVariantList& arguments) {
+        session::EnregistreOuvreur(nom, [&fiche](const QVariantList& arguments) {
             auto* hote = arguments.value(0).value<accounts::HoteFiche*>();
             fiche.hote = hote;
             fiche.charge = true;

@@ -11,7 +11,7 @@
 #include "platform/jetsql/quote.h"
 #include "server/clsana.h"
 #include "server/serveur.h"
-#include "shell/droits.h"
+#include "session/droits.h"
 #include "tests/accounts/societe_comptes.h"
 #include "tests/support/texte.h"
 
@@ -299,9 +299,9 @@ TEST_F(Controleurs, CreerUnCompteDemandeLeDroitDeCreationAvantDOuvrirLaFiche)
     l.Init(i);
     ASSERT_TRUE(l.Charge());
 
-    shell::droit(14).Refusee = true;
+    session::droit(14).Refusee = true;
     agit(c, l, 2);
-    shell::droit(14).Refusee = false;
+    session::droit(14).Refusee = false;
     ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Droit d'accès"));
     EXPECT_TRUE(fiche.modes.isEmpty()) << "no card for a user who may not create accounts";

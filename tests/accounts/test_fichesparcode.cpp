@@ -9,7 +9,7 @@
 #include "server/clsana.h"
 #include "server/clscompte.h"
 #include "server/serveur.h"
-#include "shell/listes.h"
+#include "session/listes.h"
 #include "tests/accounts/societe_comptes.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +26,14 @@ protected:
         SocieteComptes::SetUp();
         server::reinitialiseServeur();
         enregistreProprietairesFiches();
-        shell::installeServicesListes(&services);
+        session::installeServicesListes(&services);
         // The cards of later subsystems have no opener here.
         for (const char* nom : { "FrmPlanCp", "FrmFicheAna" })
-            shell::RetireOuvreur(QString::fromLatin1(nom));
+            session::RetireOuvreur(QString::fromLatin1(nom));
     }
     void TearDown() override
     {
-        shell::installeServicesListes(nullptr);
+        session::installeServicesListes(nullptr);
         server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
@@ -64,7 +64,7 @@ TEST_F(FichesParCode, UnJournalAbsentOuvreUneFicheNouvelleSousCeCodeTenuPendantL
     bool tenuPendant = false;
     carte(QStringLiteral("frmjournal"), fiche, [&] { return fiche.code = QStringLiteral("XX"); },
         [&] { tenuPendant = tenuIci(QStringLiteral("18=XX")); });
-    EXPECT_EQ(shell::OuvreFicheListe(QStringLiteral("LJOURN"), QStringLiteral("XX")), QStringLiteral("XX"));
+    EXPECT_EQ(session::OuvreFicheListe(QStringLiteral("LJOURN"), QStringLiteral("XX")), QStringLiteral("XX"));
     EXPECT_EQ(fiche.modes, QList<int>({ ModeCreationCode }));
     EXPECT_TRUE(tenuPendant) << "the typed code is reserved while its sheet shows it";
     EXPECT_FALSE(tenuIci(QStringLiteral("18=XX"))) << "and released when the sheet closes";
@@ -76,18 +76,18 @@ TEST_F(FichesParCode, UnLibelleExistantSOuvreEnModificationEtSansCodeSurLeSuivan
     execute(QStringLiteral("INSERT INTO LibAuto (Code, Nom) VALUES ('L1', 'Loyer')"));
     FicheScript existant;
     carte(QStringLiteral("FrmFiches"), existant, [] { return QString(); });
-    EXPECT_EQ(shell::OuvreFicheListe(QStringLiteral("LLIBAUTO"), QStringLiteral("L1")), QStringLiteral("L1"));
+    EXPECT_EQ(session::OuvreFicheListe(QStringLiteral("LLIBAUTO"), QStringLiteral("L1")), QStringLiteral("L1"));
     EXPECT_EQ(existant.modes, QList<int>({ ModeModification }));
 
     FicheScript nouveau;
     carte(QStringLiteral("FrmFiches"), nouveau, [] { return QString(); });
-    EXPECT_EQ(shell::OuvreFicheListe(QStringLiteral("LLIBAUTO"), QString()), QStringLiteral("L2"));
+    EXPECT_EQ(session::OuvreFicheListe(QStringLiteral("LLIBAUTO"), QString()), QStringLiteral("L2"));
     EXPECT_EQ(nouveau.modes, QList<int>({ ModeCreationCode }));
 }
 
 TEST_F(FichesParCode, UneCarteNonConstruiteLeDitEtNeTientRien)
 {
-    EXPECT_EQ(shell::OuvreFicheListe(QStringLiteral("LPC"), QStringLiteral("401000")), QStringLiteral("401000"));
+    EXPECT_EQ(session::OuvreFicheListe(QStringLiteral("LPC"), QStringLiteral("401000")), QStringLiteral("401000"));
     ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_EQ(ecran->boites().at(0).texte, QStringLiteral("Cette option n'est pas encore disponible."));
     EXPECT_FALSE(tenuIci(QStringLiteral("14=401000")));
@@ -98,7 +98,7 @@ TEST_F(FichesParCode, UnCodeTenuParUnAutrePosteNOuvreRien)
     FicheScript fiche;
     carte(QStringLiteral("frmjournal"), fiche, [] { return QString(); });
     ASSERT_TRUE(autre.ReserveTache(QStringLiteral("18=VT"), QStringLiteral("18=VT")).isEmpty());
-    EXPECT_EQ(shell::OuvreFicheListe(QStringLiteral("LJOURN"), QStringLiteral("VT")), QStringLiteral("VT"));
+    EXPECT_EQ(session::OuvreFicheListe(QStringLiteral("LJOURN"), QStringLiteral("VT")), QStringLiteral("VT"));
     ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("ouverture impossible"));
     EXPECT_TRUE(fiche.modes.isEmpty());
@@ -107,8 +107,8 @@ TEST_F(FichesParCode, UnCodeTenuParUnAutrePosteNOuvreRien)
 
 TEST_F(FichesParCode, UnCollectifSansFicheRendLaValeurSansRienTenir)
 {
-    EXPECT_EQ(shell::OuvreFicheListe(QStringLiteral("LCOL"), QStringLiteral("CLI")), QStringLiteral("CLI"));
-    EXPECT_EQ(shell::OuvreFicheListe(QStringLiteral("LCOL"), QString()), QString());
+    EXPECT_EQ(session::OuvreFicheListe(QStringLiteral("LCOL"), QStringLiteral("CLI")), QStringLiteral("CLI"));
+    EXPECT_EQ(session::OuvreFicheListe(QStringLiteral("LCOL"), QString()), QString());
     EXPECT_TRUE(ecran->boites().isEmpty());
     EXPECT_FALSE(tenuIci(QStringLiteral("12=CLI")));
 }

@@ -3,7 +3,7 @@
 
 #include "accounts/controlespreferences.h"
 #include "accounts/rgl.h"
-#include "shell/changementpreferences.h"
+#include "session/changementpreferences.h"
 #include "tests/accounts/societe_comptes.h"
 #include "tests/support/texte.h"
 
@@ -106,10 +106,10 @@ TEST_F(ModesDeReglement, LesReglementsParDefautDesPreferencesDoiventExister)
 {
     cree(QStringLiteral("30J"), { { 100, QStringLiteral("N") } });
     accounts::installeControlesPreferences();
-    EXPECT_TRUE(shell::AppliquePreferences(QStringLiteral("P13"), {}, QStringLiteral("30J")));
-    EXPECT_TRUE(shell::AppliquePreferences(QStringLiteral("P14"), {}, QString()));
-    EXPECT_FALSE(shell::AppliquePreferences(QStringLiteral("P14"), {}, QStringLiteral("XX")));
+    EXPECT_TRUE(session::AppliquePreferences(QStringLiteral("P13"), {}, QStringLiteral("30J")));
+    EXPECT_TRUE(session::AppliquePreferences(QStringLiteral("P14"), {}, QString()));
+    EXPECT_FALSE(session::AppliquePreferences(QStringLiteral("P14"), {}, QStringLiteral("XX")));
     ASSERT_FALSE(ecran->boites().isEmpty());
     EXPECT_EQ(ecran->boites().last().titre, QStringLiteral("Mode de règlement"));
-    shell::installeControleReglement({});
+    session::installeControleReglement({});
 }

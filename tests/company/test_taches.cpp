@@ -1,9 +1,8 @@
 #include "fixture.h"
+#include "tests/support/horloge.h"
 #include "tests/support/noms.h"
 
 #include "core/identiteposte.h"
-
-#include <QElapsedTimer>
 
 using company::registre;
 using company::RegistreTaches;
@@ -279,12 +278,11 @@ TEST_F(TachesTest, UneGardeTenueTropLongtempsEstAbandonneeEnNommantLePosteQuiLaT
     ecrit(donnees() + QStringLiteral("/LOGUTIL.DAT"), QByteArray("PC-COMPTA           "));
     ASSERT_TRUE(autre.SelectionneFichierTaches()); // and never released
     registre().delaiGardeMs = 300;
-    QElapsedTimer t;
-    t.start();
+    const double debut = vztest::horloge().secondes();
     EXPECT_EQ(
         registre().ReserveTache(QStringLiteral("14=1"), QStringLiteral("*")), company::EntreeIndisponible());
-    EXPECT_GE(t.elapsed(), 300);
-    EXPECT_LT(t.elapsed(), 15000); // bounded, not a measure of speed
+    EXPECT_GE(vztest::horloge().secondes() - debut, 0.3);
+    EXPECT_LT(vztest::horloge().secondes() - debut, 0.35); // given up after the wait, not later
     EXPECT_EQ(nombre(QStringLiteral("14=1")), 0);
     ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("par le poste 'PC-COMPTA'")));

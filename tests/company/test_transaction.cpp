@@ -4,8 +4,8 @@
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
 
+#include "tests/support/horloge.h"
 #include "tests/support/noms.h"
-#include <QElapsedTimer>
 
 using namespace company;
 
@@ -112,14 +112,15 @@ TEST_F(TransactionTest, UnAutrePosteTientLOctetPuisLeRend)
 {
     auto b = autrePoste();
     ASSERT_NE(b->commande(QStringLiteral("init")), QStringLiteral("ECHEC"));
-    b->ecrit(QStringLiteral("tient 1500"));
-    ASSERT_EQ(b->lit(), QStringLiteral("1"));
-    QElapsedTimer t;
-    t.start();
+    ASSERT_EQ(b->commande(QStringLiteral("debut")), QStringLiteral("1"));
+    // The other workstation commits a second and a half into the wait.
+    vztest::TempsDeTest temps;
+    vztest::horloge().apres(1.5, [&] { EXPECT_EQ(b->commande(QStringLiteral("valide")), QStringLiteral("0")); });
+    const double debut = vztest::horloge().secondes();
     ASSERT_TRUE(DebutTransaction());
-    EXPECT_GE(t.elapsed(), 1000);
+    EXPECT_GE(vztest::horloge().secondes() - debut, 1.5);
+    EXPECT_LT(vztest::horloge().secondes() - debut, 2.0); // taken at the next try
     EXPECT_EQ(registre().CompteVerrouTransaction, 1);
-    EXPECT_EQ(b->lit(), QStringLiteral("0"));
     // While this one holds it, the other waits in turn.
     etatTransactions().delaiAttente = 30;
     b->ecrit(QStringLiteral("debut"));
@@ -136,10 +137,10 @@ TEST_F(TransactionTest, UnPosteTueRendLOctet)
     EXPECT_FALSE(octetLibre());
     b->tue();
     etatTransactions().delaiAttente = 5;
-    QElapsedTimer t;
-    t.start();
+    vztest::TempsDeTest temps;
+    const double debut = vztest::horloge().secondes();
     ASSERT_TRUE(DebutTransaction());
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(vztest::horloge().secondes() - debut, 1.0); // at once, not after the wait
     ValideTransaction();
 }
 
@@ -151,7 +152,10 @@ TEST_F(TransactionTest, UneAttenteTropLongueRefuseLeCrochetEtLeDit)
     ASSERT_NE(b->commande(QStringLiteral("init")), QStringLiteral("ECHEC"));
     ASSERT_EQ(b->commande(QStringLiteral("debut")), QStringLiteral("1"));
     etatTransactions().delaiAttente = 1;
+    vztest::TempsDeTest temps;
+    const double debut = vztest::horloge().secondes();
     EXPECT_FALSE(DebutTransaction());
+    EXPECT_GE(vztest::horloge().secondes() - debut, 1.0);
     EXPECT_EQ(moteur.debuts, 0);
     EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
     EXPECT_EQ(registre().CompteVerrouTransaction, 0);
@@ -283,4 +287,30 @@ TEST_F(TransactionTest, UnePoseInstalleeParAilleursResteEnPlace)
     ASSERT_TRUE(DebutTransaction());
     EXPECT_EQ(core::transactionsPoste().profondeur(), 1);
     AnnuleTransaction();
+}
+
+TEST_F(TransactionTest, UneErreurDansLeCrochetGardeAnnuleToutEtRendLOctetAUnAutrePoste)
+{
+    dao::Database db = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/Vurezo.mdb"));
+    db.Execute(QStringLiteral("CREATE TABLE Lignes (Numero LONG)"), dao::dbFailOnError);
+    auto b = autrePoste();
+    ASSERT_NE(b->commande(QStringLiteral("init")), QStringLiteral("ECHEC"));
+    bool interrompu = false;
+    try {
+        TransactionPoste transaction;
+        ASSERT_TRUE(transaction.debutee());
+        db.Execute(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (1)"), dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO Absente (Numero) VALUES (2)"), dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (3)"), dao::dbFailOnError);
+        transaction.valide();
+    } catch (const vb::Erreur&) {
+        interrompu = true;
+    }
+    EXPECT_TRUE(interrompu);
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Lignes")).RecordCount(), 0);
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 0);
+    EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0);
+    EXPECT_EQ(b->commande(QStringLiteral("debut")), QStringLiteral("1"));
+    EXPECT_EQ(b->commande(QStringLiteral("valide")), QStringLiteral("0"));
+    db.Close();
 }

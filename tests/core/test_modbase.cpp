@@ -5,6 +5,7 @@
 
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "tests/support/horloge.h"
 #include "tests/support/noms.h"
 
 using namespace core;
@@ -200,6 +201,19 @@ TEST_F(BaseTest, LeTempsEcouleNeDependPasDeLHeureDuJour)
     vb::Horloge::libere();
 }
 
+// ---------------------------------------------------------------- closing
+
+// The engine is left a second to free what this workstation held; a test pays it on its clock.
+TEST_F(BaseTest, FermerUneBaseLaisseUneSecondeAuMoteurSurLHorlogeDesAttentes)
+{
+    dao::Database db = dao::DBEngine().OpenDatabase(chemin());
+    const double debut = vztest::horloge().secondes();
+    FermeBase(db);
+    EXPECT_TRUE(db.isNothing());
+    EXPECT_GE(vztest::horloge().secondes() - debut, 1.0);
+    EXPECT_LT(vztest::horloge().secondes() - debut, 1.1);
+}
+
 // ---------------------------------------------------------------- conflicts
 
 TEST_F(BaseTest, UneCleEnDoubleEstMiseAJourParUneAutreTache)
@@ -314,6 +328,26 @@ TEST_F(BaseTest, UneEditionEchoueeNeLaissePasDeTransactionOuverte)
     EXPECT_FALSE(rs.LockEdits());
     ASSERT_EQ(script->boites().size(), 1);
     EXPECT_EQ(script->boites().first().titre, QStringLiteral("Mise à jour"));
+}
+
+TEST_F(BaseTest, ValiderNeFinitQueLaTransactionOuverteParLAjoutOuLEdition)
+{
+    // The caller's own bracket, then a row edited without the layer and one added through it.
+    dao::Workspace ws = dao::DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    dao::Recordset rs = enEdition(1, QStringLiteral("Fournisseurs divers"));
+    EXPECT_EQ(ValideEnregistrement(rs), StatutOk);
+    EXPECT_EQ(profondeur(), 1);
+    AjouteEnregistrement(rs);
+    EXPECT_EQ(profondeur(), 2);
+    rs(QStringLiteral("Numero")) = 3;
+    rs(QStringLiteral("Compte")) = QStringLiteral("512");
+    EXPECT_EQ(ValideEnregistrement(rs), StatutOk);
+    EXPECT_EQ(profondeur(), 1);
+    // Both writes were inside the caller's bracket and go with it.
+    ws.Rollback();
+    EXPECT_EQ(nomDe(1), QStringLiteral("Fournisseurs"));
+    EXPECT_EQ(vb::CLng(ValeurRequete(QStringLiteral("SELECT Count(*) FROM Comptes"))), 2);
 }
 
 TEST_F(BaseTest, UneInstructionEchoueeNeLaissePasDeTransactionOuverte)

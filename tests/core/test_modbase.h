@@ -42,6 +42,8 @@ public:
         t += pas;
         return t;
     }
+    // It moves at readings only: a pause of the waits takes no time.
+    void pause(int) override { }
     double t = 1000;
     double pas = 0;
     int lectures = 0;

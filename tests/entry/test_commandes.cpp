@@ -5,7 +5,7 @@
 #include "core/ini.h"
 #include "platform/vb/nombres.h"
 #include "entry/commandes.h"
-#include "shell/droits.h"
+#include "session/droits.h"
 #include "societe_ecritures.h"
 
 #include <gtest/gtest.h>
@@ -178,12 +178,12 @@ protected:
 
 TEST_F(SuppressionPiece, SansLeDroitRienNEstSupprime)
 {
-    shell::droit(26).Refusee = true;
+    session::droit(26).Refusee = true;
     EXPECT_FALSE(SupprimePieceSaisie(piece));
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_EQ(textesBoites().at(0), QStringLiteral("Vous n'avez pas les droits nécessaires\n pour supprimer la pièce."));
     EXPECT_EQ(lignesDeLaPiece(), 3);
-    shell::droit(26).Refusee = false;
+    session::droit(26).Refusee = false;
 }
 
 // Open on another workstation (key 25) or being deleted there (26).

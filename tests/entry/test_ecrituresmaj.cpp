@@ -4,7 +4,7 @@
 
 #include "entry/ecrituresmaj.h"
 #include "entry/voisinsecritures.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 #include "tests/entry/financier_memoire.h"
 #include "tests/entry/societe_ecritures.h"
 
@@ -324,7 +324,7 @@ TEST_F(Ecrivains, LeLettrageAttendLaFinDeLaReservationDuCompte)
 {
     plan();
     ASSERT_TRUE(
-        shell::VerifAccesPosteContexte(entry::OptionCompteLettre, QStringLiteral("411000")).isEmpty());
+        session::VerifAccesPosteContexte(entry::OptionCompteLettre, QStringLiteral("411000")).isEmpty());
     EXPECT_FALSE(entry::LettrageReference(2, QStringLiteral("411000"), QString()));
 }
 

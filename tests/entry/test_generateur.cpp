@@ -7,7 +7,7 @@
 #include "entry/abonnements.h"
 #include "entry/generateur.h"
 #include "platform/jetsql/quote.h"
-#include "shell/servicessaisie.h"
+#include "session/servicessaisie.h"
 #include "tests/entry/ecran_transactions.h"
 #include "tests/entry/societe_ecritures.h"
 
@@ -23,21 +23,21 @@ vb::Variant jour(int a, int m, int j)
 }
 
 // The financial module of the shell's due dates, in memory.
-class FinancierMemoire : public shell::ServicesFinancier
+class FinancierMemoire : public session::ServicesFinancier
 {
 public:
     bool LienUtilisable() override { return true; }
-    std::optional<shell::CompteFinancier> Compte(const QString& code) override
+    std::optional<session::CompteFinancier> Compte(const QString& code) override
     {
         if (!code.startsWith(QLatin1String("411"))) return std::nullopt;
-        return shell::CompteFinancier { 4, QString(), true, {}, {} };
+        return session::CompteFinancier { 4, QString(), true, {}, {} };
     }
-    bool Ecrit(const shell::PieceFinanciere& p) override
+    bool Ecrit(const session::PieceFinanciere& p) override
     {
         ecrites.append(p);
         return true;
     }
-    QList<shell::PieceFinanciere> ecrites;
+    QList<session::PieceFinanciere> ecrites;
 };
 
 class Abonnements : public SocieteEcritures
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        shell::installeServicesFinancier(nullptr);
+        session::installeServicesFinancier(nullptr);
         SocieteEcritures::TearDown();
     }
     void modele(const QString& code, const QString& journal, const QString& dateProg, int jourProg = 15)
@@ -325,7 +325,7 @@ protected:
     void SetUp() override
     {
         Abonnements::SetUp();
-        shell::installeServicesFinancier(&financier);
+        session::installeServicesFinancier(&financier);
         company::PutPref(QStringLiteral("PAECH"), QStringLiteral("O"));
         execute(QStringLiteral("UPDATE PlanCP SET FlCech = True WHERE Compte = '411000'"));
         modele(QStringLiteral("VENTE"), QStringLiteral("VE"), QStringLiteral("#12/15/2007#"));

@@ -3,7 +3,7 @@
 
 #include "company/taches.h"
 #include "entry/piecesdesequilibrees.h"
-#include "shell/droits.h"
+#include "session/droits.h"
 #include "tests/entry/financier_memoire.h"
 #include "tests/entry/societe_ecritures.h"
 
@@ -119,9 +119,9 @@ namespace {
 // Without the deletion right nothing is asked and nothing deleted.
 TEST_F(Desequilibrees, SansLeDroitDeSuppressionRienNEstDemandeNiSupprime)
 {
-    shell::droit(entry::OptionPieceSupprimee).Refusee = true;
+    session::droit(entry::OptionPieceSupprimee).Refusee = true;
     EXPECT_FALSE(PiecesDesequilibrees().Supprime());
-    shell::droit(entry::OptionPieceSupprimee).Refusee = false;
+    session::droit(entry::OptionPieceSupprimee).Refusee = false;
     ASSERT_EQ(ecran->boites().size(), 1) << "no question before the refusal";
     EXPECT_EQ(ecran->boites().at(0).texte,
         QStringLiteral("Vous n'avez pas les droits nécessaires\n pour supprimer les pièces."));

@@ -13,9 +13,9 @@ namespace {
 class Deroulante : public BaseListesTest
 {
 protected:
-    shell::DefListe def(const QString& condition = {})
+    session::DefListe def(const QString& condition = {})
     {
-        shell::DefListe d;
+        session::DefListe d;
         d.TypeVue = QStringLiteral("LPC");
         d.Table = QStringLiteral("PlanCp");
         d.SqlDefaut = QStringLiteral(
@@ -32,7 +32,7 @@ TEST_F(Deroulante, SeulementUneListeCourteAChoixUnique)
     EXPECT_FALSE(ListeDeroulable(db(), def(), 4));
     EXPECT_FALSE(ListeDeroulable(db(), def(), 1));
     EXPECT_FALSE(ListeDeroulable(db(), def(QStringLiteral("PlanCp.Classe = 9")), 20));
-    shell::DefListe multi = def();
+    session::DefListe multi = def();
     multi.MultiSelect = true;
     EXPECT_FALSE(ListeDeroulable(db(), multi, 20));
 }

@@ -5,8 +5,8 @@
 #include "lists/impression.h"
 #include "lists/liste.h"
 #include "platform/dao/constantes.h"
-#include "shell/editions.h"
-#include "shell/schema_shell.h"
+#include "session/editions.h"
+#include "session/schema_session.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/noms.h"
 #include "tests/support/texte.h"
@@ -60,7 +60,7 @@ protected:
     void declare(core::schema::Registre& r) override
     {
         BaseListesTest::declare(r);
-        shell::declareStructureVoisins(r);
+        session::declareStructureVoisins(r);
     }
     void SetUp() override
     {
@@ -97,7 +97,7 @@ protected:
     }
     long compteModeles(const QString& type)
     {
-        shell::OuvreParamEdition();
+        session::OuvreParamEdition();
         return vb::CLng(core::base()
                             .DbParam
                             .OpenRecordset(QStringLiteral("SELECT Count(*) FROM Param WHERE TypParam = '")

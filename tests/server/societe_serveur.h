@@ -13,7 +13,7 @@
 #include "platform/vb/operations.h"
 #include "server/schema_serveur.h"
 #include "server/serveur.h"
-#include "shell/schema_shell.h"
+#include "session/schema_session.h"
 
 class SocieteServeur : public CompanyTest
 {
@@ -50,8 +50,8 @@ protected:
     {
         core::schema::Registre r;
         core::schema::declareStructureCore(r);
-        shell::declareStructureShell(r);
-        shell::declareStructureVoisins(r);
+        session::declareStructureSession(r);
+        session::declareStructureVoisins(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         QDir(donnees).mkpath(QStringLiteral("SOC1"));

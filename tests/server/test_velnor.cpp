@@ -18,9 +18,9 @@
 #include "platform/win/machine.h"
 #include "platform/win/registre.h"
 #include "server/schema_serveur.h"
-#include "shell/acces.h"
-#include "shell/motdepasse.h"
-#include "shell/schema_shell.h"
+#include "session/acces.h"
+#include "session/motdepasse.h"
+#include "session/schema_session.h"
 #include "tests/support/fichiers.h"
 #include "tests/support/processus.h"
 
@@ -70,8 +70,8 @@ protected:
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("SysUtil"));
         rs.AddNew();
         rs(QStringLiteral("Nom")).setValue(QStringLiteral("JEAN"));
-        rs(QStringLiteral("Codeutil")).setValue(shell::EmpreinteMotDePasse(QStringLiteral("s3cr")));
-        shell::EcritChampCrypte(rs, QStringLiteral("DROITS"), QStringLiteral("/25/"));
+        rs(QStringLiteral("Codeutil")).setValue(session::EmpreinteMotDePasse(QStringLiteral("s3cr")));
+        session::EcritChampCrypte(rs, QStringLiteral("DROITS"), QStringLiteral("/25/"));
         rs.Update();
         rs.Close();
         db.Close();
@@ -447,7 +447,7 @@ TEST_F(Velnor, LeClientExterieurPiloteComptesEtJournaux)
     {
         core::schema::Registre r;
         core::schema::declareStructureCore(r);
-        shell::declareStructureVoisins(r);
+        session::declareStructureVoisins(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));

@@ -8,16 +8,17 @@
 #include "core/ini.h"
 #include "platform/codepage/codepage.h"
 #include "platform/res/qorres.h"
-#include "shell/ressource.h"
-#include "shell/versions.h"
-#include "tests/shell/paquet_test.h"
-#include "tests/shell/societe_test.h"
+#include "session/ressource.h"
+#include "session/versions.h"
+#include "tests/session/paquet_test.h"
+#include "tests/session/societe_test.h"
 #include "tests/support/noms.h"
 
 #include <QDateTime>
 #include <QFile>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include "shell/astuces.h"
 
 #include "core/ini.h"
-#include "tests/shell/societe_test.h"
+#include "tests/session/societe_test.h"
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

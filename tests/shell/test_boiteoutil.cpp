@@ -2,14 +2,15 @@
 // libraries: an export read back, and an import that shows what it brings before writing,
 // all the sets or none.
 
-#include "tests/shell/societe_complete.h"
+#include "tests/session/societe_complete.h"
 
 #include "dialogs/saisie.h"
 #include "shell/boiteoutil.h"
-#include "shell/editions.h"
+#include "session/editions.h"
 #include "tests/support/fichiers.h"
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

@@ -3,17 +3,17 @@
 // available yet), the shared commands of the main window, and the calculator.
 
 #include "shell/calculatrice.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 
 #include "company/reservations.h"
 #include "core/etat.h"
 #include "core/ini.h"
 #include "core/registre.h"
-#include "shell/acces.h"
-#include "shell/droits.h"
-#include "shell/listes.h"
-#include "shell/menus.h"
-#include "shell/miseajour.h"
+#include "session/acces.h"
+#include "session/droits.h"
+#include "session/listes.h"
+#include "session/menus.h"
+#include "session/miseajour.h"
 #include "tests/company/fixture.h"
 
 #include <QFile>
@@ -22,10 +22,11 @@
 #include <gtest/gtest.h>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 
-std::string nomCommande(const CommandeMenu& c)
+std::string nomCommande(const session::CommandeMenu& c)
 {
     return c.tableau.toStdString() + " " + std::to_string(c.index);
 }
@@ -33,15 +34,15 @@ std::string nomCommande(const CommandeMenu& c)
 TEST(TableDesMenus, ChaqueOptionEstCelleDuCatalogueEtChaqueMenuEstConnu)
 {
     ChargeCatalogueDroits();
-    const ModeleMenus m = ModeleMenus::principal();
-    for (const CommandeMenu& c : CommandesMenus()) {
+    const session::ModeleMenus m = session::ModeleMenus::principal();
+    for (const session::CommandeMenu& c : CommandesMenus()) {
         const int p = m.position(c.tableau, c.index);
         ASSERT_NE(p, 0) << nomCommande(c) << ": no such menu item";
         EXPECT_FALSE(m.element(p).estSeparateur()) << nomCommande(c);
         if (c.option == 0) continue;
         ASSERT_GE(c.option, 1) << nomCommande(c);
         ASSERT_LE(c.option, NombreOptions) << nomCommande(c);
-        const DroitOption& d = droit(c.option);
+        const session::DroitOption& d = droit(c.option);
         EXPECT_EQ(d.Menu.toUpper(), c.tableau.toUpper()) << nomCommande(c) << " option " << c.option;
         EXPECT_EQ(d.IndexMenu, c.index) << nomCommande(c) << " option " << c.option;
         EXPECT_EQ(d.Exclusive, c.exclusive) << nomCommande(c) << " option " << c.option;
@@ -49,9 +50,9 @@ TEST(TableDesMenus, ChaqueOptionEstCelleDuCatalogueEtChaqueMenuEstConnu)
     }
     // And every option the catalogue puts on a menu item is in the table.
     for (int o = 1; o <= NombreOptions; ++o) {
-        const DroitOption& d = droit(o);
+        const session::DroitOption& d = droit(o);
         if (d.Menu.isEmpty()) continue;
-        const CommandeMenu* c = CommandeDeMenu(d.Menu, d.IndexMenu);
+        const session::CommandeMenu* c = CommandeDeMenu(d.Menu, d.IndexMenu);
         ASSERT_NE(c, nullptr) << "option " << o << " " << d.Menu.toStdString() << " " << d.IndexMenu;
         EXPECT_EQ(c->option, o);
     }
@@ -60,15 +61,15 @@ TEST(TableDesMenus, ChaqueOptionEstCelleDuCatalogueEtChaqueMenuEstConnu)
 
 TEST(TableDesMenus, ChaqueIconeLanceLaCommandeDeSonElement)
 {
-    for (const CommandeIcone& i : CommandesIcones()) {
-        if (i.genre != CommandeIconeGenre::Menu && i.genre != CommandeIconeGenre::AideOuBoiteOutil) continue;
-        const CommandeMenu* c = CommandeDeMenu(i.tableau, i.index);
+    for (const session::CommandeIcone& i : CommandesIcones()) {
+        if (i.genre != session::CommandeIconeGenre::Menu && i.genre != session::CommandeIconeGenre::AideOuBoiteOutil) continue;
+        const session::CommandeMenu* c = CommandeDeMenu(i.tableau, i.index);
         ASSERT_NE(c, nullptr) << "icon " << i.icone;
         EXPECT_EQ(c->icone, i.icone) << "icon " << i.icone;
     }
-    for (const CommandeMenu& c : CommandesMenus()) {
+    for (const session::CommandeMenu& c : CommandesMenus()) {
         if (c.icone < 0) continue;
-        const CommandeIcone* i = CommandeDIcone(c.icone);
+        const session::CommandeIcone* i = CommandeDIcone(c.icone);
         ASSERT_NE(i, nullptr) << nomCommande(c);
         EXPECT_EQ(i->tableau, c.tableau) << nomCommande(c);
         EXPECT_EQ(i->index, c.index) << nomCommande(c);
@@ -77,7 +78,7 @@ TEST(TableDesMenus, ChaqueIconeLanceLaCommandeDeSonElement)
 }
 
 // The main window, as the commands see it.
-class FenetreTest : public FenetreCommandes
+class FenetreTest : public session::FenetreCommandes
 {
 public:
     QString& CheminCommande() override { return chemin; }
@@ -102,11 +103,11 @@ public:
     QStringList icones;
 };
 
-class ListesTest : public ServicesListes
+class ListesTest : public session::ServicesListes
 {
 public:
     bool ListeBranchee(const QString&) override { return true; }
-    bool ChargeListe(DefListe& def, const QString& proprietaire) override
+    bool ChargeListe(session::DefListe& def, const QString& proprietaire) override
     {
         ouvertes << def.TypeVue + u'/' + proprietaire;
         return true;
@@ -114,7 +115,7 @@ public:
     QStringList ouvertes;
 };
 
-class ServicesTest : public ServicesCommandes
+class ServicesTest : public session::ServicesCommandes
 {
 public:
     void MiseEnVeilleFax() override { journal << QStringLiteral("veille"); }
@@ -151,8 +152,8 @@ protected:
     void brancheTout()
     {
         QStringList noms { QStringLiteral("FrmInitTVA") };
-        for (const CommandeMenu& c : CommandesMenus())
-            if (!c.fenetre.isEmpty() && c.maniere != Maniere::Liste) noms << c.fenetre;
+        for (const session::CommandeMenu& c : CommandesMenus())
+            if (!c.fenetre.isEmpty() && c.maniere != session::Maniere::Liste) noms << c.fenetre;
         for (const QString& n : noms) {
             if (OuvreurEnregistre(n)) continue;
             enregistres << n;
@@ -172,12 +173,12 @@ protected:
     FenetreTest f;
 };
 
-QString attendu(const CommandeMenu& c)
+QString attendu(const session::CommandeMenu& c)
 {
     QStringList valeurs;
     for (const QVariant& v : c.arguments)
         valeurs << v.toString();
-    if (c.maniere == Maniere::Option) {
+    if (c.maniere == session::Maniere::Option) {
         const int o = c.arguments.value(0).toInt();
         valeurs = o == 115 ? QStringList { QStringLiteral("1") }
             : o == 118     ? QStringList { QStringLiteral("2") }
@@ -189,14 +190,14 @@ QString attendu(const CommandeMenu& c)
 TEST_F(CommandesPrincipales, ChaqueElementOuvreSaFenetreSaListeOuSonOption)
 {
     brancheTout();
-    for (const CommandeMenu& c : CommandesMenus()) {
-        if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
+    for (const session::CommandeMenu& c : CommandesMenus()) {
+        if (c.maniere == session::Maniere::Aucune || c.maniere == session::Maniere::Principale) continue;
         ouvertures.clear();
         listes.ouvertes.clear();
         ecran->vide();
         ExecuteCommande(f, c.tableau, c.index);
-        if (c.maniere == Maniere::Liste) {
-            DefListe def;
+        if (c.maniere == session::Maniere::Liste) {
+            session::DefListe def;
             if (!PrepareListe({ c.fenetre, QStringLiteral("frmMenu") }, def)) {
                 // A list the list window does not describe yet says so.
                 EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") })
@@ -214,8 +215,8 @@ TEST_F(CommandesPrincipales, ChaqueElementOuvreSaFenetreSaListeOuSonOption)
 
 TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
 {
-    for (const CommandeMenu& c : CommandesMenus()) {
-        if (c.maniere == Maniere::Aucune || c.maniere == Maniere::Principale) continue;
+    for (const session::CommandeMenu& c : CommandesMenus()) {
+        if (c.maniere == session::Maniere::Aucune || c.maniere == session::Maniere::Principale) continue;
         // The windows the main window opens itself register with it; those of the chart of
         // accounts register with accounts::enregistreFenetres, the entry window and the subscription
         // entries with entry::enregistreFenetres.
@@ -231,7 +232,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         ExecuteCommande(f, c.tableau, c.index);
         EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") })
             << nomCommande(c);
-        if (c.maniere != Maniere::Liste)
+        if (c.maniere != session::Maniere::Liste)
             EXPECT_TRUE(FenetresNonBranchees().contains(c.fenetre, Qt::CaseInsensitive)) << nomCommande(c);
     }
     // Nothing was left registered: no option, no open list.

@@ -5,8 +5,8 @@
 #include "core/ecranscript.h"
 #include "platform/res/qorres.h"
 #include "platform/win/machine.h"
-#include "shell/ressource.h"
-#include "tests/shell/paquet_test.h"
+#include "session/ressource.h"
+#include "tests/session/paquet_test.h"
 
 #include "tests/support/noms.h"
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // renaming that moves the folder or fails and reopens the company, and deletions refused while
 // another workstation uses the company.
 
-#include "tests/shell/societe_complete.h"
+#include "tests/session/societe_complete.h"
 
 #include "company/taches.h"
 #include "installation/installation.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

@@ -4,12 +4,13 @@
 
 #include "shell/fond.h"
 
-#include "tests/shell/societe_test.h"
+#include "tests/session/societe_test.h"
 #include "tests/support/noms.h"
 
 #include <QFile>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

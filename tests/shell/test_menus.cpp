@@ -3,14 +3,15 @@
 
 #include "company/reservations.h"
 #include "core/etat.h"
-#include "shell/commandes.h"
-#include "shell/droits.h"
+#include "session/commandes.h"
+#include "session/droits.h"
 #include "shell/frappes.h"
-#include "shell/menus.h"
+#include "session/menus.h"
 
 #include <gtest/gtest.h>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
         company::controleDroits() = {};
         ChargeCatalogueDroits();
         AppliqueDroitsUtilisateur(QString());
-        m = ModeleMenus::principal();
+        m = session::ModeleMenus::principal();
     }
     void TearDown() override { VideDroits(); }
     bool actif(const QString& tableau, int index) { return m.trouve(tableau, index)->actif; }
@@ -92,20 +93,20 @@ protected:
     {
         QList<int> l;
         for (int o = 1; o <= NombreOptions; ++o) {
-            const DroitOption& d = droit(o);
+            const session::DroitOption& d = droit(o);
             if (d.Menu.isEmpty()) continue;
-            ElementMenu* e = m.trouve(d.Menu, d.IndexMenu);
+            session::ElementMenu* e = m.trouve(d.Menu, d.IndexMenu);
             if (e && e->actif) l << o;
         }
         return l;
     }
-    ModeleMenus m;
+    session::ModeleMenus m;
 };
 
 TEST_F(Menus, ChaqueOptionDuCatalogueASonElementDeMenu)
 {
     for (int o = 1; o <= NombreOptions; ++o) {
-        const DroitOption& d = droit(o);
+        const session::DroitOption& d = droit(o);
         if (d.Menu.isEmpty()) continue;
         EXPECT_NE(m.trouve(d.Menu, d.IndexMenu), nullptr) << o;
     }
@@ -135,7 +136,7 @@ TEST_F(Menus, CheminsDeRejeu)
 
 TEST_F(Menus, UneSaisieOuverteBloqueLesOptionsExclusivesEtRevientALaFermeture)
 {
-    EtatMenus etat(m);
+    session::EtatMenus etat(m);
     const QList<int> toutes = optionsActives();
     etat.MajMenusFenetre(QStringLiteral("frmEcri"), true, true);
     for (int o : { 1, 3, 7, 80, 81, 82, 114, 115, 116, 117, 118, 119, 120, 122, 123, 124, 136, 137, 141, 142, 143,
@@ -155,7 +156,7 @@ TEST_F(Menus, UneSaisieOuverteBloqueLesOptionsExclusivesEtRevientALaFermeture)
 
 TEST_F(Menus, UneFenetreExclusiveBloqueToutJusquALaDerniereFermeture)
 {
-    EtatMenus etat(m);
+    session::EtatMenus etat(m);
     etat.MajMenusFenetre(QStringLiteral("frmRensGen"), true, true);
     EXPECT_TRUE(optionsActives().isEmpty());
     EXPECT_FALSE(actif(QStringLiteral("Main"), 1001)) << "a title whose items are all grey";
@@ -172,7 +173,7 @@ TEST_F(Menus, UneFenetreExclusiveBloqueToutJusquALaDerniereFermeture)
 TEST_F(Menus, UneOptionRefuseeNeRevientPasALaFermeture)
 {
     AppliqueDroitsUtilisateur(QStringLiteral("/119/"));
-    EtatMenus etat(m);
+    session::EtatMenus etat(m);
     etat.MajBarreIcones();
     EXPECT_FALSE(actif(QStringLiteral("Util"), 11));
     etat.MajMenusFenetre(QStringLiteral("frmEcri"), true, true);
@@ -185,7 +186,7 @@ TEST_F(Menus, UneOptionRefuseeNeRevientPasALaFermeture)
 TEST_F(Menus, UnSousMenuSansElementUtilisableGriseJusquAuTitre)
 {
     AppliqueDroitsUtilisateur(QStringLiteral("/53/54/"));
-    EtatMenus etat(m);
+    session::EtatMenus etat(m);
     etat.MajBarreIcones();
     EXPECT_FALSE(actif(QStringLiteral("Quot"), 9)) << "Consultations: both items refused";
     EXPECT_TRUE(actif(QStringLiteral("Main"), 1002));
@@ -199,9 +200,9 @@ TEST_F(Menus, UnSousMenuSansElementUtilisableGriseJusquAuTitre)
 // opening a sub-menu of separators only, one opening a sub-menu with a usable item.
 TEST(RecalculDesMenus, LesElementsQuiOuvrentUnSousMenuSuiventSesElements)
 {
-    ModeleMenus m;
+    session::ModeleMenus m;
     auto ajoute = [&m](const char* tableau, int index, const char* legende, int parent, bool actif = true) {
-        ElementMenu e;
+        session::ElementMenu e;
         e.tableau = QString::fromLatin1(tableau);
         e.index = index;
         e.legende = QString::fromLatin1(legende);
@@ -217,7 +218,7 @@ TEST(RecalculDesMenus, LesElementsQuiOuvrentUnSousMenuSuiventSesElements)
     ajoute("FichV", 0, "-", 5);            // 6
     ajoute("Fich", 3, "Imports", 0, false); // 7 opens 8
     ajoute("FichI", 0, "Texte", 7);        // 8
-    EtatMenus etat(m);
+    session::EtatMenus etat(m);
     int p = 1;
     EXPECT_TRUE(etat.RecalculeMenus(p));
     EXPECT_EQ(p, 0) << "the walk reached the end";
@@ -239,7 +240,7 @@ TEST(RecalculDesMenus, LesElementsQuiOuvrentUnSousMenuSuiventSesElements)
 
 TEST_F(Menus, DeuxModalesImbriqueesFigentUneFois)
 {
-    EtatMenus etat(m);
+    session::EtatMenus etat(m);
     etat.MajBarreIcones();
     m.iconeActive(5, false);
     m.icones[5].etatSauve = 0;
@@ -259,7 +260,7 @@ TEST_F(Menus, DeuxModalesImbriqueesFigentUneFois)
 
 TEST_F(Menus, DesactiveMenusGardeLAide)
 {
-    EtatMenus etat(m);
+    session::EtatMenus etat(m);
     etat.DesactiveMenus(QString(QChar(22)));
     EXPECT_TRUE(m.icones.at(22).actif);
     EXPECT_FALSE(m.icones.at(0).actif);
@@ -271,7 +272,7 @@ TEST_F(Menus, DesactiveMenusGardeLAide)
 
 TEST_F(Menus, LInterfaceSeVerrouilleQuandLOption2EstRefusee)
 {
-    EtatMenus etat(m);
+    session::EtatMenus etat(m);
     AppliqueDroitsUtilisateur(QStringLiteral("/2/"));
     etat.MajBarreIcones();
     EXPECT_EQ(etat.InterfaceVerrouillee, 1);
@@ -282,7 +283,7 @@ TEST_F(Menus, LInterfaceSeVerrouilleQuandLOption2EstRefusee)
 
 TEST_F(Menus, DroitsSuspendusLesFenetresNeComptentPas)
 {
-    EtatMenus etat(m);
+    session::EtatMenus etat(m);
     company::controleDroits().SansControleDroits = true;
     etat.MajMenusFenetre(QStringLiteral("frmEcri"), true, true);
     EXPECT_EQ(droit(119).NbBlocages, 0);

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/environnement.h"
+#include "tests/support/horloge.h"
 
 int main(int argc, char** argv)
 {
     vztest::fixeEnvironnement(argv[0]);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    vztest::installeHorlogeDeTest();
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 
 #include "core/fenetres/ecranfenetres.h"
 #include "tests/support/environnement.h"
+#include "tests/support/horloge.h"
 
 // The tests of windows: the logic reaches the screen through the windows layer, as in the
 // program, and the test driver (forms::Pilote) answers its boxes.
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     core::installeEcranFenetres();
     ::testing::InitGoogleTest(&argc, argv);
+    vztest::installeHorlogeDeTest();
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/environnement.h"
+#include "tests/support/horloge.h"
 
 int main(int argc, char** argv)
 {
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    vztest::installeHorlogeDeTest();
     return RUN_ALL_TESTS();
 }

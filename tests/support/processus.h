@@ -3,6 +3,8 @@
 // and talked to line by line (a second workstation, a lock holder), and command-line tools run
 // to their end with their output read back.
 
+#include "tests/support/horloge.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,8 @@ namespace vztest {
 // A helper program built beside the test program (VZ_TEST_BIN, else the test program's folder).
 QString programmeAide(const QString& nom);
 
-// A helper process, killed when the object goes.
+// A helper process, killed when the object goes. While it stands the process's waits take real
+// time (vztest::TempsReel): the helper works in real time beside the test.
 class ProcessusAide
 {
 public:
@@ -44,6 +47,7 @@ public:
     QProcess& processus() { return m_p; }
 
 private:
+    TempsReel m_tempsReel;
     QProcess m_p;
     bool m_demarre = false;
 };

@@ -267,7 +267,7 @@ void CreeBaseStandard(const QString& chemin, const core::schema::Registre& regis
     try {
         ecritComptes(db);
         ecritJournaux(db);
-    } catch (...) {
+    } catch (const vb::Erreur&) {
         db.Close();
         throw;
     }

@@ -6,7 +6,7 @@
 #include "lists/parametres.h"
 #include "lists/vues.h"
 #include "server/schema_serveur.h"
-#include "shell/schema_shell.h"
+#include "session/schema_session.h"
 
 namespace structure {
 
@@ -15,8 +15,8 @@ void declareTout(core::schema::Registre& r)
     // One line per library that owns tables, lowest layer first.
     core::schema::declareStructureCore(r);
     company::schema::declareStructureSociete(r);
-    shell::declareStructureShell(r);
-    shell::declareStructureVoisins(r);
+    session::declareStructureSession(r);
+    session::declareStructureVoisins(r);
     lists::declareStructureListes(r);
     lists::declareParametresPredefinis(r);
     server::declareStructureServeur(r);

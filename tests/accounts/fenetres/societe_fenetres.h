@@ -8,7 +8,7 @@
 #include "lists/vues.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
-#include "shell/societe.h"
+#include "session/societe.h"
 #include "tests/company/fenetres/fixture.h"
 #include "tools/schema/structure.h"
 
@@ -31,14 +31,14 @@ protected:
         core::dossier().FichierIniSte = core::dossier().RepDossier + QStringLiteral("Ste.ini");
         core::base().DbDossier = dao::DBEngine().OpenDatabase(base);
         ASSERT_TRUE(company::registre().InitTache());
-        shell::session().UtilisateurCourant = QStringLiteral("JEAN");
+        session::session().UtilisateurCourant = QStringLiteral("JEAN");
         accounts::enregistreFenetresReferences();
     }
     void TearDown() override
     {
         EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
-        shell::session().UtilisateurCourant.clear();
+        session::session().UtilisateurCourant.clear();
         accounts::FermeTablesFiches();
         if (!core::base().DbDossier.isNothing()) core::base().DbDossier.Close();
         lists::reinitialiseTablesVues();

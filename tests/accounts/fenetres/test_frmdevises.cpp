@@ -10,12 +10,12 @@
 #include "dialogs/fenetres/frmmemo.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
-#include "shell/miseajour.h"
+#include "session/miseajour.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/jetsql/quote.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/accounts/societe_comptes.h"
 #include "tests/support/texte.h"
@@ -44,16 +44,16 @@ protected:
     {
         forms::DechargeTout(0);
         pilote.reset();
-        shell::RetireOuvreur(QStringLiteral("FrmDevises"));
+        session::RetireOuvreur(QStringLiteral("FrmDevises"));
         installeOuvertureDevises({});
-        shell::etatChargement().CbSeuil = 20;
-        shell::installeServicesListes(nullptr);
+        session::etatChargement().CbSeuil = 20;
+        session::installeServicesListes(nullptr);
         core::installePanneauStatut(nullptr);
         SocieteComptes::TearDown();
     }
     FrmDevises& ouvre()
     {
-        EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmDevises"), { QVariant(QDate(2008, 6, 15)) }));
+        EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmDevises"), { QVariant(QDate(2008, 6, 15)) }));
         auto& f = forms::Instance<FrmDevises>();
         forms::DoEvents();
         pilote->focus(f.Saisie1);
@@ -198,10 +198,10 @@ TEST_F(FenetreDevises, LaDateDeMiseAJourChercheSesDatesDeValeurEtNaPasEncoreDeCa
 {
     core::installePanneauStatut(&statut);
     lists::installeListes();
-    shell::etatChargement().CbSeuil = 0;
+    session::etatChargement().CbSeuil = 0;
     execute(QStringLiteral("INSERT INTO DeviseL (Code, [Date], Valeur, valeuro) VALUES ('USD', ")
         + jetsql::sqlDate(vb::DateSerial(2008, 3, 1)) + QStringLiteral(", 0, 1.4)"));
-    ASSERT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmDevises")));
+    ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmDevises")));
     auto& f = forms::Instance<FrmDevises>();
     forms::DoEvents();
     ASSERT_TRUE(f.Saisie(0).Enabled()) << "opened from the menu, on today";

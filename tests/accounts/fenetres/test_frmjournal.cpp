@@ -17,8 +17,8 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "server/clsjournal.h"
-#include "shell/listes.h"
-#include "shell/miseajour.h"
+#include "session/listes.h"
+#include "session/miseajour.h"
 #include "tests/accounts/societe_comptes.h"
 
 #include <QDir>
@@ -47,9 +47,9 @@ protected:
     {
         EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
-        shell::RetireOuvreur(QStringLiteral("frmjournal"));
-        shell::etatChargement().CbSeuil = 20;
-        shell::installeServicesListes(nullptr);
+        session::RetireOuvreur(QStringLiteral("frmjournal"));
+        session::etatChargement().CbSeuil = 20;
+        session::installeServicesListes(nullptr);
         server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
@@ -212,7 +212,7 @@ TEST_F(CarteJournalFenetre, UnCodeTapeAilleursOuvreLaCarteDUnNouveauJournalQuiLE
 {
     accounts::enregistreProprietairesFiches();
     lists::ServicesFiches services;
-    shell::installeServicesListes(&services);
+    session::installeServicesListes(&services);
     auto etape = [this](std::function<void(frmjournal&)> e) {
         ecranFiches->etapes.push_back([this, e] {
             forms::DoEvents();
@@ -229,8 +229,8 @@ TEST_F(CarteJournalFenetre, UnCodeTapeAilleursOuvreLaCarteDUnNouveauJournalQuiLE
         EXPECT_TRUE(textesBoites().isEmpty()) << "the code it was opened on is not refused as held";
         pilote->clique(f.Bouton(1));
     });
-    const QString montre = shell::OuvreFicheListe(QStringLiteral("LJOURN"), QStringLiteral("XX"));
-    shell::installeServicesListes(nullptr);
+    const QString montre = session::OuvreFicheListe(QStringLiteral("LJOURN"), QStringLiteral("XX"));
+    session::installeServicesListes(nullptr);
     EXPECT_EQ(montre, QStringLiteral("XX"));
     EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & Nom FROM Journaux")), QStringList({ "XX|Extournes" }));
     EXPECT_EQ(CompanyBase::nombre(QStringLiteral("18=XX")), 0) << "nothing held once the card has closed";
@@ -310,7 +310,7 @@ TEST_F(CarteJournalFenetre, UnCompteChoisiDansLaListeOuCreeDepuisElleRevientDans
 {
     lists::installeListes();
     // The list window, not the drop-down of short lists.
-    shell::etatChargement().CbSeuil = 0;
+    session::etatChargement().CbSeuil = 0;
     execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('401000', 'Fournisseurs')"));
     execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('607000', 'Achats de marchandises')"));
     QString choisi, positionne;

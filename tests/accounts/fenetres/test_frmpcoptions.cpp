@@ -6,7 +6,7 @@
 #include "core/statut.h"
 #include "lists/fenetres/frmfiltre.h"
 #include "lists/fenetres/frmlistechamps.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -135,7 +135,7 @@ TEST_F(OptionsSurComptes, LesCriteresSauvesEtLaRepartitionDisentQuIlsNeSontPasDi
         EXPECT_EQ(textesBoites(), QStringList({ "Cette option n'est pas encore disponible." })) << "button " << i;
     }
     for (const char* nom : { "FrmSauvDonnees", "frmParaMasque", "FrmRepAnaPiece" })
-        EXPECT_TRUE(shell::FenetresNonBranchees().contains(QString::fromLatin1(nom))) << nom;
+        EXPECT_TRUE(session::FenetresNonBranchees().contains(QString::fromLatin1(nom))) << nom;
 }
 
 TEST_F(OptionsSurComptes, Image)

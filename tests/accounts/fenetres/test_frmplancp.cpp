@@ -46,8 +46,8 @@ protected:
             << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
         core::installePanneauStatut(nullptr);
-        shell::RetireOuvreur(QStringLiteral("frmjournal"));
-        shell::RetireOuvreur(QStringLiteral("FrmPlanCp"));
+        session::RetireOuvreur(QStringLiteral("frmjournal"));
+        session::RetireOuvreur(QStringLiteral("FrmPlanCp"));
         core::programme().SansFinancier = false;
         server::reinitialiseServeur();
         SocieteComptes::TearDown();

@@ -6,7 +6,7 @@
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
-#include "shell/listes.h"
+#include "session/listes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/support/texte.h"
 
@@ -26,7 +26,7 @@ protected:
     void TearDown() override
     {
         for (lists::frmQORListe* l : lists::ListesOuvertes()) forms::Unload(*l);
-        shell::installeServicesListes(nullptr);
+        session::installeServicesListes(nullptr);
         SocieteFenetres::TearDown();
     }
 };
@@ -35,10 +35,10 @@ protected:
 
 TEST_F(ListesReferences, LaListeDesLibellesAppartientAUnClsGroupe)
 {
-    shell::DemandeListe d;
+    session::DemandeListe d;
     d.code = ListeLibAuto;
     d.proprietaire = QString();
-    ASSERT_TRUE(shell::OuvreListe(d));
+    ASSERT_TRUE(session::OuvreListe(d));
     const QList<lists::frmQORListe*> ouvertes = lists::ListesOuvertes();
     ASSERT_EQ(ouvertes.size(), 1);
     EXPECT_TRUE(dynamic_cast<ClsGroupe*>(ouvertes.first()->liste().GetFeuille()));

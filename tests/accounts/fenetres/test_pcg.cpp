@@ -2,7 +2,7 @@
 
 #include "accounts/fenetres/fenetres.h"
 #include "accounts/fenetres/frmpcg.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -63,7 +63,7 @@ TEST_F(PcgFenetre, OuverteDuMenuElleNeProposePasDeChoix)
 {
     vztest::ecrit(chemin(QStringLiteral("PCG.TXT")), vztest::contenu(QStringLiteral(VZ_DOSSIER_SOURCES "/resources/PCG.TXT")));
     enregistreFenetresReferences();
-    ASSERT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("frmPcg")));
+    ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmPcg")));
     forms::DoEvents();
     auto& f = forms::Instance<frmPcg>();
     pilote->focus(f.Outline);

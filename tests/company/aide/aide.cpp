@@ -5,7 +5,6 @@
 //   reserve KEY[|PAT..]  ReserveTache, patterns separated by "|" (answers OK or the entry)
 //   enleve KEY           EnleveTache (answers OK)
 //   debut                DebutTransaction (answers 1 or 0)
-//   tient MS             DebutTransaction, answers, keeps the byte MS milliseconds, commits, answers
 //   valide               ValideTransaction (answers its result)
 //   libere               LiberePoste (answers OK)
 //   dossier DOSSIER      the open company's folder (Windows form, with its "\")
@@ -24,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
-#include <QThread>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -61,10 +59,6 @@ int main(int argc, char** argv)
             repond(QStringLiteral("OK"));
         } else if (commande == QLatin1String("debut")) {
             repond(company::DebutTransaction() ? QStringLiteral("1") : QStringLiteral("0"));
-        } else if (commande == QLatin1String("tient")) {
-            repond(company::DebutTransaction() ? QStringLiteral("1") : QStringLiteral("0"));
-            QThread::msleep(argument.toULong());
-            repond(company::ValideTransaction() ? QStringLiteral("1") : QStringLiteral("0"));
         } else if (commande == QLatin1String("valide")) {
             repond(company::ValideTransaction() ? QStringLiteral("1") : QStringLiteral("0"));
         } else if (commande == QLatin1String("libere")) {

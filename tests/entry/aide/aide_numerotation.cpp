@@ -18,7 +18,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/operations.h"
 #include "platform/win/machine.h"
-#include "shell/acces.h"
+#include "session/acces.h"
 #include "tests/support/aide.h"
 
 #include <QCoreApplication>
@@ -70,7 +70,7 @@ bool commeLaFenetre(int i, const vb::Variant& date)
         ok = entry::EcritLigneEcriture(l, nullptr, nullptr, { true }) && ok;
         reference = vb::CStr(l.Reference);
     }
-    shell::LibereOptionContexte(entry::OptionPieceEditee, QString::number(e.Piece));
+    session::LibereOptionContexte(entry::OptionPieceEditee, QString::number(e.Piece));
     return ok;
 }
 

@@ -11,7 +11,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "server/serveur.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 
 #include <QImage>
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        shell::RetireOuvreur(QStringLiteral("frmEcri"));
+        session::RetireOuvreur(QStringLiteral("frmEcri"));
         server::reinitialiseServeur();
         SocieteFenetres::TearDown();
     }
@@ -51,7 +51,7 @@ protected:
     // The entry window opened from the menu, as the daily-work menu opens it.
     entry::frmEcri& ouvre()
     {
-        EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("frmEcri")));
+        EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmEcri")));
         forms::DoEvents();
         auto* f = dynamic_cast<entry::frmEcri*>(forms::Screen::ActiveForm());
         if (!f) throw std::runtime_error("frmEcri is not the active window");

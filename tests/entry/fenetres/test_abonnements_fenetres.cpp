@@ -6,7 +6,7 @@
 #include "core/valeurs.h"
 #include "entry/contrepassation.h"
 #include "entry/ecrituresmaj.h"
-#include "shell/droits.h"
+#include "session/droits.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +30,8 @@ protected:
     }
     void TearDown() override
     {
-        shell::RetireOuvreur(QStringLiteral("FrmEcrAuto"));
-        shell::RetireOuvreur(QStringLiteral("FrmContrepasse"));
+        session::RetireOuvreur(QStringLiteral("FrmEcrAuto"));
+        session::RetireOuvreur(QStringLiteral("FrmContrepasse"));
         SocieteSaisieFenetres::TearDown();
     }
     long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
@@ -48,7 +48,7 @@ TEST_F(FenetresAbonnements, LesTroisMoisDusSontListesEtValiderLesEcrit)
         image(w, QStringLiteral("abonnements.png"));
         pilote->clique(w.Bouton(1));
     });
-    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { false }));
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { false }));
     EXPECT_EQ(legende, QStringLiteral("Ecritures d'abonnements du 20/03/08"));
     EXPECT_EQ(lignes, 3);
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmEcrAuto")));
@@ -65,7 +65,7 @@ TEST_F(FenetresAbonnements, EnModeAutomatiqueRienDeDuNOuvreAucuneFenetre)
         vue = true;
         forms::Unload(f);
     });
-    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { true }));
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { true }));
     forms::DoEvents();
     EXPECT_FALSE(vue);
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmEcrAuto")));
@@ -88,7 +88,7 @@ TEST_F(FenetresAbonnements, UneDateAvantLaPremiereDateSaisissableEstRefusee)
         apres = w.Lignes();
         pilote->clique(w.Bouton(0));
     });
-    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { false }));
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { false }));
     ASSERT_EQ(avant.size(), 1);
     EXPECT_EQ(avant.at(0).selection, entry::SelectionAttente);
     EXPECT_EQ(avant.at(0).observation, QStringLiteral("Mois clôturé : pas avant le 01/02/08"));
@@ -136,7 +136,7 @@ TEST_F(FenetreContrePassation, ValiderEcritLaPieceInverseEtDitSonNumero)
         pilote->messages().reponds(1);
         pilote->clique(w.Bouton(1));
     });
-    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
     EXPECT_EQ(legende, QStringLiteral("Contrepasser pièce N°") + QString::number(piece));
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 2);
     EXPECT_DOUBLE_EQ(core::ValNum(valeur(QStringLiteral("SELECT Sum(Montant * Sens * Signe) FROM Ecritures WHERE Compte = '411000'"))), 0.0);
@@ -157,7 +157,7 @@ TEST_F(FenetreContrePassation, UnePieceDeReportEstRefuseeEtLaFenetreReste)
         ouverte = core::FenetreOuverte(QStringLiteral("FrmContrepasse"));
         pilote->clique(w.Bouton(0));
     });
-    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
     EXPECT_TRUE(ouverte);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Erreur de Saisie"));
@@ -173,9 +173,9 @@ TEST_F(FenetreContrePassation, SansLeDroitDeSaisieLaFenetreNeSOuvrePas)
         affichee = true;
         pilote->clique(dynamic_cast<entry::FrmContrePasse&>(f).Bouton(0));
     });
-    shell::droit(entry::OptionSaisieEcritures).Refusee = true;
-    shell::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) });
-    shell::droit(entry::OptionSaisieEcritures).Refusee = false;
+    session::droit(entry::OptionSaisieEcritures).Refusee = true;
+    session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) });
+    session::droit(entry::OptionSaisieEcritures).Refusee = false;
     forms::DoEvents();
     EXPECT_FALSE(affichee);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
@@ -194,7 +194,7 @@ TEST_F(FenetreContrePassation, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
         pilote->touche(forms::vbKeyF4);
         pilote->clique(w.Bouton(0));
     });
-    EXPECT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
     ASSERT_FALSE(pilote->messages().boites().isEmpty());
     EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Cette option n'est pas encore disponible."));
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);

@@ -4,7 +4,7 @@
 #include "entry/fenetres/frmecrituresbalancees.h"
 #include "company/taches.h"
 #include "entry/raisonsmodif.h"
-#include "shell/chargement.h"
+#include "session/chargement.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/support/popup.h"
 
@@ -71,7 +71,7 @@ TEST_F(AutourDeLaSaisie, UneRaisonDeLHistoriqueSeChoisitParF4)
 
 TEST_F(AutourDeLaSaisie, LesPiecesDesequilibreesUneOptionALaFoisEtRienAImprimer)
 {
-    ASSERT_TRUE(shell::OuvreFenetreParNom(QStringLiteral("frmEcrituresBalancees"), { QStringLiteral("12,15") }));
+    ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmEcrituresBalancees"), { QStringLiteral("12,15") }));
     forms::DoEvents();
     auto* f = dynamic_cast<entry::frmEcrituresBalancees*>(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
     ASSERT_TRUE(f);
@@ -107,7 +107,7 @@ TEST_F(AutourDeLaSaisie, ALOuvertureDeLaSocieteLesPiecesDesequilibreesSeMontrent
         requete = dynamic_cast<entry::frmEcrituresBalancees&>(f).CreeRequete();
         pilote->touche(forms::vbKeyEscape);
     });
-    shell::ControlePiecesDesequilibrees();
+    session::ControlePiecesDesequilibrees();
     autre.reinitialise();
     EXPECT_TRUE(requete.contains(QStringLiteral("NOT IN (") + QString::number(tenue) + u')')) << requete.toStdString();
     EXPECT_FALSE(requete.contains(QString::number(libre) + u')')) << requete.toStdString();

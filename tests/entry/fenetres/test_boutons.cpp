@@ -8,7 +8,7 @@
 #include "grid/scroll.h"
 #include "platform/forms/pilote.h"
 #include "company/taches.h"
-#include "shell/droits.h"
+#include "session/droits.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ class BoutonsFenetre : public SocieteSaisieFenetres
 protected:
     void TearDown() override
     {
-        shell::droit(26).Refusee = false;
-        shell::droit(53).Refusee = false;
+        session::droit(26).Refusee = false;
+        session::droit(53).Refusee = false;
         entry::societeSaisie() = entry::SocieteSaisie();
         SocieteSaisieFenetres::TearDown();
     }
@@ -134,7 +134,7 @@ TEST_F(BoutonsFenetre, SansLeDroitLaLigneReste)
 {
     frmEcri& f = factureSaisie();
     pilote->touche(forms::vbKeyUp);
-    shell::droit(26).Refusee = true;
+    session::droit(26).Refusee = true;
     clique(f, frmEcri::BoutonSupprLigne);
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_EQ(textesBoites().at(0), QStringLiteral("Vous n'avez pas les droits nécessaires\n pour supprimer la ligne."));
@@ -166,7 +166,7 @@ TEST_F(BoutonsFenetre, ConsultationEtTvaSurEncaissementNeSontPasEncoreDisponible
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_EQ(textesBoites().at(0), QStringLiteral("Cette option n'est pas encore disponible."));
 
-    shell::droit(53).Refusee = true;
+    session::droit(53).Refusee = true;
     pilote->focus(f.Saisie1);
     clique(f, frmEcri::BoutonConsultation);
     ASSERT_EQ(textesBoites().size(), 2);

@@ -224,7 +224,7 @@ TEST_F(RepartitionFenetre, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
     auto& f = ouvreSur(1, QStringLiteral("DATE"));
     pilote->touche(forms::vbKeyF4);
     EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
-    EXPECT_TRUE(shell::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
+    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
     forms::Unload(f);
 }
 

@@ -5,7 +5,7 @@
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
 #include "platform/forms/pilote.h"
-#include "shell/droits.h"
+#include "session/droits.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ class LignesFenetre : public SocieteSaisieFenetres
 protected:
     void TearDown() override
     {
-        shell::droit(26).Refusee = false;
+        session::droit(26).Refusee = false;
         SocieteSaisieFenetres::TearDown();
     }
 };
@@ -75,7 +75,7 @@ TEST_F(LignesFenetre, UneLigneVideeSansLeDroitDeSupprimerRevient)
     ligneSuivante(f);
     ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 1);
     pilote->touche(forms::vbKeyUp);
-    shell::droit(26).Refusee = true;
+    session::droit(26).Refusee = true;
     // The user empties the line's account and amount, then leaves it.
     f.grille().DonneeL(1, colonne::Compte, QString());
     f.grille().DonneeL(1, colonne::Debit, QString());

@@ -5,7 +5,7 @@
 #include "company/preferences.h"
 #include "entry/colonnes.h"
 #include "platform/forms/pilote.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST_P(CalendrierSaisie, F4DitQueLeCalendrierNEstPasDisponible)
     GetParam().place(*this, f);
     pilote->touche(forms::vbKeyF4);
     EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
-    EXPECT_TRUE(shell::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
+    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, CalendrierSaisie,
@@ -67,7 +67,7 @@ TEST_F(CalendrierSaisie, UneLigneDUnCompteARepartitionAutomatiqueDitQueLAnalytiq
     ligneSuivante(f);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 1);
     EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
-    EXPECT_TRUE(shell::FenetresNonBranchees().contains(QStringLiteral("FrmRepAna")));
+    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("FrmRepAna")));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "grid/scroll.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/pilote.h"
-#include "shell/miseajour.h"
+#include "session/miseajour.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/support/popup.h"
 
@@ -297,7 +297,7 @@ TEST_F(TouchesFenetre, F4DansLeCompteChoisitDansLePlanComptable)
 TEST_F(TouchesFenetre, F4SurUnCompteTapeOuvreLePlanSurLui)
 {
     lists::installeListes();
-    shell::etatChargement().CbSeuil = 0;
+    session::etatChargement().CbSeuil = 0;
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
     vaA(f, colonne::Compte);
     pilote->tape(QStringLiteral("70"));
@@ -307,7 +307,7 @@ TEST_F(TouchesFenetre, F4SurUnCompteTapeOuvreLePlanSurLui)
         pilote->touche(forms::vbKeyReturn);
         pilote->attendFermeture(QStringLiteral("frmQORListe"));
     }
-    shell::etatChargement().CbSeuil = 20;
+    session::etatChargement().CbSeuil = 20;
     ASSERT_TRUE(ouverte);
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("706000"));
 }

@@ -14,7 +14,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
-#include "shell/droits.h"
+#include "session/droits.h"
 #include "tests/lists/base_listes.h"
 
 #include <QApplication>
@@ -283,10 +283,10 @@ TEST_F(CommandesListe, UneVueFiltreeSeCreeDansLEditeurPuisSActive)
 
 TEST_F(CommandesListe, SansLeDroitDesVuesOnNePeutQueChoisirOuQuitter)
 {
-    shell::droit(2).Refusee = true;
+    session::droit(2).Refusee = true;
     frmQORListe& f = ouvre();
     f.CommandeMenu(QStringLiteral("PM_GESTIONVUES"));
-    shell::droit(2).Refusee = false;
+    session::droit(2).Refusee = false;
     auto* vues = dynamic_cast<frmListeVues*>(pilote->fenetre(QStringLiteral("frmListeVues")));
     ASSERT_NE(vues, nullptr);
     for (int i = 0; i <= 3; ++i)

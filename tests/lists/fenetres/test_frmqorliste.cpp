@@ -13,7 +13,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/qorctl/stdsais.h"
-#include "shell/miseajour.h"
+#include "session/miseajour.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/popup.h"
 
@@ -168,8 +168,8 @@ TEST_F(FenetreListe, UneDeuxiemeOuvertureDeLaMemeListeDemandeDAbord)
     ChoixDansVue(*saisie, QStringLiteral("LPC"));
     ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
     pilote->messages().reponds(QStringLiteral("&Non"));
-    shell::DefListe def;
-    shell::RemplitDefListe(QStringLiteral("LPC"), def);
+    session::DefListe def;
+    session::RemplitDefListe(QStringLiteral("LPC"), def);
     def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
     def.BoutonsHoriz = true;
     EXPECT_FALSE(OuvreListeDef(saisie, saisie, def));
@@ -183,14 +183,14 @@ TEST_F(FenetreListe, UneDeuxiemeOuvertureDeLaMemeListeDemandeDAbord)
 TEST_F(FenetreListe, LaListeDuShellSOuvreParLesServices)
 {
     installeListes();
-    shell::DefListe def;
-    shell::RemplitDefListe(QStringLiteral("LPC"), def);
-    def.Boutons = shell::BoutonsListe::Gestion;
+    session::DefListe def;
+    session::RemplitDefListe(QStringLiteral("LPC"), def);
+    def.Boutons = session::BoutonsListe::Gestion;
     def.MultiSelect = true;
     def.GestionTotaux = true;
-    def.Feuille = { shell::FeuilleListe::Appelant, {}, {} };
-    EXPECT_TRUE(shell::servicesListes().ChargeListe(def, QStringLiteral("frmSaisieTest")));
-    shell::installeServicesListes(nullptr);
+    def.Feuille = { session::FeuilleListe::Appelant, {}, {} };
+    EXPECT_TRUE(session::servicesListes().ChargeListe(def, QStringLiteral("frmSaisieTest")));
+    session::installeServicesListes(nullptr);
     frmQORListe* l = liste();
     ASSERT_NE(l, nullptr);
     // Marks with the space bar, the totals button, the management buttons.
@@ -286,23 +286,23 @@ TEST_F(FenetreListe, LaLigneDAutoFiltresSAfficheEtSEfface)
 
 TEST_F(FenetreListe, UneListeCourteSOuvreEnListeDeroulanteSousLeChamp)
 {
-    shell::DefListe def;
-    shell::RemplitDefListe(QStringLiteral("LPC"), def, QStringLiteral("PlanCp.Classe = 4"));
+    session::DefListe def;
+    session::RemplitDefListe(QStringLiteral("LPC"), def, QStringLiteral("PlanCp.Classe = 4"));
     def.SqlDefaut = QStringLiteral("SELECT PlanCp.Intitule FROM PlanCp ORDER BY PlanCp.Intitule");
     def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
     pilote->focus(saisie->Code);
-    shell::etatChargement().CbSeuil = 20;
+    session::etatChargement().CbSeuil = 20;
     vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
     EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
     EXPECT_EQ(saisie->actions, QList<int>({ 0 }));
     EXPECT_EQ(saisie->Compte.Text(), QStringLiteral("411DUP"));
     EXPECT_TRUE(ListesOuvertes().isEmpty());
     // Below two rows of threshold, never a drop-down: the list window opens.
-    shell::etatChargement().CbSeuil = 0;
+    session::etatChargement().CbSeuil = 0;
     pilote->focus(saisie->Code);
     EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
     EXPECT_EQ(ListesOuvertes().size(), 1);
-    shell::etatChargement().CbSeuil = 20;
+    session::etatChargement().CbSeuil = 20;
 }
 
 TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)

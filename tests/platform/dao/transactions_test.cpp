@@ -2,6 +2,8 @@
 
 #include "fixture.h"
 
+#include "platform/dao/transaction.h"
+
 using namespace dao;
 
 namespace {
@@ -14,6 +16,72 @@ long compte(Database& db, const QString& where = QString())
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the transaction as an object
+
+TEST_F(DaoTest, UneErreurEntreDeuxEcrituresNeLaisseRienDuBlocGarde)
+{
+    Database db = creeBaseRemplie();
+    Workspace ws = DBEngine().Workspaces(0);
+    bool interrompu = false;
+    try {
+        Transaction transaction(ws);
+        db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Piece = 1"), dbFailOnError);
+        db.Execute(QStringLiteral("DELETE FROM Absente"), dbFailOnError);
+        db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Piece = 2"), dbFailOnError);
+        transaction.valide();
+    } catch (const vb::Erreur&) {
+        interrompu = true;
+    }
+    EXPECT_TRUE(interrompu);
+    EXPECT_EQ(ws.transactionDepth(), 0);
+    EXPECT_EQ(compte(db), 6);
+}
+
+TEST_F(DaoTest, LeBlocGardeValideFinitAvecLuiUnNiveauLaisseOuvertDedans)
+{
+    Database db = creeBaseRemplie();
+    Workspace ws = DBEngine().Workspaces(0);
+    {
+        Transaction transaction(ws);
+        db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Piece = 1"), dbFailOnError);
+        ws.BeginTrans();
+        db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Piece = 2"), dbFailOnError);
+        transaction.valide();
+        EXPECT_FALSE(transaction.ouverte());
+    }
+    EXPECT_EQ(ws.transactionDepth(), 0);
+    EXPECT_EQ(compte(db, QStringLiteral(" WHERE Piece IN (1, 2)")), 0);
+}
+
+TEST_F(DaoTest, LeBlocGardeNeFinitJamaisUnNiveauExterieur)
+{
+    Database db = creeBaseRemplie();
+    Workspace ws = DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Piece = 1"), dbFailOnError);
+    {
+        // Its level is ended by someone else (the central error handler does so): neither the
+        // commit nor the destructor may then reach the outer level.
+        Transaction transaction(ws);
+        db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Piece = 2"), dbFailOnError);
+        ws.Rollback();
+        EXPECT_FALSE(transaction.ouverte());
+        EXPECT_JET(3034, transaction.valide());
+    }
+    EXPECT_EQ(ws.transactionDepth(), 1);
+    // A begin refused beyond five levels leaves the open ones alone.
+    for (int i = 2; i <= 5; ++i)
+        ws.BeginTrans();
+    EXPECT_JET(3003, Transaction transaction(ws));
+    EXPECT_EQ(ws.transactionDepth(), 5);
+    for (int i = 5; i >= 2; --i)
+        ws.CommitTrans();
+    EXPECT_EQ(compte(db, QStringLiteral(" WHERE Piece = 1")), 0);
+    EXPECT_EQ(compte(db, QStringLiteral(" WHERE Piece = 2")), 2);
+    ws.CommitTrans();
+    EXPECT_EQ(compte(db), 4);
+}
 
 TEST_F(DaoTest, TransactionsImbriqueesCinqNiveaux)
 {

@@ -12,12 +12,13 @@
 #include "platform/res/qorres.h"
 #include "platform/vb/horloge.h"
 #include "shell/astuces.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "shell/fenetres/astuces.h"
-#include "shell/ressource.h"
-#include "tests/shell/societe_test.h"
+#include "session/ressource.h"
+#include "tests/session/societe_test.h"
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

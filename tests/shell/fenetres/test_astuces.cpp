@@ -8,10 +8,11 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "shell/astuces.h"
-#include "shell/commandes.h"
-#include "tests/shell/societe_test.h"
+#include "session/commandes.h"
+#include "tests/session/societe_test.h"
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

@@ -7,15 +7,16 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "company/preferences.h"
-#include "shell/editions.h"
-#include "shell/sortieedition.h"
-#include "tests/shell/societe_complete.h"
+#include "session/editions.h"
+#include "session/sortieedition.h"
+#include "tests/session/societe_complete.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

@@ -9,11 +9,12 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "shell/fenetres/astuces.h"
-#include "tests/shell/societe_test.h"
+#include "tests/session/societe_test.h"
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

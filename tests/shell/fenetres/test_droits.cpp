@@ -8,10 +8,11 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
-#include "shell/societe.h"
-#include "tests/shell/societe_complete.h"
+#include "session/societe.h"
+#include "tests/session/societe_complete.h"
 
 using namespace shell;
+using namespace session;
 
 namespace {
 
@@ -23,12 +24,12 @@ protected:
         SocieteComplete::SetUp();
         ecran.reset(); // the windows' screen of the test main answers through the driver
         pilote = std::make_unique<forms::Pilote>();
-        session() = {};
+        session::session() = {};
     }
     void TearDown() override
     {
         pilote.reset();
-        session() = {};
+        session::session() = {};
         SocieteComplete::TearDown();
     }
     void utilisateur(const QString& nom, const QString& motDePasse, const QString& droits = QString())
@@ -63,7 +64,7 @@ protected:
         int code = option;
         for (bool monte = true; monte;) {
             monte = false;
-            for (const NoeudDroits& n : f.arbre().noeuds())
+            for (const session::NoeudDroits& n : f.arbre().noeuds())
                 if (n.code == code && n.parent != 0) {
                     code = n.parent;
                     monte = true;
@@ -78,7 +79,7 @@ TEST_F(DroitsFenetres, SansUtilisateurPersonneNeSeConnecte)
 {
     EXPECT_TRUE(frmPassWord::GetPassWord());
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmPassWord")), nullptr);
-    EXPECT_TRUE(session().UtilisateurCourant.isEmpty());
+    EXPECT_TRUE(session::session().UtilisateurCourant.isEmpty());
 }
 
 // A wrong password may be typed again; the right one logs the user in with his rights.
@@ -107,7 +108,7 @@ TEST_F(DroitsFenetres, LaConnexionParNomEtMotDePasse)
                 "Cet utilisateur n'existe pas.\n\nAppuyez sur la touche F4, ou cliquez sur\nl'icône de "
                 "recherche pour consulter la liste."),
             QStringLiteral("Ce mot de passe n'est pas correct.") }));
-    EXPECT_EQ(session().UtilisateurCourant, QStringLiteral("MARIE"));
+    EXPECT_EQ(session::session().UtilisateurCourant, QStringLiteral("MARIE"));
     EXPECT_FALSE(OptionAutorisee(25));
     EXPECT_EQ(UtilisateurMemorise(), QStringLiteral("MARIE"));
 }
@@ -122,7 +123,7 @@ TEST_F(DroitsFenetres, AnnulerApresUnMauvaisMotDePasseRefuse)
         pilote->clique(bouton(f, 1));
     });
     EXPECT_FALSE(frmPassWord::GetPassWord());
-    EXPECT_TRUE(session().UtilisateurCourant.isEmpty());
+    EXPECT_TRUE(session::session().UtilisateurCourant.isEmpty());
 }
 
 // F4 lists the users; the name chosen is taken and the password asked.
@@ -149,13 +150,13 @@ TEST_F(DroitsFenetres, F4ListeLesUtilisateurs)
     });
     EXPECT_TRUE(frmPassWord::GetPassWord());
     EXPECT_EQ(proposes, (QStringList { QStringLiteral("ALAIN"), QStringLiteral("MARIE") }));
-    EXPECT_EQ(session().UtilisateurCourant, QStringLiteral("MARIE"));
+    EXPECT_EQ(session::session().UtilisateurCourant, QStringLiteral("MARIE"));
 }
 
 // With the company password the name is not asked: Enter validates the password alone.
 TEST_F(DroitsFenetres, LeMotDePasseSocieteSeul)
 {
-    ArbreDroits a;
+    session::ArbreDroits a;
     a.charge(ContenuGroupeDroits());
     GestionDroits(db()).enregistre(false, QString(), QStringLiteral("SOC"), a);
     pilote->pendantModal([this](forms::Form& f) {
@@ -209,7 +210,7 @@ TEST_F(DroitsFenetres, LArbreRepondAuxClicsEtAuxTouches)
     pilote->saisit(saisie(f, 2), QStringLiteral("M1"));
     EXPECT_TRUE(f.btImg.Enabled());
     // Every root branch refused by Ctrl-click.
-    for (const NoeudDroits& n : f.arbre().noeuds())
+    for (const session::NoeudDroits& n : f.arbre().noeuds())
         if (n.parent == 0)
             pilote->cliqueNoeud(f.TreeView1, frmDroitsEss::cleNoeud(n.code), forms::vbCtrlMask);
     EXPECT_EQ(image(f, 1), ImageNonSelec);
@@ -227,7 +228,7 @@ TEST_F(DroitsFenetres, LArbreRepondAuxClicsEtAuxTouches)
     const int feuille = 1;
     for (int p = feuille; p != 0;) {
         int parent = 0;
-        for (const NoeudDroits& n : f.arbre().noeuds())
+        for (const session::NoeudDroits& n : f.arbre().noeuds())
             if (n.code == p) parent = n.parent;
         if (parent) f.TreeView1.node(frmDroitsEss::cleNoeud(parent)).Expanded(true);
         p = parent;
@@ -238,7 +239,7 @@ TEST_F(DroitsFenetres, LArbreRepondAuxClicsEtAuxTouches)
     EXPECT_EQ(image(f, feuille), ImageFeuille);
     pilote->clique(bouton(f, 1));
     EXPECT_EQ(pilote->messages().boites().size(), 1) << textes().join(u'|').toStdString();
-    const std::optional<FicheUtilisateur> fiche = StockUtilisateurs(db()).lit(QStringLiteral("MARIE"));
+    const std::optional<session::FicheUtilisateur> fiche = StockUtilisateurs(db()).lit(QStringLiteral("MARIE"));
     ASSERT_TRUE(fiche.has_value());
     EXPECT_TRUE(fiche->empreinte.startsWith(QStringLiteral("pbkdf2-sha256$")));
     EXPECT_TRUE(saisie(f, 1).Text().isEmpty()) << "ready for the next user";
@@ -265,7 +266,7 @@ TEST_F(DroitsFenetres, LeDernierMaitreResteEtLeChangementDeModeDemande)
     ASSERT_EQ(pilote->messages().boites().size(), 2);
     EXPECT_TRUE(pilote->messages().boites().at(1).texte.startsWith(
         QStringLiteral("Des droits d'accès ont déjà été")));
-    EXPECT_EQ(GestionDroits(db()).protection(), Protection::MotDePasseSociete);
+    EXPECT_EQ(GestionDroits(db()).protection(), session::Protection::MotDePasseSociete);
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmDroitsEss")), nullptr);
 }
 
@@ -286,10 +287,10 @@ TEST_F(DroitsFenetres, Images)
     frmDroitsEss& f = droits();
     pilote->saisit(saisie(f, 1), QStringLiteral("MARIE"));
     pilote->saisit(saisie(f, 2), QStringLiteral("M1"));
-    for (const NoeudDroits& n : f.arbre().noeuds())
+    for (const session::NoeudDroits& n : f.arbre().noeuds())
         if (n.parent == 0 && n.libelle == QStringLiteral("Init."))
             f.TreeView1.node(frmDroitsEss::cleNoeud(n.code)).Expanded(true);
-    for (const NoeudDroits& n : f.arbre().noeuds())
+    for (const session::NoeudDroits& n : f.arbre().noeuds())
         if (n.parent == 0 && n.libelle == QStringLiteral("Quotidien")) {
             f.TreeView1.node(frmDroitsEss::cleNoeud(n.code)).Expanded(true);
         }

@@ -28,16 +28,17 @@
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
-#include "shell/acces.h"
-#include "shell/commandes.h"
+#include "session/acces.h"
+#include "session/commandes.h"
+#include "session/servicesdemarrage.h"
 #include "shell/demarrage.h"
-#include "shell/droits.h"
-#include "shell/ressource.h"
-#include "shell/societe.h"
-#include "shell/utilisateurs.h"
-#include "tests/shell/paquet_test.h"
+#include "session/droits.h"
+#include "session/ressource.h"
+#include "session/societe.h"
+#include "session/utilisateurs.h"
+#include "tests/session/paquet_test.h"
 #include "tests/support/fichiers.h"
-#include "tests/shell/societe_test.h"
+#include "tests/session/societe_test.h"
 #include "tests/support/popup.h"
 #include <QImage>
 
@@ -47,11 +48,12 @@
 #include <QTimer>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 
 // The end of the process, as the stop chain asks it, recorded instead of done.
-class DemarrageTest : public ServicesDemarrageProgramme
+class DemarrageTest : public session::ServicesDemarrageProgramme
 {
 public:
     void FinProcessus() override { ++fins; }
@@ -241,7 +243,7 @@ TEST_F(FenetrePrincipale, UneSocieteAvecDesUtilisateursDemandeLaConnexion)
     EXPECT_EQ(fenetre, QStringLiteral("frmPassWord"));
     EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
     EXPECT_EQ(core::dossier().EtatDossier, 0);
-    EXPECT_EQ(session().UtilisateurCourant, QStringLiteral("MARIE"));
+    EXPECT_EQ(session::session().UtilisateurCourant, QStringLiteral("MARIE"));
     EXPECT_FALSE(OptionAutorisee(25));
 }
 

@@ -10,13 +10,14 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
-#include "shell/rensgen.h"
-#include "shell/societe.h"
-#include "tests/shell/societe_complete.h"
+#include "session/rensgen.h"
+#include "session/societe.h"
+#include "tests/session/societe_complete.h"
 
 #include <QDate>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

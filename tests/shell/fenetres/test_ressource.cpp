@@ -6,7 +6,7 @@
 #include "platform/forms/pilote.h"
 #include "platform/res/qorres.h"
 #include "platform/win/machine.h"
-#include "tests/shell/paquet_test.h"
+#include "tests/session/paquet_test.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 const char* kCles = "COMPANY_NAME=BRENNAC\n"

@@ -1,7 +1,7 @@
 // The telephone fields' pop-up menu through the forms test driver: shown at the field's top-right
 // corner, dialling greyed without telephony, the chosen item run; the tools menu's set-ups.
 
-#include "shell/fenetres/telephonie.h"
+#include "session/fenetres/telephonie.h"
 
 #include "core/fenetres/tableaux.h"
 #include "platform/forms/controles.h"
@@ -9,9 +9,9 @@
 #include "platform/forms/pilote.h"
 #include "platform/qorcmn/qorpopupmenu.h"
 #include "platform/telephonie/telephonie.h"
-#include "shell/commandes.h"
+#include "session/commandes.h"
 #include "shell/fenetres/astuces.h"
-#include "tests/shell/societe_test.h"
+#include "tests/session/societe_test.h"
 #include "tests/support/popup.h"
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <QTimer>
 
 using namespace shell;
+using namespace session;
 
 namespace {
 

@@ -1,0 +1,124 @@
+#include "session/analytique.h"
+
+#include "company/liencomptable.h"
+#include "company/preferences.h"
+#include "core/etat.h"
+#include "core/gereerreur.h"
+#include "core/modbase.h"
+#include "core/valeurs.h"
+#include "platform/dao/dao.h"
+#include "platform/vb/erreur.h"
+
+#include <cmath>
+
+namespace session {
+
+namespace {
+
+ServicesAnalytique g_defaut;
+ServicesAnalytique* g_services = nullptr;
+
+} // namespace
+
+QString ServicesAnalytique::Preference(const QString& code)
+{
+    try {
+        return company::GetPref(code).trimmed();
+    } catch (const vb::Erreur&) {
+        return {};
+    }
+}
+
+std::optional<QList<PosteRepartition>> ServicesAnalytique::RepartitionCompte(const QString& compte)
+{
+    automation::Objet objet = company::ObjetServeurOLE(QStringLiteral("CLSCOMPTE"));
+    if (objet.IsNothing()) return std::nullopt;
+    QList<vb::Variant> init { vb::Variant(compte), vb::Variant(0) };
+    if (!vb::CBool(objet.appelle(QStringLiteral("Init"), init))) return std::nullopt;
+    if (!vb::CBool(objet.lit(QStringLiteral("vCAna")))) return std::nullopt;
+    QList<PosteRepartition> postes;
+    for (int j = 1; j <= 10; ++j) {
+        QList<vb::Variant> index { vb::Variant(j) };
+        const QString poste = vb::CStr(objet.appelle(QStringLiteral("vAposte"), index)).trimmed();
+        if (poste.isEmpty()) break;
+        QList<vb::Variant> index2 { vb::Variant(j) };
+        postes.append({ poste, core::ValNum(objet.appelle(QStringLiteral("vApourcent"), index2)) });
+    }
+    return postes;
+}
+
+ServicesAnalytique& servicesAnalytique()
+{
+    return g_services ? *g_services : g_defaut;
+}
+
+void installeServicesAnalytique(ServicesAnalytique* services)
+{
+    g_services = services;
+}
+
+void RepartitionAnalytique(LigneEcriture& ligne)
+{
+    std::optional<QList<PosteRepartition>> postes;
+    try {
+        postes = servicesAnalytique().RepartitionCompte(ligne.Compte);
+    } catch (const vb::Erreur& e) {
+        if (core::programme().ModeDebug) core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
+    }
+    RepartitionAnalytique(ligne, postes.value_or(QList<PosteRepartition>()));
+}
+
+void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& postes)
+{
+    ServicesAnalytique& s = servicesAnalytique();
+    const bool complete = s.Preference(QStringLiteral("ANA100")).trimmed() == QLatin1String("O");
+    const QString defaut = s.Preference(QStringLiteral("ANAP")).trimmed();
+    // A split that cannot be completed is not made: the line is saved without it.
+    if (postes.isEmpty() || (complete && defaut.isEmpty())) {
+        s.EcritLigne(ligne);
+        return;
+    }
+    QList<PosteRepartition> lignes = postes;
+    double total = 0;
+    for (const PosteRepartition& p : std::as_const(lignes))
+        total = std::nearbyint(total + p.pourcent);
+    if (complete && total != 100) lignes.append({ defaut, 100 - total });
+    try {
+        const int decimales = core::dossier().NbDecimalesDossier;
+        // Each row rounded, the last one taking what makes the split equal the part of the line
+        // the percentages cover.
+        QList<double> montants;
+        double somme = 0, couvert = 0;
+        for (const PosteRepartition& p : std::as_const(lignes)) {
+            montants.append(core::Arrondi(p.pourcent * ligne.Montant / 100.0, decimales));
+            somme += montants.last();
+            couvert += p.pourcent;
+        }
+        const double attendu = core::Arrondi(couvert * ligne.Montant / 100.0, decimales);
+        montants.last() = core::Arrondi(montants.last() + attendu - somme, decimales);
+        dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
+        rs.setLockEdits(false);
+        for (qsizetype i = 0; i < lignes.size(); ++i) {
+            rs.AddNew();
+            rs(QStringLiteral("NumEcr")).setValue(vb::Variant(static_cast<long long>(ligne.Numero)));
+            rs(QStringLiteral("Lig")).setValue(vb::Variant(static_cast<int>(i + 1)));
+            rs(QStringLiteral("Code")).setValue(vb::Variant(lignes.at(i).poste));
+            rs(QStringLiteral("Montant")).setValue(vb::Variant(montants.at(i)));
+            rs(QStringLiteral("Sens")).setValue(vb::Variant(ligne.Sens));
+            rs(QStringLiteral("Signe")).setValue(vb::Variant(1));
+            rs(QStringLiteral("Date")).setValue(ligne.Date);
+            rs(QStringLiteral("Journal")).setValue(vb::Variant(ligne.Journal));
+            rs(QStringLiteral("LibManu")).setValue(vb::Variant(ligne.LibManu));
+            rs(QStringLiteral("Reference")).setValue(vb::Variant(ligne.Reference));
+            rs(QStringLiteral("Compte")).setValue(vb::Variant(ligne.Compte));
+            core::MajEnregistrement(rs);
+        }
+        core::FermeRecordset(rs);
+        ligne.Ventilee = true;
+    } catch (const vb::Erreur& e) {
+        if (core::programme().ModeDebug) core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
+    }
+    s.EcritLigne(ligne);
+}
+
+} // namespace session

@@ -1,0 +1,57 @@
+#pragma once
+// The analytic split of an entry line that a process generates (not the entry window): the line
+// is split over its account's standard analytic posts in EcrAna, completed to 100 % on the default
+// post when the company asks it (preferences "ANA100" and "ANAP"), and then saved by the entry
+// lines' writer. The rows always add up to the line: the rounding difference goes on the last one.
+// A line whose account is not analytic, or which cannot be completed, is saved without a split.
+
+#include "platform/vb/variant.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace session {
+
+// The entry line as the split reads it.
+struct LigneEcriture
+{
+    long Numero = 0;
+    vb::Variant Date;
+    QString Journal;
+    QString Reference;
+    QString Compte;
+    double Montant = 0;
+    int Sens = 1;
+    QString LibManu;
+    bool Ventilee = false; // the line carries its analytic split
+};
+
+struct PosteRepartition
+{
+    QString poste;
+    double pourcent = 0;
+};
+
+// What the split needs of the account objects and of the entry lines' writer.
+class ServicesAnalytique
+{
+public:
+    virtual ~ServicesAnalytique() = default;
+    // The account's standard split (up to ten posts); nothing when the account does not exist or
+    // is not analytic. The default asks the automation server's account object.
+    virtual std::optional<QList<PosteRepartition>> RepartitionCompte(const QString& compte);
+    // A company preference ("ANA100", "ANAP"); the default reads the preference store.
+    virtual QString Preference(const QString& code);
+    // Saves the line (the entry lines' writer); the default does nothing.
+    virtual void EcritLigne(LigneEcriture& ligne) { (void)ligne; }
+};
+ServicesAnalytique& servicesAnalytique();
+void installeServicesAnalytique(ServicesAnalytique* services);
+
+// Splits the line in EcrAna over its account's standard posts and saves it.
+void RepartitionAnalytique(LigneEcriture& ligne);
+// The same over the posts given (an automatic voucher model's line, an account read already).
+void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& postes);
+
+} // namespace session

@@ -1,0 +1,82 @@
+#pragma once
+// The PDF archive of the legal editions of a period (journals, centralising journals, trial
+// balance, general ledger), which the legal archiving of a month or a fiscal year makes in its
+// archive folder and records in its descriptor; and the archive password it hands to the PDF
+// writer.
+//
+// Each edition is printed by its criteria window through the print engine, which installs
+// ServicesEditionsArchive; until the print engine is there no file is made and nothing is
+// recorded. The archive password is a setting of this workstation's user (MotDePasseArchive):
+// kept in a file only that user can read, never shown nor written to a journal.
+
+#include "platform/vb/variant.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace session {
+
+// One legal edition: its criteria window, the edition type it is set to, the period input that
+// takes the end date, its PDF file and the status text shown while it prints.
+struct EditionLegale
+{
+    QString fenetre;
+    vb::Variant TypeEdition;
+    int saisieFin = 1;
+    QString fichier;
+    QString statut;
+};
+const QList<EditionLegale>& EditionsLegales();
+
+// What the criteria window of one edition is given before it prints into its PDF file.
+struct DemandeEditionArchive
+{
+    EditionLegale edition;
+    bool ModeArchivage = true;
+    QString LibelParametrageArchivage = QStringLiteral("Archivage DGI");
+    vb::Variant debut; // period input 0
+    vb::Variant fin; // period input edition.saisieFin
+    QList<int> coches { 1, 0, 0 }; // Coche(0), Coche(1), Coche(2)
+    QString FichierPDF; // the archive folder and the edition's file
+    QString motDePasse; // the archive password, for the PDF writer
+    int valeur = 11; // printed through FROMQORIMPR with 11 and "P" (a PDF file)
+    QString sortie = QStringLiteral("P");
+};
+
+// What the print engine gives the archive.
+class ServicesEditionsArchive
+{
+public:
+    virtual ~ServicesEditionsArchive() = default;
+    // Prints the edition into its PDF file; the default, without a print engine, makes nothing.
+    virtual void ImprimeEditionArchive(const DemandeEditionArchive& demande) { (void)demande; }
+};
+ServicesEditionsArchive& servicesEditionsArchive();
+void installeServicesEditionsArchive(ServicesEditionsArchive* services);
+
+// The archive's descriptor, to which each archived file is added.
+class DescripteurArchive
+{
+public:
+    virtual ~DescripteurArchive() = default;
+    virtual void AjouteFichierArchive(const QString& nom, double tailleKo, const QDateTime& modification) = 0;
+};
+
+// Prints the four editions of the period into `dossier` for the archive kinds "M" and "E" (any
+// other kind does nothing) and records each file made. An empty or zero start is 01/01/1990.
+void ArchiveEditionsLegales(const QString& dossier, const QString& genre, const vb::Variant& debut,
+    const vb::Variant& fin, DescripteurArchive& descripteur);
+
+// A size in kilobytes as the descriptor counts it: whole kilobytes, one more for a remainder.
+qint64 TailleKo(qint64 octets);
+
+// The open company's archive password ("" when none is set). A password an older company keeps
+// scrambled in SysArchiveE is moved into the setting once and removed from the database.
+QString MotDePasseArchive();
+// Sets (or, empty, removes) the open company's archive password; false when it cannot be written.
+bool EnregistreMotDePasseArchive(const QString& motDePasse);
+// The file of the settings: in this workstation's user folder, readable by that user only.
+QString FichierMotsDePasseArchive();
+
+} // namespace session

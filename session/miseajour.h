@@ -1,0 +1,79 @@
+#pragma once
+// The company loading, run each time a company has just been opened: the company's database
+// and edition settings are brought up to the installed program's level one dated step after
+// the other, then what the main window needs of the company is loaded (fiscal years, menus,
+// checks and offers).
+//
+// The levels are the lines "Version Soc Appli" (database contents) and "Version Prm Appli"
+// (edition settings) of the company's Ste.Dat. Each step runs in its own transaction and, once
+// committed, writes the level it brought the company to; a step that fails is rolled back, the
+// user is told, and the company stays at the level of the last step that completed, closed to
+// work (EtatDossier 1) until the next opening tries again.
+
+#include <QString>
+#include <functional>
+
+namespace session {
+
+inline const QString LibelleVersionSoc = QStringLiteral("Version Soc Appli");
+inline const QString LibelleVersionPrm = QStringLiteral("Version Prm Appli");
+
+// What the menus show after the loading.
+struct MenusChargement
+{
+    bool tva = false; // Extra(3), "TVAV5" of VUREZO.ini
+    bool arreteEuro = false; // Clot(1), a company keeping francs
+    int edifact = 0; // 0 none, 1 "Export &EDIFICAS", 2 the two EDIFACT exports
+};
+
+// Process-wide values the loading sets.
+struct EtatChargement
+{
+    bool EdifactV2 = false;
+    int CbSeuil = 20;
+};
+EtatChargement& etatChargement();
+
+// What the loading needs of the main window and of the subsystems not built here; the defaults
+// do what the program can do without them.
+class ServicesChargement
+{
+public:
+    virtual ~ServicesChargement() = default;
+    virtual void MenusReduits() { }
+    virtual void AppliqueMenus(const MenusChargement& menus) { (void)menus; }
+    // The menus and icon bar follow the rights.
+    virtual void MajBarreIcones() { }
+    // The reorganisation of the company's files (data maintenance); false when it cannot run.
+    virtual bool Reorganisation();
+    // The links of the company (record classes' recordsets, financial module, automation server)
+    // released before the reorganisation, and made again after it.
+    virtual void LibereLiens() { }
+    virtual void RetablitLiens() { }
+    // The VAT subsystem's opening service and register check.
+    virtual void ServiceOuvertureTVA() { }
+    virtual void VerifieRegistre() { }
+    // The calendar's alarms of the day, the due subscription entries.
+    virtual void AfficheAlarmes() { }
+    virtual void AfficheAbonnements() { }
+    // The tool-tip window switched off ("INFOB" = "N").
+    virtual void DesactiveBulles() { }
+};
+ServicesChargement& servicesChargement();
+void installeServicesChargement(ServicesChargement* services);
+
+// A step of the upgrade, for the tests that make one fail.
+using EchecEtape = std::function<void(const QString& etape)>;
+void installeEchecEtape(EchecEtape echec);
+
+// The whole loading of the company just opened (core::dossier().CodeDossier).
+void TraitementChargement();
+
+// The upgrade alone: true when every step due completed (or none was due).
+bool MiseAJourSociete(bool structureAncienne);
+
+// The header-date repair of the treasury vouchers: a header dated before its first line, or
+// without a date, takes the date of its first line. The number of vouchers repaired.
+int CorrigeDatesPieces();
+
+} // namespace session

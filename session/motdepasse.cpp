@@ -1,0 +1,86 @@
+#include "session/motdepasse.h"
+
+#include "session/acces.h"
+
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace session {
+
+namespace {
+
+const QString kPrefixe = QStringLiteral("pbkdf2-sha256");
+constexpr int kIterations = 120000;
+constexpr int kLongueurSel = 16;
+constexpr int kLongueurEmpreinte = 32;
+constexpr auto kBase64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
+
+// Compares without stopping at the first difference, so that the time says nothing.
+bool egalesEnTempsConstant(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size()) return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return difference == 0;
+}
+
+} // namespace
+
+QByteArray Pbkdf2Sha256(const QByteArray& motDePasse, const QByteArray& sel, int iterations, int longueur)
+{
+    QByteArray resultat;
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, motDePasse);
+    for (quint32 bloc = 1; resultat.size() < longueur; ++bloc) {
+        QByteArray numero(4, '\0');
+        numero[0] = static_cast<char>(bloc >> 24);
+        numero[1] = static_cast<char>(bloc >> 16);
+        numero[2] = static_cast<char>(bloc >> 8);
+        numero[3] = static_cast<char>(bloc);
+        mac.reset();
+        mac.addData(sel);
+        mac.addData(numero);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype k = 0; k < t.size(); ++k)
+                t[k] = static_cast<char>(t.at(k) ^ u.at(k));
+        }
+        resultat += t;
+    }
+    return resultat.left(longueur);
+}
+
+QString EmpreinteMotDePasse(const QString& motDePasse)
+{
+    QByteArray sel(kLongueurSel, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(sel.data()), kLongueurSel / 4);
+    const QByteArray empreinte = Pbkdf2Sha256(motDePasse.toUtf8(), sel, kIterations, kLongueurEmpreinte);
+    return kPrefixe + QLatin1Char('$') + QString::number(kIterations) + QLatin1Char('$')
+        + QString::fromLatin1(sel.toBase64(kBase64)) + QLatin1Char('$')
+        + QString::fromLatin1(empreinte.toBase64(kBase64));
+}
+
+ControleMotDePasse VerifieMotDePasse(const QString& stocke, const QString& motDePasse)
+{
+    const QStringList parties = stocke.split(QLatin1Char('$'));
+    if (parties.size() == 4 && parties.at(0) == kPrefixe) {
+        bool ok = false;
+        const int iterations = parties.at(1).toInt(&ok);
+        if (!ok || iterations < 1) return {};
+        const QByteArray sel = QByteArray::fromBase64(parties.at(2).toLatin1(), kBase64);
+        const QByteArray attendue = QByteArray::fromBase64(parties.at(3).toLatin1(), kBase64);
+        const QByteArray calculee = Pbkdf2Sha256(motDePasse.toUtf8(), sel, iterations, int(attendue.size()));
+        return { egalesEnTempsConstant(calculee, attendue), false };
+    }
+    // The old form: the scrambled text of the password itself.
+    const bool accepte = DecrypteDroit(stocke) == motDePasse;
+    return { accepte, accepte };
+}
+
+} // namespace session

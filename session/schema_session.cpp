@@ -1,0 +1,250 @@
+#include "session/schema_session.h"
+
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "platform/dao/dao.h"
+#include "session/arbredroits.h"
+#include "session/utilisateurs.h"
+
+namespace session {
+
+using namespace core::schema;
+
+namespace {
+
+    const QString kShell = QStringLiteral("shell");
+
+    Champ texteVide(const QString& nom, int taille = 0)
+    {
+        return texte(nom, taille).obligatoire().videPermis().parDefaut(QStringLiteral("\"\""));
+    }
+
+    Champ booleen(const QString& nom)
+    {
+        return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
+    }
+
+    // A text the writers always set; Null until then.
+    Champ texteLibre(const QString& nom, int taille)
+    {
+        return texte(nom, taille).videPermis();
+    }
+
+} // namespace
+
+QList<Champ> champsEntetePiece()
+{
+    return {
+        champ(QStringLiteral("Piece"), dao::dbLong),
+        texteLibre(QStringLiteral("Journal"), 5),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texteLibre(QStringLiteral("Devise"), 3),
+        champ(QStringLiteral("Etat"), dao::dbInteger).parDefaut(QStringLiteral("1")),
+        champ(QStringLiteral("Edit"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Note"), dao::dbMemo).videPermis(),
+        champ(QStringLiteral("Debit"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Credit"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("LibPiece"), 60),
+        booleen(QStringLiteral("FlReport")),
+        texteLibre(QStringLiteral("OrigineCreation"), 50),
+        texteLibre(QStringLiteral("SessionCreation"), 50),
+        champ(QStringLiteral("DateValid"), dao::dbDate),
+        champ(QStringLiteral("IdentDGI"), dao::dbLong).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("OrigineLogiciel"), 50),
+        texteLibre(QStringLiteral("OrigineDossier"), 50),
+        texteLibre(QStringLiteral("OrigineTypePiece"), 50),
+        champ(QStringLiteral("OrigineIdentDGI"), dao::dbLong).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("Origineinfo"), 255),
+        texteLibre(QStringLiteral("DeclarationTVA"), 20),
+        champ(QStringLiteral("DateCreation"), dao::dbDate),
+        champ(QStringLiteral("DateDerModif"), dao::dbDate),
+    };
+}
+
+QList<Champ> champsLigneEcriture()
+{
+    return {
+        champ(QStringLiteral("Numero"), dao::dbLong),
+        champ(QStringLiteral("Piece"), dao::dbLong),
+        texteLibre(QStringLiteral("Ligne"), 3),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texteLibre(QStringLiteral("Journal"), 5),
+        texteLibre(QStringLiteral("Reference"), 15),
+        texteLibre(QStringLiteral("Compte"), 9),
+        champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Sens"), dao::dbInteger).parDefaut(QStringLiteral("1")),
+        champ(QStringLiteral("Signe"), dao::dbInteger).parDefaut(QStringLiteral("1")),
+        texteLibre(QStringLiteral("LibManu"), 50),
+        champ(QStringLiteral("FlReport"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("FlEch"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        booleen(QStringLiteral("FlEnc")),
+        booleen(QStringLiteral("FlAna")),
+        booleen(QStringLiteral("FlGenere")),
+        texteLibre(QStringLiteral("CarRap"), 5),
+        champ(QStringLiteral("DateRap"), dao::dbDate),
+        texteLibre(QStringLiteral("TypeRap"), 1),
+        texteLibre(QStringLiteral("CarLett"), 3),
+        champ(QStringLiteral("DateLett"), dao::dbDate),
+        texteLibre(QStringLiteral("TypeLett"), 1),
+        champ(QStringLiteral("TxTVA"), dao::dbDouble).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("NivRelance"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("devMontant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Qte"), dao::dbDouble).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("Unite"), 3),
+        champ(QStringLiteral("Commentaire"), dao::dbMemo).videPermis(),
+        champ(QStringLiteral("DateCreation"), dao::dbDate),
+        champ(QStringLiteral("DateDerModif"), dao::dbDate),
+    };
+}
+
+QList<Index> indexLignesEcriture()
+{
+    return {
+        indexSur(QStringLiteral("CompteDate"), QStringLiteral("Compte;Date")),
+        indexSur(QStringLiteral("PieceLigne"), QStringLiteral("Piece;Ligne")),
+        indexSur(QStringLiteral("PieceCompteSens"), QStringLiteral("Piece;Compte;Sens")),
+        indexSur(QStringLiteral("CompteRefDate"), QStringLiteral("Compte;Reference;Date")),
+        indexSur(QStringLiteral("ReferenceCompte"), QStringLiteral("Reference;Compte")),
+    };
+}
+
+void declareStructureSession(Registre& r)
+{
+    // One row per fiscal year; the flags mark the current year N and the year N+1.
+    Table exercices(QStringLiteral("Exercices"), kShell);
+    exercices.champs = {
+        compteur(QStringLiteral("Code")).obligatoire(),
+        champ(QStringLiteral("DateDeb"), dao::dbDate),
+        champ(QStringLiteral("DateFin"), dao::dbDate),
+        booleen(QStringLiteral("ExerciceN")),
+        booleen(QStringLiteral("ExerciceN1")),
+        champ(QStringLiteral("DateCloture"), dao::dbDate),
+        texteVide(QStringLiteral("PostePhysiqCloture"), 2),
+        texteVide(QStringLiteral("UtilDroitCloture"), 8),
+    };
+    exercices.index = {
+        indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true),
+        indexSur(QStringLiteral("ExerciceN"), QStringLiteral("ExerciceN")),
+        indexSur(QStringLiteral("ExerciceN1"), QStringLiteral("ExerciceN1")),
+    };
+    r.declare(BaseDossier, exercices);
+
+    // The descriptions of the toolbox's procedures.
+    Table outils(QStringLiteral("sysTools"), kShell);
+    outils.champs = {
+        champ(QStringLiteral("NumParam"), dao::dbByte),
+        champ(QStringLiteral("Descriptif"), dao::dbMemo).videPermis(),
+    };
+    outils.index = { indexSur(QStringLiteral("NumParam"), QStringLiteral("NumParam"), true, true) };
+    r.declare(BaseDossier, outils);
+
+    declareStructureUtilisateurs(r);
+    declareGroupeDroits(r);
+}
+
+void declareStructureVoisins(Registre& r)
+{
+
+    // Vouchers and entry lines (entry input), and the lines of earlier years (closing).
+    Table entetes(QStringLiteral("EcrEnt"), QStringLiteral("entry"));
+    entetes.champs = champsEntetePiece();
+    entetes.index = {
+        indexSur(QStringLiteral("Piece"), QStringLiteral("Piece"), true, true),
+        indexSur(QStringLiteral("JournalDatePiece"), QStringLiteral("Journal;Date;Piece")),
+    };
+    r.declare(BaseDossier, entetes);
+
+    Table ecritures(QStringLiteral("Ecritures"), QStringLiteral("entry"));
+    ecritures.champs = champsLigneEcriture();
+    ecritures.champs[0] = compteur(QStringLiteral("Numero"));
+    ecritures.index = indexLignesEcriture();
+    ecritures.index.prepend(indexSur(QStringLiteral("Numero"), QStringLiteral("Numero"), true, true));
+    r.declare(BaseDossier, ecritures);
+    Table historique(QStringLiteral("HEcritures"), QStringLiteral("closing"));
+    historique.champs = champsLigneEcriture();
+    historique.index = indexLignesEcriture();
+    r.declare(BaseDossier, historique);
+    // The vouchers of earlier years, as the current ones (the currencies check their use there).
+    Table entetesHistorique(QStringLiteral("HEcrEnt"), QStringLiteral("closing"));
+    entetesHistorique.champs = champsEntetePiece();
+    entetesHistorique.index = {
+        indexSur(QStringLiteral("Piece"), QStringLiteral("Piece"), true, true),
+        indexSur(QStringLiteral("JournalDatePiece"), QStringLiteral("Journal;Date;Piece")),
+    };
+    r.declare(BaseDossier, entetesHistorique);
+
+    // The analytic split of the entry lines (analytic accounting), one row per post of a line.
+    Table ventilation(QStringLiteral("EcrAna"), QStringLiteral("analytic"));
+    ventilation.champs = {
+        champ(QStringLiteral("NumEcr"), dao::dbLong),
+        champ(QStringLiteral("Lig"), dao::dbInteger),
+        texte(QStringLiteral("Code"), 10).videPermis(),
+        champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Sens"), dao::dbInteger),
+        champ(QStringLiteral("Signe"), dao::dbInteger),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texte(QStringLiteral("Journal"), 5).videPermis(),
+        texte(QStringLiteral("LibManu"), 50).videPermis(),
+        texte(QStringLiteral("Reference"), 15).videPermis(),
+        texte(QStringLiteral("Compte"), 9).videPermis(),
+    };
+    ventilation.index = { indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true) };
+    r.declare(BaseDossier, ventilation);
+    // Deferred entries (deferred entry).
+    Table differees(QStringLiteral("EcrSimple"), QStringLiteral("deferred"));
+    differees.champs = {
+        compteur(QStringLiteral("Compteur")),
+        texte(QStringLiteral("Compte"), 9).videPermis(),
+        texte(QStringLiteral("CompteTVA"), 9).videPermis(),
+        texte(QStringLiteral("CompteHT"), 9).videPermis(),
+    };
+    differees.index = { indexSur(QStringLiteral("Compteur"), QStringLiteral("Compteur"), true, true) };
+    r.declare(BaseDossier, differees);
+
+    // Saved list contexts (list browser); the views and positions are the list browser's own.
+    Table contextes(QStringLiteral("SysContextes"), QStringLiteral("lists"));
+    contextes.champs = {
+        texte(QStringLiteral("TypeVue"), 10).videPermis(),
+        texte(QStringLiteral("Nom"), 50).videPermis(),
+        champ(QStringLiteral("Contexte"), dao::dbMemo).videPermis(),
+    };
+    r.declare(BaseDossier, contextes);
+    // The edition models and parameter sets of the edition-parameter database (print engine).
+    Table param(QStringLiteral("Param"), QStringLiteral("print"));
+    param.champs = {
+        texte(QStringLiteral("TypParam"), 20).obligatoire(),
+        champ(QStringLiteral("NumParam"), dao::dbInteger),
+        texte(QStringLiteral("NomParam"), 50).videPermis(),
+        texte(QStringLiteral("Version"), 20).videPermis(),
+        champ(QStringLiteral("Data"), dao::dbLongBinary),
+        booleen(QStringLiteral("Modifiable")),
+    };
+    param.index = { indexSur(QStringLiteral("TypNum"), QStringLiteral("TypParam;NumParam"), true, true) };
+    r.declare(BaseEditions, param);
+
+    // The place of each window on each workstation (core/positionsfiches.h).
+    Table positions(QStringLiteral("SysPositFiches"), QStringLiteral("core"));
+    positions.champs = {
+        texte(QStringLiteral("Fiche"), 50).obligatoire(),
+        texte(QStringLiteral("PosteFiche"), 10).videPermis(),
+        champ(QStringLiteral("Left"), dao::dbLong),
+        champ(QStringLiteral("Top"), dao::dbLong),
+        champ(QStringLiteral("Width"), dao::dbLong),
+        champ(QStringLiteral("Height"), dao::dbLong),
+    };
+    positions.index = { indexSur(QStringLiteral("FichePoste"), QStringLiteral("Fiche;PosteFiche"), true, true) };
+    r.declare(BaseDossier, positions);
+}
+
+void CreationTableDescriptif()
+{
+    dao::Database& db = core::base().DbDossier;
+    if (db.tableDefs().contains(QStringLiteral("sysTools"))) return;
+    core::schema::Registre r;
+    declareStructureSession(r);
+    const core::schema::Table* t = r.table(core::schema::BaseDossier, QStringLiteral("sysTools"));
+    dao::TableDef td = core::schema::CreeTableDef(db, *t);
+    if (core::AjouteTable(db, td) == core::StatutOk) core::schema::AppliqueProprietes(db, *t);
+}
+
+} // namespace session

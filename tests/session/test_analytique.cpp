@@ -1,0 +1,130 @@
+// The analytic split of a generated entry line: the account's posts, the completion to 100 % on
+// the default post, the rounding that keeps the split equal to the line, and the line saved in
+// every case.
+
+#include "session/analytique.h"
+
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "platform/dao/dao.h"
+#include "tests/session/societe_test.h"
+
+#include <QMap>
+
+using namespace session;
+
+namespace {
+
+class AnalytiqueTest : public ServicesAnalytique
+{
+public:
+    std::optional<QList<PosteRepartition>> RepartitionCompte(const QString& compte) override
+    {
+        if (!comptes.contains(compte)) return std::nullopt;
+        return comptes.value(compte);
+    }
+    QString Preference(const QString& code) override { return preferences.value(code); }
+    void EcritLigne(LigneEcriture& ligne) override { ecrites << ligne.Numero; }
+    QMap<QString, QList<PosteRepartition>> comptes;
+    QMap<QString, QString> preferences;
+    QList<long> ecrites;
+};
+
+class Ventilation : public SocieteTest
+{
+protected:
+    void SetUp() override
+    {
+        SocieteTest::SetUp();
+        societe(QStringLiteral("ABC"));
+        core::dossier().CodeDossier = QStringLiteral("ABC");
+        OuvreSte();
+        ASSERT_EQ(core::dossier().EtatDossier, 0);
+        installeServicesAnalytique(&services);
+        ligne.Numero = 7;
+        ligne.Compte = QStringLiteral("601000000");
+        ligne.Journal = QStringLiteral("AC");
+        ligne.Date = vb::Variant(QStringLiteral("15/01/2009"));
+        ligne.Montant = 100;
+    }
+    void TearDown() override
+    {
+        installeServicesAnalytique(nullptr);
+        SocieteTest::TearDown();
+    }
+    // "code:amount" of each row of the line, in row order.
+    QStringList lignesAna()
+    {
+        QStringList r;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Lig, Code, Montant FROM EcrAna WHERE NumEcr = 7 ORDER BY Lig"));
+        while (!rs.Eof()) {
+            r << vb::CStr(rs(QStringLiteral("Lig")).Value()) + u':' + vb::CStr(rs(QStringLiteral("Code")).Value()) + u':'
+                    + QString::number(vb::CDbl(rs(QStringLiteral("Montant")).Value()), 'f', 2);
+            rs.MoveNext();
+        }
+        return r;
+    }
+    AnalytiqueTest services;
+    LigneEcriture ligne;
+};
+
+TEST_F(Ventilation, DeuxPostesSansCompletement)
+{
+    services.comptes.insert(ligne.Compte, { { QStringLiteral("A"), 60 }, { QStringLiteral("B"), 40 } });
+    services.preferences.insert(QStringLiteral("ANA100"), QStringLiteral("O"));
+    services.preferences.insert(QStringLiteral("ANAP"), QStringLiteral("Z"));
+    RepartitionAnalytique(ligne);
+    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("1:A:60.00"), QStringLiteral("2:B:40.00") }));
+    EXPECT_TRUE(ligne.Ventilee);
+    EXPECT_EQ(services.ecrites, QList<long> { 7 });
+}
+
+TEST_F(Ventilation, CompleteeSurLePosteParDefaut)
+{
+    services.comptes.insert(ligne.Compte, { { QStringLiteral("A"), 60 } });
+    services.preferences.insert(QStringLiteral("ANA100"), QStringLiteral("O"));
+    services.preferences.insert(QStringLiteral("ANAP"), QStringLiteral("Z"));
+    RepartitionAnalytique(ligne);
+    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("1:A:60.00"), QStringLiteral("2:Z:40.00") }));
+}
+
+TEST_F(Ventilation, LArrondiVaSurLaDerniereLigne)
+{
+    services.comptes.insert(ligne.Compte,
+        { { QStringLiteral("A"), 33.33 }, { QStringLiteral("B"), 33.33 }, { QStringLiteral("C"), 33.34 } });
+    ligne.Montant = 0.10;
+    RepartitionAnalytique(ligne);
+    // 0.0333 and 0.0333 round to 0.03 each; the last row takes 0.04 so that the rows make 0.10.
+    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("1:A:0.03"), QStringLiteral("2:B:0.03"), QStringLiteral("3:C:0.04") }));
+}
+
+TEST_F(Ventilation, SansPosteParDefautOuSansAnalytiqueLaLigneEstQuandMemeEnregistree)
+{
+    services.comptes.insert(ligne.Compte, { { QStringLiteral("A"), 60 } });
+    services.preferences.insert(QStringLiteral("ANA100"), QStringLiteral("O"));
+    RepartitionAnalytique(ligne);
+    EXPECT_TRUE(lignesAna().isEmpty());
+    EXPECT_FALSE(ligne.Ventilee);
+    EXPECT_EQ(services.ecrites, QList<long> { 7 });
+    ligne.Compte = QStringLiteral("512000000");
+    RepartitionAnalytique(ligne);
+    EXPECT_EQ(services.ecrites, (QList<long> { 7, 7 }));
+    EXPECT_TRUE(lignesAna().isEmpty());
+}
+
+TEST_F(Ventilation, DixPostesA90PourCentCompletesEnOnzieme)
+{
+    QList<PosteRepartition> postes;
+    for (int j = 1; j <= 10; ++j)
+        postes.append({ QStringLiteral("P%1").arg(j), 9 });
+    services.comptes.insert(ligne.Compte, postes);
+    services.preferences.insert(QStringLiteral("ANA100"), QStringLiteral("O"));
+    services.preferences.insert(QStringLiteral("ANAP"), QStringLiteral("Z"));
+    RepartitionAnalytique(ligne);
+    const QStringList r = lignesAna();
+    ASSERT_EQ(r.size(), 11);
+    EXPECT_EQ(r.last(), QStringLiteral("11:Z:10.00"));
+}
+
+} // namespace
