@@ -441,8 +441,8 @@ TEST_F(FenetreListe, UneFenetreDuDessousDesListesRecoitLeChoixEtGardeSonPropriet
     ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
     EXPECT_EQ(ProprietaireDe(&dessous), liste()->liste().GetFeuille());
     pilote->messages().reponds(QStringLiteral("&Non"));
-    shell::DefListe def;
-    shell::RemplitDefListe(QStringLiteral("LPC"), def);
+    session::DefListe def;
+    session::RemplitDefListe(QStringLiteral("LPC"), def);
     def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
     def.BoutonsHoriz = true;
     EXPECT_FALSE(OuvreListeDef(&dessous, ProprietaireDe(&dessous), def));
