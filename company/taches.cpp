@@ -3,6 +3,7 @@
 #include "company/poste.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
+#include "core/identiteposte.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
@@ -52,9 +53,30 @@ RegistreTaches::~RegistreTaches()
     fermeFichiers();
 }
 
+namespace {
+
+    // The layers below the company read this workstation's letter from the registry.
+    class IdentiteRegistre : public core::IdentitePoste
+    {
+    public:
+        explicit IdentiteRegistre(const RegistreTaches& registre)
+            : m_registre(registre)
+        {
+        }
+        QString Lettre() const override { return m_registre.LettrePoste(); }
+
+    private:
+        const RegistreTaches& m_registre;
+    };
+
+} // namespace
+
 RegistreTaches& registre()
 {
     static RegistreTaches r;
+    static IdentiteRegistre identite(r);
+    static const bool installee = (core::installeIdentitePoste(&identite), true);
+    (void)installee;
     return r;
 }
 

@@ -8,7 +8,7 @@
 #include "grid/interne.h"
 #include "grid/scroll.h"
 
-#include "company/poste.h"
+#include "core/identiteposte.h"
 #include "core/modbase.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
@@ -116,7 +116,7 @@ void Scroll::TriScroll(std::optional<int> position, std::optional<int> ordre)
 dao::Database Scroll::baseDeTri()
 {
     if (!m_baseTri.isNothing()) return m_baseTri;
-    m_cheminTri = win::GetTempPath() + QStringLiteral("VzTri") + company::LettrePoste() + QLatin1Char('_')
+    m_cheminTri = win::GetTempPath() + QStringLiteral("VzTri") + core::identitePoste().Lettre() + QLatin1Char('_')
         + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_')
         + QString::number(reinterpret_cast<quintptr>(this), 16) + QStringLiteral(".mdb");
     win::DeleteFile(m_cheminTri);
@@ -153,7 +153,7 @@ void Scroll::CreeIndex(const QString& table, const QString& nom, const QString& 
 
 void Scroll::triTable(const Colonne& c, bool croissant)
 {
-    const QString nom = m_typeParametrage + company::LettrePoste();
+    const QString nom = m_typeParametrage + core::identitePoste().Lettre();
     dao::Database b;
     try {
         b = baseDeTri();

@@ -217,12 +217,6 @@ bool FrmScrollParam::CreeZones()
     return true;
 }
 
-void FrmScrollParam::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
-{
-    if (auto* proprietaire = dynamic_cast<lists::ProprietaireListe*>(m_hote))
-        proprietaire->FromQorListe(liste, typeListe, indexBouton);
-}
-
 void FrmScrollParam::Form_Activate()
 {
     if (m_activationFaite) return;

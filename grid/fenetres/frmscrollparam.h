@@ -4,8 +4,8 @@
 // "&Quitter;Esc" does not; the two picture buttons add fields to the complement or take fields
 // out of it. What it shows and decides is grid::Complement (grid/complement.h).
 
+#include "core/fenetres/destinatairelistes.h"
 #include "core/servicesecran.h"
-#include "lists/liste.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -18,7 +18,7 @@ namespace grid {
 class Complement;
 
 // A list opened from a zone's search answers the complement, which passes it on to the host.
-class FrmScrollParam : public forms::Form, public lists::ProprietaireListe
+class FrmScrollParam : public forms::Form, public core::DestinataireListes
 {
 public:
     FrmScrollParam();
@@ -35,8 +35,8 @@ public:
     // Builds the zones of the complement's list; false when none is left.
     bool CreeZones();
     bool ZoneModifiee() const { return m_zoneModifiee; }
-    // The host window's own FromQorListe, with the same arguments.
-    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
+    // The lists opened from the complement act on the host window, with the same arguments.
+    forms::Form* RelaisListes() const override { return m_hote; }
 
 protected:
     void Construit() override;

@@ -1,6 +1,7 @@
 #include "lists/fenetres/ouverture.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/destinatairelistes.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "lists/deroulante.h"
@@ -33,7 +34,56 @@ namespace {
 
     constexpr int kToucheShift = 16;
 
+    // The list, as a window below the lists may use it.
+    class ListeRendueDe : public core::ListeRendue
+    {
+    public:
+        explicit ListeRendueDe(Liste& liste)
+            : m_liste(liste)
+        {
+        }
+        vb::Variant GetID() override { return m_liste.GetID(); }
+        void Ferme() override { m_liste.Ferme(); }
+
+    private:
+        Liste& m_liste;
+    };
+
+    // The owner of the lists that a window below the lists opens: it hands their actions to the
+    // window, or to the owner of the window it relays to.
+    class Representant : public core::RepresentantListes, public ProprietaireListe
+    {
+    public:
+        explicit Representant(core::DestinataireListes& destinataire)
+            : m_destinataire(destinataire)
+        {
+        }
+        void FromQorListe(Liste& liste, const QString& typeListe, int& indexBouton) override
+        {
+            if (forms::Form* relais = m_destinataire.RelaisListes()) {
+                if (ProprietaireListe* proprietaire = ProprietaireDe(relais))
+                    proprietaire->FromQorListe(liste, typeListe, indexBouton);
+                return;
+            }
+            ListeRendueDe rendue(liste);
+            m_destinataire.ActionListe(rendue, typeListe, indexBouton);
+        }
+
+    private:
+        core::DestinataireListes& m_destinataire;
+    };
+
 } // namespace
+
+ProprietaireListe* ProprietaireDe(forms::Form* fenetre)
+{
+    if (auto* proprietaire = dynamic_cast<ProprietaireListe*>(fenetre)) return proprietaire;
+    auto* destinataire = dynamic_cast<core::DestinataireListes*>(fenetre);
+    if (!destinataire) return nullptr;
+    if (!destinataire->representantListes)
+        destinataire->representantListes = std::make_unique<Representant>(*destinataire);
+    return dynamic_cast<ProprietaireListe*>(destinataire->representantListes.get());
+}
 
 InitListe InitDeDescripteur(const session::DefListe& def, ProprietaireListe* feuille, const QString& nomParent)
 {
@@ -162,7 +212,7 @@ void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, 
     def.Boutons = kBoutonsChoix;
     def.BoutonsHoriz = true;
     def.MultiSelect = !choixUnique;
-    OuvreListeDef(&appelant, dynamic_cast<ProprietaireListe*>(&appelant), def);
+    OuvreListeDef(&appelant, ProprietaireDe(&appelant), def);
 }
 
 bool ServicesListesFenetres::ListeBranchee(const QString& code)
@@ -180,7 +230,7 @@ bool ServicesListesFenetres::ChargeListe(session::DefListe& def, const QString& 
         ProprietaireListe* feuille = proprietaire.get();
         return OuvreListeDef(appelant, feuille, def, -1, std::move(proprietaire));
     }
-    return OuvreListeDef(appelant, dynamic_cast<ProprietaireListe*>(appelant), def);
+    return OuvreListeDef(appelant, ProprietaireDe(appelant), def);
 }
 
 QString ServicesListesFenetres::fenetreParent() const

@@ -15,6 +15,11 @@ namespace lists {
 
 class frmQORListe;
 
+// The owner of the lists a window opens: the window itself when it is a list owner; for a window
+// of a layer below the lists (core::DestinataireListes), the owner made for it and kept in it,
+// the same for each list it opens; null for any other window.
+ProprietaireListe* ProprietaireDe(forms::Form* fenetre);
+
 // The Init arguments of a descriptor.
 InitListe InitDeDescripteur(const session::DefListe& def, ProprietaireListe* feuille, const QString& nomParent);
 

@@ -462,7 +462,7 @@ void FrmRensGen::AppelRech(int Index)
     }
 }
 
-void FrmRensGen::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
+void FrmRensGen::ActionListe(core::ListeRendue& liste, const QString& typeListe, int& indexBouton)
 {
     if (typeListe.compare(QStringLiteral("LJOURN"), Qt::CaseInsensitive) != 0) return;
     if (indexBouton == session::ActionChoixListe) {

@@ -7,7 +7,7 @@
 // session::RenseignementsGeneraux (session/rensgen.h); the folder operations it exposes are
 // shell/dossiers.h.
 
-#include "lists/liste.h"
+#include "core/fenetres/destinatairelistes.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -23,7 +23,7 @@ void OuvreRenseignementsGeneraux();
 // At the creation of a company: the window modal over the company list, serving the new company.
 void OuvreRenseignementsGenerauxCreation();
 
-class FrmRensGen : public forms::Form, public lists::ProprietaireListe
+class FrmRensGen : public forms::Form, public core::DestinataireListes
 {
 public:
     FrmRensGen();
@@ -43,7 +43,8 @@ public:
     bool ISok() const { return m_isOk; }
     void Bouton_Click(int Index);
     void AppelRech(int Index);
-    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
+    // The journals list opened by the search of the default journal.
+    void ActionListe(core::ListeRendue& liste, const QString& typeListe, int& indexBouton) override;
 
     // What the validation asked for (read by the tests and the caller at creation).
     session::RenseignementsGeneraux::Copie CopieDemandee() const { return m_copie; }

@@ -2,6 +2,8 @@
 #include "tests/support/horloge.h"
 #include "tests/support/noms.h"
 
+#include "core/identiteposte.h"
+
 using company::registre;
 using company::RegistreTaches;
 
@@ -182,6 +184,18 @@ TEST_F(TachesTest, DeuxPostesObtiennentDesLettresDifferentesEtSeVoient)
     EXPECT_EQ(registre().ReserveTache(QStringLiteral("18=VT"), QStringLiteral("*")), QString());
     auto c = autrePoste();
     EXPECT_EQ(c->commande(QStringLiteral("init")), QStringLiteral("A"));
+}
+
+// The layers below the company (the grid's sort tables) name this workstation by the letter the
+// registry gave it, through the core.
+TEST_F(TachesTest, LesCouchesDuDessousLisentLaLettreDuRegistre)
+{
+    auto b = autrePoste();
+    ASSERT_EQ(b->commande(QStringLiteral("init")), QStringLiteral("A"));
+    connecte();
+    EXPECT_EQ(core::identitePoste().Lettre(), QStringLiteral("B"));
+    registre().LiberePoste();
+    EXPECT_TRUE(core::identitePoste().Lettre().isEmpty());
 }
 
 TEST_F(TachesTest, UnPosteArreteSansSeDeconnecterLaisseSesEntreesJusquAuPosteSeulSuivant)

@@ -7,6 +7,7 @@
 #include "grid/fenetres/frmscrollparam.h"
 #include "grid/fenetres/touchesgrille.h"
 #include "grid/scroll.h"
+#include "lists/fenetres/ouverture.h"
 #include "lists/liste.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/clavier.h"
@@ -586,7 +587,7 @@ TEST_F(Fenetre, LaListeOuverteDepuisLeComplementRepondALHote)
     int bouton = 7;
     pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& c) {
         lists::Liste liste;
-        auto* proprietaire = dynamic_cast<lists::ProprietaireListe*>(&c);
+        lists::ProprietaireListe* proprietaire = lists::ProprietaireDe(&c);
         ASSERT_NE(proprietaire, nullptr);
         proprietaire->FromQorListe(liste, QStringLiteral("LPC"), bouton);
         pilote->touche(forms::vbKeyEscape);

@@ -2,6 +2,7 @@
 // goes to the search box, Enter searches, Enter again chooses; Escape and the close box send the
 // Escape button's action; a second opening of the same list asks first.
 
+#include "core/fenetres/destinatairelistes.h"
 #include "lists/fenetres/frmchercher.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmlistefiltre.h"
@@ -50,6 +51,36 @@ protected:
         Move(0, 0, 6000, 3000);
         Compte.Move(120, 120, 2000, 300);
         Code.Move(120, 600, 2000, 300);
+    }
+};
+
+// A window of a layer below the lists (the general information window, the grid's complement):
+// it takes the list's actions through core::DestinataireListes, or relays them to another window.
+class frmDessousTest : public forms::Form, public core::DestinataireListes
+{
+public:
+    frmDessousTest()
+        : Form(QStringLiteral("frmDessousTest"))
+    {
+    }
+    forms::TextBox Compte { this, "Compte" };
+    void ActionListe(core::ListeRendue& liste, const QString& type, int& action) override
+    {
+        actions << action;
+        types << type;
+        if (action == 0) Compte.Text(vb::CStr(liste.GetID()));
+    }
+    forms::Form* RelaisListes() const override { return relais; }
+    QList<int> actions;
+    QStringList types;
+    forms::Form* relais = nullptr;
+
+protected:
+    void Construit() override
+    {
+        Caption(QStringLiteral("Dessous"));
+        Move(0, 0, 6000, 3000);
+        Compte.Move(120, 120, 2000, 300);
     }
 };
 
@@ -400,5 +431,49 @@ TEST_F(FenetreListe, UnTitreGlisseSuitLaSourisDansLaListeEtSePoseSurUneAutreColo
     EXPECT_EQ(l->liste().colonnes()[1].titre, QStringLiteral("N° de compte"));
 }
 
-} // namespace
+// A window below the lists chooses in the list window as any other: its owner, made for it, gives
+// it the chosen row; a second opening from it is the same owner's, and asks first.
+TEST_F(FenetreListe, UneFenetreDuDessousDesListesRecoitLeChoixEtGardeSonProprietaire)
+{
+    auto& dessous = forms::Nouvelle<frmDessousTest>();
+    dessous.Show();
+    ChoixDansVue(dessous, QStringLiteral("LPC"), true);
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(ProprietaireDe(&dessous), liste()->liste().GetFeuille());
+    pilote->messages().reponds(QStringLiteral("&Non"));
+    session::DefListe def;
+    session::RemplitDefListe(QStringLiteral("LPC"), def);
+    def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+    def.BoutonsHoriz = true;
+    EXPECT_FALSE(OuvreListeDef(&dessous, ProprietaireDe(&dessous), def));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    pilote->tape(QStringLiteral("411"));
+    pilote->touche(forms::vbKeyReturn);
+    pilote->touche(forms::vbKeyReturn);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    EXPECT_EQ(dessous.Compte.Text(), QStringLiteral("411000"));
+    EXPECT_EQ(dessous.actions.constLast(), 0);
+    EXPECT_EQ(dessous.types.constLast(), QStringLiteral("LPC"));
+    forms::Unload(dessous);
+}
 
+// A window that relays its lists (the grid's complement over its host) hands their actions to the
+// owner of the window it stands over, with the same arguments, and keeps none for itself.
+TEST_F(FenetreListe, UneFenetreRelaisPasseLesActionsDeSesListesAuProprietaireDeSonHote)
+{
+    auto& relais = forms::Nouvelle<frmDessousTest>();
+    relais.relais = saisie;
+    relais.Show();
+    ChoixDansVue(relais, QStringLiteral("LPC"), true);
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    pilote->tape(QStringLiteral("411"));
+    pilote->touche(forms::vbKeyReturn);
+    pilote->touche(forms::vbKeyReturn);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    EXPECT_EQ(saisie->Compte.Text(), QStringLiteral("411000"));
+    EXPECT_EQ(saisie->actions.constLast(), 0);
+    EXPECT_TRUE(relais.actions.isEmpty());
+    forms::Unload(relais);
+}
+
+} // namespace
