@@ -254,6 +254,7 @@ bool InitEnvironnement(const QString& repertoire)
         });
     }
     prog.FichierIni = prog.RepDonnees + QStringLiteral("VUREZO.ini");
+    etape([&] { services.PrepareDossierDonnees(prog.RepDonnees); });
 
     bool place = true;
     etape([&] { place = services.VerifPlaceDisque(); });

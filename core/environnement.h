@@ -37,6 +37,9 @@ public:
     virtual bool InitRessource() { return true; }
     // The help file named by the resource package; the current value when none.
     virtual QString FichierAide(const QString& courant) { return courant; }
+    // What the program needs in its data folder (Windows form, with its "\\") and is missing there
+    // (master databases, version file...), put in place before anything reads it.
+    virtual void PrepareDossierDonnees(const QString& repDonnees) { (void)repDonnees; }
     // The free-space check of the data folder's drive; false when the user chose to quit.
     virtual bool VerifPlaceDisque();
     virtual void FermeRessource() { }

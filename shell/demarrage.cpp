@@ -4,6 +4,8 @@
 #include "core/lignecommande.h"
 #include "core/registre.h"
 #include "platform/win/instance.h"
+#include "platform/win/machine.h"
+#include "shell/installation.h"
 #include "shell/ressource.h"
 #include "shell/telephonie.h"
 
@@ -30,9 +32,8 @@ void reinitialiseDemarrage()
 
 void EtapesDemarrage::EnregistreCheminProduit(const QString& editeur, const QString& gamme)
 {
-    core::EcritRegistre(core::HKEY_LOCAL_MACHINE,
-        QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + editeur + QLatin1Char('\\') + gamme, QString(),
-        core::programme().RepProgramme, true);
+    // The entry runs before the main window's loading sets RepProgramme: the running program's folder.
+    shell::EnregistreCheminProduit(editeur, gamme, win::dossierProgramme());
 }
 
 bool EtapesDemarrage::InstalleServeurOLE(const QString&, const QString&, bool)

@@ -7,6 +7,7 @@
 #include "core/registre.h"
 #include "platform/automation/automation.h"
 #include "platform/win/chemins.h"
+#include "platform/win/machine.h"
 #include "shell/demarrage.h"
 
 #include <QDir>
@@ -39,9 +40,24 @@ QString FichierServeur(const QString& dossier, const QString& base)
     return core::AvecAntislash(dossier) + nom;
 }
 
+QString CleCheminProduit(const QString& editeur, const QString& gamme)
+{
+    return QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + editeur.trimmed().toUpper() + u'\\'
+        + gamme.trimmed().toUpper();
+}
+
+void EnregistreCheminProduit(const QString& editeur, const QString& gamme, const QString& dossierProgramme)
+{
+    if (editeur.trimmed().isEmpty() || gamme.trimmed().isEmpty()) return;
+    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCheminProduit(editeur, gamme), QString(),
+        core::AvecAntislash(dossierProgramme), true);
+}
+
 QString ServeurSource(const QString& base)
 {
-    return FichierServeur(core::programme().RepProgramme, base);
+    // The start-up installs the server before the main window's loading records the program folder.
+    const QString& rep = core::programme().RepProgramme;
+    return FichierServeur(rep.isEmpty() ? win::dossierProgramme() : rep, base);
 }
 
 QString ServeurInstalle(const QString& base)

@@ -15,10 +15,17 @@ inline const QString BaseServeurOLE = QStringLiteral("VELNOR");
 inline const QString MessageMiseAJourServeur
     = QStringLiteral("i#Une mise à jour a été effectuée. Le logiciel va se fermer et vous pourrez ensuite le relancer.");
 
+// The program folder (Windows form) recorded as the default value of the maker's key
+// "SOFTWARE\BRENNAC\ORVELIA\<publisher>\<range>", followed by "\"; publisher and range are taken
+// in capitals and trimmed. Nothing when either is blank.
+void EnregistreCheminProduit(const QString& editeur, const QString& gamme, const QString& dossierProgramme);
+QString CleCheminProduit(const QString& editeur, const QString& gamme);
+
 // The library's file name for a server base name ("VELNOR" -> "libVelnor.so"), found without
 // regard to case in the folder; the canonical form when none is there.
 QString FichierServeur(const QString& dossier, const QString& base);
-// The source in the program folder and the shared copy, as Windows paths.
+// The source in the program folder (the running program's, before the start-up has recorded it)
+// and the shared copy, as Windows paths.
 QString ServeurSource(const QString& base);
 QString ServeurInstalle(const QString& base);
 

@@ -27,6 +27,9 @@
 #include "shell/fenetres/astuces.h"
 #include "shell/fenetres/frmmenu.h"
 #include "tools/schema/structure.h"
+#include "installation/installation.h"
+#include "core/msgboite.h"
+#include "platform/win/chemins.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,6 +69,27 @@ public:
     }
 };
 
+// The start-up's services, with what a setup would have left in the data folder put in place when
+// it is missing there (a folder given by "/CH:" or PROJET.INI that has never been used). PROJET.INI
+// is completed when it names no folder, so that the automation server finds the same data.
+class DemarrageProgramme : public shell::ServicesDemarrageProgramme
+{
+public:
+    void PrepareDossierDonnees(const QString& repDonnees) override
+    {
+        const QString donnees = win::cheminLinux(repDonnees);
+        const QString programme = QCoreApplication::applicationDirPath();
+        try {
+            installation::InstalleDonnees(donnees, programme);
+            installation::EnregistreDossierDonnees(programme, donnees, true);
+        } catch (const vb::Erreur& e) {
+            core::MsgBoite(QStringLiteral("!#Le dossier de données ") + repDonnees
+                    + QStringLiteral(" n'a pas pu être préparé :@") + e.description(),
+                QStringLiteral("Installation"));
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,7 +118,7 @@ int main(int argc, char** argv)
     // The program checks its accounts, journals and analytic posts through its automation server.
     company::etatLien().LienVoulu = true;
 
-    shell::ServicesDemarrageProgramme servicesDemarrage;
+    DemarrageProgramme servicesDemarrage;
     core::installeServicesDemarrage(&servicesDemarrage);
     // A field copied from another company's structure gets every list-view priority.
     core::installePrioriteChampVue([](dao::Database& db, const QString& table, const QString& champ) {

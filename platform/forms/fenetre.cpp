@@ -128,7 +128,8 @@ void FenetreWidget::placeClient()
 
 bool FenetreWidget::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && m_form) protege([&] { activeForm(m_form); });
+    if (e->type() == QEvent::WindowActivate && m_form && !Execution::get().activationParShow)
+        protege([&] { activeForm(m_form); });
     return QWidget::event(e);
 }
 
@@ -444,8 +445,16 @@ void Form::Show(int modal)
     cadre->raise();
     cadre->activateWindow();
     // Windows activates a window shown at once, and its first control gets the focus there and
-    // then; the window system here answers later, so the activation is made now.
-    if (Enabled() && cadre->isWindow()) QApplication::setActiveWindow(cadre);
+    // then; the window system here answers later, so the activation is made now. Form_Activate
+    // runs after Qt's activation dispatch, never inside it: that dispatch goes on to the windows
+    // it listed beforehand (the one it deactivates), which an Activate that opens modal windows
+    // may have seen unloaded and freed meanwhile.
+    if (Enabled() && cadre->isWindow()) {
+        const bool avant = ex.activationParShow;
+        ex.activationParShow = true;
+        QApplication::setActiveWindow(cadre);
+        ex.activationParShow = avant;
+    }
     if (Enabled()) activeForm(this);
     // As in VB, a window shown without a focused control gives the focus to the first one
     // in tab order that takes it.

@@ -44,6 +44,9 @@ struct Execution
     int prochainObservateur = 1;
     bool filtreInstalle = false;
     bool purgePrevue = false;
+    // Show is making its window the system's active window: the window system's activation events
+    // are not the run time's then (Show activates the window itself once that dispatch is over).
+    bool activationParShow = false;
 
     static Execution& get();
 };

@@ -1,5 +1,7 @@
 #include "shell/fenetres/frmmenu.h"
 
+#include "shell/installation.h"
+
 #include "company/fenetres/frmchoixsoc.h"
 #include "company/fenetres/frmpreference.h"
 #include "company/fenetres/frmsauveresto2.h"
@@ -458,10 +460,7 @@ void frmMenu::InitAppli()
     LitIdentiteApplication();
     core::Programme& p = core::programme();
     p.TitreApplication = p.NomEditeur + QStringLiteral(" - ") + p.NomApplication;
-    if (!p.TypeGamme.isEmpty() && !p.NomEditeur.isEmpty())
-        core::EcritRegistre(core::HKEY_LOCAL_MACHINE,
-            QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + p.NomEditeur + QLatin1Char('\\') + p.TypeGamme,
-            QString(), p.RepProgramme, true);
+    EnregistreCheminProduit(p.NomEditeur, p.TypeGamme, p.RepProgramme);
     Caption(p.TitreApplication);
     BoutonWeb.ToolTipText(QStringLiteral("Bienvenue chez ") + p.NomEditeur);
     const int bienvenue = m_modele.position(QStringLiteral("Dossiers"), 5);

@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "installation/installation.h"
+#include "shell/installation.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,20 +48,13 @@ protected:
             QDir(tmp.path()).mkpath(QString::fromLatin1(d));
         win::definitRacineMachine(racine());
         pilote = std::make_unique<forms::Pilote>();
-        // The program's folder as the program leaves it: its resource package, PROJET.INI, and
-        // its folder under the maker's key.
+        // The program's folder as the installation leaves it: its resource package, PROJET.INI
+        // naming the data folder, and its folder under the maker's key.
         ASSERT_TRUE(
             QFile::copy(QStringLiteral(VZ_CONFIG_ARS), tmp.path() + QStringLiteral("/programme/config.ars")));
-        vztest::ecrit(tmp.path() + QStringLiteral("/programme/PROJET.INI.TXT"),
-            "[Chemin]\r\nNom=" + donneesWin().toLatin1() + "\r\n");
-        win::HKEY cle = 0;
-        ASSERT_EQ(win::RegCreateKeyEx(win::HKEY_LOCAL_MACHINE,
-                      QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\BRENNAC\\HAUTE"), cle),
-            win::ERROR_SUCCESS);
-        win::RegSetValueEx(cle, QString(),
-            win::ValeurRegistre::sz(
-                vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")).chopped(1)));
-        win::RegCloseKey(cle);
+        installation::EnregistreDossierDonnees(tmp.path() + QStringLiteral("/programme"), donnees());
+        shell::EnregistreCheminProduit(QStringLiteral("BRENNAC"), QStringLiteral("HAUTE"),
+            vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")));
         // Two companies: their databases and names.
         for (const char* code : { "SOC1", "SOC2" }) {
             const QString dossier = donnees() + u'/' + QString::fromLatin1(code);

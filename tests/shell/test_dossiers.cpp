@@ -6,6 +6,7 @@
 #include "tests/shell/societe_complete.h"
 
 #include "company/taches.h"
+#include "installation/installation.h"
 #include "shell/dossiers.h"
 #include "tests/support/noms.h"
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         SocieteComplete::SetUp();
-        vztest::ecrit(donnees() + QStringLiteral("/VUREZO.dat"), QByteArray("Votre raison sociale\r\nVersion Soc 1\r\n"));
+        installation::EcritFichierVersion(donnees());
         core::base().DbDossier.Close();
         core::base().DbDossier = dao::Database();
     }

@@ -6,6 +6,7 @@
 #include "tests/shell/societe_complete.h"
 
 #include "company/preferences.h"
+#include "installation/installation.h"
 #include "shell/miseajour.h"
 #include "shell/versions.h"
 #include "tests/support/fichiers.h"
@@ -25,7 +26,7 @@ protected:
         company::preferences().reinitialise();
         core::schema::reinitialiseRegistre();
         declare(core::schema::registre());
-        vztest::ecrit(donnees() + QStringLiteral("/VUREZO.dat"), "Vurezo\r\nStructure : 6.0.0\r\nParamètres : 6.0.0\r\n");
+        installation::EcritFichierVersion(donnees());
         core::dossier().CodeDossier = QStringLiteral("SOC1");
         core::dossier().RaisonSocialeDossier = QStringLiteral("Boulangerie Martin");
         core::dossier().EtatDossier = 0;

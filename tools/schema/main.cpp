@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -34,21 +33,7 @@ int main(int argc, char** argv)
         structure::declareTout(registre);
         for (const QString& f : core::schema::CreeBasesMaitres(args.first(), registre, !garde))
             out << f << '\n';
-        // The standard database, made aside and put in place whole like the masters.
-        const QDir dossier(args.first());
-        const QString standard = dossier.filePath(structure::BaseStandard);
-        if (!garde || !QFileInfo::exists(standard)) {
-            const QString travail = dossier.filePath(
-                QStringLiteral("~%1-%2").arg(QCoreApplication::applicationPid()).arg(structure::BaseStandard));
-            structure::CreeBaseStandard(travail, registre);
-            QFile::remove(dossier.filePath(QFileInfo(travail).completeBaseName() + QStringLiteral(".ldb")));
-            QFile::remove(standard);
-            if (!QFile::rename(travail, standard)) {
-                QFile::remove(travail);
-                throw vb::Erreur(75, QStringLiteral("Impossible de créer le fichier %1.").arg(standard));
-            }
-            out << structure::BaseStandard << '\n';
-        }
+        if (structure::CreeBaseStandardEnPlace(args.first(), registre, !garde)) out << structure::BaseStandard << '\n';
     } catch (const vb::Erreur& e) {
         err << e.numero() << ' ' << e.description() << '\n';
         return 1;

@@ -1,8 +1,12 @@
 #include "tools/schema/standard.h"
 
 #include "platform/dao/dao.h"
+#include "platform/vb/erreur.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace structure {
 
@@ -268,6 +272,30 @@ void CreeBaseStandard(const QString& chemin, const core::schema::Registre& regis
         throw;
     }
     db.Close();
+}
+
+bool CreeBaseStandardEnPlace(const QString& dossier, const core::schema::Registre& registre, bool remplace)
+{
+    const QDir d(dossier);
+    const QString standard = d.filePath(BaseStandard);
+    if (!remplace && QFileInfo::exists(standard)) return false;
+    const QString travail
+        = d.filePath(QStringLiteral("~%1-%2").arg(QCoreApplication::applicationPid()).arg(BaseStandard));
+    try {
+        CreeBaseStandard(travail, registre);
+    } catch (const vb::Erreur&) {
+        QFile::remove(travail);
+        throw;
+    }
+    // The lock file the engine leaves beside the work file is nobody's any more.
+    QFile::remove(d.filePath(QFileInfo(travail).completeBaseName() + QStringLiteral(".ldb")));
+    if (remplace) QFile::remove(standard);
+    if (!QFile::rename(travail, standard)) {
+        QFile::remove(travail);
+        if (QFileInfo::exists(standard)) return false; // another program made it meanwhile
+        throw vb::Erreur(75, QStringLiteral("Impossible de créer le fichier %1.").arg(standard));
+    }
+    return true;
 }
 
 } // namespace structure

@@ -41,5 +41,8 @@ const QList<JournalStandard>& JournauxStandard();
 // Makes `chemin` (replaced when it exists) from the company database's declared structure and
 // fills it with the standard chart and journals. Errors reach the caller (vb::Erreur).
 void CreeBaseStandard(const QString& chemin, const core::schema::Registre& registre);
+// Makes STANDARD.MDB in `dossier` (a Linux folder) aside and puts it in place whole, so that nobody
+// opens a half-made base; unless `remplace`, an existing one is kept. True when it made it.
+bool CreeBaseStandardEnPlace(const QString& dossier, const core::schema::Registre& registre, bool remplace);
 
 } // namespace structure

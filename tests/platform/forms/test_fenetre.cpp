@@ -315,6 +315,52 @@ public:
     bool* detruite = nullptr;
 };
 
+// A window whose first activation runs a modal display, as the main window's start does.
+class frmDemarrage : public Form
+{
+public:
+    frmDemarrage()
+        : Form("frmDemarrage")
+    {
+    }
+    bool* modaleVue = nullptr;
+
+protected:
+    void Form_Activate() override
+    {
+        if (modaleVue && !*modaleVue) {
+            *modaleVue = true;
+            Instance<frmAutre>().Show(vbModal);
+        }
+    }
+};
+
+// The window active before (a splash window) is unloaded just before the next one shows; the
+// modal display of the new window's activation frees it. The activation dispatch must not come
+// back to it afterwards.
+TEST_F(Fenetre, UneActivationQuiOuvreUneModaleSurvitALaFenetreLibereeAvant)
+{
+    bool detruite = false;
+    auto& splash = Instance<frmTemoin>();
+    splash.detruite = &detruite;
+    splash.Show();
+    ASSERT_EQ(Screen::ActiveForm(), &splash);
+    Unload(splash);
+    bool modaleVue = false;
+    pilote.pendantModal([&](Form& m) {
+        for (int i = 0; i < 5; ++i)
+            DoEvents(); // the splash window is freed here
+        Unload(m);
+    });
+    auto& f = Instance<frmDemarrage>();
+    f.modaleVue = &modaleVue;
+    f.Show();
+    EXPECT_TRUE(modaleVue);
+    EXPECT_TRUE(detruite);
+    EXPECT_EQ(Screen::ActiveForm(), &f);
+    Unload(f);
+}
+
 TEST_F(Fenetre, UneModaleDechargeeDansSaBoucleSurvitJusquALaFinDeLaBoucle)
 {
     bool detruite = false;

@@ -8,6 +8,7 @@
 #include "company/preferences.h"
 
 #include "company/fenetres/frmutilisateurs.h"
+#include "company/liencomptable.h"
 #include "company/poste.h"
 #include "company/sauvegarde.h"
 #include "core/modbase.h"
@@ -242,6 +243,38 @@ TEST_F(FenetrePrincipale, UneSocieteAvecDesUtilisateursDemandeLaConnexion)
     EXPECT_EQ(core::dossier().EtatDossier, 0);
     EXPECT_EQ(session().UtilisateurCourant, QStringLiteral("MARIE"));
     EXPECT_FALSE(OptionAutorisee(25));
+}
+
+// The reopened company cannot be linked to the automation server (none is registered on this
+// computer); "Poursuivre" keeps it open with reduced menus. The program stays usable: the company
+// list opens from the menu, the same failure there leads back to the main window, and only
+// "Quitter" of the main window ends the program.
+TEST_F(FenetrePrincipale, UneOuvertureQuiEchoueLaisseLeProgrammeUtilisable)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("#ABC"));
+    company::etatLien().LienVoulu = true;
+    pilote->messages().reponds(1);
+    pilote->messages().reponds(1);
+    pilote->messages().reponds(QStringLiteral("Poursuivre"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr) << textesBoites().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(titresBoites(),
+        QStringList({ QStringLiteral("Attention !"), QStringLiteral("Dossier comptabilité"), QStringLiteral("ATTENTION") }));
+    EXPECT_EQ(core::dossier().EtatDossier, 2);
+    EXPECT_EQ(demarrage.fins, 0);
+
+    dansLaListe(QStringLiteral("ABC"));
+    pilote->messages().reponds(1);
+    pilote->messages().reponds(QStringLiteral("Poursuivre"));
+    EXPECT_TRUE(pilote->choisitMenu(*f, { QStringLiteral("Général"), QStringLiteral("Dossiers") }));
+    pilote->attendFermeture(QStringLiteral("frmChoixSoc"), 10000);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), f) << textesBoites().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(demarrage.fins, 0);
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    company::etatLien().LienVoulu = false;
+    pilote->fermeParCaseSysteme(*f);
+    EXPECT_EQ(demarrage.fins, 1);
 }
 
 TEST_F(FenetrePrincipale, UnDossierDisparuRemetDerSocEtOuvreLaListe)

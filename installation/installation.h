@@ -1,0 +1,57 @@
+#pragma once
+// What a setup program leaves on a computer for Vurezo to start, done by the program's own code:
+// the program's files in their folder, the data folder with its master databases, the standard
+// chart and the program's version file, PROJET.INI naming the data folder, the program folder
+// under the maker's registry key, and the shared copy of the automation server, registered.
+//
+// `./run` calls it through `vzinstalle` before each start; the program calls `InstalleDonnees`
+// itself at start for whatever is missing; the tests' fixtures use it as they are. Every step is
+// idempotent and none replaces a file a user may have changed: a master database, the chart or
+// the version file already there stay (the version file only has its version lines brought up
+// to the program's).
+
+#include <QString>
+#include <QStringList>
+
+namespace installation {
+
+// The program's own levels, as its version file says them (a company upgraded to them needs no
+// further step).
+inline const QString VersionStructure = QStringLiteral("6.0.0");
+inline const QString VersionParametres = QStringLiteral("6.0.0");
+// The first line of the version file: the name a new company starts with, until its general
+// information names it.
+inline const QString NomSocieteDefaut = QStringLiteral("Votre raison sociale");
+
+// The files of the program folder, which an installation into another folder takes along.
+QStringList FichiersProgramme();
+
+// Folders are Linux paths. Each function returns what it did, one line each, in French (for the
+// tool's output); nothing when all was in place. A failure throws vb::Erreur with its reason.
+
+// The program's files copied from `source` into `programme` (hard links where the file system
+// allows), each one missing or older there.
+QStringList InstalleFichiersProgramme(const QString& source, const QString& programme);
+
+// The data folder: the folder, the master databases made from the declared structure, the
+// standard chart "PCG.TXT" from the program folder, and the version file "VUREZO.dat".
+QStringList InstalleDonnees(const QString& donnees, const QString& programme);
+
+// The data folder's version file "VUREZO.dat": written when missing; a version line older than the
+// program's brought up to it, the name and the lines after them kept.
+QStringList EcritFichierVersion(const QString& donnees);
+
+// The program folder's "PROJET.INI" (section "Chemin", "Nom"): the data folder, written when it
+// names another one or none. With `siAbsent`, written only when it names no existing folder.
+QStringList EnregistreDossierDonnees(const QString& programme, const QString& donnees, bool siAbsent = false);
+
+// The registry and the maker's shared folder: the program folder under the maker's key, and the
+// automation server copied into the shared folder and registered there when that copy is
+// missing or older. Needs the resource package of the program folder (publisher and range).
+QStringList InstalleServeur(const QString& programme);
+
+// Everything above, for a program folder and a data folder; `source`, when not empty, is where
+// the program's files come from (the build's program folder).
+QStringList Installe(const QString& programme, const QString& donnees, const QString& source = QString());
+
+} // namespace installation

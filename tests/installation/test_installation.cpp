@@ -1,0 +1,136 @@
+#include "core/fichiers.h"
+#include "core/ini.h"
+#include "core/registre.h"
+#include "installation/installation.h"
+#include "platform/automation/automation.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dao/dao.h"
+#include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
+#include "platform/win/machine.h"
+#include "tests/support/fichiers.h"
+#include "tests/support/processus.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A computer of its own (machine root), a program folder installed from the build, a data folder.
+class Installation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        QDir(tmp.path()).mkpath(QStringLiteral("machine"));
+        win::definitRacineMachine(tmp.filePath(QStringLiteral("machine")));
+    }
+    void TearDown() override
+    {
+        dao::DBEngine().reinitialise();
+        win::definitRacineMachine(QString());
+    }
+    QString programme() const { return tmp.filePath(QStringLiteral("programme")); }
+    QString donnees() const { return tmp.filePath(QStringLiteral("donnees")); }
+    QString donnee(const QString& nom) const { return QDir(donnees()).filePath(nom); }
+    QStringList installe() { return installation::Installe(programme(), donnees(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT)); }
+    QStringList lignesVersion() const
+    {
+        return codepage::fromCp1252(vztest::contenu(donnee(QStringLiteral("VUREZO.dat")))).split(QStringLiteral("\r\n"));
+    }
+
+    QTemporaryDir tmp;
+};
+
+TEST_F(Installation, UnOrdinateurNeufRecoitToutCeQueLeDemarrageAttend)
+{
+    ASSERT_NO_THROW(installe());
+    for (const QString& f : installation::FichiersProgramme())
+        EXPECT_TRUE(QFileInfo::exists(QDir(programme()).filePath(f))) << f.toStdString();
+    for (const char* f : { "Vurezo.mdb", "PrmEdt.mdb", "PARAMDEF.MDB", "STANDARD.MDB", "PCG.TXT" })
+        EXPECT_TRUE(QFileInfo::exists(donnee(QString::fromLatin1(f)))) << f;
+    // The version file: the name a new company starts with, then the program's levels.
+    EXPECT_EQ(lignesVersion(),
+        QStringList({ installation::NomSocieteDefaut, QStringLiteral("Structure : 6.0.0"),
+            QStringLiteral("Paramètres : 6.0.0"), QString() }));
+    // PROJET.INI names the data folder, as the program and its automation server read it.
+    QString nom;
+    core::LitProfil(QStringLiteral("Chemin"), QStringLiteral("Nom"), QString(), nom, 500,
+        win::cheminWindows(programme()) + QStringLiteral("\\PROJET.INI"));
+    EXPECT_EQ(win::cheminLinux(nom), donnees());
+    // The program folder under the maker's key, and the server registered from its shared copy.
+    EXPECT_EQ(core::LitRegistre(core::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\BRENNAC\\HAUTE"), QString()),
+        win::cheminWindows(programme()) + u'\\');
+    const QString serveur = automation::BibliothequeServeur(QStringLiteral("VELNOR.ClsProjet"));
+    EXPECT_EQ(serveur,
+        win::cheminLinux(core::AvecAntislash(core::RepertoireFichiersCommuns()) + QStringLiteral("BRENNAC\\libVelnor.so")));
+    EXPECT_TRUE(QFileInfo::exists(serveur));
+}
+
+TEST_F(Installation, UneSecondeInstallationNeChangeRien)
+{
+    ASSERT_NO_THROW(installe());
+    const QByteArray version = vztest::contenu(donnee(QStringLiteral("VUREZO.dat")));
+    const QDateTime base = QFileInfo(donnee(QStringLiteral("Vurezo.mdb"))).lastModified();
+    EXPECT_EQ(installe(), QStringList());
+    EXPECT_EQ(vztest::contenu(donnee(QStringLiteral("VUREZO.dat"))), version);
+    EXPECT_EQ(QFileInfo(donnee(QStringLiteral("Vurezo.mdb"))).lastModified(), base);
+}
+
+TEST_F(Installation, LesFichiersDeLUtilisateurRestentLesSiens)
+{
+    QDir().mkpath(donnees());
+    vztest::ecrit(donnee(QStringLiteral("PCG.TXT")), "401000 Fournisseurs\r\n");
+    vztest::ecrit(donnee(QStringLiteral("Vurezo.mdb")), "pas une base");
+    // An older version file: only its levels move; the name and the lines after them stay.
+    vztest::ecrit(donnee(QStringLiteral("VUREZO.dat")),
+        "Boulangerie Martin\r\nStructure : 2.1.5\r\nParam\xe8tres : 7.0.0\r\nVersion Soc Appli : 21005\r\n");
+    ASSERT_NO_THROW(installe());
+    EXPECT_EQ(vztest::contenu(donnee(QStringLiteral("PCG.TXT"))), QByteArray("401000 Fournisseurs\r\n"));
+    EXPECT_EQ(vztest::contenu(donnee(QStringLiteral("Vurezo.mdb"))), QByteArray("pas une base"));
+    EXPECT_EQ(lignesVersion(),
+        QStringList({ QStringLiteral("Boulangerie Martin"), QStringLiteral("Structure : 6.0.0"),
+            QStringLiteral("Paramètres : 7.0.0"), QStringLiteral("Version Soc Appli : 21005"), QString() }));
+}
+
+TEST_F(Installation, LeProgrammeNeCompletePROJETINIQueSIlNeNommeAucunDossier)
+{
+    const QString autre = tmp.filePath(QStringLiteral("autres"));
+    QDir().mkpath(autre);
+    const QString projet = win::cheminWindows(programme()) + QStringLiteral("\\PROJET.INI");
+    QDir().mkpath(programme());
+    const auto nom = [&] {
+        QString n;
+        core::LitProfil(QStringLiteral("Chemin"), QStringLiteral("Nom"), QString(), n, 500, projet);
+        return n;
+    };
+    // Nothing named: the data folder in use is written.
+    EXPECT_FALSE(installation::EnregistreDossierDonnees(programme(), autre, true).isEmpty());
+    EXPECT_EQ(win::cheminLinux(nom()), autre);
+    // A folder that exists is the user's choice: kept.
+    EXPECT_TRUE(installation::EnregistreDossierDonnees(programme(), donnees(), true).isEmpty());
+    EXPECT_EQ(win::cheminLinux(nom()), autre);
+    // The installation itself names the folder it was given.
+    EXPECT_FALSE(installation::EnregistreDossierDonnees(programme(), donnees()).isEmpty());
+    EXPECT_EQ(win::cheminLinux(nom()), donnees());
+}
+
+TEST_F(Installation, LOutilDitPourquoiIlNePeutPasInstaller)
+{
+    // A data folder that cannot be made: a file stands in its place.
+    vztest::ecrit(tmp.filePath(QStringLiteral("fichier")), "x");
+    const vztest::ResultatOutil r = vztest::lanceOutil(QStringLiteral(VZ_INSTALLE),
+        { QStringLiteral("--programme"), programme(), tmp.filePath(QStringLiteral("fichier/donnees")) },
+        [&] {
+            vztest::OptionsOutil o;
+            o.environnement = { QStringLiteral("VZ_MACHINE=") + tmp.filePath(QStringLiteral("machine")) };
+            return o;
+        }());
+    EXPECT_EQ(r.statut, 1);
+    EXPECT_TRUE(r.erreur.startsWith("Installation impossible : ")) << r.erreur.toStdString();
+}
+
+} // namespace
