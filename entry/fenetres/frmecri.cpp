@@ -1026,48 +1026,38 @@ bool frmEcri::LigneLostFocus(const QString& nomScroll)
     if (!m_grille || !m_cellules || !estActive() || m_sortieForcee) return true;
     try {
         FermeGrilleComptes();
-        if (m_cellules->applique) return true;
         const int ligne = m_grille->CurLig();
         CellulesGrille c(*m_grille, ligne);
         const int vers = destination();
         const bool stockee = c.nombre(colonne::Numero) != 0;
-        if (vers == 100 + BoutonQuitter && c.texte(colonne::Compte).isEmpty()
-            && c.nombre(colonne::Debit) + c.nombre(colonne::Credit) == 0) {
-            if (LigneVide(c, m_saisie.etat().options) && stockee && !supprimeLigneVide(ligne)) return false;
-            m_cellules->LibereCompteReserve();
-            return true;
+        SortieLigne s;
+        s.vers = versLigne(vers);
+        s.modifiee = m_cellules->ligneModifiee;
+        s.retireeParGrille = m_grille->Cause() == 2;
+        s.modeleEnCours = m_cellules->applique;
+        s.droitSuppression = [] { return session::OptionDisponible(OptionPieceSupprimee); };
+        const DecisionSortie d = VieLigne(m_saisie.etat().options).sortie(c, s);
+        switch (d.action) {
+        case ActionLigne::Aucune:
+            break;
+        case ActionLigne::Enregistre:
+            if (!enregistreLigne(ligne)) return false;
+            break;
+        case ActionLigne::Supprime:
+            if (!supprimeLigneVide(ligne)) return false;
+            break;
+        case ActionLigne::RefuseSuppression:
+            core::MsgBoite(d.message);
+            relitLigne(ligne);
+            return false;
+        case ActionLigne::EffacePropositions:
+            for (const QString& id : VieLigne::ColonnesProposees()) c.fixe(id, QString());
+            break;
         }
-        if (vers == 100 + BoutonConsultation || vers == 100 + BoutonCompl) return true;
-        if (vers == 100 + BoutonSupprLigne) {
-            m_cellules->LibereCompteReserve();
-            return true;
-        }
-        if (m_grille->Cause() == 2) {
-            m_cellules->LibereCompteReserve();
-            return true;
-        }
-        if (LigneVide(c, m_saisie.etat().options)) {
-            if (stockee) return supprimeLigneVide(ligne);
-            for (const QString& id : { colonne::Ref, colonne::LibManu, colonne::Date, colonne::Devise })
-                c.fixe(id, QString());
-            m_cellules->ligneModifiee = false;
-            return true;
-        }
-        if (!m_cellules->ligneModifiee) {
-            const bool bouton = vers == 100 + BoutonAnalytique || vers == 100 + BoutonLettrage
-                || vers == 100 + BoutonConsultation || vers == 100 + BoutonReglement;
-            if (!bouton) m_cellules->LibereCompteReserve();
-            return true;
-        }
-        if (!enregistreLigne(ligne)) return false;
-        m_cellules->ligneModifiee = false;
-        demandeSortieForcee(ligne, !stockee, vers);
-        const bool bouton = vers == 100 + BoutonAnalytique || vers == 100 + BoutonLettrage
-            || vers == 100 + BoutonConsultation || vers == 100 + BoutonReglement;
-        if (!bouton) {
-            if (vers == 100 + BoutonFiltre && !QuittePiece(SortieBande)) return false;
-            m_cellules->LibereCompteReserve();
-        }
+        if (d.effaceModification) m_cellules->ligneModifiee = false;
+        if (d.action == ActionLigne::Enregistre) demandeSortieForcee(ligne, !stockee, vers);
+        if (d.quittePiece && !QuittePiece(SortieBande)) return false;
+        if (d.libereCompte) m_cellules->LibereCompteReserve();
         return true;
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Saisie écritures (LigneLf)"));
@@ -1075,17 +1065,36 @@ bool frmEcri::LigneLostFocus(const QString& nomScroll)
     }
 }
 
-// A stored line emptied of its account and amount is deleted when the cursor leaves it, with the
-// right to delete lines (option 26) that "&Suppr.;F10" asks: refused, the stored line comes back.
+// The control the focus goes to, as the line rules tell the places apart.
+VersLigne frmEcri::versLigne(int vers)
+{
+    if (vers == FoyerGrille) return VersLigne::Grille;
+    switch (vers - 100) {
+    case BoutonQuitter:
+        return VersLigne::Quitter;
+    case BoutonConsultation:
+        return VersLigne::Consultation;
+    case BoutonCompl:
+        return VersLigne::Complement;
+    case BoutonSupprLigne:
+        return VersLigne::SupprLigne;
+    case BoutonAnalytique:
+    case BoutonLettrage:
+    case BoutonReglement:
+        return VersLigne::LienLigne;
+    case BoutonFiltre:
+        return VersLigne::Filtre;
+    default:
+        return VersLigne::Ailleurs;
+    }
+}
+
+// A stored line emptied of its account and amount is deleted when the cursor leaves it (the
+// right to delete lines was checked), after the question of the deletion.
 bool frmEcri::supprimeLigneVide(int ligne)
 {
     CellulesGrille c(*m_grille, ligne);
     const long numero = static_cast<long>(c.nombre(colonne::Numero));
-    if (!session::OptionDisponible(OptionPieceSupprimee)) {
-        core::MsgBoite(QStringLiteral("!#Vous n'avez pas les droits nécessaires@ pour supprimer la ligne."));
-        relitLigne(ligne);
-        return false;
-    }
     EtatSaisie& e = m_saisie.etat();
     if (!SupprimeLigne(m_rsLignes, e.entete.Piece, c.texte(colonne::Ligne), numero)) return false;
     m_trace.TraceModifLigne(m_trace.ligne, ActionSupprLigne);
@@ -1095,8 +1104,6 @@ bool frmEcri::supprimeLigneVide(int ligne)
              colonne::Devise, colonne::Debit, colonne::Credit, colonne::Ana })
         c.fixe(id, QString());
     m_saisie.LitEntete(e.entete.Piece);
-    m_cellules->ligneModifiee = false;
-    m_cellules->LibereCompteReserve();
     AfficheTotaux();
     return true;
 }
@@ -1124,14 +1131,15 @@ bool frmEcri::enregistreLigne(int ligne)
     ContexteLignes ctx = contexteLignes();
     const bool devisesVisibles = m_grille->GetNumCol(colonne::DevDeb, false) > 0
         && m_grille->GetCol(colonne::DevDeb)->affichee();
-    const QString refus = ControleLigne(c, ctx, devisesVisibles, core::dossier().MultiDevise);
-    if (!refus.isEmpty()) {
-        core::MsgBoite(refus, QStringLiteral("Validation"));
+    EtatSaisie& e = m_saisie.etat();
+    const PlanEcriture plan = VieLigne(e.options).enregistrement(
+        c, ctx, devisesVisibles, core::dossier().MultiDevise, e.enteteModifiee, e.entete.Piece);
+    if (!plan.refus.isEmpty()) {
+        core::MsgBoite(plan.refus, QStringLiteral("Validation"));
         return false;
     }
     m_cellules->modeLigne = 0;
-    EtatSaisie& e = m_saisie.etat();
-    if (e.enteteModifiee || e.entete.Piece == 0) {
+    if (plan.ecritEntete) {
         e.entete.Journal = e.journal;
         e.entete.LibPiece = Saisie(ChampLibelle).Text();
         e.entete.Devise = Saisie(ChampDevise).Text();
@@ -1172,12 +1180,8 @@ bool frmEcri::enregistreLigne(int ligne)
     const QString reference = m_ligne.Reference.isNull() ? QString() : vb::CStr(m_ligne.Reference);
     m_referenceDerniere = reference;
     m_libelleDernier = m_ligne.LibManu.isNull() ? QString() : vb::CStr(m_ligne.LibManu);
-    if (!referenceTapee.isEmpty() && reference != referenceTapee) {
-        // Another workstation took the proposed reference meanwhile: the voucher has the next one.
-        for (int i = 1; i <= m_grille->CurMaxLigne(); ++i) {
-            CellulesGrille autre(*m_grille, i);
-            if (autre.texte(colonne::Ref) == referenceTapee) autre.fixe(colonne::Ref, reference);
-        }
+    LignesScroll lignes(*m_grille);
+    if (VieLigne::ReprendReference(lignes, referenceTapee, reference)) {
         e.reference = reference;
         majEnteteCellules();
     }

@@ -4,7 +4,8 @@
 // its currency), under them the band of the journal's vouchers, then the grid of the current
 // voucher's lines and the command buttons. The main menu opens a new one at each request; the
 // account consultation opens one on a given voucher. What the window decides about its header
-// lives in entry::SaisieEcritures; this class binds the fields to it and shows its refusals.
+// lives in entry::SaisieEcritures, what becomes of a line the cursor leaves in entry::VieLigne;
+// this class binds the fields to them, shows their refusals and does what they answer.
 
 #include "entry/calculmodele.h"
 #include "entry/cellules.h"
@@ -16,6 +17,7 @@
 #include "entry/piecetexte.h"
 #include "entry/raisonsmodif.h"
 #include "entry/saisie.h"
+#include "entry/vieligne.h"
 #include "entry/voisinsecritures.h"
 #include "grid/evenements.h"
 #include "lists/liste.h"
@@ -266,6 +268,7 @@ private:
     ContexteLignes contexteLignes();
     bool enregistreLigne(int ligne);
     bool supprimeLigneVide(int ligne);
+    static VersLigne versLigne(int vers);
     void relitLigne(int ligne);
     int destination() const;
     void focusSaisie();

@@ -9,6 +9,7 @@
 #include "core/etat.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "entry/cellulesscroll.h"
 #include "grid/colonne.h"
 #include "platform/forms/clavier.h"
 #include "grid/scroll.h"
@@ -85,30 +86,24 @@ void frmEcri::reserveCompteLigne(const QString& compte)
 }
 
 // Under E32 a saved line that balances the voucher, left forward while the cursor stays in the
-// grid, ends the voucher: the grid then calls ForcerSortie. A line saved for the first time
-// balances by the currency totals in a currency of the euro zone; a line saved again only while
-// no stored line follows it.
+// grid, ends the voucher (VieLigne::finAutomatique): the grid then calls ForcerSortie.
 void frmEcri::demandeSortieForcee(int ligne, bool premiereEcriture, int vers)
 {
-    if (premiereEcriture) m_sortieForcee = false;
-    if (!m_saisie.etat().options.active(option::E32) || vers != FoyerGrille
-        || m_grille->Cause() != grid::deplacement::Suivante)
-        return;
-    const int decimales = core::dossier().NbDecimalesDossier;
-    const auto solde = [decimales](double d, double c) { return core::Arrondi(d - c, decimales) == 0; };
-    if (premiereEcriture) {
-        const int modele = m_cellules->nbLignesModele;
-        if (modele != 0 && modele != ligne) return;
+    FinAutomatique f;
+    f.premiereEcriture = premiereEcriture;
+    f.avance = vers == FoyerGrille && m_grille->Cause() == grid::deplacement::Suivante;
+    f.ligne = ligne;
+    f.lignesModele = m_cellules->nbLignesModele;
+    f.deviseZoneEuro = [this] {
         const QString devise = Saisie(ChampDevise).Text();
-        const bool zoneEuro = !devise.isEmpty() && devise != core::dossier().MonnaieDossier
+        return !devise.isEmpty() && devise != core::dossier().MonnaieDossier
             && company::TypeDeviseEuro(devise) == QLatin1String("I");
-        m_sortieForcee = zoneEuro ? solde(m_totaux.devDebit, m_totaux.devCredit) : solde(m_totaux.debit, m_totaux.credit);
-        return;
-    }
-    if (!solde(m_totaux.debit, m_totaux.credit)) return;
-    const bool suiteStockee
-        = ligne < m_grille->CurMaxLigne() && core::ValNum(m_grille->DonneeL(ligne + 1, colonne::Numero)) != 0;
-    m_sortieForcee = !suiteStockee;
+    };
+    f.totaux = m_totaux;
+    f.decimales = core::dossier().NbDecimalesDossier;
+    LignesScroll lignes(*m_grille);
+    if (const std::optional<bool> fin = VieLigne(m_saisie.etat().options).finAutomatique(f, lignes))
+        m_sortieForcee = *fin;
 }
 
 // Called by the grid after each line change: a pending end of the voucher validates it as F2
