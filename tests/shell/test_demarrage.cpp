@@ -4,6 +4,7 @@
 #include "core/registre.h"
 #include "core/ecranscript.h"
 #include "platform/res/qorres.h"
+#include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "session/ressource.h"
 #include "tests/session/paquet_test.h"
@@ -108,12 +109,17 @@ TEST_F(Demarrage, SansSwitchLeSplashPuisLaFenetrePrincipaleSansGarde)
     EXPECT_EQ(demarrage().MessageInstance, 0xC123u);
 }
 
+// The entry runs before the main window's loading has set RepProgramme: the running program's own
+// folder is recorded, with its "\\", as the maker's other programs read it.
 TEST_F(Demarrage, LeCheminDuProgrammeEstEcritSousLaCleDuFabricant)
 {
+    core::programme().RepProgramme.clear();
+    win::definitDossierProgramme(temp.path());
     demarre(QString());
+    win::definitDossierProgramme(QString());
     EXPECT_EQ(core::LitRegistre(core::HKEY_LOCAL_MACHINE,
                   QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\BRENNAC\\HAUTE"), QString()),
-        temp.path());
+        win::cheminWindows(temp.path()) + QStringLiteral("\\"));
 }
 
 TEST_F(Demarrage, RegServerOleInstalleEnForcantPuisTermine)
