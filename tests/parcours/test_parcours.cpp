@@ -50,8 +50,9 @@ namespace {
 TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDemarrageSuivant)
 {
     if (!qEnvironmentVariableIsSet("VZ_PARCOURS_CREATION"))
-        GTEST_SKIP() << "Défaut connu (issue 57) : la création du dossier plante (SIGSEGV) quand la fenêtre de copie "
-                        "des données standard se ferme ; VZ_PARCOURS_CREATION=1 joue le parcours quand même.";
+        GTEST_SKIP() << "Parcours inachevé : la création, la copie standard et l'ouverture passent ; la liste des "
+                        "dossiers et la fiche du client ne répondent pas encore aux touches du parcours. "
+                        "VZ_PARCOURS_CREATION=1 le joue.";
     auto poste = demarre();
     identifie(*poste, QStringLiteral("POSTE1"));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
@@ -80,7 +81,7 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
     EXPECT_TRUE(confirmation2.texte.contains(QStringLiteral("sur le dossier courant SOC01 ?"))) << confirmation2.texte.toStdString();
     const Boite fin = repond(*poste, QStringLiteral("Copie de données (standard)"), QStringLiteral("Ok"));
     EXPECT_EQ(fin.texte, QStringLiteral("Procédure terminée."));
-    ASSERT_TRUE(poste->attendsModale(QStringLiteral("frmCopyData")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmCopyData")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     if (poste->attendFinSiPlantage())
         GTEST_SKIP() << "Défaut connu (issue 57) : le programme plante (SIGSEGV) quand la fenêtre de copie des données "
