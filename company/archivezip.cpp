@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -48,6 +50,21 @@ namespace {
         return { ZipNomRefuse, QStringLiteral("!#L'archive contient un nom de fichier refusé : ") + nom };
     }
 
+    ResultatZip refusTaille(const QString& raison)
+    {
+        return { ZipFichierCorrompu, QStringLiteral("!#L'archive est refusée : ") + raison + u'.' };
+    }
+
+    // Deflate cannot make more than about 1032 bytes of one; stored data is its own size.
+    bool tailleCredible(const zip_stat_t& st)
+    {
+        if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) return false;
+        if (!(st.valid & ZIP_STAT_COMP_METHOD)) return true;
+        if (st.comp_method == ZIP_CM_STORE) return st.size == st.comp_size;
+        if (st.comp_method == ZIP_CM_DEFLATE) return st.size <= st.comp_size * 1032 + 1024;
+        return true;
+    }
+
     // Opens for reading and checks every entry; `noms` gets the names.
     ResultatZip ouvreEtVerifie(const QString& archive, Archive& a, QStringList& noms)
     {
@@ -59,30 +76,55 @@ namespace {
             return { erreur == ZIP_ER_READ || erreur == ZIP_ER_OPEN ? ZipErreurLecture : ZipFichierCorrompu,
                 {} };
         const zip_int64_t n = zip_get_num_entries(a.z, 0);
+        if (n > kEntreesMaxArchive)
+            return refusTaille(QStringLiteral("elle contient %1 fichiers, au-delà de %2").arg(n).arg(kEntreesMaxArchive));
+        QSet<QString> vus;
+        qint64 total = 0;
         for (zip_int64_t i = 0; i < n; ++i) {
             const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
             const QString nom = brut ? QString::fromUtf8(brut) : QString();
             if (!nomSur(nom) || estLien(a.z, static_cast<zip_uint64_t>(i))) return refus(nom);
+            // Two names that differ only by case are one file where the company is read.
+            const QString cle = QString(nom).replace(u'\\', u'/').toLower();
+            if (vus.contains(cle))
+                return { ZipNomRefuse,
+                    QStringLiteral("!#L'archive contient deux fois le fichier %1 (noms qui ne diffèrent que par la casse).")
+                        .arg(nom) };
+            vus.insert(cle);
+            zip_stat_t st;
+            if (zip_stat_index(a.z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !tailleCredible(st))
+                return refusTaille(QStringLiteral("le fichier %1 annonce une taille que ses données ne peuvent pas contenir")
+                        .arg(nom));
+            if (st.size > static_cast<zip_uint64_t>(kTailleMaxArchive - total))
+                return refusTaille(QStringLiteral("ses fichiers dépassent ensemble la limite de %1 Go")
+                        .arg(kTailleMaxArchive >> 30));
+            total += static_cast<qint64>(st.size);
             noms.append(nom);
         }
         return {};
     }
 
+    // The entry's data, never past the size it declares: a stream that gives more or less than
+    // announced is refused.
     bool copieEntree(zip_t* z, zip_uint64_t i, const QString& cible)
     {
+        zip_stat_t st;
+        if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
         zip_file_t* f = zip_fopen_index(z, i, 0);
         if (!f) return false;
         QFile sortie(cible);
         bool ok = sortie.open(QIODevice::WriteOnly | QIODevice::Truncate);
         char tampon[1 << 16];
+        zip_uint64_t reste = st.size;
         while (ok) {
             const zip_int64_t lu = zip_fread(f, tampon, sizeof tampon);
-            if (lu < 0) ok = false;
-            if (lu <= 0) break;
+            if (lu < 0 || static_cast<zip_uint64_t>(lu) > reste) ok = false;
+            if (!ok || lu == 0) break;
+            reste -= static_cast<zip_uint64_t>(lu);
             ok = sortie.write(tampon, lu) == lu;
         }
         zip_fclose(f);
-        return ok && sortie.flush();
+        return ok && reste == 0 && sortie.flush();
     }
 
 } // namespace
@@ -150,6 +192,14 @@ ResultatZip ExtraitArchiveZip(
     if (ResultatZip r = ouvreEtVerifie(archive, a, noms); !r.ok()) return r;
     const QString racine = win::cheminLinux(dossier);
     if (!QDir().mkpath(racine)) return { ZipErreurEcriture, {} };
+    qint64 total = 0;
+    for (int i = 0; i < noms.size(); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(a.z, static_cast<zip_uint64_t>(i), 0, &st) == 0) total += static_cast<qint64>(st.size);
+    }
+    const QStorageInfo disque(racine);
+    if (disque.isValid() && disque.bytesAvailable() >= 0 && total > disque.bytesAvailable())
+        return { 150, {} };
     for (int i = 0; i < noms.size(); ++i) {
         const QString nom = QString(noms.at(i)).replace(u'\\', u'/');
         if (progression && !progression(nom, noms.size() ? i * 100 / noms.size() : 100))

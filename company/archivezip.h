@@ -21,6 +21,11 @@ struct ResultatZip
     bool ok() const { return code == 0; }
 };
 
+// What an archive read from outside may hold; more, or sizes its data cannot hold (a zip bomb),
+// and it is refused before anything is written. Extraction also needs that much free space.
+inline constexpr qint64 kEntreesMaxArchive = 10000;
+inline constexpr qint64 kTailleMaxArchive = qint64(16) << 30;
+
 // The result codes the messages know.
 enum CodeZip : int {
     ZipFichiersNonDecompresses = 40,
@@ -42,7 +47,8 @@ using ProgressionZip = std::function<bool(const QString& fichier, int pourcentag
 ResultatZip EcritArchiveZip(const QString& dossier, const QStringList& fichiers, const QString& archive,
     const ProgressionZip& progression = {});
 
-// Every entry name of an archive, or the refusal of the first unsafe one (ZipNomRefuse).
+// Every entry name of an archive, or the refusal of the first unsafe one (ZipNomRefuse: a name
+// leaving the folder, a link, two names differing only by case; ZipFichierCorrompu: sizes).
 ResultatZip ListeArchiveZip(const QString& archive, QStringList& noms);
 
 // Extracts every entry of the archive into the folder (created when missing), replacing files

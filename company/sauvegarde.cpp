@@ -11,6 +11,7 @@
 #include "core/servicesecran.h"
 #include "dialogs/saisie.h"
 #include "platform/codepage/codepage.h"
+#include "platform/dao/controle.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -213,9 +214,48 @@ namespace {
         return std::nullopt;
     }
 
-    // Restores the files of a staging folder, once whole, into the folder restored into.
+    // Why the files of a staging folder cannot replace a company, or nothing when they can: the
+    // company database is there, no two names differ only by case, and every database opens
+    // read-only as a sound database of the engine (the company's with its tables).
+    std::optional<QString> refusRestauration(const QString& provisoire)
+    {
+        QStringList vus;
+        bool baseSociete = false;
+        for (const win::EntreeRepertoire& e : win::FindFiles(provisoire + QStringLiteral("*.*"))) {
+            if (e.attributs & win::FILE_ATTRIBUTE_DIRECTORY) continue;
+            if (vus.contains(e.nom, Qt::CaseInsensitive))
+                return QStringLiteral("la sauvegarde contient deux fichiers %1 qui ne diffèrent que par la casse")
+                    .arg(e.nom);
+            vus.append(e.nom);
+        }
+        for (const QString& nom : std::as_const(vus)) {
+            if (!nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) continue;
+            const bool societe = nom.compare(core::schema::BaseDossier, Qt::CaseInsensitive) == 0;
+            baseSociete = baseSociete || societe;
+            const QStringList tables = societe ? QStringList { QStringLiteral("DefSte"), QStringLiteral("PlanCp"),
+                                                     QStringLiteral("Journaux"), QStringLiteral("EcrEnt"),
+                                                     QStringLiteral("Ecritures") }
+                                               : QStringList();
+            const QString raison = dao::ControleBase(provisoire + nom, tables);
+            if (!raison.isEmpty()) return QStringLiteral("%1 : %2").arg(nom, raison);
+        }
+        if (!baseSociete)
+            return QStringLiteral("la sauvegarde ne contient pas la base de la société (%1)")
+                .arg(core::schema::BaseDossier);
+        return std::nullopt;
+    }
+
+    // Restores the files of a staging folder, once whole and sound, into the folder restored into.
     bool termineRestauration(FenetreSauvegarde& f, const QString& provisoire, const QString& cible)
     {
+        if (const std::optional<QString> refus = refusRestauration(provisoire)) {
+            supprimeArborescence(provisoire);
+            f.HistoSvgRst_Close(false, false);
+            core::MsgBoite(QStringLiteral("!#La sauvegarde ne peut pas être restaurée :@") + *refus + u'.'
+                    + texteDuMessage(false) + QStringLiteral("@Le dossier est resté tel qu'il était."),
+                kTitreRestauration);
+            return false;
+        }
         bool ok = false;
         {
             const Exclusivite exclusive(OptionRestauration);

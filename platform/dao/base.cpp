@@ -161,6 +161,7 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
     lectureSeule = lecture;
     const QString reel = cheminBase(cheminDemande);
     const QFileInfo fi(reel);
+    bool walALOuverture = false;
     if (creation) {
         if (fi.exists()) leveJet(3204);
         if (!fi.absoluteDir().exists()) leveJet(3044, { QFileInfo(cheminDemande).path() });
@@ -173,7 +174,9 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
         QFile f(reel);
         // Not 3051: that one means another workstation's exclusive opening, which callers wait for.
         if (!f.open(QIODevice::ReadOnly)) leveJet(3033, { cheminDemande });
-        if (f.read(16) != QByteArray("SQLite format 3\0", 16)) leveJet(3343, { cheminDemande });
+        const QByteArray entete = f.read(20);
+        if (entete.left(16) != QByteArray("SQLite format 3\0", 16)) leveJet(3343, { cheminDemande });
+        walALOuverture = entete.size() == 20 && entete.at(18) == 2;
     }
     verrous.ouvre(reel, exclusif, DBEngine().nomOrdinateur);
     int flags = SQLITE_OPEN_NOMUTEX | (lecture ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
@@ -188,13 +191,25 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
     sqlite3_busy_handler(db, attenteVerrou, this);
     try {
         exec(QStringLiteral("PRAGMA synchronous=FULL"), false);
-        choisitJournal(reel, exclusif);
-        if (creation) assureMetadonnees();
         // One read for the whole schema: a single wait for the file, not one per table read.
-        const bool lectureUnique = sqlite3_get_autocommit(db) != 0;
-        if (lectureUnique) exec(QStringLiteral("BEGIN"), false);
-        chargeSchema();
-        if (lectureUnique) exec(QStringLiteral("COMMIT"), false);
+        const auto litSchema = [this] {
+            const bool lectureUnique = sqlite3_get_autocommit(db) != 0;
+            if (lectureUnique) exec(QStringLiteral("BEGIN"), false);
+            chargeSchema();
+            if (lectureUnique) exec(QStringLiteral("COMMIT"), false);
+        };
+        // A file in the rollback journal, which this opening may turn to WAL (a write of its
+        // header), is read whole first: a damaged one is refused before anything of it is written.
+        // A file already in WAL is read only once its journal is agreed: a connection that must
+        // not share that WAL does not open it.
+        const bool schemaDAbord = !creation && !lecture && !walALOuverture;
+        if (schemaDAbord) litSchema();
+        choisitJournal(reel, exclusif);
+        // A connection takes its place in a WAL at its first read under it: until then another
+        // could turn the file back to the rollback journal under it.
+        if (schemaDAbord && enWal) lisEntete(db);
+        if (creation) assureMetadonnees();
+        if (!schemaDAbord) litSchema();
     } catch (const vb::Erreur& e) {
         abandonne();
         // A damaged file fails at its first read, whichever statement that is: name the file.

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <functional>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -51,6 +52,9 @@ protected:
         QDir(tmp.path()).mkpath(QStringLiteral("svg"));
         dao::Database db = dao::DBEngine().CreateDatabase(societe() + QStringLiteral("/VUREZO.mdb"));
         db.Execute(QStringLiteral("CREATE TABLE Ecritures (Id LONG, Libelle TEXT(40), Montant DOUBLE)"));
+        // The other tables every company database has had since its first version.
+        for (const char* table : { "DefSte", "PlanCp", "Journaux", "EcrEnt" })
+            db.Execute(QStringLiteral("CREATE TABLE %1 (Code TEXT(10))").arg(QLatin1String(table)));
         for (int i = 1; i <= 50; ++i)
             db.Execute(
                 QStringLiteral("INSERT INTO Ecritures VALUES (%1, 'Pièce %1', %2)").arg(i).arg(i * 10.5));
@@ -428,6 +432,153 @@ TEST_F(Sauvegarde, UneSocieteOuverteParUnAutrePosteNEstPasSauvegardee)
     EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1/VUREZO.mdb")));
     EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1/SOC1.svg")));
     EXPECT_FALSE(QFile::exists(societe() + QStringLiteral("/SOC1.svg")));
+}
+
+namespace {
+
+// Archives holding no usable company. Each is refused before anything of the company is touched,
+// with a box naming the reason, and every file of the company keeps its bytes.
+struct CasArchiveInutilisable
+{
+    const char* nom;
+    // The entries, made in a scratch folder from the company's own database when needed.
+    std::function<QList<std::pair<QString, QByteArray>>(const QString& scratch)> entrees;
+    const char* motif; // in the refusal box
+    friend void PrintTo(const CasArchiveInutilisable& c, std::ostream* os) { *os << c.nom; }
+};
+
+QByteArray lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A sound database of the engine with the tables named.
+QByteArray base(const QString& scratch, const QStringList& tables)
+{
+    const QString chemin = scratch + QStringLiteral("/modele%1.mdb").arg(tables.size());
+    QFile::remove(chemin);
+    dao::Database db = dao::DBEngine().CreateDatabase(chemin);
+    for (const QString& t : tables)
+        db.Execute(QStringLiteral("CREATE TABLE %1 (Code TEXT(10))").arg(t));
+    db.Close();
+    return lit(chemin);
+}
+
+const QStringList kTablesSociete { "DefSte", "PlanCp", "Journaux", "EcrEnt", "Ecritures" };
+const std::pair<QString, QByteArray> kSteDat { "Ste.Dat", "SOCIETE PIRATE\r\n" };
+
+const CasArchiveInutilisable kInutilisables[] = {
+    { "BaseQuiEstUnTexte",
+        [](const QString&) {
+            return QList<std::pair<QString, QByteArray>> { { "VUREZO.mdb", "ceci n'est pas une base\r\n" },
+                kSteDat };
+        },
+        "VUREZO.mdb : le fichier n'est pas une base de données" },
+    { "SansBaseDeLaSociete",
+        [](const QString&) { return QList<std::pair<QString, QByteArray>> { kSteDat }; },
+        "la sauvegarde ne contient pas la base de la société (Vurezo.mdb)" },
+    { "BaseVide",
+        [](const QString& s) { return QList<std::pair<QString, QByteArray>> { { "VUREZO.mdb", base(s, {}) } }; },
+        "VUREZO.mdb : la table DefSte manque" },
+    { "BaseDeZeroOctet",
+        [](const QString&) { return QList<std::pair<QString, QByteArray>> { { "VUREZO.mdb", {} } }; },
+        "VUREZO.mdb : le fichier n'est pas une base de données" },
+    { "BaseFaiteDeZeros",
+        [](const QString&) {
+            return QList<std::pair<QString, QByteArray>> { { "VUREZO.mdb", QByteArray(8 << 20, '\0') } };
+        },
+        "VUREZO.mdb : le fichier n'est pas une base de données" },
+    { "BaseEndommagee",
+        [](const QString& s) {
+            QByteArray b = base(s, kTablesSociete);
+            const int page = (quint8(b[16]) << 8) | quint8(b[17]);
+            for (qsizetype i = page; i < b.size(); ++i)
+                b[i] = char(0x5A ^ (i * 13));
+            return QList<std::pair<QString, QByteArray>> { { "VUREZO.mdb", b } };
+        },
+        "VUREZO.mdb : la base est endommagée" },
+    { "BasesDEditionQuiEstUnTexte",
+        [](const QString& s) {
+            return QList<std::pair<QString, QByteArray>> { { "VUREZO.mdb", base(s, kTablesSociete) },
+                { "PrmEdt.mdb", "texte" } };
+        },
+        "PrmEdt.mdb : le fichier n'est pas une base de données" },
+    { "DeuxBasesQuiNeDifferentQueParLaCasse",
+        [](const QString& s) {
+            return QList<std::pair<QString, QByteArray>> { { "VUREZO.mdb", base(s, kTablesSociete) },
+                { "vurezo.MDB", "texte" } };
+        },
+        "L'archive contient deux fois le fichier vurezo.MDB" },
+};
+
+class ArchiveInutilisable : public Sauvegarde, public ::testing::WithParamInterface<CasArchiveInutilisable>
+{
+protected:
+    // The bytes of every file of the company (the engine's own files aside).
+    QMap<QString, QByteArray> octets()
+    {
+        QMap<QString, QByteArray> r;
+        for (const QFileInfo& f : QDir(societe()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QString n = f.fileName();
+            if (n.endsWith(QLatin1String(".ldb")) || n.endsWith(QLatin1String("-wal"))
+                || n.endsWith(QLatin1String("-shm")))
+                continue;
+            r.insert(n, lit(f.filePath()));
+        }
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_P(ArchiveInutilisable, EstRefuseeEtLaSocieteGardeChaqueOctet)
+{
+    {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(svg() + QStringLiteral("/SOC1.zip")).constData(),
+            ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        const auto entrees = GetParam().entrees(tmp.path());
+        QList<QByteArray> gardes; // alive until the archive is closed
+        for (const auto& [nom, donnees] : entrees) {
+            gardes.append(donnees);
+            zip_file_add(z, nom.toUtf8().constData(),
+                zip_source_buffer(z, gardes.last().constData(), zip_uint64_t(gardes.last().size()), 0), 0);
+        }
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    const QMap<QString, QByteArray> avant = octets();
+    const QStringList lignesAvant = lignes();
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    EXPECT_FALSE(RestaurationStandard(fenetre, svgWin(), true, false));
+    const QString box = textesBoites().last();
+    EXPECT_TRUE(box.contains(QString::fromUtf8(GetParam().motif))) << box.toStdString();
+    EXPECT_FALSE(textesBoites().join(u'\n').contains(QStringLiteral("La restauration est terminée")));
+    EXPECT_EQ(octets(), avant);
+    EXPECT_FALSE(core::base().DbDossier.isNothing()) << "the company stays open";
+    EXPECT_EQ(lignes(), lignesAvant);
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.rst")));
+    EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(false));
+    EXPECT_EQ(ecran->inattendues(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ArchiveInutilisable, ::testing::ValuesIn(kInutilisables), vztest::NomLisible());
+
+// The same check guards a restore from a copied folder.
+TEST_F(Sauvegarde, UneCopieDontLaBaseEstUnTexteEstRefuseeSansToucherLaSociete)
+{
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), false, false));
+    ecrit(svg() + QStringLiteral("/SOC1/VUREZO.mdb"), "plus une base");
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    EXPECT_FALSE(RestaurationStandard(fenetre, svgWin(), false, false));
+    EXPECT_TRUE(textesBoites().last().contains(QStringLiteral("le fichier n'est pas une base de données")))
+        << textesBoites().last().toStdString();
+    EXPECT_EQ(fichiers(societe()), avant);
 }
 
 TEST_F(Sauvegarde, UneCopieDUnAutreLogicielNEstPasRestauree)

@@ -115,7 +115,8 @@ TEST_F(DaoTest, FichierQuiNEstPasUneBaseRefuseSansEtreTouche)
 }
 
 // A file that starts as a database but is damaged further on fails at its first read: the
-// message names the file, and the failed open leaves no lock file beside it.
+// message names the file, the failed open leaves no lock file beside it, and the file itself
+// byte for byte as it was (its journal mode above all).
 TEST_F(DaoTest, UneBaseEndommageeEstRefuseeEnLaNommantSansLaisserDeVerrou)
 {
     struct Cas
@@ -124,6 +125,7 @@ TEST_F(DaoTest, UneBaseEndommageeEstRefuseeEnLaNommantSansLaisserDeVerrou)
         std::function<QByteArray()> contenu;
     };
     const auto baseValide = [this] {
+        QFile::remove(chemin(QStringLiteral("Modele.mdb")));
         creeBase(QStringLiteral("Modele.mdb")).Close();
         QFile m(chemin(QStringLiteral("Modele.mdb")));
         EXPECT_TRUE(m.open(QIODevice::ReadOnly));
@@ -139,13 +141,22 @@ TEST_F(DaoTest, UneBaseEndommageeEstRefuseeEnLaNommantSansLaisserDeVerrou)
                     b[i] = char(0xA5 ^ (i * 7));
                 return b;
             } },
+        { "PremierePageIntacteLesAutresEcrasees",
+            [&] {
+                QByteArray b = baseValide();
+                const int page = (quint8(b[16]) << 8) | quint8(b[17]);
+                for (qsizetype i = page; i < b.size(); ++i)
+                    b[i] = char(0x5A ^ (i * 13));
+                return b;
+            } },
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString nom = chemin(QStringLiteral("Abimee.mdb"));
         QFile f(nom);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.contenu());
+        const QByteArray avant = c.contenu();
+        f.write(avant);
         f.close();
         try {
             DBEngine().OpenDatabase(nom);
@@ -155,6 +166,12 @@ TEST_F(DaoTest, UneBaseEndommageeEstRefuseeEnLaNommantSansLaisserDeVerrou)
             EXPECT_TRUE(e.description().contains(nom)) << e.description().toStdString();
         }
         EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("Abimee.ldb"))));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray apres = f.readAll();
+        f.close();
+        EXPECT_EQ(apres.size(), avant.size());
+        EXPECT_EQ(apres.left(100).toHex(' '), avant.left(100).toHex(' ')) << "the header, journal mode included";
+        EXPECT_TRUE(apres == avant) << "the refused file is left as it was";
     }
 }
 
