@@ -67,7 +67,8 @@ vb::Variant CalculeEcheance(const vb::Variant& valeur, int delai, const QString&
             d = plusJours(d, -1);
     }
     if (type == QLatin1String("F") || type == QLatin1String("M")) d = finDeMois(d);
-    const bool avecJour = type != QLatin1String("N") && type != QLatin1String("F");
+    // Only "L" and "M" pay on a given day; a letter of no known type is "L" without a day.
+    const bool avecJour = type == QLatin1String("L") || type == QLatin1String("M");
     if (avecJour && jour > 0) {
         vb::PartiesDate p = vb::decompose(d);
         if (p.jour >= jour) {

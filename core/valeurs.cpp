@@ -18,13 +18,6 @@ namespace {
         return separateur.isEmpty() ? QLatin1Char(';') : separateur.front();
     }
 
-    vb::Variant avecAnnees(vb::DateVB date, int annees)
-    {
-        const double jour = std::floor(date.serie);
-        const QDate decalee = vb::versQDate(vb::DateVB(jour)).addYears(annees);
-        return vb::Variant(vb::DateVB(vb::depuisQDate(decalee).serie + (date.serie - jour)));
-    }
-
 } // namespace
 
 vb::Variant DateSiecle(const vb::Variant& valeur)
@@ -34,14 +27,9 @@ vb::Variant DateSiecle(const vb::Variant& valeur)
         // digits and keeps one of four ("15/03/45" and "15/03/2045" are both 2045, "1/1/1945" stays).
         if (valeur.isString()) return vb::IsDate(valeur) ? vb::Variant(vb::CDate(valeur)) : vb::Variant();
         if (valeur.kind() != vb::Kind::Date) return {};
-        // A date alone may come from two digits read under another window: a year of the two
-        // centuries the window touches comes back into it; others stand.
-        const vb::DateVB date = vb::CDate(valeur);
-        const int annee = vb::decompose(date).annee;
-        const int siecle = vb::anneePivot - vb::anneePivot % 100;
-        if (annee < siecle || annee >= siecle + 200) return vb::Variant(date);
-        const int voulue = vb::anneeFenetre(annee % 100);
-        return voulue == annee ? vb::Variant(date) : avecAnnees(date, voulue - annee);
+        // A date value already has its century: moving it would send arithmetic across 2050
+        // (a due date 30 days after 15/12/2049) back a hundred years.
+        return vb::Variant(vb::CDate(valeur));
     } catch (const vb::Erreur&) {
     }
     return {};

@@ -619,7 +619,7 @@ vb::Variant ClsJournal::DateSaisissable(vb::Variant& d)
 {
     if (d.isEmpty()) d = vb::Variant(vb::Date());
     const core::DossierOuvert& dos = core::dossier();
-    double jour = serie(core::DateSiecle(vb::Format(d, QStringLiteral("dd/mm/yy"))));
+    double jour = serie(core::DateSiecle(d));
     const double debut = serie(dos.DateDebutExercices);
     const double fin = serie(dos.DateFinExercices);
     if (jour < debut) jour = debut;

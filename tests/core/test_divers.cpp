@@ -203,6 +203,8 @@ TEST(FinDeMois, DUnMoisOuDUneDate)
     EXPECT_EQ(texteDate(core::FinDeMois(QStringLiteral("02/08"))), QStringLiteral("29/02/2008"));
     EXPECT_EQ(texteDate(core::FinDeMois(vb::Variant(vb::DateSerial(2030, 6, 12)))), QStringLiteral("30/06/2030"));
     EXPECT_TRUE(core::FinDeMois(QString()).isEmpty());
+    EXPECT_EQ(texteDate(core::FinDeMois(vb::Variant(vb::DateSerial(2050, 1, 15)))), QStringLiteral("31/01/2050"));
+    EXPECT_EQ(texteDate(core::FinDeMois(QStringLiteral("01/2050"))), QStringLiteral("31/01/2050"));
     QString a = QStringLiteral("03/08");
     QString b = QStringLiteral("01/08");
     core::OrdonneDates(QStringLiteral("MA"), a, b);

@@ -43,6 +43,12 @@ const CasEcheance kEcheances[] = {
     { "15/01/49", 0, "N", 0, false, "15/01/2049" },
     { "15/01/50", 0, "N", 0, false, "15/01/1950" },
     { "15/01/2009", 30, "Z", 0, false, "14/02/2009" },
+    { "15/01/2009", 30, "Z", 10, false, "14/02/2009" },
+    { "15/01/2009", 60, "Z", 10, true, "14/03/2009" },
+    { "15/12/2049", 30, "N", 0, false, "14/01/2050" },
+    { "15/12/2049", 30, "F", 0, false, "31/01/2050" },
+    { "15/11/2049", 60, "M", 10, true, "10/02/2050" },
+    { "15/01/2050", 0, "N", 0, false, "15/01/2050" },
 };
 
 class Echeances : public ::testing::TestWithParam<CasEcheance>
@@ -103,6 +109,17 @@ TEST(ComptageJours, PlusDe32767JoursSontComptes)
     core::CompteJoursPeriode(c);
     EXPECT_EQ(c.NbJours, 36524);
     EXPECT_EQ(c.NbOuvrables + c.NbChomes, c.NbJours);
+}
+
+TEST(ComptageJours, UnePlageQuiFranchit2050GardeSesSiecles)
+{
+    core::TypeComptageJours c;
+    c.DateDu = vb::Variant(QStringLiteral("01/01/1900"));
+    c.DateAu = vb::Variant(QStringLiteral("31/12/2060"));
+    core::CompteJoursPeriode(c);
+    EXPECT_EQ(vb::Format(c.DateDu, QStringLiteral("dd/mm/yyyy")), QStringLiteral("01/01/1900"));
+    EXPECT_EQ(c.NbJours, 58805);
+    EXPECT_EQ(vb::CStr(c.DernierChome).right(4), QStringLiteral("2060"));
 }
 
 TEST(ComptageJours, SansDateRienNEstCompte)

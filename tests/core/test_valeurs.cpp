@@ -22,7 +22,8 @@ QString texteDate(const vb::Variant& v)
 }
 }
 
-// The window is 1950-2049: a date comes into it, a text keeps a year written with four digits.
+// The window is 1950-2049 for a year typed with one or two digits; a date value and a year written
+// with four digits keep their century.
 struct CasSiecle
 {
     const char* nom;
@@ -41,9 +42,11 @@ TEST_P(SiecleDesDates, FixeLeSiecle)
 
 INSTANTIATE_TEST_SUITE_P(Cas, SiecleDesDates,
     ::testing::Values(CasSiecle { "Date2045Reste", date(2045, 3, 15), "15/3/2045" },
-        CasSiecle { "Date1945Vient2045", date(1945, 3, 15), "15/3/2045" },
-        CasSiecle { "Date2075Vient1975", date(2075, 3, 15), "15/3/1975" },
-        CasSiecle { "Date1929Vient2029", date(1929, 3, 15), "15/3/2029" },
+        CasSiecle { "Date1945Reste", date(1945, 3, 15), "15/3/1945" },
+        CasSiecle { "Date2075Reste", date(2075, 3, 15), "15/3/2075" },
+        CasSiecle { "Date1929Reste", date(1929, 3, 15), "15/3/1929" },
+        CasSiecle { "Date2050Reste", date(2050, 1, 15), "15/1/2050" },
+        CasSiecle { "Date1900Reste", date(1900, 1, 1), "1/1/1900" },
         CasSiecle { "Date1950Reste", date(1950, 1, 1), "1/1/1950" },
         CasSiecle { "Date2049Reste", date(2049, 12, 31), "31/12/2049" },
         CasSiecle { "Date2105HorsDesDeuxSiecles", date(2105, 3, 15), "15/3/2105" },
