@@ -2,6 +2,8 @@
 
 #include "session/acces.h"
 
+#include "core/journal.h"
+
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -15,6 +17,13 @@ const QString kPrefixe = QStringLiteral("pbkdf2-sha256");
 constexpr int kIterations = 120000;
 constexpr int kLongueurSel = 16;
 constexpr int kLongueurEmpreinte = 32;
+// What a stored hash may say and still be checked: below, it proves nothing; above, one check
+// would hold the workstation for minutes.
+constexpr int kIterationsMin = 1000;
+constexpr int kIterationsMax = 10000000;
+constexpr int kLongueurSelMin = 8;
+constexpr int kLongueurEmpreinteMin = 16;
+constexpr int kLongueurEmpreinteMax = 64;
 constexpr auto kBase64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
 // Compares without stopping at the first difference, so that the time says nothing.
@@ -68,13 +77,19 @@ QString EmpreinteMotDePasse(const QString& motDePasse)
 
 ControleMotDePasse VerifieMotDePasse(const QString& stocke, const QString& motDePasse)
 {
-    const QStringList parties = stocke.split(QLatin1Char('$'));
-    if (parties.size() == 4 && parties.at(0) == kPrefixe) {
-        bool ok = false;
-        const int iterations = parties.at(1).toInt(&ok);
-        if (!ok || iterations < 1) return {};
-        const QByteArray sel = QByteArray::fromBase64(parties.at(2).toLatin1(), kBase64);
-        const QByteArray attendue = QByteArray::fromBase64(parties.at(3).toLatin1(), kBase64);
+    if (stocke.startsWith(kPrefixe + QLatin1Char('$'))) {
+        // A stored value that no hashing of ours wrote (no salt, no hash, a count that accepts
+        // anything or keeps the check busy for minutes) refuses every password.
+        const QStringList parties = stocke.split(QLatin1Char('$'));
+        bool ok = parties.size() == 4;
+        const int iterations = ok ? parties.at(1).toInt(&ok) : 0;
+        const QByteArray sel = ok ? QByteArray::fromBase64(parties.at(2).toLatin1(), kBase64) : QByteArray();
+        const QByteArray attendue = ok ? QByteArray::fromBase64(parties.at(3).toLatin1(), kBase64) : QByteArray();
+        if (!ok || iterations < kIterationsMin || iterations > kIterationsMax || sel.size() < kLongueurSelMin
+            || attendue.size() < kLongueurEmpreinteMin || attendue.size() > kLongueurEmpreinteMax) {
+            core::EcritJournal(QStringLiteral("Mot de passe enregistré illisible : connexion refusée"));
+            return {};
+        }
         const QByteArray calculee = Pbkdf2Sha256(motDePasse.toUtf8(), sel, iterations, int(attendue.size()));
         return { egalesEnTempsConstant(calculee, attendue), false };
     }

@@ -1,6 +1,7 @@
 // Version files, the version gate, the scrambler and the users' password hash.
 
 #include "core/etat.h"
+#include "core/journal.h"
 #include "core/ecranscript.h"
 #include "platform/win/fichiers.h"
 #include "platform/win/machine.h"
@@ -93,6 +94,58 @@ TEST(MotDePasse, EmpreinteSaleeEtAncienneFormeRemplacee)
     EXPECT_TRUE(ancien.accepte);
     EXPECT_TRUE(ancien.aRemplacer);
     EXPECT_FALSE(VerifieMotDePasse(CrypteDroit(QStringLiteral("Secret")), QStringLiteral("Autre")).accepte);
+}
+
+// Stored values no hashing of ours writes: each refuses every password, the empty one first, and
+// says so in the journal.
+struct CasEmpreinteMalFormee
+{
+    const char* nom;
+    QString stocke;
+};
+
+QString empreinteForgee(int iterations, const QByteArray& sel, const QString& motDePasse)
+{
+    constexpr auto b64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(iterations)
+        .arg(QString::fromLatin1(sel.toBase64(b64)),
+            QString::fromLatin1(Pbkdf2Sha256(motDePasse.toUtf8(), sel, iterations, 32).toBase64(b64)));
+}
+
+class EmpreintesMalFormees : public ::testing::TestWithParam<CasEmpreinteMalFormee>
+{
+};
+
+TEST_P(EmpreintesMalFormees, RefusentToutMotDePasseEtLeJournalisent)
+{
+    QTemporaryDir dir;
+    const QString journal = dir.filePath(QStringLiteral("STE.JNL"));
+    core::OuvreJournalLocal(journal);
+    EXPECT_FALSE(VerifieMotDePasse(GetParam().stocke, QString()).accepte);
+    EXPECT_FALSE(VerifieMotDePasse(GetParam().stocke, QStringLiteral("x")).accepte);
+    core::FermeJournal();
+    QFile f(journal);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Mot de passe enregistr")) << "the refusal is journaled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, EmpreintesMalFormees,
+    ::testing::Values(CasEmpreinteMalFormee { "SelEtEmpreinteVides", QStringLiteral("pbkdf2-sha256$1$$") },
+        CasEmpreinteMalFormee { "SeulLePrefixe", QStringLiteral("pbkdf2-sha256$") },
+        CasEmpreinteMalFormee { "IterationsNonNumeriques", QStringLiteral("pbkdf2-sha256$abc$c2VsLXNlbA$aGFjaGU") },
+        CasEmpreinteMalFormee { "DeuxMilliardsDIterations",
+            QStringLiteral("pbkdf2-sha256$2000000000$c2Vsc2Vsc2Vs$aGFjaGVoYWNoZWhhY2hlaGFjaGU") },
+        CasEmpreinteMalFormee { "UneSeuleIteration", empreinteForgee(1, "selselselsel", QString()) },
+        CasEmpreinteMalFormee { "EmpreinteVide", QStringLiteral("pbkdf2-sha256$120000$c2Vsc2Vsc2Vs$") },
+        CasEmpreinteMalFormee { "PartieEnTrop", empreinteForgee(1000, "selselselsel", QString()) + u'$' }),
+    [](const ::testing::TestParamInfo<CasEmpreinteMalFormee>& i) { return std::string(i.param.nom); });
+
+TEST(MotDePasse, UneEmpreinteBienFormeeAuxBornesEstVerifiee)
+{
+    const QString stocke = empreinteForgee(1000, "selselselsel", QStringLiteral("Secret"));
+    EXPECT_TRUE(VerifieMotDePasse(stocke, QStringLiteral("Secret")).accepte);
+    EXPECT_FALSE(VerifieMotDePasse(stocke, QString()).accepte);
 }
 
 // A data folder with the program's VUREZO.dat and a company SOC1.
