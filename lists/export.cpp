@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <optional>
 
 namespace lists {
@@ -228,16 +229,31 @@ int LargeurFixe(int type, long taille)
     }
 }
 
+QString TexteNeutre(const QString& texte)
+{
+    if (texte.isEmpty()) return texte;
+    const QChar premier = texte.front();
+    if (premier == u'\t' || premier == u'\r') return u'\'' + texte;
+    if (premier != u'=' && premier != u'+' && premier != u'-' && premier != u'@') return texte;
+    // A signed amount as the list shows it ("-1 234,50") stays a number for the spreadsheet.
+    static const QRegularExpression montant(QStringLiteral("^[-+][0-9][0-9 \u00A0\u202F.,]*%?$"));
+    if (montant.match(texte).hasMatch() || vb::IsNumeric(vb::Variant(texte))) return texte;
+    return u'\'' + texte;
+}
+
 QString LignePressePapiers(const QStringList& valeurs)
 {
-    return valeurs.join(u'\t') + kCrLf;
+    QStringList neutres;
+    for (const QString& v : valeurs)
+        neutres << TexteNeutre(v);
+    return neutres.join(u'\t') + kCrLf;
 }
 
 QString LigneDelimitee(const QStringList& valeurs)
 {
     QStringList entre;
-    for (QString v : valeurs)
-        entre << u'"' + v.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    for (const QString& v : valeurs)
+        entre << u'"' + TexteNeutre(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
     return entre.join(u';') + kCrLf;
 }
 

@@ -32,6 +32,10 @@ int LargeurFixe(int type, long taille);
 // A row: values separated by tabs; between double quotes (inner quotes doubled) separated by
 // ";"; or each in its fixed width. Each ends with CR LF.
 QString LignePressePapiers(const QStringList& valeurs);
+// A text a spreadsheet would run as a formula (starting with "=", "+", "-", "@", a tab or a
+// carriage return) gets a leading apostrophe, which keeps it text; a signed number stays as is.
+// The clipboard and delimited rows write each value in this form.
+QString TexteNeutre(const QString& texte);
 QString LigneDelimitee(const QStringList& valeurs);
 QString LigneLargeurFixe(const QStringList& valeurs, const QList<int>& largeurs);
 // A field's name in the exported table: every "." becomes "_".

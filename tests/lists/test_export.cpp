@@ -126,6 +126,44 @@ TEST(LignesExport, ChaqueFormeSepareEtTermineSaLigne)
     EXPECT_EQ(LigneDelimitee({ "pouce 2\"", "x" }), QStringLiteral("\"pouce 2\"\"\";\"x\"\r\n"));
 }
 
+// What a spreadsheet would run as a formula is written as text; numbers stay numbers.
+struct CasNeutre
+{
+    const char* nom;
+    const char* valeur;
+    const char* ecrit;
+};
+
+class TextesNeutres : public ::testing::TestWithParam<CasNeutre>
+{
+};
+
+TEST_P(TextesNeutres, DansLesLignesDelimiteesEtLePressePapiers)
+{
+    const QString valeur = QString::fromUtf8(GetParam().valeur);
+    const QString ecrit = QString::fromUtf8(GetParam().ecrit);
+    EXPECT_EQ(LignePressePapiers({ valeur, "x" }), ecrit + "\tx\r\n");
+    EXPECT_EQ(LigneDelimitee({ valeur }), u'"' + QString(ecrit).replace(u'"', QStringLiteral("\"\"")) + "\"\r\n");
+}
+
+const CasNeutre kNeutres[] = {
+    { "Egal", "=1+1", "'=1+1" },
+    { "PlusCommande", "+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0" },
+    { "MoinsFormule", "-2+3", "'-2+3" },
+    { "Arobase", "@SUM(A1)", "'@SUM(A1)" },
+    { "Tabulation", "\t=1", "'\t=1" },
+    { "RetourChariot", "\r=1", "'\r=1" },
+    { "GuillemetsDansLaFormule", "=\"a\"", "'=\"a\"" },
+    { "MontantNegatif", "-1234,50", "-1234,50" },
+    { "MontantNegatifAvecMilliers", "-1 234,50", "-1 234,50" },
+    { "MontantSigne", "+12", "+12" },
+    { "TexteOrdinaire", "Banque", "Banque" },
+    { "EgalAuMilieu", "a=b", "a=b" },
+    { "Vide", "", "" },
+};
+INSTANTIATE_TEST_SUITE_P(Cas, TextesNeutres, ::testing::ValuesIn(kNeutres),
+    [](const ::testing::TestParamInfo<CasNeutre>& i) { return std::string(i.param.nom); });
+
 TEST(CellulesExport, LesSautsDeLigneDeviennentDesBlancsEtLeFormatSApplique)
 {
     EXPECT_EQ(TexteCellule(vb::Variant(QStringLiteral("ligne 1\r\nligne 2\nfin")), QString()),
