@@ -5,6 +5,7 @@
 #include <QFile>
 #include <atomic>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +57,20 @@ namespace {
         }
     }
 
+    // Removes the temporary files that writers of this file left when they were killed between
+    // creating one and renaming it. Called under the file's lock, when no live writer can have
+    // one: a writer makes its temporary only after it holds that lock on the current file.
+    void retireRestesDEcritures(const QByteArray& dossier, const QByteArray& prefixe)
+    {
+        DIR* d = ::opendir(dossier.isEmpty() ? "." : dossier.constData());
+        if (!d) return;
+        while (const dirent* e = ::readdir(d)) {
+            const QByteArray nom(e->d_name);
+            if (nom.startsWith(prefixe)) ::unlinkat(::dirfd(d), e->d_name, 0);
+        }
+        ::closedir(d);
+    }
+
     bool echec()
     {
         SetLastError(erreurDepuisErrno(errno));
@@ -105,8 +120,10 @@ bool metAJourFichier(const QString& cheminLinux, const ChangementFichier& change
         }
         // Hidden from listings while it exists.
         const qsizetype barre = chemin.lastIndexOf('/');
-        const QByteArray temporaire = chemin.left(barre + 1) + '.' + chemin.mid(barre + 1) + ".~"
-            + QByteArray::number(::getpid()) + '-' + QByteArray::number(compteur.fetch_add(1));
+        const QByteArray prefixe = '.' + chemin.mid(barre + 1) + ".~";
+        retireRestesDEcritures(chemin.left(barre + 1), prefixe);
+        const QByteArray temporaire = chemin.left(barre + 1) + prefixe + QByteArray::number(::getpid()) + '-'
+            + QByteArray::number(compteur.fetch_add(1));
         const int fdTemp = ::open(temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fdTemp < 0) {
             const bool r = echec();

@@ -44,10 +44,13 @@ namespace {
         HANDLE prochain = 4;
     };
 
+    // Never destroyed: objects with static lifetime (the task registry) close their handles in
+    // their destructors, which run at exit in an order no library controls. The descriptors
+    // themselves end with the process.
     Table& table()
     {
-        static Table t;
-        return t;
+        static Table* const t = new Table;
+        return *t;
     }
 
     bool echec(DWORD numero)

@@ -291,3 +291,16 @@ TEST_F(TachesTest, UneGardeTenueTropLongtempsEstAbandonneeEnNommantLePosteQuiLaT
     EXPECT_EQ(registre().ReserveTache(QStringLiteral("14=1"), QStringLiteral("*")), QString());
     EXPECT_EQ(nombre(QStringLiteral("14=1")), 1);
 }
+
+// A program that ends with the task registry open closes its handles from the registry's
+// destructor at exit: the handle table is still there (under the sanitizers, any read of freed
+// memory would end the helper with an error).
+TEST_F(TachesTest, UnProgrammeQuiFinitAvecLeRegistreOuvertSortProprement)
+{
+    auto aide = autrePoste();
+    ASSERT_TRUE(aide->demarre());
+    EXPECT_EQ(aide->commande(QStringLiteral("init")).size(), 1);
+    aide->fermeEntree();
+    EXPECT_EQ(aide->attendFin(), 0);
+    EXPECT_EQ(aide->erreurs(), QString());
+}

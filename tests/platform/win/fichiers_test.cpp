@@ -1,4 +1,5 @@
 #include "platform/win/chemins.h"
+#include "platform/win/fichieratomique.h"
 #include "platform/win/fichiers.h"
 #include "racine.h"
 
@@ -132,4 +133,21 @@ TEST_F(FichiersTest, EnregistrementsDeLongueurFixe)
         EXPECT_EQ(*logutil.lit(3), QByteArray(20, ' '));
     }
     EXPECT_EQ(contenu(donnees() + u"/LOGUTIL.DAT"), QByteArray(20, '\0') + "COMPTA" + QByteArray(14, ' '));
+}
+
+// A writer killed between its temporary file and the rename leaves ".<name>.~<pid>-<n>" beside the
+// file; the next write removes those of that file, and only those.
+TEST_F(FichiersTest, LaProchaineEcritureRetireLesRestesDUnEcrivainTue)
+{
+    const QString dossier = donnees();
+    ecrit(dossier + u"/StePref.Dat", "ancien");
+    for (const char* reste : { ".StePref.Dat.~4194000-0", ".StePref.Dat.~1-17" })
+        ecrit(dossier + u'/' + QString::fromLatin1(reste), "moitié");
+    ecrit(dossier + u"/.Ste.ini.~4194000-0", "autre fichier");
+    ASSERT_TRUE(metAJourFichier(dossier + u"/StePref.Dat", [](const QByteArray&, bool) {
+        return std::optional<QByteArray>("nouveau");
+    }));
+    EXPECT_EQ(contenu(dossier + u"/StePref.Dat"), QByteArray("nouveau"));
+    const QStringList restes = QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_EQ(restes, QStringList({ QStringLiteral(".Ste.ini.~4194000-0"), QStringLiteral("StePref.Dat") }));
 }
