@@ -27,18 +27,31 @@ namespace {
         return QString::number(octets >> 20);
     }
 
+    // A name as a refusal shows it: a long one is cut, so that the reason after it stays in the
+    // 255 characters the message box reads.
+    QString nomMontre(const QString& nom)
+    {
+        constexpr qsizetype kMontres = 60;
+        return nom.size() <= kMontres ? nom : nom.left(kMontres) + QStringLiteral("…");
+    }
+
     // Sizes past what the format allows (one file, the whole package); empty when within.
     class Tailles
     {
     public:
         QString ajoute(const QString& nom, qint64 taille)
         {
+            if (nom.size() > kLongueurMaxNom)
+                return QStringLiteral("un nom d'élément de %1 caractères dépasse la limite de %2 (%3)")
+                    .arg(nom.size())
+                    .arg(kLongueurMaxNom)
+                    .arg(nomMontre(nom));
             if (taille > kTailleMaxFichier)
                 return QStringLiteral(
-                    "l'élément %1 annonce %2 octets, au-delà de la limite de %3 Mo par fichier")
-                    .arg(nom)
+                    "un élément annonce %1 octets, au-delà de la limite de %2 Mo par fichier (%3)")
                     .arg(taille)
-                    .arg(mo(kTailleMaxFichier));
+                    .arg(mo(kTailleMaxFichier))
+                    .arg(nomMontre(nom));
             m_total += taille;
             if (m_total > kTailleMaxPaquet)
                 return QStringLiteral("ses éléments dépassent ensemble la limite de %1 Mo")
@@ -143,11 +156,11 @@ namespace {
                 const QString nom = QString::fromUtf8(st.name);
                 refus = tailles.ajoute(nom, static_cast<qint64>(std::min<zip_uint64_t>(st.size, INT64_MAX)));
                 if (refus.isEmpty() && !tailleCredible(st))
-                    refus = QStringLiteral("l'élément %1 annonce %2 octets, que ses %3 octets de données ne "
-                                           "peuvent pas contenir")
-                                .arg(nom)
+                    refus = QStringLiteral("un élément annonce %1 octets, que ses %2 octets de données ne "
+                                           "peuvent pas contenir (%3)")
                                 .arg(st.size)
-                                .arg(st.comp_size);
+                                .arg(st.comp_size)
+                                .arg(nomMontre(nom));
             }
             zip_discard(z);
             return refus;
@@ -348,7 +361,9 @@ namespace {
                 QStringLiteral("Fichier introuvable dans la ressource : %1").arg(nom));
         if (!nomSur(*stocke))
             return echec(std::optional<QString>(),
-                QStringLiteral("Nom de fichier refusé dans la ressource : %1").arg(*stocke));
+                QStringLiteral("Nom de fichier refusé dans la ressource, il sortirait du dossier "
+                               "d'extraction : %1")
+                    .arg(nomMontre(*stocke)));
         QString cible;
         if (dossier.trimmed().isEmpty()) {
             const auto d = dossierTravail(p, handle);
@@ -390,7 +405,7 @@ int cfg_Init(const QString& chemin)
     const QString refus = contenu->verifie();
     if (!refus.isEmpty())
         return echec(
-            0, QStringLiteral("Fichier de ressource refusé : %1 (%2).").arg(chemin.trimmed(), refus));
+            0, QStringLiteral("Fichier de ressource refusé, %1 : %2.").arg(refus, chemin.trimmed()));
 
     auto p = std::make_shared<Paquet>();
     for (const QString& n : *noms) {

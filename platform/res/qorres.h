@@ -18,6 +18,8 @@ inline constexpr int kLongueurMaxValeur = 255;
 // announces more, or sizes its data cannot hold (a zip bomb), is refused by cfg_Init.
 inline constexpr qint64 kTailleMaxFichier = qint64(64) << 20;
 inline constexpr qint64 kTailleMaxPaquet = qint64(256) << 20;
+// A stored name longer than this is refused too: no file system would take it.
+inline constexpr qsizetype kLongueurMaxNom = 255;
 
 // A handle, 0 on failure.
 int cfg_Init(const QString& chemin);

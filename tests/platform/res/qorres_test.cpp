@@ -230,10 +230,13 @@ TEST_P(PaquetsForges, SontRefusesALOuverture)
     f.write(GetParam().octets());
     f.close();
     EXPECT_EQ(cfg_Init(win::cheminWindows(f.fileName())), 0);
+    // Read as the program's box reads it (255 characters): the reason comes first, a long name
+    // does not push it out.
     QString message;
-    cfg_GetLastErrorMessage(message, 1000);
-    EXPECT_TRUE(message.contains(QStringLiteral("forge.ars"))) << message.toStdString();
+    cfg_GetLastErrorMessage(message);
     EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().motif))) << message.toStdString();
+    cfg_GetLastErrorMessage(message, 100000);
+    EXPECT_TRUE(message.contains(QStringLiteral("forge.ars"))) << message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tailles, PaquetsForges,
@@ -264,6 +267,24 @@ INSTANTIATE_TEST_SUITE_P(Tailles, PaquetsForges,
                 return zipDe(e, 60u << 20);
             },
             "limite de 256 Mo" },
+        PaquetForge { "NomTresLongAnnoncantQuatreGo",
+            [] {
+                static const std::string nom(1000, 'n');
+                return zipDe({ { nom.c_str(), "A=1\n" } }, 0xFFFFFFF0u);
+            },
+            "nom d'élément de 1000 caractères dépasse la limite de 255" },
+        PaquetForge { "NomDeTroisCentsCaracteres",
+            [] {
+                static const std::string nom(300, 'x');
+                return zipDe({ { "cles.txt", "A=1\n" }, { nom.c_str(), "1" } });
+            },
+            "nom d'élément de 300 caractères dépasse la limite de 255" },
+        PaquetForge { "NomDeDeuxCentsCaracteresAnnoncantQuatreGo",
+            [] {
+                static const std::string nom(200, 'g');
+                return zipDe({ { nom.c_str(), "A=1\n" } }, 0xFFFFFFF0u);
+            },
+            "limite de 64 Mo par fichier" },
         PaquetForge { "TailleQueLesDonneesNePeuventContenir",
             [] {
                 return zipDe({ { "cles.txt", "A=1\n" } }, 20u << 20);
