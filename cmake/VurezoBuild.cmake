@@ -11,7 +11,12 @@ if(VZ_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
+# The build prints no warning; CI's build keeps it so (VZ_WERROR=ON makes each an error).
+option(VZ_WERROR "Treat compiler warnings as errors" OFF)
 set(VZ_WARNINGS -Wall -Wextra)
+if(VZ_WERROR)
+  list(APPEND VZ_WARNINGS -Werror)
+endif()
 
 # Headers that nearly every translation unit includes, compiled once for the whole build per
 # kind of target (logic, windows, tests of each) and reused by every target of that kind: one

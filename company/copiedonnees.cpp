@@ -53,6 +53,12 @@ namespace {
     // or refuse a record on its way (false leaves it out).
     struct Regles
     {
+        Regles(QString t, QStringList c, QStringList i = {})
+            : table(std::move(t))
+            , cle(std::move(c))
+            , ignores(std::move(i))
+        {
+        }
         QString table;
         QStringList cle;
         QStringList ignores;

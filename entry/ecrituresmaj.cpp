@@ -196,11 +196,6 @@ namespace {
         return v.isNull() || v.isEmpty() ? vb::Variant(QString()) : v;
     }
 
-    bool memeTexte(const vb::Variant& a, const vb::Variant& b)
-    {
-        return texte(a) == texte(b);
-    }
-
     bool memeDate(const vb::Variant& a, const vb::Variant& b)
     {
         const bool va = core::EstVide(a), vb2 = core::EstVide(b);

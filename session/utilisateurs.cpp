@@ -18,6 +18,15 @@ namespace session {
 
 namespace {
 
+    ResultatConnexion refusConnexion(ResultatConnexion::Issue issue, const QString& message, const QString& boutons = {})
+    {
+        ResultatConnexion r;
+        r.issue = issue;
+        r.message = message;
+        r.boutons = boutons;
+        return r;
+    }
+
     const QString kNom = QStringLiteral("Nom");
     const QString kEmpreinte = QStringLiteral("Codeutil");
     const QString kDroits = QStringLiteral("DROITS");
@@ -226,13 +235,13 @@ ResultatConnexion ControleConnexion::verifie(const QString& nomTape, const QStri
         return r;
     }
     const QString nom = p == Protection::MotDePasseSociete ? NomSociete : nomTape.trimmed().toUpper();
-    if (nom.isEmpty()) return { ResultatConnexion::NomVide, MessageNomVide };
+    if (nom.isEmpty()) return refusConnexion(ResultatConnexion::NomVide, MessageNomVide);
     const std::optional<FicheUtilisateur> fiche = m_stock.lit(nom);
-    if (!fiche) return { ResultatConnexion::Inconnu, MessageUtilisateurInconnu };
+    if (!fiche) return refusConnexion(ResultatConnexion::Inconnu, MessageUtilisateurInconnu);
     const ControleMotDePasse c = VerifieMotDePasse(fiche->empreinte, motDePasse);
     if (!c.accepte)
-        return { ResultatConnexion::MotDePasseFaux, MessageMotDePasseFaux, BoutonsMotDePasseFaux };
-    if (toutRefuse(fiche->droits)) return { ResultatConnexion::AccesRefuse, MessageAccesRefuse };
+        return refusConnexion(ResultatConnexion::MotDePasseFaux, MessageMotDePasseFaux, BoutonsMotDePasseFaux);
+    if (toutRefuse(fiche->droits)) return refusConnexion(ResultatConnexion::AccesRefuse, MessageAccesRefuse);
     // The old scrambled form gives way to the hash at the first good login.
     if (c.aRemplacer) m_stock.remplaceEmpreinte(nom, motDePasse);
     r.droits = fiche->droits;

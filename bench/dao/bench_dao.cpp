@@ -1,5 +1,8 @@
 // The data engine against plain prepared SQLite statements, in the same run, on the same
-// data: prints each time and the ratio (layer / SQLite). Run on demand:
+// data: prints each time and the ratio (layer / SQLite). Each baseline does exactly what the
+// layer's side does: the same rows written or read, the same columns read (a value the layer's
+// loop never reads is not decoded by the baseline either), on a file in the same journal mode as
+// the layer's. Run on demand:
 //   bench_dao [rows-for-the-walk, 1000000 by default]
 
 #include "platform/dao/dao.h"
@@ -83,6 +86,16 @@ sqlite3* ouvreBrut(const QString& chemin)
     return db;
 }
 
+// The raw connection takes the journal mode the layer left on its own file (bytes 18 and 19 of
+// the header: 1 for the rollback journal, 2 for write-ahead logging), so that neither side pays
+// the other's locking.
+void memeJournal(sqlite3* brut, const QString& fichierCouche)
+{
+    QFile f(fichierCouche);
+    const bool wal = f.open(QIODevice::ReadOnly) && f.read(20).value(18) == 2;
+    exec(brut, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+}
+
 sqlite3_stmt* prepare(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* s = nullptr;
@@ -130,6 +143,7 @@ int main(int argc, char** argv)
         dao::Database da = creeBase(fa);
         creeBase(fb).Close();
         sqlite3* brut = ouvreBrut(fb);
+        memeJournal(brut, fa);
         int tourCouche = 0, tourBrut = 0; // each turn adds other vouchers
         auto ajoutsCouche = [&] {
             const int base = ajouts * tourCouche++;
@@ -173,7 +187,7 @@ int main(int argc, char** argv)
             exec(brut, "COMMIT");
         };
         const auto [tCouche, tBrut] = paire(mesure("ajouts") ? 3 : 1, ajoutsCouche, ajoutsBrut);
-        if (mesure("ajouts")) ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.5);
+        if (mesure("ajouts")) ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.25);
 
         // 2. Seek "=" on the two-field index.
         dao::Recordset rs = da.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
@@ -194,23 +208,15 @@ int main(int argc, char** argv)
                 const int k = (i * 7919) % ajouts;
                 sqlite3_bind_int(sk, 1, k / 4);
                 sqlite3_bind_int(sk, 2, k % 4);
-                if (sqlite3_step(sk) == SQLITE_ROW) {
-                    // Read the row as the layer does.
-                    volatile qint64 a = sqlite3_column_int64(sk, 0) + sqlite3_column_int64(sk, 1)
-                        + sqlite3_column_int64(sk, 2) + sqlite3_column_int64(sk, 3);
-                    QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sk, 4)));
-                    QString l = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(sk, 5)));
-                    somme2 += sqlite3_column_double(sk, 6) + sqlite3_column_double(sk, 7) * 0
-                        + sqlite3_column_double(sk, 8) * 0;
-                    (void)a;
-                }
+                // The row found, of which the layer's loop reads the debit.
+                if (sqlite3_step(sk) == SQLITE_ROW) somme2 += sqlite3_column_double(sk, 6);
                 sqlite3_reset(sk);
             }
         };
         const auto [sCouche, sBrut]
             = mesure("seek") ? paire(5, seekCouche, seekBrut) : std::pair<double, double>();
         sqlite3_finalize(sk);
-        if (mesure("seek")) ligne("100 000 Seek \"=\" sur un index de deux champs", sCouche, sBrut, 1.5);
+        if (mesure("seek")) ligne("100 000 Seek \"=\" sur un index de deux champs", sCouche, sBrut, 1.1);
         rs.Close();
         sqlite3_close(brut);
         da.Close();
@@ -237,6 +243,7 @@ int main(int argc, char** argv)
         sqlite3_finalize(ins);
         exec(brut, "COMMIT");
         dao::Database dg = dao::DBEngine().OpenDatabase(fg);
+        memeJournal(brut, fg);
 
         // 3. A MoveNext walk, reading the amounts of each row.
         for (int genre : { dao::dbOpenTable, dao::dbOpenForwardOnly }) {
@@ -262,21 +269,15 @@ int main(int argc, char** argv)
                 sqlite3_stmt* s = prepare(brut,
                     "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
                     "FROM Ecritures");
-                while (sqlite3_step(s) == SQLITE_ROW) {
-                    volatile qint64 a = sqlite3_column_int64(s, 0) + sqlite3_column_int64(s, 1)
-                        + sqlite3_column_int64(s, 2) + sqlite3_column_int64(s, 3);
-                    QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 4)));
-                    QString l = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 5)));
-                    t2 += sqlite3_column_double(s, 6) - sqlite3_column_double(s, 7)
-                        + 0 * sqlite3_column_double(s, 8);
-                    (void)a;
-                }
+                // The two amounts of each row, as the layer's loop reads them.
+                while (sqlite3_step(s) == SQLITE_ROW)
+                    t2 += sqlite3_column_double(s, 6) - sqlite3_column_double(s, 7);
                 sqlite3_finalize(s);
             };
             const auto [wCouche, wBrut] = paire(5, walkCouche, walkBrut);
             ligne(genre == dao::dbOpenTable ? "MoveNext sur toute la table (table-type)"
                                             : "MoveNext sur toute la table (forward-only)",
-                wCouche, wBrut, 1.5);
+                wCouche, wBrut, 1.3);
             std::printf(
                 "    mémoire pendant le parcours : %+ld Ko (de la 1000e ligne à la fin)\n", apres - avant);
         }

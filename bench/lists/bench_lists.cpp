@@ -107,7 +107,7 @@ void compare(const char* nom, const QString& code, const QString& table, const Q
                     rs(j).Value();
             rs.Close();
         });
-    ligne(nom, liste, base, 2.0);
+    ligne(nom, liste, base, 1.8);
 
     lists::Liste l;
     l.Init(init);

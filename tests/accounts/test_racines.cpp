@@ -45,7 +45,9 @@ TEST_P(OccurrencesRacines, CompteChaqueRacine)
     const CasRacines& c = GetParam();
     const RefusOccurrences r = TestOccurrences(QString::fromUtf8(c.texte));
     EXPECT_EQ(r.groupe, c.groupe);
-    if (c.groupe != 0) EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(c.debutMessage))) << r.message.toStdString();
+    if (c.groupe != 0) {
+        EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(c.debutMessage))) << r.message.toStdString();
+    }
     EXPECT_EQ(r.message.isEmpty(), c.groupe == 0);
 }
 

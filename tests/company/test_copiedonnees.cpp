@@ -113,7 +113,9 @@ protected:
             for (const auto& [g, remplacer] : genres)
                 if (e.genre == g) {
                     e.selectionne = true;
-                    if (e.remplacer != remplacer) ASSERT_TRUE(c.bascule(int(&e - c.elements().data())));
+                    if (e.remplacer != remplacer) {
+                        ASSERT_TRUE(c.bascule(int(&e - c.elements().data())));
+                    }
                 }
         }
     }

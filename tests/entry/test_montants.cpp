@@ -85,7 +85,9 @@ TEST_P(FormuleSaisieTest, CalculeLeMontantDeLaLigne)
     ctx.totalCredit = c.totalCredit;
     ctx.negatifsPermis = c.e90;
     ctx.lireLigne = bloc;
-    if (*c.texte) EXPECT_EQ(entry::RemplaceReferencesSaisie(QString::fromUtf8(c.formule), ctx), QString::fromUtf8(c.texte));
+    if (*c.texte) {
+        EXPECT_EQ(entry::RemplaceReferencesSaisie(QString::fromUtf8(c.formule), ctx), QString::fromUtf8(c.texte));
+    }
     EXPECT_EQ(entry::EvalueFormuleSaisie(QString::fromUtf8(c.formule), c.sens, ctx), c.attendu);
 }
 

@@ -255,7 +255,9 @@ TEST_P(FinAutomatiqueTest, UneEcritureQuiEquilibreLaPieceLaTermine)
     const std::optional<bool> fin = VieLigne(options).finAutomatique(f, g);
 
     const QString attendu = QString::fromUtf8(c.attendu);
-    if (attendu == QLatin1String("garde")) EXPECT_FALSE(fin.has_value());
+    if (attendu == QLatin1String("garde")) {
+        EXPECT_FALSE(fin.has_value());
+    }
     else {
         ASSERT_TRUE(fin.has_value());
         EXPECT_EQ(*fin, attendu == QLatin1String("oui"));

@@ -107,7 +107,9 @@ TEST_F(Vues, LaBaseMaitreLivreLesVuesStandardEtNommeesQuiSOuvrent)
         for (const Vue& v : vues) {
             noms << v.nom;
             // The standard views are the lists' default SELECTs; the named ones must open here.
-            if (!v.nom.isEmpty()) EXPECT_NO_THROW(m.OpenRecordset(v.sql).Close()) << v.sql.toStdString();
+            if (!v.nom.isEmpty()) {
+                EXPECT_NO_THROW(m.OpenRecordset(v.sql).Close()) << v.sql.toStdString();
+            }
         }
     }
     EXPECT_EQ(

@@ -627,7 +627,9 @@ TEST_P(MajN1, ReportDesMontantsN1)
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT DebitN FROM PlanCP WHERE Compte = '110000'"))), attendu);
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT TotDebN FROM Journaux WHERE Code = 'RAN'"))),
         cas.ecrit ? cas.totDebN : ancien);
-    if (cas.ecrit && cas.changeN1) EXPECT_EQ(c.vDebit(0), Currency::fromDouble(cas.debitN)) << "the object follows";
+    if (cas.ecrit && cas.changeN1) {
+        EXPECT_EQ(c.vDebit(0), Currency::fromDouble(cas.debitN)) << "the object follows";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Compte, MajN1, ::testing::ValuesIn(kMajN1), vztest::NomLisible());

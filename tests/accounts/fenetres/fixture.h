@@ -62,7 +62,9 @@ protected:
     void image(forms::Form& f, const QString& nom)
     {
         const QByteArray dossier = qgetenv("VZ_IMAGES");
-        if (!dossier.isEmpty()) EXPECT_TRUE(pilote->capture(f, QDir(QString::fromLocal8Bit(dossier)).filePath(nom)));
+        if (!dossier.isEmpty()) {
+            EXPECT_TRUE(pilote->capture(f, QDir(QString::fromLocal8Bit(dossier)).filePath(nom)));
+        }
     }
 
     std::unique_ptr<forms::Pilote> pilote;

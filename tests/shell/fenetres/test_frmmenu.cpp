@@ -558,7 +558,9 @@ TEST_F(FenetrePrincipale, LEditeurDeLaBarrePlaceDeplaceEtRetireParGlisser)
     pilote->clique(editeur.Bouton(0));
     EXPECT_EQ(menu.EditeurBarre, nullptr);
     for (qorctl::StdBout* b : menu.BoutonIco.tous())
-        if (b->Index() >= NombreIcones) EXPECT_FALSE(b->Enabled()) << "separators are disabled again";
+        if (b->Index() >= NombreIcones) {
+            EXPECT_FALSE(b->Enabled()) << "separators are disabled again";
+        }
 }
 
 TEST_F(FenetrePrincipale, FermerParLeSystemeAvecUneFenetreOuverteEstRefuse)
