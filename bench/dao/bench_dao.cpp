@@ -92,7 +92,8 @@ sqlite3* ouvreBrut(const QString& chemin)
 void memeJournal(sqlite3* brut, const QString& fichierCouche)
 {
     QFile f(fichierCouche);
-    const bool wal = f.open(QIODevice::ReadOnly) && f.read(20).value(18) == 2;
+    const QByteArray entete = f.open(QIODevice::ReadOnly) ? f.read(20) : QByteArray();
+    const bool wal = entete.size() == 20 && entete.at(18) == 2;
     exec(brut, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
 }
 
