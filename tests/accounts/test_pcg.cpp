@@ -89,7 +89,8 @@ TEST(PlanComptableLivre, ChaqueEntreeSuitSaRacineMereDansLArbre)
         }
         vus << numero;
     }
-    for (const QString& classe : { "1", "2", "3", "4", "5", "6", "7", "8" }) EXPECT_TRUE(vus.contains(classe));
+    for (const char* classe : { "1", "2", "3", "4", "5", "6", "7", "8" })
+        EXPECT_TRUE(vus.contains(QLatin1String(classe))) << classe;
     EXPECT_EQ(GetLibPCG(QStringLiteral("401100"), false, chemin).court, QStringLiteral("Fournisseurs - Achats"));
     EXPECT_EQ(GetLibPCG(QStringLiteral("445710"), false, chemin).court, QStringLiteral("TVA collectée"));
     EXPECT_EQ(GetLibPCG(QStringLiteral("512000"), false, chemin).court, QStringLiteral("Banques"));
