@@ -63,7 +63,7 @@ std::pair<double, double> paire(
 void ligne(const char* nom, double couche, double sqlite, double cible)
 {
     const double r = couche / sqlite;
-    std::printf("%-44s couche %9.1f ms   SQLite %9.1f ms   rapport %5.2f  (cible %.1f) %s\n", nom, couche,
+    std::printf("%-44s couche %9.1f ms   SQLite %9.1f ms   rapport %5.2f  (cible %.2f) %s\n", nom, couche,
         sqlite, r, cible, r <= cible ? "ok" : "AU-DESSUS");
 }
 
