@@ -1,4 +1,5 @@
 #include "accounts/civilite.h"
+#include "core/processus.h"
 
 #include "company/civilites.h"
 #include "core/msgboite.h"
@@ -11,18 +12,16 @@ namespace {
     constexpr int ToucheRetour = 8;
     constexpr int ToucheSuppr = 46;
 
-    EtatCivilites g_etat;
-
 } // namespace
 
 EtatCivilites& etatCivilites()
 {
-    return g_etat;
+    return core::processus().etat<EtatCivilites>();
 }
 
 void reinitialiseCivilites()
 {
-    g_etat = EtatCivilites();
+    etatCivilites() = EtatCivilites();
 }
 
 void RemplitCivilites()
@@ -35,7 +34,7 @@ void RemplitCivilites()
     (void)installe;
     QString liste = QStringLiteral("@");
     for (const QString& l : company::ChargeCivilites()) liste += l + u'@';
-    g_etat.Liste = liste;
+    etatCivilites().Liste = liste;
 }
 
 void ClsCivilite::KeyDown(int KeyCode)
@@ -45,7 +44,7 @@ void ClsCivilite::KeyDown(int KeyCode)
 
 void ClsCivilite::Change(ChampSaisi& champ)
 {
-    const QString& liste = g_etat.Liste;
+    const QString& liste = etatCivilites().Liste;
     if (m_garde || liste == QStringLiteral("@")) return;
     m_garde = true;
     const QString tapee = champ.Text();
@@ -65,7 +64,7 @@ void ClsCivilite::Change(ChampSaisi& champ)
 QString ClsCivilite::LostFocus(const QString& Libelle)
 {
     if (Libelle.isEmpty()) return {};
-    const QString& liste = g_etat.Liste;
+    const QString& liste = etatCivilites().Liste;
     const int pos = liste.toUpper().indexOf(u'@' + Libelle.toUpper() + u'@');
     if (pos >= 0) return liste.mid(pos + 1, Libelle.size());
     if (core::MsgBoite(QStringLiteral("i#Cette civilité n'existe pas.@Confirmez-vous sa création ?"),

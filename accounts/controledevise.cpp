@@ -1,4 +1,5 @@
 #include "accounts/controledevise.h"
+#include "core/processus.h"
 
 #include "company/preferences.h"
 #include "core/devises.h"
@@ -22,10 +23,13 @@ namespace {
 
     bool estDate(const vb::Variant& v) { return !v.isEmpty() && !v.isNull(); }
 
+    struct EmplacementOuverture
+    {
+        OuvertureDevises ouverture;
+    };
     OuvertureDevises& ouvertureInstallee()
     {
-        static OuvertureDevises ouverture;
-        return ouverture;
+        return core::processus().crochet<EmplacementOuverture>().ouverture;
     }
 
     bool ouvreFenetreDevises(const vb::Variant& date)

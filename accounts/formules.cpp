@@ -1,4 +1,5 @@
 #include "accounts/formules.h"
+#include "core/processus.h"
 
 #include "platform/vb/variant.h"
 
@@ -6,8 +7,7 @@ namespace accounts {
 
 ReglagesFormules& reglagesFormules()
 {
-    static ReglagesFormules reglages;
-    return reglages;
+    return core::processus().etat<ReglagesFormules>();
 }
 
 void reinitialiseReglagesFormules()

@@ -1,4 +1,5 @@
 #include "company/conversioneuro.h"
+#include "core/processus.h"
 
 #include "company/liencomptable.h"
 #include "company/lienfinancier.h"
@@ -27,7 +28,10 @@ namespace company {
 namespace {
 
     ServicesConversion g_defaut;
-    ServicesConversion* g_services = nullptr;
+    ServicesConversion*& crochetServices()
+    {
+        return core::processus().crochet<ServicesConversion*>();
+    }
 
     const QString kCompteArrondiDefaut = QStringLiteral("471EURO00");
     const QString kLibelleRegul = QStringLiteral("Ecart d'arrondis - Conversion Euro Francs");
@@ -298,12 +302,12 @@ void ServicesConversion::FinProgress()
 
 ServicesConversion& servicesConversion()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesConversion(ServicesConversion* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 // ---------------------------------------------------------------- the question

@@ -1,4 +1,5 @@
 #include "company/editeurpreferences.h"
+#include "core/processus.h"
 
 #include "core/formats.h"
 #include "platform/vb/erreur.h"
@@ -8,7 +9,10 @@ namespace company {
 namespace {
 
     ServicesPreferences g_defaut;
-    ServicesPreferences* g_services = nullptr;
+    ServicesPreferences*& crochetServices()
+    {
+        return core::processus().crochet<ServicesPreferences*>();
+    }
 
     constexpr int LongueurNote = 500;
     const QString kFin = QStringLiteral(";#F");
@@ -22,11 +26,11 @@ namespace {
 
 ServicesPreferences& servicesPreferences()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 void installeServicesPreferences(ServicesPreferences* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 // ---------------------------------------------------------------- the tree

@@ -1,4 +1,5 @@
 #include "company/liencomptable.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/formulaires.h"
@@ -10,8 +11,6 @@
 
 namespace company {
 namespace {
-
-    EtatLien g_lien;
 
     QList<vb::Variant> argumentsInit()
     {
@@ -32,18 +31,18 @@ namespace {
 
 EtatLien& etatLien()
 {
-    return g_lien;
+    return core::processus().etat<EtatLien>();
 }
 
 void reinitialiseLien()
 {
-    g_lien = EtatLien {};
+    etatLien() = EtatLien {};
 }
 
 void EtablitLienComptable()
 {
     SansErreurLien([] {
-        EtatLien& l = g_lien;
+        EtatLien& l = etatLien();
         if (!l.LienVoulu) return;
         core::AfficheStatut(QStringLiteral("Etablissement du lien comptable ..."));
         if (l.LienComptable.IsNothing()) {
@@ -75,10 +74,10 @@ void EtablitLienComptable()
 
 bool TesteInitComptable()
 {
-    if (g_lien.LienComptable.IsNothing()) return false;
+    if (etatLien().LienComptable.IsNothing()) return false;
     try {
         QList<vb::Variant> arguments = argumentsInit();
-        g_lien.LienComptable.appelle(QStringLiteral("Init"), arguments);
+        etatLien().LienComptable.appelle(QStringLiteral("Init"), arguments);
         return true;
     } catch (const vb::Erreur&) {
         return false;
@@ -87,7 +86,7 @@ bool TesteInitComptable()
 
 bool OuvreDossierComptable(const QString& code, const std::optional<QString>& monnaie)
 {
-    EtatLien& l = g_lien;
+    EtatLien& l = etatLien();
     const core::SablierEcran sablier;
     const QString devise = monnaie.value_or(core::dossier().MonnaieDossier);
     if (devise.isEmpty()) core::ecran().Bip();
@@ -117,7 +116,7 @@ bool OuvreDossierComptable(const QString& code, const std::optional<QString>& mo
 
 bool VerifieLienComptable(bool silencieux)
 {
-    EtatLien& l = g_lien;
+    EtatLien& l = etatLien();
     bool resultat = false;
     l.MessageLien.clear();
     SansErreurLien([&] {
@@ -142,20 +141,20 @@ bool VerifieLienComptable(bool silencieux)
 void FermeDossierComptable()
 {
     const core::SablierEcran sablier;
-    if (g_lien.LienComptable.IsNothing()) return;
-    SansErreurLien([] { g_lien.LienComptable.appelle(QStringLiteral("DossierFerme")); });
+    if (etatLien().LienComptable.IsNothing()) return;
+    SansErreurLien([] { etatLien().LienComptable.appelle(QStringLiteral("DossierFerme")); });
 }
 
 void LibereComptable()
 {
     const core::SablierEcran sablier;
-    g_lien.LienComptable = automation::Objet();
+    etatLien().LienComptable = automation::Objet();
 }
 
 void OuvreLienComptable()
 {
-    if (!g_lien.LienVoulu || core::programme().ServeurAutomation) return;
-    if (g_lien.LienComptable.IsNothing()) EtablitLienComptable();
+    if (!etatLien().LienVoulu || core::programme().ServeurAutomation) return;
+    if (etatLien().LienComptable.IsNothing()) EtablitLienComptable();
     if (!OuvreDossierComptable(core::dossier().CodeDossier)) LibereComptable();
 }
 
@@ -168,7 +167,7 @@ void FermeLienComptable()
 
 automation::Objet ObjetServeurOLE(const QString& type)
 {
-    automation::Objet& o = g_lien.LienComptable;
+    automation::Objet& o = etatLien().LienComptable;
     if (o.IsNothing()) return {};
     try {
         if (type == QLatin1String("CLSCOMPTE")) return o.litObjet(QStringLiteral("Cls_Cmpt"));

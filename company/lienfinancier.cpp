@@ -1,4 +1,5 @@
 #include "company/lienfinancier.h"
+#include "core/processus.h"
 
 #include "company/liencomptable.h"
 #include "company/poste.h"
@@ -18,16 +19,26 @@
 namespace company {
 namespace {
 
-    EtatFinancier g_etat;
+    struct EmplacementDuProcessus
+    {
+        EtatFinancier valeur {};
+    };
+    EtatFinancier& etatDuProcessus()
+    {
+        return core::processus().etat<EmplacementDuProcessus>().valeur;
+    }
     ServicesFinancierLien g_defaut;
-    ServicesFinancierLien* g_services = nullptr;
+    ServicesFinancierLien*& crochetServices()
+    {
+        return core::processus().crochet<ServicesFinancierLien*>();
+    }
 
     constexpr long kAide = 111;
     const QString kTitreLien = QStringLiteral("Lien Financier");
     const QString kTitreDossier = QStringLiteral("Dossier financier");
 
-    automation::Objet& objet() { return g_etat.LienFinancier; }
-    bool sansObjet() { return g_etat.LienFinancier.IsNothing(); }
+    automation::Objet& objet() { return etatDuProcessus().LienFinancier; }
+    bool sansObjet() { return etatDuProcessus().LienFinancier.IsNothing(); }
 
     QList<vb::Variant> argumentsInstalle()
     {
@@ -83,12 +94,12 @@ namespace {
 
 EtatFinancier& etatFinancier()
 {
-    return g_etat;
+    return etatDuProcessus();
 }
 
 void reinitialiseFinancier()
 {
-    g_etat = EtatFinancier {};
+    etatDuProcessus() = EtatFinancier {};
 }
 
 void ServicesFinancierLien::MajFlagEcheance(dao::Recordset* lignes, long numeroLigne)
@@ -101,12 +112,12 @@ void ServicesFinancierLien::MajFlagEcheance(dao::Recordset* lignes, long numeroL
 
 ServicesFinancierLien& servicesFinancierLien()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesFinancierLien(ServicesFinancierLien* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 void EtablitLienFinancier(bool* messageAffiche)
@@ -115,17 +126,17 @@ void EtablitLienFinancier(bool* messageAffiche)
     SansErreurLien([&] {
         const core::Programme& p = core::programme();
         if (p.SansFinancier) {
-            g_etat.LienFinancier = automation::Objet();
+            etatDuProcessus().LienFinancier = automation::Objet();
             return;
         }
-        if (!g_etat.LienFinancierDefini) return;
+        if (!etatDuProcessus().LienFinancierDefini) return;
         if (core::LigneCommande(p.LigneCommande).contient(u"/SANSFINANCIER")) return;
         core::AfficheStatut(QStringLiteral("Etablissement du lien financier..."));
         if (sansObjet()) {
             for (const QString& prefixe : { p.ExeFinancier, p.ServeurFinancier }) {
                 if (prefixe.isEmpty()) continue;
                 try {
-                    g_etat.LienFinancier = automation::CreateObject(prefixe + QStringLiteral(".ClsProjet"));
+                    etatDuProcessus().LienFinancier = automation::CreateObject(prefixe + QStringLiteral(".ClsProjet"));
                     break;
                 } catch (const vb::Erreur&) {
                 }
@@ -135,13 +146,13 @@ void EtablitLienFinancier(bool* messageAffiche)
             QList<vb::Variant> a = argumentsInit();
             if (!vb::CBool(objet().appelle(QStringLiteral("Init"), a))) {
                 core::MsgBoite(QStringLiteral("!#") + meserreur(), kTitreLien, QString(), kAide);
-                g_etat.LienFinancier = automation::Objet();
+                etatDuProcessus().LienFinancier = automation::Objet();
                 dejaAffiche = true;
             }
         }
         core::AfficheStatut(QString());
         if (sansObjet()) {
-            g_etat.LienFinancierDefini = false;
+            etatDuProcessus().LienFinancierDefini = false;
             if (!dejaAffiche)
                 core::MsgBoite(QStringLiteral("!#Le module financier n'a pas été trouvé@Veuillez procéder à son "
                                               "installation (ou à sa réinstallation)."),
@@ -180,8 +191,8 @@ bool OuvreDossierFinancier(const QString& code, bool drapeau)
         o.ecrit(QStringLiteral("AppClient"), vb::Variant(core::programme().CodeAppClient));
         o.ecrit(QStringLiteral("AppClientRepert"), vb::Variant(core::dossier().RepDossier));
         o.ecrit(QStringLiteral("UtilisateurMachine"), vb::Variant(QStringLiteral("COMP_") + identifiant()));
-        o.ecrit(QStringLiteral("Utilisateur"), vb::Variant(g_etat.UtilisateurCourant));
-        o.ecrit(QStringLiteral("MotdePasse"), vb::Variant(g_etat.MotDePasseCourant));
+        o.ecrit(QStringLiteral("Utilisateur"), vb::Variant(etatDuProcessus().UtilisateurCourant));
+        o.ecrit(QStringLiteral("MotdePasse"), vb::Variant(etatDuProcessus().MotDePasseCourant));
         QList<vb::Variant> a { vb::Variant(code), vb::Variant(drapeau) };
         if (!vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), a))) {
             core::MsgBoite(QStringLiteral("!#") + meserreur(), kTitreLien);
@@ -241,12 +252,12 @@ bool DelieDossierFinancier(bool supprime)
 
 void LibereFinancier()
 {
-    g_etat.LienFinancier = automation::Objet();
+    etatDuProcessus().LienFinancier = automation::Objet();
 }
 
 bool ErreurLienFinancier(bool afficher)
 {
-    EtatFinancier& e = g_etat;
+    EtatFinancier& e = etatDuProcessus();
     const QString suite = QStringLiteral("Vérifier les définitions du lien financier : @Cf Option "
                                          "Initialisations/Renseignements Généraux");
     e.MessageLienFinancier.clear();
@@ -292,7 +303,7 @@ void LanceFinancier(int mode)
         if (mode == 0 || !win::AppActivate(titre)) {
             const QString dossier = vb::CStr(objet().lit(QStringLiteral("Dossier")));
             const QString arguments
-                = ArgumentsFinancier(identifiant(), dossier, g_etat.UtilisateurCourant, g_etat.MotDePasseCourant);
+                = ArgumentsFinancier(identifiant(), dossier, etatDuProcessus().UtilisateurCourant, etatDuProcessus().MotDePasseCourant);
             win::Shell(repertoire + core::programme().ExeFinancier + QStringLiteral(".exe ") + arguments,
                 mode == 0 ? win::vbMinimizedNoFocus : win::vbMaximizedFocus);
         }
@@ -367,8 +378,8 @@ bool ReglementModifiable(const QString& client, const QString& vide, const QStri
     if (sansObjet()) return true;
     automation::Objet reglement = objet().litObjet(QStringLiteral("cls_reg"));
     if (!paiementExiste(reglement, client, vide, genre, ligne)) return true;
-    g_etat.MessageLienFinancier = vb::CStr(reglement.lit(QStringLiteral("CauseNonModifOk")));
-    return g_etat.MessageLienFinancier.isEmpty();
+    etatDuProcessus().MessageLienFinancier = vb::CStr(reglement.lit(QStringLiteral("CauseNonModifOk")));
+    return etatDuProcessus().MessageLienFinancier.isEmpty();
 }
 
 bool SupprimeReglement(const QString& client, const QString& vide, const QString& genre, long ligne,
@@ -413,9 +424,9 @@ bool MajJournalFinancier(const QString& code, const automation::Objet& journal)
 void OuvreLienFinancier()
 {
     if (core::programme().ServeurAutomation) return;
-    if (g_etat.LienFinancierDefini) {
+    if (etatDuProcessus().LienFinancierDefini) {
         if (sansObjet()) EtablitLienFinancier();
-        if (!OuvreDossierFinancier(g_etat.DossierF)) LibereFinancier();
+        if (!OuvreDossierFinancier(etatDuProcessus().DossierF)) LibereFinancier();
     } else {
         LibereFinancier();
     }

@@ -1,4 +1,5 @@
 #include "company/poste.h"
+#include "core/processus.h"
 
 #include "company/taches.h"
 #include "core/etat.h"
@@ -19,7 +20,10 @@ namespace {
     constexpr int TailleLogUtil = 20;
 
     ServicesPoste g_defaut;
-    ServicesPoste* g_services = nullptr;
+    ServicesPoste*& crochetServices()
+    {
+        return core::processus().crochet<ServicesPoste*>();
+    }
 
     QString fichierIdentifiant()
     {
@@ -66,11 +70,11 @@ namespace {
 
 ServicesPoste& servicesPoste()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 void installeServicesPoste(ServicesPoste* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 bool LitIdentifiant(QString& identifiant)

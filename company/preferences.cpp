@@ -1,4 +1,5 @@
 #include "company/preferences.h"
+#include "core/processus.h"
 
 #include "core/environnement.h"
 #include "core/etat.h"
@@ -386,8 +387,7 @@ void MagasinPreferences::reinitialise()
 
 MagasinPreferences& preferences()
 {
-    static MagasinPreferences magasin;
-    return magasin;
+    return core::processus().etat<MagasinPreferences>();
 }
 
 } // namespace company

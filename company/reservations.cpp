@@ -1,4 +1,5 @@
 #include "company/reservations.h"
+#include "core/processus.h"
 
 #include "company/taches.h"
 #include "core/etat.h"
@@ -19,7 +20,10 @@ namespace company {
 namespace {
 
     ServicesReservations g_defaut;
-    ServicesReservations* g_services = nullptr;
+    ServicesReservations*& crochetServices()
+    {
+        return core::processus().crochet<ServicesReservations*>();
+    }
 
     QString motifsRelatifs(const QString& valeur, const QStringList& relatives)
     {
@@ -110,17 +114,16 @@ QString ServicesReservations::NomTache(const QString& codeOption)
 
 ServicesReservations& servicesReservations()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 void installeServicesReservations(ServicesReservations* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 ControleDroits& controleDroits()
 {
-    static ControleDroits c;
-    return c;
+    return core::processus().etat<ControleDroits>();
 }
 
 QString DescriptionTache(const QString& entree, bool parPoste)

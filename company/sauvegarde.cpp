@@ -1,4 +1,5 @@
 #include "company/sauvegarde.h"
+#include "core/processus.h"
 
 #include "company/reservations.h"
 #include "company/societes.h"
@@ -279,8 +280,7 @@ namespace {
 
 EtatSauvegarde& etatSauvegarde()
 {
-    static EtatSauvegarde e;
-    return e;
+    return core::processus().etat<EtatSauvegarde>();
 }
 
 // ---------------------------------------------------------------- the window's services

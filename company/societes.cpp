@@ -1,4 +1,5 @@
 #include "company/societes.h"
+#include "core/processus.h"
 
 #include "company/reservations.h"
 #include "company/taches.h"
@@ -18,7 +19,10 @@ namespace company {
 namespace {
 
     ServicesSociete g_defaut;
-    ServicesSociete* g_services = nullptr;
+    ServicesSociete*& crochetServices()
+    {
+        return core::processus().crochet<ServicesSociete*>();
+    }
 
     // Opens one database of the company folder, waiting while other workstations keep it from
     // being opened; the engine's error description when it fails.
@@ -123,11 +127,11 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
 
 ServicesSociete& servicesSociete()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 void installeServicesSociete(ServicesSociete* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 } // namespace company

@@ -1,4 +1,5 @@
 #include "company/taches.h"
+#include "core/processus.h"
 
 #include "company/poste.h"
 #include "core/etat.h"
@@ -73,11 +74,20 @@ namespace {
 
 RegistreTaches& registre()
 {
-    static RegistreTaches r;
-    static IdentiteRegistre identite(r);
-    static const bool installee = (core::installeIdentitePoste(&identite), true);
-    (void)installee;
-    return r;
+    // The registry of this owner of the process's state; the workstation's letter it gives is the
+    // identity the core reads, from its first use.
+    struct RegistreDuProcessus
+    {
+        RegistreTaches registre;
+        IdentiteRegistre identite { registre };
+        bool installee = false;
+    };
+    RegistreDuProcessus& e = core::processus().etat<RegistreDuProcessus>();
+    if (!e.installee) {
+        core::installeIdentitePoste(&e.identite);
+        e.installee = true;
+    }
+    return e.registre;
 }
 
 QString EntreeIndisponible()

@@ -1,4 +1,5 @@
 #include "company/transaction.h"
+#include "core/processus.h"
 
 #include "company/taches.h"
 #include "core/etat.h"
@@ -19,12 +20,14 @@ namespace company {
 namespace {
 
     MoteurTransactions g_moteurDefaut;
-    MoteurTransactions* g_moteur = nullptr;
+    MoteurTransactions*& crochetMoteur()
+    {
+        return core::processus().crochet<MoteurTransactions*>();
+    }
 
     EtatTransactions& etat()
     {
-        static EtatTransactions e;
-        return e;
+        return core::processus().etat<EtatTransactions>();
     }
 
     // The engine's lock errors, as the access layer retries them; a rollback does not wait on 3187.
@@ -125,11 +128,11 @@ void MoteurTransactions::Rollback()
 
 MoteurTransactions& moteurTransactions()
 {
-    return g_moteur ? *g_moteur : g_moteurDefaut;
+    return crochetMoteur() ? *crochetMoteur() : g_moteurDefaut;
 }
 void installeMoteurTransactions(MoteurTransactions* moteur)
 {
-    g_moteur = moteur;
+    crochetMoteur() = moteur;
 }
 
 EtatTransactions& etatTransactions()

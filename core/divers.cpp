@@ -1,4 +1,5 @@
 #include "core/divers.h"
+#include "core/processus.h"
 
 #include "core/devises.h"
 #include "core/etat.h"
@@ -300,10 +301,13 @@ void CopieChamps(const dao::Recordset& source, dao::Recordset& destination)
 
 namespace {
 
+    struct EmplacementPrioriteChampVue
+    {
+        PrioriteChampVue routine;
+    };
     PrioriteChampVue& prioriteChampVue()
     {
-        static PrioriteChampVue routine;
-        return routine;
+        return processus().crochet<EmplacementPrioriteChampVue>().routine;
     }
 
     // The properties of the source field onto the new one: a missing one is created, then set;

@@ -1,4 +1,5 @@
 #include "core/echeances.h"
+#include "core/processus.h"
 
 #include "core/valeurs.h"
 #include "platform/vb/dates.h"
@@ -9,7 +10,10 @@ namespace core {
 namespace {
 
 ServicesCalendrier g_defaut;
-ServicesCalendrier* g_services = nullptr;
+ServicesCalendrier*& crochetServices()
+{
+    return core::processus().crochet<ServicesCalendrier*>();
+}
 
 vb::DateVB date(const vb::Variant& v)
 {
@@ -114,12 +118,12 @@ bool ServicesCalendrier::JourHebdo(const vb::DateVB& d)
 
 ServicesCalendrier& servicesCalendrier()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesCalendrier(ServicesCalendrier* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 bool EstJourNonTravaille(const vb::Variant& valeur, bool sansHebdo)

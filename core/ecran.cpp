@@ -1,4 +1,5 @@
 #include "core/ecran.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/fichiers.h"
@@ -19,7 +20,14 @@ namespace core {
 
 namespace {
 
-    std::function<void()> g_chargeurDeclencheurs;
+    struct EmplacementChargeurDeclencheurs
+    {
+        std::function<void()> valeur {};
+    };
+    std::function<void()>& crochetChargeurDeclencheurs()
+    {
+        return core::processus().crochet<EmplacementChargeurDeclencheurs>().valeur;
+    }
 
     QString sansZerosFinaux(QString s)
     {
@@ -165,12 +173,12 @@ QStringList EntreesDossiers(bool sansOuverte)
 
 void ChargeDeclencheursSiOuvert()
 {
-    if (dossier().EtatDossier == 0 && g_chargeurDeclencheurs) g_chargeurDeclencheurs();
+    if (dossier().EtatDossier == 0 && crochetChargeurDeclencheurs()) crochetChargeurDeclencheurs()();
 }
 
 void installeChargeurDeclencheurs(std::function<void()> chargeur)
 {
-    g_chargeurDeclencheurs = std::move(chargeur);
+    crochetChargeurDeclencheurs() = std::move(chargeur);
 }
 
 } // namespace core

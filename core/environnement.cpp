@@ -1,4 +1,5 @@
 #include "core/environnement.h"
+#include "core/processus.h"
 
 #include "core/ecran.h"
 #include "core/etat.h"
@@ -21,9 +22,19 @@
 namespace core {
 
 namespace {
-    Environnement g_environnement;
+    struct EmplacementEnvironnement
+    {
+        Environnement valeur {};
+    };
+    Environnement& etatEnvironnement()
+    {
+        return core::processus().etat<EmplacementEnvironnement>().valeur;
+    }
     ServicesDemarrage g_defauts;
-    ServicesDemarrage* g_services = nullptr;
+    ServicesDemarrage*& crochetServices()
+    {
+        return core::processus().crochet<ServicesDemarrage*>();
+    }
 
     const QString ListeSortiesDefaut = QStringLiteral(
         "Edition &Dynamique;Ap&erçu avant impression;&Imprimante Soignée;Imprimante &Rapide;Archi&ve;"
@@ -133,25 +144,25 @@ namespace {
         const int coupe = rep.lastIndexOf(u'\\');
         const QString parent = coupe >= 0 ? rep.left(coupe) : rep;
         if (!EstRepertoire(parent)) CreeDossierComplet(AvecAntislash(parent));
-        g_environnement.FichierSeqTexte = parent + QStringLiteral("\\SeqTexte.ini");
+        etatEnvironnement().FichierSeqTexte = parent + QStringLiteral("\\SeqTexte.ini");
         const QString local = programme().RepDonnees + QStringLiteral("SeqTexte.ini");
-        if (!FichierExisteBrut(g_environnement.FichierSeqTexte) && FichierExisteBrut(local))
-            CopieFichier(local, g_environnement.FichierSeqTexte);
+        if (!FichierExisteBrut(etatEnvironnement().FichierSeqTexte) && FichierExisteBrut(local))
+            CopieFichier(local, etatEnvironnement().FichierSeqTexte);
     }
 } // namespace
 
 Environnement& environnement()
 {
-    return g_environnement;
+    return etatEnvironnement();
 }
 
 ServicesDemarrage& servicesDemarrage()
 {
-    return g_services ? *g_services : g_defauts;
+    return crochetServices() ? *crochetServices() : g_defauts;
 }
 void installeServicesDemarrage(ServicesDemarrage* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 bool ServicesDemarrage::VerifPlaceDisque()
@@ -207,12 +218,12 @@ bool InitEnvironnement(const QString& repertoire)
     etape([&] { ecran().IconeProgramme(prog.RepProgramme); });
 
     messages().AffichageMessages = false;
-    g_environnement.SeuilCB = 20;
-    g_environnement.SortieParDefaut = QStringLiteral("E");
+    etatEnvironnement().SeuilCB = 20;
+    etatEnvironnement().SortieParDefaut = QStringLiteral("E");
     prog.NumPoste = QStringLiteral("01");
     if (prog.LgCodeDossier == 0) prog.LgCodeDossier = 2;
-    g_environnement.DelaiServeurOccupe = 25000;
-    g_environnement.DelaiRequeteEnAttente = 15000;
+    etatEnvironnement().DelaiServeurOccupe = 25000;
+    etatEnvironnement().DelaiRequeteEnAttente = 15000;
 
     etape(ajusteRegional);
 
@@ -270,9 +281,9 @@ bool InitEnvironnement(const QString& repertoire)
     etape(reglagesMoteur);
     etape(fichierSeqTexte);
 
-    g_environnement.ListeSorties = ListeSortiesDefaut;
-    g_environnement.PinceauFond = kCouleurBoutons;
-    g_environnement.PinceauCree = true;
+    etatEnvironnement().ListeSorties = ListeSortiesDefaut;
+    etatEnvironnement().PinceauFond = kCouleurBoutons;
+    etatEnvironnement().PinceauCree = true;
     return true;
 }
 
@@ -296,7 +307,7 @@ void QuitteApplication()
             }
         });
     }
-    g_environnement.PinceauCree = false;
+    etatEnvironnement().PinceauCree = false;
     if (automation()) return;
     etape([&] { services.FermeRessource(); });
     etape([&] { services.StopCTI(); });
@@ -305,7 +316,7 @@ void QuitteApplication()
 
 void reinitialiseEnvironnement()
 {
-    g_environnement = Environnement {};
+    etatEnvironnement() = Environnement {};
 }
 
 } // namespace core

@@ -1,31 +1,27 @@
 #include "core/etat.h"
 
-namespace core {
+#include "core/processus.h"
 
-namespace {
-    Programme g_programme;
-    DossierOuvert g_dossier;
-    Messages g_messages;
-}
+namespace core {
 
 Programme& programme()
 {
-    return g_programme;
+    return processus().etat<Programme>();
 }
 DossierOuvert& dossier()
 {
-    return g_dossier;
+    return processus().etat<DossierOuvert>();
 }
 Messages& messages()
 {
-    return g_messages;
+    return processus().etat<Messages>();
 }
 
 void reinitialiseEtat()
 {
-    g_programme = Programme {};
-    g_dossier = DossierOuvert {};
-    g_messages = Messages {};
+    processus().reinitialise<Programme>();
+    processus().reinitialise<DossierOuvert>();
+    processus().reinitialise<Messages>();
 }
 
 } // namespace core

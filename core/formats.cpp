@@ -1,4 +1,5 @@
 #include "core/formats.h"
+#include "core/processus.h"
 
 #include <QHash>
 
@@ -6,8 +7,7 @@ namespace core {
 
 FormatsMontant& formatsMontant()
 {
-    static FormatsMontant f;
-    return f;
+    return processus().etat<FormatsMontant>();
 }
 
 QString TraduitFormat(const QString& format)

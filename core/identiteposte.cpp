@@ -1,20 +1,24 @@
 #include "core/identiteposte.h"
+#include "core/processus.h"
 
 namespace core {
 
 namespace {
     IdentitePoste g_identiteParDefaut;
-    IdentitePoste* g_identite = nullptr;
+    IdentitePoste*& crochetIdentite()
+    {
+        return core::processus().crochet<IdentitePoste*>();
+    }
 } // namespace
 
 void installeIdentitePoste(IdentitePoste* identite)
 {
-    g_identite = identite;
+    crochetIdentite() = identite;
 }
 
 IdentitePoste& identitePoste()
 {
-    return g_identite ? *g_identite : g_identiteParDefaut;
+    return crochetIdentite() ? *crochetIdentite() : g_identiteParDefaut;
 }
 
 } // namespace core

@@ -1,4 +1,5 @@
 #include "core/journal.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "platform/codepage/codepage.h"
@@ -12,7 +13,14 @@
 namespace core {
 
 namespace {
-    std::unique_ptr<QFile> g_journal;
+    struct EmplacementJournal
+    {
+        std::unique_ptr<QFile> valeur {};
+    };
+    std::unique_ptr<QFile>& etatJournal()
+    {
+        return core::processus().etat<EmplacementJournal>().valeur;
+    }
 
     QString horodatage()
     {
@@ -39,7 +47,7 @@ void OuvreJournalLocal(const QString& cheminLocal)
     FermeJournal();
     auto fichier = std::make_unique<QFile>(cheminLocal);
     // A journal that cannot be opened leaves the handle unusable: the writes then do nothing.
-    if (fichier->open(QIODevice::ReadWrite)) g_journal = std::move(fichier);
+    if (fichier->open(QIODevice::ReadWrite)) etatJournal() = std::move(fichier);
 }
 
 void OuvreJournal()
@@ -49,15 +57,15 @@ void OuvreJournal()
 
 bool JournalOuvert()
 {
-    return g_journal != nullptr;
+    return etatJournal() != nullptr;
 }
 
 void EcritJournal(const QString& texte)
 {
-    if (!g_journal) return;
+    if (!etatJournal()) return;
     const QByteArray ligne
         = codepage::toCp1252(horodatage() + QLatin1Char(' ') + texte) + QByteArrayLiteral("\r\n");
-    QFile& f = *g_journal;
+    QFile& f = *etatJournal();
     if (f.size() > kTailleMaxJournal) {
         // The kept part may begin in the middle of a line, as it always has.
         if (!f.seek(f.size() - kTailleGardeeJournal)) return;
@@ -73,7 +81,7 @@ void EcritJournal(const QString& texte)
 
 void FermeJournal()
 {
-    g_journal.reset();
+    etatJournal().reset();
 }
 
 } // namespace core

@@ -1,4 +1,5 @@
 #include "core/modbase.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/gereerreur.h"
@@ -17,17 +18,30 @@ namespace core {
 
 namespace {
 
-    EtatBase g_etat;
+    struct EmplacementDuProcessus
+    {
+        EtatBase valeur {};
+    };
+    EtatBase& etatDuProcessus()
+    {
+        return core::processus().etat<EmplacementDuProcessus>().valeur;
+    }
 
-    HorlogeAttente* g_horloge = nullptr;
+    HorlogeAttente*& crochetHorloge()
+    {
+        return core::processus().crochet<HorlogeAttente*>();
+    }
 
     HorlogeAttente& horloge()
     {
-        return g_horloge ? *g_horloge : vb::HorlogeAttente::courante();
+        return crochetHorloge() ? *crochetHorloge() : vb::HorlogeAttente::courante();
     }
 
     TransactionsPoste g_transactionsParDefaut;
-    TransactionsPoste* g_transactions = nullptr;
+    TransactionsPoste*& crochetTransactions()
+    {
+        return core::processus().crochet<TransactionsPoste*>();
+    }
 
     const QString kAttente = QStringLiteral("Transaction en cours, veuillez patienter ... ");
     constexpr int kDelaiParDefaut = 120;
@@ -51,14 +65,14 @@ namespace {
     // commits the innermost.
     void ouvreTransactionEnregistrement()
     {
-        if (!g_etat.SansTransaction) g_etat.TransactionsEnregistrement.emplace_back(espace());
+        if (!etatDuProcessus().SansTransaction) etatDuProcessus().TransactionsEnregistrement.emplace_back(espace());
     }
 
     // Commits the innermost record bracket; nothing when the layer has none open (the caller
     // began none). A failed commit raises, and the bracket is rolled back as it goes.
     void valideTransactionEnregistrement()
     {
-        std::vector<dao::Transaction>& ouvertes = g_etat.TransactionsEnregistrement;
+        std::vector<dao::Transaction>& ouvertes = etatDuProcessus().TransactionsEnregistrement;
         if (ouvertes.empty()) return;
         dao::Transaction transaction = std::move(ouvertes.back());
         ouvertes.pop_back();
@@ -211,19 +225,19 @@ namespace {
 
 EtatBase& base()
 {
-    return g_etat;
+    return etatDuProcessus();
 }
 
 void reinitialiseBase()
 {
-    g_etat = EtatBase();
-    g_horloge = nullptr;
-    g_transactions = nullptr;
+    etatDuProcessus() = EtatBase();
+    crochetHorloge() = nullptr;
+    crochetTransactions() = nullptr;
 }
 
 void installeHorlogeAttente(HorlogeAttente* horloge)
 {
-    g_horloge = horloge;
+    crochetHorloge() = horloge;
 }
 double InstantAttente()
 {
@@ -236,11 +250,11 @@ void PauseAttente(int millisecondes)
 
 void installeTransactionsPoste(TransactionsPoste* transactions)
 {
-    g_transactions = transactions;
+    crochetTransactions() = transactions;
 }
 TransactionsPoste& transactionsPoste()
 {
-    return g_transactions ? *g_transactions : g_transactionsParDefaut;
+    return crochetTransactions() ? *crochetTransactions() : g_transactionsParDefaut;
 }
 
 bool EstErreurVerrou(int numero)
@@ -297,24 +311,24 @@ void FermeBase(dao::Database& db)
 
 void FermeBasesAux()
 {
-    FermeRecordset(g_etat.RsParam);
-    FermeRecordset(g_etat.RsParam2);
-    FermeBase(g_etat.DbParam);
+    FermeRecordset(etatDuProcessus().RsParam);
+    FermeRecordset(etatDuProcessus().RsParam2);
+    FermeBase(etatDuProcessus().DbParam);
 }
 
 void FermeBaseCedex()
 {
-    FermeRecordset(g_etat.RsCedex);
-    FermeBase(g_etat.DbCedex);
+    FermeRecordset(etatDuProcessus().RsCedex);
+    FermeBase(etatDuProcessus().DbCedex);
 }
 
 // ================================================================ statements
 
 void ExecuteSQL(const QString& sql)
 {
-    if (g_etat.DbDossier.isNothing()) throw vb::Erreur(91);
+    if (etatDuProcessus().DbDossier.isNothing()) throw vb::Erreur(91);
     dao::DBEngine().Idle(dao::dbFreeLocks);
-    g_etat.DbDossier.Execute(sql);
+    etatDuProcessus().DbDossier.Execute(sql);
     dao::DBEngine().Idle(dao::dbFreeLocks);
 }
 
@@ -323,16 +337,16 @@ int ExecuteSQLTransaction(const QString& sql, bool silencieux, int delai)
     Operation op;
     bool relireStructure = false;
     op.essai = [&sql, &relireStructure] {
-        if (g_etat.DbDossier.isNothing()) throw vb::Erreur(91);
+        if (etatDuProcessus().DbDossier.isNothing()) throw vb::Erreur(91);
         if (relireStructure) {
             // Still locked: a lock error, retried as the statement is.
-            g_etat.DbDossier.tableDefs().Refresh();
+            etatDuProcessus().DbDossier.tableDefs().Refresh();
             relireStructure = false;
         }
         std::optional<dao::Transaction> transaction;
-        if (!g_etat.SansTransaction) transaction.emplace(espace());
+        if (!etatDuProcessus().SansTransaction) transaction.emplace(espace());
         try {
-            g_etat.DbDossier.Execute(sql, dao::dbFailOnError | dao::dbInconsistent);
+            etatDuProcessus().DbDossier.Execute(sql, dao::dbFailOnError | dao::dbInconsistent);
             if (transaction) transaction->valide(dao::dbForceOSFlush);
         } catch (const vb::Erreur&) {
             // A failed attempt must not leave its transaction open under the next one.
@@ -350,8 +364,8 @@ int ExecuteSQLTransaction(const QString& sql, bool silencieux, int delai)
 
 vb::Variant ValeurRequete(const QString& sql)
 {
-    if (g_etat.DbDossier.isNothing()) throw vb::Erreur(91);
-    dao::Recordset rs = g_etat.DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
+    if (etatDuProcessus().DbDossier.isNothing()) throw vb::Erreur(91);
+    dao::Recordset rs = etatDuProcessus().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
     vb::Variant v(vb::Null);
     if (!rs.Eof()) v = rs(0).Value();
     rs.Close();
@@ -392,7 +406,7 @@ int EditeEnregistrement(dao::Recordset& rs, bool silencieux, int delai)
             rs.setLockEdits(false);
         } catch (const vb::Erreur&) {
         }
-        if (!g_etat.SansTransaction) {
+        if (!etatDuProcessus().SansTransaction) {
             try {
                 valideTransactionEnregistrement();
             } catch (const vb::Erreur&) {
@@ -418,7 +432,7 @@ int MajEnregistrement(dao::Recordset& rs, bool silencieux, int delai)
 int ValideEnregistrement(dao::Recordset& rs, int delai)
 {
     const int statut = MajEnregistrement(rs, false, delai);
-    if (!g_etat.SansTransaction) {
+    if (!etatDuProcessus().SansTransaction) {
         try {
             valideTransactionEnregistrement();
         } catch (const vb::Erreur&) {

@@ -1,4 +1,5 @@
 #include "core/msgboite.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/langagemessage.h"
@@ -8,12 +9,19 @@
 namespace core {
 
 namespace {
-    bool g_ouverte = false;
+    struct EmplacementOuverte
+    {
+        bool valeur = false;
+    };
+    bool& etatOuverte()
+    {
+        return core::processus().etat<EmplacementOuverte>().valeur;
+    }
 
     struct BoiteEnCours
     {
-        BoiteEnCours() { g_ouverte = true; }
-        ~BoiteEnCours() { g_ouverte = false; }
+        BoiteEnCours() { etatOuverte() = true; }
+        ~BoiteEnCours() { etatOuverte() = false; }
         BoiteEnCours(const BoiteEnCours&) = delete;
         BoiteEnCours& operator=(const BoiteEnCours&) = delete;
     };
@@ -26,7 +34,7 @@ namespace {
 
 bool BoiteOuverte()
 {
-    return g_ouverte;
+    return etatOuverte();
 }
 
 BoiteMessage PrepareBoite(
@@ -64,7 +72,7 @@ int MsgBoite(const QString& message, const std::optional<QString>& titre, const 
         return 1;
     }
     // One box at a time: a message asked for while one is open is dropped.
-    if (g_ouverte) return 0;
+    if (etatOuverte()) return 0;
     int resultat = 0;
     try {
         const BoiteEnCours enCours;

@@ -1,4 +1,5 @@
 #include "core/schema.h"
+#include "core/processus.h"
 
 #include "core/modbase.h"
 #include "platform/jetsql/quote.h"
@@ -168,8 +169,8 @@ void Registre::declare(const QString& fichier, const Relation& relation)
 
 Registre& registre()
 {
-    static Registre r;
-    return r;
+    // The declarations are the program's registrations: an owner made under it keeps them.
+    return processus().crochet<Registre>();
 }
 
 void reinitialiseRegistre()

@@ -1,4 +1,5 @@
 #include "core/servicesecran.h"
+#include "core/processus.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -8,7 +9,10 @@ namespace core {
 
 namespace {
     ServicesEcran g_absent;
-    ServicesEcran* g_installe = nullptr;
+    ServicesEcran*& crochetInstalle()
+    {
+        return core::processus().crochet<ServicesEcran*>();
+    }
 }
 
 void ServicesEcran::signaleAbsence(const char* appel)
@@ -55,13 +59,13 @@ bool ServicesEcran::OuvreFichierBureau(const QString& fichierLocal)
 
 ServicesEcran& ecran()
 {
-    return g_installe ? *g_installe : g_absent;
+    return crochetInstalle() ? *crochetInstalle() : g_absent;
 }
 
 ServicesEcran* installeEcran(ServicesEcran* services)
 {
-    ServicesEcran* avant = g_installe;
-    g_installe = services;
+    ServicesEcran* avant = crochetInstalle();
+    crochetInstalle() = services;
     return avant;
 }
 

@@ -1,4 +1,5 @@
 #include "core/statut.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/msgboite.h"
@@ -14,13 +15,19 @@
 namespace core {
 
 namespace {
-    PanneauStatut* g_panneau = nullptr;
+    PanneauStatut*& crochetPanneau()
+    {
+        return core::processus().crochet<PanneauStatut*>();
+    }
     VisionneurAide g_visionneurParDefaut;
-    VisionneurAide* g_visionneur = nullptr;
+    VisionneurAide*& crochetVisionneur()
+    {
+        return core::processus().crochet<VisionneurAide*>();
+    }
 
     VisionneurAide& visionneur()
     {
-        return g_visionneur ? *g_visionneur : g_visionneurParDefaut;
+        return crochetVisionneur() ? *crochetVisionneur() : g_visionneurParDefaut;
     }
 
     // The figures of a bound, rounded to the field's decimals, grouped by thousands.
@@ -34,24 +41,24 @@ namespace {
 
 void installePanneauStatut(PanneauStatut* panneau)
 {
-    g_panneau = panneau;
+    crochetPanneau() = panneau;
 }
 
 void AfficheStatut(const QString& texte)
 {
-    if (programme().ServeurAutomation || !g_panneau) return;
-    if (g_panneau->texte() != texte) g_panneau->montre(texte);
+    if (programme().ServeurAutomation || !crochetPanneau()) return;
+    if (crochetPanneau()->texte() != texte) crochetPanneau()->montre(texte);
 }
 
 void AfficheStatutAlerte(const QString& texte)
 {
-    if (programme().ServeurAutomation || !g_panneau) return;
-    g_panneau->montreAlerte(texte);
+    if (programme().ServeurAutomation || !crochetPanneau()) return;
+    crochetPanneau()->montreAlerte(texte);
 }
 
 QString TexteStatut()
 {
-    return g_panneau ? g_panneau->texte() : QString();
+    return crochetPanneau() ? crochetPanneau()->texte() : QString();
 }
 
 bool VisionneurAide::afficheRubrique(const QString& fichier, long rubrique)
@@ -77,7 +84,7 @@ bool VisionneurAide::lanceProgramme(const QString& programme, const QString& arg
 
 void installeVisionneurAide(VisionneurAide* v)
 {
-    g_visionneur = v;
+    crochetVisionneur() = v;
 }
 
 void OuvreAide(bool fenetreDonnee, long sujet)

@@ -1,20 +1,24 @@
 #include "core/voisins.h"
+#include "core/processus.h"
 
 namespace core {
 
 namespace {
     ServicesVoisins g_absents;
-    ServicesVoisins* g_installes = nullptr;
+    ServicesVoisins*& crochetInstalles()
+    {
+        return core::processus().crochet<ServicesVoisins*>();
+    }
 }
 
 ServicesVoisins& voisins()
 {
-    return g_installes ? *g_installes : g_absents;
+    return crochetInstalles() ? *crochetInstalles() : g_absents;
 }
 
 void installeVoisins(ServicesVoisins* services)
 {
-    g_installes = services;
+    crochetInstalles() = services;
 }
 
 } // namespace core

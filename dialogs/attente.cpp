@@ -1,10 +1,14 @@
 #include "dialogs/attente.h"
+#include "core/processus.h"
 
 namespace dialogs {
 
 namespace {
     ReservationAttendue g_reservationDefaut;
-    ReservationAttendue* g_reservation = nullptr;
+    ReservationAttendue*& crochetReservation()
+    {
+        return core::processus().crochet<ReservationAttendue*>();
+    }
 }
 
 QString ReservationAttendue::ReserveTache(const QString& tache, const QString& conflits)
@@ -16,12 +20,12 @@ QString ReservationAttendue::ReserveTache(const QString& tache, const QString& c
 
 void installeReservationAttendue(ReservationAttendue* reservation)
 {
-    g_reservation = reservation;
+    crochetReservation() = reservation;
 }
 
 ReservationAttendue& reservationAttendue()
 {
-    return g_reservation ? *g_reservation : g_reservationDefaut;
+    return crochetReservation() ? *crochetReservation() : g_reservationDefaut;
 }
 
 } // namespace dialogs

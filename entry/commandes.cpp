@@ -1,4 +1,5 @@
 #include "entry/commandes.h"
+#include "core/processus.h"
 
 #include "company/reservations.h"
 #include "core/gereerreur.h"
@@ -23,8 +24,7 @@ namespace entry {
 
 SocieteSaisie& societeSaisie()
 {
-    static SocieteSaisie etat;
-    return etat;
+    return core::processus().etat<SocieteSaisie>();
 }
 
 QList<QPair<int, bool>> DisponibiliteBoutons(const ContexteBoutons& c)

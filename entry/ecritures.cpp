@@ -1,4 +1,5 @@
 #include "entry/ecritures.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -24,8 +25,7 @@ namespace {
     };
     DerniereLigne& derniereLigne()
     {
-        static DerniereLigne d;
-        return d;
+        return core::processus().etat<DerniereLigne>();
     }
 
     vb::Variant champ(const dao::Recordset& rs, const QString& nom)

@@ -1,4 +1,5 @@
 #include "entry/ecrituresmaj.h"
+#include "core/processus.h"
 
 #include "company/preferences.h"
 #include "company/reservations.h"
@@ -811,10 +812,13 @@ namespace {
         return !lig.NoMatch();
     }
 
+    struct FenetresOuvertes
+    {
+        QList<FenetreEcritures*> liste;
+    };
     QList<FenetreEcritures*>& fenetres()
     {
-        static QList<FenetreEcritures*> f;
-        return f;
+        return core::processus().etat<FenetresOuvertes>().liste;
     }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "entry/financier.h"
+#include "core/processus.h"
 
 #include "core/divers.h"
 
@@ -7,7 +8,10 @@ namespace entry {
 namespace {
 
     ModuleFinancier g_nonLie;
-    ModuleFinancier* g_module = nullptr;
+    ModuleFinancier*& crochetModule()
+    {
+        return core::processus().crochet<ModuleFinancier*>();
+    }
 
     constexpr int kBitClient = 4;
     constexpr int kBitFournisseur = 8;
@@ -16,12 +20,12 @@ namespace {
 
 ModuleFinancier& moduleFinancier()
 {
-    return g_module ? *g_module : g_nonLie;
+    return crochetModule() ? *crochetModule() : g_nonLie;
 }
 
 void installeModuleFinancier(ModuleFinancier* module)
 {
-    g_module = module;
+    crochetModule() = module;
 }
 
 QString GenreTiers(const QString& compte)

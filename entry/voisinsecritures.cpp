@@ -1,4 +1,5 @@
 #include "entry/voisinsecritures.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -14,7 +15,10 @@ namespace entry {
 namespace {
 
     ServicesEcritures g_defaut;
-    ServicesEcritures* g_services = nullptr;
+    ServicesEcritures*& crochetServices()
+    {
+        return core::processus().crochet<ServicesEcritures*>();
+    }
 
     bool tableExiste(const QString& nom)
     {
@@ -30,12 +34,12 @@ namespace {
 
 ServicesEcritures& servicesEcritures()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesEcritures(ServicesEcritures* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 bool ServicesEcritures::DelettreCode(const QString& code, const QString& compte)

@@ -1,4 +1,5 @@
 #include "lists/parametres.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/fichiers.h"
@@ -19,10 +20,13 @@ namespace lists {
 namespace {
 
     // The values validated last, offered at the next entry.
+    struct ParametresGardes
+    {
+        QList<ParametreRequete> liste;
+    };
     QList<ParametreRequete>& gardes()
     {
-        static QList<ParametreRequete> g;
-        return g;
+        return core::processus().etat<ParametresGardes>().liste;
     }
 
     int typeDeclare(const QString& mot)

@@ -1,4 +1,5 @@
 #include "lists/proprietaires.h"
+#include "core/processus.h"
 
 #include "session/commandes.h"
 
@@ -8,16 +9,20 @@ namespace lists {
 
 namespace {
 
+    // Registrations of the program at start, which an owner made under it keeps.
+    struct Fabriques
+    {
+        QHash<QString, FabriqueProprietaire> proprietaires;
+        QHash<QString, FabriqueFiche> fiches;
+    };
     QHash<QString, FabriqueProprietaire>& fabriques()
     {
-        static QHash<QString, FabriqueProprietaire> f;
-        return f;
+        return core::processus().crochet<Fabriques>().proprietaires;
     }
 
     QHash<QString, FabriqueFiche>& fabriquesFiches()
     {
-        static QHash<QString, FabriqueFiche> f;
-        return f;
+        return core::processus().crochet<Fabriques>().fiches;
     }
 
 } // namespace

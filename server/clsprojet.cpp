@@ -1,4 +1,5 @@
 #include "server/clsprojet.h"
+#include "core/processus.h"
 
 #include "company/poste.h"
 #include "company/societes.h"
@@ -27,7 +28,14 @@
 namespace server {
 namespace {
 
-    QString g_dossierBibliotheque;
+    struct EmplacementDossierBibliotheque
+    {
+        QString valeur {};
+    };
+    QString& etatDossierBibliotheque()
+    {
+        return core::processus().etat<EmplacementDossierBibliotheque>().valeur;
+    }
 
     // The option of an accounting link held through the server.
     const QString kTacheLien = QStringLiteral("131");
@@ -60,7 +68,7 @@ namespace {
 
 QString DossierBibliotheque()
 {
-    if (!g_dossierBibliotheque.isEmpty()) return g_dossierBibliotheque;
+    if (!etatDossierBibliotheque().isEmpty()) return etatDossierBibliotheque();
     Dl_info info {};
     if (dladdr(reinterpret_cast<void*>(&DossierBibliotheque), &info) && info.dli_fname)
         return win::cheminWindows(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + u'/');
@@ -69,7 +77,7 @@ QString DossierBibliotheque()
 
 void definitDossierBibliotheque(const QString& dossier)
 {
-    g_dossierBibliotheque = dossier;
+    etatDossierBibliotheque() = dossier;
 }
 
 bool ClsProJet::CodeDossierValide(const QString& code)

@@ -1,4 +1,5 @@
 #include "server/etebac.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/ini.h"
@@ -29,8 +30,7 @@ namespace {
 
     EtatEtebac& etatEtebac()
     {
-        static EtatEtebac e;
-        return e;
+        return core::processus().etat<EtatEtebac>();
     }
 
     void laisseTourner(int ms)

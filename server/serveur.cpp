@@ -1,4 +1,5 @@
 #include "server/serveur.h"
+#include "core/processus.h"
 
 #include "company/editeurpreferences.h"
 #include "core/etat.h"
@@ -13,12 +14,23 @@
 namespace server {
 namespace {
 
-    EtatServeur g_etat;
+    struct EmplacementDuProcessus
+    {
+        EtatServeur valeur {};
+    };
+    EtatServeur& etatDuProcessus()
+    {
+        return core::processus().etat<EmplacementDuProcessus>().valeur;
+    }
 
+    // The objects' makers by type: registrations, which an owner made under this one keeps.
+    struct Fabriques
+    {
+        QHash<QString, FabriqueObjet> table;
+    };
     QHash<QString, FabriqueObjet>& fabriques()
     {
-        static QHash<QString, FabriqueObjet> f;
-        return f;
+        return core::processus().crochet<Fabriques>().table;
     }
 
     struct TableServeur
@@ -61,13 +73,13 @@ namespace {
 
 EtatServeur& etat()
 {
-    return g_etat;
+    return etatDuProcessus();
 }
 
 void reinitialiseServeur()
 {
     FermeTablesGlobales();
-    g_etat = EtatServeur {};
+    etatDuProcessus() = EtatServeur {};
 }
 
 namespace {
@@ -119,19 +131,19 @@ void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePa
         d.EtatDossier = 1;
         return;
     }
-    g_etat.BaseParametres = d.RepDossier + QStringLiteral("PrmEdt.mdb");
+    etatDuProcessus().BaseParametres = d.RepDossier + QStringLiteral("PrmEdt.mdb");
     // The fiscal year and decimals of the company record, for GetRensGen.
-    g_etat.DateDebutN = vb::Variant();
-    g_etat.DateFinN = vb::Variant();
-    g_etat.NbDecimalesDossier = 2;
+    etatDuProcessus().DateDebutN = vb::Variant();
+    etatDuProcessus().DateFinN = vb::Variant();
+    etatDuProcessus().NbDecimalesDossier = 2;
     try {
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT DatDebN, DatFinN, NbreDec FROM DefSte"));
         if (!rs.Eof()) {
-            g_etat.DateDebutN = rs(QStringLiteral("DatDebN")).Value();
-            g_etat.DateFinN = rs(QStringLiteral("DatFinN")).Value();
+            etatDuProcessus().DateDebutN = rs(QStringLiteral("DatDebN")).Value();
+            etatDuProcessus().DateFinN = rs(QStringLiteral("DatFinN")).Value();
             const vb::Variant dec = rs(QStringLiteral("NbreDec")).Value();
-            if (!dec.isNull()) g_etat.NbDecimalesDossier = static_cast<qint16>(vb::CInt(dec));
+            if (!dec.isNull()) etatDuProcessus().NbDecimalesDossier = static_cast<qint16>(vb::CInt(dec));
         }
         rs.Close();
     } catch (const vb::Erreur&) {
@@ -141,17 +153,17 @@ void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePa
     try {
         session::ChargeDatesDossier();
     } catch (const vb::Erreur&) {
-        d.DateDebutN = g_etat.DateDebutN;
-        d.DateFinN = g_etat.DateFinN;
-        d.DateDebutExercices = g_etat.DateDebutN;
-        d.DateFinExercices = g_etat.DateFinN;
+        d.DateDebutN = etatDuProcessus().DateDebutN;
+        d.DateFinN = etatDuProcessus().DateFinN;
+        d.DateDebutExercices = etatDuProcessus().DateDebutN;
+        d.DateFinExercices = etatDuProcessus().DateFinN;
     }
 }
 
 void OuvreTablesServeur()
 {
     for (const TableServeur& t : kTables) {
-        dao::Recordset& rs = g_etat.*(t.recordset);
+        dao::Recordset& rs = etatDuProcessus().*(t.recordset);
         if (!rs.isNothing()) continue;
         dao::Recordset nouveau
             = core::OuvreRecordsetTable(core::base().DbDossier, QString::fromLatin1(t.table));
@@ -166,7 +178,7 @@ void FermeTablesGlobales()
     for (const char* table : { "PlancP", "PlanAna", "PlanTiers", "PosteAna", "Journaux", "JournauxEtebac" }) {
         for (const TableServeur& t : kTables) {
             if (std::strcmp(t.table, table) != 0) continue;
-            dao::Recordset& rs = g_etat.*(t.recordset);
+            dao::Recordset& rs = etatDuProcessus().*(t.recordset);
             if (!rs.isNothing()) core::FermeRecordset(rs);
             rs = dao::Recordset();
         }

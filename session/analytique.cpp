@@ -1,4 +1,5 @@
 #include "session/analytique.h"
+#include "core/processus.h"
 
 #include "company/liencomptable.h"
 #include "company/preferences.h"
@@ -16,7 +17,10 @@ namespace session {
 namespace {
 
 ServicesAnalytique g_defaut;
-ServicesAnalytique* g_services = nullptr;
+ServicesAnalytique*& crochetServices()
+{
+    return core::processus().crochet<ServicesAnalytique*>();
+}
 
 } // namespace
 
@@ -49,12 +53,12 @@ std::optional<QList<PosteRepartition>> ServicesAnalytique::RepartitionCompte(con
 
 ServicesAnalytique& servicesAnalytique()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesAnalytique(ServicesAnalytique* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 void RepartitionAnalytique(LigneEcriture& ligne)

@@ -1,4 +1,5 @@
 #include "session/commandes.h"
+#include "core/processus.h"
 
 #include "company/liencomptable.h"
 #include "company/lienfinancier.h"
@@ -20,14 +21,21 @@ namespace session {
 
 namespace {
 
+// The commands registered by name: registrations, which an owner made under this one keeps.
+struct OuvreursCommandes
+{
+    QHash<QString, Ouvreur> table;
+};
 QHash<QString, Ouvreur>& ouvreurs()
 {
-    static QHash<QString, Ouvreur> o;
-    return o;
+    return core::processus().crochet<OuvreursCommandes>().table;
 }
 
 ServicesCommandes g_servicesDefaut;
-ServicesCommandes* g_services = nullptr;
+ServicesCommandes*& crochetServices()
+{
+    return core::processus().crochet<ServicesCommandes*>();
+}
 
 // One row of the table: array, index, option ("x" marks an exclusive one by a negative number),
 // icon, the way and what it opens, its values.
@@ -441,12 +449,12 @@ void ServicesCommandes::RouvreSociete()
 
 ServicesCommandes& servicesCommandes()
 {
-    return g_services ? *g_services : g_servicesDefaut;
+    return crochetServices() ? *crochetServices() : g_servicesDefaut;
 }
 
 void installeServicesCommandes(ServicesCommandes* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 int ValeurGrandLivre(int index)

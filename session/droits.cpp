@@ -1,4 +1,5 @@
 #include "session/droits.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/gereerreur.h"
@@ -164,8 +165,7 @@ template <class F> void journalise(const QString& code, F&& f)
 
 TableDroits& tableDroits()
 {
-    static TableDroits t;
-    return t;
+    return core::processus().etat<TableDroits>();
 }
 
 QString ContexteDroits(const QString& code)

@@ -1,4 +1,5 @@
 #include "session/editionecran.h"
+#include "core/processus.h"
 
 #include "company/reservations.h"
 #include "core/etat.h"
@@ -14,17 +15,20 @@ namespace session {
 
 namespace {
     ServicesEditionEcran g_defaut;
-    ServicesEditionEcran* g_services = &g_defaut;
+    ServicesEditionEcran*& crochetServices()
+    {
+        return core::processus().crochet<ServicesEditionEcran*>();
+    }
 } // namespace
 
 ServicesEditionEcran& servicesEditionEcran()
 {
-    return *g_services;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesEditionEcran(ServicesEditionEcran* services)
 {
-    g_services = services ? services : &g_defaut;
+    crochetServices() = services;
 }
 
 bool ServicesEditionEcran::OuvreEdEcran(ParamEdEcran&)

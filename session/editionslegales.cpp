@@ -1,4 +1,5 @@
 #include "session/editionslegales.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -20,7 +21,10 @@ namespace session {
 
 namespace {
     ServicesEditionsArchive g_defaut;
-    ServicesEditionsArchive* g_services = &g_defaut;
+    ServicesEditionsArchive*& crochetServices()
+    {
+        return core::processus().crochet<ServicesEditionsArchive*>();
+    }
 
     // An empty, Null or zero start: the archive prints from 01/01/1990.
     vb::Variant debutArchive(const vb::Variant& debut)
@@ -83,12 +87,12 @@ const QList<EditionLegale>& EditionsLegales()
 
 ServicesEditionsArchive& servicesEditionsArchive()
 {
-    return *g_services;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesEditionsArchive(ServicesEditionsArchive* services)
 {
-    g_services = services ? services : &g_defaut;
+    crochetServices() = services;
 }
 
 qint64 TailleKo(qint64 octets)

@@ -1,4 +1,5 @@
 #include "session/listes.h"
+#include "core/processus.h"
 
 #include "company/reservations.h"
 #include "core/divers.h"
@@ -16,7 +17,10 @@ namespace session {
 namespace {
 
     ServicesListes g_defaut;
-    ServicesListes* g_services = nullptr;
+    ServicesListes*& crochetServices()
+    {
+        return core::processus().crochet<ServicesListes*>();
+    }
 
     // What each list code of OuvreListe shows.
     struct DefinitionListe
@@ -182,12 +186,12 @@ namespace {
 
 ServicesListes& servicesListes()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesListes(ServicesListes* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 bool PrepareListe(const DemandeListe& d, DefListe& def)

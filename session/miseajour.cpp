@@ -1,4 +1,5 @@
 #include "session/miseajour.h"
+#include "core/processus.h"
 
 #include "company/preferences.h"
 #include "core/etat.h"
@@ -30,10 +31,27 @@ namespace session {
 
 namespace {
 
-    EtatChargement g_etat;
+    struct EmplacementDuProcessus
+    {
+        EtatChargement valeur {};
+    };
+    EtatChargement& etatDuProcessus()
+    {
+        return core::processus().etat<EmplacementDuProcessus>().valeur;
+    }
     ServicesChargement g_defaut;
-    ServicesChargement* g_services = nullptr;
-    EchecEtape g_echec;
+    ServicesChargement*& crochetServices()
+    {
+        return core::processus().crochet<ServicesChargement*>();
+    }
+    struct EmplacementEchec
+    {
+        EchecEtape valeur {};
+    };
+    EchecEtape& crochetEchec()
+    {
+        return core::processus().crochet<EmplacementEchec>().valeur;
+    }
 
     const QString kTitreMiseAJour = QStringLiteral("Mise à jour des données");
 
@@ -76,7 +94,7 @@ namespace {
         try {
             dao::Transaction transaction(dao::DBEngine().Workspaces(0));
             e.travail();
-            if (g_echec) g_echec(e.nom);
+            if (crochetEchec()) crochetEchec()(e.nom);
             transaction.valide();
         } catch (const vb::Erreur& erreur) {
             core::FermeBasesAux();
@@ -218,7 +236,7 @@ namespace {
 
 EtatChargement& etatChargement()
 {
-    return g_etat;
+    return etatDuProcessus();
 }
 
 bool ServicesChargement::Reorganisation()
@@ -229,17 +247,17 @@ bool ServicesChargement::Reorganisation()
 
 ServicesChargement& servicesChargement()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesChargement(ServicesChargement* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 void installeEchecEtape(EchecEtape echec)
 {
-    g_echec = std::move(echec);
+    crochetEchec() = std::move(echec);
 }
 
 int CorrigeDatesPieces()
@@ -396,7 +414,7 @@ void TraitementChargement()
 
     d.MultiDevise = false;
     const MenusChargement menus = menusDuDossier();
-    g_etat.EdifactV2 = menus.edifact == 2;
+    etatDuProcessus().EdifactV2 = menus.edifact == 2;
     s.AppliqueMenus(menus);
     MenuSortieEdition();
     if (d.EtatDossier == 0) s.MajBarreIcones();
@@ -404,7 +422,7 @@ void TraitementChargement()
     s.AfficheAbonnements();
     ProposeRecuperation();
     if (company::GetPref(QStringLiteral("INFOB")) == QLatin1String("N")) s.DesactiveBulles();
-    g_etat.CbSeuil = static_cast<int>(core::ValNum(company::GetPref(QStringLiteral("CBSEUIL"))));
+    etatDuProcessus().CbSeuil = static_cast<int>(core::ValNum(company::GetPref(QStringLiteral("CBSEUIL"))));
     ControlePiecesDesequilibrees();
     if (vsa() >= 50000) RappelClotureMensuelle();
 

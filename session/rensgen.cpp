@@ -1,4 +1,5 @@
 #include "session/rensgen.h"
+#include "core/processus.h"
 
 #include "company/lienfinancier.h"
 #include "company/liencomptable.h"
@@ -23,8 +24,18 @@ namespace session {
 namespace {
 
     ServicesJournauxSociete g_journauxDefaut;
-    ServicesJournauxSociete* g_journaux = nullptr;
-    EtatSociete g_etat;
+    ServicesJournauxSociete*& crochetJournaux()
+    {
+        return core::processus().crochet<ServicesJournauxSociete*>();
+    }
+    struct EmplacementDuProcessus
+    {
+        EtatSociete valeur {};
+    };
+    EtatSociete& etatDuProcessus()
+    {
+        return core::processus().etat<EmplacementDuProcessus>().valeur;
+    }
 
     const QString kTable = QStringLiteral("DefSte");
 
@@ -122,19 +133,19 @@ std::optional<QDate> ServicesJournauxSociete::DernierMoisCloture()
 
 ServicesJournauxSociete& servicesJournauxSociete()
 {
-    return g_journaux ? *g_journaux : g_journauxDefaut;
+    return crochetJournaux() ? *crochetJournaux() : g_journauxDefaut;
 }
 
 void installeServicesJournauxSociete(ServicesJournauxSociete* services)
 {
-    g_journaux = services;
+    crochetJournaux() = services;
 }
 
 // ---------------------------------------------------------------- the record
 
 EtatSociete& etatSociete()
 {
-    return g_etat;
+    return etatDuProcessus();
 }
 
 QString MoisAnnee(const vb::Variant& date)
@@ -226,10 +237,10 @@ void ChargeDefSte()
     core::DossierOuvert& d = core::dossier();
     d.RaisonSocialeDossier = f->nom;
     ChargeDatesDossier();
-    g_etat.JournalOD = f->journalOD.isEmpty() ? JournalODParDefaut : f->journalOD;
-    g_etat.FlEnc = f->flEnc;
+    etatDuProcessus().JournalOD = f->journalOD.isEmpty() ? JournalODParDefaut : f->journalOD;
+    etatDuProcessus().FlEnc = f->flEnc;
     d.NbDecimalesDossier = qBound(0, f->nbreDec, 4);
-    g_etat.FormatMontant = QStringLiteral("#########,##0")
+    etatDuProcessus().FormatMontant = QStringLiteral("#########,##0")
         + (d.NbDecimalesDossier > 0 ? QStringLiteral(".0000").left(d.NbDecimalesDossier + 1) : QString())
         + QStringLiteral(";;#");
     company::EtatFinancier& fin = company::etatFinancier();
@@ -237,7 +248,7 @@ void ChargeDefSte()
     fin.LienFinancierDefini = !core::programme().SansFinancier && f->financier && !f->dossierF.isEmpty();
 
     ServicesJournauxSociete& j = servicesJournauxSociete();
-    if (!j.JournalExiste(g_etat.JournalOD)) j.CreeJournal(g_etat.JournalOD, NomJournalOD, QStringLiteral("D"));
+    if (!j.JournalExiste(etatDuProcessus().JournalOD)) j.CreeJournal(etatDuProcessus().JournalOD, NomJournalOD, QStringLiteral("D"));
 }
 
 // ---------------------------------------------------------------- the window's decisions

@@ -1,4 +1,5 @@
 #include "session/ressource.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/fichiers.h"
@@ -13,7 +14,22 @@
 namespace session {
 
 namespace {
-    int g_handle = 0;
+    // The package opened by this owner of the process's state, closed when the owner goes.
+    struct EmplacementHandle
+    {
+        int valeur = 0;
+        EmplacementHandle() = default;
+        EmplacementHandle(const EmplacementHandle&) = delete;
+        EmplacementHandle& operator=(const EmplacementHandle&) = delete;
+        ~EmplacementHandle()
+        {
+            if (valeur != 0) qorres::cfg_Close(valeur);
+        }
+    };
+    int& etatHandle()
+    {
+        return core::processus().etat<EmplacementHandle>().valeur;
+    }
 
     const QString kInitialiser = QStringLiteral("Vous devez au préalable initialiser l'accès à la ressource");
     const QString kRechercheCle = QStringLiteral("Erreur lors de la recherche de valeur de clé.");
@@ -46,7 +62,7 @@ namespace {
     // With no package open, every operation but the extractions says so under the key message.
     bool ouverteSinonSignale(const QString& operation = kRechercheCle)
     {
-        if (g_handle != 0) return true;
+        if (etatHandle() != 0) return true;
         signale(operation, kInitialiser);
         return false;
     }
@@ -60,12 +76,12 @@ namespace {
 
 bool RessourceOuverte()
 {
-    return g_handle != 0;
+    return etatHandle() != 0;
 }
 
 bool InitRessource(const QString& chemin)
 {
-    if (g_handle != 0) return true;
+    if (etatHandle() != 0) return true;
     const QString dossier = dossierDuProgramme();
     const QString executable = win::nomExecutable();
     const qsizetype point = executable.lastIndexOf(QLatin1Char('.'));
@@ -73,9 +89,9 @@ bool InitRessource(const QString& chemin)
         + QStringLiteral(".ars");
     if (!core::FichierExiste(candidat)) candidat = dossier + QStringLiteral("\\config.ars");
     if (!chemin.trimmed().isEmpty()) candidat = chemin.trimmed();
-    g_handle = qorres::cfg_Init(candidat);
+    etatHandle() = qorres::cfg_Init(candidat);
     core::ecran().DoEvents();
-    if (g_handle == 0) {
+    if (etatHandle() == 0) {
         signale(QStringLiteral("Erreur lors de l'initialisation de la ressource."), raisonBibliotheque());
         return false;
     }
@@ -86,7 +102,7 @@ QString LitCleRessource(const QString& cle, const std::optional<vb::Variant>& de
 {
     if (!ouverteSinonSignale()) return {};
     QString valeur;
-    const int longueur = qorres::cfg_GetStr(g_handle, cle, valeur, qorres::kLongueurMaxValeur);
+    const int longueur = qorres::cfg_GetStr(etatHandle(), cle, valeur, qorres::kLongueurMaxValeur);
     if (longueur >= 0) return valeur.left(longueur);
     if (defaut) {
         try {
@@ -102,7 +118,7 @@ QString LitCleRessource(const QString& cle, const std::optional<vb::Variant>& de
 bool EcritCleRessource(const QString& cle, const QString& valeur)
 {
     if (!ouverteSinonSignale()) return false;
-    if (qorres::cfg_SetStr(g_handle, cle, valeur) > 0) return true;
+    if (qorres::cfg_SetStr(etatHandle(), cle, valeur) > 0) return true;
     signale(kRechercheCle, raisonBibliotheque());
     return false;
 }
@@ -110,7 +126,7 @@ bool EcritCleRessource(const QString& cle, const QString& valeur)
 int BitmapRessource(const QString& nom)
 {
     if (!ouverteSinonSignale()) return 0;
-    const int bitmap = qorres::cfg_GetBitmap(g_handle, nom);
+    const int bitmap = qorres::cfg_GetBitmap(etatHandle(), nom);
     if (bitmap == 0) signale(QStringLiteral("Erreur lors du chargement du bitmap."), raisonBibliotheque());
     return bitmap;
 }
@@ -118,7 +134,7 @@ int BitmapRessource(const QString& nom)
 bool LibereBitmapRessource(int bitmap)
 {
     if (!ouverteSinonSignale()) return false;
-    if (qorres::cfg_ReleaseBitmap(g_handle, bitmap) == -1) return true;
+    if (qorres::cfg_ReleaseBitmap(etatHandle(), bitmap) == -1) return true;
     signale(QStringLiteral("Erreur lors de la libération du Bitmap."), raisonBibliotheque());
     return false;
 }
@@ -127,14 +143,14 @@ QByteArray DonneesBitmapRessource(int bitmap)
 {
     if (bitmap == 0) return {};
     const QByteArray donnees = qorres::donneesBitmap(bitmap);
-    if (g_handle != 0) qorres::cfg_ReleaseBitmap(g_handle, bitmap);
+    if (etatHandle() != 0) qorres::cfg_ReleaseBitmap(etatHandle(), bitmap);
     return donnees;
 }
 
 qint32 TailleFichierRessource(const QString& nom)
 {
     if (!ouverteSinonSignale()) return -1;
-    const int taille = qorres::cfg_GetFileSize(g_handle, nom);
+    const int taille = qorres::cfg_GetFileSize(etatHandle(), nom);
     if (taille < 0)
         signale(QStringLiteral("Erreur lors de l'évaluation de la taille du fichier."), raisonBibliotheque());
     return taille;
@@ -145,7 +161,7 @@ QString DonneesRessource(const QString& nom)
     const qint32 taille = TailleFichierRessource(nom);
     if (taille < 0) return {};
     QByteArray donnees;
-    if (qorres::cfg_GetBinaryData(g_handle, nom, donnees, taille + 1) == 0) {
+    if (qorres::cfg_GetBinaryData(etatHandle(), nom, donnees, taille + 1) == 0) {
         signale(QStringLiteral("Erreur lors de la lecture du fichier."), raisonBibliotheque());
         return {};
     }
@@ -155,7 +171,7 @@ QString DonneesRessource(const QString& nom)
 qint16 ExtraitFichierRessource(const QString& nom, const QString& dossier)
 {
     if (!ouverteSinonSignale(kExtraction)) return 0;
-    const int resultat = qorres::cfg_ExtractFile(g_handle, nom, dossier);
+    const int resultat = qorres::cfg_ExtractFile(etatHandle(), nom, dossier);
     if (resultat == 0) montre(raisonBibliotheque());
     return static_cast<qint16>(resultat != 0 ? 1 : 0);
 }
@@ -164,7 +180,7 @@ QString ExtraitAvecDependances(const QString& nom, const QString& dossier)
 {
     if (!ouverteSinonSignale(kExtraction)) return {};
     QString chemin;
-    if (qorres::cfg_ExtractWithDependencies(g_handle, nom, dossier, chemin) <= 0) {
+    if (qorres::cfg_ExtractWithDependencies(etatHandle(), nom, dossier, chemin) <= 0) {
         signale(kExtraction, raisonBibliotheque());
         return {};
     }
@@ -175,7 +191,7 @@ QString DossierTravailRessource()
 {
     if (!ouverteSinonSignale()) return {};
     QString dossier;
-    if (qorres::cfg_GetTempWorkingDirectory(g_handle, dossier) <= 0) {
+    if (qorres::cfg_GetTempWorkingDirectory(etatHandle(), dossier) <= 0) {
         signale(QStringLiteral("Erreur lors de la récupération du répertoire temporaire de travail."),
             raisonBibliotheque());
         return {};
@@ -186,9 +202,9 @@ QString DossierTravailRessource()
 
 bool FermeRessource()
 {
-    if (core::programme().ServeurAutomation || g_handle == 0) return true;
-    if (qorres::cfg_Close(g_handle) != 0) {
-        g_handle = 0;
+    if (core::programme().ServeurAutomation || etatHandle() == 0) return true;
+    if (qorres::cfg_Close(etatHandle()) != 0) {
+        etatHandle() = 0;
         return true;
     }
     signale(QStringLiteral("Erreur lors de la fermeture de la ressource."), raisonBibliotheque());
@@ -197,8 +213,8 @@ bool FermeRessource()
 
 void reinitialiseRessource()
 {
-    if (g_handle != 0) qorres::cfg_Close(g_handle);
-    g_handle = 0;
+    if (etatHandle() != 0) qorres::cfg_Close(etatHandle());
+    etatHandle() = 0;
 }
 
 void LitIdentiteApplication()

@@ -1,4 +1,5 @@
 #include "session/servicessaisie.h"
+#include "core/processus.h"
 
 #include "company/preferences.h"
 #include "core/echeances.h"
@@ -13,7 +14,10 @@ namespace session {
 namespace {
 
 ServicesFinancier g_defaut;
-ServicesFinancier* g_services = nullptr;
+ServicesFinancier*& crochetServices()
+{
+    return core::processus().crochet<ServicesFinancier*>();
+}
 
 QString preferenceReglement(const QString& code)
 {
@@ -67,12 +71,12 @@ QList<EcheanceCalculee> RepartitionEcheances(const vb::Variant& dateBase, double
 
 ServicesFinancier& servicesFinancier()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesFinancier(ServicesFinancier* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 QString ChoixDossierFinancier()

@@ -1,4 +1,5 @@
 #include "session/societe.h"
+#include "core/processus.h"
 
 #include "company/societes.h"
 #include "company/taches.h"
@@ -26,7 +27,10 @@ namespace session {
 namespace {
 
 ServicesOuverture g_defaut;
-ServicesOuverture* g_services = nullptr;
+ServicesOuverture*& crochetServices()
+{
+    return core::processus().crochet<ServicesOuverture*>();
+}
 
 const QString kTableVerif = QStringLiteral("VerifTransaction");
 constexpr int kIntervalleMaxi = 32767; // the timer's interval is a 16-bit number of milliseconds
@@ -111,18 +115,17 @@ void Connexion(const QString& utilisateur, const std::optional<QString>& code, b
 
 Session& session()
 {
-    static Session s;
-    return s;
+    return core::processus().etat<Session>();
 }
 
 ServicesOuverture& servicesOuverture()
 {
-    return g_services ? *g_services : g_defaut;
+    return crochetServices() ? *crochetServices() : g_defaut;
 }
 
 void installeServicesOuverture(ServicesOuverture* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 void OuvreSte(bool connexion, const QString& utilisateur, const std::optional<QString>& code, bool sansFiche,

@@ -1,4 +1,5 @@
 #include "session/sortieedition.h"
+#include "core/processus.h"
 
 #include "company/preferences.h"
 #include "core/etat.h"
@@ -10,7 +11,14 @@
 namespace session {
 
 namespace {
-    EtatSortiesEdition g_etat;
+    struct EmplacementDuProcessus
+    {
+        EtatSortiesEdition valeur {};
+    };
+    EtatSortiesEdition& etatDuProcessus()
+    {
+        return core::processus().etat<EmplacementDuProcessus>().valeur;
+    }
 
     bool offert(const char* preference)
     {
@@ -20,7 +28,7 @@ namespace {
 
 EtatSortiesEdition& etatSortiesEdition()
 {
-    return g_etat;
+    return etatDuProcessus();
 }
 
 QString MenuSortieEdition(bool avecEcran, bool second, bool avecDynamique)

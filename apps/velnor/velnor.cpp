@@ -4,6 +4,7 @@
 // engine, forms run time, Windows services, controls) are the process's, shared with the client.
 
 #include "core/environnement.h"
+#include "core/processus.h"
 #include "core/servicesecran.h"
 #include "platform/automation/automation.h"
 #include "platform/forms/execution.h"
@@ -77,18 +78,20 @@ private:
     static bool avecFenetres() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 };
 
+// The library's own state, apart from its client's: its owner is made at the first call and
+// kept to the process's end (the client never unloads the library).
 void initialise()
 {
-    static bool fait = false;
-    if (fait) return;
-    fait = true;
+    static core::Processus* processus = nullptr;
+    if (processus) return;
+    processus = new core::Processus();
     server::InitialiseBibliotheque();
     server::installeObjetsEnregistrement();
     static EcranServeur ecran;
-    core::installeEcran(&ecran);
+    processus->enregistre<core::ServicesEcran>(&ecran);
     // The server reads the client program's resource package, as the program does.
     static session::ServicesDemarrageProgramme services;
-    core::installeServicesDemarrage(&services);
+    processus->enregistre<core::ServicesDemarrage>(&services);
 }
 
 // Runs a call, turning its errors into the interface's result.

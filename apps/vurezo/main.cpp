@@ -8,6 +8,7 @@
 #include "core/etat.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/lignecommande.h"
+#include "core/processus.h"
 #include "core/schema.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
@@ -98,6 +99,9 @@ public:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The owner of the program's state: every subsystem's structures and the hooks registered
+    // below live in it until the program ends.
+    core::Processus processus;
     core::programme().LigneCommande
         = core::LigneCommande::depuisArguments(application.arguments().mid(1)).texte();
     // The logic reaches the screen through the windows layer; its boxes are the message window.
@@ -122,7 +126,7 @@ int main(int argc, char** argv)
     company::etatLien().LienVoulu = true;
 
     DemarrageProgramme servicesDemarrage;
-    core::installeServicesDemarrage(&servicesDemarrage);
+    processus.enregistre<core::ServicesDemarrage>(&servicesDemarrage);
     // A field copied from another company's structure gets every list-view priority.
     core::installePrioriteChampVue([](dao::Database& db, const QString& table, const QString& champ) {
         lists::AffectePriorites(db, table, champ, {});
@@ -134,7 +138,7 @@ int main(int argc, char** argv)
         auto& menu = forms::Instance<shell::frmMenu>();
         if (menu.Loaded()) menu.SetPanelMenu(afficher);
     };
-    company::installeServicesPreferences(&changementPreferences);
+    processus.enregistre<company::ServicesPreferences>(&changementPreferences);
     // Journeys drive the program from another process, keys and clicks through its standard input.
     std::unique_ptr<forms::PiloteDistant> pilote;
     if (qEnvironmentVariableIntValue("VZ_PILOTE") == 1) pilote = std::make_unique<forms::PiloteDistant>();

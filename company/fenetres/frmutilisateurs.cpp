@@ -1,4 +1,5 @@
 #include "company/fenetres/frmutilisateurs.h"
+#include "core/processus.h"
 
 #include "company/poste.h"
 #include "core/fenetres/chainefenetre.h"
@@ -16,7 +17,14 @@ using namespace forms;
 namespace {
 
     constexpr long CouleurTitreActif = 0x80000002;
-    bool g_dernierResultat = false;
+    struct EmplacementDernierResultat
+    {
+        bool valeur = false;
+    };
+    bool& etatDernierResultat()
+    {
+        return core::processus().etat<EmplacementDernierResultat>().valeur;
+    }
 
 } // namespace
 
@@ -26,9 +34,9 @@ namespace {
     {
         auto* demande = dynamic_cast<DemandeIdentification*>(&logique);
         if (!demande) return false;
-        g_dernierResultat = false;
+        etatDernierResultat() = false;
         core::OuvreFenetre(Screen::ActiveForm(), Instance<frmUtilisateurs>(), nullptr, core::ModeModal);
-        demande->valide = g_dernierResultat;
+        demande->valide = etatDernierResultat();
         return true;
     }
 
@@ -180,7 +188,7 @@ void frmUtilisateurs::Bouton_Click(int Index)
                 break;
             }
             m_valide = true;
-            g_dernierResultat = true;
+            etatDernierResultat() = true;
             Unload(*this);
             break;
         }

@@ -1,4 +1,5 @@
 #include "core/fenetres/chainefenetre.h"
+#include "core/processus.h"
 
 #include "core/fenetres/couleurs.h"
 #include "core/gereerreur.h"
@@ -21,9 +22,19 @@ namespace {
     constexpr long Gris = 0xC0C0C0;
     constexpr long Noir = 0;
 
-    EtatChaine g_etat;
+    struct EmplacementDuProcessus
+    {
+        EtatChaine valeur {};
+    };
+    EtatChaine& etatDuProcessus()
+    {
+        return core::processus().etat<EmplacementDuProcessus>().valeur;
+    }
     ServicesChaine g_absents;
-    ServicesChaine* g_services = nullptr;
+    ServicesChaine*& crochetServices()
+    {
+        return core::processus().crochet<ServicesChaine*>();
+    }
 
     bool memeNom(const forms::Form& f, const QString& nom)
     {
@@ -51,9 +62,9 @@ namespace {
     {
         const long h = handle(f);
         for (int i = 0; i < TailleChaine; ++i) {
-            const auto& e = g_etat.chaine[i];
+            const auto& e = etatDuProcessus().chaine[i];
             if (e.hWndAppelant == 0 && e.hWndFille == 0) continue;
-            if ((h && e.hWndFille == h) || (!h && g_etat.filles[i] == &f)) return i;
+            if ((h && e.hWndFille == h) || (!h && etatDuProcessus().filles[i] == &f)) return i;
         }
         return -1;
     }
@@ -62,19 +73,19 @@ namespace {
     {
         const long h = handle(f);
         for (int i = 0; i < TailleChaine; ++i) {
-            const auto& e = g_etat.chaine[i];
+            const auto& e = etatDuProcessus().chaine[i];
             if (e.hWndAppelant == 0) continue;
-            if ((h && e.hWndAppelant == h) || (!h && g_etat.appelants[i] == &f)) return i;
+            if ((h && e.hWndAppelant == h) || (!h && etatDuProcessus().appelants[i] == &f)) return i;
         }
         return -1;
     }
 
     void libere(int i)
     {
-        g_etat.chaine[i] = {};
-        g_etat.controles[i] = nullptr;
-        g_etat.appelants[i] = nullptr;
-        g_etat.filles[i] = nullptr;
+        etatDuProcessus().chaine[i] = {};
+        etatDuProcessus().controles[i] = nullptr;
+        etatDuProcessus().appelants[i] = nullptr;
+        etatDuProcessus().filles[i] = nullptr;
     }
 
     // The buttons of a window that waits for its child are grey, black again once it closes.
@@ -133,16 +144,16 @@ namespace {
 
 EtatChaine& etatChaine()
 {
-    return g_etat;
+    return etatDuProcessus();
 }
 
 ServicesChaine& servicesChaine()
 {
-    return g_services ? *g_services : g_absents;
+    return crochetServices() ? *crochetServices() : g_absents;
 }
 void installeServicesChaine(ServicesChaine* services)
 {
-    g_services = services;
+    crochetServices() = services;
 }
 
 bool FenetreOuverte(const QString& nom)
@@ -200,7 +211,7 @@ bool OuvreFenetre(
             forms::Form* f = &fenetre;
             for (int tours = 0; tours < TailleChaine; ++tours) {
                 const int i = entreeAppelant(*f);
-                forms::Form* fille = i >= 0 ? FenetreParHandle(g_etat.chaine[i].hWndFille) : nullptr;
+                forms::Form* fille = i >= 0 ? FenetreParHandle(etatDuProcessus().chaine[i].hWndFille) : nullptr;
                 if (!fille) break;
                 f->Visible(true);
                 f = fille;
@@ -219,7 +230,7 @@ bool OuvreFenetre(
                 hwnd = fenetre.hWnd();
             }
             for (int i = 0; i < TailleChaine; ++i) {
-                if (g_etat.chaine[i].hWndAppelant == 0 && g_etat.chaine[i].hWndFille == 0) {
+                if (etatDuProcessus().chaine[i].hWndAppelant == 0 && etatDuProcessus().chaine[i].hWndFille == 0) {
                     entree = i;
                     break;
                 }
@@ -235,13 +246,13 @@ bool OuvreFenetre(
                 forms::MontreMessage(boite);
                 return false;
             }
-            auto& e = g_etat.chaine[entree];
+            auto& e = etatDuProcessus().chaine[entree];
             if (appelant != &fenetre) {
                 e.hWndAppelant = appelant->hWnd();
-                g_etat.appelants[entree] = appelant;
+                etatDuProcessus().appelants[entree] = appelant;
             }
             e.hWndFille = hwnd;
-            g_etat.filles[entree] = &fenetre;
+            etatDuProcessus().filles[entree] = &fenetre;
 
             try {
                 for (forms::Form* f : forms::Forms()) {
@@ -262,7 +273,7 @@ bool OuvreFenetre(
         }
 
         avantAffichage = false;
-        if (entree >= 0) g_etat.controles[entree] = nullptr;
+        if (entree >= 0) etatDuProcessus().controles[entree] = nullptr;
         if (!fenetre.Visible()) servicesChaine().MajMenusFenetre(fenetre, true);
         bool enModal = modal;
         try {
@@ -274,13 +285,13 @@ bool OuvreFenetre(
         }
         if (!enModal && entree >= 0 && appelant != &fenetre && appelant->Loaded()) {
             appelant->Enabled(false);
-            g_etat.controles[entree] = controle;
+            etatDuProcessus().controles[entree] = controle;
         }
         return true;
     } catch (const vb::Erreur& err) {
         if (err.numero() == 364) {
             // The window unloaded itself while loading: its entry, if one was taken, goes too.
-            if (entree >= 0 && g_etat.filles[entree] == &fenetre && !fenetre.Loaded()) libere(entree);
+            if (entree >= 0 && etatDuProcessus().filles[entree] == &fenetre && !fenetre.Loaded()) libere(entree);
             if (controle) donneFocus(controle);
             return false;
         }
@@ -303,7 +314,7 @@ void FermeFenetre(forms::Form& fenetre)
     try {
         const int i = entreeAppelant(fenetre);
         if (i >= 0) {
-            forms::Form* fille = FenetreParHandle(g_etat.chaine[i].hWndFille);
+            forms::Form* fille = FenetreParHandle(etatDuProcessus().chaine[i].hWndFille);
             if (fille && fille != &fenetre) forms::Unload(*fille);
         }
     } catch (const vb::Erreur&) {
@@ -314,9 +325,9 @@ void FermeFenetre(forms::Form& fenetre)
             if (AucuneFenetreOuverte(&fenetre)) servicesChaine().OuvreMenu();
             return;
         }
-        TypeChaineFenetre e = g_etat.chaine[i];
-        forms::Control* controle = g_etat.controles[i];
-        forms::Form* appelant = g_etat.appelants[i];
+        TypeChaineFenetre e = etatDuProcessus().chaine[i];
+        forms::Control* controle = etatDuProcessus().controles[i];
+        forms::Form* appelant = etatDuProcessus().appelants[i];
         // A caller already gone frees the entry all the same: left taken, the chain would fill
         // up for good.
         libere(i);
@@ -356,7 +367,7 @@ bool EstDansChaine(forms::Form& fenetre)
 
 bool ChaineOccupee()
 {
-    for (const auto& e : g_etat.chaine) {
+    for (const auto& e : etatDuProcessus().chaine) {
         if (e.hWndAppelant != 0 || e.hWndFille != 0) return true;
     }
     return false;
@@ -446,7 +457,7 @@ void CentreFenetre(forms::Form& fenetre, bool sansIcone)
 
 void reinitialiseChaine()
 {
-    g_etat = EtatChaine {};
+    etatDuProcessus() = EtatChaine {};
 }
 
 } // namespace core

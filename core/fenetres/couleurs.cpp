@@ -1,4 +1,5 @@
 #include "core/fenetres/couleurs.h"
+#include "core/processus.h"
 
 #include "core/fichiers.h"
 #include "platform/forms/controles.h"
@@ -20,7 +21,14 @@ namespace core {
 
 namespace {
 
-    QRegion g_regionCadre;
+    struct EmplacementRegionCadre
+    {
+        QRegion valeur {};
+    };
+    QRegion& etatRegionCadre()
+    {
+        return core::processus().etat<EmplacementRegionCadre>().valeur;
+    }
 
     constexpr long kBlanc = 0xFFFFFF;
 
@@ -248,13 +256,13 @@ void DecoupeFenetreCadre(forms::Form& fenetre)
     const int h = w->height();
     const QRegion tout(0, 0, l, h);
     const QRegion interieur(QRect(QPoint(l / 100, h / 100 + 20), QPoint(l - l / 100 - 1, h - h / 100 - 1)));
-    g_regionCadre = tout.subtracted(interieur);
-    w->setMask(g_regionCadre);
+    etatRegionCadre() = tout.subtracted(interieur);
+    w->setMask(etatRegionCadre());
 }
 
 const QRegion& RegionFenetreCadre()
 {
-    return g_regionCadre;
+    return etatRegionCadre();
 }
 
 int HauteurBitmap(const QImage& image)
@@ -304,7 +312,7 @@ void ImageFondMenuFichier(forms::Form& principale, const QString& fichierImage)
 
 void reinitialiseCouleurs()
 {
-    g_regionCadre = QRegion();
+    etatRegionCadre() = QRegion();
 }
 
 } // namespace core

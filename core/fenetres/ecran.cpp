@@ -1,4 +1,5 @@
 #include "core/fenetres/ecran.h"
+#include "core/processus.h"
 
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
@@ -15,7 +16,14 @@ namespace core {
 
 namespace {
 
-    RECT g_decouverte;
+    struct EmplacementDecouverte
+    {
+        RECT valeur {};
+    };
+    RECT& etatDecouverte()
+    {
+        return core::processus().etat<EmplacementDecouverte>().valeur;
+    }
 
     // The reference screen's metrics: a caption of 19 pixels and a sizable border of 4.
     constexpr int kHauteurTitre = 19;
@@ -85,12 +93,12 @@ void DefileZone(forms::Surface& surface, const RECT& zone, int dx, int dy)
         d.left = std::max(zone.left, zone.right + dx);
     if (dx != 0 && dy != 0) d = zone; // two bands: their bounding box is the whole rectangle
     if (dx == 0 && dy == 0) d = RECT {};
-    g_decouverte = d;
+    etatDecouverte() = d;
 }
 
 RECT ZoneDecouverte()
 {
-    return g_decouverte;
+    return etatDecouverte();
 }
 
 void RecopieZoneEcran(forms::Form& fenetre, const RECT& zone)

@@ -1,4 +1,5 @@
 #include "core/fenetres/ecranfenetres.h"
+#include "core/processus.h"
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecran.h"
@@ -19,10 +20,14 @@ namespace core {
 
 namespace {
 
+    // The windows registered by name: the program's registrations, which an owner made under it keeps.
+    struct OuvreursFenetres
+    {
+        QHash<QString, OuvreurFenetre> table;
+    };
     QHash<QString, OuvreurFenetre>& ouvreurs()
     {
-        static QHash<QString, OuvreurFenetre> table;
-        return table;
+        return processus().crochet<OuvreursFenetres>().table;
     }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/fenetres/html.h"
+#include "core/processus.h"
 
 #include "core/fichiers.h"
 #include "core/msgboite.h"
@@ -36,7 +37,10 @@ namespace {
     constexpr int kTailleTampon = 32768;
 
     ImpressionHTML g_impressionDefaut;
-    ImpressionHTML* g_impression = nullptr;
+    ImpressionHTML*& crochetImpression()
+    {
+        return core::processus().crochet<ImpressionHTML*>();
+    }
 
     QClipboard* pressePapiers()
     {
@@ -305,11 +309,11 @@ bool ImpressionHTMLPdf::imprime(QTextDocument& document)
 
 void installeImpressionHTML(ImpressionHTML* impression)
 {
-    g_impression = impression;
+    crochetImpression() = impression;
 }
 ImpressionHTML& impressionHTML()
 {
-    return g_impression ? *g_impression : g_impressionDefaut;
+    return crochetImpression() ? *crochetImpression() : g_impressionDefaut;
 }
 
 bool ImprimeFichierHTML(const QString& fichier)

@@ -1,4 +1,5 @@
 #include "core/fenetres/outils.h"
+#include "core/processus.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -17,8 +18,22 @@ namespace {
 
     // Separate guards: the focus routines must not run again from an event fired while they let
     // the pending events run.
-    bool g_dansDonneFocus = false;
-    bool g_dansToucheFiche = false;
+    struct EmplacementDansDonneFocus
+    {
+        bool valeur = false;
+    };
+    bool& etatDansDonneFocus()
+    {
+        return core::processus().etat<EmplacementDansDonneFocus>().valeur;
+    }
+    struct EmplacementDansToucheFiche
+    {
+        bool valeur = false;
+    };
+    bool& etatDansToucheFiche()
+    {
+        return core::processus().etat<EmplacementDansToucheFiche>().valeur;
+    }
 
     struct Garde
     {
@@ -37,13 +52,13 @@ namespace {
 
 void reinitialiseOutilsFenetres()
 {
-    g_dansDonneFocus = false;
-    g_dansToucheFiche = false;
+    etatDansDonneFocus() = false;
+    etatDansToucheFiche() = false;
 }
 
 void DonneFocusOnglet(forms::Control* controle, int onglet)
 {
-    if (g_dansDonneFocus || !controle) return;
+    if (etatDansDonneFocus() || !controle) return;
     try {
         if (!controle->Visible() || !controle->Enabled()) return;
         auto* onglets = dynamic_cast<forms::SSTab*>(controle);
@@ -53,7 +68,7 @@ void DonneFocusOnglet(forms::Control* controle, int onglet)
         }
         if (!onglets->TabVisible(onglet) || !onglets->TabEnabled(onglet)) return;
         {
-            Garde g(g_dansDonneFocus);
+            Garde g(etatDansDonneFocus());
             forms::DoEvents();
         }
         onglets->Tab(onglet);
@@ -97,7 +112,7 @@ void PremierControleOnglet(forms::Form& fenetre, forms::Control& onglets)
 
 void ToucheRaccourciFiche(forms::Form& fiche, int codeTouche, int maj)
 {
-    if (g_dansToucheFiche || maj != 0) return;
+    if (etatDansToucheFiche() || maj != 0) return;
     if (codeTouche != forms::vbKeyPageUp && codeTouche != forms::vbKeyPageDown) return;
     const int index = codeTouche == forms::vbKeyPageUp ? 0 : 1;
     forms::Control* bouton = fiche.controle(QStringLiteral("PrecSuiv"), index);
@@ -105,7 +120,7 @@ void ToucheRaccourciFiche(forms::Form& fiche, int codeTouche, int maj)
     if (!bouton || !cible || !bouton->Enabled()) return;
     bool arrive = false;
     {
-        Garde g(g_dansToucheFiche);
+        Garde g(etatDansToucheFiche());
         forms::DoEvents();
         try {
             bouton->SetFocus();

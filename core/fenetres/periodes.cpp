@@ -1,4 +1,5 @@
 #include "core/fenetres/periodes.h"
+#include "core/processus.h"
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/msgboite.h"
@@ -13,9 +14,30 @@ namespace core {
 
 namespace {
 
-FabriquePeriode g_fabrique;
-std::map<const forms::Control*, EnregistrementPeriode> g_champs;
-QHash<const forms::Form*, forms::Form*> g_popups;
+struct EmplacementFabrique
+{
+    FabriquePeriode valeur {};
+};
+FabriquePeriode& crochetFabrique()
+{
+    return core::processus().crochet<EmplacementFabrique>().valeur;
+}
+struct EmplacementChamps
+{
+    std::map<const forms::Control*, EnregistrementPeriode> valeur {};
+};
+std::map<const forms::Control*, EnregistrementPeriode>& etatChamps()
+{
+    return core::processus().etat<EmplacementChamps>().valeur;
+}
+struct EmplacementPopups
+{
+    QHash<const forms::Form*, forms::Form*> valeur {};
+};
+QHash<const forms::Form*, forms::Form*>& etatPopups()
+{
+    return core::processus().etat<EmplacementPopups>().valeur;
+}
 
 bool formEstVivante(const forms::Form* f)
 {
@@ -26,7 +48,7 @@ bool formEstVivante(const forms::Form* f)
 
 void fermePopup(forms::Form& fenetre)
 {
-    forms::Form* popup = g_popups.take(&fenetre);
+    forms::Form* popup = etatPopups().take(&fenetre);
     if (popup && formEstVivante(popup) && popup->Loaded()) forms::Unload(*popup);
 }
 
@@ -34,14 +56,14 @@ void fermePopup(forms::Form& fenetre)
 
 void installeFenetrePeriode(FabriquePeriode fabrique)
 {
-    g_fabrique = std::move(fabrique);
+    crochetFabrique() = std::move(fabrique);
 }
 
 void EnregistrePeriode(const QString& parametres, qorctl::StdSais& debut, qorctl::StdSais* fin, forms::ComboBox* combo)
 {
     CreeSysSaisie();
-    g_champs[&debut] = { &debut, fin, combo, parametres, true };
-    if (fin) g_champs[fin] = { fin, &debut, combo, parametres, false };
+    etatChamps()[&debut] = { &debut, fin, combo, parametres, true };
+    if (fin) etatChamps()[fin] = { fin, &debut, combo, parametres, false };
     if (combo) {
         combo->Enabled(false);
         AppliquePeriode(debut, combo->Text());
@@ -50,13 +72,13 @@ void EnregistrePeriode(const QString& parametres, qorctl::StdSais& debut, qorctl
 
 EnregistrementPeriode* ChampPeriodeEnregistre(const forms::Control& champ)
 {
-    const auto it = g_champs.find(&champ);
-    return it == g_champs.end() ? nullptr : &it->second;
+    const auto it = etatChamps().find(&champ);
+    return it == etatChamps().end() ? nullptr : &it->second;
 }
 
 bool PeriodeOuverte(forms::Form& fenetre)
 {
-    forms::Form* popup = g_popups.value(&fenetre);
+    forms::Form* popup = etatPopups().value(&fenetre);
     return popup && formEstVivante(popup) && popup->Loaded();
 }
 
@@ -66,15 +88,15 @@ void BasculePeriode(forms::Form& fenetre)
         fermePopup(fenetre);
         return;
     }
-    g_popups.remove(&fenetre);
+    etatPopups().remove(&fenetre);
     EnregistrementPeriode* e = forms::Screen::ActiveControl() ? ChampPeriodeEnregistre(*forms::Screen::ActiveControl()) : nullptr;
     if (!e) return;
-    if (!g_fabrique) {
+    if (!crochetFabrique()) {
         MsgBoite(QStringLiteral("i#Cette option n'est pas encore disponible."));
         return;
     }
-    if (forms::Form* popup = g_fabrique(*e)) {
-        g_popups.insert(&fenetre, popup);
+    if (forms::Form* popup = crochetFabrique()(*e)) {
+        etatPopups().insert(&fenetre, popup);
         popup->SetFocus();
     }
 }
@@ -85,7 +107,7 @@ void FermePeriode(forms::Form& fenetre)
     forms::Form* active = forms::Screen::ActiveForm();
     if (active) {
         const QString nom = active->Name().toUpper();
-        if (active == g_popups.value(&fenetre) || nom == QLatin1String("FRMPERIODEPARAM") || nom == QLatin1String("FRMMESSAGE"))
+        if (active == etatPopups().value(&fenetre) || nom == QLatin1String("FRMPERIODEPARAM") || nom == QLatin1String("FRMMESSAGE"))
             return;
     }
     fermePopup(fenetre);
@@ -94,8 +116,8 @@ void FermePeriode(forms::Form& fenetre)
 void LiberePeriodes(forms::Form& fenetre)
 {
     fermePopup(fenetre);
-    for (auto it = g_champs.begin(); it != g_champs.end();) {
-        if (&it->first->Parent() == &fenetre) it = g_champs.erase(it);
+    for (auto it = etatChamps().begin(); it != etatChamps().end();) {
+        if (&it->first->Parent() == &fenetre) it = etatChamps().erase(it);
         else ++it;
     }
 }

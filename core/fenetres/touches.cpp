@@ -1,4 +1,5 @@
 #include "core/fenetres/touches.h"
+#include "core/processus.h"
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/etat.h"
@@ -26,8 +27,7 @@ namespace {
     };
     EtatTouches& etat()
     {
-        static EtatTouches e;
-        return e;
+        return processus().etat<EtatTouches>();
     }
 
     // The re-entry flag is lowered on every way out, exceptions included.

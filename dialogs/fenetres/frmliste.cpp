@@ -1,4 +1,5 @@
 #include "dialogs/fenetres/frmliste.h"
+#include "core/processus.h"
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/touches.h"
@@ -11,8 +12,22 @@ using namespace forms;
 
 namespace {
     // Read once the window is gone: the run time frees it after its unload.
-    QString g_choix;
-    bool g_choisi = false;
+    struct EmplacementChoix
+    {
+        QString valeur {};
+    };
+    QString& etatChoix()
+    {
+        return core::processus().etat<EmplacementChoix>().valeur;
+    }
+    struct EmplacementChoisi
+    {
+        bool valeur = false;
+    };
+    bool& etatChoisi()
+    {
+        return core::processus().etat<EmplacementChoisi>().valeur;
+    }
 } // namespace
 
 frmListe::frmListe()
@@ -45,8 +60,8 @@ bool frmListe::GetChoix(const QString& titre, QString& choix)
 {
     const QStringList items = m_items;
     m_items.clear();
-    g_choisi = false;
-    g_choix.clear();
+    etatChoisi() = false;
+    etatChoix().clear();
     Load(*this);
     Caption(titre);
     Liste.Clear();
@@ -55,8 +70,8 @@ bool frmListe::GetChoix(const QString& titre, QString& choix)
     if (Liste.ListCount() > 0) Liste.ListIndex(0);
     core::CentreFenetre(*this);
     core::OuvreFenetre(Screen::ActiveForm(), *this, nullptr, core::ModeModal);
-    if (g_choisi) choix = g_choix;
-    return g_choisi;
+    if (etatChoisi()) choix = etatChoix();
+    return etatChoisi();
 }
 
 bool frmListe::Choisit(const QStringList& items, const QString& titre, QString& choix)
@@ -76,8 +91,8 @@ void frmListe::Bouton_Click(int Index)
 {
     if (Index == 1) {
         if (Liste.ListIndex() < 0) return;
-        g_choix = Liste.List(Liste.ListIndex());
-        g_choisi = true;
+        etatChoix() = Liste.List(Liste.ListIndex());
+        etatChoisi() = true;
     }
     Unload(*this);
 }

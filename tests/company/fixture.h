@@ -9,6 +9,7 @@
 #include "company/transaction.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "platform/dao/dao.h"
 #include "core/ecranscript.h"
 #include "platform/win/chemins.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // A registry entry as the file holds it.
 inline QByteArray entree(const QString& societe, const QString& cle, char lettre)
@@ -36,24 +38,17 @@ protected:
         QDir(tmp.path()).mkpath(QStringLiteral("machine"));
         QDir(tmp.path()).mkpath(QStringLiteral("donnees"));
         win::definitRacineMachine(racine());
-        core::reinitialiseEtat();
         core::Programme& p = core::programme();
         p.RepDonnees = donneesWin();
         p.FichierIni = p.RepDonnees + QStringLiteral("VUREZO.ini");
         p.LgCodeDossier = 8;
         p.TitreApplication = QStringLiteral("Vurezo");
         core::dossier().CodeDossier = QStringLiteral("SOC1");
-        company::registre().reinitialise();
-        company::reinitialiseTransactions();
         company::etatTransactions().pauseEssais = 5;
-        company::controleDroits() = {};
     }
     void TearDown() override
     {
-        core::reinitialiseBase();
-        dao::DBEngine().reinitialise();
-        company::registre().reinitialise();
-        company::installeMoteurTransactions(nullptr);
+        processus.reset(); // the registry's files and the databases closed, as the process ends
         win::definitRacineMachine({});
     }
 
@@ -79,6 +74,8 @@ protected:
     }
 
     QTemporaryDir tmp;
+    // The state of a new process: made before each test, ended after it.
+    std::optional<core::Processus> processus { std::in_place, core::Processus::Plateforme::Neuve };
 };
 
 // The logic's tests: boxes answered by the scripted screen.

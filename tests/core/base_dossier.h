@@ -6,6 +6,7 @@
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "core/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
@@ -25,9 +26,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        dao::DBEngine().reinitialise();
-        core::reinitialiseEtat();
-        core::reinitialiseBase();
         vb::Horloge::fixe(vb::DateSerial(2008, 3, 15));
         const QString win = win::cheminWindows(m_dir.path()) + QStringLiteral("\\");
         core::programme().RepDonnees = win;
@@ -42,11 +40,6 @@ protected:
     void TearDown() override
     {
         ecran.reset();
-        if (!core::base().DbDossier.isNothing()) core::base().DbDossier.Close();
-        core::reinitialiseBase();
-        core::reinitialiseEtat();
-        dao::DBEngine().reinitialise();
-        vb::Horloge::libere();
     }
 
     QString chemin() const { return m_dir.filePath(QStringLiteral("Vurezo.mdb")); }
@@ -60,4 +53,6 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    // The state of a new process; gone, its database closed, before the folder.
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };

@@ -4,6 +4,7 @@
 
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "core/statut.h"
 #include "platform/dao/dao.h"
 #include "core/ecranscript.h"
@@ -56,12 +57,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        dao::DBEngine().reinitialise();
         dao::DBEngine().nomOrdinateur = QStringLiteral("POSTE1");
         dao::DBEngine().lockRetry = 1;
         dao::DBEngine().lockDelay = 5;
-        core::reinitialiseEtat();
-        core::reinitialiseBase();
         core::programme().TitreApplication = QStringLiteral("BRENNAC - Vurezo");
         core::programme().RepDonnees = QStringLiteral("C:\\VUREZO\\DONNEES\\");
         core::dossier().RepDossier = win::cheminWindows(m_dir.path()) + QStringLiteral("\\");
@@ -72,11 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        core::installePanneauStatut(nullptr);
         script.reset();
-        core::reinitialiseBase();
-        core::reinitialiseEtat();
-        dao::DBEngine().reinitialise();
     }
 
     QString chemin() const { return m_dir.filePath(QStringLiteral("Vurezo.mdb")); }
@@ -148,4 +142,6 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    // The state of a new process, with what the test registers on it; gone before the folder.
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };

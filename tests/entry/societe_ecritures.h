@@ -23,7 +23,6 @@ protected:
     {
         CompanyTest::SetUp();
         vb::Horloge::fixe(vb::DateSerial(2008, 3, 20));
-        server::reinitialiseServeur();
         creeSociete(donnees());
         ouvreSociete();
         ASSERT_TRUE(company::registre().InitTache());
@@ -35,9 +34,7 @@ protected:
         entry::installeModuleFinancier(nullptr);
         entry::MontantLigne(lignes(), 0, 0);
         if (!m_lignes.isNothing()) m_lignes.Close();
-        server::reinitialiseServeur();
-        if (!core::base().DbDossier.isNothing()) core::base().DbDossier.Close();
-        vb::Horloge::libere();
+        server::FermeTablesGlobales(); // the shared cursors before their database
         CompanyTest::TearDown();
     }
 

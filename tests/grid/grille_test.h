@@ -3,6 +3,7 @@
 
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "core/valeurs.h"
 #include "grid/scroll.h"
 #include "platform/dao/dao.h"
@@ -38,16 +39,11 @@ class GrilleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         core::programme().TitreApplication = QStringLiteral("BRENNAC - Vurezo");
         script = std::make_unique<core::EcranScript>();
         hote.grille(&grille);
     }
-    void TearDown() override
-    {
-        script.reset();
-        core::reinitialiseEtat();
-    }
+    void TearDown() override { script.reset(); }
 
     // A memory grid of three text columns A, B, C (C a number), Style 8 plus `style`, shown.
     void prepareMemoire(long style = 0, int maxLigne = 0)
@@ -80,6 +76,7 @@ protected:
         return r;
     }
 
+    core::Processus processus { core::Processus::Plateforme::Neuve }; // a new process's state
     EcranMemoire ecran;
     Scroll grille;
     HoteScript hote;

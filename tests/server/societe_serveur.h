@@ -22,7 +22,6 @@ protected:
     {
         CompanyTest::SetUp();
         vb::Horloge::fixe(vb::DateSerial(2008, 3, 20));
-        server::reinitialiseServeur();
         creeSociete(donnees());
         core::dossier().RepDossier = donneesWin() + QStringLiteral("SOC1\\");
         core::dossier().FichierIniSte = core::dossier().RepDossier + QStringLiteral("Ste.ini");
@@ -39,9 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        server::reinitialiseServeur();
-        if (!core::base().DbDossier.isNothing()) core::base().DbDossier.Close();
-        vb::Horloge::libere();
+        server::FermeTablesGlobales(); // the shared cursors before their database
         CompanyTest::TearDown();
     }
 

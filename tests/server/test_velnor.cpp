@@ -9,6 +9,7 @@
 #include "company/taches.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
+#include "core/processus.h"
 #include "core/schema.h"
 #include "platform/automation/automation.h"
 #include "platform/dao/dao.h"
@@ -99,7 +100,6 @@ protected:
     void TearDown() override
     {
         pilote.reset();
-        dao::DBEngine().reinitialise();
         win::definitRacineMachine({});
     }
 
@@ -155,6 +155,8 @@ protected:
     }
 
     QTemporaryDir tmp;
+    // The program's state: a new process's for each test, every database closed after it.
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     // The server's boxes go through the process's forms run time; the program's logic through its screen.
     std::unique_ptr<forms::Pilote> pilote;
     core::EcranScript ecranProgramme;

@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "platform/dao/dao.h"
 #include "core/ecranscript.h"
 #include "platform/res/qorres.h"
@@ -35,20 +36,14 @@ class PaquetDeRessources : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
-        reinitialiseRessource();
         ASSERT_TRUE(temp.isValid());
         core::programme().TitreApplication = QStringLiteral("Titre");
-    }
-    void TearDown() override
-    {
-        reinitialiseRessource();
-        core::reinitialiseEtat();
     }
     QString paquet(const QString& nom, const QByteArray& cles, const QByteArray& fichier = {})
     {
         return construitPaquetTest(temp.path(), nom, cles, fichier);
     }
+    core::Processus processus; // first: the package and the values of a new process
     core::EcranScript ecran;
     QTemporaryDir temp;
 };

@@ -6,6 +6,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "core/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/message.h"
@@ -25,10 +26,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        dao::DBEngine().reinitialise();
-        core::reinitialiseEtat();
-        core::reinitialiseBase();
-        core::reinitialiseChaine();
         vb::Horloge::fixe(vb::DateSerial(2008, 3, 15));
         const QString win = win::cheminWindows(m_dir.path()) + QStringLiteral("\\");
         core::programme().RepDonnees = win;
@@ -45,11 +42,6 @@ protected:
     {
         EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
-        core::base().DbDossier.Close();
-        core::reinitialiseBase();
-        core::reinitialiseEtat();
-        dao::DBEngine().reinitialise();
-        vb::Horloge::libere();
     }
     QString chemin(const QString& fichier) const { return m_dir.filePath(fichier); }
     QStringList textesBoites() const
@@ -67,8 +59,11 @@ protected:
         }
     }
 
-    std::unique_ptr<forms::Pilote> pilote;
-
 private:
     QTemporaryDir m_dir;
+
+protected:
+    // Every state of a new process; the databases closed at the end, before the folder goes.
+    core::Processus processus { core::Processus::Plateforme::Neuve };
+    std::unique_ptr<forms::Pilote> pilote;
 };

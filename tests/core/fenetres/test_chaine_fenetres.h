@@ -5,6 +5,7 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/etat.h"
+#include "core/processus.h"
 #include "core/fenetres/touches.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
@@ -106,9 +107,6 @@ class AvecChaine : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
-        core::reinitialiseChaine();
-        core::reinitialiseTouches();
         qorctl::reinitialiseEtat();
         pilote = std::make_unique<forms::Pilote>();
     }
@@ -116,8 +114,6 @@ protected:
     {
         EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(u'\n').toStdString();
         pilote.reset();
-        core::installeServicesChaine(nullptr);
-        core::reinitialiseChaine();
     }
 
     FrmTest& nouvelle(const QString& nom, const QString& titre = {})
@@ -132,6 +128,8 @@ protected:
         return f;
     }
 
+    // A new process's state: the chain, the keys and the services registered on it go with it.
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     std::unique_ptr<forms::Pilote> pilote;
     Espion espion;
 };
