@@ -65,7 +65,9 @@ RepartitionCarte::PosteQuitte RepartitionCarte::QuittePoste(
     }
     server::ClsAna ana;
     ana.SetMessage(false);
-    if (!ana.InitIdSaisi(poste, true)) {
+    // Checked without "n'existe pas.": the list of posts that opens is the answer, where the
+    // user picks the post or creates it.
+    if (!ana.InitIdSaisi(poste, false)) {
         r.resultat = Poste::Inconnu;
         r.poste = poste;
         return r;

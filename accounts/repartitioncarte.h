@@ -57,7 +57,7 @@ public:
     enum class Poste {
         Inchange, // nothing to do
         Vide, // the line has no post any more: its name is emptied
-        Inconnu, // the former value back, and the list of posts opened on the typed one
+        Inconnu, // no message: the former value back, and the list of posts opened on the typed one
         EnDouble, // "!# Ce poste analytique est déjà utilisé." shown: the former value back
         Accepte, // the post (as the post table writes it) and its name into the line
     };

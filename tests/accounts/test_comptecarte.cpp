@@ -295,6 +295,8 @@ struct CasChamp
     // The record's member read back, as text.
     QString (*membre)(server::ClsCompte&);
     const char* attendu;
+    // The account the card shows: the record keeps a VAT rate only for a VAT account.
+    const char* compte = "411000";
 };
 
 void PrintTo(const CasChamp& c, std::ostream* os) { *os << c.nom; }
@@ -306,7 +308,7 @@ class ChampTest : public CarteCompteTest, public ::testing::WithParamInterface<C
 TEST_P(ChampTest, UnChampQuitteVaDansSonMembre)
 {
     const CasChamp& c = GetParam();
-    carte->ChangeCompte(QStringLiteral("411000"), ModeCreation);
+    carte->ChangeCompte(QString::fromLatin1(c.compte), ModeCreation);
     carte->PrendChamp(c.champ, QString::fromUtf8(c.texte), c.nombre);
     EXPECT_EQ(c.membre(carte->compte()), QString::fromUtf8(c.attendu));
 }
@@ -321,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, ChampTest,
         CasChamp { "DebitN2", 15, "", 3, [](server::ClsCompte& c) -> QString { return texteMontant(c.vDebit(4)); }, "3.0000" },
         CasChamp { "CreditN2", 3, "", 4.25, [](server::ClsCompte& c) -> QString { return texteMontant(c.vCredit(4)); }, "4.2500" },
         CasChamp { "Plafond", 87, "", 1500, [](server::ClsCompte& c) -> QString { return texteMontant(c.vTPlaf()); }, "1500.0000" },
-        CasChamp { "TauxTvaLuDuTexte", 91, "20", 0, [](server::ClsCompte& c) -> QString { return QString::number(c.vTva()); }, "20" },
+        CasChamp { "TauxTvaLuDuTexte", 91, "20", 0, [](server::ClsCompte& c) -> QString { return QString::number(c.vTva()); }, "20", "445660" },
+        CasChamp { "TauxTvaDUnTiersNonGarde", 91, "20", 0, [](server::ClsCompte& c) -> QString { return QString::number(c.vTva()); }, "0" },
         CasChamp { "Interlocuteur", 51, "M. Martin", 0, [](server::ClsCompte& c) -> QString { return c.tiers(server::ClsCompte::Interlocuteur); }, "M. Martin" },
         CasChamp { "Ville", 55, "LYON", 0, [](server::ClsCompte& c) -> QString { return c.tiers(server::ClsCompte::Ville); }, "LYON" },
         CasChamp { "Telephone", 57, "0102030405", 0, [](server::ClsCompte& c) -> QString { return c.tiers(server::ClsCompte::Tel); }, "0102030405" },
@@ -337,6 +340,10 @@ INSTANTIATE_TEST_SUITE_P(Cas, ChampTest,
 TEST_F(CarteCompteTest, CeQuUnChampEcritIlLeMontre)
 {
     carte->ChangeCompte(QStringLiteral("411000"), ModeCreation);
+    // The unit (field 43) is kept only for an account that follows quantities (box 40).
+    carte->PrendChamp(champscarte::kUnite, QStringLiteral("kg"));
+    EXPECT_EQ(carte->TexteChamp(champscarte::kUnite), QString()) << "no quantities, no unit";
+    carte->PrendCoche(champscarte::kQuantite, true);
     for (int champ : { 1, 43, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 81, 82, 83, 84, 85, 92, 93 }) {
         const QString texte = QStringLiteral("V%1").arg(champ);
         carte->PrendChamp(champ, texte);
@@ -347,7 +354,9 @@ TEST_F(CarteCompteTest, CeQuUnChampEcritIlLeMontre)
 TEST_F(CarteCompteTest, DecocherUneOptionDuCompteDecocheSonOptionEnSaisie)
 {
     carte->ChangeCompte(QStringLiteral("411000"), ModeCreation);
-    EXPECT_EQ(carte->PrendCoche(31, true), std::nullopt) << "checking lettering leaves the entry-time box";
+    // The entry-time box of an account option is shown again from the record each time the option
+    // box is left: checking lettering leaves it unchecked.
+    EXPECT_EQ(carte->PrendCoche(31, true), std::make_optional(std::make_pair(36, false)));
     EXPECT_EQ(carte->PrendCoche(36, true), std::nullopt);
     EXPECT_TRUE(carte->ValeurCoche(36));
     const auto suite = carte->PrendCoche(31, false);
@@ -531,6 +540,7 @@ TEST_F(RepartitionTest, UnPosteQuitteEstVerifie)
     EXPECT_EQ(inconnu.resultat, RepartitionCarte::Poste::Inconnu);
     EXPECT_EQ(inconnu.poste, QStringLiteral("Z"));
     EXPECT_TRUE(ecran->boites().isEmpty()) << "an unknown post opens the list, silently";
+    EXPECT_EQ(carte->compte().vAposte(3), QString());
     EXPECT_EQ(repartition->QuittePoste(3, QString(), QStringLiteral("a"), postes).resultat,
         RepartitionCarte::Poste::EnDouble);
     EXPECT_EQ(textesBoites(), QStringList({ " Ce poste analytique est déjà utilisé." }));
