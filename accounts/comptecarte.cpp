@@ -1,6 +1,7 @@
 #include "accounts/comptecarte.h"
 
 #include "accounts/affichage.h"
+#include "accounts/fiche.h"
 #include "accounts/pcg.h"
 #include "accounts/rgl.h"
 #include "company/preferences.h"
@@ -30,6 +31,65 @@ namespace {
     constexpr int BitTiers = server::ClsCompte::BitClient | server::ClsCompte::BitFournisseur;
     constexpr int BitBanque = server::ClsCompte::BitAutreTiers;
     constexpr int BitTva = server::ClsCompte::BitTva;
+
+    using namespace champscarte;
+    using server::ClsCompte;
+
+    // The option boxes and the record's option each carries.
+    struct Option
+    {
+        int coche;
+        ClsCompte::Option option;
+    };
+    constexpr Option kOptions[] = {
+        { kEncaissement, ClsCompte::CEnc },
+        { kEcheancier, ClsCompte::CEch },
+        { kLettrage, ClsCompte::CLet },
+        { kAnalytique, ClsCompte::CAna },
+        { kCumulable, ClsCompte::CCum },
+        { kEcheancierSaisie, ClsCompte::SEch },
+        { kLettrageSaisie, ClsCompte::SLet },
+        { kAnalytiqueSaisie, ClsCompte::SAna },
+        { kQuantite, ClsCompte::SQte },
+        { kReportLettrage, ClsCompte::RLet },
+        { kReportPointage, ClsCompte::RPoint },
+    };
+    const Option* optionDe(int coche)
+    {
+        for (const Option& o : kOptions)
+            if (o.coche == coche) return &o;
+        return nullptr;
+    }
+
+    // The fields of the third party that only copy their text into the record.
+    struct Tiers
+    {
+        int champ;
+        ClsCompte::Tiers membre;
+    };
+    constexpr Tiers kTiers[] = {
+        { kCivilite, ClsCompte::Civilite },
+        { 51, ClsCompte::Interlocuteur },
+        { 52, ClsCompte::Adresse },
+        { 53, ClsCompte::Suite },
+        { kCodePostal, ClsCompte::CodeP },
+        { kVille, ClsCompte::Ville },
+        { 56, ClsCompte::Pays },
+        { kTel, ClsCompte::Tel },
+        { kFax, ClsCompte::Fax },
+        { kMail, ClsCompte::Internet },
+        { 60, ClsCompte::Identifiant },
+        { kMobile, ClsCompte::TelMobile },
+        { kSite, ClsCompte::SiteInternet },
+        { kDomi, ClsCompte::Domi },
+        { kHorsPlace, ClsCompte::HsPlace },
+    };
+
+    // An amount in the company's currency, rounded to its decimals.
+    vb::Currency montant(double nombre)
+    {
+        return vb::Currency::fromDouble(core::Arrondi(nombre, core::dossier().NbDecimalesDossier));
+    }
 
 } // namespace
 
@@ -106,6 +166,185 @@ bool CarteCompte::ReserveNumero(const QString& numero)
     LibereNumero();
     m_reserve = numero;
     return true;
+}
+
+CarteCompte::NumeroQuitte CarteCompte::QuitteNumero(
+    const QString& numero, const QString& avant, int mode, bool designationPcg)
+{
+    NumeroQuitte r;
+    if (mode == ModeModification) return r;
+    ClsCompte& c = compte();
+    if (numero != c.vCompte() && !ReserveNumero(numero)) {
+        r.refuse = true;
+        return r;
+    }
+    c.setCompte(numero);
+    if (designationPcg && numero != avant) {
+        const QString libelle = LibellePcg(numero);
+        c.setNom(libelle);
+        c.setNomc(libelle);
+        r.nom = libelle;
+    }
+    r.appliquer = numero != avant && mode != ModeCopie;
+    return r;
+}
+
+void CarteCompte::PrendChamp(int champ, const QString& texte, double nombre)
+{
+    ClsCompte& c = compte();
+    for (const Tiers& t : kTiers)
+        if (t.champ == champ) {
+            c.setTiers(t.membre, texte);
+            return;
+        }
+    if (champ > kDomi && champ <= kCleRib) {
+        c.setTrib(champ - kDomi, texte);
+        return;
+    }
+    switch (champ) {
+    case kNom:
+        c.setNom(texte);
+        c.setNomc(texte);
+        break;
+    case kDebitP1:
+        c.setDebit(3, montant(nombre));
+        break;
+    case kCreditP1:
+        c.setCredit(3, montant(nombre));
+        break;
+    case kDebitP2:
+        c.setDebit(4, montant(nombre));
+        break;
+    case kCreditP2:
+        c.setCredit(4, montant(nombre));
+        break;
+    case kUnite:
+        c.setUnit(texte);
+        break;
+    case kPlafond:
+        c.setTPlaf(montant(nombre));
+        break;
+    case kTauxTva:
+        c.setTva(core::ValNum(vb::Variant(texte)));
+        break;
+    case kTypeTva:
+        c.setTypeTva(texte);
+        break;
+    case kTypeTaux:
+        c.setTvaTypeTaux(texte);
+        break;
+    default:
+        break;
+    }
+}
+
+QString CarteCompte::TexteChamp(int champ) const
+{
+    const ClsCompte& c = compte();
+    for (const Tiers& t : kTiers)
+        if (t.champ == champ) return c.tiers(t.membre);
+    if (champ > kDomi && champ <= kCleRib) return c.vTrib(champ - kDomi);
+    switch (champ) {
+    case kNom:
+        return c.vNom();
+    case kUnite:
+        return c.vUnit();
+    case kReglement:
+        return c.tiers(ClsCompte::CodeRgl);
+    case kTypeTva:
+        return c.vTypeTva();
+    case kTypeTaux:
+        return c.vTvaTypeTaux();
+    default:
+        return {};
+    }
+}
+
+bool CarteCompte::ValeurCoche(int coche) const
+{
+    if (coche == kSommeil) return compte().vEnSommeil();
+    const Option* o = optionDe(coche);
+    return o && compte().option(o->option);
+}
+
+std::optional<std::pair<int, bool>> CarteCompte::PrendCoche(int coche, bool cochee)
+{
+    ClsCompte& c = compte();
+    if (coche == kSommeil) {
+        c.setEnSommeil(cochee);
+        return std::nullopt;
+    }
+    const Option* o = optionDe(coche);
+    if (!o) return std::nullopt;
+    c.setOption(o->option, cochee);
+    const int suite = coche == kEcheancier ? kEcheancierSaisie
+        : coche == kLettrage               ? kLettrageSaisie
+        : coche == kAnalytique             ? kAnalytiqueSaisie
+                                           : -1;
+    if (suite < 0) return std::nullopt;
+    return std::make_pair(suite, ValeurCoche(suite));
+}
+
+int CarteCompte::Dependante(int coche)
+{
+    switch (coche) {
+    case kAnalytique:
+        return kAnalytiqueSaisie;
+    case kEcheancier:
+        return kEcheancierSaisie;
+    case kLettrage:
+        return kLettrageSaisie;
+    case kQuantite:
+        return kUnite;
+    default:
+        return -1;
+    }
+}
+
+bool CarteCompte::DependanteActive(int coche, bool cochee, const Droits& d, bool sansFinancier)
+{
+    switch (coche) {
+    case kAnalytique:
+        return cochee && d.analytique;
+    case kEcheancier:
+        return cochee && !sansFinancier;
+    case kLettrage:
+    case kQuantite:
+        return cochee;
+    default:
+        return false;
+    }
+}
+
+bool CarteCompte::Enregistre(Sauvegarde& s)
+{
+    ClsCompte& c = compte();
+    if (s.analytique) {
+        const QList<QPair<QString, double>>& lignes = *s.analytique;
+        for (int i = 1; i <= LignesAnalytiques; ++i) {
+            const bool ligne = i <= lignes.size();
+            c.setAposte(i, ligne ? lignes.at(i - 1).first : QString());
+            c.setApourcent(i, ligne ? lignes.at(i - 1).second : 0);
+        }
+    }
+    if (s.rib) {
+        if (!EnregistreRib(c, *s.rib)) return false;
+        s.rib.reset();
+    }
+    const QString manquants = CarteJournal::SupplementsManquants(s.supplements);
+    if (!manquants.isEmpty()) {
+        core::MsgBoite(manquants, QStringLiteral("Mise à jour"));
+        return false;
+    }
+    const QString numero = c.vCompte();
+    if (m_controleur.Maj() == MajNonEcrite) return false;
+    if (s.racinesTva) EnregistreRacinesTva(numero, *s.racinesTva);
+    return true;
+}
+
+bool CarteCompte::NavigationPermise(int mode, const QString& formeParent)
+{
+    return mode == ModeModification && formeParent.isEmpty();
 }
 
 void CarteCompte::LibereNumero()

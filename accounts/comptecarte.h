@@ -12,11 +12,17 @@
 //     // d.coche[CarteCompte::CocheRapprochement], d.ongletAnalytique ...
 //     if (!CarteCompte::ControleCleRib(banque, guichet, compte, cle)) ...  // restore the key
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
+#include "accounts/comptegrilles.h"
+#include "accounts/journalcarte.h"
 #include "platform/vb/variant.h"
 
 #include <optional>
+#include <utility>
 
 namespace server {
 class ClsCompte;
@@ -26,10 +32,53 @@ namespace accounts {
 
 class ClsAffCompte;
 
+// The card's input fields (Saisie) and option boxes (Coche), by index.
+namespace champscarte {
+    constexpr int kCompte = 0;
+    constexpr int kNom = 1;
+    constexpr int kCreditP1 = 2;
+    constexpr int kCreditP2 = 3;
+    constexpr int kDebitP1 = 14;
+    constexpr int kDebitP2 = 15;
+    constexpr int kUnite = 43;
+    constexpr int kCivilite = 50;
+    constexpr int kCodePostal = 54;
+    constexpr int kVille = 55;
+    constexpr int kTel = 57;
+    constexpr int kFax = 58;
+    constexpr int kMail = 59;
+    constexpr int kMobile = 61;
+    constexpr int kSite = 62;
+    constexpr int kReglement = 80;
+    constexpr int kDomi = 81; // 82 to 85: bank, branch, account, key
+    constexpr int kCleRib = 85;
+    constexpr int kHorsPlace = 86;
+    constexpr int kPlafond = 87;
+    constexpr int kTauxTva = 91;
+    constexpr int kTypeTva = 92;
+    constexpr int kTypeTaux = 93;
+
+    constexpr int kEncaissement = 12;
+    constexpr int kEcheancier = 30;
+    constexpr int kLettrage = 31;
+    constexpr int kAnalytique = 32;
+    constexpr int kCumulable = 34;
+    constexpr int kEcheancierSaisie = 35;
+    constexpr int kLettrageSaisie = 36;
+    constexpr int kAnalytiqueSaisie = 37;
+    constexpr int kQuantite = 40;
+    constexpr int kReportLettrage = 41;
+    constexpr int kReportPointage = 42;
+    constexpr int kSommeil = 43;
+} // namespace champscarte
+
 class CarteCompte
 {
 public:
     explicit CarteCompte(ClsAffCompte& controleur);
+
+    // The analytic lines the card shows and writes.
+    static constexpr int LignesAnalytiques = 10;
 
     server::ClsCompte& compte() const;
     ClsAffCompte& controleur() const { return m_controleur; }
@@ -81,6 +130,58 @@ public:
     // a wrong key or an empty RIB told under "Attention"; "O": a wrong key kept silently; any
     // other value: refused silently). False when the caller must restore the key.
     static bool ControleCleRib(QString& banque, QString& guichet, QString& compte, QString& cle);
+
+    // The number field left with `numero` (`avant` its text on entering) in mode `mode`: in
+    // modification nothing happens; a number the record does not hold yet must be reserved
+    // (`refuse`: the card shows its former number again); the record takes the number, and under
+    // P16 (`designationPcg`) a changed number gives the record its standard-chart designation
+    // (`nom`); the rights are applied again (`appliquer`) unless the number is unchanged or the
+    // account is a copy.
+    struct NumeroQuitte
+    {
+        bool refuse = false;
+        std::optional<QString> nom;
+        bool appliquer = false;
+    };
+    NumeroQuitte QuitteNumero(const QString& numero, const QString& avant, int mode, bool designationPcg);
+
+    // A field left: its value into the record's member (the number, the payment terms and the
+    // civility have their own steps). `texte` is the field's text (the letter of a choice field),
+    // `nombre` its numeric value: the amounts are kept in the company's currency, rounded to its
+    // decimals; the VAT rate is read from the text. A field the record does not keep does nothing.
+    void PrendChamp(int champ, const QString& texte, double nombre = 0);
+    // The record's text shown in a text or choice field ("" for a field of no text member).
+    QString TexteChamp(int champ) const;
+    // The record's value shown in an option box (false for a box of no option).
+    bool ValeurCoche(int coche) const;
+    // An option box left with `cochee`: the record's option takes it. The account option may
+    // change its entry-time option: the box that shows it and its new value, for the card to show.
+    std::optional<std::pair<int, bool>> PrendCoche(int coche, bool cochee);
+    // The box or field whose use follows a box when it is clicked (the entry-time option of an
+    // account option, the unit of the quantity), -1 for none; and whether it is enabled with the
+    // box `cochee`, under the rights `d` and without the financial module (`sansFinancier`).
+    static int Dependante(int coche);
+    static bool DependanteActive(int coche, bool cochee, const Droits& d, bool sansFinancier);
+
+    // What the save writes beside the record, as the card's grids hold it: the analytic lines
+    // when they were loaded, the bank-details lines when held as a grid and changed, the VAT roots
+    // when the tab "&TVA" is shown for a third party.
+    struct Sauvegarde
+    {
+        std::optional<QList<QPair<QString, double>>> analytique;
+        std::optional<QList<LigneRib>> rib;
+        QList<CarteJournal::Supplement> supplements;
+        std::optional<QStringList> racinesTva;
+    };
+    // The save steps shared by "&Valider;F2" and previous/next, in order: the analytic lines into
+    // the record, the bank details written (a refusal stops here; once written `rib` is emptied),
+    // the mandatory supplementary fields ("Mise à jour"), the controller's save, then the VAT
+    // roots. False when refused or not written.
+    bool Enregistre(Sauvegarde& s);
+
+    // Previous/next and the chart are offered only in modification of a card opened without a
+    // parent window.
+    static bool NavigationPermise(int mode, const QString& formeParent);
 
     // The window's caption in a mode: "Plan comptable" and " [Créer]", " [Copier]" or " [Modifier]".
     static QString Titre(int mode);

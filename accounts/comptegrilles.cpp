@@ -203,4 +203,61 @@ double PourcentageComplement(double total, double ligne)
     return core::Arrondi(100 - (total - ligne), 2);
 }
 
+QList<LigneRib> LignesRibCompte(const server::ClsCompte& objet, bool* reprises)
+{
+    if (reprises) *reprises = false;
+    const QString numero = objet.vCompte();
+    if (numero.isEmpty()) return {};
+    QList<LigneRib> lignes = ChargeRib(numero);
+    if (lignes.isEmpty() && !(objet.tiers(server::ClsCompte::Domi).isEmpty() && objet.vTrib(1).isEmpty())) {
+        lignes.append({ objet.tiers(server::ClsCompte::Domi), objet.vTrib(1), objet.vTrib(2), objet.vTrib(3),
+            objet.vTrib(4), true });
+        if (reprises) *reprises = true;
+    }
+    return lignes;
+}
+
+bool LigneRibVide(const LigneRib& l)
+{
+    return l.domi.isEmpty() && l.banque.isEmpty() && l.guichet.isEmpty() && l.compte.isEmpty() && l.cle.isEmpty();
+}
+
+bool QuitteLigneRib(const LigneRib& ligne, bool cleAVerifier)
+{
+    if (!cleAVerifier || ligne.cle.isEmpty()) return true;
+    QString banque = ligne.banque, guichet = ligne.guichet, compte = ligne.compte, cle = ligne.cle;
+    core::NormaliseRib(banque, guichet, compte, cle);
+    const QString p19 = company::GetPref(QStringLiteral("P19"));
+    return core::VerifCleRib(QString(banque + guichet + compte + cle).toUpper(), true, p19 == QLatin1String("O"));
+}
+
+QList<int> LignesADemarquer(const QList<LigneRib>& lignes, int ligne)
+{
+    QList<int> r;
+    if (ligne < 0 || ligne >= lignes.size() || !lignes.at(ligne).principal) return r;
+    for (int n = 0; n < lignes.size(); ++n)
+        if (n != ligne && lignes.at(n).principal) r << n;
+    return r;
+}
+
+RacineQuittee QuitteRacine(const QStringList& racines, const QString& racine, int ligne)
+{
+    RacineQuittee r;
+    if (racine.isEmpty()) return r;
+    if (RacineEnConflit(racines, racine, ligne)) {
+        core::MsgBoite(QStringLiteral("!#Ce code est déjà présent dans la liste !"), QStringLiteral("Attention"));
+        r.resultat = RacineQuittee::EnConflit;
+        return r;
+    }
+    const QString refus = ControleCaracteresRacine(racine);
+    if (!refus.isEmpty()) {
+        core::MsgBoite(refus, QStringLiteral("Erreur saisie"));
+        r.resultat = RacineQuittee::Refusee;
+        return r;
+    }
+    r.resultat = RacineQuittee::Acceptee;
+    r.libelle = GetLibPCG(racine).court;
+    return r;
+}
+
 } // namespace accounts

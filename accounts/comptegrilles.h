@@ -39,6 +39,19 @@ QList<LigneRib> ChargeRib(const QString& compte);
 // line. Under P20 "N" nothing is written. True when written (or nothing to write).
 bool EnregistreRib(server::ClsCompte& objet, const QList<LigneRib>& lignes);
 
+// The lines the bank-details grid starts with for the account of `objet`: its stored rows, else
+// the single bank details kept before the several ones as the first, principal line (`reprises`
+// then true: they are written with the account).
+QList<LigneRib> LignesRibCompte(const server::ClsCompte& objet, bool* reprises = nullptr);
+// True when a line has neither domiciliation, bank, branch, account nor key: it loses its mark.
+bool LigneRibVide(const LigneRib& ligne);
+// A bank-details line left: when a bank value was typed since (`cleAVerifier`) and the key is
+// not empty, the key of the normalised values is checked with its messages, a wrong key accepted
+// under P19 "O". False keeps the user on the line.
+bool QuitteLigneRib(const LigneRib& ligne, bool cleAVerifier);
+// The lines (0-based) that lose their principal mark when line `ligne` is marked: one principal.
+QList<int> LignesADemarquer(const QList<LigneRib>& lignes, int ligne);
+
 // The line of `lignes` (0-based) that is principal: the first marked, else 0; -1 for no line.
 int LignePrincipale(const QList<LigneRib>& lignes);
 
@@ -57,6 +70,18 @@ bool RacineEnConflit(const QStringList& racines, const QString& texte, int ligne
 // The refusal of the characters of a root ("" when it is a valid root): the first two must be
 // digits, the others digits or letters (either case).
 QString ControleCaracteresRacine(const QString& racine);
+
+// A VAT root cell left with `racine` on line `ligne` (0-based) among `racines`: empty, the
+// label is emptied; covering another line, "!#Ce code est déjà présent dans la liste !"
+// ("Attention") is shown and the cell takes its former value back and keeps the cursor; wrong
+// characters, their refusal is shown ("Erreur saisie") and the former value comes back; a valid
+// root takes its standard-chart label.
+struct RacineQuittee
+{
+    enum Resultat { Vide, EnConflit, Refusee, Acceptee } resultat = Vide;
+    QString libelle;
+};
+RacineQuittee QuitteRacine(const QStringList& racines, const QString& racine, int ligne);
 
 // The analytic split: what a new percentage cell proposes (the rest of 100 %, 0 when reached)
 // and what Ctrl+M sets on a line of percentage `ligne` (the rest of 100 % with it).

@@ -41,64 +41,8 @@ namespace {
 
     using server::ClsCompte;
 
-    // The fields (Saisie), by role.
-    constexpr int kCompte = 0;
-    constexpr int kNom = 1;
-    constexpr int kCreditP1 = 2;
-    constexpr int kCreditP2 = 3;
-    constexpr int kDebitP1 = 14;
-    constexpr int kDebitP2 = 15;
-    constexpr int kUnite = 43;
-    constexpr int kCivilite = 50;
-    constexpr int kCodePostal = 54;
-    constexpr int kVille = 55;
-    constexpr int kTel = 57;
-    constexpr int kFax = 58;
-    constexpr int kMail = 59;
-    constexpr int kMobile = 61;
-    constexpr int kSite = 62;
-    constexpr int kReglement = 80;
-    constexpr int kDomi = 81; // 82 to 85: bank, branch, account, key
-    constexpr int kCleRib = 85;
-    constexpr int kHorsPlace = 86;
-    constexpr int kPlafond = 87;
-    constexpr int kTauxTva = 91;
-    constexpr int kTypeTva = 92;
-    constexpr int kTypeTaux = 93;
+    using namespace champscarte;
     constexpr int kSupplementsMax = 10;
-
-    // The option boxes (Coche) and the record's option each carries.
-    constexpr int kEncaissement = 12;
-    constexpr int kEcheancier = 30;
-    constexpr int kLettrage = 31;
-    constexpr int kAnalytique = 32;
-    constexpr int kCumulable = 34;
-    constexpr int kEcheancierSaisie = 35;
-    constexpr int kLettrageSaisie = 36;
-    constexpr int kAnalytiqueSaisie = 37;
-    constexpr int kQuantite = 40;
-    constexpr int kReportLettrage = 41;
-    constexpr int kReportPointage = 42;
-    constexpr int kSommeil = 43;
-
-    struct Option
-    {
-        int coche;
-        ClsCompte::Option option;
-    };
-    const Option kOptions[] = {
-        { kEncaissement, ClsCompte::CEnc },
-        { kEcheancier, ClsCompte::CEch },
-        { kLettrage, ClsCompte::CLet },
-        { kAnalytique, ClsCompte::CAna },
-        { kCumulable, ClsCompte::CCum },
-        { kEcheancierSaisie, ClsCompte::SEch },
-        { kLettrageSaisie, ClsCompte::SLet },
-        { kAnalytiqueSaisie, ClsCompte::SAna },
-        { kQuantite, ClsCompte::SQte },
-        { kReportLettrage, ClsCompte::RLet },
-        { kReportPointage, ClsCompte::RPoint },
-    };
 
     // The buttons.
     constexpr int kQuitter = 0;
@@ -125,7 +69,7 @@ namespace {
     const QString kSelect = QStringLiteral("Select");
     const QString kColonnesRib[] = { QStringLiteral("Domi"), QStringLiteral("Banque"),
         QStringLiteral("Guichet"), QStringLiteral("CompteBqe"), QStringLiteral("Rib") };
-    constexpr int kLignesAnalytiques = 10;
+    constexpr int kLignesAnalytiques = CarteCompte::LignesAnalytiques;
     constexpr int kEditable = grid::stylecol::Saisissable;
     constexpr int kVerrouillee = grid::stylecol::Popup;
     const QString kTitreErreur = QStringLiteral("Erreur saisie");
@@ -138,26 +82,6 @@ namespace {
     {
         return v.isNull() || v.isEmpty() ? 0 : core::ValNum(v);
     }
-
-    // The fields of the third party that only copy their text into the record.
-    struct Tiers
-    {
-        int champ;
-        ClsCompte::Tiers membre;
-    };
-    const Tiers kTiers[] = {
-        { 51, ClsCompte::Interlocuteur },
-        { 52, ClsCompte::Adresse },
-        { 53, ClsCompte::Suite },
-        { 56, ClsCompte::Pays },
-        { kTel, ClsCompte::Tel },
-        { kFax, ClsCompte::Fax },
-        { kMail, ClsCompte::Internet },
-        { 60, ClsCompte::Identifiant },
-        { kMobile, ClsCompte::TelMobile },
-        { kSite, ClsCompte::SiteInternet },
-        { kDomi, ClsCompte::Domi },
-    };
 
     struct Champ
     {
@@ -226,13 +150,6 @@ namespace {
     {
         const vb::Variant v = s.Valeur();
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
-    // The amount of a field in the company's currency, whatever the converter shows (an amount
-    // typed in the other currency is rounded to the company's decimals).
-    vb::Currency montant(const qorctl::StdSais& s)
-    {
-        return vb::Currency::fromDouble(core::Arrondi(s.ValeurNum(), core::dossier().NbDecimalesDossier));
     }
 
     // Gives the focus to a control that can take it (the value a field had on entering is
@@ -470,7 +387,9 @@ void FrmPlanCp::construitBoutons()
 bool FrmPlanCp::SetClsAff(ClsAffCompte* controleur)
 {
     m_controleur = controleur;
+    m_repartition.reset();
     m_carte = controleur ? std::make_unique<CarteCompte>(*controleur) : nullptr;
+    if (m_carte) m_repartition = std::make_unique<RepartitionCarte>(*m_carte);
     return false;
 }
 
@@ -558,7 +477,7 @@ void FrmPlanCp::AfficheDonnees(int mode)
     Saisie(kCompte).Text(numero);
     m_affichage = false;
     m_carte->Recommence();
-    m_anaChargee = false;
+    if (m_repartition) m_repartition->Oublie();
     m_ribModifie = false;
     m_cleAVerifier = false;
     AppliqueCompte(numero);
@@ -648,17 +567,12 @@ void FrmPlanCp::AfficheChampsCompte()
     montre([&] { Saisie(kCreditP1).ValeurNum(c.vCredit(3).toDouble()); });
     montre([&] { Saisie(kDebitP2).ValeurNum(c.vDebit(4).toDouble()); });
     montre([&] { Saisie(kCreditP2).ValeurNum(c.vCredit(4).toDouble()); });
-    for (const Option& o : kOptions)
-        montre([&] { Coche(o.coche).Value(c.option(o.option) ? 1 : 0); });
-    montre([&] { Saisie(kUnite).Text(c.vUnit()); });
-    montre([&] { Saisie(kCivilite).Text(c.tiers(ClsCompte::Civilite)); });
-    montre([&] { Saisie(kCodePostal).Text(c.tiers(ClsCompte::CodeP)); });
-    montre([&] { Saisie(kVille).Text(c.tiers(ClsCompte::Ville)); });
-    for (const Tiers& t : kTiers)
-        montre([&] { Saisie(t.champ).Text(c.tiers(t.membre)); });
-    montre([&] { Saisie(kReglement).Text(c.tiers(ClsCompte::CodeRgl)); });
-    for (int i = 1; i <= 4; ++i)
-        montre([&] { Saisie(kDomi + i).Text(c.vTrib(i)); });
+    for (int i : { kEncaissement, kEcheancier, kLettrage, kAnalytique, kCumulable, kEcheancierSaisie,
+             kLettrageSaisie, kAnalytiqueSaisie, kQuantite, kReportLettrage, kReportPointage })
+        montre([&] { Coche(i).Value(m_carte->ValeurCoche(i) ? 1 : 0); });
+    for (int i : { kUnite, kCivilite, kCodePostal, kVille, 51, 52, 53, 56, kTel, kFax, kMail, 60, kMobile, kSite,
+             kDomi, kReglement, 82, 83, 84, kCleRib })
+        montre([&] { Saisie(i).Text(m_carte->TexteChamp(i)); });
     montre([&] { Saisie(kHorsPlace).Valeur(vb::Variant(c.tiers(ClsCompte::HsPlace))); });
     montre([&] { Saisie(kPlafond).ValeurNum(c.vTPlaf().toDouble()); });
     montre([&] { Info(2).Caption(m_carte->Encours()); });
@@ -800,23 +714,16 @@ void FrmPlanCp::Saisie_Sortie(int Index)
 void FrmPlanCp::sortieNumero()
 {
     qorctl::StdSais& champ = Saisie(kCompte);
-    if (m_mode == ModeModification || !champ.Enabled()) return;
-    ClsCompte& c = m_carte->compte();
+    if (!champ.Enabled()) return;
     const QString numero = champ.Text();
-    if (numero != c.vCompte() && !m_carte->ReserveNumero(numero)) {
+    const CarteCompte::NumeroQuitte r
+        = m_carte->QuitteNumero(numero, champ.ValeurGotFocus(), m_mode, m_designationPcg);
+    if (r.refuse) {
         RestaureCode();
         return;
     }
-    const QString avant = champ.ValeurGotFocus();
-    c.setCompte(numero);
-    if (m_designationPcg && numero != avant) {
-        const QString libelle = CarteCompte::LibellePcg(numero);
-        Saisie(kNom).Text(libelle);
-        c.setNom(libelle);
-        c.setNomc(libelle);
-    }
-    if (numero == avant || m_mode == ModeCopie) return;
-    AppliqueCompte(numero);
+    if (r.nom) Saisie(kNom).Text(*r.nom);
+    if (r.appliquer) AppliqueCompte(numero);
 }
 
 void FrmPlanCp::sortieReglement()
@@ -877,64 +784,12 @@ void FrmPlanCp::sortieCleRib()
 
 void FrmPlanCp::prendValeur(int Index)
 {
-    ClsCompte& c = m_carte->compte();
-    const QString texte = Saisie(Index).Text();
-    for (const Tiers& t : kTiers)
-        if (t.champ == Index) {
-            c.setTiers(t.membre, texte);
-            return;
-        }
-    if (Index > kDomi && Index <= kCleRib) {
-        c.setTrib(Index - kDomi, texte);
-        return;
-    }
-    switch (Index) {
-    case kNom:
-        c.setNom(texte);
-        c.setNomc(texte);
-        break;
-    case kDebitP1:
-        c.setDebit(3, montant(Saisie(Index)));
-        break;
-    case kCreditP1:
-        c.setCredit(3, montant(Saisie(Index)));
-        break;
-    case kDebitP2:
-        c.setDebit(4, montant(Saisie(Index)));
-        break;
-    case kCreditP2:
-        c.setCredit(4, montant(Saisie(Index)));
-        break;
-    case kUnite:
-        c.setUnit(texte);
-        break;
-    case kCivilite:
-        c.setTiers(ClsCompte::Civilite, texte);
-        break;
-    case kCodePostal:
-        c.setTiers(ClsCompte::CodeP, texte);
-        break;
-    case kVille:
-        c.setTiers(ClsCompte::Ville, texte);
-        break;
-    case kHorsPlace:
-        c.setTiers(ClsCompte::HsPlace, lettre(Saisie(Index)));
-        break;
-    case kPlafond:
-        c.setTPlaf(montant(Saisie(Index)));
-        break;
-    case kTauxTva:
-        c.setTva(core::ValNum(vb::Variant(texte)));
-        break;
-    case kTypeTva:
-        c.setTypeTva(lettre(Saisie(Index)));
-        break;
-    case kTypeTaux:
-        c.setTvaTypeTaux(lettre(Saisie(Index)));
-        break;
-    default:
-        break;
-    }
+    qorctl::StdSais& champ = Saisie(Index);
+    const bool choix = Index == kHorsPlace || Index == kTypeTva || Index == kTypeTaux;
+    const bool montant = Index == kDebitP1 || Index == kCreditP1 || Index == kDebitP2 || Index == kCreditP2
+        || Index == kPlafond;
+    // An amount is read as the number the field holds, whatever the converter shows.
+    m_carte->PrendChamp(Index, choix ? lettre(champ) : champ.Text(), montant ? champ.ValeurNum() : 0);
 }
 
 void FrmPlanCp::prendValeurs()
@@ -1056,28 +911,22 @@ void FrmPlanCp::Coche_Click(int Index)
     if (m_affichage || !m_carte) return;
     try {
         const bool coche = Coche(Index).Value() == 1;
-        switch (Index) {
-        case kAnalytique: {
+        CarteCompte::Droits d;
+        if (Index == kAnalytique) {
             if (Saisie(kCompte).Text().isEmpty()) return;
             m_carte->compte().setOption(ClsCompte::CAna, coche);
-            const CarteCompte::Droits d = m_carte->DroitsCourants();
+            d = m_carte->DroitsCourants();
             m_droits.ongletAnalytique = d.ongletAnalytique;
             afficheOngletAnalytique(d.ongletAnalytique);
-            Coche(kAnalytiqueSaisie).Enabled(coche && d.analytique);
-            return;
         }
-        case kEcheancier:
-            Coche(kEcheancierSaisie).Enabled(coche && !core::programme().SansFinancier);
-            return;
-        case kLettrage:
-            Coche(kLettrageSaisie).Enabled(coche);
-            return;
-        case kQuantite:
-            Saisie(kUnite).Enabled(coche);
+        const int dependante = CarteCompte::Dependante(Index);
+        if (dependante < 0) return;
+        const bool active = CarteCompte::DependanteActive(Index, coche, d, core::programme().SansFinancier);
+        if (dependante == kUnite) {
+            Saisie(kUnite).Enabled(active);
             Texte(kUnite).Enabled(Coche(Index).Value() != 0);
-            return;
-        default:
-            return;
+        } else {
+            Coche(dependante).Enabled(active);
         }
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (CLF)"), false);
@@ -1098,30 +947,11 @@ void FrmPlanCp::Coche_LostFocus(int Index)
     if (forms::Screen::ActiveControl() == &Bouton(kQuitter)) return;
     try {
         m_dernierControle = &Coche(Index);
-        ClsCompte& c = m_carte->compte();
-        const bool coche = Coche(Index).Value() != 0;
-        if (Index == kSommeil) {
-            c.setEnSommeil(coche);
-            return;
-        }
-        for (const Option& o : kOptions) {
-            if (o.coche != Index) continue;
-            c.setOption(o.option, coche);
-            // The account option may change its entry-time option.
-            const int suite = Index == kEcheancier ? kEcheancierSaisie
-                : Index == kLettrage               ? kLettrageSaisie
-                : Index == kAnalytique             ? kAnalytiqueSaisie
-                                                   : -1;
-            if (suite >= 0) {
-                for (const Option& s : kOptions)
-                    if (s.coche == suite) {
-                        m_affichage = true;
-                        Coche(suite).Value(c.option(s.option) ? 1 : 0);
-                        m_affichage = false;
-                    }
-            }
-            return;
-        }
+        const auto suite = m_carte->PrendCoche(Index, Coche(Index).Value() != 0);
+        if (!suite) return;
+        m_affichage = true;
+        Coche(suite->first).Value(suite->second ? 1 : 0);
+        m_affichage = false;
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (CLF)"), false);
     }
@@ -1186,7 +1016,7 @@ void FrmPlanCp::Form_KeyDown(int& KeyCode, int Shift)
             grid::Scroll* g = grilleOnglet();
             if (g && (KeyCode == forms::vbKeyF10 || g == m_ana.scroll.get())) {
                 if (KeyCode == forms::vbKeyF10 && g == m_ana.scroll.get())
-                    m_totalAna -= nombreCellule(g->Donnee(kPourcent));
+                    m_repartition->LigneSupprimee(nombreCellule(g->Donnee(kPourcent)));
                 if (KeyCode == forms::vbKeyF10 && g == m_rib.scroll.get()) m_ribModifie = true;
                 grid::TouchesGrille touches(*g);
                 if (core::GereTouchesGrille(touches, KeyCode, Shift)) return;
@@ -1252,20 +1082,16 @@ bool FrmPlanCp::Enregistre()
     for (GrilleCarte* g : { &m_ana, &m_rib, &m_tva })
         if (g->scroll && g->scroll->DansScroll() && !g->scroll->TraitementLostFocus()) return false;
     prendValeurs();
-    if (m_anaChargee) CopieAnalytique();
-    if (m_ribEnGrille && m_ribModifie) {
-        if (!EnregistreRib(m_carte->compte(), lignesRib())) return false;
-        m_ribModifie = false;
-    }
-    const QString manquants = CarteJournal::SupplementsManquants(supplements());
-    if (!manquants.isEmpty()) {
-        core::MsgBoite(manquants, QStringLiteral("Mise à jour"));
-        return false;
-    }
-    const QString numero = m_carte->compte().vCompte();
-    if (m_controleur->Maj() == MajNonEcrite) return false;
-    if (Onglet.TabVisible(PageTva) && m_droits.ongletTiers) EnregistreRacinesTva(numero, racinesGrille());
-    return true;
+    CarteCompte::Sauvegarde sauvegarde;
+    if (m_repartition->chargee()) sauvegarde.analytique = lignesAnalytiques();
+    if (m_ribEnGrille && m_ribModifie) sauvegarde.rib = lignesRib();
+    sauvegarde.supplements = supplements();
+    if (Onglet.TabVisible(PageTva) && m_droits.ongletTiers) sauvegarde.racinesTva = racinesGrille();
+    const bool ribDemande = sauvegarde.rib.has_value();
+    const bool ecrit = m_carte->Enregistre(sauvegarde);
+    // Written bank details are written again only once they change.
+    if (ribDemande && !sauvegarde.rib) m_ribModifie = false;
+    return ecrit;
 }
 
 void FrmPlanCp::Bouton_Click(int Index)
@@ -1461,25 +1287,18 @@ void FrmPlanCp::InitDonneeScrollRib()
     if (!m_rib.scroll || !m_carte) return;
     grid::Scroll& g = *m_rib.scroll;
     videGrille(g);
-    const ClsCompte& c = m_carte->compte();
-    const QString numero = c.vCompte();
     m_ribModifie = false;
-    if (m_ribEnGrille && !numero.isEmpty()) {
-        QList<LigneRib> lignes = ChargeRib(numero);
-        if (lignes.isEmpty() && !(c.tiers(ClsCompte::Domi).isEmpty() && c.vTrib(1).isEmpty())) {
-            // The single bank details kept before the several ones: the first line, written
-            // with the account.
-            lignes.append({ c.tiers(ClsCompte::Domi), c.vTrib(1), c.vTrib(2), c.vTrib(3), c.vTrib(4), true });
-            m_ribModifie = true;
-        }
+    if (m_ribEnGrille) {
+        bool reprises = false;
         int n = 0;
-        for (const LigneRib& l : lignes) {
+        for (const LigneRib& l : LignesRibCompte(m_carte->compte(), &reprises)) {
             ++n;
             const QString valeurs[] = { l.domi, l.banque, l.guichet, l.compte, l.cle };
             for (int i = 0; i < 5; ++i)
                 g.DonneeL(n, kColonnesRib[i], valeurs[i]);
             g.DonneeL(n, kSelect, l.principal ? QStringLiteral("O") : QStringLiteral("N"));
         }
+        m_ribModifie = reprises;
     }
     g.MajEcran(-1);
     g.Refresh();
@@ -1489,54 +1308,44 @@ QList<LigneRib> FrmPlanCp::lignesRib() const
 {
     QList<LigneRib> r;
     grid::Scroll& g = *m_rib.scroll;
-    for (int n = 1; n <= g.CurMaxLigne(); ++n) {
-        LigneRib l;
-        QString* champs[] = { &l.domi, &l.banque, &l.guichet, &l.compte, &l.cle };
-        for (int i = 0; i < 5; ++i)
-            *champs[i] = texteCellule(g.DonneeL(n, kColonnesRib[i]));
-        l.principal = texteCellule(g.DonneeL(n, kSelect)) == QLatin1String("O");
-        r << l;
-    }
+    for (int n = 1; n <= g.CurMaxLigne(); ++n)
+        r << ligneRib(g, n);
     return r;
+}
+
+LigneRib FrmPlanCp::ligneRib(grid::Scroll& g, int n) const
+{
+    LigneRib l;
+    QString* champs[] = { &l.domi, &l.banque, &l.guichet, &l.compte, &l.cle };
+    for (int i = 0; i < 5; ++i)
+        *champs[i] = texteCellule(g.DonneeL(n, kColonnesRib[i]));
+    l.principal = texteCellule(g.DonneeL(n, kSelect)) == QLatin1String("O");
+    return l;
 }
 
 void FrmPlanCp::ChargeAnalytique()
 {
-    if (!m_ana.scroll || !m_carte) return;
+    if (!m_ana.scroll || !m_repartition) return;
     grid::Scroll& g = *m_ana.scroll;
-    const ClsCompte& c = m_carte->compte();
     videGrille(g);
-    m_anaChargee = true;
-    m_totalAna = 0;
-    QString precedent, nom;
-    for (int i = 1; i <= kLignesAnalytiques; ++i) {
-        const QString poste = c.vAposte(i);
-        if (poste.isEmpty()) break;
-        if (poste != precedent) nom = session::LibelleListe(QStringLiteral("LPOSTANA"), poste);
-        precedent = poste;
-        g.DonneeL(i, kPoste, poste);
-        g.DonneeL(i, kDesPoste, nom);
-        g.DonneeL(i, kPourcent, c.vApourcent(i));
-        m_totalAna += c.vApourcent(i);
+    int n = 0;
+    for (const RepartitionCarte::Ligne& l : m_repartition->Charge()) {
+        ++n;
+        g.DonneeL(n, kPoste, l.poste);
+        g.DonneeL(n, kDesPoste, l.nom);
+        g.DonneeL(n, kPourcent, l.pourcent);
     }
     g.MajEcran(-1);
     g.Refresh();
 }
 
-void FrmPlanCp::CopieAnalytique()
+QList<QPair<QString, double>> FrmPlanCp::lignesAnalytiques() const
 {
+    QList<QPair<QString, double>> r;
     grid::Scroll& g = *m_ana.scroll;
-    ClsCompte& c = m_carte->compte();
-    int i = 0;
-    for (int n = 1; n <= g.CurMaxLigne() && i < kLignesAnalytiques; ++n) {
-        ++i;
-        c.setAposte(i, texteCellule(g.DonneeL(n, kPoste)));
-        c.setApourcent(i, nombreCellule(g.DonneeL(n, kPourcent)));
-    }
-    for (++i; i <= kLignesAnalytiques; ++i) {
-        c.setAposte(i, QString());
-        c.setApourcent(i, 0);
-    }
+    for (int n = 1; n <= g.CurMaxLigne() && n <= kLignesAnalytiques; ++n)
+        r.append({ texteCellule(g.DonneeL(n, kPoste)), nombreCellule(g.DonneeL(n, kPourcent)) });
+    return r;
 }
 
 void FrmPlanCp::ChargeRacinesTva()
@@ -1583,13 +1392,8 @@ void FrmPlanCp::CelluleGotFocus(const QString& nomScroll)
             if (col == kPoste) {
                 core::AfficheStatut(QStringLiteral("F4:Recherche; F7:Accès Fiche"));
             } else if (col == kPourcent && !texteCellule(g->Donnee(kPoste)).isEmpty()) {
-                // An empty percentage proposes what is missing to reach 100 %.
-                if (nombreCellule(g->Donnee(kPourcent)) == 0 && m_totalAna < 100) {
-                    const double propose = PourcentageManquant(m_totalAna);
-                    g->Donnee(kPourcent, propose);
-                    m_totalAna += propose;
-                    m_carte->compte().setApourcent(g->CurLig(), propose);
-                }
+                const double propose = m_repartition->EntreePourcentage(g->CurLig(), nombreCellule(g->Donnee(kPourcent)));
+                if (propose != 0) g->Donnee(kPourcent, propose);
             } else {
                 core::AfficheStatut(QString());
             }
@@ -1624,65 +1428,55 @@ int FrmPlanCp::CelluleLostFocus(const QString& nomScroll)
 int FrmPlanCp::celluleAnalytique(grid::Scroll& g)
 {
     const QString col = g.Curcol();
-    ClsCompte& c = m_carte->compte();
     if (col == kPourcent) {
-        const double ancien = nombreCellule(m_valeurCellule), nouveau = nombreCellule(g.Donnee(kPourcent));
-        if (ancien != nouveau) m_totalAna = m_totalAna - ancien + nouveau;
-        c.setApourcent(g.CurLig(), nouveau);
+        m_repartition->QuittePourcentage(g.CurLig(), nombreCellule(m_valeurCellule), nombreCellule(g.Donnee(kPourcent)));
         return -1;
     }
     if (col != kPoste) return -1;
-    QString poste = texteCellule(g.Donnee(kPoste));
-    if (poste == texteCellule(m_valeurCellule)) return -1;
-    if (poste.isEmpty()) {
-        g.Donnee(kDesPoste, QString());
-        c.setAposte(g.CurLig(), QString());
+    QStringList postes;
+    for (int n = 1; n <= g.CurMaxLigne(); ++n)
+        postes << texteCellule(g.DonneeL(n, kPoste));
+    const RepartitionCarte::PosteQuitte r = m_repartition->QuittePoste(
+        g.CurLig(), texteCellule(m_valeurCellule), texteCellule(g.Donnee(kPoste)), postes);
+    switch (r.resultat) {
+    case RepartitionCarte::Poste::Inchange:
         return -1;
-    }
-    server::ClsAna ana;
-    ana.SetMessage(false);
-    if (!ana.InitIdSaisi(poste, true)) {
-        // Unknown: the old value back, and the list of posts on the typed one.
-        m_recherchePoste = poste;
+    case RepartitionCarte::Poste::Vide:
+        g.Donnee(kDesPoste, QString());
+        return -1;
+    case RepartitionCarte::Poste::Inconnu:
+        // The list of posts opens on the typed one.
+        m_recherchePoste = r.poste;
         g.Donnee(kPoste, m_valeurCellule);
         ouvrePostes();
         return 0;
+    case RepartitionCarte::Poste::EnDouble:
+        g.Donnee(kPoste, m_valeurCellule);
+        return 0;
+    case RepartitionCarte::Poste::Accepte:
+        g.Donnee(kPoste, r.poste);
+        g.Donnee(kDesPoste, r.nom);
+        return -1;
     }
-    for (int n = 1; n <= g.CurMaxLigne(); ++n) {
-        if (n == g.CurLig()) continue;
-        if (texteCellule(g.DonneeL(n, kPoste)).compare(poste, Qt::CaseInsensitive) == 0) {
-            core::MsgBoite(QStringLiteral("!# Ce poste analytique est déjà utilisé."));
-            g.Donnee(kPoste, m_valeurCellule);
-            return 0;
-        }
-    }
-    g.Donnee(kPoste, poste);
-    g.Donnee(kDesPoste, ana.vNom());
-    c.setAposte(g.CurLig(), poste);
     return -1;
 }
 
 int FrmPlanCp::celluleRacine(grid::Scroll& g)
 {
     if (g.Curcol() != kRacine) return -1;
-    const QString racine = texteCellule(g.Donnee(kRacine));
-    if (racine.isEmpty()) {
-        g.Donnee(kLibelle, QString());
+    const RacineQuittee r = QuitteRacine(racinesGrille(), texteCellule(g.Donnee(kRacine)), g.CurLig() - 1);
+    switch (r.resultat) {
+    case RacineQuittee::Vide:
+    case RacineQuittee::Acceptee:
+        g.Donnee(kLibelle, r.libelle);
         return -1;
-    }
-    if (RacineEnConflit(racinesGrille(), racine, g.CurLig() - 1)) {
-        core::MsgBoite(
-            QStringLiteral("!#Ce code est déjà présent dans la liste !"), QStringLiteral("Attention"));
+    case RacineQuittee::EnConflit:
         g.Donnee(kRacine, m_valeurCellule);
         return 0;
-    }
-    const QString refus = ControleCaracteresRacine(racine);
-    if (!refus.isEmpty()) {
-        core::MsgBoite(refus, kTitreErreur);
+    case RacineQuittee::Refusee:
         g.Donnee(kRacine, m_valeurCellule);
         return -1;
     }
-    g.Donnee(kLibelle, CarteCompte::LibellePcg(racine));
     return -1;
 }
 
@@ -1696,10 +1490,10 @@ void FrmPlanCp::celluleRib(grid::Scroll& g)
         return;
     }
     // One principal line: marking this one unmarks the others.
+    const QList<int> demarquees = LignesADemarquer(lignesRib(), g.CurLig() - 1);
     if (texteCellule(g.Donnee(kSelect)) != QLatin1String("O")) return;
-    for (int n = 1; n <= g.CurMaxLigne(); ++n)
-        if (n != g.CurLig() && texteCellule(g.DonneeL(n, kSelect)) == QLatin1String("O"))
-            g.DonneeL(n, kSelect, QStringLiteral("N"));
+    for (int n : demarquees)
+        g.DonneeL(n + 1, kSelect, QStringLiteral("N"));
     g.Refresh(false);
 }
 
@@ -1718,21 +1512,9 @@ bool FrmPlanCp::LigneLostFocus(const QString& nomScroll)
     forms::Control* vers = forms::Screen::ActiveControl();
     if (vers == &Bouton(kQuitter) || vers == &Bouton(kValider)) return true;
     grid::Scroll& g = *m_rib.scroll;
-    bool vide = true;
-    for (const QString& c : kColonnesRib)
-        vide = vide && texteCellule(g.Donnee(c)).isEmpty();
-    if (vide) g.Donnee(kSelect, QString());
-    const QString cle = texteCellule(g.Donnee(kColonnesRib[4]));
-    if (m_cleAVerifier && !cle.isEmpty()) {
-        QString banque = texteCellule(g.Donnee(kColonnesRib[1])),
-                guichet = texteCellule(g.Donnee(kColonnesRib[2])),
-                compte = texteCellule(g.Donnee(kColonnesRib[3])), k = cle;
-        core::NormaliseRib(banque, guichet, compte, k);
-        const QString p19 = company::GetPref(QStringLiteral("P19"));
-        if (!core::VerifCleRib(
-                QString(banque + guichet + compte + k).toUpper(), true, p19 == QLatin1String("O")))
-            return false;
-    }
+    const LigneRib ligne = ligneRib(g, g.CurLig());
+    if (LigneRibVide(ligne)) g.Donnee(kSelect, QString());
+    if (!QuitteLigneRib(ligne, m_cleAVerifier)) return false;
     m_cleAVerifier = false;
     core::AfficheStatut(QString());
     return true;
@@ -1814,13 +1596,11 @@ void FrmPlanCp::touchesEditeur(grid::Scroll& g, int& KeyCode, int Shift)
     }
     if (KeyCode == u'M') {
         KeyCode = 0;
-        if (core::Arrondi(m_totalAna, 2) == 100) return;
-        const double pourcent = PourcentageComplement(m_totalAna, nombreCellule(g.Donnee(kPourcent)));
-        g.Donnee(kPourcent, pourcent);
-        m_carte->compte().setApourcent(g.CurLig(), pourcent);
-        // The total is whole: leaving the cell finds nothing more to count.
-        m_totalAna = 100;
-        m_valeurCellule = pourcent;
+        const std::optional<double> pourcent = m_repartition->Complete(g.CurLig(), nombreCellule(g.Donnee(kPourcent)));
+        if (!pourcent) return;
+        g.Donnee(kPourcent, *pourcent);
+        // Leaving the cell finds nothing more to count.
+        m_valeurCellule = *pourcent;
     }
 }
 

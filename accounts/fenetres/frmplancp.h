@@ -6,7 +6,8 @@
 // "&Analytique" (the analytic split), "&Suppléments" (the table's supplementary fields) and
 // "&TVA" (the rate of a VAT account, the VAT type of a third party and its VAT roots). The card
 // hands every value to the record object and never writes the account tables; what it decides
-// lives in CarteCompte.
+// lives in CarteCompte, RepartitionCarte (the analytic split) and comptegrilles.h (the bank
+// details and VAT roots): the card asks them and obeys.
 
 #include "accounts/cedex.h"
 #include "accounts/civilite.h"
@@ -14,6 +15,7 @@
 #include "accounts/comptegrilles.h"
 #include "accounts/fiche.h"
 #include "accounts/journalcarte.h"
+#include "accounts/repartitioncarte.h"
 #include "core/fenetres/outils.h"
 #include "grid/evenements.h"
 #include "grid/scroll.h"
@@ -101,7 +103,7 @@ public:
     void InitDonneeScrollRib();
 
     grid::Scroll* Grille(const QString& nomScroll) const;
-    double totalAnalytique() const { return m_totalAna; }
+    double totalAnalytique() const { return m_repartition ? m_repartition->total() : 0; }
 
     CarteCompte* carte() const { return m_carte.get(); }
     // The rights applied last (what the kind of account allows).
@@ -162,9 +164,10 @@ private:
         forms::VScrollBar& barre, const QString& nom, long style, int page);
     void videGrille(grid::Scroll& g);
     void ChargeAnalytique();
-    void CopieAnalytique();
+    QList<QPair<QString, double>> lignesAnalytiques() const;
     void ChargeRacinesTva();
     QList<LigneRib> lignesRib() const;
+    LigneRib ligneRib(grid::Scroll& g, int ligne) const;
     QStringList racinesGrille() const;
     void touchesEditeur(grid::Scroll& g, int& KeyCode, int Shift);
     int celluleAnalytique(grid::Scroll& g);
@@ -190,8 +193,7 @@ private:
     int m_etatConvertisseur = 0; // the converter's state (F8): 0 the company's currency
     QString m_rechercheReglement;
     GrilleCarte m_ana, m_rib, m_tva;
-    double m_totalAna = 0;
-    bool m_anaChargee = false;
+    std::unique_ptr<RepartitionCarte> m_repartition;
     bool m_ribModifie = false;
     bool m_cleAVerifier = false;
     vb::Variant m_valeurCellule;

@@ -3,10 +3,9 @@
 #include "core/fenetres/chainefenetre.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/vb/attente.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -93,10 +92,10 @@ void FrmWait::attente()
     const QString tache = tab < 0 ? argument : argument.left(tab);
     const QString conflits = tab < 0 ? QString() : argument.mid(tab + 1);
     Tag(QStringLiteral("True"));
-    QElapsedTimer debut;
-    debut.start();
+    vb::HorlogeAttente& horloge = vb::HorlogeAttente::courante();
+    const double debut = horloge.secondes();
     for (;;) {
-        if (m_delaiMaxi > 0 && debut.elapsed() > m_delaiMaxi * 1000) break;
+        if (m_delaiMaxi > 0 && horloge.secondes() - debut > m_delaiMaxi) break;
         if (m_reservation->ReserveTache(tache, conflits).isEmpty()) {
             ferme();
             return;
@@ -105,7 +104,7 @@ void FrmWait::attente()
         DoEvents();
         if (!Loaded() || !m_demarre) return;
         // A short rest, so that the other workstations reach the file between two tries.
-        QThread::msleep(10);
+        horloge.pause(10);
     }
     Tag(QStringLiteral("False"));
     ferme();

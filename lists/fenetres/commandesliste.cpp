@@ -223,9 +223,8 @@ void frmQORListe::ChangePolice(bool flag)
 void frmQORListe::Form_KeyUp(int& KeyCode, int Shift)
 {
     (void)Shift;
-    const int seule = m_toucheSeule;
-    m_toucheSeule = 0;
-    if (!m_charge || KeyCode != seule) return;
+    const int seule = m_clavier.ToucheHaut(KeyCode);
+    if (!m_charge || seule == 0) return;
     if (seule == forms::vbKeyShift) {
         AffPopupMenu(-1, 50, 50);
     } else if (seule == forms::vbKeyControl) {

@@ -22,7 +22,6 @@ using namespace forms;
 
 namespace {
 
-    constexpr int kToucheR = 82;
     constexpr long kBlanc = 0xFFFFFF;
     constexpr long kNoir = 0x000000;
     constexpr long kGris = 0x808080;
@@ -110,14 +109,14 @@ void frmQORListe::Construit()
     };
     pic.MouseDown = [this](int bouton, int shift, double x, double twips) {
         const int y = int(twips / kTwips);
-        m_toucheSeule = 0;
+        m_clavier.Clic();
         if (TitresMouseDown(bouton, shift, int(x / kTwips), y)) return;
         if (bouton == vbRightButton && y >= hautPremiereLigne()) {
             AffPopupMenu(ColonneSous(int(x / kTwips)), int(x / kTwips), y);
             return;
         }
-        const int ligne = (y - hautPremiereLigne()) / qMax(1, m_hauteurLigne);
-        if (y < hautPremiereLigne() || ligne < 0) return;
+        const int ligne = ClavierListe::LigneSous(y, hautPremiereLigne(), m_hauteurLigne);
+        if (ligne < 0) return;
         m_liste.Positionne(ligne - m_liste.ligneCourante());
         if (shift & vbShiftMask) m_liste.Selectionne();
         txtFocus.SetFocus();
@@ -479,9 +478,7 @@ void frmQORListe::OuvreFiltreListe()
     if (!Loaded()) return;
     Caption(m_liste.Caption());
     BtnIco(1).Visible(m_liste.filtreEnCours());
-    BtnIco(0).ToolTipText(m_liste.FiltreListe().isEmpty()
-            ? QStringLiteral("Appliquer un filtre à la liste")
-            : QStringLiteral("Modifier le filtre actuel de la liste"));
+    BtnIco(0).ToolTipText(ClavierListe::BulleFiltre(!m_liste.FiltreListe().isEmpty()));
 }
 
 void frmQORListe::OuvreRecherche()
@@ -610,33 +607,30 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
         if (!m_charge) return;
-        m_toucheSeule = KeyCode == vbKeyShift || KeyCode == vbKeyControl ? KeyCode : 0;
-        if (KeyCode == vbKeyEscape && m_glisse) {
+        switch (m_clavier.ToucheBas(KeyCode, Shift, m_rechercheActive, m_glisse)) {
+        case ClavierListe::Action::Aucune:
+            return;
+        case ClavierListe::Action::AnnuleGlisse:
             KeyCode = 0;
-            AnnuleGlisse(); // a column drag left: nothing moves
+            AnnuleGlisse();
             return;
-        }
-        if (m_rechercheActive && KeyCode != 27) {
-            if (KeyCode == kToucheR && Shift == vbCtrlMask) {
-                KeyCode = 0;
-                ChoisitColonneRecherche();
-            } else if (KeyCode == vbKeyReturn && Shift == 0) {
-                KeyCode = 0;
-                chercheDepuisBoite(false);
-            } else if (KeyCode == 40 || KeyCode == 38) {
-                txtFocus.SetFocus();
-            }
-            return;
-        }
-        if (KeyCode == kToucheR && Shift == vbCtrlMask) {
+        case ClavierListe::Action::ChoisitColonne:
             KeyCode = 0;
             ChoisitColonneRecherche();
             return;
-        }
-        if (KeyCode == vbKeyReturn && (Shift & vbShiftMask)) {
+        case ClavierListe::Action::Cherche:
+            KeyCode = 0;
+            chercheDepuisBoite(false);
+            return;
+        case ClavierListe::Action::ChercheSuivant:
             KeyCode = 0;
             chercheDepuisBoite(true);
             return;
+        case ClavierListe::Action::FocusListe:
+            txtFocus.SetFocus();
+            return;
+        case ClavierListe::Action::Liste:
+            break;
         }
         const ResultatTouche r = m_liste.ToucheBas(KeyCode, Shift);
         if (!r.consommee) return;
@@ -652,27 +646,16 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
 void frmQORListe::Form_KeyPress(int& KeyAscii)
 {
     if (!m_charge) return;
-    if (KeyAscii == 13 || KeyAscii == 27) {
-        KeyAscii = 0;
-        return;
-    }
-    if (m_rechercheActive) return;
-    if (KeyAscii == 32) {
-        m_liste.Selectionne();
-        KeyAscii = 0;
-        return;
-    }
-    if ((KeyAscii > 32 || KeyAscii == 8) && txtRecherche.Visible()) {
-        QString t = txtRecherche.Text();
-        if (KeyAscii == 8)
-            t.chop(1);
-        else
-            t += QChar(KeyAscii);
-        txtRecherche.Text(t);
-        txtRecherche.SetFocus();
-        txtRecherche.SelStart(t.size());
-        KeyAscii = 0;
-    }
+    const ClavierListe::Frappe f
+        = ClavierListe::Caractere(KeyAscii, m_rechercheActive, txtRecherche.Visible(), txtRecherche.Text());
+    if (!f.consommee) return;
+    KeyAscii = 0;
+    if (f.selectionne) m_liste.Selectionne();
+    if (!f.recherche) return;
+    const QString& t = *f.recherche;
+    txtRecherche.Text(t);
+    txtRecherche.SetFocus();
+    txtRecherche.SelStart(t.size());
 }
 
 void frmQORListe::Form_QueryUnload(int& Cancel, int UnloadMode)

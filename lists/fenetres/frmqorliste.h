@@ -5,6 +5,7 @@
 // describes and forwards the keys, the clicks and the timer.
 
 #include "lists/autofiltres.h"
+#include "lists/clavierliste.h"
 #include "lists/liste.h"
 #include "lists/menuliste.h"
 
@@ -141,7 +142,7 @@ private:
     int m_hauteurLigne = 16;
     int m_hautEntete = 19;
     int m_largeurBoutons = 0;
-    int m_toucheSeule = 0; // Shift or Control pressed with nothing else since
+    ClavierListe m_clavier;
     PeriodeStat m_periodeStat;
     std::shared_ptr<QObject> m_molette;
     std::shared_ptr<bool> m_vivante = std::make_shared<bool>(true);

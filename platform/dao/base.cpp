@@ -7,6 +7,7 @@
 #include "platform/dao/journal.h"
 #include "platform/dao/lecture.h"
 #include "platform/jetsql/jetsql.h"
+#include "platform/vb/attente.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QThread>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -53,14 +53,16 @@ namespace {
     int attenteVerrou(void* donnees, int essais)
     {
         auto* b = static_cast<BaseImpl*>(donnees);
+        vb::HorlogeAttente& horloge = vb::HorlogeAttente::courante();
         if (essais == 0) {
-            b->attente.start();
+            b->debutAttente = horloge.secondes();
             b->verrous.noteAttente();
         }
-        const qint64 reste = b->delaiAttente() - b->attente.elapsed();
+        const qint64 reste
+            = b->delaiAttente() - static_cast<qint64>((horloge.secondes() - b->debutAttente) * 1000);
         if (reste <= 0) return 0;
         const qint64 pause = std::min<qint64>({ qint64(1) << std::min(essais, 4), kPauseMaxMs, reste });
-        QThread::msleep(static_cast<unsigned long>(pause));
+        horloge.pause(static_cast<int>(pause));
         return 1;
     }
 
@@ -449,11 +451,11 @@ void BaseImpl::laissePasser()
     // About to take the write lock anew: those kept waiting by the last holder go first, so
     // that a workstation writing without a pause cannot keep the others out.
     if (!verrous.autreEnAttente()) return;
-    QElapsedTimer t;
-    t.start();
+    vb::HorlogeAttente& horloge = vb::HorlogeAttente::courante();
+    const double debut = horloge.secondes();
     do
-        QThread::msleep(1);
-    while (verrous.autreEnAttente() && t.elapsed() < kCourtoisieMs);
+        horloge.pause(1);
+    while (verrous.autreEnAttente() && (horloge.secondes() - debut) * 1000 < kCourtoisieMs);
 }
 
 void BaseImpl::apresEcriture(QStringView cible)

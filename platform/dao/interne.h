@@ -240,8 +240,9 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     bool enWal = false;
     void choisitJournal(const QString& reel, bool exclusif);
     void quitteWal();
-    // The wait for another connection's lock: its start, and its length (lockRetry x lockDelay).
-    QElapsedTimer attente;
+    // The wait for another connection's lock: its start on the clock of waits (seconds), and its
+    // length (lockRetry x lockDelay, milliseconds).
+    double debutAttente = 0;
     int delaiAttente() const;
     void laissePasser(); // lets the connections kept waiting in before taking the write lock
     void abandonne(); // after a failed open: closes and leaves no lock file of its own behind

@@ -1,10 +1,9 @@
 #include "platform/dao/verrous.h"
 
 #include "platform/dao/erreurs.h"
+#include "platform/vb/attente.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -131,12 +130,12 @@ bool FichierVerrous::tenuParUnAutre(std::int64_t octet) const
 bool FichierVerrous::prendMode(int delaiMs)
 {
     if (m_fd < 0) return false;
-    QElapsedTimer t;
-    t.start();
+    vb::HorlogeAttente& horloge = vb::HorlogeAttente::courante();
+    const double debut = horloge.secondes();
     for (int pause = 1;; pause = std::min(2 * pause, 8)) {
         if (verrou(m_fd, F_WRLCK, kMode, 1)) return true;
-        if (t.elapsed() >= delaiMs) return false;
-        QThread::msleep(static_cast<unsigned long>(pause));
+        if ((horloge.secondes() - debut) * 1000 >= delaiMs) return false;
+        horloge.pause(pause);
     }
 }
 

@@ -1,10 +1,12 @@
 // What the account card decides over the accounts' controller: the options, tabs and fields that
 // the kind of account allows, the number applied to the card with the default options of a new
-// account, the reservation of a new number across two workstations, and the RIB key check of the
-// bank-details fields under P19.
+// account, the reservation of a new number across two workstations, the RIB key check of the
+// bank-details fields under P19, what a field or box left writes into the record, the number field
+// left, the save steps, and the analytic split's total and checks.
 
 #include "accounts/affichage.h"
 #include "accounts/comptecarte.h"
+#include "accounts/repartitioncarte.h"
 #include "company/preferences.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -279,6 +281,276 @@ TEST_F(CarteCompteTest, LeRibEstCadreEtUnRibDeZerosEstVide)
     cle = QStringLiteral("12");
     EXPECT_FALSE(CarteCompte::ControleCleRib(banque, guichet, compte, cle));
     EXPECT_TRUE(QString(banque + guichet + compte + cle).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A field or box left: what goes into the record
+
+struct CasChamp
+{
+    const char* nom;
+    int champ;
+    const char* texte;
+    double nombre;
+    // The record's member read back, as text.
+    QString (*membre)(server::ClsCompte&);
+    const char* attendu;
+    // The account the card shows: the record keeps a VAT rate only for a VAT account.
+    const char* compte = "411000";
+};
+
+void PrintTo(const CasChamp& c, std::ostream* os) { *os << c.nom; }
+
+class ChampTest : public CarteCompteTest, public ::testing::WithParamInterface<CasChamp>
+{
+};
+
+TEST_P(ChampTest, UnChampQuitteVaDansSonMembre)
+{
+    const CasChamp& c = GetParam();
+    carte->ChangeCompte(QString::fromLatin1(c.compte), ModeCreation);
+    carte->PrendChamp(c.champ, QString::fromUtf8(c.texte), c.nombre);
+    EXPECT_EQ(c.membre(carte->compte()), QString::fromUtf8(c.attendu));
+}
+
+QString texteMontant(vb::Currency m) { return QString::number(m.toDouble(), 'f', 4); }
+
+INSTANTIATE_TEST_SUITE_P(Cas, ChampTest,
+    ::testing::Values(
+        CasChamp { "Designation", 1, "Clients divers", 0, [](server::ClsCompte& c) -> QString { return c.vNom() + u'|' + c.vNomc(); }, "Clients divers|Clients divers" },
+        CasChamp { "DebitN1ArrondiAuxDecimales", 14, "", 10.006, [](server::ClsCompte& c) -> QString { return texteMontant(c.vDebit(3)); }, "10.0100" },
+        CasChamp { "CreditN1", 2, "", 7.5, [](server::ClsCompte& c) -> QString { return texteMontant(c.vCredit(3)); }, "7.5000" },
+        CasChamp { "DebitN2", 15, "", 3, [](server::ClsCompte& c) -> QString { return texteMontant(c.vDebit(4)); }, "3.0000" },
+        CasChamp { "CreditN2", 3, "", 4.25, [](server::ClsCompte& c) -> QString { return texteMontant(c.vCredit(4)); }, "4.2500" },
+        CasChamp { "Plafond", 87, "", 1500, [](server::ClsCompte& c) -> QString { return texteMontant(c.vTPlaf()); }, "1500.0000" },
+        CasChamp { "TauxTvaLuDuTexte", 91, "20", 0, [](server::ClsCompte& c) -> QString { return QString::number(c.vTva()); }, "20", "445660" },
+        CasChamp { "TauxTvaDUnTiersNonGarde", 91, "20", 0, [](server::ClsCompte& c) -> QString { return QString::number(c.vTva()); }, "0" },
+        CasChamp { "Interlocuteur", 51, "M. Martin", 0, [](server::ClsCompte& c) -> QString { return c.tiers(server::ClsCompte::Interlocuteur); }, "M. Martin" },
+        CasChamp { "Ville", 55, "LYON", 0, [](server::ClsCompte& c) -> QString { return c.tiers(server::ClsCompte::Ville); }, "LYON" },
+        CasChamp { "Telephone", 57, "0102030405", 0, [](server::ClsCompte& c) -> QString { return c.tiers(server::ClsCompte::Tel); }, "0102030405" },
+        CasChamp { "Domiciliation", 81, "BNP", 0, [](server::ClsCompte& c) -> QString { return c.tiers(server::ClsCompte::Domi); }, "BNP" },
+        CasChamp { "CodeBanque", 82, "20041", 0, [](server::ClsCompte& c) -> QString { return c.vTrib(1); }, "20041" },
+        CasChamp { "CleRib", 85, "06", 0, [](server::ClsCompte& c) -> QString { return c.vTrib(4); }, "06" },
+        CasChamp { "HorsPlaceEnLettre", 86, "H", 0, [](server::ClsCompte& c) -> QString { return c.tiers(server::ClsCompte::HsPlace); }, "H" },
+        CasChamp { "TypeTva", 92, "E", 0, [](server::ClsCompte& c) -> QString { return c.vTypeTva(); }, "E" },
+        CasChamp { "TypeTaux", 93, "R", 0, [](server::ClsCompte& c) -> QString { return c.vTvaTypeTaux(); }, "R" },
+        CasChamp { "ChampSansMembre", 99, "rien", 99, [](server::ClsCompte& c) -> QString { return c.vNom(); }, "" }),
+    [](const ::testing::TestParamInfo<CasChamp>& i) { return std::string(i.param.nom); });
+
+TEST_F(CarteCompteTest, CeQuUnChampEcritIlLeMontre)
+{
+    carte->ChangeCompte(QStringLiteral("411000"), ModeCreation);
+    // The unit (field 43) is kept only for an account that follows quantities (box 40).
+    carte->PrendChamp(champscarte::kUnite, QStringLiteral("kg"));
+    EXPECT_EQ(carte->TexteChamp(champscarte::kUnite), QString()) << "no quantities, no unit";
+    carte->PrendCoche(champscarte::kQuantite, true);
+    for (int champ : { 1, 43, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 81, 82, 83, 84, 85, 92, 93 }) {
+        const QString texte = QStringLiteral("V%1").arg(champ);
+        carte->PrendChamp(champ, texte);
+        EXPECT_EQ(carte->TexteChamp(champ), texte) << "field " << champ;
+    }
+}
+
+TEST_F(CarteCompteTest, DecocherUneOptionDuCompteDecocheSonOptionEnSaisie)
+{
+    carte->ChangeCompte(QStringLiteral("411000"), ModeCreation);
+    // The entry-time box of an account option is shown again from the record each time the option
+    // box is left: checking lettering leaves it unchecked.
+    EXPECT_EQ(carte->PrendCoche(31, true), std::make_optional(std::make_pair(36, false)));
+    EXPECT_EQ(carte->PrendCoche(36, true), std::nullopt);
+    EXPECT_TRUE(carte->ValeurCoche(36));
+    const auto suite = carte->PrendCoche(31, false);
+    ASSERT_TRUE(suite);
+    EXPECT_EQ(*suite, std::make_pair(36, false));
+    EXPECT_FALSE(carte->ValeurCoche(36));
+    EXPECT_EQ(carte->PrendCoche(43, true), std::nullopt);
+    EXPECT_TRUE(carte->compte().vEnSommeil());
+    EXPECT_TRUE(carte->ValeurCoche(43));
+}
+
+struct CasDependante
+{
+    const char* nom;
+    int coche;
+    bool cochee;
+    bool droitAnalytique;
+    bool sansFinancier;
+    int dependante;
+    bool active;
+};
+
+void PrintTo(const CasDependante& c, std::ostream* os) { *os << c.nom; }
+
+class DependanteTest : public ::testing::TestWithParam<CasDependante>
+{
+};
+
+TEST_P(DependanteTest, UneCaseOuvreCeQuiEnDepend)
+{
+    const CasDependante& c = GetParam();
+    CarteCompte::Droits d;
+    d.analytique = c.droitAnalytique;
+    EXPECT_EQ(CarteCompte::Dependante(c.coche), c.dependante);
+    EXPECT_EQ(CarteCompte::DependanteActive(c.coche, c.cochee, d, c.sansFinancier), c.active);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, DependanteTest,
+    ::testing::Values(
+        CasDependante { "AnalytiqueCochee", 32, true, true, false, 37, true },
+        CasDependante { "AnalytiqueCocheeSansDroit", 32, true, false, false, 37, false },
+        CasDependante { "EcheancierCoche", 30, true, false, false, 35, true },
+        CasDependante { "EcheancierSansFinancier", 30, true, false, true, 35, false },
+        CasDependante { "LettrageDecoche", 31, false, false, false, 36, false },
+        CasDependante { "QuantiteOuvreLUnite", 40, true, false, false, 43, true },
+        CasDependante { "CumulableSansSuite", 34, true, true, false, -1, false }),
+    [](const ::testing::TestParamInfo<CasDependante>& i) { return std::string(i.param.nom); });
+
+// ---------------------------------------------------------------------------------------------
+// The number field left
+
+TEST_F(CarteCompteTest, LeNumeroQuitteSAppliqueSaufInchangeEnCopieOuEnModification)
+{
+    auto r = carte->QuitteNumero(QStringLiteral("601000"), QString(), ModeCreation, false);
+    EXPECT_FALSE(r.refuse);
+    EXPECT_TRUE(r.appliquer);
+    EXPECT_FALSE(r.nom);
+    EXPECT_EQ(carte->compte().vCompte(), QStringLiteral("601000"));
+    EXPECT_EQ(carte->numeroReserve(), QStringLiteral("601000"));
+
+    r = carte->QuitteNumero(QStringLiteral("601000"), QStringLiteral("601000"), ModeCreation, true);
+    EXPECT_FALSE(r.appliquer) << "unchanged since the field was entered";
+    EXPECT_FALSE(r.nom);
+
+    r = carte->QuitteNumero(QStringLiteral("602000"), QStringLiteral("601000"), ModeCopie, false);
+    EXPECT_FALSE(r.appliquer) << "a copy keeps the options copied";
+    EXPECT_EQ(carte->compte().vCompte(), QStringLiteral("602000"));
+
+    r = carte->QuitteNumero(QStringLiteral("603000"), QStringLiteral("602000"), ModeCreation, true);
+    ASSERT_TRUE(r.nom) << "P16: the standard chart names a new number";
+    EXPECT_EQ(carte->compte().vNom(), *r.nom);
+
+    r = carte->QuitteNumero(QStringLiteral("604000"), QStringLiteral("603000"), ModeModification, true);
+    EXPECT_FALSE(r.appliquer);
+    EXPECT_EQ(carte->compte().vCompte(), QStringLiteral("603000")) << "the number of a modified account stays";
+}
+
+TEST_F(CarteCompteTest, UnNumeroTenuAilleursEstRefuseAuQuitter)
+{
+    ASSERT_TRUE(autre.ReserveTache(QStringLiteral("14=411100"), QStringLiteral("14=411100")).isEmpty());
+    const auto r = carte->QuitteNumero(QStringLiteral("411100"), QString(), ModeCreation, false);
+    EXPECT_TRUE(r.refuse);
+    EXPECT_FALSE(r.appliquer);
+    EXPECT_NE(carte->compte().vCompte(), QStringLiteral("411100"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save
+
+TEST_F(CarteCompteTest, LEnregistrementEcritLaRepartitionEtLesRacinesAvecLeCompte)
+{
+    ASSERT_TRUE(carte->ReserveNumero(QStringLiteral("445660")));
+    carte->ChangeCompte(QStringLiteral("445660"), ModeCreation);
+    carte->PrendChamp(1, QStringLiteral("TVA déductible"));
+    CarteCompte::Sauvegarde s;
+    s.racinesTva = QStringList { QStringLiteral("4456"), QString() };
+    ASSERT_TRUE(carte->Enregistre(s));
+    EXPECT_EQ(textes(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '445660'")),
+        QStringList({ "TVA déductible" }));
+    EXPECT_EQ(textes(QStringLiteral("SELECT Racine FROM PlanTva WHERE Compte = '445660'")), QStringList({ "4456" }));
+}
+
+TEST_F(CarteCompteTest, UnChampSupplementaireObligatoireVideRefuseLEnregistrement)
+{
+    carte->ChangeCompte(QStringLiteral("411200"), ModeCreation);
+    carte->PrendChamp(1, QStringLiteral("Client"));
+    CarteCompte::Sauvegarde s;
+    s.supplements = { { QStringLiteral("Rubrique supplém. 1:"), QStringLiteral("O"), QString(), true, 0 } };
+    s.racinesTva = QStringList { QStringLiteral("4457") };
+    EXPECT_FALSE(carte->Enregistre(s));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Mise à jour"));
+    EXPECT_TRUE(textes(QStringLiteral("SELECT Compte FROM PlanCP WHERE Compte = '411200'")).isEmpty());
+    EXPECT_TRUE(textes(QStringLiteral("SELECT Racine FROM PlanTva")).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The analytic split
+
+class RepartitionTest : public CarteCompteTest
+{
+protected:
+    void SetUp() override
+    {
+        CarteCompteTest::SetUp();
+        for (const char* p : { "A", "B", "C" })
+            execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('%1', 'Poste %1')").arg(QLatin1String(p)));
+        carte->ChangeCompte(QStringLiteral("601000"), ModeCreation);
+        carte->compte().setAposte(1, QStringLiteral("A"));
+        carte->compte().setApourcent(1, 60);
+        carte->compte().setAposte(2, QStringLiteral("B"));
+        carte->compte().setApourcent(2, 40);
+        repartition = std::make_unique<RepartitionCarte>(*carte);
+    }
+    std::unique_ptr<RepartitionCarte> repartition;
+};
+
+TEST_F(RepartitionTest, LesLignesChargeesDonnentLeurNomEtLeTotal)
+{
+    EXPECT_FALSE(repartition->chargee());
+    const QList<RepartitionCarte::Ligne> lignes = repartition->Charge();
+    EXPECT_EQ(lignes,
+        (QList<RepartitionCarte::Ligne> { { "A", "Poste A", 60 }, { "B", "Poste B", 40 } }));
+    EXPECT_EQ(repartition->total(), 100);
+    EXPECT_TRUE(repartition->chargee());
+    repartition->Oublie();
+    EXPECT_FALSE(repartition->chargee());
+}
+
+TEST_F(RepartitionTest, LeResteDeCentNEstProposeQuApresUneBaisse)
+{
+    repartition->Charge();
+    EXPECT_EQ(repartition->EntreePourcentage(3, 0), 0) << "the lines already make 100 %";
+    repartition->QuittePourcentage(2, 40, 30);
+    EXPECT_EQ(repartition->total(), 90);
+    EXPECT_EQ(carte->compte().vApourcent(2), 30);
+    EXPECT_EQ(repartition->EntreePourcentage(3, 5), 0) << "a percentage typed is kept";
+    EXPECT_EQ(repartition->EntreePourcentage(3, 0), 10);
+    EXPECT_EQ(repartition->total(), 100);
+    EXPECT_EQ(carte->compte().vApourcent(3), 10);
+}
+
+TEST_F(RepartitionTest, CtrlMCompleteLaLigneACentEtRienQuandLeTotalYEst)
+{
+    repartition->Charge();
+    EXPECT_EQ(repartition->Complete(2, 40), std::nullopt);
+    repartition->QuittePourcentage(1, 60, 45); // 85 % with line 2 at 40
+    EXPECT_EQ(repartition->Complete(2, 40), 55);
+    EXPECT_EQ(carte->compte().vApourcent(2), 55);
+    EXPECT_EQ(repartition->total(), 100);
+    repartition->LigneSupprimee(55);
+    EXPECT_EQ(repartition->total(), 45);
+}
+
+TEST_F(RepartitionTest, UnPosteQuitteEstVerifie)
+{
+    repartition->Charge();
+    const QStringList postes { "A", "B", "" };
+    EXPECT_EQ(repartition->QuittePoste(3, QString(), QString(), postes).resultat, RepartitionCarte::Poste::Inchange);
+    const auto inconnu = repartition->QuittePoste(3, QString(), QStringLiteral("Z"), postes);
+    EXPECT_EQ(inconnu.resultat, RepartitionCarte::Poste::Inconnu);
+    EXPECT_EQ(inconnu.poste, QStringLiteral("Z"));
+    EXPECT_TRUE(ecran->boites().isEmpty()) << "an unknown post opens the list, silently";
+    EXPECT_EQ(carte->compte().vAposte(3), QString());
+    EXPECT_EQ(repartition->QuittePoste(3, QString(), QStringLiteral("a"), postes).resultat,
+        RepartitionCarte::Poste::EnDouble);
+    EXPECT_EQ(textesBoites(), QStringList({ " Ce poste analytique est déjà utilisé." }));
+    const auto accepte = repartition->QuittePoste(3, QString(), QStringLiteral("C"), postes);
+    EXPECT_EQ(accepte.resultat, RepartitionCarte::Poste::Accepte);
+    EXPECT_EQ(accepte.nom, QStringLiteral("Poste C"));
+    EXPECT_EQ(carte->compte().vAposte(3), QStringLiteral("C"));
+    EXPECT_EQ(repartition->QuittePoste(2, QStringLiteral("B"), QString(), postes).resultat,
+        RepartitionCarte::Poste::Vide);
+    EXPECT_EQ(carte->compte().vAposte(2), QString());
 }
 
 } // namespace

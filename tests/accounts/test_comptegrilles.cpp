@@ -4,6 +4,7 @@
 
 #include "accounts/affichage.h"
 #include "accounts/comptegrilles.h"
+#include "accounts/pcg.h"
 #include "company/preferences.h"
 #include "server/clscompte.h"
 #include "server/serveur.h"
@@ -176,6 +177,68 @@ TEST(PourcentagesAnalytiques, LeResteDeCentEstProposeEtCtrlMComplete)
     EXPECT_EQ(PourcentageManquant(100), 0);
     EXPECT_EQ(PourcentageManquant(90), 10);
     EXPECT_EQ(PourcentageComplement(85, 20), 35);
+}
+
+TEST_F(GrillesCompteTest, SansLigneEnregistreeLesCoordonneesUniquesFontLaPremiereLigne)
+{
+    bool reprises = true;
+    EXPECT_EQ(LignesRibCompte(compte(), &reprises).size(), 1);
+    EXPECT_FALSE(reprises) << "the stored rows come first";
+    compte().setCompte(QStringLiteral("411900"));
+    compte().setTiers(server::ClsCompte::Domi, QStringLiteral("BNP"));
+    for (int i = 1; i <= 4; ++i)
+        compte().setTrib(i, QStringList({ "20041", "01005", "0500013M026", "06" }).at(i - 1));
+    LigneRib attendue = kBonne;
+    attendue.principal = true;
+    EXPECT_EQ(LignesRibCompte(compte(), &reprises), QList<LigneRib>({ attendue }));
+    EXPECT_TRUE(reprises) << "written with the account";
+    compte().setCompte(QStringLiteral("411901"));
+    compte().setTiers(server::ClsCompte::Domi, QString());
+    for (int i = 1; i <= 4; ++i)
+        compte().setTrib(i, QString());
+    EXPECT_TRUE(LignesRibCompte(compte(), &reprises).isEmpty());
+    EXPECT_FALSE(reprises);
+}
+
+TEST_F(GrillesCompteTest, UneLigneQuitteeAvecUneCleFausseRetientLUtilisateurSaufSousP19Oui)
+{
+    const LigneRib fausse = avecCle(kBonne, QStringLiteral("07"));
+    company::PutPref(QStringLiteral("P19"), QStringLiteral("N"));
+    EXPECT_TRUE(QuitteLigneRib(fausse, false)) << "no bank value typed since";
+    EXPECT_TRUE(QuitteLigneRib(avecCle(kBonne, QString()), true)) << "no key yet";
+    EXPECT_TRUE(QuitteLigneRib(kBonne, true));
+    EXPECT_TRUE(ecran->boites().isEmpty());
+    EXPECT_FALSE(QuitteLigneRib(fausse, true));
+    EXPECT_EQ(ecran->boites().size(), 1) << "the check tells why";
+    company::PutPref(QStringLiteral("P19"), QStringLiteral("O"));
+    EXPECT_TRUE(QuitteLigneRib(fausse, true));
+    EXPECT_TRUE(LigneRibVide(LigneRib {}));
+    EXPECT_FALSE(LigneRibVide(avecCle(LigneRib {}, QStringLiteral("06"))));
+}
+
+TEST(LignesRib, MarquerUneLignePrincipaleDemarqueLesAutres)
+{
+    LigneRib marquee = kBonne;
+    marquee.principal = true;
+    const QList<LigneRib> lignes { marquee, kBonne, marquee, marquee };
+    EXPECT_EQ(LignesADemarquer(lignes, 2), QList<int>({ 0, 3 }));
+    EXPECT_TRUE(LignesADemarquer(lignes, 1).isEmpty()) << "an unmarked line unmarks nothing";
+    EXPECT_TRUE(LignesADemarquer(lignes, 7).isEmpty());
+}
+
+TEST_F(GrillesCompteTest, UneRacineQuitteeEstRefuseeOuPrendSonLibelle)
+{
+    const QStringList racines { "4456", "445", "" };
+    EXPECT_EQ(QuitteRacine(racines, QString(), 2).resultat, RacineQuittee::Vide);
+    EXPECT_EQ(QuitteRacine(racines, QStringLiteral("445"), 1).resultat, RacineQuittee::EnConflit);
+    EXPECT_EQ(textesBoites(), QStringList({ "Ce code est déjà présent dans la liste !" }));
+    EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Attention"));
+    EXPECT_EQ(QuitteRacine({ "4456", "4X", "" }, QStringLiteral("4X"), 1).resultat, RacineQuittee::Refusee);
+    EXPECT_EQ(ecran->boites().size(), 2);
+    EXPECT_EQ(ecran->boites()[1].titre, QStringLiteral("Erreur saisie"));
+    const RacineQuittee acceptee = QuitteRacine({ "4456", "4457" }, QStringLiteral("4457"), 1);
+    EXPECT_EQ(acceptee.resultat, RacineQuittee::Acceptee);
+    EXPECT_EQ(acceptee.libelle, GetLibPCG(QStringLiteral("4457")).court);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include <QDir>
+#include <QEventLoop>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // The program itself, started as a user starts it, each case on a machine and a session of its own.
@@ -33,6 +35,33 @@ protected:
         lances.append(p);
         return *p;
     }
+    // Waits, on the session folder's changes, until instance `p` listens for the message of the
+    // program's instances (its socket "msg-<message>-<pid>" there): its main window is loaded, so it
+    // went past the single-instance guard, holding the guard when it has one. False when the
+    // program ends first; a program that never gets there fails the wait rather than hold the test.
+    bool attendEcoute(QProcess& p)
+    {
+        const QDir session(temp.filePath(QStringLiteral("session")));
+        const QString suffixe = QStringLiteral("-%1").arg(p.processId());
+        const auto ecoute = [&] {
+            for (const QString& nom :
+                session.entryList({ QStringLiteral("msg-*") }, QDir::System | QDir::Files | QDir::Hidden))
+                if (nom.endsWith(suffixe)) return true;
+            return false;
+        };
+        QEventLoop boucle;
+        QFileSystemWatcher veille({ session.path() });
+        QObject::connect(&veille, &QFileSystemWatcher::directoryChanged, &boucle, [&] {
+            if (ecoute()) boucle.quit();
+        });
+        QObject::connect(&p, &QProcess::finished, &boucle, &QEventLoop::quit);
+        QTimer garde;
+        garde.setSingleShot(true);
+        QObject::connect(&garde, &QTimer::timeout, &boucle, &QEventLoop::quit);
+        garde.start(60000);
+        if (!ecoute() && p.state() == QProcess::Running) boucle.exec();
+        return ecoute();
+    }
     QTemporaryDir temp;
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     QList<QProcess*> lances;
@@ -50,16 +79,14 @@ TEST_F(Programme, UneSecondeInstanceAvecMutexSeTermineEtLaPremiereContinue)
 {
     QProcess& premiere = lance({ QStringLiteral("/MUTEX") });
     ASSERT_TRUE(premiere.waitForStarted(10000));
-    // The first instance holds its mutex once its session folder shows it.
-    for (int i = 0; i < 100 && QDir(temp.filePath(QStringLiteral("session"))).isEmpty(); ++i)
-        QThread::msleep(100);
-    QThread::msleep(500);
+    ASSERT_TRUE(attendEcoute(premiere));
     QProcess& seconde = lance({ QStringLiteral("/mutex") });
     ASSERT_TRUE(seconde.waitForFinished(20000));
     EXPECT_EQ(seconde.exitCode(), 0);
     EXPECT_EQ(premiere.state(), QProcess::Running);
 
     QProcess& sansGarde = lance({ QStringLiteral("/MUTEX"), QStringLiteral("/NOMUTEX") });
-    EXPECT_FALSE(sansGarde.waitForFinished(2000));
+    ASSERT_TRUE(sansGarde.waitForStarted(10000));
+    EXPECT_TRUE(attendEcoute(sansGarde)) << "without the guard, a second instance goes on to its main window";
     EXPECT_EQ(sansGarde.state(), QProcess::Running);
 }

@@ -16,8 +16,13 @@
 #include "session/miseajour.h"
 #include "tests/company/fixture.h"
 
+#include <QDir>
 #include <QFile>
-#include <QThread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -354,35 +359,60 @@ protected:
     }
     void TearDown() override
     {
+        // A program still running (or waiting for its arguments to be read) ends with the test.
+        for (pid_t pid : lances())
+            ::kill(pid, SIGTERM);
         qputenv("PATH", chemin);
         oublieCalculatrice();
         CompanyTest::TearDown();
     }
-    // A program that writes its arguments, one a line, then stays a while.
-    QString programme(int secondes)
+    // A program that writes its arguments, one a line, into the pipe "args" (waiting there for
+    // the test to read them), then ends, or stays until the test ends it (`reste`).
+    QString programme(bool reste)
     {
         const QString p = tmp.path() + QStringLiteral("/calc.sh");
-        ecrit(p, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> \"" + (tmp.path() + QStringLiteral("/args")).toUtf8()
-                + "\"; done\n/bin/sleep " + QByteArray::number(secondes) + "\n");
+        EXPECT_EQ(::mkfifo(QFile::encodeName(tmp.path() + QStringLiteral("/args")).constData(), 0600), 0);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(tmp.path() + QStringLiteral("/fin")).constData(), 0600), 0);
+        ecrit(p, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" + (tmp.path() + QStringLiteral("/args")).toUtf8()
+                + "\"\n" + (reste ? "read x < \"" + (tmp.path() + QStringLiteral("/fin")).toUtf8() + "\"\n" : QByteArray()));
         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return p;
     }
+    // What the program started wrote: read from the pipe up to its end, as it closes it.
     QByteArray arguments()
     {
-        for (int i = 0; i < 100 && !QFile::exists(tmp.path() + QStringLiteral("/args")); ++i)
-            QThread::msleep(20);
-        QThread::msleep(50);
-        return contenu(tmp.path() + QStringLiteral("/args"));
+        const int f = ::open(QFile::encodeName(tmp.path() + QStringLiteral("/args")).constData(), O_RDONLY);
+        if (f < 0) return "<pas de tube>";
+        QByteArray lu;
+        char tampon[256];
+        for (ssize_t n; (n = ::read(f, tampon, sizeof tampon)) > 0;)
+            lu.append(tampon, n);
+        ::close(f);
+        return lu;
+    }
+    // The processes running the program (its path is on their command line): a program is
+    // running once it is started, since starting it waits for its execution to begin.
+    QList<pid_t> lances() const
+    {
+        QList<pid_t> pids;
+        const QByteArray script = QFile::encodeName(tmp.path() + QStringLiteral("/calc.sh"));
+        for (const QString& d : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool nombre = false;
+            const pid_t pid = d.toInt(&nombre);
+            QFile ligne(QStringLiteral("/proc/%1/cmdline").arg(d));
+            if (nombre && ligne.open(QIODevice::ReadOnly) && ligne.readAll().contains(script)) pids.append(pid);
+        }
+        return pids;
     }
     QByteArray chemin;
 };
 
 TEST_F(Calculatrices, LeProgrammeDuPosteRecoitSesArgumentsSansShell)
 {
-    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Programme"), programme(0), true);
+    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Programme"), programme(false), true);
     core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Arguments"),
         QStringLiteral("--mode \"a; touch pirate\" $HOME"));
-    EXPECT_TRUE(Calculatrice());
+    ASSERT_TRUE(Calculatrice());
     EXPECT_EQ(arguments(), QByteArray("--mode\na; touch pirate\n$HOME\n"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("pirate")));
     EXPECT_TRUE(textesBoites().isEmpty());
@@ -390,13 +420,13 @@ TEST_F(Calculatrices, LeProgrammeDuPosteRecoitSesArgumentsSansShell)
 
 TEST_F(Calculatrices, UneSecondeDemandeNeLanceRienTantQuElleTourne)
 {
-    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Programme"), programme(3), true);
+    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Programme"), programme(true), true);
     core::EcritRegistre(core::HKEY_LOCAL_MACHINE, CleCalculatrice, QStringLiteral("Arguments"), QStringLiteral("x"));
-    EXPECT_TRUE(Calculatrice());
+    ASSERT_TRUE(Calculatrice());
     EXPECT_EQ(arguments(), QByteArray("x\n"));
+    ASSERT_EQ(lances().size(), 1);
     EXPECT_TRUE(Calculatrice());
-    QThread::msleep(200);
-    EXPECT_EQ(contenu(tmp.path() + QStringLiteral("/args")), QByteArray("x\n"));
+    EXPECT_EQ(lances().size(), 1) << "the calculator still running is left as it is";
 }
 
 TEST_F(Calculatrices, SansCalculatriceLeMessageLeDit)

@@ -4,9 +4,7 @@
 #include "dialogs/fenetres/frmwait.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
+#include "tests/support/horloge.h"
 
 using namespace company;
 using dialogs::FrmWait;
@@ -29,10 +27,11 @@ protected:
         autre.reinitialise();
         CompanyFenetresTest::TearDown();
     }
-    // Runs the action once the wait window has shown, after `ms` milliseconds.
+    // Runs the action in the wait window once it has waited `ms` milliseconds (of the test clock,
+    // on which its pauses take no real time).
     void pendantAttente(int ms, std::function<void(FrmWait&)> action)
     {
-        QTimer::singleShot(ms, [this, action] {
+        vztest::horloge().apres(ms / 1000.0, [this, action] {
             auto* w = dynamic_cast<FrmWait*>(pilote->fenetre(QStringLiteral("FrmWait")));
             ASSERT_NE(w, nullptr);
             action(*w);
@@ -53,12 +52,11 @@ TEST_F(ReservationsTest, AttendreLaFinDUneTacheDUnAutrePoste)
         premiere = w.Wtache(0).Caption();
         autre.EnleveTache(QStringLiteral("MAJECR"));
     });
-    QElapsedTimer t;
-    t.start();
+    const double debut = vztest::horloge().secondes();
     registre().IgnorePostePropre = true;
     EXPECT_TRUE(AttendFinTache(QStringLiteral("MAJECR"), QStringLiteral("*"),
         QStringLiteral("Une mise à jour des écritures est en cours. Veuillez patienter.")));
-    EXPECT_GE(t.elapsed(), 250);
+    EXPECT_GE(vztest::horloge().secondes() - debut, 0.3) << "waited until the other workstation let go";
     EXPECT_EQ(nombre(QStringLiteral("MAJECR")), 1);
     // The holder's line breaks become blanks there.
     EXPECT_TRUE(
@@ -82,12 +80,12 @@ TEST_F(ReservationsTest, AbandonnerLAttente)
 TEST_F(ReservationsTest, LAttenteLaPlusLongueExpire)
 {
     autre.ReserveTache(QStringLiteral("MAJECR"), QString());
-    QElapsedTimer t;
-    t.start();
+    const double debut = vztest::horloge().secondes();
     EXPECT_FALSE(AttendFinTache(
         QStringLiteral("MAJECR"), QStringLiteral("*"), QStringLiteral("Patientez"), 1));
-    EXPECT_GE(t.elapsed(), 1000);
-    EXPECT_LT(t.elapsed(), 4000);
+    // Given up after the second asked, at the first try past it.
+    EXPECT_GE(vztest::horloge().secondes() - debut, 1);
+    EXPECT_LT(vztest::horloge().secondes() - debut, 1.5);
 }
 
 TEST_F(ReservationsTest, AttendreUnEnregistrementReserveAilleurs)

@@ -3,9 +3,10 @@
 #include "fixture.h"
 #include "platform/dao/lecture.h"
 
+#include "tests/support/horloge.h"
 #include "tests/support/processus.h"
 
-#include <QElapsedTimer>
+#include <algorithm>
 #include <functional>
 
 using namespace dao;
@@ -184,12 +185,13 @@ TEST_F(DaoTest, EcritureBloqueeParUneAutreConnexionLeveLErreurDeVerrou)
     a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'A' WHERE Numero = 1"), dbFailOnError);
     // Reading goes on while the other connection writes.
     EXPECT_EQ(b.tableDefs()(QStringLiteral("Ecritures")).RecordCount(), 6);
-    QElapsedTimer t;
-    t.start();
+    const double debut = vztest::horloge().secondes();
     const vb::Erreur e
         = erreurDe([&] { b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'B'"), dbFailOnError); });
     EXPECT_TRUE(e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260) << e.numero();
-    EXPECT_LT(t.elapsed(), 5000); // after the engine's short retries, not forever
+    // After the engine's retries (lockRetry x lockDelay on the clock of waits), not forever.
+    EXPECT_LE(vztest::horloge().secondes() - debut,
+        std::max(0, DBEngine().lockRetry) * std::max(1, DBEngine().lockDelay) / 1000.0 + 0.1);
     DBEngine().Workspaces(0).CommitTrans();
     b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'B'"), dbFailOnError);
     EXPECT_EQ(b.RecordsAffected(), 6);

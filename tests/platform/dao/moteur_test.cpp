@@ -8,9 +8,9 @@
 #include "platform/vb/dates.h"
 #include "platform/win/machine.h"
 
+#include "tests/support/horloge.h"
 #include "tests/support/noms.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 using namespace dao;
@@ -76,15 +76,15 @@ TEST_F(DaoTest, SetOptionRegleLesEssaisAvantLErreurDeVerrou)
 
     DBEngine().SetOption(dbLockRetry, 4);
     DBEngine().SetOption(dbLockDelay, vb::Variant(QStringLiteral("60"))); // VB passes what it has
-    QElapsedTimer t;
-    t.start();
+    const double debut = vztest::horloge().secondes();
     try {
         b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'b'"), dbFailOnError);
         ADD_FAILURE() << "l'écriture aurait dû attendre puis échouer";
     } catch (const vb::Erreur& e) {
         EXPECT_TRUE(e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260) << e.numero();
     }
-    EXPECT_GE(t.elapsed(), 4 * 60 - 20); // the retries were made, one delay apart
+    // The retries were made for lockRetry x lockDelay, on the clock of waits.
+    EXPECT_GE(vztest::horloge().secondes() - debut, 4 * 0.060);
     DBEngine().Workspaces(0).CommitTrans();
     b.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'b'"), dbFailOnError);
     EXPECT_EQ(b.RecordsAffected(), 6);

@@ -1,7 +1,8 @@
 #include "platform/win/instance.h"
 #include "racine.h"
 
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 using namespace win;
 
@@ -71,15 +72,22 @@ TEST_F(InstanceTest, LeMessageDiffuseAtteintLInstanceQuiEcoute)
     EXPECT_NE(RegisterWindowMessage(QStringLiteral("BRENNAC_ORVELIA_Autre")), message);
 
     int recus = 0;
-    ASSERT_TRUE(ecouteMessage(message, [&] { ++recus; }));
+    QEventLoop boucle;
+    ASSERT_TRUE(ecouteMessage(message, [&] {
+        ++recus;
+        boucle.quit();
+    }));
     const QStringList diffuse { QStringLiteral("diffuse"), QStringLiteral("BRENNAC_ORVELIA_Vurezo") };
     vztest::ResultatOutil r = vztest::lanceOutil(aide(), diffuse);
     ASSERT_EQ(r.statut, 0);
     EXPECT_EQ(r.sortie.trimmed(), QStringLiteral("1"));
-    QElapsedTimer t;
-    t.start();
-    while (recus == 0 && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The message waits in the listening socket: the event loop hands it over. One that never
+    // comes fails the wait rather than hold the test.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, &boucle, &QEventLoop::quit);
+    garde.start(60000);
+    boucle.exec();
     EXPECT_EQ(recus, 1);
 
     arreteEcoute(message);

@@ -5,12 +5,37 @@
 #include "racine.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace win;
 
 using ProcessusTest = RacineTemporaire;
+
+namespace {
+
+// Waits for the end of process `pid`, which need not be a child of the test (a program started
+// detached): its process descriptor becomes readable when it ends. False when it cannot be
+// watched; one that never ends fails the wait rather than hold the test.
+bool attendFinProcessus(qint64 pid)
+{
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (fd < 0) return errno == ESRCH; // already ended
+    pollfd p { fd, POLLIN, 0 };
+    int pret;
+    do
+        pret = ::poll(&p, 1, 60000);
+    while (pret < 0 && errno == EINTR);
+    ::close(fd);
+    return pret == 1;
+}
+
+} // namespace
 
 TEST(LigneDeCommande, MotsSepares)
 {
@@ -30,20 +55,15 @@ TEST_F(ProcessusTest, LanceUnProgrammeDontLeCheminATDesBlancs)
     EXPECT_EQ(Shell(QStringLiteral("Z:\\absent\\rien.exe /x")), 0);
     for (const QString& ligne : QStringList { programme + u" ini " + ini + u" Lance 1",
              u'"' + programme + u"\" ini " + ini + u" Guillemets 1" }) {
-        EXPECT_GT(Shell(ligne, vbMinimizedNoFocus), 0) << ligne.toStdString();
+        const qint64 pid = Shell(ligne, vbMinimizedNoFocus);
+        EXPECT_GT(pid, 0) << ligne.toStdString();
+        if (pid > 0) EXPECT_TRUE(attendFinProcessus(pid)) << ligne.toStdString();
     }
-    QElapsedTimer t;
-    t.start();
     QString valeur;
-    while (t.elapsed() < 20000) {
-        if (GetPrivateProfileString(QStringLiteral("Lance"), QStringLiteral("0"), QString(), valeur, 100, ini)
-                > 0
-            && GetPrivateProfileString(
-                   QStringLiteral("Guillemets"), QStringLiteral("0"), QString(), valeur, 100, ini)
-                > 0)
-            break;
-        QThread::msleep(20);
-    }
+    EXPECT_GT(GetPrivateProfileString(QStringLiteral("Lance"), QStringLiteral("0"), QString(), valeur, 100, ini), 0);
+    EXPECT_EQ(valeur, QStringLiteral("Lance0"));
+    EXPECT_GT(
+        GetPrivateProfileString(QStringLiteral("Guillemets"), QStringLiteral("0"), QString(), valeur, 100, ini), 0);
     EXPECT_EQ(valeur, QStringLiteral("Guillemets0"));
 }
 
@@ -98,12 +118,26 @@ TEST(Systeme, IdentiteDeLOrdinateur)
 
 TEST_F(ProcessusTest, ExecuteEtAttendRendLeCodeDeSortieMemeQuandLesEvenementsVoientLaFinAvant)
 {
+    // The program waits on a pipe until the events run during the wait let it go: the wait has
+    // run them at least once, and the end may come while they run.
+    const QByteArray tube = QFile::encodeName(tmp.path() + u"/tube");
+    ASSERT_EQ(::mkfifo(tube.constData(), 0600), 0);
     int appels = 0;
+    bool libere = false;
     const auto evenements = [&] {
         ++appels;
+        if (!libere) {
+            // Opened once the program reads it (before, there is no reader yet: tried again).
+            const int f = ::open(tube.constData(), O_WRONLY | O_NONBLOCK);
+            if (f >= 0) {
+                ::close(f);
+                libere = true;
+            }
+        }
         QCoreApplication::processEvents();
     };
-    EXPECT_EQ(ExecuteEtAttend(QStringLiteral("sleep 0.3"), evenements), 0);
+    EXPECT_EQ(ExecuteEtAttend(QStringLiteral("cat ") + QString::fromLocal8Bit(tube), evenements), 0);
+    EXPECT_TRUE(libere);
     EXPECT_GT(appels, 0);
     EXPECT_EQ(ExecuteEtAttend(QStringLiteral("false"), evenements), 1);
     EXPECT_EQ(ExecuteEtAttend(QStringLiteral("Z:\\absent\\rien.exe /x"), evenements), -1);
