@@ -264,7 +264,12 @@ void EnvoieTouches(const QString& texte, bool attendre)
         forms::DoEvents();
         return;
     }
-    QTimer::singleShot(0, [frappes] {
+    // Keys meant for the window active now: by the time they are played another window may have
+    // come forward (a list opened by the command that set the menu path), whose buttons the
+    // accelerators would press.
+    const forms::Form* destinataire = forms::Screen::ActiveForm();
+    QTimer::singleShot(0, [frappes, destinataire] {
+        if (forms::Screen::ActiveForm() != destinataire) return;
         try {
             joue(frappes);
         } catch (const vb::Erreur&) {
