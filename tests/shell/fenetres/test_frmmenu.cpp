@@ -674,19 +674,18 @@ protected:
 
 } // namespace
 
-// Keys played later for the window active when they were sent (the main menu's path, replayed at
-// its activation) never press the buttons of a window that came forward meanwhile.
+// Keys played later for a window (the main menu's path, replayed at its activation) never press the buttons of a window that came forward meanwhile.
 TEST(EnvoiDeTouches, LesTouchesDiffereesNeVontPasAUneAutreFenetreVenueDevant)
 {
     auto& avant = forms::Nouvelle<frmAccelerateur>("frmAvant");
     auto& devant = forms::Nouvelle<frmAccelerateur>("frmDevant");
     avant.Show();
-    EnvoieTouches(QStringLiteral("%c"));
+    EnvoieTouches(QStringLiteral("%c"), false, &avant);
     devant.Show();
     forms::DoEvents();
     EXPECT_EQ(devant.clics, 0);
-    // Sent while it is the active window, they reach it.
-    EnvoieTouches(QStringLiteral("%c"));
+    // Meant for the window that is the active one, they reach it.
+    EnvoieTouches(QStringLiteral("%c"), false, &devant);
     forms::DoEvents();
     EXPECT_EQ(devant.clics, 1);
     forms::Unload(devant);
