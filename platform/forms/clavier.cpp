@@ -344,11 +344,16 @@ namespace {
     void changementFocus(QWidget* ancien, QWidget* nouveau)
     {
         if (g_retourFocus) return;
-        Control* a = ancien ? controleDe(ancien) : nullptr;
-        Control* n = nouveau ? controleDe(nouveau) : nullptr;
+        // The activation runs the windows' Activate and Deactivate, which may unload and free
+        // the window left (and its controls): the controls are found afterwards, from widgets
+        // still alive.
+        const QPointer<QWidget> gardeAncien(ancien);
+        const QPointer<QWidget> gardeNouveau(nouveau);
         if (nouveau) {
             if (Form* f = formDe(nouveau)) protege([f] { activeForm(f); });
         }
+        Control* a = gardeAncien ? controleDe(gardeAncien.data()) : nullptr;
+        Control* n = gardeNouveau ? controleDe(gardeNouveau.data()) : nullptr;
         if (a == n) return;
         protege([&] {
             if (a && n && &a->Parent() == &n->Parent() && n->CausesValidation() && a->Validate) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/forms/controle.h"
+#include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/pilote.h"
@@ -90,6 +91,16 @@ namespace {
     }
 
     QString ligne(const QString& texte) { return QStringLiteral("= ") + texte; }
+
+    // What the control shows: a list box shows all its lines, not only the selected one.
+    QString texteMontre(const Control& c)
+    {
+        const auto* liste = dynamic_cast<const ListBox*>(&c);
+        if (!liste) return c.texteVisible();
+        QStringList lignes;
+        for (int i = 0; i < liste->ListCount(); ++i) lignes << liste->List(i);
+        return lignes.join(u'\n');
+    }
 } // namespace
 
 PiloteDistant::PiloteDistant(int entree, int sortie)
@@ -275,11 +286,11 @@ QStringList PiloteDistant::execute(const QString& texte)
             Form& f = fenetreNommee(reste);
             for (Control* c : f.Controls())
                 r << ligne(QStringList { nomControle(*c), c->TypeName(), c->Visible() ? QStringLiteral("1") : QStringLiteral("0"),
-                    c->Enabled() ? QStringLiteral("1") : QStringLiteral("0"), echappe(c->texteVisible()) }
+                    c->Enabled() ? QStringLiteral("1") : QStringLiteral("0"), echappe(texteMontre(*c)) }
                         .join(QLatin1Char('\t')));
         } else if (verbe == QLatin1String("texte")) {
             const auto [nomFenetre, nom] = coupe(reste);
-            r << ligne(echappe(controleNomme(fenetreNommee(nomFenetre), nom).texteVisible()));
+            r << ligne(echappe(texteMontre(controleNomme(fenetreNommee(nomFenetre), nom))));
         } else if (verbe == QLatin1String("grille")) {
             const auto [nomFenetre, nom] = coupe(reste);
             Control& c = controleNomme(fenetreNommee(nomFenetre), nom);

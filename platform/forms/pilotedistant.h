@@ -16,7 +16,7 @@
 //   modale                       the window of the innermost modal display, then
 //                                "= <control>\t<type>\t<text>" for each visible control showing a text
 //   controles <window>           "= <control>\t<type>\t<visible>\t<enabled>\t<text>" each
-//   texte <window> <control>     "= <text>"
+//   texte <window> <control>     "= <text>" (a list box: its lines, one a line)
 //   grille <window> <control>    "= <cell>\t<cell>..." for each row of a grid
 //   capture <window> <file.png>
 //   attends <window>             until the window is loaded and visible (bounded)

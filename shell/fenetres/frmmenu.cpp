@@ -252,7 +252,7 @@ void joue(const QList<Frappe>& frappes)
 
 } // namespace
 
-void EnvoieTouches(const QString& texte, bool attendre)
+void EnvoieTouches(const QString& texte, bool attendre, const forms::Form* destinataire)
 {
     const QList<Frappe> frappes = AnalyseFrappes(texte);
     // The lock keys are never pressed on the system's keyboard: their state stays as it was.
@@ -264,7 +264,11 @@ void EnvoieTouches(const QString& texte, bool attendre)
         forms::DoEvents();
         return;
     }
-    QTimer::singleShot(0, [frappes] {
+    // By the time they are played another window may have come forward (a list opened by the
+    // command that set the menu path), whose buttons the accelerators would press.
+    QTimer::singleShot(0, [frappes, destinataire] {
+        const forms::Form* active = forms::Screen::ActiveForm();
+        if (destinataire && active && active != destinataire) return;
         try {
             joue(frappes);
         } catch (const vb::Erreur&) {
@@ -605,7 +609,7 @@ void frmMenu::ActivateMenu()
 {
     forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());
-    if (!CheminMenu.isEmpty()) EnvoieTouches(CheminMenu);
+    if (!CheminMenu.isEmpty()) EnvoieTouches(CheminMenu, false, this);
     CheminMenu.clear();
 }
 
@@ -624,7 +628,7 @@ void frmMenu::OuvreMenu(const std::optional<QString>& toucheDef)
         if (!toucheDef) return;
         CheminMenu = toucheDef->isEmpty() ? QStringLiteral("%(Q)") : *toucheDef;
     }
-    EnvoieTouches(CheminMenu);
+    EnvoieTouches(CheminMenu, false, this);
     CheminMenu.clear();
 }
 

@@ -160,7 +160,8 @@ private:
 
 // Plays a keystroke text into the program's own windows (never into other programs): keys go to
 // the active window or the open menu. With `attendre` the keys are played now and pending events
-// run once; otherwise they are played when events next run.
-void EnvoieTouches(const QString& texte, bool attendre = false);
+// run once; otherwise they are played when events next run, and, when a window is given, only if
+// that window is the active one then.
+void EnvoieTouches(const QString& texte, bool attendre = false, const forms::Form* destinataire = nullptr);
 
 } // namespace shell

@@ -49,10 +49,6 @@ namespace {
 // company stays the one reopened at the next start, without any warning about the session.
 TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDemarrageSuivant)
 {
-    if (!qEnvironmentVariableIsSet("VZ_PARCOURS_CREATION"))
-        GTEST_SKIP() << "Parcours inachevé : la création, la copie standard et l'ouverture passent ; la liste des "
-                        "dossiers et la fiche du client ne répondent pas encore aux touches du parcours. "
-                        "VZ_PARCOURS_CREATION=1 le joue.";
     auto poste = demarre();
     identifie(*poste, QStringLiteral("POSTE1"));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
@@ -83,9 +79,8 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
     EXPECT_EQ(fin.texte, QStringLiteral("Procédure terminée."));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmCopyData")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    if (poste->attendFinSiPlantage())
-        GTEST_SKIP() << "Défaut connu (issue 57) : le programme plante (SIGSEGV) quand la fenêtre de copie des données "
-                        "standard se ferme pendant la création du dossier.";
+    // Closing the copy window during the creation once took the program down.
+    ASSERT_FALSE(poste->attendFinSiPlantage()) << poste->etat().toStdString();
 
     // The company is open in the main window.
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
@@ -106,10 +101,13 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
         { QStringLiteral("Init."), QStringLiteral("Plan Comptable"), QStringLiteral("Plan Comptable Dossier") }));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmQORListe")));
     EXPECT_EQ(poste->legende(QStringLiteral("frmQORListe")), QStringLiteral("Plan comptable"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    ASSERT_TRUE(poste->clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmPlanCp"), QStringLiteral("Plan comptable [Créer]")));
     ASSERT_TRUE(poste->tape(QStringLiteral("411DUPONT")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    // A new number proposes the designation of its root in the standard chart: typed over.
+    EXPECT_EQ(poste->texte(QStringLiteral("FrmPlanCp"), QStringLiteral("Saisie(1)")), QStringLiteral("Clients"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
     ASSERT_TRUE(poste->tape(QStringLiteral("Dupont SARL")));
     ASSERT_TRUE(poste->touches(QStringLiteral("%t")));
     for (const auto& [champ, texte] : { std::pair { "Saisie(52)", "12 rue des Lilas" }, { "Saisie(54)", "75011" }, { "Saisie(55)", "PARIS" } }) {
@@ -119,7 +117,12 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const Boite ville = repond(*poste, QStringLiteral("Saisie d'un code postal"), QStringLiteral("Oui"));
     EXPECT_TRUE(ville.texte.contains(QStringLiteral("PARIS pour le code postal 75011 ?"))) << ville.texte.toStdString();
-    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmPlanCp"), QStringLiteral("Plan comptable [Modifier]")));
+    // Saved, the card goes on creating: the next account, blank.
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmPlanCp"), QStringLiteral("Plan comptable [Créer]")));
+    QString numero = poste->texte(QStringLiteral("FrmPlanCp"), QStringLiteral("Saisie(0)"));
+    for (int i = 0; i < 50 && !numero.isEmpty() && poste->attends(QStringLiteral("FrmPlanCp")); ++i)
+        numero = poste->texte(QStringLiteral("FrmPlanCp"), QStringLiteral("Saisie(0)"));
+    EXPECT_EQ(numero, QString());
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmPlanCp")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
@@ -137,6 +140,7 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
     poste = demarre();
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")))
         << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmSplashScreen")));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     EXPECT_EQ(poste->fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
     quitte(*poste);

@@ -48,6 +48,7 @@ public:
     }
     TextBox Nom { this, "Nom" };
     CommandButton Ouvrir { this, "Ouvrir" };
+    ListBox Liste { this, "Liste" };
     QStringList journal;
 
 protected:
@@ -56,6 +57,7 @@ protected:
         Caption("Principale");
         Ouvrir.Caption("&Ouvrir");
         Ouvrir.Move(0, 600, 1200, 400);
+        Liste.Move(0, 1200, 2400, 800);
         Ouvrir.Click = [this] {
             journal << "avant";
             Nouvelle<frmQuestion>().Show(vbModal);
@@ -135,6 +137,18 @@ TEST_F(Distant, LesTouchesVontAuChampQuiALeFocusEtSeRelisent)
         = echange({ "tape Dupont", "touches {BACKSPACE}d", "texte frmPrincipale Nom", "focus", "active" });
     EXPECT_EQ(lignes,
         QStringList({ "ok", "ok", "= Dupond", "ok", "= frmPrincipale\tNom", "ok", "= frmPrincipale\tPrincipale", "ok" }));
+}
+
+// A list reads as a user sees it: all its lines, not only the selected one.
+TEST_F(Distant, UneListeSeLitLigneALigne)
+{
+    auto& f = Nouvelle<frmPrincipale>();
+    f.Show();
+    f.Liste.AddItem("01\tBoulangerie Martin");
+    f.Liste.AddItem("02\tDupont SARL");
+    f.Liste.ListIndex(1);
+    EXPECT_EQ(echange({ "texte frmPrincipale Liste" }),
+        QStringList({ "= 01\\tBoulangerie Martin\\n02\\tDupont SARL", "ok" }));
 }
 
 // Every mistake is answered, never left waiting; a wait gives up after its polls.

@@ -650,3 +650,46 @@ TEST_F(FenetrePrincipale, LaSauvegardeProgrammeeDuJourSeFaitEnQuittantEtUneSeule
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr);
     EXPECT_EQ(textesBoites().mid(ensuite), QStringList());
 }
+
+namespace {
+
+// A window with a button whose accelerator is Alt+C.
+class frmAccelerateur : public forms::Form
+{
+public:
+    explicit frmAccelerateur(const char* nom)
+        : forms::Form(nom)
+    {
+    }
+    forms::CommandButton Creer { this, "Creer" };
+    int clics = 0;
+
+protected:
+    void Construit() override
+    {
+        Move(0, 0, 4000, 2000);
+        Creer.Caption(QStringLiteral("&Créer"));
+        Creer.Move(100, 100, 1200, 360);
+        Creer.Click = [this] { ++clics; };
+    }
+};
+
+} // namespace
+
+// Keys played later for a window (the main menu's path, replayed at its activation) never press the buttons of a window that came forward meanwhile.
+TEST(EnvoiDeTouches, LesTouchesDiffereesNeVontPasAUneAutreFenetreVenueDevant)
+{
+    auto& avant = forms::Nouvelle<frmAccelerateur>("frmAvant");
+    auto& devant = forms::Nouvelle<frmAccelerateur>("frmDevant");
+    avant.Show();
+    EnvoieTouches(QStringLiteral("%c"), false, &avant);
+    devant.Show();
+    forms::DoEvents();
+    EXPECT_EQ(devant.clics, 0);
+    // Meant for the window that is the active one, they reach it.
+    EnvoieTouches(QStringLiteral("%c"), false, &devant);
+    forms::DoEvents();
+    EXPECT_EQ(devant.clics, 1);
+    forms::Unload(devant);
+    forms::Unload(avant);
+}
