@@ -350,11 +350,26 @@ int Surface::DrawText(const QString& texte, QRect& r, int drapeaux, long couleur
     const QFontMetrics fm(police);
     if (drapeaux & DT_END_ELLIPSIS) t = fm.elidedText(t, Qt::ElideRight, r.width());
     if (drapeaux & DT_CALCRECT) {
+        // Measured as the text is laid out: whole lines of the font's height, and a single line as wide as
+        // its advance, so that a measured rectangle matches TextExtent whatever the font's fractional metrics.
         const QRect b = fm.boundingRect(
             QRect(r.left(), r.top(), (f & Qt::TextWordWrap) ? r.width() : 100000, 100000), f, t);
-        r.setWidth(b.width());
-        r.setHeight(b.height());
-        return b.height();
+        const int lignes = std::max(1, qRound(b.height() / QFontMetricsF(police).lineSpacing()));
+        int largeur = b.width();
+        if (!t.contains(QLatin1Char('\n')) && !(f & Qt::TextWordWrap && b.height() > fm.lineSpacing() * 1.5)) {
+            QString vu = t;
+            if (f & Qt::TextShowMnemonic) {
+                vu.clear();
+                for (qsizetype i = 0; i < t.size(); ++i) {
+                    if (t.at(i) == QLatin1Char('&') && i + 1 < t.size()) ++i;
+                    vu += t.at(i);
+                }
+            }
+            largeur = fm.horizontalAdvance(vu);
+        }
+        r.setWidth(largeur);
+        r.setHeight(lignes * fm.height());
+        return r.height();
     }
     QRect occupe;
     fait([&](QPainter& p) {
