@@ -81,6 +81,12 @@ const QList<EditionLegale>& EditionsLegales()
     return editions;
 }
 
+void ServicesEditionsArchive::ImprimeEditionArchive(const DemandeEditionArchive& demande)
+{
+    CriteresEditionArchive criteres(demande);
+    core::ecran().OuvreFenetre(criteres, core::OuvertureModale);
+}
+
 ServicesEditionsArchive& servicesEditionsArchive()
 {
     return *g_services;
