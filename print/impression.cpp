@@ -143,7 +143,10 @@ namespace {
 
 bool MoteurImpression::ImprimeEdition(TravailImpression& travail)
 {
-    return imprimeEdition(travail);
+    const bool imprime = imprimeEdition(travail);
+    // A list print asked for is over, whether or not the job started.
+    if (!etat().ImpressionEnCours) etat().ListeEnCours = false;
+    return imprime;
 }
 
 MoteurImpression& moteurImpression()

@@ -33,6 +33,9 @@ namespace {
     constexpr qint32 LargeurPhysiqueSansPeripherique = 960;
     constexpr qint32 HauteurPhysiqueSansPeripherique = 1602;
 
+    const QString MessageSansImprimante = QStringLiteral(
+        "!#Aucune imprimante n'est installée sur cet ordinateur.@Installez-en une, ou choisissez l'aperçu ou un document PDF.");
+
     QString litWinIni(const QString& section, const QString& cle, const QString& defaut = {})
     {
         QString retour;
@@ -282,7 +285,13 @@ bool InitImprimante()
     e.LargeurSortie = e.Format.LargeurEcran;
     e.HauteurSortie = static_cast<int>(std::lround(e.Format.HauteurImprimable * e.Format.RapportY));
     e.FacteurX = e.FacteurY = 1;
-    if (!e.DCImpression && (sortie == QLatin1String("I") || sortie == QLatin1String("T"))) return false;
+    if (!e.DCImpression && (sortie == QLatin1String("I") || sortie == QLatin1String("T"))) {
+        // Said, not silent: the user would otherwise see nothing happen.
+        core::MsgBoite(e.Courante.Nom.isEmpty() ? MessageSansImprimante
+                                                : QStringLiteral("!#L'imprimante \"%1\" n'est pas disponible.").arg(e.Courante.Nom),
+            QStringLiteral("Impression"));
+        return false;
+    }
     e.EchelleSortieX = 1 / e.Format.RapportX;
     e.EchelleSortieY = 1 / e.Format.RapportY;
     return true;

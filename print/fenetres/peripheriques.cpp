@@ -1,6 +1,6 @@
 #include "print/fenetres/peripheriques.h"
 
-#include "platform/forms/dialogue.h"
+#include "core/fenetres/fichiers.h"
 #include "print/etat.h"
 #include "print/imprimante.h"
 
@@ -186,16 +186,7 @@ std::unique_ptr<Peripherique> FabriquePeripheriquesQt::cree(const DemandePeriphe
 
 bool ServicesImpressionFenetres::DemandeFichierPDF(QString& fichier, const QString& titre)
 {
-    forms::DemandeDialogue d;
-    d.type = forms::DemandeDialogue::Type::Enregistrer;
-    d.titre = titre;
-    d.filtre = QStringLiteral("Document PDF (*.pdf)|*.pdf");
-    d.extensionParDefaut = QStringLiteral("pdf");
-    d.drapeaux = forms::cdlOFNOverwritePrompt | forms::cdlOFNPathMustExist | forms::cdlOFNHideReadOnly;
-    const forms::ReponseDialogue r = forms::presentateurDialogues().presente(d);
-    if (r.annule || r.fichier.isEmpty()) return false;
-    fichier = r.fichier;
-    return true;
+    return core::DialogueEnregistrerSous(fichier, QStringLiteral("pdf"), titre);
 }
 
 void installeImpression()

@@ -57,11 +57,19 @@ TEST_F(ImprimanteTest, SansPeripheriqueLaPageParDefaut)
     EXPECT_FLOAT_EQ(f.RapportX, 1);
 }
 
-TEST_F(ImprimanteTest, SansPeripheriqueUneImpressionSoigneeEchoue)
+TEST_F(ImprimanteTest, SansPeripheriqueUneImpressionSoigneeEchoueEtLeDit)
 {
     moteur.Courante = { QStringLiteral("Absente"), QStringLiteral("X"), QStringLiteral("Absente:") };
     EXPECT_FALSE(initialise(QStringLiteral("I")));
     EXPECT_FALSE(initialise(QStringLiteral("T")));
+    ASSERT_EQ(ecran.boites().size(), 2);
+    EXPECT_EQ(ecran.boites().at(0).texte, QStringLiteral("L'imprimante \"Absente\" n'est pas disponible."));
+
+    ecran.vide();
+    moteur.Courante = {};
+    EXPECT_FALSE(initialise(QStringLiteral("I")));
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_TRUE(ecran.boites().at(0).texte.startsWith(QStringLiteral("Aucune imprimante n'est installée")));
 }
 
 TEST_F(ImprimanteTest, LesMargesEnMillimetresDeviennentDesPoints)
@@ -131,9 +139,9 @@ TEST_F(ImprimanteTest, UnChangementVersUneImprimanteAbsenteAbandonneLeTravail)
 {
     ASSERT_TRUE(initialise(QStringLiteral("I")));
     ChangeImprimante(QStringLiteral("Absente,Absente:"));
-    ASSERT_EQ(ecran.boites().size(), 1);
-    EXPECT_EQ(ecran.boites().at(0).titre, QStringLiteral("Nouvelle Imprimante"));
-    EXPECT_TRUE(ecran.boites().at(0).texte.contains(QStringLiteral("\"Absente,Absente:\"")));
+    ASSERT_FALSE(ecran.boites().isEmpty());
+    EXPECT_EQ(ecran.boites().last().titre, QStringLiteral("Nouvelle Imprimante"));
+    EXPECT_TRUE(ecran.boites().last().texte.contains(QStringLiteral("\"Absente,Absente:\"")));
     EXPECT_TRUE(moteur.InterruptionImpression);
 }
 

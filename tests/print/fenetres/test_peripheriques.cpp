@@ -7,7 +7,11 @@
 #include "print/page.h"
 #include "tests/print/impression_support.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -123,6 +127,45 @@ TEST_F(PeripheriquesTest, LesMesuresDuPdfSontCellesDUnA4A600Points)
     EXPECT_EQ(m.largeurPhysique, 4958) << "A4 is 595 x 842 points";
     EXPECT_EQ(m.hauteurPhysique, 7017);
     EXPECT_EQ(creePeripheriquePdf(true)->mesures().largeurPhysique, 7017);
+}
+
+// The pictures of the note: the Save-as box of a PDF job, and the first page of the PDF.
+TEST_F(PeripheriquesTest, ImagesDeLaBoiteEtDeLaPremierePage)
+{
+    const QString dossier = qEnvironmentVariable("VZ_IMAGES");
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES names the folder of the pictures";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm is missing";
+    class ServicesListe : public ServicesImpressionFenetres
+    {
+    public:
+        int EvalueScript(const QString&) override
+        {
+            const Fonte titre { QStringLiteral("Arial"), 14, true };
+            ImprimeLigne(QStringLiteral("Pièces déséquilibrées"), titre);
+            for (const char* l : { "Journal  Pièce   Date        Débit      Crédit", "AC       000012  05/03/2026  1 200,00   1 000,00",
+                     "VT       000045  12/03/2026    350,00     305,00" })
+                ImprimeLigne(QString::fromUtf8(l), Fonte { QStringLiteral("Courier New"), 10 });
+            return 0;
+        }
+    } services;
+    moteur.Services = &services;
+    forms::installePresentateurDialogues(std::make_unique<forms::PresentateurDialoguesEcran>());
+    const QString fichier = temp.filePath(QStringLiteral("pieces.pdf"));
+    QTimer::singleShot(300, [&] {
+        auto* boite = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(boite);
+        boite->resize(720, 420);
+        boite->grab().save(QDir(dossier).filePath(QStringLiteral("enregistrer-sous.png")));
+        boite->selectFile(fichier);
+        boite->accept();
+    });
+    TravailImpression t = travail(QStringLiteral("P"));
+    ASSERT_TRUE(moteurImpression().ImprimeEdition(t));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-singlefile"),
+                                             fichier, QDir(dossier).filePath(QStringLiteral("premiere-page")) });
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(QFile::exists(QDir(dossier).filePath(QStringLiteral("premiere-page.png"))));
 }
 
 } // namespace
