@@ -4,6 +4,7 @@
 #include "print/etat.h"
 #include "print/imprimante.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -197,6 +198,9 @@ void installeImpression()
     e.Fabrique = &fabrique;
     e.Services = &services;
     EnregistreImprimantes(fabrique.imprimantes(), fabrique.imprimanteParDefaut());
+    // A preview keeps its printer after its job; the devices go before Qt does.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, [] { LibereImprimante(); });
 }
 
 } // namespace print

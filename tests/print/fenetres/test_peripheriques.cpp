@@ -157,7 +157,7 @@ TEST_F(PeripheriquesTest, ImagesDeLaBoiteEtDeLaPremierePage)
         boite->resize(720, 420);
         boite->grab().save(QDir(dossier).filePath(QStringLiteral("enregistrer-sous.png")));
         boite->selectFile(fichier);
-        boite->accept();
+        QMetaObject::invokeMethod(boite, "accept", Qt::QueuedConnection);
     });
     TravailImpression t = travail(QStringLiteral("P"));
     ASSERT_TRUE(moteurImpression().ImprimeEdition(t));
