@@ -9,6 +9,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "lists/impression.h"
 #include "lists/utilitaires.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
@@ -141,9 +142,9 @@ void FermeTablesFiches()
 
 void ImprimeListe(lists::Liste& liste, const QString& codeListe)
 {
-    (void)liste;
-    (void)codeListe;
-    core::MsgBoite(session::MessageNonDisponible);
+    print::TravailImpression travail;
+    travail.TypeEdition = codeListe;
+    lists::ImprimeListe(liste, travail);
 }
 
 int ParcourtLignesMarquees(lists::Liste& liste, const std::function<bool(const QString& code)>& action)

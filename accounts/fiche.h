@@ -337,7 +337,7 @@ private:
 // (the company is closing).
 void FermeTablesFiches();
 
-// Hands the list to the list printing (not available until the edition models come).
+// Prints the list through the list printing, under the owner's edition code.
 void ImprimeListe(lists::Liste& liste, const QString& codeListe);
 
 // The rows a list action works on: the marked ones, else the current one. `action` runs on each

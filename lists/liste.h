@@ -11,6 +11,7 @@
 #include "lists/vues.h"
 #include "platform/dao/dao.h"
 #include "print/affichage.h"
+#include "print/proprietaire.h"
 #include "platform/vb/variant.h"
 
 #include <QList>
@@ -50,18 +51,13 @@ inline constexpr int ActionAvantRelecture = -4;
 // The owner of a list: it receives every action and reads the chosen rows back from the list.
 // An owner may unload the list inside any call-back. It is also the linked window of the view's
 // parameters (FeuilleParametres).
-class ProprietaireListe : public FeuilleParametres
+// The print engine's call-backs (FROMQORIMPR) reach it through the list; an owner that does not
+// print answers Empty.
+class ProprietaireListe : public FeuilleParametres, public print::ProprietaireImpression
 {
 public:
     virtual ~ProprietaireListe() = default;
     virtual void FromQorListe(Liste& liste, const QString& typeListe, int& indexBouton) = 0;
-    // The print engine's call-back, forwarded by the list; an owner that does not print answers Empty.
-    virtual vb::Variant FROMQORIMPR(int& msg, QList<vb::Variant>& args)
-    {
-        (void)msg;
-        (void)args;
-        return {};
-    }
     // Row changes (-1) reach a window owner only while it is visible.
     virtual bool RecoitChangementsLigne() const { return true; }
 };
@@ -135,7 +131,9 @@ struct ResultatTouche
     bool rechercheEchec = false;
 };
 
-class Liste
+// A list is the owner of the jobs printed from it (it forwards the call-backs to its own owner)
+// and their main data source.
+class Liste : public print::ProprietaireImpression, public print::SourceEdition
 {
 public:
     Liste();
@@ -177,7 +175,8 @@ public:
     void CliqueCoche(int action);
     // Closing by the user: true when the closing is refused.
     bool DemandeFermeture();
-    vb::Variant FROMQORIMPR(int& msg, QList<vb::Variant>& args);
+    vb::Variant FROMQORIMPR(int& msg, QList<vb::Variant>& args) override;
+    void FixeEditionEnCours(bool enCours) override { EditionEnCours = enCours; }
 
     // ---- view and SQL
     dao::Database& GetDb() { return m_db; }

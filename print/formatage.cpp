@@ -1,9 +1,13 @@
 #include "print/formatage.h"
 
+#include "core/etat.h"
 #include "core/formats.h"
+#include "core/formulaires.h"
 #include "core/valeurs.h"
 #include "platform/vb/format.h"
+#include "platform/vb/nombres.h"
 #include "platform/vb/operations.h"
+#include "print/etat.h"
 
 #include <QStringList>
 #include <cmath>
@@ -11,11 +15,9 @@
 namespace print {
 
 namespace {
-    // The words of the amount being written.
     QString& mots()
     {
-        static QString tampon;
-        return tampon;
+        return etat().MotsMontant;
     }
 
     QString mot(int k)
@@ -28,14 +30,6 @@ namespace {
             QStringLiteral("quarante"), QStringLiteral("cinquante"), QStringLiteral("soixante") };
         const int i = k > 20 ? k / 10 + 18 : k;
         return i >= 0 && i < table.size() ? table[i] : QString();
-    }
-
-    // The words written so far for the digits, a leading "moins" not counted.
-    int longueurChiffres()
-    {
-        QString t = mots();
-        if (t.startsWith(QLatin1String("moins"))) t = t.mid(5).trimmed();
-        return static_cast<int>(t.size());
     }
 
     bool estNombre(const vb::Variant& v)
@@ -118,27 +112,28 @@ void ChiffresEnLettres(const QString& chiffres)
         const int n = static_cast<int>(s.size()) - g;
         const QString groupe = s.mid(g, 3);
         if (groupe == QLatin1String("000")) continue;
-        const QString reste = s.mid(g + 3);
         const QChar c = groupe[0];
         QChar d = groupe[1];
         QString u = groupe.mid(2, 1);
         const int valeurGroupe = groupe.toInt();
         const int deuxDerniers = groupe.mid(1).toInt();
+        // "cent" and "quatre-vingt" take an "s" when multiplied and ending the number, or before
+        // "million" and "milliard", which are nouns; never before "mille".
+        const bool finit = n != 6;
         if (c >= QLatin1Char('2')) {
             AjouteMot(mot(c.digitValue()));
             AjouteMot(QStringLiteral("cent"));
+            if (deuxDerniers == 0 && finit) AjouteMot(QStringLiteral("s"));
         } else if (c == QLatin1Char('1')) {
             AjouteMot(QStringLiteral("cent"));
         }
-        if (c >= QLatin1Char('1') && (reste.isEmpty() || reste.toLongLong() == 0) && d == QLatin1Char('0')
-            && u == QLatin1String("0") && longueurChiffres() > 4)
-            AjouteMot(QStringLiteral("s"));
         bool et = d >= QLatin1Char('2') && u == QLatin1String("1");
         bool trait = !et
             && ((d >= QLatin1Char('2') && u > QLatin1String("1")) || (d >= QLatin1Char('1') && u >= QLatin1String("7")));
         if (d == QLatin1Char('8') || d == QLatin1Char('9')) {
             AjouteMot(QStringLiteral("quatre-vingt"));
             const bool neuf = d == QLatin1Char('9');
+            if (!neuf && u == QLatin1String("0") && finit) AjouteMot(QStringLiteral("s"));
             d = neuf ? QLatin1Char('1') : QLatin1Char('0');
             et = false;
             trait = trait || u > QLatin1String("0") || neuf;
@@ -154,7 +149,6 @@ void ChiffresEnLettres(const QString& chiffres)
         if (d >= QLatin1Char('1')) {
             if (trait && d == QLatin1Char('1') && deuxDerniers > 19) AjouteMot(QStringLiteral("-"));
             AjouteMot(mot(d.digitValue() * 10));
-            if (QString(d) + u == QLatin1String("20") && c != QLatin1Char('0')) AjouteMot(QStringLiteral("s"));
         }
         if (et) AjouteMot(QStringLiteral("et"));
         if (trait) AjouteMot(QStringLiteral("-"));
@@ -171,7 +165,7 @@ void ChiffresEnLettres(const QString& chiffres)
 QString MontantEnLettres(const vb::Variant& montant, bool euro)
 {
     const double m = core::ValNum(montant);
-    if (std::fabs(m) >= 1e12) return QString(QChar(0));
+    if (std::fabs(m) >= MontantEnLettresMaximum) return QString();
     QString t = vb::Format(m, QStringLiteral("#.00"));
     if (t.size() >= 3) t[t.size() - 3] = QLatin1Char('.');
     if (t.endsWith(QLatin1String(".00"))) t.chop(3);
@@ -201,6 +195,29 @@ QString MontantEnLettres(const vb::Variant& montant, bool euro)
         if (decimales.toInt() > 1) AjouteMot(QStringLiteral("s"));
     }
     return mots();
+}
+
+int LongueurFormatNum(const QString& format)
+{
+    const int point = format.indexOf(QLatin1Char('.'));
+    if (point < 0) return static_cast<int>(vb::Val(format));
+    return static_cast<int>(vb::Val(format.left(point)))
+        + core::NombreDecimales(format.mid(point + 1), core::dossier().NbDecimalesDossier) + 1;
+}
+
+QString TronqueDecimalesListe(const QString& masques, const QString& format)
+{
+    const int point = format.indexOf(QLatin1Char('.'));
+    if (point < 0) return masques;
+    const int decimales = core::NombreDecimales(format.mid(point + 1), core::dossier().NbDecimalesDossier);
+    QStringList sections = masques.split(QLatin1Char(';'));
+    for (QString& section : sections) {
+        const int p = section.indexOf(QLatin1Char('.'));
+        if (p >= 0) section = section.left(decimales > 0 ? p + 1 + decimales : p);
+    }
+    QString resultat = sections.join(QLatin1Char(';'));
+    if (resultat.endsWith(QLatin1Char(';'))) resultat.chop(1);
+    return resultat;
 }
 
 } // namespace print

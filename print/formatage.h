@@ -15,10 +15,17 @@ namespace print {
 vb::Variant FormateValeur(const vb::Variant& valeur, const QString& format);
 // A boolean code as its choice list, another braced code translated; other texts unchanged.
 QString FormatBooleen(const QString& format);
-// The amount in French words, francs and centimes or euros and cents; 10^12 and more give one NUL.
+// Amounts from this one up are not written in words.
+inline constexpr double MontantEnLettresMaximum = 1e12;
+// The amount in French words, francs and centimes or euros and cents; 10^12 and more give "".
 QString MontantEnLettres(const vb::Variant& montant, bool euro = false);
 // The words of a whole number given as digits, appended to the words buffer.
 void ChiffresEnLettres(const QString& chiffres);
 void AjouteMot(const QString& mot);
+
+// Rubric widths "n.d" (n digits, then d decimals, "X" the company's decimals; "n" alone a width):
+// the characters such a value takes, and the masks cut to d decimals in every section.
+int LongueurFormatNum(const QString& format);
+QString TronqueDecimalesListe(const QString& masques, const QString& format);
 
 } // namespace print

@@ -1,43 +1,305 @@
 #include "print/impression.h"
 
+#include "core/divers.h"
+#include "core/etat.h"
+#include "core/ini.h"
 #include "core/msgboite.h"
+#include "core/servicesecran.h"
+#include "platform/vb/erreur.h"
+#include "print/etat.h"
+#include "print/imprimante.h"
+#include "print/page.h"
 
 namespace print {
 
 namespace {
-    MoteurImpression& parDefaut()
+    const QString SectionModes = QStringLiteral("Modes Imprimantes");
+    const QString ModeAuto = QStringLiteral("AUTO");
+    const QString SortiesConnues = QStringLiteral("EIRATVMPX");
+    const QStringList CodesMarqueurs { QStringLiteral("CORR"), QStringLiteral("IMGF"), QStringLiteral("RTF"),
+        QStringLiteral("RTFD"), QStringLiteral("RTFP") };
+    const QString TitreEnregistrePDF = QStringLiteral("Enregistrer l'édition sous");
+
+    bool est(const QString& sortie, QChar genre)
     {
-        static MoteurImpression m;
+        return sortie.size() == 1 && sortie[0] == genre;
+    }
+
+    QStringList marqueurs()
+    {
+        QStringList m;
+        for (const QString& code : CodesMarqueurs) m << QChar(0) + code + QChar(0);
         return m;
     }
-    MoteurImpression* g_moteur = nullptr;
-    bool g_listeEnCours = false;
+
+    // The conversion rate of a job that gives none: the franc's, for a company in francs only.
+    void coursParDefaut(TravailImpression& t)
+    {
+        const core::DossierOuvert& d = core::dossier();
+        if (t.Cours == 0 && !d.MultiDevise && d.MonnaieDossier == QLatin1String("F")) {
+            t.Cours = core::TauxEuroDefaut();
+            t.CoursDiviseur = true;
+        }
+    }
+
+    // Kinds M and P: careful printing into a PDF file, asking what the job lacks. False when the
+    // user cancelled.
+    bool prepareSortiePdf(Etat& e)
+    {
+        TravailImpression& t = e.Travail;
+        if (est(t.ModeSortie, sortie::Mail)) {
+            e.SortieMail = true;
+            t.ModeSortie = QString(sortie::Imprimante);
+            if (t.DestinatairesMail.trimmed().isEmpty() && !e.services().SaisieAdresseMail(t.DestinatairesMail))
+                return false;
+        } else if (est(t.ModeSortie, sortie::Pdf)) {
+            e.SortiePDF = true;
+            t.ModeSortie = QString(sortie::Imprimante);
+            if (t.FichierPDF.trimmed().isEmpty()) t.FichierPDF = e.DernierFichierPDF;
+            if (t.FichierPDF.trimmed().isEmpty() && !e.services().DemandeFichierPDF(t.FichierPDF, TitreEnregistrePDF))
+                return false;
+            e.DernierFichierPDF = t.FichierPDF;
+        }
+        return true;
+    }
+
+    int debutImpression(Etat& e, TravailImpression& travail)
+    {
+        e.Marqueurs = marqueurs();
+        AppliqueModeImprimante(travail);
+        if (travail.Exemplaires < 1) travail.Exemplaires = 1;
+        if (travail.PremierePage < 1) travail.PremierePage = 1;
+        e.ExemplaireCourant = 1;
+        travail.ModeSortie = QString(NormaliseSortie(travail.ModeSortie));
+        // The engine's copy is made before anything can fail, so that FinImpression ends this job.
+        e.Travail = travail;
+        if (est(travail.ModeSortie, sortie::Telecopie) && !e.FaxParAppelant
+            && !e.services().SaisieTelecopie(travail))
+            return -1;
+        e.Travail = travail;
+        if (!travail.SourceAutre.isEmpty()) e.Travail.Source = nullptr;
+        e.InterruptionImpression = false;
+        e.ArretUtilisateur = false;
+        e.EditionVide = true;
+        e.Page = 0;
+        e.PageOuverte = false;
+        e.SortieAvantPageDebut.clear();
+        if (e.Travail.Source) e.Travail.Source->FixeEditionEnCours(true);
+        coursParDefaut(e.Travail);
+        if (!e.ModeAnalyse) {
+            e.Orientation = e.services().OrientationEdition(e.Travail.TypeEdition);
+            if (!prepareSortiePdf(e)) return -1;
+            if (!InitImprimante()) return -1;
+            if (est(e.Travail.ModeSortie, sortie::Archive))
+                e.services().MontreStatut(QStringLiteral("Sauvegarde du document")
+                    + (e.Travail.Titre.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(e.Travail.Titre))
+                    + QStringLiteral(" sur l'imprimante \"%1 (%2)\"").arg(e.Courante.Nom, e.Courante.Port));
+            if (est(e.Travail.ModeSortie, sortie::Apercu)) e.services().Apercu(ExemplaireDebute);
+            SignaleProprietaire(ImpressionDebutee);
+        }
+        e.ImprimanteGardee = e.Courante;
+        return 0;
+    }
+
+    // The job from start to end; true when its copies all ran.
+    bool imprimeEdition(TravailImpression& travail)
+    {
+        Etat& e = etat();
+        ContexteImpression contexte;
+        if (!e.rappels().CrochetDebutImpression(travail, contexte)) return false;
+        const QChar genre = NormaliseSortie(travail.ModeSortie);
+        if (ImprimantePDF() && (genre == sortie::Imprimante || genre == sortie::Rapide)) {
+            core::MsgBoite(QStringLiteral("!L'imprimante sélectionnée par défaut ne permet@pas l'édition du document "
+                                          "souhaité.@Veuillez sélectionner une autre imprimante."));
+            return false;
+        }
+        if (genre == sortie::Archive) {
+            e.services().ArchiveEdition(travail);
+            e.rappels().CrochetFinImpression(contexte);
+            return true;
+        }
+        const bool autreEnCours = e.ImpressionEnCours;
+        const int debut = DebutImpression(travail);
+        if (autreEnCours) {
+            e.rappels().CrochetFinImpression(contexte);
+            return false;
+        }
+        bool complet = false;
+        if (debut == 0) {
+            int numero = e.Travail.NumEdition;
+            if (!e.services().PrepareEdition(e.Travail, numero)) {
+                for (int n = 1; n <= e.Travail.Exemplaires && !e.InterruptionImpression; ++n) {
+                    e.ExemplaireCourant = n;
+                    ImprimeExemplaire();
+                }
+                complet = !e.InterruptionImpression;
+            }
+        }
+        FinImpression();
+        e.rappels().CrochetFinImpression(contexte);
+        return complet;
+    }
 } // namespace
 
 bool MoteurImpression::ImprimeEdition(TravailImpression& travail)
 {
-    (void)travail;
-    g_listeEnCours = false;
-    core::MsgBoite(QStringLiteral("!#Impression impossible : le moteur d'impression n'est pas disponible."),
-        QStringLiteral("Impression"));
-    return false;
+    const bool imprime = imprimeEdition(travail);
+    // A list print asked for is over, whether or not the job started.
+    if (!etat().ImpressionEnCours) etat().ListeEnCours = false;
+    return imprime;
 }
 
 MoteurImpression& moteurImpression()
 {
-    return g_moteur ? *g_moteur : parDefaut();
+    return etat().moteur();
 }
 
 MoteurImpression* installeMoteurImpression(MoteurImpression* moteur)
 {
-    MoteurImpression* avant = g_moteur;
-    g_moteur = moteur;
+    MoteurImpression* avant = etat().Moteur;
+    etat().Moteur = moteur;
     return avant;
 }
 
 bool& impressionListeEnCours()
 {
-    return g_listeEnCours;
+    return etat().ListeEnCours;
+}
+
+QChar NormaliseSortie(const QString& sortie)
+{
+    const QString s = sortie.trimmed().toUpper();
+    if (s.size() == 1 && SortiesConnues.contains(s[0])) return s[0];
+    return sortie::Apercu;
+}
+
+void AppliqueModeImprimante(TravailImpression& travail)
+{
+    const QString& nom = etat().Courante.Nom;
+    if (nom.isEmpty()) return;
+    QString mode = core::LitIni(SectionModes, nom).trimmed().toUpper();
+    if (mode.isEmpty()) {
+        core::EcritIni(SectionModes, nom, vb::Variant(QStringLiteral("Auto")));
+        mode = ModeAuto;
+    }
+    if (mode == ModeAuto) return;
+    // The mode chooses between the printer's two ways of printing; what goes elsewhere (a
+    // preview, a PDF, a mail, a fax, an export) stays as asked.
+    const QChar genre = NormaliseSortie(travail.ModeSortie);
+    if (genre != sortie::Imprimante && genre != sortie::Rapide) return;
+    if (mode[0] == sortie::Imprimante || mode[0] == sortie::Rapide) travail.ModeSortie = QString(mode[0]);
+}
+
+void ImprimeEdition(TravailImpression& travail)
+{
+    imprimeEdition(travail);
+}
+
+int DebutImpression(TravailImpression& travail)
+{
+    Etat& e = etat();
+    if (e.ImpressionEnCours) {
+        core::MsgBoite(QStringLiteral("!#Une impression est déjà en cours..."), QStringLiteral("Impossible !"));
+        return -1;
+    }
+    e.ImpressionEnCours = true;
+    try {
+        return debutImpression(e, travail);
+    } catch (const vb::Erreur& erreur) {
+        core::MsgBoite(QStringLiteral("!#Initialisation de l'impression impossible@") + erreur.description(),
+            QStringLiteral("Erreur"));
+        e.InterruptionImpression = true;
+        return erreur.numero();
+    }
+}
+
+void ImprimeExemplaire()
+{
+    Etat& e = etat();
+    TravailImpression& t = e.Travail;
+    e.services().InitScript(t.Essai);
+    e.services().VariablesSysteme(t, e.ExemplaireCourant, t.PremierePage);
+    e.Page = t.PremierePage;
+    e.PageOuverte = false;
+    SignaleProprietaire(ExemplaireDebute);
+    if (t.PageDebut > e.Page) {
+        e.SortieAvantPageDebut = t.ModeSortie;
+        t.ModeSortie = QString(sortie::Analyse);
+    }
+    if (!t.SansScript && e.services().EvalueScript(t.Script) != 0) e.InterruptionImpression = true;
+    if (!e.InterruptionImpression) FinPageCourante();
+    if (!e.SortieAvantPageDebut.isEmpty()) {
+        t.ModeSortie = e.SortieAvantPageDebut;
+        e.SortieAvantPageDebut.clear();
+    }
+    SignaleProprietaire(ExemplaireTermine);
+    e.Courante = e.ImprimanteGardee;
+}
+
+void FinImpression()
+{
+    Etat& e = etat();
+    TravailImpression& t = e.Travail;
+    if (!e.InterruptionImpression) FinPageCourante();
+    const QChar genre = NormaliseSortie(t.ModeSortie);
+    const bool apercu = genre == sortie::Apercu;
+    if (genre == sortie::Imprimante || genre == sortie::Rapide || genre == sortie::Telecopie
+        || genre == sortie::Archive)
+        FermeDocument();
+    else if (apercu && !e.InterruptionImpression)
+        e.services().Apercu(ExemplaireTermine);
+    if (!apercu) e.EditionRejouable = false;
+    if (!t.Essai && !apercu) LibereImprimante();
+    SignaleProprietaire(ImpressionTerminee);
+    e.ImpressionEnCours = false;
+    e.ListeEnCours = false;
+    if (!e.ModeAnalyse && !t.Essai) e.services().LibereVariablesGlobales();
+    if (t.Source) t.Source->FixeEditionEnCours(false);
+    e.SortieMail = false;
+    e.SortiePDF = false;
+    if (genre == sortie::Export) e.services().ExporteEdition(t);
+    core::ecran().PointeurSouris(core::PointeurDefaut);
+}
+
+void ArreteImpression()
+{
+    Etat& e = etat();
+    e.InterruptionImpression = true;
+    e.ArretUtilisateur = true;
+    e.EditionRejouable = false;
+}
+
+bool ImpressionArretee()
+{
+    return etat().ArretUtilisateur;
+}
+
+void ArchiveEdition(const QString& edition, const QString& script)
+{
+    Etat& e = etat();
+    e.ModeAnalyse = true;
+    TravailImpression t;
+    t.TypeEdition = edition;
+    t.Script = script;
+    t.ModeSortie = QString(sortie::Analyse);
+    imprimeEdition(t);
+    e.ModeAnalyse = false;
+}
+
+void OuvreEditionsArchivees()
+{
+    Etat& e = etat();
+    TravailImpression t;
+    t.ModeSortie = QString(sortie::Bibliotheque);
+    e.services().OuvreBibliotheque(t);
+    if (e.ImpressionEnCours) FinImpression();
+}
+
+vb::Variant SignaleProprietaire(int code, QList<vb::Variant> args)
+{
+    ProprietaireImpression* p = etat().Travail.Proprietaire;
+    if (!p) return {};
+    return p->FROMQORIMPR(code, args);
 }
 
 } // namespace print

@@ -1,6 +1,9 @@
 #pragma once
-// The print job (TravailImpression) and the print engine as its callers see it. The engine
-// installs itself at start; until it does, the default engine runs no job and says so.
+// The print job (TravailImpression) and the print engine as its callers see it. One job runs at a
+// time: the engine copies the caller's record when the job starts and every part of it reads
+// that copy (the current job, etat().Travail).
+
+#include "print/proprietaire.h"
 
 #include <QList>
 #include <QPair>
@@ -8,40 +11,87 @@
 
 namespace print {
 
+// Output kinds (Sortie).
+namespace sortie {
+    inline constexpr QChar Apercu = u'E';
+    inline constexpr QChar Imprimante = u'I';
+    inline constexpr QChar Rapide = u'R';
+    inline constexpr QChar Telecopie = u'T';
+    inline constexpr QChar Mail = u'M';
+    inline constexpr QChar Pdf = u'P';
+    inline constexpr QChar Archive = u'V';
+    inline constexpr QChar Export = u'X';
+    inline constexpr QChar Analyse = u'A';
+    inline constexpr QChar Bibliotheque = u'O';
+} // namespace sortie
+
 struct TravailImpression
 {
-    QString TypeEdition; // the edition code (a list code, "SYS_MODELE"...)
-    int NumEdition = 0;
-    QString ModeSortie; // one character: "I" the printer...
-    void* Proprietaire = nullptr; // the window the engine calls back (FROMQORIMPR), when any
-    void* Source = nullptr; // the window printed
-    int Exemplaires = 1;
+    QString TypeEdition; // the edition model's code ("LPIECES", "SYS_MODELE"...)
+    int NumEdition = 0; // its parameter set
+    QString ModeSortie; // the output kind, one letter of print::sortie; blank is the preview
+    ProprietaireImpression* Proprietaire = nullptr; // the window called back, when any
+    SourceEdition* Source = nullptr; // the list window that is the main data source, when any
+    int Exemplaires = 1; // below 1 prints one copy
+    int PremierePage = 1; // the first page's number; below 1 is 1
     QString Titre;
     QString CodeListe;
     bool ParMoteur = true; // false: the screen edition
-    bool DepuisListe = false;
-    double TauxEuro = 6.55957;
-    bool Francs = false;
+    bool DepuisListe = false; // the list printer asked for it
     int Parametrage = 0; // the saved parameter set chosen (0: none)
     // Edition variables given by the caller: "Date Edition", the initial statement "INITSQL"...
     QList<QPair<QString, QString>> Variables;
+
+    bool Essai = false; // the layout designer's test print
+    QString Script; // the script of each copy; empty: the model's
+    bool SansScript = false;
+    bool FermeParDoubleClic = false;
+    int PageDebut = 0; // pages numbered below it are run without drawing
+    QString NumeroFax, DateEnvoi, HeureEnvoi, IdTiers, NomTiers;
+    double Cours = 0; // conversion rate of the converted controls; 0: none
+    bool CoursDiviseur = false; // amounts divided by Cours, else multiplied
+    QString DestinatairesMail; // separated by ";"
+    QString TypeModele;
+    QString SourceAutre; // not empty: the current job drops Source
+    QString FichierPDF; // kind P: the file to write; empty: the last one, else asked
 };
 
 class MoteurImpression
 {
 public:
     virtual ~MoteurImpression() = default;
-    // Runs one prepared job to its output; false when it could not (the user was told).
+    // Runs one prepared job to its output; false when it was refused or stopped before printing.
     virtual bool ImprimeEdition(TravailImpression& travail);
     // The program's current output kind.
     virtual QString ModeSortieCourant() { return QStringLiteral("I"); }
 };
 
 MoteurImpression& moteurImpression();
-// nullptr goes back to the default engine; returns the one replaced.
+// nullptr goes back to the engine itself; returns the one replaced.
 MoteurImpression* installeMoteurImpression(MoteurImpression* moteur);
 
 // A list print under way (the preview reads it; the end of a job clears it).
 bool& impressionListeEnCours();
+
+// The job's life. DebutImpression answers 0 (started), -1 (refused or cancelled) or the number of
+// the error that stopped it; FinImpression follows every DebutImpression but a refused second job.
+void ImprimeEdition(TravailImpression& travail);
+int DebutImpression(TravailImpression& travail);
+void ImprimeExemplaire();
+void FinImpression();
+// A stop request: the running loops end the job when they next look.
+void ArreteImpression();
+bool ImpressionArretee();
+// The script editor's analysis run: pages counted, nothing drawn.
+void ArchiveEdition(const QString& edition, const QString& script);
+void OuvreEditionsArchivees();
+// FROMQORIMPR of the current job's owner; Empty when it has none.
+vb::Variant SignaleProprietaire(int code, QList<vb::Variant> args = {});
+
+// The printer mode of the current printer ("[Modes Imprimantes]" of VUREZO.ini; a missing one is
+// written "Auto"): "I..." or "R..." makes a careful or raw printing job of one.
+void AppliqueModeImprimante(TravailImpression& travail);
+// The kind a job runs as: upper case, and a letter the engine does not know is the preview.
+QChar NormaliseSortie(const QString& sortie);
 
 } // namespace print

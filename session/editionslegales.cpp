@@ -85,6 +85,12 @@ const QList<EditionLegale>& EditionsLegales()
     return editions;
 }
 
+void ServicesEditionsArchive::ImprimeEditionArchive(const DemandeEditionArchive& demande)
+{
+    CriteresEditionArchive criteres(demande);
+    core::ecran().OuvreFenetre(criteres, core::OuvertureModale);
+}
+
 ServicesEditionsArchive& servicesEditionsArchive()
 {
     return crochetServices() ? *crochetServices() : g_defaut;

@@ -4,11 +4,11 @@
 // archive folder and records in its descriptor; and the archive password it hands to the PDF
 // writer.
 //
-// Each edition is printed by its criteria window through the print engine, which installs
-// ServicesEditionsArchive; until the print engine is there no file is made and nothing is
-// recorded. The archive password is a setting of this workstation's user (MotDePasseArchive):
+// Each edition is printed by its criteria window through the print engine; until that window
+// is there no file is made and nothing is recorded. The archive password is a setting of this workstation's user (MotDePasseArchive):
 // kept in a file only that user can read, never shown nor written to a journal.
 
+#include "core/servicesecran.h"
 #include "platform/vb/variant.h"
 
 #include <QDateTime>
@@ -44,13 +44,27 @@ struct DemandeEditionArchive
     QString sortie = QStringLiteral("P");
 };
 
-// What the print engine gives the archive.
+// The criteria window of a legal edition, opened by its name with the archive's request: the
+// window prints its edition as a PDF file (kind "P") into the request's FichierPDF.
+class CriteresEditionArchive : public core::LogiqueFenetre
+{
+public:
+    explicit CriteresEditionArchive(const DemandeEditionArchive& d)
+        : demande(d)
+    {
+    }
+    QString nomFenetre() const override { return demande.edition.fenetre; }
+    DemandeEditionArchive demande;
+};
+
+// How an edition of the archive is printed.
 class ServicesEditionsArchive
 {
 public:
     virtual ~ServicesEditionsArchive() = default;
-    // Prints the edition into its PDF file; the default, without a print engine, makes nothing.
-    virtual void ImprimeEditionArchive(const DemandeEditionArchive& demande) { (void)demande; }
+    // Opens the edition's criteria window modally on the request; while no such window is
+    // registered, nothing is made.
+    virtual void ImprimeEditionArchive(const DemandeEditionArchive& demande);
 };
 ServicesEditionsArchive& servicesEditionsArchive();
 void installeServicesEditionsArchive(ServicesEditionsArchive* services);

@@ -1,5 +1,7 @@
 #include "shell/boiteoutil.h"
 
+#include "print/impression.h"
+
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
@@ -167,10 +169,14 @@ namespace {
 
 } // namespace
 
-bool ServicesBoiteOutil::ImprimeEdition(const QString&, const QString&, int, const QString&)
+bool ServicesBoiteOutil::ImprimeEdition(const QString& type, const QString& titre, int numero, const QString& sortie)
 {
-    core::MsgBoite(session::MessageNonDisponible, QStringLiteral("Boite à outils"));
-    return false;
+    print::TravailImpression travail;
+    travail.TypeEdition = type;
+    travail.NumEdition = numero;
+    travail.Titre = titre;
+    travail.ModeSortie = sortie;
+    return print::moteurImpression().ImprimeEdition(travail);
 }
 
 ServicesBoiteOutil& servicesBoiteOutil()

@@ -29,7 +29,7 @@ inline const QString MessageMotPasseOutilsAbsent = QStringLiteral(
     "APPLICATIF/PASSWD_OUTILS du paquet de ressources) avant de pouvoir l'ouvrir.");
 inline const QString MessageMotPasseIncorrect = QStringLiteral("!#Ce mot de passe n'est pas correct.");
 
-// What runs a parameter set: the print engine, which the print subsystem installs.
+// What runs a parameter set: by default the print engine, as a job of the set's type and number.
 class ServicesBoiteOutil
 {
 public:

@@ -22,6 +22,7 @@
 #include "platform/forms/pilotedistant.h"
 #include "platform/automation/automation.h"
 #include "platform/vb/erreur.h"
+#include "print/fenetres/peripheriques.h"
 #include "session/changementpreferences.h"
 #include "session/servicesdemarrage.h"
 #include "shell/demarrage.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv)
     accounts::installeControlesPreferences();
     entry::enregistreFenetres();
     entry::enregistreFrmRepEch();
+    // The print engine's devices (the system's print queues, PDF files) and its dialogs.
+    print::installeImpression();
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

@@ -167,7 +167,7 @@ TEST_F(ImpressionTest, LeModeleNeGardeQueLesColonnesQuiOntUneLargeur)
     EXPECT_EQ(QString::fromLatin1(d.mid(4, longueur)).left(8), QStringLiteral("PageDef "));
 }
 
-TEST_F(ImpressionTest, UneListeVideOuSansMoteurLeDit)
+TEST_F(ImpressionTest, UneListeVideOuSansImprimanteLeDit)
 {
     auto vide = ouvre(QStringLiteral("PlanCp.Compte = 'aucun'"));
     ImprimeListeCourante(*vide);
@@ -179,8 +179,8 @@ TEST_F(ImpressionTest, UneListeVideOuSansMoteurLeDit)
     auto l = ouvre();
     ImprimeListeCourante(*l);
     ASSERT_EQ(ecran->boites().size(), 2);
-    EXPECT_EQ(ecran->boites().at(1).texte,
-        QStringLiteral("Impression impossible : le moteur d'impression n'est pas disponible."));
+    EXPECT_TRUE(ecran->boites().at(1).texte.startsWith(QStringLiteral("Aucune imprimante n'est installée")))
+        << "the list reaches the engine, which finds no printer";
     EXPECT_EQ(compteModeles(QStringLiteral("SYS_MODELE")), 0);
 }
 

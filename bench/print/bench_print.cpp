@@ -1,0 +1,135 @@
+// The print engine against its baselines, in the same run, on the same work: prints each time and
+// the ratio (engine / baseline) with its target. Run on demand (offscreen):
+//   QT_QPA_PLATFORM=offscreen bench_print
+
+#include "core/ecranscript.h"
+#include "core/etat.h"
+#include "platform/vb/convention.h"
+#include "platform/win/machine.h"
+#include "print/etat.h"
+#include "print/fenetres/peripheriques.h"
+#include "print/formatage.h"
+#include "print/impression.h"
+#include "print/page.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+double cpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The best of a few runs of each, in turns, so that the machine's load falls on both alike.
+std::pair<double, double> paire(int fois, const std::function<void()>& moteur, const std::function<void()>& base)
+{
+    double a = 1e300, b = 1e300;
+    for (int i = 0; i < fois; ++i) {
+        double d = cpuMs();
+        moteur();
+        a = std::min(a, cpuMs() - d);
+        d = cpuMs();
+        base();
+        b = std::min(b, cpuMs() - d);
+    }
+    return { a, b };
+}
+
+void ligne(const char* nom, double m, double b, double cible)
+{
+    std::printf("%-40s moteur %9.2f ms   base %9.2f ms   rapport %5.2f (cible <= %.1f)\n", nom, m, b, m / b, cible);
+}
+
+constexpr int Montants = 1000000;
+constexpr int Pages = 1000;
+
+// One line on each page: the script the engine runs for the copy.
+class UneLigneParPage : public print::ServicesImpressionFenetres
+{
+public:
+    int EvalueScript(const QString&) override
+    {
+        for (int p = 1; p <= Pages; ++p) {
+            print::ImprimeLigne(QStringLiteral("Ligne de la page %1").arg(p));
+            print::FinPageCourante();
+        }
+        return 0;
+    }
+};
+
+void formatage()
+{
+    volatile qsizetype total = 0;
+    const QString masque = QStringLiteral("#,0.00;-#,0.00");
+    const QLocale locale(QLocale::French, QLocale::France);
+    const auto [m, b] = paire(
+        3,
+        [&] {
+            for (int i = 0; i < Montants; ++i) total += print::FormateValeur(vb::Variant(i * 1.37 - 5000), masque).toString().size();
+        },
+        [&] {
+            for (int i = 0; i < Montants; ++i) total += locale.toString(i * 1.37 - 5000, 'f', 2).size();
+        });
+    ligne("FormateValeur de 1 000 000 montants", m, b, 2);
+}
+
+void pdf(const QTemporaryDir& dossier)
+{
+    print::Etat etat;
+    print::installeEtat(&etat);
+    print::FabriquePeripheriquesQt fabrique;
+    UneLigneParPage script;
+    etat.Fabrique = &fabrique;
+    etat.Services = &script;
+    const QString fichierMoteur = dossier.filePath(QStringLiteral("moteur.pdf"));
+    const QString fichierBase = dossier.filePath(QStringLiteral("base.pdf"));
+    const auto [m, b] = paire(
+        3,
+        [&] {
+            print::TravailImpression t;
+            t.ModeSortie = QStringLiteral("P");
+            t.FichierPDF = fichierMoteur;
+            t.Titre = QStringLiteral("Banc");
+            print::ImprimeEdition(t);
+        },
+        [&] {
+            QPdfWriter w(fichierBase);
+            w.setResolution(print::ResolutionPdf);
+            w.setPageSize(QPageSize(QPageSize::A4));
+            w.setPageMargins(QMarginsF());
+            QPainter p(&w);
+            QFont f(QStringLiteral("Liberation Sans"));
+            f.setPointSizeF(10);
+            for (int i = 1; i <= Pages; ++i) {
+                if (i > 1) w.newPage();
+                p.setFont(f);
+                p.drawText(0, QFontMetrics(f, &w).ascent(), QStringLiteral("Ligne de la page %1").arg(i));
+            }
+        });
+    print::installeEtat(nullptr);
+    ligne("PDF de 1 000 pages d'une ligne", m, b, 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QTemporaryDir dossier;
+    win::definitRacineMachine(dossier.path());
+    vb::reinitialiseConvention();
+    core::EcranScript ecran;
+    formatage();
+    pdf(dossier);
+    return 0;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// Everything the print engine keeps from one call to the next, in one structure per process:
+// the current printer and its page, the current job and its flags, the installed hooks. Tests
+// install their own (installeEtat) and get a fresh engine.
+
+#include "print/impression.h"
+#include "print/peripherique.h"
+#include "print/services.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace print {
+
+// The page of the current device, in its pixels; the ratios turn them into model units.
+struct FormatPage
+{
+    float RapportX = 1;
+    float RapportY = 1;
+    qint32 LargeurPhysique = 1020;
+    qint32 HauteurPhysique = 1728;
+    qint32 LargeurImprimable = 960;
+    qint32 HauteurImprimable = 1602;
+    qint32 DecalageGauche = 30;
+    qint32 DecalageHaut = 30;
+    qint32 BordDroit = 30;
+    qint32 BordBas = 30;
+    qint32 MargeGauchePage = 0;
+    qint32 MargeHautPage = 0;
+    qint32 MargeDroitePage = 0;
+    qint32 MargeBasPage = 0;
+    qint32 LargeurEcran = 0;
+};
+
+struct Imprimante
+{
+    QString Nom;
+    QString Pilote;
+    QString Port;
+    bool vide() const { return Nom.isEmpty() || Pilote.isEmpty() || Port.isEmpty(); }
+};
+
+struct EntreeFonte
+{
+    QString nom;
+    bool imprimante = false; // offered by the printer, not the screen
+};
+
+// The text-mode sequences of the current printer (kind R).
+struct SequencesTexte
+{
+    QString DEdit, FEdit, Eject, DGras, FGras, DItal, FItal, Font1, Font2, Font3;
+    bool SemiGr = false;
+    int Lpi = 0;
+    int LPage = 0;
+    double Tempo = 0;
+    double Cpi1 = 0, Cpi2 = 0, Cpi3 = 0;
+};
+
+struct Etat
+{
+    // Hooks: the installed ones, else the defaults beside them.
+    MoteurImpression* Moteur = nullptr;
+    MoteurImpression MoteurParDefaut;
+    RappelsImpression* Rappels = nullptr;
+    RappelsImpression RappelsParDefaut;
+    ServicesImpression* Services = nullptr;
+    ServicesImpression ServicesParDefaut;
+    FabriquePeripheriques* Fabrique = nullptr;
+    FabriquePeripheriques FabriqueParDefaut;
+
+    bool ListeEnCours = false;
+    QString MotsMontant; // the words of the amount being written
+
+    // The current job.
+    TravailImpression Travail;
+    bool ImpressionEnCours = false;
+    bool InterruptionImpression = false;
+    bool ArretUtilisateur = false;
+    int ExemplaireCourant = 0;
+    bool SortieMail = false;
+    bool SortiePDF = false;
+    bool ModeAnalyse = false;
+    bool EditionVide = true;
+    bool EditionRejouable = false;
+    bool FaxParAppelant = false; // the fax parameters came with the job (a fax batch)
+    int Orientation = 0;
+    QStringList Marqueurs; // NUL, code, NUL for "CORR", "IMGF", "RTF", "RTFD", "RTFP"
+    Imprimante ImprimanteGardee;
+    QString FichierPages; // the page file of a preview or archive job
+    QString SortieAvantPageDebut; // the job's kind while the pages before PageDebut run as "A"
+
+    // The run's page state, as far as this engine keeps it.
+    int Page = 0;
+    bool PageOuverte = false;
+    int PositionY = 0;
+
+    // The current printer and its device.
+    Imprimante Courante;
+    std::unique_ptr<Peripherique> DCImpression; // the device of the current job, when any
+    FormatPage Format;
+    bool DocumentOuvert = false;
+    QString FichierSortiePDF;
+    QString DernierFichierPDF;
+    float EchelleSortieX = 1;
+    float EchelleSortieY = 1;
+    int FacteurX = 1;
+    int FacteurY = 1;
+    int LargeurSortie = 0;
+    int HauteurSortie = 0;
+    QList<EntreeFonte> ListeFontes;
+    SequencesTexte Sequences;
+
+    MoteurImpression& moteur() { return Moteur ? *Moteur : MoteurParDefaut; }
+    RappelsImpression& rappels() { return Rappels ? *Rappels : RappelsParDefaut; }
+    ServicesImpression& services() { return Services ? *Services : ServicesParDefaut; }
+    FabriquePeripheriques& fabrique() { return Fabrique ? *Fabrique : FabriqueParDefaut; }
+};
+
+Etat& etat();
+// Makes the given state the process's (nullptr: back to the process's own); returns the one replaced.
+Etat* installeEtat(Etat* e);
+
+} // namespace print

@@ -1,0 +1,206 @@
+#include "print/fenetres/peripheriques.h"
+
+#include "core/fenetres/fichiers.h"
+#include "print/etat.h"
+#include "print/imprimante.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace print {
+
+namespace {
+    const QString FaceParDefaut = QStringLiteral("Liberation Sans");
+
+    QFont police(const Fonte& f)
+    {
+        QString face = FaceConnue(f.nom);
+        if (!QFontDatabase::families().contains(face, Qt::CaseInsensitive)) face = FaceParDefaut;
+        QFont p(face);
+        p.setPointSizeF(f.taille > 0 ? f.taille : 10);
+        p.setBold(f.gras);
+        p.setItalic(f.italique);
+        return p;
+    }
+
+    // What the two devices share: a painter opened with the first page.
+    class PeripheriquePeintre : public Peripherique
+    {
+    public:
+        bool debutPage() override
+        {
+            QPagedPaintDevice* d = support();
+            if (!d) return false;
+            if (!m_peintre.isActive()) return m_peintre.begin(d);
+            return d->newPage();
+        }
+        void finPage() override { }
+        void texte(int x, int y, const QString& t, const Fonte& fonte) override
+        {
+            if (!m_peintre.isActive()) return;
+            const QFont p = police(fonte);
+            m_peintre.setFont(p);
+            m_peintre.drawText(x, y + QFontMetrics(p, support()).ascent(), t);
+        }
+        int largeurTexte(const QString& t, const Fonte& fonte) const override
+        {
+            QPagedPaintDevice* d = support();
+            return d ? QFontMetrics(police(fonte), d).horizontalAdvance(t) : 0;
+        }
+
+    protected:
+        virtual QPagedPaintDevice* support() const = 0;
+        bool termine() { return !m_peintre.isActive() || m_peintre.end(); }
+        QPainter m_peintre;
+    };
+
+    class PeripheriquePdf : public PeripheriquePeintre
+    {
+    public:
+        explicit PeripheriquePdf(bool paysage)
+            : m_mise(QPageSize(QPageSize::A4), paysage ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF())
+        {
+        }
+        MesuresPeripherique mesures() const override
+        {
+            const QRect page = m_mise.fullRectPixels(ResolutionPdf);
+            MesuresPeripherique m;
+            m.pointsParPouceX = m.pointsParPouceY = ResolutionPdf;
+            m.largeurPhysique = m.largeurImprimable = page.width();
+            m.hauteurPhysique = m.hauteurImprimable = page.height();
+            return m;
+        }
+        bool debutDocument(const QString& nomDocument, const QString& fichierSortie) override
+        {
+            if (fichierSortie.isEmpty()) return false;
+            m_fichier = fichierSortie;
+            m_ecrivain = std::make_unique<QPdfWriter>(fichierSortie);
+            m_ecrivain->setResolution(ResolutionPdf);
+            m_ecrivain->setPageLayout(m_mise);
+            m_ecrivain->setTitle(nomDocument);
+            m_ecrivain->setCreator(nomDocument.section(QStringLiteral(" - "), 0, 0));
+            return true;
+        }
+        bool finDocument() override
+        {
+            if (!m_ecrivain) return false;
+            if (!m_peintre.isActive()) {
+                // A document without a page is still a valid file of one blank page.
+                m_peintre.begin(m_ecrivain.get());
+            }
+            const bool ok = termine();
+            m_ecrivain.reset();
+            return ok && QFile::exists(m_fichier);
+        }
+        void abandonne() override
+        {
+            if (m_peintre.isActive()) m_peintre.end();
+            m_ecrivain.reset();
+            if (!m_fichier.isEmpty()) QFile::remove(m_fichier);
+        }
+
+    protected:
+        QPagedPaintDevice* support() const override { return m_ecrivain.get(); }
+
+    private:
+        QPageLayout m_mise;
+        QString m_fichier;
+        std::unique_ptr<QPdfWriter> m_ecrivain;
+    };
+
+    class PeripheriqueImprimante : public PeripheriquePeintre
+    {
+    public:
+        PeripheriqueImprimante(const QString& file, bool paysage)
+            : m_imprimante(QPrinter::HighResolution)
+        {
+            m_imprimante.setPrinterName(file);
+            m_imprimante.setPageOrientation(paysage ? QPageLayout::Landscape : QPageLayout::Portrait);
+        }
+        MesuresPeripherique mesures() const override
+        {
+            const QPageLayout mise = m_imprimante.pageLayout();
+            const int ppp = m_imprimante.resolution();
+            const QRect page = mise.fullRectPixels(ppp);
+            const QRect imprimable = mise.paintRectPixels(ppp);
+            MesuresPeripherique m;
+            m.pointsParPouceX = m.pointsParPouceY = ppp;
+            m.largeurPhysique = page.width();
+            m.hauteurPhysique = page.height();
+            m.largeurImprimable = imprimable.width();
+            m.hauteurImprimable = imprimable.height();
+            m.decalageGauche = imprimable.left();
+            m.decalageHaut = imprimable.top();
+            return m;
+        }
+        bool debutDocument(const QString& nomDocument, const QString& fichierSortie) override
+        {
+            (void)fichierSortie;
+            m_imprimante.setDocName(nomDocument);
+            return m_imprimante.isValid();
+        }
+        bool finDocument() override { return termine(); }
+        void abandonne() override
+        {
+            m_imprimante.abort();
+            if (m_peintre.isActive()) m_peintre.end();
+        }
+
+    protected:
+        QPagedPaintDevice* support() const override { return const_cast<QPrinter*>(&m_imprimante); }
+
+    private:
+        QPrinter m_imprimante;
+    };
+} // namespace
+
+std::unique_ptr<Peripherique> creePeripheriquePdf(bool paysage)
+{
+    return std::make_unique<PeripheriquePdf>(paysage);
+}
+
+QList<InfoImprimante> FabriquePeripheriquesQt::imprimantes()
+{
+    QList<InfoImprimante> files;
+    for (const QPrinterInfo& i : QPrinterInfo::availablePrinters()) files.append({ i.printerName(), i.makeAndModel() });
+    return files;
+}
+
+QString FabriquePeripheriquesQt::imprimanteParDefaut()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+std::unique_ptr<Peripherique> FabriquePeripheriquesQt::cree(const DemandePeripherique& demande)
+{
+    if (demande.genre == GenreSortie::Pdf) return creePeripheriquePdf(demande.paysage);
+    if (QPrinterInfo::printerInfo(demande.imprimante).isNull()) return nullptr;
+    return std::make_unique<PeripheriqueImprimante>(demande.imprimante, demande.paysage);
+}
+
+bool ServicesImpressionFenetres::DemandeFichierPDF(QString& fichier, const QString& titre)
+{
+    return core::DialogueEnregistrerSous(fichier, QStringLiteral("pdf"), titre);
+}
+
+void installeImpression()
+{
+    static FabriquePeripheriquesQt fabrique;
+    static ServicesImpressionFenetres services;
+    Etat& e = etat();
+    e.Fabrique = &fabrique;
+    e.Services = &services;
+    EnregistreImprimantes(fabrique.imprimantes(), fabrique.imprimanteParDefaut());
+    // A preview keeps its printer after its job; the devices go before Qt does.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, [] { LibereImprimante(); });
+}
+
+} // namespace print

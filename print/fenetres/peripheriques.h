@@ -1,0 +1,34 @@
+#pragma once
+// The print engine's devices on Qt: the system's print queues through QPrinter (CUPS), PDF files
+// through QPdfWriter at 600 dpi; and what the engine asks of the screen (the Save-as dialog of a
+// PDF job). installeImpression() puts them in place and writes the queues into the printer list.
+
+#include "print/peripherique.h"
+#include "print/services.h"
+
+namespace print {
+
+inline constexpr int ResolutionPdf = 600;
+
+class FabriquePeripheriquesQt : public FabriquePeripheriques
+{
+public:
+    QList<InfoImprimante> imprimantes() override;
+    QString imprimanteParDefaut() override;
+    std::unique_ptr<Peripherique> cree(const DemandePeripherique& demande) override;
+};
+
+// A PDF device writing A4 pages (landscape when asked) into the file given at its document's start.
+std::unique_ptr<Peripherique> creePeripheriquePdf(bool paysage);
+
+class ServicesImpressionFenetres : public ServicesImpression
+{
+public:
+    bool DemandeFichierPDF(QString& fichier, const QString& titre) override;
+};
+
+// Installs the devices and the windows' services on the engine, and writes the system's queues
+// into the printer list.
+void installeImpression();
+
+} // namespace print

@@ -1,0 +1,49 @@
+#pragma once
+// The current printer and the device of the current job: set-up, page measure and margins, the
+// font list, the output document, a printer change during a job, and the printer list that the
+// program keeps in its own WIN.INI ("[windows] device", "[Devices]"), filled from the system's
+// print queues at start.
+
+#include "print/etat.h"
+
+#include <QList>
+#include <QString>
+
+namespace print {
+
+// The printer named by WIN.INI's "[windows] device" ("name,driver,port"); empty parts when none.
+Imprimante ImprimanteParDefaut();
+// Rewrites the printer list of WIN.INI from the system's queues: each queue is a device whose
+// driver is its make and model and whose port is the queue's name and ":".
+void EnregistreImprimantes(const QList<InfoImprimante>& files, const QString& parDefaut);
+// "name,port" as the printer choice gives it, found in WIN.INI's "[Devices]".
+Imprimante ImprimanteNommee(const QString& nomEtPort);
+
+bool InitImprimante();
+void MesurePage();
+void FixeMarges(qint32 gauche, qint32 haut, qint32 droite, qint32 bas);
+void ChargeListeFontes();
+// The spooler's job number (above 0), 0 when nothing was started, negative on failure.
+int DebutDocument();
+int FermeDocument();
+void LibereImprimante();
+void ChangeImprimante(const QString& imprimante, bool effaceArret = false);
+void SelectionneImprimante(const QString& imprimante);
+bool ImprimantePDF();
+// A new empty PDF file of the user's private temporary folder; its full name (Linux), "" on failure.
+QString NomFichierPDF();
+// A new empty file "<prefix>XXXXXX.<ext>" of that folder.
+QString NouveauFichierTemporaire(const QString& prefixe, const QString& extension);
+
+// "Marges QOR" of the printer in millimetres (left, top, right, bottom), a missing one 0.
+QList<double> MargesImprimante(const Imprimante& imprimante);
+// Millimetres to device pixels at the given resolution, to the nearest pixel.
+qint32 MillimetresEnPoints(double millimetres, int pointsParPouce);
+// "27 69" gives ESC E.
+QString ConvertitSequence(const QString& codes);
+// The face a model's font name is drawn with: the fixed table of the common faces, else the name.
+QString FaceConnue(const QString& nom);
+// The faces of that table, as the screen offers them.
+QStringList FacesEcran();
+
+} // namespace print

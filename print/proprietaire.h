@@ -1,0 +1,55 @@
+#pragma once
+// What the print engine calls back outside itself during a job: the job's owner window, its main
+// data source, and the begin and end hooks. Each has a default that does nothing, so that a
+// window answers only what it cares about.
+
+#include "platform/vb/variant.h"
+
+#include <QList>
+#include <QString>
+
+namespace print {
+
+// The codes the engine sends its owner through FROMQORIMPR.
+enum CodeProprietaire : int {
+    ImpressionDebutee = 0,
+    ExemplaireDebute = 1,
+    ValeurRubrique = 3,
+    ExemplaireTermine = 4,
+    ImpressionTerminee = 5,
+    PageTerminee = 6,
+    FormatRubrique = 7,
+    ProduitAutreSortie = 11,
+    ValeurControle = 12,
+    ValeurCalculee = 13,
+};
+
+// The window that asked for a job. FROMQORIMPR gets the numbered codes above; Proprietaire the
+// verbs of the edition script. A window ignores what it does not know by answering Empty.
+class ProprietaireImpression
+{
+public:
+    virtual ~ProprietaireImpression() = default;
+    virtual vb::Variant FROMQORIMPR(int& code, QList<vb::Variant>& args)
+    {
+        (void)code;
+        (void)args;
+        return {};
+    }
+    virtual vb::Variant Proprietaire(const QString& verbe, QList<vb::Variant>& args)
+    {
+        (void)verbe;
+        (void)args;
+        return {};
+    }
+};
+
+// The list window a job prints from: it knows while the job runs.
+class SourceEdition
+{
+public:
+    virtual ~SourceEdition() = default;
+    virtual void FixeEditionEnCours(bool enCours) { (void)enCours; }
+};
+
+} // namespace print

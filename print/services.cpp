@@ -1,0 +1,104 @@
+#include "print/services.h"
+
+#include "core/msgboite.h"
+#include "print/etat.h"
+#include "print/page.h"
+
+namespace print {
+
+namespace {
+    const QString TitreImpression = QStringLiteral("Impression");
+
+    // What the neighbouring subsystem would do is not there yet: say so, and cancel.
+    bool indisponible(const QString& quoi)
+    {
+        core::MsgBoite(QStringLiteral("i#%1 n'est pas encore disponible.").arg(quoi), TitreImpression);
+        return false;
+    }
+} // namespace
+
+bool ServicesImpression::PrepareEdition(TravailImpression& travail, int& numero)
+{
+    (void)travail;
+    (void)numero;
+    return false;
+}
+
+int ServicesImpression::OrientationEdition(const QString& edition)
+{
+    (void)edition;
+    return 0;
+}
+
+void ServicesImpression::InitScript(bool garderGlobales)
+{
+    (void)garderGlobales;
+}
+
+void ServicesImpression::VariablesSysteme(const TravailImpression& travail, int exemplaire, int page)
+{
+    (void)travail;
+    (void)exemplaire;
+    (void)page;
+}
+
+int ServicesImpression::EvalueScript(const QString& script)
+{
+    (void)script;
+    const TravailImpression& t = etat().Travail;
+    ImprimeLigne(t.Titre.isEmpty() ? t.TypeEdition : t.Titre);
+    return 0;
+}
+
+void ServicesImpression::LibereVariablesGlobales() { }
+
+bool ServicesImpression::SaisieTelecopie(TravailImpression& travail)
+{
+    (void)travail;
+    return indisponible(QStringLiteral("L'envoi par télécopie"));
+}
+
+bool ServicesImpression::SaisieAdresseMail(QString& adresses)
+{
+    (void)adresses;
+    return indisponible(QStringLiteral("L'envoi par e-mail"));
+}
+
+void ServicesImpression::EnvoieFichierMail(const QString& fichierPdf, const TravailImpression& travail)
+{
+    (void)fichierPdf;
+    (void)travail;
+    indisponible(QStringLiteral("L'envoi par e-mail"));
+}
+
+bool ServicesImpression::DemandeFichierPDF(QString& fichier, const QString& titre)
+{
+    (void)fichier;
+    (void)titre;
+    return false;
+}
+
+void ServicesImpression::ArchiveEdition(TravailImpression& travail)
+{
+    (void)travail;
+    indisponible(QStringLiteral("L'archivage des éditions"));
+}
+
+void ServicesImpression::OuvreBibliotheque(TravailImpression& travail)
+{
+    (void)travail;
+    indisponible(QStringLiteral("La bibliothèque des éditions archivées"));
+}
+
+void ServicesImpression::ExporteEdition(const TravailImpression& travail)
+{
+    (void)travail;
+    indisponible(QStringLiteral("L'export des éditions"));
+}
+
+void ServicesImpression::Apercu(int code)
+{
+    if (code == ExemplaireTermine) indisponible(QStringLiteral("L'aperçu avant impression"));
+}
+
+} // namespace print

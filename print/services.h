@@ -1,0 +1,76 @@
+#pragma once
+// What the print engine asks of the subsystems around it: the model and its script, the fax and
+// e-mail services, the file dialog, the edition library and export, the preview and the status
+// window. Each call's default says plainly what is missing, or does what a run without that
+// subsystem does (an empty model, a script that prints the title).
+
+#include "platform/vb/variant.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace print {
+
+struct TravailImpression;
+
+// The work record ImprimeEdition hands both hooks for one job.
+struct ContexteImpression
+{
+    QList<QPair<QString, vb::Variant>> valeurs;
+};
+
+// The hooks around each ImprimeEdition; here both let every job run.
+class RappelsImpression
+{
+public:
+    virtual ~RappelsImpression() = default;
+    virtual bool CrochetDebutImpression(TravailImpression& travail, ContexteImpression& contexte)
+    {
+        (void)travail;
+        (void)contexte;
+        return true;
+    }
+    virtual void CrochetFinImpression(ContexteImpression& contexte) { (void)contexte; }
+};
+
+class ServicesImpression
+{
+public:
+    virtual ~ServicesImpression() = default;
+
+    // The model and its data sources made ready for the copies; true when that failed. Until the
+    // model reader is there, the model is empty.
+    virtual bool PrepareEdition(TravailImpression& travail, int& numero);
+    // The edition's orientation word: not 0 asks for landscape pages.
+    virtual int OrientationEdition(const QString& edition);
+
+    // The edition script interpreter. Until it is there, a copy's script prints the job's title
+    // on one page.
+    virtual void InitScript(bool garderGlobales);
+    virtual void VariablesSysteme(const TravailImpression& travail, int exemplaire, int page);
+    // 0, or the number of the error that stopped the script.
+    virtual int EvalueScript(const QString& script);
+    virtual void LibereVariablesGlobales();
+
+    // Kind T outside a fax batch: the fax sending dialog on the job's number, date, time,
+    // recipient and title; false when cancelled.
+    virtual bool SaisieTelecopie(TravailImpression& travail);
+    // Kind M with no recipient: the address dialog; false when cancelled.
+    virtual bool SaisieAdresseMail(QString& adresses);
+    virtual void EnvoieFichierMail(const QString& fichierPdf, const TravailImpression& travail);
+    // The Save-as dialog of a PDF job (extension "pdf"); false when cancelled.
+    virtual bool DemandeFichierPDF(QString& fichier, const QString& titre);
+
+    virtual void ArchiveEdition(TravailImpression& travail);
+    virtual void OuvreBibliotheque(TravailImpression& travail);
+    virtual void ExporteEdition(const TravailImpression& travail);
+
+    // The preview window's own FROMQORIMPR (codes 1, 4 and 6 of a kind "E" job).
+    virtual void Apercu(int code);
+    // The print dialog in its printing state, whose "&Interrompre" calls ArreteImpression.
+    virtual void MontreStatut(const QString& legende) { (void)legende; }
+    virtual void FermeStatut() { }
+};
+
+} // namespace print

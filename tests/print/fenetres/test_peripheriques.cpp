@@ -1,0 +1,172 @@
+// The devices on Qt: a PDF job end to end (read back with pdftotext), the Save-as dialog of a PDF
+// job, and the system's queues, which may be none.
+
+#include "platform/forms/dialogue.h"
+#include "print/fenetres/peripheriques.h"
+#include "print/imprimante.h"
+#include "print/page.h"
+#include "tests/print/impression_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTimer>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace print::test {
+namespace {
+
+QString texteDuPdf(const QString& fichier)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fichier, QStringLiteral("-") });
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PeripheriquesTest : public ImpressionTest
+{
+protected:
+    void SetUp() override
+    {
+        ImpressionTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is missing: scripts/install-deps installs it";
+        moteur.Fabrique = &qt;
+        auto script = std::make_unique<forms::PresentateurDialoguesScript>();
+        dialogues = script.get();
+        ancien = forms::installePresentateurDialogues(std::move(script));
+    }
+    void TearDown() override
+    {
+        if (ancien) forms::installePresentateurDialogues(std::move(ancien));
+        ImpressionTest::TearDown();
+    }
+    FabriquePeripheriquesQt qt;
+    ServicesImpressionFenetres fenetres;
+    forms::PresentateurDialoguesScript* dialogues = nullptr;
+    std::unique_ptr<forms::PresentateurDialogues> ancien;
+};
+
+TEST_F(PeripheriquesTest, UnPdfPorteSesPagesEtSesTextes)
+{
+    const QString fichier = temp.filePath(QStringLiteral("pieces.pdf"));
+    TravailImpression t = travail(QStringLiteral("P"));
+    t.FichierPDF = fichier;
+    services.script = [](int) {
+        ImprimeLigne(QStringLiteral("Pièces déséquilibrées"));
+        FinPageCourante();
+        ImprimeLigne(QStringLiteral("Seconde page"), Fonte { QStringLiteral("Courier New"), 12 });
+        return 0;
+    };
+    ASSERT_TRUE(moteurImpression().ImprimeEdition(t));
+    const QString texte = texteDuPdf(fichier);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Pièces déséquilibrées"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Seconde page")));
+    EXPECT_EQ(texte.count(QChar(u'\f')), 2) << "two pages";
+}
+
+TEST_F(PeripheriquesTest, UnPdfAbandonneNeLaissePasDeFichier)
+{
+    const QString fichier = temp.filePath(QStringLiteral("arrete.pdf"));
+    TravailImpression t = travail(QStringLiteral("P"));
+    t.FichierPDF = fichier;
+    services.script = [](int) {
+        ImprimeLigne(QStringLiteral("début"));
+        ArreteImpression();
+        return 0;
+    };
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    EXPECT_FALSE(QFile::exists(fichier));
+}
+
+TEST_F(PeripheriquesTest, LeNomDuPdfEstDemandeParLaBoiteEnregistrerSous)
+{
+    moteur.Services = &fenetres;
+    const QString fichier = temp.filePath(QStringLiteral("choisi.pdf"));
+    dialogues->repondsFichier(fichier);
+    TravailImpression t = travail(QStringLiteral("P"));
+    ASSERT_TRUE(moteurImpression().ImprimeEdition(t));
+    ASSERT_EQ(dialogues->demandes().size(), 1);
+    EXPECT_EQ(dialogues->demandes().at(0).titre, QStringLiteral("Enregistrer l'édition sous"));
+    EXPECT_EQ(dialogues->demandes().at(0).type, forms::DemandeDialogue::Type::Enregistrer);
+    EXPECT_TRUE(texteDuPdf(fichier).contains(QStringLiteral("Pièces"))) << "the title, until the script interpreter comes";
+}
+
+TEST_F(PeripheriquesTest, LaBoiteAnnuleeNImprimeRien)
+{
+    moteur.Services = &fenetres;
+    dialogues->annule();
+    TravailImpression t = travail(QStringLiteral("P"));
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(proprietaire.codes, QList<int> { ImpressionTerminee });
+}
+
+TEST_F(PeripheriquesTest, LesFilesDuSystemeSontLaListeDesImprimantes)
+{
+    const QList<InfoImprimante> files = qt.imprimantes();
+    EnregistreImprimantes(files, qt.imprimanteParDefaut());
+    const Imprimante defaut = ImprimanteParDefaut();
+    if (files.isEmpty()) {
+        EXPECT_TRUE(defaut.vide());
+        EXPECT_FALSE(qt.cree({ GenreSortie::Imprimante, QStringLiteral("Bureau"), false }));
+        return;
+    }
+    EXPECT_EQ(defaut.Port, defaut.Nom + QLatin1Char(':'));
+    auto imprimante = qt.cree({ GenreSortie::Imprimante, defaut.Nom, false });
+    ASSERT_TRUE(imprimante);
+    EXPECT_GT(imprimante->mesures().largeurImprimable, 0);
+}
+
+TEST_F(PeripheriquesTest, LesMesuresDuPdfSontCellesDUnA4A600Points)
+{
+    const MesuresPeripherique m = creePeripheriquePdf(false)->mesures();
+    EXPECT_EQ(m.pointsParPouceX, 600);
+    EXPECT_EQ(m.largeurPhysique, 4958) << "A4 is 595 x 842 points";
+    EXPECT_EQ(m.hauteurPhysique, 7017);
+    EXPECT_EQ(creePeripheriquePdf(true)->mesures().largeurPhysique, 7017);
+}
+
+// The pictures of the note: the Save-as box of a PDF job, and the first page of the PDF.
+TEST_F(PeripheriquesTest, ImagesDeLaBoiteEtDeLaPremierePage)
+{
+    const QString dossier = qEnvironmentVariable("VZ_IMAGES");
+    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES names the folder of the pictures";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm is missing";
+    class ServicesListe : public ServicesImpressionFenetres
+    {
+    public:
+        int EvalueScript(const QString&) override
+        {
+            const Fonte titre { QStringLiteral("Arial"), 14, true };
+            ImprimeLigne(QStringLiteral("Pièces déséquilibrées"), titre);
+            for (const char* l : { "Journal  Pièce   Date        Débit      Crédit", "AC       000012  05/03/2026  1 200,00   1 000,00",
+                     "VT       000045  12/03/2026    350,00     305,00" })
+                ImprimeLigne(QString::fromUtf8(l), Fonte { QStringLiteral("Courier New"), 10 });
+            return 0;
+        }
+    } services;
+    moteur.Services = &services;
+    forms::installePresentateurDialogues(std::make_unique<forms::PresentateurDialoguesEcran>());
+    const QString fichier = temp.filePath(QStringLiteral("pieces.pdf"));
+    QTimer::singleShot(300, [&] {
+        auto* boite = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(boite);
+        boite->resize(720, 420);
+        boite->grab().save(QDir(dossier).filePath(QStringLiteral("enregistrer-sous.png")));
+        boite->selectFile(fichier);
+        QMetaObject::invokeMethod(boite, "accept", Qt::QueuedConnection);
+    });
+    TravailImpression t = travail(QStringLiteral("P"));
+    ASSERT_TRUE(moteurImpression().ImprimeEdition(t));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-singlefile"),
+                                             fichier, QDir(dossier).filePath(QStringLiteral("premiere-page")) });
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(QFile::exists(QDir(dossier).filePath(QStringLiteral("premiere-page.png"))));
+}
+
+} // namespace
+} // namespace print::test

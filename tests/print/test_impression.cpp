@@ -1,0 +1,325 @@
+// The print job's life: kinds, printer modes, copies and their call-backs, refusals and stops.
+
+#include "core/ini.h"
+#include "print/imprimante.h"
+#include "print/impression.h"
+#include "tests/print/impression_support.h"
+
+#include <QFile>
+
+namespace print::test {
+namespace {
+
+struct CasSortie
+{
+    const char* nom;
+    const char* demandee;
+    char normalisee;
+};
+
+class Normalisation : public ::testing::TestWithParam<CasSortie>
+{
+};
+
+TEST_P(Normalisation, DonneLeGenreDuTravail)
+{
+    EXPECT_EQ(NormaliseSortie(QString::fromLatin1(GetParam().demandee)), QChar::fromLatin1(GetParam().normalisee));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sorties, Normalisation,
+    ::testing::Values(CasSortie { "MinusculeConnue", "x", 'X' }, CasSortie { "Inconnue", "Z", 'E' },
+        CasSortie { "Vide", "", 'E' }, CasSortie { "Blanc", " ", 'E' }, CasSortie { "Mail", "m", 'M' },
+        CasSortie { "Ouverture", "O", 'E' }, CasSortie { "DeuxLettres", "IR", 'E' }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST_F(ImpressionTest, LeProprietaireRecoitLesCodesDansLOrdre)
+{
+    TravailImpression t = travail(QStringLiteral("I"), 2);
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(proprietaire.codes, (QList<int> { 0, 1, 6, 4, 1, 6, 4, 5 }));
+    EXPECT_EQ(fabrique.journal.textes(), (QStringList { "copie 1", "copie 2" }));
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fin document")), 1);
+    EXPECT_EQ(fabrique.journal.evenements.first(), QStringLiteral("document Vurezo - Pièces"));
+    EXPECT_FALSE(moteur.ImpressionEnCours);
+    EXPECT_FALSE(moteur.DCImpression) << "the printer is released at the end of a printing job";
+}
+
+TEST_F(ImpressionTest, ZeroExemplaireImprimeUneCopieEtLaPremierePageEstUne)
+{
+    TravailImpression t = travail(QStringLiteral("I"), 0);
+    t.PremierePage = 0;
+    int premierePage = -1;
+    services.script = [&](int) {
+        premierePage = moteur.Page;
+        return 0;
+    };
+    ImprimeEdition(t);
+    EXPECT_EQ(services.copies, 1);
+    EXPECT_EQ(t.Exemplaires, 1);
+    EXPECT_EQ(premierePage, 1);
+}
+
+TEST_F(ImpressionTest, LePremierTravailSurUneFileEcritSonModeAuto)
+{
+    TravailImpression t = travail(QStringLiteral("I"));
+    ImprimeEdition(t);
+    EXPECT_EQ(core::LitIni(QStringLiteral("Modes Imprimantes"), QStringLiteral("Bureau")), QStringLiteral("Auto"));
+}
+
+struct CasMode
+{
+    const char* nom;
+    const char* mode;
+    const char* demandee;
+    const char* resultat;
+};
+
+class ModeImprimante : public ImpressionTest, public ::testing::WithParamInterface<CasMode>
+{
+};
+
+// The mode chooses between the printer's careful and raw printing only: a preview, a PDF, a mail,
+// a fax or an export stays what was asked.
+TEST_P(ModeImprimante, ForceSeulementLesImpressions)
+{
+    core::EcritIni(QStringLiteral("Modes Imprimantes"), QStringLiteral("Bureau"), vb::Variant(QString::fromLatin1(GetParam().mode)));
+    TravailImpression t = travail(QString::fromLatin1(GetParam().demandee));
+    AppliqueModeImprimante(t);
+    EXPECT_EQ(t.ModeSortie, QString::fromLatin1(GetParam().resultat));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeImprimante,
+    ::testing::Values(CasMode { "RapideSurSoignee", "Rapide", "I", "R" }, CasMode { "SoigneeSurRapide", "I", "R", "I" },
+        CasMode { "AutoLaisse", "Auto", "I", "I" }, CasMode { "MinusculeLue", "r", "i", "R" },
+        CasMode { "PdfReste", "R", "P", "P" }, CasMode { "MailReste", "R", "M", "M" },
+        CasMode { "FaxReste", "R", "T", "T" }, CasMode { "ExportReste", "R", "X", "X" },
+        CasMode { "ApercuReste", "I", "E", "E" }, CasMode { "AutreLettreIgnoree", "X", "I", "I" }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST_F(ImpressionTest, UnSecondTravailPendantLePremierEstRefuse)
+{
+    int fins = 0;
+    proprietaire.pendant = [&](int code) {
+        if (code == ExemplaireDebute) {
+            TravailImpression second = travail(QStringLiteral("I"));
+            second.Proprietaire = nullptr;
+            EXPECT_FALSE(moteurImpression().ImprimeEdition(second));
+        }
+        if (code == ImpressionTerminee) ++fins;
+    };
+    TravailImpression t = travail(QStringLiteral("I"));
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_EQ(ecran.boites().at(0).titre, QStringLiteral("Impossible !"));
+    EXPECT_TRUE(ecran.boites().at(0).texte.contains(QStringLiteral("Une impression est déjà en cours...")));
+    EXPECT_EQ(fins, 1);
+    EXPECT_EQ(fabrique.journal.textes(), QStringList { "copie 1" }) << "the running job goes on";
+}
+
+TEST_F(ImpressionTest, PageDebutSortDepuisCettePage)
+{
+    TravailImpression t = travail(QStringLiteral("I"));
+    t.PageDebut = 3;
+    services.script = [](int) {
+        for (int p = 1; p <= 4; ++p) {
+            ImprimeLigne(QStringLiteral("page %1").arg(p));
+            FinPageCourante();
+        }
+        return 0;
+    };
+    ImprimeEdition(t);
+    EXPECT_EQ(fabrique.journal.textes(), (QStringList { "page 3", "page 4" }));
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 2);
+    EXPECT_EQ(proprietaire.codes.count(PageTerminee), 4) << "pages not drawn are still run and counted";
+}
+
+TEST_F(ImpressionTest, UneErreurDeScriptArreteLesCopiesSuivantes)
+{
+    TravailImpression t = travail(QStringLiteral("I"), 3);
+    services.script = [](int copie) {
+        ServicesScript::ImprimeLigneCopie(copie);
+        return copie == 2 ? 13 : 0;
+    };
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(services.copies, 2);
+    EXPECT_EQ(proprietaire.codes, (QList<int> { 0, 1, 6, 4, 1, 4, 5 }));
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("abandon")), 1);
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fin document")), 0);
+}
+
+TEST_F(ImpressionTest, LArretDemandePendantUneCopieAbandonneLeDocument)
+{
+    TravailImpression t = travail(QStringLiteral("I"), 2);
+    services.script = [](int copie) {
+        ServicesScript::ImprimeLigneCopie(copie);
+        ArreteImpression();
+        return 0;
+    };
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    EXPECT_TRUE(ImpressionArretee());
+    EXPECT_EQ(services.copies, 1);
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("abandon")), 1);
+}
+
+TEST_F(ImpressionTest, UnMailSansDestinataireLeDemandeEtUnAbandonNImprimeRien)
+{
+    TravailImpression t = travail(QStringLiteral("M"));
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(services.demandesAdresse, 1);
+    EXPECT_EQ(services.copies, 0);
+    EXPECT_TRUE(fabrique.journal.evenements.isEmpty());
+    EXPECT_EQ(proprietaire.codes, QList<int> { 5 }) << "FinImpression still runs";
+    EXPECT_FALSE(moteur.ImpressionEnCours);
+}
+
+TEST_F(ImpressionTest, UnMailAvecDestinatairesEnvoieLePdfPuisLEfface)
+{
+    TravailImpression t = travail(QStringLiteral("M"));
+    t.DestinatairesMail = QStringLiteral("compta@exemple.fr");
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(services.demandesAdresse, 0);
+    ASSERT_EQ(services.mails, QStringList { "compta@exemple.fr" });
+    const QString fichier = services.fichiersMail.at(0);
+    EXPECT_TRUE(fichier.endsWith(QLatin1String(".PDF")));
+    EXPECT_FALSE(QFile::exists(fichier)) << "the temporary PDF is deleted once sent";
+    EXPECT_EQ(fabrique.demandes.at(0).genre, GenreSortie::Pdf);
+}
+
+TEST_F(ImpressionTest, UnPdfSansFichierDemandeLeNomPuisLeGarde)
+{
+    services.fichierPdf = temp.filePath(QStringLiteral("edition.pdf"));
+    TravailImpression t = travail(QStringLiteral("P"));
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(services.titresDialogue, QStringList { "Enregistrer l'édition sous" });
+    EXPECT_TRUE(fabrique.journal.evenements.contains(QStringLiteral("fichier ") + services.fichierPdf));
+    TravailImpression suivant = travail(QStringLiteral("P"));
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(suivant));
+    EXPECT_EQ(services.titresDialogue.size(), 1) << "the last name is proposed without asking";
+}
+
+TEST_F(ImpressionTest, UnPdfDontLeNomEstRefuseNImprimeRien)
+{
+    TravailImpression t = travail(QStringLiteral("P"));
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(services.copies, 0);
+    EXPECT_TRUE(fabrique.journal.evenements.isEmpty());
+}
+
+struct CasFilePdf
+{
+    const char* nom;
+    const char* sortie;
+    bool refuse;
+};
+
+class FilePdf : public ImpressionTest, public ::testing::WithParamInterface<CasFilePdf>
+{
+};
+
+// A queue named like a PDF printer cannot print, but it can still preview, mail or export.
+TEST_P(FilePdf, RefuseSeulementLesImpressions)
+{
+    moteur.Courante = { QStringLiteral("Sortie pdf"), QStringLiteral("CUPS-PDF"), QStringLiteral("Sortie pdf:") };
+    services.fichierPdf = temp.filePath(QStringLiteral("e.pdf"));
+    services.adresse = QStringLiteral("a@b.fr");
+    TravailImpression t = travail(QString::fromLatin1(GetParam().sortie));
+    moteurImpression().ImprimeEdition(t);
+    const bool refuse = !ecran.boites().isEmpty()
+        && ecran.boites().at(0).texte.contains(QStringLiteral("Veuillez sélectionner une autre imprimante"));
+    EXPECT_EQ(refuse, GetParam().refuse);
+    EXPECT_EQ(services.copies, GetParam().refuse ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sorties, FilePdf,
+    ::testing::Values(CasFilePdf { "Soignee", "I", true }, CasFilePdf { "Rapide", "r", true },
+        CasFilePdf { "Pdf", "P", false }, CasFilePdf { "Mail", "M", false }, CasFilePdf { "Apercu", "E", false },
+        CasFilePdf { "Analyse", "A", false }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+struct CasCours
+{
+    const char* nom;
+    const char* monnaie;
+    bool multiDevise;
+    double cours;
+    double attendu;
+    bool diviseur;
+};
+
+class Cours : public ImpressionTest, public ::testing::WithParamInterface<CasCours>
+{
+};
+
+TEST_P(Cours, LeTauxDuFrancSeulementPourUneSocieteEnFrancs)
+{
+    core::dossier().MonnaieDossier = QString::fromLatin1(GetParam().monnaie);
+    core::dossier().MultiDevise = GetParam().multiDevise;
+    TravailImpression t = travail(QStringLiteral("A"));
+    t.Cours = GetParam().cours;
+    ASSERT_EQ(DebutImpression(t), 0);
+    EXPECT_DOUBLE_EQ(moteur.Travail.Cours, GetParam().attendu);
+    EXPECT_EQ(moteur.Travail.CoursDiviseur, GetParam().diviseur);
+    FinImpression();
+}
+
+INSTANTIATE_TEST_SUITE_P(Societes, Cours,
+    ::testing::Values(CasCours { "Euros", "E", false, 0, 0, false }, CasCours { "Francs", "F", false, 0, 6.55957, true },
+        CasCours { "FrancsMultiDevise", "F", true, 0, 0, false }, CasCours { "CoursDonne", "F", false, 2, 2, false }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST_F(ImpressionTest, LAnalyseNeCreeNiImprimanteNiDocument)
+{
+    ArchiveEdition(QStringLiteral("LJOURN"), QStringLiteral("Imprime"));
+    EXPECT_EQ(services.copies, 1);
+    EXPECT_TRUE(fabrique.demandes.isEmpty());
+    EXPECT_TRUE(fabrique.journal.evenements.isEmpty());
+    EXPECT_FALSE(moteur.ModeAnalyse);
+}
+
+TEST_F(ImpressionTest, LeRefusDuCrochetDeDebutNeDemarreRien)
+{
+    class Refus : public RappelsImpression
+    {
+    public:
+        bool CrochetDebutImpression(TravailImpression&, ContexteImpression&) override { return false; }
+        void CrochetFinImpression(ContexteImpression&) override { ++fins; }
+        int fins = 0;
+    } refus;
+    moteur.Rappels = &refus;
+    TravailImpression t = travail(QStringLiteral("I"));
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    EXPECT_TRUE(proprietaire.codes.isEmpty());
+    EXPECT_EQ(refus.fins, 0);
+}
+
+TEST_F(ImpressionTest, LaSourceSaitQuUneEditionEstEnCours)
+{
+    class Source : public SourceEdition
+    {
+    public:
+        void FixeEditionEnCours(bool e) override { etats << e; }
+        QList<bool> etats;
+    } source;
+    TravailImpression t = travail(QStringLiteral("I"));
+    t.Source = &source;
+    ImprimeEdition(t);
+    EXPECT_EQ(source.etats, (QList<bool> { true, false }));
+    TravailImpression autre = travail(QStringLiteral("I"));
+    autre.Source = &source;
+    autre.SourceAutre = QStringLiteral("Requete");
+    ImprimeEdition(autre);
+    EXPECT_EQ(source.etats.size(), 2) << "another source drops the list";
+}
+
+TEST_F(ImpressionTest, SansMoteurDeFaxNiApercuLeDireSimplement)
+{
+    TravailImpression fax = travail(QStringLiteral("T"));
+    moteur.Services = nullptr;
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(fax));
+    ASSERT_EQ(ecran.boites().size(), 1) << ecran.boites().last().texte.toStdString();
+    EXPECT_TRUE(ecran.boites().at(0).texte.contains(QStringLiteral("télécopie")));
+    EXPECT_EQ(proprietaire.codes, QList<int> { 5 });
+}
+
+} // namespace
+} // namespace print::test
