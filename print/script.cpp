@@ -1758,6 +1758,12 @@ Variant EvalueScript(const QString& texte, bool expression)
     }
 }
 
+QString MessageErreur(const EtatScript& e, const QString& edition)
+{
+    return QStringLiteral("!#Erreur %1 dans le script de l'édition %2@%3@Ligne %4 : %5")
+        .arg(QString::number(e.ErreurNumero), edition, e.ErreurTexte, QString::number(e.ErreurLigne), e.ErreurLigneTexte);
+}
+
 void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
 {
     AffecteVariable(QStringLiteral("Titre Edition"), Variant(travail.Titre));

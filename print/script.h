@@ -155,6 +155,8 @@ vb::Variant EvalueScript(const QString& texte, bool expression = false);
 // "Date Edition" (dd/mm/yy), "Heure Edition" (hh:nn), "Nombre exemplaires", "Exemplaire courant",
 // "Cours Euro/Franc", then the variables the caller gave with the job.
 void InitVariablesSysteme(const TravailImpression& travail, int exemplaire);
+// The message the engine shows once, titled "Script d'édition", for the last error of a run.
+QString MessageErreur(const EtatScript& etat, const QString& edition);
 void AffecteVariable(const QString& nom, const vb::Variant& valeur);
 void AffecteSource(const QString& nom, std::shared_ptr<Source> source);
 bool ChercheVariable(const QString& nom, Valeur& valeur);

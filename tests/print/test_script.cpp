@@ -320,6 +320,19 @@ TEST_F(Script, UneErreurDeSyntaxeNImprimeRien)
     EvalueScript(QStringLiteral("Imprimer A\nSi x Alors\nImprimer B"));
     EXPECT_TRUE(moteur.journal.isEmpty());
     EXPECT_EQ(m_etat.Script.ErreurLigneTexte, QStringLiteral("Si x Alors"));
+    EXPECT_EQ(MessageErreur(m_etat.Script, QStringLiteral("EDJOU")),
+        QStringLiteral("!#Erreur 1002 dans le script de l'édition EDJOU@Bloc « Si » non fermé@Ligne 2 : Si x Alors"));
+}
+
+TEST_F(Script, LesVariablesSystemeDUnExemplaire)
+{
+    TravailImpression t;
+    t.Titre = QStringLiteral("Journal");
+    t.Exemplaires = 0;
+    t.Variables = { { QStringLiteral("INITSQL"), QStringLiteral("SELECT 1") } };
+    InitVariablesSysteme(t, 2);
+    lance(QStringLiteral("Imprimer([Titre Edition] & Page & [Nombre exemplaires] & [Exemplaire courant] & Len([Date Edition]) & InitSql)"));
+    EXPECT_EQ(moteur.journal, QStringList { QStringLiteral("IMPRIMEBLOCS(Journal0128SELECT 1|1)") });
 }
 
 // ---------------------------------------------------------------------------------------------
