@@ -1379,8 +1379,12 @@ private:
             return false;
         }
         if (x.type == Expr::Appel && (x.nom == QLatin1String("REQUETE") || x.nom == QLatin1String("TABLE"))) {
-            const QString texte = vb::CStr(evalue(*x.args[0]));
+            QString texte = vb::CStr(evalue(*x.args[0]));
             if (x.nom == QLatin1String("REQUETE")) {
+                // One SELECT: a final ";" is allowed, a second statement is not.
+                texte = texte.trimmed();
+                while (texte.endsWith(u';'))
+                    texte = texte.chopped(1).trimmed();
                 static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"),
                     QRegularExpression::CaseInsensitiveOption);
                 if (!select.match(texte).hasMatch() || texte.contains(u';'))

@@ -382,6 +382,14 @@ TEST_F(Script, LaRecursionSansFinEstArretee)
 // ---------------------------------------------------------------------------------------------
 // Sources
 
+TEST_F(Script, UneRequeteSelectPeutFinirParUnPointVirgule)
+{
+    moteur.lignes.insert(QStringLiteral("SELECT * FROM Ecritures"), { { { QStringLiteral("N"), Variant(4) } } });
+    lance(QStringLiteral("r = Requete(\" SELECT * FROM Ecritures ; \")\nImprimer(r.N)"));
+    EXPECT_EQ(moteur.requetes, QStringList { QStringLiteral("SELECT * FROM Ecritures") });
+    EXPECT_EQ(moteur.journal, QStringList { QStringLiteral("IMPRIMEBLOCS(4|1)") });
+}
+
 TEST_F(Script, ValeurChampSourceSansSourceOuChampInconnu)
 {
     AffecteSource(QStringLiteral("Ecr"),
