@@ -340,6 +340,11 @@ QList<LigneSource> LignesPreparees(const QString& texte)
             lignes.append(LigneSource { n + 2 - suites, {} });
         enCours.clear();
     }
+    if (suites > 0) { // the last line asked to go on: it ends with the text
+        lignes.append(LigneSource { premiere, sansCommentaire(enCours) });
+        for (int n = 1; n < suites; ++n)
+            lignes.append(LigneSource { premiere + n, {} });
+    }
     return lignes;
 }
 
