@@ -5,6 +5,7 @@
 
 #include "print/impression.h"
 #include "print/peripherique.h"
+#include "print/script.h"
 #include "print/services.h"
 
 #include <QString>
@@ -111,6 +112,9 @@ struct Etat
     int HauteurSortie = 0;
     QList<EntreeFonte> ListeFontes;
     SequencesTexte Sequences;
+
+    // The edition script interpreter: its variables, sources and last error.
+    script::EtatScript Script;
 
     MoteurImpression& moteur() { return Moteur ? *Moteur : MoteurParDefaut; }
     RappelsImpression& rappels() { return Rappels ? *Rappels : RappelsParDefaut; }

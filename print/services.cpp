@@ -32,14 +32,13 @@ int ServicesImpression::OrientationEdition(const QString& edition)
 
 void ServicesImpression::InitScript(bool garderGlobales)
 {
-    (void)garderGlobales;
+    script::InitScript(garderGlobales);
 }
 
 void ServicesImpression::VariablesSysteme(const TravailImpression& travail, int exemplaire, int page)
 {
-    (void)travail;
-    (void)exemplaire;
-    (void)page;
+    (void)page; // the engine counts the pages in "Page" from 0
+    script::InitVariablesSysteme(travail, exemplaire);
 }
 
 int ServicesImpression::EvalueScript(const QString& script)
@@ -50,7 +49,10 @@ int ServicesImpression::EvalueScript(const QString& script)
     return 0;
 }
 
-void ServicesImpression::LibereVariablesGlobales() { }
+void ServicesImpression::LibereVariablesGlobales()
+{
+    script::LibereVariablesGlobales();
+}
 
 bool ServicesImpression::SaisieTelecopie(TravailImpression& travail)
 {

@@ -1,0 +1,1874 @@
+// The edition script language: preparation, lexer, parser and tree-walking interpreter.
+
+#include "print/script.h"
+
+#include "platform/vb/chaines.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/format.h"
+#include "platform/vb/horloge.h"
+#include "platform/vb/nombres.h"
+#include "platform/vb/operations.h"
+#include "print/etat.h"
+#include "print/proprietaire.h"
+
+#include <QRegularExpression>
+
+namespace print::script {
+
+using vb::Variant;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Keywords
+
+// The English words of VB accepted for the French keywords.
+const QHash<QString, QString>& synonymes()
+{
+    static const QHash<QString, QString> table {
+        { QStringLiteral("SET"), QStringLiteral("SOIT") },
+        { QStringLiteral("IF"), QStringLiteral("SI") },
+        { QStringLiteral("THEN"), QStringLiteral("ALORS") },
+        { QStringLiteral("ELSE"), QStringLiteral("SINON") },
+        { QStringLiteral("ELSEIF"), QStringLiteral("SINONSI") },
+        { QStringLiteral("END"), QStringLiteral("FIN") },
+        { QStringLiteral("FOR"), QStringLiteral("POUR") },
+        { QStringLiteral("EACH"), QStringLiteral("CHAQUE") },
+        { QStringLiteral("TO"), QStringLiteral("A") },
+        { QStringLiteral("STEP"), QStringLiteral("PAS") },
+        { QStringLiteral("NEXT"), QStringLiteral("SUIVANT") },
+        { QStringLiteral("LOOP"), QStringLiteral("BOUCLER") },
+        { QStringLiteral("WHILE"), QStringLiteral("TANTQUE") },
+        { QStringLiteral("SUB"), QStringLiteral("PROCEDURE") },
+        { QStringLiteral("CALL"), QStringLiteral("APPELER") },
+        { QStringLiteral("EXIT"), QStringLiteral("SORTIR") },
+        { QStringLiteral("NOT"), QStringLiteral("NON") },
+        { QStringLiteral("AND"), QStringLiteral("ET") },
+        { QStringLiteral("OR"), QStringLiteral("OU") },
+        { QStringLiteral("LIKE"), QStringLiteral("COMME") },
+        { QStringLiteral("IS"), QStringLiteral("EST") },
+        { QStringLiteral("TRUE"), QStringLiteral("VRAI") },
+        { QStringLiteral("FALSE"), QStringLiteral("FAUX") },
+        { QStringLiteral("EMPTY"), QStringLiteral("VIDE") },
+        { QStringLiteral("PRINT"), QStringLiteral("IMPRIMER") },
+        { QStringLiteral("DIM"), QStringLiteral("LOCAL") },
+    };
+    return table;
+}
+
+} // namespace
+
+QString CleMotCle(const QString& mot)
+{
+    QString cle = mot.normalized(QString::NormalizationForm_D);
+    cle.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    cle = cle.toUpper();
+    const auto it = synonymes().constFind(cle);
+    return it == synonymes().constEnd() ? cle : *it;
+}
+
+namespace {
+
+[[noreturn]] void erreurLigne(int numero, const QString& texte, int ligne)
+{
+    throw vb::Erreur(numero, texte, QString::number(ligne));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lexer
+
+enum class TypeJeton { FinLigne, Nombre, Chaine, Date, Nom, NomCrochet, Symbole };
+
+struct Jeton
+{
+    TypeJeton type = TypeJeton::FinLigne;
+    QString texte; // a name as written, a symbol, a string's content
+    QString cle; // keywords: CleMotCle(texte); names: upper case
+    Variant valeur;
+    int ligne = 0; // index in the prepared lines
+    int debut = 0, fin = 0; // columns in the line
+    bool colle = false; // no blank before
+};
+
+bool debutNom(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool suiteNom(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+Variant entierVB(qint64 n)
+{
+    if (n >= -32768 && n <= 32767)
+        return Variant(static_cast<short>(n));
+    if (n >= INT32_MIN && n <= INT32_MAX)
+        return Variant(static_cast<int>(n));
+    return Variant(static_cast<double>(n));
+}
+
+QList<Jeton> decoupe(const QList<LigneSource>& lignes)
+{
+    static const QRegularExpression dateLitterale(QStringLiteral(
+        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    QList<Jeton> jetons;
+    for (int l = 0; l < lignes.size(); ++l) {
+        const QString& s = lignes[l].texte;
+        const int numero = lignes[l].numero;
+        if (s.size() > LongueurMaxLigne)
+            erreurLigne(InstructionInconnue, QStringLiteral("Ligne trop longue"), numero);
+        int i = 0;
+        while (i < s.size()) {
+            const int avant = i;
+            while (i < s.size() && s[i].isSpace())
+                ++i;
+            if (i >= s.size())
+                break;
+            Jeton j;
+            j.ligne = l;
+            j.debut = i;
+            j.colle = (i == avant);
+            const QChar c = s[i];
+            if (c == u'"') {
+                QString t;
+                ++i;
+                for (;;) {
+                    if (i >= s.size())
+                        erreurLigne(InstructionInconnue, QStringLiteral("Chaîne non fermée"), numero);
+                    if (s[i] == u'"') {
+                        if (i + 1 < s.size() && s[i + 1] == u'"') {
+                            t += u'"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    t += s[i++];
+                }
+                j.type = TypeJeton::Chaine;
+                j.texte = t;
+                j.valeur = Variant(t);
+            } else if (c == u'[') {
+                const int fin = s.indexOf(u']', i + 1);
+                if (fin < 0)
+                    erreurLigne(InstructionInconnue, QStringLiteral("Crochet non fermé"), numero);
+                j.type = TypeJeton::NomCrochet;
+                j.texte = s.mid(i + 1, fin - i - 1);
+                j.cle = j.texte.trimmed().toUpper();
+                i = fin + 1;
+            } else if (c == u'#') {
+                const int fin = s.indexOf(u'#', i + 1);
+                const auto m = fin < 0 ? QRegularExpressionMatch() : dateLitterale.match(s.mid(i + 1, fin - i - 1));
+                if (!m.hasMatch())
+                    erreurLigne(InstructionInconnue, QStringLiteral("Date incorrecte"), numero);
+                int annee = m.captured(3).toInt();
+                if (m.captured(3).size() <= 2)
+                    annee = vb::anneeFenetre(annee);
+                const int mois = m.captured(1).toInt(), jour = m.captured(2).toInt();
+                if (mois < 1 || mois > 12 || jour < 1 || jour > 31)
+                    erreurLigne(InstructionInconnue, QStringLiteral("Date incorrecte"), numero);
+                double serie = vb::DateSerial(annee, mois, jour).serie;
+                if (!m.captured(4).isEmpty())
+                    serie += vb::TimeSerial(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).serie;
+                j.type = TypeJeton::Date;
+                j.valeur = Variant::date(serie);
+                i = fin + 1;
+            } else if (c == u'&' && i + 1 < s.size() && (s[i + 1].toUpper() == u'H' || s[i + 1].toUpper() == u'O')) {
+                const int base = s[i + 1].toUpper() == u'H' ? 16 : 8;
+                int k = i + 2;
+                while (k < s.size() && s[k].isLetterOrNumber())
+                    ++k;
+                bool ok = false;
+                const qint64 n = s.mid(i + 2, k - i - 2).toLongLong(&ok, base);
+                if (!ok || n > 0xFFFFFFFFLL)
+                    erreurLigne(InstructionInconnue, QStringLiteral("Nombre incorrect"), numero);
+                // As VB: &HFFFF is the Integer -1, &HFFFFFFFF the Long -1.
+                j.type = TypeJeton::Nombre;
+                if (n <= 0xFFFF)
+                    j.valeur = Variant(static_cast<short>(static_cast<quint16>(n)));
+                else
+                    j.valeur = Variant(static_cast<int>(static_cast<quint32>(n)));
+                i = k;
+            } else if (c.isDigit()
+                || (c == u'.' && i + 1 < s.size() && s[i + 1].isDigit()
+                    && (jetons.isEmpty() || jetons.back().ligne != l
+                        || (jetons.back().type != TypeJeton::Nom && jetons.back().type != TypeJeton::NomCrochet
+                            && jetons.back().texte != u')')))) {
+                int k = i;
+                while (k < s.size() && s[k].isDigit())
+                    ++k;
+                bool reel = false;
+                if (k < s.size() && s[k] == u'.') {
+                    reel = true;
+                    ++k;
+                    while (k < s.size() && s[k].isDigit())
+                        ++k;
+                }
+                if (k < s.size() && s[k].toUpper() == u'E') {
+                    int e = k + 1;
+                    if (e < s.size() && (s[e] == u'+' || s[e] == u'-'))
+                        ++e;
+                    if (e < s.size() && s[e].isDigit()) {
+                        reel = true;
+                        k = e;
+                        while (k < s.size() && s[k].isDigit())
+                            ++k;
+                    }
+                }
+                const QString texte = s.mid(i, k - i);
+                j.type = TypeJeton::Nombre;
+                bool ok = false;
+                if (!reel && texte.size() <= 18)
+                    j.valeur = entierVB(texte.toLongLong(&ok));
+                if (!ok)
+                    j.valeur = Variant(texte.toDouble());
+                i = k;
+            } else if (debutNom(c)) {
+                int k = i;
+                while (k < s.size() && suiteNom(s[k]))
+                    ++k;
+                j.type = TypeJeton::Nom;
+                j.texte = s.mid(i, k - i);
+                j.cle = CleMotCle(j.texte);
+                i = k;
+            } else {
+                static const QStringList doubles { QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=") };
+                j.type = TypeJeton::Symbole;
+                const QString deux = s.mid(i, 2);
+                if (doubles.contains(deux)) {
+                    j.texte = deux;
+                    i += 2;
+                } else if (QStringLiteral("=<>+-*/\\^&(),.!:").contains(c)) {
+                    j.texte = c;
+                    ++i;
+                } else {
+                    erreurLigne(InstructionInconnue, QStringLiteral("Caractère inattendu « %1 »").arg(c), numero);
+                }
+                j.cle = j.texte;
+            }
+            j.fin = i;
+            jetons.append(j);
+        }
+        Jeton finLigne;
+        finLigne.ligne = l;
+        finLigne.debut = finLigne.fin = static_cast<int>(s.size());
+        jetons.append(finLigne);
+    }
+    return jetons;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Preparation
+
+namespace {
+
+// Cuts a line at its comment: "'" outside strings and brackets, or "Rem" starting a statement.
+QString sansCommentaire(const QString& s)
+{
+    bool chaine = false, crochet = false, debutInstruction = true;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (chaine) {
+            if (c == u'"')
+                chaine = false;
+            continue;
+        }
+        if (crochet) {
+            if (c == u']')
+                crochet = false;
+            continue;
+        }
+        if (c == u'"') {
+            chaine = true;
+        } else if (c == u'[') {
+            crochet = true;
+        } else if (c == u'\'') {
+            return s.left(i);
+        } else if (c == u':') {
+            debutInstruction = true;
+            continue;
+        } else if (debutInstruction && (c == u'R' || c == u'r')
+            && s.mid(i, 3).compare(QLatin1String("REM"), Qt::CaseInsensitive) == 0
+            && (i + 3 == s.size() || s[i + 3].isSpace())) {
+            return s.left(i);
+        }
+        if (!c.isSpace())
+            debutInstruction = false;
+    }
+    return s;
+}
+
+} // namespace
+
+QList<LigneSource> LignesPreparees(const QString& texte)
+{
+    if (texte.size() > TailleMaxScript)
+        erreurLigne(7, QStringLiteral("Script trop long"), 0);
+    QString t = texte;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    t.replace(u'\n', u'\r');
+    t.replace(u'\t', QStringLiteral("     "));
+    const QStringList brutes = t.split(u'\r');
+    QList<LigneSource> lignes;
+    lignes.reserve(brutes.size());
+    QString enCours;
+    int premiere = 0;
+    int suites = 0; // lines joined to the one being read
+    for (int n = 0; n < brutes.size(); ++n) {
+        if (suites == 0)
+            premiere = n + 1;
+        const QString& ligne = brutes[n];
+        qsizetype fin = ligne.size();
+        while (fin > 0 && ligne[fin - 1].isSpace())
+            --fin;
+        if (fin > 0 && ligne[fin - 1] == u'_' && (fin == 1 || ligne[fin - 2].isSpace())) {
+            enCours += ligne.left(fin - 1);
+            if (enCours.size() > LongueurMaxLigne)
+                erreurLigne(InstructionInconnue, QStringLiteral("Ligne trop longue"), premiere);
+            ++suites;
+            continue;
+        }
+        enCours += ligne;
+        lignes.append(LigneSource { premiere, sansCommentaire(enCours) });
+        // The joined lines stay, empty, so that the next lines keep their numbers.
+        for (; suites > 0; --suites)
+            lignes.append(LigneSource { n + 2 - suites, {} });
+        enCours.clear();
+    }
+    if (suites > 0) { // the last line asked to go on: it ends with the text
+        lignes.append(LigneSource { premiere, sansCommentaire(enCours) });
+        for (int n = 1; n < suites; ++n)
+            lignes.append(LigneSource { premiere + n, {} });
+    }
+    return lignes;
+}
+
+QString PrepareScript(const QString& texte)
+{
+    QStringList textes;
+    for (const LigneSource& l : LignesPreparees(texte))
+        textes.append(l.texte);
+    return textes.join(u'\r');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree
+
+namespace {
+
+enum class Op { Imp, Eqv, Xor, Ou, Et, Egal, Diff, Inf, Sup, InfEg, SupEg, Comme, Est, Concat, Plus, Moins, Mod, DivE, Mult, Div, Puiss };
+
+struct Expr
+{
+    enum Type { Constante, Variable, Champ, Appel, Binaire, Negation, Non, ListeCourante } type = Constante;
+    Op op = Op::Plus;
+    Variant valeur;
+    QString nom; // upper case: variable, function or source
+    QString champ; // a field's name as written
+    std::vector<std::unique_ptr<Expr>> args;
+};
+using ExprP = std::unique_ptr<Expr>;
+
+enum class Sortie { Non, Boucle, Pour, TantQue, Procedure, Script };
+
+struct Instr;
+using Bloc = std::vector<std::unique_ptr<Instr>>;
+
+struct Instr
+{
+    enum Type {
+        Affecte, Si, PourChaque, Pour, TantQue, Appelle, Imprime, DefinitPage, Verbe, Deplace, Sort, Declare,
+        Commande, Ecrit,
+    } type = Commande;
+    int ligne = 0;
+    QString nom; // variable, procedure, verb
+    QStringList noms; // declared names
+    bool globale = false;
+    Sortie sortie = Sortie::Non;
+    QString texte; // a block list written as text
+    int option = 1;
+    std::vector<ExprP> args; // expressions: value, bounds, verb arguments...
+    std::vector<std::pair<ExprP, Bloc>> branches; // Si ... SinonSi ...
+    Bloc corps; // loops, Sinon
+    bool avecSinon = false;
+};
+
+struct Procedure
+{
+    QStringList parametres;
+    Bloc corps;
+    int ligne = 0;
+};
+
+} // namespace
+
+struct Programme
+{
+    QList<LigneSource> lignes;
+    Bloc corps;
+    QHash<QString, std::shared_ptr<const Procedure>> procedures;
+    ExprP expression; // when compiled as an expression
+};
+
+// ---------------------------------------------------------------------------------------------
+// Built-in functions
+
+namespace {
+
+enum class Fn {
+    Len, Left, Right, Mid, UCase, LCase, Trim, LTrim, RTrim, CStr, CDbl, CLng, CInt, CCur, CDate, CBool, IsNull,
+    IsEmpty, IsNumeric, IIf, Abs, Int, Fix, InStr, Replace, Space, Format, Val, Str, Chr, Asc, Year, Month, Day,
+    DateSerial, Date, Now, Round, Proprietaire, Requete, Table, FinSource, DebutSource, NbEnregistrements,
+    Moteur, Arrondi, Variable,
+};
+
+struct DefFonction
+{
+    Fn fn;
+    int min, max;
+};
+
+const QHash<QString, DefFonction>& fonctions()
+{
+    static const QHash<QString, DefFonction> table {
+        { QStringLiteral("LEN"), { Fn::Len, 1, 1 } },
+        { QStringLiteral("LEFT"), { Fn::Left, 2, 2 } },
+        { QStringLiteral("RIGHT"), { Fn::Right, 2, 2 } },
+        { QStringLiteral("MID"), { Fn::Mid, 2, 3 } },
+        { QStringLiteral("UCASE"), { Fn::UCase, 1, 1 } },
+        { QStringLiteral("LCASE"), { Fn::LCase, 1, 1 } },
+        { QStringLiteral("TRIM"), { Fn::Trim, 1, 1 } },
+        { QStringLiteral("LTRIM"), { Fn::LTrim, 1, 1 } },
+        { QStringLiteral("RTRIM"), { Fn::RTrim, 1, 1 } },
+        { QStringLiteral("CSTR"), { Fn::CStr, 1, 1 } },
+        { QStringLiteral("CDBL"), { Fn::CDbl, 1, 1 } },
+        { QStringLiteral("CLNG"), { Fn::CLng, 1, 1 } },
+        { QStringLiteral("CINT"), { Fn::CInt, 1, 1 } },
+        { QStringLiteral("CCUR"), { Fn::CCur, 1, 1 } },
+        { QStringLiteral("CDATE"), { Fn::CDate, 1, 1 } },
+        { QStringLiteral("CBOOL"), { Fn::CBool, 1, 1 } },
+        { QStringLiteral("ISNULL"), { Fn::IsNull, 1, 1 } },
+        { QStringLiteral("ISEMPTY"), { Fn::IsEmpty, 1, 1 } },
+        { QStringLiteral("ISNUMERIC"), { Fn::IsNumeric, 1, 1 } },
+        { QStringLiteral("IIF"), { Fn::IIf, 3, 3 } },
+        { QStringLiteral("ABS"), { Fn::Abs, 1, 1 } },
+        { QStringLiteral("INT"), { Fn::Int, 1, 1 } },
+        { QStringLiteral("FIX"), { Fn::Fix, 1, 1 } },
+        { QStringLiteral("INSTR"), { Fn::InStr, 2, 3 } },
+        { QStringLiteral("REPLACE"), { Fn::Replace, 3, 3 } },
+        { QStringLiteral("SPACE"), { Fn::Space, 1, 1 } },
+        { QStringLiteral("FORMAT"), { Fn::Format, 1, 2 } },
+        { QStringLiteral("VAL"), { Fn::Val, 1, 1 } },
+        { QStringLiteral("STR"), { Fn::Str, 1, 1 } },
+        { QStringLiteral("CHR"), { Fn::Chr, 1, 1 } },
+        { QStringLiteral("ASC"), { Fn::Asc, 1, 1 } },
+        { QStringLiteral("YEAR"), { Fn::Year, 1, 1 } },
+        { QStringLiteral("MONTH"), { Fn::Month, 1, 1 } },
+        { QStringLiteral("DAY"), { Fn::Day, 1, 1 } },
+        { QStringLiteral("DATESERIAL"), { Fn::DateSerial, 3, 3 } },
+        { QStringLiteral("DATE"), { Fn::Date, 0, 0 } },
+        { QStringLiteral("NOW"), { Fn::Now, 0, 0 } },
+        { QStringLiteral("ROUND"), { Fn::Round, 1, 2 } },
+        { QStringLiteral("PROPRIETAIRE"), { Fn::Proprietaire, 1, 6 } },
+        { QStringLiteral("REQUETE"), { Fn::Requete, 1, 1 } },
+        { QStringLiteral("TABLE"), { Fn::Table, 1, 1 } },
+        { QStringLiteral("FINSOURCE"), { Fn::FinSource, 0, 1 } },
+        { QStringLiteral("DEBUTSOURCE"), { Fn::DebutSource, 0, 1 } },
+        { QStringLiteral("NBENREGISTREMENTS"), { Fn::NbEnregistrements, 0, 1 } },
+        { QStringLiteral("ESPACERESTANT"), { Fn::Moteur, 0, 1 } },
+        { QStringLiteral("HAUTEURBLOCS"), { Fn::Moteur, 1, 1 } },
+        { QStringLiteral("ESPACEINSUFFISANT"), { Fn::Moteur, 1, 1 } },
+        { QStringLiteral("BLOCVIDE"), { Fn::Moteur, 1, 1 } },
+        { QStringLiteral("NOMBRELIGNESBLOC"), { Fn::Moteur, 1, 1 } },
+        { QStringLiteral("NOMBREREPETITIONSBLOC"), { Fn::Moteur, 1, 1 } },
+        { QStringLiteral("ATTRIBUTSBLOC"), { Fn::Moteur, 1, 2 } },
+        { QStringLiteral("ARRONDI"), { Fn::Arrondi, 1, 2 } },
+        { QStringLiteral("VARIABLE"), { Fn::Variable, 1, 1 } },
+    };
+    return table;
+}
+
+// Statements that are engine verbs, with the verb they call.
+const QHash<QString, QString>& verbesInstruction()
+{
+    static const QHash<QString, QString> table {
+        { QStringLiteral("EJECTEPAGE"), QStringLiteral("SAUTPAGE") },
+        { QStringLiteral("NOUVELLEPAGE"), QStringLiteral("SAUTPAGE") },
+        { QStringLiteral("MODIFBLOC"), QStringLiteral("MODIFBLOC") },
+        { QStringLiteral("ASSOCIERLIGNETYPE"), QStringLiteral("ASSOCIERLIGNETYPE") },
+        { QStringLiteral("IMPRIMERBASDEPAGE"), QStringLiteral("IMPRIMERBASDEPAGE") },
+        { QStringLiteral("IMPRIMERDIFFERES"), QStringLiteral("IMPRIMERDIFFERES") },
+        { QStringLiteral("COMPTEURPAGE"), QStringLiteral("COMPTEURPAGE") },
+        { QStringLiteral("DEFINITIONPAGE"), QStringLiteral("DEFINITIONPAGE") },
+        { QStringLiteral("SELECTIONNEIMPRIMANTE"), QStringLiteral("SELECTIONNEIMPRIMANTE") },
+        { QStringLiteral("RAZSTATISTIQUE"), QStringLiteral("RAZSTATISTIQUE") },
+        { QStringLiteral("FORCEVALEURRUBRIQUE"), QStringLiteral("FORCEVALEURRUBRIQUE") },
+    };
+    return table;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parser
+
+class Analyseur
+{
+public:
+    Analyseur(const QList<LigneSource>& lignes, const QList<Jeton>& jetons, Programme& p)
+        : m_lignes(lignes)
+        , m_j(jetons)
+        , m_p(p)
+    {
+    }
+
+    void script()
+    {
+        while (m_i < m_j.size()) {
+            if (estMot(QStringLiteral("PROCEDURE"))) {
+                procedure();
+                continue;
+            }
+            if (const QString fin = finDeBloc(); !fin.isEmpty())
+                erreur(InstructionInconnue, QStringLiteral("« %1 » sans bloc ouvert").arg(fin));
+            ligne(m_p.corps);
+        }
+    }
+
+    ExprP expressionSeule()
+    {
+        ExprP e = expression();
+        if (courant().type != TypeJeton::FinLigne)
+            erreur(InstructionInconnue, QStringLiteral("Fin d'expression attendue"));
+        ++m_i;
+        while (m_i < m_j.size()) {
+            if (courant().type != TypeJeton::FinLigne)
+                erreur(InstructionInconnue, QStringLiteral("Fin d'expression attendue"));
+            ++m_i;
+        }
+        return e;
+    }
+
+private:
+    const Jeton& courant() const { return m_j[std::min<qsizetype>(m_i, m_j.size() - 1)]; }
+    const Jeton& suivant(int n = 1) const { return m_j[std::min<qsizetype>(m_i + n, m_j.size() - 1)]; }
+    int numero() const { return m_lignes[courant().ligne].numero; }
+
+    [[noreturn]] void erreur(int n, const QString& texte) const { erreurLigne(n, texte, numero()); }
+
+    bool estMot(const QString& cle, int n = 0) const
+    {
+        const Jeton& j = suivant(n);
+        return j.type == TypeJeton::Nom && j.cle == cle;
+    }
+    bool estSymbole(const QString& s) const
+    {
+        return courant().type == TypeJeton::Symbole && courant().texte == s;
+    }
+    void attendsMot(const QString& cle)
+    {
+        if (!estMot(cle))
+            erreur(InstructionInconnue, QStringLiteral("« %1 » attendu").arg(cle));
+        ++m_i;
+    }
+    void attendsSymbole(const QString& s)
+    {
+        if (!estSymbole(s))
+            erreur(InstructionInconnue, QStringLiteral("« %1 » attendu").arg(s));
+        ++m_i;
+    }
+    bool finInstruction() const { return courant().type == TypeJeton::FinLigne || estSymbole(QStringLiteral(":")); }
+    void finLigne()
+    {
+        if (courant().type != TypeJeton::FinLigne)
+            erreur(InstructionInconnue, QStringLiteral("Fin de ligne attendue"));
+        ++m_i;
+    }
+
+    struct Profondeur
+    {
+        explicit Profondeur(Analyseur& a)
+            : m_a(a)
+        {
+            if (++m_a.m_profondeur > ProfondeurMax)
+                m_a.erreur(InstructionInconnue, QStringLiteral("Imbrication trop profonde"));
+        }
+        ~Profondeur() { --m_a.m_profondeur; }
+        Analyseur& m_a;
+    };
+
+    // The words that close a block, as a key ("FIN SI", "SINON"...), or empty.
+    QString finDeBloc() const
+    {
+        if (estMot(QStringLiteral("FIN"))) {
+            if (estMot(QStringLiteral("TANT"), 1))
+                return QStringLiteral("FIN TANT QUE");
+            if (estMot(QStringLiteral("TANTQUE"), 1))
+                return QStringLiteral("FIN TANT QUE");
+            return QStringLiteral("FIN ") + suivant(1).cle;
+        }
+        static const QStringList seuls { QStringLiteral("SINON"), QStringLiteral("SINONSI"), QStringLiteral("SUIVANT"),
+            QStringLiteral("BOUCLER"), QStringLiteral("WEND") };
+        if (courant().type == TypeJeton::Nom && seuls.contains(courant().cle))
+            return courant().cle == QLatin1String("WEND") ? QStringLiteral("FIN TANT QUE") : courant().cle;
+        return {};
+    }
+
+    void ligne(Bloc& bloc)
+    {
+        if (courant().type != TypeJeton::FinLigne) {
+            instruction(bloc);
+            while (estSymbole(QStringLiteral(":"))) {
+                ++m_i;
+                if (courant().type != TypeJeton::FinLigne)
+                    instruction(bloc);
+            }
+        }
+        finLigne();
+    }
+
+    // Lines up to one of the closing words; the opening line names the block when it is missing.
+    QString bloc(Bloc& corps, const QStringList& fins, int ligneOuverture, const QString& nomBloc)
+    {
+        Profondeur p(*this);
+        for (;;) {
+            if (m_i >= m_j.size())
+                erreurLigne(BlocNonFerme, QStringLiteral("Bloc « %1 » non fermé").arg(nomBloc), ligneOuverture);
+            const QString fin = finDeBloc();
+            if (!fin.isEmpty()) {
+                if (fins.contains(fin))
+                    return fin;
+                erreur(InstructionInconnue, QStringLiteral("« %1 » inattendu dans le bloc « %2 »").arg(fin, nomBloc));
+            }
+            if (estMot(QStringLiteral("PROCEDURE")))
+                erreur(InstructionInconnue, QStringLiteral("Procédure dans un bloc"));
+            ligne(corps);
+        }
+    }
+
+    void procedure()
+    {
+        const int ouverture = numero();
+        ++m_i;
+        const QString nom = nomSimple();
+        auto nouvelleProc = std::make_shared<Procedure>();
+        Procedure& proc = *nouvelleProc;
+        proc.ligne = ouverture;
+        if (estSymbole(QStringLiteral("("))) {
+            ++m_i;
+            if (!estSymbole(QStringLiteral(")"))) {
+                proc.parametres.append(nomSimple());
+                while (estSymbole(QStringLiteral(","))) {
+                    ++m_i;
+                    proc.parametres.append(nomSimple());
+                }
+            }
+            attendsSymbole(QStringLiteral(")"));
+        }
+        finLigne();
+        bloc(proc.corps, { QStringLiteral("FIN PROCEDURE") }, ouverture, QStringLiteral("Procedure"));
+        m_i += 2;
+        finLigne();
+        if (m_p.procedures.contains(nom))
+            erreurLigne(InstructionInconnue, QStringLiteral("Procédure « %1 » déjà définie").arg(nom), ouverture);
+        m_p.procedures.insert(nom, std::move(nouvelleProc));
+    }
+
+    QString nomSimple()
+    {
+        const Jeton& j = courant();
+        if (j.type != TypeJeton::Nom && j.type != TypeJeton::NomCrochet)
+            erreur(InstructionInconnue, QStringLiteral("Nom attendu"));
+        ++m_i;
+        return j.type == TypeJeton::Nom ? j.texte.toUpper() : j.cle;
+    }
+
+    std::unique_ptr<Instr> nouvelle(Instr::Type type)
+    {
+        auto in = std::make_unique<Instr>();
+        in->type = type;
+        in->ligne = numero();
+        return in;
+    }
+
+    void instruction(Bloc& bloc)
+    {
+        Profondeur p(*this);
+        const Jeton& j = courant();
+        if (j.type == TypeJeton::NomCrochet || (j.type == TypeJeton::Nom && suivant().texte == u'='
+                && suivant().type == TypeJeton::Symbole)) {
+            affectation(bloc);
+            return;
+        }
+        if (j.type != TypeJeton::Nom)
+            erreur(InstructionInconnue, QStringLiteral("Instruction inconnue"));
+        const QString& cle = j.cle;
+        if (cle == QLatin1String("SOIT")) {
+            ++m_i;
+            affectation(bloc);
+        } else if (cle == QLatin1String("SI")) {
+            si(bloc);
+        } else if (cle == QLatin1String("POUR") && estMot(QStringLiteral("CHAQUE"), 1)) {
+            auto in = nouvelle(Instr::PourChaque);
+            m_i += 2;
+            in->nom = nomSimple();
+            finLigne();
+            this->bloc(in->corps, { QStringLiteral("BOUCLER"), QStringLiteral("SUIVANT") }, in->ligne,
+                QStringLiteral("Pour Chaque"));
+            ++m_i;
+            if (!finInstruction())
+                nomSimple();
+            bloc.push_back(std::move(in));
+        } else if (cle == QLatin1String("POUR")) {
+            auto in = nouvelle(Instr::Pour);
+            ++m_i;
+            in->nom = nomSimple();
+            attendsSymbole(QStringLiteral("="));
+            in->args.push_back(expression());
+            attendsMot(QStringLiteral("A"));
+            in->args.push_back(expression());
+            if (estMot(QStringLiteral("PAS"))) {
+                ++m_i;
+                in->args.push_back(expression());
+            }
+            finLigne();
+            this->bloc(in->corps, { QStringLiteral("SUIVANT") }, in->ligne, QStringLiteral("Pour"));
+            ++m_i;
+            if (!finInstruction() && nomSimple() != in->nom)
+                erreur(InstructionInconnue, QStringLiteral("« Suivant » d'une autre variable"));
+            bloc.push_back(std::move(in));
+        } else if (cle == QLatin1String("TANT") || cle == QLatin1String("TANTQUE")) {
+            auto in = nouvelle(Instr::TantQue);
+            ++m_i;
+            if (cle == QLatin1String("TANT"))
+                attendsMot(QStringLiteral("QUE"));
+            in->args.push_back(expression());
+            finLigne();
+            const QString fin = this->bloc(in->corps, { QStringLiteral("FIN TANT QUE") }, in->ligne,
+                QStringLiteral("Tant Que"));
+            (void)fin;
+            if (estMot(QStringLiteral("WEND")))
+                ++m_i;
+            else if (estMot(QStringLiteral("TANTQUE"), 1))
+                m_i += 2;
+            else {
+                m_i += 2;
+                attendsMot(QStringLiteral("QUE"));
+            }
+            bloc.push_back(std::move(in));
+        } else if (cle == QLatin1String("APPELER")) {
+            auto in = nouvelle(Instr::Appelle);
+            ++m_i;
+            in->nom = nomSimple();
+            if (estSymbole(QStringLiteral("("))) {
+                ++m_i;
+                if (!estSymbole(QStringLiteral(")")))
+                    arguments(in->args);
+                attendsSymbole(QStringLiteral(")"));
+            }
+            m_appels.append({ in->nom, in->ligne });
+            bloc.push_back(std::move(in));
+        } else if (cle == QLatin1String("IMPRIMER") || cle == QLatin1String("PAGEDEF")) {
+            listeBlocs(bloc, cle == QLatin1String("IMPRIMER"));
+        } else if (cle == QLatin1String("LITSUIVANT") || cle == QLatin1String("LITPRECEDENT")
+            || cle == QLatin1String("LITPREMIER") || cle == QLatin1String("LITDERNIER")) {
+            auto in = nouvelle(Instr::Deplace);
+            in->texte = cle;
+            ++m_i;
+            if (!finInstruction())
+                in->nom = nomSimple();
+            bloc.push_back(std::move(in));
+        } else if (cle == QLatin1String("SORTIR")) {
+            auto in = nouvelle(Instr::Sort);
+            ++m_i;
+            static const QHash<QString, Sortie> sorties {
+                { QStringLiteral("BOUCLE"), Sortie::Boucle },
+                { QStringLiteral("BOUCLER"), Sortie::Boucle },
+                { QStringLiteral("POUR"), Sortie::Pour },
+                { QStringLiteral("TANTQUE"), Sortie::TantQue },
+                { QStringLiteral("PROCEDURE"), Sortie::Procedure },
+                { QStringLiteral("SCRIPT"), Sortie::Script },
+            };
+            const auto it = sorties.constFind(courant().cle);
+            if (courant().type != TypeJeton::Nom || it == sorties.constEnd())
+                erreur(InstructionInconnue, QStringLiteral("« Sortir » de quoi ?"));
+            in->sortie = *it;
+            ++m_i;
+            bloc.push_back(std::move(in));
+        } else if (cle == QLatin1String("LOCAL") || cle == QLatin1String("GLOBAL")) {
+            auto in = nouvelle(Instr::Declare);
+            in->globale = cle == QLatin1String("GLOBAL");
+            ++m_i;
+            in->noms.append(nomSimple());
+            while (estSymbole(QStringLiteral(","))) {
+                ++m_i;
+                in->noms.append(nomSimple());
+            }
+            bloc.push_back(std::move(in));
+        } else if (cle == QLatin1String("ECRIRE")) {
+            auto in = nouvelle(Instr::Ecrit);
+            ++m_i;
+            in->args.push_back(expression());
+            bloc.push_back(std::move(in));
+        } else if (verbesInstruction().contains(cle)) {
+            auto in = nouvelle(Instr::Verbe);
+            in->nom = verbesInstruction().value(cle);
+            ++m_i;
+            if (cle == QLatin1String("EJECTEPAGE") || cle == QLatin1String("NOUVELLEPAGE")) {
+                auto e = std::make_unique<Expr>();
+                e->valeur = Variant(cle == QLatin1String("NOUVELLEPAGE"));
+                in->args.push_back(std::move(e));
+            } else {
+                argumentsCommande(in->args);
+            }
+            if ((cle == QLatin1String("MODIFBLOC") || cle == QLatin1String("ASSOCIERLIGNETYPE")) && in->args.size() != 2)
+                erreur(InstructionInconnue, QStringLiteral("« %1 » attend deux valeurs").arg(j.texte));
+            bloc.push_back(std::move(in));
+        } else if (fonctions().contains(j.texte.toUpper())) {
+            auto in = nouvelle(Instr::Commande);
+            auto appel = std::make_unique<Expr>();
+            appel->type = Expr::Appel;
+            appel->nom = j.texte.toUpper();
+            ++m_i;
+            argumentsCommande(appel->args);
+            verifieArite(*appel);
+            in->args.push_back(std::move(appel));
+            bloc.push_back(std::move(in));
+        } else {
+            erreur(InstructionInconnue, QStringLiteral("Instruction inconnue « %1 »").arg(j.texte));
+        }
+    }
+
+    // "(args)" stuck to the word, else the arguments up to the end of the statement.
+    void argumentsCommande(std::vector<ExprP>& args)
+    {
+        if (estSymbole(QStringLiteral("(")) && courant().colle) {
+            ++m_i;
+            if (!estSymbole(QStringLiteral(")")))
+                arguments(args);
+            attendsSymbole(QStringLiteral(")"));
+        } else if (!finInstruction()) {
+            arguments(args);
+        }
+        if (!finInstruction())
+            erreur(InstructionInconnue, QStringLiteral("Fin d'instruction attendue"));
+    }
+
+    void affectation(Bloc& bloc)
+    {
+        auto in = nouvelle(Instr::Affecte);
+        in->nom = nomSimple();
+        attendsSymbole(QStringLiteral("="));
+        in->args.push_back(expression());
+        bloc.push_back(std::move(in));
+    }
+
+    void si(Bloc& bloc)
+    {
+        auto in = nouvelle(Instr::Si);
+        ++m_i;
+        ExprP condition = expression();
+        attendsMot(QStringLiteral("ALORS"));
+        if (courant().type != TypeJeton::FinLigne) {
+            // On one line: the statements up to the end of the line.
+            Bloc corps;
+            instruction(corps);
+            while (estSymbole(QStringLiteral(":"))) {
+                ++m_i;
+                if (courant().type != TypeJeton::FinLigne)
+                    instruction(corps);
+            }
+            in->branches.emplace_back(std::move(condition), std::move(corps));
+            bloc.push_back(std::move(in));
+            return;
+        }
+        finLigne();
+        for (;;) {
+            Bloc corps;
+            const QString fin = this->bloc(corps,
+                { QStringLiteral("SINONSI"), QStringLiteral("SINON"), QStringLiteral("FIN SI") }, in->ligne,
+                QStringLiteral("Si"));
+            in->branches.emplace_back(std::move(condition), std::move(corps));
+            if (fin == QLatin1String("SINONSI")) {
+                ++m_i;
+                condition = expression();
+                attendsMot(QStringLiteral("ALORS"));
+                finLigne();
+                continue;
+            }
+            if (fin == QLatin1String("SINON")) {
+                ++m_i;
+                finLigne();
+                in->avecSinon = true;
+                this->bloc(in->corps, { QStringLiteral("FIN SI") }, in->ligne, QStringLiteral("Si"));
+            }
+            m_i += 2; // FIN SI
+            break;
+        }
+        bloc.push_back(std::move(in));
+    }
+
+    // IMPRIMER and PAGEDEF: "(expr [, expr])" stuck to the word, else a block list as text.
+    void listeBlocs(Bloc& bloc, bool imprimer)
+    {
+        auto in = nouvelle(imprimer ? Instr::Imprime : Instr::DefinitPage);
+        ++m_i;
+        if (estSymbole(QStringLiteral("(")) && courant().colle) {
+            ++m_i;
+            in->args.push_back(expression());
+            if (imprimer && estSymbole(QStringLiteral(","))) {
+                ++m_i;
+                in->args.push_back(expression());
+            }
+            attendsSymbole(QStringLiteral(")"));
+        } else {
+            if (finInstruction())
+                erreur(InstructionInconnue, QStringLiteral("Liste de blocs attendue"));
+            const int premier = static_cast<int>(m_i);
+            int dernier = premier;
+            while (!finInstruction())
+                dernier = static_cast<int>(m_i++);
+            if (imprimer && dernier > premier && m_j[dernier].type == TypeJeton::Nom
+                && (m_j[dernier].cle == QLatin1String("DIFFERE") || m_j[dernier].cle == QLatin1String("SIMPLE"))) {
+                in->option = m_j[dernier].cle == QLatin1String("DIFFERE") ? 2 : 0;
+                --dernier;
+            }
+            if (dernier == premier && m_j[premier].type == TypeJeton::Chaine) {
+                in->texte = m_j[premier].texte;
+            } else {
+                const QString& ligne = m_lignes[m_j[premier].ligne].texte;
+                in->texte = ligne.mid(m_j[premier].debut, m_j[dernier].fin - m_j[premier].debut).trimmed();
+            }
+        }
+        bloc.push_back(std::move(in));
+    }
+
+    void arguments(std::vector<ExprP>& args)
+    {
+        args.push_back(expression());
+        while (estSymbole(QStringLiteral(","))) {
+            ++m_i;
+            args.push_back(expression());
+        }
+    }
+
+    // Precedence climbing, VB's levels from low to high.
+    static int niveau(const Jeton& j, Op& op)
+    {
+        struct Def
+        {
+            Op op;
+            int niveau;
+        };
+        static const QHash<QString, Def> ops {
+            { QStringLiteral("IMP"), { Op::Imp, 1 } },
+            { QStringLiteral("EQV"), { Op::Eqv, 2 } },
+            { QStringLiteral("XOR"), { Op::Xor, 3 } },
+            { QStringLiteral("OU"), { Op::Ou, 4 } },
+            { QStringLiteral("ET"), { Op::Et, 5 } },
+            { QStringLiteral("="), { Op::Egal, 7 } },
+            { QStringLiteral("<>"), { Op::Diff, 7 } },
+            { QStringLiteral("<"), { Op::Inf, 7 } },
+            { QStringLiteral(">"), { Op::Sup, 7 } },
+            { QStringLiteral("<="), { Op::InfEg, 7 } },
+            { QStringLiteral(">="), { Op::SupEg, 7 } },
+            { QStringLiteral("COMME"), { Op::Comme, 7 } },
+            { QStringLiteral("EST"), { Op::Est, 7 } },
+            { QStringLiteral("&"), { Op::Concat, 8 } },
+            { QStringLiteral("+"), { Op::Plus, 9 } },
+            { QStringLiteral("-"), { Op::Moins, 9 } },
+            { QStringLiteral("MOD"), { Op::Mod, 10 } },
+            { QStringLiteral("\\"), { Op::DivE, 11 } },
+            { QStringLiteral("*"), { Op::Mult, 12 } },
+            { QStringLiteral("/"), { Op::Div, 12 } },
+            { QStringLiteral("^"), { Op::Puiss, 14 } },
+        };
+        if (j.type != TypeJeton::Symbole && j.type != TypeJeton::Nom)
+            return 0;
+        const auto it = ops.constFind(j.cle);
+        if (it == ops.constEnd())
+            return 0;
+        op = it->op;
+        return it->niveau;
+    }
+
+    ExprP expression(int minimum = 1)
+    {
+        Profondeur p(*this);
+        ExprP gauche = unaire(minimum);
+        for (;;) {
+            Op op;
+            const int n = niveau(courant(), op);
+            if (n == 0 || n < minimum)
+                return gauche;
+            ++m_i;
+            // Left-associative: the right side binds tighter.
+            ExprP droite = expression(n + 1);
+            auto e = std::make_unique<Expr>();
+            e->type = Expr::Binaire;
+            e->op = op;
+            e->args.push_back(std::move(gauche));
+            e->args.push_back(std::move(droite));
+            gauche = std::move(e);
+        }
+    }
+
+    ExprP unaire(int minimum)
+    {
+        Profondeur p(*this);
+        if (estMot(QStringLiteral("NON"))) {
+            ++m_i;
+            auto e = std::make_unique<Expr>();
+            e->type = Expr::Non;
+            e->args.push_back(expression(std::max(minimum, 6)));
+            return e;
+        }
+        if (estSymbole(QStringLiteral("-"))) {
+            ++m_i;
+            auto e = std::make_unique<Expr>();
+            e->type = Expr::Negation;
+            e->args.push_back(expression(std::max(minimum, 13)));
+            return e;
+        }
+        return atome();
+    }
+
+    ExprP atome()
+    {
+        const Jeton& j = courant();
+        auto e = std::make_unique<Expr>();
+        switch (j.type) {
+        case TypeJeton::Nombre:
+        case TypeJeton::Chaine:
+        case TypeJeton::Date:
+            e->valeur = j.valeur;
+            ++m_i;
+            return e;
+        case TypeJeton::Symbole:
+            if (j.texte == u'(') {
+                ++m_i;
+                ExprP dedans = expression();
+                attendsSymbole(QStringLiteral(")"));
+                return dedans;
+            }
+            erreur(InstructionInconnue, QStringLiteral("Expression attendue"));
+        case TypeJeton::FinLigne:
+            erreur(InstructionInconnue, QStringLiteral("Expression attendue"));
+        case TypeJeton::Nom:
+            if (j.cle == QLatin1String("VRAI") || j.cle == QLatin1String("FAUX")) {
+                e->valeur = Variant(j.cle == QLatin1String("VRAI"));
+                ++m_i;
+                return e;
+            }
+            if (j.cle == QLatin1String("NULL")) {
+                e->valeur = Variant(vb::Null);
+                ++m_i;
+                return e;
+            }
+            if (j.cle == QLatin1String("VIDE")) {
+                ++m_i;
+                return e;
+            }
+            if (j.cle == QLatin1String("LISTE") && estMot(QStringLiteral("COURANTE"), 1)) {
+                m_i += 2;
+                e->type = Expr::ListeCourante;
+                return e;
+            }
+            break;
+        case TypeJeton::NomCrochet:
+            break;
+        }
+        e->nom = nomSimple();
+        e->type = Expr::Variable;
+        if (estSymbole(QStringLiteral("(")) && j.type == TypeJeton::Nom) {
+            ++m_i;
+            e->type = Expr::Appel;
+            if (!estSymbole(QStringLiteral(")")))
+                arguments(e->args);
+            attendsSymbole(QStringLiteral(")"));
+            verifieArite(*e);
+        }
+        if (estSymbole(QStringLiteral(".")) || estSymbole(QStringLiteral("!"))) {
+            if (e->type != Expr::Variable)
+                erreur(InstructionInconnue, QStringLiteral("Champ d'une valeur qui n'est pas une source"));
+            ++m_i;
+            const Jeton& champ = courant();
+            if (champ.type != TypeJeton::Nom && champ.type != TypeJeton::NomCrochet)
+                erreur(InstructionInconnue, QStringLiteral("Nom de champ attendu"));
+            e->type = Expr::Champ;
+            e->champ = champ.texte;
+            ++m_i;
+        }
+        return e;
+    }
+
+    void verifieArite(const Expr& e)
+    {
+        const auto it = fonctions().constFind(e.nom);
+        if (it == fonctions().constEnd())
+            erreur(InstructionInconnue, QStringLiteral("Fonction inconnue « %1 »").arg(e.nom));
+        if (static_cast<int>(e.args.size()) < it->min || static_cast<int>(e.args.size()) > it->max)
+            erreur(450, QStringLiteral("Nombre d'arguments incorrect pour « %1 »").arg(e.nom));
+    }
+
+public:
+    void verifieAppels() const
+    {
+        for (const auto& [nom, ligne] : m_appels)
+            if (!m_p.procedures.contains(nom))
+                erreurLigne(InstructionInconnue, QStringLiteral("Procédure inconnue « %1 »").arg(nom), ligne);
+    }
+
+private:
+    const QList<LigneSource>& m_lignes;
+    const QList<Jeton>& m_j;
+    Programme& m_p;
+    qsizetype m_i = 0;
+    int m_profondeur = 0;
+    QList<std::pair<QString, int>> m_appels;
+};
+
+} // namespace
+
+std::shared_ptr<const Programme> Compile(const QString& texte, bool expression)
+{
+    auto p = std::make_shared<Programme>();
+    p->lignes = LignesPreparees(texte);
+    const QList<Jeton> jetons = decoupe(p->lignes);
+    Analyseur a(p->lignes, jetons, *p);
+    if (expression)
+        p->expression = a.expressionSeule();
+    else
+        a.script();
+    a.verifieAppels();
+    return p;
+}
+
+int LigneErreur(const vb::Erreur& e)
+{
+    return e.source().toInt();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Variables
+
+namespace {
+
+bool cherche(EtatScript& e, const QString& nom, Valeur*& trouve)
+{
+    Portee& c = e.courante();
+    auto it = c.index.constFind(nom);
+    if (it != c.index.constEnd()) {
+        trouve = &c.valeurs[*it];
+        return true;
+    }
+    if (&c != &e.Globales) {
+        it = e.Globales.index.constFind(nom);
+        if (it != e.Globales.index.constEnd()) {
+            trouve = &e.Globales.valeurs[*it];
+            return true;
+        }
+    }
+    return false;
+}
+
+Valeur& cree(Portee& p, const QString& nom)
+{
+    if (const auto it = p.index.constFind(nom); it != p.index.constEnd())
+        return p.valeurs[*it];
+    if (p.noms.size() >= VariablesMaxParPortee)
+        vb::leveErreur(TropDeVariables, QStringLiteral("Trop de variables"));
+    p.index.insert(nom, static_cast<int>(p.noms.size()));
+    p.noms.append(nom);
+    p.valeurs.append(Valeur {});
+    return p.valeurs.back();
+}
+
+Valeur& variable(EtatScript& e, const QString& nom)
+{
+    Valeur* v = nullptr;
+    if (cherche(e, nom, v))
+        return *v;
+    return cree(e.courante(), nom);
+}
+
+int sourcesOuvertes(const EtatScript& e)
+{
+    QSet<const Source*> vues;
+    auto compte = [&](const Portee& p) {
+        for (const Valeur& v : p.valeurs)
+            if (v.source)
+                vues.insert(v.source.get());
+    };
+    compte(e.Globales);
+    for (const Portee& p : e.Locales)
+        compte(p);
+    return static_cast<int>(vues.size());
+}
+
+QString cleNom(const QString& nom)
+{
+    return nom.trimmed().toUpper();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation
+
+class Interprete
+{
+public:
+    Interprete(const Programme& p, EtatScript& e)
+        : m_p(p)
+        , m_e(e)
+    {
+    }
+
+    Sortie bloc(const Bloc& corps)
+    {
+        for (const auto& in : corps) {
+            m_ligne = in->ligne;
+            const Sortie s = instruction(*in);
+            if (s != Sortie::Non)
+                return s;
+        }
+        return Sortie::Non;
+    }
+
+    Variant evalue(const Expr& x)
+    {
+        switch (x.type) {
+        case Expr::Constante:
+            return x.valeur;
+        case Expr::Variable: {
+            Valeur* v = nullptr;
+            if (cherche(m_e, x.nom, v)) {
+                if (v->source)
+                    vb::leveErreur(13, QStringLiteral("« %1 » est une source").arg(x.nom));
+                return v->v;
+            }
+            const auto f = fonctions().constFind(x.nom);
+            if (f != fonctions().constEnd() && f->min == 0)
+                return appel(x);
+            return {};
+        }
+        case Expr::Champ:
+            return champ(x.nom, x.champ);
+        case Expr::Appel:
+            return appel(x);
+        case Expr::Negation:
+            return -evalue(*x.args[0]);
+        case Expr::Non:
+            return vb::Not(evalue(*x.args[0]));
+        case Expr::ListeCourante:
+            vb::leveErreur(13, QStringLiteral("« Liste Courante » est une source"));
+        case Expr::Binaire:
+            return binaire(x);
+        }
+        return {};
+    }
+
+    Sortie appelleProcedure(const QString& nom, const std::vector<ExprP>& args)
+    {
+        const Procedure& proc = *m_p.procedures.value(nom);
+        if (static_cast<int>(args.size()) != proc.parametres.size())
+            vb::leveErreur(450, QStringLiteral("Nombre d'arguments incorrect pour « %1 »").arg(nom));
+        Portee locale;
+        for (int i = 0; i < proc.parametres.size(); ++i) {
+            Valeur& v = cree(locale, proc.parametres[i]);
+            if (!valeurSource(*args[i], v.source))
+                v.v = evalue(*args[i]);
+        }
+        if (m_e.Locales.size() >= static_cast<size_t>(ProfondeurMax))
+            vb::leveErreur(28, QStringLiteral("Trop d'appels de procédures imbriqués"));
+        m_e.Locales.push_back(std::move(locale));
+        const int ligne = m_ligne;
+        Sortie s = Sortie::Non;
+        try {
+            s = bloc(proc.corps);
+        } catch (...) {
+            m_e.Locales.pop_back();
+            throw;
+        }
+        m_e.Locales.pop_back();
+        m_ligne = ligne;
+        return s == Sortie::Script ? s : Sortie::Non;
+    }
+
+    int ligne() const { return m_ligne; }
+
+private:
+    bool interrompu()
+    {
+        const Etat& e = etat();
+        return e.InterruptionImpression || e.ArretUtilisateur || m_e.moteur().Interrompu();
+    }
+
+    Variant binaire(const Expr& x)
+    {
+        if (x.op == Op::Est) {
+            std::shared_ptr<Source> a, b;
+            const bool sa = valeurSource(*x.args[0], a), sb = valeurSource(*x.args[1], b);
+            if (sa || sb)
+                return Variant(sa && sb && a == b);
+            const Variant g = evalue(*x.args[0]), d = evalue(*x.args[1]);
+            return Variant(g.kind() == d.kind() && (g.isNull() || g.isEmpty()));
+        }
+        const Variant a = evalue(*x.args[0]);
+        const Variant b = evalue(*x.args[1]);
+        switch (x.op) {
+        case Op::Imp:
+            return vb::Or(vb::Not(a), b);
+        case Op::Eqv:
+            return vb::Not(vb::Xor(a, b));
+        case Op::Xor:
+            return vb::Xor(a, b);
+        case Op::Ou:
+            return vb::Or(a, b);
+        case Op::Et:
+            return vb::And(a, b);
+        case Op::Egal:
+            return vb::Egal(a, b);
+        case Op::Diff:
+            return vb::Different(a, b);
+        case Op::Inf:
+            return vb::Inferieur(a, b);
+        case Op::Sup:
+            return vb::Superieur(a, b);
+        case Op::InfEg:
+            return vb::InferieurOuEgal(a, b);
+        case Op::SupEg:
+            return vb::SuperieurOuEgal(a, b);
+        case Op::Comme:
+            if (a.isNull() || b.isNull())
+                return Variant(vb::Null);
+            return Variant(vb::Like(vb::CStr(a), vb::CStr(b)));
+        case Op::Concat:
+            return a & b;
+        case Op::Plus:
+            return a + b;
+        case Op::Moins:
+            return a - b;
+        case Op::Mod:
+            return vb::Mod(a, b);
+        case Op::DivE:
+            return vb::IDiv(a, b);
+        case Op::Mult:
+            return a * b;
+        case Op::Div:
+            return a / b;
+        case Op::Puiss:
+            return vb::Pow(a, b);
+        case Op::Est:
+            break;
+        }
+        return {};
+    }
+
+    // The source an expression names, when it names one: a variable holding one, Requete,
+    // Table or Liste Courante.
+    bool valeurSource(const Expr& x, std::shared_ptr<Source>& source)
+    {
+        if (x.type == Expr::ListeCourante) {
+            source = ouverte(m_e.moteur().ListeCourante(), QStringLiteral("Liste Courante"));
+            return true;
+        }
+        if (x.type == Expr::Variable) {
+            Valeur* v = nullptr;
+            if (cherche(m_e, x.nom, v) && v->source) {
+                source = v->source;
+                return true;
+            }
+            return false;
+        }
+        if (x.type == Expr::Appel && (x.nom == QLatin1String("REQUETE") || x.nom == QLatin1String("TABLE"))) {
+            QString texte = vb::CStr(evalue(*x.args[0]));
+            if (x.nom == QLatin1String("REQUETE")) {
+                // One SELECT: a final ";" is allowed, a second statement is not.
+                texte = texte.trimmed();
+                while (texte.endsWith(u';'))
+                    texte = texte.chopped(1).trimmed();
+                static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"),
+                    QRegularExpression::CaseInsensitiveOption);
+                if (!select.match(texte).hasMatch() || texte.contains(u';'))
+                    vb::leveErreur(RequeteRefusee, QStringLiteral("Seules les requêtes SELECT sont permises"));
+                source = ouverte(m_e.moteur().OuvreRequete(texte), texte);
+            } else {
+                source = ouverte(m_e.moteur().OuvreTable(texte), texte);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<Source> ouverte(std::shared_ptr<Source> s, const QString& quoi)
+    {
+        if (!s)
+            vb::leveErreur(SourceNonOuverte, QStringLiteral("Source « %1 » non ouverte").arg(quoi));
+        if (sourcesOuvertes(m_e) >= SourcesMaxOuvertes)
+            vb::leveErreur(TropDeVariables, QStringLiteral("Trop de sources ouvertes"));
+        return s;
+    }
+
+    Source& source(const QString& nom)
+    {
+        if (nom.isEmpty()) {
+            if (!m_e.SourcePrincipale)
+                vb::leveErreur(SourceNonOuverte, QStringLiteral("Pas de source principale"));
+            return *m_e.SourcePrincipale;
+        }
+        Valeur* v = nullptr;
+        if (!cherche(m_e, nom, v) || !v->source)
+            vb::leveErreur(SourceNonOuverte, QStringLiteral("Source « %1 » non ouverte").arg(nom));
+        return *v->source;
+    }
+
+    Source& sourceArgument(const Expr& x)
+    {
+        if (x.args.empty())
+            return source({});
+        if (x.args[0]->type != Expr::Variable)
+            vb::leveErreur(SourceNonOuverte, QStringLiteral("Nom de source attendu"));
+        return source(x.args[0]->nom);
+    }
+
+    Variant champ(const QString& nomSource, const QString& nomChamp)
+    {
+        Variant v;
+        if (source(nomSource).Champ(nomChamp, v))
+            return v;
+        vb::leveErreur(3265, QStringLiteral("Champ « %1 » inconnu dans « %2 »").arg(nomChamp, nomSource));
+    }
+
+    Variant appel(const Expr& x)
+    {
+        const DefFonction& f = fonctions()[x.nom];
+        if (f.fn == Fn::FinSource)
+            return Variant(sourceArgument(x).FinSource());
+        if (f.fn == Fn::DebutSource)
+            return Variant(sourceArgument(x).DebutSource());
+        if (f.fn == Fn::NbEnregistrements)
+            return Variant(sourceArgument(x).NbEnregistrements());
+        if (f.fn == Fn::Requete || f.fn == Fn::Table)
+            vb::leveErreur(13, QStringLiteral("Une source se range dans une variable"));
+        QList<Variant> a;
+        a.reserve(static_cast<qsizetype>(x.args.size()));
+        for (const auto& e : x.args)
+            a.append(evalue(*e));
+        switch (f.fn) {
+        case Fn::Len:
+            return a[0].isNull() ? Variant(vb::Null) : Variant(vb::Len(vb::CStr(a[0])));
+        case Fn::Left:
+            return Variant(vb::Left(vb::CStr(a[0]), vb::CLng(a[1])));
+        case Fn::Right:
+            return Variant(vb::Right(vb::CStr(a[0]), vb::CLng(a[1])));
+        case Fn::Mid:
+            return Variant(vb::Mid(vb::CStr(a[0]), vb::CLng(a[1]), a.size() > 2 ? vb::CLng(a[2]) : -1));
+        case Fn::UCase:
+            return Variant(vb::UCase(vb::CStr(a[0])));
+        case Fn::LCase:
+            return Variant(vb::LCase(vb::CStr(a[0])));
+        case Fn::Trim:
+            return Variant(vb::Trim(vb::CStr(a[0])));
+        case Fn::LTrim:
+            return Variant(vb::LTrim(vb::CStr(a[0])));
+        case Fn::RTrim:
+            return Variant(vb::RTrim(vb::CStr(a[0])));
+        case Fn::CStr:
+            return Variant(vb::CStr(a[0]));
+        case Fn::CDbl:
+            return Variant(vb::CDbl(a[0]));
+        case Fn::CLng:
+            return Variant(static_cast<int>(vb::CLng(a[0])));
+        case Fn::CInt:
+            return Variant(static_cast<short>(vb::CInt(a[0])));
+        case Fn::CCur:
+            return Variant(vb::CCur(a[0]));
+        case Fn::CDate:
+            return Variant(vb::CDate(a[0]));
+        case Fn::CBool:
+            return Variant(vb::CBool(a[0]));
+        case Fn::IsNull:
+            return Variant(a[0].isNull());
+        case Fn::IsEmpty:
+            return Variant(a[0].isEmpty());
+        case Fn::IsNumeric:
+            return Variant(vb::IsNumeric(a[0]));
+        case Fn::IIf:
+            return vb::IIf(a[0], a[1], a[2]);
+        case Fn::Abs:
+            return vb::Abs(a[0]);
+        case Fn::Int:
+            return vb::Int(a[0]);
+        case Fn::Fix:
+            return vb::Fix(a[0]);
+        case Fn::InStr:
+            if (a.size() == 3)
+                return Variant(vb::InStr(vb::CLng(a[0]), vb::CStr(a[1]), vb::CStr(a[2])));
+            return Variant(vb::InStr(vb::CStr(a[0]), vb::CStr(a[1])));
+        case Fn::Replace:
+            return Variant(vb::Replace(vb::CStr(a[0]), vb::CStr(a[1]), vb::CStr(a[2])));
+        case Fn::Space: {
+            const int n = vb::CLng(a[0]);
+            if (n < 0 || n > LongueurMaxLigne * 8)
+                vb::leveErreur(5);
+            return Variant(vb::Space(n));
+        }
+        case Fn::Format:
+            return Variant(vb::Format(a[0], a.size() > 1 ? vb::CStr(a[1]) : QString()));
+        case Fn::Val:
+            return Variant(vb::Val(vb::CStr(a[0])));
+        case Fn::Str:
+            return Variant(vb::Str(a[0]));
+        case Fn::Chr:
+            return Variant(vb::Chr(vb::CLng(a[0])));
+        case Fn::Asc:
+            return Variant(vb::Asc(vb::CStr(a[0])));
+        case Fn::Year:
+            return Variant(vb::decompose(vb::CDate(a[0])).annee);
+        case Fn::Month:
+            return Variant(vb::decompose(vb::CDate(a[0])).mois);
+        case Fn::Day:
+            return Variant(vb::decompose(vb::CDate(a[0])).jour);
+        case Fn::DateSerial:
+            return Variant(vb::DateSerial(vb::CLng(a[0]), vb::CLng(a[1]), vb::CLng(a[2])));
+        case Fn::Date:
+            return Variant(vb::Date());
+        case Fn::Now:
+            return Variant(vb::Now());
+        case Fn::Round:
+        case Fn::Arrondi:
+            if (a[0].isNull())
+                return a[0];
+            return vb::Round(a[0], a.size() > 1 ? vb::CLng(a[1]) : 0);
+        case Fn::Variable: {
+            Valeur* v = nullptr;
+            if (cherche(m_e, cleNom(vb::CStr(a[0])), v) && !v->source)
+                return v->v;
+            return {};
+        }
+        case Fn::Proprietaire: {
+            ProprietaireImpression* p = m_e.Forme ? m_e.Forme : etat().Travail.Proprietaire;
+            if (!p)
+                return {};
+            const QString verbe = vb::CStr(a[0]).toUpper();
+            a.removeFirst();
+            return p->Proprietaire(verbe, a);
+        }
+        case Fn::Moteur:
+            return m_e.moteur().Verbe(x.nom, a);
+        default:
+            break;
+        }
+        return {};
+    }
+
+    Sortie instruction(const Instr& in)
+    {
+        switch (in.type) {
+        case Instr::Affecte: {
+            std::shared_ptr<Source> s;
+            if (valeurSource(*in.args[0], s)) {
+                Valeur& v = variable(m_e, in.nom);
+                v.source = std::move(s);
+                v.v = Variant();
+            } else {
+                Variant valeur = evalue(*in.args[0]);
+                Valeur& v = variable(m_e, in.nom);
+                v.source.reset();
+                v.v = std::move(valeur);
+            }
+            return Sortie::Non;
+        }
+        case Instr::Si:
+            for (const auto& [condition, corps] : in.branches)
+                if (vb::Vrai(evalue(*condition)))
+                    return bloc(corps);
+            return in.avecSinon ? bloc(in.corps) : Sortie::Non;
+        case Instr::PourChaque: {
+            Source& s = source(in.nom);
+            s.LitPremier();
+            while (!s.FinSource()) {
+                if (interrompu())
+                    return Sortie::Script;
+                const Sortie r = bloc(in.corps);
+                if (r == Sortie::Boucle)
+                    break;
+                if (r != Sortie::Non)
+                    return r;
+                s.LitSuivant();
+            }
+            return Sortie::Non;
+        }
+        case Instr::Pour: {
+            const Variant debut = evalue(*in.args[0]);
+            const Variant fin = evalue(*in.args[1]);
+            const Variant pas = in.args.size() > 2 ? evalue(*in.args[2]) : Variant(static_cast<short>(1));
+            const bool montant = vb::CDbl(pas) >= 0;
+            variable(m_e, in.nom).v = debut;
+            for (;;) {
+                const Variant courant = variable(m_e, in.nom).v;
+                if (montant ? courant > fin : courant < fin)
+                    break;
+                if (interrompu())
+                    return Sortie::Script;
+                const Sortie r = bloc(in.corps);
+                if (r == Sortie::Pour)
+                    break;
+                if (r != Sortie::Non)
+                    return r;
+                Valeur& v = variable(m_e, in.nom);
+                v.v = v.v + pas;
+            }
+            return Sortie::Non;
+        }
+        case Instr::TantQue:
+            while (vb::Vrai(evalue(*in.args[0]))) {
+                if (interrompu())
+                    return Sortie::Script;
+                const Sortie r = bloc(in.corps);
+                if (r == Sortie::TantQue)
+                    break;
+                if (r != Sortie::Non)
+                    return r;
+            }
+            return Sortie::Non;
+        case Instr::Appelle:
+            return appelleProcedure(in.nom, in.args);
+        case Instr::Imprime: {
+            QList<Variant> a;
+            if (in.args.empty()) {
+                a = { Variant(in.texte), Variant(static_cast<short>(in.option)) };
+            } else {
+                a.append(evalue(*in.args[0]));
+                a.append(in.args.size() > 1 ? evalue(*in.args[1]) : Variant(static_cast<short>(1)));
+            }
+            return verbe(QStringLiteral("IMPRIMEBLOCS"), a);
+        }
+        case Instr::DefinitPage: {
+            QList<Variant> a { in.args.empty() ? Variant(in.texte) : evalue(*in.args[0]) };
+            return verbe(QStringLiteral("ENREGISTREDEFINITIONPAGE"), a);
+        }
+        case Instr::Verbe: {
+            QList<Variant> a;
+            for (const auto& e : in.args)
+                a.append(evalue(*e));
+            return verbe(in.nom, a);
+        }
+        case Instr::Deplace: {
+            Source& s = source(in.nom);
+            if (in.texte == QLatin1String("LITSUIVANT"))
+                s.LitSuivant();
+            else if (in.texte == QLatin1String("LITPRECEDENT"))
+                s.LitPrecedent();
+            else if (in.texte == QLatin1String("LITPREMIER"))
+                s.LitPremier();
+            else
+                s.LitDernier();
+            return Sortie::Non;
+        }
+        case Instr::Sort:
+            return in.sortie;
+        case Instr::Declare:
+            for (const QString& nom : in.noms)
+                cree(in.globale ? m_e.Globales : m_e.courante(), nom);
+            return Sortie::Non;
+        case Instr::Commande:
+            evalue(*in.args[0]);
+            return interrompu() ? Sortie::Script : Sortie::Non;
+        case Instr::Ecrit:
+            if (m_e.TexteEcrit.size() > TailleMaxScript)
+                vb::leveErreur(7, QStringLiteral("Texte écrit trop long"));
+            m_e.TexteEcrit += vb::CStr(evalue(*in.args[0]) & Variant()) + QStringLiteral("\r\n");
+            return Sortie::Non;
+        }
+        return Sortie::Non;
+    }
+
+    Sortie verbe(const QString& nom, QList<Variant>& args)
+    {
+        if (interrompu())
+            return Sortie::Script;
+        m_e.moteur().Verbe(nom, args);
+        return interrompu() ? Sortie::Script : Sortie::Non;
+    }
+
+    const Programme& m_p;
+    EtatScript& m_e;
+    int m_ligne = 0;
+};
+
+} // namespace
+
+Variant Execute(const Programme& programme, EtatScript& etat)
+{
+    Interprete i(programme, etat);
+    try {
+        if (programme.expression)
+            return i.evalue(*programme.expression);
+        i.bloc(programme.corps);
+    } catch (const vb::Erreur& e) {
+        if (!e.source().isEmpty() || i.ligne() == 0)
+            throw;
+        throw vb::Erreur(e.numero(), e.description(), QString::number(i.ligne()));
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+EtatScript& etatScript()
+{
+    return etat().Script;
+}
+
+void InitScript(bool garder)
+{
+    EtatScript& e = etatScript();
+    if (!garder) {
+        e.MotsReserves.clear();
+        for (auto it = fonctions().constBegin(); it != fonctions().constEnd(); ++it)
+            e.MotsReserves.append(it.key());
+        if (!etat().ModeAnalyse)
+            e.TexteEcrit.clear();
+        LibereVariablesGlobales();
+    }
+    e.Locales.clear();
+    e.ErreurNumero = 0;
+    e.ErreurLigne = 0;
+    e.ErreurTexte.clear();
+    e.ErreurLigneTexte.clear();
+}
+
+Variant EvalueScript(const QString& texte, bool expression)
+{
+    EtatScript& e = etatScript();
+    std::shared_ptr<const Programme> p;
+    try {
+        p = Compile(texte, expression);
+        return Execute(*p, e);
+    } catch (const vb::Erreur& err) {
+        e.Locales.clear();
+        e.ErreurNumero = err.numero();
+        e.ErreurTexte = err.description();
+        e.ErreurLigne = LigneErreur(err);
+        e.ErreurLigneTexte.clear();
+        if (e.ErreurLigne > 0) {
+            const QStringList lignes = QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                           .replace(u'\r', u'\n')
+                                           .split(u'\n');
+            if (e.ErreurLigne <= lignes.size())
+                e.ErreurLigneTexte = lignes[e.ErreurLigne - 1].trimmed();
+        }
+        return Variant(err.numero());
+    }
+}
+
+QString MessageErreur(const EtatScript& e, const QString& edition)
+{
+    return QStringLiteral("!#Erreur %1 dans le script de l'édition %2@%3@Ligne %4 : %5")
+        .arg(QString::number(e.ErreurNumero), edition, e.ErreurTexte, QString::number(e.ErreurLigne), e.ErreurLigneTexte);
+}
+
+void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
+{
+    AffecteVariable(QStringLiteral("Titre Edition"), Variant(travail.Titre));
+    AffecteVariable(QStringLiteral("Page"), Variant(0));
+    AffecteVariable(QStringLiteral("Classement"), Variant(QString()));
+    AffecteVariable(QStringLiteral("Filtre"), Variant(QString()));
+    AffecteVariable(QStringLiteral("Date Edition"), Variant(vb::Format(Variant(vb::Date()), QStringLiteral("dd/mm/yy"))));
+    AffecteVariable(QStringLiteral("Heure Edition"), Variant(vb::Format(Variant(vb::Now()), QStringLiteral("hh:nn"))));
+    AffecteVariable(QStringLiteral("Nombre exemplaires"), Variant(std::max(travail.Exemplaires, 1)));
+    AffecteVariable(QStringLiteral("Exemplaire courant"), Variant(exemplaire));
+    AffecteVariable(QStringLiteral("Cours Euro/Franc"), Variant(6.55957));
+    for (const auto& [nom, valeur] : travail.Variables)
+        AffecteVariable(nom, Variant(valeur));
+}
+
+void AffecteVariable(const QString& nom, const Variant& valeur)
+{
+    Valeur& v = variable(etatScript(), cleNom(nom));
+    v.source.reset();
+    v.v = valeur;
+}
+
+void AffecteSource(const QString& nom, std::shared_ptr<Source> source)
+{
+    Valeur& v = variable(etatScript(), cleNom(nom));
+    v.source = std::move(source);
+    v.v = Variant();
+}
+
+bool ChercheVariable(const QString& nom, Valeur& valeur)
+{
+    Valeur* v = nullptr;
+    if (!cherche(etatScript(), cleNom(nom), v))
+        return false;
+    valeur = *v;
+    return true;
+}
+
+namespace {
+
+int litPortee(const Portee& p, int position, QString& nom, Valeur& valeur)
+{
+    if (position < 0 || position >= p.noms.size())
+        return -1;
+    nom = p.noms[position];
+    valeur = p.valeurs[position];
+    return position;
+}
+
+} // namespace
+
+int LitVariable(int position, QString& nom, Valeur& valeur)
+{
+    return litPortee(etatScript().Globales, position, nom, valeur);
+}
+
+int LitVariableLocale(int position, QString& nom, Valeur& valeur)
+{
+    return litPortee(etatScript().courante(), position, nom, valeur);
+}
+
+void LibereVariablesGlobales()
+{
+    etatScript().Globales = Portee();
+}
+
+Variant ValeurChampSource(const QString& nomSource, const QString& champ)
+{
+    Valeur v;
+    if (!ChercheVariable(nomSource, v) || !v.source)
+        return Variant(1);
+    Variant resultat;
+    if (v.source->Champ(champ, resultat))
+        return resultat;
+    Valeur autre;
+    if (ChercheVariable(QStringLiteral("_") + nomSource, autre) && autre.source && autre.source->Champ(champ, resultat))
+        return resultat;
+    return Variant(2);
+}
+
+void FixeFormeEdition(ProprietaireImpression* forme)
+{
+    etatScript().Forme = forme;
+}
+
+void FixeSourcePrincipale(std::shared_ptr<Source> source)
+{
+    etatScript().SourcePrincipale = std::move(source);
+}
+
+void DefinitVariableEdition(const QString& nom, const Variant& valeur)
+{
+    EtatScript& e = etatScript();
+    Valeur& v = cree(e.Globales, cleNom(nom));
+    v.source.reset();
+    v.v = valeur;
+}
+
+} // namespace print::script

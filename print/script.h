@@ -1,0 +1,177 @@
+#pragma once
+// The edition script language: a small VB-like language in which edition models say what to
+// print. A script is prepared (PrepareScript), compiled once into a tree (Compile) that keeps each
+// statement's original line, then run (Execute) against the engine's verbs and the job's owner.
+// The grammar is in docs/edition-script.md.
+//
+// The interpreter's process state (variables, open sources, the running script) lives in
+// EtatScript, kept by the print engine's state (print::etat().Script).
+
+#include "platform/vb/erreur.h"
+#include "platform/vb/variant.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace print {
+
+class ProprietaireImpression;
+struct TravailImpression;
+
+namespace script {
+
+// Sizes a script may not exceed (its text comes from model files).
+inline constexpr int TailleMaxScript = 1 << 20;
+inline constexpr int LongueurMaxLigne = 8192;
+inline constexpr int ProfondeurMax = 64; // nested blocks and parentheses
+inline constexpr int VariablesMaxParPortee = 256;
+inline constexpr int SourcesMaxOuvertes = 51;
+
+// The interpreter's own error numbers, beside VB's.
+enum ErreurScript : int {
+    InstructionInconnue = 1001,
+    BlocNonFerme = 1002,
+    BlocInconnu = 1003,
+    SourceNonOuverte = 1004,
+    TropDeVariables = 1005,
+    RequeteRefusee = 1006,
+    VerbeRefuse = 1007,
+};
+
+// A data source a script walks: a query, a table, the current list or the owner's recordset.
+class Source
+{
+public:
+    virtual ~Source() = default;
+    virtual void LitPremier() = 0;
+    virtual void LitSuivant() = 0;
+    virtual void LitPrecedent() = 0;
+    virtual void LitDernier() = 0;
+    virtual bool FinSource() const = 0;
+    virtual bool DebutSource() const = 0;
+    virtual int NbEnregistrements() const = 0;
+    // The field's value on the current row; false when the source has no such field. Without a
+    // current row the source gives the empty value of the field's type.
+    virtual bool Champ(const QString& nom, vb::Variant& valeur) const = 0;
+};
+
+// What a script asks of the print engine. Statements and engine functions arrive by their
+// upper-case names ("IMPRIMEBLOCS", "ENREGISTREDEFINITIONPAGE", "SAUTPAGE", "MODIFBLOC",
+// "ESPACEINSUFFISANT"...); the default does nothing and answers Empty.
+class MoteurScript
+{
+public:
+    virtual ~MoteurScript() = default;
+    virtual vb::Variant Verbe(const QString& nom, QList<vb::Variant>& args)
+    {
+        (void)nom;
+        (void)args;
+        return {};
+    }
+    // Sources: nullptr when the engine cannot open one.
+    virtual std::shared_ptr<Source> OuvreRequete(const QString& sql)
+    {
+        (void)sql;
+        return {};
+    }
+    virtual std::shared_ptr<Source> OuvreTable(const QString& nom)
+    {
+        (void)nom;
+        return {};
+    }
+    virtual std::shared_ptr<Source> ListeCourante() { return {}; }
+    // A stop asked by the user or the engine: the script ends, without error.
+    virtual bool Interrompu() { return false; }
+};
+
+// A variable's value: a VB value, or an open source.
+struct Valeur
+{
+    vb::Variant v;
+    std::shared_ptr<Source> source;
+};
+
+struct Portee
+{
+    QHash<QString, int> index; // upper-case name -> position
+    QStringList noms;
+    QList<Valeur> valeurs;
+};
+
+struct Programme; // a compiled script
+
+// The interpreter's state for the process.
+struct EtatScript
+{
+    MoteurScript* Moteur = nullptr;
+    MoteurScript MoteurParDefaut;
+    ProprietaireImpression* Forme = nullptr; // the owner window of the edition being printed
+    std::shared_ptr<Source> SourcePrincipale;
+    Portee Globales;
+    std::vector<Portee> Locales; // one per running procedure call
+    QString TexteEcrit; // what ECRIRE wrote
+    QStringList MotsReserves;
+    // The last error of a run, for the message the engine shows.
+    int ErreurNumero = 0;
+    int ErreurLigne = 0;
+    QString ErreurTexte;
+    QString ErreurLigneTexte;
+
+    MoteurScript& moteur() { return Moteur ? *Moteur : MoteurParDefaut; }
+    Portee& courante() { return Locales.empty() ? Globales : Locales.back(); }
+};
+
+// A line of a prepared script with its number in the original text.
+struct LigneSource
+{
+    int numero = 0;
+    QString texte;
+};
+
+// CR LF and LF to CR, tabs to five blanks, lines ending in " _" joined with the next (the
+// joined lines leave empty lines, so numbers stay), comments removed.
+QString PrepareScript(const QString& texte);
+QList<LigneSource> LignesPreparees(const QString& texte);
+
+// Compiles a script (or, with expression, one expression); raises vb::Erreur with the line in
+// its source ("Ligne <n> : <texte>") on a syntax error.
+std::shared_ptr<const Programme> Compile(const QString& texte, bool expression = false);
+int LigneErreur(const vb::Erreur& e); // the line a compile or run error names, 0 when none
+
+// Runs a compiled script, or evaluates a compiled expression; raises vb::Erreur.
+vb::Variant Execute(const Programme& programme, EtatScript& etat);
+
+// The entry points the engine and the windows use, on print::etat().Script.
+EtatScript& etatScript();
+void InitScript(bool garder = false);
+// Compiles and runs; answers the value, or records the error and answers the error value
+// (an Erreur kind is not in VB's Variant: the number as a Long, with ErreurNumero set).
+vb::Variant EvalueScript(const QString& texte, bool expression = false);
+// The system variables of a copy: "Titre Edition", "Page" 0, "Classement" and "Filtre" empty,
+// "Date Edition" (dd/mm/yy), "Heure Edition" (hh:nn), "Nombre exemplaires", "Exemplaire courant",
+// "Cours Euro/Franc", then the variables the caller gave with the job.
+void InitVariablesSysteme(const TravailImpression& travail, int exemplaire);
+// The message the engine shows once, titled "Script d'édition", for the last error of a run.
+QString MessageErreur(const EtatScript& etat, const QString& edition);
+void AffecteVariable(const QString& nom, const vb::Variant& valeur);
+void AffecteSource(const QString& nom, std::shared_ptr<Source> source);
+bool ChercheVariable(const QString& nom, Valeur& valeur);
+int LitVariable(int position, QString& nom, Valeur& valeur);
+int LitVariableLocale(int position, QString& nom, Valeur& valeur);
+void LibereVariablesGlobales();
+// The field of a source named in the variables: 1 when no such source, 2 when the field cannot
+// be read (tried again on the source "_" + name).
+vb::Variant ValeurChampSource(const QString& source, const QString& champ);
+void FixeFormeEdition(ProprietaireImpression* forme);
+void FixeSourcePrincipale(std::shared_ptr<Source> source);
+void DefinitVariableEdition(const QString& nom, const vb::Variant& valeur);
+
+// Keywords compare blind to case and accents ("Différé" is "DIFFERE").
+QString CleMotCle(const QString& mot);
+
+} // namespace script
+} // namespace print
