@@ -14,6 +14,17 @@
 
 namespace {
 
+// A due-date line as typed: its date, mode of payment, share and amount.
+entry::LigneEcheance echeance(const QString& date, const QString& mode, double pourcent = 0, double montant = 0)
+{
+    entry::LigneEcheance l;
+    l.date = date;
+    l.modeP = mode;
+    l.pourcent = pourcent;
+    l.montant = montant;
+    return l;
+}
+
 // The boxes show "@" as line breaks: the texts are compared as the program writes them.
 QString avecArobases(QString texte)
 {
@@ -158,11 +169,11 @@ TEST_F(Repartition, ChaqueLigneIncompleteEstNommeeALaValidation)
 {
     ASSERT_TRUE(r.Charge(piece(QStringLiteral("411000"), 1000)));
     r.lignes[0].montant = 500;
-    r.lignes << entry::LigneEcheance { QStringLiteral("10/06/07"), QString(), 50, 500 };
+    r.lignes << echeance(QStringLiteral("10/06/07"), QString(), 50, 500);
     EXPECT_FALSE(r.Valide());
     EXPECT_EQ(textes().value(0), QStringLiteral("Veuillez renseigner le mode de règlement pour@le montant ")
             + entry::RepartitionEcheances::TexteMontant(500) + QStringLiteral("( 2 ième ligne)."));
-    r.lignes[1] = entry::LigneEcheance { QString(), QStringLiteral("B"), 50, 500 };
+    r.lignes[1] = echeance(QString(), QStringLiteral("B"), 50, 500);
     EXPECT_FALSE(r.Valide());
     EXPECT_EQ(textes().value(1),
         QStringLiteral("Veuillez renseigner la date de la répartition pour@le montant règlé par Carte Bancaire ( 2 ième "
@@ -220,7 +231,7 @@ TEST_F(Repartition, SolderMetLeResteDansLaLigne)
 {
     ASSERT_TRUE(r.Charge(piece(QStringLiteral("411000"), 1000)));
     r.lignes[0].montant = 400;
-    r.lignes << entry::LigneEcheance { QStringLiteral("10/06/07"), QStringLiteral("V") };
+    r.lignes << echeance(QStringLiteral("10/06/07"), QStringLiteral("V"));
     ASSERT_TRUE(r.Solde(1));
     EXPECT_EQ(r.lignes.at(1).montant, 600);
     EXPECT_EQ(r.lignes.at(1).pourcent, 60);
@@ -233,9 +244,9 @@ TEST_F(Repartition, SolderMetLeResteDansLaLigne)
 TEST_F(Repartition, UneLigneQuitteeSansDateOuSansMontantEstRefusee)
 {
     ASSERT_TRUE(r.Charge(piece(QStringLiteral("411000"), 1000)));
-    r.lignes << entry::LigneEcheance { QStringLiteral("10/06/07"), QStringLiteral("V") };
+    r.lignes << echeance(QStringLiteral("10/06/07"), QStringLiteral("V"));
     EXPECT_FALSE(r.QuitteLigne(1));
-    r.lignes[1] = entry::LigneEcheance { QString(), QStringLiteral("V"), 10, 100 };
+    r.lignes[1] = echeance(QString(), QStringLiteral("V"), 10, 100);
     EXPECT_FALSE(r.QuitteLigne(1));
     EXPECT_EQ(textes(), (QStringList { QStringLiteral("Le montant de l'échéance doit être différent de 0."),
                             QStringLiteral("Vous devez saisir une date.") }));

@@ -66,7 +66,10 @@ TEST_F(Confirmation, UneListeVideLeDitSansQuestion)
 {
     ListeFictive l;
     l.total = 0;
-    EXPECT_FALSE(ConfirmeAction(l, { .action = "suppression", .nom = "compte" }));
+    DemandeConfirmation demande;
+    demande.action = QStringLiteral("suppression");
+    demande.nom = QStringLiteral("compte");
+    EXPECT_FALSE(ConfirmeAction(l, demande));
     ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_EQ(ecran->boites()[0].texte, QStringLiteral("Suppression impossible : la liste est vide..."));
     EXPECT_EQ(ecran->boites()[0].boutons.size(), 1);

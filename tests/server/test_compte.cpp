@@ -244,8 +244,9 @@ TEST_P(Mouvements, RegleEtMessage)
     const QString journal
         = QString::fromUtf8(cas.compte).startsWith(u'5') ? QStringLiteral("BQ") : QStringLiteral("VT");
     EXPECT_EQ(c.MvtOk(QString::fromUtf8(cas.compte), cas.sens, journal, racines, montant), cas.accepte);
-    if (*cas.erreur)
+    if (*cas.erreur) {
         EXPECT_TRUE(c.VErreur().startsWith(QString::fromUtf8(cas.erreur))) << qPrintable(c.VErreur());
+    }
     EXPECT_EQ(ecran->boites().size(), 0) << "a silent object shows nothing";
 }
 

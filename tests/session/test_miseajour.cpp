@@ -113,8 +113,9 @@ TEST_P(MiseAJourDepuis, JusquAuNiveauDuProgramme)
         c.soc < 60000 ? QStringLiteral("2") : QStringLiteral("I"));
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT NomC FROM PlanCP WHERE Compte = '445660000'"))),
         c.soc < 50000 ? QStringLiteral("TVA déductible") : QString());
-    if (c.soc < 40000)
+    if (c.soc < 40000) {
         EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT RegFiscal FROM DefSte"))), QStringLiteral("N"));
+    }
     db().tableDefs().Refresh();
     EXPECT_EQ(db().tableDefs()(QStringLiteral("PieceA")).indexes().contains(QStringLiteral("Poste")), c.soc >= 40000);
     EXPECT_EQ(dateEntete(1), c.soc >= 20001 ? QStringLiteral("10/01/2008") : QStringLiteral("02/01/2008"));

@@ -203,7 +203,10 @@ TEST_F(CommandesPrincipales, ChaqueElementOuvreSaFenetreSaListeOuSonOption)
         ExecuteCommande(f, c.tableau, c.index);
         if (c.maniere == session::Maniere::Liste) {
             session::DefListe def;
-            if (!PrepareListe({ c.fenetre, QStringLiteral("frmMenu") }, def)) {
+            session::DemandeListe demande;
+            demande.code = c.fenetre;
+            demande.proprietaire = QStringLiteral("frmMenu");
+            if (!PrepareListe(demande, def)) {
                 // A list the list window does not describe yet says so.
                 EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") })
                     << nomCommande(c);
@@ -237,8 +240,9 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         ExecuteCommande(f, c.tableau, c.index);
         EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") })
             << nomCommande(c);
-        if (c.maniere != session::Maniere::Liste)
+        if (c.maniere != session::Maniere::Liste) {
             EXPECT_TRUE(FenetresNonBranchees().contains(c.fenetre, Qt::CaseInsensitive)) << nomCommande(c);
+        }
     }
     // Nothing was left registered: no option, no open list.
     EXPECT_EQ(nombre(QStringLiteral("X 115")), 0);

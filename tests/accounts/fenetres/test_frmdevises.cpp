@@ -76,8 +76,9 @@ TEST_F(FenetreDevises, LesDevisesSAffichentALaDateDuDemandeur)
     EXPECT_EQ(vb::CStr(f.Grille()->DonneeL(2, QStringLiteral("CODE"))), QStringLiteral("USD"));
     EXPECT_EQ(vb::CDbl(f.Grille()->DonneeL(2, QStringLiteral("VALEURO"))), 1.5);
     const QByteArray dossier = qgetenv("VZ_IMAGES");
-    if (!dossier.isEmpty())
+    if (!dossier.isEmpty()) {
         EXPECT_TRUE(pilote->capture(f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("devises.png"))));
+    }
 }
 
 TEST_F(FenetreDevises, LeFrancNeSeSupprimePas)

@@ -114,8 +114,9 @@ TEST_F(CiviliteFenetre, ImageDeLaFenetre)
     pilote->touche(forms::vbKeyDown);
     forms::DoEvents();
     const QByteArray dossier = qgetenv("VZ_IMAGES");
-    if (!dossier.isEmpty())
+    if (!dossier.isEmpty()) {
         EXPECT_TRUE(pilote->capture(f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("civilites.png"))));
+    }
     EXPECT_EQ(f.Caption(), QStringLiteral("Civilités"));
 }
 

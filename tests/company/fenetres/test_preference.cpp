@@ -149,8 +149,9 @@ TEST_F(PreferenceFenetre, ImageDeLaFenetre)
     auto& f = ouvre(QStringLiteral("AFFICHAGE"));
     forms::DoEvents();
     const QByteArray dossier = qgetenv("VZ_IMAGES");
-    if (!dossier.isEmpty())
+    if (!dossier.isEmpty()) {
         EXPECT_TRUE(pilote->capture(
             f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("preferences.png"))));
+    }
     EXPECT_EQ(f.Caption(), QStringLiteral("Préférences"));
 }

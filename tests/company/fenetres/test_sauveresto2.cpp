@@ -103,8 +103,9 @@ TEST_F(SauveRestoFenetre, ImageDeLaFenetre)
     f.ListeMethode.ListIndex(1);
     forms::DoEvents();
     const QByteArray dossier = qgetenv("VZ_IMAGES");
-    if (!dossier.isEmpty())
+    if (!dossier.isEmpty()) {
         EXPECT_TRUE(pilote->capture(
             f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("sauvegarde.png"))));
+    }
     EXPECT_EQ(f.Caption(), QStringLiteral("Sauvegarde"));
 }

@@ -57,7 +57,9 @@ TEST_F(ProcessusTest, LanceUnProgrammeDontLeCheminATDesBlancs)
              u'"' + programme + u"\" ini " + ini + u" Guillemets 1" }) {
         const qint64 pid = Shell(ligne, vbMinimizedNoFocus);
         EXPECT_GT(pid, 0) << ligne.toStdString();
-        if (pid > 0) EXPECT_TRUE(attendFinProcessus(pid)) << ligne.toStdString();
+        if (pid > 0) {
+            EXPECT_TRUE(attendFinProcessus(pid)) << ligne.toStdString();
+        }
     }
     QString valeur;
     EXPECT_GT(GetPrivateProfileString(QStringLiteral("Lance"), QStringLiteral("0"), QString(), valeur, 100, ini), 0);
