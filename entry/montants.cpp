@@ -304,7 +304,7 @@ void MontantsSaisie::MontantAutomatique(int ligne)
     if (ligne > 1) {
         const LigneFormule precedente = lireLigne(ligne - 1, devise);
         ctx.comptePrecedent = precedente.compte;
-        ctx.montantPrecedent = precedente.debit + precedente.credit;
+        ctx.montantPrecedent = precedente.debit - precedente.credit;
     }
     ctx.totalDebit = devise ? t.devDebit : t.debit;
     ctx.totalCredit = devise ? t.devCredit : t.credit;

@@ -97,7 +97,7 @@ struct ContexteProposition
     int ligne = 1; // the grid line proposed for
     double tauxTva = 0; // its TXTVA cell, in percent
     QString comptePrecedent; // the account of the line above
-    double montantPrecedent = 0; // its debit + credit (currency columns for a foreign voucher)
+    double montantPrecedent = 0; // its debit - credit (currency columns for a foreign voucher)
     double totalDebit = 0, totalCredit = 0; // the other lines' totals of those columns
     int decimales = 2;
 };
@@ -108,8 +108,10 @@ struct Proposition
     bool operator==(const Proposition&) const = default;
 };
 // The VAT in (customer or supplier above) or on (any other account above) the line above when the
-// line has a rate, nothing after a VAT line, the balance of the other lines otherwise. The side
-// follows the sign of the result only (negative totals put a negative amount on the excess side).
+// line has a rate, nothing after a VAT line, the balance of the other lines otherwise. The VAT goes
+// on the side opposite to a customer or supplier above and on the same side as any other account
+// above (collected VAT credited after a sale, deductible VAT debited after a purchase); negative
+// totals put a negative amount on the excess side.
 Proposition ProposeMontant(const ContexteProposition& ctx);
 
 // ---------------------------------------------------------------- in the grid

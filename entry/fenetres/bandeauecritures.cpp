@@ -19,12 +19,14 @@
 #include "grid/scroll.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/forms/pilotedistant.h"
 #include "platform/forms/surface.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 
+#include <QHash>
 #include <QWidget>
 
 namespace entry {
@@ -41,6 +43,20 @@ namespace {
     const QString kStatutBande = QStringLiteral(" Entrée : Modification de la pièce ; Inser : Créer une pièce");
 
     QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
+
+    // The bands on the screen by their picture, for the program's driver.
+    QHash<const forms::Control*, BandeauEcritures*>& bandeauxAffiches()
+    {
+        static QHash<const forms::Control*, BandeauEcritures*> b;
+        return b;
+    }
+
+    std::optional<QList<QStringList>> litBandeau(forms::Control& c)
+    {
+        BandeauEcritures* b = bandeauxAffiches().value(&c);
+        if (!b) return std::nullopt;
+        return b->Textes();
+    }
 
 } // namespace
 
@@ -68,9 +84,18 @@ BandeauEcritures::BandeauEcritures(frmEcri& f)
         [this](int index, int bouton, int, double, double) { flecheEnfoncee(index, bouton); });
     m_f.PicFleche.lie(&forms::Control::MouseUp, [this](int index, int, int, double, double) { flecheRelachee(index); });
     m_f.TimerFleche.Tick = [this] { repeteFleche(); };
+    static const bool lecteur = [] {
+        forms::PiloteDistant::ajouteLecteurGrille(litBandeau);
+        return true;
+    }();
+    (void)lecteur;
+    bandeauxAffiches().insert(&p, this);
 }
 
-BandeauEcritures::~BandeauEcritures() = default;
+BandeauEcritures::~BandeauEcritures()
+{
+    bandeauxAffiches().remove(&m_f.PictureEnt);
+}
 
 bool BandeauEcritures::actif() const
 {
@@ -236,6 +261,44 @@ void BandeauEcritures::dessineTitre()
     s.Ligne(QPoint(0, hauteurTitre()), QPoint(largeur(), hauteurTitre()), kGris);
 }
 
+ContexteTexteBandeau BandeauEcritures::contexteTexte() const
+{
+    const EtatSaisie& e = m_f.m_saisie.etat();
+    ContexteTexteBandeau ctx;
+    ctx.mode = m_bandeau.mode();
+    ctx.dateComplete = e.moisMemorise.isEmpty() || e.releveBancaire();
+    ctx.formatMontants = FormatAffMontants();
+    ctx.libelleCompte = [this](const QString& compte) {
+        return m_f.GetLibelle(vb::Variant(colonne::Compte), vb::Variant(compte));
+    };
+    return ctx;
+}
+
+QList<QStringList> BandeauEcritures::Textes() const
+{
+    QList<QStringList> lignes;
+    if (!m_f.m_grille) return lignes;
+    grid::Scroll& g = *m_f.m_grille;
+    QStringList identifiants;
+    for (int position = 1; position <= g.NbCol(); ++position) {
+        const grid::ColonnePtr c = g.colonne(position);
+        if (c && c->affichee()) identifiants << c->Identifiant;
+    }
+    lignes << identifiants;
+    const ContexteTexteBandeau ctx = contexteTexte();
+    for (int p = 0; p < m_bandeau.lignesVisibles(); ++p) {
+        const RangeeBandeau& r = m_bandeau.rangee(p);
+        if (r.vide()) continue;
+        QStringList cellules;
+        for (const QString& id : identifiants) {
+            int alignement = 0;
+            cellules << TexteChamp(id, r, ctx, alignement);
+        }
+        lignes << cellules;
+    }
+    return lignes;
+}
+
 void BandeauEcritures::DessineLigneBandeau(int p)
 {
     if (!m_f.m_grille) return;
@@ -259,14 +322,7 @@ void BandeauEcritures::DessineLigneBandeau(int p)
     const RangeeBandeau& voisine = m_bandeau.rangee(p == 0 ? 1 : p - 1);
     if (r.genre == RangeeEntete || (!voisine.vide() && voisine.piece != r.piece))
         s.Ligne(ligne.topLeft(), ligne.topRight(), kGris);
-    const EtatSaisie& e = m_f.m_saisie.etat();
-    ContexteTexteBandeau ctx;
-    ctx.mode = mode;
-    ctx.dateComplete = e.moisMemorise.isEmpty() || e.releveBancaire();
-    ctx.formatMontants = FormatAffMontants();
-    ctx.libelleCompte = [this](const QString& compte) {
-        return m_f.GetLibelle(vb::Variant(colonne::Compte), vb::Variant(compte));
-    };
+    const ContexteTexteBandeau ctx = contexteTexte();
     for (int position = 1; position <= g.NbCol(); ++position) {
         const grid::ColonnePtr c = g.colonne(position);
         if (!c || !c->affichee()) continue;

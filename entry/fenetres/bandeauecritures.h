@@ -6,7 +6,9 @@
 
 #include "entry/bandeau.h"
 
+#include <QList>
 #include <QRect>
+#include <QStringList>
 #include <QString>
 #include <memory>
 
@@ -52,12 +54,17 @@ public:
     int flecheTenue() const { return m_flecheTenue; }
     QChar genreTotaux() const { return m_genreTotaux; }
 
+    // What the rows show, as the driver reads a grid: the shown columns' identifiers, then the
+    // texts of each row that is not blank.
+    QList<QStringList> Textes() const;
+
     void DessineLigneBandeau(int rangee) override;
     void MontreBandeau() override;
     void FocusGrille() override;
 
 private:
     bool actif() const;
+    ContexteTexteBandeau contexteTexte() const;
     void gotFocus();
     void lostFocus();
     void keyDown(int& touche, int shift);

@@ -147,7 +147,7 @@ struct CasProposition
     int ligne;
     double taux;
     const char* comptePrecedent;
-    double montantPrecedent;
+    double montantPrecedent; // debit - credit
     double totalDebit, totalCredit;
     entry::Proposition attendue;
 };
@@ -172,9 +172,11 @@ TEST_P(PropositionTest, ProposeLeMontant)
 INSTANTIATE_TEST_SUITE_P(Saisie, PropositionTest,
     ::testing::Values(CasProposition { "TvaContenueApresUnClient", 2, 19.6, "411000", 1196, 1196, 0, { 0, 196, false } },
         CasProposition { "TvaDueApresUneCharge", 2, 19.6, "607000", 1000, 1000, 0, { 196, 0, false } },
-        // The side comes from the sign of the line above only: after a supplier's credit the VAT
-        // is proposed on the credit side too.
-        CasProposition { "ApresUnAvoirFournisseurLeCoteSuitLeSigne", 2, 19.6, "401000", 1196, 0, 1196, { 0, 196, false } },
+        // The line above's side counts: after a sale's credit the collected VAT is credited too
+        // (the voucher balances), after a supplier's credit the deductible VAT is debited.
+        CasProposition { "TvaCollecteeApresUneVenteAuCredit", 3, 19.6, "706000", -1000, 1200, 1000, { 0, 196, false } },
+        CasProposition { "TvaDeductibleApresUnFournisseurAuDebit", 2, 19.6, "401000", -1196, 0, 1196, { 196, 0, false } },
+        CasProposition { "TvaApresUnAvoirClientAuDebit", 2, 19.6, "411000", -1196, 0, 1196, { 196, 0, false } },
         CasProposition { "RienApresUneLigneDeTva", 3, 19.6, "445660", 196, 1196, 196, { 0, 0, false } },
         CasProposition { "TauxSurLaPremiereLigneBipEtSolde", 1, 19.6, "", 0, 1000, 400, { 0, 600, true } },
         CasProposition { "SansTauxLeSoldeDesAutresLignes", 3, 0, "607000", 400, 1000, 400, { 0, 600, false } },

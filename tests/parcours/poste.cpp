@@ -146,6 +146,15 @@ bool Poste::capture(const QString& fenetre, const QString& chemin)
     return commande(QStringLiteral("capture %1 %2").arg(fenetre, chemin));
 }
 
+QList<QStringList> Poste::grille(const QString& fenetre, const QString& controle)
+{
+    QStringList lignes;
+    QList<QStringList> r;
+    if (!commande(QStringLiteral("grille %1 %2").arg(fenetre, controle), &lignes)) return r;
+    for (const QString& l : lignes) r << l.split(QLatin1Char('\t'));
+    return r;
+}
+
 QString Poste::etat()
 {
     const bool avant = m_dansEtat;

@@ -64,6 +64,8 @@ public:
     QString active(); // "<name>\t<caption>"
     QString legende(const QString& fenetre); // the caption of a loaded window
     QString texte(const QString& fenetre, const QString& controle);
+    // The rows of a grid (or of the entry window's band): each row's cells; empty on a failure.
+    QList<QStringList> grille(const QString& fenetre, const QString& controle);
     QStringList fenetresVisibles();
     bool capture(const QString& fenetre, const QString& chemin);
 

@@ -3,6 +3,7 @@
 
 #include "tests/parcours/parcours.h"
 
+#include <tuple>
 #include <utility>
 
 namespace parcours {
@@ -27,10 +28,97 @@ namespace {
     {
         ASSERT_TRUE(poste.attends(QStringLiteral("frmUtilisateurs")));
         EXPECT_EQ(poste.legende(QStringLiteral("frmUtilisateurs")), QStringLiteral("Identification Ordinateur"));
+        // The computers already named on the data folder are listed: "Créer" adds one.
+        if (!poste.texte(QStringLiteral("frmUtilisateurs"), QStringLiteral("ListUtil")).isEmpty())
+            ASSERT_TRUE(poste.clique(QStringLiteral("frmUtilisateurs"), QStringLiteral("Bouton(0)")));
         ASSERT_TRUE(poste.tape(nom));
         ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
         ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
         ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmUtilisateurs")));
+    }
+
+    // From the company list: a new company named "Boulangerie Martin" from the standard data,
+    // opened in the main window.
+    void creeDossier(Poste& poste)
+    {
+        ASSERT_TRUE(poste.touches(QStringLiteral("{F9}")));
+        const Boite confirmation = repond(poste, QStringLiteral("Création de dossier"), QStringLiteral("Oui"));
+        EXPECT_TRUE(confirmation.texte.contains(QStringLiteral("Confirmez-vous la création d'un nouveau dossier ?")))
+            << confirmation.texte.toStdString();
+        EXPECT_EQ(confirmation.boutons, QStringList({ QStringLiteral("Oui"), QStringLiteral("Non") }));
+
+        // Its general information: the name, then the standard data.
+        ASSERT_TRUE(poste.attends(QStringLiteral("FrmRensGen"))) << poste.etat().toStdString();
+        EXPECT_EQ(poste.legende(QStringLiteral("FrmRensGen")), QStringLiteral("Renseignements généraux"));
+        ASSERT_TRUE(poste.clique(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")));
+        EXPECT_EQ(poste.texte(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")), QStringLiteral("Votre raison sociale"));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+        ASSERT_TRUE(poste.tape(QStringLiteral("Boulangerie Martin")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+        const Boite copie = repond(poste, QStringLiteral("Copie de données"), QStringLiteral("Standard"));
+        EXPECT_EQ(copie.boutons, QStringList({ QStringLiteral("Quitter"), QStringLiteral("Standard"), QStringLiteral("Autre Sté") }));
+        ASSERT_TRUE(poste.attends(QStringLiteral("frmCopyData")));
+        EXPECT_EQ(poste.legende(QStringLiteral("frmCopyData")), QStringLiteral("Copie de données (standard)"));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+        const Boite confirmation2 = repond(poste, QStringLiteral("Confirmation"), QStringLiteral("Oui"));
+        EXPECT_TRUE(confirmation2.texte.contains(QStringLiteral("sur le dossier courant SOC01 ?"))) << confirmation2.texte.toStdString();
+        const Boite fin = repond(poste, QStringLiteral("Copie de données (standard)"), QStringLiteral("Ok"));
+        EXPECT_EQ(fin.texte, QStringLiteral("Procédure terminée."));
+        ASSERT_TRUE(poste.attends(QStringLiteral("frmCopyData")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        // Closing the copy window during the creation once took the program down.
+        ASSERT_FALSE(poste.attendFinSiPlantage()) << poste.etat().toStdString();
+
+        // The company is open in the main window.
+        ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
+        EXPECT_EQ(poste.fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
+    }
+
+    // The entry grid's cursor: its column's identifier, then its line.
+    QStringList curseur(Poste& poste)
+    {
+        const QList<QStringList> g = poste.grille(QStringLiteral("frmEcri"), QStringLiteral("Picture1"));
+        if (g.isEmpty() || g.last().value(0) != QLatin1String("curseur")) return {};
+        return { g.last().value(2), g.last().value(1) };
+    }
+
+    // The band of the journal's vouchers: its rows' account, label, debit and credit.
+    QStringList lignesBandeau(Poste& poste)
+    {
+        QStringList r;
+        const QList<QStringList> g = poste.grille(QStringLiteral("frmEcri"), QStringLiteral("PictureEnt"));
+        if (g.isEmpty()) return r;
+        const QStringList ids = g.first();
+        for (qsizetype i = 1; i < g.size(); ++i) {
+            const auto cellule = [&](const char* id) { return g[i].value(ids.indexOf(QString::fromLatin1(id))); };
+            if (cellule("COMPTE").isEmpty()) continue; // the voucher's header row
+            r << QStringList { cellule("COMPTE"), cellule("LIBMANU"), cellule("DEBIT"), cellule("CREDIT") }.join(u'|');
+        }
+        return r;
+    }
+
+    // The entry window from the menu, on the journal and the month it proposes: the focus on the
+    // band of the journal's vouchers.
+    void ouvreJournal(Poste& poste, const QString& journal)
+    {
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
+        ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
+        EXPECT_EQ(poste.legende(QStringLiteral("frmEcri")), QStringLiteral("Saisie des écritures"));
+        ASSERT_TRUE(poste.tape(journal));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Label(0)")), QStringLiteral("Ventes"));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    }
+
+    // Enter carries the cursor along the line to that column, where the value is typed.
+    void cellule(Poste& poste, const QString& colonne, const QString& valeur)
+    {
+        for (int i = 0; i < 12 && curseur(poste).value(0) != colonne; ++i)
+            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        ASSERT_EQ(curseur(poste).value(0), colonne) << poste.etat().toStdString();
+        // What the cell proposes (the voucher's balance in an amount) is typed over.
+        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+        ASSERT_TRUE(poste.tape(valeur));
     }
 
     // Closing from the menu: the reminder of the backup, then the end.
@@ -50,41 +138,11 @@ namespace {
 TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDemarrageSuivant)
 {
     auto poste = demarre();
-    identifie(*poste, QStringLiteral("POSTE1"));
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     EXPECT_EQ(poste->legende(QStringLiteral("frmChoixSoc")), QStringLiteral("Liste des dossiers"));
 
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F9}")));
-    const Boite confirmation = repond(*poste, QStringLiteral("Création de dossier"), QStringLiteral("Oui"));
-    EXPECT_TRUE(confirmation.texte.contains(QStringLiteral("Confirmez-vous la création d'un nouveau dossier ?")))
-        << confirmation.texte.toStdString();
-    EXPECT_EQ(confirmation.boutons, QStringList({ QStringLiteral("Oui"), QStringLiteral("Non") }));
-
-    // Its general information: the name, then the standard data.
-    ASSERT_TRUE(poste->attends(QStringLiteral("FrmRensGen"))) << poste->etat().toStdString();
-    EXPECT_EQ(poste->legende(QStringLiteral("FrmRensGen")), QStringLiteral("Renseignements généraux"));
-    ASSERT_TRUE(poste->clique(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")));
-    EXPECT_EQ(poste->texte(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")), QStringLiteral("Votre raison sociale"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("Boulangerie Martin")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    const Boite copie = repond(*poste, QStringLiteral("Copie de données"), QStringLiteral("Standard"));
-    EXPECT_EQ(copie.boutons, QStringList({ QStringLiteral("Quitter"), QStringLiteral("Standard"), QStringLiteral("Autre Sté") }));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmCopyData")));
-    EXPECT_EQ(poste->legende(QStringLiteral("frmCopyData")), QStringLiteral("Copie de données (standard)"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    const Boite confirmation2 = repond(*poste, QStringLiteral("Confirmation"), QStringLiteral("Oui"));
-    EXPECT_TRUE(confirmation2.texte.contains(QStringLiteral("sur le dossier courant SOC01 ?"))) << confirmation2.texte.toStdString();
-    const Boite fin = repond(*poste, QStringLiteral("Copie de données (standard)"), QStringLiteral("Ok"));
-    EXPECT_EQ(fin.texte, QStringLiteral("Procédure terminée."));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmCopyData")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    // Closing the copy window during the creation once took the program down.
-    ASSERT_FALSE(poste->attendFinSiPlantage()) << poste->etat().toStdString();
-
-    // The company is open in the main window.
-    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
-    EXPECT_EQ(poste->fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
     photographie(*poste, QStringLiteral("frmMenu"), QStringLiteral("menu-dossier-ouvert"));
 
     // The company list shows it.
@@ -129,7 +187,7 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmQORListe")));
 
     // Closing from the menu.
-    quitte(*poste);
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 
     const QStringList societe = lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Nom FROM DefSte"));
     EXPECT_EQ(societe, QStringList { QStringLiteral("Boulangerie Martin") });
@@ -143,7 +201,120 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmSplashScreen")));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     EXPECT_EQ(poste->fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
-    quitte(*poste);
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+// The same newcomer keeps the books: a sales journal "VT" created from its card, a sales invoice
+// entered and balanced in it, found again among the journal's vouchers; a second workstation
+// on the same data folder sees it while the first one still works; a clean restart.
+TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPosteLaVoit)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+
+    // The sales journal, from its card: its type proposes the sales roots and automatic numbering.
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(poste->legende(QStringLiteral("frmQORListe")), QStringLiteral("Journaux"));
+    ASSERT_TRUE(poste->clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Créer]")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("VT")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("Ventes")));
+    ASSERT_TRUE(poste->clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("V")));
+    EXPECT_EQ(poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")), QStringLiteral("Vente"));
+    EXPECT_EQ(poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(22)")), QStringLiteral("Automatique"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    // Saved, the card goes on creating: the next journal, blank.
+    QString code = poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+    for (int i = 0; i < 50 && !code.isEmpty() && poste->attends(QStringLiteral("frmjournal")); ++i)
+        code = poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+    EXPECT_EQ(code, QString()) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmjournal")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmQORListe")));
+
+    // The invoice, in the entry window: the journal, the month proposed, then the lines.
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
+    // From the band of the journal's vouchers, Insert starts a voucher.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    for (const auto& [compte, libelle, colonne, montant] :
+        { std::tuple { "411000000", "Facture Dupont", "DEBIT", "1200" }, { "706000000", "", "CREDIT", "1000" },
+            { "445710000", "", "CREDIT", "200" } }) {
+        ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("COMPTE"), QString::fromUtf8(compte)));
+        if (*libelle) ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("LIBMANU"), QString::fromUtf8(libelle)));
+        ASSERT_NO_FATAL_FAILURE(cellule(*poste, QString::fromUtf8(colonne), QString::fromUtf8(montant)));
+        const QString ligne = curseur(*poste).value(1);
+        for (int i = 0; i < 12 && curseur(*poste).value(1) == ligne; ++i)
+            ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    }
+    // Balanced: the totals say so, then F2 saves it and the grid is ready for the next one.
+    EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(1)")).trimmed(), QStringLiteral("Total Débit 1 200,00"));
+    EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(2)")).trimmed(), QStringLiteral("Total Crédit 1 200,00"));
+    EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+    photographie(*poste, QStringLiteral("frmEcri"), QStringLiteral("piece-equilibree"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const QStringList facture { QStringLiteral("411000000|Facture Dupont|1 200,00|"),
+        QStringLiteral("706000000|Facture Dupont||1 000,00"), QStringLiteral("445710000|Facture Dupont||200,00") };
+    QString nouvelle;
+    for (int i = 0; i < 50 && nouvelle.isEmpty() && poste->attends(QStringLiteral("frmEcri")); ++i) {
+        const QStringList l = poste->grille(QStringLiteral("frmEcri"), QStringLiteral("Picture1")).value(1);
+        if (l.value(1).isEmpty()) nouvelle = l.value(0);
+    }
+    EXPECT_EQ(nouvelle, QStringLiteral("2")) << "the next voucher's number";
+    EXPECT_EQ(lignesBandeau(*poste), facture);
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri")));
+
+    // Opened again on the journal, the list of its vouchers shows the invoice.
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
+    EXPECT_EQ(lignesBandeau(*poste), facture);
+    photographie(*poste, QStringLiteral("frmEcri"), QStringLiteral("liste-ecritures"));
+
+    // A second workstation on the same data folder, while the first one is still in the journal.
+    ASSERT_TRUE(installe(QStringLiteral("poste2")));
+    auto poste2 = demarre(QStringLiteral("poste2"));
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste2, QStringLiteral("POSTE2")));
+    ASSERT_TRUE(poste2->attends(QStringLiteral("frmChoixSoc")));
+    EXPECT_TRUE(poste2->texte(QStringLiteral("frmChoixSoc"), QStringLiteral("LstSoc")).contains(QStringLiteral("Boulangerie Martin")));
+    ASSERT_TRUE(poste2->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste2->attendsFermeture(QStringLiteral("frmChoixSoc"))) << poste2->etat().toStdString();
+    ASSERT_TRUE(poste2->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]"))) << poste2->etat().toStdString();
+    EXPECT_FALSE(poste2->boite().existe()) << poste2->boite().texte.toStdString();
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste2, QStringLiteral("VT")));
+    EXPECT_EQ(lignesBandeau(*poste2), facture);
+    ASSERT_TRUE(poste2->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste2->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste2->attendsFermeture(QStringLiteral("frmEcri"))) << poste2->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste2));
+
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    // What is stored: the journal, one voucher of three lines, balanced (Sens 1 debit, -1 credit).
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Code, Nom, Type FROM Journaux WHERE Code = 'VT'")),
+        QStringList { QStringLiteral("VT\tVentes\tV") });
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Journal, Piece, LibPiece FROM EcrEnt")),
+        QStringList { QStringLiteral("VT\t1\tFacture Dupont") });
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"),
+                  QStringLiteral("SELECT Compte, Sens, Montant FROM Ecritures WHERE Journal = 'VT' ORDER BY Numero"))
+                  .join(u'|')
+                  .toStdString(),
+        "411000000\t1\t1200|706000000\t-1\t1000|445710000\t-1\t200");
+    // The next start reopens the company without a word.
+    poste = demarre();
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmSplashScreen")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
 } // namespace parcours
