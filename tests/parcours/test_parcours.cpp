@@ -29,8 +29,9 @@ namespace {
         ASSERT_TRUE(poste.attends(QStringLiteral("frmUtilisateurs")));
         EXPECT_EQ(poste.legende(QStringLiteral("frmUtilisateurs")), QStringLiteral("Identification Ordinateur"));
         // The computers already named on the data folder are listed: "Créer" adds one.
-        if (!poste.texte(QStringLiteral("frmUtilisateurs"), QStringLiteral("ListUtil")).isEmpty())
+        if (!poste.texte(QStringLiteral("frmUtilisateurs"), QStringLiteral("ListUtil")).isEmpty()) {
             ASSERT_TRUE(poste.clique(QStringLiteral("frmUtilisateurs"), QStringLiteral("Bouton(0)")));
+        }
         ASSERT_TRUE(poste.tape(nom));
         ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
         ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
@@ -113,8 +114,9 @@ namespace {
     // Enter carries the cursor along the line to that column, where the value is typed.
     void cellule(Poste& poste, const QString& colonne, const QString& valeur)
     {
-        for (int i = 0; i < 12 && curseur(poste).value(0) != colonne; ++i)
+        for (int i = 0; i < 12 && curseur(poste).value(0) != colonne; ++i) {
             ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        }
         ASSERT_EQ(curseur(poste).value(0), colonne) << poste.etat().toStdString();
         // What the cell proposes (the voucher's balance in an amount) is typed over.
         ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
@@ -246,11 +248,14 @@ TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPost
         { std::tuple { "411000000", "Facture Dupont", "DEBIT", "1200" }, { "706000000", "", "CREDIT", "1000" },
             { "445710000", "", "CREDIT", "200" } }) {
         ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("COMPTE"), QString::fromUtf8(compte)));
-        if (*libelle) ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("LIBMANU"), QString::fromUtf8(libelle)));
+        if (*libelle) {
+            ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("LIBMANU"), QString::fromUtf8(libelle)));
+        }
         ASSERT_NO_FATAL_FAILURE(cellule(*poste, QString::fromUtf8(colonne), QString::fromUtf8(montant)));
         const QString ligne = curseur(*poste).value(1);
-        for (int i = 0; i < 12 && curseur(*poste).value(1) == ligne; ++i)
+        for (int i = 0; i < 12 && curseur(*poste).value(1) == ligne; ++i) {
             ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+        }
     }
     // Balanced: the totals say so, then F2 saves it and the grid is ready for the next one.
     EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(1)")).trimmed(), QStringLiteral("Total Débit 1 200,00"));
