@@ -11,6 +11,74 @@ if(VZ_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
+# Linking with lld when the compiler can: the tests' and the program's links are the part of a
+# fresh build that cannot run in parallel, and lld does them several times faster than ld.
+option(VZ_LLD "Link with lld when available" ON)
+if(VZ_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VZ_LLD_DISPONIBLE)
+  if(VZ_LLD_DISPONIBLE)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Unity builds: each target of ours compiles its sources by batches of VZ_UNITY_LOT files, each
+# batch one translation unit, so that the headers, the precompiled header and the inline code of
+# Qt and of the standard library are compiled once per batch instead of once per file. The files
+# of one batch share a translation unit, so the batches are made at configure time by
+# cmake/lots_unity.py, which never puts together two files that define the same file-local name
+# (anonymous namespace, static, const, a class or a macro of the file); files are taken in name
+# order, each into the first batch where it fits. A local name added to a file after configuring
+# that meets another of its batch is a redefinition error: running cmake again remakes the
+# batches. A `using namespace` of one file also reaches the files after it in its batch.
+# VZ_UNITY=OFF builds file by file.
+option(VZ_UNITY "Compile each target by batches of files (unity build)" ON)
+set(VZ_UNITY_LOT 16 CACHE STRING "Files per unity batch")
+if(VZ_UNITY)
+  # The system's interpreter first: a wrapper (pyenv) costs a second per call, one call a target.
+  find_program(VZ_PYTHON python3 HINTS /usr/bin)
+  if(NOT VZ_PYTHON)
+    message(STATUS "python3 absent : compilation fichier par fichier")
+    set(VZ_UNITY OFF)
+  endif()
+endif()
+
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/cmake/lots_unity.py)
+
+# vz_unity(<target>): the target's C++ sources compiled by batches (see VZ_UNITY above).
+function(vz_unity target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dossier ${target} SOURCE_DIR)
+  set(cpp "")
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\.cpp$" AND NOT s MATCHES "^\\$<")
+      if(NOT IS_ABSOLUTE "${s}")
+        set(s "${dossier}/${s}")
+      endif()
+      list(APPEND cpp "${s}")
+    endif()
+  endforeach()
+  list(LENGTH cpp n)
+  if(n LESS 2)
+    return()
+  endif()
+  execute_process(
+    COMMAND ${VZ_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/lots_unity.py ${PROJECT_SOURCE_DIR}
+            ${PROJECT_BINARY_DIR}/lots_unity.json ${VZ_UNITY_LOT} ${cpp}
+    OUTPUT_VARIABLE lots RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "lots_unity.py a échoué pour ${target}")
+  endif()
+  string(REPLACE "\n" ";" lots "${lots}")
+  foreach(ligne IN LISTS lots)
+    if(ligne MATCHES "^([0-9]+)\\|(.*)$")
+      set_source_files_properties("${CMAKE_MATCH_2}" PROPERTIES UNITY_GROUP "lot${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # The build prints no warning; CI's build keeps it so (VZ_WERROR=ON makes each an error).
 option(VZ_WERROR "Treat compiler warnings as errors" OFF)
 set(VZ_WARNINGS -Wall -Wextra)
@@ -56,7 +124,33 @@ function(vz_precompile target genre)
   target_precompile_headers(${target} REUSE_FROM ${porteur})
 endfunction()
 
+# vz_moc_si_besoin(<target>): moc runs only for a target one of whose sources or folder's headers
+# declares a Qt meta-object (Q_OBJECT, Q_GADGET, Q_NAMESPACE); the others have no moc step and no
+# generated translation unit to compile.
+function(vz_moc_si_besoin target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dossier ${target} SOURCE_DIR)
+  file(GLOB entetes "${dossier}/*.h")
+  foreach(s IN LISTS sources entetes)
+    if(NOT IS_ABSOLUTE "${s}")
+      set(s "${dossier}/${s}")
+    endif()
+    if(EXISTS "${s}")
+      file(STRINGS "${s}" meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(meta)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 function(vz_apply_common target)
+  vz_moc_si_besoin(${target})
+  if(VZ_UNITY)
+    vz_unity(${target})
+  endif()
   target_compile_options(${target} PRIVATE ${VZ_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)

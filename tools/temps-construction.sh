@@ -5,9 +5,13 @@
 # tests on), then built from nothing with the compiler cache off and no cache launcher, pinned
 # to two processors with two jobs. Prints, for each, the wall time, the number of translation
 # units, the precompiled headers and their size, the time summed over compilations and over
-# links, then the ratio HEAD / BASE.
+# links, the processor time (user + system, summed over every process of the build), then the
+# ratios HEAD / BASE of the wall time and of the processor time. On a machine shared with others
+# the processor time is the steady measure; the wall time on two processors is about half of it
+# plus the part that cannot run in parallel (the last links).
 #
 # Environment: VZ_COEURS (processors for taskset, default "0,1"), VZ_TACHES (jobs, default 2),
+# VZ_PARALLELE=1 (build both at once, HEAD on the processors VZ_COEURS_HEAD, default "2,3"),
 # VZ_TEMP (where the folders go, default a new folder under /tmp; kept with the build logs),
 # VZ_SEULEMENT=base|head (build one side only, to measure a side in its own run).
 set -euo pipefail
@@ -22,9 +26,10 @@ mkdir -p "$temp"
 
 command -v taskset >/dev/null || { echo "taskset manquant (util-linux)" >&2; exit 1; }
 
-# construit <nom> <commit>: prints "seconds" on the last line of $temp/<nom>.temps
+# construit <nom> <commit> [processors]: writes the wall seconds in $temp/<nom>.temps and the
+# processor seconds (user + system of ninja and everything it ran) in $temp/<nom>.cpu
 construit() {
-  local nom="$1" commit="$2"
+  local nom="$1" commit="$2" coeurs="${3:-$coeurs}"
   local src="$temp/$nom/src" bld="$temp/$nom/build"
   rm -rf "$temp/$nom"
   mkdir -p "$src"
@@ -36,12 +41,20 @@ construit() {
     echo "$nom : le cache du compilateur est encore dans build.ninja" >&2
     exit 1
   fi
-  local debut fin
-  debut=$(date +%s.%N)
-  CCACHE_DISABLE=1 taskset -c "$coeurs" ninja -C "$bld" -j "$taches" >"$temp/$nom.build.log" 2>&1 \
+  # bash's time reports the user and system time of the children waited for: ninja and all it ran.
+  local TIMEFORMAT='%R %U %S' mesure
+  mesure=$( { time CCACHE_DISABLE=1 taskset -c "$coeurs" ninja -C "$bld" -j "$taches" \
+              >"$temp/$nom.build.log" 2>&1; } 2>&1 ) \
     || { echo "$nom : la construction a échoué, voir $temp/$nom.build.log" >&2; exit 1; }
-  fin=$(date +%s.%N)
-  echo "$fin - $debut" | bc >"$temp/$nom.temps"
+  read -r mur utilisateur systeme <<<"$mesure"
+  echo "$mur" >"$temp/$nom.temps"
+  echo "$utilisateur + $systeme" | bc >"$temp/$nom.cpu"
+}
+
+# rapport <extension> <libellé>
+rapport() {
+  printf 'Rapport head / base, %s : %.2f\n' "$2" \
+    "$(echo "$(cat "$temp/head.$1") / $(cat "$temp/base.$1")" | bc -l)"
 }
 
 # resume <nom> <commit>
@@ -52,6 +65,9 @@ resume() {
   unites=$(grep -c '"file"' "$bld/compile_commands.json")
   echo "== $nom ($(git -C "$racine" rev-parse --short "$commit"))"
   printf '   temps            %8.0f s (%.1f min)\n' "$secondes" "$(echo "$secondes / 60" | bc -l)"
+  local cpu
+  cpu=$(cat "$temp/$nom.cpu")
+  printf '   temps processeur %8.0f s (%.1f min, utilisateur + système)\n' "$cpu" "$(echo "$cpu / 60" | bc -l)"
   echo "   unités compilées $unites"
   local n=0 total=0 t
   while IFS= read -r f; do
@@ -72,12 +88,18 @@ case "${VZ_SEULEMENT:-}" in
   base) construit base "$base"; resume base "$base"; exit 0 ;;
   head) construit head "$tete"; resume head "$tete"
         # A base measured earlier in the same folder gives the ratio.
-        [ -f "$temp/base.temps" ] && printf 'Rapport head / base : %.2f\n' \
-          "$(echo "$(cat "$temp/head.temps") / $(cat "$temp/base.temps")" | bc -l)"
+        if [ -f "$temp/base.temps" ]; then rapport temps "temps mur"; rapport cpu "temps processeur"; fi
         exit 0 ;;
 esac
-construit base "$base"
-construit head "$tete"
+if [ "${VZ_PARALLELE:-}" = 1 ]; then
+  construit base "$base" & pid_base=$!
+  construit head "$tete" "${VZ_COEURS_HEAD:-2,3}" & pid_head=$!
+  wait "$pid_base" && wait "$pid_head"
+else
+  construit base "$base"
+  construit head "$tete"
+fi
 resume base "$base"
 resume head "$tete"
-printf 'Rapport head / base : %.2f\n' "$(echo "$(cat "$temp/head.temps") / $(cat "$temp/base.temps")" | bc -l)"
+rapport temps "temps mur"
+rapport cpu "temps processeur"
