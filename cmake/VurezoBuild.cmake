@@ -77,6 +77,10 @@ function(vz_unity target)
     endif()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # In a batch every file is an included one, for which GCC warns of a class with a base or member
+  # of a type of the file's anonymous namespace (a test's parameters, a tree of the file), as it
+  # would in a header; within one file, as here, that is sound.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # The build prints no warning; CI's build keeps it so (VZ_WERROR=ON makes each an error).
