@@ -411,7 +411,7 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
         != 1)
         return false;
     const QString dossier = core::AvecAntislash(source);
-    bool restaure = false;
+    bool restaure = false, tentee = false;
     for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip"))) {
         const QString nom = avant(e.nom);
         QString cible = dest;
@@ -443,10 +443,12 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
                 return restaure;
         }
         HistoSvgRst_Init(false, source, dossier + e.nom);
+        // A refused archive has said why: the file was there.
+        tentee = true;
         restaure = GetZip(dossier + e.nom, cible) || restaure;
         Ferme();
     }
-    if (!restaure)
+    if (!restaure && !tentee)
         core::MsgBoite(QStringLiteral("!#Le fichier à restaurer n'existe pas ."), kTitreRestauration);
     return restaure;
 }

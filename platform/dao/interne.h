@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <unordered_map>
@@ -332,12 +333,55 @@ struct Colonne
     int champTable = -1; // index in the updatable table's fields, -1 when not one of them
 };
 
+// A row of a table-type recordset, or one taken out of a store to be read again or changed. The
+// values read from the table wait as SQLite gave them (a number as such, a text as its UTF-8
+// bytes one after another in `textes`) until a caller reads them: a walk that reads a row's
+// amounts never builds its other values. `valeurs` holds the values made; `valeur` and
+// `completes` make the waiting ones, and `pose` replaces one. A row whose `valeurs` are replaced
+// whole is completed first.
 struct Ligne
 {
     std::int64_t rowid = 0; // 0: not yet known
-    std::vector<vb::Variant> valeurs;
+    mutable std::vector<vb::Variant> valeurs;
     quint64 lue = 0; // generation of the read
     bool supprimee = false;
+
+    const vb::Variant& valeur(std::size_t i) const
+    {
+        if (enAttente && i < attente.size() && attente[i].etat != kPrete) decode(i);
+        return valeurs[i];
+    }
+    std::vector<vb::Variant>& completes() const
+    {
+        for (std::size_t i = 0; enAttente && i < attente.size(); ++i)
+            if (attente[i].etat != kPrete) decode(i);
+        return valeurs;
+    }
+    void pose(std::size_t i, vb::Variant v)
+    {
+        if (i < attente.size() && attente[i].etat != kPrete) {
+            attente[i].etat = kPrete;
+            --enAttente;
+        }
+        valeurs[i] = std::move(v);
+    }
+    // Reads the row from a statement's columns (from `premiere` on), of these Jet types.
+    void lit(sqlite3_stmt* s, int premiere, const std::vector<int>& types);
+
+private:
+    enum Etat : char { kPrete, kTexte, kEntier, kReel };
+    struct Attente
+    {
+        Etat etat = kPrete;
+        int type = 0;
+        std::int32_t debut = 0, longueur = 0;
+        std::int64_t entier = 0;
+        double reel = 0;
+    };
+    mutable std::string textes;
+    mutable std::vector<Attente> attente;
+    mutable int enAttente = 0;
+    void decode(std::size_t i) const;
 };
 
 // A row of a dynaset, snapshot or forward-only recordset in its store. Its values stay as
@@ -432,6 +476,10 @@ struct Magasin
     sqlite3_stmt* stmt = nullptr; // still stepping; null once read to the end
     QString sqlRendu; // its text, to give it back to the connection once read; empty: finalize it
     bool avecRowid = false; // first column of stmt is the table's rowid
+    // Forward-only: the row last read stays on the statement until the next step, and is copied
+    // into the store only if it is still kept then (a walk reads each row where SQLite has it).
+    bool surPlace = false;
+    bool derniereSurCurseur = false; // the last entry's values are the statement's current row
     std::vector<int> types;
     Entrees lignes;
     long decalage = 0; // position of lignes[0] (forward-only drops the rows it has passed)
@@ -457,6 +505,8 @@ private:
     std::vector<char> ligne_; // the row being read
     std::unordered_map<long, std::vector<vb::Variant>> detail; // by position
     void encode(sqlite3_stmt* s, int col, int type);
+    void copieDerniere(); // the row on the statement into the blocks, before the next step
+    bool surCurseur(long p) const { return derniereSurCurseur && p == total() - 1; }
     const char* range(); // ligne_ into a block
     const char* debutValeur(const Entree& e, int col) const;
 };
@@ -488,6 +538,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     QString indexNom;
     IndexMeta ordre; // the index fields (empty: physical order)
     std::vector<Ligne> page; // rows after the current one, in order
+    mutable std::vector<int> typesColonnes; // the Jet type of each column, for Ligne::lit
     int lot = 8; // rows of the next page: doubles as a walk goes on, up to 512
     // Whether this recordset's seeks are followed by a walk (then "=" on an index that is not
     // unique reads the next rows with the row found), and whether the last move was a seek.

@@ -225,21 +225,32 @@ namespace detail {
         return p;
     }
 
+    void Magasin::copieDerniere()
+    {
+        derniereSurCurseur = false;
+        if (lignes.empty()) return;
+        const int debut = avecRowid ? 1 : 0;
+        ligne_.clear();
+        for (size_t i = 0; i < types.size(); ++i)
+            encode(stmt, static_cast<int>(i) + debut, types[i]);
+        lignes.back().octets = range();
+    }
+
     bool Magasin::avance(BaseImpl& b, quint64 empreinte)
     {
         if (!stmt) return false;
+        if (derniereSurCurseur) copieDerniere();
         const int rc = sqlite3_step(stmt);
         b.verrous.finAttente();
         if (rc == SQLITE_ROW) {
             Entree e;
-            const int debut = avecRowid ? 1 : 0;
             e.rowid = avecRowid ? sqlite3_column_int64(stmt, 0) : 0;
-            ligne_.clear();
-            for (size_t i = 0; i < types.size(); ++i)
-                encode(stmt, static_cast<int>(i) + debut, types[i]);
-            e.octets = range();
             e.lue = empreinte;
             lignes.push_back(e);
+            if (surPlace)
+                derniereSurCurseur = true;
+            else
+                copieDerniere();
             return true;
         }
         sqlite3_stmt* s = stmt;
@@ -273,6 +284,7 @@ namespace detail {
     {
         const Entree& e = lignes[static_cast<size_t>(p - decalage)];
         if (e.detaillee) return detail.at(p)[static_cast<size_t>(col)];
+        if (surCurseur(p)) return lit(stmt, col + (avecRowid ? 1 : 0), types[static_cast<size_t>(col)]);
         return decode(debutValeur(e, col), types[static_cast<size_t>(col)]);
     }
 
@@ -284,6 +296,11 @@ namespace detail {
             return;
         }
         v.resize(types.size());
+        if (surCurseur(p)) {
+            for (size_t i = 0; i < types.size(); ++i)
+                v[i] = lit(stmt, static_cast<int>(i) + (avecRowid ? 1 : 0), types[i]);
+            return;
+        }
         const char* o = e.octets;
         for (size_t i = 0; i < types.size(); ++i) {
             v[i] = decode(o, types[i]);
@@ -335,6 +352,7 @@ namespace detail {
     {
         if (p <= decalage) return;
         while (decalage < p && !lignes.empty()) {
+            if (lignes.size() == 1) derniereSurCurseur = false;
             marque(lignes.front(), false);
             if (lignes.front().detaillee) detail.erase(decalage);
             lignes.pop_front();
@@ -343,7 +361,7 @@ namespace detail {
         // The blocks before the first row kept are done with: rows are written in order.
         const char* premier = nullptr;
         for (size_t i = 0; i < lignes.size(); ++i)
-            if (!lignes[i].detaillee) {
+            if (!lignes[i].detaillee && lignes[i].octets) {
                 premier = lignes[i].octets;
                 break;
             }
@@ -353,6 +371,7 @@ namespace detail {
 
     void Magasin::efface()
     {
+        derniereSurCurseur = false;
         lignes.clear();
         blocs.clear();
         utilise = 0;
@@ -450,6 +469,7 @@ namespace detail {
     void RecordsetImpl::ouvreRequete()
     {
         mag = std::make_shared<Magasin>();
+        mag->surPlace = type == dbOpenForwardOnly;
         QString sql;
         QList<jetsql::Colonne> typesDeduits;
         QList<jetsql::Attache> attaches;
@@ -594,12 +614,73 @@ namespace detail {
         return o.join(QStringLiteral(", "));
     }
 
+    void Ligne::lit(sqlite3_stmt* s, int premiere, const std::vector<int>& types)
+    {
+        const std::size_t n = types.size();
+        textes.clear();
+        enAttente = 0;
+        valeurs.resize(n);
+        attente.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const int col = static_cast<int>(i) + premiere;
+            Attente& a = attente[i];
+            a.type = types[i];
+            const int stockage = sqlite3_column_type(s, col);
+            // As `detail::lit` reads it: a text column's number reads as its text.
+            if (stockage == SQLITE_TEXT || (stockage != SQLITE_NULL && typeTexte(a.type))) {
+                if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col))) {
+                    a.etat = kTexte;
+                    a.debut = static_cast<std::int32_t>(textes.size());
+                    a.longueur = sqlite3_column_bytes(s, col);
+                    textes.append(p, static_cast<std::size_t>(a.longueur));
+                    ++enAttente;
+                    continue;
+                }
+            } else if (stockage == SQLITE_INTEGER) {
+                a.etat = kEntier;
+                a.entier = sqlite3_column_int64(s, col);
+                ++enAttente;
+                continue;
+            } else if (stockage == SQLITE_FLOAT) {
+                a.etat = kReel;
+                a.reel = sqlite3_column_double(s, col);
+                ++enAttente;
+                continue;
+            }
+            a.etat = kPrete;
+            valeurs[i] = detail::lit(s, col, a.type);
+        }
+    }
+
+    void Ligne::decode(std::size_t i) const
+    {
+        Attente& a = attente[i];
+        switch (a.etat) {
+        case kTexte:
+            valeurs[i] = vb::Variant(QString::fromUtf8(textes.data() + a.debut, a.longueur));
+            break;
+        case kEntier:
+            valeurs[i] = depuisNombre(a.entier, static_cast<double>(a.entier), true, a.type);
+            break;
+        case kReel:
+            valeurs[i] = depuisNombre(entierDeReel(a.reel), a.reel, false, a.type);
+            break;
+        case kPrete:
+            return;
+        }
+        a.etat = kPrete;
+        --enAttente;
+    }
+
     void RecordsetImpl::ligneDepuis(sqlite3_stmt* s, Ligne& l) const
     {
         l.rowid = sqlite3_column_int64(s, 0);
-        l.valeurs.resize(colonnes.size());
-        for (size_t i = 0; i < colonnes.size(); ++i)
-            l.valeurs[i] = lit(s, static_cast<int>(i) + 1, colonnes[i].type);
+        if (typesColonnes.size() != colonnes.size()) {
+            typesColonnes.clear();
+            for (const auto& c : colonnes)
+                typesColonnes.push_back(c.type);
+        }
+        l.lit(s, 1, typesColonnes);
         l.supprimee = false;
     }
 
@@ -643,7 +724,7 @@ namespace detail {
         QList<vb::Variant> r;
         for (const auto& c : ordre.champs) {
             const int i = indexColonne(c.nom);
-            r.append(i >= 0 ? l.valeurs[i] : vb::Variant(vb::Null));
+            r.append(i >= 0 ? l.valeur(static_cast<size_t>(i)) : vb::Variant(vb::Null));
         }
         return r;
     }
@@ -746,6 +827,10 @@ namespace detail {
         // One look at the file's state for the move (a walk makes one per row).
         const std::optional<quint64> e
             = type == dbOpenDynaset ? std::optional<quint64>(base->empreinte()) : std::nullopt;
+        // Forward-only never comes back: the rows before the target are dropped first, so that
+        // the one still on the statement needs no copy.
+        if (type == dbOpenForwardOnly && mag->derniereSurCurseur && p >= mag->total())
+            mag->oublieAvant(mag->total());
         if (!atteint(p, e)) {
             pos = mag->total();
             aCourante = false;
@@ -783,7 +868,7 @@ namespace detail {
         Curseur s(base->prepare(QStringLiteral("SELECT rowid FROM ") + quoteNom(tableBase)
             + QStringLiteral(" WHERE ") + et.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1")));
         for (size_t i = 0; i < colonnesCle.size(); ++i)
-            lie(s, static_cast<int>(i) + 1, l.valeurs[colonnesCle[i]]);
+            lie(s, static_cast<int>(i) + 1, l.valeur(static_cast<size_t>(colonnesCle[i])));
         if (base->pas(s, tableBase, false) == SQLITE_ROW) l.rowid = sqlite3_column_int64(s, 0);
         return l.rowid;
     }
@@ -806,7 +891,7 @@ namespace detail {
         sqlite3_bind_int64(s, 1, id);
         if (base->pas(s, tableBase, false) != SQLITE_ROW) return false;
         for (size_t k = 0; k < quelles.size(); ++k)
-            l.valeurs[quelles[k]] = lit(s, static_cast<int>(k), colonnes[quelles[k]].type);
+            l.pose(static_cast<size_t>(quelles[k]), lit(s, static_cast<int>(k), colonnes[quelles[k]].type));
         l.supprimee = false;
         return true;
     }
@@ -998,7 +1083,7 @@ namespace detail {
         if (!aCourante) leveJet(3021);
         if (estTable()) {
             if (courante.supprimee) leveJet(3167);
-            return courante.valeurs[col];
+            return courante.valeur(static_cast<size_t>(col));
         }
         if (mag->entree(pos).supprimee) leveJet(3167);
         return mag->valeur(pos, col);
@@ -1284,7 +1369,7 @@ namespace detail {
             verrouTenu = true;
             rowidVerrou = l->rowid;
         }
-        tampon = l->valeurs;
+        tampon = l->completes();
         modifie.assign(colonnes.size(), false);
         editMode = dbEditInProgress;
     }
@@ -1381,7 +1466,7 @@ namespace detail {
         // The row must still be there, and an optimistic edit must find it as it read it.
         Ligne actuelle;
         actuelle.rowid = id;
-        actuelle.valeurs = l->valeurs;
+        actuelle.valeurs = l->completes();
         if (!id || !relitLigne(actuelle)) {
             l->supprimee = true;
             rendLigne(*l, false);

@@ -257,6 +257,33 @@ TEST_F(Sauvegarde, UneRestaurationDansUnNouveauDossierLaisseLeDossierEnCours)
     EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("SOC1"));
 }
 
+// A wrong archive on a removable unit is refused with its reason, and that box is the last: the
+// file was there, so no "does not exist" follows it.
+TEST_F(Sauvegarde, UneMauvaiseArchiveSurUneUniteAmovibleDitPourquoiEtRienDePlus)
+{
+    ecrit(racine() + QStringLiteral("/lecteurs.ini"), ("[E]\nDossier=" + svg() + "\nType=Amovible\n").toUtf8());
+    {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(svg() + QStringLiteral("/SOC1.zip")).constData(),
+            ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        static const char lettre[] = "Cher client, veuillez trouver ci-joint";
+        zip_file_add(z, "VUREZO.mdb", zip_source_buffer(z, lettre, sizeof lettre - 1, 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    ecran->reponds(1); // the volume
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    EXPECT_FALSE(RestaurationStandard(fenetre, QStringLiteral("E:"), true, false));
+    const QStringList boites = textesBoites();
+    ASSERT_EQ(boites.size(), 3) << boites.join(u'\n').toStdString();
+    EXPECT_TRUE(boites.last().contains(QStringLiteral("VUREZO.mdb : le fichier n'est pas une base de données")))
+        << boites.last().toStdString();
+    EXPECT_EQ(fichiers(societe()), avant);
+    EXPECT_EQ(ecran->inattendues(), 0);
+}
+
 namespace {
 
 struct CasArchive

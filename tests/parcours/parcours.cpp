@@ -15,6 +15,11 @@ void Parcours::SetUp()
     ASSERT_TRUE(installe(QStringLiteral("poste1")));
 }
 
+QString Parcours::racineOrdinateur(const QString& ordinateur) const
+{
+    return m_temp->filePath(ordinateur) + QStringLiteral("/machine");
+}
+
 QStringList Parcours::environnement(const QString& ordinateur) const
 {
     const QString racine = m_temp->filePath(ordinateur);
@@ -55,6 +60,8 @@ QStringList Parcours::lignes(const QString& base, const QString& sql) const
 
 void Parcours::photographie(Poste& poste, const QString& fenetre, const QString& nom)
 {
+    // Only when asked: a run of the tests leaves the pictures kept with the notes as they are.
+    if (qEnvironmentVariableIsEmpty("VZ_IMAGES")) return;
     QDir().mkpath(QStringLiteral(VZ_IMAGES));
     EXPECT_TRUE(poste.capture(fenetre, QStringLiteral(VZ_IMAGES "/") + nom + QStringLiteral(".png")));
 }

@@ -19,6 +19,8 @@ protected:
 
     // The computer of that name (its own per-computer state), installed as ./run installs it.
     QStringList environnement(const QString& ordinateur) const;
+    // That computer's own disks (its drive A: is the folder "A" there).
+    QString racineOrdinateur(const QString& ordinateur) const;
     bool installe(const QString& ordinateur);
     // The program started on that computer, as ./run starts it.
     std::unique_ptr<Poste> demarre(const QString& ordinateur = QStringLiteral("poste1"));
@@ -27,7 +29,7 @@ protected:
     // tab-separated, the column names left out.
     QStringList lignes(const QString& base, const QString& sql) const;
 
-    // The picture of a window, for the notes, in docs/images/parcours/.
+    // The picture of a window, for the notes, in docs/images/parcours/, when VZ_IMAGES is set.
     void photographie(Poste& poste, const QString& fenetre, const QString& nom);
 
     std::unique_ptr<QTemporaryDir> m_temp;

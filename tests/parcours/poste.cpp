@@ -75,6 +75,13 @@ bool Poste::commande(const QString& ligne, QStringList* lignes)
     }
 }
 
+int Poste::menuQuiTermine(const QString& fenetre, const QStringList& chemin)
+{
+    if (!m_p->demarre() || m_p->processus().state() != QProcess::Running) return -1;
+    m_p->ecrit(QStringLiteral("menu %1 %2").arg(fenetre, chemin.join(QLatin1Char('|'))));
+    return attendFin();
+}
+
 Boite Poste::boite()
 {
     Boite b;

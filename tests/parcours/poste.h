@@ -49,6 +49,10 @@ public:
         return commande(QStringLiteral("menu %1 %2").arg(fenetre, chemin.join(QLatin1Char('|'))));
     }
 
+    // A menu command that ends the program (Quitter without a question): no answer is awaited,
+    // only the end; its exit code, -1 on a crash or when it does not end in time.
+    int menuQuiTermine(const QString& fenetre, const QStringList& chemin);
+
     // Eyes. Waiting commands poll inside the program a bounded number of times.
     bool attends(const QString& fenetre) { return commande(QStringLiteral("attends ") + fenetre); }
     bool attendsFermeture(const QString& fenetre) { return commande(QStringLiteral("attendsfermeture ") + fenetre); }

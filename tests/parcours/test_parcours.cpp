@@ -3,7 +3,9 @@
 
 #include "tests/parcours/parcours.h"
 
+#include <QFile>
 #include <tuple>
+#include <zip.h>
 #include <utility>
 
 namespace parcours {
@@ -130,6 +132,16 @@ namespace {
         const Boite b = repond(poste, QStringLiteral("BRENNAC - Vurezo"), QStringLiteral("Quitter"));
         EXPECT_TRUE(b.texte.contains(QStringLiteral("Confirmez-vous la sortie du logiciel ?"))) << b.texte.toStdString();
         EXPECT_EQ(poste.attendFin(), 0) << poste.etat().toStdString();
+    }
+
+    // A start that reopens the company without a word, then the close.
+    void rouvreSansUnMot(Poste& poste)
+    {
+        ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")))
+            << poste.etat().toStdString();
+        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmSplashScreen")));
+        EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+        ASSERT_NO_FATAL_FAILURE(quitte(poste));
     }
 
 } // namespace
@@ -314,12 +326,83 @@ TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPost
                   .toStdString(),
         "411000000\t1\t1200|706000000\t-1\t1000|445710000\t-1\t200");
     // The next start reopens the company without a word.
+    ASSERT_NO_FATAL_FAILURE(rouvreSansUnMot(*demarre()));
+}
+
+// The same newcomer backs the company up on the diskette in drive A:, then restores by mistake
+// from a diskette that holds another file under the company's archive name: the restore says
+// why it refuses, the company stays open and whole, and it reopens at the next start.
+TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteIntacte)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    const QString base = QStringLiteral("SOC01/Vurezo.mdb");
+    const QString compteComptes = QStringLiteral("SELECT Count(*) FROM PlanCp");
+    const QStringList comptes = lignes(base, compteComptes);
+    ASSERT_EQ(comptes.size(), 1);
+    ASSERT_NE(comptes.first(), QStringLiteral("0"));
+
+    // The backup, by the standard method on drive A:.
+    const QStringList sauvegarde { QStringLiteral("Utilitaires"), QStringLiteral("Sauvegarde/Restauration") };
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), sauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Sauvegarde")));
+    EXPECT_EQ(poste->texte(QStringLiteral("FrmSauveResto2"), QStringLiteral("Drive1")), QStringLiteral("a:"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite disquette = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
+    EXPECT_TRUE(disquette.texte.contains(QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur A:")))
+        << disquette.texte.toStdString();
+    const Boite faite = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
+    EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée"))) << faite.texte.toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
+    const QString archive = racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/A/SOC01.zip");
+    ASSERT_TRUE(QFile::exists(archive));
+
+    // Another diskette goes into the drive: under the same name, a letter instead of the company.
+    {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        static const char lettre[] = "Madame, Monsieur,\r\nVeuillez trouver ci-joint notre facture.\r\n";
+        zip_file_add(z, "VUREZO.mdb", zip_source_buffer(z, lettre, sizeof lettre - 1, 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+
+    // The restore from drive A:.
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), sauvegarde + QStringList { QStringLiteral("Restauration") }));
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Restauration")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Ok")); // the diskette
+    const Boite question = repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Oui"));
+    EXPECT_TRUE(question.texte.contains(QStringLiteral("Voulez-vous restaurer le dossier SOC01"))) << question.texte.toStdString();
+    const Boite refus = poste->attendsBoite();
+    EXPECT_EQ(refus.titre, QStringLiteral("Restauration"));
+    EXPECT_TRUE(refus.texte.contains(QStringLiteral("VUREZO.mdb : le fichier n'est pas une base de données")))
+        << refus.texte.toStdString();
+    EXPECT_TRUE(refus.texte.contains(QStringLiteral("La restauration est annulée."))) << refus.texte.toStdString();
+    photographie(*poste, refus.fenetre, QStringLiteral("restauration-refusee"));
+    repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Ok"));
+    // That box was the last word: no other follows, and the window closes.
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+
+    // The company is still open, with everything it held.
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
+    EXPECT_EQ(lignes(base, QStringLiteral("SELECT Nom FROM DefSte")), QStringList { QStringLiteral("Boulangerie Martin") });
+    EXPECT_EQ(lignes(base, compteComptes), comptes);
+    EXPECT_EQ(poste->fenetresVisibles(), QStringList { QStringLiteral("frmMenu") }) << poste->etat().toStdString();
+    // Backed up today, the program ends without the reminder.
+    EXPECT_EQ(poste->menuQuiTermine(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Quitter") }), 0)
+        << poste->erreurs().toStdString();
+
+    // The next start reopens it without a word.
     poste = demarre();
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")))
         << poste->etat().toStdString();
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmSplashScreen")));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
-    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+    EXPECT_EQ(poste->menuQuiTermine(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Quitter") }), 0);
 }
 
 } // namespace parcours
