@@ -8,6 +8,7 @@
 #include "core/langagemessage.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/servicesecran.h"
 #include "lists/impression.h"
 #include "lists/utilitaires.h"
@@ -27,11 +28,36 @@ namespace {
 
     const QString kMiseAJour = QStringLiteral("Mise à jour");
 
-    // The tables shared by the objects of each class, by class name.
+    // The tables shared by the objects of each class, by class name; closed with their owner.
+    struct TablesFiches
+    {
+        QHash<QString, QList<dao::Recordset>> partagees;
+        dao::Recordset rien; // what table() gives for an index out of range
+
+        TablesFiches() = default;
+        TablesFiches(const TablesFiches&) = delete;
+        TablesFiches& operator=(const TablesFiches&) = delete;
+        ~TablesFiches() { ferme(); }
+        void ferme()
+        {
+            for (QList<dao::Recordset>& tables : partagees) {
+                for (dao::Recordset& rs : tables) {
+                    try {
+                        if (!rs.isNothing()) rs.Close();
+                    } catch (const vb::Erreur&) {
+                    }
+                }
+            }
+            partagees.clear();
+        }
+    };
+    TablesFiches& tablesFiches()
+    {
+        return core::processus().etat<TablesFiches>();
+    }
     QHash<QString, QList<dao::Recordset>>& tablesPartagees()
     {
-        static QHash<QString, QList<dao::Recordset>> tables;
-        return tables;
+        return tablesFiches().partagees;
     }
 
     bool ouverteSurDossier(const dao::Recordset& rs)
@@ -129,15 +155,7 @@ void HoteFiche::BoucleFiche(const QString& parent)
 
 void FermeTablesFiches()
 {
-    for (QList<dao::Recordset>& tables : tablesPartagees()) {
-        for (dao::Recordset& rs : tables) {
-            try {
-                if (!rs.isNothing()) rs.Close();
-            } catch (const vb::Erreur&) {
-            }
-        }
-    }
-    tablesPartagees().clear();
+    tablesFiches().ferme();
 }
 
 void ImprimeListe(lists::Liste& liste, const QString& codeListe)
@@ -369,9 +387,9 @@ bool ClsFiche::ClasseInit()
 
 dao::Recordset& ClsFiche::table(int i)
 {
-    static dao::Recordset rien;
     QList<dao::Recordset>& tables = m_def.tablesPartagees ? tablesPartagees()[m_def.classe] : m_propres;
     if (i < 0 || i >= tables.size()) {
+        dao::Recordset& rien = tablesFiches().rien;
         rien = dao::Recordset();
         return rien;
     }

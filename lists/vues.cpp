@@ -3,6 +3,7 @@
 #include "core/divers.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/lecture.h"
 #include "platform/jetsql/quote.h"
@@ -20,7 +21,26 @@ using namespace core::schema;
 namespace {
 
     const QString kListes = QStringLiteral("lists");
-    QSet<QString> g_basesVues;
+
+    // The views of a list code as last read, with the state of the file they were read from:
+    // a list opened again while nothing was written to the file does not read them again.
+    struct VuesLues
+    {
+        dao::EtatFichier etat;
+        QList<Vue> vues;
+    };
+
+    // The databases whose view tables were checked in this run, and the views read last.
+    struct EtatVues
+    {
+        QSet<QString> basesVues;
+        QMutex verrou; // the views are read from the lists' background readings too
+        QHash<QString, VuesLues> lues;
+    };
+    EtatVues& etatVues()
+    {
+        return core::processus().etat<EtatVues>();
+    }
 
     Champ memoVide(const QString& nom)
     {
@@ -195,8 +215,9 @@ void declareStructureListes(Registre& r)
 void CreeTablesVues(dao::Database& db)
 {
     const QString cle = db.Name().toUpper();
-    if (g_basesVues.contains(cle)) return;
-    g_basesVues.insert(cle);
+    QSet<QString>& bases = etatVues().basesVues;
+    if (bases.contains(cle)) return;
+    bases.insert(cle);
     try {
         db.tableDefs().Refresh();
     } catch (const vb::Erreur&) {
@@ -225,11 +246,6 @@ void CreeTablesVues(dao::Database& db)
             // works with what there is.
         }
     }
-}
-
-void reinitialiseTablesVues()
-{
-    g_basesVues.clear();
 }
 
 QStringList DecoupeListeVue(const QString& texte)
@@ -281,18 +297,11 @@ QList<Vue> VuesDuType(const dao::Database& db, const QString& typeVue)
 
 namespace {
 
-    // The views of a list code as last read, with the state of the file they were read from:
-    // a list opened again while nothing was written to the file does not read them again.
-    struct VuesLues
-    {
-        dao::EtatFichier etat;
-        QList<Vue> vues;
-    };
-
     QList<Vue> vuesEnOrdre(const dao::Database& db, const QString& typeVue)
     {
-        static QMutex verrou;
-        static QHash<QString, VuesLues> lues;
+        EtatVues& e = etatVues();
+        QMutex& verrou = e.verrou;
+        QHash<QString, VuesLues>& lues = e.lues;
         const dao::EtatFichier etat = dao::etatFichier(db);
         {
             const QMutexLocker garde(&verrou);

@@ -23,8 +23,6 @@ void declareStructureListes(core::schema::Registre& r);
 // Creates SysVues and SysPositListes when missing and adds the fields older databases lack
 // (nLigParEnreg, TotalisableCol, ModeSortie). Once per run and database; errors are ignored.
 void CreeTablesVues(dao::Database& db);
-// Forgets which databases were seen (tests).
-void reinitialiseTablesVues();
 
 // The list encoding of Titres, Largeurs, Formats and TotalisableCol: each entry followed by a tab.
 QStringList DecoupeListeVue(const QString& texte);

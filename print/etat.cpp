@@ -1,21 +1,29 @@
 #include "print/etat.h"
 
+#include "core/processus.h"
+
 namespace print {
 
 namespace {
-    Etat g_etatProcessus;
-    Etat* g_etat = nullptr;
+    // The state a caller made the engine's (installeEtat), over the owner's own.
+    struct EtatInstalle
+    {
+        Etat* etat = nullptr;
+    };
 } // namespace
 
 Etat& etat()
 {
-    return g_etat ? *g_etat : g_etatProcessus;
+    core::Processus& p = core::processus();
+    Etat* installe = p.etat<EtatInstalle>().etat;
+    return installe ? *installe : p.etat<Etat>();
 }
 
 Etat* installeEtat(Etat* e)
 {
-    Etat* avant = g_etat;
-    g_etat = e;
+    Etat*& installe = core::processus().etat<EtatInstalle>().etat;
+    Etat* avant = installe;
+    installe = e;
     return avant;
 }
 

@@ -1,4 +1,5 @@
 #include "session/changementpreferences.h"
+#include "core/processus.h"
 
 #include "company/liencomptable.h"
 #include "core/divers.h"
@@ -100,10 +101,14 @@ namespace {
 
 namespace {
 
+    // The check of a settlement code the accounts register.
+    struct ControleReglement
+    {
+        std::function<bool(const QString&)> controle;
+    };
     std::function<bool(const QString&)>& controleReglement()
     {
-        static std::function<bool(const QString&)> controle;
-        return controle;
+        return core::processus().crochet<ControleReglement>().controle;
     }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/valeurs.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -23,8 +24,7 @@ QString avecAntislash(const QString& dossier)
 
 BarreIcones& barreIcones()
 {
-    static BarreIcones b;
-    return b;
+    return core::processus().etat<BarreIcones>();
 }
 
 void BarreIcones::ChargeBarreIcones(const QString& nomTableau, const QStringList& tags, bool creation, const QString& cle)

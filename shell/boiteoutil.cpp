@@ -5,6 +5,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/schema.h"
 #include "core/servicesecran.h"
 #include "core/valeurs.h"
@@ -28,7 +29,6 @@ namespace shell {
 namespace {
 
     ServicesBoiteOutil g_defaut;
-    ServicesBoiteOutil* g_services = nullptr;
 
     const QString kTitreExport = QStringLiteral("Export de paramétrage");
     const QString kTitreImport = QStringLiteral("Import de paramétrage(s)");
@@ -181,12 +181,13 @@ bool ServicesBoiteOutil::ImprimeEdition(const QString& type, const QString& titr
 
 ServicesBoiteOutil& servicesBoiteOutil()
 {
-    return g_services ? *g_services : g_defaut;
+    ServicesBoiteOutil* services = core::processus().service<ServicesBoiteOutil>();
+    return services ? *services : g_defaut;
 }
 
 void installeServicesBoiteOutil(ServicesBoiteOutil* services)
 {
-    g_services = services;
+    core::processus().enregistre<ServicesBoiteOutil>(services);
 }
 
 bool MotPasseOutilsDefini()

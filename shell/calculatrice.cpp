@@ -1,6 +1,7 @@
 #include "shell/calculatrice.h"
 
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/registre.h"
 #include "platform/win/processus.h"
 
@@ -10,8 +11,16 @@ namespace shell {
 
 namespace {
 
-qint64 g_pid = 0;
-QString g_chemin;
+// The calculator this program started last.
+struct CalculatriceLancee
+{
+    qint64 pid = 0;
+    QString chemin;
+};
+CalculatriceLancee& lancee()
+{
+    return core::processus().etat<CalculatriceLancee>();
+}
 
 // Whether the process started is still alive (not ended, not a zombie).
 bool enCours(qint64 pid)
@@ -52,7 +61,7 @@ bool Calculatrice()
 {
     const ProgrammeCalculatrice c = CalculatriceDuPoste();
     const QString chemin = win::TrouveProgramme(c.programme);
-    if (!chemin.isEmpty() && chemin == g_chemin && enCours(g_pid)) return true;
+    if (!chemin.isEmpty() && chemin == lancee().chemin && enCours(lancee().pid)) return true;
     const qint64 pid = chemin.isEmpty() ? 0 : win::LanceProgramme(chemin, c.arguments);
     if (pid == 0) {
         core::MsgBoite(QStringLiteral("!#La ligne de commande est invalide.@")
@@ -62,15 +71,15 @@ bool Calculatrice()
             QStringLiteral("Attention"));
         return false;
     }
-    g_pid = pid;
-    g_chemin = chemin;
+    lancee().pid = pid;
+    lancee().chemin = chemin;
     return true;
 }
 
 void oublieCalculatrice()
 {
-    g_pid = 0;
-    g_chemin.clear();
+    lancee().pid = 0;
+    lancee().chemin.clear();
 }
 
 } // namespace shell

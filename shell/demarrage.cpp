@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/lignecommande.h"
+#include "core/processus.h"
 #include "core/registre.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/instance.h"
@@ -12,7 +13,6 @@
 namespace shell {
 
 namespace {
-    EtatDemarrage g_etat;
 
     QString remplaceAntislash(const QString& texte)
     {
@@ -23,11 +23,7 @@ namespace {
 
 EtatDemarrage& demarrage()
 {
-    return g_etat;
-}
-void reinitialiseDemarrage()
-{
-    g_etat = EtatDemarrage {};
+    return core::processus().etat<EtatDemarrage>();
 }
 
 void EtapesDemarrage::EnregistreCheminProduit(const QString& editeur, const QString& gamme)
@@ -76,12 +72,12 @@ std::uint32_t ControleInstanceUnique(const QString& identifiant, ServicesInstanc
     const QString nom = remplaceAntislash(identifiant);
     const core::LigneCommande ligne(core::programme().LigneCommande);
     // "/NOMUTEX" alone does not hold "/MUTEX", so it leaves the guard off as well.
-    g_etat.SansMutex
+    demarrage().SansMutex
         = !ligne.contient(u"/MUTEX") || ligne.contient(u"/NOMUTEX") || core::programme().ModeDebug;
     const std::uint32_t message = instance.RegisterWindowMessage(nom);
-    if (g_etat.SansMutex) return message;
-    g_etat.MutexTenu = instance.CreeMutexInstance(QStringLiteral("Mutex_") + nom);
-    if (g_etat.MutexTenu) return message;
+    if (demarrage().SansMutex) return message;
+    demarrage().MutexTenu = instance.CreeMutexInstance(QStringLiteral("Mutex_") + nom);
+    if (demarrage().MutexTenu) return message;
     // Another instance runs: it comes to the front when it hears the message; this one ends
     // without a word.
     instance.Diffuse(message);
@@ -92,18 +88,18 @@ IssueDemarrage Main(EtapesDemarrage& etapes, ServicesInstance& instance)
 {
     core::Programme& p = core::programme();
     p.LgCodeDossier = 8;
-    g_etat.LienComptableActif = true;
+    demarrage().LienComptableActif = true;
     const core::LigneCommande ligne(p.LigneCommande);
 
     if (session::InitRessource()) {
         session::LitIdentiteApplication();
-        g_etat.ModeSilencieux = ligne.contient(u"/SILENT");
-        g_etat.EnregistrementServeur = ligne.contient(u"/REGSERVEROLE");
+        demarrage().ModeSilencieux = ligne.contient(u"/SILENT");
+        demarrage().EnregistrementServeur = ligne.contient(u"/REGSERVEROLE");
         p.ModeDebug = ligne.contient(u"/DEBUG");
-        g_etat.DemarrageDerSoc = ligne.contient(u"/DERSOC");
+        demarrage().DemarrageDerSoc = ligne.contient(u"/DERSOC");
         etapes.EnregistreCheminProduit(p.NomEditeur, p.TypeGamme);
         const QString serveur = QStringLiteral("VELNOR");
-        if (g_etat.EnregistrementServeur) {
+        if (demarrage().EnregistrementServeur) {
             etapes.InstalleServeurOLE(serveur, p.ServeurVurezoProduit, true);
             return IssueDemarrage::Fin;
         }
@@ -113,16 +109,16 @@ IssueDemarrage Main(EtapesDemarrage& etapes, ServicesInstance& instance)
             p.ServeurFinancier = session::LitCleRessource(QStringLiteral("APPLICATIF/OLEFIN"));
             etapes.EnregistreServeurOLE(p.ServeurFinancier, p.ServeurFinancierProduit);
         }
-        g_etat.MessageInstance
+        demarrage().MessageInstance
             = ControleInstanceUnique(IdentifiantInstance(session::LitCleRessource(QStringLiteral("company_name")),
                                          session::LitCleRessource(QStringLiteral("application_gamme")),
                                          session::LitCleRessource(QStringLiteral("application_name"))),
                 instance);
-        if (g_etat.MessageInstance == 0) return IssueDemarrage::Fin;
+        if (demarrage().MessageInstance == 0) return IssueDemarrage::Fin;
     }
     p.ModeDebug = ligne.contient(u"/DEBUG");
-    g_etat.DemarrageDerSoc = ligne.contient(u"/DERSOC");
-    if (!p.ModeDebug && !g_etat.DemarrageDerSoc) etapes.ActiveSplash();
+    demarrage().DemarrageDerSoc = ligne.contient(u"/DERSOC");
+    if (!p.ModeDebug && !demarrage().DemarrageDerSoc) etapes.ActiveSplash();
     etapes.AfficheMenu();
     return IssueDemarrage::Continue;
 }

@@ -24,7 +24,6 @@ struct EtatDemarrage
     bool MutexTenu = false;
 };
 EtatDemarrage& demarrage();
-void reinitialiseDemarrage();
 
 // What the entry asks of the system for the single-instance guard.
 class ServicesInstance

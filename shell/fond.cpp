@@ -4,6 +4,7 @@
 #include "core/fichiers.h"
 #include "core/servicesecran.h"
 #include "core/ini.h"
+#include "core/processus.h"
 
 namespace shell {
 
@@ -23,12 +24,16 @@ namespace {
     constexpr Aspect kAspects[] = { { "IMG_ORGSIZE", "O" }, { "IMG_STRETCH", "E" }, { "IMG_CENTER", "C" },
         { "IMG_TILE", "M" } };
 
+    struct ImageFond
+    {
+        int octet = 0;
+    };
+
 } // namespace
 
 int& OctetImageFond()
 {
-    static int octet = 0;
-    return octet;
+    return core::processus().etat<ImageFond>().octet;
 }
 
 QString FichierImageFond()

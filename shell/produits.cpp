@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
+#include "core/processus.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/processus.h"
@@ -15,11 +16,19 @@ namespace shell {
 
 namespace {
 
-QList<Produit> g_produits;
-QList<Produit> g_definis;
-QList<AliasProduit> g_alias;
-QString g_dernierCode;
-QString g_dernierType;
+// The products of the range and their aliases, and the type of the client application asked last.
+struct EtatProduits
+{
+    QList<Produit> produits;
+    QList<Produit> definis;
+    QList<AliasProduit> alias;
+    QString dernierCode;
+    QString dernierType;
+};
+EtatProduits& etatProduits()
+{
+    return core::processus().etat<EtatProduits>();
+}
 
 const QString kSection = QStringLiteral("AppClientV5");
 
@@ -54,27 +63,27 @@ QString valeurClient(const QString& code, const QString& chemin)
 
 void DefinitProduits(const QList<Produit>& produits)
 {
-    g_definis = produits;
-    g_produits.clear();
+    etatProduits().definis = produits;
+    etatProduits().produits.clear();
 }
 
 void RemplitTableProduits()
 {
-    g_produits = g_definis;
-    if (!g_produits.isEmpty()) return;
+    etatProduits().produits = etatProduits().definis;
+    if (!etatProduits().produits.isEmpty()) return;
     const core::Programme& p = core::programme();
-    g_produits.append({ p.NomApplication.toUpper(), QStringLiteral("C"), p.NomEditeur.toUpper(), p.TypeGamme.toUpper() });
+    etatProduits().produits.append({ p.NomApplication.toUpper(), QStringLiteral("C"), p.NomEditeur.toUpper(), p.TypeGamme.toUpper() });
 }
 
 const QList<Produit>& TableProduits()
 {
-    return g_produits;
+    return etatProduits().produits;
 }
 
 QString ColonneProduit(const QString& code, int colonne)
 {
     RemplitTableProduits();
-    for (const Produit& p : std::as_const(g_produits)) {
+    for (const Produit& p : std::as_const(etatProduits().produits)) {
         if (p.code != code) continue;
         switch (colonne) {
         case 0:
@@ -115,14 +124,14 @@ bool ProgrammeEnCours(const QString& fichier)
 QString ProduitClientActif()
 {
     RemplitTableProduits();
-    for (const Produit& p : std::as_const(g_produits))
+    for (const Produit& p : std::as_const(etatProduits().produits))
         if (!p.code.isEmpty() && ProgrammeEnCours(p.code + QStringLiteral(".EXE"))) return p.code;
     return {};
 }
 
 void DefinitAliasProduits(const QList<AliasProduit>& alias)
 {
-    g_alias = alias;
+    etatProduits().alias = alias;
 }
 
 void AligneClsidProduits()
@@ -130,7 +139,7 @@ void AligneClsidProduits()
     QString gamme = session::LitCleRessource(QStringLiteral("applicatif/typegamme"), vb::Variant(QStringLiteral("HAUTE"))).toUpper();
     if (gamme != QLatin1String("BASSE")) gamme = QStringLiteral("HAUTE");
     const QString marque = session::LitCleRessource(QStringLiteral("company_name"), vb::Variant(QString())).toUpper();
-    for (const AliasProduit& a : std::as_const(g_alias))
+    for (const AliasProduit& a : std::as_const(etatProduits().alias))
         if (a.marque.toUpper() == marque && a.gamme.toUpper() == gamme) AligneClsidServeur(BaseServeurOLE, a.prefixe);
 }
 
@@ -167,17 +176,17 @@ bool EstTypeAppClient(const QString& codeDemande, const QString& type)
 {
     const QString code = codeDemande.trimmed().toUpper();
     if (code.isEmpty() || type.isEmpty()) return false;
-    if (code != g_dernierCode) {
-        g_dernierCode = code;
-        g_dernierType = valeurClient(code, QStringLiteral("INFORMATION/TYPE"));
+    if (code != etatProduits().dernierCode) {
+        etatProduits().dernierCode = code;
+        etatProduits().dernierType = valeurClient(code, QStringLiteral("INFORMATION/TYPE"));
     }
-    return g_dernierType == type;
+    return etatProduits().dernierType == type;
 }
 
 void OublieTypeAppClient()
 {
-    g_dernierCode.clear();
-    g_dernierType.clear();
+    etatProduits().dernierCode.clear();
+    etatProduits().dernierType.clear();
 }
 
 QString CheminBaseAppClient(const QString& code, bool parentDemande, bool dossierSeul)
@@ -220,7 +229,7 @@ void ConvertitAppClient()
 {
     RemplitTableProduits();
     int emplacement = 1;
-    for (const Produit& p : std::as_const(g_produits)) {
+    for (const Produit& p : std::as_const(etatProduits().produits)) {
         const QString dossier = core::LitIniAux(QStringLiteral("AppClient"), p.code).trimmed();
         if (dossier.isEmpty() || emplacement > 20) continue;
         core::EcritIniAux(kSection, QString::number(emplacement++), p.famille);

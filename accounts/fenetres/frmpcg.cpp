@@ -5,6 +5,7 @@
 #include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
+#include "core/processus.h"
 #include "core/statut.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -26,7 +27,10 @@ namespace {
         bool choix = false;
         QString numero;
     };
-    EtatRecherche g_recherche;
+    EtatRecherche& recherche()
+    {
+        return core::processus().etat<EtatRecherche>();
+    }
 
     QPixmap dossier(bool ouvert)
     {
@@ -118,16 +122,16 @@ void frmPcg::Form_Load()
         return;
     }
     Outline.SelectedItem(Outline.node(QStringLiteral("n1")));
-    Bouton(1).Visible(g_recherche.choix);
-    Bouton(1).Enabled(g_recherche.choix);
+    Bouton(1).Visible(recherche().choix);
+    Bouton(1).Enabled(recherche().choix);
     core::CentreFenetre(*this);
     core::RestaurePositionFiche(*this);
 }
 
 void frmPcg::Form_Activate()
 {
-    Bouton(1).Visible(g_recherche.choix);
-    Bouton(1).Enabled(g_recherche.choix);
+    Bouton(1).Visible(recherche().choix);
+    Bouton(1).Enabled(recherche().choix);
     core::ModeFleches(0);
     forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());
@@ -142,7 +146,7 @@ void frmPcg::Form_Deactivate()
 
 void frmPcg::Form_Unload(int&)
 {
-    g_recherche.choix = false;
+    recherche().choix = false;
     core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
 }
@@ -151,7 +155,7 @@ void frmPcg::Bouton_Click(int Index)
 {
     try {
         const forms::Node n = Outline.SelectedItem();
-        g_recherche.numero = Index == 1 && n.existe() ? NumeroEntreePcg(n.Text()) : QString();
+        recherche().numero = Index == 1 && n.existe() ? NumeroEntreePcg(n.Text()) : QString();
         forms::Unload(*this);
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (BC)"));
@@ -179,7 +183,7 @@ void frmPcg::Form_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         if (n.Children() > 0)
             bascule(n);
-        else if (g_recherche.choix)
+        else if (recherche().choix)
             Bouton_Click(1);
         return;
     }
@@ -211,13 +215,13 @@ QString frmPcg::PcgRecherche(forms::Form* parent, const QString& valeur)
 {
     for (forms::Form* ouverte : forms::Forms())
         if (ouverte->Name().compare(QStringLiteral("FRMPCG"), Qt::CaseInsensitive) == 0) forms::Unload(*ouverte);
-    g_recherche = { true, QString() };
+    recherche() = { true, QString() };
     frmPcg& f = forms::Instance<frmPcg>();
     // A chart without entries unloads the window as it loads: nothing to wait for then.
     if (core::OuvreFenetre(parent, f) && core::FenetreOuverte(QStringLiteral("frmPcg")))
         core::AttendFermetureForm(QStringLiteral("frmPcg"));
-    const QString choisi = g_recherche.numero;
-    g_recherche = {};
+    const QString choisi = recherche().numero;
+    recherche() = {};
     return choisi.isEmpty() ? valeur : choisi;
 }
 

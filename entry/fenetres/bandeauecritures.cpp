@@ -1,4 +1,5 @@
 #include "entry/fenetres/bandeauecritures.h"
+#include "core/processus.h"
 
 #include "core/etat.h"
 #include "core/fenetres/saisies.h"
@@ -45,10 +46,13 @@ namespace {
     QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
 
     // The bands on the screen by their picture, for the program's driver.
+    struct BandeauxAffiches
+    {
+        QHash<const forms::Control*, BandeauEcritures*> table;
+    };
     QHash<const forms::Control*, BandeauEcritures*>& bandeauxAffiches()
     {
-        static QHash<const forms::Control*, BandeauEcritures*> b;
-        return b;
+        return core::processus().etat<BandeauxAffiches>().table;
     }
 
     std::optional<QList<QStringList>> litBandeau(forms::Control& c)

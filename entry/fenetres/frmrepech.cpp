@@ -1,4 +1,5 @@
 #include "entry/fenetres/frmrepech.h"
+#include "core/processus.h"
 
 #include "core/divers.h"
 #include "core/etat.h"
@@ -570,10 +571,18 @@ void FrmRepEch::erreur(const QString& suffixe)
     ferme();
 }
 
+namespace {
+    // The window the opener shows again while it is loaded.
+    struct FenetreRepartition
+    {
+        FrmRepEch* fenetre = nullptr;
+    };
+} // namespace
+
 void enregistreFrmRepEch()
 {
     session::EnregistreOuvreur(QStringLiteral("FrmRepEch"), [](const QVariantList& a) {
-        static FrmRepEch* fenetre = nullptr;
+        FrmRepEch*& fenetre = core::processus().etat<FenetreRepartition>().fenetre;
         if (!fenetre || !fenetre->Loaded()) fenetre = &forms::Nouvelle<FrmRepEch>();
         fenetre->Affiche(forms::Screen::ActiveForm(), a.value(1).toInt(), a.value(2).toInt(), a.value(3).toString());
     });

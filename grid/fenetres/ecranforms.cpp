@@ -1,4 +1,5 @@
 #include "grid/fenetres/ecranforms.h"
+#include "core/processus.h"
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecran.h"
@@ -24,10 +25,13 @@ namespace grid {
 
 namespace {
     // The grids on the screen by their line picture, for the program's driver.
+    struct GrillesAffichees
+    {
+        QHash<const forms::Control*, Scroll*> table;
+    };
     QHash<const forms::Control*, Scroll*>& grillesAffichees()
     {
-        static QHash<const forms::Control*, Scroll*> g;
-        return g;
+        return core::processus().etat<GrillesAffichees>().table;
     }
 
     std::optional<QList<QStringList>> litGrille(forms::Control& c)

@@ -5,6 +5,7 @@
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/statut.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -17,7 +18,15 @@ using namespace forms;
 
 namespace {
 
-    bool g_motPasseValide = false;
+    // Whether the password window accepted the password, read once it is gone.
+    struct MotPasseOutils
+    {
+        bool valide = false;
+    };
+    bool& motPasseValide()
+    {
+        return core::processus().etat<MotPasseOutils>().valide;
+    }
 
     constexpr int kValider = 1;
     constexpr int kSupprimer = 3;
@@ -50,12 +59,12 @@ bool frmMotPasse::GetMotDePasse()
         core::MsgBoite(MessageMotPasseOutilsAbsent, QStringLiteral("Boîte à outils"));
         return false;
     }
-    g_motPasseValide = false;
+    motPasseValide() = false;
     frmMotPasse& f = Instance<frmMotPasse>();
     forms::Load(f);
     f.Bouton(1).TabStop(true);
     core::OuvreFenetre(core::FenetrePrincipale(), f, nullptr, core::ModeModal);
-    return g_motPasseValide;
+    return motPasseValide();
 }
 
 void frmMotPasse::Construit()
@@ -92,7 +101,7 @@ void frmMotPasse::Bouton_Click(int Index)
         return;
     }
     if (MotPasseOutilsCorrect(Saisie(1).Text())) {
-        g_motPasseValide = true;
+        motPasseValide() = true;
         Unload(*this);
         return;
     }

@@ -7,6 +7,7 @@
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/statut.h"
 #include "dialogs/fenetres/frmliste.h"
 #include "platform/forms/clavier.h"
@@ -29,8 +30,15 @@ namespace {
     const QString kParamMotDePasse = QStringLiteral("A4 Car=M Car=*");
 
     // Read once the window is gone: the run time frees it after its unload.
-    bool g_connecte = false;
-    bool g_maitre = false;
+    struct ConnexionAttendue
+    {
+        bool connecte = false;
+        bool maitre = false;
+    };
+    ConnexionAttendue& connexion()
+    {
+        return core::processus().etat<ConnexionAttendue>();
+    }
 
 } // namespace
 
@@ -206,11 +214,11 @@ bool frmPassWord::GetPassWord()
         session::AppliqueDroitsUtilisateur(QString());
         return true;
     }
-    g_connecte = false;
+    connexion().connecte = false;
     frmPassWord& f = Nouvelle<frmPassWord>();
     Load(f);
     core::OuvreFenetre(Screen::ActiveForm(), f, nullptr, core::ModeModal);
-    return g_connecte;
+    return connexion().connecte;
 }
 
 dao::Database frmPassWord::baseUtilisateurs() const
@@ -221,7 +229,7 @@ dao::Database frmPassWord::baseUtilisateurs() const
 void frmPassWord::accepte(const QString& nom, const QString& motDePasse, const session::ResultatConnexion& r)
 {
     session::AppliqueConnexion(nom, motDePasse, r);
-    g_connecte = true;
+    connexion().connecte = true;
 }
 
 // ---------------------------------------------------------------- frmPassBaseAux
@@ -233,22 +241,22 @@ frmPassBaseAux::frmPassBaseAux()
 
 bool frmPassBaseAux::Controle(const dao::Database& base, bool* maitre)
 {
-    g_connecte = false;
-    g_maitre = false;
+    connexion().connecte = false;
+    connexion().maitre = false;
     frmPassBaseAux& f = Nouvelle<frmPassBaseAux>();
     f.Base(base);
     Load(f);
     core::OuvreFenetre(Screen::ActiveForm(), f, nullptr, core::ModeModal);
-    if (maitre) *maitre = g_maitre;
-    return g_connecte;
+    if (maitre) *maitre = connexion().maitre;
+    return connexion().connecte;
 }
 
 void frmPassBaseAux::accepte(const QString&, const QString&, const session::ResultatConnexion& r)
 {
     m_accepte = true;
     m_maitre = r.maitre;
-    g_connecte = true;
-    g_maitre = r.maitre;
+    connexion().connecte = true;
+    connexion().maitre = r.maitre;
 }
 
 } // namespace shell

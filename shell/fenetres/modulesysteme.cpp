@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/fenetres/html.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/fenetres/touches.h"
 #include "dialogs/fenetres/frmmessage.h"
 #include "platform/codepage/codepage.h"
@@ -32,7 +33,16 @@ namespace {
                 captions << t->TabCaption(i);
         return captions;
     }
-    LecteurOnglets g_lecteurOnglets = ongletsTabStrip;
+    // The reader of a tab control's captions registered on the owner; the tab strip's by default.
+    struct LecteurOngletsInstalle
+    {
+        LecteurOnglets lecteur;
+    };
+    QStringList lisOnglets(const forms::Control& c)
+    {
+        const LecteurOnglets& l = core::processus().crochet<LecteurOngletsInstalle>().lecteur;
+        return l ? l(c) : ongletsTabStrip(c);
+    }
 
     const QString kOnglets = QStringLiteral("SSTab");
 
@@ -179,7 +189,7 @@ namespace {
         void ajouteOnglets(qorxml::Element controles, qorxml::Element e, forms::Control& onglets,
             const QList<forms::Control*>& tous)
         {
-            const QStringList captions = g_lecteurOnglets ? g_lecteurOnglets(onglets) : QStringList();
+            const QStringList captions = lisOnglets(onglets);
             for (int i = 0; i < captions.size(); ++i) {
                 qorxml::Element o = e.AppendChild(QStringLiteral("Onglet") + QString::number(i));
                 o.SetAttribute(QStringLiteral("NAME"), QStringLiteral("Onglet (") + captions.at(i) + u')');
@@ -281,7 +291,7 @@ QString EtatFenetre(forms::Form& fenetre)
 
 void installeLecteurOnglets(LecteurOnglets lecteur)
 {
-    g_lecteurOnglets = lecteur ? std::move(lecteur) : LecteurOnglets(ongletsTabStrip);
+    core::processus().crochet<LecteurOngletsInstalle>().lecteur = std::move(lecteur);
 }
 
 DataModuleSysteme::DataModuleSysteme()

@@ -98,7 +98,6 @@ protected:
         ecranFiches = e.get();
         ecran = std::move(e);
         vb::Horloge::fixe(vb::DateSerial(2008, 3, 20));
-        lists::reinitialiseTablesVues();
         core::schema::Registre r;
         structure::declareTout(r);
         QDir(donnees()).mkpath(QStringLiteral("SOC1"));
@@ -119,15 +118,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& nom : m_ouvreurs)
-            session::RetireOuvreur(nom);
-        session::session().UtilisateurCourant.clear();
-        accounts::FermeTablesFiches();
-        server::reinitialiseServeur();
         autre.reinitialise();
-        if (!core::base().DbDossier.isNothing()) core::base().DbDossier.Close();
-        lists::reinitialiseTablesVues();
-        vb::Horloge::libere();
         ecranFiches = nullptr;
         CompanyTest::TearDown();
     }
@@ -135,7 +126,6 @@ protected:
     // The window `nom` opens as `fiche`, attached to the host that asks for it.
     void ouvreComme(const QString& nom, FicheScript& fiche)
     {
-        m_ouvreurs << nom;
         session::EnregistreOuvreur(nom, [&fiche](const QVariantList& arguments) {
             auto* hote = arguments.value(0).value<accounts::HoteFiche*>();
             fiche.hote = hote;
@@ -204,7 +194,4 @@ protected:
 
     EcranFiches* ecranFiches = nullptr;
     company::RegistreTaches autre; // a second workstation on the same data folder
-
-private:
-    QStringList m_ouvreurs;
 };

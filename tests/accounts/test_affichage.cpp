@@ -27,11 +27,9 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        server::reinitialiseServeur();
     }
     void TearDown() override
     {
-        server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
     void poste(const QString& code, const QString& famille = QStringLiteral("F1"))

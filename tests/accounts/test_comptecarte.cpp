@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        server::reinitialiseServeur();
         ASSERT_TRUE(controleur.InitAff(QString(), ModeCreation));
         carte = std::make_unique<CarteCompte>(controleur);
     }
@@ -35,7 +34,6 @@ protected:
     {
         carte.reset();
         core::programme().SansFinancier = false;
-        server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
 

@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        server::reinitialiseServeur();
         company::PutPref(QStringLiteral("P20"), QStringLiteral("O"));
         ASSERT_TRUE(controleur.InitAff(QString(), ModeCreation));
         compte().setCompte(QStringLiteral("411000"));
@@ -43,7 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
     server::ClsCompte& compte() { return static_cast<server::ClsCompte&>(controleur.ClsDonnees()); }

@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        server::reinitialiseServeur();
         enregistreProprietairesFiches();
         session::installeServicesListes(&services);
         // The cards of later subsystems have no opener here.
@@ -34,7 +33,6 @@ protected:
     void TearDown() override
     {
         session::installeServicesListes(nullptr);
-        server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
     // The sheet `nom` opens as `fiche`, shows the host's code, and at its first pass runs

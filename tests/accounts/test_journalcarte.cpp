@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        server::reinitialiseServeur();
         company::PutPref(QStringLiteral("J11"), QStringLiteral("512000"));
         company::PutPref(QStringLiteral("JA1"), QStringLiteral("S"));
         company::PutPref(QStringLiteral("JT1"), QStringLiteral("A"));
@@ -32,7 +31,6 @@ protected:
     void TearDown() override
     {
         carte.reset();
-        server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
     void journal(const QString& code, const QString& type = QStringLiteral("D"))

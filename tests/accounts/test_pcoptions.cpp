@@ -71,14 +71,12 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        server::reinitialiseServeur();
         for (const char* c : { "401000", "411000", "601000" })
             execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('%1', 'x', 'x')")
                         .arg(QLatin1String(c)));
     }
     void TearDown() override
     {
-        server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
     QStringList lettrables()

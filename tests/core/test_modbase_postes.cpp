@@ -2,13 +2,16 @@
 
 #include "test_modbase.h"
 
+#include "tests/support/horloge.h"
 #include "tests/support/processus.h"
 
 using namespace core;
 
 namespace {
 
-// The other workstation: modbase_aide, built beside the tests, ready once it says "pret".
+// The other workstation: modbase_aide, built beside the tests, ready once it says "pret"; it
+// holds its lock until told to let go (libere), and the waits of this process run on the test
+// clocks meanwhile, so the test decides at which moment of a wait it lets go.
 struct AutrePoste : vztest::ProcessusAide
 {
     explicit AutrePoste(const QStringList& arguments)
@@ -17,20 +20,35 @@ struct AutrePoste : vztest::ProcessusAide
         m_pret = attend(QStringLiteral("pret"), 10000);
     }
     bool pret() const { return m_pret; }
-    int fin() { return attendFin(15000); }
+    // Lets go of the lock and ends: done once this returns.
+    void libere()
+    {
+        fermeEntree();
+        attendFin(15000);
+    }
+    int fin()
+    {
+        fermeEntree();
+        return attendFin(15000);
+    }
 
 private:
     bool m_pret = false;
+    vztest::TempsDeTest m_temps;
 };
 
 } // namespace
 
-// The lock clears after a second: the update is retried on the real clock and made.
+// The lock clears a second and a half into the wait: the update is retried and made.
 TEST_F(BaseTest, UnAutrePosteQuiLibereSonVerrouLaisseLaMiseAJourSeFaire)
 {
-    AutrePoste poste({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1"),
-        QStringLiteral("1.5") });
+    AutrePoste poste({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1") });
     ASSERT_TRUE(poste.pret());
+    horloge.pas = 0.5;
+    horloge.avantLecture = [&](int lecture) {
+        if (lecture == 4) poste.libere();
+    };
+    installeHorlogeAttente(&horloge);
     dao::Recordset rs = enEdition(1, QStringLiteral("Fournisseurs France"));
     EXPECT_EQ(MajEnregistrement(rs), StatutOk);
     EXPECT_EQ(poste.fin(), 0);
@@ -44,8 +62,7 @@ TEST_F(BaseTest, UnAutrePosteQuiLibereSonVerrouLaisseLaMiseAJourSeFaire)
 // and the caller learns that nothing was written.
 TEST_F(BaseTest, UnAutrePosteQuiGardeSonVerrouFaitAbandonnerSansEcrire)
 {
-    AutrePoste poste({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1"),
-        QStringLiteral("60") });
+    AutrePoste poste({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1") });
     ASSERT_TRUE(poste.pret());
     horloge.pas = 20;
     installeHorlogeAttente(&horloge);
@@ -57,8 +74,7 @@ TEST_F(BaseTest, UnAutrePosteQuiGardeSonVerrouFaitAbandonnerSansEcrire)
 
 TEST_F(BaseTest, LaQuestionDuDelaiNommeLAutrePoste)
 {
-    AutrePoste poste({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1"),
-        QStringLiteral("60") });
+    AutrePoste poste({ QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1") });
     ASSERT_TRUE(poste.pret());
     horloge.pas = 20;
     installeHorlogeAttente(&horloge);
@@ -72,11 +88,17 @@ TEST_F(BaseTest, LaQuestionDuDelaiNommeLAutrePoste)
         << script->boites().first().texte.toStdString();
 }
 
-// A statement meets the other workstation's write transaction and runs once it is committed.
+// A statement meets the other workstation's write transaction and runs once it is committed, a
+// second into the wait.
 TEST_F(BaseTest, UneInstructionAttendLaFinDeLaTransactionDUnAutrePoste)
 {
-    AutrePoste poste({ QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("1") });
+    AutrePoste poste({ QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE2") });
     ASSERT_TRUE(poste.pret());
+    horloge.pas = 0.5;
+    horloge.avantLecture = [&](int lecture) {
+        if (lecture == 3) poste.libere();
+    };
+    installeHorlogeAttente(&horloge);
     EXPECT_EQ(ExecuteSQLTransaction(QStringLiteral("UPDATE Comptes SET Solde = Solde * 10 WHERE Numero = 2")),
         StatutOk);
     EXPECT_EQ(poste.fin(), 0);

@@ -11,15 +11,9 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        company::preferences().reinitialise();
         execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('E', 'Euro', True)"));
         execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('F', 'Franc', True)"));
         execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('USD', 'Dollar US', False)"));
-    }
-    void TearDown() override
-    {
-        company::preferences().reinitialise();
-        SocieteComptes::TearDown();
     }
 
     // A preference of the company (journal "") or of a journal.

@@ -45,7 +45,6 @@ protected:
 
     void SetUp() override
     {
-        lists::reinitialiseTablesVues();
         BaseDossierTest::SetUp();
         const char* lignes[] = {
             "INSERT INTO PlanCp VALUES ('401000', 'Fournisseurs', 4, 0, #01/15/2008#)",
@@ -57,11 +56,6 @@ protected:
             "INSERT INTO PlanTiers VALUES ('401000', 'Martin', 'Lyon')",
         };
         for (const char* l : lignes) execute(QString::fromUtf8(l));
-    }
-    void TearDown() override
-    {
-        BaseDossierTest::TearDown();
-        lists::reinitialiseTablesVues();
     }
     // The initial view of "LPC": account, name and balance, in account order (not written yet).
     static lists::Vue vueComptes()

@@ -28,16 +28,10 @@ protected:
     void SetUp() override
     {
         SocieteTest::SetUp();
-        reinitialiseRessource();
         QDir().mkpath(programme());
         core::programme().RepProgramme = vztest::dossierWindows(programme());
         core::programme().RepProgramme.chop(1); // without its trailing "\\"
         company::EcritIdentifiant(QStringLiteral("PC-COMPTA"));
-    }
-    void TearDown() override
-    {
-        reinitialiseRessource();
-        SocieteTest::TearDown();
     }
     QString programme() const { return tmp.path() + QStringLiteral("/programme"); }
     // A scrambled entry of the data folder's about file.

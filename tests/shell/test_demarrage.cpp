@@ -1,6 +1,7 @@
 #include "shell/demarrage.h"
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "core/registre.h"
 #include "core/ecranscript.h"
 #include "platform/res/qorres.h"
@@ -67,28 +68,21 @@ class Demarrage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
-        reinitialiseDemarrage();
-        reinitialiseRessource();
         ASSERT_TRUE(temp.isValid());
         win::definitRacineMachine(temp.filePath(QStringLiteral("machine")));
         construitPaquetTest(temp.path(), QStringLiteral("config.ars"), kClesIdentite);
         core::programme().RepProgramme = temp.path();
     }
-    void TearDown() override
-    {
-        reinitialiseRessource();
-        win::definitRacineMachine(QString());
-        reinitialiseDemarrage();
-        core::reinitialiseEtat();
-    }
+    void TearDown() override { win::definitRacineMachine(QString()); }
     IssueDemarrage demarre(const QString& ligne)
     {
         core::programme().LigneCommande = ligne;
         return Main(etapes, instance);
     }
-    core::EcranScript ecran;
+    // The state of a new process: gone, the package closed, before the folder.
     QTemporaryDir temp;
+    core::Processus processus { core::Processus::Plateforme::Neuve };
+    core::EcranScript ecran;
     InstanceFactice instance;
     EtapesEspionnes etapes;
 };

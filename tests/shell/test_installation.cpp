@@ -5,6 +5,7 @@
 
 #include "core/ecranscript.h"
 #include "core/etat.h"
+#include "core/processus.h"
 #include "core/registre.h"
 #include "platform/automation/automation.h"
 #include "platform/win/machine.h"
@@ -29,8 +30,6 @@ protected:
         for (const char* d : { "machine", "programme", "communs/BRENNAC" })
             QDir(tmp.path()).mkpath(QString::fromLatin1(d));
         win::definitRacineMachine(tmp.path() + QStringLiteral("/machine"));
-        core::reinitialiseEtat();
-        shell::reinitialiseDemarrage();
         core::programme().RepProgramme = vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")).chopped(1);
         core::EcritRegistre(core::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\MICROSOFT\\Windows\\CurrentVersion"),
             QStringLiteral("CommonFilesDir"), vztest::dossierWindows(tmp.path() + QStringLiteral("/communs")).chopped(1), true);
@@ -40,7 +39,6 @@ protected:
     void TearDown() override
     {
         ecran.vide();
-        shell::reinitialiseDemarrage();
         win::definitRacineMachine({});
     }
     QString source() const { return tmp.path() + QStringLiteral("/programme/libVelnor.so"); }
@@ -59,6 +57,7 @@ protected:
     QString enregistree() const { return automation::BibliothequeServeur(QStringLiteral("VELNOR.ClsProjet")); }
 
     QTemporaryDir tmp;
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     core::EcranScript ecran;
 };
 

@@ -21,7 +21,6 @@ protected:
     {
         CompanyFenetresTest::SetUp();
         vb::Horloge::fixe(vb::DateSerial(2008, 3, 20));
-        lists::reinitialiseTablesVues();
         core::schema::Registre r;
         structure::declareTout(r);
         QDir(donnees()).mkpath(QStringLiteral("SOC1"));
@@ -37,12 +36,6 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
-        pilote.reset();
-        session::session().UtilisateurCourant.clear();
-        accounts::FermeTablesFiches();
-        if (!core::base().DbDossier.isNothing()) core::base().DbDossier.Close();
-        lists::reinitialiseTablesVues();
-        vb::Horloge::libere();
         CompanyFenetresTest::TearDown();
     }
     void execute(const QString& sql) { core::base().DbDossier.Execute(sql, dao::dbFailOnError); }

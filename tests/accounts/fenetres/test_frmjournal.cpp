@@ -36,7 +36,6 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        server::reinitialiseServeur();
         company::PutPref(QStringLiteral("J11"), QStringLiteral("512000"));
         accounts::enregistreFenetres();
         pilote = std::make_unique<forms::Pilote>();
@@ -50,7 +49,6 @@ protected:
         session::RetireOuvreur(QStringLiteral("frmjournal"));
         session::etatChargement().CbSeuil = 20;
         session::installeServicesListes(nullptr);
-        server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
     // Runs `etapes` on the card, one at each pass of the controller's wait, then leaves it.

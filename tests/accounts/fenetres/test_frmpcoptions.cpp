@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        server::reinitialiseServeur();
         pilote = std::make_unique<forms::Pilote>();
         core::installePanneauStatut(&statut);
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('401000', 'x', 'x')"));
@@ -43,7 +42,6 @@ protected:
         forms::Unload(*f);
         pilote.reset();
         core::installePanneauStatut(nullptr);
-        server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
 

@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         // The record objects of the automation server read this company's tables.
-        server::reinitialiseServeur();
         SocieteFenetres::SetUp();
         for (const auto& c : { std::pair { "613200", "Locations immobilières" }, { "445660", "TVA déductible" },
                  { "401000", "Fournisseurs" } })
@@ -34,7 +33,6 @@ protected:
     void TearDown() override
     {
         SocieteFenetres::TearDown();
-        server::reinitialiseServeur();
     }
     QStringList textesBoites() const
     {

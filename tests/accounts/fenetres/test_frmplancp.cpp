@@ -32,7 +32,6 @@ protected:
     void SetUp() override
     {
         SocieteComptes::SetUp();
-        server::reinitialiseServeur();
         accounts::enregistreFenetres();
         core::installePanneauStatut(&statut);
         pilote = std::make_unique<forms::Pilote>();
@@ -49,7 +48,6 @@ protected:
         session::RetireOuvreur(QStringLiteral("frmjournal"));
         session::RetireOuvreur(QStringLiteral("FrmPlanCp"));
         core::programme().SansFinancier = false;
-        server::reinitialiseServeur();
         SocieteComptes::TearDown();
     }
     // Runs `etapes` on the card, one at each pass of the controller's wait, then leaves it.

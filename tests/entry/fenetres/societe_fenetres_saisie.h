@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         SocieteFenetres::SetUp();
-        server::reinitialiseServeur();
         core::DossierOuvert& d = core::dossier();
         d.DateDebutN = vb::Variant(vb::DateSerial(2007, 1, 1));
         d.DateFinN = vb::Variant(vb::DateSerial(2007, 12, 31));
@@ -40,12 +39,6 @@ protected:
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, DernMoisClot) "
                                "VALUES ('OD', 'Opérations diverses', 'D', 'M', #01/31/2008#)"));
         entry::enregistreFenetres();
-    }
-    void TearDown() override
-    {
-        session::RetireOuvreur(QStringLiteral("frmEcri"));
-        server::reinitialiseServeur();
-        SocieteFenetres::TearDown();
     }
 
     // The entry window opened from the menu, as the daily-work menu opens it.

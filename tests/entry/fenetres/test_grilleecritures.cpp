@@ -112,7 +112,6 @@ protected:
     void TearDown() override
     {
         if (m_fenetre) forms::Unload(*m_fenetre);
-        server::reinitialiseServeur();
         SocieteFenetres::TearDown();
     }
     FenetreGrille& ouvre()

@@ -213,9 +213,9 @@ TEST_F(DaoTest, OuvertureExclusive)
 TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
 {
     creeBaseRemplie().Close();
-    vztest::ProcessusAide aide(kAide,
-        { QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("2"),
-            QStringLiteral("3") });
+    vztest::ProcessusAide aide(
+        kAide, { QStringLiteral("verrouille"), chemin(), QStringLiteral("POSTE2"), QStringLiteral("2") });
+    vztest::TempsDeTest temps; // the wait for the lock runs on the test clock: the other holds it until told
     ASSERT_TRUE(aide.attend(QStringLiteral("pret"), kDelaiMs));
     Database db = DBEngine().OpenDatabase(chemin());
     Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
@@ -225,6 +225,7 @@ TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
     EXPECT_EQ(e.numero(), 3260);
     EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE2'")))
         << e.description().toStdString();
+    aide.fermeEntree();
     EXPECT_EQ(aide.attendFin(kDelaiMs), 0);
     rs.Edit(); // free once the other process has let go
     rs.CancelUpdate();
@@ -233,8 +234,8 @@ TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
 TEST_F(DaoTest, TransactionDUnAutreProcessusBloqueLEcritureEtNommeSonPoste)
 {
     creeBaseRemplie().Close();
-    vztest::ProcessusAide aide(
-        kAide, { QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE3"), QStringLiteral("3") });
+    vztest::ProcessusAide aide(kAide, { QStringLiteral("ecrit"), chemin(), QStringLiteral("POSTE3") });
+    vztest::TempsDeTest temps; // the wait for the lock runs on the test clock: the other holds it until told
     ASSERT_TRUE(aide.attend(QStringLiteral("pret"), kDelaiMs));
     Database db = DBEngine().OpenDatabase(chemin());
     const vb::Erreur e = erreurDe(
@@ -242,6 +243,7 @@ TEST_F(DaoTest, TransactionDUnAutreProcessusBloqueLEcritureEtNommeSonPoste)
     EXPECT_EQ(e.numero(), 3260);
     EXPECT_TRUE(e.description().contains(QStringLiteral("ordinateur 'POSTE3'")))
         << e.description().toStdString();
+    aide.fermeEntree();
     EXPECT_EQ(aide.attendFin(kDelaiMs), 0);
     db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 6"), dbFailOnError);
     EXPECT_EQ(db.RecordsAffected(), 1);

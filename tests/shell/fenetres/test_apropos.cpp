@@ -30,7 +30,6 @@ protected:
         SocieteTest::SetUp();
         ecran.reset(); // the windows' screen of the test main answers through the driver
         pilote = std::make_unique<forms::Pilote>();
-        reinitialiseRessource();
         QStringList erreurs;
         const QString paquet = tmp.path() + QStringLiteral("/config.ars");
         ASSERT_TRUE(qorres::construitPaquet(QStringLiteral(VZ_SOURCES "/resources/config"), paquet, erreurs));
@@ -42,8 +41,6 @@ protected:
     void TearDown() override
     {
         pilote.reset();
-        vb::Horloge::libere();
-        reinitialiseRessource();
         SocieteTest::TearDown();
     }
     std::unique_ptr<forms::Pilote> pilote;

@@ -80,7 +80,6 @@ protected:
         dialogs::enregistreFenetres();
         company::enregistreFenetres();
         pilote = std::make_unique<forms::Pilote>();
-        reinitialiseRessource();
         // The data folder is the program folder (no PROJET.INI).
         win::definitDossierProgramme(donnees());
         core::programme().LigneCommande = QStringLiteral("vurezo /CH:") + donneesWin();
@@ -100,7 +99,6 @@ protected:
         core::installeServicesDemarrage(nullptr);
         core::reinitialiseEnvironnement();
         win::definitDossierProgramme(QString());
-        reinitialiseRessource();
         SocieteTest::TearDown();
     }
     std::unique_ptr<forms::Pilote> pilote;

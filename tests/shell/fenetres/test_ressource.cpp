@@ -1,6 +1,7 @@
 #include "shell/fenetres/ressource.h"
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "core/modbase.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/pilote.h"
@@ -38,22 +39,17 @@ class PaquetDeRessources : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
-        reinitialiseRessource();
         ASSERT_TRUE(temp.isValid());
         core::programme().TitreApplication = QStringLiteral("Titre");
-    }
-    void TearDown() override
-    {
-        reinitialiseRessource();
-        core::reinitialiseEtat();
     }
     QString paquet(const QString& nom, const QByteArray& cles, const QByteArray& fichier = {})
     {
         return construitPaquetTest(temp.path(), nom, cles, fichier);
     }
-    forms::Pilote pilote;
     QTemporaryDir temp;
+    // The state of a new process: gone, the package closed, before the folder.
+    core::Processus processus { core::Processus::Plateforme::Neuve };
+    forms::Pilote pilote;
 };
 
 TEST_F(PaquetDeRessources, ImagesParLeurNom)

@@ -1,7 +1,9 @@
 // The other workstation of the data engine's tests: a separate process on the same file.
-//   dao_aide verrouille <base> <poste> <numero> <secondes>  pessimistic Edit of row Numero, held
-//   dao_aide plante <base>                                  writes in a transaction, then dies
-//   dao_aide ecrit <base> <poste> <secondes>                holds the write lock of the file
+//   dao_aide verrouille <base> <poste> <numero>  pessimistic Edit of row Numero, held until its
+//                                                input closes
+//   dao_aide plante <base>                       writes in a transaction, then dies
+//   dao_aide ecrit <base> <poste>                holds the write lock of the file until its input
+//                                                closes, then commits
 //   dao_aide ecrivain <base> <poste>                        appends rows without a pause, 200 a
 //                                                           transaction, until its input closes;
 //                                                           says "pret" after its first commit
@@ -12,7 +14,6 @@
 #include "tests/support/aide.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
     try {
         auto& moteur = dao::DBEngine();
         const auto pret = [] { vztest::repond(QStringLiteral("pret")); };
-        if (a[1] == QLatin1String("verrouille") && a.size() >= 6) {
+        if (a[1] == QLatin1String("verrouille") && a.size() >= 5) {
             moteur.nomOrdinateur = a[3];
             dao::Database db = moteur.OpenDatabase(a[2]);
             dao::Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
             if (rs.NoMatch()) return 3;
             rs.Edit();
             pret();
-            QThread::msleep(static_cast<unsigned long>(a[5].toDouble() * 1000));
+            vztest::attendFinEntree();
             rs.CancelUpdate();
             return 0;
         }
@@ -50,14 +51,14 @@ int main(int argc, char** argv)
             pret();
             _exit(9); // no commit, no close: as a power cut would leave it
         }
-        if (a[1] == QLatin1String("ecrit") && a.size() >= 5) {
+        if (a[1] == QLatin1String("ecrit") && a.size() >= 4) {
             moteur.nomOrdinateur = a[3];
             dao::Database db = moteur.OpenDatabase(a[2]);
             moteur.Workspaces(0).BeginTrans();
             db.Execute(
                 QStringLiteral("UPDATE Ecritures SET Libelle = 'X' WHERE Numero = 1"), dao::dbFailOnError);
             pret();
-            QThread::msleep(static_cast<unsigned long>(a[4].toDouble() * 1000));
+            vztest::attendFinEntree();
             moteur.Workspaces(0).CommitTrans();
             return 0;
         }
