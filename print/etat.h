@@ -4,6 +4,7 @@
 // install their own (installeEtat) and get a fresh engine.
 
 #include "print/impression.h"
+#include "print/modele.h"
 #include "print/peripherique.h"
 #include "print/script.h"
 #include "print/services.h"
@@ -112,6 +113,9 @@ struct Etat
     int HauteurSortie = 0;
     QList<EntreeFonte> ListeFontes;
     SequencesTexte Sequences;
+
+    // The loaded edition model.
+    ModeleCharge Modele;
 
     // The edition script interpreter: its variables, sources and last error.
     script::EtatScript Script;
