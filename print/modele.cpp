@@ -195,7 +195,9 @@ namespace {
     void installe(const ModeleEdition& m, int masqueCadrage, int ajoutCadrage)
     {
         ModeleCharge& c = charge();
+        QList<RubriqueEdition> rubriques = std::move(c.rubriques); // the edition's, set apart
         c = ModeleCharge();
+        c.rubriques = std::move(rubriques);
         c.blocs = m.blocs;
         c.controles = m.controles;
         for (ControleModele& ctl : c.controles)
@@ -206,6 +208,7 @@ namespace {
         c.ecartHorizontal = m.ecartHorizontal;
         c.ecartVertical = m.ecartVertical;
         c.sauves.resize(c.blocs.size());
+        c.cache.resize(c.controles.size());
     }
 
 } // namespace
@@ -446,6 +449,8 @@ bool ChargeModele(dao::Database& db, const QString& type, int numero)
     ModeleEdition m;
     bool trouve = false;
     if (!LitModele(db, type, numero, m, &trouve)) return false;
+    EditionRubriques e;
+    etat().Modele.rubriques = ChargeRubriques(type, e) ? e.rubriques : QList<RubriqueEdition>();
     ChargeModeleEdition(m);
     return true;
 }

@@ -10,6 +10,8 @@
 // The loaded model (one at a time) is the engine's: print::etat().Modele.
 
 #include "platform/dao/dao.h"
+#include "platform/vb/variant.h"
+#include "print/paramrub.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -165,6 +167,14 @@ struct AttributsSauves
     bool aRestaurer = false;
 };
 
+// The value a control got during a copy: used as it stands unless empty or marked 1 (asked of
+// the owner window again next time).
+struct CacheValeur
+{
+    vb::Variant valeur;
+    int drapeau = 0;
+};
+
 struct ModeleCharge
 {
     QList<BlocModele> blocs;
@@ -175,6 +185,9 @@ struct ModeleCharge
     int ecartHorizontal = 0;
     int ecartVertical = 0;
     QList<AttributsSauves> sauves; // one per block
+    // The rubrics of the edition (its rubric settings), and the value cache, one per control.
+    QList<RubriqueEdition> rubriques;
+    QList<CacheValeur> cache;
     // The upper-case data source of each control whose statistic keeps its recordset open.
     QHash<int, QString> sourcesStatistiques;
 
