@@ -3,6 +3,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "lists/liste.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
 #include "session/editions.h"
@@ -63,16 +64,21 @@ print::ModeleEdition ModeleListe(Liste& liste)
 {
     const QString variable = NomVariableSource(liste.GetTable());
     print::ModeleEdition m;
-    m.script = ScriptModeleListe(variable);
-    print::BlocModele haut { QStringLiteral("HautPage"), QStringLiteral("HP"), 0,
-        kHautTitres + kHauteurLigne + 2, {} };
-    print::BlocModele detail { QStringLiteral("Détail"), QStringLiteral("D"), haut.hauteur, kHauteurLigne,
-        {} };
-    print::BlocModele bas { QStringLiteral("BasPage"), QStringLiteral("BP"), detail.haut + detail.hauteur, 20,
-        {} };
+    m.script = codepage::toCp1252(ScriptModeleListe(variable));
+    auto bloc = [](const QString& nom, const char* court, int y, int hauteur) {
+        print::BlocModele b;
+        b.nom = codepage::toCp1252(nom);
+        b.nomCourt = court;
+        b.haut = y;
+        b.hauteur = hauteur;
+        return b;
+    };
+    print::BlocModele haut = bloc(QStringLiteral("HautPage"), "HP", 0, kHautTitres + kHauteurLigne + 2);
+    print::BlocModele detail = bloc(QStringLiteral("Détail"), "D", haut.hauteur, kHauteurLigne);
+    print::BlocModele bas = bloc(QStringLiteral("BasPage"), "BP", detail.haut + detail.hauteur, 20);
 
     print::ControleModele nom;
-    nom.libelle = liste.vue().nom.isEmpty() ? QStringLiteral("Standard") : liste.vue().nom;
+    nom.libelle = codepage::toCp1252(liste.vue().nom.isEmpty() ? QStringLiteral("Standard") : liste.vue().nom);
     nom.gauche = 10;
     nom.haut = 10;
     nom.droite = 310;
@@ -102,7 +108,7 @@ print::ModeleEdition ModeleListe(Liste& liste)
         haut.controles << int(m.controles.size());
         m.controles << cadre;
         print::ControleModele titre;
-        titre.libelle = c.titre;
+        titre.libelle = codepage::toCp1252(c.titre);
         titre.gauche = gauche + 2;
         titre.haut = kHautTitres + 2;
         titre.droite = droite - 2;
@@ -113,10 +119,11 @@ print::ModeleEdition ModeleListe(Liste& liste)
         m.controles << titre;
         print::ControleModele valeur;
         valeur.type = print::ControleChamp;
-        valeur.libelle = c.titre;
-        valeur.champ = c.nom;
-        valeur.source = variable;
-        valeur.format = c.format;
+        valeur.libelle = codepage::toCp1252(c.titre);
+        valeur.champ = codepage::toCp1252(c.nom);
+        valeur.source = codepage::toCp1252(variable);
+        valeur.format = codepage::toCp1252(c.format);
+        valeur.formatRTF = c.format == QLatin1String("{RTF}") ? 1 : 0;
         valeur.gauche = gauche + 2;
         valeur.haut = detail.haut + 1;
         valeur.droite = droite - 2;
@@ -127,6 +134,8 @@ print::ModeleEdition ModeleListe(Liste& liste)
         x = droite + kSeparateur * f;
     }
     m.blocs = { haut, detail, bas };
+    for (print::BlocModele& b : m.blocs)
+        b.bords = QByteArray(b.controles.size(), ' ');
     return m;
 }
 
@@ -148,7 +157,7 @@ int GenereModeleListe(Liste& liste, const QString& typeEdition, bool direct)
         }
     }
     const int numero = print::EnregistreModele(
-        db, typeEdition, -99, liste.vue().nom, print::DonneesModele(ModeleListe(liste)));
+        db, typeEdition, -99, liste.vue().nom, ModeleListe(liste));
     if (numero > 0) {
         dao::Recordset vue = core::OuvreRecordsetTable(
             core::base().DbDossier, QStringLiteral("SysVues"), dao::dbOpenTable, QStringLiteral("Primaire"));

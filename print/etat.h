@@ -4,6 +4,9 @@
 // install their own (installeEtat) and get a fresh engine.
 
 #include "print/impression.h"
+#include "print/fichierpages.h"
+#include "print/modele.h"
+#include "print/rendu.h"
 #include "print/peripherique.h"
 #include "print/script.h"
 #include "print/services.h"
@@ -112,6 +115,12 @@ struct Etat
     int HauteurSortie = 0;
     QList<EntreeFonte> ListeFontes;
     SequencesTexte Sequences;
+
+    // The loaded edition model, the page being filled and the page file of a recorded job.
+    ModeleCharge Modele;
+    EtatPage PageCourante;
+    std::unique_ptr<print::FichierPages> Pages;
+    bool Monochrome = false; // the company prints its editions in black and white (EDIT05)
 
     // The edition script interpreter: its variables, sources and last error.
     script::EtatScript Script;

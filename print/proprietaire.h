@@ -20,7 +20,7 @@ enum CodeProprietaire : int {
     PageTerminee = 6,
     FormatRubrique = 7,
     ProduitAutreSortie = 11,
-    ValeurControle = 12,
+    ValeurDeControle = 12, // a control's value the owner may replace
     ValeurCalculee = 13,
 };
 

@@ -3,6 +3,7 @@
 #include "core/msgboite.h"
 #include "print/etat.h"
 #include "print/page.h"
+#include "print/paramrub.h"
 
 namespace print {
 
@@ -26,8 +27,9 @@ bool ServicesImpression::PrepareEdition(TravailImpression& travail, int& numero)
 
 int ServicesImpression::OrientationEdition(const QString& edition)
 {
-    (void)edition;
-    return 0;
+    // The landscape flag of the edition's rubric settings; an edition without settings is upright.
+    EditionRubriques e;
+    return ChargeRubriques(edition, e) ? e.paysage : 0;
 }
 
 void ServicesImpression::InitScript(bool garderGlobales)

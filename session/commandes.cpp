@@ -537,7 +537,11 @@ bool ExecuteCommande(FenetreCommandes& f, const QString& tableau, int index)
     case Maniere::Chaine:
     case Maniere::ParNom:
     case Maniere::Membre:
-        OuvreFenetreParNom(c->fenetre, c->arguments);
+        // In debug mode the database statistics give way to the rubric converter.
+        if (core::programme().ModeDebug && c->fenetre == QLatin1String("FrmStatTable"))
+            OuvreFenetreParNom(QStringLiteral("ConvRubr"));
+        else
+            OuvreFenetreParNom(c->fenetre, c->arguments);
         return true;
     case Maniere::Liste: {
         DemandeListe demande;

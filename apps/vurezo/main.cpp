@@ -22,8 +22,10 @@
 #include "platform/forms/pilotedistant.h"
 #include "platform/automation/automation.h"
 #include "platform/vb/erreur.h"
+#include "print/fenetres/convrubr.h"
 #include "print/fenetres/peripheriques.h"
 #include "session/changementpreferences.h"
+#include "session/commandes.h"
 #include "session/servicesdemarrage.h"
 #include "shell/demarrage.h"
 #include "shell/installation.h"
@@ -119,6 +121,8 @@ int main(int argc, char** argv)
     entry::enregistreFrmRepEch();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
+    // The rubric converter, which the utilities menu offers in debug mode.
+    session::EnregistreOuvreur(QStringLiteral("ConvRubr"), [](const QVariantList&) { print::OuvreConvRubr(); });
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

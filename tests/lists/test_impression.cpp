@@ -156,15 +156,30 @@ TEST_F(ImpressionTest, LeModeleNeGardeQueLesColonnesQuiOntUneLargeur)
     auto l = ouvre();
     const print::ModeleEdition m = ModeleListe(*l);
     ASSERT_EQ(m.blocs.size(), 3);
-    EXPECT_EQ(m.blocs.at(1).nom, QStringLiteral("Détail"));
+    EXPECT_EQ(m.blocs.at(1).nom, QByteArray("D\xE9tail"));
     QStringList champs;
     for (int i : m.blocs.at(1).controles)
-        champs << m.controles.at(i).champ;
+        champs << QString::fromLatin1(m.controles.at(i).champ);
     EXPECT_EQ(champs, QStringList({ "Compte", "Solde" }));
-    EXPECT_EQ(m.controles.at(0).libelle, QStringLiteral("Clients"));
+    EXPECT_EQ(m.controles.at(0).libelle, QByteArray("Clients"));
     const QByteArray d = print::DonneesModele(m);
     const qint32 longueur = qFromLittleEndian<qint32>(d.constData());
     EXPECT_EQ(QString::fromLatin1(d.mid(4, longueur)).left(8), QStringLiteral("PageDef "));
+}
+
+TEST_F(ImpressionTest, LeModeleGenereSeRelitOctetPourOctet)
+{
+    auto l = ouvre();
+    const int numero = GenereModeleListe(*l, QStringLiteral("SYS_MODELE"), true);
+    ASSERT_GT(numero, 0);
+    session::OuvreParamEdition();
+    print::ModeleEdition lu;
+    ASSERT_TRUE(print::LitModele(core::base().DbParam, QStringLiteral("SYS_MODELE"), numero, lu));
+    EXPECT_EQ(lu, ModeleListe(*l));
+    dao::Recordset rs = core::base().DbParam.OpenRecordset(
+        QStringLiteral("SELECT Data FROM Param WHERE TypParam = 'SYS_MODELE' AND NumParam = %1").arg(numero));
+    EXPECT_EQ(rs(0).Value().octetsBrut(), print::DonneesModele(lu));
+    rs.Close();
 }
 
 TEST_F(ImpressionTest, UneListeVideOuSansImprimanteLeDit)

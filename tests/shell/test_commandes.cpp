@@ -221,6 +221,20 @@ TEST_F(CommandesPrincipales, ChaqueElementOuvreSaFenetreSaListeOuSonOption)
     }
 }
 
+TEST_F(CommandesPrincipales, EnModeDebugLesStatistiquesDeLaBaseOuvrentLaConversionDesRubriques)
+{
+    brancheTout();
+    enregistres << QStringLiteral("ConvRubr");
+    EnregistreOuvreur(QStringLiteral("ConvRubr"), [this](const QVariantList&) { ouvertures << QStringLiteral("ConvRubr"); });
+    ExecuteCommande(f, QStringLiteral("Util"), 20);
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmStatTable()") });
+    ouvertures.clear();
+    core::programme().ModeDebug = true;
+    ExecuteCommande(f, QStringLiteral("Util"), 20);
+    core::programme().ModeDebug = false;
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("ConvRubr") });
+}
+
 TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
 {
     for (const session::CommandeMenu& c : CommandesMenus()) {

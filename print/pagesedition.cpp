@@ -1,0 +1,177 @@
+#include "print/pagesedition.h"
+
+#include "core/msgboite.h"
+#include "print/etat.h"
+#include "print/fichierpages.h"
+#include "print/rendu.h"
+#include "print/script.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace print {
+
+namespace {
+
+    bool estSortie(const Etat& e, const char* lettre) { return e.Travail.ModeSortie == QLatin1String(lettre); }
+
+    int entier(double v) { return int(std::floor(v)); }
+
+    void arrete() { etat().InterruptionImpression = true; }
+
+} // namespace
+
+void NouvellePage()
+{
+    Etat& e = etat();
+    EtatPage& p = e.PageCourante;
+    if (e.InterruptionImpression) return;
+    p.pageOuverte = true;
+    if ((estSortie(e, "I") || estSortie(e, "P")) && e.DCImpression) {
+        if (!e.DCImpression->debutPage()) {
+            arrete();
+            return;
+        }
+    } else if (estSortie(e, "E") || estSortie(e, "V")) {
+        if (!e.Pages || !e.Pages->nouvellePage()) {
+            core::MsgBoite(QStringLiteral("!#NouvellePage : 75 (Erreur d'accès au fichier des pages)"), QStringLiteral("Erreur"));
+            arrete();
+            return;
+        }
+    }
+    p.boite = QRect(QPoint(32000, 32000), QPoint(0, 0));
+    p.positionY = 0;
+    p.colonneX = 0;
+    p.limiteBas = p.hauteurPage;
+}
+
+void FinPage()
+{
+    Etat& e = etat();
+    EtatPage& p = e.PageCourante;
+    if (e.InterruptionImpression || p.enteteOuPied) return;
+    if (p.pageOuverte) {
+        p.enteteOuPied = true;
+        if (p.basDifferes) {
+            p.basDifferes = false;
+            int total = 0;
+            for (const auto& b : p.basEnregistres)
+                if (b.first >= 0 && b.first < e.Modele.blocs.size()) total += e.Modele.blocs[b.first].hauteur;
+            RemplirVide(p.colonneX, p.positionY, p.limiteBas - p.positionY - total, p.dernierBloc);
+            const auto bas = p.basEnregistres;
+            p.basEnregistres.clear();
+            for (const auto& b : bas) {
+                p.rejeu = true;
+                p.texteEnregistre = b.second;
+                int x = p.colonneX;
+                ImprBlocDirect(b.first, x, p.positionY);
+                p.rejeu = false;
+            }
+        }
+        if (e.InterruptionImpression) return;
+        p.enteteOuPied = false;
+        if (estSortie(e, "E") || estSortie(e, "V")) {
+            if (e.Pages) e.Pages->finPage(p.boite);
+            if (estSortie(e, "E")) e.services().Apercu(PageTerminee);
+        } else if ((estSortie(e, "I") || estSortie(e, "P")) && e.DCImpression)
+            e.DCImpression->finPage();
+        SignaleProprietaire(PageTerminee);
+        ++e.Page;
+        script::AffecteVariable(QStringLiteral("Page"), vb::Variant(e.Page));
+        if (!e.SortieAvantPageDebut.isEmpty() && e.Page >= e.Travail.PageDebut) {
+            e.Travail.ModeSortie = e.SortieAvantPageDebut;
+            e.SortieAvantPageDebut.clear();
+        }
+    }
+    p.dernierBloc = -1;
+    p.pageOuverte = false;
+}
+
+void SautPage(bool continuer)
+{
+    FinPage();
+    if (continuer) NouvellePage();
+}
+
+void RemplirVide(int colonne, int& position, int hauteur, int bloc)
+{
+    Etat& e = etat();
+    EtatPage& p = e.PageCourante;
+    const int depart = position;
+    position += hauteur;
+    if (hauteur <= 0 || estSortie(e, "A") || estSortie(e, "V") || !p.surface) return;
+    if (estSortie(e, "E") && !p.rejeu) return;
+    if (bloc < 0 || bloc >= e.Modele.blocs.size()) return;
+    const BlocModele& b = e.Modele.blocs[bloc];
+    const double ex = e.EchelleSortieX;
+    const double ey = e.EchelleSortieY;
+    auto dx = [&](int x) { return entier((e.Format.MargeGauchePage + x) * ex); };
+    auto dy = [&](int y) { return entier((e.Format.MargeHautPage + y) * ey); };
+    SurfaceBloc& s = *p.surface;
+    // Beside labels already drawn on the row, only the rest of the row is filled.
+    s.decoupe(QRect(QPoint(dx(colonne), dy(depart)), QPoint(dx(e.Modele.largeurBloc) - 1, dy(depart + hauteur))));
+    if (estSortie(e, "E")) s.peint(QRect(QPoint(dx(colonne), dy(depart)), QPoint(dx(e.Modele.largeurBloc), dy(depart + hauteur))), 0xFFFFFF);
+    for (qint32 ref : b.controles) {
+        if (ref < 0 || ref >= e.Modele.controles.size()) continue;
+        ControleModele c = e.Modele.controles[ref];
+        if (c.bas <= b.haut + b.hauteur) continue; // only what runs below the block in the model
+        if (e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome) CouleursMonochromes(c);
+        const int g = dx(colonne + c.gauche);
+        const int d = dx(colonne + c.droite);
+        const int haut = dy(depart);
+        const int bas = dy(depart + hauteur);
+        if (c.type == ControleRectangle) {
+            if (c.fond != -1) s.peint(QRect(QPoint(g, haut), QPoint(d, bas)), c.fond);
+            const int decale = c.largeurStylo == 2 ? 1 : 0;
+            s.ligne(QPoint(g + decale, haut), QPoint(g + decale, bas), c.couleur, c.largeurStylo);
+            s.ligne(QPoint(d - e.FacteurX, haut), QPoint(d - e.FacteurX, bas), c.couleur, c.largeurStylo);
+        } else if (c.type == ControleLigne)
+            s.ligne(QPoint(g, haut), QPoint(d, bas), c.couleur, c.largeurStylo);
+    }
+    s.decoupe(QRect());
+}
+
+void RejoueEdition()
+{
+    Etat& e = etat();
+    EtatPage& p = e.PageCourante;
+    if (!e.Pages) return;
+    QFile f(e.Pages->chemin());
+    if (!f.open(QIODevice::ReadOnly)) return;
+    p.positionY = 0;
+    p.colonneX = 0;
+    p.limiteBas = p.hauteurPage;
+    qint64 position = 1;
+    while (position > 0 && position <= f.size() && !e.InterruptionImpression) {
+        SautPage(true);
+        qint64 suivante = 0;
+        QRect boite;
+        QList<BlocPage> blocs;
+        if (!FichierPages::lisPage(f, position, suivante, boite, blocs)) break;
+        int precedent = -1;
+        for (const BlocPage& b : blocs) {
+            if (b.y != p.positionY && precedent >= 0) {
+                p.rejeu = true;
+                RemplirVide(0, p.positionY, b.y - p.positionY, precedent);
+                p.rejeu = false;
+            }
+            p.positionY = b.y;
+            p.rejeu = true;
+            p.styleEnregistre = true;
+            p.styleApplique = b.style;
+            p.couleurFondLigne = b.fond;
+            p.couleurTexteLigne = b.texte;
+            p.texteEnregistre = b.valeurs;
+            int x = p.colonneX;
+            ImprBlocDirect(b.bloc, x, p.positionY);
+            p.colonneX = x;
+            p.rejeu = false;
+            p.styleEnregistre = false;
+            precedent = b.bloc;
+        }
+        position = suivante;
+    }
+    SautPage(false);
+}
+
+} // namespace print

@@ -1,0 +1,281 @@
+#include "print/rendu.h"
+
+#include "core/msgboite.h"
+#include "platform/codepage/codepage.h"
+#include "platform/vb/erreur.h"
+#include "print/etat.h"
+#include "print/fichierpages.h"
+#include "print/valeurs.h"
+
+#include <cmath>
+
+namespace print {
+
+namespace {
+
+    constexpr long kBlanc = 0xFFFFFF;
+    constexpr long kGrisClair = 0xC0C0C0;
+
+    const long kPalette[16] = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0, // RGB as r + 256 g + 65536 b
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+    };
+
+    bool sombre(int i) { return (i >= 0 && i <= 6) || i == 8; }
+
+    QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
+
+    bool valeurEnregistree(const ControleModele& c)
+    {
+        return c.type == ControleRubrique || c.type == ControleFormule || c.type == ControleChamp
+            || (c.type == ControleLibelle && c.libelle.contains('['));
+    }
+
+    bool monochrome(const Etat& e) { return e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome; }
+
+    int entier(double v) { return int(std::floor(v)); }
+
+    // A model rectangle as drawing takes it: left + width is its right edge.
+    QRect rectangleModele(int gauche, int haut, int droite, int bas)
+    {
+        return QRect(gauche, haut, droite - gauche, bas - haut);
+    }
+
+    QRect echelle(const QRect& r, const Etat& e)
+    {
+        if (e.EchelleSortieX == 1) return r;
+        const int g = entier(r.left() * double(e.EchelleSortieX));
+        const int h = entier(r.top() * double(e.EchelleSortieY));
+        return QRect(g, h, entier((r.left() + r.width()) * double(e.EchelleSortieX)) - g,
+            entier((r.top() + r.height()) * double(e.EchelleSortieY)) - h);
+    }
+
+    // The value of a text control as it is drawn or recorded.
+    QString valeurTexte(int indice, const ControleModele& c, EtatPage& p, bool& manque)
+    {
+        manque = false;
+        if (p.rejeu && valeurEnregistree(c)) {
+            QString v;
+            manque = !PrendValeurEnregistree(p.texteEnregistre, v);
+            return v;
+        }
+        if (c.options & OptionValeurSupprimee) return {};
+        const vb::Variant v = ValeurControle(indice);
+        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
+    }
+
+    void dessineTexte(SurfaceBloc& s, const ControleModele& c, QString valeur, const QRect& r, const Etat& e)
+    {
+        const QString& corr = e.Marqueurs.value(0);
+        QRect zone = r;
+        if (!corr.isEmpty() && valeur.startsWith(corr) && valeur.size() > corr.size()) {
+            const int n = valeur.at(corr.size()).unicode();
+            valeur = valeur.mid(corr.size() + 1);
+            zone.setRight(zone.right() - s.mesure(QString(n, u'0')).width());
+        }
+        for (int m = 1; m < e.Marqueurs.size(); ++m)
+            if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+        if (c.fond != -1) s.peint(zone, c.fond);
+        s.couleurTexte(c.couleur);
+        const bool gauche = (c.cadrage & 3) == 0;
+        const bool coupe = (c.cadrage & CadrageCoupureMots) != 0;
+        int n = int(valeur.size());
+        if ((c.type == ControleLibelle || c.type == ControleFormule) && gauche && !coupe && valeur.endsWith(u':')) --n;
+        DessineTexte(s, valeur, n, zone, c.cadrage);
+    }
+
+    void codeBarre(SurfaceBloc& s, const ControleModele& c, const QString& valeur, const QRect& r)
+    {
+        const QStringList parts = texte(c.codeBarre).trimmed().split(u';');
+        const int symbologie = parts.value(0).trimmed().toInt();
+        const int orientation = parts.size() > 1 ? parts.value(1).trimmed().toInt() : 0;
+        const bool avecTexte = parts.size() > 2 ? parts.value(2).trimmed().toInt() != 0 : true;
+        s.codeBarre(symbologie, orientation, avecTexte, valeur, r);
+    }
+
+    void enregistre(int bloc, const BlocModele& b, EtatPage& p, int x0, int y0, int y)
+    {
+        ModeleCharge& m = etat().Modele;
+        QByteArray valeurs = p.rejeu ? p.texteEnregistre : QByteArray();
+        for (qint32 ref : b.controles) {
+            if (ref < 0 || ref >= m.controles.size()) continue;
+            const ControleModele& c = m.controles[ref];
+            const int haut = std::max(c.haut + y0 - b.haut, y);
+            const int bas = std::min(c.bas + y0 - b.haut, y + b.hauteur);
+            const QRect& bo = p.boite;
+            p.boite = QRect(QPoint(std::min(bo.left(), c.gauche + x0), std::min(bo.top(), haut)),
+                QPoint(std::max(bo.right(), c.droite + x0), std::max(bo.bottom(), bas)));
+            if (p.rejeu || !valeurEnregistree(c)) continue;
+            bool manque = false;
+            AjouteValeurEnregistree(valeurs, valeurTexte(ref, c, p, manque));
+        }
+        p.boite.setLeft(std::max(0, p.boite.left()));
+        p.boite.setTop(std::max(0, p.boite.top()));
+        if (p.basDifferes)
+            p.basEnregistres << qMakePair(bloc, valeurs);
+        else if (etat().Travail.ModeSortie != QLatin1String("A") && etat().Pages) {
+            etat().Pages->ecrit(EnregistrementBloc(
+                bloc, y, p.styleApplique, p.couleurFondLigne, p.couleurTexteLigne, valeurs));
+        }
+    }
+
+} // namespace
+
+long CouleurPalette(int index) { return index >= 0 && index < 16 ? kPalette[index] : -1; }
+
+int IndexPalette(long couleur)
+{
+    for (int i = 0; i < 16; ++i)
+        if (kPalette[i] == couleur) return i;
+    return 16;
+}
+
+void CouleursMonochromes(ControleModele& c)
+{
+    if (c.fond != kBlanc && c.fond != -1) {
+        const int i = IndexPalette(c.fond);
+        if (sombre(i)) {
+            c.fond = 0;
+            if (c.type > 200)
+                c.couleur = kBlanc;
+            else {
+                const int f = IndexPalette(c.couleur);
+                c.couleur = sombre(f) || f == 9 || f == 12 ? 0 : kGrisClair;
+            }
+        } else {
+            c.fond = kGrisClair;
+            const int f = IndexPalette(c.couleur);
+            c.couleur = (f >= 0 && f <= 9) || f == 12 ? 0 : kBlanc;
+        }
+    } else if (c.couleur != kBlanc && c.couleur != -1)
+        c.couleur = 0;
+}
+
+int DiametreCoins(int largeur, int hauteur, double echelleX)
+{
+    const int d = std::min(20, std::min(largeur, hauteur) / 4);
+    return entier(d * echelleX);
+}
+
+void AvanceBloc(int& x, int& y, int hauteur, int largeurBloc, int ecartHorizontal, int ecartVertical, int largeurPage,
+    int limiteBas)
+{
+    x += largeurBloc + ecartHorizontal;
+    if (x + largeurBloc <= largeurPage) return;
+    x = 0;
+    y = std::min(y + hauteur + ecartVertical, limiteBas);
+}
+
+void AjouteValeurEnregistree(QByteArray& texte, const QString& valeur)
+{
+    const QByteArray octets = codepage::toCp1252(valeur);
+    texte += EncodeReference(quint32(octets.size()));
+    texte += octets;
+}
+
+bool PrendValeurEnregistree(QByteArray& texte, QString& valeur)
+{
+    valeur.clear();
+    if (texte.size() < 4) {
+        texte.clear();
+        return false;
+    }
+    const qint32 n = DecodeReference(texte.left(4));
+    if (n < 0 || n > texte.size() - 4) {
+        texte.clear();
+        return false;
+    }
+    valeur = codepage::fromCp1252(texte.mid(4, n));
+    texte.remove(0, 4 + n);
+    return true;
+}
+
+QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long couleur, const QByteArray& valeurs)
+{
+    QByteArray r(1, char(quint8(bloc)));
+    for (long v : { long(y), long(style ? 1 : 0), fond, couleur, long(valeurs.size()) })
+        r += EncodeReference(quint32(v));
+    return r + valeurs;
+}
+
+void ImprBlocDirect(int bloc, int& x, int& y)
+{
+    Etat& e = etat();
+    EtatPage& p = e.PageCourante;
+    ModeleCharge& m = e.Modele;
+    if (e.InterruptionImpression || bloc < 0 || bloc >= m.blocs.size()) return;
+    e.EditionVide = false;
+    const BlocModele b = m.blocs[bloc];
+    const int h = b.hauteur;
+    const QString sortie = e.Travail.ModeSortie;
+    const int x0 = x + e.Format.MargeGauchePage;
+    const int y0 = y + e.Format.MargeHautPage;
+    if (!p.styleEnregistre) p.couleurFondLigne = -1, p.styleApplique = false;
+
+    // The outputs replayed later record the block's values; a replay of the page file draws.
+    const bool enregistrement = !p.styleEnregistre
+        && (sortie == QLatin1String("E") || sortie == QLatin1String("A") || sortie == QLatin1String("V") || p.basDifferes);
+    if (enregistrement) {
+        enregistre(bloc, b, p, x0, y0, y);
+    } else if (p.surface) {
+        SurfaceBloc& s = *p.surface;
+        const double ex = e.EchelleSortieX;
+        const double ey = e.EchelleSortieY;
+        const QRect zone(QPoint(entier(x0 * ex), entier(y0 * ey)),
+            QPoint(entier((x0 + m.largeurBloc) * ex) - 1, entier((y0 + h) * ey)));
+        if (sortie == QLatin1String("E")) s.peint(zone.adjusted(0, 1, 0, 0), kBlanc);
+        const QString bords = texte(b.bords);
+        for (qsizetype k = 0; k < b.controles.size(); ++k) {
+            const qint32 ref = b.controles[k];
+            if (ref < 0 || ref >= m.controles.size()) continue;
+            ControleModele c = m.controles[ref];
+            const int largeur = c.droite - c.gauche;
+            const int hauteur = c.bas - c.haut;
+            QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
+            if (monochrome(e)) CouleursMonochromes(c);
+            const bool configurable = c.format == "{SYS_CONFIGURABLE}" && p.styleApplique;
+            const long fond = configurable ? p.couleurFondLigne : c.fond;
+            const long crayon = configurable ? p.couleurFondLigne : c.couleur;
+            s.decoupe(zone);
+            if (c.type == ControleRectangle) {
+                const QChar bord = k < bords.size() ? bords.at(k).toUpper() : QChar();
+                if (bord == u'H' || bord == u'X') r.setHeight(r.height() + 10);
+                if (bord == u'B' || bord == u'X') r.adjust(0, -10, 0, 0);
+                QRect d = echelle(r, e);
+                if (c.largeurStylo == 2) d.setTopLeft(d.topLeft() + QPoint(1, 1));
+                const int diametre = (c.options & OptionCoinsArrondis) ? DiametreCoins(largeur, hauteur, ex) : 0;
+                s.rectangle(d, crayon, c.largeurStylo, fond, diametre);
+            } else if (c.type == ControleLigne) {
+                const QRect d = echelle(r, e);
+                const bool verticale = c.gauche == c.droite;
+                QPoint a = d.topLeft();
+                QPoint z = verticale ? QPoint(d.left(), d.top() + d.height()) : QPoint(d.left() + d.width(), d.top());
+                if (c.largeurStylo == 2) {
+                    if (verticale) a.ry() += 1, z.ry() -= 1;
+                    else a.rx() += 1, z.rx() -= 1;
+                }
+                s.ligne(a, z, crayon, c.largeurStylo);
+            } else if (c.type == ControleImage) {
+                const QRect d(echelle(r, e).topLeft(), QSize(entier(largeur * ex), entier(hauteur * ey)));
+                s.image(c.image, d);
+            } else if (c.type > 200 && c.type != ControleSupprime) {
+                bool manque = false;
+                const QString valeur = valeurTexte(ref, c, p, manque);
+                const QRect d = echelle(r, e);
+                if (!texte(c.codeBarre).trimmed().isEmpty()) {
+                    SelectionneFonte(s, c, PointsParPouceEcran, false);
+                    codeBarre(s, c, valeur, d);
+                } else if (!valeur.isEmpty()) {
+                    SelectionneFonte(s, c, PointsParPouceEcran, sortie == QLatin1String("I"));
+                    dessineTexte(s, c, valeur, d, e);
+                }
+            }
+        }
+        s.decoupe(QRect());
+    }
+    AvanceBloc(x, y, h, m.largeurBloc, m.ecartHorizontal, m.ecartVertical, p.largeurPage, p.limiteBas);
+    if (!p.rejeu && !p.basDifferes) p.dernierBloc = bloc;
+    if (b.sansValeurs) BlocSansValeurs(bloc, 0);
+}
+
+} // namespace print

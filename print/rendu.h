@@ -1,0 +1,88 @@
+#pragma once
+// The block renderer: one block of the loaded model drawn at the current position of the page
+// (frames, lines, pictures, text), or, for the outputs replayed later (preview, document save,
+// analysis) and while bottom blocks are deferred, its values recorded into the page file. The
+// position moves on: labels side by side, then down, never below the page's bottom limit.
+
+#include "print/modele.h"
+#include "print/texte.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPoint>
+#include <QRect>
+
+namespace print {
+
+// What a block is drawn on, in device units; colours are RGB longs (r + 256 g + 65536 b).
+class SurfaceBloc : public SurfaceTexte
+{
+public:
+    // Drawing is clipped to the zone; an empty zone removes the clip.
+    virtual void decoupe(const QRect& zone) = 0;
+    virtual void peint(const QRect& r, long couleur) = 0;
+    virtual void couleurTexte(long couleur) = 0;
+    // A frame: fond -1 is hollow; a diameter above 0 rounds the corners.
+    virtual void rectangle(const QRect& r, long crayon, int largeur, long fond, int diametre) = 0;
+    virtual void ligne(const QPoint& a, const QPoint& b, long couleur, int largeur) = 0;
+    // A picture file's bytes drawn in the rectangle; false when they cannot be decoded.
+    virtual bool image(const QByteArray& octets, const QRect& r) = 0;
+    // A bar code of the designer's symbology (0 Code 39 ... 8 EAN128(A)); false when it cannot be made.
+    virtual bool codeBarre(int symbologie, int orientation, bool texte, const QString& valeur, const QRect& r)
+    {
+        (void)symbologie;
+        (void)orientation;
+        (void)texte;
+        (void)valeur;
+        (void)r;
+        return false;
+    }
+};
+
+// The page the edition run fills, as far as the renderer and the page handling share it.
+struct EtatPage
+{
+    int positionY = 0; // model units
+    int colonneX = 0;
+    int limiteBas = 1602;
+    int hauteurPage = 1602; // model units
+    int largeurPage = 960; // model units, for labels side by side
+    bool rejeu = false;
+    bool styleEnregistre = false;
+    bool basDifferes = false;
+    bool blocContinue = false;
+    bool pageOuverte = false;
+    bool enteteOuPied = false;
+    int dernierBloc = -1;
+    QByteArray texteEnregistre; // the recorded text of the block replayed
+    QRect boite { QPoint(32000, 32000), QPoint(0, 0) }; // what the page drew, model units
+    QList<QPair<int, QByteArray>> basEnregistres; // deferred bottom blocks
+    // The style a line type gives the block (recorded with it).
+    bool styleApplique = false;
+    long couleurFondLigne = -1;
+    long couleurTexteLigne = -1;
+    SurfaceBloc* surface = nullptr; // the graphic output's surface, when any
+};
+
+// The 16 colours of the monochrome rule, in palette order.
+long CouleurPalette(int index);
+int IndexPalette(long couleur); // 16 when not in the palette
+// The colours of a control on a monochrome output (a fax, or the company's choice).
+void CouleursMonochromes(ControleModele& controle);
+// The corners' diameter of a rounded frame, in device units.
+int DiametreCoins(int largeurModele, int hauteurModele, double echelleX);
+// The position after a block of height H: beside it while another fits across, else below.
+void AvanceBloc(int& x, int& y, int hauteur, int largeurBloc, int ecartHorizontal, int ecartVertical, int largeurPage,
+    int limiteBas);
+
+// The recorded text of a block: per recorded control, its length (a reference) and its bytes.
+void AjouteValeurEnregistree(QByteArray& texte, const QString& valeur);
+// Takes the next value from the front of the recorded text; false when it runs short.
+bool PrendValeurEnregistree(QByteArray& texte, QString& valeur);
+// The block record of the page file.
+QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long texte, const QByteArray& valeurs);
+
+void ImprBlocDirect(int bloc, int& x, int& y);
+
+} // namespace print

@@ -1,0 +1,163 @@
+#include "print/texte.h"
+
+#include "platform/codepage/codepage.h"
+#include "print/etat.h"
+
+#include <cmath>
+
+namespace print {
+
+namespace {
+
+    constexpr int kLongueurNomFonte = 33;
+    const QString kTabulation = QString(12, u' ');
+    const QString kCoupures = QStringLiteral(" ,.;:!()+-=");
+
+    QString cleFonte(const QString& nom) { return QString(nom + QString(kLongueurNomFonte, u' ')).left(kLongueurNomFonte).toUpper(); }
+
+    // The text and the room measured alike: on the surface by lines (a line of no character
+    // counts one, for its height), or in characters and lines for raw text.
+    QSize mesure(const QString& texte, const SurfaceTexte* surface)
+    {
+        if (!surface) return QSize(int(texte.size()), int(texte.count(u'\r')) + 1);
+        int largeur = 0;
+        int hauteur = 0;
+        for (const QString& ligne : texte.split(u'\r')) {
+            const QSize s = surface->mesure(ligne.isEmpty() ? QStringLiteral(" ") : ligne);
+            largeur = std::max(largeur, ligne.isEmpty() ? 0 : s.width());
+            hauteur += s.height();
+        }
+        return QSize(largeur, hauteur);
+    }
+
+} // namespace
+
+bool ChercheFonte(int index, DescriptionFonte& d)
+{
+    const QList<EntreeFonte>& liste = etat().ListeFontes;
+    if (index < 0 || index >= liste.size()) return false;
+    d = DescriptionFonte();
+    d.nom = liste[index].nom;
+    d.imprimante = liste[index].imprimante;
+    return true;
+}
+
+int ChercheFonte(const QString& nom)
+{
+    const QString cle = cleFonte(nom);
+    const QList<EntreeFonte>& liste = etat().ListeFontes;
+    for (qsizetype i = 0; i < liste.size(); ++i)
+        if (cleFonte(liste[i].nom) == cle) return int(i);
+    return -1;
+}
+
+DescriptionFonte FonteControle(
+    const ControleModele& c, int pointsParPouceY, bool surImprimante, bool echelle, bool imprimantePresente)
+{
+    DescriptionFonte d;
+    const QString nom = codepage::fromCp1252(c.police);
+    if (!ChercheFonte(ChercheFonte(nom), d)) {
+        d = DescriptionFonte();
+        d.nom = nom;
+    }
+    d.hauteur = -int(std::lround(double(pointsParPouceY) * c.taille / 72.0));
+    d.graisse = c.gras ? 700 : 400;
+    d.italique = c.italique != 0;
+    d.souligne = c.souligne != 0;
+    if (!surImprimante) {
+        if (echelle) d.hauteur = int(std::floor(d.hauteur * double(etat().EchelleSortieY)));
+        // The screen's twips per pixel over 15: 1 on the engine's 96-dpi screen.
+        if (d.imprimante) d.nom = imprimantePresente ? QString() : QStringLiteral("Courier");
+    }
+    return d;
+}
+
+void SelectionneFonte(SurfaceTexte& surface, const ControleModele& controle, int pointsParPouceY, bool surImprimante,
+    bool echelle)
+{
+    surface.selectionne(FonteControle(controle, pointsParPouceY, surImprimante, echelle, etat().DCImpression != nullptr));
+}
+
+void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, const QRect& r, int flags)
+{
+    const int alignement = (flags & CadrageDroite) ? 2 : (flags & CadrageCentre) ? 1 : 0;
+    const int x = alignement == 2 ? r.left() + r.width() : alignement == 1 ? (2 * r.left() + r.width()) / 2 : r.left();
+    const int ecart = count - int(texteDonne.size());
+    QString texte = texteDonne;
+    texte.replace(u'\t', kTabulation).replace(u'\n', u' ');
+    count = std::clamp(int(texte.size()) + ecart, 0, int(texte.size()));
+
+    if (flags & CadrageCoupureMots) {
+        QString t = texte + u'\r';
+        int y = r.top();
+        QSize taille(0, 0);
+        while (!t.isEmpty()) {
+            qsizetype f = 0;
+            bool ligne = false;
+            for (qsizetype p = 1; p <= t.size(); ++p) {
+                const QChar c = t.at(p - 1);
+                if (c != u' ' && c != u'\r') continue;
+                const QSize s = surface.mesure(t.left(p - 1));
+                if (s.width() != 0 || s.height() != 0) taille = s;
+                const bool tient = taille.width() < r.width();
+                if (tient && c != u'\r') {
+                    f = p;
+                    continue;
+                }
+                if (tient || f == 0) f = p;
+                surface.dessine(x, y, t.left(f - 1), alignement, r);
+                t = t.mid(f);
+                qsizetype blancs = 0;
+                while (blancs < t.size() && t.at(blancs) == u' ')
+                    ++blancs;
+                t.remove(0, blancs);
+                y += taille.height();
+                ligne = true;
+                break;
+            }
+            if (!ligne) break; // the carriage return ends every scan
+        }
+        return;
+    }
+    const bool deuxPoints = int(texte.size()) == count + 1;
+    if (const qsizetype cr = texte.indexOf(u'\r'); cr >= 0 && cr < count) count = int(cr);
+    surface.dessine(x, r.top(), texte.left(count), alignement, r);
+    if (deuxPoints) surface.dessine(r.left() + r.width(), r.top(), QStringLiteral(":"), 2, r);
+}
+
+QString CoupeTexte(QString& texte, const QSize& place, const SurfaceTexte* surface)
+{
+    texte.remove(u'\n');
+    texte.replace(u'\t', kTabulation);
+    const QSize tout = mesure(texte, surface);
+    if (tout.width() <= place.width() && tout.height() <= place.height()) {
+        const QString morceau = texte;
+        texte.clear();
+        return morceau;
+    }
+    qsizetype s = 0, d = 0;
+    qsizetype i = 1;
+    for (;; ++i) {
+        if (i > texte.size()) break;
+        const QChar c = texte.at(i - 1);
+        if (c == u'\r') {
+            const QString morceau = texte.left(i - 1);
+            texte = texte.mid(i);
+            return morceau;
+        }
+        if (kCoupures.contains(c)) {
+            d = s;
+            s = i;
+        }
+        if (mesure(texte.left(i), surface).width() >= place.width()) break;
+    }
+    if (s == i && i <= texte.size() && (texte.at(s - 1) == u' ' || texte.at(s - 1) == u'(')) s = d;
+    QString morceau = s > 0 ? texte.left(s) : texte.left(i - 1);
+    if (morceau.isEmpty()) morceau = texte.left(1);
+    QString reste = texte.mid(morceau.size());
+    if (!reste.trimmed().isEmpty()) reste = reste.trimmed();
+    texte = reste;
+    return morceau;
+}
+
+} // namespace print

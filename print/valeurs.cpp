@@ -1,0 +1,407 @@
+#include "print/valeurs.h"
+
+#include "core/modbase.h"
+#include "core/msgboite.h"
+#include "platform/codepage/codepage.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/horloge.h"
+#include "print/etat.h"
+#include "print/formatage.h"
+#include "print/proprietaire.h"
+#include "print/script.h"
+
+#include <cmath>
+
+namespace print {
+
+namespace {
+
+    constexpr int kClesMax = 6;
+
+    ModeleCharge& charge() { return etat().Modele; }
+
+    QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
+
+    bool controleValide(int c) { return c >= 0 && c < charge().controles.size(); }
+
+    bool aStatistique(const ControleModele& c) { return (c.options & OptionStatistiques) != 0; }
+
+    CacheValeur* cache(int c)
+    {
+        ModeleCharge& m = charge();
+        if (!controleValide(c)) return nullptr;
+        if (m.cache.size() < m.controles.size()) m.cache.resize(m.controles.size());
+        return &m.cache[c];
+    }
+
+    ProprietaireImpression* proprietaire() { return etat().Travail.Proprietaire; }
+
+    vb::Variant demande(int code, QList<vb::Variant> args)
+    {
+        ProprietaireImpression* p = proprietaire();
+        if (!p) return {};
+        return p->FROMQORIMPR(code, args);
+    }
+
+    // A field of the script data source of that name: 0 read, 1 no such source, 2 no such field,
+    // 3 the source has no current record.
+    int champSource(const QString& nomSource, const QString& champ, vb::Variant& valeur,
+        std::shared_ptr<script::Source>& source)
+    {
+        script::Valeur v;
+        if (!script::ChercheVariable(nomSource, v) || !v.source) return 1;
+        source = v.source;
+        if (champ.isEmpty()) return 0;
+        if (v.source->FinSource() || v.source->DebutSource()) return 3;
+        if (v.source->Champ(champ, valeur)) return 0;
+        script::Valeur autre;
+        if (script::ChercheVariable(QStringLiteral("_") + nomSource, autre) && autre.source
+            && autre.source->Champ(champ, valeur))
+            return 0;
+        return 2;
+    }
+
+    const RubriqueEdition* rubrique(int numero)
+    {
+        const int p = PositionRubrique(numero);
+        return p < 0 ? nullptr : &charge().rubriques[p];
+    }
+
+    // The first control of the model that shows that rubric; -1 when none.
+    int controleDeRubrique(int numero)
+    {
+        const QList<ControleModele>& cs = charge().controles;
+        for (qsizetype i = 0; i < cs.size(); ++i)
+            if (cs[i].type == ControleRubrique && cs[i].rubrique == numero) return int(i);
+        return -1;
+    }
+
+    // The table of a rubric's source: the text before the first ";", upper case, trimmed.
+    QString tableSource(const RubriqueEdition& r)
+    {
+        const QString s = texte(r.source);
+        return s.section(u';', 0, 0).trimmed().toUpper();
+    }
+
+    // The values of the table's primary key on the recordset's current record, in key order.
+    QList<vb::Variant> valeursCle(const QString& table, const std::shared_ptr<script::Source>& rs)
+    {
+        QList<vb::Variant> cles;
+        dao::Database& db = core::base().DbDossier;
+        if (db.isNothing() || !rs) return cles;
+        try {
+            dao::TableDefs tables = db.tableDefs();
+            if (!tables.contains(table)) return cles;
+            const dao::Indexes index = tables(table).indexes();
+            for (int i = 0; i < index.Count(); ++i) {
+                const dao::Index ix = index(i);
+                if (!ix.Primary()) continue;
+                const dao::Fields champs = ix.fields();
+                for (int j = 0; j < champs.Count() && cles.size() < kClesMax; ++j) {
+                    vb::Variant v;
+                    rs->Champ(champs(j).Name(), v);
+                    cles << v;
+                }
+                break;
+            }
+        } catch (const vb::Erreur&) {
+        }
+        return cles;
+    }
+
+    vb::Variant valeurRubrique(int numero, int controle, const std::shared_ptr<script::Source>& connu)
+    {
+        const Etat& e = etat();
+        const RubriqueEdition* r = rubrique(numero);
+        if (e.Travail.Essai || e.ModeAnalyse) return r && r->type == 'N' ? vb::Variant(0) : vb::Variant();
+        if (CacheValeur* c = cache(controle); c && !c->valeur.isEmpty() && c->drapeau != 1) return c->valeur;
+        if (!proprietaire()) return {};
+        QList<vb::Variant> args { vb::Variant(numero) };
+        if (r) {
+            const QString table = tableSource(*r);
+            std::shared_ptr<script::Source> rs = connu;
+            if (!table.isEmpty() && !rs) {
+                vb::Variant inutile;
+                champSource(table, QString(), inutile, rs);
+            }
+            if (!table.isEmpty() && rs) args << valeursCle(table, rs);
+        }
+        const vb::Variant v = demande(ValeurRubrique, args);
+        if (CacheValeur* c = cache(controle)) {
+            c->valeur = v;
+            c->drapeau = 1;
+        }
+        return v;
+    }
+
+    QString marqueur(int i)
+    {
+        const QStringList& m = etat().Marqueurs;
+        return i < m.size() ? m[i] : QString();
+    }
+
+} // namespace
+
+void DecoupeNomElement(const QString& nom, QString& source, QString& champ)
+{
+    const qsizetype point = nom.indexOf(u'.');
+    if (point < 0 || point + 1 >= nom.size() || nom.at(point + 1) == u' ') {
+        source.clear();
+        champ = nom;
+    } else {
+        source = nom.left(point);
+        champ = nom.mid(point + 1);
+    }
+    for (QString* t : { &source, &champ }) {
+        *t = t->trimmed();
+        if (t->startsWith(u'[')) t->remove(0, 1);
+        if (t->endsWith(u']')) t->chop(1);
+    }
+}
+
+int IndexRubrique(const QString& nom)
+{
+    const QString cherche = nom.trimmed();
+    for (const RubriqueEdition& r : charge().rubriques)
+        if (texte(r.nom).trimmed().compare(cherche, Qt::CaseInsensitive) == 0) return r.numero;
+    return -1;
+}
+
+int PositionRubrique(int numero)
+{
+    const QList<RubriqueEdition>& rs = charge().rubriques;
+    for (qsizetype i = 0; i < rs.size(); ++i)
+        if (rs[i].numero == numero) return int(i);
+    return -1;
+}
+
+vb::Variant ValeurEchantillon(const RubriqueEdition& r)
+{
+    const QString largeur = texte(r.largeur).trimmed();
+    switch (r.type) {
+    case 'I':
+        return vb::Variant(QStringLiteral("< IMAGE >"));
+    case 'N': {
+        const qsizetype point = largeur.indexOf(u'.');
+        const int n = qBound(0, (point < 0 ? largeur : largeur.left(point)).toInt(), 15);
+        const int d = point < 0 ? 0 : qBound(0, largeur.mid(point + 1).toInt(), 15 - n);
+        return vb::Variant((std::pow(10.0, n + d) - 1) / std::pow(10.0, d));
+    }
+    case 'D':
+        return vb::Variant(vb::CStr(vb::Variant(vb::Date())));
+    default:
+        return vb::Variant(QString(qBound(0, LongueurFormatNum(largeur), 1000), u'X'));
+    }
+}
+
+void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& controle, bool formater, QString& format)
+{
+    valeur = vb::Variant();
+    std::shared_ptr<script::Source> rs;
+    QString source, champ;
+    int numero = -1;
+    bool erreurChamp = false; // the source is there, the field is not
+    bool nomAvecSource = false;
+    if (!nom.isEmpty()) {
+        DecoupeNomElement(nom, source, champ);
+        if (source.isEmpty() && champ.isEmpty()) return;
+    }
+    bool versFormat = false;
+    if (genre != ElementAucun && controleValide(controle)) {
+        const ControleModele& c = charge().controles[controle];
+        if (genre == ElementRubrique) {
+            numero = c.rubrique;
+            valeur = valeurRubrique(numero, controle, rs);
+        } else if (genre == ElementChamp) {
+            vb::Variant v;
+            const int code = champSource(texte(c.source), texte(c.champ), v, rs);
+            valeur = code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
+        }
+        versFormat = true;
+    } else if (genre != ElementAucun) {
+        versFormat = true;
+    }
+    if (!versFormat) {
+        bool chercheRubrique = true;
+        if (!source.isEmpty()) {
+            genre = ElementChamp;
+            nomAvecSource = true;
+            vb::Variant v;
+            const int code = champSource(source, champ, v, rs);
+            if (code == 0 || code == 3) {
+                valeur = code == 0 ? v : vb::Variant(ValeurSansEnregistrement);
+                chercheRubrique = false;
+            } else if (code == 1) {
+                champ = nom.trimmed();
+                source.clear();
+                nomAvecSource = false;
+            } else
+                erreurChamp = true;
+        } else {
+            genre = ElementFormule;
+            script::Valeur v;
+            if (script::ChercheVariable(champ, v) && !v.source) {
+                valeur = v.v;
+                chercheRubrique = false;
+            }
+        }
+        if (chercheRubrique) {
+            numero = IndexRubrique(champ);
+            if (numero < 0) {
+                if (erreurChamp && nomAvecSource) {
+                    // Neither a field of that source nor a rubric: said once, and the job stops.
+                    core::MsgBoite(QStringLiteral("!#La  valeur \"") + champ
+                            + QStringLiteral("\" ne correspond  ni à un champ,@ni à une rubrique de la table \"")
+                            + source + u'"',
+                        QStringLiteral("Analyse d'une valeur d'un élément"));
+                    ArreteImpression();
+                    valeur = vb::Variant();
+                    return;
+                }
+                valeur = vb::Variant(champ);
+            } else {
+                controle = controleDeRubrique(numero);
+                genre = ElementRubrique;
+                valeur = valeurRubrique(numero, controle, rs);
+            }
+        }
+    }
+    // The format step.
+    if (!formater || (genre != ElementRubrique && genre != ElementChamp)) return;
+    const Etat& e = etat();
+    if (genre == ElementRubrique && numero < 0 && controleValide(controle)) numero = charge().controles[controle].rubrique;
+    const RubriqueEdition* r = genre == ElementRubrique ? rubrique(numero) : nullptr;
+    if (e.Travail.Essai && genre == ElementRubrique) {
+        if (r) valeur = ValeurEchantillon(*r);
+    } else {
+        if (controleValide(controle) && !aStatistique(charge().controles[controle]))
+            ValeurProprietaire(controle, genre, rs, valeur);
+    }
+    if (format.compare(QLatin1String("{AUTO}"), Qt::CaseInsensitive) == 0 && proprietaire()) {
+        const vb::Variant f = genre == ElementRubrique
+            ? demande(FormatRubrique, { vb::Variant(QString()), vb::Variant(numero) })
+            : demande(FormatRubrique, { vb::Variant(source.isEmpty() && controleValide(controle)
+                                                ? texte(charge().controles[controle].source)
+                                                : source),
+                  vb::Variant(champ.isEmpty() && controleValide(controle) ? texte(charge().controles[controle].champ)
+                                                                         : champ) });
+        format = f.isEmpty() || f.isNull() ? QString() : vb::CStr(f);
+    }
+    if (r && format.isEmpty()) format = TronqueDecimalesListe(texte(r->masques), texte(r->largeur));
+    int caractere = 0;
+    if (const qsizetype nul = format.indexOf(QChar(0)); nul >= 0) {
+        caractere = format.mid(nul + 1).toInt();
+        format = format.left(nul);
+    }
+    valeur = FormateValeur(valeur, format);
+    if (caractere != 0)
+        valeur = vb::Variant(marqueur(0) + QChar(caractere) + vb::CStr(valeur));
+    else if (format.compare(QLatin1String("{FICHIER IMAGE}"), Qt::CaseInsensitive) == 0)
+        valeur = vb::Variant(marqueur(1) + vb::CStr(valeur));
+    else if (format.compare(QLatin1String("{RTF}"), Qt::CaseInsensitive) == 0)
+        valeur = vb::Variant(marqueur(2) + vb::CStr(valeur));
+}
+
+vb::Variant ValeurControle(int controle, bool sansStatistique)
+{
+    (void)sansStatistique; // the statistics come with the edition run; a control gives its value
+    if (!controleValide(controle)) return {};
+    const ControleModele c = charge().controles[controle];
+    QString format = texte(c.format);
+    vb::Variant valeur;
+    switch (c.type) {
+    case ControleLibelle: {
+        // Each bracketed name is resolved once: a value that holds brackets stays as it is.
+        const QString libelle = texte(c.libelle);
+        QString resultat;
+        qsizetype pos = 0;
+        while (pos < libelle.size()) {
+            const qsizetype ouvre = libelle.indexOf(u'[', pos);
+            const qsizetype ferme = ouvre < 0 ? -1 : libelle.indexOf(u']', ouvre + 1);
+            if (ferme < 0) {
+                resultat += libelle.mid(pos);
+                break;
+            }
+            resultat += libelle.mid(pos, ouvre - pos);
+            vb::Variant v;
+            int genre = ElementAucun;
+            int ctl = -1;
+            QString f;
+            ValeurElement(libelle.mid(ouvre + 1, ferme - ouvre - 1), v, genre, ctl, true, f);
+            resultat += v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
+            pos = ferme + 1;
+        }
+        valeur = vb::Variant(resultat);
+        break;
+    }
+    case ControleFormule: {
+        valeur = script::EvalueScript(texte(c.source), true);
+        if (script::etatScript().ErreurNumero != 0) {
+            ArreteImpression();
+            return {};
+        }
+        break;
+    }
+    default:
+        if (c.type > 200) {
+            int genre = c.type == ControleChamp ? ElementChamp : ElementRubrique;
+            int ctl = controle;
+            ValeurElement(QString(), valeur, genre, ctl, true, format);
+            return valeur;
+        }
+        return {};
+    }
+    if (!format.isEmpty()) valeur = FormateValeur(valeur, format);
+    return valeur;
+}
+
+void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>& source, vb::Variant& valeur)
+{
+    if (!controleValide(controle)) return;
+    const ControleModele& c = charge().controles[controle];
+    if (c.conversionEuro == 0) return;
+    const TravailImpression& t = etat().Travail;
+    if (t.Cours != 0) {
+        if (valeur.isNull() || valeur.isEmpty()) return;
+        try {
+            const double v = vb::CDbl(valeur);
+            valeur = vb::Variant(t.CoursDiviseur ? v / t.Cours : v * t.Cours);
+        } catch (const vb::Erreur&) {
+        }
+        return;
+    }
+    vb::Variant reponse;
+    if (genre == ElementRubrique)
+        reponse = demande(ValeurCalculee, { vb::Variant(c.rubrique), valeur });
+    else {
+        // The recordset is the engine's; the owner gets the field's name (and the statistic).
+        QList<vb::Variant> args { vb::Variant(), vb::Variant(texte(c.champ)) };
+        if (aStatistique(c)) args << valeur;
+        reponse = demande(ValeurDeControle, args);
+        (void)source;
+    }
+    if (!reponse.isEmpty() && !reponse.isNull() && !(reponse.isString() && vb::CStr(reponse).isEmpty()))
+        valeur = reponse;
+}
+
+void ForceValeurRubrique(int numero, const vb::Variant& valeur, int sousIndex, int drapeau)
+{
+    ModeleCharge& m = charge();
+    for (qsizetype i = 0; i < m.controles.size(); ++i) {
+        const ControleModele& c = m.controles[i];
+        if (c.type != ControleRubrique || c.rubrique != numero) continue;
+        if (sousIndex != -1 && c.parametre != sousIndex) continue;
+        if (CacheValeur* cv = cache(int(i))) {
+            cv->valeur = valeur;
+            cv->drapeau = drapeau;
+        }
+    }
+}
+
+void VideCacheValeurs()
+{
+    ModeleCharge& m = charge();
+    m.cache = QList<CacheValeur>(m.controles.size());
+}
+
+} // namespace print

@@ -1,0 +1,275 @@
+// The block renderer and the pages: monochrome colours, rounded corners, labels side by side,
+// frames with hidden edges, values recorded into the page file and replayed to the same texts.
+
+#include "impression_support.h"
+#include "print/fichierpages.h"
+#include "print/pagesedition.h"
+#include "print/rendu.h"
+#include "print/script.h"
+#include "tests/support/noms.h"
+
+#include <QFile>
+
+namespace print::test {
+namespace {
+
+    // Records what is drawn, one line per call.
+    class SurfaceTrace : public SurfaceBloc
+    {
+    public:
+        void selectionne(const DescriptionFonte&) override { }
+        QSize mesure(const QString& t) const override { return QSize(int(t.size()) * 6, t.isEmpty() ? 0 : 12); }
+        void dessine(int x, int y, const QString& t, int, const QRect&) override
+        {
+            traces << QStringLiteral("texte %1,%2 %3").arg(x).arg(y).arg(t);
+            textes << t;
+        }
+        void decoupe(const QRect&) override { }
+        void peint(const QRect& r, long c) override
+        {
+            traces << QStringLiteral("peint %1,%2,%3,%4 %5").arg(r.left()).arg(r.top()).arg(r.left() + r.width()).arg(r.top() + r.height()).arg(c);
+        }
+        void couleurTexte(long c) override { couleurs << c; }
+        void rectangle(const QRect& r, long crayon, int largeur, long fond, int diametre) override
+        {
+            traces << QStringLiteral("cadre %1,%2,%3,%4 %5 %6 %7 %8")
+                          .arg(r.left())
+                          .arg(r.top())
+                          .arg(r.left() + r.width())
+                          .arg(r.top() + r.height())
+                          .arg(crayon)
+                          .arg(largeur)
+                          .arg(fond)
+                          .arg(diametre);
+        }
+        void ligne(const QPoint& a, const QPoint& b, long c, int l) override
+        {
+            traces << QStringLiteral("ligne %1,%2 %3,%4 %5 %6").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y()).arg(c).arg(l);
+        }
+        bool image(const QByteArray& o, const QRect& r) override
+        {
+            traces << QStringLiteral("image %1 %2x%3").arg(o.size()).arg(r.width()).arg(r.height());
+            return true;
+        }
+        QStringList traces;
+        QStringList textes;
+        QList<long> couleurs;
+    };
+
+    struct CasCouleur
+    {
+        const char* nom;
+        int type;
+        long fond, couleur;
+        long fondAttendu, couleurAttendue;
+    };
+    void PrintTo(const CasCouleur& c, std::ostream* os) { *os << c.nom; }
+
+    class Monochrome : public ::testing::TestWithParam<CasCouleur>
+    {
+    };
+
+    TEST_P(Monochrome, ConvertitLesCouleurs)
+    {
+        const CasCouleur c = GetParam();
+        ControleModele ctl;
+        ctl.type = c.type;
+        ctl.fond = c.fond;
+        ctl.couleur = c.couleur;
+        CouleursMonochromes(ctl);
+        EXPECT_EQ(ctl.fond, c.fondAttendu);
+        EXPECT_EQ(ctl.couleur, c.couleurAttendue);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Fax, Monochrome,
+        ::testing::Values(CasCouleur { "TexteBleuFonceSurBlanc", ControleLibelle, 0xFFFFFF, CouleurPalette(1), 0xFFFFFF, 0 },
+            CasCouleur { "TexteBlancSurRougeFonce", ControleLibelle, CouleurPalette(4), 0xFFFFFF, 0, 0xFFFFFF },
+            CasCouleur { "FondJauneTexteNoir", ControleRectangle, CouleurPalette(14), 0, 0xC0C0C0, 0 },
+            CasCouleur { "CadreRougeSurVertFonce", ControleRectangle, CouleurPalette(2), CouleurPalette(12), 0, 0 },
+            CasCouleur { "TransparentTexteVert", ControleLibelle, -1, CouleurPalette(10), -1, 0 }),
+        vztest::NomLisible());
+
+    TEST(Rendu, CoinsArrondisEtPlacementDesEtiquettes)
+    {
+        EXPECT_EQ(DiametreCoins(200, 40, 1), 10);
+        EXPECT_EQ(DiametreCoins(400, 400, 1), 20);
+        EXPECT_EQ(DiametreCoins(400, 400, 6.25), 125);
+        int x = 0, y = 100;
+        AvanceBloc(x, y, 50, 300, 20, 10, 960, 1600);
+        EXPECT_EQ(QPoint(x, y), QPoint(320, 100));
+        AvanceBloc(x, y, 50, 300, 20, 10, 960, 1600);
+        EXPECT_EQ(QPoint(x, y), QPoint(640, 100));
+        AvanceBloc(x, y, 50, 300, 20, 10, 960, 1600);
+        EXPECT_EQ(QPoint(x, y), QPoint(0, 160));
+        x = 0;
+        AvanceBloc(x, y, 50, 300, 20, 10, 900, 1600);
+        EXPECT_EQ(x, 320);
+        AvanceBloc(x, y, 50, 300, 20, 10, 900, 1600);
+        EXPECT_EQ(QPoint(x, y), QPoint(0, 220)) << "two labels across a page of 900";
+        y = 1590;
+        AvanceBloc(x, y, 50, 960, 0, 0, 960, 1600);
+        EXPECT_EQ(y, 1600) << "never below the bottom limit";
+    }
+
+    TEST(Rendu, LeTexteEnregistreSeRelitEtSArreteSurUnTexteCourt)
+    {
+        QByteArray t;
+        AjouteValeurEnregistree(t, QStringLiteral("Dupont"));
+        AjouteValeurEnregistree(t, QString());
+        AjouteValeurEnregistree(t, QStringLiteral("12,50 €"));
+        QString v;
+        ASSERT_TRUE(PrendValeurEnregistree(t, v));
+        EXPECT_EQ(v, QStringLiteral("Dupont"));
+        ASSERT_TRUE(PrendValeurEnregistree(t, v));
+        EXPECT_EQ(v, QString());
+        ASSERT_TRUE(PrendValeurEnregistree(t, v));
+        EXPECT_EQ(v, QStringLiteral("12,50 €"));
+        EXPECT_TRUE(t.isEmpty());
+        QByteArray court = EncodeReference(50) + "abc";
+        EXPECT_FALSE(PrendValeurEnregistree(court, v));
+    }
+
+    class RenduTest : public ImpressionTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ImpressionTest::SetUp();
+            script::InitScript();
+            script::AffecteVariable(QStringLiteral("Nom"), vb::Variant(QStringLiteral("Dupont")));
+            ModeleEdition m;
+            ControleModele titre;
+            titre.libelle = "Client : [Nom]";
+            titre.gauche = 10;
+            titre.haut = 5;
+            titre.droite = 200;
+            titre.bas = 20;
+            ControleModele cadre;
+            cadre.type = ControleRectangle;
+            cadre.gauche = 0;
+            cadre.haut = 0;
+            cadre.droite = 200;
+            cadre.bas = 40;
+            cadre.options = OptionCoinsArrondis;
+            ControleModele trait;
+            trait.type = ControleLigne;
+            trait.gauche = trait.droite = 100;
+            trait.haut = 0;
+            trait.bas = 60; // runs below the block
+            trait.largeurStylo = 2;
+            ControleModele fixe;
+            fixe.libelle = "Total :";
+            fixe.gauche = 300;
+            fixe.haut = 5;
+            fixe.droite = 400;
+            fixe.bas = 20;
+            fixe.cadrage = 0;
+            ControleModele image;
+            image.type = ControleImage;
+            image.gauche = 400;
+            image.droite = 440;
+            image.bas = 30;
+            image.image = "GIF89a";
+            m.controles = { titre, cadre, trait, fixe, image };
+            BlocModele detail;
+            detail.nom = "D\xE9tail";
+            detail.hauteur = 40;
+            detail.controles = { 1, 0, 2, 3, 4 };
+            detail.bords = "X   ";
+            m.blocs = { detail };
+            m.largeurPage = 700;
+            ChargeModeleEdition(m);
+            moteur.PageCourante = EtatPage();
+            moteur.PageCourante.hauteurPage = 300;
+            moteur.PageCourante.largeurPage = 700;
+            moteur.PageCourante.surface = &surface;
+        }
+        SurfaceTrace surface;
+    };
+
+    TEST_F(RenduTest, UnBlocSeDessineSurLaSortieGraphique)
+    {
+        moteur.Travail.ModeSortie = QStringLiteral("I");
+        int x = 0, y = 100;
+        ImprBlocDirect(0, x, y);
+        EXPECT_EQ(QPoint(x, y), QPoint(0, 140));
+        EXPECT_EQ(surface.traces,
+            QStringList({ "cadre 0,90,200,150 0 1 -1 10", // "X": both edges pushed out of the block
+                "texte 10,105 Client : Dupont", "ligne 100,101 100,159 0 2", "texte 300,105 Total ",
+                "texte 400,105 :", "image 6 40x30" }));
+    }
+
+    TEST_F(RenduTest, LesPagesEnregistreesSeRejouentAvecLesMemesTextes)
+    {
+        // Direct, on the printer.
+        moteur.Travail.ModeSortie = QStringLiteral("I");
+        auto imprime = [&](int pages) {
+            for (int p = 0; p < pages; ++p) {
+                NouvellePage();
+                for (int n = 0; n < 3; ++n) {
+                    script::AffecteVariable(QStringLiteral("Nom"), vb::Variant(QStringLiteral("Client %1-%2").arg(p).arg(n)));
+                    ImprBlocDirect(0, moteur.PageCourante.colonneX, moteur.PageCourante.positionY);
+                }
+                FinPage();
+            }
+        };
+        imprime(3);
+        const QStringList direct = surface.textes;
+        ASSERT_EQ(direct.size(), 3 * 3 * 3);
+
+        // Recorded for the preview, then replayed on the printer.
+        surface.textes.clear();
+        moteur.Travail.ModeSortie = QStringLiteral("E");
+        moteur.Pages = std::make_unique<FichierPages>(temp.filePath(QStringLiteral("pages.tmp")));
+        ASSERT_TRUE(moteur.Pages->ouvert());
+        imprime(3);
+        EXPECT_TRUE(surface.textes.isEmpty()) << "the preview records, it does not draw";
+        EXPECT_EQ(moteur.Pages->pages(), 3);
+        QFile f(moteur.Pages->chemin());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray contenu = f.readAll();
+        EXPECT_TRUE(contenu.startsWith("00000000")) << "the first page has no previous page";
+        qint64 suivante = 0, position = 1;
+        QRect boite;
+        QList<BlocPage> blocs;
+        int pages = 0;
+        qint64 derniere = 0;
+        while (position > 0) {
+            ASSERT_TRUE(FichierPages::lisPage(f, position, suivante, boite, blocs));
+            EXPECT_EQ(blocs.size(), 3);
+            derniere = position;
+            position = suivante;
+            ++pages;
+        }
+        EXPECT_EQ(pages, 3);
+        EXPECT_EQ(contenu.mid(derniere - 1 + 8, 8), QByteArray("00000000")) << "the last page has no next page";
+        EXPECT_EQ(boite.left(), 0);
+
+        moteur.Travail.ModeSortie = QStringLiteral("I");
+        RejoueEdition();
+        EXPECT_EQ(surface.textes, direct);
+    }
+
+    TEST_F(RenduTest, UnFichierDePagesTronqueFinitSaPage)
+    {
+        moteur.Travail.ModeSortie = QStringLiteral("E");
+        const QString chemin = temp.filePath(QStringLiteral("pages.tmp"));
+        moteur.Pages = std::make_unique<FichierPages>(chemin);
+        NouvellePage();
+        for (int n = 0; n < 2; ++n)
+            ImprBlocDirect(0, moteur.PageCourante.colonneX, moteur.PageCourante.positionY);
+        FinPage();
+        moteur.Pages->ferme();
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() - 3));
+        qint64 suivante = 0;
+        QRect boite;
+        QList<BlocPage> blocs;
+        ASSERT_TRUE(FichierPages::lisPage(f, 1, suivante, boite, blocs));
+        EXPECT_EQ(blocs.size(), 1) << "the record cut short ends the page";
+        EXPECT_EQ(suivante, 0);
+    }
+
+} // namespace
+} // namespace print::test

@@ -1,0 +1,214 @@
+// Element values: names split into source and field, fields of the script's sources, script
+// variables, rubrics asked of the owner or preset, test-print samples, labels with references.
+
+#include "impression_support.h"
+#include "print/modele.h"
+#include "print/script.h"
+#include "print/valeurs.h"
+#include "tests/support/noms.h"
+
+namespace print::test {
+namespace {
+
+    class SourceLignes : public script::Source
+    {
+    public:
+        explicit SourceLignes(QList<QHash<QString, vb::Variant>> lignes)
+            : m_lignes(std::move(lignes))
+        {
+        }
+        void LitPremier() override { m_pos = 0; }
+        void LitSuivant() override { ++m_pos; }
+        void LitPrecedent() override { --m_pos; }
+        void LitDernier() override { m_pos = int(m_lignes.size()) - 1; }
+        bool FinSource() const override { return m_pos >= m_lignes.size(); }
+        bool DebutSource() const override { return m_pos < 0; }
+        int NbEnregistrements() const override { return int(m_lignes.size()); }
+        bool Champ(const QString& nom, vb::Variant& valeur) const override
+        {
+            const QString cle = nom.toUpper();
+            if (m_pos < 0 || m_pos >= m_lignes.size()) return !m_lignes.isEmpty() && m_lignes[0].contains(cle);
+            if (!m_lignes[m_pos].contains(cle)) return false;
+            valeur = m_lignes[m_pos].value(cle);
+            return true;
+        }
+
+    private:
+        QList<QHash<QString, vb::Variant>> m_lignes;
+        int m_pos = 0;
+    };
+
+    // The owner answers each rubric with its number and how many times it was asked.
+    class ProprietaireRubriques : public ProprietaireImpression
+    {
+    public:
+        vb::Variant FROMQORIMPR(int& code, QList<vb::Variant>& args) override
+        {
+            appels << code;
+            if (code == ValeurRubrique) {
+                ++demandes;
+                return vb::Variant(QStringLiteral("R%1-%2").arg(vb::CStr(args.at(0))).arg(demandes));
+            }
+            return {};
+        }
+        QList<int> appels;
+        int demandes = 0;
+    };
+
+    RubriqueEdition rubrique(int numero, const char* nom, char type, const char* largeur, const char* masques = "")
+    {
+        RubriqueEdition r;
+        r.numero = numero;
+        r.nom = nom;
+        r.type = type;
+        r.largeur = largeur;
+        r.masques = masques;
+        return r;
+    }
+
+    ControleModele controle(int type, const char* texteOuChamp, int numeroRubrique = 0)
+    {
+        ControleModele c;
+        c.type = type;
+        c.format.clear();
+        if (type == ControleLibelle) c.libelle = texteOuChamp;
+        if (type == ControleChamp) {
+            c.source = "Clients";
+            c.champ = texteOuChamp;
+        }
+        if (type == ControleFormule) c.source = texteOuChamp;
+        c.rubrique = numeroRubrique;
+        return c;
+    }
+
+    class ValeursTest : public ImpressionTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ImpressionTest::SetUp();
+            script::InitScript();
+            script::AffecteSource(QStringLiteral("Clients"),
+                std::make_shared<SourceLignes>(QList<QHash<QString, vb::Variant>> {
+                    { { QStringLiteral("NOM"), vb::Variant(QStringLiteral("Dupont")) },
+                        { QStringLiteral("TOTAL. HT"), vb::Variant(12.5) } } }));
+            script::AffecteVariable(QStringLiteral("Page"), vb::Variant(3));
+            script::AffecteVariable(QStringLiteral("NbPages"), vb::Variant(7));
+            ModeleEdition m;
+            m.controles = { controle(ControleLibelle, "Page [Page] sur [NbPages]"), controle(ControleChamp, "Nom"),
+                controle(ControleRubrique, "", 12), controle(ControleRubrique, "", 12),
+                controle(ControleLibelle, "[Clients.Nom] : [Inconnu]"), controle(ControleFormule, "2 + 3") };
+            m.controles[3].parametre = 1;
+            etat().Modele.rubriques = { rubrique(12, "Montant", 'N', "5.2", "#,0.00"), rubrique(13, "Code", 'T', "8"),
+                rubrique(14, "Logo", 'I', ""), rubrique(15, "Le", 'D', "8") };
+            ChargeModeleEdition(m);
+            etat().Travail.Proprietaire = &owner;
+        }
+        vb::Variant element(const QString& nom, bool formater = false)
+        {
+            vb::Variant v;
+            int genre = ElementAucun;
+            int ctl = -1;
+            QString format;
+            ValeurElement(nom, v, genre, ctl, formater, format);
+            return v;
+        }
+        ProprietaireRubriques owner;
+    };
+
+    TEST(NomElement, SeDecoupeEnSourceEtChamp)
+    {
+        struct Cas
+        {
+            const char* nom;
+            const char* source;
+            const char* champ;
+        };
+        for (const Cas& c : { Cas { "[Clients].[Nom]", "Clients", "Nom" }, Cas { "Clients.Nom", "Clients", "Nom" },
+                 Cas { "Total. HT", "", "Total. HT" }, Cas { "[Champ]", "", "Champ" }, Cas { "Fin.", "", "Fin." },
+                 Cas { " [Clients].Nom", "Clients", "Nom" } }) {
+            QString s, f;
+            DecoupeNomElement(QString::fromLatin1(c.nom), s, f);
+            EXPECT_EQ(s, QLatin1String(c.source)) << c.nom;
+            EXPECT_EQ(f, QLatin1String(c.champ)) << c.nom;
+        }
+    }
+
+    TEST_F(ValeursTest, UnChampUneVariableOuUnNomSansRienDerriere)
+    {
+        EXPECT_EQ(vb::CStr(element(QStringLiteral("[Clients].[Nom]"))), QStringLiteral("Dupont"));
+        EXPECT_EQ(vb::CStr(element(QStringLiteral("Clients.Nom"))), QStringLiteral("Dupont"));
+        EXPECT_EQ(vb::CStr(element(QStringLiteral("Page"))), QStringLiteral("3"));
+        EXPECT_EQ(vb::CStr(element(QStringLiteral("Personne"))), QStringLiteral("Personne"));
+        EXPECT_EQ(vb::CStr(element(QStringLiteral("Ailleurs.Nom"))), QStringLiteral("Ailleurs.Nom"))
+            << "no such source: the whole name is the text";
+        EXPECT_TRUE(ecran.boites().isEmpty());
+        EXPECT_FALSE(etat().InterruptionImpression);
+    }
+
+    TEST_F(ValeursTest, UnChampInconnuDUneSourceArreteLEditionAvecSonMessage)
+    {
+        element(QStringLiteral("Clients.Adresse"));
+        ASSERT_EQ(ecran.boites().size(), 1);
+        EXPECT_EQ(ecran.boites().at(0).titre, QStringLiteral("Analyse d'une valeur d'un élément"));
+        EXPECT_TRUE(ecran.boites().at(0).texte.contains(QStringLiteral("\"Adresse\"")));
+        EXPECT_TRUE(etat().InterruptionImpression);
+    }
+
+    TEST_F(ValeursTest, UnChampSansEnregistrementCourantDonneTroisPointsDInterrogation)
+    {
+        script::Valeur v;
+        ASSERT_TRUE(script::ChercheVariable(QStringLiteral("Clients"), v));
+        v.source->LitSuivant();
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), ValeurSansEnregistrement);
+    }
+
+    TEST_F(ValeursTest, UnLibelleResoutChaqueReferenceUneFois)
+    {
+        EXPECT_EQ(vb::CStr(ValeurControle(0)), QStringLiteral("Page 3 sur 7"));
+        EXPECT_EQ(vb::CStr(ValeurControle(4)), QStringLiteral("Dupont : Inconnu"));
+        // A value that itself holds a bracketed name is printed as it is.
+        script::AffecteVariable(QStringLiteral("Page"), vb::Variant(QStringLiteral("[NbPages]")));
+        EXPECT_EQ(vb::CStr(ValeurControle(0)), QStringLiteral("Page [NbPages] sur 7"));
+        EXPECT_EQ(vb::CStr(ValeurControle(5)), QStringLiteral("5"));
+    }
+
+    TEST_F(ValeursTest, UneRubriqueEstDemandeeAChaqueFoisSaufValeurForcee)
+    {
+        EXPECT_EQ(vb::CStr(ValeurControle(2)), QStringLiteral("R12-1"));
+        EXPECT_EQ(vb::CStr(ValeurControle(2)), QStringLiteral("R12-2")) << "asked again: its cache flag is 1";
+        ForceValeurRubrique(12, vb::Variant(QStringLiteral("fixe")), 1);
+        EXPECT_EQ(vb::CStr(ValeurControle(3)), QStringLiteral("fixe"));
+        EXPECT_EQ(vb::CStr(ValeurControle(2)), QStringLiteral("R12-3")) << "the other sub-index is asked";
+        EXPECT_EQ(owner.demandes, 3);
+        EXPECT_EQ(vb::CStr(element(QStringLiteral("montant"))), QStringLiteral("R12-4")) << "a rubric by its name";
+        etat().Travail.Proprietaire = nullptr;
+        VideCacheValeurs();
+        EXPECT_EQ(vb::CStr(ValeurControle(2)), QString()) << "without an owner a rubric stays empty";
+    }
+
+    struct CasEchantillon
+    {
+        const char* nom;
+        const char* attendu;
+    };
+    void PrintTo(const CasEchantillon& c, std::ostream* os) { *os << c.nom; }
+
+    class Echantillon : public ValeursTest, public ::testing::WithParamInterface<CasEchantillon>
+    {
+    };
+
+    TEST_P(Echantillon, UnEssaiMontreLaFormeDeLaRubrique)
+    {
+        etat().Travail.Essai = true;
+        EXPECT_EQ(vb::CStr(element(QString::fromLatin1(GetParam().nom), true)), QString::fromUtf8(GetParam().attendu));
+        EXPECT_EQ(owner.demandes, 0) << "a test print asks the owner nothing";
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Rubriques, Echantillon,
+        ::testing::Values(CasEchantillon { "Montant", "99 999,99" }, CasEchantillon { "Code", "XXXXXXXX" },
+            CasEchantillon { "Logo", "< IMAGE >" }),
+        vztest::NomLisible());
+
+} // namespace
+} // namespace print::test
