@@ -9,7 +9,12 @@
 #include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
 #include "platform/vb/operations.h"
+#include "core/divers.h"
+#include "core/msgboite.h"
+#include "core/valeurs.h"
 #include "print/etat.h"
+#include "print/formatage.h"
+#include "print/moteurscript.h"
 #include "print/proprietaire.h"
 
 #include <QRegularExpression>
@@ -424,7 +429,7 @@ enum class Fn {
     Len, Left, Right, Mid, UCase, LCase, Trim, LTrim, RTrim, CStr, CDbl, CLng, CInt, CCur, CDate, CBool, IsNull,
     IsEmpty, IsNumeric, IIf, Abs, Int, Fix, InStr, Replace, Space, Format, Val, Str, Chr, Asc, Year, Month, Day,
     DateSerial, Date, Now, Round, Proprietaire, Requete, Table, FinSource, DebutSource, NbEnregistrements,
-    Moteur, Arrondi, Variable,
+    Moteur, Arrondi, Variable, FormateValeur, DateSiecle, EstErreur,
 };
 
 struct DefFonction
@@ -489,6 +494,9 @@ const QHash<QString, DefFonction>& fonctions()
         { QStringLiteral("ATTRIBUTSBLOC"), { Fn::Moteur, 1, 2 } },
         { QStringLiteral("ARRONDI"), { Fn::Arrondi, 1, 2 } },
         { QStringLiteral("VARIABLE"), { Fn::Variable, 1, 1 } },
+        { QStringLiteral("FORMATEVALEUR"), { Fn::FormateValeur, 2, 2 } },
+        { QStringLiteral("DATESIECLE"), { Fn::DateSiecle, 1, 1 } },
+        { QStringLiteral("ESTERREUR"), { Fn::EstErreur, 1, 1 } },
     };
     return table;
 }
@@ -1453,6 +1461,15 @@ private:
             return Variant(sourceArgument(x).NbEnregistrements());
         if (f.fn == Fn::Requete || f.fn == Fn::Table)
             vb::leveErreur(13, QStringLiteral("Une source se range dans une variable"));
+        if (f.fn == Fn::EstErreur) {
+            // True when the value cannot be had: the error stops there.
+            try {
+                evalue(*x.args[0]);
+            } catch (const vb::Erreur&) {
+                return Variant(true);
+            }
+            return Variant(false);
+        }
         QList<Variant> a;
         a.reserve(static_cast<qsizetype>(x.args.size()));
         for (const auto& e : x.args)
@@ -1527,11 +1544,11 @@ private:
         case Fn::Asc:
             return Variant(vb::Asc(vb::CStr(a[0])));
         case Fn::Year:
-            return Variant(vb::decompose(vb::CDate(a[0])).annee);
+            return Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).annee)); // Integer, as VB
         case Fn::Month:
-            return Variant(vb::decompose(vb::CDate(a[0])).mois);
+            return Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).mois));
         case Fn::Day:
-            return Variant(vb::decompose(vb::CDate(a[0])).jour);
+            return Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).jour));
         case Fn::DateSerial:
             return Variant(vb::DateSerial(vb::CLng(a[0]), vb::CLng(a[1]), vb::CLng(a[2])));
         case Fn::Date:
@@ -1539,10 +1556,18 @@ private:
         case Fn::Now:
             return Variant(vb::Now());
         case Fn::Round:
-        case Fn::Arrondi:
             if (a[0].isNull())
                 return a[0];
             return vb::Round(a[0], a.size() > 1 ? vb::CLng(a[1]) : 0);
+        case Fn::Arrondi:
+            // The system's rounding: halves go up, not to even.
+            if (a[0].isNull())
+                return a[0];
+            return Variant(core::Arrondi(vb::CDbl(a[0]), a.size() > 1 ? vb::CLng(a[1]) : 0));
+        case Fn::FormateValeur:
+            return print::FormateValeur(a[0], vb::CStr(a[1] & Variant()));
+        case Fn::DateSiecle:
+            return core::DateSiecle(a[0]);
         case Fn::Variable: {
             Valeur* v = nullptr;
             if (cherche(m_e, cleNom(vb::CStr(a[0])), v) && !v->source)
@@ -1551,9 +1576,9 @@ private:
         }
         case Fn::Proprietaire: {
             ProprietaireImpression* p = m_e.Forme ? m_e.Forme : etat().Travail.Proprietaire;
-            if (!p)
-                return {};
             const QString verbe = vb::CStr(a[0]).toUpper();
+            if (!p)
+                vb::leveErreur(VerbeRefuse, QStringLiteral("Verbe « %1 » refusé : l'édition n'a pas de fenêtre propriétaire").arg(verbe));
             a.removeFirst();
             return p->Proprietaire(verbe, a);
         }
@@ -1725,6 +1750,38 @@ EtatScript& etatScript()
     return etat().Script;
 }
 
+MoteurScript& EtatScript::moteur()
+{
+    if (Moteur)
+        return *Moteur;
+    if (!MoteurEdition)
+        MoteurEdition = creeMoteurScriptEdition();
+    return *MoteurEdition;
+}
+
+namespace {
+
+// Records a compile or run error for the engine's message: number, text, line and its text.
+void noteErreur(EtatScript& e, const vb::Erreur& err, const QString& texte)
+{
+    e.Locales.clear();
+    e.ErreurNumero = err.numero();
+    e.ErreurTexte = err.description();
+    e.ErreurLigne = LigneErreur(err);
+    e.ErreurLigneTexte.clear();
+    if (e.ErreurLigne > 0) {
+        const QStringList lignes = QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                       .replace(u'\r', u'\n')
+                                       .split(u'\n');
+        if (e.ErreurLigne <= lignes.size())
+            e.ErreurLigneTexte = lignes[e.ErreurLigne - 1].trimmed();
+    }
+}
+
+const QString TitreErreurScript = QStringLiteral("Script d'édition");
+
+} // namespace
+
 void InitScript(bool garder)
 {
     EtatScript& e = etatScript();
@@ -1751,20 +1808,115 @@ Variant EvalueScript(const QString& texte, bool expression)
         p = Compile(texte, expression);
         return Execute(*p, e);
     } catch (const vb::Erreur& err) {
-        e.Locales.clear();
-        e.ErreurNumero = err.numero();
-        e.ErreurTexte = err.description();
-        e.ErreurLigne = LigneErreur(err);
-        e.ErreurLigneTexte.clear();
-        if (e.ErreurLigne > 0) {
-            const QStringList lignes = QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                           .replace(u'\r', u'\n')
-                                           .split(u'\n');
-            if (e.ErreurLigne <= lignes.size())
-                e.ErreurLigneTexte = lignes[e.ErreurLigne - 1].trimmed();
-        }
+        noteErreur(e, err, texte);
         return Variant(err.numero());
     }
+}
+
+int LanceScriptEdition(const QString& texte, const QString& edition)
+{
+    EtatScript& e = etatScript();
+    try {
+        if (!e.ScriptCompile || e.TexteCompile != texte) {
+            e.ScriptCompile.reset();
+            e.ScriptCompile = Compile(texte);
+            e.TexteCompile = texte;
+        }
+        Execute(*e.ScriptCompile, e);
+        return 0;
+    } catch (const vb::Erreur& err) {
+        noteErreur(e, err, texte);
+        core::MsgBoite(MessageErreur(e, edition), TitreErreurScript);
+        return err.numero() != 0 ? err.numero() : -1;
+    }
+}
+
+void OublieScriptCompile()
+{
+    EtatScript& e = etatScript();
+    e.ScriptCompile.reset();
+    e.TexteCompile.clear();
+    for (FormuleCompilee& f : e.Formules)
+        f.signalee = false;
+}
+
+void OublieFormules()
+{
+    etatScript().Formules.clear();
+}
+
+Variant EvalueFormule(const QString& formule, const QString& controle, const QString& edition)
+{
+    EtatScript& e = etatScript();
+    auto it = e.Formules.find(formule);
+    if (it == e.Formules.end()) {
+        FormuleCompilee f;
+        try {
+            f.programme = Compile(formule, true);
+        } catch (const vb::Erreur& err) {
+            f.erreur = err.numero();
+            f.description = err.description();
+        }
+        it = e.Formules.insert(formule, f);
+    }
+    int numero = it->erreur;
+    QString description = it->description;
+    if (it->programme) {
+        try {
+            return Execute(*it->programme, e);
+        } catch (const vb::Erreur& err) {
+            numero = err.numero();
+            description = err.description();
+        }
+    }
+    // Said once per job and formula; the control prints empty.
+    if (!it->signalee) {
+        it->signalee = true;
+        core::MsgBoite(QStringLiteral("!#Erreur %1 dans la formule du contrôle %2 de l'édition %3@%4@%5")
+                           .arg(QString::number(numero), controle, edition, description, formule.trimmed()),
+            TitreErreurScript);
+    }
+    return {};
+}
+
+void FixeScriptModele(const QString& texte)
+{
+    etatScript().ScriptModele = texte;
+}
+
+void EnregistreVerbe(const QString& nom, VerbeMoteur verbe)
+{
+    EtatScript& e = etatScript();
+    if (verbe)
+        e.Verbes.insert(nom.toUpper(), std::move(verbe));
+    else
+        e.Verbes.remove(nom.toUpper());
+}
+
+QString MarqueurNbPages()
+{
+    return QString(QChar(0)) + QStringLiteral("NBPAGES") + QChar(0);
+}
+
+QString RemplaceNbPages(const QString& texte, int nombrePages)
+{
+    if (!texte.contains(QChar(0)))
+        return texte;
+    return QString(texte).replace(MarqueurNbPages(), QString::number(nombrePages));
+}
+
+bool NommeNbPages(const QString& texte)
+{
+    static const QRegularExpression nom(QStringLiteral("(^|[^A-Za-z0-9_])\\[?NbPages\\]?($|[^A-Za-z0-9_])"),
+        QRegularExpression::CaseInsensitiveOption);
+    return nom.match(texte).hasMatch();
+}
+
+bool RejouePourNbPages(QChar sortie, bool modeleNommeNbPages)
+{
+    return modeleNommeNbPages
+        && (sortie == print::sortie::Imprimante || sortie == print::sortie::Telecopie || sortie == print::sortie::Pdf
+            || sortie == print::sortie::Mail);
 }
 
 QString MessageErreur(const EtatScript& e, const QString& edition)
@@ -1783,7 +1935,16 @@ void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
     AffecteVariable(QStringLiteral("Heure Edition"), Variant(vb::Format(Variant(vb::Now()), QStringLiteral("hh:nn"))));
     AffecteVariable(QStringLiteral("Nombre exemplaires"), Variant(std::max(travail.Exemplaires, 1)));
     AffecteVariable(QStringLiteral("Exemplaire courant"), Variant(exemplaire));
-    AffecteVariable(QStringLiteral("Cours Euro/Franc"), Variant(6.55957));
+    AffecteVariable(QStringLiteral("Cours Euro/Franc"), Variant(core::TauxEuroDefaut()));
+    // The number of pages is known when the pages are drawn; a raw print or an export has none.
+    const QChar genre = travail.ModeSortie.isEmpty() ? print::sortie::Apercu : travail.ModeSortie[0].toUpper();
+    AffecteVariable(QStringLiteral("NbPages"),
+        Variant(genre == print::sortie::Rapide || genre == print::sortie::Export ? QString() : MarqueurNbPages()));
+    // The company record, on its first row.
+    if (std::shared_ptr<Source> defSte = etatScript().moteur().OuvreTable(QStringLiteral("DefSte"))) {
+        defSte->LitPremier();
+        AffecteSource(QStringLiteral("DefSte"), std::move(defSte));
+    }
     for (const auto& [nom, valeur] : travail.Variables)
         AffecteVariable(nom, Variant(valeur));
 }

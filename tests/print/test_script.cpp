@@ -182,7 +182,15 @@ INSTANTIATE_TEST_SUITE_P(Valeurs, Expressions,
         CasExpression { "Parentheses", "(1 + 2) * 3", "9", 2 },
         CasExpression { "DivisionDEntiersEnSingle", "7 / 2", "3,5", 4 },
         CasExpression { "NombreVersTexte", "1 & \"\"", "1", 8 },
-        CasExpression { "VariableInconnueVide", "Inconnue & \"x\"", "x", 8 }),
+        CasExpression { "VariableInconnueVide", "Inconnue & \"x\"", "x", 8 },
+        CasExpression { "FormateValeurDuSysteme", "FormateValeur(21, \"{LETTRES}\")", "vingt et un francs", 8 },
+        CasExpression { "FormateValeurDate", "FormateValeur(#3/5/2008#, \"dd/mm/yy\")", "05/03/08", 8 },
+        CasExpression { "DateSiecleDeuxChiffres", "Year(DateSiecle(\"15/03/29\"))", "2029", 2 },
+        CasExpression { "DateSiecleSansDate", "IsEmpty(DateSiecle(\"abc\"))", "Vrai", 11 },
+        CasExpression { "EstErreurDivisionParZero", "EstErreur(1 / 0)", "Vrai", 11 },
+        CasExpression { "EstErreurValeurSaine", "EstErreur(1 / 2)", "Faux", 11 },
+        CasExpression { "ArrondiMoitieVersLeHaut", "Arrondi(2.5) & \" \" & Arrondi(1.005, 2)", "3 1,01", 8 },
+        CasExpression { "RoundDeVBAuPair", "Round(2.5)", "2", 5 }),
     [](const auto& info) { return std::string(info.param.nom); });
 
 struct CasErreurExpression
