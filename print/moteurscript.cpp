@@ -90,14 +90,20 @@ int SourceRecordset::NbEnregistrements() const
 
 bool SourceRecordset::Champ(const QString& nom, vb::Variant& valeur) const
 {
-    const QString cle = nom.toUpper();
-    auto it = m_champs.find(cle);
-    if (it == m_champs.end()) {
+    // A script names its fields with the same texts row after row: found by those texts first.
+    const dao::Field* champ = nullptr;
+    for (const auto& [texte, f] : m_champs)
+        if (texte.constData() == nom.constData() || texte == nom) {
+            champ = &f;
+            break;
+        }
+    if (!champ) {
         if (!m_rs.fields().contains(nom)) return false;
-        it = m_champs.insert(cle, m_rs(nom));
+        m_champs.emplace_back(nom, m_rs(nom));
+        champ = &m_champs.back().second;
     }
     if (m_rs.Eof() || m_rs.Bof()) {
-        switch (it->Type()) {
+        switch (champ->Type()) {
         case dao::dbText:
         case dao::dbMemo:
             valeur = vb::Variant(QString());
@@ -111,7 +117,7 @@ bool SourceRecordset::Champ(const QString& nom, vb::Variant& valeur) const
         }
         return true;
     }
-    valeur = it->Value();
+    valeur = champ->Value();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 #include "print/script.h"
 
+#include <deque>
 #include <memory>
 
 namespace print {
@@ -30,7 +31,7 @@ public:
 private:
     bool vide() const;
     mutable dao::Recordset m_rs;
-    mutable QHash<QString, dao::Field> m_champs;
+    mutable std::deque<std::pair<QString, dao::Field>> m_champs; // as the script wrote their names
     mutable int m_nombre = -1;
 };
 

@@ -366,6 +366,27 @@ QString PrepareScript(const QString& texte)
 
 namespace {
 
+// Where a name of the script was last found: valid while no scope of any script state has changed
+// (a variable created, a procedure called or ended, the globals freed), so that a walk over many
+// rows looks each name up once.
+quint64& generationPortees()
+{
+    static quint64 generation = 1;
+    return generation;
+}
+
+void portees_changees()
+{
+    ++generationPortees();
+}
+
+struct CacheNom
+{
+    mutable quint64 generation = 0;
+    mutable const EtatScript* etat = nullptr;
+    mutable Valeur* valeur = nullptr;
+};
+
 enum class Op { Imp, Eqv, Xor, Ou, Et, Egal, Diff, Inf, Sup, InfEg, SupEg, Comme, Est, Concat, Plus, Moins, Mod, DivE, Mult, Div, Puiss };
 
 struct Expr
@@ -376,6 +397,7 @@ struct Expr
     QString nom; // upper case: variable, function or source
     QString champ; // a field's name as written
     std::vector<std::unique_ptr<Expr>> args;
+    CacheNom cache; // the variable or source `nom`
 };
 using ExprP = std::unique_ptr<Expr>;
 
@@ -401,6 +423,7 @@ struct Instr
     std::vector<std::pair<ExprP, Bloc>> branches; // Si ... SinonSi ...
     Bloc corps; // loops, Sinon
     bool avecSinon = false;
+    CacheNom cache; // the variable or source `nom`
 };
 
 struct Procedure
@@ -1183,12 +1206,28 @@ bool cherche(EtatScript& e, const QString& nom, Valeur*& trouve)
     return false;
 }
 
+// cherche, remembered by the node that names it.
+bool cherche(EtatScript& e, const QString& nom, const CacheNom& cache, Valeur*& trouve)
+{
+    if (cache.generation == generationPortees() && cache.etat == &e) {
+        trouve = cache.valeur;
+        return true;
+    }
+    if (!cherche(e, nom, trouve))
+        return false;
+    cache.generation = generationPortees();
+    cache.etat = &e;
+    cache.valeur = trouve;
+    return true;
+}
+
 Valeur& cree(Portee& p, const QString& nom)
 {
     if (const auto it = p.index.constFind(nom); it != p.index.constEnd())
         return p.valeurs[*it];
     if (p.noms.size() >= VariablesMaxParPortee)
         vb::leveErreur(TropDeVariables, QStringLiteral("Trop de variables"));
+    portees_changees();
     p.index.insert(nom, static_cast<int>(p.noms.size()));
     p.noms.append(nom);
     p.valeurs.append(Valeur {});
@@ -1199,6 +1238,14 @@ Valeur& variable(EtatScript& e, const QString& nom)
 {
     Valeur* v = nullptr;
     if (cherche(e, nom, v))
+        return *v;
+    return cree(e.courante(), nom);
+}
+
+Valeur& variable(EtatScript& e, const QString& nom, const CacheNom& cache)
+{
+    Valeur* v = nullptr;
+    if (cherche(e, nom, cache, v))
         return *v;
     return cree(e.courante(), nom);
 }
@@ -1252,7 +1299,7 @@ public:
             return x.valeur;
         case Expr::Variable: {
             Valeur* v = nullptr;
-            if (cherche(m_e, x.nom, v)) {
+            if (cherche(m_e, x.nom, x.cache, v)) {
                 if (v->source)
                     vb::leveErreur(13, QStringLiteral("« %1 » est une source").arg(x.nom));
                 return v->v;
@@ -1262,8 +1309,12 @@ public:
                 return appel(x);
             return {};
         }
-        case Expr::Champ:
-            return champ(x.nom, x.champ);
+        case Expr::Champ: {
+            Variant v;
+            if (source(x.nom, x.cache).Champ(x.champ, v))
+                return v;
+            vb::leveErreur(3265, QStringLiteral("Champ « %1 » inconnu dans « %2 »").arg(x.champ, x.nom));
+        }
         case Expr::Appel:
             return appel(x);
         case Expr::Negation:
@@ -1292,15 +1343,18 @@ public:
         if (m_e.Locales.size() >= static_cast<size_t>(ProfondeurMax))
             vb::leveErreur(28, QStringLiteral("Trop d'appels de procédures imbriqués"));
         m_e.Locales.push_back(std::move(locale));
+        portees_changees();
         const int ligne = m_ligne;
         Sortie s = Sortie::Non;
         try {
             s = bloc(proc.corps);
         } catch (...) {
             m_e.Locales.pop_back();
+            portees_changees();
             throw;
         }
         m_e.Locales.pop_back();
+        portees_changees();
         m_ligne = ligne;
         return s == Sortie::Script ? s : Sortie::Non;
     }
@@ -1420,7 +1474,7 @@ private:
         return s;
     }
 
-    Source& source(const QString& nom)
+    Source& source(const QString& nom, const CacheNom& cache = {})
     {
         if (nom.isEmpty()) {
             if (!m_e.SourcePrincipale)
@@ -1428,7 +1482,7 @@ private:
             return *m_e.SourcePrincipale;
         }
         Valeur* v = nullptr;
-        if (!cherche(m_e, nom, v) || !v->source)
+        if (!cherche(m_e, nom, cache, v) || !v->source)
             vb::leveErreur(SourceNonOuverte, QStringLiteral("Source « %1 » non ouverte").arg(nom));
         return *v->source;
     }
@@ -1440,14 +1494,6 @@ private:
         if (x.args[0]->type != Expr::Variable)
             vb::leveErreur(SourceNonOuverte, QStringLiteral("Nom de source attendu"));
         return source(x.args[0]->nom);
-    }
-
-    Variant champ(const QString& nomSource, const QString& nomChamp)
-    {
-        Variant v;
-        if (source(nomSource).Champ(nomChamp, v))
-            return v;
-        vb::leveErreur(3265, QStringLiteral("Champ « %1 » inconnu dans « %2 »").arg(nomChamp, nomSource));
     }
 
     Variant appel(const Expr& x)
@@ -1596,12 +1642,12 @@ private:
         case Instr::Affecte: {
             std::shared_ptr<Source> s;
             if (valeurSource(*in.args[0], s)) {
-                Valeur& v = variable(m_e, in.nom);
+                Valeur& v = variable(m_e, in.nom, in.cache);
                 v.source = std::move(s);
                 v.v = Variant();
             } else {
                 Variant valeur = evalue(*in.args[0]);
-                Valeur& v = variable(m_e, in.nom);
+                Valeur& v = variable(m_e, in.nom, in.cache);
                 v.source.reset();
                 v.v = std::move(valeur);
             }
@@ -1613,7 +1659,7 @@ private:
                     return bloc(corps);
             return in.avecSinon ? bloc(in.corps) : Sortie::Non;
         case Instr::PourChaque: {
-            Source& s = source(in.nom);
+            Source& s = source(in.nom, in.cache);
             s.LitPremier();
             while (!s.FinSource()) {
                 if (interrompu())
@@ -1632,9 +1678,9 @@ private:
             const Variant fin = evalue(*in.args[1]);
             const Variant pas = in.args.size() > 2 ? evalue(*in.args[2]) : Variant(static_cast<short>(1));
             const bool montant = vb::CDbl(pas) >= 0;
-            variable(m_e, in.nom).v = debut;
+            variable(m_e, in.nom, in.cache).v = debut;
             for (;;) {
-                const Variant courant = variable(m_e, in.nom).v;
+                const Variant courant = variable(m_e, in.nom, in.cache).v;
                 if (montant ? courant > fin : courant < fin)
                     break;
                 if (interrompu())
@@ -1644,7 +1690,7 @@ private:
                     break;
                 if (r != Sortie::Non)
                     return r;
-                Valeur& v = variable(m_e, in.nom);
+                Valeur& v = variable(m_e, in.nom, in.cache);
                 v.v = v.v + pas;
             }
             return Sortie::Non;
@@ -1750,6 +1796,16 @@ EtatScript& etatScript()
     return etat().Script;
 }
 
+EtatScript::EtatScript()
+{
+    portees_changees();
+}
+
+EtatScript::~EtatScript()
+{
+    portees_changees();
+}
+
 MoteurScript& EtatScript::moteur()
 {
     if (Moteur)
@@ -1765,6 +1821,7 @@ namespace {
 void noteErreur(EtatScript& e, const vb::Erreur& err, const QString& texte)
 {
     e.Locales.clear();
+    portees_changees();
     e.ErreurNumero = err.numero();
     e.ErreurTexte = err.description();
     e.ErreurLigne = LigneErreur(err);
@@ -1794,6 +1851,7 @@ void InitScript(bool garder)
         LibereVariablesGlobales();
     }
     e.Locales.clear();
+    portees_changees();
     e.ErreurNumero = 0;
     e.ErreurLigne = 0;
     e.ErreurTexte.clear();
@@ -1998,6 +2056,7 @@ int LitVariableLocale(int position, QString& nom, Valeur& valeur)
 void LibereVariablesGlobales()
 {
     etatScript().Globales = Portee();
+    portees_changees();
 }
 
 Variant ValeurChampSource(const QString& nomSource, const QString& champ)
@@ -2030,6 +2089,11 @@ void DefinitVariableEdition(const QString& nom, const Variant& valeur)
     Valeur& v = cree(e.Globales, cleNom(nom));
     v.source.reset();
     v.v = valeur;
+}
+
+void DefinitVariableScript(const QString& nom, const Variant& valeur)
+{
+    DefinitVariableEdition(nom, valeur);
 }
 
 } // namespace print::script

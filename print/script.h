@@ -125,6 +125,11 @@ struct FormuleCompilee
 // The interpreter's state for the process.
 struct EtatScript
 {
+    EtatScript();
+    ~EtatScript();
+    EtatScript(const EtatScript&) = delete;
+    EtatScript& operator=(const EtatScript&) = delete;
+
     MoteurScript* Moteur = nullptr;
     ProprietaireImpression* Forme = nullptr; // the owner window of the edition being printed
     std::shared_ptr<Source> SourcePrincipale;
@@ -197,6 +202,8 @@ vb::Variant ValeurChampSource(const QString& source, const QString& champ);
 void FixeFormeEdition(ProprietaireImpression* forme);
 void FixeSourcePrincipale(std::shared_ptr<Source> source);
 void DefinitVariableEdition(const QString& nom, const vb::Variant& valeur);
+// The same for the windows of the other pieces that give a script its values.
+void DefinitVariableScript(const QString& nom, const vb::Variant& valeur);
 
 // The script of a copy as the engine runs it: compiled once per job (kept while the text does not
 // change), run against the engine; 0, or the number of the error, whose message

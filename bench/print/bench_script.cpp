@@ -123,20 +123,35 @@ int main(int argc, char** argv)
     }
     const QString sql = QStringLiteral("SELECT Numero, Montant FROM Ecr");
     double script = 1e300, base = 1e300;
-    for (int essai = 0; essai < 3; ++essai) {
+    const auto parScript = [&] {
         print::script::InitScript();
         print::script::AffecteSource(QStringLiteral("Ecr"),
             std::make_shared<print::SourceRecordset>(db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly)));
-        double d = cpuMs();
+        const double d = cpuMs();
         print::script::Execute(*programme, etat.Script);
         script = std::min(script, cpuMs() - d);
-
+        print::script::InitScript(); // its recordset closed, as the C++ walk closes its own
+    };
+    const auto parCpp = [&] {
         dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
-        d = cpuMs();
+        const double d = cpuMs();
         dao::Field montant = rs(QStringLiteral("Montant"));
         marche([&] { if (!rs.Eof()) rs.MoveFirst(); }, [&] { return rs.Eof(); }, [&] { rs.MoveNext(); },
             [&] { return montant.Value(); });
         base = std::min(base, cpuMs() - d);
+    };
+    // Best of five, each side first in turn, so that the machine's load and caches fall on both alike.
+    for (int essai = 0; essai < 5; ++essai) {
+        moteur.appels = 0;
+        if (essai % 2) {
+            parCpp();
+            parScript();
+        } else {
+            parScript();
+            parCpp();
+        }
+        if (moteur.appels != lignes) // half the rows, by each walk
+            std::printf("les deux marches diffèrent : %ld verbes pour %d\n", moteur.appels, lignes);
     }
     std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (cible <= 1.5)\n",
         "Moteur de donnees : Pour Chaque, Si, affectation, verbe", script, base, script / base);

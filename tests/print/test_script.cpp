@@ -356,18 +356,47 @@ TEST_F(Script, LaProcedureEcritDansLesGlobalesSaufSesLocales)
     EXPECT_FALSE(ChercheVariable(QStringLiteral("N"), v));
 }
 
+// The same statements run in turn in different scopes, while variables are created and freed:
+// each name finds the variable of the scope it runs in.
+TEST_F(Script, UnNomRetrouveSuitLesPorteesQuiChangent)
+{
+    lance(QStringLiteral("Total = 0 : t = 100\n"
+                         "Pour i = 1 A 3\n"
+                         " Appeler Ajoute(i)\n"
+                         " Si i = 2 Alors Tard = t\n"
+                         " Total = Total + t\n"
+                         "Suivant\n"
+                         "Procedure Ajoute(n)\n"
+                         " Local t\n"
+                         " t = n * 10\n"
+                         " Total = Total + t\n"
+                         "Fin Procedure"));
+    EXPECT_EQ(vb::CLng(globale(QStringLiteral("total"))), 360) << "60 from the locals, 300 from the global t";
+    EXPECT_EQ(vb::CLng(globale(QStringLiteral("tard"))), 100);
+    // One compiled script run twice, the globals freed in between.
+    const auto programme = Compile(QStringLiteral("Total = Total + 1"));
+    Execute(*programme, m_etat.Script);
+    LibereVariablesGlobales();
+    AffecteVariable(QStringLiteral("Total"), Variant(10));
+    Execute(*programme, m_etat.Script);
+    EXPECT_EQ(vb::CLng(globale(QStringLiteral("total"))), 11);
+}
+
 TEST_F(Script, AffecteVariableEtLesVariablesDeLEditionSontVuesDuScript)
 {
     DefinitVariableEdition(QStringLiteral(" date relance "), Variant("01/02/2009"));
     AffecteVariable(QStringLiteral("Page"), Variant(3));
-    lance(QStringLiteral("Imprimer([Date Relance] & \"-\" & page)"));
-    EXPECT_EQ(moteur.journal, QStringList { QStringLiteral("IMPRIMEBLOCS(01/02/2009-3|1)") });
+    DefinitVariableScript(QStringLiteral("Niveau"), Variant(2));
+    lance(QStringLiteral("Imprimer([Date Relance] & \"-\" & page & \"-\" & niveau)"));
+    EXPECT_EQ(moteur.journal, QStringList { QStringLiteral("IMPRIMEBLOCS(01/02/2009-3-2|1)") });
     QString nom;
     Valeur v;
     EXPECT_EQ(LitVariable(0, nom, v), 0);
     EXPECT_EQ(nom, QStringLiteral("DATE RELANCE"));
     EXPECT_EQ(LitVariable(1, nom, v), 1);
-    EXPECT_EQ(LitVariable(2, nom, v), -1);
+    EXPECT_EQ(LitVariable(2, nom, v), 2);
+    EXPECT_EQ(nom, QStringLiteral("NIVEAU"));
+    EXPECT_EQ(LitVariable(3, nom, v), -1);
     LibereVariablesGlobales();
     EXPECT_EQ(LitVariable(0, nom, v), -1);
 }
