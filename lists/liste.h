@@ -177,6 +177,7 @@ public:
     bool DemandeFermeture();
     vb::Variant FROMQORIMPR(int& msg, QList<vb::Variant>& args) override;
     void FixeEditionEnCours(bool enCours) override { EditionEnCours = enCours; }
+    dao::Recordset JeuEnregistrements() override { return m_rs; }
 
     // ---- view and SQL
     dao::Database& GetDb() { return m_db; }

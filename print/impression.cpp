@@ -84,6 +84,7 @@ namespace {
         e.Page = 0;
         e.PageOuverte = false;
         e.SortieAvantPageDebut.clear();
+        script::OublieScriptCompile();
         if (e.Travail.Source) e.Travail.Source->FixeEditionEnCours(true);
         coursParDefaut(e.Travail);
         if (!e.ModeAnalyse) {

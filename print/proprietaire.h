@@ -3,6 +3,7 @@
 // data source, and the begin and end hooks. Each has a default that does nothing, so that a
 // window answers only what it cares about.
 
+#include "platform/dao/dao.h"
 #include "platform/vb/variant.h"
 
 #include <QList>
@@ -25,7 +26,8 @@ enum CodeProprietaire : int {
 };
 
 // The window that asked for a job. FROMQORIMPR gets the numbered codes above; Proprietaire the
-// verbs of the edition script. A window ignores what it does not know by answering Empty.
+// verbs of the edition script. A window ignores what it does not know by answering Empty, and
+// refuses a verb it will not do in this job by raising vb::Erreur 1007 (the script stops there).
 class ProprietaireImpression
 {
 public:
@@ -50,6 +52,8 @@ class SourceEdition
 public:
     virtual ~SourceEdition() = default;
     virtual void FixeEditionEnCours(bool enCours) { (void)enCours; }
+    // Its rows, which the script walks as "Liste Courante"; Nothing when it has none.
+    virtual dao::Recordset JeuEnregistrements() { return {}; }
 };
 
 } // namespace print

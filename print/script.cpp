@@ -9,7 +9,12 @@
 #include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
 #include "platform/vb/operations.h"
+#include "core/divers.h"
+#include "core/msgboite.h"
+#include "core/valeurs.h"
 #include "print/etat.h"
+#include "print/formatage.h"
+#include "print/moteurscript.h"
 #include "print/proprietaire.h"
 
 #include <QRegularExpression>
@@ -361,6 +366,27 @@ QString PrepareScript(const QString& texte)
 
 namespace {
 
+// Where a name of the script was last found: valid while no scope of any script state has changed
+// (a variable created, a procedure called or ended, the globals freed), so that a walk over many
+// rows looks each name up once.
+quint64& generationPortees()
+{
+    static quint64 generation = 1;
+    return generation;
+}
+
+void portees_changees()
+{
+    ++generationPortees();
+}
+
+struct CacheNom
+{
+    mutable quint64 generation = 0;
+    mutable const EtatScript* etat = nullptr;
+    mutable Valeur* valeur = nullptr;
+};
+
 enum class Op { Imp, Eqv, Xor, Ou, Et, Egal, Diff, Inf, Sup, InfEg, SupEg, Comme, Est, Concat, Plus, Moins, Mod, DivE, Mult, Div, Puiss };
 
 struct Expr
@@ -371,6 +397,7 @@ struct Expr
     QString nom; // upper case: variable, function or source
     QString champ; // a field's name as written
     std::vector<std::unique_ptr<Expr>> args;
+    CacheNom cache; // the variable or source `nom`
 };
 using ExprP = std::unique_ptr<Expr>;
 
@@ -396,6 +423,7 @@ struct Instr
     std::vector<std::pair<ExprP, Bloc>> branches; // Si ... SinonSi ...
     Bloc corps; // loops, Sinon
     bool avecSinon = false;
+    CacheNom cache; // the variable or source `nom`
 };
 
 struct Procedure
@@ -424,7 +452,7 @@ enum class Fn {
     Len, Left, Right, Mid, UCase, LCase, Trim, LTrim, RTrim, CStr, CDbl, CLng, CInt, CCur, CDate, CBool, IsNull,
     IsEmpty, IsNumeric, IIf, Abs, Int, Fix, InStr, Replace, Space, Format, Val, Str, Chr, Asc, Year, Month, Day,
     DateSerial, Date, Now, Round, Proprietaire, Requete, Table, FinSource, DebutSource, NbEnregistrements,
-    Moteur, Arrondi, Variable,
+    Moteur, Arrondi, Variable, FormateValeur, DateSiecle, EstErreur,
 };
 
 struct DefFonction
@@ -489,6 +517,9 @@ const QHash<QString, DefFonction>& fonctions()
         { QStringLiteral("ATTRIBUTSBLOC"), { Fn::Moteur, 1, 2 } },
         { QStringLiteral("ARRONDI"), { Fn::Arrondi, 1, 2 } },
         { QStringLiteral("VARIABLE"), { Fn::Variable, 1, 1 } },
+        { QStringLiteral("FORMATEVALEUR"), { Fn::FormateValeur, 2, 2 } },
+        { QStringLiteral("DATESIECLE"), { Fn::DateSiecle, 1, 1 } },
+        { QStringLiteral("ESTERREUR"), { Fn::EstErreur, 1, 1 } },
     };
     return table;
 }
@@ -1175,12 +1206,28 @@ bool cherche(EtatScript& e, const QString& nom, Valeur*& trouve)
     return false;
 }
 
+// cherche, remembered by the node that names it.
+bool cherche(EtatScript& e, const QString& nom, const CacheNom& cache, Valeur*& trouve)
+{
+    if (cache.generation == generationPortees() && cache.etat == &e) {
+        trouve = cache.valeur;
+        return true;
+    }
+    if (!cherche(e, nom, trouve))
+        return false;
+    cache.generation = generationPortees();
+    cache.etat = &e;
+    cache.valeur = trouve;
+    return true;
+}
+
 Valeur& cree(Portee& p, const QString& nom)
 {
     if (const auto it = p.index.constFind(nom); it != p.index.constEnd())
         return p.valeurs[*it];
     if (p.noms.size() >= VariablesMaxParPortee)
         vb::leveErreur(TropDeVariables, QStringLiteral("Trop de variables"));
+    portees_changees();
     p.index.insert(nom, static_cast<int>(p.noms.size()));
     p.noms.append(nom);
     p.valeurs.append(Valeur {});
@@ -1191,6 +1238,14 @@ Valeur& variable(EtatScript& e, const QString& nom)
 {
     Valeur* v = nullptr;
     if (cherche(e, nom, v))
+        return *v;
+    return cree(e.courante(), nom);
+}
+
+Valeur& variable(EtatScript& e, const QString& nom, const CacheNom& cache)
+{
+    Valeur* v = nullptr;
+    if (cherche(e, nom, cache, v))
         return *v;
     return cree(e.courante(), nom);
 }
@@ -1244,7 +1299,7 @@ public:
             return x.valeur;
         case Expr::Variable: {
             Valeur* v = nullptr;
-            if (cherche(m_e, x.nom, v)) {
+            if (cherche(m_e, x.nom, x.cache, v)) {
                 if (v->source)
                     vb::leveErreur(13, QStringLiteral("« %1 » est une source").arg(x.nom));
                 return v->v;
@@ -1254,8 +1309,12 @@ public:
                 return appel(x);
             return {};
         }
-        case Expr::Champ:
-            return champ(x.nom, x.champ);
+        case Expr::Champ: {
+            Variant v;
+            if (source(x.nom, x.cache).Champ(x.champ, v))
+                return v;
+            vb::leveErreur(3265, QStringLiteral("Champ « %1 » inconnu dans « %2 »").arg(x.champ, x.nom));
+        }
         case Expr::Appel:
             return appel(x);
         case Expr::Negation:
@@ -1284,15 +1343,18 @@ public:
         if (m_e.Locales.size() >= static_cast<size_t>(ProfondeurMax))
             vb::leveErreur(28, QStringLiteral("Trop d'appels de procédures imbriqués"));
         m_e.Locales.push_back(std::move(locale));
+        portees_changees();
         const int ligne = m_ligne;
         Sortie s = Sortie::Non;
         try {
             s = bloc(proc.corps);
         } catch (...) {
             m_e.Locales.pop_back();
+            portees_changees();
             throw;
         }
         m_e.Locales.pop_back();
+        portees_changees();
         m_ligne = ligne;
         return s == Sortie::Script ? s : Sortie::Non;
     }
@@ -1412,7 +1474,7 @@ private:
         return s;
     }
 
-    Source& source(const QString& nom)
+    Source& source(const QString& nom, const CacheNom& cache = {})
     {
         if (nom.isEmpty()) {
             if (!m_e.SourcePrincipale)
@@ -1420,7 +1482,7 @@ private:
             return *m_e.SourcePrincipale;
         }
         Valeur* v = nullptr;
-        if (!cherche(m_e, nom, v) || !v->source)
+        if (!cherche(m_e, nom, cache, v) || !v->source)
             vb::leveErreur(SourceNonOuverte, QStringLiteral("Source « %1 » non ouverte").arg(nom));
         return *v->source;
     }
@@ -1434,14 +1496,6 @@ private:
         return source(x.args[0]->nom);
     }
 
-    Variant champ(const QString& nomSource, const QString& nomChamp)
-    {
-        Variant v;
-        if (source(nomSource).Champ(nomChamp, v))
-            return v;
-        vb::leveErreur(3265, QStringLiteral("Champ « %1 » inconnu dans « %2 »").arg(nomChamp, nomSource));
-    }
-
     Variant appel(const Expr& x)
     {
         const DefFonction& f = fonctions()[x.nom];
@@ -1453,6 +1507,15 @@ private:
             return Variant(sourceArgument(x).NbEnregistrements());
         if (f.fn == Fn::Requete || f.fn == Fn::Table)
             vb::leveErreur(13, QStringLiteral("Une source se range dans une variable"));
+        if (f.fn == Fn::EstErreur) {
+            // True when the value cannot be had: the error stops there.
+            try {
+                evalue(*x.args[0]);
+            } catch (const vb::Erreur&) {
+                return Variant(true);
+            }
+            return Variant(false);
+        }
         QList<Variant> a;
         a.reserve(static_cast<qsizetype>(x.args.size()));
         for (const auto& e : x.args)
@@ -1527,11 +1590,11 @@ private:
         case Fn::Asc:
             return Variant(vb::Asc(vb::CStr(a[0])));
         case Fn::Year:
-            return Variant(vb::decompose(vb::CDate(a[0])).annee);
+            return Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).annee)); // Integer, as VB
         case Fn::Month:
-            return Variant(vb::decompose(vb::CDate(a[0])).mois);
+            return Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).mois));
         case Fn::Day:
-            return Variant(vb::decompose(vb::CDate(a[0])).jour);
+            return Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).jour));
         case Fn::DateSerial:
             return Variant(vb::DateSerial(vb::CLng(a[0]), vb::CLng(a[1]), vb::CLng(a[2])));
         case Fn::Date:
@@ -1539,10 +1602,18 @@ private:
         case Fn::Now:
             return Variant(vb::Now());
         case Fn::Round:
-        case Fn::Arrondi:
             if (a[0].isNull())
                 return a[0];
             return vb::Round(a[0], a.size() > 1 ? vb::CLng(a[1]) : 0);
+        case Fn::Arrondi:
+            // The system's rounding: halves go up, not to even.
+            if (a[0].isNull())
+                return a[0];
+            return Variant(core::Arrondi(vb::CDbl(a[0]), a.size() > 1 ? vb::CLng(a[1]) : 0));
+        case Fn::FormateValeur:
+            return print::FormateValeur(a[0], vb::CStr(a[1] & Variant()));
+        case Fn::DateSiecle:
+            return core::DateSiecle(a[0]);
         case Fn::Variable: {
             Valeur* v = nullptr;
             if (cherche(m_e, cleNom(vb::CStr(a[0])), v) && !v->source)
@@ -1551,9 +1622,9 @@ private:
         }
         case Fn::Proprietaire: {
             ProprietaireImpression* p = m_e.Forme ? m_e.Forme : etat().Travail.Proprietaire;
-            if (!p)
-                return {};
             const QString verbe = vb::CStr(a[0]).toUpper();
+            if (!p)
+                vb::leveErreur(VerbeRefuse, QStringLiteral("Verbe « %1 » refusé : l'édition n'a pas de fenêtre propriétaire").arg(verbe));
             a.removeFirst();
             return p->Proprietaire(verbe, a);
         }
@@ -1571,12 +1642,12 @@ private:
         case Instr::Affecte: {
             std::shared_ptr<Source> s;
             if (valeurSource(*in.args[0], s)) {
-                Valeur& v = variable(m_e, in.nom);
+                Valeur& v = variable(m_e, in.nom, in.cache);
                 v.source = std::move(s);
                 v.v = Variant();
             } else {
                 Variant valeur = evalue(*in.args[0]);
-                Valeur& v = variable(m_e, in.nom);
+                Valeur& v = variable(m_e, in.nom, in.cache);
                 v.source.reset();
                 v.v = std::move(valeur);
             }
@@ -1588,7 +1659,7 @@ private:
                     return bloc(corps);
             return in.avecSinon ? bloc(in.corps) : Sortie::Non;
         case Instr::PourChaque: {
-            Source& s = source(in.nom);
+            Source& s = source(in.nom, in.cache);
             s.LitPremier();
             while (!s.FinSource()) {
                 if (interrompu())
@@ -1607,9 +1678,9 @@ private:
             const Variant fin = evalue(*in.args[1]);
             const Variant pas = in.args.size() > 2 ? evalue(*in.args[2]) : Variant(static_cast<short>(1));
             const bool montant = vb::CDbl(pas) >= 0;
-            variable(m_e, in.nom).v = debut;
+            variable(m_e, in.nom, in.cache).v = debut;
             for (;;) {
-                const Variant courant = variable(m_e, in.nom).v;
+                const Variant courant = variable(m_e, in.nom, in.cache).v;
                 if (montant ? courant > fin : courant < fin)
                     break;
                 if (interrompu())
@@ -1619,7 +1690,7 @@ private:
                     break;
                 if (r != Sortie::Non)
                     return r;
-                Valeur& v = variable(m_e, in.nom);
+                Valeur& v = variable(m_e, in.nom, in.cache);
                 v.v = v.v + pas;
             }
             return Sortie::Non;
@@ -1725,6 +1796,49 @@ EtatScript& etatScript()
     return etat().Script;
 }
 
+EtatScript::EtatScript()
+{
+    portees_changees();
+}
+
+EtatScript::~EtatScript()
+{
+    portees_changees();
+}
+
+MoteurScript& EtatScript::moteur()
+{
+    if (Moteur)
+        return *Moteur;
+    if (!MoteurEdition)
+        MoteurEdition = creeMoteurScriptEdition();
+    return *MoteurEdition;
+}
+
+namespace {
+
+// Records a compile or run error for the engine's message: number, text, line and its text.
+void noteErreur(EtatScript& e, const vb::Erreur& err, const QString& texte)
+{
+    e.Locales.clear();
+    portees_changees();
+    e.ErreurNumero = err.numero();
+    e.ErreurTexte = err.description();
+    e.ErreurLigne = LigneErreur(err);
+    e.ErreurLigneTexte.clear();
+    if (e.ErreurLigne > 0) {
+        const QStringList lignes = QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                       .replace(u'\r', u'\n')
+                                       .split(u'\n');
+        if (e.ErreurLigne <= lignes.size())
+            e.ErreurLigneTexte = lignes[e.ErreurLigne - 1].trimmed();
+    }
+}
+
+const QString TitreErreurScript = QStringLiteral("Script d'édition");
+
+} // namespace
+
 void InitScript(bool garder)
 {
     EtatScript& e = etatScript();
@@ -1737,6 +1851,7 @@ void InitScript(bool garder)
         LibereVariablesGlobales();
     }
     e.Locales.clear();
+    portees_changees();
     e.ErreurNumero = 0;
     e.ErreurLigne = 0;
     e.ErreurTexte.clear();
@@ -1751,20 +1866,115 @@ Variant EvalueScript(const QString& texte, bool expression)
         p = Compile(texte, expression);
         return Execute(*p, e);
     } catch (const vb::Erreur& err) {
-        e.Locales.clear();
-        e.ErreurNumero = err.numero();
-        e.ErreurTexte = err.description();
-        e.ErreurLigne = LigneErreur(err);
-        e.ErreurLigneTexte.clear();
-        if (e.ErreurLigne > 0) {
-            const QStringList lignes = QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                           .replace(u'\r', u'\n')
-                                           .split(u'\n');
-            if (e.ErreurLigne <= lignes.size())
-                e.ErreurLigneTexte = lignes[e.ErreurLigne - 1].trimmed();
-        }
+        noteErreur(e, err, texte);
         return Variant(err.numero());
     }
+}
+
+int LanceScriptEdition(const QString& texte, const QString& edition)
+{
+    EtatScript& e = etatScript();
+    try {
+        if (!e.ScriptCompile || e.TexteCompile != texte) {
+            e.ScriptCompile.reset();
+            e.ScriptCompile = Compile(texte);
+            e.TexteCompile = texte;
+        }
+        Execute(*e.ScriptCompile, e);
+        return 0;
+    } catch (const vb::Erreur& err) {
+        noteErreur(e, err, texte);
+        core::MsgBoite(MessageErreur(e, edition), TitreErreurScript);
+        return err.numero() != 0 ? err.numero() : -1;
+    }
+}
+
+void OublieScriptCompile()
+{
+    EtatScript& e = etatScript();
+    e.ScriptCompile.reset();
+    e.TexteCompile.clear();
+    for (FormuleCompilee& f : e.Formules)
+        f.signalee = false;
+}
+
+void OublieFormules()
+{
+    etatScript().Formules.clear();
+}
+
+Variant EvalueFormule(const QString& formule, const QString& controle, const QString& edition)
+{
+    EtatScript& e = etatScript();
+    auto it = e.Formules.find(formule);
+    if (it == e.Formules.end()) {
+        FormuleCompilee f;
+        try {
+            f.programme = Compile(formule, true);
+        } catch (const vb::Erreur& err) {
+            f.erreur = err.numero();
+            f.description = err.description();
+        }
+        it = e.Formules.insert(formule, f);
+    }
+    int numero = it->erreur;
+    QString description = it->description;
+    if (it->programme) {
+        try {
+            return Execute(*it->programme, e);
+        } catch (const vb::Erreur& err) {
+            numero = err.numero();
+            description = err.description();
+        }
+    }
+    // Said once per job and formula; the control prints empty.
+    if (!it->signalee) {
+        it->signalee = true;
+        core::MsgBoite(QStringLiteral("!#Erreur %1 dans la formule du contrôle %2 de l'édition %3@%4@%5")
+                           .arg(QString::number(numero), controle, edition, description, formule.trimmed()),
+            TitreErreurScript);
+    }
+    return {};
+}
+
+void FixeScriptModele(const QString& texte)
+{
+    etatScript().ScriptModele = texte;
+}
+
+void EnregistreVerbe(const QString& nom, VerbeMoteur verbe)
+{
+    EtatScript& e = etatScript();
+    if (verbe)
+        e.Verbes.insert(nom.toUpper(), std::move(verbe));
+    else
+        e.Verbes.remove(nom.toUpper());
+}
+
+QString MarqueurNbPages()
+{
+    return QString(QChar(0)) + QStringLiteral("NBPAGES") + QChar(0);
+}
+
+QString RemplaceNbPages(const QString& texte, int nombrePages)
+{
+    if (!texte.contains(QChar(0)))
+        return texte;
+    return QString(texte).replace(MarqueurNbPages(), QString::number(nombrePages));
+}
+
+bool NommeNbPages(const QString& texte)
+{
+    static const QRegularExpression nom(QStringLiteral("(^|[^A-Za-z0-9_])\\[?NbPages\\]?($|[^A-Za-z0-9_])"),
+        QRegularExpression::CaseInsensitiveOption);
+    return nom.match(texte).hasMatch();
+}
+
+bool RejouePourNbPages(QChar sortie, bool modeleNommeNbPages)
+{
+    return modeleNommeNbPages
+        && (sortie == print::sortie::Imprimante || sortie == print::sortie::Telecopie || sortie == print::sortie::Pdf
+            || sortie == print::sortie::Mail);
 }
 
 QString MessageErreur(const EtatScript& e, const QString& edition)
@@ -1783,7 +1993,16 @@ void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
     AffecteVariable(QStringLiteral("Heure Edition"), Variant(vb::Format(Variant(vb::Now()), QStringLiteral("hh:nn"))));
     AffecteVariable(QStringLiteral("Nombre exemplaires"), Variant(std::max(travail.Exemplaires, 1)));
     AffecteVariable(QStringLiteral("Exemplaire courant"), Variant(exemplaire));
-    AffecteVariable(QStringLiteral("Cours Euro/Franc"), Variant(6.55957));
+    AffecteVariable(QStringLiteral("Cours Euro/Franc"), Variant(core::TauxEuroDefaut()));
+    // The number of pages is known when the pages are drawn; a raw print or an export has none.
+    const QChar genre = travail.ModeSortie.isEmpty() ? print::sortie::Apercu : travail.ModeSortie[0].toUpper();
+    AffecteVariable(QStringLiteral("NbPages"),
+        Variant(genre == print::sortie::Rapide || genre == print::sortie::Export ? QString() : MarqueurNbPages()));
+    // The company record, on its first row.
+    if (std::shared_ptr<Source> defSte = etatScript().moteur().OuvreTable(QStringLiteral("DefSte"))) {
+        defSte->LitPremier();
+        AffecteSource(QStringLiteral("DefSte"), std::move(defSte));
+    }
     for (const auto& [nom, valeur] : travail.Variables)
         AffecteVariable(nom, Variant(valeur));
 }
@@ -1837,6 +2056,7 @@ int LitVariableLocale(int position, QString& nom, Valeur& valeur)
 void LibereVariablesGlobales()
 {
     etatScript().Globales = Portee();
+    portees_changees();
 }
 
 Variant ValeurChampSource(const QString& nomSource, const QString& champ)
@@ -1869,6 +2089,11 @@ void DefinitVariableEdition(const QString& nom, const Variant& valeur)
     Valeur& v = cree(e.Globales, cleNom(nom));
     v.source.reset();
     v.v = valeur;
+}
+
+void DefinitVariableScript(const QString& nom, const Variant& valeur)
+{
+    DefinitVariableEdition(nom, valeur);
 }
 
 } // namespace print::script

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -88,6 +89,14 @@ public:
     virtual bool Interrompu() { return false; }
 };
 
+// An engine verb as the print engine answers it; the page and block verbs are registered by the
+// parts of the engine that draw them (EnregistreVerbe).
+using VerbeMoteur = std::function<vb::Variant(QList<vb::Variant>&)>;
+
+// The marker that stands for the number of pages of the edition until its pages are drawn from
+// the page file, where it is replaced (RemplaceNbPages).
+QString MarqueurNbPages();
+
 // A variable's value: a VB value, or an open source.
 struct Valeur
 {
@@ -104,24 +113,48 @@ struct Portee
 
 struct Programme; // a compiled script
 
+// A FORMULE of the loaded model, compiled once.
+struct FormuleCompilee
+{
+    std::shared_ptr<const Programme> programme;
+    int erreur = 0; // the compile error, when it failed
+    QString description;
+    bool signalee = false; // its message was shown in this job
+};
+
 // The interpreter's state for the process.
 struct EtatScript
 {
+    EtatScript();
+    ~EtatScript();
+    EtatScript(const EtatScript&) = delete;
+    EtatScript& operator=(const EtatScript&) = delete;
+
     MoteurScript* Moteur = nullptr;
-    MoteurScript MoteurParDefaut;
     ProprietaireImpression* Forme = nullptr; // the owner window of the edition being printed
     std::shared_ptr<Source> SourcePrincipale;
     Portee Globales;
     std::vector<Portee> Locales; // one per running procedure call
     QString TexteEcrit; // what ECRIRE wrote
     QStringList MotsReserves;
+    // The engine verbs registered by the engine's parts; an edition engine answers the others
+    // as an edition without model does.
+    QHash<QString, VerbeMoteur> Verbes;
+    std::unique_ptr<MoteurScript> MoteurEdition; // made on first use
+    // The script of the model being printed (given by the model's loader), and the script the
+    // job compiled, kept for its next copies.
+    QString ScriptModele;
+    QString TexteCompile;
+    std::shared_ptr<const Programme> ScriptCompile;
+    // The model's FORMULE expressions, compiled once per model (OublieFormules when another loads).
+    QHash<QString, FormuleCompilee> Formules;
     // The last error of a run, for the message the engine shows.
     int ErreurNumero = 0;
     int ErreurLigne = 0;
     QString ErreurTexte;
     QString ErreurLigneTexte;
 
-    MoteurScript& moteur() { return Moteur ? *Moteur : MoteurParDefaut; }
+    MoteurScript& moteur();
     Portee& courante() { return Locales.empty() ? Globales : Locales.back(); }
 };
 
@@ -169,6 +202,31 @@ vb::Variant ValeurChampSource(const QString& source, const QString& champ);
 void FixeFormeEdition(ProprietaireImpression* forme);
 void FixeSourcePrincipale(std::shared_ptr<Source> source);
 void DefinitVariableEdition(const QString& nom, const vb::Variant& valeur);
+// The same for the windows of the other pieces that give a script its values.
+void DefinitVariableScript(const QString& nom, const vb::Variant& valeur);
+
+// The script of a copy as the engine runs it: compiled once per job (kept while the text does not
+// change), run against the engine; 0, or the number of the error, whose message
+// (MessageErreur) is then shown once under "Script d'édition".
+int LanceScriptEdition(const QString& texte, const QString& edition);
+// Forgets the compiled script and formulas (a new job, another model).
+void OublieScriptCompile();
+void OublieFormules();
+// A FORMULE of the loaded model: compiled on its first use, then evaluated. A failing formula
+// shows, once per job, its error naming the control, and gives Empty.
+vb::Variant EvalueFormule(const QString& formule, const QString& controle, const QString& edition);
+// The model's script, set by the model's loader; empty until a model is loaded.
+void FixeScriptModele(const QString& texte);
+
+// Registers (or, with an empty function, removes) the engine's answer to a verb.
+void EnregistreVerbe(const QString& nom, VerbeMoteur verbe);
+
+// NbPages: the marker replaced by the number of pages; whether a text names the variable; and
+// whether a job of that kind records its pages to replay them with the number known (kinds I, T,
+// P and M whose model names it; R and X print it empty, the preview replaces it itself).
+QString RemplaceNbPages(const QString& texte, int nombrePages);
+bool NommeNbPages(const QString& texte);
+bool RejouePourNbPages(QChar sortie, bool modeleNommeNbPages);
 
 // Keywords compare blind to case and accents ("Différé" is "DIFFERE").
 QString CleMotCle(const QString& mot);

@@ -45,10 +45,14 @@ void ServicesImpression::VariablesSysteme(const TravailImpression& travail, int 
 
 int ServicesImpression::EvalueScript(const QString& script)
 {
-    (void)script;
     const TravailImpression& t = etat().Travail;
-    ImprimeLigne(t.Titre.isEmpty() ? t.TypeEdition : t.Titre);
-    return 0;
+    const QString texte = script.trimmed().isEmpty() ? script::etatScript().ScriptModele : script;
+    if (texte.trimmed().isEmpty()) {
+        // Neither the job nor a loaded model gives a script: the copy prints the job's title.
+        ImprimeLigne(t.Titre.isEmpty() ? t.TypeEdition : t.Titre);
+        return 0;
+    }
+    return script::LanceScriptEdition(texte, t.TypeEdition);
 }
 
 void ServicesImpression::LibereVariablesGlobales()

@@ -45,8 +45,8 @@ public:
     // The edition's orientation word: not 0 asks for landscape pages.
     virtual int OrientationEdition(const QString& edition);
 
-    // The edition script interpreter. Until it is there, a copy's script prints the job's title
-    // on one page.
+    // The edition script interpreter. A copy runs the job's script, else the loaded model's; with
+    // neither it prints the job's title on one page.
     virtual void InitScript(bool garderGlobales);
     virtual void VariablesSysteme(const TravailImpression& travail, int exemplaire, int page);
     // 0, or the number of the error that stopped the script.

@@ -69,18 +69,19 @@ public:
 
 void formatage()
 {
-    volatile qsizetype total = 0;
+    qsizetype total = 0;
     const QString masque = QStringLiteral("#,0.00;-#,0.00");
     const QLocale locale(QLocale::French, QLocale::France);
     const auto [m, b] = paire(
         3,
         [&] {
-            for (int i = 0; i < Montants; ++i) total += print::FormateValeur(vb::Variant(i * 1.37 - 5000), masque).toString().size();
+            for (int i = 0; i < Montants; ++i) total += print::FormateValeur(vb::Variant(i * 1.37 - 5000), masque).texteBrut().size();
         },
         [&] {
             for (int i = 0; i < Montants; ++i) total += locale.toString(i * 1.37 - 5000, 'f', 2).size();
         });
     ligne("FormateValeur de 1 000 000 montants", m, b, 2);
+    if (total == 42) std::printf("\n"); // keeps the loops' work
 }
 
 void pdf(const QTemporaryDir& dossier)

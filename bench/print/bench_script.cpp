@@ -1,13 +1,19 @@
 // The edition script interpreter against the same walk written in C++, in the same run: a
-// source of rows, a condition, an assignment and an engine verb per row. Prints both times and
-// the ratio (script / C++) with its target. Run on demand: bench_script [rows]
+// source of rows, a condition, an assignment and an engine verb per row. Measured twice: over
+// rows of the data engine (a query on a database of that many rows, the case of the target), and
+// over rows computed on the fly (the interpreter's own work alone). Prints both times and the
+// ratio (script / C++) with its target. Run on demand: bench_script [rows]
 
 #include "platform/vb/convention.h"
 #include "platform/vb/operations.h"
+#include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
 #include "print/etat.h"
+#include "print/moteurscript.h"
 #include "print/script.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -86,7 +92,73 @@ int main(int argc, char** argv)
                                                                  "  Imprimer Detail\n"
                                                                  " Fin Si\n"
                                                                  "Boucler\n"));
+    // The same walk in C++ over any source: same values, same verb.
+    const auto marche = [&](auto&& premier, auto&& fin, auto&& suivant, auto&& champ) {
+        Variant total(0);
+        for (premier(); !fin(); suivant()) {
+            if (vb::Vrai(vb::Superieur(champ(), Variant(0)))) {
+                total = total + champ();
+                QList<Variant> args { Variant(QStringLiteral("Detail")), Variant(static_cast<short>(1)) };
+                moteur.Verbe(QStringLiteral("IMPRIMEBLOCS"), args);
+            }
+        }
+        return total;
+    };
+
+    // Rows of the data engine.
+    QTemporaryDir dossier;
+    dao::Database db = dao::DBEngine().CreateDatabase(dossier.filePath(QStringLiteral("bench.mdb")));
+    db.Execute(QStringLiteral("CREATE TABLE Ecr (Numero LONG, Montant DOUBLE)"), dao::dbFailOnError);
+    {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Ecr"), dao::dbOpenTable);
+        dao::Transaction t(dao::DBEngine().Workspaces(0));
+        for (int i = 0; i < lignes; ++i) {
+            rs.AddNew();
+            rs(QStringLiteral("Numero")).setValue(Variant(i));
+            rs(QStringLiteral("Montant")).setValue(Variant((i % 2) ? 1.5 : -1.5));
+            rs.Update();
+        }
+        t.valide();
+        rs.Close();
+    }
+    const QString sql = QStringLiteral("SELECT Numero, Montant FROM Ecr");
     double script = 1e300, base = 1e300;
+    const auto parScript = [&] {
+        print::script::InitScript();
+        print::script::AffecteSource(QStringLiteral("Ecr"),
+            std::make_shared<print::SourceRecordset>(db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly)));
+        const double d = cpuMs();
+        print::script::Execute(*programme, etat.Script);
+        script = std::min(script, cpuMs() - d);
+        print::script::InitScript(); // its recordset closed, as the C++ walk closes its own
+    };
+    const auto parCpp = [&] {
+        dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
+        const double d = cpuMs();
+        dao::Field montant = rs(QStringLiteral("Montant"));
+        marche([&] { if (!rs.Eof()) rs.MoveFirst(); }, [&] { return rs.Eof(); }, [&] { rs.MoveNext(); },
+            [&] { return montant.Value(); });
+        base = std::min(base, cpuMs() - d);
+    };
+    // Best of five, each side first in turn, so that the machine's load and caches fall on both alike.
+    for (int essai = 0; essai < 5; ++essai) {
+        moteur.appels = 0;
+        if (essai % 2) {
+            parCpp();
+            parScript();
+        } else {
+            parScript();
+            parCpp();
+        }
+        if (moteur.appels != lignes) // half the rows, by each walk
+            std::printf("les deux marches diffèrent : %ld verbes pour %d\n", moteur.appels, lignes);
+    }
+    std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (cible <= 1.5)\n",
+        "Moteur de donnees : Pour Chaque, Si, affectation, verbe", script, base, script / base);
+
+    // Rows computed on the fly: the interpreter's own work.
+    script = 1e300;
+    base = 1e300;
     for (int essai = 0; essai < 3; ++essai) {
         print::script::InitScript();
         print::script::AffecteSource(QStringLiteral("Ecr"), std::make_shared<SourceCalculee>(lignes));
@@ -94,25 +166,19 @@ int main(int argc, char** argv)
         print::script::Execute(*programme, etat.Script);
         script = std::min(script, cpuMs() - d);
 
-        // The same walk in C++: same source, same values, same verb.
         SourceCalculee source(lignes);
+        const QString nom = QStringLiteral("Montant");
         d = cpuMs();
-        Variant total(0);
-        const QString montant = QStringLiteral("Montant");
-        for (source.LitPremier(); !source.FinSource(); source.LitSuivant()) {
-            Variant v;
-            source.Champ(montant, v);
-            if (vb::Vrai(vb::Superieur(v, Variant(0)))) {
-                source.Champ(montant, v);
-                total = total + v;
-                QList<Variant> args { Variant(QStringLiteral("Detail")), Variant(static_cast<short>(1)) };
-                moteur.Verbe(QStringLiteral("IMPRIMEBLOCS"), args);
-            }
-        }
+        marche([&] { source.LitPremier(); }, [&] { return source.FinSource(); }, [&] { source.LitSuivant(); },
+            [&] {
+                Variant v;
+                source.Champ(nom, v);
+                return v;
+            });
         base = std::min(base, cpuMs() - d);
     }
-    std::printf("%-40s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (cible <= 1.5)\n", "Pour Chaque, Si, affectation, verbe",
-        script, base, script / base);
+    std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (indicatif)\n",
+        "Lignes calculees : Pour Chaque, Si, affectation, verbe", script, base, script / base);
     print::installeEtat(nullptr);
     return 0;
 }

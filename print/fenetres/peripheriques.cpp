@@ -1,6 +1,8 @@
 #include "print/fenetres/peripheriques.h"
 
 #include "core/fenetres/fichiers.h"
+#include "core/msgboite.h"
+#include "platform/win/profil.h"
 #include "print/etat.h"
 #include "print/imprimante.h"
 
@@ -9,6 +11,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -18,6 +21,7 @@ namespace print {
 
 namespace {
     const QString FaceParDefaut = QStringLiteral("Liberation Sans");
+    const QString SectionPapier = QStringLiteral("Mise en page");
 
     QFont police(const Fonte& f)
     {
@@ -122,6 +126,7 @@ namespace {
             : m_imprimante(QPrinter::HighResolution)
         {
             m_imprimante.setPrinterName(file);
+            if (const QPageSize papier = PapierImprimante(file); papier.isValid()) m_imprimante.setPageSize(papier);
             m_imprimante.setPageOrientation(paysage ? QPageLayout::Landscape : QPageLayout::Portrait);
         }
         MesuresPeripherique mesures() const override
@@ -183,6 +188,47 @@ std::unique_ptr<Peripherique> FabriquePeripheriquesQt::cree(const DemandePeriphe
     if (demande.genre == GenreSortie::Pdf) return creePeripheriquePdf(demande.paysage);
     if (QPrinterInfo::printerInfo(demande.imprimante).isNull()) return nullptr;
     return std::make_unique<PeripheriqueImprimante>(demande.imprimante, demande.paysage);
+}
+
+QPageSize PapierImprimante(const QString& file)
+{
+    QString valeur;
+    const int n = win::GetProfileString(SectionPapier, file, QString(), valeur, 256);
+    // "<width>x<height>" in millimetres, then the name shown.
+    const QStringList parties = valeur.left(n).split(u';');
+    const QStringList dimensions = parties.value(0).split(u'x');
+    bool okL = false, okH = false;
+    const double largeur = dimensions.value(0).toDouble(&okL);
+    const double hauteur = dimensions.value(1).toDouble(&okH);
+    if (!okL || !okH || largeur < 10 || hauteur < 10 || largeur > 5000 || hauteur > 5000) return {};
+    return QPageSize(QSizeF(largeur, hauteur), QPageSize::Millimeter, parties.value(1), QPageSize::FuzzyMatch);
+}
+
+void GardePapierImprimante(const QString& file, const QPageSize& papier)
+{
+    if (!papier.isValid()) {
+        win::WriteProfileString(SectionPapier, file, std::nullopt);
+        return;
+    }
+    const QSizeF mm = papier.size(QPageSize::Millimeter);
+    win::WriteProfileString(SectionPapier, file,
+        QStringLiteral("%1x%2;%3").arg(mm.width(), 0, 'f', 1).arg(mm.height(), 0, 'f', 1).arg(papier.name()));
+}
+
+bool ReglagePilote(const QString& file, QWidget* parent)
+{
+    if (file.isEmpty() || QPrinterInfo::printerInfo(file).isNull()) {
+        core::MsgBoite(QStringLiteral("!#L'imprimante \"%1\" n'est pas disponible.").arg(file), QStringLiteral("Impression"));
+        return false;
+    }
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setPrinterName(file);
+    if (const QPageSize papier = PapierImprimante(file); papier.isValid()) imprimante.setPageSize(papier);
+    QPageSetupDialog boite(&imprimante, parent);
+    boite.setWindowTitle(QStringLiteral("Mise en page - %1").arg(file));
+    if (boite.exec() != QDialog::Accepted) return false;
+    GardePapierImprimante(file, imprimante.pageLayout().pageSize());
+    return true;
 }
 
 bool ServicesImpressionFenetres::DemandeFichierPDF(QString& fichier, const QString& titre)

@@ -6,6 +6,10 @@
 #include "print/peripherique.h"
 #include "print/services.h"
 
+#include <QPageSize>
+
+class QWidget;
+
 namespace print {
 
 inline constexpr int ResolutionPdf = 600;
@@ -26,6 +30,15 @@ class ServicesImpressionFenetres : public ServicesImpression
 public:
     bool DemandeFichierPDF(QString& fichier, const QString& titre) override;
 };
+
+// The driver's set-up of a queue: the page set-up box of Qt on that queue. The paper chosen is
+// kept per queue in the program's WIN.INI (section "Mise en page") and every later job on the
+// queue prints on it; the orientation stays the edition's. False when cancelled, or when the
+// queue is unknown (said in a box).
+bool ReglagePilote(const QString& file, QWidget* parent = nullptr);
+// The paper kept for a queue; an invalid size when none.
+QPageSize PapierImprimante(const QString& file);
+void GardePapierImprimante(const QString& file, const QPageSize& papier);
 
 // Installs the devices and the windows' services on the engine, and writes the system's queues
 // into the printer list.

@@ -182,7 +182,15 @@ INSTANTIATE_TEST_SUITE_P(Valeurs, Expressions,
         CasExpression { "Parentheses", "(1 + 2) * 3", "9", 2 },
         CasExpression { "DivisionDEntiersEnSingle", "7 / 2", "3,5", 4 },
         CasExpression { "NombreVersTexte", "1 & \"\"", "1", 8 },
-        CasExpression { "VariableInconnueVide", "Inconnue & \"x\"", "x", 8 }),
+        CasExpression { "VariableInconnueVide", "Inconnue & \"x\"", "x", 8 },
+        CasExpression { "FormateValeurDuSysteme", "FormateValeur(21, \"{LETTRES}\")", "vingt et un francs", 8 },
+        CasExpression { "FormateValeurDate", "FormateValeur(#3/5/2008#, \"dd/mm/yy\")", "05/03/08", 8 },
+        CasExpression { "DateSiecleDeuxChiffres", "Year(DateSiecle(\"15/03/29\"))", "2029", 2 },
+        CasExpression { "DateSiecleSansDate", "IsEmpty(DateSiecle(\"abc\"))", "Vrai", 11 },
+        CasExpression { "EstErreurDivisionParZero", "EstErreur(1 / 0)", "Vrai", 11 },
+        CasExpression { "EstErreurValeurSaine", "EstErreur(1 / 2)", "Faux", 11 },
+        CasExpression { "ArrondiMoitieVersLeHaut", "Arrondi(2.5) & \" \" & Arrondi(1.005, 2)", "3 1,01", 8 },
+        CasExpression { "RoundDeVBAuPair", "Round(2.5)", "2", 5 }),
     [](const auto& info) { return std::string(info.param.nom); });
 
 struct CasErreurExpression
@@ -348,18 +356,47 @@ TEST_F(Script, LaProcedureEcritDansLesGlobalesSaufSesLocales)
     EXPECT_FALSE(ChercheVariable(QStringLiteral("N"), v));
 }
 
+// The same statements run in turn in different scopes, while variables are created and freed:
+// each name finds the variable of the scope it runs in.
+TEST_F(Script, UnNomRetrouveSuitLesPorteesQuiChangent)
+{
+    lance(QStringLiteral("Total = 0 : t = 100\n"
+                         "Pour i = 1 A 3\n"
+                         " Appeler Ajoute(i)\n"
+                         " Si i = 2 Alors Tard = t\n"
+                         " Total = Total + t\n"
+                         "Suivant\n"
+                         "Procedure Ajoute(n)\n"
+                         " Local t\n"
+                         " t = n * 10\n"
+                         " Total = Total + t\n"
+                         "Fin Procedure"));
+    EXPECT_EQ(vb::CLng(globale(QStringLiteral("total"))), 360) << "60 from the locals, 300 from the global t";
+    EXPECT_EQ(vb::CLng(globale(QStringLiteral("tard"))), 100);
+    // One compiled script run twice, the globals freed in between.
+    const auto programme = Compile(QStringLiteral("Total = Total + 1"));
+    Execute(*programme, m_etat.Script);
+    LibereVariablesGlobales();
+    AffecteVariable(QStringLiteral("Total"), Variant(10));
+    Execute(*programme, m_etat.Script);
+    EXPECT_EQ(vb::CLng(globale(QStringLiteral("total"))), 11);
+}
+
 TEST_F(Script, AffecteVariableEtLesVariablesDeLEditionSontVuesDuScript)
 {
     DefinitVariableEdition(QStringLiteral(" date relance "), Variant("01/02/2009"));
     AffecteVariable(QStringLiteral("Page"), Variant(3));
-    lance(QStringLiteral("Imprimer([Date Relance] & \"-\" & page)"));
-    EXPECT_EQ(moteur.journal, QStringList { QStringLiteral("IMPRIMEBLOCS(01/02/2009-3|1)") });
+    DefinitVariableScript(QStringLiteral("Niveau"), Variant(2));
+    lance(QStringLiteral("Imprimer([Date Relance] & \"-\" & page & \"-\" & niveau)"));
+    EXPECT_EQ(moteur.journal, QStringList { QStringLiteral("IMPRIMEBLOCS(01/02/2009-3-2|1)") });
     QString nom;
     Valeur v;
     EXPECT_EQ(LitVariable(0, nom, v), 0);
     EXPECT_EQ(nom, QStringLiteral("DATE RELANCE"));
     EXPECT_EQ(LitVariable(1, nom, v), 1);
-    EXPECT_EQ(LitVariable(2, nom, v), -1);
+    EXPECT_EQ(LitVariable(2, nom, v), 2);
+    EXPECT_EQ(nom, QStringLiteral("NIVEAU"));
+    EXPECT_EQ(LitVariable(3, nom, v), -1);
     LibereVariablesGlobales();
     EXPECT_EQ(LitVariable(0, nom, v), -1);
 }

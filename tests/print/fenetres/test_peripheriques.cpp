@@ -10,7 +10,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QFileInfo>
 #include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -129,6 +133,26 @@ TEST_F(PeripheriquesTest, LesMesuresDuPdfSontCellesDUnA4A600Points)
     EXPECT_EQ(creePeripheriquePdf(true)->mesures().largeurPhysique, 7017);
 }
 
+TEST_F(PeripheriquesTest, LePapierDuPiloteEstGardeParFile)
+{
+    EXPECT_FALSE(PapierImprimante(QStringLiteral("Bureau")).isValid());
+    GardePapierImprimante(QStringLiteral("Bureau"), QPageSize(QPageSize::Letter));
+    GardePapierImprimante(QStringLiteral("Compta"), QPageSize(QPageSize::A5));
+    EXPECT_EQ(PapierImprimante(QStringLiteral("Bureau")).id(), QPageSize::Letter);
+    EXPECT_EQ(PapierImprimante(QStringLiteral("Compta")).id(), QPageSize::A5);
+    GardePapierImprimante(QStringLiteral("Compta"), QPageSize());
+    EXPECT_FALSE(PapierImprimante(QStringLiteral("Compta")).isValid());
+    EXPECT_EQ(PapierImprimante(QStringLiteral("Bureau")).id(), QPageSize::Letter) << "each queue keeps its own";
+}
+
+TEST_F(PeripheriquesTest, LeReglageDUneFileInconnueEstRefuse)
+{
+    EXPECT_FALSE(ReglagePilote(QStringLiteral("File disparue")));
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_TRUE(ecran.boites()[0].texte.contains(QStringLiteral("\"File disparue\" n'est pas disponible")));
+    EXPECT_FALSE(PapierImprimante(QStringLiteral("File disparue")).isValid());
+}
+
 // The pictures of the note: the Save-as box of a PDF job, and the first page of the PDF.
 TEST_F(PeripheriquesTest, ImagesDeLaBoiteEtDeLaPremierePage)
 {
@@ -155,9 +179,16 @@ TEST_F(PeripheriquesTest, ImagesDeLaBoiteEtDeLaPremierePage)
         auto* boite = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(boite);
         boite->resize(720, 420);
+        boite->setDirectory(QFileInfo(fichier).absolutePath());
+        // As the user does: the name typed, then "Save".
+        auto* nom = boite->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* boutons = boite->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(nom && boutons);
+        nom->setText(QFileInfo(fichier).fileName());
         boite->grab().save(QDir(dossier).filePath(QStringLiteral("enregistrer-sous.png")));
-        boite->selectFile(fichier);
-        QMetaObject::invokeMethod(boite, "accept", Qt::QueuedConnection);
+        nom->setText(fichier);
+        for (QAbstractButton* b : boutons->buttons())
+            if (boutons->buttonRole(b) == QDialogButtonBox::AcceptRole) QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
     });
     TravailImpression t = travail(QStringLiteral("P"));
     ASSERT_TRUE(moteurImpression().ImprimeEdition(t));

@@ -1,0 +1,54 @@
+#pragma once
+// The print engine's side of the edition script: the data sources a script opens (queries and
+// tables of the open company, read only; the list being printed; the company record "DefSte"),
+// the stop flags, and the engine verbs. The page and block verbs are answered by the parts of
+// the engine that draw them, which register them (script::EnregistreVerbe); without them the
+// engine answers as for an edition without model: a verb naming a block finds no such block.
+
+#include "platform/dao/dao.h"
+#include "print/script.h"
+
+#include <deque>
+#include <memory>
+
+namespace print {
+
+// A recordset of the data engine walked by a script. Without a current row a field gives the
+// empty value of its type: "" for text and memo, 01/01/1980 for a date, 0 for the others.
+class SourceRecordset : public script::Source
+{
+public:
+    explicit SourceRecordset(dao::Recordset rs);
+    void LitPremier() override;
+    void LitSuivant() override;
+    void LitPrecedent() override;
+    void LitDernier() override;
+    bool FinSource() const override;
+    bool DebutSource() const override;
+    int NbEnregistrements() const override;
+    bool Champ(const QString& nom, vb::Variant& valeur) const override;
+
+private:
+    bool vide() const;
+    mutable dao::Recordset m_rs;
+    mutable std::deque<std::pair<QString, dao::Field>> m_champs; // as the script wrote their names
+    mutable int m_nombre = -1;
+};
+
+class MoteurScriptEdition : public script::MoteurScript
+{
+public:
+    vb::Variant Verbe(const QString& nom, QList<vb::Variant>& args) override;
+    // A SELECT on the open company's database, as a read-only snapshot.
+    std::shared_ptr<script::Source> OuvreRequete(const QString& sql) override;
+    // A table of the open company by its name (a name holding "]" or a control character is no
+    // table's).
+    std::shared_ptr<script::Source> OuvreTable(const QString& nom) override;
+    // The rows of the list being printed, on a copy of its recordset (the list keeps its row).
+    std::shared_ptr<script::Source> ListeCourante() override;
+    bool Interrompu() override;
+};
+
+std::unique_ptr<script::MoteurScript> creeMoteurScriptEdition();
+
+} // namespace print

@@ -1,0 +1,239 @@
+// The edition script run by the print engine: a copy's script over the company's database
+// (queries, tables, the company record), compiled once per job and refused before anything prints,
+// the engine's answers without a model, refused verbs, formulas and the number of pages.
+
+#include "print/impression.h"
+#include "print/moteurscript.h"
+#include "print/script.h"
+#include "tests/core/base_dossier.h"
+#include "tests/print/impression_support.h"
+
+namespace print::test {
+namespace {
+
+using vb::Variant;
+
+class ScriptEdition : public BaseDossierTest
+{
+protected:
+    void SetUp() override
+    {
+        BaseDossierTest::SetUp();
+        win::definitRacineMachine(dossier());
+        core::programme().TitreApplication = QStringLiteral("Vurezo");
+        installeEtat(&moteur);
+        moteur.Fabrique = &fabrique;
+        moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+        execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50), Siret TEXT(14))"));
+        execute(QStringLiteral("INSERT INTO DefSte (Nom, Siret) VALUES ('Boulangerie Martin', '12345678900011')"));
+        execute(QStringLiteral("CREATE TABLE Ecr (Numero LONG, Journal TEXT(3), Libelle TEXT(30), DateEcr DATETIME, "
+                               "Montant CURRENCY)"));
+        const char* lignes[] = { "1, 'AC', 'Farine', #03/01/2008#, 120.5", "2, 'AC', 'Levure', #03/02/2008#, 14",
+            "3, 'VT', 'Pain', #03/03/2008#, 80" };
+        for (const char* l : lignes)
+            execute(QStringLiteral("INSERT INTO Ecr (Numero, Journal, Libelle, DateEcr, Montant) VALUES (%1)")
+                        .arg(QString::fromLatin1(l)));
+        // The block verb of the engine's renderer, here one line per block list.
+        script::EnregistreVerbe(QStringLiteral("IMPRIMEBLOCS"), [this](QList<Variant>& a) {
+            blocs << vb::CStr(a.value(0));
+            ImprimeLigne(vb::CStr(a.value(0)) + u' ' + vb::CStr(script::ValeurChampSource(QStringLiteral("Ecr"), QStringLiteral("Libelle"))));
+            return Variant();
+        });
+    }
+    void TearDown() override
+    {
+        installeEtat(nullptr);
+        win::definitRacineMachine(QString());
+        BaseDossierTest::TearDown();
+    }
+    TravailImpression travail(const QString& script, int exemplaires = 1)
+    {
+        TravailImpression t;
+        t.TypeEdition = QStringLiteral("EDJOU");
+        t.Titre = QStringLiteral("Journal");
+        t.ModeSortie = QStringLiteral("I");
+        t.Exemplaires = exemplaires;
+        t.Proprietaire = &proprietaire;
+        t.Script = script;
+        return t;
+    }
+    QStringList textesBoites() const
+    {
+        QStringList t;
+        for (const vb::BoiteMessage& b : ecran->boites())
+            t << b.titre + u'|' + QString(b.texte).replace(u'\n', u'@').replace(u'\r', u'@');
+        return t;
+    }
+
+    Etat moteur;
+    FabriqueEnregistreuse fabrique;
+    ProprietaireEnregistreur proprietaire;
+    QStringList blocs;
+};
+
+TEST_F(ScriptEdition, LaRequeteParcourtLesLignesDeLaBaseDuDossier)
+{
+    TravailImpression t = travail(QStringLiteral("Ecr = Requete(\"SELECT * FROM Ecr WHERE Journal = 'AC' ORDER BY Numero\")\n"
+                                                 "Pour Chaque Ecr\n Imprimer Detail\nBoucler\n"
+                                                 "Ecrire Ecr.Libelle & \"|\" & Ecr.DateEcr & \"|\" & Ecr.Montant\n"));
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(fabrique.journal.textes(), (QStringList { "Detail Farine", "Detail Levure" }));
+    EXPECT_EQ(moteur.Script.TexteEcrit, QStringLiteral("|01/01/1980|0\r\n"))
+        << "past the last row a field gives the empty value of its type";
+    EXPECT_TRUE(ecran->boites().isEmpty());
+}
+
+TEST_F(ScriptEdition, LaFicheDeLaSocieteEtLesTablesSontDesSources)
+{
+    TravailImpression t = travail(QStringLiteral("Ecrire DefSte.Nom\n"
+                                                 "T = Table(\"Ecr\") : Ecrire NbEnregistrements(T)\n"));
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(moteur.Script.TexteEcrit, QStringLiteral("Boulangerie Martin\r\n3\r\n"));
+}
+
+struct CasRefus
+{
+    const char* nom;
+    const char* script;
+    int numero;
+    const char* message; // the start of the box's text after the number
+};
+
+class ScriptRefuse : public ScriptEdition, public ::testing::WithParamInterface<CasRefus>
+{
+};
+
+// Each refusal is said once, under "Script d'édition", with the line; nothing prints and the
+// copies after it do not run.
+TEST_P(ScriptRefuse, EstDitUneFoisAvecSaLigneEtRienNImprime)
+{
+    script::EnregistreVerbe(QStringLiteral("IMPRIMEBLOCS"), {}); // the engine as it is without a model
+    TravailImpression t = travail(QString::fromUtf8(GetParam().script), 3);
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    const QStringList boites = textesBoites();
+    ASSERT_EQ(boites.size(), 1) << boites.join(u'\n').toStdString();
+    EXPECT_TRUE(boites[0].startsWith(QStringLiteral("Script d'édition|Erreur %1 dans le script de l'édition EDJOU@%2")
+                                         .arg(GetParam().numero)
+                                         .arg(QString::fromUtf8(GetParam().message))))
+        << boites[0].toStdString();
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 0);
+    EXPECT_EQ(proprietaire.codes.count(ExemplaireDebute), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refus, ScriptRefuse,
+    ::testing::Values(CasRefus { "FinSiManquant", "Si Vrai Alors\n Imprimer Detail\n", 1002, "" },
+        CasRefus { "RequeteQuiEcrit", "x = 1\nEcr = Requete(\"DELETE FROM Ecr\")\n", 1006, "" },
+        CasRefus { "TableAuNomDouteux", "T = Table(\"Ecr]; DROP TABLE [Ecr\")\n", 1004, "" },
+        CasRefus { "BlocSansModele", "Ecr = Requete(\"SELECT * FROM Ecr\")\nImprimer \"Entete,(Total)\"\n", 1003,
+            "Bloc « Entete » inconnu" }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST_F(ScriptEdition, UneErreurDeSyntaxeNommeSaLigneDOrigine)
+{
+    TravailImpression t = travail(QStringLiteral("' Journal\r\nx = 1\r\nSi x = 1 Alors\r\n  Imprimer Detail\r\n"));
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    ASSERT_EQ(textesBoites().size(), 1);
+    EXPECT_TRUE(textesBoites()[0].endsWith(QStringLiteral("Ligne 3 : Si x = 1 Alors"))) << textesBoites()[0].toStdString();
+    EXPECT_TRUE(fabrique.journal.evenements.isEmpty()) << "refused before the document opens";
+}
+
+TEST_F(ScriptEdition, LeScriptEstCompileUneFoisParTravail)
+{
+    TravailImpression t = travail(QStringLiteral("Ecrire [Exemplaire courant]\n"), 3);
+    const script::Programme* premier = nullptr;
+    bool memeProgramme = true;
+    proprietaire.pendant = [&](int code) {
+        if (code != ExemplaireTermine) return;
+        if (!premier) premier = moteur.Script.ScriptCompile.get();
+        memeProgramme = memeProgramme && moteur.Script.ScriptCompile.get() == premier;
+    };
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+    EXPECT_TRUE(premier);
+    EXPECT_TRUE(memeProgramme);
+    EXPECT_EQ(moteur.Script.TexteEcrit, QStringLiteral("3\r\n")) << "each copy starts a new text buffer";
+}
+
+TEST_F(ScriptEdition, UnVerbeSansFenetreProprietaireEstRefuse)
+{
+    TravailImpression t = travail(QStringLiteral("x = 1\nSi Proprietaire(\"ESTOK\", 1) Alors Imprimer Detail\n"));
+    t.Proprietaire = nullptr;
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+    ASSERT_EQ(textesBoites().size(), 1);
+    EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("Erreur 1007"))) << textesBoites()[0].toStdString();
+    EXPECT_TRUE(textesBoites()[0].endsWith(QStringLiteral("Ligne 2 : Si Proprietaire(\"ESTOK\", 1) Alors Imprimer Detail")));
+}
+
+TEST_F(ScriptEdition, SansScriptNiModeleLaCopieImprimeLeTitre)
+{
+    TravailImpression t = travail(QString());
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+    EXPECT_EQ(fabrique.journal.textes(), QStringList { "Journal" });
+    script::FixeScriptModele(QStringLiteral("Ecrire \"modèle\""));
+    TravailImpression t2 = travail(QString());
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t2));
+    EXPECT_EQ(moteur.Script.TexteEcrit, QStringLiteral("modèle\r\n"));
+}
+
+TEST_F(ScriptEdition, UneFormuleEstCompileeUneFoisEtSonErreurNommeLeControle)
+{
+    script::AffecteVariable(QStringLiteral("Solde"), Variant(10));
+    EXPECT_EQ(vb::CLng(script::EvalueFormule(QStringLiteral("Solde * 2"), QStringLiteral("TotSolde"), QStringLiteral("GDLIVRE"))), 20);
+    script::AffecteVariable(QStringLiteral("Solde"), Variant(4));
+    EXPECT_EQ(vb::CLng(script::EvalueFormule(QStringLiteral("Solde * 2"), QStringLiteral("TotSolde"), QStringLiteral("GDLIVRE"))), 8);
+    EXPECT_EQ(moteur.Script.Formules.size(), 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(script::EvalueFormule(QStringLiteral("Solde / 0"), QStringLiteral("Ratio"), QStringLiteral("GDLIVRE")).isEmpty());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(script::EvalueFormule(QStringLiteral("Solde +"), QStringLiteral("Reste"), QStringLiteral("GDLIVRE")).isEmpty());
+    const QStringList boites = textesBoites();
+    ASSERT_EQ(boites.size(), 2) << "each failing formula is said once";
+    EXPECT_TRUE(boites[0].startsWith(QStringLiteral("Script d'édition|Erreur 11 dans la formule du contrôle Ratio de l'édition GDLIVRE")))
+        << boites[0].toStdString();
+    EXPECT_TRUE(boites[1].contains(QStringLiteral("contrôle Reste"))) << boites[1].toStdString();
+}
+
+struct CasNbPages
+{
+    const char* nom;
+    char sortie;
+    bool marqueur; // the variable holds the marker (else it is empty)
+    bool rejoue; // a model naming NbPages records and replays its pages
+};
+
+class NbPages : public ScriptEdition, public ::testing::WithParamInterface<CasNbPages>
+{
+};
+
+TEST_P(NbPages, MarqueurEtRejeuSelonLaSortie)
+{
+    TravailImpression t = travail({});
+    t.ModeSortie = QString(QChar::fromLatin1(GetParam().sortie));
+    script::InitVariablesSysteme(t, 1);
+    script::Valeur v;
+    ASSERT_TRUE(script::ChercheVariable(QStringLiteral("nbpages"), v));
+    EXPECT_EQ(vb::CStr(v.v) == script::MarqueurNbPages(), GetParam().marqueur);
+    if (!GetParam().marqueur) {
+        EXPECT_EQ(vb::CStr(v.v), QString());
+    }
+    EXPECT_EQ(script::RejouePourNbPages(QChar::fromLatin1(GetParam().sortie), true), GetParam().rejoue);
+    EXPECT_FALSE(script::RejouePourNbPages(QChar::fromLatin1(GetParam().sortie), false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sorties, NbPages,
+    ::testing::Values(CasNbPages { "Imprimante", 'I', true, true }, CasNbPages { "Telecopie", 'T', true, true },
+        CasNbPages { "Pdf", 'P', true, true }, CasNbPages { "Mail", 'M', true, true },
+        CasNbPages { "Apercu", 'E', true, false }, CasNbPages { "Brut", 'R', false, false },
+        CasNbPages { "Export", 'X', false, false }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST_F(ScriptEdition, LeMarqueurDeNbPagesEstRemplaceQuandLaPageEstTiree)
+{
+    const QString ligne = QStringLiteral("Page 2 / ") + script::MarqueurNbPages();
+    EXPECT_EQ(script::RemplaceNbPages(ligne, 7), QStringLiteral("Page 2 / 7"));
+    EXPECT_TRUE(script::NommeNbPages(QStringLiteral("\"Page \" & Page & \" / \" & [NbPages]")));
+    EXPECT_TRUE(script::NommeNbPages(QStringLiteral("x = nbpages")));
+    EXPECT_FALSE(script::NommeNbPages(QStringLiteral("x = NbPagesLues")));
+}
+
+} // namespace
+} // namespace print::test
