@@ -266,7 +266,8 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
                     codeBarre(s, c, valeur, d);
                 } else if (!valeur.isEmpty()) {
-                    SelectionneFonte(s, c, PointsParPouceEcran, sortie == QLatin1String("I"));
+                    // Heights follow the output scale, the device's resolution over the engine's screen.
+                    SelectionneFonte(s, c, PointsParPouceEcran, false);
                     dessineTexte(s, c, valeur, d, e);
                 }
             }

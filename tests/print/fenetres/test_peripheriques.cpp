@@ -1,6 +1,7 @@
 // The devices on Qt: a PDF job end to end (read back with pdftotext), the Save-as dialog of a PDF
 // job, and the system's queues, which may be none.
 
+#include "tests/print/fenetres/texte_pdf.h"
 #include "platform/forms/dialogue.h"
 #include "print/fenetres/peripheriques.h"
 #include "print/imprimante.h"
@@ -21,14 +22,6 @@
 
 namespace print::test {
 namespace {
-
-QString texteDuPdf(const QString& fichier)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fichier, QStringLiteral("-") });
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class PeripheriquesTest : public ImpressionTest
 {
