@@ -75,8 +75,8 @@ vb::Variant FormateValeur(const vb::Variant& valeur, const QString& format)
 {
     if (format.isEmpty()) return valeur;
     const QString f = FormatBooleen(format);
-    const QString code = f.toUpper();
-    if (code.startsWith(QLatin1Char('{'))) {
+    if (f.startsWith(QLatin1Char('{'))) {
+        const QString code = f.toUpper();
         if (code == QLatin1String("{LETTRES}")) return MontantEnLettres(valeur);
         if (code == QLatin1String("{LETTRESEURO}")) return MontantEnLettres(valeur, true);
         if (code == QLatin1String("{FICHIER IMAGE}") || code == QLatin1String("{RTF}")) return valeur;

@@ -5,9 +5,14 @@
 #include "platform/vb/nombres.h"
 
 #include <QList>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <variant>
 
 namespace vb {
@@ -180,59 +185,71 @@ namespace {
     // from its 15 significant digits as VB does: 2.675 is taken as written.
     void chiffresArrondis(double x, int decimales, QString& entier, QString& fraction)
     {
-        entier.clear();
-        fraction.clear();
         if (!std::isfinite(x)) leveErreur(6);
         x = std::fabs(x);
+        // Worked in bytes: the digits are ASCII, and a report formats many amounts.
+        std::string ent, frac;
         if (x != 0) {
             char tampon[40];
             const auto r
                 = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific, 14);
             const std::string_view s(tampon, r.ptr - tampon);
             const auto e = s.find('e');
-            QString chiffres = QString::fromLatin1(s.substr(0, 1)) + QString::fromLatin1(s.substr(2, e - 2));
-            const int exposant = std::atoi(std::string(s.substr(e + 1)).c_str());
+            std::string chiffres;
+            chiffres.reserve(e);
+            chiffres += s[0];
+            chiffres.append(s.substr(2, e - 2));
+            int exposant = 0;
+            std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exposant);
             const int point = exposant + 1; // digits before the decimal point
+            const auto taille = static_cast<int>(chiffres.size());
             if (point <= 0) {
-                fraction = QString(-point, u'0') + chiffres;
-            } else if (point >= chiffres.size()) {
-                entier = chiffres + QString(point - chiffres.size(), u'0');
+                frac.assign(static_cast<size_t>(-point), '0');
+                frac += chiffres;
+            } else if (point >= taille) {
+                ent = chiffres;
+                ent.append(static_cast<size_t>(point - taille), '0');
             } else {
-                entier = chiffres.left(point);
-                fraction = chiffres.mid(point);
+                ent = chiffres.substr(0, static_cast<size_t>(point));
+                frac = chiffres.substr(static_cast<size_t>(point));
             }
         }
-        if (fraction.size() > decimales) {
-            const bool monte = fraction[decimales] >= u'5';
-            fraction.truncate(decimales);
+        const auto dec = static_cast<size_t>(std::max(decimales, 0));
+        if (frac.size() > dec) {
+            const bool monte = frac[dec] >= '5';
+            frac.resize(dec);
             if (monte) {
-                QString tout = entier + fraction;
-                qsizetype i = tout.size() - 1;
+                std::string tout = ent + frac;
+                qsizetype i = static_cast<qsizetype>(tout.size()) - 1;
                 for (; i >= 0; --i) {
-                    if (tout[i] == u'9') {
-                        tout[i] = u'0';
+                    if (tout[static_cast<size_t>(i)] == '9') {
+                        tout[static_cast<size_t>(i)] = '0';
                     } else {
-                        tout[i] = QChar(tout[i].unicode() + 1);
+                        ++tout[static_cast<size_t>(i)];
                         break;
                     }
                 }
-                if (i < 0) tout.prepend(u'1');
-                entier = tout.left(tout.size() - decimales);
-                fraction = tout.right(decimales);
+                if (i < 0) tout.insert(tout.begin(), '1');
+                ent = tout.substr(0, tout.size() - dec);
+                frac = tout.substr(tout.size() - dec);
             }
         }
-        fraction = fraction.leftJustified(decimales, u'0');
-        while (entier.startsWith(u'0'))
-            entier.remove(0, 1);
+        if (frac.size() < dec) frac.append(dec - frac.size(), '0');
+        const size_t premier = ent.find_first_not_of('0');
+        entier = premier == std::string::npos ? QString() : QString::fromLatin1(ent.data() + premier, static_cast<qsizetype>(ent.size() - premier));
+        fraction = QString::fromLatin1(frac.data(), static_cast<qsizetype>(frac.size()));
     }
 
     // Fills the placeholders of one part (integer or exponent) with the digits, right-aligned;
     // digits beyond the placeholders go to the first one; "0" forces a digit from the leftmost
-    // "0" onwards.
-    QStringList repartis(const SectionNombre& s, int partie, const QString& chiffres)
+    // "0" onwards. Each place is a slice of the digits, "0" or nothing.
+    using Places = QVarLengthArray<QStringView, 24>;
+
+    Places repartis(const SectionNombre& s, int partie, const QString& chiffres)
     {
+        static constexpr char16_t zero[] = u"0";
         const int n = s.chiffres[partie];
-        QStringList parPlace(n);
+        Places parPlace(n, QStringView()); // a view is a primitive: the array would not clear it
         int premierZero = n;
         int k = 0;
         for (const Element& e : s.elements) {
@@ -245,11 +262,12 @@ namespace {
         for (int place = 0; place < n; ++place) {
             const int depuisDroite = n - 1 - place;
             if (depuisDroite < longueur)
-                parPlace[place] = chiffres[longueur - 1 - depuisDroite];
+                parPlace[place] = QStringView(chiffres).mid(longueur - 1 - depuisDroite, 1);
             else if (place >= premierZero)
-                parPlace[place] = QStringLiteral("0");
+                parPlace[place] = QStringView(zero, 1);
         }
-        if (n > 0 && longueur > n) parPlace[0] = chiffres.left(longueur - n) + parPlace[0];
+        // The surplus digits and the first place's own digit follow each other in the digits.
+        if (n > 0 && longueur > n) parPlace[0] = QStringView(chiffres).left(longueur - n + 1);
         return parPlace;
     }
 
@@ -286,10 +304,10 @@ namespace {
         chiffreSignificatif = !entier.isEmpty()
             || std::any_of(fraction.cbegin(), fraction.cend(), [](QChar ch) { return ch != u'0'; });
 
-        const QStringList placesEntier = repartis(s, 0, entier);
-        const QStringList placesExposant = repartis(s, 2, exposantTexte);
+        const Places placesEntier = repartis(s, 0, entier);
+        const Places placesExposant = repartis(s, 2, exposantTexte);
         qsizetype totalEntier = 0;
-        for (const QString& p : placesEntier)
+        for (const QStringView p : placesEntier)
             totalEntier += p.size();
         // A format with decimals but no integer placeholder still shows the integer digits,
         // before the point; one with no placeholder at all is only its literals.
@@ -308,6 +326,7 @@ namespace {
         }
 
         QString resultat;
+        resultat.reserve(totalEntier + totalEntier / 3 + fraction.size() + exposantTexte.size() + 8);
         int placeEntier = 0, placeDecimale = 0, placeExposant = 0;
         qsizetype emis = 0;
         for (const Element& e : s.elements) {
@@ -358,8 +377,48 @@ namespace {
         return r;
     }
 
-    QString formateNombre(double x, const QStringList& secs)
+    // What a format says, worked out once: a report prints thousands of values through the
+    // same few formats. The last formats seen are kept, per thread, with their number sections
+    // analysed when first needed.
+    struct FormatAnalyse
     {
+        QString format;
+        QStringList secs;
+        bool texte = false;
+        bool date = false;
+        std::array<std::optional<SectionNombre>, 3> nombres; // positive, negative, zero
+
+        const SectionNombre& nombre(qsizetype i)
+        {
+            auto& n = nombres[static_cast<size_t>(i)];
+            if (!n) n = analyseNombre(secs[i]);
+            return *n;
+        }
+    };
+
+    FormatAnalyse& analyse(const QString& format)
+    {
+        constexpr size_t Places = 8;
+        thread_local std::array<FormatAnalyse, Places> cache;
+        thread_local std::array<bool, Places> rempli {};
+        thread_local size_t prochaine = 0;
+        for (size_t i = 0; i < Places; ++i) {
+            if (rempli[i] && cache[i].format == format) return cache[i];
+        }
+        FormatAnalyse& a = cache[prochaine];
+        rempli[prochaine] = true;
+        prochaine = (prochaine + 1) % Places;
+        a.format = format;
+        a.secs = sections(format);
+        a.texte = estFormatTexte(format);
+        a.date = estFormatDate(format);
+        a.nombres = {};
+        return a;
+    }
+
+    QString formateNombre(double x, FormatAnalyse& a)
+    {
+        const QStringList& secs = a.secs;
         // No VB number is infinite or NaN; one that comes from outside is VB's overflow.
         if (!std::isfinite(x)) leveErreur(6);
         int choix = 0;
@@ -373,7 +432,7 @@ namespace {
             choix = 2;
         }
         bool significatif = false;
-        const QString texte = formateSectionNombre(analyseNombre(secs[choix]), x, significatif);
+        const QString texte = formateSectionNombre(a.nombre(choix), x, significatif);
         // No "-0,00": a negative amount that rounds to nothing shows as nothing.
         return signe && significatif ? u'-' + texte : texte;
     }
@@ -622,6 +681,10 @@ namespace {
 
     FormatNomme formatNomme(const QString& nom)
     {
+        // Every name is words: a format with a placeholder or a sign is not one.
+        for (const QChar ch : nom) {
+            if (!ch.isLetter() && ch != u' ' && ch != u'/') return {};
+        }
         const QString n = nom.trimmed().toLower();
         const Convention& c = convention();
         auto format = [](QString f) { return FormatNomme { FormatNomme::Format, std::move(f), {}, {} }; };
@@ -672,10 +735,11 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
         if (nomme.genre == FormatNomme::Format) format = nomme.format;
     }
 
-    const QStringList secs = sections(format);
+    FormatAnalyse& a = analyse(format);
+    const QStringList& secs = a.secs;
     if (v.isNull()) {
         if (format.isEmpty()) return {};
-        if (estFormatTexte(format)) return secs.size() >= 2 ? formateTexte(QString(), secs[1]) : QString();
+        if (a.texte) return secs.size() >= 2 ? formateTexte(QString(), secs[1]) : QString();
         return secs.size() >= 4 ? litterauxSeuls(secs[3]) : QString();
     }
     if (format.isEmpty()) {
@@ -684,16 +748,16 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
         return CStr(v);
     }
 
-    if (estFormatTexte(format)) {
+    if (a.texte) {
         const QString texte = CStr(v);
         if (texte.isEmpty() && secs.size() >= 2) return formateTexte(texte, secs[1]);
         return formateTexte(texte, secs[0]);
     }
-    const bool date = estFormatDate(format);
+    const bool date = a.date;
     switch (v.kind()) {
     case Kind::Date:
         return date ? formateDateValeur(v.reelBrut(), format, premierJour, premiereSemaine)
-                    : formateNombre(v.reelBrut(), secs);
+                    : formateNombre(v.reelBrut(), a);
     case Kind::String: {
         if (date) {
             DateVB d;
@@ -705,7 +769,7 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
             return v.texteBrut();
         }
         double x = 0;
-        if (lisNombre(v.texteBrut(), x)) return formateNombre(x, secs);
+        if (lisNombre(v.texteBrut(), x)) return formateNombre(x, a);
         return v.texteBrut();
     }
     case Kind::Bytes:
@@ -713,10 +777,10 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
     case Kind::Single:
         // A Single has 7 significant digits: 0.1 is shown as typed, not as its double widening.
         return date ? formateDateValeur(CDbl(v), format, premierJour, premiereSemaine)
-                    : formateNombre(reelDeSingle(static_cast<float>(v.reelBrut())), secs);
+                    : formateNombre(reelDeSingle(static_cast<float>(v.reelBrut())), a);
     default:
         return date ? formateDateValeur(CDbl(v), format, premierJour, premiereSemaine)
-                    : formateNombre(CDbl(v), secs);
+                    : formateNombre(CDbl(v), a);
     }
 }
 

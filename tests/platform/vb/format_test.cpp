@@ -82,6 +82,27 @@ TEST_F(FormatNombre, FollowsTheSeparatorsOfTheConvention)
     EXPECT_EQ(Format(1234.5, "#,##0.00"), "1,234.50");
 }
 
+// A report goes through a few formats thousands of times: what was worked out for one format
+// never leaks into another, however many are used in turn.
+TEST(FormatRepete, ManyFormatsInTurnGiveTheirOwnTexts)
+{
+    const char* formats[] = { "#,##0.00", "0.0", "#,##0.00;(#,##0.00);\"zéro\"", "0%", "0.00E+00", "000000",
+        "#,##0.000", "# ##0", "0.00 \"EUR\"", "#.##", "##0.0;-##0.0;\"-\"", "0.0000", "@@@", ">" };
+    const double valeurs[] = { 0, -1234.567, 0.5, 98765.4321 };
+    QStringList premiers;
+    for (const char* f : formats) {
+        for (const double v : valeurs) premiers << Format(v, u8(f));
+    }
+    for (int tour = 0; tour < 3; ++tour) {
+        qsizetype i = 0;
+        for (const char* f : formats) {
+            for (const double v : valeurs) EXPECT_EQ(Format(v, u8(f)), premiers[i++]) << f << " " << v;
+        }
+    }
+    EXPECT_EQ(Format(-1234.567, "#,##0.00;(#,##0.00);\"zéro\""), "(1 234,57)");
+    EXPECT_EQ(Format(0.0, "#,##0.00;(#,##0.00);\"zéro\""), "zéro");
+}
+
 using FormatNomme = ValeursCas<CasFormat>;
 
 TEST_P(FormatNomme, WritesTheNamedFormats)
