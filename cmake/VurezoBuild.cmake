@@ -97,6 +97,11 @@ set(VZ_PCH_CORE <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> 
                 <memory> <string> <vector> <functional> <optional>)
 set(VZ_PCH_WIDGETS ${VZ_PCH_CORE} <QWidget> <QApplication>)
 
+# Tests are compiled with less optimisation than the code they test: their translation units are
+# mostly assertion macros, which -O2 spends time on for no gain. Their shared precompiled headers
+# are made with the same level, so that they can be reused.
+set(VZ_OPTIM_TESTS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+
 # vz_precompile(<target> CORE|WIDGETS|TEST_CORE|TEST_WIDGETS): the target reuses the shared
 # precompiled header of its kind, made on first use by a library that holds nothing else.
 function(vz_precompile target genre)
@@ -111,6 +116,9 @@ function(vz_precompile target genre)
     set_target_properties(${porteur} PROPERTIES AUTOMOC OFF)
     target_compile_options(${porteur} PRIVATE ${VZ_WARNINGS})
     target_compile_definitions(${porteur} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+    if(genre MATCHES "^TEST_")
+      target_compile_options(${porteur} PRIVATE ${VZ_OPTIM_TESTS})
+    endif()
     if(genre STREQUAL "CORE")
       target_link_libraries(${porteur} PUBLIC Qt6::Core)
       target_precompile_headers(${porteur} PRIVATE ${VZ_PCH_CORE})
@@ -243,6 +251,7 @@ function(vz_add_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   vz_apply_common(${name})
+  target_compile_options(${name} PRIVATE ${VZ_OPTIM_TESTS})
   if(A_FENETRES)
     target_link_libraries(${name} PRIVATE vz_testmain_fenetres)
     vz_precompile(${name} TEST_WIDGETS)
