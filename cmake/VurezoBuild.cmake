@@ -98,8 +98,8 @@ set(VZ_PCH_CORE <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> 
 set(VZ_PCH_WIDGETS ${VZ_PCH_CORE} <QWidget> <QApplication>)
 
 # Tests are compiled with less optimisation than the code they test: their translation units are
-# mostly assertion macros, which -O2 spends time on for no gain. Their shared precompiled headers
-# are made with the same level, so that they can be reused.
+# mostly assertion macros, which -O2 spends time on for no gain. Every target that reuses a test
+# precompiled header is compiled at the level the header was made with (a mismatch can crash GCC).
 set(VZ_OPTIM_TESTS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 
 # vz_precompile(<target> CORE|WIDGETS|TEST_CORE|TEST_WIDGETS): the target reuses the shared
@@ -132,6 +132,10 @@ function(vz_precompile target genre)
       target_link_libraries(${porteur} PUBLIC Qt6::Widgets GTest::gtest)
       target_precompile_headers(${porteur} PRIVATE ${VZ_PCH_WIDGETS} <gtest/gtest.h>)
     endif()
+  endif()
+  # A precompiled header is only good for the optimisation level it was made with.
+  if(genre MATCHES "^TEST_")
+    target_compile_options(${target} PRIVATE ${VZ_OPTIM_TESTS})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${porteur})
 endfunction()
@@ -251,7 +255,6 @@ function(vz_add_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   vz_apply_common(${name})
-  target_compile_options(${name} PRIVATE ${VZ_OPTIM_TESTS})
   if(A_FENETRES)
     target_link_libraries(${name} PRIVATE vz_testmain_fenetres)
     vz_precompile(${name} TEST_WIDGETS)
