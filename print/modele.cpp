@@ -209,6 +209,7 @@ namespace {
         c.ecartVertical = m.ecartVertical;
         c.sauves.resize(c.blocs.size());
         c.cache.resize(c.controles.size());
+        c.debordements.resize(c.controles.size());
     }
 
 } // namespace

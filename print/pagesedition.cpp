@@ -1,7 +1,9 @@
 #include "print/pagesedition.h"
 
 #include "core/msgboite.h"
+#include "print/deroulement.h"
 #include "print/etat.h"
+#include "platform/vb/erreur.h"
 #include "print/fichierpages.h"
 #include "print/rendu.h"
 #include "print/script.h"
@@ -43,6 +45,21 @@ void NouvellePage()
     p.positionY = 0;
     p.colonneX = 0;
     p.limiteBas = p.hauteurPage;
+    // Every page starts with the page definitions, in their order.
+    p.enteteOuPied = true;
+    try {
+        const QStringList definitions = e.Deroulement.definitionsPage;
+        for (const QString& d : definitions) {
+            if (e.InterruptionImpression) break;
+            ImprimeBlocs(d, BlocsBasDePage);
+        }
+    } catch (const vb::Erreur& erreur) {
+        if (!e.InterruptionImpression)
+            core::MsgBoite(QStringLiteral("!#NouvellePage : %1 (%2)").arg(erreur.numero()).arg(erreur.description()),
+                QStringLiteral("Erreur"));
+        arrete();
+    }
+    p.enteteOuPied = false;
 }
 
 void FinPage()
@@ -68,6 +85,7 @@ void FinPage()
                 p.rejeu = false;
             }
         }
+        if (!e.InterruptionImpression) ImprimeBasDePage();
         if (e.InterruptionImpression) return;
         p.enteteOuPied = false;
         if (estSortie(e, "E") || estSortie(e, "V")) {

@@ -50,8 +50,60 @@ namespace {
             entier((r.top() + r.height()) * double(e.EchelleSortieY)) - h);
     }
 
-    // The value of a text control as it is drawn or recorded.
-    QString valeurTexte(int indice, const ControleModele& c, EtatPage& p, bool& manque)
+    // One call of ImprBlocDirect as the overflow rules see it.
+    struct Passage
+    {
+        bool suite = false; // the block is being continued: its controls print their overflow texts
+        bool continue_ = false; // some control has text left for the next occurrence
+        bool toutTient = true; // the pre-measure found every overflowing text fits
+    };
+
+    bool enregistreSortie(const Etat& e)
+    {
+        const QString& s = e.Travail.ModeSortie;
+        return s == QLatin1String("E") || s == QLatin1String("V");
+    }
+
+    QString& debordement(int indice)
+    {
+        ModeleCharge& m = etat().Modele;
+        if (m.debordements.size() < m.controles.size()) m.debordements.resize(m.controles.size());
+        return m.debordements[indice];
+    }
+
+    bool estImage(const QString& v, const ControleModele& c, const Etat& e)
+    {
+        if (!e.Marqueurs.value(1).isEmpty() && v.startsWith(e.Marqueurs[1])) return true;
+        if (c.type != ControleRubrique) return false;
+        for (const RubriqueEdition& r : e.Modele.rubriques)
+            if (r.numero == c.rubrique) return r.type == 'I' || r.type == 'i';
+        return false;
+    }
+
+    // The place a control's text has, in the units of the surface that measures it: the model's
+    // on the recorded outputs, the device's on the others.
+    QSize place(const QRect& r, const Etat& e)
+    {
+        return enregistreSortie(e) ? r.size() : echelle(r, e).size();
+    }
+
+    // Cuts from the text the piece that fits the control; without a surface to measure on, the
+    // whole text fits.
+    QString coupe(const ControleModele& c, QString& t, const QRect& r)
+    {
+        Etat& e = etat();
+        SurfaceBloc* s = e.PageCourante.surface;
+        if (!s) {
+            const QString tout = t;
+            t.clear();
+            return tout;
+        }
+        SelectionneFonte(*s, c, PointsParPouceEcran, false);
+        return CoupeTexte(t, place(r, e), s);
+    }
+
+    // The value before the overflow rules: recorded, carried over, suppressed or computed.
+    QString valeurBrute(int indice, const ControleModele& c, EtatPage& p, const Passage& ps, bool& manque)
     {
         manque = false;
         if (p.rejeu && valeurEnregistree(c)) {
@@ -59,9 +111,68 @@ namespace {
             manque = !PrendValeurEnregistree(p.texteEnregistre, v);
             return v;
         }
+        if (ps.suite) return debordement(indice);
         if (c.options & OptionValeurSupprimee) return {};
         const vb::Variant v = ValeurControle(indice);
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
+    }
+
+    // The overflow rules: what of the value prints now, what waits for the next occurrence.
+    QString deborde(int indice, const ControleModele& c, const QString& v, const QRect& r, Passage& ps)
+    {
+        Etat& e = etat();
+        if (v.isEmpty() || estImage(v, c, e)) return v;
+        if (e.Travail.ModeSortie == QLatin1String("X") && !e.Deroulement.documentPagine) return v;
+        QString& reste = debordement(indice);
+        if (c.options & OptionDebordement) {
+            QString t = v;
+            const QString morceau = coupe(c, t, r);
+            if (!t.isEmpty()) ps.continue_ = true;
+            reste = t;
+            return morceau;
+        }
+        if (c.options & OptionDebordementBasBloc) {
+            if (ps.toutTient) {
+                reste.clear();
+                return v;
+            }
+            reste = v;
+            return {};
+        }
+        return v;
+    }
+
+    // The value of a text control as it is drawn or recorded.
+    QString valeurTexte(int indice, const ControleModele& c, EtatPage& p, const QRect& r, Passage& ps, bool& manque)
+    {
+        const QString v = valeurBrute(indice, c, p, ps, manque);
+        if (p.rejeu) return v;
+        return deborde(indice, c, v, r, ps);
+    }
+
+    // Blocks holding a control that overflows at the foot of the block measure their
+    // overflowing texts first: that control prints only when all of them fit.
+    void preMesure(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0)
+    {
+        const ModeleCharge& m = etat().Modele;
+        bool aMesurer = false;
+        for (qint32 ref : b.controles)
+            if (ref >= 0 && ref < m.controles.size() && (m.controles[ref].options & OptionDebordementBasBloc)) aMesurer = true;
+        if (!aMesurer || p.rejeu) return;
+        for (qint32 ref : b.controles) {
+            if (ref < 0 || ref >= m.controles.size()) continue;
+            const ControleModele c = m.controles[ref];
+            if (c.type <= 200 || !(c.options & OptionDebordement)) continue;
+            bool manque = false;
+            QString v = valeurBrute(ref, c, p, ps, manque);
+            if (v.isEmpty()) continue;
+            const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
+            coupe(c, v, r);
+            if (!v.isEmpty()) {
+                ps.toutTient = false;
+                return;
+            }
+        }
     }
 
     void dessineTexte(SurfaceBloc& s, const ControleModele& c, QString valeur, const QRect& r, const Etat& e)
@@ -93,7 +204,7 @@ namespace {
         s.codeBarre(symbologie, orientation, avecTexte, valeur, r);
     }
 
-    void enregistre(int bloc, const BlocModele& b, EtatPage& p, int x0, int y0, int y)
+    void enregistre(int bloc, const BlocModele& b, EtatPage& p, int x0, int y0, int y, Passage& ps)
     {
         ModeleCharge& m = etat().Modele;
         QByteArray valeurs = p.rejeu ? p.texteEnregistre : QByteArray();
@@ -107,7 +218,8 @@ namespace {
                 QPoint(std::max(bo.right(), c.droite + x0), std::max(bo.bottom(), bas)));
             if (p.rejeu || !valeurEnregistree(c)) continue;
             bool manque = false;
-            AjouteValeurEnregistree(valeurs, valeurTexte(ref, c, p, manque));
+            const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
+            AjouteValeurEnregistree(valeurs, valeurTexte(ref, c, p, r, ps, manque));
         }
         p.boite.setLeft(std::max(0, p.boite.left()));
         p.boite.setTop(std::max(0, p.boite.top()));
@@ -198,6 +310,27 @@ QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long coule
     return r + valeurs;
 }
 
+int PiecesTexte(int controle, const QString& valeur)
+{
+    const ModeleCharge& m = etat().Modele;
+    if (controle < 0 || controle >= m.controles.size() || valeur.isEmpty()) return 0;
+    const ControleModele& c = m.controles[controle];
+    const QRect r = rectangleModele(c.gauche, c.haut, c.droite, c.bas);
+    QString t = valeur;
+    int n = 0;
+    while (!t.isEmpty()) {
+        coupe(c, t, r);
+        ++n;
+    }
+    return n;
+}
+
+int RepetitionsTexte(int bloc, int controle, const QString& valeur)
+{
+    (void)bloc;
+    return PiecesTexte(controle, valeur);
+}
+
 void ImprBlocDirect(int bloc, int& x, int& y)
 {
     Etat& e = etat();
@@ -211,12 +344,15 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     const int x0 = x + e.Format.MargeGauchePage;
     const int y0 = y + e.Format.MargeHautPage;
     if (!p.styleEnregistre) p.couleurFondLigne = -1, p.styleApplique = false;
+    Passage ps;
+    ps.suite = p.blocContinue && !p.rejeu;
+    preMesure(b, p, ps, x0, y0);
 
     // The outputs replayed later record the block's values; a replay of the page file draws.
     const bool enregistrement = !p.styleEnregistre
         && (sortie == QLatin1String("E") || sortie == QLatin1String("A") || sortie == QLatin1String("V") || p.basDifferes);
     if (enregistrement) {
-        enregistre(bloc, b, p, x0, y0, y);
+        enregistre(bloc, b, p, x0, y0, y, ps);
     } else if (p.surface) {
         SurfaceBloc& s = *p.surface;
         const double ex = e.EchelleSortieX;
@@ -260,7 +396,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                 s.image(c.image, d);
             } else if (c.type > 200 && c.type != ControleSupprime) {
                 bool manque = false;
-                const QString valeur = valeurTexte(ref, c, p, manque);
+                const QString valeur = valeurTexte(ref, c, p, r, ps, manque);
                 const QRect d = echelle(r, e);
                 if (!texte(c.codeBarre).trimmed().isEmpty()) {
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
@@ -277,6 +413,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     AvanceBloc(x, y, h, m.largeurBloc, m.ecartHorizontal, m.ecartVertical, p.largeurPage, p.limiteBas);
     if (!p.rejeu && !p.basDifferes) p.dernierBloc = bloc;
     if (b.sansValeurs) BlocSansValeurs(bloc, 0);
+    p.blocContinue = ps.continue_;
 }
 
 } // namespace print

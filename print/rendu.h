@@ -83,6 +83,15 @@ bool PrendValeurEnregistree(QByteArray& texte, QString& valeur);
 // The block record of the page file.
 QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long texte, const QByteArray& valeurs);
 
+// Draws (or records) the block at (x, y) and moves the position on. Overflowing texts leave
+// their rest per control and set EtatPage::blocContinue: the run then prints the block again.
 void ImprBlocDirect(int bloc, int& x, int& y);
+
+// Into how many pieces a control's text is cut when it prints piece by piece in its rectangle
+// (1 without a surface to measure on).
+int PiecesTexte(int controle, const QString& valeur);
+// How many heights of its block a control's text needs: its pieces, or for a rich text the
+// heights its layout reaches, plus one.
+int RepetitionsTexte(int bloc, int controle, const QString& valeur);
 
 } // namespace print

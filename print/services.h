@@ -68,6 +68,9 @@ public:
 
     // The preview window's own FROMQORIMPR (codes 1, 4 and 6 of a kind "E" job).
     virtual void Apercu(int code);
+    // Whether the preview window is on the screen: the run then lets events through after each
+    // print, so that it shows the pages as they come and its buttons answer.
+    virtual bool ApercuVisible() { return false; }
     // The print dialog in its printing state, whose "&Interrompre" calls ArreteImpression.
     virtual void MontreStatut(const QString& legende) { (void)legende; }
     virtual void FermeStatut() { }
