@@ -5,6 +5,7 @@
 #include "platform/vb/erreur.h"
 #include "print/etat.h"
 #include "print/fichierpages.h"
+#include "print/rtf.h"
 #include "print/valeurs.h"
 
 #include <cmath>
@@ -56,7 +57,75 @@ namespace {
         bool suite = false; // the block is being continued: its controls print their overflow texts
         bool continue_ = false; // some control has text left for the next occurrence
         bool toutTient = true; // the pre-measure found every overflowing text fits
+        int y = 0; // the block's position on the page
+        int hauteur = 0; // the block's height
     };
+
+    enum : int { MarqueurRTF = 2, MarqueurDecalage = 3, MarqueurPosition = 4 };
+
+    // The number a marker carries at the front of the value (marker, digits, marker), taken off.
+    bool prendNombre(QString& v, int m, int& n)
+    {
+        const QString& mq = etat().Marqueurs.value(m);
+        if (mq.isEmpty() || !v.startsWith(mq)) return false;
+        const qsizetype fin = v.indexOf(mq, mq.size());
+        if (fin < 0) {
+            v.remove(0, mq.size());
+            return false;
+        }
+        n = v.mid(mq.size(), fin - mq.size()).toInt();
+        v.remove(0, fin + mq.size());
+        return true;
+    }
+
+    QString nombreMarque(int m, int n)
+    {
+        const QString mq = etat().Marqueurs.value(m);
+        return mq + QString::number(n) + mq;
+    }
+
+    bool prefixe(QString& v, int m)
+    {
+        const QString mq = etat().Marqueurs.value(m);
+        if (mq.isEmpty() || !v.startsWith(mq)) return false;
+        v.remove(0, mq.size());
+        return true;
+    }
+
+    // Takes the rich-text markers off the front of a value, in whatever order they come: the
+    // offset and position they carry go to haut and debut (left as they are when absent).
+    void prendMarques(QString& v, int& haut, int& debut)
+    {
+        for (;;) {
+            if (prendNombre(v, MarqueurDecalage, haut) || prendNombre(v, MarqueurPosition, debut) || prefixe(v, MarqueurRTF))
+                continue;
+            return;
+        }
+    }
+
+    bool estRiche(const QString& v)
+    {
+        for (int m : { MarqueurRTF, MarqueurDecalage, MarqueurPosition }) {
+            const QString mq = etat().Marqueurs.value(m);
+            if (!mq.isEmpty() && v.startsWith(mq)) return true;
+        }
+        return false;
+    }
+
+    // The rich text of a value: its document, or a plain text in the control's font.
+    rtf::Document document(const QString& v, const ControleModele& c)
+    {
+        rtf::Document d;
+        if (rtf::Lit(v, d)) return d;
+        rtf::Format f;
+        f.police = texte(c.police);
+        f.taille = c.taille;
+        f.gras = c.gras != 0;
+        f.italique = c.italique != 0;
+        f.souligne = c.souligne != 0;
+        f.couleur = c.couleur;
+        return rtf::DepuisTexte(v, f, c.cadrage & 3);
+    }
 
     bool enregistreSortie(const Etat& e)
     {
@@ -117,6 +186,84 @@ namespace {
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
     }
 
+    // The resolution layouts use on the output: the device's, or the engine's screen on the
+    // recorded outputs.
+    double resolution(const Etat& e)
+    {
+        return enregistreSortie(e) ? PointsParPouceEcran : PointsParPouceEcran * double(e.EchelleSortieY);
+    }
+
+    QRect surSortie(const QRect& r, const Etat& e) { return enregistreSortie(e) ? r : echelle(r, e); }
+
+    // The rich-text cut: the slice of the text that fits from its start, and what the block's
+    // next occurrence takes on. A slice that does not fit grows over the next occurrences of the
+    // block while the page has room for them; without room, what fits prints now, and at least
+    // one line, clipped, so that a line taller than the block still moves on.
+    QString coupeRiche(int indice, const ControleModele& c, const QString& valeur, const QRect& r, Passage& ps)
+    {
+        Etat& e = etat();
+        EtatPage& p = e.PageCourante;
+        QString v = valeur;
+        int haut = r.top();
+        int debut = 0;
+        prendMarques(v, haut, debut);
+        QString& reste = debordement(indice);
+        const QString riche = e.Marqueurs.value(MarqueurRTF);
+        const auto aDessiner = [&](int depuis) -> QString {
+            return nombreMarque(MarqueurDecalage, r.top() - haut) + nombreMarque(MarqueurPosition, depuis) + riche + v;
+        };
+        SurfaceBloc* s = p.surface;
+        const rtf::Document d = document(v, c);
+        const int longueur = int(d.texte().size());
+        if (!s) {
+            reste.clear();
+            return aDessiner(debut);
+        }
+        const QRect m(r.left(), haut, r.width(), std::max(0, r.bottom() + 1 - haut));
+        MiseEnPageRTF mesure = FormatRTF(d, debut, surSortie(m, e), *s, resolution(e), ModeRTF::Mesure);
+        if (mesure.suivant >= longueur && mesure.lignes > 0) {
+            reste.clear();
+            return aDessiner(debut);
+        }
+        ps.continue_ = true;
+        if (p.limiteBas - ps.y - ps.hauteur >= ps.hauteur) {
+            // The block prints once more on this page: the slice waits and grows into it.
+            reste = riche + nombreMarque(MarqueurDecalage, haut) + nombreMarque(MarqueurPosition, debut) + v;
+            return {};
+        }
+        if (mesure.lignes == 0)
+            mesure = FormatRTF(d, debut, surSortie(m, e), *s, resolution(e), ModeRTF::Mesure, true);
+        if (mesure.suivant >= longueur) {
+            reste.clear();
+            ps.continue_ = false;
+        } else {
+            reste = riche + nombreMarque(MarqueurPosition, mesure.suivant) + v;
+        }
+        return aDessiner(debut);
+    }
+
+    // Draws a rich-text value made by the cut (or replayed): from its start, in the control's
+    // rectangle raised by its offset; not clipped to the block.
+    void dessineRiche(SurfaceBloc& s, const ControleModele& c, QString v, const QRect& r, const Etat& e)
+    {
+        int decalage = 0;
+        int debut = 0;
+        prendMarques(v, decalage, debut);
+        if (v.isEmpty()) return;
+        const QRect m(r.left(), r.top() - decalage, r.width(), r.height() + decalage);
+        const QRect d = surSortie(m, e);
+        s.decoupe(QRect());
+        if (c.fond != -1) s.peint(d, c.fond);
+        rtf::Document doc = document(v, c);
+        if (e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome)
+            for (rtf::Paragraphe& p : doc.paragraphes)
+                for (rtf::Fragment& f : p.fragments) {
+                    f.format.couleur = 0;
+                    f.format.fond = -1;
+                }
+        FormatRTF(doc, debut, d, s, resolution(e), ModeRTF::Dessin, true);
+    }
+
     // The overflow rules: what of the value prints now, what waits for the next occurrence.
     QString deborde(int indice, const ControleModele& c, const QString& v, const QRect& r, Passage& ps)
     {
@@ -124,6 +271,7 @@ namespace {
         if (v.isEmpty() || estImage(v, c, e)) return v;
         if (e.Travail.ModeSortie == QLatin1String("X") && !e.Deroulement.documentPagine) return v;
         QString& reste = debordement(indice);
+        if ((c.options & OptionDebordement) && estRiche(v)) return coupeRiche(indice, c, v, r, ps);
         if (c.options & OptionDebordement) {
             QString t = v;
             const QString morceau = coupe(c, t, r);
@@ -150,6 +298,20 @@ namespace {
         return deborde(indice, c, v, r, ps);
     }
 
+    // Whether the rest of a rich text fits its rectangle (the measure of the rich-text cut).
+    bool richeTient(const ControleModele& c, QString v, const QRect& r)
+    {
+        Etat& e = etat();
+        SurfaceBloc* s = e.PageCourante.surface;
+        int haut = r.top();
+        int debut = 0;
+        prendMarques(v, haut, debut);
+        if (!s) return true;
+        const rtf::Document d = document(v, c);
+        const QRect m(r.left(), haut, r.width(), std::max(0, r.bottom() + 1 - haut));
+        return FormatRTF(d, debut, surSortie(m, e), *s, resolution(e), ModeRTF::Mesure).suivant >= d.texte().size();
+    }
+
     // Blocks holding a control that overflows at the foot of the block measure their
     // overflowing texts first: that control prints only when all of them fit.
     void preMesure(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0)
@@ -167,8 +329,7 @@ namespace {
             QString v = valeurBrute(ref, c, p, ps, manque);
             if (v.isEmpty()) continue;
             const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            coupe(c, v, r);
-            if (!v.isEmpty()) {
+            if (estRiche(v) ? !richeTient(c, v, r) : (coupe(c, v, r), !v.isEmpty())) {
                 ps.toutTient = false;
                 return;
             }
@@ -327,8 +488,23 @@ int PiecesTexte(int controle, const QString& valeur)
 
 int RepetitionsTexte(int bloc, int controle, const QString& valeur)
 {
-    (void)bloc;
-    return PiecesTexte(controle, valeur);
+    Etat& e = etat();
+    const ModeleCharge& m = e.Modele;
+    if (!estRiche(valeur) || controle < 0 || controle >= m.controles.size() || bloc < 0 || bloc >= m.blocs.size())
+        return PiecesTexte(controle, valeur);
+    SurfaceBloc* s = e.PageCourante.surface;
+    const int h = m.blocs[bloc].hauteur;
+    if (!s || h <= 0) return 1;
+    QString v = valeur;
+    int n = 0;
+    int debut = 0;
+    prendMarques(v, n, debut);
+    const ControleModele& c = m.controles[controle];
+    const QRect r = rectangleModele(c.gauche, c.haut, c.droite, c.bas);
+    const QRect tout = surSortie(QRect(r.left(), r.top(), r.width(), 1 << 24), e);
+    const MiseEnPageRTF mp = FormatRTF(document(v, c), debut, tout, *s, resolution(e), ModeRTF::Mesure);
+    const double parUnite = enregistreSortie(e) ? 1.0 : double(e.EchelleSortieY);
+    return int((mp.bas - tout.top()) / parUnite) / h + 1;
 }
 
 void ImprBlocDirect(int bloc, int& x, int& y)
@@ -346,6 +522,8 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     if (!p.styleEnregistre) p.couleurFondLigne = -1, p.styleApplique = false;
     Passage ps;
     ps.suite = p.blocContinue && !p.rejeu;
+    ps.y = y;
+    ps.hauteur = h;
     preMesure(b, p, ps, x0, y0);
 
     // The outputs replayed later record the block's values; a replay of the page file draws.
@@ -401,6 +579,8 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                 if (!texte(c.codeBarre).trimmed().isEmpty()) {
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
                     codeBarre(s, c, valeur, d);
+                } else if (estRiche(valeur)) {
+                    dessineRiche(s, c, valeur, rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut), e);
                 } else if (!valeur.isEmpty()) {
                     // Heights follow the output scale, the device's resolution over the engine's screen.
                     SelectionneFonte(s, c, PointsParPouceEcran, false);

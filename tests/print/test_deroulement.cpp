@@ -6,6 +6,7 @@
 #include "print/deroulement.h"
 #include "print/pagesedition.h"
 #include "print/rendu.h"
+#include "print/rtf.h"
 #include "print/script.h"
 #include "tests/support/noms.h"
 
@@ -20,9 +21,21 @@ namespace {
             : m_journal(journal)
         {
         }
-        void selectionne(const DescriptionFonte&) override { }
-        QSize mesure(const QString& t) const override { return QSize(int(t.size()) * 6, t.isEmpty() ? 0 : 12); }
-        void dessine(int, int, const QString& t, int, const QRect&) override { m_journal << t.trimmed(); }
+        void selectionne(const DescriptionFonte& f) override { m_hauteur = f.hauteur; }
+        // Lines are 12 high; with hauteursFontes, as high as the font selected.
+        QSize mesure(const QString& t) const override
+        {
+            const int h = hauteursFontes && m_hauteur != 0 ? std::abs(m_hauteur) : 12;
+            return QSize(int(t.size()) * 6, t.isEmpty() ? 0 : h);
+        }
+        bool hauteursFontes = false;
+        void dessine(int, int y, const QString& t, int, const QRect&) override
+        {
+            if (t.trimmed().isEmpty()) return;
+            m_journal << t.trimmed();
+            lignes << y;
+        }
+        QList<int> lignes; // the top of each text drawn
         void decoupe(const QRect&) override { }
         void peint(const QRect&, long) override { }
         void couleurTexte(long) override { }
@@ -32,6 +45,7 @@ namespace {
 
     private:
         QStringList& m_journal;
+        int m_hauteur = 0;
     };
 
     // A data source of a few rows with bookmarks, as a query gives them.
@@ -555,6 +569,75 @@ namespace {
         ImprimeBlocs(QStringLiteral("Memo"));
         EXPECT_EQ(moteur.PageCourante.positionY, 20) << "one occurrence";
         EXPECT_EQ(moteur.Modele.debordements[0], QString());
+    }
+
+    // --- Rich text ---------------------------------------------------------------------------
+
+    const QString Riche = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs18 L1\\par L2\\par {\\b L3}\\par L4\\par L5\\par}");
+
+    TEST_F(DeroulementTest, LaMiseEnPageRicheRendLaPositionSuivanteEtLeBas)
+    {
+        rtf::Document d;
+        ASSERT_TRUE(rtf::Lit(Riche, d));
+        const MiseEnPageRTF m = FormatRTF(d, 0, QRect(0, 10, 100, 24), surface, 96, ModeRTF::Mesure);
+        EXPECT_EQ(m.lignes, 2);
+        EXPECT_EQ(m.suivant, 8) << "L1, CR LF, L2, CR LF";
+        EXPECT_EQ(m.bas, 34);
+        EXPECT_TRUE(journal.isEmpty()) << "the measure draws nothing";
+        const MiseEnPageRTF suite = FormatRTF(d, m.suivant, QRect(0, 0, 100, 100), surface, 96, ModeRTF::Dessin);
+        EXPECT_EQ(suite.suivant, int(d.texte().size()));
+        EXPECT_EQ(journal, QStringList({ "L3", "L4", "L5" }));
+        const MiseEnPageRTF rien = FormatRTF(d, 0, QRect(0, 0, 100, 5), surface, 96, ModeRTF::Mesure);
+        EXPECT_EQ(rien.lignes, 0);
+        EXPECT_EQ(rien.suivant, 0);
+        EXPECT_EQ(FormatRTF(d, 0, QRect(0, 0, 100, 5), surface, 96, ModeRTF::Mesure, true).suivant, 4) << "one line forced";
+    }
+
+    TEST_F(DeroulementTest, LesMotsRichesPassentALaLigneDansLeRectangle)
+    {
+        rtf::Document d;
+        ASSERT_TRUE(rtf::Lit(QStringLiteral("{\\rtf1 un deux {\\i trois} quatre}"), d));
+        FormatRTF(d, 0, QRect(0, 0, 60, 100), surface, 96, ModeRTF::Dessin);
+        EXPECT_EQ(journal, QStringList({ "un", "deux", "trois", "quatre" }));
+        EXPECT_EQ(surface.lignes, QList<int>({ 0, 0, 12, 24 })) << "10 characters a line";
+        surface.lignes.clear();
+        FormatRTF(d, 0, QRect(0, 0, 100, 100), surface, 96, ModeRTF::Dessin);
+        EXPECT_EQ(surface.lignes, QList<int>({ 0, 0, 0, 12 }));
+    }
+
+    class RicheTest : public DeroulementTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DeroulementTest::SetUp();
+            for (const char* code : { "CORR", "IMGF", "RTF", "RTFD", "RTFP" })
+                moteur.Marqueurs << QChar(0) + QString::fromLatin1(code) + QChar(0);
+        }
+        void memo(const QString& riche, int hauteur)
+        {
+            const QByteArray libelle = QByteArray("\0RTF\0", 5) + riche.toLatin1();
+            modele({ { "Memo", hauteur, "", OptionDebordement } });
+            controle("Memo").libelle = libelle;
+            controle("Memo").bas = hauteur;
+        }
+    };
+
+    TEST_F(RicheTest, UnTexteRicheGranditSurLesOccurrencesDuBlocPuisSImprimeEntier)
+    {
+        memo(Riche, 24);
+        ImprimeBlocs(QStringLiteral("Memo"));
+        EXPECT_EQ(journal, QStringList({ "L1", "L2", "L3", "L4", "L5" }));
+        EXPECT_EQ(moteur.PageCourante.positionY, 72) << "three occurrences";
+        EXPECT_EQ(moteur.Modele.debordements[0], QString());
+    }
+
+    TEST_F(RicheTest, UnePremiereLignePlusHauteQueLaPageProgresseQuandMeme)
+    {
+        surface.hauteursFontes = true;
+        memo(QStringLiteral("{\\rtf1\\fs200 Grand\\par\\fs9 petit}"), 20);
+        ImprimeBlocs(QStringLiteral("Memo"));
+        EXPECT_EQ(fin(), QStringLiteral("Grand | petit |"));
     }
 
 } // namespace
