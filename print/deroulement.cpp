@@ -341,10 +341,12 @@ void DebutExemplaire()
     d.documentPagine = pagineAvant;
     EtatPage& p = page();
     SurfaceBloc* surface = p.surface;
+    const bool surfacePeripherique = p.surfacePeripherique;
     const int hauteurPage = et.HauteurSortie > 0 ? et.HauteurSortie : p.hauteurPage;
     const int largeurPage = et.LargeurSortie > 0 ? et.LargeurSortie : p.largeurPage;
     p = EtatPage();
     p.surface = surface;
+    p.surfacePeripherique = surfacePeripherique;
     p.hauteurPage = p.limiteBas = hauteurPage;
     p.largeurPage = largeurPage;
     et.Page = et.Travail.PremierePage;

@@ -453,6 +453,7 @@ bool ChargeModele(dao::Database& db, const QString& type, int numero)
     EditionRubriques e;
     etat().Modele.rubriques = ChargeRubriques(type, e) ? e.rubriques : QList<RubriqueEdition>();
     ChargeModeleEdition(m);
+    script::FixeScriptModele(texte(m.script));
     return true;
 }
 

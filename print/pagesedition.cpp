@@ -5,6 +5,7 @@
 #include "print/etat.h"
 #include "platform/vb/erreur.h"
 #include "print/fichierpages.h"
+#include "print/imprimante.h"
 #include "print/rendu.h"
 #include "print/script.h"
 
@@ -29,12 +30,18 @@ void NouvellePage()
     EtatPage& p = e.PageCourante;
     if (e.InterruptionImpression) return;
     p.pageOuverte = true;
-    if ((estSortie(e, "I") || estSortie(e, "P")) && e.DCImpression) {
-        if (!e.DCImpression->debutPage()) {
+    if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression) {
+        // The output document opens with its first page.
+        if ((!e.DocumentOuvert && DebutDocument() < 0) || !e.DCImpression->debutPage()) {
             arrete();
             return;
         }
+        if (SurfaceBloc* s = e.DCImpression->surface()) {
+            p.surface = s;
+            p.surfacePeripherique = true;
+        }
     } else if (estSortie(e, "E") || estSortie(e, "V")) {
+        if (SurfaceBloc* s = e.services().SurfaceMesure()) p.surface = s;
         if (!e.Pages || !e.Pages->nouvellePage()) {
             core::MsgBoite(QStringLiteral("!#NouvellePage : 75 (Erreur d'accès au fichier des pages)"), QStringLiteral("Erreur"));
             arrete();
@@ -91,7 +98,7 @@ void FinPage()
         if (estSortie(e, "E") || estSortie(e, "V")) {
             if (e.Pages) e.Pages->finPage(p.boite);
             if (estSortie(e, "E")) e.services().Apercu(PageTerminee);
-        } else if ((estSortie(e, "I") || estSortie(e, "P")) && e.DCImpression)
+        } else if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression)
             e.DCImpression->finPage();
         SignaleProprietaire(PageTerminee);
         ++e.Page;

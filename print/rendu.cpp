@@ -26,10 +26,13 @@ namespace {
 
     QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
 
+    // Values that may change from one printing to the next are recorded; so is a text that
+    // overflows, which prints a different piece in each occurrence.
     bool valeurEnregistree(const ControleModele& c)
     {
         return c.type == ControleRubrique || c.type == ControleFormule || c.type == ControleChamp
-            || (c.type == ControleLibelle && c.libelle.contains('['));
+            || (c.type == ControleLibelle
+                && (c.libelle.contains('[') || (c.options & (OptionDebordement | OptionDebordementBasBloc))));
     }
 
     bool monochrome(const Etat& e) { return e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome; }

@@ -63,6 +63,7 @@ struct EtatPage
     long couleurFondLigne = -1;
     long couleurTexteLigne = -1;
     SurfaceBloc* surface = nullptr; // the graphic output's surface, when any
+    bool surfacePeripherique = false; // it is the job's device's, gone with its document
 };
 
 // The 16 colours of the monochrome rule, in palette order.

@@ -4,6 +4,7 @@
 
 #include "impression_support.h"
 #include "print/deroulement.h"
+#include "print/fichierpages.h"
 #include "print/pagesedition.h"
 #include "print/rendu.h"
 #include "print/rtf.h"
@@ -638,6 +639,25 @@ namespace {
         memo(QStringLiteral("{\\rtf1\\fs200 Grand\\par\\fs9 petit}"), 20);
         ImprimeBlocs(QStringLiteral("Memo"));
         EXPECT_EQ(fin(), QStringLiteral("Grand | petit |"));
+    }
+
+    TEST_F(RicheTest, SurLApercuLaTrancheEnregistreeSeRejoueALIdentique)
+    {
+        memo(QStringLiteral("{\\rtf1\\fs9 L1\\par L2\\par L3\\par L4\\par L5\\par L6\\par L7}"), 24);
+        ImprimeBlocs(QStringLiteral("Memo"));
+        const QString direct = fin();
+        EXPECT_EQ(direct, QStringLiteral("L1 L2 L3 L4 L5 L6 L7 |"));
+        journal.clear();
+        DebutExemplaire();
+        moteur.Travail.ModeSortie = QStringLiteral("E");
+        moteur.Pages = std::make_unique<FichierPages>(temp.filePath(QStringLiteral("pages.tmp")));
+        ImprimeBlocs(QStringLiteral("Memo"));
+        FinPage();
+        EXPECT_EQ(journal, QStringList({ "|" })) << "the preview records";
+        journal.clear();
+        moteur.Travail.ModeSortie = QStringLiteral("I");
+        RejoueEdition();
+        EXPECT_EQ(journal.join(u' '), direct);
     }
 
 } // namespace
