@@ -144,6 +144,8 @@ void remplit(dao::Database& db, int lignes, int comptes)
     db.Execute(QStringLiteral("CREATE TABLE Ecr (Numero LONG, Compte TEXT(10), Libelle TEXT(30), Debit DOUBLE, Credit DOUBLE)"),
         dao::dbFailOnError);
     db.Execute(QStringLiteral("CREATE INDEX Ordre ON Ecr (Compte, Numero)"), dao::dbFailOnError);
+    db.Execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50))"), dao::dbFailOnError);
+    db.Execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Banc')"), dao::dbFailOnError);
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("Ecr"), dao::dbOpenTable);
     dao::Transaction t(dao::DBEngine().Workspaces(0));
     for (int i = 0; i < lignes; ++i) {
