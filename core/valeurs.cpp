@@ -1,5 +1,7 @@
 #include "core/valeurs.h"
 
+#include "platform/rtf/rtf.h"
+
 #include "platform/codepage/codepage.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -163,91 +165,12 @@ QString EnleveCrochets(const QString& nom)
 
 bool EstRTF(const QString& texte)
 {
-    return texte.startsWith(QLatin1String("{\\rtf"));
+    return rtf::EstRTF(texte);
 }
 
 QString TexteRTF(const QString& texte)
 {
-    if (!EstRTF(texte)) return texte;
-    // A reading of the rich text that keeps its characters and paragraphs: groups that hold
-    // no text (font and colour tables, "\*" destinations, pictures) are skipped.
-    static const QStringList sansTexte
-        = { QStringLiteral("fonttbl"), QStringLiteral("colortbl"), QStringLiteral("stylesheet"),
-              QStringLiteral("info"), QStringLiteral("pict"), QStringLiteral("header"),
-              QStringLiteral("footer"), QStringLiteral("listtable"), QStringLiteral("listoverridetable") };
-    QString resultat;
-    QList<bool> ignores { false };
-    int sautUnicode = 1;
-    int aSauter = 0;
-    qsizetype i = 0;
-    const qsizetype n = texte.size();
-    auto ajoute = [&](const QString& s) {
-        if (aSauter > 0) {
-            --aSauter;
-            return;
-        }
-        if (!ignores.last()) resultat += s;
-    };
-    while (i < n) {
-        const QChar c = texte.at(i);
-        if (c == u'{') {
-            ignores.append(ignores.last());
-            ++i;
-        } else if (c == u'}') {
-            if (ignores.size() > 1) ignores.removeLast();
-            ++i;
-        } else if (c == u'\\' && i + 1 < n) {
-            const QChar suivant = texte.at(i + 1);
-            if (suivant == u'\\' || suivant == u'{' || suivant == u'}') {
-                ajoute(QString(suivant));
-                i += 2;
-            } else if (suivant == u'*') {
-                ignores.last() = true;
-                i += 2;
-            } else if (suivant == u'\'') {
-                bool ok = false;
-                const int code = texte.mid(i + 2, 2).toInt(&ok, 16);
-                if (ok) ajoute(QString(codepage::cp1252Char(code)));
-                i += 4;
-            } else if (suivant.isLetter()) {
-                qsizetype j = i + 1;
-                while (j < n && texte.at(j).isLetter())
-                    ++j;
-                const QString mot = texte.mid(i + 1, j - i - 1);
-                qsizetype k = j;
-                if (k < n && texte.at(k) == u'-') ++k;
-                while (k < n && texte.at(k).isDigit())
-                    ++k;
-                const bool aParametre = k > j;
-                const int parametre = aParametre ? texte.mid(j, k - j).toInt() : 0;
-                if (k < n && texte.at(k) == u' ') ++k;
-                i = k;
-                if (sansTexte.contains(mot)) {
-                    ignores.last() = true;
-                } else if (mot == QLatin1String("par") || mot == QLatin1String("line")) {
-                    ajoute(QStringLiteral("\r\n"));
-                } else if (mot == QLatin1String("tab")) {
-                    ajoute(QStringLiteral("\t"));
-                } else if (mot == QLatin1String("uc")) {
-                    sautUnicode = parametre;
-                } else if (mot == QLatin1String("u") && aParametre) {
-                    ajoute(
-                        QString(QChar(static_cast<char16_t>(parametre < 0 ? parametre + 65536 : parametre))));
-                    aSauter = sautUnicode;
-                }
-            } else {
-                i += 2;
-            }
-        } else if (c == u'\r' || c == u'\n') {
-            ++i;
-        } else {
-            ajoute(QString(c));
-            ++i;
-        }
-    }
-    // The rich-text box ends its text without the break of the last paragraph.
-    if (resultat.endsWith(QLatin1String("\r\n"))) resultat.chop(2);
-    return resultat;
+    return rtf::TexteBrut(texte);
 }
 
 QString TrimLignes(const QString& texte)

@@ -3,6 +3,8 @@
 // the current printer and its page, the current job and its flags, the installed hooks. Tests
 // install their own (installeEtat) and get a fresh engine.
 
+#include "print/defauts.h"
+#include "print/deroulement.h"
 #include "print/impression.h"
 #include "print/fichierpages.h"
 #include "print/modele.h"
@@ -89,6 +91,10 @@ struct Etat
     bool EditionVide = true;
     bool EditionRejouable = false;
     bool FaxParAppelant = false; // the fax parameters came with the job (a fax batch)
+    // The print dialog's progress panel and the fax service of a batch (print/defauts.h).
+    PanneauProgression* Progression = nullptr;
+    bool ProgressionOuverte = false;
+    ServicesLotFax* LotFax = nullptr;
     int Orientation = 0;
     QStringList Marqueurs; // NUL, code, NUL for "CORR", "IMGF", "RTF", "RTFD", "RTFP"
     Imprimante ImprimanteGardee;
@@ -119,6 +125,7 @@ struct Etat
     // The loaded edition model, the page being filled and the page file of a recorded job.
     ModeleCharge Modele;
     EtatPage PageCourante;
+    EtatDeroulement Deroulement; // queues, page definitions, statistics of the run
     std::unique_ptr<print::FichierPages> Pages;
     bool Monochrome = false; // the company prints its editions in black and white (EDIT05)
 

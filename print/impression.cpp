@@ -9,6 +9,8 @@
 #include "print/etat.h"
 #include "print/imprimante.h"
 #include "print/page.h"
+#include "print/pagesedition.h"
+#include "print/deroulement.h"
 
 namespace print {
 
@@ -222,13 +224,17 @@ void ImprimeExemplaire()
     e.services().VariablesSysteme(t, e.ExemplaireCourant, t.PremierePage);
     e.Page = t.PremierePage;
     e.PageOuverte = false;
+    DebutExemplaire();
     SignaleProprietaire(ExemplaireDebute);
     if (t.PageDebut > e.Page) {
         e.SortieAvantPageDebut = t.ModeSortie;
         t.ModeSortie = QString(sortie::Analyse);
     }
     if (!t.SansScript && e.services().EvalueScript(t.Script) != 0) e.InterruptionImpression = true;
-    if (!e.InterruptionImpression) FinPageCourante();
+    if (!e.InterruptionImpression) {
+        FinPage();
+        FinPageCourante();
+    }
     if (!e.SortieAvantPageDebut.isEmpty()) {
         t.ModeSortie = e.SortieAvantPageDebut;
         e.SortieAvantPageDebut.clear();
@@ -241,7 +247,10 @@ void FinImpression()
 {
     Etat& e = etat();
     TravailImpression& t = e.Travail;
-    if (!e.InterruptionImpression) FinPageCourante();
+    if (!e.InterruptionImpression) {
+        FinPage();
+        FinPageCourante();
+    }
     const QChar genre = NormaliseSortie(t.ModeSortie);
     const bool apercu = genre == sortie::Apercu;
     if (genre == sortie::Imprimante || genre == sortie::Rapide || genre == sortie::Telecopie

@@ -21,6 +21,14 @@
 namespace print {
 
 namespace {
+    // The device's surface goes with its document.
+    void oublieSurface(Etat& e)
+    {
+        if (!e.PageCourante.surfacePeripherique) return;
+        e.PageCourante.surface = nullptr;
+        e.PageCourante.surfacePeripherique = false;
+    }
+
     const QString SectionWindows = QStringLiteral("windows");
     const QString SectionDevices = QStringLiteral("Devices");
     const QString CleDevice = QStringLiteral("device");
@@ -322,6 +330,7 @@ int FermeDocument()
     Etat& e = etat();
     const bool ouvert = e.DocumentOuvert;
     e.DocumentOuvert = false;
+    oublieSurface(e);
     int resultat = 0;
     if (ouvert && e.DCImpression) {
         if (e.InterruptionImpression)
@@ -342,6 +351,7 @@ int FermeDocument()
 void LibereImprimante()
 {
     Etat& e = etat();
+    oublieSurface(e);
     e.DCImpression.reset();
     e.Orientation = 0;
 }

@@ -209,6 +209,7 @@ namespace {
         c.ecartVertical = m.ecartVertical;
         c.sauves.resize(c.blocs.size());
         c.cache.resize(c.controles.size());
+        c.debordements.resize(c.controles.size());
     }
 
 } // namespace
@@ -452,6 +453,7 @@ bool ChargeModele(dao::Database& db, const QString& type, int numero)
     EditionRubriques e;
     etat().Modele.rubriques = ChargeRubriques(type, e) ? e.rubriques : QList<RubriqueEdition>();
     ChargeModeleEdition(m);
+    script::FixeScriptModele(texte(m.script));
     return true;
 }
 

@@ -188,6 +188,8 @@ struct ModeleCharge
     // The rubrics of the edition (its rubric settings), and the value cache, one per control.
     QList<RubriqueEdition> rubriques;
     QList<CacheValeur> cache;
+    // Per control, what of its value is left to print in its block's next occurrence.
+    QList<QString> debordements;
     // The upper-case data source of each control whose statistic keeps its recordset open.
     QHash<int, QString> sourcesStatistiques;
 

@@ -3,6 +3,7 @@
 #include "core/modbase.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/dates.h"
+#include "print/deroulement.h"
 #include "print/etat.h"
 #include "print/imprimante.h"
 #include "print/page.h"
@@ -121,23 +122,39 @@ bool SourceRecordset::Champ(const QString& nom, vb::Variant& valeur) const
     return true;
 }
 
+QByteArray SourceRecordset::Signet() const
+{
+    if (m_rs.Eof() || m_rs.Bof() || !m_rs.Bookmarkable()) return {};
+    return m_rs.Bookmark();
+}
+
+bool SourceRecordset::VaAuSignet(const QByteArray& signet)
+{
+    if (signet.isEmpty() || !m_rs.Bookmarkable()) return false;
+    try {
+        m_rs.setBookmark(signet);
+    } catch (const vb::Erreur&) {
+        return false;
+    }
+    return true;
+}
+
 vb::Variant MoteurScriptEdition::Verbe(const QString& nom, QList<vb::Variant>& args)
 {
     const script::EtatScript& s = script::etatScript();
     if (const auto it = s.Verbes.constFind(nom); it != s.Verbes.constEnd()) return (*it)(args);
-    if (nom == QLatin1String("SAUTPAGE")) {
-        FinPageCourante();
-        return {};
-    }
+    if (nom == QLatin1String("SAUTPAGE")) FinPageCourante(); // the lines of an edition without model
     if (nom == QLatin1String("SELECTIONNEIMPRIMANTE")) {
         SelectionneImprimante(vb::CStr(args.value(0)));
         return {};
     }
-    if (VerbesDeBlocs.contains(nom) && !args.isEmpty()) {
+    if (VerbesDeBlocs.contains(nom) && !args.isEmpty() && etat().Modele.blocs.isEmpty()) {
         // No model is loaded: the block named is none of its blocks.
         vb::leveErreur(script::BlocInconnu, QStringLiteral("Bloc « %1 » inconnu").arg(premierBloc(vb::CStr(args[0]))));
     }
-    return {};
+    vb::Variant resultat;
+    VerbeDeroulement(nom, args, resultat);
+    return resultat;
 }
 
 std::shared_ptr<script::Source> MoteurScriptEdition::OuvreRequete(const QString& sql)

@@ -27,6 +27,8 @@ public:
     bool DebutSource() const override;
     int NbEnregistrements() const override;
     bool Champ(const QString& nom, vb::Variant& valeur) const override;
+    QByteArray Signet() const override;
+    bool VaAuSignet(const QByteArray& signet) override;
 
 private:
     bool vide() const;

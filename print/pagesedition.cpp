@@ -1,8 +1,11 @@
 #include "print/pagesedition.h"
 
 #include "core/msgboite.h"
+#include "print/deroulement.h"
 #include "print/etat.h"
+#include "platform/vb/erreur.h"
 #include "print/fichierpages.h"
+#include "print/imprimante.h"
 #include "print/rendu.h"
 #include "print/script.h"
 
@@ -27,12 +30,18 @@ void NouvellePage()
     EtatPage& p = e.PageCourante;
     if (e.InterruptionImpression) return;
     p.pageOuverte = true;
-    if ((estSortie(e, "I") || estSortie(e, "P")) && e.DCImpression) {
-        if (!e.DCImpression->debutPage()) {
+    if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression) {
+        // The output document opens with its first page.
+        if ((!e.DocumentOuvert && DebutDocument() < 0) || !e.DCImpression->debutPage()) {
             arrete();
             return;
         }
+        if (SurfaceBloc* s = e.DCImpression->surface()) {
+            p.surface = s;
+            p.surfacePeripherique = true;
+        }
     } else if (estSortie(e, "E") || estSortie(e, "V")) {
+        if (SurfaceBloc* s = e.services().SurfaceMesure()) p.surface = s;
         if (!e.Pages || !e.Pages->nouvellePage()) {
             core::MsgBoite(QStringLiteral("!#NouvellePage : 75 (Erreur d'accès au fichier des pages)"), QStringLiteral("Erreur"));
             arrete();
@@ -43,6 +52,21 @@ void NouvellePage()
     p.positionY = 0;
     p.colonneX = 0;
     p.limiteBas = p.hauteurPage;
+    // Every page starts with the page definitions, in their order.
+    p.enteteOuPied = true;
+    try {
+        const QStringList definitions = e.Deroulement.definitionsPage;
+        for (const QString& d : definitions) {
+            if (e.InterruptionImpression) break;
+            ImprimeBlocs(d, BlocsBasDePage);
+        }
+    } catch (const vb::Erreur& erreur) {
+        if (!e.InterruptionImpression)
+            core::MsgBoite(QStringLiteral("!#NouvellePage : %1 (%2)").arg(erreur.numero()).arg(erreur.description()),
+                QStringLiteral("Erreur"));
+        arrete();
+    }
+    p.enteteOuPied = false;
 }
 
 void FinPage()
@@ -68,12 +92,13 @@ void FinPage()
                 p.rejeu = false;
             }
         }
+        if (!e.InterruptionImpression) ImprimeBasDePage();
         if (e.InterruptionImpression) return;
         p.enteteOuPied = false;
         if (estSortie(e, "E") || estSortie(e, "V")) {
             if (e.Pages) e.Pages->finPage(p.boite);
             if (estSortie(e, "E")) e.services().Apercu(PageTerminee);
-        } else if ((estSortie(e, "I") || estSortie(e, "P")) && e.DCImpression)
+        } else if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression)
             e.DCImpression->finPage();
         SignaleProprietaire(PageTerminee);
         ++e.Page;

@@ -5,6 +5,7 @@
 #include "platform/vb/erreur.h"
 #include "print/etat.h"
 #include "print/fichierpages.h"
+#include "print/rtf.h"
 #include "print/valeurs.h"
 
 #include <cmath>
@@ -25,10 +26,13 @@ namespace {
 
     QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
 
+    // Values that may change from one printing to the next are recorded; so is a text that
+    // overflows, which prints a different piece in each occurrence.
     bool valeurEnregistree(const ControleModele& c)
     {
         return c.type == ControleRubrique || c.type == ControleFormule || c.type == ControleChamp
-            || (c.type == ControleLibelle && c.libelle.contains('['));
+            || (c.type == ControleLibelle
+                && (c.libelle.contains('[') || (c.options & (OptionDebordement | OptionDebordementBasBloc))));
     }
 
     bool monochrome(const Etat& e) { return e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome; }
@@ -50,8 +54,128 @@ namespace {
             entier((r.top() + r.height()) * double(e.EchelleSortieY)) - h);
     }
 
-    // The value of a text control as it is drawn or recorded.
-    QString valeurTexte(int indice, const ControleModele& c, EtatPage& p, bool& manque)
+    // One call of ImprBlocDirect as the overflow rules see it.
+    struct Passage
+    {
+        bool suite = false; // the block is being continued: its controls print their overflow texts
+        bool continue_ = false; // some control has text left for the next occurrence
+        bool toutTient = true; // the pre-measure found every overflowing text fits
+        int y = 0; // the block's position on the page
+        int hauteur = 0; // the block's height
+    };
+
+    enum : int { MarqueurRTF = 2, MarqueurDecalage = 3, MarqueurPosition = 4 };
+
+    // The number a marker carries at the front of the value (marker, digits, marker), taken off.
+    bool prendNombre(QString& v, int m, int& n)
+    {
+        const QString& mq = etat().Marqueurs.value(m);
+        if (mq.isEmpty() || !v.startsWith(mq)) return false;
+        const qsizetype fin = v.indexOf(mq, mq.size());
+        if (fin < 0) {
+            v.remove(0, mq.size());
+            return false;
+        }
+        n = v.mid(mq.size(), fin - mq.size()).toInt();
+        v.remove(0, fin + mq.size());
+        return true;
+    }
+
+    QString nombreMarque(int m, int n)
+    {
+        const QString mq = etat().Marqueurs.value(m);
+        return mq + QString::number(n) + mq;
+    }
+
+    bool prefixe(QString& v, int m)
+    {
+        const QString mq = etat().Marqueurs.value(m);
+        if (mq.isEmpty() || !v.startsWith(mq)) return false;
+        v.remove(0, mq.size());
+        return true;
+    }
+
+    // Takes the rich-text markers off the front of a value, in whatever order they come: the
+    // offset and position they carry go to haut and debut (left as they are when absent).
+    void prendMarques(QString& v, int& haut, int& debut)
+    {
+        for (;;) {
+            if (prendNombre(v, MarqueurDecalage, haut) || prendNombre(v, MarqueurPosition, debut) || prefixe(v, MarqueurRTF))
+                continue;
+            return;
+        }
+    }
+
+    bool estRiche(const QString& v)
+    {
+        for (int m : { MarqueurRTF, MarqueurDecalage, MarqueurPosition }) {
+            const QString mq = etat().Marqueurs.value(m);
+            if (!mq.isEmpty() && v.startsWith(mq)) return true;
+        }
+        return false;
+    }
+
+    // The rich text of a value: its document, or a plain text in the control's font.
+    rtf::Document document(const QString& v, const ControleModele& c)
+    {
+        rtf::Document d;
+        if (rtf::Lit(v, d)) return d;
+        rtf::Format f;
+        f.police = texte(c.police);
+        f.taille = c.taille;
+        f.gras = c.gras != 0;
+        f.italique = c.italique != 0;
+        f.souligne = c.souligne != 0;
+        f.couleur = c.couleur;
+        return rtf::DepuisTexte(v, f, c.cadrage & 3);
+    }
+
+    bool enregistreSortie(const Etat& e)
+    {
+        const QString& s = e.Travail.ModeSortie;
+        return s == QLatin1String("E") || s == QLatin1String("V");
+    }
+
+    QString& debordement(int indice)
+    {
+        ModeleCharge& m = etat().Modele;
+        if (m.debordements.size() < m.controles.size()) m.debordements.resize(m.controles.size());
+        return m.debordements[indice];
+    }
+
+    bool estImage(const QString& v, const ControleModele& c, const Etat& e)
+    {
+        if (!e.Marqueurs.value(1).isEmpty() && v.startsWith(e.Marqueurs[1])) return true;
+        if (c.type != ControleRubrique) return false;
+        for (const RubriqueEdition& r : e.Modele.rubriques)
+            if (r.numero == c.rubrique) return r.type == 'I' || r.type == 'i';
+        return false;
+    }
+
+    // The place a control's text has, in the units of the surface that measures it: the model's
+    // on the recorded outputs, the device's on the others.
+    QSize place(const QRect& r, const Etat& e)
+    {
+        return enregistreSortie(e) ? r.size() : echelle(r, e).size();
+    }
+
+    // Cuts from the text the piece that fits the control; without a surface to measure on, the
+    // whole text fits.
+    QString coupe(const ControleModele& c, QString& t, const QRect& r)
+    {
+        Etat& e = etat();
+        SurfaceBloc* s = e.PageCourante.surface;
+        if (!s) {
+            const QString tout = t;
+            t.clear();
+            return tout;
+        }
+        SelectionneFonte(*s, c, PointsParPouceEcran, false);
+        return CoupeTexte(t, place(r, e), s);
+    }
+
+    // The value before the overflow rules: recorded, carried over, suppressed or computed.
+    QString valeurBrute(int indice, const ControleModele& c, EtatPage& p, const Passage& ps, bool& manque)
     {
         manque = false;
         if (p.rejeu && valeurEnregistree(c)) {
@@ -59,9 +183,160 @@ namespace {
             manque = !PrendValeurEnregistree(p.texteEnregistre, v);
             return v;
         }
+        if (ps.suite) return debordement(indice);
         if (c.options & OptionValeurSupprimee) return {};
         const vb::Variant v = ValeurControle(indice);
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
+    }
+
+    // The resolution layouts use on the output: the device's, or the engine's screen on the
+    // recorded outputs.
+    double resolution(const Etat& e)
+    {
+        return enregistreSortie(e) ? PointsParPouceEcran : PointsParPouceEcran * double(e.EchelleSortieY);
+    }
+
+    QRect surSortie(const QRect& r, const Etat& e) { return enregistreSortie(e) ? r : echelle(r, e); }
+
+    // The rich-text cut: the slice of the text that fits from its start, and what the block's
+    // next occurrence takes on. A slice that does not fit grows over the next occurrences of the
+    // block while the page has room for them; without room, what fits prints now, and at least
+    // one line, clipped, so that a line taller than the block still moves on.
+    QString coupeRiche(int indice, const ControleModele& c, const QString& valeur, const QRect& r, Passage& ps)
+    {
+        Etat& e = etat();
+        EtatPage& p = e.PageCourante;
+        QString v = valeur;
+        int haut = r.top();
+        int debut = 0;
+        prendMarques(v, haut, debut);
+        QString& reste = debordement(indice);
+        const QString riche = e.Marqueurs.value(MarqueurRTF);
+        const auto aDessiner = [&](int depuis) -> QString {
+            return nombreMarque(MarqueurDecalage, r.top() - haut) + nombreMarque(MarqueurPosition, depuis) + riche + v;
+        };
+        SurfaceBloc* s = p.surface;
+        const rtf::Document d = document(v, c);
+        const int longueur = int(d.texte().size());
+        if (!s) {
+            reste.clear();
+            return aDessiner(debut);
+        }
+        const QRect m(r.left(), haut, r.width(), std::max(0, r.bottom() + 1 - haut));
+        MiseEnPageRTF mesure = FormatRTF(d, debut, surSortie(m, e), *s, resolution(e), ModeRTF::Mesure);
+        if (mesure.suivant >= longueur && mesure.lignes > 0) {
+            reste.clear();
+            return aDessiner(debut);
+        }
+        ps.continue_ = true;
+        if (p.limiteBas - ps.y - ps.hauteur >= ps.hauteur) {
+            // The block prints once more on this page: the slice waits and grows into it.
+            reste = riche + nombreMarque(MarqueurDecalage, haut) + nombreMarque(MarqueurPosition, debut) + v;
+            return {};
+        }
+        if (mesure.lignes == 0)
+            mesure = FormatRTF(d, debut, surSortie(m, e), *s, resolution(e), ModeRTF::Mesure, true);
+        if (mesure.suivant >= longueur) {
+            reste.clear();
+            ps.continue_ = false;
+        } else {
+            reste = riche + nombreMarque(MarqueurPosition, mesure.suivant) + v;
+        }
+        return aDessiner(debut);
+    }
+
+    // Draws a rich-text value made by the cut (or replayed): from its start, in the control's
+    // rectangle raised by its offset; not clipped to the block.
+    void dessineRiche(SurfaceBloc& s, const ControleModele& c, QString v, const QRect& r, const Etat& e)
+    {
+        int decalage = 0;
+        int debut = 0;
+        prendMarques(v, decalage, debut);
+        if (v.isEmpty()) return;
+        const QRect m(r.left(), r.top() - decalage, r.width(), r.height() + decalage);
+        const QRect d = surSortie(m, e);
+        s.decoupe(QRect());
+        if (c.fond != -1) s.peint(d, c.fond);
+        rtf::Document doc = document(v, c);
+        if (e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome)
+            for (rtf::Paragraphe& p : doc.paragraphes)
+                for (rtf::Fragment& f : p.fragments) {
+                    f.format.couleur = 0;
+                    f.format.fond = -1;
+                }
+        FormatRTF(doc, debut, d, s, resolution(e), ModeRTF::Dessin, true);
+    }
+
+    // The overflow rules: what of the value prints now, what waits for the next occurrence.
+    QString deborde(int indice, const ControleModele& c, const QString& v, const QRect& r, Passage& ps)
+    {
+        Etat& e = etat();
+        if (v.isEmpty() || estImage(v, c, e)) return v;
+        if (e.Travail.ModeSortie == QLatin1String("X") && !e.Deroulement.documentPagine) return v;
+        QString& reste = debordement(indice);
+        if ((c.options & OptionDebordement) && estRiche(v)) return coupeRiche(indice, c, v, r, ps);
+        if (c.options & OptionDebordement) {
+            QString t = v;
+            const QString morceau = coupe(c, t, r);
+            if (!t.isEmpty()) ps.continue_ = true;
+            reste = t;
+            return morceau;
+        }
+        if (c.options & OptionDebordementBasBloc) {
+            if (ps.toutTient) {
+                reste.clear();
+                return v;
+            }
+            reste = v;
+            return {};
+        }
+        return v;
+    }
+
+    // The value of a text control as it is drawn or recorded.
+    QString valeurTexte(int indice, const ControleModele& c, EtatPage& p, const QRect& r, Passage& ps, bool& manque)
+    {
+        const QString v = valeurBrute(indice, c, p, ps, manque);
+        if (p.rejeu) return v;
+        return deborde(indice, c, v, r, ps);
+    }
+
+    // Whether the rest of a rich text fits its rectangle (the measure of the rich-text cut).
+    bool richeTient(const ControleModele& c, QString v, const QRect& r)
+    {
+        Etat& e = etat();
+        SurfaceBloc* s = e.PageCourante.surface;
+        int haut = r.top();
+        int debut = 0;
+        prendMarques(v, haut, debut);
+        if (!s) return true;
+        const rtf::Document d = document(v, c);
+        const QRect m(r.left(), haut, r.width(), std::max(0, r.bottom() + 1 - haut));
+        return FormatRTF(d, debut, surSortie(m, e), *s, resolution(e), ModeRTF::Mesure).suivant >= d.texte().size();
+    }
+
+    // Blocks holding a control that overflows at the foot of the block measure their
+    // overflowing texts first: that control prints only when all of them fit.
+    void preMesure(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0)
+    {
+        const ModeleCharge& m = etat().Modele;
+        bool aMesurer = false;
+        for (qint32 ref : b.controles)
+            if (ref >= 0 && ref < m.controles.size() && (m.controles[ref].options & OptionDebordementBasBloc)) aMesurer = true;
+        if (!aMesurer || p.rejeu) return;
+        for (qint32 ref : b.controles) {
+            if (ref < 0 || ref >= m.controles.size()) continue;
+            const ControleModele c = m.controles[ref];
+            if (c.type <= 200 || !(c.options & OptionDebordement)) continue;
+            bool manque = false;
+            QString v = valeurBrute(ref, c, p, ps, manque);
+            if (v.isEmpty()) continue;
+            const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
+            if (estRiche(v) ? !richeTient(c, v, r) : (coupe(c, v, r), !v.isEmpty())) {
+                ps.toutTient = false;
+                return;
+            }
+        }
     }
 
     void dessineTexte(SurfaceBloc& s, const ControleModele& c, QString valeur, const QRect& r, const Etat& e)
@@ -93,7 +368,7 @@ namespace {
         s.codeBarre(symbologie, orientation, avecTexte, valeur, r);
     }
 
-    void enregistre(int bloc, const BlocModele& b, EtatPage& p, int x0, int y0, int y)
+    void enregistre(int bloc, const BlocModele& b, EtatPage& p, int x0, int y0, int y, Passage& ps)
     {
         ModeleCharge& m = etat().Modele;
         QByteArray valeurs = p.rejeu ? p.texteEnregistre : QByteArray();
@@ -107,7 +382,8 @@ namespace {
                 QPoint(std::max(bo.right(), c.droite + x0), std::max(bo.bottom(), bas)));
             if (p.rejeu || !valeurEnregistree(c)) continue;
             bool manque = false;
-            AjouteValeurEnregistree(valeurs, valeurTexte(ref, c, p, manque));
+            const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
+            AjouteValeurEnregistree(valeurs, valeurTexte(ref, c, p, r, ps, manque));
         }
         p.boite.setLeft(std::max(0, p.boite.left()));
         p.boite.setTop(std::max(0, p.boite.top()));
@@ -198,6 +474,42 @@ QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long coule
     return r + valeurs;
 }
 
+int PiecesTexte(int controle, const QString& valeur)
+{
+    const ModeleCharge& m = etat().Modele;
+    if (controle < 0 || controle >= m.controles.size() || valeur.isEmpty()) return 0;
+    const ControleModele& c = m.controles[controle];
+    const QRect r = rectangleModele(c.gauche, c.haut, c.droite, c.bas);
+    QString t = valeur;
+    int n = 0;
+    while (!t.isEmpty()) {
+        coupe(c, t, r);
+        ++n;
+    }
+    return n;
+}
+
+int RepetitionsTexte(int bloc, int controle, const QString& valeur)
+{
+    Etat& e = etat();
+    const ModeleCharge& m = e.Modele;
+    if (!estRiche(valeur) || controle < 0 || controle >= m.controles.size() || bloc < 0 || bloc >= m.blocs.size())
+        return PiecesTexte(controle, valeur);
+    SurfaceBloc* s = e.PageCourante.surface;
+    const int h = m.blocs[bloc].hauteur;
+    if (!s || h <= 0) return 1;
+    QString v = valeur;
+    int n = 0;
+    int debut = 0;
+    prendMarques(v, n, debut);
+    const ControleModele& c = m.controles[controle];
+    const QRect r = rectangleModele(c.gauche, c.haut, c.droite, c.bas);
+    const QRect tout = surSortie(QRect(r.left(), r.top(), r.width(), 1 << 24), e);
+    const MiseEnPageRTF mp = FormatRTF(document(v, c), debut, tout, *s, resolution(e), ModeRTF::Mesure);
+    const double parUnite = enregistreSortie(e) ? 1.0 : double(e.EchelleSortieY);
+    return int((mp.bas - tout.top()) / parUnite) / h + 1;
+}
+
 void ImprBlocDirect(int bloc, int& x, int& y)
 {
     Etat& e = etat();
@@ -211,12 +523,17 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     const int x0 = x + e.Format.MargeGauchePage;
     const int y0 = y + e.Format.MargeHautPage;
     if (!p.styleEnregistre) p.couleurFondLigne = -1, p.styleApplique = false;
+    Passage ps;
+    ps.suite = p.blocContinue && !p.rejeu;
+    ps.y = y;
+    ps.hauteur = h;
+    preMesure(b, p, ps, x0, y0);
 
     // The outputs replayed later record the block's values; a replay of the page file draws.
     const bool enregistrement = !p.styleEnregistre
         && (sortie == QLatin1String("E") || sortie == QLatin1String("A") || sortie == QLatin1String("V") || p.basDifferes);
     if (enregistrement) {
-        enregistre(bloc, b, p, x0, y0, y);
+        enregistre(bloc, b, p, x0, y0, y, ps);
     } else if (p.surface) {
         SurfaceBloc& s = *p.surface;
         const double ex = e.EchelleSortieX;
@@ -260,11 +577,13 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                 s.image(c.image, d);
             } else if (c.type > 200 && c.type != ControleSupprime) {
                 bool manque = false;
-                const QString valeur = valeurTexte(ref, c, p, manque);
+                const QString valeur = valeurTexte(ref, c, p, r, ps, manque);
                 const QRect d = echelle(r, e);
                 if (!texte(c.codeBarre).trimmed().isEmpty()) {
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
                     codeBarre(s, c, valeur, d);
+                } else if (estRiche(valeur)) {
+                    dessineRiche(s, c, valeur, rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut), e);
                 } else if (!valeur.isEmpty()) {
                     // Heights follow the output scale, the device's resolution over the engine's screen.
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
@@ -277,6 +596,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     AvanceBloc(x, y, h, m.largeurBloc, m.ecartHorizontal, m.ecartVertical, p.largeurPage, p.limiteBas);
     if (!p.rejeu && !p.basDifferes) p.dernierBloc = bloc;
     if (b.sansValeurs) BlocSansValeurs(bloc, 0);
+    p.blocContinue = ps.continue_;
 }
 
 } // namespace print

@@ -63,6 +63,7 @@ struct EtatPage
     long couleurFondLigne = -1;
     long couleurTexteLigne = -1;
     SurfaceBloc* surface = nullptr; // the graphic output's surface, when any
+    bool surfacePeripherique = false; // it is the job's device's, gone with its document
 };
 
 // The 16 colours of the monochrome rule, in palette order.
@@ -83,6 +84,15 @@ bool PrendValeurEnregistree(QByteArray& texte, QString& valeur);
 // The block record of the page file.
 QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long texte, const QByteArray& valeurs);
 
+// Draws (or records) the block at (x, y) and moves the position on. Overflowing texts leave
+// their rest per control and set EtatPage::blocContinue: the run then prints the block again.
 void ImprBlocDirect(int bloc, int& x, int& y);
+
+// Into how many pieces a control's text is cut when it prints piece by piece in its rectangle
+// (1 without a surface to measure on).
+int PiecesTexte(int controle, const QString& valeur);
+// How many heights of its block a control's text needs: its pieces, or for a rich text the
+// heights its layout reaches, plus one.
+int RepetitionsTexte(int bloc, int controle, const QString& valeur);
 
 } // namespace print

@@ -58,6 +58,14 @@ public:
     // The field's value on the current row; false when the source has no such field. Without a
     // current row the source gives the empty value of the field's type.
     virtual bool Champ(const QString& nom, vb::Variant& valeur) const = 0;
+    // The bookmark of the current row (empty when none, or when the source keeps none), and the
+    // move back to one; false when the source cannot go there.
+    virtual QByteArray Signet() const { return {}; }
+    virtual bool VaAuSignet(const QByteArray& signet)
+    {
+        (void)signet;
+        return false;
+    }
 };
 
 // What a script asks of the print engine. Statements and engine functions arrive by their

@@ -1,6 +1,9 @@
 #include "print/services.h"
 
+#include "core/modbase.h"
 #include "core/msgboite.h"
+#include "platform/vb/erreur.h"
+#include "print/modele.h"
 #include "print/etat.h"
 #include "print/page.h"
 #include "print/paramrub.h"
@@ -20,9 +23,15 @@ namespace {
 
 bool ServicesImpression::PrepareEdition(TravailImpression& travail, int& numero)
 {
-    (void)travail;
-    (void)numero;
-    return false;
+    // The model stored for the edition, when there is one; without, the job's script alone runs.
+    dao::Database& db = core::base().DbParam;
+    if (db.isNothing() || travail.TypeEdition.trimmed().isEmpty()) return false;
+    try {
+        if (!ChercheParametrage(db, travail.TypeEdition, numero)) return false;
+    } catch (const vb::Erreur&) {
+        return false;
+    }
+    return !ChargeModele(db, travail.TypeEdition, numero);
 }
 
 int ServicesImpression::OrientationEdition(const QString& edition)

@@ -13,6 +13,7 @@
 namespace print {
 
 struct TravailImpression;
+class SurfaceBloc;
 
 // The work record ImprimeEdition hands both hooks for one job.
 struct ContexteImpression
@@ -68,6 +69,12 @@ public:
 
     // The preview window's own FROMQORIMPR (codes 1, 4 and 6 of a kind "E" job).
     virtual void Apercu(int code);
+    // Whether the preview window is on the screen: the run then lets events through after each
+    // print, so that it shows the pages as they come and its buttons answer.
+    virtual bool ApercuVisible() { return false; }
+    // The surface the texts of a recorded output (preview, document save) are measured on, so
+    // that they are cut as the preview shows them; nullptr: not cut.
+    virtual SurfaceBloc* SurfaceMesure() { return nullptr; }
     // The print dialog in its printing state, whose "&Interrompre" calls ArreteImpression.
     virtual void MontreStatut(const QString& legende) { (void)legende; }
     virtual void FermeStatut() { }

@@ -5,6 +5,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "print/deroulement.h"
 #include "print/etat.h"
 #include "print/formatage.h"
 #include "print/proprietaire.h"
@@ -302,13 +303,30 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         valeur = vb::Variant(marqueur(2) + vb::CStr(valeur));
 }
 
+vb::Variant ValeurControleBrute(int controle)
+{
+    if (!controleValide(controle)) return {};
+    const ControleModele& c = charge().controles[controle];
+    if (c.type != ControleChamp && c.type != ControleRubrique) return ValeurControle(controle, true);
+    vb::Variant valeur;
+    int genre = c.type == ControleChamp ? ElementChamp : ElementRubrique;
+    int ctl = controle;
+    QString format;
+    ValeurElement(QString(), valeur, genre, ctl, false, format);
+    return valeur;
+}
+
 vb::Variant ValeurControle(int controle, bool sansStatistique)
 {
-    (void)sansStatistique; // the statistics come with the edition run; a control gives its value
     if (!controleValide(controle)) return {};
     const ControleModele c = charge().controles[controle];
     QString format = texte(c.format);
     vb::Variant valeur;
+    if (!sansStatistique && aStatistique(c) && LitStatistique(controle, valeur)) {
+        std::shared_ptr<script::Source> rs;
+        ValeurProprietaire(controle, c.type == ControleRubrique ? ElementRubrique : ElementChamp, rs, valeur);
+        return format.isEmpty() ? valeur : FormateValeur(valeur, format);
+    }
     switch (c.type) {
     case ControleLibelle: {
         // Each bracketed name is resolved once: a value that holds brackets stays as it is.

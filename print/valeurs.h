@@ -45,7 +45,10 @@ vb::Variant ValeurEchantillon(const RubriqueEdition& rubrique);
 void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& controle, bool formater,
     QString& format);
 // The value of a control of the loaded model.
+// A control with a statistic gives its statistic, unless sansStatistique.
 vb::Variant ValeurControle(int controle, bool sansStatistique = false);
+// The value a statistic counts: the control's value before any format.
+vb::Variant ValeurControleBrute(int controle);
 // The value as the owner window or the job's conversion rate adjusts it.
 void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>& source, vb::Variant& valeur);
 // Presets the value of every rubric control of that number (and sub-index, unless -1); with the

@@ -1,5 +1,7 @@
 #include "print/fenetres/peripheriques.h"
 
+#include "print/fenetres/surfacepeintre.h"
+
 #include "core/fenetres/fichiers.h"
 #include "core/msgboite.h"
 #include "platform/win/profil.h"
@@ -59,10 +61,23 @@ namespace {
             return d ? QFontMetrics(police(fonte), d).horizontalAdvance(t) : 0;
         }
 
+        SurfaceBloc* surface() override
+        {
+            QPagedPaintDevice* d = support();
+            if (!m_peintre.isActive() || !d) return nullptr;
+            if (!m_surface) m_surface = std::make_unique<SurfacePeintre>(m_peintre, *d);
+            return m_surface.get();
+        }
+
     protected:
         virtual QPagedPaintDevice* support() const = 0;
-        bool termine() { return !m_peintre.isActive() || m_peintre.end(); }
+        bool termine()
+        {
+            m_surface.reset();
+            return !m_peintre.isActive() || m_peintre.end();
+        }
         QPainter m_peintre;
+        std::unique_ptr<SurfacePeintre> m_surface;
     };
 
     class PeripheriquePdf : public PeripheriquePeintre
@@ -105,6 +120,7 @@ namespace {
         }
         void abandonne() override
         {
+            m_surface.reset();
             if (m_peintre.isActive()) m_peintre.end();
             m_ecrivain.reset();
             if (!m_fichier.isEmpty()) QFile::remove(m_fichier);
@@ -154,6 +170,7 @@ namespace {
         bool finDocument() override { return termine(); }
         void abandonne() override
         {
+            m_surface.reset();
             m_imprimante.abort();
             if (m_peintre.isActive()) m_peintre.end();
         }

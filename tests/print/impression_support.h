@@ -8,6 +8,7 @@
 #include "platform/win/machine.h"
 #include "print/etat.h"
 #include "print/page.h"
+#include "print/rendu.h"
 #include "tests/support/fichiers.h"
 
 #include <QDir>
@@ -30,6 +31,28 @@ struct Journal
         return t;
     }
     int nombre(const QString& evenement) const { return static_cast<int>(evenements.count(evenement)); }
+};
+
+// The blocks a device draws: each text as "texte <text>" in the journal.
+class SurfaceEnregistreuse : public SurfaceBloc
+{
+public:
+    explicit SurfaceEnregistreuse(Journal& journal)
+        : m_journal(journal)
+    {
+    }
+    void selectionne(const DescriptionFonte&) override { }
+    QSize mesure(const QString& t) const override { return QSize(int(t.size()) * 6, t.isEmpty() ? 0 : 12); }
+    void dessine(int, int, const QString& t, int, const QRect&) override { m_journal.evenements << QStringLiteral("texte ") + t; }
+    void decoupe(const QRect&) override { }
+    void peint(const QRect&, long) override { }
+    void couleurTexte(long) override { }
+    void rectangle(const QRect&, long, int, long, int) override { }
+    void ligne(const QPoint&, const QPoint&, long, int) override { }
+    bool image(const QByteArray&, const QRect&) override { return true; }
+
+private:
+    Journal& m_journal;
 };
 
 class PeripheriqueEnregistreur : public Peripherique
@@ -62,10 +85,12 @@ public:
     void abandonne() override { m_journal.evenements << QStringLiteral("abandon"); }
     void texte(int, int, const QString& t, const Fonte&) override { m_journal.evenements << QStringLiteral("texte ") + t; }
     int largeurTexte(const QString& t, const Fonte&) const override { return static_cast<int>(t.size()) * 50; }
+    SurfaceBloc* surface() override { return &m_surface; }
 
 private:
     Journal& m_journal;
     MesuresPeripherique m_mesures;
+    SurfaceEnregistreuse m_surface { m_journal };
 };
 
 // An A4 page at 600 dpi, the whole of it printable.

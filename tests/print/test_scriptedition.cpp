@@ -235,5 +235,67 @@ TEST_F(ScriptEdition, LeMarqueurDeNbPagesEstRemplaceQuandLaPageEstTiree)
     EXPECT_FALSE(script::NommeNbPages(QStringLiteral("x = NbPagesLues")));
 }
 
+// A journal with its group footers counted, from the company's rows to the printer's page.
+class ServicesModele : public ServicesImpression
+{
+public:
+    bool PrepareEdition(TravailImpression&, int&) override
+    {
+        ChargeModeleEdition(modele);
+        return false;
+    }
+    ModeleEdition modele;
+};
+
+TEST_F(ScriptEdition, UnJournalSImprimeAvecSesPiedsDeGroupeEtSesDefinitionsDePage)
+{
+    script::EnregistreVerbe(QStringLiteral("IMPRIMEBLOCS"), {});
+    ServicesModele services;
+    auto bloc = [&services](const char* nom, ControleModele c) {
+        c.droite = 500;
+        c.bas = 12;
+        BlocModele b;
+        b.nom = nom;
+        b.hauteur = 20;
+        b.controles = { qint32(services.modele.controles.size()) };
+        services.modele.controles << c;
+        services.modele.blocs << b;
+    };
+    auto libelle = [](const char* texte) {
+        ControleModele c;
+        c.libelle = texte;
+        return c;
+    };
+    auto champ = [](const char* nom, int options = 0) {
+        ControleModele c;
+        c.type = ControleChamp;
+        c.source = "Ecr";
+        c.champ = nom;
+        c.options = options;
+        return c;
+    };
+    bloc("HautPage", libelle("Journal"));
+    bloc("BasPage", libelle("Bas de page"));
+    bloc("EnteteJournal", champ("Journal"));
+    bloc("Detail", champ("Libelle"));
+    bloc("TotalJournal", champ("Numero", StatistiqueNombre));
+    moteur.Services = &services;
+    TravailImpression t = travail(QStringLiteral(
+        "PageDef \"HautPage...BasPage\"\n"
+        "Ecr = Requete(\"SELECT * FROM Ecr ORDER BY Numero\") : Jou = \"\"\n"
+        "Pour Chaque Ecr\n"
+        " Si Ecr.Journal <> Jou Alors\n"
+        "  Imprimer \"EnteteJournal...TotalJournal\" Différé\n"
+        "  Jou = Ecr.Journal\n"
+        " Fin Si\n"
+        " Imprimer \"Detail,(TotalJournal)\"\n"
+        "Boucler\n"
+        "ImprimerDifferes\n"));
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(fabrique.journal.textes(), (QStringList { "Journal", "AC", "Farine", "Levure", "2", "VT", "Pain", "1", "Bas de page" }));
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 1);
+    moteur.Services = nullptr;
+}
+
 } // namespace
 } // namespace print::test

@@ -65,6 +65,56 @@ TEST_F(PeripheriquesTest, UnPdfPorteSesPagesEtSesTextes)
     EXPECT_EQ(texte.count(QChar(u'\f')), 2) << "two pages";
 }
 
+// An edition model printed by its script into a PDF: its page definition on every page, the
+// pages broken by the space left, a long memo continued on the next page.
+class ServicesModele : public ServicesImpressionFenetres
+{
+public:
+    bool PrepareEdition(TravailImpression&, int&) override
+    {
+        ChargeModeleEdition(modele);
+        return false;
+    }
+    ModeleEdition modele;
+};
+
+TEST_F(PeripheriquesTest, UnModeleSImprimeParSonScriptSurDesPagesPdf)
+{
+    ServicesModele modele;
+    auto bloc = [&modele](const char* nom, int hauteur, const char* libelle, int options = 0) {
+        ControleModele c;
+        c.libelle = libelle;
+        c.droite = 600;
+        c.bas = 20;
+        c.taille = 10;
+        c.options = options;
+        BlocModele b;
+        b.nom = nom;
+        b.hauteur = hauteur;
+        b.controles = { qint32(modele.modele.controles.size()) };
+        modele.modele.controles << c;
+        modele.modele.blocs << b;
+    };
+    bloc("EnTete", 40, "Relev\xE9 des lignes");
+    bloc("Pied", 40, "Suite page suivante");
+    bloc("Detail", 300, "[Ligne]");
+    moteur.Services = &modele;
+    const QString fichier = temp.filePath(QStringLiteral("releve.pdf"));
+    TravailImpression t = travail(QStringLiteral("P"));
+    t.FichierPDF = fichier;
+    t.Script = QStringLiteral("Imprimer \"EnTete...Pied\"\nPour I = 1 A 7\n Ligne = \"Ligne numéro \" & I\n Imprimer Detail\nSuivant\n");
+    ASSERT_TRUE(moteurImpression().ImprimeEdition(t));
+    const QStringList pages = texteDuPdf(fichier).split(QChar(u'\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3) << texteDuPdf(fichier).toStdString();
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Relevé des lignes"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Suite page suivante"))) << page.toStdString();
+    }
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Ligne numéro 3")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Ligne numéro 4")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Ligne numéro 7")));
+}
+
 TEST_F(PeripheriquesTest, UnPdfAbandonneNeLaissePasDeFichier)
 {
     const QString fichier = temp.filePath(QStringLiteral("arrete.pdf"));
