@@ -231,8 +231,8 @@ void frmParam::Bouton_Click(int Index)
             }
             core::MsgBoite(QStringLiteral("!#") + erreur, kTitre);
             if (ligne > 0) {
-                // The line named, selected in the editor.
-                const QStringList lignes = txtScript.Text().split(u'\n');
+                // The line named, selected in the editor (which counts a line end as one character).
+                const QStringList lignes = QString(txtScript.Text()).remove(u'\r').split(u'\n');
                 int debut = 0;
                 for (int i = 0; i < ligne - 1 && i < lignes.size(); ++i)
                     debut += int(lignes[i].size()) + 1;

@@ -7,6 +7,8 @@
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
 #include "print/modelesource.h"
+#include "print/paramrub.h"
+#include "print/parametrages.h"
 #include "tests/support/noms.h"
 
 #include <QDirIterator>
@@ -292,6 +294,158 @@ namespace {
         ASSERT_EQ(erreurs.size(), 1);
         EXPECT_EQ(erreurs[0], QStringLiteral("GDLIVRE/3-Copie.xml : le modèle se dit \"EDJOU\" n° 1, son chemin \"GDLIVRE\" n° 3."));
         EXPECT_EQ(nombreModeles(), 0);
+    }
+
+} // namespace
+} // namespace print::test
+
+namespace print::test {
+namespace {
+
+    // The parameter sets of an edition as the designer keeps them, over the editions' content.
+    class Parametrages : public ImpressionTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ImpressionTest::SetUp();
+            db = creeBaseEditions(temp.filePath(QStringLiteral("PrmEdt.mdb")));
+            QStringList erreurs;
+            ASSERT_TRUE(CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), db, erreurs)) << erreurs.join(u'\n').toStdString();
+            ResultatConversion r;
+            ASSERT_TRUE(CompileRubriques(vztest::contenu(QStringLiteral(VZ_CONTENU_EDITIONS "/ParamRub.txt")), r));
+            vztest::ecrit(temp.filePath(QStringLiteral("donnees/ParamRub.dat")), r.fichier);
+        }
+        void TearDown() override
+        {
+            db.Close();
+            ImpressionTest::TearDown();
+        }
+        QByteArray data(const QString& type, int numero)
+        {
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT Data FROM Param WHERE TypParam = '%1' AND NumParam = %2").arg(type).arg(numero));
+            const QByteArray d = rs.Eof() ? QByteArray() : rs(0).Value().octetsBrut();
+            rs.Close();
+            return d;
+        }
+        QStringList libelles(const ParametragesEdition& p)
+        {
+            QStringList l;
+            for (const Parametrage& x : p.Liste())
+                l << x.libelle();
+            return l;
+        }
+        dao::Database db;
+    };
+
+    TEST_F(Parametrages, LeMenuDesRubriquesDonneLesEditionsProposees)
+    {
+        const QStringList codes = EditionsDuMenu();
+        EXPECT_EQ(codes.mid(0, 5), (QStringList { "SYS_MODELE", "SYS_EDEC", "PIENONEQU", "EDITSIMP", "EDITSIMPT" }));
+        EXPECT_TRUE(codes.contains(QStringLiteral("RELANCLI")));
+    }
+
+    TEST_F(Parametrages, LaCopieEstLesMemesOctetsSousLePremierNumeroLibre)
+    {
+        ParametragesEdition p(db, QStringLiteral("edjou"));
+        EXPECT_EQ(libelles(p), (QStringList { "1. Standard", "2. Archivage DGI" }));
+        EXPECT_EQ(p.Copie(1, QStringLiteral("Copie de Standard")), 3);
+        EXPECT_EQ(data(QStringLiteral("EDJOU"), 3), data(QStringLiteral("EDJOU"), 1));
+        ASSERT_TRUE(SupprimeModele(db, QStringLiteral("EDJOU"), 2));
+        EXPECT_EQ(p.Copie(3, QStringLiteral("Encore")), 2) << "a number freed is taken again";
+        EXPECT_EQ(libelles(p), (QStringList { "1. Standard", "2. Encore", "3. Copie de Standard" }));
+        EXPECT_TRUE(ecran.boites().isEmpty());
+    }
+
+    struct CasNom
+    {
+        const char* nom;
+        QString saisi;
+        const char* message; // empty: accepted
+    };
+    void PrintTo(const CasNom& c, std::ostream* os) { *os << c.nom; }
+
+    class NomParametrage : public Parametrages, public ::testing::WithParamInterface<CasNom>
+    {
+    };
+
+    TEST_P(NomParametrage, EstControleAuRenommage)
+    {
+        ParametragesEdition p(db, QStringLiteral("GDLIVRE"));
+        const bool accepte = p.Renomme(1, GetParam().saisi);
+        const QString message = QString::fromUtf8(GetParam().message);
+        EXPECT_EQ(accepte, message.isEmpty());
+        if (message.isEmpty()) {
+            EXPECT_EQ(p.Liste().at(0).nom, GetParam().saisi.trimmed());
+            EXPECT_TRUE(ecran.boites().isEmpty());
+        } else {
+            ASSERT_EQ(ecran.boites().size(), 1);
+            EXPECT_EQ(ecran.boites().at(0).texte, message);
+            EXPECT_EQ(p.Liste().at(0).nom, QStringLiteral("Standard"));
+        }
+    }
+
+    const CasNom kNoms[] = {
+        { "nom ordinaire", QStringLiteral("  Grand livre détaillé "), "" },
+        { "cinquante caracteres", QString(50, u'é'), "" },
+        { "vide", QStringLiteral("   "), "Le nom du paramétrage doit être renseigné." },
+        { "cinquante et un caracteres", QString(51, u'a'), "Le nom du paramétrage ne peut dépasser 50 caractères." },
+    };
+    INSTANTIATE_TEST_SUITE_P(Cas, NomParametrage, ::testing::ValuesIn(kNoms), vztest::NomLisible());
+
+    TEST_F(Parametrages, UnNouveauParametragePartDuModeleStandardAvecLeScriptEtLOrientationDeLEdition)
+    {
+        // EDITSIMP prints in landscape, as its rubric settings say.
+        ParametragesEdition p(db, QStringLiteral("EDITSIMP"));
+        const int n = p.Cree(QStringLiteral("Mon paramétrage"));
+        ASSERT_EQ(n, 2);
+        ModeleEdition cree, gabarit;
+        ASSERT_TRUE(LitModele(db, QStringLiteral("EDITSIMP"), 2, cree));
+        ASSERT_TRUE(LitModele(db, QStringLiteral("SYS_MODELE"), 0, gabarit));
+        EXPECT_EQ(cree.blocs, gabarit.blocs);
+        EXPECT_EQ(cree.paysage, -1);
+    }
+
+    TEST_F(Parametrages, UnScriptFauxNEstPasEnregistreEtSaLigneEstDite)
+    {
+        ParametragesEdition p(db, QStringLiteral("RELANCLI"));
+        const QByteArray avant = data(QStringLiteral("RELANCLI"), 1);
+        int ligne = 0;
+        const QString faux = QStringLiteral("Si Vrai Alors\n Imprimer Entete\n");
+        EXPECT_EQ(ParametragesEdition::VerifieScript(faux, &ligne),
+            QStringLiteral("Erreur 1002 dans le script, ligne 1 :@Bloc « Si » non fermé"));
+        EXPECT_EQ(ligne, 1);
+        EXPECT_FALSE(p.EnregistreScript(1, faux));
+        EXPECT_EQ(data(QStringLiteral("RELANCLI"), 1), avant);
+        ASSERT_TRUE(p.EnregistreScript(1, QStringLiteral("Imprimer EnteteLettre\nImprimer Signature")));
+        EXPECT_EQ(p.Script(1), QStringLiteral("Imprimer EnteteLettre\r\nImprimer Signature"));
+    }
+
+    TEST_F(Parametrages, UnParametrageExporteSeReimporteSousUnNouveauNumero)
+    {
+        ParametragesEdition p(db, QStringLiteral("PIENONEQU"));
+        QString chemin;
+        ASSERT_TRUE(p.Exporte(1, temp.filePath(QStringLiteral("export")), chemin));
+        EXPECT_TRUE(chemin.endsWith(QStringLiteral("/1-Standard.xml")));
+        EXPECT_EQ(p.Importe(chemin), 2);
+        EXPECT_EQ(data(QStringLiteral("PIENONEQU"), 2), data(QStringLiteral("PIENONEQU"), 1));
+        ParametragesEdition autre(db, QStringLiteral("EDJOU"));
+        EXPECT_EQ(autre.Importe(chemin), 0);
+        ASSERT_EQ(ecran.boites().size(), 1);
+        EXPECT_EQ(ecran.boites().at(0).texte, QStringLiteral("Ce paramétrage est celui de l'édition PIENONEQU,\npas de l'édition EDJOU."));
+    }
+
+    TEST_F(Parametrages, LaSuppressionDemandeConfirmation)
+    {
+        ParametragesEdition p(db, QStringLiteral("EDJOU"));
+        ecran.reponds(QStringLiteral("&Non"));
+        EXPECT_FALSE(p.Supprime(2));
+        ecran.reponds(QStringLiteral("&Oui"));
+        EXPECT_TRUE(p.Supprime(2));
+        EXPECT_EQ(libelles(p), QStringList { "1. Standard" });
+        ASSERT_EQ(ecran.boites().size(), 2);
+        EXPECT_EQ(ecran.boites().at(0).texte, QStringLiteral("Supprimer le paramétrage n° 2 de l'édition EDJOU ?"));
     }
 
 } // namespace
