@@ -27,6 +27,10 @@ namespace {
 
     const QString kFichierVersion = QStringLiteral("VUREZO.dat");
     const QString kPlan = QStringLiteral("PCG.TXT");
+    // The edition masters the build makes from the editions' content: the models and the rubric
+    // settings, which a new data folder takes from the program folder.
+    const QString kModelesEdition = QStringLiteral("PrmEdt.mdb");
+    const QString kRubriques = QStringLiteral("ParamRub.Dat");
     const QString kProjet = QStringLiteral("PROJET.INI");
     // The version file's lines 2 and 3 name the program's levels after their label.
     const QString kLigneStructure = QStringLiteral("Structure : ");
@@ -130,7 +134,7 @@ namespace {
 QStringList FichiersProgramme()
 {
     return { QStringLiteral("vurezo"), QStringLiteral("libVelnor.so"), QStringLiteral("config.ars"),
-        QStringLiteral("MENUICO.XML"), kPlan };
+        QStringLiteral("MENUICO.XML"), kPlan, kModelesEdition, kRubriques };
 }
 
 QStringList InstalleFichiersProgramme(const QString& source, const QString& programme)
@@ -154,6 +158,9 @@ QStringList InstalleDonnees(const QString& donnees, const QString& programme)
 {
     QStringList faits;
     creeDossier(donnees);
+    // The edition masters of the program first: the structure alone would make a PrmEdt.mdb
+    // without any model.
+    faits << InstalleMaitresEditions(donnees, programme);
     core::schema::Registre registre;
     structure::declareTout(registre);
     faits << core::schema::CreeBasesMaitres(donnees, registre);
@@ -168,6 +175,26 @@ QStringList InstalleDonnees(const QString& donnees, const QString& programme)
         }
     }
     faits << EcritFichierVersion(donnees);
+    return faits;
+}
+
+QStringList InstalleMaitresEditions(const QString& donnees, const QString& programme)
+{
+    QStringList faits;
+    creeDossier(donnees);
+    for (const QString& nom : { kModelesEdition, kRubriques }) {
+        const QString cible = QDir(donnees).filePath(nom);
+        const QString origine = QDir(programme).filePath(nom);
+        if (QFileInfo::exists(cible) || !QFileInfo::exists(origine)) continue;
+        // Copied aside and put in place whole, so that nobody opens a half-copied master.
+        const QString travail = cible + QStringLiteral(".nouveau");
+        QFile::remove(travail);
+        if (!QFile::copy(origine, travail) || !QFile::rename(travail, cible)) {
+            QFile::remove(travail);
+            echec(QStringLiteral("Impossible de copier %1 dans %2.").arg(origine, cible));
+        }
+        faits << nom;
+    }
     return faits;
 }
 

@@ -33,9 +33,15 @@ QStringList FichiersProgramme();
 // allows), each one missing or older there.
 QStringList InstalleFichiersProgramme(const QString& source, const QString& programme);
 
-// The data folder: the folder, the master databases made from the declared structure, the
-// standard chart "PCG.TXT" from the program folder, and the version file "VUREZO.dat".
+// The data folder: the folder, the edition masters "PrmEdt.mdb" (the models) and "ParamRub.Dat"
+// from the program folder, the other master databases made from the declared structure (and
+// PrmEdt.mdb too when the program folder has none), the standard chart "PCG.TXT" from the
+// program folder, and the version file "VUREZO.dat".
 QStringList InstalleDonnees(const QString& donnees, const QString& programme);
+
+// The edition masters of the program folder, "PrmEdt.mdb" (the models made from the editions'
+// content) and "ParamRub.Dat" (their rubric settings), put into the data folder when it lacks them.
+QStringList InstalleMaitresEditions(const QString& donnees, const QString& programme);
 
 // The data folder's version file "VUREZO.dat": written when missing; a version line older than the
 // program's brought up to it, the name and the lines after them kept.

@@ -14,12 +14,6 @@ namespace {
 
     const QString kSysModele = QStringLiteral("SYS_MODELE");
 
-    // The zones of the generated model, in design pixels.
-    constexpr int kCadre = 0; // the frame around a column adds nothing to its width
-    constexpr int kSeparateur = 5;
-    constexpr int kHautTitres = 35;
-    constexpr int kHauteurLigne = 19;
-
     dao::Database& baseEditions()
     {
         session::OuvreParamEdition();
@@ -30,6 +24,29 @@ namespace {
     {
         core::MsgBoite(QStringLiteral("!#Impression impossible : l'édition à l'écran n'est pas disponible."),
             QStringLiteral("Impression"));
+    }
+
+    void zoneNonDefinie()
+    {
+        core::MsgBoite(QStringLiteral("!#La zone \"Valeur de la colonne\" n'est pas définie dans le modèle !"),
+            QStringLiteral("Erreur"));
+    }
+
+    // A zone of the template: its control and the block it lies in.
+    struct Zone
+    {
+        int controle = -1;
+        int bloc = -1;
+        bool existe() const { return controle >= 0; }
+    };
+
+    Zone chercheZone(const print::ModeleEdition& g, const QString& nom)
+    {
+        const QByteArray cle = codepage::toCp1252(nom);
+        for (qsizetype b = 0; b < g.blocs.size(); ++b)
+            for (qint32 c : g.blocs[b].controles)
+                if (c >= 0 && c < g.controles.size() && g.controles[c].libelle == cle) return { int(c), int(b) };
+        return {};
     }
 
 } // namespace
@@ -60,80 +77,125 @@ double FacteurEchelle(const QList<int>& largeurs, int cadre, int separateur)
     return somme > 700 ? 700.0 / somme : 1.0;
 }
 
+bool LitGabaritListe(print::ModeleEdition& gabarit, bool* trouve)
+{
+    return print::LitModele(baseEditions(), kSysModele, 0, gabarit, trouve);
+}
+
 print::ModeleEdition ModeleListe(Liste& liste)
+{
+    print::ModeleEdition gabarit;
+    LitGabaritListe(gabarit);
+    return ModeleListe(liste, gabarit);
+}
+
+print::ModeleEdition ModeleListe(Liste& liste, const print::ModeleEdition& g)
 {
     const QString variable = NomVariableSource(liste.GetTable());
     print::ModeleEdition m;
     m.script = codepage::toCp1252(ScriptModeleListe(variable));
-    auto bloc = [](const QString& nom, const char* court, int y, int hauteur) {
-        print::BlocModele b;
-        b.nom = codepage::toCp1252(nom);
-        b.nomCourt = court;
-        b.haut = y;
-        b.hauteur = hauteur;
-        return b;
+    m.largeurPage = g.largeurPage;
+    m.paysage = g.paysage;
+    for (const print::BlocModele& b : g.blocs) {
+        print::BlocModele copie = b;
+        copie.controles.clear();
+        m.blocs << copie;
+    }
+    if (m.blocs.isEmpty()) return m;
+    auto ajoute = [&m](int bloc, const print::ControleModele& c) {
+        m.blocs[bloc].controles << qint32(m.controles.size());
+        m.controles << c;
     };
-    print::BlocModele haut = bloc(QStringLiteral("HautPage"), "HP", 0, kHautTitres + kHauteurLigne + 2);
-    print::BlocModele detail = bloc(QStringLiteral("Détail"), "D", haut.hauteur, kHauteurLigne);
-    print::BlocModele bas = bloc(QStringLiteral("BasPage"), "BP", detail.haut + detail.hauteur, 20);
 
+    // The view's name at the top of the first block.
     print::ControleModele nom;
     nom.libelle = codepage::toCp1252(liste.vue().nom.isEmpty() ? QStringLiteral("Standard") : liste.vue().nom);
     nom.gauche = 10;
-    nom.haut = 10;
+    nom.haut = m.blocs[0].haut + 10;
     nom.droite = 310;
-    nom.bas = 29;
+    nom.bas = nom.haut + 19;
     nom.gras = true;
-    haut.controles << int(m.controles.size());
-    m.controles << nom;
+    ajoute(0, nom);
 
+    const Zone cadre = chercheZone(g, ZoneCadreColonne);
+    const Zone titre = chercheZone(g, ZoneTitreColonne);
+    const Zone valeur = chercheZone(g, ZoneValeurColonne);
+    const Zone separateur = chercheZone(g, ZoneSeparateurColonne);
+    const Zone droite = chercheZone(g, ZoneDroiteCadreColonne);
+    // The template's other controls (page foot, company name...) stay where they are.
+    for (qsizetype b = 0; b < g.blocs.size(); ++b)
+        for (qint32 c : g.blocs[b].controles)
+            if (c >= 0 && c < g.controles.size()
+                && !QList<int> { cadre.controle, titre.controle, valeur.controle, separateur.controle, droite.controle }
+                        .contains(c))
+                ajoute(int(b), g.controles[c]);
+    if (!valeur.existe()) {
+        for (print::BlocModele& b : m.blocs)
+            b.bords = QByteArray(b.controles.size(), ' ');
+        return m;
+    }
+
+    // Widths: the frame's pen and the separator's zone, scaled together with the columns.
+    const print::ControleModele& v = g.controles[valeur.controle];
+    const print::ControleModele& reference = cadre.existe() ? g.controles[cadre.controle] : v;
+    const int largeurCadre = cadre.existe() ? g.controles[cadre.controle].largeurStylo : 0;
+    int largeurSeparateur = separateur.existe()
+        ? g.controles[separateur.controle].droite - g.controles[separateur.controle].gauche
+        : 5;
+    if (largeurSeparateur < 0) largeurSeparateur = 5;
     QList<int> largeurs;
     for (const ColonneListe& c : liste.colonnes())
         largeurs << c.largeur;
-    const double f = FacteurEchelle(largeurs, kCadre, kSeparateur);
-    double x = 10;
-    const QList<ColonneListe>& colonnes = liste.colonnes();
-    for (qsizetype i = 0; i < colonnes.size(); ++i) {
-        const ColonneListe& c = colonnes[i];
-        if (c.largeur == 0) continue;
-        const int gauche = int(x);
-        const int droite = int(x + (c.largeur + kCadre) * f);
-        const int aligne = c.numerique ? 2 : 0;
-        print::ControleModele cadre;
-        cadre.type = print::ControleRectangle;
-        cadre.gauche = gauche;
-        cadre.haut = kHautTitres;
-        cadre.droite = droite;
-        cadre.bas = kHautTitres + kHauteurLigne;
-        haut.controles << int(m.controles.size());
-        m.controles << cadre;
-        print::ControleModele titre;
-        titre.libelle = codepage::toCp1252(c.titre);
-        titre.gauche = gauche + 2;
-        titre.haut = kHautTitres + 2;
-        titre.droite = droite - 2;
-        titre.bas = kHautTitres + kHauteurLigne - 2;
-        titre.gras = true;
-        titre.cadrage = aligne + 0x10 + 0x800;
-        haut.controles << int(m.controles.size());
-        m.controles << titre;
-        print::ControleModele valeur;
-        valeur.type = print::ControleChamp;
-        valeur.libelle = codepage::toCp1252(c.titre);
-        valeur.champ = codepage::toCp1252(c.nom);
-        valeur.source = codepage::toCp1252(variable);
-        valeur.format = codepage::toCp1252(c.format);
-        valeur.formatRTF = c.format == QLatin1String("{RTF}") ? 1 : 0;
-        valeur.gauche = gauche + 2;
-        valeur.haut = detail.haut + 1;
-        valeur.droite = droite - 2;
-        valeur.bas = detail.haut + kHauteurLigne - 1;
-        valeur.cadrage = aligne + 4 + 0x10 + 0x800;
-        detail.controles << int(m.controles.size());
-        m.controles << valeur;
-        x = droite + kSeparateur * f;
+    const double f = FacteurEchelle(largeurs, largeurCadre, largeurSeparateur);
+
+    // A copy of a zone over [gauche, droite[ of the column, keeping its insets in the frame.
+    auto copie = [&](const Zone& z, double gauche, double droiteColonne) {
+        print::ControleModele c = g.controles[z.controle];
+        c.libelle.clear();
+        c.gauche = int(gauche) + (c.gauche - reference.gauche);
+        c.droite = int(droiteColonne) - (reference.droite - c.droite);
+        return c;
+    };
+    double x = reference.gauche;
+    double derniereDroite = -1;
+    for (const ColonneListe& col : liste.colonnes()) {
+        if (col.largeur == 0) continue;
+        const double fin = x + (col.largeur + largeurCadre) * f;
+        const int aligne = col.numerique ? print::CadrageDroite : 0;
+        if (cadre.existe()) ajoute(cadre.bloc, copie(cadre, x, fin));
+        if (titre.existe()) {
+            print::ControleModele t = copie(titre, x, fin);
+            t.libelle = codepage::toCp1252(col.titre);
+            t.cadrage = (t.cadrage & ~3) | aligne;
+            ajoute(titre.bloc, t);
+        }
+        print::ControleModele val = copie(valeur, x, fin);
+        val.libelle = codepage::toCp1252(col.titre);
+        val.champ = codepage::toCp1252(col.nom);
+        val.source = codepage::toCp1252(variable);
+        val.format = codepage::toCp1252(col.format);
+        val.formatRTF = col.format == QLatin1String("{RTF}") ? 1 : 0;
+        val.cadrage = (v.cadrage & ~7) | aligne | 4;
+        ajoute(valeur.bloc, val);
+        const double finSeparateur = fin + largeurSeparateur * f;
+        if (separateur.existe()) {
+            print::ControleModele sep = g.controles[separateur.controle];
+            sep.libelle.clear();
+            sep.gauche = int(fin);
+            sep.droite = int(finSeparateur);
+            ajoute(separateur.bloc, sep);
+        }
+        derniereDroite = fin;
+        x = finSeparateur;
     }
-    m.blocs = { haut, detail, bas };
+    if (droite.existe() && derniereDroite >= 0) {
+        print::ControleModele d = g.controles[droite.controle];
+        d.libelle.clear();
+        const int largeur = d.droite - d.gauche;
+        d.gauche = int(derniereDroite);
+        d.droite = d.gauche + largeur;
+        ajoute(droite.bloc, d);
+    }
     for (print::BlocModele& b : m.blocs)
         b.bords = QByteArray(b.controles.size(), ' ');
     return m;
@@ -143,21 +205,18 @@ int GenereModeleListe(Liste& liste, const QString& typeEdition, bool direct)
 {
     (void)direct;
     dao::Database& db = baseEditions();
-    {
-        dao::Recordset modele = core::OuvreRecordsetTable(
-            db, QStringLiteral("Param"), dao::dbOpenTable, QStringLiteral("TypNum"));
-        const bool trouve
-            = core::ChercheCle(modele, QStringLiteral("="), { vb::Variant(kSysModele), vb::Variant(0) });
-        modele.Close();
-        if (!trouve) {
-            core::MsgBoite(
-                QStringLiteral("!#La zone \"Valeur de la colonne\" n'est pas définie dans le modèle !"),
-                QStringLiteral("Erreur"));
-            return 0;
-        }
+    print::ModeleEdition gabarit;
+    bool trouve = false;
+    if (!LitGabaritListe(gabarit, &trouve)) {
+        if (!trouve) zoneNonDefinie(); // a damaged template has said so
+        return 0;
+    }
+    if (!chercheZone(gabarit, ZoneValeurColonne).existe()) {
+        zoneNonDefinie();
+        return 0;
     }
     const int numero = print::EnregistreModele(
-        db, typeEdition, -99, liste.vue().nom, ModeleListe(liste));
+        db, typeEdition, -99, liste.vue().nom, ModeleListe(liste, gabarit));
     if (numero > 0) {
         dao::Recordset vue = core::OuvreRecordsetTable(
             core::base().DbDossier, QStringLiteral("SysVues"), dao::dbOpenTable, QStringLiteral("Primaire"));

@@ -22,8 +22,22 @@ QString ScriptModeleListe(const QString& variable);
 // The factor that brings the columns (each its width, a frame, 4 and a separator) within 700;
 // 1 when they fit. A separator below 0 counts 5.
 double FacteurEchelle(const QList<int>& largeurs, int cadre, int separateur);
-// The model of the list's current view: its name in the page top, a title and a value per column
-// that has a width, side by side, scaled.
+// The zones of the template "SYS_MODELE" 0, named by their text: a column's frame, title and
+// value, the separator after a column, and the right edge that closes the last frame.
+inline const QString ZoneCadreColonne = QStringLiteral("SYS_CADRECOL");
+inline const QString ZoneTitreColonne = QStringLiteral("SYS_TITRECOL");
+inline const QString ZoneValeurColonne = QStringLiteral("SYS_VALEURCOL");
+inline const QString ZoneSeparateurColonne = QStringLiteral("SYS_SEPARCOL");
+inline const QString ZoneDroiteCadreColonne = QStringLiteral("SYS_DROITECADRECOL");
+
+// Reads the template; false when it is missing (trouve false) or damaged (said).
+bool LitGabaritListe(print::ModeleEdition& gabarit, bool* trouve = nullptr);
+// The model of the list's current view on the template's pattern: its blocks, its other controls,
+// the view's name in the page top, then for each column that has a width, side by side and
+// scaled, a copy of each zone in the block where the template has it (frame width: the frame's
+// pen; separator: its zone's width, 5 below 0); the right edge after the last column.
+print::ModeleEdition ModeleListe(Liste& liste, const print::ModeleEdition& gabarit);
+// The same with the template of the company's edition database.
 print::ModeleEdition ModeleListe(Liste& liste);
 
 // Builds and stores the model of the list's current view under the edition type; its number, 0

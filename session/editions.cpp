@@ -1,4 +1,5 @@
 #include "session/editions.h"
+#include "session/versions.h"
 
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -137,6 +138,17 @@ bool ExisteParametrageEdition(const QString& code, int numero)
     } catch (const vb::Erreur&) {
         return false;
     }
+}
+
+void LieRubriquesFrancs()
+{
+    const QString code = core::dossier().CodeDossier;
+    if (VersionParam(code) >= 21002) return;
+    OuvreParamEdition();
+    for (const auto& [franc, rubriques] : { std::pair { "ED_BILAN_STDFRS", "BILAN" }, std::pair { "ED_COMPTERESULT_STDFRS", "RESCOMPT" },
+             std::pair { "ED_SIG_STDFRS", "SIG" }, std::pair { "ED_CAFDETAIL_STDFRS", "CAF" } })
+        DeriveCodeEdition(QString::fromLatin1(franc), QString::fromLatin1(rubriques));
+    EcritVersionParam(code);
 }
 
 } // namespace session

@@ -3,6 +3,8 @@
 // edition-parameter database (the shared recordsets of core::base()). A model is a row of Param
 // found by its type (the edition code, TypParam) and number (NumParam), index TypNum.
 
+#include "company/conversioneuro.h"
+
 #include <QString>
 
 namespace session {
@@ -23,5 +25,19 @@ void RenommeCodeEdition(const QString& ancien, const QString& nouveau);
 
 // Whether the edition has that numbered parameter set.
 bool ExisteParametrageEdition(const QString& code, int numero);
+
+// The franc editions of the financial statements bound to their statements' rubric sets: while the
+// open company's parameter version is below 21002, the parameter sets of "ED_BILAN_STDFRS",
+// "ED_COMPTERESULT_STDFRS", "ED_SIG_STDFRS" and "ED_CAFDETAIL_STDFRS" that exist become sets of
+// "BILAN", "RESCOMPT", "SIG" and "CAF" (where their number is free there; the old ones stay), and
+// the parameter version is brought up to the program's. Nothing is bound where no such set exists.
+void LieRubriquesFrancs();
+
+// The euro conversion's services with the binding above (the program installs it).
+class ServicesConversionEditions : public company::ServicesConversion
+{
+public:
+    void LieRubriquesFrancs() override { session::LieRubriquesFrancs(); }
+};
 
 } // namespace session

@@ -2,6 +2,7 @@
 #include "accounts/fenetres/enregistrement.h"
 #include "accounts/fenetres/fenetres.h"
 #include "accounts/proprietaires.h"
+#include "company/conversioneuro.h"
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/liencomptable.h"
 #include "core/divers.h"
@@ -12,6 +13,7 @@
 #include "core/schema.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
+#include "editions/fenetres/frmparam.h"
 #include "entry/fenetres/frmecri.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
@@ -26,6 +28,7 @@
 #include "print/fenetres/peripheriques.h"
 #include "session/changementpreferences.h"
 #include "session/commandes.h"
+#include "session/editions.h"
 #include "session/servicesdemarrage.h"
 #include "shell/demarrage.h"
 #include "shell/installation.h"
@@ -118,6 +121,7 @@ int main(int argc, char** argv)
     accounts::enregistreFenetresReferences();
     accounts::installeControlesPreferences();
     entry::enregistreFenetres();
+    editions::enregistreFenetres();
     entry::enregistreFrmRepEch();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
@@ -146,6 +150,9 @@ int main(int argc, char** argv)
         if (menu.Loaded()) menu.SetPanelMenu(afficher);
     };
     processus.enregistre<company::ServicesPreferences>(&changementPreferences);
+    // The euro conversion binds the franc editions of the statements to their rubric sets.
+    session::ServicesConversionEditions conversion;
+    company::installeServicesConversion(&conversion);
     // Journeys drive the program from another process, keys and clicks through its standard input.
     std::unique_ptr<forms::PiloteDistant> pilote;
     if (qEnvironmentVariableIntValue("VZ_PILOTE") == 1) pilote = std::make_unique<forms::PiloteDistant>();

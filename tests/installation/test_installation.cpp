@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/variant.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "tests/support/fichiers.h"
@@ -50,8 +51,25 @@ TEST_F(Installation, UnOrdinateurNeufRecoitToutCeQueLeDemarrageAttend)
     ASSERT_NO_THROW(installe());
     for (const QString& f : installation::FichiersProgramme())
         EXPECT_TRUE(QFileInfo::exists(QDir(programme()).filePath(f))) << f.toStdString();
-    for (const char* f : { "Vurezo.mdb", "PrmEdt.mdb", "PARAMDEF.MDB", "STANDARD.MDB", "PCG.TXT" })
+    for (const char* f : { "Vurezo.mdb", "PrmEdt.mdb", "PARAMDEF.MDB", "STANDARD.MDB", "PCG.TXT", "ParamRub.Dat" })
         EXPECT_TRUE(QFileInfo::exists(donnee(QString::fromLatin1(f)))) << f;
+    // The edition masters carry the models the program ships: the list printing's template and
+    // the standard set of each edition authored, every one in the rubric settings' menu.
+    {
+        dao::Database prm = dao::DBEngine().OpenDatabase(donnee(QStringLiteral("PrmEdt.mdb")), false, true);
+        dao::Recordset rs = prm.OpenRecordset(QStringLiteral("SELECT TypParam, NumParam FROM Param ORDER BY TypParam, NumParam"));
+        QStringList modeles;
+        for (; !rs.Eof(); rs.MoveNext())
+            modeles << vb::CStr(rs(0).Value()) + u' ' + vb::CStr(rs(1).Value());
+        rs.Close();
+        prm.Close();
+        for (const char* m : { "SYS_MODELE 0", "SYS_EDEC 1", "PIENONEQU 1", "EDITSIMP 1", "EDITSIMPT 1", "EDJOU 1", "EDJOU 2",
+                 "GDLIVRE 1", "GDLIVRE 2", "RELANCLI 1" })
+            EXPECT_TRUE(modeles.contains(QString::fromLatin1(m))) << m;
+        const QByteArray rubriques = vztest::contenu(donnee(QStringLiteral("ParamRub.Dat")));
+        for (const char* code : { "SYS_MODELE", "EDITSIMP", "RELANCLI", "CLOTM" })
+            EXPECT_TRUE(rubriques.left(3000).contains(QByteArray(code).append('\t'))) << code;
+    }
     // The version file: the name a new company starts with, then the program's levels.
     EXPECT_EQ(lignesVersion(),
         QStringList({ installation::NomSocieteDefaut, QStringLiteral("Structure : 6.0.0"),

@@ -2,6 +2,7 @@
 // the print engine, the model deleted after a direct print, the refusals.
 
 #include "core/schema.h"
+#include "installation/installation.h"
 #include "lists/impression.h"
 #include "lists/liste.h"
 #include "platform/dao/constantes.h"
@@ -65,9 +66,8 @@ protected:
     void SetUp() override
     {
         BaseListesTest::SetUp();
-        const QString editions = QDir(dossier()).filePath(core::schema::BaseEditions);
-        core::schema::CreeBase(editions, *registre.base(core::schema::BaseEditions));
-        ajouteModele(QStringLiteral("SYS_MODELE"), 0);
+        // The edition models as the installation leaves them, the template "SYS_MODELE" 0 among them.
+        installation::InstalleMaitresEditions(dossier(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         Vue v = vueComptes();
         v.nom = QStringLiteral("Clients");
         v.largeurs = QStringList { "9", "0", "10" };
@@ -196,6 +196,67 @@ TEST_F(ImpressionTest, UneListeVideOuSansImprimanteLeDit)
     ASSERT_EQ(ecran->boites().size(), 2);
     EXPECT_TRUE(ecran->boites().at(1).texte.startsWith(QStringLiteral("Aucune imprimante n'est installée")))
         << "the list reaches the engine, which finds no printer";
+    EXPECT_EQ(compteModeles(QStringLiteral("SYS_MODELE")), 0);
+}
+
+// The template's zones make every column: twelve columns scaled into the page, each title and
+// value inside its own frame, the frames side by side with the separator between them.
+TEST_F(ImpressionTest, DouzeColonnesTiennentChacuneDansSonCadre)
+{
+    Vue v = vueComptes();
+    v.nom = QStringLiteral("Douze");
+    QStringList champs;
+    for (int i = 0; i < 12; ++i)
+        champs << QStringLiteral("PlanCp.Intitule AS C%1").arg(i);
+    v.sql = QStringLiteral("SELECT ") + champs.join(QStringLiteral(", ")) + QStringLiteral(" FROM PlanCp");
+    v.largeurs = QStringList(12, QStringLiteral("12"));
+    v.defaut = false;
+    EnregistreVue(db(), v);
+    auto l = ouvre();
+    ASSERT_TRUE(l->SetVue(v.id));
+    ASSERT_EQ(l->colonnes().size(), 12);
+    print::ModeleEdition gabarit;
+    ASSERT_TRUE(LitGabaritListe(gabarit));
+    const print::ModeleEdition m = ModeleListe(*l, gabarit);
+    QList<print::ControleModele> cadres, titres, valeurs;
+    for (const print::ControleModele& c : m.controles) {
+        if (c.type == print::ControleRectangle) cadres << c;
+        if (c.type == print::ControleChamp && !c.champ.isEmpty() && c.source != "DefSte") valeurs << c;
+    }
+    for (int b : m.blocs.at(0).controles)
+        if (m.controles.at(b).type == print::ControleLibelle && m.controles.at(b).libelle.startsWith("C"))
+            titres << m.controles.at(b);
+    ASSERT_EQ(cadres.size(), 12);
+    ASSERT_EQ(titres.size(), 12);
+    ASSERT_EQ(valeurs.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(cadres[i].gauche, titres[i].gauche);
+        EXPECT_LE(titres[i].droite, cadres[i].droite);
+        EXPECT_LT(titres[i].gauche, titres[i].droite);
+        EXPECT_LE(cadres[i].gauche, valeurs[i].gauche);
+        EXPECT_LE(valeurs[i].droite, cadres[i].droite);
+        EXPECT_EQ(valeurs[i].champ, QByteArray("C") + QByteArray::number(i));
+        if (i > 0) {
+            EXPECT_LE(cadres[i - 1].droite, cadres[i].gauche) << "frames side by side";
+        }
+    }
+    EXPECT_LE(cadres.last().droite, gabarit.largeurPage) << "the columns are scaled into the page";
+    EXPECT_TRUE(ecran->boites().isEmpty());
+}
+
+TEST_F(ImpressionTest, UnGabaritSansZoneDeValeurNeGenereRien)
+{
+    print::ModeleEdition gabarit;
+    ASSERT_TRUE(LitGabaritListe(gabarit));
+    for (print::ControleModele& c : gabarit.controles)
+        if (c.libelle == "SYS_VALEURCOL") c.libelle = "Valeur";
+    session::OuvreParamEdition();
+    print::EnregistreModele(core::base().DbParam, QStringLiteral("SYS_MODELE"), 0, QStringLiteral("x"), gabarit);
+    auto l = ouvre();
+    EXPECT_EQ(GenereModeleListe(*l, QStringLiteral("SYS_MODELE"), true), 0);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).texte, QStringLiteral("La zone \"Valeur de la colonne\" n'est pas définie dans le modèle !"));
     EXPECT_EQ(compteModeles(QStringLiteral("SYS_MODELE")), 0);
 }
 

@@ -405,4 +405,46 @@ TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteInt
     EXPECT_EQ(poste->menuQuiTermine(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Quitter") }), 0);
 }
 
+// A newcomer opens the edition designer of a new company, copies the standard journal, names the
+// copy after the business and asks for its test print, which says it is not there yet; the copy
+// stays in the company's edition database.
+TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditions)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+
+    const QString f = QStringLiteral("frmParam");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages des éditions") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(f), QStringLiteral("Paramétrages des éditions"));
+    // The journals are the sixth edition of the menu.
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("lstEdition")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}")));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("lstParam")), QStringLiteral("1. Standard\n2. Archivage DGI")) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie")), QStringLiteral("Standard"));
+
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(2)"))); // "Copier"
+    EXPECT_EQ(poste->texte(f, QStringLiteral("lstParam")), QStringLiteral("1. Standard\n2. Archivage DGI\n3. Copie de Standard"));
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("Journal de la boulangerie")));
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(3)"))); // "Renommer"
+    EXPECT_EQ(poste->texte(f, QStringLiteral("lstParam")),
+        QStringLiteral("1. Standard\n2. Archivage DGI\n3. Journal de la boulangerie"));
+    photographie(*poste, f, QStringLiteral("concepteur-editions"));
+
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(9)"))); // "Essai"
+    const Boite essai = repond(*poste, QStringLiteral("BRENNAC - Vurezo"), QStringLiteral("Ok"));
+    EXPECT_EQ(essai.texte, QStringLiteral("Cette option n'est pas encore disponible."));
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(0)"))); // "Fermer"
+    ASSERT_TRUE(poste->attendsFermeture(f));
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/PrmEdt.mdb"),
+                  QStringLiteral("SELECT NumParam, NomParam FROM Param WHERE TypParam = 'EDJOU' ORDER BY NumParam")),
+        (QStringList { QStringLiteral("1\tStandard"), QStringLiteral("2\tArchivage DGI"), QStringLiteral("3\tJournal de la boulangerie") }));
+}
+
 } // namespace parcours

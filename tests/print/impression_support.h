@@ -6,7 +6,10 @@
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "platform/win/machine.h"
+#include "platform/dao/constantes.h"
+#include "platform/dao/dao.h"
 #include "print/etat.h"
+#include "print/modele.h"
 #include "print/page.h"
 #include "print/rendu.h"
 #include "tests/support/fichiers.h"
@@ -92,6 +95,91 @@ private:
     MesuresPeripherique m_mesures;
     SurfaceEnregistreuse m_surface { m_journal };
 };
+
+// A control of a model at that rectangle.
+inline ControleModele controleModele(int type, qint32 g, qint32 h, qint32 d, qint32 b)
+{
+    ControleModele c;
+    c.type = type;
+    c.gauche = g;
+    c.haut = h;
+    c.droite = d;
+    c.bas = b;
+    return c;
+}
+
+// A model using every stored field: labels, a rubric, a field, a picture, frames with hidden
+// edges, label settings.
+inline ModeleEdition modeleComplet()
+{
+    ModeleEdition m;
+    m.script = "Imprimer HautPage\r\nImprimer D\xE9tail";
+    m.largeurPage = 960;
+    m.etiquette = 1;
+    m.paysage = 1;
+    m.largeurEtiquette = 300;
+    m.hauteurEtiquette = 120;
+    m.ecartHorizontal = 20;
+    m.ecartVertical = 10;
+    m.nbEtiquettes = 3;
+    ControleModele titre = controleModele(ControleLibelle, 10, 10, 310, 29);
+    titre.libelle = "Page [Page] sur [NbPages] :";
+    titre.police = "Times New Roman";
+    titre.gras = 1;
+    titre.italique = 1;
+    titre.souligne = 1;
+    titre.taille = 12;
+    titre.couleur = 0x800000;
+    ControleModele rubrique = controleModele(ControleRubrique, 10, 40, 200, 59);
+    rubrique.rubrique = 255;
+    rubrique.parametre = 7;
+    rubrique.cadrage = 2066;
+    rubrique.format = "#,0.00";
+    rubrique.options = OptionDebordement | 4;
+    rubrique.codeBarre = "4;1;0";
+    rubrique.conversionEuro = 1;
+    ControleModele champ = controleModele(ControleChamp, 210, 40, 400, 59);
+    champ.champ = "Libell\xE9";
+    champ.source = "Ecr";
+    champ.format = "{RTF}";
+    champ.formatRTF = 1;
+    ControleModele cadre = controleModele(ControleRectangle, 5, 35, 405, 64);
+    cadre.options = OptionCoinsArrondis;
+    cadre.largeurStylo = 2;
+    cadre.fond = 0xFFFF00;
+    ControleModele image = controleModele(ControleImage, 420, 10, 520, 60);
+    image.fichierImage = "C:\\LOGO.BMP";
+    image.image = QByteArray("BM\0\x01\x02", 5);
+    ControleModele ligne = controleModele(ControleLigne, 5, 64, 405, 64);
+    m.controles = { titre, rubrique, champ, cadre, image, ligne };
+    BlocModele haut;
+    haut.nom = "HautPage";
+    haut.nomCourt = "HP";
+    haut.hauteur = 35;
+    haut.sautAvant = 1;
+    haut.controles = { 4, 0 };
+    haut.bords = "  ";
+    BlocModele detail;
+    detail.nom = "D\xE9tail";
+    detail.nomCourt = "D";
+    detail.haut = 35;
+    detail.hauteur = 30;
+    detail.controles = { 3, 1, 2, 5 };
+    detail.bords = "X   ";
+    m.blocs = { haut, detail };
+    return m;
+}
+
+// An edition database with the table Param of the models and its index.
+inline dao::Database creeBaseEditions(const QString& chemin)
+{
+    dao::Database db = dao::DBEngine().CreateDatabase(chemin);
+    db.Execute(QStringLiteral("CREATE TABLE Param (TypParam TEXT(20), NumParam SHORT, NomParam TEXT(50), "
+                              "Version TEXT(20), Data LONGBINARY, Modifiable BIT)"),
+        dao::dbFailOnError);
+    db.Execute(QStringLiteral("CREATE UNIQUE INDEX TypNum ON Param (TypParam, NumParam) WITH PRIMARY"), dao::dbFailOnError);
+    return db;
+}
 
 // An A4 page at 600 dpi, the whole of it printable.
 inline MesuresPeripherique pageA4()

@@ -12,91 +12,13 @@
 namespace print::test {
 namespace {
 
-    ControleModele controle(int type, qint32 g, qint32 h, qint32 d, qint32 b)
-    {
-        ControleModele c;
-        c.type = type;
-        c.gauche = g;
-        c.haut = h;
-        c.droite = d;
-        c.bas = b;
-        return c;
-    }
-
-    // A model using every stored field: labels, a rubric, a field, a picture, frames with hidden
-    // edges, label settings.
-    ModeleEdition modeleComplet()
-    {
-        ModeleEdition m;
-        m.script = "Imprimer HautPage\r\nImprimer D\xE9tail";
-        m.largeurPage = 960;
-        m.etiquette = 1;
-        m.paysage = 1;
-        m.largeurEtiquette = 300;
-        m.hauteurEtiquette = 120;
-        m.ecartHorizontal = 20;
-        m.ecartVertical = 10;
-        m.nbEtiquettes = 3;
-        ControleModele titre = controle(ControleLibelle, 10, 10, 310, 29);
-        titre.libelle = "Page [Page] sur [NbPages] :";
-        titre.police = "Times New Roman";
-        titre.gras = 1;
-        titre.italique = 1;
-        titre.souligne = 1;
-        titre.taille = 12;
-        titre.couleur = 0x800000;
-        ControleModele rubrique = controle(ControleRubrique, 10, 40, 200, 59);
-        rubrique.rubrique = 255;
-        rubrique.parametre = 7;
-        rubrique.cadrage = 2066;
-        rubrique.format = "#,0.00";
-        rubrique.options = OptionDebordement | 4;
-        rubrique.codeBarre = "4;1;0";
-        rubrique.conversionEuro = 1;
-        ControleModele champ = controle(ControleChamp, 210, 40, 400, 59);
-        champ.champ = "Libell\xE9";
-        champ.source = "Ecr";
-        champ.format = "{RTF}";
-        champ.formatRTF = 1;
-        ControleModele cadre = controle(ControleRectangle, 5, 35, 405, 64);
-        cadre.options = OptionCoinsArrondis;
-        cadre.largeurStylo = 2;
-        cadre.fond = 0xFFFF00;
-        ControleModele image = controle(ControleImage, 420, 10, 520, 60);
-        image.fichierImage = "C:\\LOGO.BMP";
-        image.image = QByteArray("BM\0\x01\x02", 5);
-        ControleModele ligne = controle(ControleLigne, 5, 64, 405, 64);
-        m.controles = { titre, rubrique, champ, cadre, image, ligne };
-        BlocModele haut;
-        haut.nom = "HautPage";
-        haut.nomCourt = "HP";
-        haut.hauteur = 35;
-        haut.sautAvant = 1;
-        haut.controles = { 4, 0 };
-        haut.bords = "  ";
-        BlocModele detail;
-        detail.nom = "D\xE9tail";
-        detail.nomCourt = "D";
-        detail.haut = 35;
-        detail.hauteur = 30;
-        detail.controles = { 3, 1, 2, 5 };
-        detail.bords = "X   ";
-        m.blocs = { haut, detail };
-        return m;
-    }
-
     class ModeleTest : public ImpressionTest
     {
     protected:
         void SetUp() override
         {
             ImpressionTest::SetUp();
-            db = dao::DBEngine().CreateDatabase(temp.filePath(QStringLiteral("PrmEdt.mdb")));
-            db.Execute(QStringLiteral("CREATE TABLE Param (TypParam TEXT(20), NumParam SHORT, NomParam TEXT(50), "
-                                      "Version TEXT(20), Data LONGBINARY, Modifiable BIT)"),
-                dao::dbFailOnError);
-            db.Execute(QStringLiteral("CREATE UNIQUE INDEX TypNum ON Param (TypParam, NumParam) WITH PRIMARY"),
-                dao::dbFailOnError);
+            db = creeBaseEditions(temp.filePath(QStringLiteral("PrmEdt.mdb")));
         }
         void TearDown() override
         {
@@ -216,7 +138,7 @@ namespace {
     TEST_P(VersionAncienne, SeLitAvecLesChampsManquantsAZero)
     {
         const CasVersion cas = GetParam();
-        ControleModele c = controle(ControleLibelle, 10, 20, 110, 40);
+        ControleModele c = controleModele(ControleLibelle, 10, 20, 110, 40);
         c.libelle = "Total";
         c.police = "Arial";
         c.codeBarre = "1;0;1";
