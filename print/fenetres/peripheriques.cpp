@@ -1,5 +1,7 @@
 #include "print/fenetres/peripheriques.h"
 
+#include "print/fenetres/surfacepeintre.h"
+
 #include "core/fenetres/fichiers.h"
 #include "core/msgboite.h"
 #include "platform/win/profil.h"
@@ -58,11 +60,19 @@ namespace {
             QPagedPaintDevice* d = support();
             return d ? QFontMetrics(police(fonte), d).horizontalAdvance(t) : 0;
         }
+        SurfaceBloc* surfaceBlocs() override
+        {
+            QPagedPaintDevice* d = support();
+            if (!d || !m_peintre.isActive()) return nullptr;
+            if (!m_surface) m_surface = std::make_unique<SurfacePeintre>(m_peintre, *d);
+            return m_surface.get();
+        }
 
     protected:
         virtual QPagedPaintDevice* support() const = 0;
         bool termine() { return !m_peintre.isActive() || m_peintre.end(); }
         QPainter m_peintre;
+        std::unique_ptr<SurfacePeintre> m_surface;
     };
 
     class PeripheriquePdf : public PeripheriquePeintre

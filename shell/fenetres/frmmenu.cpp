@@ -1,5 +1,7 @@
 #include "shell/fenetres/frmmenu.h"
 
+#include "print/fenetres/infobull.h"
+
 #include "shell/installation.h"
 
 #include "company/fenetres/frmchoixsoc.h"
@@ -806,6 +808,11 @@ bool frmMenu::DroitGestionIcone(int icone, bool actif)
 {
     if (BoutonIco.existe(icone)) BoutonIco(icone).Enabled(actif);
     return false;
+}
+
+void frmMenu::CacheInfoBulle()
+{
+    print::CacheInfoBull();
 }
 
 QString frmMenu::InfoBulleIcone(int index) const

@@ -7,6 +7,7 @@
 #include "core/etat.h"
 #include "platform/win/machine.h"
 #include "print/etat.h"
+#include "print/modele.h"
 #include "print/page.h"
 #include "tests/support/fichiers.h"
 
@@ -147,6 +148,19 @@ public:
     QList<int> codes;
     std::function<void(int)> pendant;
 };
+
+// A control of a model at that place (design pixels), 9 points.
+inline ControleModele zoneModele(int type, int g, int h, int d, int b)
+{
+    ControleModele c;
+    c.type = type;
+    c.gauche = g;
+    c.haut = h;
+    c.droite = d;
+    c.bas = b;
+    c.taille = 9;
+    return c;
+}
 
 class ImpressionTest : public ::testing::Test
 {
