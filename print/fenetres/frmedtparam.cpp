@@ -20,7 +20,7 @@
 namespace print {
 
 namespace {
-    constexpr double Largeur = 5400;
+    constexpr double Largeur = 6600;
     constexpr double Marge = 120;
     constexpr double HauteurSortie = 480;
     constexpr double HauteurListe = 2200;
@@ -150,8 +150,8 @@ void frmEdtParam::Construit()
     } boutons[] = {
         { 2, "&Valider;F2", 1, Marge, 1500, "" },
         { 1, "&Annuler;Ech", 2, Marge + 1600, 1500, "" },
-        { 3, "&Imprimante;F3", 3, Largeur - 1080, 420, "Imprimantes" },
-        { 4, "&Sauvegarder;F7", 20, Largeur - 600, 420, "Sauvegarder ces paramètres par défaut" },
+        { 3, "&Imprimante;F3", 3, Largeur - 3260, 1500, "Imprimantes" },
+        { 4, "&Sauvegarder;F7", 20, Largeur - 1680, 1500, "Sauvegarder ces paramètres par défaut" },
     };
     for (const auto& d : boutons) {
         qorctl::StdBout& b = Bouton.cree(d.index);

@@ -178,6 +178,7 @@ public:
     }
     void MenusReduits() override { m_f.MenusReduits(); }
     void MajBarreIcones() override { m_f.Etat().MajBarreIcones(); }
+    void DesactiveBulles() override { print::infoBull().Desactive(true); }
     // The due subscription entries, in automatic mode: their window shows itself only when
     // something is due.
     void AfficheAbonnements() override

@@ -28,6 +28,7 @@ public:
             if (e.Travail.ModeSortie == QLatin1String("E") || e.Travail.ModeSortie == QLatin1String("V")) {
                 EtatPage& p = e.PageCourante;
                 NouvellePage();
+                script::AffecteVariable(QStringLiteral("Page"), vb::Variant(n));
                 ImprBlocDirect(0, p.colonneX, p.positionY);
                 for (int l = 1; l <= lignes; ++l) {
                     script::AffecteVariable(

@@ -185,6 +185,9 @@ namespace {
         bool seconde = true;
         fenetres.apresPage = [&](int page) {
             if (page != 1) return;
+            // The first page shows as soon as it is produced.
+            EXPECT_TRUE(apercu().Visible());
+            EXPECT_EQ(apercu().label(1).Caption(), QStringLiteral("1/1"));
             // Page Down on the last page produced does nothing yet.
             touche(forms::vbKeyPageDown);
             EXPECT_EQ(apercu().GetPageCourante(), 1);
