@@ -170,33 +170,40 @@ void RejoueEdition()
     while (position > 0 && position <= f.size() && !e.InterruptionImpression) {
         SautPage(true);
         qint64 suivante = 0;
-        QRect boite;
-        QList<BlocPage> blocs;
-        if (!FichierPages::lisPage(f, position, suivante, boite, blocs)) break;
-        int precedent = -1;
-        for (const BlocPage& b : blocs) {
-            if (b.y != p.positionY && precedent >= 0) {
-                p.rejeu = true;
-                RemplirVide(0, p.positionY, b.y - p.positionY, precedent);
-                p.rejeu = false;
-            }
-            p.positionY = b.y;
-            p.rejeu = true;
-            p.styleEnregistre = true;
-            p.styleApplique = b.style;
-            p.couleurFondLigne = b.fond;
-            p.couleurTexteLigne = b.texte;
-            p.texteEnregistre = b.valeurs;
-            int x = p.colonneX;
-            ImprBlocDirect(b.bloc, x, p.positionY);
-            p.colonneX = x;
-            p.rejeu = false;
-            p.styleEnregistre = false;
-            precedent = b.bloc;
-        }
+        if (!RejouePage(f, position, suivante)) break;
         position = suivante;
     }
     SautPage(false);
+}
+
+bool RejouePage(QIODevice& f, qint64 position, qint64& suivante)
+{
+    EtatPage& p = etat().PageCourante;
+    QRect boite;
+    QList<BlocPage> blocs;
+    if (!FichierPages::lisPage(f, position, suivante, boite, blocs)) return false;
+    int precedent = -1;
+    for (const BlocPage& b : blocs) {
+        if (b.y != p.positionY && precedent >= 0) {
+            p.rejeu = true;
+            RemplirVide(0, p.positionY, b.y - p.positionY, precedent);
+            p.rejeu = false;
+        }
+        p.positionY = b.y;
+        p.rejeu = true;
+        p.styleEnregistre = true;
+        p.styleApplique = b.style;
+        p.couleurFondLigne = b.fond;
+        p.couleurTexteLigne = b.texte;
+        p.texteEnregistre = b.valeurs;
+        int x = p.colonneX;
+        ImprBlocDirect(b.bloc, x, p.positionY);
+        p.colonneX = x;
+        p.rejeu = false;
+        p.styleEnregistre = false;
+        precedent = b.bloc;
+    }
+    return true;
 }
 
 } // namespace print

@@ -4,6 +4,8 @@
 // of the last block run on to the foot, deferred bottom blocks pushed down, and the page file
 // replayed page by page on a graphic output.
 
+class QIODevice;
+
 namespace print {
 
 void NouvellePage();
@@ -15,5 +17,9 @@ void SautPage(bool continuer = false);
 void RemplirVide(int colonne, int& position, int hauteur, int bloc);
 // Replays the running job's page file on its output.
 void RejoueEdition();
+// Replays the blocks of the page whose header is at that position on the page state's surface,
+// at the current output scales and margins; the position of the next page (0: the last). False
+// when the header cannot be read.
+bool RejouePage(QIODevice& fichier, qint64 position, qint64& suivante);
 
 } // namespace print

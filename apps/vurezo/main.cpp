@@ -25,6 +25,7 @@
 #include "platform/automation/automation.h"
 #include "platform/vb/erreur.h"
 #include "print/fenetres/convrubr.h"
+#include "print/fenetres/frmimprimante.h"
 #include "print/fenetres/peripheriques.h"
 #include "session/changementpreferences.h"
 #include "session/commandes.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv)
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.
     session::EnregistreOuvreur(QStringLiteral("ConvRubr"), [](const QVariantList&) { print::OuvreConvRubr(); });
+    // The printer choice of the utilities menu and of the icon bar.
+    session::EnregistreOuvreur(QStringLiteral("frmImprimante"), [](const QVariantList&) { print::OuvreChoixImprimante(); });
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

@@ -60,7 +60,6 @@ namespace {
             QPagedPaintDevice* d = support();
             return d ? QFontMetrics(police(fonte), d).horizontalAdvance(t) : 0;
         }
-
         SurfaceBloc* surface() override
         {
             QPagedPaintDevice* d = support();

@@ -29,6 +29,10 @@ class ServicesImpressionFenetres : public ServicesImpression
 {
 public:
     bool DemandeFichierPDF(QString& fichier, const QString& titre) override;
+    // The preview window (frmvisu.cpp) and the print dialog's progress face (frmedtparam.cpp).
+    void Apercu(int code) override;
+    void MontreStatut(const QString& legende) override;
+    void FermeStatut() override;
 };
 
 // The driver's set-up of a queue: the page set-up box of Qt on that queue. The paper chosen is

@@ -1,5 +1,7 @@
 #include "shell/fenetres/frmmenu.h"
 
+#include "print/fenetres/infobull.h"
+
 #include "shell/installation.h"
 
 #include "company/fenetres/frmchoixsoc.h"
@@ -176,6 +178,7 @@ public:
     }
     void MenusReduits() override { m_f.MenusReduits(); }
     void MajBarreIcones() override { m_f.Etat().MajBarreIcones(); }
+    void DesactiveBulles() override { print::infoBull().Desactive(true); }
     // The due subscription entries, in automatic mode: their window shows itself only when
     // something is due.
     void AfficheAbonnements() override
@@ -806,6 +809,11 @@ bool frmMenu::DroitGestionIcone(int icone, bool actif)
 {
     if (BoutonIco.existe(icone)) BoutonIco(icone).Enabled(actif);
     return false;
+}
+
+void frmMenu::CacheInfoBulle()
+{
+    print::CacheInfoBull();
 }
 
 QString frmMenu::InfoBulleIcone(int index) const

@@ -118,6 +118,7 @@ public:
     void MajMenusFenetre(forms::Form& fenetre, bool ouverture) override;
     void OuvreMenu() override { OuvreMenu(std::nullopt); }
     void RazSurvolIcones() override { GestionIcone(); }
+    void CacheInfoBulle() override;
     // The shared commands.
     QString& CheminCommande() override { return CheminMenu; }
     bool LanceeDepuisIcone() const override { return IconeArmee; }

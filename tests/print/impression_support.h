@@ -261,6 +261,19 @@ public:
     std::function<void(int)> pendant;
 };
 
+// A control of a model at that place (design pixels), 9 points.
+inline ControleModele zoneModele(int type, int g, int h, int d, int b)
+{
+    ControleModele c;
+    c.type = type;
+    c.gauche = g;
+    c.haut = h;
+    c.droite = d;
+    c.bas = b;
+    c.taille = 9;
+    return c;
+}
+
 class ImpressionTest : public ::testing::Test
 {
 protected:

@@ -21,14 +21,7 @@ namespace {
 
     ControleModele zone(int type, int g, int h, int d, int b)
     {
-        ControleModele c;
-        c.type = type;
-        c.gauche = g;
-        c.haut = h;
-        c.droite = d;
-        c.bas = b;
-        c.taille = 9;
-        return c;
+        return zoneModele(type, g, h, d, b);
     }
 
     // A page of every kind: labels (colon, right, centred, broken into lines), a field, frames

@@ -1,0 +1,244 @@
+// The preview window driven as a user does: pages shown while the engine produces them, zoom
+// levels, browsing, the current page printed, the zoom kept per edition; and what happens when
+// the window is closed, or another print asked for, while the pages are still produced.
+
+#include "core/ini.h"
+#include "platform/forms/clavier.h"
+#include "print/fenetres/frmvisu.h"
+#include "tests/print/fenetres/apercu_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+
+namespace print::test {
+namespace {
+
+    class ApercuTest : public FenetresImpressionTest
+    {
+    protected:
+        frmVisu& apercu()
+        {
+            frmVisu* v = ApercuOuvert();
+            if (!v) throw std::runtime_error("no preview");
+            return *v;
+        }
+        // A key as the user presses it in the preview.
+        void touche(int code)
+        {
+            apercu().SetFocus();
+            int k = code;
+            pilote->touche(k);
+        }
+        bool actif(int bouton) { return apercu().Bouton(bouton).Enabled(); }
+    };
+
+    TEST_F(ApercuTest, UneEditionDUnePageMontre1Sur1SansNavigation)
+    {
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        frmVisu& v = apercu();
+        EXPECT_TRUE(v.Visible());
+        EXPECT_EQ(v.Caption(), QStringLiteral("Pièces"));
+        EXPECT_EQ(v.label(1).Caption(), QStringLiteral("1/1"));
+        for (int i = 0; i <= 3; ++i)
+            EXPECT_FALSE(actif(i)) << i;
+        EXPECT_TRUE(v.GenerationTerminee);
+        EXPECT_FALSE(v.ImagePage().isNull());
+        // The page file stays with the window and goes with it.
+        ASSERT_TRUE(moteur.Pages);
+        const QString fichier = moteur.Pages->chemin();
+        EXPECT_TRUE(QFile::exists(fichier));
+        pilote->clique(v.Bouton(6));
+        EXPECT_EQ(ApercuOuvert(), nullptr);
+        EXPECT_FALSE(QFile::exists(fichier));
+        EXPECT_FALSE(moteur.Pages);
+    }
+
+    TEST_F(ApercuTest, LesTouchesParcourentLesPagesProduites)
+    {
+        fenetres.pages = 3;
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        frmVisu& v = apercu();
+        EXPECT_EQ(v.label(1).Caption(), QStringLiteral("1/3"));
+        EXPECT_TRUE(actif(2) && actif(3));
+        touche(forms::vbKeyPageDown);
+        EXPECT_EQ(v.label(1).Caption(), QStringLiteral("2/3"));
+        touche(forms::vbKeyEnd);
+        EXPECT_EQ(v.label(1).Caption(), QStringLiteral("3/3"));
+        EXPECT_FALSE(actif(2) || actif(3));
+        touche(forms::vbKeyPageUp);
+        EXPECT_EQ(v.GetPageCourante(), 2);
+        touche(forms::vbKeyHome);
+        EXPECT_EQ(v.label(1).Caption(), QStringLiteral("1/3"));
+        // Before the first page there is nothing: a beep.
+        v.Bouton_Click(1);
+        EXPECT_EQ(ecran.bips(), 1);
+        EXPECT_EQ(v.GetPageCourante(), 1);
+    }
+
+    TEST_F(ApercuTest, LeZoomSuitLesNiveauxEtLaPageEntiereRevientAuZoomPrecedent)
+    {
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        frmVisu& v = apercu();
+        ASSERT_GE(v.NiveauxZoom.size(), 2);
+        EXPECT_DOUBLE_EQ(v.Zoom, 1);
+        EXPECT_EQ(v.label(0).Caption(), QStringLiteral("100%"));
+        const int largeur = v.ImagePage().width();
+        touche(forms::vbKeySubtract);
+        const double reduit = v.NiveauxZoom.at(v.NiveauxZoom.size() - 2);
+        EXPECT_DOUBLE_EQ(v.Zoom, reduit);
+        EXPECT_LT(v.ImagePage().width(), largeur);
+        v.Bouton_Click(9);
+        EXPECT_DOUBLE_EQ(v.Zoom, v.NiveauxZoom.first());
+        EXPECT_FALSE(actif(4));
+        v.Bouton_Click(9);
+        EXPECT_DOUBLE_EQ(v.Zoom, reduit);
+        touche(forms::vbKeyAdd);
+        EXPECT_DOUBLE_EQ(v.Zoom, 1);
+        if (!images().isEmpty()) {
+            EXPECT_TRUE(pilote->capture(v, images() + QStringLiteral("/impression/apercu-100.png")));
+            v.Bouton_Click(9);
+            EXPECT_TRUE(pilote->capture(v, images() + QStringLiteral("/impression/apercu-page-entiere.png")));
+        }
+    }
+
+    struct CasZoom
+    {
+        const char* nom;
+        const char* stocke;
+        double zoom;
+    };
+
+    class ZoomStocke : public ApercuTest, public ::testing::WithParamInterface<CasZoom>
+    {
+    };
+
+    TEST_P(ZoomStocke, OuvreAuZoomGardeEntre03Et1)
+    {
+        core::EcritIni(QStringLiteral("EditVisu"), QStringLiteral("LPIECES"),
+            vb::Variant(QString::fromLatin1(GetParam().stocke)));
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        EXPECT_DOUBLE_EQ(apercu().Zoom, GetParam().zoom);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Valeurs, ZoomStocke,
+        ::testing::Values(CasZoom { "TropPetit", "0.25", 1 }, CasZoom { "TropGrand", "2", 1 },
+            CasZoom { "VirguleDUneVersionPrecedente", "0,8", 0.8 }),
+        [](const auto& i) { return std::string(i.param.nom); });
+
+    TEST_F(ApercuTest, LaFermetureGardeLeZoomEnTexteInvariant)
+    {
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        frmVisu& v = apercu();
+        v.Bouton_Click(4);
+        const double zoom = v.Zoom;
+        ASSERT_LT(zoom, 1);
+        touche(forms::vbKeyEscape);
+        EXPECT_EQ(ApercuOuvert(), nullptr);
+        const QString stocke = core::LitIni(QStringLiteral("EditVisu"), QStringLiteral("LPIECES"));
+        EXPECT_FALSE(stocke.contains(u',')) << stocke.toStdString();
+        EXPECT_NEAR(stocke.toDouble(), zoom, 1e-6);
+    }
+
+    TEST_F(ApercuTest, EchapPendantLaProductionArreteLeTravailEtFerme)
+    {
+        fenetres.pages = 6;
+        fenetres.apresPage = [&](int page) {
+            if (page == 2) touche(forms::vbKeyEscape);
+        };
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        EXPECT_EQ(fenetres.produites, 2);
+        EXPECT_TRUE(ImpressionArretee());
+        EXPECT_EQ(ApercuOuvert(), nullptr);
+        // The page file went once the job had ended, not under the producer's feet.
+        EXPECT_TRUE(pilote->attend([&] { return !moteur.Pages; }));
+        EXPECT_FALSE(moteur.ImpressionEnCours);
+    }
+
+    TEST_F(ApercuTest, FermeeParSaCaseEnCoursDeProductionLibereSonFichierApresLaFin)
+    {
+        fenetres.pages = 4;
+        QString fichier;
+        bool presentPendantLeTravail = false;
+        fenetres.apresPage = [&](int page) {
+            if (page != 1) return;
+            fichier = moteur.Pages->chemin();
+            pilote->fermeParCaseSysteme(apercu());
+            presentPendantLeTravail = moteur.Pages && QFile::exists(fichier);
+        };
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        EXPECT_EQ(fenetres.produites, 1);
+        EXPECT_TRUE(presentPendantLeTravail);
+        EXPECT_TRUE(pilote->attend([&] { return !QFile::exists(fichier); }));
+    }
+
+    TEST_F(ApercuTest, PendantLaProductionUneSecondeImpressionEstRefuseeEtLaPremiereContinue)
+    {
+        fenetres.pages = 3;
+        bool seconde = true;
+        fenetres.apresPage = [&](int page) {
+            if (page != 1) return;
+            // The first page shows as soon as it is produced.
+            EXPECT_TRUE(apercu().Visible());
+            EXPECT_EQ(apercu().label(1).Caption(), QStringLiteral("1/1"));
+            // Page Down on the last page produced does nothing yet.
+            touche(forms::vbKeyPageDown);
+            EXPECT_EQ(apercu().GetPageCourante(), 1);
+            TravailImpression autre = travail(QStringLiteral("I"));
+            seconde = moteurImpression().ImprimeEdition(autre);
+        };
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        EXPECT_FALSE(seconde);
+        ASSERT_EQ(ecran.boites().size(), 1);
+        EXPECT_EQ(ecran.boites().at(0).texte, QStringLiteral("Une impression est déjà en cours..."));
+        EXPECT_EQ(fenetres.produites, 3);
+        EXPECT_EQ(apercu().label(1).Caption(), QStringLiteral("1/3"));
+        EXPECT_TRUE(actif(3));
+    }
+
+    TEST_F(ApercuTest, LaPageCouranteSImprimeUneFoisLEditionTerminee)
+    {
+        fenetres.pages = 2;
+        fenetres.apresPage = [&](int page) {
+            if (page == 1) apercu().Bouton_Click(7);
+        };
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        ASSERT_EQ(ecran.boites().size(), 1);
+        EXPECT_EQ(ecran.boites().at(0).texte,
+            QStringLiteral(
+                "Impression de la page impossible\ntant que toutes les pages n'ont pas été générées."));
+        const int pages = fabrique.journal.nombre(QStringLiteral("page"));
+        ecran.reponds(QStringLiteral("Non"));
+        apercu().Bouton_Click(7);
+        EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), pages);
+        ecran.reponds(QStringLiteral("Oui"));
+        apercu().Bouton_Click(7);
+        EXPECT_EQ(ecran.boites().last().texte, QStringLiteral("Confirmez l'impression de la page courante."));
+        EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), pages + 1);
+        EXPECT_EQ(fabrique.journal.evenements.last(), QStringLiteral("fin document"));
+        EXPECT_EQ(moteur.Travail.ModeSortie, QStringLiteral("E"));
+    }
+
+    TEST_F(ApercuTest, LeRectangleSelectionneVaAuPressePapiers)
+    {
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        frmVisu& v = apercu();
+        pilote->glisse(v.PicVisu, 10, 10, v.PicVisu.widget()->mapToGlobal(QPoint(110, 60)));
+        EXPECT_EQ(v.Selection, QRect(QPoint(10, 10), QPoint(110, 60)));
+        v.Bouton_Click(8);
+        EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(99, 49));
+        EXPECT_TRUE(v.Selection.isNull());
+    }
+
+} // namespace
+} // namespace print::test
