@@ -349,8 +349,7 @@ const QStringList& FenetresNonBranchees()
         // chart of accounts and reference data
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
-        QStringLiteral("FrmSimubrou"),
-        QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
+        QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"),
         QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"),
         // statements and editions
         QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("frmEditBal2"),

@@ -10,6 +10,7 @@
 #include "core/lignecommande.h"
 #include "core/processus.h"
 #include "core/schema.h"
+#include "deferred/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
 #include "entry/fenetres/frmecri.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
     accounts::installeControlesPreferences();
     entry::enregistreFenetres();
     entry::enregistreFrmRepEch();
+    deferred::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

@@ -241,13 +241,15 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         if (c.maniere == session::Maniere::Aucune || c.maniere == session::Maniere::Principale) continue;
         // The windows the main window opens itself register with it; those of the chart of
         // accounts register with accounts::enregistreFenetres, the entry window and the subscription
-        // entries with entry::enregistreFenetres.
+        // entries with entry::enregistreFenetres, those of the deferred entry with
+        // deferred::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
                 QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"), QStringLiteral("frmPcg"),
                 QStringLiteral("FrmPcPrefOpt"), QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"),
-                QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto") }
+                QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmValideSimple"),
+                QStringLiteral("FrmSimubrou") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
