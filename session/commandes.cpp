@@ -350,7 +350,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"),
-        QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"),
+        QStringLiteral("FrmEditSimple"),
         // statements and editions
         QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("frmEditBal2"),
         QStringLiteral("frmEditBal"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditBil"),

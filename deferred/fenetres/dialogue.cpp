@@ -1,10 +1,12 @@
 #include "deferred/fenetres/dialogue.h"
 
+#include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/statut.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 
 namespace deferred {
@@ -32,6 +34,15 @@ void DialogueDiffere::Form_KeyDown(int& KeyCode, int Shift)
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
+}
+
+bool DialogueDiffere::saisieRefusee(qorctl::StdSais& champ)
+{
+    if (!qorctl::ErreurSaisie()) return false;
+    champ.Text(champ.ValeurGotFocus());
+    QString texte;
+    core::MsgErreurSaisie(champ, texte);
+    return true;
 }
 
 void DialogueDiffere::Form_KeyPress(int& KeyAscii)

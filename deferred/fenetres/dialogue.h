@@ -5,6 +5,7 @@
 // key handler with the window's error context.
 
 #include "lists/liste.h"
+#include "platform/qorctl/stdsais.h"
 #include "platform/forms/fenetre.h"
 
 namespace deferred {
@@ -21,6 +22,9 @@ protected:
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    // A field left with input its format refuses: its value on entry is put back and the
+    // field's own message shown. True when it was refused.
+    static bool saisieRefusee(qorctl::StdSais& champ);
     // A key the window handles itself before the common handler; true when consumed.
     virtual bool toucheFenetre(int& KeyCode, int Shift)
     {

@@ -1,5 +1,6 @@
 #include "deferred/fenetres/enregistrement.h"
 
+#include "deferred/fenetres/frmreimpute.h"
 #include "deferred/fenetres/frmsimubrou.h"
 #include "deferred/fenetres/frmvalidesimple.h"
 
@@ -9,6 +10,7 @@ void enregistreFenetres()
 {
     enregistreFrmValideSimple();
     enregistreFrmSimubrou();
+    enregistreFrmReimpute();
 }
 
 } // namespace deferred

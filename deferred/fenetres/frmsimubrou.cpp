@@ -223,12 +223,7 @@ void FrmSimubrou::Saisie_Sortie(int Index)
         forms::Control* destination = forms::Screen::ActiveControl();
         if (destination && destination == &Bouton(0)) return;
         qorctl::StdSais& champ = Saisie(Index);
-        if (qorctl::ErreurSaisie()) {
-            champ.Text(champ.ValeurGotFocus());
-            QString texte;
-            core::MsgErreurSaisie(champ, texte);
-            return;
-        }
+        if (saisieRefusee(champ)) return;
         if (Index == ChampJournal && !assistant()) {
             if (champ.Text().trimmed().isEmpty()) {
                 Info(0).Caption(QString());

@@ -148,12 +148,7 @@ void FrmValideSimple::Saisie_Sortie(int Index)
         forms::Control* destination = forms::Screen::ActiveControl();
         if (destination && destination == &Bouton(0)) return;
         qorctl::StdSais& champ = Saisie(Index);
-        if (qorctl::ErreurSaisie()) {
-            champ.Text(champ.ValeurGotFocus());
-            QString texte;
-            core::MsgErreurSaisie(champ, texte);
-            return;
-        }
+        if (saisieRefusee(champ)) return;
         if (champ.Text().trimmed().isEmpty()) return;
         Requete r;
         QString erreur;

@@ -249,7 +249,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"), QStringLiteral("frmPcg"),
                 QStringLiteral("FrmPcPrefOpt"), QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"),
                 QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("FrmValideSimple"),
-                QStringLiteral("FrmSimubrou") }
+                QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
