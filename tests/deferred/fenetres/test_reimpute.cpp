@@ -14,20 +14,7 @@ protected:
     {
         SocieteFenetresDifferees::SetUp();
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VX', 'Ventes export', 'V', 'M')"));
-        entry::EntetePiece e;
-        entry::InitEntetePiece(e);
-        e.Journal = QStringLiteral("VT");
-        e.Date = vb::Variant(vb::DateSerial(2008, 2, 10));
-        entry::LigneEcriture a, b;
-        entry::InitLigneEcriture(a);
-        a.Compte = QStringLiteral("411000");
-        a.Montant = vb::Currency::fromDouble(100);
-        a.Reference = QStringLiteral("FA0100");
-        b = a;
-        b.Compte = QStringLiteral("706000");
-        b.Sens = -1;
-        QList<entry::LigneEcriture> lignes { a, b };
-        EXPECT_TRUE(entry::EcritPiece(e, lignes));
+        pieceVT(vb::DateSerial(2008, 2, 10), QStringLiteral("FA0100"));
     }
     void saisitCodes(deferred::FrmReimpute& f, const QString& errone, const QString& correct)
     {

@@ -71,20 +71,7 @@ TEST_F(FenetresDifferees, LaSuppressionSeRestreintAuxJournauxNommes)
 
 TEST_F(FenetresDifferees, LaPurgeSupprimeLesBrouillardsDuJournal)
 {
-    entry::EntetePiece e;
-    entry::InitEntetePiece(e);
-    e.Journal = QStringLiteral("VT");
-    e.Date = vb::Variant(vb::DateSerial(2008, 2, 10));
-    entry::LigneEcriture a, b;
-    entry::InitLigneEcriture(a);
-    a.Compte = QStringLiteral("411000");
-    a.Montant = vb::Currency::fromDouble(100);
-    a.Reference = QStringLiteral("FA0100");
-    b = a;
-    b.Compte = QStringLiteral("706000");
-    b.Sens = -1;
-    QList<entry::LigneEcriture> lignes { a, b };
-    ASSERT_TRUE(entry::EcritPiece(e, lignes));
+    pieceVT(vb::DateSerial(2008, 2, 10), QStringLiteral("FA0100"));
     auto& f = ouvre<deferred::FrmSimubrou>(QStringLiteral("FrmSimubrou"), { 1, 1 });
     EXPECT_EQ(f.Caption(), QStringLiteral("Purge des écritures en brouillard"));
     EXPECT_TRUE(f.SSPanel1.Visible());
