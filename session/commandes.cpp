@@ -349,7 +349,6 @@ const QStringList& FenetresNonBranchees()
         // chart of accounts and reference data
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
-        QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"),
         QStringLiteral("FrmEditSimple"),
         // statements and editions
         QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("frmEditBal2"),

@@ -1,6 +1,7 @@
 #include "deferred/fenetres/enregistrement.h"
 
 #include "deferred/fenetres/frmreimpute.h"
+#include "deferred/fenetres/frmsaisiesimple.h"
 #include "deferred/fenetres/frmsimubrou.h"
 #include "deferred/fenetres/frmvalidesimple.h"
 
@@ -11,6 +12,7 @@ void enregistreFenetres()
     enregistreFrmValideSimple();
     enregistreFrmSimubrou();
     enregistreFrmReimpute();
+    enregistreFrmSaisieSimple();
 }
 
 } // namespace deferred
