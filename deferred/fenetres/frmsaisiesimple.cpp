@@ -175,8 +175,8 @@ void FrmSaisieSimple::Construit()
         int index;
         const char* legende;
         int gauche;
-    } boutons[] = { { 1, "&Valider;F2", 120 }, { 4, "&Compl.;F6", 1620 }, { 8, "&Préférences", 5700 }, { 9, "&Note;F12", 7200 },
-        { 11, "&Insérer;F9", 8700 }, { 12, "&Suppr.;F10", 10200 }, { 0, "&Quitter;Ech", 3120 } };
+    } boutons[] = { { 1, "&Valider;F2", 120 }, { 4, "&Compl.;F6", 1620 }, { 8, "&Préférences", 5280 }, { 9, "&Note;F12", 6780 },
+        { 11, "&Insérer;F9", 8280 }, { 12, "&Suppr.;F10", 9780 }, { 0, "&Quitter;Ech", 3120 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
@@ -613,8 +613,10 @@ void FrmSaisieSimple::LigneGotFocus(const QString&)
                 m_enteteOuverte = false;
                 m_grille->DonneeL(n, DESCOMPTE, m_grille->DonneeL(tete, DESCOMPTE));
                 m_grille->DonneeL(n, DEVISE, m_grille->DonneeL(tete, DEVISE));
-            } else if (n > 1 && pref("SIMP04") == QLatin1String("P") && texte(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty()) {
-                m_grille->DonneeL(n, LIBMANU, m_grille->DonneeL(n - 1, LIBMANU));
+            } else {
+                if (texte(m_grille->DonneeL(n, TYPE)).trimmed().isEmpty()) m_grille->DonneeL(n, TYPE, QStringLiteral("F"));
+                if (n > 1 && pref("SIMP04") == QLatin1String("P") && texte(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty())
+                    m_grille->DonneeL(n, LIBMANU, m_grille->DonneeL(n - 1, LIBMANU));
             }
         } else if (n > 1 && pref("SIMP04") == QLatin1String("P") && texte(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty()) {
             m_grille->DonneeL(n, LIBMANU, m_grille->DonneeL(n - 1, LIBMANU));
