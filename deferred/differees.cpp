@@ -455,6 +455,13 @@ std::optional<QString> LibelleAutomatique(const QString& saisie, int longueurMax
     return texte(v);
 }
 
+bool CompteExiste(const QString& compte)
+{
+    if (compte.trimmed().isEmpty()) return false;
+    Requete r;
+    return !r.premiereValeur(QStringLiteral("SELECT Compte FROM PlanCp WHERE Compte = ") + r.texte(compte.trimmed())).isNull();
+}
+
 QString NomCompte(const QString& compte)
 {
     if (compte.trimmed().isEmpty()) return {};

@@ -129,7 +129,8 @@ QString ReferenceProposee(const QList<LigneSimple>& lignes, int ligne);
 // followed by a blank; nothing when it is no such code.
 std::optional<QString> LibelleAutomatique(const QString& saisie, int longueurMaxi);
 
-// The name of an account, "" when it does not exist.
+// The name of an account, "" when it does not exist or has none.
 QString NomCompte(const QString& compte);
+bool CompteExiste(const QString& compte);
 
 } // namespace deferred

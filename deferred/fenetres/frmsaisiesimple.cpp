@@ -563,7 +563,7 @@ int FrmSaisieSimple::CelluleLostFocus(const QString&)
         } else if (estCompte(id)) {
             const QString compte = texte(valeur).trimmed();
             const QString nom = NomCompte(compte);
-            if (!compte.isEmpty() && nom.isEmpty()) {
+            if (!compte.isEmpty() && !CompteExiste(compte)) {
                 core::MsgBoite(QStringLiteral("!#Le compte ") + compte + QStringLiteral(" n'existe pas."), QStringLiteral("Saisie Compte"));
                 return 0;
             }

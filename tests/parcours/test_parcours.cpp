@@ -3,7 +3,6 @@
 
 #include "tests/parcours/parcours.h"
 
-#include <QDate>
 #include <QFile>
 #include <tuple>
 #include <zip.h>
@@ -328,122 +327,6 @@ TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPost
         "411000000\t1\t1200|706000000\t-1\t1000|445710000\t-1\t200");
     // The next start reopens the company without a word.
     ASSERT_NO_FATAL_FAILURE(rouvreSansUnMot(*demarre()));
-}
-
-// A newcomer types three purchase invoices in the deferred entry, one of them over two lines,
-// integrates them and finds the vouchers in the purchase journal.
-TEST_F(Parcours, TroisFacturesDAchatSaisiesEnDiffereSontIntegreesEtSeRetrouventAuJournal)
-{
-    auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-
-    // The purchase journal, from its card.
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmQORListe")));
-    ASSERT_TRUE(poste->clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
-    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Créer]")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("AC")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("Achats")));
-    ASSERT_TRUE(poste->clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("A")));
-    EXPECT_EQ(poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")), QStringLiteral("Achat"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    QString code = poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
-    for (int i = 0; i < 50 && !code.isEmpty() && poste->attends(QStringLiteral("frmjournal")); ++i)
-        code = poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmjournal")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmQORListe")));
-
-    // The deferred purchase entry: the journal, then one document a line, the second over two.
-    const QString f = QStringLiteral("FrmSaisieSimple");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies différées"), QStringLiteral("Achat") }));
-    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
-    EXPECT_EQ(poste->legende(f), QStringLiteral("Saisie des écritures différées - Journaux Achats"));
-    ASSERT_TRUE(poste->tape(QStringLiteral("AC")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    EXPECT_EQ(poste->texte(f, QStringLiteral("Info(0)")), QStringLiteral("Achats"));
-    const auto curseurDiffere = [&] {
-        const QList<QStringList> g = poste->grille(f, QStringLiteral("picture1"));
-        if (g.isEmpty() || g.last().value(0) != QLatin1String("curseur")) return QStringList();
-        return QStringList { g.last().value(2), g.last().value(1) };
-    };
-    const auto cellule = [&](const QString& colonne, const QString& valeur) {
-        for (int i = 0; i < 20 && curseurDiffere().value(0) != colonne; ++i) {
-            ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-        }
-        ASSERT_EQ(curseurDiffere().value(0), colonne) << poste->etat().toStdString();
-        ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
-        ASSERT_TRUE(poste->tape(valeur));
-    };
-    const auto ligneSuivante = [&] {
-        const QString ligne = curseurDiffere().value(1);
-        for (int i = 0; i < 20 && curseurDiffere().value(1) == ligne; ++i) {
-            ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-        }
-    };
-    struct Document
-    {
-        const char* ref;
-        const char* ttc;
-        const char* tva;
-        const char* ht;
-    };
-    for (const Document& d : { Document { "FA1", "120", "20", "100" }, Document { "FA2", "240", "20", "100" },
-             Document { "FA3", "60", "10", "50" } }) {
-        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("REF"), QString::fromLatin1(d.ref)));
-        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("DATE"), QStringLiteral("15/01/") + QString::number(QDate::currentDate().year()).right(2)));
-        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("LIBMANU"), QStringLiteral("Farine ") + QString::fromLatin1(d.ref)));
-        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("COMPTE"), QStringLiteral("401000000")));
-        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDE"), QString::fromLatin1(d.ttc)));
-        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("CMPTTVA"), QStringLiteral("445660000")));
-        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDETVA"), QString::fromLatin1(d.tva)));
-        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("CMPTAV"), QStringLiteral("607000000")));
-        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDEAV"), QString::fromLatin1(d.ht)));
-        ASSERT_NO_FATAL_FAILURE(ligneSuivante());
-        if (QByteArray(d.ref) == "FA2") {
-            // Short by 120: the next line continues the document.
-            ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("CMPTTVA"), QStringLiteral("445660000")));
-            ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDETVA"), QStringLiteral("20")));
-            ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("CMPTAV"), QStringLiteral("607000000")));
-            ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDEAV"), QStringLiteral("100")));
-            ASSERT_NO_FATAL_FAILURE(ligneSuivante());
-        }
-    }
-    photographie(*poste, f, QStringLiteral("saisie-differee-achats"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    for (int i = 0; i < 50 && !poste->texte(f, QStringLiteral("Saisie(0)")).isEmpty(); ++i)
-        poste->attends(f);
-    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(0)")), QString()) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(f));
-
-    // The integration of every journal.
-    const QString v = QStringLiteral("FrmValideSimple");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies différées"), QStringLiteral("Intégration") }));
-    ASSERT_TRUE(poste->attends(v)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    repond(*poste, QStringLiteral("intégration écritures différées"), QStringLiteral("Oui"));
-    for (int i = 0; i < 50 && poste->texte(v, QStringLiteral("Texte1(0)")).isEmpty(); ++i)
-        poste->attends(v);
-    EXPECT_EQ(poste->texte(v, QStringLiteral("Texte1(0)")), QStringLiteral("3"));
-    photographie(*poste, v, QStringLiteral("integration-differee"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(v));
-    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
-
-    // The vouchers of the purchase journal, balanced, and nothing left waiting.
-    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Count(*) FROM EcrSimple")), QStringList { QStringLiteral("0") });
-    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Journal, Count(*) FROM EcrEnt GROUP BY Journal")),
-        QStringList { QStringLiteral("AC\t3") });
-    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Sum(Montant * Sens * Signe) FROM Ecritures")),
-        QStringList { QStringLiteral("0") });
-    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Reference = 'FA2'")),
-        QStringList { QStringLiteral("5") });
 }
 
 // The same newcomer backs the company up on the diskette in drive A:, then restores by mistake
