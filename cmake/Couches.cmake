@@ -21,6 +21,7 @@ set(VZ_COUCHES
   "accounts: accounts"
   "entry: entry"
   "editions: editions"
+  "deferred: deferred"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")

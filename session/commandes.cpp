@@ -349,9 +349,7 @@ const QStringList& FenetresNonBranchees()
         // chart of accounts and reference data
         QStringLiteral("FrmGraphique"),
         // entry, deferred entry
-        QStringLiteral("FrmSimubrou"),
-        QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
-        QStringLiteral("FrmEditSimple"), QStringLiteral("FrmReimpute"),
+        QStringLiteral("FrmEditSimple"),
         // statements and editions
         QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("frmEditBal2"),
         QStringLiteral("frmEditBal"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditBil"),

@@ -190,15 +190,31 @@ void declareStructureVoisins(Registre& r)
     };
     ventilation.index = { indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true) };
     r.declare(BaseDossier, ventilation);
-    // Deferred entries (deferred entry).
+    // Deferred entries (deferred entry): one row per line of a purchase, sales or treasury
+    // document typed apart from the books, until its integration into a voucher. `Lien` is True
+    // on the rows after a group's first; every row of a group carries the group's reference.
     Table differees(QStringLiteral("EcrSimple"), QStringLiteral("deferred"));
     differees.champs = {
+        texteLibre(QStringLiteral("Journal"), 5),
         compteur(QStringLiteral("Compteur")),
-        texte(QStringLiteral("Compte"), 9).videPermis(),
-        texte(QStringLiteral("CompteTVA"), 9).videPermis(),
-        texte(QStringLiteral("CompteHT"), 9).videPermis(),
+        texteLibre(QStringLiteral("Reference"), 15),
+        champ(QStringLiteral("Date"), dao::dbDate),
+        texteLibre(QStringLiteral("Type"), 1),
+        texteLibre(QStringLiteral("LibManu"), 60),
+        texteLibre(QStringLiteral("Compte"), 9),
+        champ(QStringLiteral("Montant"), dao::dbDouble).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("CompteTva"), 9),
+        champ(QStringLiteral("MontantTva"), dao::dbDouble).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("CompteHT"), 9),
+        champ(QStringLiteral("MontantHT"), dao::dbDouble).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("Devise"), 4),
+        texteLibre(QStringLiteral("Commentaire"), 50),
+        booleen(QStringLiteral("Lien")),
     };
-    differees.index = { indexSur(QStringLiteral("Compteur"), QStringLiteral("Compteur"), true, true) };
+    differees.index = {
+        indexSur(QStringLiteral("Compteur"), QStringLiteral("Compteur"), true, true),
+        indexSur(QStringLiteral("JournalReference"), QStringLiteral("Journal;Reference;Compteur")),
+    };
     r.declare(BaseDossier, differees);
 
     // Saved list contexts (list browser); the views and positions are the list browser's own.

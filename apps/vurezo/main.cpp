@@ -11,6 +11,7 @@
 #include "core/lignecommande.h"
 #include "core/processus.h"
 #include "core/schema.h"
+#include "deferred/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
 #include "editions/fenetres/frmparam.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv)
     entry::enregistreFenetres();
     editions::enregistreFenetres();
     entry::enregistreFrmRepEch();
+    deferred::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

@@ -241,14 +241,17 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         if (c.maniere == session::Maniere::Aucune || c.maniere == session::Maniere::Principale) continue;
         // The windows the main window opens itself register with it; those of the chart of
         // accounts register with accounts::enregistreFenetres, the entry window and the subscription
-        // entries with entry::enregistreFenetres, the edition designer with editions::enregistreFenetres.
+        // entries with entry::enregistreFenetres, the edition designer with editions::enregistreFenetres,
+        // those of the deferred entry with deferred::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
                 QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"), QStringLiteral("frmPcg"),
                 QStringLiteral("FrmPcPrefOpt"), QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"),
                 QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("frmParam"),
-                QStringLiteral("frmImprimante") }
+                QStringLiteral("frmImprimante"), QStringLiteral("FrmValideSimple"),
+                QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
+                QStringLiteral("FrmSaisieSimpleTres") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

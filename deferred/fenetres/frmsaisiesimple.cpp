@@ -1,0 +1,887 @@
+#include "deferred/fenetres/frmsaisiesimple.h"
+
+#include "company/preferences.h"
+#include "core/etat.h"
+#include "core/formats.h"
+#include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/saisies.h"
+#include "core/gereerreur.h"
+#include "core/msgboite.h"
+#include "core/servicesecran.h"
+#include "core/statut.h"
+#include "core/valeurs.h"
+#include "entry/colonnes.h"
+#include "grid/fenetres/ecranforms.h"
+#include "lists/fenetres/ouverture.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/format.h"
+#include "platform/vb/horloge.h"
+#include "platform/vb/operations.h"
+#include "session/commandes.h"
+#include "session/listes.h"
+#include "session/societe.h"
+
+#include <cmath>
+
+namespace deferred {
+
+namespace {
+
+    // Column identifiers.
+    const QString REF = QStringLiteral("REF"), DATE = QStringLiteral("DATE"), TYPE = QStringLiteral("TYPE"),
+                  LIBMANU = QStringLiteral("LIBMANU"), COMPTE = QStringLiteral("COMPTE"), SOLDE = QStringLiteral("SOLDE"),
+                  CMPTTVA = QStringLiteral("CMPTTVA"), SOLDETVA = QStringLiteral("SOLDETVA"), CMPTAV = QStringLiteral("CMPTAV"),
+                  SOLDEAV = QStringLiteral("SOLDEAV"), DESCOMPTE = QStringLiteral("DESCOMPTE"),
+                  DESCMPTTVA = QStringLiteral("DESCMPTTVA"), DESCMPTAV = QStringLiteral("DESCMPTAV"),
+                  DEVISE = QStringLiteral("DEVISE"), COMMENT = QStringLiteral("COMMENT"), COMPTEUR = QStringLiteral("COMPTEUR"),
+                  LIGNELIEE = QStringLiteral("LIGNELIEE"), CMPTREC = QStringLiteral("CMPTREC"), MTREC = QStringLiteral("MTREC"),
+                  CMPTDEP = QStringLiteral("CMPTDEP"), MTDEP = QStringLiteral("MTDEP"), SOLDEREC = QStringLiteral("SOLDEREC"),
+                  SOLDEDEP = QStringLiteral("SOLDEDEP"), DESCMPTREC = QStringLiteral("DESCMPTREC"),
+                  DESCMPTDEP = QStringLiteral("DESCMPTDEP");
+
+    constexpr int kMontant = 1; // an amount column
+    struct DefColonne
+    {
+        const QString* id;
+        const char* titre;
+        const char* court;
+        int type;
+        const char* format; // "" none; "M" the amount entry format
+        int largeur;
+        int style;
+        int localisation;
+        int genre;
+        long couleur;
+    };
+
+    const DefColonne kAchatsVentes[] = {
+        { &REF, "Référence", "Réf.", 0, "8;M", 56, 2, 9, 0, 0 },
+        { &DATE, "Date", "Date", 2, "JMA", 56, 2, 9, 0, 0 },
+        { &TYPE, "Type", "Typ.", 3, "&Facture;&Avoir", 45, 2, 9, 0, 0 },
+        { &LIBMANU, "Libellé écriture", "Lib.", 0, "60;R", 160, 2, 1, 0, 0 },
+        { &COMPTE, "Compte TTC", "Cmpt TTC", 4, "R;F", 70, 66, 9, 0, 0 },
+        { &SOLDE, "Montant TTC", "Mt. TTC", 1, "M", 70, 2, 9, kMontant, 0 },
+        { &CMPTTVA, "Compte TVA", "Cmpt TVA", 4, "R;F", 70, 66, 9, 0, 0 },
+        { &SOLDETVA, "Montant TVA", "Mt TVA", 1, "M", 70, 2, 9, kMontant, 0 },
+        { &CMPTAV, "Compte HT", "Cmpt HT", 4, "R;F", 70, 66, 9, 0, 0 },
+        { &SOLDEAV, "Montant HT", "Mt HT", 1, "M", 70, 2, 9, kMontant, 0 },
+        { &DESCOMPTE, "Désignation Compte TTC", "Dés. Cmpt TTC", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
+        { &DESCMPTTVA, "Désignation Compte TVA", "Dés. Cmpt TVA", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
+        { &DESCMPTAV, "Désignation Compte HT", "Dés. Cmpt HT", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
+        { &DEVISE, "Monnaie", "Mon.", 3, "&Euro;&Franc", 70, 2, 2, 0, 0 },
+        { &COMMENT, "Commentaire", "Comment.", 0, "50", 0, 2, 2, 0, 0 },
+        { &COMPTEUR, "Compteur", "", 1, "", 0, 0, 4, 0, 0 },
+        { &LIGNELIEE, "LigneLiée", "", 1, "", 0, 0, 4, 0, 0 },
+    };
+    const DefColonne kTresorerie[] = {
+        { &REF, "Référence", "Réf.", 0, "8;M", 56, 2, 9, 0, 0 },
+        { &DATE, "Date", "Date", 2, "JMA", 56, 2, 9, 0, 0 },
+        { &LIBMANU, "Libellé écriture", "Lib.", 0, "60;R", 200, 2, 1, 0, 0 },
+        { &CMPTREC, "Compte Recette", "Cmpt recette", 4, "R;F", 70, 66, 9, 0, 0 },
+        { &MTREC, "Recette", "Recette", 1, "M", 70, 2, 9, kMontant, 0 },
+        { &CMPTDEP, "Compte dépense", "Cmpt dépense", 4, "R;F", 70, 66, 9, 0, 0 },
+        { &MTDEP, "Montant dépense", "Dépense", 1, "M", 70, 2, 9, kMontant, 0 },
+        { &SOLDEREC, "Solde Recette", "Solde Rec.", 1, "M", 70, 4, 1, kMontant, 0xC0FFC0 },
+        { &SOLDEDEP, "Solde dépense", "Solde dép.", 1, "M", 70, 4, 1, kMontant, 0xC0FFC0 },
+        { &DESCMPTREC, "Désignation Recette", "Dés. Rec.", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
+        { &DESCMPTDEP, "Désignation Dépense", "Dés. Dép.", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
+        { &DEVISE, "Monnaie", "Mon.", 3, "&Euro;&Franc", 70, 2, 2, 0, 0 },
+        { &COMMENT, "Commentaire", "Comment.", 0, "50", 0, 2, 2, 0, 0 },
+        { &COMPTEUR, "Compteur", "", 1, "", 0, 0, 4, 0, 0 },
+    };
+
+    QString texte(const vb::Variant& v)
+    {
+        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
+    }
+    double nombre(const vb::Variant& v)
+    {
+        return core::ValDecimale(v);
+    }
+    QString jjmmaa(const vb::Variant& v)
+    {
+        return core::EstVide(v) ? QString() : vb::Format(v, QStringLiteral("dd/mm/yy"));
+    }
+    QString montant(double v)
+    {
+        return vb::Format(vb::Variant(v), core::formatsMontant().FormatMontant);
+    }
+    bool estCompte(const QString& id)
+    {
+        return id == COMPTE || id == CMPTTVA || id == CMPTAV || id == CMPTREC || id == CMPTDEP;
+    }
+    QString designation(const QString& id)
+    {
+        if (id == COMPTE) return DESCOMPTE;
+        if (id == CMPTTVA) return DESCMPTTVA;
+        if (id == CMPTAV) return DESCMPTAV;
+        if (id == CMPTREC) return DESCMPTREC;
+        return DESCMPTDEP;
+    }
+
+} // namespace
+
+FrmSaisieSimple::FrmSaisieSimple(Face face)
+    : DialogueDiffere(face == Face::Tresorerie ? QStringLiteral("FrmSaisieSimpleTres") : QStringLiteral("FrmSaisieSimple"))
+    , m_face(face)
+{
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
+    Saisie.lie(&qorctl::StdSais::Recherche, [this](int, int) {
+        lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true,
+            QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + QStringLiteral("'"));
+    });
+    Saisie.lie(&forms::Control::GotFocus, [this](int) {
+        m_actif = false;
+        core::AfficheStatut(QStringLiteral("F4 : Recherche journal; F7 : Accès Fiche"));
+    });
+}
+
+FrmSaisieSimple::~FrmSaisieSimple()
+{
+    if (m_grille) m_grille->ecran(nullptr);
+}
+
+void FrmSaisieSimple::Construit()
+{
+    Caption(m_face == Face::Achats ? QStringLiteral("Saisie des écritures différées - Journaux Achats")
+            : m_face == Face::Ventes ? QStringLiteral("Saisie des écritures différées - Journaux Ventes")
+                                     : QStringLiteral("Saisie des écritures différées - Journaux Trésorerie"));
+    KeyPreview(true);
+    Move(0, 0, 11730, 6345);
+    Texte0.Caption(QStringLiteral("Journal:"));
+    Texte0.Move(120, 150, 900, 300);
+    qorctl::StdSais& journal = Saisie.cree(0);
+    journal.Param(QStringLiteral("A5@CODE Car=M RCH"));
+    journal.Move(1080, 120, 900, 330);
+    forms::Label& nom = Info.cree(0);
+    nom.Move(2100, 150, 4000, 300);
+    picture1.Move(120, 540, 11100, 4140);
+    picture1.BackColor(0xFFFFFF);
+    VScroll1.Move(11220, 540, 255, 4140);
+    const int hautPanel = 4740;
+    if (m_face != Face::Tresorerie) {
+        const char* titres[] = { "Débit/Crédit/Solde", "", "", "" };
+        for (int i = 0; i < 4; ++i) {
+            forms::Label& m = Montant.cree(i);
+            m.Caption(QString::fromUtf8(titres[i]));
+            m.Alignment(i == 0 ? 0 : 1);
+            m.Move(i == 0 ? 120 : 5880 + (i - 1) * 1800, hautPanel, i == 0 ? 5700 : 1750, 300);
+        }
+    }
+    const struct {
+        int index;
+        const char* legende;
+        int gauche;
+    } boutons[] = { { 1, "&Valider;F2", 120 }, { 4, "&Compl.;F6", 1620 }, { 8, "&Préférences", 5280 }, { 9, "&Note;F12", 6780 },
+        { 11, "&Insérer;F9", 8280 }, { 12, "&Suppr.;F10", 9780 }, { 0, "&Quitter;Ech", 3120 } };
+    for (const auto& b : boutons) {
+        qorctl::StdBout& bouton = Bouton.cree(b.index);
+        bouton.Caption(QString::fromUtf8(b.legende));
+        bouton.Move(b.gauche, 5160, 1440, 420);
+    }
+}
+
+QString FrmSaisieSimple::pref(const char* code) const
+{
+    return company::GetPref(QString::fromLatin1(code)).trimmed().toUpper();
+}
+
+void FrmSaisieSimple::Form_Load()
+{
+    HelpContextID(m_face == Face::Achats ? 271 : m_face == Face::Ventes ? 272 : 273);
+    m_dateMemorisee = pref("SIMP07") == QLatin1String("D") ? jjmmaa(vb::Variant(vb::Date())) : QString();
+    initGrille();
+    for (int i : { 4, 11, 12 })
+        Bouton(i).Enabled(false);
+    core::CentreFenetre(*this);
+}
+
+void FrmSaisieSimple::initGrille()
+{
+    m_ecran = std::make_unique<grid::EcranForms>(*this, picture1, Saisie1, &VScroll1);
+    m_grille = std::make_unique<grid::Scroll>();
+    m_grille->ecran(m_ecran.get());
+    m_grille->Form(this);
+    m_grille->Maxligne(32000);
+    m_grille->Style(3198);
+    const QString poste = core::programme().NumPoste.right(2).rightJustified(2, u'0');
+    m_grille->TypeParametrage(m_face == Face::Tresorerie ? poste + QStringLiteral("ECRST")
+            : (m_face == Face::Achats ? QStringLiteral("ECRSA") : QStringLiteral("ECRSV")) + poste);
+    const auto ajoute = [&](const DefColonne& d) {
+        auto c = std::make_shared<grid::Colonne>();
+        DescriptionColonne(QString(), *c, *d.id);
+        m_grille->AddCol(c);
+    };
+    if (m_face == Face::Tresorerie) {
+        for (const DefColonne& d : kTresorerie)
+            ajoute(d);
+    } else {
+        for (const DefColonne& d : kAchatsVentes)
+            ajoute(d);
+    }
+    m_grille->FinParam();
+    m_grille->MajEcran(-1);
+    grid::relieControles(*m_grille, *m_ecran);
+    m_grille->Refresh();
+}
+
+bool FrmSaisieSimple::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
+{
+    const auto decrit = [&](const DefColonne& d) {
+        c.Identifiant = *d.id;
+        c.TitreLong = QString::fromUtf8(d.titre);
+        c.TitreCourt = QString::fromUtf8(d.court);
+        c.TypeSaisie(d.type);
+        const bool secondFormat = company::GetPref(QStringLiteral("E90")).trimmed().toUpper() == QLatin1String("O");
+        c.Format = d.genre == kMontant ? (secondFormat ? entry::FormatMontantsSignes() : entry::FormatMontants()) + QStringLiteral(";B")
+                                       : QString::fromUtf8(d.format);
+        if (d.genre == kMontant) c.FormatAff = entry::FormatAffMontants();
+        c.Largeur = d.largeur != 0 ? d.largeur : 0;
+        if (d.largeur == 0 && d.localisation & grid::localisation::Grille) c.Largeur = 100;
+        c.Style = d.style;
+        c.Localisation = d.localisation;
+        c.CouleurInv = d.couleur;
+        c.LargeurDansCompl = 10;
+        return true;
+    };
+    const auto cherche = [&](const auto& table) {
+        for (const DefColonne& d : table)
+            if (*d.id == identifiant) return decrit(d);
+        return false;
+    };
+    return m_face == Face::Tresorerie ? cherche(kTresorerie) : cherche(kAchatsVentes);
+}
+
+QString FrmSaisieSimple::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
+{
+    return estCompte(texte(cle)) ? NomCompte(texte(valeur)) : QString();
+}
+
+// ---------------------------------------------------------------- lines and grid
+
+void FrmSaisieSimple::ecritLigne(int n, const LigneSimple& l)
+{
+    m_grille->DonneeL(n, COMPTEUR, vb::Variant(static_cast<int>(l.Compteur)));
+    m_grille->DonneeL(n, REF, l.Reference);
+    m_grille->DonneeL(n, DATE, jjmmaa(l.Date));
+    m_grille->DonneeL(n, LIBMANU, l.LibManu);
+    m_grille->DonneeL(n, DEVISE, l.Devise);
+    m_grille->DonneeL(n, COMMENT, l.Commentaire);
+    const auto montantCellule = [](double v) { return v == 0 ? vb::Variant(QString()) : vb::Variant(v); };
+    if (m_face == Face::Tresorerie) {
+        m_grille->DonneeL(n, CMPTREC, l.Compte);
+        m_grille->DonneeL(n, DESCMPTREC, NomCompte(l.Compte));
+        m_grille->DonneeL(n, MTREC, montantCellule(l.Montant));
+        m_grille->DonneeL(n, CMPTDEP, l.CompteTva);
+        m_grille->DonneeL(n, DESCMPTDEP, NomCompte(l.CompteTva));
+        m_grille->DonneeL(n, MTDEP, montantCellule(l.MontantTva));
+        return;
+    }
+    m_grille->DonneeL(n, TYPE, l.Type.isEmpty() ? QStringLiteral("F") : l.Type);
+    m_grille->DonneeL(n, COMPTE, l.Compte);
+    m_grille->DonneeL(n, DESCOMPTE, NomCompte(l.Compte));
+    m_grille->DonneeL(n, SOLDE, montantCellule(l.Montant));
+    m_grille->DonneeL(n, CMPTTVA, l.CompteTva);
+    m_grille->DonneeL(n, DESCMPTTVA, NomCompte(l.CompteTva));
+    m_grille->DonneeL(n, SOLDETVA, montantCellule(l.MontantTva));
+    m_grille->DonneeL(n, CMPTAV, l.CompteHT);
+    m_grille->DonneeL(n, DESCMPTAV, NomCompte(l.CompteHT));
+    m_grille->DonneeL(n, SOLDEAV, montantCellule(l.MontantHT));
+    m_grille->DonneeL(n, LIGNELIEE, vb::Variant(l.LigneLiee));
+}
+
+LigneSimple FrmSaisieSimple::ligne(int n) const
+{
+    LigneSimple l;
+    l.Compteur = static_cast<long>(nombre(m_grille->DonneeL(n, COMPTEUR)));
+    l.Reference = texte(m_grille->DonneeL(n, REF)).trimmed();
+    const QString date = texte(m_grille->DonneeL(n, DATE)).trimmed();
+    l.Date = date.isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(date));
+    l.LibManu = texte(m_grille->DonneeL(n, LIBMANU));
+    l.Devise = texte(m_grille->DonneeL(n, DEVISE)).trimmed();
+    if (l.Devise.isEmpty()) l.Devise = core::dossier().MonnaieDossier;
+    l.Commentaire = texte(m_grille->DonneeL(n, COMMENT));
+    if (m_face == Face::Tresorerie) {
+        l.Compte = texte(m_grille->DonneeL(n, CMPTREC)).trimmed();
+        l.Montant = nombre(m_grille->DonneeL(n, MTREC));
+        l.CompteTva = texte(m_grille->DonneeL(n, CMPTDEP)).trimmed();
+        l.MontantTva = nombre(m_grille->DonneeL(n, MTDEP));
+        return l;
+    }
+    l.Type = texte(m_grille->DonneeL(n, TYPE)).trimmed().toUpper().left(1);
+    if (l.Type.isEmpty()) l.Type = QStringLiteral("F");
+    l.Compte = texte(m_grille->DonneeL(n, COMPTE)).trimmed();
+    l.Montant = nombre(m_grille->DonneeL(n, SOLDE));
+    l.CompteTva = texte(m_grille->DonneeL(n, CMPTTVA)).trimmed();
+    l.MontantTva = nombre(m_grille->DonneeL(n, SOLDETVA));
+    l.CompteHT = texte(m_grille->DonneeL(n, CMPTAV)).trimmed();
+    l.MontantHT = nombre(m_grille->DonneeL(n, SOLDEAV));
+    l.LigneLiee = static_cast<int>(nombre(m_grille->DonneeL(n, LIGNELIEE)));
+    return l;
+}
+
+QList<LigneSimple> FrmSaisieSimple::lignes() const
+{
+    QList<LigneSimple> l;
+    if (!m_grille) return l;
+    for (int n = 1; n <= m_grille->CurMaxLigne(); ++n)
+        l.append(ligne(n));
+    return l;
+}
+
+bool FrmSaisieSimple::ligneVide(int n) const
+{
+    return ligne(n).vide();
+}
+
+bool FrmSaisieSimple::grilleVide() const
+{
+    for (const LigneSimple& l : lignes())
+        if (!l.vide()) return false;
+    return true;
+}
+
+void FrmSaisieSimple::afficheCumuls()
+{
+    if (m_face == Face::Tresorerie || !m_grille) return;
+    const QList<LigneSimple> l = lignes();
+    const int n = m_grille->CurLig();
+    const Cumul c = n >= 1 && n <= l.size() ? CumulMontant(l, n) : Cumul();
+    Montant(1).Caption(montant(c.ttc));
+    Montant(2).Caption(montant(c.tvaHt));
+    Montant(3).Caption(montant(c.ecart()));
+}
+
+void FrmSaisieSimple::recalculSoldes()
+{
+    if (m_face != Face::Tresorerie) return;
+    double recettes = 0, depenses = 0;
+    for (int n = 1; n <= m_grille->CurMaxLigne(); ++n) {
+        const LigneSimple l = ligne(n);
+        if (l.vide()) {
+            m_grille->DonneeL(n, SOLDEREC, QString());
+            m_grille->DonneeL(n, SOLDEDEP, QString());
+            continue;
+        }
+        recettes += l.Montant;
+        depenses += l.MontantTva;
+        m_grille->DonneeL(n, SOLDEREC, vb::Variant(core::Arrondi(recettes, 4)));
+        m_grille->DonneeL(n, SOLDEDEP, vb::Variant(core::Arrondi(depenses, 4)));
+    }
+}
+
+void FrmSaisieSimple::styleEntete(int n)
+{
+    if (m_face == Face::Tresorerie) {
+        // A line is a receipt or an expense.
+        const LigneSimple l = ligne(n);
+        const bool recette = !l.Compte.isEmpty();
+        const bool depense = !l.CompteTva.isEmpty() && l.Compte.isEmpty();
+        for (const QString& id : { CMPTDEP, MTDEP })
+            m_grille->GetCol(id)->Style = recette ? grid::stylecol::Popup : grid::stylecol::Saisissable | (estCompte(id) ? 64 : 0);
+        for (const QString& id : { CMPTREC, MTREC })
+            m_grille->GetCol(id)->Style = depense ? grid::stylecol::Popup : grid::stylecol::Saisissable | (estCompte(id) ? 64 : 0);
+        return;
+    }
+    const bool liee = nombre(m_grille->DonneeL(n, LIGNELIEE)) != 0;
+    const bool ouvertes = !liee && (m_enteteOuverte || n == 1);
+    for (const QString& id : { REF, TYPE, LIBMANU, DATE, COMPTE, SOLDE })
+        m_grille->GetCol(id)->Style = ouvertes ? grid::stylecol::Saisissable | (estCompte(id) ? 64 : 0) : grid::stylecol::Popup;
+    const bool tvaOuverte = ouvertes || pref("SIMP05") == QLatin1String("T") || liee;
+    for (const QString& id : { CMPTTVA, SOLDETVA })
+        m_grille->GetCol(id)->Style = tvaOuverte ? grid::stylecol::Saisissable | (estCompte(id) ? 64 : 0) : grid::stylecol::Popup;
+    m_grille->GetCol(DEVISE)->Style = liee ? grid::stylecol::Popup : grid::stylecol::Saisissable;
+}
+
+// ---------------------------------------------------------------- journal
+
+void FrmSaisieSimple::chargeJournal()
+{
+    m_grille->EffaceDonnee(0, std::nullopt, true);
+    const QList<LigneSimple> l = ChargeJournal(m_journal->code, m_face);
+    for (int n = 1; n <= l.size(); ++n)
+        ecritLigne(n, l.at(n - 1));
+    if (m_face == Face::Tresorerie && pref("SIMP07") != QLatin1String("D"))
+        m_dateMemorisee = l.isEmpty() ? jjmmaa(vb::Variant(vb::Date())) : jjmmaa(l.last().Date);
+    recalculSoldes();
+    m_modifiee = false;
+    m_enteteOuverte = true;
+    m_grille->ModePlacementInitial(-1);
+    m_grille->CurLig(1);
+    m_grille->Curcol(REF);
+    m_grille->ModePlacementInitial(0);
+    m_grille->Refresh();
+    afficheCumuls();
+}
+
+void FrmSaisieSimple::Saisie_Sortie(int Index)
+{
+    try {
+        forms::Control* destination = forms::Screen::ActiveControl();
+        if (destination && destination == &Bouton(0)) return;
+        qorctl::StdSais& champ = Saisie(Index);
+        if (saisieRefusee(champ)) return;
+        const QString code = champ.Text().trimmed().toUpper();
+        const QString avant = champ.ValeurGotFocus().trimmed().toUpper();
+        if (code.isEmpty()) {
+            champ.Text(champ.ValeurGotFocus());
+            core::MsgBoite(QStringLiteral("!#Vous devez saisir un journal."), Caption());
+            champ.GardeFocus();
+            core::DonneFocus(champ);
+            return;
+        }
+        if (code == avant && m_journal) return;
+        // The lines of the journal left are stored first; a line that cannot be stored keeps
+        // the window on that journal.
+        if (m_journal && !ValideDonnee()) {
+            champ.Text(m_journal->code);
+            return;
+        }
+        const ChoixJournal choix = ChoisitJournal(code, m_face);
+        const auto refuse = [&](const QString& message) {
+            champ.Text(m_journal ? m_journal->code : QString());
+            Info(0).Caption(m_journal ? m_journal->nom : QString());
+            if (!message.isEmpty()) core::MsgBoite(message, Caption());
+            champ.GardeFocus();
+            core::DonneFocus(champ);
+        };
+        if (choix.inconnu) {
+            refuse(QString());
+            lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + u'\'');
+            return;
+        }
+        if (!choix.journal) {
+            refuse(choix.refus);
+            return;
+        }
+        m_journal = choix.journal;
+        champ.Text(m_journal->code);
+        Info(0).Caption(m_journal->nom);
+        chargeJournal();
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
+    }
+}
+
+bool FrmSaisieSimple::ValideDonnee()
+{
+    if (!m_journal || !m_grille) return true;
+    QList<LigneSimple> l = lignes();
+    const ResultatEnregistrement r = EnregistreJournal(*m_journal, l, m_face);
+    if (r.arrete) return false;
+    for (int n = 1; n <= l.size(); ++n)
+        m_grille->DonneeL(n, COMPTEUR, vb::Variant(static_cast<int>(l.at(n - 1).Compteur)));
+    if (!r.refusees.isEmpty()) return false;
+    m_modifiee = false;
+    return true;
+}
+
+void FrmSaisieSimple::efface()
+{
+    m_grille->MajEcran(0);
+    m_grille->EffaceDonnee(0, std::nullopt, true);
+    m_grille->MajEcran(-1);
+    m_grille->Refresh();
+    m_journal.reset();
+    Saisie(0).Text(QString());
+    Info(0).Caption(QString());
+    m_modifiee = false;
+    afficheCumuls();
+    core::DonneFocus(Saisie(0));
+}
+
+// ---------------------------------------------------------------- grid call-backs
+
+void FrmSaisieSimple::CelluleGotFocus(const QString&)
+{
+    try {
+        m_actif = true;
+        for (int i : { 4, 11, 12 })
+            Bouton(i).Enabled(true);
+        const QString id = m_grille->Curcol();
+        const int n = m_grille->CurLig();
+        m_valeurEntree = m_grille->Donnee(id);
+        const bool premiere = n == 1;
+        QString statut;
+        if (id == REF) {
+            statut = premiere ? QString() : QStringLiteral("Ctrl+L : Copie Référence ligne précédente");
+            if (!premiere && pref("SIMP06") == QLatin1String("O") && texte(m_grille->Donnee(REF)).trimmed().isEmpty()
+                && nombre(m_grille->Donnee(COMPTEUR)) == 0 && nombre(m_grille->DonneeL(n, LIGNELIEE)) == 0) {
+                const QString proposee = ReferenceProposee(lignes(), n);
+                if (!proposee.isEmpty()) m_grille->Donnee(REF, proposee);
+            }
+        } else if (estCompte(id)) {
+            statut = premiere ? QStringLiteral("F4 : Recherche compte ; F7 : Accès fiche")
+                              : QStringLiteral("Ctrl+L : Copie Compte ligne précédente ; F4 : Recherche ; F7 : Accès fiche");
+        } else if (id == DATE) {
+            if (texte(m_grille->Donnee(DATE)).trimmed().isEmpty() && nombre(m_grille->Donnee(COMPTEUR)) == 0
+                && !m_dateMemorisee.isEmpty() && pref("SIMP07") != QLatin1String("D"))
+                m_grille->Donnee(DATE, m_dateMemorisee);
+        } else if (id == SOLDETVA && m_face != Face::Tresorerie) {
+            statut = QStringLiteral("Ctrl+M : Recalcul du montant");
+            const LigneSimple l = ligne(n);
+            if (l.MontantTva == 0 && !l.CompteTva.isEmpty()) {
+                const double tva = MontantTvaPropose(l, l.LigneLiee == 0, TauxTva(l.CompteTva), core::dossier().NbDecimalesDossier);
+                if (tva != 0) m_grille->Donnee(SOLDETVA, vb::Variant(tva));
+            }
+        } else if (id == SOLDEAV && m_face != Face::Tresorerie) {
+            statut = QStringLiteral("Ctrl+M : Recalcul du montant");
+            const LigneSimple l = ligne(n);
+            if (pref("SIMP02") == QLatin1String("O") && !l.CompteHT.isEmpty() && l.MontantHT == 0) {
+                const double ht = MontantHtPropose(lignes(), n, TauxTva(l.CompteTva), core::dossier().NbDecimalesDossier);
+                if (ht > 0) m_grille->Donnee(SOLDEAV, vb::Variant(ht));
+            }
+        } else if (id != DEVISE) {
+            statut = premiere ? QString() : QStringLiteral("Ctrl+L : Copie donnée de la ligne précédente");
+        }
+        core::AfficheStatut(statut);
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (CellGF)"));
+        m_grille->ErrScroll(-1);
+    }
+}
+
+int FrmSaisieSimple::CelluleLostFocus(const QString&)
+{
+    try {
+        const QString id = m_grille->Curcol();
+        const vb::Variant valeur = m_grille->Donnee(id);
+        if (texte(valeur) != texte(m_valeurEntree)) m_modifiee = true;
+        if (id == DATE && !texte(valeur).trimmed().isEmpty() && m_journal) {
+            const vb::Variant d = core::DateSiecle(valeur);
+            const double s = core::EstVide(d) ? 0 : vb::CDbl(d);
+            if (s < vb::CDbl(core::DateSiecle(m_journal->premiereDate)) || s > vb::CDbl(core::DateSiecle(m_journal->derniereDate))) {
+                core::MsgBoite(QStringLiteral("!#Vous devez saisir une date @incluse dans  cette période :")
+                        + jjmmaa(m_journal->premiereDate) + QStringLiteral(" - ") + jjmmaa(m_journal->derniereDate),
+                    QStringLiteral("Saisie Date"));
+                return 0;
+            }
+            m_dateMemorisee = jjmmaa(d);
+        } else if (estCompte(id)) {
+            const QString compte = texte(valeur).trimmed();
+            const QString nom = NomCompte(compte);
+            if (!compte.isEmpty() && !CompteExiste(compte)) {
+                core::MsgBoite(QStringLiteral("!#Le compte ") + compte + QStringLiteral(" n'existe pas."), QStringLiteral("Saisie Compte"));
+                return 0;
+            }
+            m_grille->Donnee(designation(id), nom);
+            if (compte.isEmpty()) {
+                // Without an account the amount beside it goes.
+                const QString montantAssocie = id == COMPTE ? SOLDE : id == CMPTTVA ? SOLDETVA : id == CMPTAV ? SOLDEAV
+                    : id == CMPTREC                         ? MTREC
+                                                            : MTDEP;
+                m_grille->Donnee(montantAssocie, QString());
+            } else if (m_face == Face::Tresorerie && pref("SIMP04") == QLatin1String("T")
+                && texte(m_grille->Donnee(LIBMANU)).trimmed().isEmpty()) {
+                m_grille->Donnee(LIBMANU, nom);
+            }
+        }
+        afficheCumuls();
+        return -1;
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (CellLF)"));
+        m_grille->ErrScroll(-1);
+        return -1;
+    }
+}
+
+void FrmSaisieSimple::LigneGotFocus(const QString&)
+{
+    try {
+        if (!m_actif) return;
+        const int n = m_grille->CurLig();
+        if (m_insertionLieeDue && m_face != Face::Tresorerie) {
+            m_insertionLieeDue = false;
+            int tete = static_cast<int>(nombre(m_grille->DonneeL(n, LIGNELIEE)));
+            if (tete == 0 && n > 1) {
+                tete = static_cast<int>(nombre(m_grille->DonneeL(n - 1, LIGNELIEE)));
+                if (tete == 0) tete = n - 1;
+            }
+            m_grille->Insere();
+            for (int i = n + 1; i <= m_grille->CurMaxLigne(); ++i) {
+                const int lien = static_cast<int>(nombre(m_grille->DonneeL(i, LIGNELIEE)));
+                if (lien >= n) m_grille->DonneeL(i, LIGNELIEE, vb::Variant(lien + 1));
+            }
+            m_grille->DonneeL(n, LIGNELIEE, vb::Variant(tete));
+        }
+        if (m_face != Face::Tresorerie) {
+            const int tete = static_cast<int>(nombre(m_grille->DonneeL(n, LIGNELIEE)));
+            if (tete > 0) {
+                m_enteteOuverte = false;
+                m_grille->DonneeL(n, DESCOMPTE, m_grille->DonneeL(tete, DESCOMPTE));
+                m_grille->DonneeL(n, DEVISE, m_grille->DonneeL(tete, DEVISE));
+            } else {
+                if (texte(m_grille->DonneeL(n, TYPE)).trimmed().isEmpty()) m_grille->DonneeL(n, TYPE, QStringLiteral("F"));
+                if (n > 1 && pref("SIMP04") == QLatin1String("P") && texte(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty())
+                    m_grille->DonneeL(n, LIBMANU, m_grille->DonneeL(n - 1, LIBMANU));
+            }
+        } else if (n > 1 && pref("SIMP04") == QLatin1String("P") && texte(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty()) {
+            m_grille->DonneeL(n, LIBMANU, m_grille->DonneeL(n - 1, LIBMANU));
+        }
+        if (texte(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty())
+            m_grille->DonneeL(n, DEVISE, core::dossier().MonnaieDossier == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("E"));
+        styleEntete(n);
+        afficheCumuls();
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (LigneGF)"));
+        m_grille->ErrScroll(-1);
+    }
+}
+
+bool FrmSaisieSimple::LigneLostFocus(const QString&)
+{
+    try {
+        if (m_suppression) return true;
+        forms::Control* destination = forms::Screen::ActiveControl();
+        for (int i : { 0, 4, 8, 9 })
+            if (destination == &Bouton(i)) return true;
+        const int n = m_grille->CurLig();
+        const int cause = m_grille->Cause();
+        LigneSimple l = ligne(n);
+        if (m_face == Face::Tresorerie) {
+            if (!l.vide() && l.Date.isEmpty() && (!l.Compte.isEmpty() || !l.CompteTva.isEmpty()))
+                m_grille->DonneeL(n, DATE, jjmmaa(vb::Variant(vb::Date())));
+            recalculSoldes();
+            return true;
+        }
+        if (l.vide()) {
+            if (l.LigneLiee != 0 && cause != grid::deplacement::Haut) return false;
+            m_grille->DonneeL(n, LIGNELIEE, vb::Variant(0));
+            for (const QString& id : { REF, DATE, LIBMANU, COMMENT })
+                m_grille->DonneeL(n, id, QString());
+            return true;
+        }
+        if (l.LigneLiee == 0) {
+            if (l.Date.isEmpty() && !l.Compte.isEmpty()) m_grille->DonneeL(n, DATE, jjmmaa(vb::Variant(vb::Date())));
+            if (l.Compte.isEmpty() && l.Montant != 0) {
+                core::MsgBoite(QStringLiteral("!#Vous devez renseigner le compte TTC."), Caption());
+                return false;
+            }
+            if (!l.Compte.isEmpty() && l.Montant == 0) {
+                core::MsgBoite(QStringLiteral("!#Vous devez renseigner le Montant TTC."), Caption());
+                return false;
+            }
+        }
+        const QList<LigneSimple> toutes = lignes();
+        const Cumul c = CumulMontant(toutes, n);
+        const int tete = TeteDe(toutes, n);
+        if (cause == grid::deplacement::Haut) {
+            if (l.LigneLiee == 0 && std::fabs(c.ecart()) >= 0.00005 && destination != &Bouton(12)) return false;
+            return true;
+        }
+        if (c.ttc > c.tvaHt + 0.00005) {
+            m_enteteOuverte = false;
+            if (texte(m_grille->DonneeL(tete, REF)).trimmed().isEmpty()) {
+                core::MsgBoite(QStringLiteral("!#Référence obligatoire pour une pièce sur plusieurs lignes."), Caption());
+                return false;
+            }
+            if (n < m_grille->CurMaxLigne() && !ligneVide(n + 1) && nombre(m_grille->DonneeL(n + 1, LIGNELIEE)) == 0)
+                m_insertionLieeDue = true;
+            else
+                m_grille->DonneeL(n + 1, LIGNELIEE, vb::Variant(tete));
+        } else if (c.ttc < c.tvaHt - 0.00005) {
+            core::MsgBoite(QStringLiteral("!#Le montant TTC est inférieur au montant HT plus le montant TVA"), QStringLiteral("Erreur montant"));
+            return false;
+        } else {
+            m_enteteOuverte = true;
+        }
+        return true;
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (LigneLf)"));
+        m_grille->ErrScroll(-1);
+        return true;
+    }
+}
+
+void FrmSaisieSimple::SortieScroll(const QString&)
+{
+    forms::Control* destination = forms::Screen::ActiveControl();
+    for (int i : { 4, 11, 12 })
+        if (destination == &Bouton(i)) return;
+    if (destination != &Bouton(8) && destination != &Bouton(9)) m_actif = false;
+    for (int i : { 4, 11, 12 })
+        Bouton(i).Enabled(m_actif);
+}
+
+void FrmSaisieSimple::retourentete2(const QString&)
+{
+    core::DonneFocus(Saisie(0));
+}
+
+void FrmSaisieSimple::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
+{
+    if (indexBouton != session::ActionChoixListe) return;
+    const vb::Variant id = liste.GetID();
+    liste.Ferme();
+    if (id.isNull() || id.isEmpty()) return;
+    const QString code = vb::CStr(id).trimmed();
+    const QString liste_ = typeListe.toUpper();
+    if (liste_ == QLatin1String("LJOURN")) {
+        Saisie(0).Text(code);
+        Info(0).Caption(session::LibelleListe(QStringLiteral("LJOURN"), code));
+    } else if (liste_ == QLatin1String("LPC") && m_grille && estCompte(m_grille->Curcol())) {
+        m_grille->Donnee(m_grille->Curcol(), code);
+        m_grille->Donnee(designation(m_grille->Curcol()), NomCompte(code));
+        m_valeurEntree = code;
+    }
+}
+
+// ---------------------------------------------------------------- buttons and keys
+
+void FrmSaisieSimple::Bouton_Click(int Index)
+{
+    try {
+        switch (Index) {
+        case 0:
+            if (m_journal && m_modifiee && !grilleVide()
+                && core::MsgBoite(QStringLiteral("?#Voulez-vous enregistrer ces données ?"), QStringLiteral("Enregistrement"),
+                       QStringLiteral("&Oui;&Non"))
+                    == 1
+                && !ValideDonnee())
+                return;
+            forms::Unload(*this);
+            return;
+        case 1:
+            session::JournalUtilisateur(QStringLiteral("Quotidien"), Caption());
+            if (ValideDonnee()) efface();
+            return;
+        case 11:
+            if (!m_actif) return;
+            if (m_face == Face::Tresorerie && ligneVide(m_grille->CurLig())) {
+                m_grille->SetFocus();
+                return;
+            }
+            {
+                const int n = m_grille->CurLig();
+                m_grille->Insere();
+                if (m_face != Face::Tresorerie)
+                    for (int i = n + 1; i <= m_grille->CurMaxLigne(); ++i) {
+                        const int lien = static_cast<int>(nombre(m_grille->DonneeL(i, LIGNELIEE)));
+                        if (lien >= n) m_grille->DonneeL(i, LIGNELIEE, vb::Variant(lien + 1));
+                    }
+                recalculSoldes();
+                m_grille->Refresh();
+            }
+            m_grille->SetFocus();
+            return;
+        case 12: {
+            if (!m_actif) return;
+            m_suppression = true;
+            QList<LigneSimple> l = lignes();
+            const int n = m_grille->CurLig();
+            if (n <= l.size() && SupprimeLigne(l, n)) {
+                m_grille->EffaceDonnee(0, std::nullopt, true);
+                for (int i = 1; i <= l.size(); ++i)
+                    ecritLigne(i, l.at(i - 1));
+                recalculSoldes();
+                m_grille->CurLig(std::min<int>(n, std::max<int>(1, static_cast<int>(l.size()))));
+                m_grille->Refresh();
+            }
+            m_suppression = false;
+            afficheCumuls();
+            m_grille->SetFocus();
+            return;
+        }
+        case 4:
+        case 8:
+        case 9:
+            session::OuvreFenetreParNom(Index == 8 ? QStringLiteral("FrmPreference") : QStringLiteral("frmMemo"),
+                Index == 8 ? QVariantList { QStringLiteral("SAISIE/DIFFEREE") } : QVariantList {});
+            return;
+        default:
+            return;
+        }
+    } catch (const vb::Erreur&) {
+        m_suppression = false;
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
+    }
+}
+
+bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
+{
+    const bool ctrl = Shift & forms::vbCtrlMask;
+    if (KeyCode == forms::vbKeyF2 + 5 && forms::Screen::ActiveControl() == &Saisie(0)) {
+        const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
+        if (!code.isEmpty()) Saisie(0).Text(code);
+        return true;
+    }
+    if (!m_actif || !m_grille) return false;
+    const QString id = m_grille->Curcol();
+    const int n = m_grille->CurLig();
+    if (ctrl && KeyCode == forms::vbKeyInsert) {
+        Bouton_Click(11);
+        return true;
+    }
+    if (ctrl && KeyCode == forms::vbKeyDelete) {
+        Bouton_Click(12);
+        return true;
+    }
+    if (ctrl && KeyCode == 'L') {
+        if (n == 1) {
+            if (id == REF) m_grille->Donnee(REF, QString());
+            else core::ecran().Bip();
+            return true;
+        }
+        int source = n - 1;
+        if (m_face != Face::Tresorerie) {
+            const int tete = static_cast<int>(nombre(m_grille->DonneeL(source, LIGNELIEE)));
+            if (tete > 0) source = tete;
+        }
+        m_grille->Donnee(id, m_grille->DonneeL(source, id));
+        if (estCompte(id)) m_grille->Donnee(designation(id), NomCompte(texte(m_grille->Donnee(id))));
+        m_grille->Refresh();
+        return true;
+    }
+    if (ctrl && KeyCode == 'M' && m_face != Face::Tresorerie) {
+        const LigneSimple l = ligne(n);
+        const int dec = core::dossier().NbDecimalesDossier;
+        if (id == SOLDETVA) m_grille->Donnee(SOLDETVA, vb::Variant(MontantTvaPropose(l, l.LigneLiee == 0, TauxTva(l.CompteTva), dec)));
+        else if (id == SOLDEAV) m_grille->Donnee(SOLDEAV, vb::Variant(MontantHtPropose(lignes(), n, TauxTva(l.CompteTva), dec)));
+        else core::ecran().Bip();
+        m_grille->Refresh();
+        return true;
+    }
+    if (ctrl && KeyCode == 'D') {
+        if (id == LIBMANU) {
+            QString nom;
+            for (const QString& c : { COMPTE, CMPTREC, CMPTDEP })
+                if (m_grille->GetNumCol(c, false) > 0 && nom.isEmpty()) nom = NomCompte(texte(m_grille->Donnee(c)));
+            m_grille->Donnee(LIBMANU, QString(texte(m_grille->Donnee(LIBMANU)).trimmed() + QLatin1Char(' ') + nom).trimmed());
+            m_grille->Refresh();
+        } else {
+            core::ecran().Bip();
+        }
+        return true;
+    }
+    return false;
+}
+
+void FrmSaisieSimple::Form_Unload(int&)
+{
+    if (m_grille) m_grille->StockerParametrage(false);
+    m_grille.reset();
+    m_ecran.reset();
+    m_journal.reset();
+    m_actif = m_modifiee = m_insertionLieeDue = m_suppression = false;
+    core::AfficheStatut(QString());
+    core::FermeFenetre(*this);
+}
+
+void enregistreFrmSaisieSimple()
+{
+    session::EnregistreOuvreur(QStringLiteral("FrmSaisieSimple"), [](const QVariantList& arguments) {
+        FrmSaisieSimple& f = forms::Nouvelle<FrmSaisieSimple>(arguments.value(0).toInt() == 0 ? Face::Achats : Face::Ventes);
+        forms::Load(f);
+        core::OuvreFenetre(forms::Screen::ActiveForm(), f);
+    });
+    session::EnregistreOuvreur(QStringLiteral("FrmSaisieSimpleTres"), [](const QVariantList&) {
+        FrmSaisieSimple& f = forms::Nouvelle<FrmSaisieSimple>(Face::Tresorerie);
+        forms::Load(f);
+        core::OuvreFenetre(forms::Screen::ActiveForm(), f);
+    });
+}
+
+} // namespace deferred

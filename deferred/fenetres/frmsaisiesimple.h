@@ -1,0 +1,101 @@
+#pragma once
+// FrmSaisieSimple and FrmSaisieSimpleTres: the deferred entry of one purchase, sales or treasury
+// journal, one line per document in a grid, stored into EcrSimple apart from the books
+// (deferred/differees.h). On the purchase and sales faces a document whose TTC amount exceeds
+// its VAT and HT amounts continues on linked lines until they balance; the panel shows the
+// current document's totals. On the treasury face each line is a receipt or an expense, with the
+// running balances of both. Lines that cannot be stored are named and stay on screen.
+
+#include "deferred/differees.h"
+#include "deferred/fenetres/dialogue.h"
+#include "grid/evenements.h"
+#include "grid/scroll.h"
+#include "platform/forms/controles.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+#include "platform/qorctl/stdsais.h"
+
+#include <memory>
+
+namespace grid {
+class EcranForms;
+}
+
+namespace deferred {
+
+class FrmSaisieSimple : public DialogueDiffere, public grid::EvenementsScroll
+{
+public:
+    // The purchase or sales face (FrmSaisieSimple, TypeEdition 0 or 1), or the treasury one
+    // (FrmSaisieSimpleTres).
+    explicit FrmSaisieSimple(Face face);
+    ~FrmSaisieSimple() override;
+
+    qorctl::StdLabel Texte0 { this, QStringLiteral("Texte") };
+    forms::ControlArray<qorctl::StdSais> Saisie { this, QStringLiteral("Saisie") };
+    forms::ControlArray<forms::Label> Info { this, QStringLiteral("Info") };
+    forms::PictureBox picture1 { this, QStringLiteral("picture1") };
+    forms::VScrollBar VScroll1 { this, QStringLiteral("VScroll1") };
+    qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
+    forms::ControlArray<forms::Label> Montant { this, QStringLiteral("Montant") };
+    forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+
+    Face face() const { return m_face; }
+    grid::Scroll& grille() const { return *m_grille; }
+    // The lines as the grid holds them.
+    QList<LigneSimple> lignes() const;
+    const JournalSaisie* journal() const { return m_journal ? &*m_journal : nullptr; }
+    // 0 quit, 1 store, 4 complement, 8 preferences, 9 note, 11 insert, 12 delete.
+    void Bouton_Click(int Index) override;
+    // Stores the grid under the journal shown; true when every non-empty line was stored.
+    bool ValideDonnee();
+
+    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
+    void CelluleGotFocus(const QString& nomScroll) override;
+    int CelluleLostFocus(const QString& nomScroll) override;
+    void LigneGotFocus(const QString& nomScroll) override;
+    bool LigneLostFocus(const QString& nomScroll) override;
+    void SortieScroll(const QString& nomScroll) override;
+    void retourentete2(const QString& nomScroll) override;
+    QString GetLibelle(const vb::Variant& cle, const vb::Variant& valeur) override;
+
+    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
+
+protected:
+    void Construit() override;
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    bool toucheFenetre(int& KeyCode, int Shift) override;
+
+private:
+    void initGrille();
+    void Saisie_Sortie(int Index);
+    void chargeJournal();
+    void ecritLigne(int n, const LigneSimple& l);
+    LigneSimple ligne(int n) const;
+    bool ligneVide(int n) const;
+    void afficheCumuls();
+    void recalculSoldes();
+    void styleEntete(int n);
+    void lireParametres();
+    QString pref(const char* code) const;
+    bool grilleVide() const;
+    void efface();
+
+    Face m_face;
+    std::unique_ptr<grid::EcranForms> m_ecran;
+    std::unique_ptr<grid::Scroll> m_grille;
+    std::optional<JournalSaisie> m_journal;
+    vb::Variant m_valeurEntree;
+    QString m_dateMemorisee;
+    bool m_modifiee = false;
+    bool m_enteteOuverte = true;
+    bool m_insertionLieeDue = false;
+    bool m_suppression = false;
+    bool m_actif = false;
+    QString m_note;
+};
+
+void enregistreFrmSaisieSimple();
+
+} // namespace deferred

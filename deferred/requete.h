@@ -1,0 +1,55 @@
+#pragma once
+// Statements of the deferred entry built from parts, with every value the user typed (journal,
+// account and post codes, dates) bound as a parameter of the statement rather than pasted into
+// its text:
+//
+//     deferred::Requete r;
+//     const QString p = r.valeur(QStringLiteral("VE"));
+//     dao::Recordset rs = r.ouvre(QStringLiteral("SELECT * FROM EcrSimple WHERE Journal = ") + p);
+//
+// and the journal criterion of the deferred-entry windows ("Tout", "AC,VE", "AC-VE", "A*"), turned
+// into a condition on a field with its codes bound the same way.
+
+#include "platform/dao/dao.h"
+#include "platform/vb/variant.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace deferred {
+
+class Requete
+{
+public:
+    // Declares a parameter holding the value and returns its name, to be written where the value
+    // goes. Texts are Text, dates DateTime, whole numbers Long, others Double.
+    QString valeur(const vb::Variant& v);
+    QString texte(const QString& t) { return valeur(vb::Variant(t)); }
+    // The whole statement: the PARAMETERS clause, then the body.
+    QString sql(const QString& corps) const;
+    // Opens the SELECT (a dynaset) or runs the action statement (failing on error); the number
+    // of rows it touched.
+    dao::Recordset ouvre(const QString& corps, int type = dao::dbOpenDynaset) const;
+    long execute(const QString& corps) const;
+    // The first field of the first row, Null when there is none.
+    vb::Variant premiereValeur(const QString& corps) const;
+    const QList<std::pair<QString, vb::Variant>>& valeurs() const { return m_valeurs; }
+
+private:
+    dao::QueryDef prepare(const QString& corps) const;
+    QList<std::pair<QString, vb::Variant>> m_valeurs;
+    QStringList m_declarations;
+};
+
+// The journal criterion: "" or "Tout" selects every journal (empty condition); codes separated
+// by ","; a range "AC-VE" (bounds in order); a prefix "A*". Codes are upper-cased and trimmed.
+// The condition on `champ` ("EcrSimple.Journal"), in parentheses, its values bound in `r`;
+// nothing when the text is not a valid criterion, with the reason in `erreur`.
+std::optional<QString> CritereJournaux(
+    const QString& critere, const QString& champ, Requete& r, QString* erreur = nullptr);
+// The criterion as the field shows it: upper case, "Tout" for an empty text.
+QString NormaliseCritere(const QString& critere);
+
+} // namespace deferred

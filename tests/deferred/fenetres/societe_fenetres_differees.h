@@ -1,0 +1,55 @@
+#pragma once
+// The windows of the deferred entry driven through the forms test driver: the company of the
+// entry windows' tests (fiscal years 2007 and 2008, today 20/03/2008, sales journal VT with its
+// suspense account 471000) with a purchase journal AC and its accounts, and the windows
+// registered by name as the program registers them.
+
+#include "deferred/fenetres/enregistrement.h"
+#include "session/commandes.h"
+#include "tests/entry/fenetres/societe_fenetres_saisie.h"
+
+class SocieteFenetresDifferees : public SocieteSaisieFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteSaisieFenetres::SetUp();
+        execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('AC', 'Achats', 'A', 'M')"));
+        for (const char* c : { "401000", "607000", "471000" })
+            execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('%1', 'Compte %1')").arg(QString::fromLatin1(c)));
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, TxTVA) VALUES ('445660', 'TVA déductible', 20)"));
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, TxTVA) VALUES ('445710', 'TVA collectée', 20)"));
+        deferred::enregistreFenetres();
+    }
+    void TearDown() override
+    {
+        for (const char* nom : { "FrmValideSimple", "FrmSimubrou", "FrmReimpute", "FrmSaisieSimple", "FrmSaisieSimpleTres" })
+            session::RetireOuvreur(QString::fromLatin1(nom));
+        SocieteSaisieFenetres::TearDown();
+    }
+    long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
+    // A row of EcrSimple.
+    void differee(const QString& journal, const QString& reference, const QString& date, const QString& compte, double montant,
+        const QString& compteTva, double montantTva, const QString& compteHT, double montantHT, bool lien = false)
+    {
+        execute(QStringLiteral("INSERT INTO EcrSimple (Journal, Reference, [Date], Type, LibManu, Compte, Montant, CompteTva, "
+                               "MontantTva, CompteHT, MontantHT, Devise, Lien) VALUES ('%1', '%2', #%3#, 'F', 'Facture %2', "
+                               "'%4', %5, '%6', %7, '%8', %9, 'E', %10)")
+                    .arg(journal, reference, date, compte)
+                    .arg(montant)
+                    .arg(compteTva)
+                    .arg(montantTva)
+                    .arg(compteHT)
+                    .arg(montantHT)
+                    .arg(lien ? QStringLiteral("True") : QStringLiteral("False")));
+    }
+    // The window opened by name from the menu, found among the loaded windows.
+    template <class T> T& ouvre(const QString& nom, const QVariantList& arguments)
+    {
+        EXPECT_TRUE(session::OuvreFenetreParNom(nom, arguments));
+        forms::DoEvents();
+        auto* f = dynamic_cast<T*>(forms::Pilote::fenetre(nom));
+        if (!f) throw std::runtime_error("window not open");
+        return *f;
+    }
+};

@@ -1,0 +1,88 @@
+// The re-imputation window, driven as a user drives it.
+
+#include "deferred/fenetres/frmreimpute.h"
+#include "tests/deferred/fenetres/societe_fenetres_differees.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FenetreReimputation : public SocieteFenetresDifferees
+{
+protected:
+    void SetUp() override
+    {
+        SocieteFenetresDifferees::SetUp();
+        execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VX', 'Ventes export', 'V', 'M')"));
+        pieceVT(vb::DateSerial(2008, 2, 10), QStringLiteral("FA0100"));
+    }
+    void saisitCodes(deferred::FrmReimpute& f, const QString& errone, const QString& correct)
+    {
+        pilote->saisit(f.Saisie(deferred::FrmReimpute::ChampDu), QStringLiteral("01/02/08"));
+        pilote->saisit(f.Saisie(deferred::FrmReimpute::ChampAu), QStringLiteral("29/02/08"));
+        pilote->saisit(f.Saisie(deferred::FrmReimpute::ChampErrone), errone);
+        pilote->saisit(f.Saisie(deferred::FrmReimpute::ChampCorrect), correct);
+        pilote->touche(forms::vbKeyTab);
+    }
+};
+
+TEST_F(FenetreReimputation, UnJournalReimputeDeplaceSesPieces)
+{
+    auto& f = ouvre<deferred::FrmReimpute>(QStringLiteral("FrmReimpute"), { 0, 0 });
+    EXPECT_EQ(f.Caption(), QStringLiteral("Réimputations comptables d'un Journal"));
+    EXPECT_EQ(f.Texte(deferred::FrmReimpute::ChampErrone).Caption(), QStringLiteral("Journal erroné:"));
+    EXPECT_TRUE(f.Frame(0).Visible());
+    EXPECT_FALSE(f.Frame(1).Visible());
+    saisitCodes(f, QStringLiteral("VT"), QStringLiteral("VX"));
+    EXPECT_EQ(f.info(deferred::FrmReimpute::ChampCorrect).Caption(), QStringLiteral("Ventes export"));
+    image(f, QStringLiteral("reimputation.png"));
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->messages().reponds(1);
+    pilote->clique(f.Bouton(1));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Journal FROM EcrEnt"))), QStringLiteral("VX"));
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Une pièce a été modifiée."));
+    pilote->clique(f.Bouton(0));
+}
+
+TEST_F(FenetreReimputation, LeMemeCodeEstRefuseAvantTouteQuestion)
+{
+    auto& f = ouvre<deferred::FrmReimpute>(QStringLiteral("FrmReimpute"), { 0, 0 });
+    saisitCodes(f, QStringLiteral("VT"), QStringLiteral("VT"));
+    pilote->messages().reponds(1);
+    pilote->clique(f.Bouton(1));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).texte,
+        QStringLiteral("Vous devez saisir un journal différent du journal à réimputer."));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Journal FROM EcrEnt"))), QStringLiteral("VT"));
+    pilote->clique(f.Bouton(0));
+}
+
+TEST_F(FenetreReimputation, LesSixFacesOntLeurLegendeEtLeursCadres)
+{
+    struct Cas
+    {
+        int typeProv, typeOpe;
+        const char* legende;
+        bool options, provenance, correct;
+    };
+    const Cas cas[] = {
+        { 0, 0, "Réimputations comptables d'un Journal", true, false, true },
+        { 0, 1, "Réimputations comptables d'un Compte", true, false, true },
+        { 1, 0, "Réimputations analytiques d'un Journal", false, true, true },
+        { 1, 1, "Réimputations analytiques d'un Compte", false, true, true },
+        { 1, 2, "Réimputations analytiques d'un Poste", false, false, true },
+        { 1, 3, "Réimputations analytiques d'un compte par répartition", false, false, false },
+    };
+    for (const Cas& c : cas) {
+        auto& f = ouvre<deferred::FrmReimpute>(QStringLiteral("FrmReimpute"), { c.typeProv, c.typeOpe });
+        EXPECT_EQ(f.Caption(), QString::fromUtf8(c.legende));
+        EXPECT_EQ(f.Frame(0).Visible(), c.options) << c.legende;
+        EXPECT_EQ(f.Frame(1).Visible(), c.provenance) << c.legende;
+        EXPECT_EQ(f.Saisie(deferred::FrmReimpute::ChampCorrect).Visible(), c.correct) << c.legende;
+        EXPECT_EQ(f.Bouton(2).Visible(), !c.correct) << c.legende;
+        pilote->clique(f.Bouton(0));
+    }
+}
+
+} // namespace

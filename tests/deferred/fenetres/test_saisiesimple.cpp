@@ -1,0 +1,140 @@
+// The purchase, sales and treasury deferred entry windows, driven as a user drives them: the
+// journal chosen, documents typed over a head and its linked lines, the totals, storing.
+
+#include "core/valeurs.h"
+#include "deferred/fenetres/frmsaisiesimple.h"
+#include "tests/deferred/fenetres/societe_fenetres_differees.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FenetreSaisieDifferee : public SocieteFenetresDifferees
+{
+protected:
+    deferred::FrmSaisieSimple& ouvreSur(const QString& nom, const QVariantList& arguments, const QString& journal)
+    {
+        auto& f = ouvre<deferred::FrmSaisieSimple>(nom, arguments);
+        pilote->focus(f.Saisie(0));
+        pilote->saisit(f.Saisie(0), journal);
+        pilote->touche(forms::vbKeyTab);
+        forms::DoEvents();
+        return f;
+    }
+    void entreGrille(deferred::FrmSaisieSimple& f)
+    {
+        pilote->focus(f.Saisie1);
+        forms::DoEvents();
+    }
+    // Moves with Enter to the column of the current line (or the next one), then types there.
+    void tape(deferred::FrmSaisieSimple& f, const QString& id, const QString& valeur)
+    {
+        for (int i = 0; i < 20 && f.grille().Curcol() != id; ++i)
+            pilote->touche(forms::vbKeyReturn);
+        ASSERT_EQ(f.grille().Curcol(), id);
+        pilote->saisit(f.Saisie1, valeur);
+    }
+    void facture(deferred::FrmSaisieSimple& f, const QString& ref, const QString& ttc, const QString& ht)
+    {
+        tape(f, QStringLiteral("REF"), ref);
+        tape(f, QStringLiteral("DATE"), QStringLiteral("10/03/08"));
+        tape(f, QStringLiteral("COMPTE"), QStringLiteral("401000"));
+        tape(f, QStringLiteral("SOLDE"), ttc);
+        tape(f, QStringLiteral("CMPTTVA"), QStringLiteral("445660"));
+        tape(f, QStringLiteral("CMPTAV"), QStringLiteral("607000"));
+        tape(f, QStringLiteral("SOLDEAV"), ht);
+        pilote->touche(forms::vbKeyReturn);
+    }
+};
+
+TEST_F(FenetreSaisieDifferee, UneFactureSaisieEstEnregistreeAvecSaTvaProposee)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    EXPECT_EQ(f.Caption(), QStringLiteral("Saisie des écritures différées - Journaux Achats"));
+    EXPECT_EQ(f.Info(0).Caption(), QStringLiteral("Achats"));
+    entreGrille(f);
+    facture(f, QStringLiteral("FA1"), QStringLiteral("120"), QStringLiteral("100"));
+    const QList<deferred::LigneSimple> l = f.lignes();
+    ASSERT_GE(l.size(), 1);
+    EXPECT_DOUBLE_EQ(l[0].MontantTva, 20); // proposed on entering the VAT amount
+    EXPECT_EQ(l[0].LigneLiee, 0);
+    image(f, QStringLiteral("saisie-achats.png"));
+    pilote->clique(f.Bouton(1));
+    EXPECT_EQ(nombre(QStringLiteral("EcrSimple WHERE Journal = 'AC' AND Reference = 'FA1' AND MontantHT = 100")), 1);
+    EXPECT_TRUE(f.Saisie(0).Text().isEmpty()) << "stored, the window is cleared";
+    pilote->clique(f.Bouton(0));
+}
+
+TEST_F(FenetreSaisieDifferee, UnePieceCourteSeContinueSurUneLigneLiee)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    facture(f, QStringLiteral("FA2"), QStringLiteral("120"), QStringLiteral("90"));
+    EXPECT_EQ(f.grille().CurLig(), 2);
+    EXPECT_EQ(f.lignes().value(1).LigneLiee, 1);
+    EXPECT_EQ(f.Montant(3).Caption(), QStringLiteral("10,00"));
+    tape(f, QStringLiteral("CMPTAV"), QStringLiteral("607000"));
+    tape(f, QStringLiteral("SOLDEAV"), QStringLiteral("10"));
+    pilote->touche(forms::vbKeyReturn);
+    image(f, QStringLiteral("saisie-achats-ligne-liee.png"));
+    pilote->clique(f.Bouton(1));
+    EXPECT_EQ(nombre(QStringLiteral("EcrSimple WHERE Reference = 'FA2'")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("EcrSimple WHERE Reference = 'FA2' AND Lien = True")), 1);
+    pilote->clique(f.Bouton(0));
+}
+
+TEST_F(FenetreSaisieDifferee, UnJournalDAchatEstRefuseEnVente)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 1 }, QStringLiteral("VT"));
+    EXPECT_EQ(f.Info(0).Caption(), QStringLiteral("Ventes"));
+    pilote->saisit(f.Saisie(0), QStringLiteral("AC"));
+    pilote->touche(forms::vbKeyTab);
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Ce journal n'est pas de type Vente"));
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("VT"));
+    pilote->clique(f.Bouton(0));
+}
+
+TEST_F(FenetreSaisieDifferee, UneLigneQuiNePeutEtreEnregistreeResteALEcran)
+{
+    differee(QStringLiteral("AC"), QStringLiteral("FA9"), QStringLiteral("02/01/2009"), QStringLiteral("401000"), 12,
+        QStringLiteral("445660"), 2, QStringLiteral("607000"), 10);
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    ASSERT_EQ(f.lignes().size(), 1);
+    pilote->messages().reponds(1);
+    pilote->clique(f.Bouton(1));
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_TRUE(pilote->messages().boites().last().texte.contains(QStringLiteral("ligne 1 : date hors de la période")));
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("AC"));
+    EXPECT_EQ(f.lignes().size(), 1);
+    pilote->clique(f.Bouton(0));
+}
+
+TEST_F(FenetreSaisieDifferee, LaTresorerieTientSesSoldes)
+{
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, cmptsold) VALUES ('BQ', 'Banque', 'T', '512000')"));
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('512000', 'Banque')"));
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimpleTres"), {}, QStringLiteral("BQ"));
+    EXPECT_EQ(f.Caption(), QStringLiteral("Saisie des écritures différées - Journaux Trésorerie"));
+    entreGrille(f);
+    tape(f, QStringLiteral("REF"), QStringLiteral("R1"));
+    tape(f, QStringLiteral("DATE"), QStringLiteral("10/03/08"));
+    tape(f, QStringLiteral("CMPTREC"), QStringLiteral("411000"));
+    tape(f, QStringLiteral("MTREC"), QStringLiteral("500"));
+    pilote->touche(forms::vbKeyReturn);
+    for (int i = 0; i < 20 && f.grille().CurLig() < 2; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    tape(f, QStringLiteral("REF"), QStringLiteral("R2"));
+    tape(f, QStringLiteral("CMPTREC"), QStringLiteral("411000"));
+    tape(f, QStringLiteral("MTREC"), QStringLiteral("250"));
+    pilote->touche(forms::vbKeyReturn);
+    for (int i = 0; i < 20 && f.grille().CurLig() < 3; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    EXPECT_DOUBLE_EQ(core::ValNum(f.grille().DonneeL(2, QStringLiteral("SOLDEREC"))), 750);
+    image(f, QStringLiteral("saisie-tresorerie.png"));
+    pilote->clique(f.Bouton(1));
+    EXPECT_EQ(nombre(QStringLiteral("EcrSimple WHERE Journal = 'BQ'")), 2);
+    pilote->clique(f.Bouton(0));
+}
+
+} // namespace
