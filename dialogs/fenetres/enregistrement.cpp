@@ -2,7 +2,9 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
+#include "dialogs/fenetres/frmcalendrier.h"
 #include "dialogs/fenetres/frminput.h"
+#include "dialogs/fenetres/frmperiode.h"
 #include "dialogs/fenetres/frmmemo.h"
 #include "dialogs/fenetres/frmwait.h"
 #include "dialogs/saisie.h"
@@ -72,6 +74,8 @@ void enregistreFenetres()
     core::enregistreFenetre(QStringLiteral("FrmWait"), ouvreAttente);
     core::enregistreFenetre(QStringLiteral("frmInput"), ouvreSaisie);
     core::enregistreFenetre(QStringLiteral("frmMemo"), ouvreMemo);
+    enregistreCalendrier();
+    installePeriodes();
 }
 
 } // namespace dialogs

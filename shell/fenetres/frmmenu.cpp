@@ -19,6 +19,8 @@
 #include "core/fenetres/html.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
+#include "dialogs/calendrier.h"
+#include "dialogs/fenetres/frmcalendrier.h"
 #include "shell/fenetres/frmboiteoutil.h"
 #include "shell/fenetres/frmdroitsess.h"
 #include "shell/fenetres/frmpassword.h"
@@ -161,6 +163,22 @@ public:
         company::FermeDossierFinancier();
         company::FermeLienComptable();
     }
+    // The company's calendar: opened with it, closed with it (its window first).
+    void OuvreCalendrier() override
+    {
+        try {
+            dialogs::Ouvre();
+        } catch (const vb::Erreur&) {
+            // A calendar that cannot be opened leaves empty day lists; the company opens.
+            core::GereErreur(QStringLiteral("Calendrier (Ouvre)"));
+        }
+    }
+    void FermeCalendrier() override
+    {
+        auto& calendrier = forms::Instance<dialogs::frmCalendrier>();
+        if (calendrier.Loaded()) forms::Unload(calendrier);
+        dialogs::Ferme();
+    }
 
 private:
     frmMenu& m_f;
@@ -175,6 +193,7 @@ public:
     {
     }
     void MenusReduits() override { m_f.MenusReduits(); }
+    void AfficheAlarmes() override { dialogs::AfficheAlarmes(); }
     void MajBarreIcones() override { m_f.Etat().MajBarreIcones(); }
     // The due subscription entries, in automatic mode: their window shows itself only when
     // something is due.
