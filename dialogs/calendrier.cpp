@@ -52,8 +52,15 @@ namespace {
         const QString dossier = win::cheminLinux(dossierSociete);
         QString chemin = trouveSansCasse(dossier, FichierCalendrier);
         if (!chemin.isEmpty() || !copieMaitre) return chemin;
-        const QString maitre = trouveSansCasse(win::cheminLinux(core::programme().RepDonnees), FichierCalendrier);
-        if (maitre.isEmpty()) return {};
+        const QString donnees = win::cheminLinux(core::programme().RepDonnees);
+        QString maitre = trouveSansCasse(donnees, FichierCalendrier);
+        if (maitre.isEmpty()) {
+            // A data folder that never had its master gets it from the declared structure.
+            core::schema::Registre registre;
+            declareStructureCalendrier(registre);
+            maitre = QDir(donnees).filePath(FichierCalendrier);
+            core::schema::CreeBase(maitre, *registre.base(FichierCalendrier));
+        }
         chemin = QDir(dossier).filePath(QStringLiteral("date.mdb"));
         if (!QFile::copy(maitre, chemin)) return {};
         QFile(chemin).setPermissions(QFile(chemin).permissions() | QFileDevice::WriteOwner);
@@ -545,7 +552,7 @@ BilanExport ExporteCalendrier(const QStringList& codes)
     }
     const QString donnees = core::AvecAntislash(core::programme().RepDonnees);
     for (const QString& brut : codes) {
-        const QString code = brut.left(8).trimmed();
+        const QString code = brut.left(8).section(u'\t', 0, 0).trimmed();
         if (code.isEmpty()) continue;
         if (!cibles.Autorisee(code)) {
             bilan.refusees << code;

@@ -163,6 +163,14 @@ DatesFormule EvalueFormule(const QString& formuleBrute, const QDate& t, const QS
     default:
         break;
     }
+    // A count that leads out of the calendar's dates is refused rather than written.
+    const QDate loin = deplace(t, u, n);
+    if (!loin.isValid() || loin.year() < 100 || loin.year() > 9999) {
+        r.change = false;
+        r.message = QStringLiteral("!#La formule de calcul des dates est incorrecte.");
+        r.titre = QStringLiteral("Erreur");
+        return r;
+    }
     if (d.complet && u == Unite::Annees) {
         r.debut = varDate(QDate(t.year(), 1, 1));
         r.fin = varDate(QDate(t.year(), 12, 31));

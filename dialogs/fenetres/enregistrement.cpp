@@ -42,13 +42,9 @@ namespace {
         if (!demande) return false;
         frmInput& f = forms::Nouvelle<frmInput>();
         forms::Load(f);
-        f.Caption(demande->legende);
-        f.Lbl.Caption(demande->libelle);
-        f.txt.Text(demande->texte);
         f.chkDefaut.Visible(demande->caseVisible);
         f.chkDefaut.Valeur(demande->caseCochee ? 1 : 0);
-        core::CentreFenetre(f);
-        core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
+        f.Saisie(demande->libelle, demande->texte, demande->legende, demande->videPermis);
         core::FermeFenetre(f);
         demande->valide = f.Tag() == QLatin1String("True");
         if (demande->valide) {

@@ -525,7 +525,8 @@ void frmCalendrier::ouvrePanneau(int mode)
             return;
         }
         LstSoc.Clear();
-        for (const QString& s : societes) LstSoc.AddItem(s.left(8).leftJustified(8) + QStringLiteral(" ") + s.section(u'\t', 1));
+        // The code in its first 8 characters, then the name.
+        for (const QString& s : societes) LstSoc.AddItem(s.section(u'\t', 0, 0).leftJustified(8) + u' ' + s.section(u'\t', 1));
         LstSoc.Selected(0, true);
         LstSoc.ListIndex(0);
         Caption(QStringLiteral("Export de société"));

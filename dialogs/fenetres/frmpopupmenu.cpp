@@ -44,7 +44,18 @@ QString frmPopupMenu::Montre(const QString& nom, int x, int y, QWidget* propriet
     RemplitMenu(menu, description);
     for (const ElementMenu& e : description.elements)
         if (e.basculeCoche) menu.Checked(e.cle, m_coches.value(e.cle));
-    const QString cle = menu.Execute(x, y, proprietaire);
+    return Choisit(description, menu.Execute(x, y, proprietaire));
+}
+
+QString frmPopupMenu::Choisit(const QString& nom, const QString& cle)
+{
+    const QString xml = XmlMenu(nom);
+    if (xml.isEmpty()) return {};
+    return Choisit(LitMenu(xml), cle);
+}
+
+QString frmPopupMenu::Choisit(const MenuDecrit& description, const QString& cle)
+{
     const ElementMenu* choisi = description.element(cle);
     if (!choisi || choisi->code < 0) return {};
     if (choisi->basculeCoche) m_coches.insert(cle, !m_coches.value(cle));

@@ -33,6 +33,9 @@ public:
     // Shows the menu of that name at the screen point (pixels) and leaves the code of the choice;
     // the key of the chosen item, "" when none.
     QString Montre(const QString& nom, int x, int y, QWidget* proprietaire = nullptr);
+    // What choosing the item of that key leaves (as Montre does once the menu closed); the key,
+    // "" for none, a separator or a sub-menu.
+    QString Choisit(const QString& nom, const QString& cle);
     // The check mark an item keeps between two uses ("Colonne fi&xe", "&Etirer").
     bool Coche(const QString& cle) const { return m_coches.value(cle); }
     void Coche(const QString& cle, bool v) { m_coches.insert(cle, v); }
@@ -41,6 +44,8 @@ protected:
     void Construit() override;
 
 private:
+    QString Choisit(const MenuDecrit& description, const QString& cle);
+
     int m_index = -1;
     QString m_titre;
     QHash<QString, bool> m_coches;

@@ -6,6 +6,7 @@
 #include "core/msgboite.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/forms/surmodale.h"
 #include "platform/vb/erreur.h"
 
 namespace dialogs {
@@ -59,8 +60,15 @@ bool frmProgression::SetProgress(const QString& legende, long long total, long l
         NomFic.Caption(fichier.value_or(QString()));
     }
     if (!m_dansChaine) {
-        core::OuvreFenetre(Screen::ActiveForm(), *this);
-        m_dansChaine = true;
+        // Started from a modal window (the company copy), the run shows its progress over it.
+        if (fenetreModale()) {
+            MontreSurModale(*this);
+        } else {
+            core::OuvreFenetre(Screen::ActiveForm(), *this);
+            m_dansChaine = true;
+        }
+        m_guetteur.surveille(widget(), Bouton.widget());
+        m_echap = false;
     }
     m_legende = legende;
     Caption(legende);
@@ -95,7 +103,10 @@ bool frmProgression::DoProgress(long long position, const std::optional<QString>
         TimeRest.Visible(true);
         DoEvents();
     }
-    if (core::ToucheEnAttente(vbKeyEscape, Bouton.hWnd())) {
+    // Escape or a release on the button, seen as the events passed or still pending.
+    const bool vu = m_guetteur.leve() || m_echap;
+    m_echap = false;
+    if (core::ToucheEnAttente(vbKeyEscape, Bouton.hWnd()) || vu) {
         WaitTime(true);
         const int reponse = core::MsgBoite(QStringLiteral("!#Confirmez-vous l'interruption ?"), m_legende,
             QStringLiteral("&Interrompre;+-&Poursuivre"));
@@ -118,6 +129,7 @@ void frmProgression::FinProgress_Hide()
 {
     if (m_dansChaine) core::FermeFenetre(*this);
     if (Loaded()) Hide();
+    RetireDeModale(*this);
     m_dansChaine = false;
     Screen::MousePointer(0);
 }
@@ -126,6 +138,15 @@ void frmProgression::FinProgress()
 {
     FinProgress_Hide();
     if (Loaded()) Unload(*this);
+}
+
+void frmProgression::Form_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKeyEscape) {
+        m_echap = true;
+        KeyCode = 0;
+    }
 }
 
 void frmProgression::Form_QueryUnload(int& Cancel, int UnloadMode)

@@ -7,6 +7,7 @@
 //
 // frmTraitement: three lines of a label and a value with "&Annuler;Ech", read back by Quitter.
 
+#include "dialogs/fenetres/interruption.h"
 #include "dialogs/progression.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
@@ -42,11 +43,14 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
 private:
     SuiviProgression m_suivi;
+    GuetteurInterruption m_guetteur;
+    bool m_echap = false;
     QString m_legende;
     bool m_dansChaine = false;
 };

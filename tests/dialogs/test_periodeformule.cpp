@@ -144,3 +144,11 @@ TEST_F(FormuleTest, ControleDefinitionNomFormuleEtSautsDeLigne)
     EXPECT_FALSE(r.acceptee);
     EXPECT_EQ(r.titre, QStringLiteral("Erreur"));
 }
+
+// A count that leaves the calendar (beyond year 9999) is told, and the fields are left alone.
+TEST_F(FormuleTest, UnNombreQuiSortDuCalendrierEstRefuse)
+{
+    const DatesFormule r = EvalueFormule(QStringLiteral("+9000 ANNEES"), QDate(2024, 6, 15), QStringLiteral("JMA"));
+    EXPECT_FALSE(r.change);
+    EXPECT_EQ(r.message, QStringLiteral("!#La formule de calcul des dates est incorrecte."));
+}

@@ -109,7 +109,7 @@ TEST_F(CalendrierFenetres, UnePeriodeChoisieAuClavierRemplitLesDeuxChamps)
     EXPECT_EQ(f.Au.Text(), QStringLiteral("27/03/08"));
     pilote->touche(forms::vbKeyReturn);
     forms::DoEvents();
-    EXPECT_FALSE(c.Loaded());
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmCalendrier")), nullptr);
     EXPECT_EQ(f.Au.Text(), QStringLiteral("27/03/08"));
     forms::Unload(f);
 }
@@ -204,10 +204,10 @@ TEST_F(CalendrierFenetres, UnePeriodeRefuseeGardeLaFenetreOuverte)
 
 TEST_F(CalendrierFenetres, ProgressionTempsRestantEtInterruption)
 {
-    frmProgression& p = Progression();
-    EXPECT_TRUE(p.SetProgress(QStringLiteral("Copie"), 0, 0));
-    EXPECT_FALSE(p.Loaded());
+    EXPECT_TRUE(Progression().SetProgress(QStringLiteral("Copie"), 0, 0));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmProgression")), nullptr);
 
+    frmProgression& p = Progression();
     EXPECT_TRUE(p.SetProgress(QStringLiteral("Conversion Euro"), 100, 0, QStringLiteral("Conversion rapprochement")));
     EXPECT_TRUE(p.PanelTitre.Visible());
     vztest::horloge().pause(60000);
@@ -226,8 +226,9 @@ TEST_F(CalendrierFenetres, ProgressionTempsRestantEtInterruption)
         new QMouseEvent(QEvent::MouseButtonRelease, QPointF(2, 2), bouton->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
             Qt::NoButton, Qt::NoModifier));
     EXPECT_FALSE(p.DoProgress(32));
-    EXPECT_FALSE(p.Loaded());
-    EXPECT_EQ(pilote->messages().boites().size(), 2);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmProgression")), nullptr);
+    ASSERT_EQ(pilote->messages().boites().size(), 2);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Conversion Euro"));
 }
 
 TEST_F(CalendrierFenetres, Images)
@@ -247,13 +248,12 @@ TEST_F(CalendrierFenetres, Images)
     EXPECT_TRUE(pilote->capture(c, d + QStringLiteral("calendrier.png")));
     c.ExecuteCommande(QStringLiteral("C_MENU_QUITTER"));
 
-    frmProgression& p = Progression();
-    p.SetProgress(QStringLiteral("Copie des données d'une société"), 10, 0, QStringLiteral("Copie de données"), QStringLiteral("Plan comptable"));
+    Progression().SetProgress(QStringLiteral("Copie des données d'une société"), 10, 0, QStringLiteral("Copie de données"),
+        QStringLiteral("Plan comptable"));
     vztest::horloge().pause(60000);
-    p.DoProgress(3);
-    forms::DoEvents();
-    EXPECT_TRUE(pilote->capture(p, d + QStringLiteral("progression.png")));
-    p.FinProgress();
+    Progression().DoProgress(3);
+    EXPECT_TRUE(pilote->capture(Progression(), d + QStringLiteral("progression.png")));
+    Progression().FinProgress();
 
     auto& f = forms::Instance<frmCriteres>();
     f.Show();
@@ -277,4 +277,23 @@ TEST_F(CalendrierFenetres, Images)
     }
     core::installeFenetrePeriode(nullptr);
     forms::Unload(f);
+}
+
+TEST_F(CalendrierFenetres, LaFenetreDeTraitementEcritSesLignesEtSignaleAnnuler)
+{
+    auto& t = forms::Instance<frmTraitement>();
+    forms::Load(t);
+    t.Show();
+    t.indice(1);
+    t.ZoneTexte(QStringLiteral("Compte :"));
+    t.ZoneAffiche(QStringLiteral("411000000"));
+    EXPECT_EQ(t.Texte(1).Caption(), QStringLiteral("Compte :"));
+    EXPECT_EQ(t.Affiche(1).Caption(), QStringLiteral("411000000"));
+    EXPECT_FALSE(t.Quitter());
+    pilote->clique(t.Bouton(0));
+    EXPECT_TRUE(t.Quitter());
+    t.Deload();
+    EXPECT_FALSE(t.Quitter());
+    EXPECT_EQ(t.indice(), 0);
+    forms::Unload(t);
 }
