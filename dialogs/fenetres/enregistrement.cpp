@@ -2,7 +2,6 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
-#include "dialogs/fenetres/frmcalendrier.h"
 #include "dialogs/fenetres/frminput.h"
 #include "dialogs/fenetres/frmperiode.h"
 #include "dialogs/fenetres/frmmemo.h"
@@ -70,7 +69,6 @@ void enregistreFenetres()
     core::enregistreFenetre(QStringLiteral("FrmWait"), ouvreAttente);
     core::enregistreFenetre(QStringLiteral("frmInput"), ouvreSaisie);
     core::enregistreFenetre(QStringLiteral("frmMemo"), ouvreMemo);
-    enregistreCalendrier();
     installePeriodes();
 }
 

@@ -18,7 +18,6 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
-#include "session/commandes.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -616,10 +615,10 @@ void frmCalendrier::Form_Unload(int& Cancel)
 
 // ---------------------------------------------------------------- registration
 
-void enregistreCalendrier()
+void OuvreCalendrierParNom(const QVariantList& arguments)
 {
     // {window, field, index}: F4 on a date field of that window; nothing: the icon bar.
-    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), [](const QVariantList& arguments) {
+    {
         Form* fenetre = arguments.size() > 0 ? fenetreParNom(arguments.at(0).toString()) : nullptr;
         qorctl::StdSais* champ = nullptr;
         if (fenetre && arguments.size() > 1) {
@@ -627,7 +626,7 @@ void enregistreCalendrier()
             champ = dynamic_cast<qorctl::StdSais*>(fenetre->controle(arguments.at(1).toString(), index));
         }
         Instance<frmCalendrier>().PopupCalendrier(fenetre, champ, nullptr);
-    });
+    }
 }
 
 } // namespace dialogs

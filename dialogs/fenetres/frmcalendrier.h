@@ -12,7 +12,7 @@
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
 
-#include <QPointer>
+#include <QVariantList>
 #include <QRect>
 
 namespace dialogs {
@@ -91,8 +91,8 @@ private:
     QPoint m_dernierClic;
 };
 
-// Registers the window's opener ("frmCalendrier", the F4 of date fields and icon 18) and the
-// calendar store's part in the company opening.
-void enregistreCalendrier();
+// The opener of "frmCalendrier" by name, which the shell registers: {window name, field name,
+// index in its control array} for F4 on a date field, nothing for the icon bar.
+void OuvreCalendrierParNom(const QVariantList& arguments);
 
 } // namespace dialogs

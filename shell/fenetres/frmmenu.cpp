@@ -449,6 +449,8 @@ void frmMenu::chargement()
             if (!SortieEnCours) AuPremierPlan();
         });
     session::EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
+    // The calendar: F4 on every date field, icon 18.
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), dialogs::OuvreCalendrierParNom);
     session::EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
     session::EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
     // The separate financial module, brought forward or started.

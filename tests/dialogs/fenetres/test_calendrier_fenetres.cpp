@@ -2,6 +2,7 @@
 
 #include "dialogs/calendrier.h"
 #include "dialogs/fenetres/frmcalendrier.h"
+#include "dialogs/fenetres/frmliste.h"
 #include "dialogs/fenetres/frmperiode.h"
 #include "dialogs/fenetres/frmprogression.h"
 #include "dialogs/periodeformule.h"
@@ -277,6 +278,16 @@ TEST_F(CalendrierFenetres, Images)
     }
     core::installeFenetrePeriode(nullptr);
     forms::Unload(f);
+
+    auto& liste = forms::Nouvelle<frmListe>();
+    for (const char* societe : { "SOC01   Boulangerie Martin", "SOC02   Garage du Port", "SOC03   Pharmacie Centrale" })
+        liste.AddListe(QString::fromUtf8(societe));
+    pilote->pendantModal([&](forms::Form& l) {
+        EXPECT_TRUE(pilote->capture(l, d + QStringLiteral("liste.png")));
+        pilote->touche(forms::vbKeyEscape);
+    });
+    QString choix;
+    liste.GetChoix(QStringLiteral("Sociétés"), choix);
 }
 
 TEST_F(CalendrierFenetres, LaFenetreDeTraitementEcritSesLignesEtSignaleAnnuler)
