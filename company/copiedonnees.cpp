@@ -310,6 +310,10 @@ CopieDonnees::Issue CopieDonnees::Valide(const QString& entreeSource, bool liste
     bool interrompue = false;
     try {
         core::SablierEcran sablier;
+        int etapes = 0;
+        for (const ElementCopie& e : m_elements)
+            if (e.selectionne) ++etapes;
+        progression.Debut(etapes);
         for (ElementCopie& e : m_elements) {
             if (!e.selectionne) continue;
             progression.Etape(LibelleProgression(e.genre));

@@ -63,6 +63,8 @@ class ProgressionCopie
 {
 public:
     virtual ~ProgressionCopie() = default;
+    // The copy begins with that many kinds to copy.
+    virtual void Debut(int nombreEtapes) { (void)nombreEtapes; }
     virtual void Etape(const QString& libelle) { (void)libelle; }
     virtual bool Interrompue() { return false; }
     virtual void Fin() { }

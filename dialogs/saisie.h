@@ -3,7 +3,8 @@
 //
 // The one-line input window "frmInput", as the logic asks it: a caption, a label, the text
 // proposed and, when the caller shows it, the check box "Vue &initiale"; back whether the user
-// validated (an empty text is refused by the window itself), the text typed and the box.
+// validated (an empty text is refused by the window itself unless videPermis), the text typed
+// and the box.
 
 #include "core/servicesecran.h"
 
@@ -19,6 +20,7 @@ public:
     QString legende = QStringLiteral("Saisie");
     QString libelle;
     QString texte;
+    bool videPermis = false; // an empty text may be validated
     bool caseVisible = false; // chkDéfaut shown
     bool caseCochee = false;
 

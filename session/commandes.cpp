@@ -385,7 +385,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmUtiReorgTous"), QStringLiteral("LanceArchivage"), QStringLiteral("HistoriqueArchives"),
         QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria
-        QStringLiteral("frmCalendrier"), QStringLiteral("FrmSauvDonnees"), QStringLiteral("frmParaMasque"),
+        QStringLiteral("FrmSauvDonnees"), QStringLiteral("frmParaMasque"),
     };
     return liste;
 }

@@ -28,6 +28,7 @@
 #include "print/fenetres/convrubr.h"
 #include "print/fenetres/frmimprimante.h"
 #include "print/fenetres/peripheriques.h"
+#include "session/calendrier.h"
 #include "session/changementpreferences.h"
 #include "session/commandes.h"
 #include "session/editions.h"
@@ -141,6 +142,9 @@ int main(int argc, char** argv)
     // The program checks its accounts, journals and analytic posts through its automation server.
     company::etatLien().LienVoulu = true;
 
+    // The calendar export checks each target company's rights and workstations.
+    session::CiblesCalendrier ciblesCalendrier;
+    dialogs::installeCiblesExport(&ciblesCalendrier);
     DemarrageProgramme servicesDemarrage;
     processus.enregistre<core::ServicesDemarrage>(&servicesDemarrage);
     // A field copied from another company's structure gets every list-view priority.

@@ -6,6 +6,7 @@
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/statut.h"
+#include "dialogs/fenetres/frmprogression.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
@@ -17,8 +18,8 @@ using namespace forms;
 
 namespace {
 
-    // The copy's progress on the status line; Escape pressed meanwhile interrupts it after the kind
-    // in progress.
+    // The copy's progress in the progress window, one step a kind, and on the status line; Escape
+    // or "Interrompre", once confirmed, interrupts it after the kind in progress.
     class ProgressionFenetre : public ProgressionCopie
     {
     public:
@@ -26,16 +27,33 @@ namespace {
             : m_f(f)
         {
         }
+        void Debut(int nombreEtapes) override
+        {
+            m_etape = 0;
+            m_suite = dialogs::Progression().SetProgress(m_f.Caption(), nombreEtapes, 0, QStringLiteral("Copie de données"),
+                QString());
+        }
         void Etape(const QString& libelle) override
         {
             core::AfficheStatut(QStringLiteral("Traitement - Copie de données : ") + libelle);
+            if (m_suite) m_suite = dialogs::Progression().DoProgress(m_etape++, libelle);
             DoEvents();
         }
-        bool Interrompue() override { return core::ToucheEnAttente(vbKeyEscape, m_f.hWnd()); }
-        void Fin() override { core::AfficheStatut(QString()); }
+        bool Interrompue() override
+        {
+            if (m_suite) m_suite = dialogs::Progression().DoProgress(m_etape);
+            return !m_suite;
+        }
+        void Fin() override
+        {
+            dialogs::Progression().FinProgress();
+            core::AfficheStatut(QString());
+        }
 
     private:
         Form& m_f;
+        int m_etape = 0;
+        bool m_suite = true;
     };
 
     constexpr long CouleurBouton = 0xC0C0C0;

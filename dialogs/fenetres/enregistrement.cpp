@@ -3,6 +3,7 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "dialogs/fenetres/frminput.h"
+#include "dialogs/fenetres/frmperiode.h"
 #include "dialogs/fenetres/frmmemo.h"
 #include "dialogs/fenetres/frmwait.h"
 #include "dialogs/saisie.h"
@@ -40,13 +41,9 @@ namespace {
         if (!demande) return false;
         frmInput& f = forms::Nouvelle<frmInput>();
         forms::Load(f);
-        f.Caption(demande->legende);
-        f.Lbl.Caption(demande->libelle);
-        f.txt.Text(demande->texte);
         f.chkDefaut.Visible(demande->caseVisible);
         f.chkDefaut.Valeur(demande->caseCochee ? 1 : 0);
-        core::CentreFenetre(f);
-        core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
+        f.Saisie(demande->libelle, demande->texte, demande->legende, demande->videPermis);
         core::FermeFenetre(f);
         demande->valide = f.Tag() == QLatin1String("True");
         if (demande->valide) {
@@ -72,6 +69,7 @@ void enregistreFenetres()
     core::enregistreFenetre(QStringLiteral("FrmWait"), ouvreAttente);
     core::enregistreFenetre(QStringLiteral("frmInput"), ouvreSaisie);
     core::enregistreFenetre(QStringLiteral("frmMemo"), ouvreMemo);
+    installePeriodes();
 }
 
 } // namespace dialogs

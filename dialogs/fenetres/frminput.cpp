@@ -3,6 +3,7 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/touches.h"
 #include "core/msgboite.h"
+#include "platform/forms/execution.h"
 #include "platform/forms/clavier.h"
 
 namespace dialogs {
@@ -42,6 +43,24 @@ void frmInput::Form_Load()
     Tag(kFaux);
 }
 
+QString frmInput::Invite(const QString& invite)
+{
+    const QString t = invite.trimmed();
+    return t.endsWith(QLatin1Char(':')) ? t : t + QStringLiteral(" :");
+}
+
+void frmInput::Saisie(const QString& invite, const QString& defaut, const QString& legende, bool videPermis, long aide)
+{
+    forms::Load(*this);
+    Caption(legende);
+    Lbl.Caption(Invite(invite));
+    txt.Text(defaut);
+    m_videPermis = videPermis;
+    if (aide != 0) HelpContextID(static_cast<int>(aide));
+    core::CentreFenetre(*this);
+    core::OuvreFenetre(forms::Screen::ActiveForm(), *this, nullptr, core::ModeModal);
+}
+
 void frmInput::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (KeyCode == forms::vbKeyReturn && Shift == 0) {
@@ -62,7 +81,7 @@ void frmInput::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmInput::Bouton_Click(int Index)
 {
     if (Index == 1) {
-        if (txt.Text().trimmed().isEmpty()) {
+        if (!m_videPermis && txt.Text().trimmed().isEmpty()) {
             core::MsgBoite(QStringLiteral("!#La saisie est obligatoire."), Caption());
             txt.SetFocus();
             return;

@@ -52,7 +52,7 @@ void FrmWait::Construit()
     qorctl::StdBout& abandon = Bouton.cree(0);
     abandon.Caption(QStringLiteral("&Abandonner;Ech"));
     abandon.Move(4500, 1800, 1560, 360);
-    Bouton.lie(&CommandButton::Click, [this](int) { m_abandon = true; });
+    // No click handler: the wait sees the release on the button as it polls.
     Time.Enabled(true);
     Time.Interval(0);
     Time.Tick = [this] {
@@ -80,6 +80,7 @@ void FrmWait::Form_Activate()
     if (m_lancee) return;
     m_lancee = true;
     m_demarre = true;
+    m_guetteur.surveille(widget(), Bouton(0).widget());
     Time.Interval(1000);
     // The wait runs once the activation is over, inside the display's own event loop.
     QTimer::singleShot(0, widget(), [this] { attente(); });
@@ -100,7 +101,7 @@ void FrmWait::attente()
             ferme();
             return;
         }
-        if (m_abandon) break;
+        if (m_abandon || m_guetteur.leve()) break;
         DoEvents();
         if (!Loaded() || !m_demarre) return;
         // A short rest, so that the other workstations reach the file between two tries.

@@ -8,6 +8,7 @@
 // the screen with an AttenteReservation (dialogs/attente.h), which enregistreFenetres binds.
 
 #include "dialogs/attente.h"
+#include "dialogs/fenetres/interruption.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -51,6 +52,7 @@ private:
     bool m_demarre = false; // the wait is under way
     bool m_lancee = false; // the wait has run since the window was loaded
     bool m_abandon = false;
+    GuetteurInterruption m_guetteur;
 };
 
 } // namespace dialogs

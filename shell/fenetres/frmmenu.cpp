@@ -21,6 +21,8 @@
 #include "core/fenetres/html.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
+#include "dialogs/calendrier.h"
+#include "dialogs/fenetres/frmcalendrier.h"
 #include "shell/fenetres/frmboiteoutil.h"
 #include "shell/fenetres/frmdroitsess.h"
 #include "shell/fenetres/frmpassword.h"
@@ -163,6 +165,22 @@ public:
         company::FermeDossierFinancier();
         company::FermeLienComptable();
     }
+    // The company's calendar: opened with it, closed with it (its window first).
+    void OuvreCalendrier() override
+    {
+        try {
+            dialogs::Ouvre();
+        } catch (const vb::Erreur&) {
+            // A calendar that cannot be opened leaves empty day lists; the company opens.
+            core::GereErreur(QStringLiteral("Calendrier (Ouvre)"));
+        }
+    }
+    void FermeCalendrier() override
+    {
+        auto& calendrier = forms::Instance<dialogs::frmCalendrier>();
+        if (calendrier.Loaded()) forms::Unload(calendrier);
+        dialogs::Ferme();
+    }
 
 private:
     frmMenu& m_f;
@@ -177,6 +195,7 @@ public:
     {
     }
     void MenusReduits() override { m_f.MenusReduits(); }
+    void AfficheAlarmes() override { dialogs::AfficheAlarmes(); }
     void MajBarreIcones() override { m_f.Etat().MajBarreIcones(); }
     void DesactiveBulles() override { print::infoBull().Desactive(true); }
     // The due subscription entries, in automatic mode: their window shows itself only when
@@ -433,6 +452,8 @@ void frmMenu::chargement()
             if (!SortieEnCours) AuPremierPlan();
         });
     session::EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
+    // The calendar: F4 on every date field, icon 18.
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), dialogs::OuvreCalendrierParNom);
     session::EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
     session::EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
     // The separate financial module, brought forward or started.

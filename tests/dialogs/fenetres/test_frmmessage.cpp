@@ -169,8 +169,8 @@ TEST_F(FenetreMessage, LEsperluetteSAfficheTelleQuelle)
 // a folder.
 TEST_F(FenetreMessage, ImagesDesTroisIcones)
 {
-    const QString dossier = qEnvironmentVariable("VZ_IMAGES");
-    if (dossier.isEmpty()) GTEST_SKIP() << "VZ_IMAGES n'est pas défini";
+    if (qEnvironmentVariable("VZ_IMAGES").isEmpty()) GTEST_SKIP() << "VZ_IMAGES n'est pas défini";
+    const QString dossier = qEnvironmentVariable("VZ_IMAGES") + QStringLiteral("/dialogues");
     QDir().mkpath(dossier);
     const struct
     {

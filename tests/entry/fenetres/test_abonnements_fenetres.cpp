@@ -1,5 +1,6 @@
 // The subscription entries window and the reversal window, driven as a user drives them.
 
+#include "session/commandes.h"
 #include "entry/fenetres/frmcontrepasse.h"
 #include "entry/fenetres/frmecrauto.h"
 #include "core/fenetres/chainefenetre.h"
@@ -185,8 +186,10 @@ TEST_F(FenetreContrePassation, SansLeDroitDeSaisieLaFenetreNeSOuvrePas)
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmContrepasse")));
 }
 
-TEST_F(FenetreContrePassation, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
+TEST_F(FenetreContrePassation, F4DansLaDateOuvreLeCalendrierSurLeChamp)
 {
+    QList<QVariantList> ouvertures;
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), [&](const QVariantList& a) { ouvertures << a; });
     const long piece = facture();
     pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
         auto& w = dynamic_cast<entry::FrmContrePasse&>(f);
@@ -195,8 +198,11 @@ TEST_F(FenetreContrePassation, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
         pilote->clique(w.Bouton(0));
     });
     EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) }));
-    ASSERT_FALSE(pilote->messages().boites().isEmpty());
-    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Cette option n'est pas encore disponible."));
+    session::RetireOuvreur(QStringLiteral("frmCalendrier"));
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    ASSERT_EQ(ouvertures.size(), 1);
+    EXPECT_EQ(ouvertures.at(0).at(0).toString(), QStringLiteral("FrmContrepasse"));
+    EXPECT_EQ(ouvertures.at(0).at(2).toInt(), entry::FrmContrePasse::ChampDate);
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
 }
 

@@ -219,12 +219,18 @@ TEST_F(RepartitionFenetre, LesBoutonsDesLignesRestentContreLeBordDroit)
     forms::Unload(f);
 }
 
-TEST_F(RepartitionFenetre, F4DansLaDateDitQueLeCalendrierNEstPasDisponible)
+TEST_F(RepartitionFenetre, F4DansLaDateOuvreLeCalendrierSurLaCellule)
 {
+    QList<QVariantList> ouvertures;
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), [&](const QVariantList& a) { ouvertures << a; });
     auto& f = ouvreSur(1, QStringLiteral("DATE"));
     pilote->touche(forms::vbKeyF4);
-    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
-    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
+    session::RetireOuvreur(QStringLiteral("frmCalendrier"));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    ASSERT_EQ(ouvertures.size(), 1);
+    EXPECT_EQ(ouvertures.at(0).at(0).toString(), f.Name());
+    EXPECT_EQ(ouvertures.at(0).at(1).toString(), f.Saisie1.Name());
+    EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
     forms::Unload(f);
 }
 

@@ -1,6 +1,6 @@
-// What the entry window opens of subsystems not built yet says so plainly rather than doing
-// nothing: F4 on its dates (the calendar of the common dialogs), the analytic split an account
-// asks for after each of its lines.
+// What the entry window opens of other subsystems: F4 on its dates opens the calendar of the
+// common dialogs on the date; the analytic split an account asks for after each of its lines,
+// not built yet, says so plainly rather than doing nothing.
 
 #include "company/preferences.h"
 #include "entry/colonnes.h"
@@ -30,7 +30,7 @@ public:
     using SocieteSaisieFenetres::tape;
 };
 
-TEST_P(CalendrierSaisie, F4DitQueLeCalendrierNEstPasDisponible)
+TEST_P(CalendrierSaisie, F4OuvreLeCalendrierSurLaDate)
 {
     if (GetParam().champsEntete) {
         company::MagasinPreferences& p = company::preferences();
@@ -38,11 +38,16 @@ TEST_P(CalendrierSaisie, F4DitQueLeCalendrierNEstPasDisponible)
         p.PutPref(QStringLiteral("EENT"), QStringLiteral("O"));
         p.Parametre.clear();
     }
+    QList<QVariantList> ouvertures;
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), [&](const QVariantList& a) { ouvertures << a; });
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
     GetParam().place(*this, f);
     pilote->touche(forms::vbKeyF4);
-    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
-    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("frmCalendrier")));
+    session::RetireOuvreur(QStringLiteral("frmCalendrier"));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    ASSERT_EQ(ouvertures.size(), 1);
+    EXPECT_EQ(ouvertures.at(0).at(0).toString(), f.Name());
+    EXPECT_FALSE(ouvertures.at(0).at(1).toString().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, CalendrierSaisie,

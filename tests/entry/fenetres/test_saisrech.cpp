@@ -2,6 +2,7 @@
 // field only, a one-field search on Enter, Escape leaves without a value, two dates typed in the
 // wrong order are exchanged.
 
+#include "session/commandes.h"
 #include "entry/recherche.h"
 #include "entry/fenetres/frmsaisrech.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
@@ -89,15 +90,21 @@ TEST_F(FenetreRecherche, LesDatesALEnversSontEchangeesEnQuittantLaDeuxieme)
     EXPECT_EQ(vb::CStr(d.Result[1]), QStringLiteral("31/12/08"));
 }
 
-TEST_F(FenetreRecherche, F4DansUneDateDitQueLeCalendrierNEstPasDisponible)
+TEST_F(FenetreRecherche, F4DansUneDateOuvreLeCalendrierSurLeChamp)
 {
+    QList<QVariantList> ouvertures;
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), [&](const QVariantList& a) { ouvertures << a; });
     const entry::DemandeRecherche d = recherche(recherche::Dates, [&](FrmSaisRech& f) {
         pilote->focus(f.Saisie(0));
         pilote->touche(forms::vbKeyF4);
         pilote->touche(forms::vbKeyEscape);
     });
+    session::RetireOuvreur(QStringLiteral("frmCalendrier"));
     EXPECT_TRUE(d.vide());
-    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
+    EXPECT_TRUE(textesBoites().isEmpty());
+    ASSERT_EQ(ouvertures.size(), 1);
+    EXPECT_EQ(ouvertures.at(0).at(0).toString(), QStringLiteral("FrmSaisRech"));
+    EXPECT_EQ(ouvertures.at(0).at(2).toInt(), 0);
 }
 
 } // namespace

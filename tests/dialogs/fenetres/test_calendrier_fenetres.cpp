@@ -1,0 +1,310 @@
+// The calendar, period and progress windows driven as a user drives them.
+
+#include "dialogs/calendrier.h"
+#include "dialogs/fenetres/frmcalendrier.h"
+#include "dialogs/fenetres/frmliste.h"
+#include "dialogs/fenetres/frmperiode.h"
+#include "dialogs/fenetres/frmprogression.h"
+#include "dialogs/periodeformule.h"
+
+#include "core/fenetres/periodes.h"
+#include "core/processus.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/horloge.h"
+#include "tests/core/base_dossier.h"
+#include "tests/support/horloge.h"
+
+#include "core/ini.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace dialogs;
+
+namespace {
+
+// A criteria window with a pair of date fields.
+class frmCriteres : public forms::Form
+{
+public:
+    frmCriteres()
+        : Form(QStringLiteral("frmCriteres"))
+    {
+    }
+    qorctl::StdSais Du { this, QStringLiteral("Du") };
+    qorctl::StdSais Au { this, QStringLiteral("Au") };
+
+protected:
+    void Construit() override
+    {
+        Caption(QStringLiteral("Critères"));
+        Move(0, 0, 4800, 2400);
+        Du.Format(QStringLiteral("JMA"));
+        Au.Format(QStringLiteral("JMA"));
+        Du.Move(240, 240, 1500, 330);
+        Au.Move(2040, 240, 1500, 330);
+    }
+};
+
+class CalendrierFenetres : public BaseDossierTest
+{
+protected:
+    void SetUp() override
+    {
+        BaseDossierTest::SetUp();
+        ecran.reset(); // the boxes go to the windows' script
+        pilote = std::make_unique<forms::Pilote>();
+    }
+    void TearDown() override
+    {
+        pilote.reset();
+        BaseDossierTest::TearDown();
+    }
+    QStringList textesBoites() const
+    {
+        QStringList t;
+        for (const auto& b : pilote->messages().boites()) t << b.texte;
+        return t;
+    }
+    std::unique_ptr<forms::Pilote> pilote;
+};
+
+QString dossierImages()
+{
+    const QString d = qEnvironmentVariable("VZ_IMAGES");
+    if (d.isEmpty()) return {};
+    QDir().mkpath(d + QStringLiteral("/dialogues"));
+    return d + QStringLiteral("/dialogues/");
+}
+
+} // namespace
+
+// F4 on the pair: the calendar opens on the fields' dates, the keys move and extend the range, the
+// fields follow, Enter closes with the earlier date first.
+TEST_F(CalendrierFenetres, UnePeriodeChoisieAuClavierRemplitLesDeuxChamps)
+{
+    auto& f = forms::Instance<frmCriteres>();
+    f.Show();
+    f.Du.Text(QStringLiteral("20/03/08"));
+    f.Au.Text(QStringLiteral("10/03/08"));
+    auto& c = forms::Instance<frmCalendrier>();
+    c.PopupCalendrier(&f, &f.Du, &f.Au);
+    ASSERT_TRUE(c.Loaded());
+    EXPECT_EQ(f.Du.Text(), QStringLiteral("10/03/08"));
+    EXPECT_EQ(f.Au.Text(), QStringLiteral("20/03/08"));
+    EXPECT_EQ(c.selection().curseur(), QDate(2008, 3, 20));
+    c.SetFocus();
+    forms::DoEvents();
+    pilote->touche(forms::vbKeyLeft);
+    EXPECT_EQ(f.Du.Text(), QStringLiteral("19/03/08"));
+    pilote->touche(forms::vbKeyRight, forms::vbShiftMask);
+    pilote->touche(forms::vbKeyDown, forms::vbShiftMask);
+    EXPECT_EQ(f.Du.Text(), QStringLiteral("19/03/08"));
+    EXPECT_EQ(f.Au.Text(), QStringLiteral("27/03/08"));
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmCalendrier")), nullptr);
+    EXPECT_EQ(f.Au.Text(), QStringLiteral("27/03/08"));
+    forms::Unload(f);
+}
+
+TEST_F(CalendrierFenetres, InformationsDUnDimancheFerme)
+{
+    etatCalendrier().hebdo[6] = true;
+    auto& c = forms::Instance<frmCalendrier>();
+    c.PopupCalendrier(nullptr, nullptr, nullptr, QDate(2008, 3, 2), QDate(2008, 3, 2));
+    c.ExecuteCommande(QStringLiteral("C_MENU_INFO"));
+    const QStringList textes = textesBoites();
+    ASSERT_EQ(textes.size(), 1);
+    EXPECT_TRUE(textes.at(0).contains(QStringLiteral("1 jour chômé")));
+    EXPECT_TRUE(textes.at(0).contains(QStringLiteral("Aucun jour ouvré")));
+    EXPECT_TRUE(c.selection().unJour());
+    c.ExecuteCommande(QStringLiteral("C_MENU_QUITTER"));
+}
+
+// A company alone in its data folder cannot export its calendar.
+TEST_F(CalendrierFenetres, ExportSansAutreSocieteLeDit)
+{
+    auto& c = forms::Instance<frmCalendrier>();
+    c.PopupCalendrier(nullptr, nullptr, nullptr);
+    c.ExecuteCommande(QStringLiteral("C_MENU_COPIER"));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Copie"));
+    EXPECT_EQ(c.modePanneau(), 0);
+    c.ExecuteCommande(QStringLiteral("C_MENU_QUITTER"));
+}
+
+TEST_F(CalendrierFenetres, LeModeDesSemainesEstGardeDansLIniDesDonnees)
+{
+    auto& c = forms::Instance<frmCalendrier>();
+    c.PopupCalendrier(nullptr, nullptr, nullptr);
+    c.ChangeModeSemaine(2);
+    EXPECT_EQ(core::LitIni(QStringLiteral("Général"), QStringLiteral("Mode première semaine")).trimmed(), QStringLiteral("2"));
+    c.ExecuteCommande(QStringLiteral("C_MENU_QUITTER"));
+    // A new window reads it back.
+    forms::Instance<frmCalendrier>().PopupCalendrier(nullptr, nullptr, nullptr);
+    EXPECT_EQ(forms::Instance<frmCalendrier>().modeSemaine(), 2);
+    forms::Instance<frmCalendrier>().ExecuteCommande(QStringLiteral("C_MENU_QUITTER"));
+}
+
+// A named period defined in the pop-up's set-up window, then applied to the pair.
+TEST_F(CalendrierFenetres, UnePeriodeNommeeSeDefinitPuisSApplique)
+{
+    vb::Horloge::fixe(vb::DateSerial(2024, 6, 15));
+    auto& f = forms::Instance<frmCriteres>();
+    f.Show();
+    core::EnregistrePeriode(QStringLiteral("BAL"), f.Du, &f.Au);
+    installePeriodes();
+    f.Du.SetFocus();
+    forms::DoEvents();
+    core::BasculePeriode(f);
+    forms::Form* popup = pilote->fenetre(QStringLiteral("FrmPeriode"));
+    ASSERT_NE(popup, nullptr);
+    auto& p = dynamic_cast<FrmPeriode&>(*popup);
+    EXPECT_EQ(p.lstParam.ListCount(), 1);
+    pilote->pendantModal([&](forms::Form& param) {
+        pilote->saisit(pilote->controle(param, QStringLiteral("Saisie"), 0), QStringLiteral("Mois dernier"));
+        pilote->saisit(pilote->controle(param, QStringLiteral("Saisie"), 1), QStringLiteral("-1 MOIS,C"));
+        pilote->clique(pilote->controle(param, QStringLiteral("Bouton"), 1));
+    });
+    p.ExecuteActionPeriode(1);
+    ASSERT_EQ(p.lstParam.ListCount(), 2);
+    EXPECT_EQ(p.lstParam.List(1), QStringLiteral("Mois dernier"));
+    ASSERT_EQ(PeriodesDuGroupe(QStringLiteral("BAL")).size(), 1);
+    p.ChoisitPeriode();
+    EXPECT_EQ(f.Du.Text(), QStringLiteral("01/05/24"));
+    EXPECT_EQ(f.Au.Text(), QStringLiteral("31/05/24"));
+    core::installeFenetrePeriode(nullptr);
+    forms::Unload(f);
+}
+
+TEST_F(CalendrierFenetres, UnePeriodeRefuseeGardeLaFenetreOuverte)
+{
+    pilote->pendantModal([&](forms::Form& param) {
+        pilote->saisit(pilote->controle(param, QStringLiteral("Saisie"), 0), QStringLiteral("Hier"));
+        pilote->saisit(pilote->controle(param, QStringLiteral("Saisie"), 1), QStringLiteral("-1 JOURS,C"));
+        pilote->clique(pilote->controle(param, QStringLiteral("Bouton"), 1));
+        EXPECT_TRUE(param.Loaded());
+        pilote->clique(pilote->controle(param, QStringLiteral("Bouton"), 0));
+    });
+    auto& param = forms::Nouvelle<FrmPeriodeParam>();
+    param.setLocales(QStringLiteral("BAL"), 0);
+    forms::Load(param);
+    param.Show(forms::vbModal);
+    EXPECT_FALSE(FrmPeriodeParam::DerniereIssue().resultat);
+    EXPECT_TRUE(textesBoites().contains(QStringLiteral("Seul le calcul en mois ou en année peut être déclaré comme 'complet'.")));
+    EXPECT_TRUE(PeriodesDuGroupe(QStringLiteral("BAL")).isEmpty());
+}
+
+TEST_F(CalendrierFenetres, ProgressionTempsRestantEtInterruption)
+{
+    EXPECT_TRUE(Progression().SetProgress(QStringLiteral("Copie"), 0, 0));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmProgression")), nullptr);
+
+    frmProgression& p = Progression();
+    EXPECT_TRUE(p.SetProgress(QStringLiteral("Conversion Euro"), 100, 0, QStringLiteral("Conversion rapprochement")));
+    EXPECT_TRUE(p.PanelTitre.Visible());
+    vztest::horloge().pause(60000);
+    EXPECT_TRUE(p.DoProgress(30));
+    EXPECT_EQ(p.TimeRest.Caption(), QStringLiteral("3 minutes restantes ..."));
+    EXPECT_EQ(p.Progress.Value(), 30);
+    // Escape: "Poursuivre" goes on.
+    pilote->messages().reponds(QStringLiteral("Poursuivre"));
+    QCoreApplication::postEvent(p.widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(p.DoProgress(31));
+    EXPECT_TRUE(p.Loaded());
+    // A release on "&Interrompre", then the confirmation.
+    pilote->messages().reponds(QStringLiteral("Interrompre"));
+    QWidget* bouton = p.Bouton.widget();
+    QCoreApplication::postEvent(bouton,
+        new QMouseEvent(QEvent::MouseButtonRelease, QPointF(2, 2), bouton->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier));
+    EXPECT_FALSE(p.DoProgress(32));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmProgression")), nullptr);
+    ASSERT_EQ(pilote->messages().boites().size(), 2);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Conversion Euro"));
+}
+
+TEST_F(CalendrierFenetres, Images)
+{
+    const QString d = dossierImages();
+    if (d.isEmpty()) GTEST_SKIP() << "VZ_IMAGES n'est pas défini";
+    vb::Horloge::fixe(vb::DateSerial(2008, 5, 14));
+    EtatCalendrier& e = etatCalendrier();
+    e.feriesFixes = FeriesFixesDefaut;
+    e.feriesVariables = QStringLiteral("@12052008@01052008");
+    e.feriesSociete = QStringLiteral("@02052008");
+    e.alarmes = QStringLiteral("@20052008");
+    e.hebdo[6] = true;
+    auto& c = forms::Instance<frmCalendrier>();
+    c.PopupCalendrier(nullptr, nullptr, nullptr, QDate(2008, 5, 14), QDate(2008, 5, 16));
+    forms::DoEvents();
+    EXPECT_TRUE(pilote->capture(c, d + QStringLiteral("calendrier.png")));
+    c.ExecuteCommande(QStringLiteral("C_MENU_QUITTER"));
+
+    Progression().SetProgress(QStringLiteral("Copie des données d'une société"), 10, 0, QStringLiteral("Copie de données"),
+        QStringLiteral("Plan comptable"));
+    vztest::horloge().pause(60000);
+    Progression().DoProgress(3);
+    EXPECT_TRUE(pilote->capture(Progression(), d + QStringLiteral("progression.png")));
+    Progression().FinProgress();
+
+    auto& f = forms::Instance<frmCriteres>();
+    f.Show();
+    EnregistrePeriodeNommee(QStringLiteral("BAL"), 0, QStringLiteral("Mois dernier"), QStringLiteral("-1 MOIS,C"));
+    EnregistrePeriodeNommee(QStringLiteral("BAL"), 0, QStringLiteral("Quinze jours"), QStringLiteral("-15 JOURS"));
+    core::EnregistrePeriode(QStringLiteral("BAL"), f.Du, &f.Au);
+    installePeriodes();
+    f.Du.SetFocus();
+    forms::DoEvents();
+    core::BasculePeriode(f);
+    forms::DoEvents();
+    if (forms::Form* popup = pilote->fenetre(QStringLiteral("FrmPeriode"))) {
+        EXPECT_TRUE(pilote->capture(*popup, d + QStringLiteral("periodes.png")));
+        auto& param = forms::Nouvelle<FrmPeriodeParam>();
+        param.setLocales(QStringLiteral("BAL"), 1);
+        forms::Load(param);
+        param.Show();
+        forms::DoEvents();
+        EXPECT_TRUE(pilote->capture(param, d + QStringLiteral("definition-du-filtre.png")));
+        forms::Unload(param);
+    }
+    core::installeFenetrePeriode(nullptr);
+    forms::Unload(f);
+
+    auto& liste = forms::Nouvelle<frmListe>();
+    for (const char* societe : { "SOC01   Boulangerie Martin", "SOC02   Garage du Port", "SOC03   Pharmacie Centrale" })
+        liste.AddListe(QString::fromUtf8(societe));
+    pilote->pendantModal([&](forms::Form& l) {
+        EXPECT_TRUE(pilote->capture(l, d + QStringLiteral("liste.png")));
+        pilote->touche(forms::vbKeyEscape);
+    });
+    QString choix;
+    liste.GetChoix(QStringLiteral("Sociétés"), choix);
+}
+
+TEST_F(CalendrierFenetres, LaFenetreDeTraitementEcritSesLignesEtSignaleAnnuler)
+{
+    auto& t = forms::Instance<frmTraitement>();
+    forms::Load(t);
+    t.Show();
+    t.indice(1);
+    t.ZoneTexte(QStringLiteral("Compte :"));
+    t.ZoneAffiche(QStringLiteral("411000000"));
+    EXPECT_EQ(t.Texte(1).Caption(), QStringLiteral("Compte :"));
+    EXPECT_EQ(t.Affiche(1).Caption(), QStringLiteral("411000000"));
+    EXPECT_FALSE(t.Quitter());
+    pilote->clique(t.Bouton(0));
+    EXPECT_TRUE(t.Quitter());
+    t.Deload();
+    EXPECT_FALSE(t.Quitter());
+    EXPECT_EQ(t.indice(), 0);
+    forms::Unload(t);
+}
