@@ -20,6 +20,7 @@ set(VZ_COUCHES
   "lists: lists"
   "accounts: accounts"
   "entry: entry"
+  "editions: editions"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")

@@ -3,6 +3,7 @@
 #include "accounts/schema_comptes.h"
 #include "company/civilites.h"
 #include "core/schema.h"
+#include "editions/requeteecran.h"
 #include "lists/parametres.h"
 #include "lists/vues.h"
 #include "server/schema_serveur.h"
@@ -21,6 +22,7 @@ void declareTout(core::schema::Registre& r)
     lists::declareParametresPredefinis(r);
     server::declareStructureServeur(r);
     accounts::declareStructureComptes(r);
+    editions::declareStructureEditions(r);
 }
 
 } // namespace structure
