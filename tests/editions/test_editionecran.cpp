@@ -3,6 +3,8 @@
 // restored, the filter, and the print refused without its model.
 
 #include "editions/editionecran.h"
+#include "editions/graphique.h"
+#include "platform/vb/dates.h"
 #include "tests/editions/base_editions.h"
 #include "tests/support/texte.h"
 
@@ -112,6 +114,56 @@ TEST(ContexteEdEcran, RelitCeQuIlEcritEtIgnoreLeReste)
     c.filtre = QStringLiteral("[Ecritures].[Debit] > 10");
     EXPECT_EQ(ContexteEdEcran::lit(c.serialise()), c);
     EXPECT_EQ(ContexteEdEcran::lit(QByteArray("\x01\x02garbage")), ContexteEdEcran {});
+}
+
+} // namespace
+
+namespace {
+
+class GraphiqueTest : public BaseEditionsTest
+{
+protected:
+    void declare(core::schema::Registre& r) override
+    {
+        BaseEditionsTest::declare(r);
+        using namespace core::schema;
+        Table e(QStringLiteral("Ecritures"), QStringLiteral("entry"));
+        e.champs = { champ(QStringLiteral("Date"), dao::dbDate), texte(QStringLiteral("Journal"), 5).videPermis(),
+            texte(QStringLiteral("Compte"), 9).videPermis(), champ(QStringLiteral("Montant"), dao::dbCurrency),
+            champ(QStringLiteral("Sens"), dao::dbInteger) };
+        r.declare(BaseDossier, e);
+    }
+};
+
+TEST_F(GraphiqueTest, DebitCreditEtSoldeCumuleParMois)
+{
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, 'AC', '401000', 100, 2)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/20/2008#, 'BQ', '401000', 40, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/05/2008#, 'BQ', '401000', 60, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/05/2008#, 'BQ', '512000', 60, 2)"));
+    const SeriesGraphique s
+        = SeriesMensuelles(db(), QStringLiteral("LPC"), QStringLiteral("401000"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 4, 30));
+    EXPECT_EQ(s.titre, QStringLiteral("Mouvements mensuels du compte 401000"));
+    EXPECT_EQ(s.mois, (QStringList { QStringLiteral("01/2008"), QStringLiteral("02/2008"), QStringLiteral("03/2008"), QStringLiteral("04/2008") }));
+    EXPECT_EQ(s.debit, (QList<double> { 40, 0, 60, 0 }));
+    EXPECT_EQ(s.credit, (QList<double> { 100, 0, 0, 0 }));
+    EXPECT_EQ(s.solde, (QList<double> { -60, -60, 0, 0 }));
+    const SeriesGraphique j
+        = SeriesMensuelles(db(), QStringLiteral("LJOURN"), QStringLiteral("BQ"), vb::DateSerial(2008, 3, 1), vb::DateSerial(2008, 3, 31));
+    EXPECT_EQ(j.debit, QList<double> { 60 });
+    EXPECT_EQ(j.credit, QList<double> { 60 });
+    EXPECT_TRUE(SeriesMensuelles(db(), QStringLiteral("LXX"), QStringLiteral("1"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 1, 31)).vide());
+}
+
+TEST(SeriesConsultation, LignesDuMoisSansLeTotal)
+{
+    const SeriesGraphique s = SeriesConsultation(
+        { { QStringLiteral("Janvier 2008"), QStringLiteral("1 200,50"), QStringLiteral("0,00"), QStringLiteral("1 200,50") },
+            { QString(), QStringLiteral("1 200,50"), QStringLiteral("0,00"), QStringLiteral("1 200,50") } },
+        QStringLiteral("411000"));
+    EXPECT_EQ(s.titre, QStringLiteral("Consultation Mensuelle du compte 411000"));
+    EXPECT_EQ(s.mois, QStringList { QStringLiteral("Janvier 2008") });
+    EXPECT_DOUBLE_EQ(s.debit[0], 1200.5);
 }
 
 } // namespace
