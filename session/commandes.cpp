@@ -346,8 +346,6 @@ const QStringList& FenetresNonBranchees()
 {
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
-        // chart of accounts and reference data
-        QStringLiteral("FrmGraphique"),
         // entry, deferred entry
         QStringLiteral("FrmSimubrou"),
         QStringLiteral("FrmSaisieSimple"), QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmValideSimple"),
@@ -387,7 +385,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmUtiReorgTous"), QStringLiteral("LanceArchivage"), QStringLiteral("HistoriqueArchives"),
         QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria
-        QStringLiteral("frmCalendrier"), QStringLiteral("FrmSauvDonnees"), QStringLiteral("frmParaMasque"),
+        QStringLiteral("frmCalendrier"),
     };
     return liste;
 }

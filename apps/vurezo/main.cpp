@@ -13,6 +13,7 @@
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
 #include "entry/fenetres/frmecri.h"
+#include "editions/fenetres/criteresfenetre.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
 #include "lists/fenetres/ouverture.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv)
     accounts::enregistreFenetresReferences();
     accounts::installeControlesPreferences();
     entry::enregistreFenetres();
+    editions::enregistreFenetres();
     entry::enregistreFrmRepEch();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();

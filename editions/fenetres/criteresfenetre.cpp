@@ -2,12 +2,18 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
+#include "editions/editionecran.h"
+#include "editions/fenetres/frmedecran.h"
+#include "editions/fenetres/frmgraphique.h"
 #include "editions/fenetres/frmparamasque.h"
 #include "editions/fenetres/frmsauvdonnees.h"
 #include "lists/fenetres/frmfiltre.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/stdsais.h"
+#include "session/commandes.h"
+
+#include "platform/vb/erreur.h"
 
 #include <QHash>
 #include <memory>
@@ -155,6 +161,27 @@ namespace {
         return true;
     }
 
+    // The screen edition over a request, modeless from the active window.
+    bool ouvreEdEcran(core::LogiqueFenetre& logique, core::ModeOuverture)
+    {
+        auto* edition = dynamic_cast<EditionEcran*>(&logique);
+        if (!edition) return false;
+        FrmEdEcran& f = forms::Nouvelle<FrmEdEcran>();
+        forms::Load(f);
+        try {
+            f.InitEdEcran(*edition);
+        } catch (const vb::Erreur&) {
+            forms::Unload(f);
+            throw;
+        }
+        return core::OuvreFenetre(forms::Screen::ActiveForm(), f);
+    }
+
+    QString argument(const QVariantList& arguments, int i)
+    {
+        return i < arguments.size() ? arguments[i].toString() : QString();
+    }
+
 } // namespace
 
 QString ValeursFiltre(forms::Form& fenetre, const QString& rangs)
@@ -186,6 +213,24 @@ void enregistreFenetres()
     core::enregistreFenetre(QStringLiteral("FrmFiltre"), ouvreFiltre);
     core::enregistreFenetre(QStringLiteral("FrmSauvDonnees"), ouvreSauvegarde);
     core::enregistreFenetre(QStringLiteral("frmParaMasque"), ouvreRestauration);
+    core::enregistreFenetre(QStringLiteral("FrmEdEcran"), ouvreEdEcran);
+    installeEditionEcran();
+    session::EnregistreOuvreur(QStringLiteral("FrmGraphique"), [](const QVariantList& arguments) {
+        OuvreGraphique(argument(arguments, 0), argument(arguments, 1));
+    });
+    // By name: the edition type and the set in use.
+    session::EnregistreOuvreur(QStringLiteral("FrmSauvDonnees"), [](const QVariantList& arguments) {
+        DemandeSauvegarde d;
+        d.TypeEdition = argument(arguments, 0);
+        d.NomEdition = argument(arguments, 1);
+        core::ecran().OuvreFenetre(d, core::OuvertureModale);
+    });
+    session::EnregistreOuvreur(QStringLiteral("frmParaMasque"), [](const QVariantList& arguments) {
+        DemandeRestauration d;
+        d.TypeEdition = argument(arguments, 0);
+        d.NomEdition = argument(arguments, 1);
+        core::ecran().OuvreFenetre(d, core::OuvertureModale);
+    });
 }
 
 } // namespace editions
