@@ -241,6 +241,26 @@ QList<LigneEdEcran> EditionEcran::lignes(dao::Database& db) const
     return resultat;
 }
 
+dao::Recordset EditionEcran::ouvre(dao::Database& db) const
+{
+    return db.OpenRecordset(sql(), dao::dbOpenDynaset);
+}
+
+QList<LigneEdEcran> EditionEcran::litLignes(dao::Recordset& rs, int n) const
+{
+    const int colonnes = int(m_colonnes.size());
+    QList<LigneEdEcran> lues;
+    const dao::Fields champs = rs.fields();
+    for (int k = 0; k < n && !rs.Eof(); ++k) {
+        LigneEdEcran l { LigneEdEcran::Detail, 0, QList<vb::Variant>(colonnes) };
+        for (int i = 0; i < colonnes; ++i)
+            l.valeurs[i] = champs(i).Value();
+        lues.append(l);
+        rs.MoveNext();
+    }
+    return lues;
+}
+
 QList<EditionEcran::ContexteSauve> EditionEcran::contextesSauves(dao::Database& db) const
 {
     QList<ContexteSauve> liste;

@@ -71,6 +71,10 @@ public:
     // The rows as shown: without grouping the detail and a total line when a column sums; with
     // grouping a header per group, its rows and its sub-total.
     QList<LigneEdEcran> lignes(dao::Database& db) const;
+    // The detail rows as the grid reads them while it scrolls: the recordset of sql(), then at
+    // most n rows at a time from its current row.
+    dao::Recordset ouvre(dao::Database& db) const;
+    QList<LigneEdEcran> litLignes(dao::Recordset& rs, int n) const;
 
     ContexteEdEcran contexte;
 

@@ -31,7 +31,7 @@ namespace {
 
     // The colour of the group headers; each deeper level a lighter tint of it.
     const long kCouleurGroupes = vb::RGB(40, 70, 150);
-    constexpr int kLotLecture = 500;
+    constexpr int kLotLecture = 100;
 
     QColor couleur(long c)
     {
@@ -55,8 +55,9 @@ public:
         m_colonnes = edition.colonnes();
         m_lignes.clear();
         m_rs = {};
+        m_edition = &edition;
         if (edition.contexte.groupes.isEmpty()) {
-            m_rs = db.OpenRecordset(edition.sql(), dao::dbOpenSnapshot);
+            m_rs = edition.ouvre(db);
             lit(kLotLecture);
         } else {
             m_lignes = edition.lignes(db);
@@ -131,16 +132,7 @@ public:
 private:
     void lit(int nombre)
     {
-        const int n = int(m_colonnes.size());
-        QList<LigneEdEcran> lues;
-        const dao::Fields champs = m_rs.fields();
-        for (int k = 0; k < nombre && !m_rs.Eof(); ++k) {
-            LigneEdEcran l { LigneEdEcran::Detail, 0, QList<vb::Variant>(n) };
-            for (int i = 0; i < n; ++i)
-                l.valeurs[i] = champs(i).Value();
-            lues.append(l);
-            m_rs.MoveNext();
-        }
+        const QList<LigneEdEcran> lues = m_edition->litLignes(m_rs, nombre);
         if (lues.isEmpty()) return;
         const bool reinitialise = m_lignes.isEmpty();
         if (!reinitialise) beginInsertRows({}, int(m_lignes.size()), int(m_lignes.size() + lues.size() - 1));
@@ -151,6 +143,7 @@ private:
     QList<ColonneEdEcran> m_colonnes;
     QList<LigneEdEcran> m_lignes;
     dao::Recordset m_rs;
+    const EditionEcran* m_edition = nullptr;
 };
 
 void FrmPopupEdEcran::Prepare(const QList<EditionEcran::ContexteSauve>& contextes)
