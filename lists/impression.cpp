@@ -1,4 +1,5 @@
 #include "lists/impression.h"
+#include "session/editionecran.h"
 
 #include "core/modbase.h"
 #include "core/msgboite.h"
@@ -20,10 +21,13 @@ namespace {
         return core::base().DbParam;
     }
 
-    void ecranNonDisponible()
+    // The screen edition over the rows of the list's current view, in place of a print.
+    void editionEcran(Liste& liste)
     {
-        core::MsgBoite(QStringLiteral("!#Impression impossible : l'édition à l'écran n'est pas disponible."),
-            QStringLiteral("Impression"));
+        session::DemandeEditionEcran demande;
+        demande.sql = liste.RequeteComplete(liste.GetRequete());
+        demande.titre = liste.GetTitre().isEmpty() ? liste.Caption() : liste.GetTitre();
+        session::PrepareEditionEcran(liste.Caption(), liste.GetType(), demande);
     }
 
     void zoneNonDefinie()
@@ -281,7 +285,7 @@ void ImprimeListe(Liste& liste, print::TravailImpression& travail, bool direct)
         if (travail.ParMoteur)
             print::moteurImpression().ImprimeEdition(travail);
         else
-            ecranNonDisponible();
+            editionEcran(liste);
     } catch (const vb::Erreur&) {
         if (direct) print::SupprimeModele(baseEditions(), travail.TypeEdition, genere);
         liste.SynchroAff(true);
@@ -298,8 +302,7 @@ void ImprimeListeCourante(Liste& liste, bool ecran)
     travail.Titre = liste.GetTitre();
     travail.CodeListe = liste.GetType();
     if (ecran) {
-        travail.ParMoteur = false;
-        ecranNonDisponible();
+        editionEcran(liste);
         return;
     }
     travail.ParMoteur = true;

@@ -346,8 +346,6 @@ const QStringList& FenetresNonBranchees()
 {
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
-        // chart of accounts and reference data
-        QStringLiteral("FrmGraphique"),
         // entry, deferred entry
         QStringLiteral("FrmEditSimple"),
         // statements and editions
@@ -385,7 +383,6 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmUtiReorgTous"), QStringLiteral("LanceArchivage"), QStringLiteral("HistoriqueArchives"),
         QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria
-        QStringLiteral("FrmSauvDonnees"), QStringLiteral("frmParaMasque"),
     };
     return liste;
 }

@@ -217,14 +217,6 @@ void declareStructureVoisins(Registre& r)
     };
     r.declare(BaseDossier, differees);
 
-    // Saved list contexts (list browser); the views and positions are the list browser's own.
-    Table contextes(QStringLiteral("SysContextes"), QStringLiteral("lists"));
-    contextes.champs = {
-        texte(QStringLiteral("TypeVue"), 10).videPermis(),
-        texte(QStringLiteral("Nom"), 50).videPermis(),
-        champ(QStringLiteral("Contexte"), dao::dbMemo).videPermis(),
-    };
-    r.declare(BaseDossier, contextes);
     // The edition models and parameter sets of the edition-parameter database (print engine).
     Table param(QStringLiteral("Param"), QStringLiteral("print"));
     param.champs = {

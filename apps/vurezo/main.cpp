@@ -16,6 +16,7 @@
 #include "dialogs/fenetres/frmmessage.h"
 #include "editions/fenetres/frmparam.h"
 #include "entry/fenetres/frmecri.h"
+#include "editions/fenetres/criteresfenetre.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
 #include "lists/fenetres/ouverture.h"

@@ -262,7 +262,7 @@ void OuvreFrmParam()
     core::OuvreFenetre(forms::Screen::ActiveForm(), f);
 }
 
-void enregistreFenetres()
+void enregistreConcepteur()
 {
     session::EnregistreOuvreur(QStringLiteral("frmParam"), [](const QVariantList&) {
         try {

@@ -64,7 +64,7 @@ private:
 
 // Opens the window through the chain, from the active window.
 void OuvreFrmParam();
-// Registers "frmParam" with the main menu.
-void enregistreFenetres();
+// Registers "frmParam" with the main menu (through editions::enregistreFenetres).
+void enregistreConcepteur();
 
 } // namespace editions

@@ -447,4 +447,32 @@ TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditi
         (QStringList { QStringLiteral("1\tStandard"), QStringLiteral("2\tArchivage DGI"), QStringLiteral("3\tJournal de la boulangerie") }));
 }
 
+// A newcomer looks at an account of the standard chart: from the list of the chart of accounts the
+// card opens on the first account, and its "Graphique" shows the account's months in a chart.
+TEST_F(Parcours, LeGraphiqueDUnCompteSOuvreDepuisSaFiche)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Init."), QStringLiteral("Plan Comptable"), QStringLiteral("Plan Comptable Dossier") }));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmQORListe")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("FrmPlanCp"))) << poste->etat().toStdString();
+    const QString compte = poste->texte(QStringLiteral("FrmPlanCp"), QStringLiteral("Saisie(0)"));
+    ASSERT_FALSE(compte.isEmpty());
+    ASSERT_TRUE(poste->clique(QStringLiteral("FrmPlanCp"), QStringLiteral("Bouton(7)"))); // "Graphique"
+    ASSERT_TRUE(poste->attends(QStringLiteral("FrmGraphique"))) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(QStringLiteral("FrmGraphique")), QStringLiteral("Mouvements mensuels du compte ") + compte);
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmGraphique"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmPlanCp")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmQORListe")));
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
 } // namespace parcours

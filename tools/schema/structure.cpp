@@ -4,6 +4,7 @@
 #include "company/civilites.h"
 #include "core/schema.h"
 #include "dialogs/calendrier.h"
+#include "editions/requeteecran.h"
 #include "lists/parametres.h"
 #include "lists/vues.h"
 #include "server/schema_serveur.h"
@@ -23,6 +24,7 @@ void declareTout(core::schema::Registre& r)
     server::declareStructureServeur(r);
     accounts::declareStructureComptes(r);
     dialogs::declareStructureCalendrier(r);
+    editions::declareStructureEditions(r);
 }
 
 } // namespace structure

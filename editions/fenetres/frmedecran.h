@@ -1,0 +1,92 @@
+#pragma once
+// FrmEdEcran, the screen edition: a read-only grid over the request of a list or a query, its
+// columns titled by their display names, a grouping zone (the column the rows are grouped by,
+// each group with its header tinted by level and its sub-total), a totals zone, the filter
+// "Filtres et Tris..." of the main table, the pop-up of saved contexts (FrmPopupEdEcran) and the
+// print through the model "SYS_EDEC". Without grouping the rows are read as the grid scrolls.
+// Closing it lets every open criteria window refresh its list of contexts.
+
+#include "editions/editionecran.h"
+#include "platform/forms/controles.h"
+#include "platform/forms/fenetre.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+
+#include <QStringList>
+#include <memory>
+
+class QAbstractItemModel;
+class QTreeView;
+
+namespace lists {
+class FrmFiltre;
+}
+
+namespace editions {
+
+class ModeleEdEcran;
+
+// The pop-up of the screen edition: 15 items Cont(0) to Cont(14) (the context commands, then the
+// saved contexts); after Affiche, MnuTitre is the caption chosen ("" when none), Mnuindex its index.
+class FrmPopupEdEcran
+{
+public:
+    static constexpr int NombreItems = 15;
+    static constexpr int PremierContexte = 4;
+    QString Cont[NombreItems];
+    bool Visible[NombreItems] = {};
+    QString MnuTitre;
+    int Mnuindex = -1;
+    // Fills the items for the saved contexts of an edition.
+    void Prepare(const QList<EditionEcran::ContexteSauve>& contextes);
+    void Affiche(QWidget* proprietaire);
+};
+
+class FrmEdEcran : public forms::Form
+{
+public:
+    FrmEdEcran();
+    ~FrmEdEcran() override;
+
+    // 0 "&Quitter;Ech", 1 "&Filtre;F3", 2 "&Contextes;F6", 3 "&Imprimer;F5".
+    forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+    forms::Label lblGroupe { this, QStringLiteral("lblGroupe") };
+    forms::ComboBox cboGroupe { this, QStringLiteral("cboGroupe") };
+    forms::Label lblTotal { this, QStringLiteral("lblTotal") };
+
+    // Stores the request (its pending label fields go with it), builds the grid and shows it with
+    // the default context of its type.
+    void InitEdEcran(const EditionEcran& edition);
+    EditionEcran& edition() { return *m_edition; }
+    QTreeView* vue() const { return m_vue; }
+    // The grid's rows and titles.
+    QAbstractItemModel& modele() const;
+
+    void Regroupe(const QStringList& colonnes);
+    void Filtre(const QString& condition);
+    void SauveContexte(const QString& nom, bool defaut);
+    bool RestaureContexte(const QString& nom);
+    bool Imprime();
+    void MenuContextes();
+    void Bouton_Click(int Index);
+
+protected:
+    void Construit() override;
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void remplit();
+    void ouvreFiltre();
+    void demandeContexte(bool defaut);
+
+    std::unique_ptr<EditionEcran> m_edition;
+    QTreeView* m_vue = nullptr;
+    ModeleEdEcran* m_modele = nullptr;
+    lists::FrmFiltre* m_filtre = nullptr;
+    bool m_remplissage = false;
+};
+
+} // namespace editions

@@ -1,0 +1,169 @@
+// The screen edition over a table: columns titled by their display names and the label of a
+// related table, rows grouped with sub-totals and a total, contexts saved by type code and
+// restored, the filter, and the print refused without its model.
+
+#include "editions/editionecran.h"
+#include "editions/graphique.h"
+#include "platform/vb/dates.h"
+#include "tests/editions/base_editions.h"
+#include "tests/support/texte.h"
+
+#include <gtest/gtest.h>
+
+using namespace editions;
+
+namespace {
+
+class EditionEcranTest : public BaseEditionsTest
+{
+protected:
+    EditionEcran edition(const QString& sql = QStringLiteral("SELECT * FROM PlanCp"))
+    {
+        session::ParamEdEcran p;
+        p.TypeEdition = QStringLiteral("consult");
+        p.Sql = sql;
+        session::CreeRelation(p, QStringLiteral("PlanCp"), QStringLiteral("Compte"), QStringLiteral("PlanTiers"), QStringLiteral("Compte"));
+        p.ChampsTables.append({ QStringLiteral("PlanTiers"), QStringLiteral("Ville") });
+        EditionEcran e(p);
+        e.Init(db());
+        return e;
+    }
+    static QStringList titres(const EditionEcran& e)
+    {
+        QStringList t;
+        for (const ColonneEdEcran& c : e.colonnes())
+            t << c.titre;
+        return t;
+    }
+};
+
+TEST_F(EditionEcranTest, ColonnesTitreesParNomClairAvecLeLibelleJoint)
+{
+    const EditionEcran e = edition();
+    EXPECT_EQ(titres(e), (QStringList { QStringLiteral("N° de compte"), QStringLiteral("Intitulé"), QStringLiteral("Classe"),
+                             QStringLiteral("Solde"), QStringLiteral("Creation"), QStringLiteral("Ville (Tiers)") }));
+    EXPECT_EQ(e.colonnes()[3].alignement, 2086);
+    EXPECT_EQ(e.colonnes()[0].alignement, 2084);
+    EXPECT_TRUE(e.colonnes()[3].totalisable);
+}
+
+TEST_F(EditionEcranTest, GroupesSousTotauxEtTotal)
+{
+    EditionEcran e = edition();
+    e.contexte.groupes = { QStringLiteral("Classe") };
+    const QList<LigneEdEcran> l = e.lignes(db());
+    QStringList genres;
+    for (const LigneEdEcran& x : l)
+        genres << QString::number(x.genre);
+    // Class 4 (three accounts), 5 and 6 (one each), then the total.
+    EXPECT_EQ(genres.join(QString()), QStringLiteral("100021021023"));
+    EXPECT_DOUBLE_EQ(vb::CDbl(l[4].valeurs[3]), 113);
+    EXPECT_EQ(vb::CLng(l[4].valeurs[2]), 4);
+    EXPECT_DOUBLE_EQ(vb::CDbl(l.last().valeurs[3]), 117);
+    EXPECT_EQ(vb::CStr(l[1].valeurs[5]), QStringLiteral("Lyon"));
+}
+
+TEST_F(EditionEcranTest, ContexteSauveRestaureALaSecondeOuverture)
+{
+    EditionEcran e = edition();
+    e.contexte.groupes = { QStringLiteral("Classe") };
+    e.contexte.filtre = QStringLiteral("[PlanCp].[Solde] > 0");
+    e.sauveContexte(db(), QStringLiteral("Par classe"), true);
+    e.sauveContexte(db(), QStringLiteral("Autre"), true);
+    e.contexte = {};
+    e.sauveContexte(db(), QStringLiteral("Par classe"), true);
+    e.contexte.groupes = { QStringLiteral("Classe") };
+    e.contexte.filtre = QStringLiteral("[PlanCp].[Solde] > 0");
+    e.sauveContexte(db(), QStringLiteral("Par classe"), true);
+
+    EditionEcran seconde = edition();
+    ASSERT_TRUE(seconde.restaureContexteDefaut(db()));
+    EXPECT_EQ(seconde.contexte, e.contexte);
+    const auto sauves = seconde.contextesSauves(db());
+    ASSERT_EQ(sauves.size(), 2);
+    EXPECT_FALSE(sauves[0].defaut); // "Autre"
+    EXPECT_TRUE(sauves[1].defaut);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT First(Type) FROM SysContextes"))), QStringLiteral("CONSULT"));
+    // Filtered: the three accounts whose balance is above 0, two of class 4 and one of class 6.
+    EXPECT_EQ(seconde.lignes(db()).size(), 4 + 3 + 1);
+}
+
+TEST_F(EditionEcranTest, ImpressionSansModeleDitPourquoi)
+{
+    EditionEcran e = edition();
+    EXPECT_FALSE(e.Imprime(db()));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Erreur"));
+    EXPECT_EQ(ecran->boites()[0].texte,
+        QStringLiteral("Le paramétrage modèle n'existe pas.\nVeuillez effectuer une réorganisation de la société."));
+}
+
+TEST_F(EditionEcranTest, RequeteQuelconqueSansTablePrincipale)
+{
+    const EditionEcran e = edition(QStringLiteral("SELECT Classe, Sum(Solde) AS Total FROM PlanCp GROUP BY Classe"));
+    EXPECT_TRUE(e.tablePrincipale().isEmpty());
+    EXPECT_EQ(titres(e), (QStringList { QStringLiteral("Classe"), QStringLiteral("Total") }));
+    EXPECT_EQ(e.lignes(db()).size(), 4);
+}
+
+TEST(ContexteEdEcran, RelitCeQuIlEcritEtIgnoreLeReste)
+{
+    ContexteEdEcran c;
+    c.groupes = { QStringLiteral("Journal"), QStringLiteral("Compte") };
+    c.masquees = { QStringLiteral("Lig") };
+    c.filtre = QStringLiteral("[Ecritures].[Debit] > 10");
+    EXPECT_EQ(ContexteEdEcran::lit(c.serialise()), c);
+    EXPECT_EQ(ContexteEdEcran::lit(QByteArray("\x01\x02garbage")), ContexteEdEcran {});
+}
+
+} // namespace
+
+namespace {
+
+class GraphiqueTest : public BaseEditionsTest
+{
+protected:
+    void declare(core::schema::Registre& r) override
+    {
+        BaseEditionsTest::declare(r);
+        using namespace core::schema;
+        Table e(QStringLiteral("Ecritures"), QStringLiteral("entry"));
+        e.champs = { champ(QStringLiteral("Date"), dao::dbDate), texte(QStringLiteral("Journal"), 5).videPermis(),
+            texte(QStringLiteral("Compte"), 9).videPermis(), champ(QStringLiteral("Montant"), dao::dbCurrency),
+            champ(QStringLiteral("Sens"), dao::dbInteger) };
+        r.declare(BaseDossier, e);
+    }
+};
+
+TEST_F(GraphiqueTest, DebitCreditEtSoldeCumuleParMois)
+{
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, 'AC', '401000', 100, 2)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/20/2008#, 'BQ', '401000', 40, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/05/2008#, 'BQ', '401000', 60, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/05/2008#, 'BQ', '512000', 60, 2)"));
+    const SeriesGraphique s
+        = SeriesMensuelles(db(), QStringLiteral("LPC"), QStringLiteral("401000"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 4, 30));
+    EXPECT_EQ(s.titre, QStringLiteral("Mouvements mensuels du compte 401000"));
+    EXPECT_EQ(s.mois, (QStringList { QStringLiteral("01/2008"), QStringLiteral("02/2008"), QStringLiteral("03/2008"), QStringLiteral("04/2008") }));
+    EXPECT_EQ(s.debit, (QList<double> { 40, 0, 60, 0 }));
+    EXPECT_EQ(s.credit, (QList<double> { 100, 0, 0, 0 }));
+    EXPECT_EQ(s.solde, (QList<double> { -60, -60, 0, 0 }));
+    const SeriesGraphique j
+        = SeriesMensuelles(db(), QStringLiteral("LJOURN"), QStringLiteral("BQ"), vb::DateSerial(2008, 3, 1), vb::DateSerial(2008, 3, 31));
+    EXPECT_EQ(j.debit, QList<double> { 60 });
+    EXPECT_EQ(j.credit, QList<double> { 60 });
+    EXPECT_TRUE(SeriesMensuelles(db(), QStringLiteral("LXX"), QStringLiteral("1"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 1, 31)).vide());
+}
+
+TEST(SeriesConsultation, LignesDuMoisSansLeTotal)
+{
+    const SeriesGraphique s = SeriesConsultation(
+        { { QStringLiteral("Janvier 2008"), QStringLiteral("1 200,50"), QStringLiteral("0,00"), QStringLiteral("1 200,50") },
+            { QString(), QStringLiteral("1 200,50"), QStringLiteral("0,00"), QStringLiteral("1 200,50") } },
+        QStringLiteral("411000"));
+    EXPECT_EQ(s.titre, QStringLiteral("Consultation Mensuelle du compte 411000"));
+    EXPECT_EQ(s.mois, QStringList { QStringLiteral("Janvier 2008") });
+    EXPECT_DOUBLE_EQ(s.debit[0], 1200.5);
+}
+
+} // namespace
