@@ -36,7 +36,7 @@ namespace {
             core::programme().RepDonnees = vztest::dossierWindows(donnees);
             core::dossier().RepDossier = core::programme().RepDonnees;
             pilote = std::make_unique<forms::Pilote>();
-            enregistreFenetres();
+            enregistreConcepteur();
         }
         void TearDown() override
         {
