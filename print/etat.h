@@ -10,6 +10,7 @@
 #include "print/peripherique.h"
 #include "print/script.h"
 #include "print/services.h"
+#include "print/textebrut.h"
 
 #include <QString>
 #include <QStringList>
@@ -115,6 +116,7 @@ struct Etat
     int HauteurSortie = 0;
     QList<EntreeFonte> ListeFontes;
     SequencesTexte Sequences;
+    ModeTexte Texte; // the grid and raw printer of a kind "R" job
 
     // The loaded edition model, the page being filled and the page file of a recorded job.
     ModeleCharge Modele;

@@ -9,6 +9,7 @@
 #include "print/etat.h"
 #include "print/imprimante.h"
 #include "print/page.h"
+#include "print/textebrut.h"
 
 namespace print {
 
@@ -128,7 +129,7 @@ namespace {
         bool complet = false;
         if (debut == 0) {
             int numero = e.Travail.NumEdition;
-            if (!e.services().PrepareEdition(e.Travail, numero)) {
+            if (!e.services().PrepareEdition(e.Travail, numero) && PrepareSortieTexte()) {
                 for (int n = 1; n <= e.Travail.Exemplaires && !e.InterruptionImpression; ++n) {
                     e.ExemplaireCourant = n;
                     ImprimeExemplaire();
@@ -250,6 +251,7 @@ void FinImpression()
     else if (apercu && !e.InterruptionImpression)
         e.services().Apercu(ExemplaireTermine);
     if (!apercu) e.EditionRejouable = false;
+    e.Texte.vide();
     if (!t.Essai && !apercu) LibereImprimante();
     SignaleProprietaire(ImpressionTerminee);
     e.ImpressionEnCours = false;

@@ -1,6 +1,7 @@
 #include "print/imprimante.h"
 
 #include "print/page.h"
+#include "print/textebrut.h"
 
 #include "core/environnement.h"
 #include "core/etat.h"
@@ -305,7 +306,9 @@ int DebutDocument()
     e.ArretUtilisateur = false;
     const QString nomDocument = core::programme().TitreApplication + QStringLiteral(" - ") + e.Travail.Titre;
     int resultat = 0;
-    if (sortieImprimee(e.Travail.ModeSortie) && e.DCImpression) {
+    if (e.Travail.ModeSortie == QLatin1String("R")) {
+        resultat = DebutDocumentTexte(nomDocument);
+    } else if (sortieImprimee(e.Travail.ModeSortie) && e.DCImpression) {
         e.FichierSortiePDF = e.SortieMail ? NomFichierPDF() : e.SortiePDF ? e.Travail.FichierPDF : QString();
         const QString sortie = e.FichierSortiePDF.isEmpty() ? QString() : win::cheminLinux(e.FichierSortiePDF);
         resultat = e.DCImpression->debutDocument(nomDocument, sortie) ? 1 : -1;
@@ -323,7 +326,9 @@ int FermeDocument()
     const bool ouvert = e.DocumentOuvert;
     e.DocumentOuvert = false;
     int resultat = 0;
-    if (ouvert && e.DCImpression) {
+    if (ouvert && e.Travail.ModeSortie == QLatin1String("R")) {
+        resultat = FinDocumentTexte(e.InterruptionImpression) ? 1 : 0;
+    } else if (ouvert && e.DCImpression) {
         if (e.InterruptionImpression)
             e.DCImpression->abandonne();
         else

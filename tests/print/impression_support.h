@@ -68,6 +68,18 @@ private:
     MesuresPeripherique m_mesures;
 };
 
+// A control of that type on that rectangle of design pixels.
+inline ControleModele controleSur(int type, qint32 gauche, qint32 haut, qint32 droite, qint32 bas)
+{
+    ControleModele c;
+    c.type = type;
+    c.gauche = gauche;
+    c.haut = haut;
+    c.droite = droite;
+    c.bas = bas;
+    return c;
+}
+
 // An A4 page at 600 dpi, the whole of it printable.
 inline MesuresPeripherique pageA4()
 {
