@@ -3,6 +3,7 @@
 // the current printer and its page, the current job and its flags, the installed hooks. Tests
 // install their own (installeEtat) and get a fresh engine.
 
+#include "print/fax.h"
 #include "print/impression.h"
 #include "print/fichierpages.h"
 #include "print/modele.h"
@@ -117,6 +118,8 @@ struct Etat
     QList<EntreeFonte> ListeFontes;
     SequencesTexte Sequences;
     ModeTexte Texte; // the grid and raw printer of a kind "R" job
+    std::unique_ptr<FileFax> Fax; // the pictures of a kind "T" job
+    bool EchecSortie = false; // the output could not be completed: the job is reported failed
 
     // The loaded edition model, the page being filled and the page file of a recorded job.
     ModeleCharge Modele;

@@ -138,6 +138,7 @@ namespace {
             }
         }
         FinImpression();
+        if (e.EchecSortie) complet = false;
         e.rappels().CrochetFinImpression(contexte);
         return complet;
     }
@@ -205,6 +206,7 @@ int DebutImpression(TravailImpression& travail)
         return -1;
     }
     e.ImpressionEnCours = true;
+    e.EchecSortie = false;
     try {
         return debutImpression(e, travail);
     } catch (const vb::Erreur& erreur) {

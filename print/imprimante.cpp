@@ -1,5 +1,6 @@
 #include "print/imprimante.h"
 
+#include "print/fax.h"
 #include "print/page.h"
 #include "print/textebrut.h"
 
@@ -265,6 +266,9 @@ bool InitImprimante()
             core::MsgBoite(QStringLiteral("!Erreur de driver PDF : le générateur de documents PDF n'est pas disponible."));
             return false;
         }
+    } else if (sortie == QLatin1String("T")) {
+        if (!DebutFax()) return false;
+        e.DCImpression = e.fabrique().cree({ GenreSortie::Telecopie, e.Courante.Nom, paysage });
     } else if (!e.Courante.Nom.isEmpty()) {
         const GenreSortie genre = sortie == QLatin1String("T") ? GenreSortie::Telecopie : GenreSortie::Imprimante;
         e.DCImpression = e.fabrique().cree({ genre, e.Courante.Nom, paysage });
@@ -334,6 +338,7 @@ int FermeDocument()
         else
             resultat = e.DCImpression->finDocument() ? 1 : 0;
     }
+    if (e.Travail.ModeSortie == QLatin1String("T")) FinFax(e.InterruptionImpression);
     e.services().FermeStatut();
     const bool abandonne = e.InterruptionImpression;
     e.InterruptionImpression = false;

@@ -25,6 +25,8 @@ namespace {
 
     // The grid may not grow beyond what a 16-bit line or column number holds.
     constexpr int LimiteGrille = 32767;
+    // A model whose items keep pushing each other down this many times cannot be put in order.
+    constexpr int DeplacementsMax = 1000000;
     // Without a printer: its pixels per line and per column.
     constexpr double PixelsLigneSansImprimante = 24;
     constexpr double PixelsColonneSansImprimante = 12;
@@ -175,6 +177,7 @@ bool AligneCadres(QList<CadreTexte>& cadres, int p, int dernier)
 {
     // Items to align, the first p; an item that moves is aligned in turn.
     QList<int> aAligner { p };
+    int deplacements = 0;
     while (!aAligner.isEmpty()) {
         const int q = aAligner.takeLast();
         bool bouge = true;
@@ -205,7 +208,7 @@ bool AligneCadres(QList<CadreTexte>& cadres, int p, int dernier)
                     } else {
                         m.bas += ecart;
                     }
-                    if (m.haut > LimiteGrille || m.bas > LimiteGrille) return false;
+                    if (m.haut > LimiteGrille || m.bas > LimiteGrille || ++deplacements > DeplacementsMax) return false;
                     bouge = true;
                     if (bas != q && !aAligner.contains(bas)) aAligner << bas;
                 }
