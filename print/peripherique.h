@@ -10,6 +10,8 @@
 
 namespace print {
 
+class SurfaceBloc;
+
 // The engine computes on a virtual screen of this resolution, never the real one, so that pages
 // break the same on every machine.
 inline constexpr int PointsParPouceEcran = 96;
@@ -54,6 +56,8 @@ public:
     // Text at (x, y) in device pixels, y being the top of the line; and the width it takes.
     virtual void texte(int x, int y, const QString& texte, const Fonte& fonte) = 0;
     virtual int largeurTexte(const QString& texte, const Fonte& fonte) const = 0;
+    // The block renderer's surface on the open page, when the device gives one.
+    virtual SurfaceBloc* surface() { return nullptr; }
 };
 
 // A print queue as the system knows it.
