@@ -1,6 +1,7 @@
 #include "print/services.h"
 
 #include "core/msgboite.h"
+#include "print/courriel.h"
 #include "print/etat.h"
 #include "print/page.h"
 #include "print/paramrub.h"
@@ -74,9 +75,7 @@ bool ServicesImpression::SaisieAdresseMail(QString& adresses)
 
 void ServicesImpression::EnvoieFichierMail(const QString& fichierPdf, const TravailImpression& travail)
 {
-    (void)fichierPdf;
-    (void)travail;
-    indisponible(QStringLiteral("L'envoi par e-mail"));
+    EnvoieMail(travail, fichierPdf);
 }
 
 bool ServicesImpression::DemandeFichierPDF(QString& fichier, const QString& titre)
