@@ -5,6 +5,7 @@
 
 #include "print/defauts.h"
 #include "print/deroulement.h"
+#include "print/fax.h"
 #include "print/impression.h"
 #include "print/fichierpages.h"
 #include "print/modele.h"
@@ -12,6 +13,7 @@
 #include "print/peripherique.h"
 #include "print/script.h"
 #include "print/services.h"
+#include "print/textebrut.h"
 
 #include <QString>
 #include <QStringList>
@@ -121,6 +123,9 @@ struct Etat
     int HauteurSortie = 0;
     QList<EntreeFonte> ListeFontes;
     SequencesTexte Sequences;
+    ModeTexte Texte; // the grid and raw printer of a kind "R" job
+    std::unique_ptr<FileFax> Fax; // the pictures of a kind "T" job
+    bool EchecSortie = false; // the output could not be completed: the job is reported failed
 
     // The loaded edition model, the page being filled and the page file of a recorded job.
     ModeleCharge Modele;

@@ -11,6 +11,7 @@
 #include "print/page.h"
 #include "print/pagesedition.h"
 #include "print/deroulement.h"
+#include "print/textebrut.h"
 
 namespace print {
 
@@ -130,7 +131,7 @@ namespace {
         bool complet = false;
         if (debut == 0) {
             int numero = e.Travail.NumEdition;
-            if (!e.services().PrepareEdition(e.Travail, numero)) {
+            if (!e.services().PrepareEdition(e.Travail, numero) && PrepareSortieTexte()) {
                 for (int n = 1; n <= e.Travail.Exemplaires && !e.InterruptionImpression; ++n) {
                     e.ExemplaireCourant = n;
                     ImprimeExemplaire();
@@ -139,6 +140,7 @@ namespace {
             }
         }
         FinImpression();
+        if (e.EchecSortie) complet = false;
         e.rappels().CrochetFinImpression(contexte);
         return complet;
     }
@@ -206,6 +208,7 @@ int DebutImpression(TravailImpression& travail)
         return -1;
     }
     e.ImpressionEnCours = true;
+    e.EchecSortie = false;
     try {
         return debutImpression(e, travail);
     } catch (const vb::Erreur& erreur) {
@@ -259,6 +262,7 @@ void FinImpression()
     else if (apercu && !e.InterruptionImpression)
         e.services().Apercu(ExemplaireTermine);
     if (!apercu) e.EditionRejouable = false;
+    e.Texte.vide();
     if (!t.Essai && !apercu) LibereImprimante();
     SignaleProprietaire(ImpressionTerminee);
     e.ImpressionEnCours = false;

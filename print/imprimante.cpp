@@ -1,6 +1,8 @@
 #include "print/imprimante.h"
 
+#include "print/fax.h"
 #include "print/page.h"
+#include "print/textebrut.h"
 
 #include "core/environnement.h"
 #include "core/etat.h"
@@ -272,6 +274,9 @@ bool InitImprimante()
             core::MsgBoite(QStringLiteral("!Erreur de driver PDF : le générateur de documents PDF n'est pas disponible."));
             return false;
         }
+    } else if (sortie == QLatin1String("T")) {
+        if (!DebutFax()) return false;
+        e.DCImpression = e.fabrique().cree({ GenreSortie::Telecopie, e.Courante.Nom, paysage });
     } else if (!e.Courante.Nom.isEmpty()) {
         const GenreSortie genre = sortie == QLatin1String("T") ? GenreSortie::Telecopie : GenreSortie::Imprimante;
         e.DCImpression = e.fabrique().cree({ genre, e.Courante.Nom, paysage });
@@ -313,7 +318,9 @@ int DebutDocument()
     e.ArretUtilisateur = false;
     const QString nomDocument = core::programme().TitreApplication + QStringLiteral(" - ") + e.Travail.Titre;
     int resultat = 0;
-    if (sortieImprimee(e.Travail.ModeSortie) && e.DCImpression) {
+    if (e.Travail.ModeSortie == QLatin1String("R")) {
+        resultat = DebutDocumentTexte(nomDocument);
+    } else if (sortieImprimee(e.Travail.ModeSortie) && e.DCImpression) {
         e.FichierSortiePDF = e.SortieMail ? NomFichierPDF() : e.SortiePDF ? e.Travail.FichierPDF : QString();
         const QString sortie = e.FichierSortiePDF.isEmpty() ? QString() : win::cheminLinux(e.FichierSortiePDF);
         resultat = e.DCImpression->debutDocument(nomDocument, sortie) ? 1 : -1;
@@ -332,12 +339,15 @@ int FermeDocument()
     e.DocumentOuvert = false;
     oublieSurface(e);
     int resultat = 0;
-    if (ouvert && e.DCImpression) {
+    if (ouvert && e.Travail.ModeSortie == QLatin1String("R")) {
+        resultat = FinDocumentTexte(e.InterruptionImpression) ? 1 : 0;
+    } else if (ouvert && e.DCImpression) {
         if (e.InterruptionImpression)
             e.DCImpression->abandonne();
         else
             resultat = e.DCImpression->finDocument() ? 1 : 0;
     }
+    if (e.Travail.ModeSortie == QLatin1String("T")) FinFax(e.InterruptionImpression);
     e.services().FermeStatut();
     const bool abandonne = e.InterruptionImpression;
     e.InterruptionImpression = false;

@@ -4,6 +4,7 @@
 #include "core/msgboite.h"
 #include "platform/vb/erreur.h"
 #include "print/modele.h"
+#include "print/courriel.h"
 #include "print/etat.h"
 #include "print/page.h"
 #include "print/paramrub.h"
@@ -83,9 +84,7 @@ bool ServicesImpression::SaisieAdresseMail(QString& adresses)
 
 void ServicesImpression::EnvoieFichierMail(const QString& fichierPdf, const TravailImpression& travail)
 {
-    (void)fichierPdf;
-    (void)travail;
-    indisponible(QStringLiteral("L'envoi par e-mail"));
+    EnvoieMail(travail, fichierPdf);
 }
 
 bool ServicesImpression::DemandeFichierPDF(QString& fichier, const QString& titre)

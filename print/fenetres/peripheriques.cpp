@@ -6,6 +6,7 @@
 #include "core/msgboite.h"
 #include "platform/win/profil.h"
 #include "print/etat.h"
+#include "print/fenetres/telecopie.h"
 #include "print/imprimante.h"
 
 #include <QCoreApplication>
@@ -25,16 +26,6 @@ namespace {
     const QString FaceParDefaut = QStringLiteral("Liberation Sans");
     const QString SectionPapier = QStringLiteral("Mise en page");
 
-    QFont police(const Fonte& f)
-    {
-        QString face = FaceConnue(f.nom);
-        if (!QFontDatabase::families().contains(face, Qt::CaseInsensitive)) face = FaceParDefaut;
-        QFont p(face);
-        p.setPointSizeF(f.taille > 0 ? f.taille : 10);
-        p.setBold(f.gras);
-        p.setItalic(f.italique);
-        return p;
-    }
 
     // What the two devices share: a painter opened with the first page.
     class PeripheriquePeintre : public Peripherique
@@ -51,14 +42,14 @@ namespace {
         void texte(int x, int y, const QString& t, const Fonte& fonte) override
         {
             if (!m_peintre.isActive()) return;
-            const QFont p = police(fonte);
+            const QFont p = PoliceFonte(fonte);
             m_peintre.setFont(p);
             m_peintre.drawText(x, y + QFontMetrics(p, support()).ascent(), t);
         }
         int largeurTexte(const QString& t, const Fonte& fonte) const override
         {
             QPagedPaintDevice* d = support();
-            return d ? QFontMetrics(police(fonte), d).horizontalAdvance(t) : 0;
+            return d ? QFontMetrics(PoliceFonte(fonte), d).horizontalAdvance(t) : 0;
         }
         SurfaceBloc* surface() override
         {
@@ -182,6 +173,17 @@ namespace {
     };
 } // namespace
 
+QFont PoliceFonte(const Fonte& f)
+{
+    QString face = FaceConnue(f.nom);
+    if (!QFontDatabase::families().contains(face, Qt::CaseInsensitive)) face = FaceParDefaut;
+    QFont p(face);
+    p.setPointSizeF(f.taille > 0 ? f.taille : 10);
+    p.setBold(f.gras);
+    p.setItalic(f.italique);
+    return p;
+}
+
 std::unique_ptr<Peripherique> creePeripheriquePdf(bool paysage)
 {
     return std::make_unique<PeripheriquePdf>(paysage);
@@ -202,6 +204,7 @@ QString FabriquePeripheriquesQt::imprimanteParDefaut()
 std::unique_ptr<Peripherique> FabriquePeripheriquesQt::cree(const DemandePeripherique& demande)
 {
     if (demande.genre == GenreSortie::Pdf) return creePeripheriquePdf(demande.paysage);
+    if (demande.genre == GenreSortie::Telecopie) return creePeripheriqueFax(demande.paysage);
     if (QPrinterInfo::printerInfo(demande.imprimante).isNull()) return nullptr;
     return std::make_unique<PeripheriqueImprimante>(demande.imprimante, demande.paysage);
 }

@@ -6,6 +6,7 @@
 #include "print/peripherique.h"
 #include "print/services.h"
 
+#include <QFont>
 #include <QPageSize>
 
 class QWidget;
@@ -21,6 +22,9 @@ public:
     QString imprimanteParDefaut() override;
     std::unique_ptr<Peripherique> cree(const DemandePeripherique& demande) override;
 };
+
+// The Qt font of a device font: the face drawn for the name, Liberation Sans when it is missing.
+QFont PoliceFonte(const Fonte& fonte);
 
 // A PDF device writing A4 pages (landscape when asked) into the file given at its document's start.
 std::unique_ptr<Peripherique> creePeripheriquePdf(bool paysage);

@@ -181,6 +181,12 @@ inline dao::Database creeBaseEditions(const QString& chemin)
     return db;
 }
 
+// The same, under the name the raw-text, fax and library tests use.
+inline ControleModele controleSur(int type, qint32 gauche, qint32 haut, qint32 droite, qint32 bas)
+{
+    return controleModele(type, gauche, haut, droite, bas);
+}
+
 // An A4 page at 600 dpi, the whole of it printable.
 inline MesuresPeripherique pageA4()
 {

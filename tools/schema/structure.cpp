@@ -7,6 +7,7 @@
 #include "editions/requeteecran.h"
 #include "lists/parametres.h"
 #include "lists/vues.h"
+#include "print/fax.h"
 #include "server/schema_serveur.h"
 #include "session/schema_session.h"
 
@@ -16,6 +17,7 @@ void declareTout(core::schema::Registre& r)
 {
     // One line per library that owns tables, lowest layer first.
     core::schema::declareStructureCore(r);
+    print::declareStructureFax(r);
     company::schema::declareStructureSociete(r);
     session::declareStructureSession(r);
     session::declareStructureVoisins(r);

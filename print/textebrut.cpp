@@ -1,0 +1,466 @@
+#include "print/textebrut.h"
+
+#include "core/msgboite.h"
+#include "core/servicesecran.h"
+#include "core/valeurs.h"
+#include "platform/codepage/codepage.h"
+#include "platform/vb/attente.h"
+#include "print/etat.h"
+#include "print/imprimante.h"
+
+#include <QSize>
+#include <algorithm>
+#include <cmath>
+
+namespace print {
+
+namespace {
+    // The directions a box cell joins.
+    enum : int { Bas = 1, Droite = 2, Haut = 4, Gauche = 8 };
+
+    // By mask 1 to 15: vertical, horizontal, the corners, the T-junctions and the cross.
+    constexpr char16_t CadresOem[15] = { u'│', u'─', u'┌', u'│', u'│', u'└', u'├', u'─', u'┐', u'─', u'┬', u'┘',
+        u'┤', u'┴', u'┼' };
+    constexpr char CadresAscii[] = "|--||-|-----|--";
+
+    // The grid may not grow beyond what a 16-bit line or column number holds.
+    constexpr int LimiteGrille = 32767;
+    // A model whose items keep pushing each other down this many times cannot be put in order.
+    constexpr int DeplacementsMax = 1000000;
+    // Without a printer: its pixels per line and per column.
+    constexpr double PixelsLigneSansImprimante = 24;
+    constexpr double PixelsColonneSansImprimante = 12;
+    // Between two blocks the conversion inserts a gap of this many pixels, a separator in its middle.
+    constexpr int EcartBlocs = 10;
+
+    bool estTexte(int type) { return type > 200 && type != ControleSupprime; }
+    bool estCadre(int type) { return type == ControleRectangle || type == ControleLigne; }
+
+    // The size class of a text control: 1 small (8 points or less), 2 the printer's default, 3 large.
+    int classeTaille(int points)
+    {
+        if (points <= 8) return 1;
+        if (points >= 12) return 3;
+        return 2;
+    }
+
+    int arrondi(double x) { return static_cast<int>(core::Arrondi(x, 0)); }
+
+    // The height of the letter "A" in the control's font on the screen.
+    int hauteurLettre(ModeTexte& t, const ControleModele& c)
+    {
+        if (t.mesure) {
+            SelectionneFonte(*t.mesure, c, PointsParPouceEcran, false, false);
+            return t.mesure->mesure(QStringLiteral("A")).height();
+        }
+        // A font's line is about 1.15 times its size.
+        return arrondi(c.taille * PointsParPouceEcran / 72.0 * 1.15);
+    }
+
+    // The grid being built: one mask and one owner per cell.
+    struct Grille
+    {
+        int largeur = 0, hauteur = 0;
+        QList<int> masques, proprietaires;
+        int& masque(int x, int y) { return masques[y * largeur + x]; }
+        int& proprietaire(int x, int y) { return proprietaires[y * largeur + x]; }
+        bool dedans(int x, int y) const { return x >= 0 && y >= 0 && x < largeur && y < hauteur; }
+    };
+
+    int direction(int x0, int y0, int x1, int y1)
+    {
+        if (x1 > x0) return Droite;
+        if (x1 < x0) return Gauche;
+        if (y1 > y0) return Bas;
+        if (y1 < y0) return Haut;
+        return 0;
+    }
+
+    // The cells a line or a frame goes through, in order.
+    QList<QPoint> cellules(const CadreTexte& c, bool rectangle)
+    {
+        QList<QPoint> l;
+        if (!rectangle) {
+            if (c.gauche != c.droite) {
+                for (int x = c.gauche; x <= c.droite; ++x) l << QPoint(x, c.haut);
+            } else {
+                for (int y = c.haut; y <= c.bas; ++y) l << QPoint(c.gauche, y);
+            }
+            return l;
+        }
+        for (int x = c.gauche; x < c.droite; ++x) l << QPoint(x, c.haut);
+        for (int y = c.haut; y < c.bas; ++y) l << QPoint(c.droite, y);
+        for (int x = c.droite; x > c.gauche; --x) l << QPoint(x, c.bas);
+        for (int y = c.bas; y > c.haut; --y) l << QPoint(c.gauche, y);
+        return l;
+    }
+
+    void traceCadre(Grille& g, const CadreTexte& c, bool rectangle, int item)
+    {
+        const QList<QPoint> l = cellules(c, rectangle);
+        const qsizetype n = l.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            const QPoint p = l[k];
+            int m = 0;
+            if (rectangle) {
+                const QPoint suivant = l[(k + 1) % n];
+                const QPoint precedent = l[(k + n - 1) % n];
+                m = direction(p.x(), p.y(), suivant.x(), suivant.y()) | direction(p.x(), p.y(), precedent.x(), precedent.y());
+                if (k == 0) m |= Bas;
+            } else {
+                if (k + 1 < n) m |= direction(p.x(), p.y(), l[k + 1].x(), l[k + 1].y());
+                if (k > 0) m |= direction(p.x(), p.y(), l[k - 1].x(), l[k - 1].y());
+            }
+            if (!g.dedans(p.x(), p.y())) continue;
+            g.masque(p.x(), p.y()) |= m;
+            g.proprietaire(p.x(), p.y()) = item;
+        }
+    }
+
+    // Narrows a text control to the free cells around its middle on every line it covers.
+    void resserre(Grille& g, CadreTexte& c, int item)
+    {
+        const int milieu = (c.gauche + c.droite) / 2;
+        int debut = c.gauche, fin = c.droite;
+        for (int y = std::max(c.haut, 0); y <= c.bas && y < g.hauteur; ++y) {
+            int a = milieu;
+            while (a >= c.gauche && a >= 0 && a < g.largeur && g.proprietaire(a, y) < 0) --a;
+            int b = milieu;
+            while (b <= c.droite && b >= 0 && b < g.largeur && g.proprietaire(b, y) < 0) ++b;
+            debut = std::max(debut, a + 1);
+            fin = std::min(fin, b - 1);
+        }
+        if (fin > debut) {
+            c.gauche = debut;
+            c.droite = fin;
+        }
+        for (int y = std::max(c.haut, 0); y <= c.bas && y < g.hauteur; ++y)
+            for (int x = std::max(c.gauche, 0); x <= c.droite && x < g.largeur; ++x) g.proprietaire(x, y) = item;
+    }
+
+    QString sequenceTaille(const SequencesTexte& s, int classe)
+    {
+        return classe == 1 ? s.Font1 : classe == 3 ? s.Font3 : QString();
+    }
+
+    double cpi(const SequencesTexte& s, int classe)
+    {
+        return classe == 1 ? s.Cpi1 : classe == 3 ? s.Cpi3 : s.Cpi2;
+    }
+} // namespace
+
+QChar CaractereCadre(int masque, bool semiGraphique)
+{
+    if (masque < 1 || masque > 15) return QLatin1Char(' ');
+    return semiGraphique ? QChar(CadresOem[masque - 1]) : QLatin1Char(CadresAscii[masque - 1]);
+}
+
+QByteArray OctetsTexteBrut(const QString& texte)
+{
+    QByteArray octets;
+    octets.reserve(texte.size());
+    for (const QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0x80 && u <= 0x9F)) {
+            octets += static_cast<char>(u);
+        } else if (u >= 0x2500 && u <= 0x257F) {
+            octets += codepage::encode(QString(c), codepage::Page::Oem437);
+        } else {
+            const int code = codepage::cp1252Code(c);
+            octets += code < 0 ? '?' : static_cast<char>(code);
+        }
+    }
+    return octets;
+}
+
+bool AligneCadres(QList<CadreTexte>& cadres, int p, int dernier)
+{
+    // Items to align, the first p; an item that moves is aligned in turn.
+    QList<int> aAligner { p };
+    int deplacements = 0;
+    while (!aAligner.isEmpty()) {
+        const int q = aAligner.takeLast();
+        bool bouge = true;
+        while (bouge) {
+            bouge = false;
+            for (int i = 0; i <= dernier && i < cadres.size(); ++i) {
+                if (i == q) continue;
+                CadreTexte& a = cadres[q];
+                CadreTexte& b = cadres[i];
+                if (b.gaucheP > a.droiteP || b.droiteP < a.gaucheP) continue;
+                for (const bool parLeHaut : { true, false }) {
+                    if (!parLeHaut && b.hauteur <= 0) continue;
+                    int& pa = parLeHaut ? a.hautP : a.basP;
+                    const int pb = parLeHaut ? b.hautP : b.basP;
+                    if (std::abs(pa - pb) < 2) pa = pb;
+                    const int la = parLeHaut ? a.haut : a.bas;
+                    const int lb = parLeHaut ? b.haut : b.bas;
+                    if (pa == pb) continue;
+                    const bool memeOrdre = (pa < pb && la < lb) || (pa > pb && la > lb);
+                    if (memeOrdre) continue;
+                    // The lower one in pixels goes down below the other in lines.
+                    const int bas = pa > pb ? q : i;
+                    const int ecart = std::max(1, std::abs(la - lb));
+                    CadreTexte& m = cadres[bas];
+                    if (parLeHaut) {
+                        m.haut += ecart;
+                        if (m.solidaire) m.bas += ecart;
+                    } else {
+                        m.bas += ecart;
+                    }
+                    if (m.haut > LimiteGrille || m.bas > LimiteGrille || ++deplacements > DeplacementsMax) return false;
+                    bouge = true;
+                    if (bas != q && !aAligner.contains(bas)) aAligner << bas;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool PrepareModeTexte()
+{
+    Etat& e = etat();
+    ModeTexte& t = e.Texte;
+    const SequencesTexte& s = e.Sequences;
+    ModeleCharge& modele = e.Modele;
+    t.vide();
+    if (s.Lpi <= 0 || s.Cpi2 <= 0) return false;
+
+    // 1. The screen's pitch of lines and columns.
+    const double pixelsLigne = static_cast<double>(PointsParPouceEcran) / s.Lpi;
+    const double pixelsColonne = PointsParPouceEcran / s.Cpi2;
+    const int pasLigne = arrondi(pixelsLigne);
+    if (pasLigne <= 0 || pixelsColonne <= 0) return false;
+
+    // 2. One item per control, in lines and pixels.
+    const qsizetype nControles = modele.controles.size();
+    QList<CadreTexte> cadres(nControles);
+    for (qsizetype i = 0; i < nControles; ++i) {
+        const ControleModele& c = modele.controles[i];
+        CadreTexte& r = cadres[i];
+        int haut = c.haut;
+        if (estCadre(c.type)) {
+            r.hauteur = (c.bas - c.haut) / pasLigne;
+            if (c.type == ControleRectangle) r.hauteur = std::max(r.hauteur, 2);
+            r.solidaire = c.type == ControleLigne && c.haut == c.bas;
+        } else if (estTexte(c.type)) {
+            const int b = hauteurLettre(t, c);
+            const int hauteur = c.bas - c.haut;
+            r.hauteur = (b == 0 || b * 1.5 > hauteur) ? 0 : arrondi(static_cast<double>(hauteur) / b) - 1;
+            if (haut + b / 2 < c.bas) haut += b / 2;
+            r.solidaire = true;
+        }
+        const int retrait = c.type == ControleLigne ? 0 : 1;
+        r.gaucheP = c.gauche;
+        r.hautP = haut;
+        r.droiteP = c.droite - retrait;
+        r.basP = c.bas - retrait;
+    }
+
+    // 3. A gap between the blocks, a separator line in its middle.
+    int total = 0;
+    for (const BlocModele& bloc : modele.blocs) {
+        total += bloc.hauteur;
+        for (CadreTexte& r : cadres) {
+            if (r.hautP >= total) r.hautP += EcartBlocs;
+            if (r.basP >= total) r.basP += EcartBlocs;
+        }
+        CadreTexte separateur;
+        separateur.gaucheP = 0;
+        separateur.droiteP = modele.largeurBloc;
+        separateur.hautP = separateur.basP = total + EcartBlocs / 2;
+        separateur.solidaire = true;
+        cadres << separateur;
+        total += EcartBlocs;
+    }
+
+    // 4. Pixels to columns and lines, each item put in order against those before it.
+    for (qsizetype i = 0; i < cadres.size(); ++i) {
+        CadreTexte& r = cadres[i];
+        r.gauche = arrondi(r.gaucheP / pixelsColonne);
+        r.haut = arrondi(r.hautP / pixelsLigne);
+        r.droite = arrondi(r.droiteP / pixelsColonne);
+        r.bas = r.haut + r.hauteur;
+        if (!AligneCadres(cadres, static_cast<int>(i), static_cast<int>(i))) return false;
+    }
+
+    // 5. The grid.
+    Grille g;
+    for (qsizetype i = 0; i < nControles; ++i) g.largeur = std::max(g.largeur, cadres[i].droite + 1);
+    for (const CadreTexte& r : cadres) g.hauteur = std::max(g.hauteur, r.bas + 1);
+    if (g.largeur > LimiteGrille || g.hauteur > LimiteGrille
+        || static_cast<qint64>(g.largeur) * g.hauteur > 64LL * 1024 * 1024)
+        return false;
+    g.masques.fill(0, qsizetype(g.largeur) * g.hauteur);
+    g.proprietaires.fill(-1, qsizetype(g.largeur) * g.hauteur);
+
+    // 6. Frames and lines.
+    for (qsizetype i = 0; i < cadres.size(); ++i) {
+        const bool separateur = i >= nControles;
+        const int type = separateur ? int(ControleLigne) : modele.controles[i].type;
+        if (estCadre(type)) traceCadre(g, cadres[i], type == ControleRectangle, static_cast<int>(i));
+    }
+
+    // 7. The data controls narrowed to the free cells, by kind.
+    for (const int type : { ControleRubrique, ControleChamp, ControleFormule, ControleLibelle })
+        for (qsizetype i = 0; i < nControles; ++i)
+            if (modele.controles[i].type == type) resserre(g, cadres[i], static_cast<int>(i));
+
+    // 8. The line templates.
+    t.controles.resize(nControles);
+    for (qsizetype i = 0; i < nControles; ++i) {
+        t.controles[i].haut = cadres[i].haut;
+        t.controles[i].bas = cadres[i].bas;
+        if (estCadre(modele.controles[i].type)) t.controles[i].colonnes = EncodeReference(cadres[i].gauche + 1);
+    }
+    for (int y = 0; y < g.hauteur; ++y) {
+        QString ligne;
+        for (int x = 0; x < g.largeur; ++x) {
+            const int item = g.proprietaire(x, y);
+            const bool texte = item >= 0 && item < nControles && estTexte(modele.controles[item].type);
+            if (!texte) {
+                ligne += CaractereCadre(g.masque(x, y), s.SemiGr);
+                continue;
+            }
+            if (x != cadres[item].gauche && x != 0) { // a cell another text took over
+                ligne += QLatin1Char(' ');
+                continue;
+            }
+            const ControleModele& c = modele.controles[item];
+            const int classe = classeTaille(c.taille);
+            QString debut = sequenceTaille(s, classe);
+            if (c.gras) debut += s.DGras;
+            if (c.italique) debut += s.DItal;
+            const int colonnes = cadres[item].droite - std::max(cadres[item].gauche, 0) + 1;
+            const int largeur = classe == 2 ? colonnes : arrondi(colonnes * cpi(s, classe) / s.Cpi2);
+            QString fin;
+            if (classe != 2) fin += s.Font2;
+            if (c.gras) fin += s.FGras;
+            if (c.italique) fin += s.FItal;
+            t.controles[item].colonnes += EncodeReference(static_cast<quint32>(ligne.size() + debut.size() + 1));
+            t.controles[item].largeur = largeur;
+            ligne += debut + QString(std::max(largeur, 0), QLatin1Char(' ')) + fin;
+            x = std::max(cadres[item].droite, x); // the control's other cells
+        }
+        t.lignes << ligne;
+    }
+
+    // 9. The blocks in lines: each ends above its separator.
+    int debutBloc = 0;
+    for (qsizetype b = 0; b < modele.blocs.size(); ++b) {
+        const int separateur = cadres[nControles + b].haut;
+        modele.blocs[b].haut = debutBloc;
+        modele.blocs[b].hauteur = separateur - debutBloc;
+        debutBloc = separateur + 1;
+    }
+
+    // 10. The page in characters.
+    double ligneImprimante = PixelsLigneSansImprimante;
+    double colonneImprimante = PixelsColonneSansImprimante;
+    if (e.DCImpression) {
+        const MesuresPeripherique m = e.DCImpression->mesures();
+        ligneImprimante = static_cast<double>(m.pointsParPouceY) / s.Lpi;
+        colonneImprimante = m.pointsParPouceX / s.Cpi2;
+    }
+    const qint32 largeurEcran = e.Format.LargeurEcran;
+    MesurePage();
+    FormatPage& f = e.Format;
+    t.largeurPage = static_cast<int>(largeurEcran / pixelsColonne);
+    t.hauteurPage = static_cast<int>(f.HauteurImprimable * f.RapportY / pixelsLigne);
+    if (s.LPage >= 1 && s.LPage <= t.hauteurPage) t.hauteurPage = s.LPage;
+    const auto travers = [&](qint32& v) { v = static_cast<qint32>(v / colonneImprimante); };
+    const auto bas = [&](qint32& v) { v = static_cast<qint32>(v / ligneImprimante); };
+    travers(f.LargeurPhysique);
+    travers(f.LargeurImprimable);
+    travers(f.DecalageGauche);
+    travers(f.BordDroit);
+    travers(f.MargeGauchePage);
+    travers(f.MargeDroitePage);
+    f.LargeurEcran = t.largeurPage;
+    bas(f.HauteurPhysique);
+    bas(f.HauteurImprimable);
+    bas(f.DecalageHaut);
+    bas(f.BordBas);
+    bas(f.MargeHautPage);
+    bas(f.MargeBasPage);
+    modele.largeurBloc = static_cast<int>(modele.largeurBloc / pixelsColonne);
+    modele.ecartHorizontal = static_cast<int>(modele.ecartHorizontal / pixelsColonne);
+    modele.ecartVertical = static_cast<int>(modele.ecartVertical / pixelsLigne);
+    e.PageCourante.largeurPage = t.largeurPage;
+    e.PageCourante.hauteurPage = t.hauteurPage;
+    return true;
+}
+
+bool PrepareSortieTexte()
+{
+    if (etat().Travail.ModeSortie != QLatin1String("R")) return true;
+    if (PrepareModeTexte()) return true;
+    core::MsgBoite(QStringLiteral("!#L'édition ne peut être convertie pour l'imprimante en mode texte :@vérifiez ses "
+                                  "séquences (\"Lpi\" et \"Cpi2\") ou imprimez-la en mode graphique."),
+        QStringLiteral("Impression"));
+    return false;
+}
+
+int DebutDocumentTexte(const QString& nomDocument)
+{
+    Etat& e = etat();
+    ModeTexte& t = e.Texte;
+    t.sortie = spouleur::OuvreImprimanteBrute(e.Courante.Port);
+    if (!t.sortie) t.sortie = spouleur::OuvreImprimanteBrute(e.Courante.Nom);
+    if (!t.sortie) return 0;
+    if (!t.sortie->debutDocument(nomDocument)) {
+        t.sortie.reset();
+        return -1;
+    }
+    t.compteurLignes = 0;
+    EcritImprimante(e.Sequences.DEdit, false);
+    EcritImprimante(e.Sequences.Font2, false);
+    return 1;
+}
+
+bool FinDocumentTexte(bool abandonne)
+{
+    ModeTexte& t = etat().Texte;
+    if (!t.sortie) return false;
+    bool ok = false;
+    if (abandonne) {
+        t.sortie->abandonne();
+    } else {
+        EcritImprimante(etat().Sequences.FEdit, false);
+        ok = t.sortie->finDocument();
+    }
+    t.sortie.reset();
+    return ok;
+}
+
+int EcritImprimante(const QString& texte, bool finLigne)
+{
+    Etat& e = etat();
+    ModeTexte& t = e.Texte;
+    QString sortie = texte;
+    if (finLigne) {
+        ++t.compteurLignes;
+        if (e.Sequences.LPage > 0 && t.compteurLignes >= e.Sequences.LPage) {
+            sortie += e.Sequences.Eject;
+            t.compteurLignes = 0;
+        } else {
+            sortie += QStringLiteral("\r\n");
+        }
+    }
+    if (e.Sequences.Tempo > 0) {
+        vb::HorlogeAttente& horloge = vb::HorlogeAttente::courante();
+        const double fin = horloge.secondes() + e.Sequences.Tempo;
+        while (horloge.secondes() < fin) {
+            core::ecran().DoEvents();
+            if (e.InterruptionImpression) return 0;
+            horloge.pause(10);
+        }
+    }
+    if (!t.sortie) return 0;
+    const QByteArray octets = OctetsTexteBrut(sortie);
+    if (octets.isEmpty()) return 1;
+    return t.sortie->ecrit(octets) == octets.size() ? static_cast<int>(sortie.size()) : 0;
+}
+
+} // namespace print
