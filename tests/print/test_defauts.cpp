@@ -1,6 +1,7 @@
 // The edition defaults of a workstation, the print dialog's progress panel and fax batches.
 
 #include "core/ini.h"
+#include "platform/win/machine.h"
 #include "impression_support.h"
 #include "print/defauts.h"
 
@@ -72,6 +73,9 @@ namespace {
 
     TEST_F(DefautsTest, UnLotDeTelecopiesNeDemandePasDeNumeroParTravail)
     {
+        // The fax of this system: pictures in the queue.
+        core::EcritProfil(QStringLiteral("QORFAX"), QStringLiteral("FAXMODE"), QStringLiteral("1"),
+            win::GetSystemDirectory() + QStringLiteral("\\QOR.ini"));
         Fax fax;
         FixeServicesLotFax(&fax);
         DebutLotFax();
