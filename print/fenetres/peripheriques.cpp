@@ -19,6 +19,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <malloc.h>
+#include <mutex>
 
 namespace print {
 
@@ -26,6 +28,18 @@ namespace {
     const QString FaceParDefaut = QStringLiteral("Liberation Sans");
     const QString SectionPapier = QStringLiteral("Mise en page");
 
+
+    // Qt's PDF engine, behind both QPdfWriter and the printer, compresses every page through two
+    // 10 MB buffers. With the C library's defaults these are mapped and unmapped for each page and
+    // faulted in again, which took half of a long edition's time: keep them on the heap.
+    void gardeTamponsPdfSurLeTas()
+    {
+        static std::once_flag une;
+        std::call_once(une, [] {
+            mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+            mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        });
+    }
 
     // What the two devices share: a painter opened with the first page.
     class PeripheriquePeintre : public Peripherique
@@ -35,6 +49,7 @@ namespace {
         {
             QPagedPaintDevice* d = support();
             if (!d) return false;
+            gardeTamponsPdfSurLeTas();
             if (!m_peintre.isActive()) return m_peintre.begin(d);
             return d->newPage();
         }

@@ -47,11 +47,20 @@ void SurfacePeintre::dessine(int x, int y, const QString& texte, int alignement,
     const QFontMetricsF m(m_police, &m_support);
     const double largeur = m.horizontalAdvance(texte);
     const double gauche = alignement == 2 ? x - largeur : alignement == 1 ? x - largeur / 2 : x;
+    if (m_peintre.font() != m_police) m_peintre.setFont(m_police);
+    if (m_peintre.pen() != QPen(m_texte)) m_peintre.setPen(m_texte);
+    const QPointF origine(gauche, y + m.ascent());
+    if (gauche >= clip.left() && gauche + largeur <= clip.left() + clip.width() && y >= clip.top()
+        && y + m.ascent() <= clip.top() + clip.height()) {
+        // Most texts fit their control, but for the descenders of a font as tall as the line:
+        // they get no clip of their own (the zone's, if any, still holds), which spares the PDF
+        // engine a saved and restored graphics state for every value.
+        m_peintre.drawText(origine, texte);
+        return;
+    }
     m_peintre.save();
     m_peintre.setClipRect(m_zone.isEmpty() ? clip : clip.intersected(m_zone));
-    m_peintre.setFont(m_police);
-    m_peintre.setPen(m_texte);
-    m_peintre.drawText(QPointF(gauche, y + m.ascent()), texte);
+    m_peintre.drawText(origine, texte);
     m_peintre.restore();
 }
 
