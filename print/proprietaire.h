@@ -25,6 +25,17 @@ enum CodeProprietaire : int {
     ValeurCalculee = 13,
 };
 
+// The font a line type gives the blocks associated with it.
+struct PoliceLigne
+{
+    QString nom; // empty: the line type has no style
+    double taille = 10; // points
+    bool gras = false;
+    bool italique = false;
+    bool souligne = false;
+    bool barre = false;
+};
+
 // The window that asked for a job. FROMQORIMPR gets the numbered codes above; Proprietaire the
 // verbs of the edition script. A window ignores what it does not know by answering Empty, and
 // refuses a verb it will not do in this job by raising vb::Erreur 1007 (the script stops there).
@@ -43,6 +54,16 @@ public:
         (void)verbe;
         (void)args;
         return {};
+    }
+    // The style of a line type (the script's association of a block with it): its font, text
+    // and back colours (RGB, -1 none). True when the window styles that type.
+    virtual bool AppliqueTypeLigne(const QString& typeLigne, PoliceLigne& police, long& couleurTexte, long& couleurFond)
+    {
+        (void)typeLigne;
+        (void)police;
+        (void)couleurTexte;
+        (void)couleurFond;
+        return false;
     }
 };
 

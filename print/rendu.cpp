@@ -3,6 +3,7 @@
 #include "core/msgboite.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
+#include "print/deroulement.h"
 #include "print/etat.h"
 #include "print/fichierpages.h"
 #include "print/rtf.h"
@@ -115,12 +116,24 @@ namespace {
         return false;
     }
 
-    // The rich text of a value: its document, or a plain text in the control's font.
+    // The rich text of a value: its document, or a plain text in the control's font, or in the
+    // line type's while the block is styled.
     rtf::Document document(const QString& v, const ControleModele& c)
     {
         rtf::Document d;
         if (rtf::Lit(v, d)) return d;
+        const EtatPage& p = etat().PageCourante;
         rtf::Format f;
+        if (p.styleApplique) {
+            f.police = p.policeLigne.nom.trimmed();
+            f.taille = p.policeLigne.taille;
+            f.gras = p.policeLigne.gras;
+            f.italique = p.policeLigne.italique;
+            f.souligne = p.policeLigne.souligne;
+            f.barre = p.policeLigne.barre;
+            f.couleur = p.couleurTexteLigne;
+            return rtf::DepuisTexte(v, f, c.cadrage & 3);
+        }
         f.police = texte(c.police);
         f.taille = c.taille;
         f.gras = c.gras != 0;
@@ -210,6 +223,9 @@ namespace {
         int haut = r.top();
         int debut = 0;
         prendMarques(v, haut, debut);
+        // A plain value of a styled block becomes rich text in the line type's font: so it is
+        // recorded, and replayed as it was drawn.
+        if (p.styleApplique && !rtf::EstRTF(v)) v = rtf::Ecrit(document(v, c));
         QString& reste = debordement(indice);
         const QString riche = e.Marqueurs.value(MarqueurRTF);
         const auto aDessiner = [&](int depuis) -> QString {
@@ -274,7 +290,8 @@ namespace {
         if (v.isEmpty() || estImage(v, c, e)) return v;
         if (e.Travail.ModeSortie == QLatin1String("X") && !e.Deroulement.documentPagine) return v;
         QString& reste = debordement(indice);
-        if ((c.options & OptionDebordement) && estRiche(v)) return coupeRiche(indice, c, v, r, ps);
+        if (e.PageCourante.styleApplique || ((c.options & OptionDebordement) && estRiche(v)))
+            return coupeRiche(indice, c, v, r, ps);
         if (c.options & OptionDebordement) {
             QString t = v;
             const QString morceau = coupe(c, t, r);
@@ -327,12 +344,12 @@ namespace {
         for (qint32 ref : b.controles) {
             if (ref < 0 || ref >= m.controles.size()) continue;
             const ControleModele c = m.controles[ref];
-            if (c.type <= 200 || !(c.options & OptionDebordement)) continue;
+            if (c.type <= 200 || !((c.options & OptionDebordement) || p.styleApplique)) continue;
             bool manque = false;
             QString v = valeurBrute(ref, c, p, ps, manque);
             if (v.isEmpty()) continue;
             const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            if (estRiche(v) ? !richeTient(c, v, r) : (coupe(c, v, r), !v.isEmpty())) {
+            if (estRiche(v) || p.styleApplique ? !richeTient(c, v, r) : (coupe(c, v, r), !v.isEmpty())) {
                 ps.toutTient = false;
                 return;
             }
@@ -510,6 +527,27 @@ int RepetitionsTexte(int bloc, int controle, const QString& valeur)
     return int((mp.bas - tout.top()) / parUnite) / h + 1;
 }
 
+bool AppliqueTypeLigneBloc(int bloc)
+{
+    Etat& e = etat();
+    EtatPage& p = e.PageCourante;
+    p.couleurFondLigne = -1;
+    p.styleApplique = false;
+    if (bloc < 0 || bloc >= e.Modele.blocs.size()) return false;
+    const QString type = LigneTypeBloc(texte(e.Modele.blocs[bloc].nom));
+    ProprietaireImpression* proprietaire = e.Travail.Proprietaire;
+    if (type.isEmpty() || !proprietaire) return false;
+    try {
+        const bool applique = proprietaire->AppliqueTypeLigne(type, p.policeLigne, p.couleurTexteLigne, p.couleurFondLigne);
+        p.styleApplique = applique && !p.policeLigne.nom.trimmed().isEmpty();
+    } catch (const std::exception&) {
+        // The window's failure leaves the block in its own style.
+        p.couleurFondLigne = -1;
+        p.styleApplique = false;
+    }
+    return p.styleApplique;
+}
+
 void ImprBlocDirect(int bloc, int& x, int& y)
 {
     Etat& e = etat();
@@ -522,7 +560,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     const QString sortie = e.Travail.ModeSortie;
     const int x0 = x + e.Format.MargeGauchePage;
     const int y0 = y + e.Format.MargeHautPage;
-    if (!p.styleEnregistre) p.couleurFondLigne = -1, p.styleApplique = false;
+    if (!p.styleEnregistre) AppliqueTypeLigneBloc(bloc);
     Passage ps;
     ps.suite = p.blocContinue && !p.rejeu;
     ps.y = y;
@@ -582,7 +620,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                 if (!texte(c.codeBarre).trimmed().isEmpty()) {
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
                     codeBarre(s, c, valeur, d);
-                } else if (estRiche(valeur)) {
+                } else if (estRiche(valeur) || (p.styleApplique && !valeur.isEmpty())) {
                     dessineRiche(s, c, valeur, rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut), e);
                 } else if (!valeur.isEmpty()) {
                     // Heights follow the output scale, the device's resolution over the engine's screen.

@@ -5,6 +5,7 @@
 // position moves on: labels side by side, then down, never below the page's bottom limit.
 
 #include "print/modele.h"
+#include "print/proprietaire.h"
 #include "print/texte.h"
 
 #include <QByteArray>
@@ -62,6 +63,7 @@ struct EtatPage
     bool styleApplique = false;
     long couleurFondLigne = -1;
     long couleurTexteLigne = -1;
+    PoliceLigne policeLigne;
     SurfaceBloc* surface = nullptr; // the graphic output's surface, when any
     bool surfacePeripherique = false; // it is the job's device's, gone with its document
 };
@@ -83,6 +85,10 @@ void AjouteValeurEnregistree(QByteArray& texte, const QString& valeur);
 bool PrendValeurEnregistree(QByteArray& texte, QString& valeur);
 // The block record of the page file.
 QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long texte, const QByteArray& valeurs);
+
+// Asks the job's owner for the style of the block's line type, if the script associated one:
+// whether a style applies (a font is named).
+bool AppliqueTypeLigneBloc(int bloc);
 
 // Draws (or records) the block at (x, y) and moves the position on. Overflowing texts leave
 // their rest per control and set EtatPage::blocContinue: the run then prints the block again.

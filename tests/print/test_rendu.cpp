@@ -5,7 +5,9 @@
 #include "print/fichierpages.h"
 #include "print/pagesedition.h"
 #include "print/rendu.h"
+#include "print/deroulement.h"
 #include "print/script.h"
+#include "platform/vb/erreur.h"
 #include "tests/support/noms.h"
 
 #include <QFile>
@@ -17,7 +19,7 @@ namespace {
     class SurfaceTrace : public SurfaceBloc
     {
     public:
-        void selectionne(const DescriptionFonte&) override { }
+        void selectionne(const DescriptionFonte& f) override { polices << QStringLiteral("%1 %2").arg(f.nom).arg(f.graisse); }
         QSize mesure(const QString& t) const override { return QSize(int(t.size()) * 6, t.isEmpty() ? 0 : 12); }
         void dessine(int x, int y, const QString& t, int, const QRect&) override
         {
@@ -53,6 +55,7 @@ namespace {
         }
         QStringList traces;
         QStringList textes;
+        QStringList polices;
         QList<long> couleurs;
     };
 
@@ -269,6 +272,117 @@ namespace {
         ASSERT_TRUE(FichierPages::lisPage(f, 1, suivante, boite, blocs));
         EXPECT_EQ(blocs.size(), 1) << "the record cut short ends the page";
         EXPECT_EQ(suivante, 0);
+    }
+
+    // The window of the job styles the line type "TOTAL": bold Liberation Serif, red on yellow.
+    class FenetreStyle : public ProprietaireImpression
+    {
+    public:
+        bool AppliqueTypeLigne(const QString& type, PoliceLigne& police, long& texte, long& fond) override
+        {
+            types << type;
+            if (echoue) throw vb::Erreur(5);
+            if (type != QLatin1String("TOTAL")) return false;
+            police.nom = QStringLiteral("Liberation Serif");
+            police.taille = 12;
+            police.gras = true;
+            texte = 0x0000FF;
+            fond = 0x00FFFF;
+            return true;
+        }
+        QStringList types;
+        bool echoue = false;
+    };
+
+    class TypeLigneTest : public RenduTest
+    {
+    protected:
+        void SetUp() override
+        {
+            RenduTest::SetUp();
+            moteur.Modele.controles[1].format = "{SYS_CONFIGURABLE}";
+            moteur.Travail.Proprietaire = &fenetre;
+            moteur.Travail.ModeSortie = QStringLiteral("I");
+            // The in-band markers a job sets, which carry a styled value as rich text.
+            moteur.Marqueurs.clear();
+            for (const char* code : { "CORR", "IMGF", "RTF", "RTFD", "RTFP" })
+                moteur.Marqueurs << QChar(0) + QString::fromLatin1(code) + QChar(0);
+        }
+        void TearDown() override
+        {
+            moteur.Travail.Proprietaire = nullptr;
+            RenduTest::TearDown();
+        }
+        void imprimeUnBloc()
+        {
+            int x = 0, y = 100;
+            ImprBlocDirect(0, x, y);
+        }
+        FenetreStyle fenetre;
+    };
+
+    TEST_F(TypeLigneTest, LeBlocAssocieAUnTypeDeLignePrendLeStyleDeLaFenetre)
+    {
+        AssocieLigneType(QStringLiteral(" d\u00e9tail"), QStringLiteral("total "));
+        imprimeUnBloc();
+        EXPECT_EQ(fenetre.types, QStringList({ "TOTAL" }));
+        EXPECT_EQ(surface.traces.value(0), QStringLiteral("cadre 0,90,200,150 65535 1 65535 10"))
+            << "a configurable frame takes the line's back colour for its pen and fill";
+        EXPECT_TRUE(surface.polices.contains(QStringLiteral("Liberation Serif 700"))) << surface.polices.join(u'|').toStdString();
+        EXPECT_TRUE(surface.couleurs.contains(0x0000FF));
+        EXPECT_TRUE(surface.textes.join(QString()).contains(QStringLiteral("Dupont")));
+    }
+
+    TEST_F(TypeLigneTest, SansTypeDeLigneOuSurUnEchecLeBlocGardeSonStyle)
+    {
+        struct Cas {
+            const char* nom;
+            const char* type; // associated with the block, or none
+            bool echoue;
+            int appels;
+        };
+        for (const Cas& c : { Cas { "aucun type associé", nullptr, false, 0 }, Cas { "type sans style", "SOUS-TOTAL", false, 1 },
+                 Cas { "la fenêtre échoue", "TOTAL", true, 1 } }) {
+            SCOPED_TRACE(c.nom);
+            fenetre.types.clear();
+            fenetre.echoue = c.echoue;
+            surface.traces.clear();
+            surface.polices.clear();
+            moteur.Deroulement.lignesTypes.clear();
+            if (c.type) AssocieLigneType(QStringLiteral("D\u00c9TAIL"), QString::fromLatin1(c.type));
+            imprimeUnBloc();
+            EXPECT_EQ(fenetre.types.size(), c.appels);
+            EXPECT_EQ(surface.traces.value(0), QStringLiteral("cadre 0,90,200,150 0 1 -1 10"));
+            EXPECT_FALSE(surface.polices.contains(QStringLiteral("Liberation Serif 700")));
+            EXPECT_TRUE(surface.traces.contains(QStringLiteral("texte 10,105 Client : Dupont")));
+        }
+    }
+
+    TEST_F(TypeLigneTest, LeStyleEnregistrePourLApercuSeRejoueALIdentique)
+    {
+        AssocieLigneType(QStringLiteral("D\u00c9TAIL"), QStringLiteral("TOTAL"));
+        NouvellePage();
+        ImprBlocDirect(0, moteur.PageCourante.colonneX, moteur.PageCourante.positionY);
+        FinPage();
+        const QStringList direct = surface.textes;
+        const QStringList polices = surface.polices;
+
+        surface.textes.clear();
+        surface.polices.clear();
+        moteur.Travail.ModeSortie = QStringLiteral("E");
+        moteur.Pages = std::make_unique<FichierPages>(temp.filePath(QStringLiteral("pages.tmp")));
+        ASSERT_TRUE(moteur.Pages->ouvert());
+        NouvellePage();
+        ImprBlocDirect(0, moteur.PageCourante.colonneX, moteur.PageCourante.positionY);
+        FinPage();
+        fenetre.echoue = true; // the replay asks the window nothing
+        moteur.Travail.ModeSortie = QStringLiteral("I");
+        surface.textes.clear();
+        surface.polices.clear();
+        RejoueEdition();
+        EXPECT_EQ(surface.textes, direct);
+        EXPECT_TRUE(surface.polices.contains(QStringLiteral("Liberation Serif 700")));
+        EXPECT_EQ(surface.polices.contains(QStringLiteral("Liberation Serif 700")), polices.contains(QStringLiteral("Liberation Serif 700")));
     }
 
 } // namespace
