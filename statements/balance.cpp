@@ -6,8 +6,10 @@
 #include "core/valeurs.h"
 #include "editions/criteres.h"
 #include "entry/ecritures.h"
+#include "platform/jetsql/parser.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/format.h"
 #include "platform/vb/operations.h"
 
 #include <algorithm>
@@ -118,6 +120,17 @@ bool OrdonnePeriode(QString& du, QString& au)
     return true;
 }
 
+QList<QPair<QString, QString>> VariablesBalance(const CriteresBalance& c)
+{
+    QString du = c.du, au = c.au;
+    OrdonnePeriode(du, au);
+    auto texte = [](const QString& t) {
+        const vb::Variant d = dateDe(t);
+        return vb::IsDate(d) ? vb::Format(d, QStringLiteral("dd/mm/yy")) : t.trimmed();
+    };
+    return { { QStringLiteral("Date Debut"), texte(du) }, { QStringLiteral("Date Fin"), texte(au) } };
+}
+
 QString RequeteBalance(const CriteresBalance& c, const QString& compte, int place)
 {
     const bool tiers = c.fenetre == FenetreBalance::Tiers;
@@ -146,7 +159,13 @@ QString RequeteBalance(const CriteresBalance& c, const QString& compte, int plac
     editions::CritereSQLOptions options;
     options.longueur = 9;
     const QString A = editions::CritereSQL(c.comptes, QStringLiteral("PlanCp"), QStringLiteral("Compte"), options);
-    const QString F = c.filtre.trimmed();
+    // The further filter is one condition, kept whole by its parentheses; anything the data
+    // engine does not read as one expression (a second statement...) is refused (3075).
+    QString F = c.filtre.trimmed();
+    if (!F.isEmpty()) {
+        jetsql::analyseExpression(F);
+        F = QStringLiteral("(") + F + QStringLiteral(")");
+    }
 
     const QString suiteR = R.isEmpty() ? QString() : QStringLiteral(" AND ") + R;
     const QString D = QStringLiteral(" Sum(iif(") + L + QStringLiteral(".Sens = 1") + suiteR + QStringLiteral(" ,") + L

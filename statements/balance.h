@@ -51,8 +51,11 @@ QString TableLignes(const CriteresBalance& c);
 QString TableEntetes(const CriteresBalance& c);
 
 // The balance query. For frmEditBal2, `compte` and `place` give one account's totals before (2)
-// or after (1) the period. The account goes in through the quoting helpers.
+// or after (1) the period. The account goes in through the quoting helpers; the further filter
+// must read as one condition (else vb::Erreur 3075).
 QString RequeteBalance(const CriteresBalance& c, const QString& compte = QString(), int place = 0);
+// The job's variables of a balance: "Date Debut" and "Date Fin" ("dd/mm/yy") of its period.
+QList<QPair<QString, QString>> VariablesBalance(const CriteresBalance& c);
 // The starting and ending dates of a balance as the query reads them (the fields exchanged when
 // the start is after the end); false when a date cannot be read.
 bool OrdonnePeriode(QString& du, QString& au);

@@ -164,18 +164,20 @@ void FenetreCriteresEdition::ConstruitBoutons(
     };
     const Petit petits[] = { { BoutonSauver, sauver, "Sauvegarde critères d'édition" },
         { BoutonRestaurer, restaurer, "Restauration critères d'édition" }, { BoutonFiltre, filtre, "Autres Filtres" } };
-    double gauche = 4920;
+    // Square buttons with their picture, or wider ones when they carry a caption.
+    const bool legendes = !filtre.isEmpty() || !sauver.isEmpty() || !restaurer.isEmpty();
+    const double largeur = legendes ? 1140 : 420;
+    double gauche = Width() - 240 - 3 * (largeur + 60);
     for (const Petit& p : petits) {
         qorctl::StdBout& b = Bouton.cree(p.index);
         b.Caption(p.legende);
         b.ToolTipText(QString::fromUtf8(p.bulle));
-        b.Move(gauche, haut + 120, 420, 420);
-        gauche += 450;
+        b.Move(gauche, haut + 120, largeur, 420);
+        gauche += largeur + 60;
     }
     Bouton(BoutonFiltre).Image(editions::ImageSansFiltre);
     // The height: the bottom of Quitter, the button margin, the caption and the borders.
     Height(haut + 120 + 420 + 150 + 450);
-    if (Width() < 6500) Width(6500);
 }
 
 // ---------------------------------------------------------------- declarations and load
@@ -214,7 +216,12 @@ void FenetreCriteresEdition::ChargeCadre(const QString& tableEdition)
     // The outputs the preferences allow.
     if (m_indexSortie >= 0) {
         Saisie(m_indexSortie).Format(session::MenuSortieEdition());
-        Saisie(m_indexSortie).Text(print::moteurImpression().ModeSortieCourant());
+        // The workstation's default output of the edition, else the program's; the screen when
+        // the preferences do not offer it.
+        qorctl::StdSais& sortie = Saisie(m_indexSortie);
+        const QString defaut = print::SortieDefautPoste(CodeEdition());
+        sortie.Text(defaut.isEmpty() ? print::moteurImpression().ModeSortieCourant() : defaut);
+        if (sortie.Valeur().isNull()) sortie.Text(QString(print::sortie::Apercu));
     }
     // The criteria record, registered (it restores the saved criteria of its key).
     m_fenetreCriteres = std::make_unique<editions::FenetreCriteresForm>(

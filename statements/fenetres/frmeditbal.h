@@ -37,6 +37,7 @@ protected:
     void AvantControle() override;
     bool ControleGroupes() override;
     void DebutEdition() override;
+    QList<QPair<QString, QString>> VariablesEdition() const override { return VariablesBalance(Criteres()); }
     vb::Variant Verbe(const QString& verbe, QList<vb::Variant>& args) override;
     void SaisieQuittee(int Index) override;
     forms::Control* AvantListeParametrages() override { return &Coche(4); }

@@ -57,7 +57,8 @@ protected:
         EXPECT_TRUE(entry::EcritPiece(e, l));
         // The voucher writer keeps new vouchers as drafts: the state asked is set afterwards.
         execute(QStringLiteral("UPDATE EcrEnt SET Etat = %1 WHERE Piece = %2").arg(etat).arg(e.Piece));
-        if (report) execute(QStringLiteral("UPDATE Ecritures SET FlReport = 1 WHERE Piece = %1").arg(e.Piece));
+        // A carry-forward line is marked True, as a Boolean is stored (-1).
+        if (report) execute(QStringLiteral("UPDATE Ecritures SET FlReport = True WHERE Piece = %1").arg(e.Piece));
         return e.Piece;
     }
 

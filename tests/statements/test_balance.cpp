@@ -3,6 +3,7 @@
 // variant, one account's totals before and after the period, and the run's verbs (root totals,
 // collective group).
 
+#include "platform/vb/erreur.h"
 #include "statements/balance.h"
 #include "tests/statements/societe_balance.h"
 
@@ -89,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Balance,
             attendu({ { "411000", "120/120" }, { "411100", "30/0" }, { "999000", "0/0" } }) },
         CasBalance { "FiltreSupplementaire", [](CriteresBalance& c) { c.filtre = QStringLiteral("PlanCp.Compte = '607000'"); },
             attendu({ { "607000", "50/0" } }) },
+        // A filter of several terms stays one condition: the February line of 101000 stays out.
+        CasBalance { "FiltreAvecOu",
+            [](CriteresBalance& c) {
+                c.filtre = QStringLiteral("PlanCp.Compte = '607000' OR PlanCp.Compte = '101000'");
+                c.soldes = false;
+            },
+            attendu({ { "607000", "50/0" } }) },
         CasBalance { "Clients",
             [](CriteresBalance& c) {
                 c.fenetre = FenetreBalance::Tiers;
@@ -139,6 +147,13 @@ TEST_F(SocieteBalance, UnCompteAvantEtApresLaPeriode)
     EXPECT_EQ(lignesBalance(statements::RequeteBalance(c, QStringLiteral("706000"), 1)), attendu({ { "706000", "0/0" } }));
     // The account is a value, never SQL.
     EXPECT_TRUE(lignesBalance(statements::RequeteBalance(c, QStringLiteral("512000' OR 'a'='a"), 2)).isEmpty());
+}
+
+TEST(Balance, UnFiltreQuiNEstPasUneConditionEstRefuse)
+{
+    CriteresBalance c = mars();
+    c.filtre = QStringLiteral("PlanCp.Compte = '1'; DELETE FROM PlanCp");
+    EXPECT_THROW(statements::RequeteBalance(c), vb::Erreur);
 }
 
 TEST(Balance, LesVariantesNommentLeurEdition)

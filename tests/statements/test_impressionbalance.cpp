@@ -33,6 +33,7 @@ public:
 
 protected:
     void DebutEdition() override { verbes.Debut(recapitulatifs, collectif); }
+    QList<QPair<QString, QString>> VariablesEdition() const override { return statements::VariablesBalance(criteres); }
     vb::Variant Verbe(const QString& verbe, QList<vb::Variant>& args) override { return verbes.Verbe(criteres, verbe, args); }
     statements::VerbesBalance verbes;
 };
@@ -71,6 +72,7 @@ TEST_F(ImpressionModele, LaBalanceGeneraleImprimeSesComptesEtSesTotaux)
     ASSERT_TRUE(b.LanceEdition(QStringLiteral("P"))) << textesBoites().join(u'\n').toStdString();
     const QStringList t = textes();
     EXPECT_TRUE(t.contains(QStringLiteral("BALANCE GENERALE"))) << t.join(u'|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Période du 01/03/08 au 31/03/08"))) << t.join(u'|').toStdString();
     for (const char* compte : { "101000", "401000", "411000", "622000", "999000" })
         EXPECT_TRUE(t.contains(QString::fromLatin1(compte))) << compte;
     // Debit and credit 320, balances 200 each side.
