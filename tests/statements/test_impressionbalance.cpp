@@ -44,7 +44,11 @@ protected:
     void SetUp() override
     {
         SocieteBalance::SetUp();
+        // The edition masters as the installation leaves them in the data folder (the rubric
+        // settings, read there) and as the opening of a company copies the models into it.
+        installation::InstalleMaitresEditions(donnees(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         installation::InstalleMaitresEditions(donnees() + QStringLiteral("/SOC1"), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
+        execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Boulangerie Martin')"));
         session::OuvreParamEdition();
         print::installeEtat(&moteur);
         moteur.Fabrique = &fabrique;

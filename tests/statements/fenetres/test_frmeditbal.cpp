@@ -6,6 +6,8 @@
 #include "installation/installation.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "print/etat.h"
+#include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
 #include "session/commandes.h"
 #include "session/editions.h"
@@ -14,6 +16,10 @@
 #include "statements/fenetres/frmeditbal.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,8 +62,11 @@ protected:
                                "VALUES (1, 1, 'VE', '411000', #03/05/2008#, 120, 1)"));
         execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Journal, Compte, [Date], Montant, Sens) "
                                "VALUES (2, 1, 'VE', '706000', #03/05/2008#, 120, -1)"));
-        // The edition models as the opening of a company puts them there.
+        // The edition masters as the installation leaves them in the data folder (the rubric
+        // settings, read there) and as the opening of a company copies the models into it.
+        installation::InstalleMaitresEditions(donnees(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         installation::InstalleMaitresEditions(donnees() + QStringLiteral("/SOC1"), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
+        execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Boulangerie Martin')"));
         session::OuvreParamEdition();
         statements::enregistreFenetres();
         print::installeMoteurImpression(&moteur);
@@ -185,6 +194,42 @@ TEST_F(FenetresBalance, LaBalanceClientsCacheLaSimulation)
     EXPECT_TRUE(moteur.requetes[0].contains(QStringLiteral("PlanCp.Compte Like '41*'")));
 }
 
+// The real engine around a run: the Qt devices and the print services of the windows.
+class MoteurReel
+{
+public:
+    MoteurReel()
+    {
+        print::installeMoteurImpression(nullptr);
+        print::installeEtat(&etat);
+        etat.Fabrique = &fabrique;
+        etat.Services = &services;
+    }
+    ~MoteurReel() { print::installeEtat(nullptr); }
+
+private:
+    print::Etat etat;
+    print::FabriquePeripheriquesQt fabrique;
+    print::ServicesImpressionFenetres services;
+};
+
+// The text of a PDF file; empty without pdftotext. With VZ_IMAGES, its first page as a picture.
+QString textePdf(const QString& fichier, const QString& image)
+{
+    const QString images = qEnvironmentVariable("VZ_IMAGES");
+    if (!images.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                QStringLiteral("-singlefile"), fichier, QDir(images).filePath(image) });
+        p.waitForFinished(30000);
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return {};
+    QProcess texte;
+    texte.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fichier, QStringLiteral("-") });
+    texte.waitForFinished(30000);
+    return QString::fromUtf8(texte.readAllStandardOutput());
+}
+
 session::DemandeEditionArchive demandeArchive(const QString& fichier)
 {
     session::DemandeEditionArchive d;
@@ -210,6 +255,54 @@ TEST_F(FenetresBalance, LArchiveImprimeLaBalanceGlobaleSurSonParametrageCache)
     EXPECT_EQ(moteur.cles[0], QStringLiteral("NOTARESTAURER"));
     EXPECT_TRUE(moteur.requetes[0].contains(QStringLiteral("#03/01/2008#"))) << moteur.requetes[0].toStdString();
     EXPECT_FALSE(pilote->fenetre(QStringLiteral("frmEditBal2"))) << "unloaded once printed";
+}
+
+// The archive with the real engine: the PDF file of the month is written from the model
+// "Archivage DGI"; its text carries the title and the accounts.
+TEST_F(FenetresBalance, LArchiveEcritLeFichierPDFDeLaBalance)
+{
+    const QString fichier = donnees() + QStringLiteral("/EdBalance.pdf");
+    {
+        MoteurReel moteurReel;
+        session::servicesEditionsArchive().ImprimeEditionArchive(demandeArchive(fichier));
+    }
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'\n').toStdString();
+    ASSERT_GT(QFileInfo(fichier).size(), 1000);
+    const QString contenu = textePdf(fichier, QStringLiteral("balance-globale-page1"));
+    if (contenu.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    EXPECT_TRUE(contenu.contains(QStringLiteral("BALANCE GLOBALE"))) << contenu.toStdString();
+    EXPECT_TRUE(contenu.contains(QStringLiteral("Période du 01/03/08 au 31/03/08"))) << contenu.toStdString();
+    EXPECT_TRUE(contenu.contains(QStringLiteral("411000"))) << contenu.toStdString();
+}
+
+// The general balance to a PDF file from the window, with the totals of the roots of two
+// characters checked: each root's total follows its accounts.
+TEST_F(FenetresBalance, LaBalanceGeneraleEnPDFPorteLesTotauxDeSesRacines)
+{
+    auto& f = ouvre<statements::frmEditBal>("frmEditBal", 0);
+    f.Recap(2).Valeur(1);
+    f.FichierPDF = donnees() + QStringLiteral("/balance.pdf");
+    {
+        MoteurReel moteurReel;
+        int code = statements::CodeLanceEdition;
+        QList<vb::Variant> args { vb::Variant(QStringLiteral("P")) };
+        EXPECT_TRUE(vb::CBool(f.FROMQORIMPR(code, args))) << textesBoites().join(u'\n').toStdString();
+    }
+    ASSERT_GT(QFileInfo(f.FichierPDF).size(), 1000);
+    const QString contenu = textePdf(f.FichierPDF, QStringLiteral("balance-generale-page1"));
+    if (contenu.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    const QStringList lignes = contenu.split(u'\n');
+    auto ligne = [&lignes](const QString& debut) {
+        for (const QString& l : lignes)
+            if (l.trimmed().startsWith(debut)) return l.simplified();
+        return QString();
+    };
+    EXPECT_EQ(ligne(QStringLiteral("Racine 41")), QStringLiteral("Racine 41 120,00 0,00 120,00 0,00")) << contenu.toStdString();
+    EXPECT_EQ(ligne(QStringLiteral("Racine 70")), QStringLiteral("Racine 70 0,00 120,00 0,00 120,00")) << contenu.toStdString();
+    EXPECT_EQ(ligne(QStringLiteral("Total général")), QStringLiteral("Total général 120,00 120,00 120,00 120,00"))
+        << contenu.toStdString();
+    EXPECT_LT(contenu.indexOf(QStringLiteral("411000")), contenu.indexOf(QStringLiteral("Racine 41")));
+    EXPECT_LT(contenu.indexOf(QStringLiteral("Racine 41")), contenu.indexOf(QStringLiteral("706000")));
 }
 
 TEST_F(FenetresBalance, SansParametrageDArchiveRienNeSImprime)
