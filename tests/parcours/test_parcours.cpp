@@ -447,6 +447,38 @@ TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditi
         (QStringList { QStringLiteral("1\tStandard"), QStringLiteral("2\tArchivage DGI"), QStringLiteral("3\tJournal de la boulangerie") }));
 }
 
+// A newcomer looks at the general balance of the company just made: the daily menu opens the
+// criteria window on the standard set, the screen is chosen as the output, and F2 shows the
+// balance of the standard chart in the preview.
+TEST_F(Parcours, UnNouvelUtilisateurAfficheLaBalanceGeneraleALEcran)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+
+    const QString f = QStringLiteral("frmEditBal");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Balance"), QStringLiteral("Générale") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(f), QStringLiteral("Balance Générale"));
+    EXPECT_TRUE(poste->texte(f, QStringLiteral("lstParam")).contains(QStringLiteral("1. Standard"))) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(4)")), QStringLiteral("Tout"));
+    // The output: the screen, by its letter.
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(8)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("E")));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(8)")), QStringLiteral("Ecran"));
+    photographie(*poste, f, QStringLiteral("balance-generale"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
+    photographie(*poste, QStringLiteral("frmVisu"), QStringLiteral("balance-generale-apercu"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(f));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
 // A newcomer looks at an account of the standard chart: from the list of the chart of accounts the
 // card opens on the first account, and its "Graphique" shows the account's months in a chart.
 TEST_F(Parcours, LeGraphiqueDUnCompteSOuvreDepuisSaFiche)
