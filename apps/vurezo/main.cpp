@@ -19,6 +19,7 @@
 #include "editions/fenetres/criteresfenetre.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
+#include "lettering/lettrage.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
 #include "platform/forms/execution.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv)
     editions::enregistreFenetres();
     entry::enregistreFrmRepEch();
     deferred::enregistreFenetres();
+    // The lettering engine behind the voucher writers' lettering services.
+    lettering::installeLettrage();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.
