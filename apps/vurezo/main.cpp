@@ -19,6 +19,7 @@
 #include "editions/fenetres/criteresfenetre.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
+#include "lettering/fenetres/enregistrement.h"
 #include "lettering/lettrage.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
     deferred::enregistreFenetres();
     // The lettering engine behind the voucher writers' lettering services.
     lettering::installeLettrage();
+    lettering::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.
