@@ -61,6 +61,7 @@ void frmLettragePiece::Construit()
     Saisie(ChampDate).TypeChamp(2);
     Saisie(ChampDate).Format(QStringLiteral("JMA;R"));
     Saisie(ChampDate).Param(QStringLiteral("D JMA RCH "));
+    Saisie(ChampCompte).TypeChamp(4); // an account: its format names its roots
     Saisie(ChampCompte).Param(QStringLiteral("RCH"));
     qorctl::StdBout& valider = Bouton.cree(1);
     valider.Caption(QStringLiteral("&Valider;F2"));
