@@ -23,6 +23,7 @@ set(VZ_COUCHES
   "editions: editions"
   "deferred: deferred"
   "statements: statements"
+  "lettering: lettering"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")

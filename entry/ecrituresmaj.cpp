@@ -1393,22 +1393,20 @@ bool LettrageReference(int mode, const QString& compte, const QString& reference
             rs.MoveNext();
         }
         if (n > 0 && solde == 0) {
-            const QString code = servicesEcritures().CodeLettrageSuivant(compte);
+            // The code is taken inside the bracket, so that two workstations never take the same.
+            server::TransactionPoste transaction;
+            const QString code = transaction.debutee() ? servicesEcritures().CodeLettrageSuivant(compte) : QString();
             if (!code.isEmpty()) {
-                server::TransactionPoste transaction;
-                if (transaction.debutee()) {
-                    rs.MoveFirst();
-                    while (!rs.Eof()) {
-                        core::EditeEnregistrementSimple(rs);
-                        rs(QStringLiteral("CarLett")) = code;
-                        rs(QStringLiteral("TypeLett"))
-                            = mode == 1 ? QStringLiteral("R") : QStringLiteral("S");
-                        rs(QStringLiteral("DateLett")) = vb::Variant(vb::Date());
-                        core::ValideEnregistrement(rs);
-                        rs.MoveNext();
-                    }
-                    lettre = transaction.valide();
+                rs.MoveFirst();
+                while (!rs.Eof()) {
+                    core::EditeEnregistrementSimple(rs);
+                    rs(QStringLiteral("CarLett")) = code;
+                    rs(QStringLiteral("TypeLett")) = mode == 1 ? QStringLiteral("R") : QStringLiteral("S");
+                    rs(QStringLiteral("DateLett")) = vb::Variant(vb::Date());
+                    core::ValideEnregistrement(rs);
+                    rs.MoveNext();
                 }
+                lettre = transaction.valide();
                 if (lettre
                     && company::GetPref(QStringLiteral("IMPLET03")).trimmed().toUpper()
                         == QStringLiteral("O"))

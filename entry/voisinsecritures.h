@@ -28,7 +28,8 @@ public:
     virtual ~ServicesEcritures() = default;
     // Clears CarLett, TypeLett and DateLett of every entry of the account lettered with `code`.
     virtual bool DelettreCode(const QString& code, const QString& compte);
-    // The next lettering code of the account ("" when none is left).
+    // Takes the next lettering code of the account ("" when none is left); called inside the
+    // workstation-wide transaction of the lettering, which records the code as handed out.
     virtual QString CodeLettrageSuivant(const QString& compte);
     // Deletes the register rows of an entry; false (told with `afficher`) when they stay.
     virtual bool SupprimeTvaEncaissement(long numero, bool afficher);

@@ -352,7 +352,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditBil"),
         QStringLiteral("FrmEditLibre"), QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
         // lettering and reconciliation
-        QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"), QStringLiteral("FrmDelettrage"), QStringLiteral("frmRapBanque"),
+        QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"), QStringLiteral("frmRapBanque"),
         QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"),
         // closing
         QStringLiteral("frmClotM"), QStringLiteral("frmArrete"), QStringLiteral("FrmClotBene"),

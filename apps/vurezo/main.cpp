@@ -20,6 +20,8 @@
 #include "editions/fenetres/criteresfenetre.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
+#include "lettering/fenetres/enregistrement.h"
+#include "lettering/lettrage.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
 #include "platform/forms/execution.h"
@@ -130,6 +132,9 @@ int main(int argc, char** argv)
     entry::enregistreFrmRepEch();
     deferred::enregistreFenetres();
     statements::enregistreFenetres();
+    // The lettering engine behind the voucher writers' lettering services.
+    lettering::installeLettrage();
+    lettering::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

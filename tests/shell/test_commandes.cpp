@@ -243,7 +243,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // accounts register with accounts::enregistreFenetres, the entry window and the subscription
         // entries with entry::enregistreFenetres, the edition designer with editions::enregistreFenetres,
         // those of the deferred entry with deferred::enregistreFenetres, the criteria windows of the
-        // editions with statements::enregistreFenetres.
+        // editions with statements::enregistreFenetres, the unlettering window with
+        // lettering::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -252,7 +253,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("frmParam"),
                 QStringLiteral("frmImprimante"), QStringLiteral("FrmValideSimple"),
                 QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
-                QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2") }
+                QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2"),
+                QStringLiteral("FrmDelettrage") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -1,0 +1,12 @@
+#include "lettering/fenetres/enregistrement.h"
+
+#include "lettering/fenetres/frmdelettrage.h"
+
+namespace lettering {
+
+void enregistreFenetres()
+{
+    enregistreFrmDelettrage();
+}
+
+} // namespace lettering

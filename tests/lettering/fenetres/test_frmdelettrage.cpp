@@ -1,0 +1,73 @@
+#include "core/etat.h"
+#include "lettering/fenetres/enregistrement.h"
+#include "lettering/fenetres/frmdelettrage.h"
+#include "platform/forms/execution.h"
+#include "session/commandes.h"
+#include "tests/accounts/fenetres/societe_fenetres.h"
+
+namespace {
+
+// The unlettering window from the menu, over two customer accounts sharing a code.
+class FenetreDelettrage : public SocieteFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteFenetres::SetUp();
+        core::DossierOuvert& d = core::dossier();
+        d.DateDebutExercices = vb::Variant(vb::DateSerial(2007, 1, 1));
+        d.DateFinExercices = vb::Variant(vb::DateSerial(2008, 12, 31));
+        lettering::enregistreFenetres();
+        int numero = 0;
+        for (const char* compte : { "411000001", "411000001", "411000002", "411000002" }) {
+            ++numero;
+            execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Compte, [Date], Montant, Sens, CarLett, TypeLett) "
+                                   "VALUES (%1, %1, '%2', #05/15/2007#, 10, %3, 'AAA', 'M')")
+                        .arg(numero)
+                        .arg(QString::fromLatin1(compte))
+                        .arg(numero % 2 ? 1 : -1));
+        }
+    }
+    long lettrees(const QString& compte)
+    {
+        return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE CarLett <> '' AND Compte = '") + compte + u'\''));
+    }
+};
+
+TEST_F(FenetreDelettrage, ValiderDelettreLeCompteEtDitCombien)
+{
+    EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("FrmDelettrage")));
+    pilote->quandAffichee(QStringLiteral("FrmDelettrage"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<lettering::FrmDelettrage&>(f);
+        EXPECT_EQ(w.Saisie(lettering::FrmDelettrage::ChampDebut).Text(), QStringLiteral("01/01/07"));
+        w.Saisie(lettering::FrmDelettrage::ChampCompte).Text(QStringLiteral("411000001"));
+        image(w, QStringLiteral("delettrage.png"));
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->messages().reponds(1);
+        pilote->clique(w.Bouton(1));
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmDelettrage")));
+    forms::DoEvents();
+    EXPECT_EQ(lettrees(QStringLiteral("411000001")), 0);
+    EXPECT_EQ(lettrees(QStringLiteral("411000002")), 2);
+    ASSERT_EQ(pilote->messages().boites().size(), 2);
+    EXPECT_EQ(pilote->messages().boites().at(1).texte, QStringLiteral("Traitement terminé\n1 délettrage effectué"));
+}
+
+TEST_F(FenetreDelettrage, NonALaQuestionNeDelettreRien)
+{
+    pilote->quandAffichee(QStringLiteral("FrmDelettrage"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<lettering::FrmDelettrage&>(f);
+        pilote->messages().reponds(QStringLiteral("Non"));
+        pilote->clique(w.Bouton(1));
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmDelettrage")));
+    forms::DoEvents();
+    EXPECT_EQ(lettrees(QStringLiteral("411000001")) + lettrees(QStringLiteral("411000002")), 4);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Validation"));
+}
+
+} // namespace
