@@ -272,6 +272,11 @@ long EditionJournaux::MarqueEditees()
     return long(pieces.size());
 }
 
+void EditionJournaux::FinImpression(bool imprime, const QString& sortie)
+{
+    if (imprime && !print::ImpressionArretee() && sortieImprimee(sortie)) MarqueEditees();
+}
+
 bool EditionJournaux::Imprime(int parametrage, const QString& sortie, const QString& fichierPdf)
 {
     const DescriptionJournaux& d = DescriptionJournal(m_criteres.historique);
@@ -279,7 +284,7 @@ bool EditionJournaux::Imprime(int parametrage, const QString& sortie, const QStr
     print::TravailImpression travail
         = TravailEdition({ d.code, QStringLiteral("Journal"), parametrage, sortie, fichierPdf, m_criteres.dateEdition, {} }, this);
     const bool imprime = print::moteurImpression().ImprimeEdition(travail);
-    if (imprime && !print::ImpressionArretee() && sortieImprimee(sortie)) MarqueEditees();
+    FinImpression(imprime, sortie);
     return imprime;
 }
 

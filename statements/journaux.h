@@ -81,6 +81,9 @@ public:
     bool Imprime(int parametrage, const QString& sortie, const QString& fichierPdf = QString());
     // Marks the vouchers of the lines printed (ESTOK True) as printed; the number marked.
     long MarqueEditees();
+    // After a job: a job printed to its end on paper, PDF, the archive, a fax or an e-mail marks
+    // its vouchers.
+    void FinImpression(bool imprime, const QString& sortie);
 
     bool recapitulation() const;
     const QList<LigneRecap>& lignesRecap();

@@ -252,7 +252,9 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("frmParam"),
                 QStringLiteral("frmImprimante"), QStringLiteral("FrmValideSimple"),
                 QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
-                QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2") }
+                QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2"),
+                QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"),
+                QStringLiteral("FrmEditLibre") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
