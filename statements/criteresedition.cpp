@@ -108,6 +108,11 @@ bool EditionCriteres::RequeteVide(const QString& sql)
 
 bool EditionCriteres::LanceEdition(const QString& sortie)
 {
+    // A run asked from outside (the preview, the archive) also needs its set: never a job on none.
+    if (!session::VerifParametrageEdition(CodeEdition(), Parametrages(), ParametrageSelectionne())) {
+        MessageValidation = core::messages().DernierMessage;
+        return false;
+    }
     core::AfficheStatut(StatutPreparation);
     bool vide = true;
     try {

@@ -119,7 +119,8 @@ public:
     // ---- the run
     // ControleCriteres, then the run with the chosen output (Valider, F2).
     bool Valide();
-    // Builds the query; none selected: "Aucune donnée..." and false. Else the job goes to the
+    // The selected parameter set is checked first (none: its message and false). Builds the
+    // query; none selected: "Aucune donnée..." and false. Else the job goes to the
     // print engine with the edition code, the selected set, the title and the edition date;
     // true when the engine printed.
     bool LanceEdition(const QString& sortie);
