@@ -126,12 +126,12 @@ TEST_F(GrandLivre, LesComptesCumulesSImprimentEnTotalParMoisEtSansLeursLignes)
     EXPECT_EQ(lignes(c, o).last(), QStringLiteral("411000001|Cumul 411000001 J. VE Mois : 03/2008|372|0"));
     o.cumul = statements::CumulComptes::Periode;
     EXPECT_EQ(lignes(c, o).last(), QStringLiteral("411000001|Cumul 411000001|372|0"));
-    // Two months of one account stay in date order across years.
-    c.du.texte = QStringLiteral("01/01/2008");
+    // Two months of one account stay in date order across years ("12/2007" before "03/2008").
+    c.du.texte = QStringLiteral("01/12/2007");
     o.cumul = statements::CumulComptes::Mensuel;
-    piece(QStringLiteral("VE"), 2008, 2, 2, { { "411000001", 5 }, { "706000", -5 } }, 2);
+    piece(QStringLiteral("VE"), 2007, 12, 2, { { "411000001", 5 }, { "706000", -5 } }, 2);
     const QStringList l = lignes(c, o);
-    EXPECT_EQ(l.mid(l.size() - 2), (QStringList { "411000001|Cumul 411000001 Mois : 02/2008|5|0",
+    EXPECT_EQ(l.mid(l.size() - 2), (QStringList { "411000001|Cumul 411000001 Mois : 12/2007|5|0",
                                         "411000001|Cumul 411000001 Mois : 03/2008|372|0" }));
 }
 

@@ -101,6 +101,7 @@ TEST_F(Livres, LesVariantesDuGrandLivreDonnentLeurTitreEtLeursCases)
         EXPECT_EQ(f.Texte1(4).Caption(), QString::fromUtf8(x.lettrees));
         EXPECT_FALSE(f.Coche(2).Visible()) << "no simulated vouchers";
         EXPECT_FALSE(f.Saisie(5).Visible());
+        if (x.type == 0) image(f, QStringLiteral("FrmEditGdL.png"));
         pilote->clique(f.Bouton(statements::FenetreCriteresEdition::BoutonQuitter));
         forms::DoEvents();
     }
@@ -138,6 +139,7 @@ TEST_F(Livres, LeJournalRefuseSansEditeesNiNonEditeesEtImprimeSesRacines)
 {
     auto& f = ouvre<statements::frmEditjou>(QStringLiteral("frmEditjou"), { false });
     EXPECT_EQ(f.Caption(), QStringLiteral("Edition des Journaux"));
+    image(f, QStringLiteral("frmEditjou.png"));
     periode(f, 0, 1, QStringLiteral("01/03/2008"), QStringLiteral("31/03/2008"));
     f.Saisie(8).Text(QStringLiteral("I"));
     f.Coche(3).Valeur(0);
@@ -161,6 +163,7 @@ TEST_F(Livres, LeCentralisateurImprimeTousLesJournauxEtIgnoreLeDoubleClic)
 {
     auto& f = ouvre<statements::frmEditjoce>(QStringLiteral("frmEditjoce"), { false });
     EXPECT_EQ(f.Caption(), QStringLiteral("Edition des Journaux centralisateurs"));
+    image(f, QStringLiteral("frmEditjoce.png"));
     EXPECT_EQ(f.Saisie(3).Text(), QStringLiteral("Tout"));
     periode(f, 0, 1, QStringLiteral("03/08"), QStringLiteral("01/08"));
     f.Saisie(8).Text(QStringLiteral("I"));
@@ -176,6 +179,7 @@ TEST_F(Livres, LesEditionsLibresSonnentSurF6EtRefusentSansParametrage)
 {
     auto& f = ouvre<statements::FrmEditLibre>(QStringLiteral("FrmEditLibre"));
     EXPECT_EQ(f.Caption(), QStringLiteral("Editions Libres"));
+    image(f, QStringLiteral("FrmEditLibre.png"));
     const int fenetres = int(forms::Forms().size());
     pilote->touche(0x75); // F6
     forms::DoEvents();
