@@ -22,8 +22,8 @@ set(VZ_COUCHES
   "entry: entry"
   "editions: editions"
   "deferred: deferred"
-  "statements: statements"
   "lettering: lettering"
+  "statements: statements"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")

@@ -349,8 +349,7 @@ const QStringList& FenetresNonBranchees()
         // entry, deferred entry
         QStringLiteral("FrmEditSimple"),
         // statements and editions
-        QStringLiteral("frmEditjou"), QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditBil"),
-        QStringLiteral("FrmEditLibre"), QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
+        QStringLiteral("frmEditBil"), QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
         // lettering and reconciliation
         QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"), QStringLiteral("frmRapBanque"),
         QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"),

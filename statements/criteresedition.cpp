@@ -99,6 +99,7 @@ bool EditionCriteres::Valide()
 
 bool EditionCriteres::RequeteVide(const QString& sql)
 {
+    if (sql.isEmpty()) return true;
     dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
     const bool vide = rs.Eof();
     rs.Close();
@@ -116,7 +117,7 @@ bool EditionCriteres::LanceEdition(const QString& sortie)
     bool vide = true;
     try {
         m_requete = CreeRequete();
-        vide = m_requete.isEmpty() || RequeteVide(m_requete);
+        vide = RequeteVide(m_requete);
     } catch (const vb::Erreur&) {
         core::AfficheStatut(QString());
         throw;
@@ -142,6 +143,7 @@ bool EditionCriteres::LanceEdition(const QString& sortie)
     travail.Variables << VariablesEdition();
     const bool imprime = print::moteurImpression().ImprimeEdition(travail);
     core::AfficheStatut(QString());
+    FinEdition(imprime, travail.ModeSortie);
     return imprime;
 }
 

@@ -150,6 +150,12 @@ protected:
     virtual void FocusApresRefus(int coche) { (void)coche; }
     // Reset of the run's accumulators before a job.
     virtual void DebutEdition() { }
+    // After the job: whether the engine printed, and the output kind.
+    virtual void FinEdition(bool imprime, const QString& sortie)
+    {
+        (void)imprime;
+        (void)sortie;
+    }
     // Further variables of the job (besides "Date Edition").
     virtual QList<QPair<QString, QString>> VariablesEdition() const { return {}; }
     // The verbs of the window (upper case); Empty for a verb it does not know. "INITSQL" and
@@ -180,7 +186,7 @@ protected:
         (void)args;
         return {};
     }
-    // Whether the query selects no row.
+    // Whether the query selects no row (an empty query selects none).
     virtual bool RequeteVide(const QString& sql);
 
     editions::ParamEdition m_param;

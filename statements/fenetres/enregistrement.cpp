@@ -1,12 +1,14 @@
 #include "statements/fenetres/enregistrement.h"
 
 #include "statements/fenetres/frmeditbal.h"
+#include "statements/fenetres/frmlivres.h"
 
 namespace statements {
 
 void enregistreFenetres()
 {
     enregistreFenetresBalances();
+    enregistreFenetresLivres();
 }
 
 } // namespace statements

@@ -32,9 +32,13 @@
 // Coche(0), Coche(1) and Coche(2) are always the state boxes Validées, Brouillard and Simulation;
 // the derived window's other boxes take the indexes its design gives them.
 
+#include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
+#include "core/gereerreur.h"
 #include "editions/fenetres/criteresfenetre.h"
 #include "lists/liste.h"
 #include "platform/forms/controles.h"
+#include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
@@ -183,5 +187,34 @@ private:
     forms::Control* m_dernierControle = nullptr;
     int m_champListe = -1; // the selection field a list was opened for
 };
+
+// Opens a criteria window of class F as the menu does: TypeEdition set, loaded, centred and put
+// into the window chain over the active window. False when it did not open.
+template <class F> bool OuvreCriteres(int typeEdition)
+{
+    try {
+        forms::Form* appelant = forms::Screen::ActiveForm();
+        F& f = forms::Nouvelle<F>();
+        f.TypeEdition = typeEdition;
+        forms::Load(f);
+        if (!f.Loaded()) return false;
+        core::CentreFenetre(f);
+        return core::OuvreFenetre(appelant, f);
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("Editions (FL)"));
+        return false;
+    }
+}
+
+// The legal archive's request printed by a hidden window of class F (registered with
+// core::enregistreFenetre under the window's name).
+template <class F> bool ImprimeArchiveCriteres(core::LogiqueFenetre& logique, core::ModeOuverture)
+{
+    auto* demande = dynamic_cast<session::CriteresEditionArchive*>(&logique);
+    if (!demande) return false;
+    F& f = forms::Nouvelle<F>();
+    f.ImprimeArchive(demande->demande);
+    return true;
+}
 
 } // namespace statements

@@ -250,42 +250,14 @@ void FenetreBalanceCriteres::Recap_KeyDown(int Index, int& KeyCode)
 
 // ---------------------------------------------------------------- openers
 
-namespace {
-
-    template <class F> bool ouvre(int typeEdition)
-    {
-        try {
-            forms::Form* appelant = forms::Screen::ActiveForm();
-            F& f = forms::Nouvelle<F>();
-            f.TypeEdition = typeEdition;
-            forms::Load(f);
-            if (!f.Loaded()) return false;
-            core::CentreFenetre(f);
-            return core::OuvreFenetre(appelant, f);
-        } catch (const vb::Erreur&) {
-            core::GereErreur(QStringLiteral("Balance (FL)"));
-            return false;
-        }
-    }
-
-    bool imprimeArchive(core::LogiqueFenetre& logique, core::ModeOuverture)
-    {
-        auto* demande = dynamic_cast<session::CriteresEditionArchive*>(&logique);
-        if (!demande) return false;
-        frmEditBal2& f = forms::Nouvelle<frmEditBal2>();
-        f.ImprimeArchive(demande->demande);
-        return true;
-    }
-
-} // namespace
 
 void enregistreFenetresBalances()
 {
     session::EnregistreOuvreur(
-        QStringLiteral("frmEditBal"), [](const QVariantList& a) { ouvre<frmEditBal>(a.value(0).toInt()); });
+        QStringLiteral("frmEditBal"), [](const QVariantList& a) { OuvreCriteres<frmEditBal>(a.value(0).toInt()); });
     session::EnregistreOuvreur(
-        QStringLiteral("frmEditBal2"), [](const QVariantList& a) { ouvre<frmEditBal2>(a.value(0).toInt()); });
-    core::enregistreFenetre(QStringLiteral("frmEditBal2"), imprimeArchive);
+        QStringLiteral("frmEditBal2"), [](const QVariantList& a) { OuvreCriteres<frmEditBal2>(a.value(0).toInt()); });
+    core::enregistreFenetre(QStringLiteral("frmEditBal2"), ImprimeArchiveCriteres<frmEditBal2>);
 }
 
 } // namespace statements

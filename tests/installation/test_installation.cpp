@@ -64,7 +64,8 @@ TEST_F(Installation, UnOrdinateurNeufRecoitToutCeQueLeDemarrageAttend)
         rs.Close();
         prm.Close();
         for (const char* m : { "SYS_MODELE 0", "SYS_EDEC 1", "PIENONEQU 1", "EDITSIMP 1", "EDITSIMPT 1", "EDJOU 1", "EDJOU 2",
-                 "GDLIVRE 1", "GDLIVRE 2", "RELANCLI 1" })
+                 "GDLIVRE 1", "GDLIVRE 2", "GDLIVREGEN 1", "GDLIVREHIS 1", "GDL1 1", "EDHJOU 1", "EDJOCE 1", "EDJOCE 2",
+                 "EDHJOCE 1", "LIBRE 1", "RELANCLI 1" })
             EXPECT_TRUE(modeles.contains(QString::fromLatin1(m))) << m;
         const QByteArray rubriques = vztest::contenu(donnee(QStringLiteral("ParamRub.Dat")));
         for (const char* code : { "SYS_MODELE", "EDITSIMP", "RELANCLI", "CLOTM" })

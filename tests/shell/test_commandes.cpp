@@ -254,7 +254,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmImprimante"), QStringLiteral("FrmValideSimple"),
                 QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
                 QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2"),
-                QStringLiteral("FrmDelettrage") }
+                QStringLiteral("FrmDelettrage"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditjou"),
+                QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -1,0 +1,300 @@
+// The general ledger: the older query as text per variant and boxes, the current query by its
+// rows (lettering, states, cumulated accounts, collectives), the balances brought forward, and
+// the shipped ledger models printed on the company's vouchers.
+
+#include "platform/vb/format.h"
+#include "statements/grandlivre.h"
+#include "tests/statements/societe_editions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using statements::CriteresGrandLivre;
+
+QString montant(double m)
+{
+    return vb::Format(vb::Variant(m), QStringLiteral("#,0.00;-#,0.00"));
+}
+
+CriteresGrandLivre mars(int variante = 0)
+{
+    CriteresGrandLivre c;
+    c.typeEdition = variante;
+    c.du.texte = QStringLiteral("01/03/2008");
+    c.au.texte = QStringLiteral("31/03/2008");
+    return c;
+}
+
+class GrandLivre : public SocieteEditions
+{
+protected:
+    // Account | label | debit | credit of each row of the current query.
+    QStringList lignes(const CriteresGrandLivre& c, const statements::OptionsNouvelleRequete& o = {})
+    {
+        QString erreur;
+        const std::optional<QString> sql = statements::GetNewRequete(c, o, &erreur);
+        EXPECT_TRUE(sql.has_value()) << erreur.toStdString();
+        QStringList r;
+        dao::Recordset rs = db().OpenRecordset(sql.value_or(QString()), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << QStringLiteral("%1|%2|%3|%4")
+                     .arg(vb::CStr(rs(QStringLiteral("Compte")).Value()), vb::CStr(rs(QStringLiteral("Libellé")).Value()))
+                     .arg(core::ValNum(rs(QStringLiteral("Débit")).Value()))
+                     .arg(core::ValNum(rs(QStringLiteral("Crédit")).Value()));
+        rs.Close();
+        return r;
+    }
+    QStringList comptesAnciens(const CriteresGrandLivre& c)
+    {
+        const std::optional<QString> sql = statements::CreeRequete(c);
+        EXPECT_TRUE(sql.has_value());
+        QStringList r;
+        dao::Recordset rs = db().OpenRecordset(sql.value_or(QString()), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << vb::CStr(rs(QStringLiteral("Compte")).Value());
+        rs.Close();
+        return r;
+    }
+};
+
+TEST(RequeteGrandLivre, LAncienneRequeteSuitLesCasesEtLaVariante)
+{
+    struct Cas
+    {
+        const char* nom;
+        int variante;
+        bool lettrees, nonLettrees, reports;
+        const char* attendue;
+    };
+    const Cas cas[] = {
+        { "ClientsToutLettrage", 0, true, true, true,
+            "Select Ecritures.* , PlanCp.Nom From   Ecritures INNER JOIN PlanCp ON Ecritures.Compte = PlanCP.Compte   WHERE "
+            "Ecritures.Piece IN (SELECT EcrEnt.Piece FROM EcrEnt WHERE ( EcrEnt.Etat <> 0  AND EcrEnt.Etat <> 1 )) "
+            " AND (Ecritures.Date between #03/01/2008# AND #03/31/2008#) AND (Ecritures.compte BetWeen '41' AND '41ZZZZZZZ')"
+            " ORDER BY PlanCP.Compte, Ecritures.Date ,Ecritures.journal,-(Ecritures.Sens) ; " },
+        { "GeneralLettreesSansReport", 3, true, false, false,
+            "Select Ecritures.* , PlanCp.Nom From   Ecritures INNER JOIN PlanCp ON Ecritures.Compte = PlanCP.Compte   WHERE "
+            "Ecritures.CarLett <> \"\" AND Ecritures.DateLett <= #03/31/2008# AND Ecritures.Piece IN (SELECT EcrEnt.Piece FROM "
+            "EcrEnt WHERE ( EcrEnt.Etat <> 0  AND EcrEnt.Etat <> 1 ))  AND Ecritures.flReport <= 0  AND (Ecritures.Date "
+            "between #03/01/2008# AND #03/31/2008#) ORDER BY PlanCP.Compte, Ecritures.Date ,Ecritures.journal,-(Ecritures.Sens) ; " },
+        { "BanqueNonPointees", 5, false, true, true,
+            "Select Ecritures.* , PlanCp.Nom From   Ecritures INNER JOIN PlanCp ON Ecritures.Compte = PlanCP.Compte   WHERE "
+            "Ecritures.CarRap = \"\"  AND Ecritures.Piece IN (SELECT EcrEnt.Piece FROM EcrEnt WHERE ( EcrEnt.Etat <> 0  AND "
+            "EcrEnt.Etat <> 1 ))  AND (Ecritures.Date between #03/01/2008# AND #03/31/2008#) AND (Ecritures.compte Like '5*' )"
+            " ORDER BY PlanCP.Compte, Ecritures.Date ,Ecritures.journal,-(Ecritures.Sens) ; " },
+        { "HistoriqueNonLettrees", 6, false, true, true,
+            "Select HEcritures.* From  HEcritures INNER JOIN PlanCp ON HEcritures.Compte = PlanCP.Compte   WHERE "
+            "(HEcritures.CarLett = \"\" OR HEcritures.DateLett > #03/31/2008#) AND HEcritures.Piece IN (SELECT HEcrEnt.Piece "
+            "FROM HEcrEnt WHERE ( HEcrEnt.Etat <> 0  AND HEcrEnt.Etat <> 1 ))  AND (HEcritures.Date between #03/01/2008# AND "
+            "#03/31/2008#) ORDER BY PlanCP.Compte, HEcritures.Date ,HEcritures.journal,-(HEcritures.Sens) ; " },
+    };
+    for (const Cas& x : cas) {
+        CriteresGrandLivre c = mars(x.variante);
+        c.lettrees = x.lettrees;
+        c.nonLettrees = x.nonLettrees;
+        c.reports = x.reports;
+        EXPECT_EQ(statements::CreeRequete(c).value_or(QString()), QString::fromUtf8(x.attendue)) << x.nom;
+    }
+}
+
+TEST_F(GrandLivre, UnCompteTapeRemplaceLaPlageDeLaVarianteEtLeGeneralPrendTout)
+{
+    CriteresGrandLivre c = mars(0);
+    EXPECT_EQ(comptesAnciens(c), (QStringList { "411000", "411000", "411000001", "411000001" }));
+    c.comptes = QStringLiteral("512*");
+    EXPECT_EQ(comptesAnciens(c), QStringList { "512000" }) << "the customers' ledger prints the bank accounts typed";
+    c = mars(3);
+    EXPECT_EQ(comptesAnciens(c).size(), 14) << "every line of March in validated vouchers";
+    c.comptes = QStringLiteral("4110000001"); // ten characters
+    QString erreur;
+    EXPECT_FALSE(statements::CreeRequete(c, &erreur).has_value());
+    EXPECT_FALSE(erreur.isEmpty());
+}
+
+TEST_F(GrandLivre, LesComptesCumulesSImprimentEnTotalParMoisEtSansLeursLignes)
+{
+    CriteresGrandLivre c = mars(0);
+    EXPECT_EQ(lignes(c), (QStringList { "411000|Ligne 411000|120|0", "411000|Ligne 411000|0|120", "411000001|Ligne 411000001|360|0",
+                             "411000001|Ligne 411000001|12|0" }))
+        << "unchecked, the cumulated account prints line by line";
+    c.cumules = true;
+    EXPECT_EQ(lignes(c), (QStringList { "411000|Ligne 411000|120|0", "411000|Ligne 411000|0|120",
+                             "411000001|Cumul 411000001 Mois : 03/2008|372|0" }));
+    statements::OptionsNouvelleRequete o;
+    o.cumul = statements::CumulComptes::Journal;
+    EXPECT_EQ(lignes(c, o).last(), QStringLiteral("411000001|Cumul 411000001 J. VE Mois : 03/2008|372|0"));
+    o.cumul = statements::CumulComptes::Periode;
+    EXPECT_EQ(lignes(c, o).last(), QStringLiteral("411000001|Cumul 411000001|372|0"));
+    // Two months of one account stay in date order across years ("12/2007" before "03/2008").
+    c.du.texte = QStringLiteral("01/12/2007");
+    o.cumul = statements::CumulComptes::Mensuel;
+    piece(QStringLiteral("VE"), 2007, 12, 2, { { "411000001", 5 }, { "706000", -5 } }, 2);
+    const QStringList l = lignes(c, o);
+    EXPECT_EQ(l.mid(l.size() - 2), (QStringList { "411000001|Cumul 411000001 Mois : 12/2007|5|0",
+                                        "411000001|Cumul 411000001 Mois : 03/2008|372|0" }));
+}
+
+TEST_F(GrandLivre, LeLettrageApresLaPeriodeCompteCommeNonLettre)
+{
+    execute(QStringLiteral("UPDATE Ecritures SET CarLett = 'AAA', DateLett = #04/05/2008# WHERE Compte = '411000' AND "
+                           "[Date] >= #03/01/2008#"));
+    struct Cas
+    {
+        bool lettrees, nonLettrees;
+        int lignes411;
+    };
+    for (const Cas& x : { Cas { true, true, 2 }, Cas { false, true, 2 }, Cas { true, false, 0 } }) {
+        CriteresGrandLivre c = mars(0);
+        c.lettrees = x.lettrees;
+        c.nonLettrees = x.nonLettrees;
+        EXPECT_EQ(lignes(c).filter(QStringLiteral("411000|")).size(), x.lignes411) << x.lettrees << x.nonLettrees;
+    }
+    execute(QStringLiteral("UPDATE Ecritures SET DateLett = #03/20/2008# WHERE CarLett = 'AAA'"));
+    CriteresGrandLivre c = mars(0);
+    c.nonLettrees = false;
+    EXPECT_EQ(lignes(c).filter(QStringLiteral("411000|")).size(), 2) << "lettered within the period";
+    c.nonLettrees = true;
+    c.lettrees = false;
+    EXPECT_EQ(lignes(c).filter(QStringLiteral("411000|")).size(), 0);
+}
+
+TEST_F(GrandLivre, LesEtatsChoisisEtLaColonneEtat)
+{
+    CriteresGrandLivre c = mars(0);
+    c.brouillards = true;
+    EXPECT_EQ(lignes(c).filter(QStringLiteral("411000|")).size(), 3) << "the draft sale joins";
+    statements::OptionsNouvelleRequete o;
+    o.etats = true;
+    QStringList etats;
+    dao::Recordset rs = db().OpenRecordset(statements::GetNewRequete(c, o).value_or(QString()), dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        etats << vb::CStr(rs(QStringLiteral("Etat")).Value());
+    rs.Close();
+    EXPECT_EQ(etats, (QStringList { "V", "V", "B", "V", "V" }));
+}
+
+TEST_F(GrandLivre, LeReportDOuvertureVientDeLExerciceDuPremierJour)
+{
+    struct Cas
+    {
+        const char* du;
+        double report411;
+    };
+    for (const Cas& x : { Cas { "01/03/2008", 240 }, Cas { "01/01/2008", 0 }, Cas { "15/03/2008", 240 } }) {
+        CriteresGrandLivre c = mars(0);
+        c.du.texte = QString::fromLatin1(x.du);
+        statements::GrandLivre g(c);
+        ASSERT_TRUE(g.Prepare());
+        EXPECT_EQ(g.GetReport(QStringLiteral("411000")).toDouble(), x.report411) << x.du;
+        EXPECT_EQ(statements::SoldeOuvertureCompte(c, QStringLiteral("411000")).toDouble(), x.report411) << x.du;
+    }
+    // 15/03: the sale of the 5th and the payment of the 12th are in the opening.
+    CriteresGrandLivre c = mars(0);
+    c.du.texte = QStringLiteral("15/03/2008");
+    statements::GrandLivre g(c);
+    ASSERT_TRUE(g.Prepare());
+    EXPECT_EQ(g.GetReport(QStringLiteral("411000001")).toDouble(), 360);
+    EXPECT_EQ(g.GetReport(QStringLiteral("4'; DROP TABLE Ecritures; --")).toDouble(), 0);
+    EXPECT_EQ(statements::SoldeOuvertureCompte(c, QStringLiteral("4' OR ''='")).toDouble(), 0) << "a parameter, never pasted";
+    // No fiscal year holds the day: nothing brought forward.
+    c.du.texte = QStringLiteral("01/03/2009");
+    c.au.texte = QStringLiteral("31/03/2009");
+    EXPECT_EQ(statements::RequeteSoldesOuverture(c).value_or(QStringLiteral("?")), QString());
+}
+
+TEST_F(GrandLivre, LesLignesDeReportComptentToujoursDansLOuverture)
+{
+    const long p = piece(QStringLiteral("VE"), 2008, 1, 1, { { "411000", 1000 }, { "706000", -1000 } }, 2);
+    execute(QStringLiteral("UPDATE Ecritures SET FlReport = 2 WHERE Piece = %1").arg(p));
+    CriteresGrandLivre c = mars(0);
+    c.reports = false;
+    statements::GrandLivre g(c);
+    ASSERT_TRUE(g.Prepare());
+    EXPECT_EQ(g.GetReport(QStringLiteral("411000")).toDouble(), 1240);
+}
+
+TEST_F(GrandLivre, UnCollectifOuvreLeGrandLivreAvecSesTotaux)
+{
+    execute(QStringLiteral("INSERT INTO Collectifs (Code, Nom, Racines) VALUES ('CLI', 'Clients', '411-411000001')"));
+    CriteresGrandLivre c = mars(0);
+    c.collectif = QStringLiteral("CLI");
+    const QStringList l = lignes(c);
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.first(), QStringLiteral("CLI|Clients|120|120")) << "the roots exclude the cumulated customer";
+    statements::GrandLivre g(c);
+    ASSERT_TRUE(g.Prepare());
+    EXPECT_EQ(g.soldesOuverture().value(QStringLiteral("CLI")).toDouble(), 240);
+    c.collectif = QStringLiteral("ZZ");
+    EXPECT_EQ(lignes(c).first(), QStringLiteral("ZZ|Collectif par défaut|492|120"));
+}
+
+TEST_F(GrandLivre, UnFiltreNEstQuUneCondition)
+{
+    CriteresGrandLivre c = mars(3);
+    c.filtre = QStringLiteral("Ecritures.Journal = 'VE'");
+    EXPECT_EQ(lignes(c).size(), 9);
+    c.filtre = QStringLiteral("1=1; DELETE FROM Ecritures");
+    QString erreur;
+    EXPECT_FALSE(statements::GetNewRequete(c, {}, &erreur).has_value());
+    EXPECT_FALSE(erreur.isEmpty());
+    EXPECT_FALSE(statements::CreeRequete(c).has_value());
+}
+
+TEST_F(GrandLivre, LeGrandLivreClientsSImprimeAvecSesReportsEtSesTotaux)
+{
+    CriteresGrandLivre c = mars(0);
+    c.cumules = true;
+    statements::GrandLivre g(c);
+    ASSERT_TRUE(g.Imprime(1, QStringLiteral("I")));
+    const QStringList t = textes();
+    EXPECT_TRUE(t.contains(QStringLiteral("Grand Livre Clients")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Boulangerie Martin")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Cumul 411000001 Mois : 03/2008")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Ligne 411000001")));
+    EXPECT_EQ(apres(QStringLiteral("Report"), 1), QStringList { montant(240) });
+    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(492), montant(120) }));
+    EXPECT_TRUE(ecran->boites().isEmpty());
+}
+
+TEST_F(GrandLivre, ChaqueModeleDuGrandLivreSImprime)
+{
+    struct Cas
+    {
+        const char* code;
+        int variante;
+        double debit, credit;
+    };
+    for (const Cas& x : { Cas { "GDLIVREGEN", 3, 1212, 1212 }, Cas { "GDL1", 3, 1212, 1212 }, Cas { "GDLIVRE", 5, 120, 0 } }) {
+        fabrique.journal.evenements.clear();
+        statements::GrandLivre g(mars(x.variante));
+        ASSERT_TRUE(g.Imprime(1, QStringLiteral("I"), QString::fromLatin1(x.code))) << x.code;
+        EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(x.debit), montant(x.credit) })) << x.code;
+    }
+    EXPECT_TRUE(textes().contains(QStringLiteral("Livre de Banque")));
+}
+
+TEST_F(GrandLivre, LeGrandLivreHistoriqueLitLesTablesDeLAnnéePassee)
+{
+    execute(QStringLiteral("INSERT INTO HEcrEnt SELECT * FROM EcrEnt WHERE [Date] < #02/01/2008#"));
+    execute(QStringLiteral("INSERT INTO HEcritures SELECT * FROM Ecritures WHERE [Date] < #02/01/2008#"));
+    CriteresGrandLivre c;
+    c.typeEdition = 6;
+    c.du.texte = QStringLiteral("01/01/2008");
+    c.au.texte = QStringLiteral("31/01/2008");
+    statements::GrandLivre g(c);
+    ASSERT_TRUE(g.Imprime(1, QStringLiteral("I")));
+    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(300), montant(300) }));
+}
+
+TEST_F(GrandLivre, RienASelectionnerLeDitEtNImprimeRien)
+{
+    CriteresGrandLivre c = mars(0);
+    c.comptes = QStringLiteral("999*");
+    statements::GrandLivre g(c);
+    EXPECT_FALSE(g.Imprime(1, QStringLiteral("I")));
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Aucune donnée correspondant aux\ncritères sélectionnés n'a été trouvée.") });
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 0);
+}
+
+} // namespace
