@@ -346,8 +346,6 @@ const QStringList& FenetresNonBranchees()
 {
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
-        // entry, deferred entry
-        QStringLiteral("FrmEditSimple"),
         // statements and editions
         QStringLiteral("frmEditBil"), QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
         // lettering and reconciliation

@@ -1,13 +1,17 @@
 #include "deferred/fenetres/dialogue.h"
 
+#include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
+#include "core/msgboite.h"
 #include "core/statut.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
+#include "deferred/requete.h"
+#include "session/listes.h"
 
 namespace deferred {
 
@@ -56,6 +60,37 @@ void DialogueDiffere::Form_QueryUnload(int& Cancel, int UnloadMode)
     // A close from outside is Escape: "&Quitter;Ech".
     Cancel = 1;
     Bouton_Click(0);
+}
+
+void AjouteJournalChoisi(lists::Liste& liste, const QString& typeListe, int indexBouton, qorctl::StdSais& champ)
+{
+    if (typeListe.toUpper() != QLatin1String("LJOURN") || indexBouton != session::ActionChoixListe) return;
+    const vb::Variant id = liste.GetID();
+    liste.Ferme();
+    if (id.isNull() || id.isEmpty()) return;
+    const QString code = vb::CStr(id).trimmed();
+    const QString avant = NormaliseCritere(champ.Text());
+    champ.Text(avant == QLatin1String("Tout") ? code : avant + QLatin1Char(',') + code);
+}
+
+bool ControleCritereJournaux(qorctl::StdSais& champ)
+{
+    Requete r;
+    QString erreur;
+    if (!CritereJournaux(champ.Text(), QStringLiteral("EcrSimple.Journal"), r, &erreur)) {
+        core::MsgBoite(erreur, QStringLiteral("Critère"));
+        champ.GardeFocus();
+        core::DonneFocus(champ);
+        return false;
+    }
+    champ.Text(NormaliseCritere(champ.Text()));
+    return true;
+}
+
+void ouvreDialogue(forms::Form& f)
+{
+    core::CentreFenetre(f);
+    core::OuvreFenetre(forms::Screen::ActiveForm(), f);
 }
 
 } // namespace deferred

@@ -6,7 +6,10 @@
 
 #include "lists/liste.h"
 #include "platform/qorctl/stdsais.h"
+#include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
+
+#include <QVariantList>
 
 namespace deferred {
 
@@ -33,5 +36,25 @@ protected:
         return false;
     }
 };
+
+// The journal picked in the journal list ("LJOURN", the choose action) joins those the criterion
+// field already names ("Tout" gives way to it); other lists and actions are left alone.
+void AjouteJournalChoisi(lists::Liste& liste, const QString& typeListe, int indexBouton, qorctl::StdSais& champ);
+
+// A journal criterion field left: an invalid criterion is said ("Critère") and the focus kept in
+// the field (false); a valid one is shown normalised.
+bool ControleCritereJournaux(qorctl::StdSais& champ);
+
+// Centres a loaded window and opens it as a child of the active window in the window chain.
+void ouvreDialogue(forms::Form& f);
+// Opens a new instance of the window, loaded, centred and a child of the active window in the
+// window chain; `prepare` sets it up from the opener's arguments before it loads.
+template <class F, class P> void OuvreDialogueDiffere(const QVariantList& arguments, P prepare)
+{
+    F& f = forms::Nouvelle<F>();
+    prepare(f, arguments);
+    forms::Load(f);
+    ouvreDialogue(f);
+}
 
 } // namespace deferred

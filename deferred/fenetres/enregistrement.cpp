@@ -1,5 +1,6 @@
 #include "deferred/fenetres/enregistrement.h"
 
+#include "deferred/fenetres/frmeditsimple.h"
 #include "deferred/fenetres/frmreimpute.h"
 #include "deferred/fenetres/frmsaisiesimple.h"
 #include "deferred/fenetres/frmsimubrou.h"
@@ -13,6 +14,7 @@ void enregistreFenetres()
     enregistreFrmSimubrou();
     enregistreFrmReimpute();
     enregistreFrmSaisieSimple();
+    enregistreFrmEditSimple();
 }
 
 } // namespace deferred

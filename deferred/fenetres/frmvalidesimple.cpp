@@ -132,14 +132,8 @@ void FrmValideSimple::Form_Load()
 
 void FrmValideSimple::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (typeListe.toUpper() != QLatin1String("LJOURN") || indexBouton != session::ActionChoixListe) return;
     // The journal chosen joins those already named.
-    const vb::Variant id = liste.GetID();
-    liste.Ferme();
-    if (id.isNull() || id.isEmpty()) return;
-    const QString code = vb::CStr(id).trimmed();
-    const QString avant = NormaliseCritere(Saisie(0).Text());
-    Saisie(0).Text(avant == QLatin1String("Tout") ? code : avant + QLatin1Char(',') + code);
+    AjouteJournalChoisi(liste, typeListe, indexBouton, Saisie(0));
 }
 
 void FrmValideSimple::Saisie_Sortie(int Index)
@@ -150,15 +144,7 @@ void FrmValideSimple::Saisie_Sortie(int Index)
         qorctl::StdSais& champ = Saisie(Index);
         if (saisieRefusee(champ)) return;
         if (champ.Text().trimmed().isEmpty()) return;
-        Requete r;
-        QString erreur;
-        if (!CritereJournaux(champ.Text(), QStringLiteral("EcrSimple.Journal"), r, &erreur)) {
-            core::MsgBoite(erreur, QStringLiteral("Critère"));
-            champ.GardeFocus();
-            core::DonneFocus(champ);
-            return;
-        }
-        champ.Text(NormaliseCritere(champ.Text()));
+        ControleCritereJournaux(champ);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
     }
@@ -256,11 +242,7 @@ void FrmValideSimple::Form_Unload(int&)
 void enregistreFrmValideSimple()
 {
     session::EnregistreOuvreur(QStringLiteral("FrmValideSimple"), [](const QVariantList& arguments) {
-        FrmValideSimple& f = forms::Nouvelle<FrmValideSimple>();
-        f.TypeEdition = arguments.value(0).toInt();
-        forms::Load(f);
-        core::CentreFenetre(f);
-        core::OuvreFenetre(forms::Screen::ActiveForm(), f);
+        OuvreDialogueDiffere<FrmValideSimple>(arguments, [](FrmValideSimple& f, const QVariantList& a) { f.TypeEdition = a.value(0).toInt(); });
     });
 }
 

@@ -1,8 +1,11 @@
 #include "platform/forms/menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/forms/fenetre.h"
@@ -11,6 +14,44 @@
 #include "platform/forms/tableau.h"
 
 namespace forms {
+
+namespace {
+    // A press outside a dropped menu closes it and goes on to the control under the mouse, as
+    // the user means it: the main window drops its menu at every company opening, and a click on
+    // an icon of its bar must not be lost to it. Qt passes such a press through only where it
+    // could grab the mouse for the menu; this does it on every platform, and tells Qt not to
+    // do it twice.
+    class RelaisPressionHorsMenu : public QObject
+    {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() != QEvent::MouseButtonPress) return false;
+            auto* menu = qobject_cast<QMenu*>(o);
+            const auto* souris = static_cast<QMouseEvent*>(e);
+            if (!menu || menu->rect().contains(souris->position().toPoint())) return false;
+            const QPointF global = souris->globalPosition();
+            // Another menu of the chain, or a menu bar, handle the press themselves.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMenu*>(w) && w->isVisible() && w->geometry().contains(global.toPoint())) return false;
+            QWidget* cible = QApplication::widgetAt(global.toPoint());
+            if (!cible || qobject_cast<QMenuBar*>(cible) || qobject_cast<QMenu*>(cible)) return false;
+            QWindow* fenetre = cible->window()->windowHandle();
+            if (!fenetre) return false;
+            menu->setAttribute(Qt::WA_NoMouseReplay);
+            const QPointF local = fenetre->mapFromGlobal(global);
+            auto* rejouee = new QMouseEvent(QEvent::MouseButtonPress, local, local, global, souris->button(),
+                souris->buttons(), souris->modifiers(), souris->pointingDevice());
+            rejouee->setTimestamp(souris->timestamp());
+            // Posted: it arrives once the menu has closed.
+            QCoreApplication::postEvent(fenetre, rejouee);
+            return false;
+        }
+    };
+} // namespace
 
 Menu::~Menu()
 {
@@ -21,6 +62,7 @@ QWidget* Menu::creeWidget(QWidget* parent)
 {
     auto* m = new QMenu(parent);
     m->setFocusPolicy(Qt::NoFocus);
+    m->installEventFilter(new RelaisPressionHorsMenu(m));
     m_action = new QAction(m);
     m_action->setMenu(nullptr);
     return m;

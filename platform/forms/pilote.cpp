@@ -124,6 +124,9 @@ void Pilote::cliqueEn(Control& c, int x, int y, int bouton)
         cible = zone;
     const QPoint p = cible == w ? QPoint(x, y) : cible->mapFrom(w, QPoint(x, y));
     souris(cible, p, static_cast<Qt::MouseButton>(bouton), QEvent::MouseButtonPress, 600);
+    // A press that closed a dropped menu is passed on to the control once the menu is gone:
+    // between a user's press and release.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MouseButtonPress);
     if (c.existe() && cible)
         souris(cible, p, static_cast<Qt::MouseButton>(bouton), QEvent::MouseButtonRelease, 10);
     DoEvents();

@@ -405,6 +405,32 @@ TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteInt
     EXPECT_EQ(poste->menuQuiTermine(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Quitter") }), 0);
 }
 
+// The company just opened drops its "Quotidien" menu; the newcomer clicks the calendar of the icon
+// bar at once, and the calendar shows (the click once only closed the menu). Escape closes it;
+// with the menu dropped again, the company list of the bar's first icon shows the same way.
+TEST_F(Parcours, LeCalendrierDeLaBarreDIconesSOuvreDesLOuvertureDuDossier)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+
+    ASSERT_TRUE(poste->clique(QStringLiteral("frmMenu"), QStringLiteral("BoutonIco(18)")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmCalendrier"))) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(QStringLiteral("frmCalendrier")), QStringLiteral("Calendrier"));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmCalendrier"))) << poste->etat().toStdString();
+
+    ASSERT_TRUE(poste->touches(QStringLiteral("%q")));
+    ASSERT_TRUE(poste->clique(QStringLiteral("frmMenu"), QStringLiteral("BoutonIco(0)")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmChoixSoc")));
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
 // A newcomer opens the edition designer of a new company, copies the standard journal, names the
 // copy after the business and asks for its test print, which says it is not there yet; the copy
 // stays in the company's edition database.

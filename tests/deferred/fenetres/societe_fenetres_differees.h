@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* nom : { "FrmValideSimple", "FrmSimubrou", "FrmReimpute", "FrmSaisieSimple", "FrmSaisieSimpleTres" })
+        for (const char* nom : { "FrmValideSimple", "FrmSimubrou", "FrmReimpute", "FrmSaisieSimple", "FrmSaisieSimpleTres", "FrmEditSimple" })
             session::RetireOuvreur(QString::fromLatin1(nom));
         SocieteSaisieFenetres::TearDown();
     }

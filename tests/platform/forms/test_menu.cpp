@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/pilote.h"
@@ -31,6 +32,7 @@ public:
     ControlArray<Menu> UtilB { this, "UtilB" };
     Menu Contexte { this, "Contexte" };
     Menu ContexteCopier { this, "ContexteCopier" };
+    CommandButton Bouton { this, "Bouton" };
 
 protected:
     void Construit() override
@@ -54,6 +56,9 @@ protected:
         ContexteCopier.Sous(Contexte);
         ContexteCopier.Caption("&Copier");
         ContexteCopier.Click = [this] { journal << "Copier"; };
+        Bouton.Move(120, 1200, 1200, 400);
+        Bouton.Caption("Bouton");
+        Bouton.Click = [this] { journal << "Bouton"; };
     }
 };
 
@@ -118,6 +123,20 @@ TEST_F(Menus, UnCheminDeTouchesRejoueLeMenu)
     EXPECT_EQ(f->journal, QStringList({ "Util 0" }));
     pilote.envoie("%(u){DOWN}{RIGHT}{RIGHT}{ENTER}");
     EXPECT_EQ(f->journal, QStringList({ "Util 0", "UtilB 0" }));
+}
+
+// The main window drops a menu of its own; a click on a button of the window then closes the
+// menu and presses the button, as the user meant it (it was once lost in closing the menu).
+TEST_F(Menus, UnClicHorsDuMenuDeroulePresseLeBoutonVise)
+{
+    pilote.envoie("%(u)");
+    ASSERT_NE(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr);
+    pilote.clique(f->Bouton);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(f->journal, QStringList({ "Bouton" }));
+    // Without a dropped menu, one click is one press.
+    pilote.clique(f->Bouton);
+    EXPECT_EQ(f->journal, QStringList({ "Bouton", "Bouton" }));
 }
 
 TEST_F(Menus, MenuContextuelEnUnPointSurLEcran)
