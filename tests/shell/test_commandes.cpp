@@ -242,14 +242,15 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // The windows the main window opens itself register with it; those of the chart of
         // accounts register with accounts::enregistreFenetres, the entry window and the subscription
         // entries with entry::enregistreFenetres, the edition designer with editions::enregistreFenetres,
-        // those of the deferred entry with deferred::enregistreFenetres.
+        // those of the deferred entry with deferred::enregistreFenetres; the printer choice and the
+        // archived editions are registered by the program with the print engine.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
                 QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"), QStringLiteral("frmPcg"),
                 QStringLiteral("FrmPcPrefOpt"), QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"),
                 QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("frmParam"),
-                QStringLiteral("frmImprimante"), QStringLiteral("FrmValideSimple"),
+                QStringLiteral("frmImprimante"), QStringLiteral("EditionsArchivees"), QStringLiteral("FrmValideSimple"),
                 QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
                 QStringLiteral("FrmSaisieSimpleTres") }
                 .contains(c.fenetre))
