@@ -5,9 +5,15 @@
 #include "editions/couleurs.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
+#include "core/modbase.h"
+#include "lists/impression.h"
+#include "lists/liste.h"
+#include "print/impression.h"
 #include "print/modele.h"
+#include "print/proprietaire.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace editions {
 
@@ -329,6 +335,41 @@ void EditionEcran::supprimeContexte(dao::Database& db, const QString& nom)
         dao::dbFailOnError);
 }
 
+namespace {
+    // The rows of a screen edition as its model's script walks them ("Liste Courante").
+    class SourceEdEcran : public print::SourceEdition
+    {
+    public:
+        SourceEdEcran(const EditionEcran& edition, dao::Database& db)
+            : m_edition(edition)
+            , m_db(db)
+        {
+        }
+        dao::Recordset JeuEnregistrements() override
+        {
+            if (m_lignes.isNothing()) m_lignes = m_edition.ouvre(m_db);
+            return m_lignes;
+        }
+
+    private:
+        const EditionEcran& m_edition;
+        dao::Database& m_db;
+        dao::Recordset m_lignes;
+    };
+
+    // The zones of the pattern that the generated model does not fill (group titles and totals)
+    // print nothing rather than their names.
+    void retireZonesNonRemplies(print::ModeleEdition& m)
+    {
+        for (print::ControleModele& c : m.controles)
+            if (c.libelle.startsWith("SYS_")) {
+                c.libelle.clear();
+                c.champ.clear();
+                c.type = print::ControleLibelle;
+            }
+    }
+} // namespace
+
 bool EditionEcran::Imprime(dao::Database& baseEditions)
 {
     print::ModeleEdition modele;
@@ -343,8 +384,40 @@ bool EditionEcran::Imprime(dao::Database& baseEditions)
         core::MsgBoite(MessageModeleAbsent, kTitreErreur);
         return false;
     }
-    // The edition run over the grid comes with the print engine's edition run.
-    return true;
+    // The model of the grid's visible columns on the pattern of "SYS_EDEC" 1, its script walking
+    // the rows as "Src"; stored for the job and deleted after it, as a list's direct print does.
+    QList<lists::ColonneListe> colonnes;
+    for (const ColonneEdEcran& c : m_colonnes) {
+        if (contexte.masquees.contains(c.champ, Qt::CaseInsensitive)) continue;
+        lists::ColonneListe l;
+        l.nom = c.champ;
+        l.titre = c.titre;
+        l.type = c.type;
+        l.numerique = c.alignement == AlignementDroite;
+        l.largeur = static_cast<int>(std::clamp<qsizetype>(c.titre.size() * 8, 60, 200));
+        colonnes << l;
+    }
+    print::ModeleEdition genere = lists::ModeleColonnes(colonnes, titre(), QStringLiteral("Src"), modele);
+    genere.script = modele.script;
+    retireZonesNonRemplies(genere);
+    const int numero = print::EnregistreModele(baseEditions, TypeModeleEdEcran, -99, titre(), genere);
+    if (numero <= 0) return false;
+    SourceEdEcran source(*this, core::base().DbDossier);
+    print::TravailImpression t;
+    t.TypeEdition = TypeModeleEdEcran;
+    t.NumEdition = numero;
+    t.Titre = titre();
+    t.Source = &source;
+    t.ModeSortie = sortie.isEmpty() ? print::moteurImpression().ModeSortieCourant() : sortie;
+    bool imprime = false;
+    try {
+        imprime = print::moteurImpression().ImprimeEdition(t);
+    } catch (const vb::Erreur&) {
+        print::SupprimeModele(baseEditions, TypeModeleEdEcran, numero);
+        throw;
+    }
+    print::SupprimeModele(baseEditions, TypeModeleEdEcran, numero);
+    return imprime;
 }
 
 bool ServicesEdEcran::OuvreEdEcran(session::ParamEdEcran& param)

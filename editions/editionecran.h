@@ -91,9 +91,11 @@ public:
     bool restaureContexteDefaut(dao::Database& db);
     void supprimeContexte(dao::Database& db, const QString& nom);
 
-    // Prints the grid through the model "SYS_EDEC" 1 of the edition database: without it, the
-    // message under "Erreur" and false.
+    // Prints the grid through the model "SYS_EDEC" 1 of the edition database (its zones copied
+    // for every visible column, the rows of sql() as "Liste Courante"): without it, the message
+    // under "Erreur" and false. The output is `sortie`, the program's current one when empty.
     bool Imprime(dao::Database& baseEditions);
+    QString sortie;
 
 private:
     session::ParamEdEcran m_param;

@@ -95,7 +95,12 @@ print::ModeleEdition ModeleListe(Liste& liste)
 
 print::ModeleEdition ModeleListe(Liste& liste, const print::ModeleEdition& g)
 {
-    const QString variable = NomVariableSource(liste.GetTable());
+    return ModeleColonnes(liste.colonnes(), liste.vue().nom, NomVariableSource(liste.GetTable()), g);
+}
+
+print::ModeleEdition ModeleColonnes(
+    const QList<ColonneListe>& colonnes, const QString& nomVue, const QString& variable, const print::ModeleEdition& g)
+{
     print::ModeleEdition m;
     m.script = codepage::toCp1252(ScriptModeleListe(variable));
     m.largeurPage = g.largeurPage;
@@ -113,7 +118,7 @@ print::ModeleEdition ModeleListe(Liste& liste, const print::ModeleEdition& g)
 
     // The view's name at the top of the first block.
     print::ControleModele nom;
-    nom.libelle = codepage::toCp1252(liste.vue().nom.isEmpty() ? QStringLiteral("Standard") : liste.vue().nom);
+    nom.libelle = codepage::toCp1252(nomVue.isEmpty() ? QStringLiteral("Standard") : nomVue);
     nom.gauche = 10;
     nom.haut = m.blocs[0].haut + 10;
     nom.droite = 310;
@@ -148,7 +153,7 @@ print::ModeleEdition ModeleListe(Liste& liste, const print::ModeleEdition& g)
         : 5;
     if (largeurSeparateur < 0) largeurSeparateur = 5;
     QList<int> largeurs;
-    for (const ColonneListe& c : liste.colonnes())
+    for (const ColonneListe& c : colonnes)
         largeurs << c.largeur;
     const double f = FacteurEchelle(largeurs, largeurCadre, largeurSeparateur);
 
@@ -162,7 +167,7 @@ print::ModeleEdition ModeleListe(Liste& liste, const print::ModeleEdition& g)
     };
     double x = reference.gauche;
     double derniereDroite = -1;
-    for (const ColonneListe& col : liste.colonnes()) {
+    for (const ColonneListe& col : colonnes) {
         if (col.largeur == 0) continue;
         const double fin = x + (col.largeur + largeurCadre) * f;
         const int aligne = col.numerique ? print::CadrageDroite : 0;

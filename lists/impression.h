@@ -13,6 +13,7 @@
 namespace lists {
 
 class Liste;
+struct ColonneListe;
 
 // The script variable of the rows: the first three letters of each word of the main table's
 // name, each with its first letter in upper case ("Plan comptable" gives "PlaCom").
@@ -37,6 +38,10 @@ bool LitGabaritListe(print::ModeleEdition& gabarit, bool* trouve = nullptr);
 // scaled, a copy of each zone in the block where the template has it (frame width: the frame's
 // pen; separator: its zone's width, 5 below 0); the right edge after the last column.
 print::ModeleEdition ModeleListe(Liste& liste, const print::ModeleEdition& gabarit);
+// The same for any columns (the screen edition's): `nomVue` in the page top, the values read from
+// the script variable `variable`.
+print::ModeleEdition ModeleColonnes(const QList<ColonneListe>& colonnes, const QString& nomVue,
+    const QString& variable, const print::ModeleEdition& gabarit);
 // The same with the template of the company's edition database.
 print::ModeleEdition ModeleListe(Liste& liste);
 

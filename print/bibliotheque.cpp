@@ -201,6 +201,30 @@ QString MessageRestauration(EtatBibliotheque etat, const QString& detail)
     return {};
 }
 
+bool AccepteArchives(const QString& chemin)
+{
+    if (!QFile::exists(win::cheminLinux(chemin))) return true;
+    QString detail;
+    const EtatBibliotheque etat = VerifieBibliotheque(chemin, &detail);
+    if (etat == EtatBibliotheque::Endommagee) {
+        core::MsgBoite(MessageRestauration(etat, detail), TitreArchivage);
+        return false;
+    }
+    if (etat == EtatBibliotheque::Version) {
+        core::MsgBoite(QStringLiteral("!#La bibliothèque d'archivage des éditions comprend des versions@ de "
+                                      "paramétrages non compatibles !@Impossible d'effectuer l'archivage."),
+            TitreArchivage);
+        return false;
+    }
+    if (etat == EtatBibliotheque::Logiciel) {
+        core::MsgBoite(QStringLiteral("!#La bibliothèque d'archivage des éditions comprend déjà des@archives "
+                                      "d'un autre logiciel !@Impossible d'effectuer l'archivage."),
+            TitreArchivage);
+        return false;
+    }
+    return true;
+}
+
 int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& parametrage,
     const EditionArchivee& edition, const QString& fichierPages)
 {
@@ -216,28 +240,10 @@ int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& par
     }
     try {
         const bool nouvelle = !QFile::exists(win::cheminLinux(chemin));
-        if (nouvelle) {
+        if (nouvelle)
             core::schema::CreeBase(chemin, StructureBibliotheque());
-        } else {
-            QString detail;
-            const EtatBibliotheque etat = VerifieBibliotheque(chemin, &detail);
-            if (etat == EtatBibliotheque::Endommagee) {
-                core::MsgBoite(MessageRestauration(etat, detail), TitreArchivage);
-                return 0;
-            }
-            if (etat == EtatBibliotheque::Version) {
-                core::MsgBoite(QStringLiteral("!#La bibliothèque d'archivage des éditions comprend des versions@ de "
-                                              "paramétrages non compatibles !@Impossible d'effectuer l'archivage."),
-                    TitreArchivage);
-                return 0;
-            }
-            if (etat == EtatBibliotheque::Logiciel) {
-                core::MsgBoite(QStringLiteral("!#La bibliothèque d'archivage des éditions comprend déjà des@archives "
-                                              "d'un autre logiciel !@Impossible d'effectuer l'archivage."),
-                    TitreArchivage);
-                return 0;
-            }
-        }
+        else if (!AccepteArchives(chemin))
+            return 0;
         dao::Database db = core::OuvreBase(chemin);
         if (nouvelle || compte(db, InitEdt) == 0) {
             dao::Recordset init = db.OpenRecordset(InitEdt, dao::dbOpenTable);

@@ -64,6 +64,10 @@ struct ParametrageArchive
     QByteArray donnees;
 };
 
+// Whether new archives may go into that library (true when it does not exist yet); else the
+// message of the refusal is shown (a damaged library, another version, another program).
+bool AccepteArchives(const QString& chemin);
+
 // Archives a page file into the library (made when missing): the parameter set once, an edition
 // row each time. 0 when refused, with the message shown (title "Archivage d'édition(s)").
 int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& parametrage,

@@ -98,11 +98,36 @@ namespace {
                 e.services().MontreStatut(QStringLiteral("Sauvegarde du document")
                     + (e.Travail.Titre.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(e.Travail.Titre))
                     + QStringLiteral(" sur l'imprimante \"%1 (%2)\"").arg(e.Courante.Nom, e.Courante.Port));
+            // A preview the engine produces from its model alone, with no window or list behind
+            // it, can be produced again on another output (the preview's print and save).
+            const TravailImpression& t = e.Travail;
+            e.EditionRejouable = est(t.ModeSortie, sortie::Apercu) && !t.Proprietaire && !t.Source && !t.Essai;
             if (est(e.Travail.ModeSortie, sortie::Apercu)) e.services().Apercu(ExemplaireDebute);
             SignaleProprietaire(ImpressionDebutee);
         }
         e.ImprimanteGardee = e.Courante;
         return 0;
+    }
+
+    bool produitEdition(Etat& e, TravailImpression& travail)
+    {
+        const bool autreEnCours = e.ImpressionEnCours;
+        const int debut = DebutImpression(travail);
+        if (autreEnCours) return false;
+        bool complet = false;
+        if (debut == 0) {
+            int numero = e.Travail.NumEdition;
+            if (!e.services().PrepareEdition(e.Travail, numero) && PrepareSortieTexte()) {
+                for (int n = 1; n <= e.Travail.Exemplaires && !e.InterruptionImpression; ++n) {
+                    e.ExemplaireCourant = n;
+                    ImprimeExemplaire();
+                }
+                complet = !e.InterruptionImpression;
+            }
+        }
+        FinImpression();
+        if (e.EchecSortie) complet = false;
+        return complet;
     }
 
     // The job from start to end; true when its copies all ran.
@@ -118,29 +143,11 @@ namespace {
             return false;
         }
         if (genre == sortie::Archive) {
-            e.services().ArchiveEdition(travail);
+            const bool archive = e.services().ArchiveEdition(travail);
             e.rappels().CrochetFinImpression(contexte);
-            return true;
+            return archive;
         }
-        const bool autreEnCours = e.ImpressionEnCours;
-        const int debut = DebutImpression(travail);
-        if (autreEnCours) {
-            e.rappels().CrochetFinImpression(contexte);
-            return false;
-        }
-        bool complet = false;
-        if (debut == 0) {
-            int numero = e.Travail.NumEdition;
-            if (!e.services().PrepareEdition(e.Travail, numero) && PrepareSortieTexte()) {
-                for (int n = 1; n <= e.Travail.Exemplaires && !e.InterruptionImpression; ++n) {
-                    e.ExemplaireCourant = n;
-                    ImprimeExemplaire();
-                }
-                complet = !e.InterruptionImpression;
-            }
-        }
-        FinImpression();
-        if (e.EchecSortie) complet = false;
+        const bool complet = produitEdition(e, travail);
         e.rappels().CrochetFinImpression(contexte);
         return complet;
     }
@@ -200,6 +207,11 @@ void ImprimeEdition(TravailImpression& travail)
     imprimeEdition(travail);
 }
 
+bool ProduitEdition(TravailImpression& travail)
+{
+    return produitEdition(etat(), travail);
+}
+
 int DebutImpression(TravailImpression& travail)
 {
     Etat& e = etat();
@@ -233,7 +245,10 @@ void ImprimeExemplaire()
         e.SortieAvantPageDebut = t.ModeSortie;
         t.ModeSortie = QString(sortie::Analyse);
     }
-    if (!t.SansScript && e.services().EvalueScript(t.Script) != 0) e.InterruptionImpression = true;
+    if (!t.FichierRestaure.isEmpty())
+        RejoueFichierPages(t.FichierRestaure);
+    else if (!t.SansScript && e.services().EvalueScript(t.Script) != 0)
+        e.InterruptionImpression = true;
     if (!e.InterruptionImpression) {
         FinPage();
         FinPageCourante();

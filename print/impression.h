@@ -54,6 +54,8 @@ struct TravailImpression
     QString TypeModele;
     QString SourceAutre; // not empty: the current job drops Source
     QString FichierPDF; // kind P: the file to write; empty: the last one, else asked
+    // A restored archive: its page file is replayed by each copy instead of any script.
+    QString FichierRestaure;
 };
 
 class MoteurImpression
@@ -76,6 +78,9 @@ bool& impressionListeEnCours();
 // The job's life. DebutImpression answers 0 (started), -1 (refused or cancelled) or the number of
 // the error that stopped it; FinImpression follows every DebutImpression but a refused second job.
 void ImprimeEdition(TravailImpression& travail);
+// The job from DebutImpression to FinImpression, without the hooks around ImprimeEdition (the
+// library procedure produces its archive with it); true when its copies all ran.
+bool ProduitEdition(TravailImpression& travail);
 int DebutImpression(TravailImpression& travail);
 void ImprimeExemplaire();
 void FinImpression();

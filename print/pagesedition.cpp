@@ -40,6 +40,15 @@ void NouvellePage()
             p.surface = s;
             p.surfacePeripherique = true;
         }
+    } else if (estSortie(e, "R")) {
+        // The raw printer's document opens with its first page; each page starts below its top margin.
+        if (!e.DocumentOuvert && DebutDocument() <= 0) {
+            core::MsgBoite(QStringLiteral("!#L'imprimante \"%1\" n'est pas disponible.").arg(e.Courante.Nom),
+                QStringLiteral("Impression"));
+            arrete();
+            return;
+        }
+        for (int n = 0; n < e.Format.MargeHautPage && !e.InterruptionImpression; ++n) EcritImprimante(QString(), true);
     } else if (estSortie(e, "E") || estSortie(e, "V")) {
         if (SurfaceBloc* s = e.services().SurfaceMesure()) p.surface = s;
         if (!e.Pages || !e.Pages->nouvellePage()) {
@@ -98,8 +107,11 @@ void FinPage()
         if (estSortie(e, "E") || estSortie(e, "V")) {
             if (e.Pages) e.Pages->finPage(p.boite);
             if (estSortie(e, "E")) e.services().Apercu(PageTerminee);
-        } else if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression)
+        } else if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression) {
             e.DCImpression->finPage();
+        } else if (estSortie(e, "R")) {
+            VideLignesTexte();
+        }
         SignaleProprietaire(PageTerminee);
         ++e.Page;
         script::AffecteVariable(QStringLiteral("Page"), vb::Variant(e.Page));
@@ -124,6 +136,10 @@ void RemplirVide(int colonne, int& position, int hauteur, int bloc)
     EtatPage& p = e.PageCourante;
     const int depart = position;
     position += hauteur;
+    if (hauteur > 0 && estSortie(e, "R")) {
+        RemplirVideTexte(bloc, hauteur);
+        return;
+    }
     if (hauteur <= 0 || estSortie(e, "A") || estSortie(e, "V") || !p.surface) return;
     if (estSortie(e, "E") && !p.rejeu) return;
     if (bloc < 0 || bloc >= e.Modele.blocs.size()) return;
@@ -159,9 +175,14 @@ void RemplirVide(int colonne, int& position, int hauteur, int bloc)
 void RejoueEdition()
 {
     Etat& e = etat();
+    if (e.Pages) RejoueFichierPages(e.Pages->chemin());
+}
+
+void RejoueFichierPages(const QString& chemin)
+{
+    Etat& e = etat();
     EtatPage& p = e.PageCourante;
-    if (!e.Pages) return;
-    QFile f(e.Pages->chemin());
+    QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) return;
     p.positionY = 0;
     p.colonneX = 0;
@@ -170,7 +191,19 @@ void RejoueEdition()
     while (position > 0 && position <= f.size() && !e.InterruptionImpression) {
         SautPage(true);
         qint64 suivante = 0;
-        if (!RejouePage(f, position, suivante)) break;
+        if (estSortie(e, "E") || estSortie(e, "V")) {
+            // A recorded output takes the pages as they were recorded, record for record.
+            QRect boite;
+            QList<BlocPage> blocs;
+            if (!FichierPages::lisPage(f, position, suivante, boite, blocs)) break;
+            if (e.Pages) {
+                for (const BlocPage& b : blocs)
+                    e.Pages->ecrit(EnregistrementBloc(b.bloc, b.y, b.style, b.fond, b.texte, b.valeurs));
+            }
+            p.boite = boite;
+        } else if (!RejouePage(f, position, suivante)) {
+            break;
+        }
         position = suivante;
     }
     SautPage(false);

@@ -5,6 +5,7 @@
 // replayed page by page on a graphic output.
 
 class QIODevice;
+class QString;
 
 namespace print {
 
@@ -17,6 +18,9 @@ void SautPage(bool continuer = false);
 void RemplirVide(int colonne, int& position, int hauteur, int bloc);
 // Replays the running job's page file on its output.
 void RejoueEdition();
+// Replays the pages of that page file on the running job's output (a restored archive; kind "E"
+// records them anew for the preview).
+void RejoueFichierPages(const QString& chemin);
 // Replays the blocks of the page whose header is at that position on the page state's surface,
 // at the current output scales and margins; the position of the next page (0: the last). False
 // when the header cannot be read.

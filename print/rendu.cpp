@@ -572,6 +572,26 @@ void ImprBlocDirect(int bloc, int& x, int& y)
         && (sortie == QLatin1String("E") || sortie == QLatin1String("A") || sortie == QLatin1String("V") || p.basDifferes);
     if (enregistrement) {
         enregistre(bloc, b, p, x0, y0, y, ps);
+    } else if (sortie == QLatin1String("A")) {
+        // A replayed page before the first page to print: nothing is drawn.
+    } else if (sortie == QLatin1String("R")) {
+        // The raw printer: the block's grid lines with the values in place, written when the
+        // row of blocks is complete.
+        QStringList lignes;
+        for (int i = 0; i < h; ++i) lignes << e.Texte.lignes.value(b.haut + i);
+        for (const qint32 ref : b.controles) {
+            if (ref < 0 || ref >= m.controles.size()) continue;
+            const ControleModele& c = m.controles[ref];
+            if (c.type <= 200 || c.type == ControleSupprime) continue;
+            DescriptionFonte fonte;
+            const int indice = ChercheFonte(texte(c.police));
+            if (indice >= 0 && ChercheFonte(indice, fonte) && fonte.jeuCaracteres == 2) continue;
+            bool manque = false;
+            const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
+            PlaceValeurTexte(lignes, b.haut, c, e.Texte.controles.value(ref), valeurTexte(ref, c, p, r, ps, manque));
+        }
+        AjouteLignesTexte(lignes);
+        if (x + 2 * m.largeurBloc + m.ecartHorizontal > p.largeurPage) VideLignesTexte();
     } else if (p.surface) {
         SurfaceBloc& s = *p.surface;
         const double ex = e.EchelleSortieX;

@@ -3,6 +3,8 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/vb/erreur.h"
+#include "dialogs/saisie.h"
+#include "print/archivage.h"
 #include "print/modele.h"
 #include "print/courriel.h"
 #include "print/etat.h"
@@ -94,16 +96,33 @@ bool ServicesImpression::DemandeFichierPDF(QString& fichier, const QString& titr
     return false;
 }
 
-void ServicesImpression::ArchiveEdition(TravailImpression& travail)
+bool ServicesImpression::ArchiveEdition(TravailImpression& travail)
 {
-    (void)travail;
-    indisponible(QStringLiteral("L'archivage des éditions"));
+    return ArchiveEditionTravail(travail);
 }
 
-void ServicesImpression::OuvreBibliotheque(TravailImpression& travail)
+bool ServicesImpression::OuvreBibliotheque(TravailImpression& travail)
 {
-    (void)travail;
-    indisponible(QStringLiteral("La bibliothèque des éditions archivées"));
+    return RestaureEditionTravail(travail);
+}
+
+bool ServicesImpression::DemandeBibliotheque(QString& fichier, const QString& titre)
+{
+    (void)fichier;
+    (void)titre;
+    return false;
+}
+
+bool ServicesImpression::SaisieNomArchive(QString& nom)
+{
+    dialogs::DemandeSaisie d;
+    d.legende = QStringLiteral("Enregistrer sous...");
+    d.libelle = QStringLiteral("Nom de l'archive");
+    d.texte = nom.left(LongueurNomArchive);
+    d.videPermis = true; // an empty name gets its own message
+    if (!core::ecran().OuvreFenetre(d, core::OuvertureModale) || !d.valide) return false;
+    nom = d.texte.left(LongueurNomArchive);
+    return true;
 }
 
 void ServicesImpression::ExporteEdition(const TravailImpression& travail)

@@ -65,8 +65,15 @@ public:
     // The Save-as dialog of a PDF job (extension "pdf"); false when cancelled.
     virtual bool DemandeFichierPDF(QString& fichier, const QString& titre);
 
-    virtual void ArchiveEdition(TravailImpression& travail);
-    virtual void OuvreBibliotheque(TravailImpression& travail);
+    // The edition library: kind "V" archives the job's edition, kind "O" restores one
+    // (print/archivage.h); true when it was stored or replayed.
+    virtual bool ArchiveEdition(TravailImpression& travail);
+    virtual bool OuvreBibliotheque(TravailImpression& travail);
+    // The file dialog of a library (filter "Fichiers Fae|*.Fae"), proposing `fichier`; false when
+    // cancelled. Without a screen there is no dialog: cancelled.
+    virtual bool DemandeBibliotheque(QString& fichier, const QString& titre);
+    // The archive's name, proposed in `nom` (up to 30 characters); false when cancelled.
+    virtual bool SaisieNomArchive(QString& nom);
     virtual void ExporteEdition(const TravailImpression& travail);
 
     // The preview window's own FROMQORIMPR (codes 1, 4 and 6 of a kind "E" job).

@@ -9,6 +9,7 @@
 #include "print/imprimante.h"
 
 #include <QSize>
+#include <utility>
 #include <algorithm>
 #include <cmath>
 
@@ -312,7 +313,10 @@ bool PrepareModeTexte()
     for (qsizetype i = 0; i < nControles; ++i) {
         t.controles[i].haut = cadres[i].haut;
         t.controles[i].bas = cadres[i].bas;
-        if (estCadre(modele.controles[i].type)) t.controles[i].colonnes = EncodeReference(cadres[i].gauche + 1);
+        if (estCadre(modele.controles[i].type)) {
+            t.controles[i].colonnes = EncodeReference(cadres[i].gauche + 1);
+            t.controles[i].largeur = cadres[i].droite - cadres[i].gauche + 1;
+        }
     }
     for (int y = 0; y < g.hauteur; ++y) {
         QString ligne;
@@ -389,6 +393,9 @@ bool PrepareModeTexte()
     modele.ecartVertical = static_cast<int>(modele.ecartVertical / pixelsLigne);
     e.PageCourante.largeurPage = t.largeurPage;
     e.PageCourante.hauteurPage = t.hauteurPage;
+    // Each copy's pages take the output's size: in characters and lines from now on.
+    e.LargeurSortie = t.largeurPage;
+    e.HauteurSortie = t.hauteurPage;
     return true;
 }
 
@@ -461,6 +468,105 @@ int EcritImprimante(const QString& texte, bool finLigne)
     const QByteArray octets = OctetsTexteBrut(sortie);
     if (octets.isEmpty()) return 1;
     return t.sortie->ecrit(octets) == octets.size() ? static_cast<int>(sortie.size()) : 0;
+}
+
+void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, const ControleTexte& positions,
+    QString valeur)
+{
+    const Etat& e = etat();
+    valeur.remove(u'\n');
+    valeur.remove(u'\r');
+    const QString& corr = e.Marqueurs.value(0);
+    if (!corr.isEmpty() && valeur.startsWith(corr)) valeur = valeur.mid(corr.size() + 1);
+    for (int m = 1; m < e.Marqueurs.size(); ++m)
+        if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+    const int w = std::max(positions.largeur, 0);
+    const bool coupe = (c.cadrage & CadrageCoupureMots) != 0;
+    const int nombre = static_cast<int>(positions.colonnes.size() / 4);
+    for (int i = 0; i < nombre; ++i) {
+        const int ligne = positions.haut + i - haut;
+        if (ligne < 0 || ligne >= lignes.size()) continue;
+        QString piece = coupe ? CoupeTexte(valeur, QSize(w, 1), nullptr) : valeur;
+        const bool deuxPoints = c.type == ControleLibelle && piece.endsWith(u':');
+        QString place;
+        switch (c.cadrage & 3) {
+        case 0:
+            if (deuxPoints && w > 0) {
+                place = QString(piece.left(piece.size() - 1) + QString(w, u' ')).left(w - 1) + u':';
+            } else {
+                place = QString(piece + QString(w, u' ')).left(w);
+            }
+            break;
+        case 2:
+            place = QString(QString(w, u' ') + piece).right(w);
+            break;
+        case 1:
+            place = QString(QString(std::max<qsizetype>(0, (w - piece.size()) / 2), u' ') + piece + QString(w, u' ')).left(w);
+            break;
+        default:
+            place = piece;
+            break;
+        }
+        const int debut = static_cast<int>(DecodeReference(positions.colonnes.mid(4 * i, 4))) - 1;
+        QString& l = lignes[ligne];
+        if (debut < 0) continue;
+        if (l.size() < debut) l += QString(debut - l.size(), u' ');
+        l.replace(debut, std::min<qsizetype>(place.size(), w), place);
+        if (!coupe) valeur.clear();
+    }
+}
+
+void AjouteLignesTexte(const QStringList& lignes)
+{
+    QStringList& tampon = etat().Texte.tampon;
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        if (i < tampon.size())
+            tampon[i] += lignes[i];
+        else
+            tampon << lignes[i];
+    }
+    while (tampon.size() > lignes.size()) tampon.removeLast();
+}
+
+void VideLignesTexte()
+{
+    Etat& e = etat();
+    const QString marge(std::max(0, static_cast<int>(e.Format.MargeGauchePage)), u' ');
+    const QStringList lignes = std::exchange(e.Texte.tampon, {});
+    for (const QString& l : lignes) {
+        EcritImprimante(marge + l, true);
+        if (e.InterruptionImpression) break;
+    }
+}
+
+void RemplirVideTexte(int bloc, int hauteur)
+{
+    Etat& e = etat();
+    const ModeleCharge& m = e.Modele;
+    if (hauteur <= 0 || bloc < 0 || bloc >= m.blocs.size()) return;
+    const BlocModele& b = m.blocs[bloc];
+    const QChar barre = e.Sequences.SemiGr ? CaractereCadre(5, true) : QChar(u'|');
+    QString ligne;
+    const auto place = [&ligne, barre](int colonne) {
+        if (colonne < 0) return;
+        if (ligne.size() <= colonne) ligne += QString(colonne + 1 - ligne.size(), u' ');
+        ligne[colonne] = barre;
+    };
+    for (qint32 ref : b.controles) {
+        if (ref < 0 || ref >= m.controles.size() || ref >= e.Texte.controles.size()) continue;
+        const ControleModele& c = m.controles[ref];
+        const ControleTexte& t = e.Texte.controles[ref];
+        if (t.bas <= b.haut + b.hauteur) continue; // only what runs below the block
+        const int gauche = static_cast<int>(DecodeReference(t.colonnes)) - 1;
+        if (c.type == ControleLigne) {
+            place(gauche);
+        } else if (c.type == ControleRectangle) {
+            place(gauche);
+            place(gauche + t.largeur - 1);
+        }
+    }
+    VideLignesTexte();
+    for (int n = 0; n < hauteur && !e.InterruptionImpression; ++n) EcritImprimante(QString(std::max(0, static_cast<int>(e.Format.MargeGauchePage)), u' ') + ligne, true);
 }
 
 } // namespace print

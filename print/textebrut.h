@@ -6,6 +6,7 @@
 // written as bytes to the raw printer: Windows-1252 text, the box characters in OEM 437.
 
 #include "platform/spouleur/spouleur.h"
+#include "print/modele.h"
 #include "print/texte.h"
 
 #include <QByteArray>
@@ -37,6 +38,7 @@ struct ModeTexte
     int largeurPage = 0; // characters
     int hauteurPage = 0; // lines
     int compteurLignes = 0; // lines written on the current page
+    QStringList tampon; // the raw lines of the blocks of the current row, not yet written
     std::unique_ptr<spouleur::ImprimanteBrute> sortie; // the raw printer, while the document is open
     // What measures the letters of the text controls at the screen's resolution; without one, a
     // letter is as high as its font's points at that resolution.
@@ -46,6 +48,7 @@ struct ModeTexte
     {
         lignes.clear();
         controles.clear();
+        tampon.clear();
         largeurPage = hauteurPage = compteurLignes = 0;
     }
 };
@@ -88,5 +91,20 @@ bool FinDocumentTexte(bool abandonne);
 // Writes text to the raw printer; with finLigne, a line end after it (CR LF, or "Eject" every
 // "LPage" lines). Waits "Tempo" seconds first. The length written, 0 when nothing was.
 int EcritImprimante(const QString& texte, bool finLigne);
+
+// A block on the raw printer: the grid lines from `haut` (`lignes`, one per line of the block)
+// get the value of a text control placed at its start positions, fitted to its width by its
+// Cadrage (0 left, 1 centred, 2 right, 3 as it is), piece by piece with the word-break bit.
+void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& controle, const ControleTexte& positions,
+    QString valeur);
+// Appends the block's lines to the raw line buffer: line i at the end of buffer line i (labels
+// side by side share the lines), the buffer keeping as many lines as the block.
+void AjouteLignesTexte(const QStringList& lignes);
+// Writes the raw line buffer to the printer, each line after the page's left margin in blanks,
+// stopping after the line during which the job was stopped; then empties it.
+void VideLignesTexte();
+// The free space of a page on the raw printer: one line of bars where the block's frames and
+// lines reach below it in the model, written `hauteur` times.
+void RemplirVideTexte(int bloc, int hauteur);
 
 } // namespace print

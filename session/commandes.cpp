@@ -371,7 +371,6 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"), QStringLiteral("FrmControle"),
         QStringLiteral("FrmPurge"), QStringLiteral("frmConso"),
         // print output, fax and mailing
-        QStringLiteral("EditionsArchivees"),
         QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // data safety and triggers
         QStringLiteral("FrmStatTable"), QStringLiteral("frmListeIndex"),

@@ -32,6 +32,7 @@
 #include "print/fenetres/convrubr.h"
 #include "print/fenetres/frmimprimante.h"
 #include "print/fenetres/peripheriques.h"
+#include "print/impression.h"
 #include "session/calendrier.h"
 #include "session/changementpreferences.h"
 #include "session/commandes.h"
@@ -141,6 +142,8 @@ int main(int argc, char** argv)
     session::EnregistreOuvreur(QStringLiteral("ConvRubr"), [](const QVariantList&) { print::OuvreConvRubr(); });
     // The printer choice of the utilities menu and of the icon bar.
     session::EnregistreOuvreur(QStringLiteral("frmImprimante"), [](const QVariantList&) { print::OuvreChoixImprimante(); });
+    // The archived editions of the utilities menu: a library chosen, an edition restored.
+    session::EnregistreOuvreur(QStringLiteral("EditionsArchivees"), [](const QVariantList&) { print::OuvreEditionsArchivees(); });
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

@@ -335,7 +335,7 @@ void FrmEdEcran::ouvreFiltre()
         return;
     }
     if (!m_filtre) {
-        m_filtre = &forms::Nouvelle<lists::FrmFiltre>();
+        m_filtre = &forms::Nouvelle<FrmFiltreEdEcran>();
         m_filtre->TableEdition(m_edition->tablePrincipale());
         m_filtre->ClassementInvisible(true);
         m_filtre->FormParent(this);
@@ -343,7 +343,7 @@ void FrmEdEcran::ouvreFiltre()
     }
     core::OuvreFenetre(this, *m_filtre);
     core::AttendFermeture(*m_filtre);
-    if (core::FenetreOuverte(QStringLiteral("FrmFiltre"))) Filtre(m_filtre->sqlwhere());
+    if (core::FenetreOuverte(QStringLiteral("FrmFiltreEdEcran"))) Filtre(m_filtre->sqlwhere());
 }
 
 void FrmEdEcran::demandeContexte(bool defaut)
@@ -406,7 +406,7 @@ void FrmEdEcran::Form_KeyDown(int& KeyCode, int Shift)
 
 void FrmEdEcran::Form_Unload(int&)
 {
-    if (m_filtre && core::FenetreOuverte(QStringLiteral("FrmFiltre"))) forms::Unload(*m_filtre);
+    if (m_filtre && core::FenetreOuverte(QStringLiteral("FrmFiltreEdEcran"))) forms::Unload(*m_filtre);
     m_filtre = nullptr;
     try {
         session::LibereOption(session::OptionEditionEcran);

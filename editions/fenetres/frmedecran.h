@@ -7,6 +7,7 @@
 // Closing it lets every open criteria window refresh its list of contexts.
 
 #include "editions/editionecran.h"
+#include "lists/fenetres/frmfiltre.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -40,6 +41,18 @@ public:
     // Fills the items for the saved contexts of an edition.
     void Prepare(const QList<EditionEcran::ContexteSauve>& contextes);
     void Affiche(QWidget* proprietaire);
+};
+
+// FrmFiltreEdEcran: the filter window of the screen edition, the filter rows of the lists over the
+// edition's main table under a name of its own, so that a list's filter open beside it is another
+// window.
+class FrmFiltreEdEcran : public lists::FrmFiltre
+{
+public:
+    FrmFiltreEdEcran()
+        : lists::FrmFiltre(QStringLiteral("FrmFiltreEdEcran"))
+    {
+    }
 };
 
 class FrmEdEcran : public forms::Form

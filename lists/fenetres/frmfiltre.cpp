@@ -40,7 +40,12 @@ namespace {
 } // namespace
 
 FrmFiltre::FrmFiltre()
-    : Form(QStringLiteral("FrmFiltre"))
+    : FrmFiltre(QStringLiteral("FrmFiltre"))
+{
+}
+
+FrmFiltre::FrmFiltre(const QString& nom)
+    : Form(nom)
 {
 }
 

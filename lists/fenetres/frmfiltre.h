@@ -20,6 +20,8 @@ class FrmFiltre : public forms::Form, public ProprietaireListe
 {
 public:
     FrmFiltre();
+    // The same rows under another window's name (the screen edition's "FrmFiltreEdEcran").
+    explicit FrmFiltre(const QString& nom);
 
     forms::Frame panClass { this, "panClass" };
     forms::Frame Panfiltre { this, "Panfiltre" };

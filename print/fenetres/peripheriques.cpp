@@ -6,6 +6,9 @@
 #include "core/msgboite.h"
 #include "platform/win/profil.h"
 #include "print/etat.h"
+#include "platform/forms/dialogue.h"
+#include "print/bibliotheque.h"
+#include "print/fenetres/frmedtrest.h"
 #include "print/fenetres/telecopie.h"
 #include "print/imprimante.h"
 
@@ -270,6 +273,12 @@ bool ServicesImpressionFenetres::DemandeFichierPDF(QString& fichier, const QStri
     return core::DialogueEnregistrerSous(fichier, QStringLiteral("pdf"), titre);
 }
 
+bool ServicesImpressionFenetres::DemandeBibliotheque(QString& fichier, const QString& titre)
+{
+    return core::DialogueFichier(false, fichier, ExtensionBibliotheque, titre,
+        QStringLiteral("Fichiers Fae|*.Fae"), forms::cdlOFNHideReadOnly | forms::cdlOFNPathMustExist | forms::cdlOFNExplorer);
+}
+
 void installeImpression()
 {
     static FabriquePeripheriquesQt fabrique;
@@ -277,6 +286,7 @@ void installeImpression()
     Etat& e = etat();
     e.Fabrique = &fabrique;
     e.Services = &services;
+    enregistreFrmEdtRest();
     EnregistreImprimantes(fabrique.imprimantes(), fabrique.imprimanteParDefaut());
     // A preview keeps its printer after its job; the devices go before Qt does.
     if (QCoreApplication* application = QCoreApplication::instance())

@@ -33,6 +33,8 @@ class ServicesImpressionFenetres : public ServicesImpression
 {
 public:
     bool DemandeFichierPDF(QString& fichier, const QString& titre) override;
+    // The open dialog of an edition library (frmedtrest.cpp's neighbour, peripheriques.cpp).
+    bool DemandeBibliotheque(QString& fichier, const QString& titre) override;
     // The preview window (frmvisu.cpp) and the print dialog's progress face (frmedtparam.cpp).
     void Apercu(int code) override;
     void MontreStatut(const QString& legende) override;

@@ -1,11 +1,13 @@
 // The screen edition over a table: columns titled by their display names and the label of a
 // related table, rows grouped with sub-totals and a total, contexts saved by type code and
-// restored, the filter, and the print refused without its model.
+// restored, the filter, the print through the model "SYS_EDEC" and the print refused without it.
 
 #include "editions/editionecran.h"
 #include "editions/graphique.h"
 #include "platform/vb/dates.h"
+#include "print/modelesource.h"
 #include "tests/editions/base_editions.h"
+#include "tests/print/impression_support.h"
 #include "tests/support/texte.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,43 @@ TEST_F(EditionEcranTest, ContexteSauveRestaureALaSecondeOuverture)
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT First(Type) FROM SysContextes"))), QStringLiteral("CONSULT"));
     // Filtered: the three accounts whose balance is above 0, two of class 4 and one of class 6.
     EXPECT_EQ(seconde.lignes(db()).size(), 4 + 3 + 1);
+}
+
+TEST_F(EditionEcranTest, ImprimeeParSysEdecSesColonnesEtSesLignesSortent)
+{
+    // The edition database as the build makes it, from the content's models.
+    dao::Database editions = print::test::creeBaseEditions(dossier() + QStringLiteral("/PrmEdt.mdb"));
+    QStringList erreurs;
+    ASSERT_TRUE(print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs)) << erreurs.join(u'\n').toStdString();
+    print::Etat moteur;
+    print::installeEtat(&moteur);
+    print::test::FabriqueEnregistreuse fabrique;
+    moteur.Fabrique = &fabrique;
+    moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+    core::base().DbParam = editions;
+    // The company's record, which the page top names.
+    db().Execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50))"));
+    db().Execute(QStringLiteral("INSERT INTO DefSte VALUES ('Société Essai')"));
+    EditionEcran e = edition();
+    e.contexte.masquees = { QStringLiteral("Creation") };
+    e.sortie = QStringLiteral("I");
+    const bool imprime = e.Imprime(editions);
+    core::base().DbParam = dao::Database();
+    print::installeEtat(nullptr);
+    ASSERT_TRUE(imprime) << fabrique.journal.evenements.join(u'|').toStdString();
+    const QStringList textes = fabrique.journal.textes();
+    for (const char* attendu : { "Société Essai", "N° de compte", "Intitulé", "Solde", "401000", "Fournisseurs", "607000", "Achats" })
+        EXPECT_TRUE(textes.contains(QString::fromUtf8(attendu))) << attendu << " in " << textes.join(u'|').toStdString();
+    EXPECT_FALSE(textes.contains(QStringLiteral("Creation"))) << "a hidden column is not printed";
+    for (const QString& t : textes) EXPECT_FALSE(t.startsWith(QLatin1String("SYS_"))) << t.toStdString();
+    int n = 0;
+    {
+        dao::Recordset rs = editions.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Param WHERE TypParam = 'SYS_EDEC'"));
+        n = static_cast<int>(vb::CDbl(rs(QStringLiteral("N")).Value()));
+        rs.Close();
+    }
+    EXPECT_EQ(n, 1) << "the generated model goes after the job";
+    editions.Close();
 }
 
 TEST_F(EditionEcranTest, ImpressionSansModeleDitPourquoi)

@@ -3,8 +3,11 @@
 
 #include "core/environnement.h"
 #include "core/ini.h"
+#include "core/modbase.h"
 #include "platform/codepage/codepage.h"
 #include "print/imprimante.h"
+#include "print/deroulement.h"
+#include "print/script.h"
 #include "print/textebrut.h"
 #include "tests/print/impression_support.h"
 
@@ -281,6 +284,54 @@ TEST_F(SortieBruteTest, LePortEstEssayeAvantLeNom)
     EXPECT_GT(DebutDocument(), 0) << "the port names no printer: its name does";
     FermeDocument();
     EXPECT_TRUE(QFile::exists(sortie));
+}
+
+TEST_F(SortieBruteTest, UnModeleEnregistreSImprimeEnTexteAvecSesValeursEnPlace)
+{
+    // A block of two lines: a framed label whose value comes from the run, then the frame's
+    // bottom; a right-aligned amount beside it.
+    dao::Database db = creeBaseEditions(temp.filePath(QStringLiteral("PrmEdt.mdb")));
+    ModeleEdition m;
+    m.largeurPage = 700;
+    ControleModele cadre = controleSur(ControleRectangle, 0, 0, 240, 46);
+    ControleModele libelle = controleSur(ControleLibelle, 10, 14, 120, 32);
+    libelle.libelle = "Ligne [N]";
+    libelle.taille = 10;
+    libelle.cadrage = 0;
+    ControleModele montant = controleSur(ControleLibelle, 130, 14, 230, 32);
+    montant.libelle = "[M]";
+    montant.taille = 10;
+    montant.cadrage = 2;
+    m.controles = { cadre, libelle, montant };
+    BlocModele detail;
+    detail.nom = "D\xE9tail";
+    detail.hauteur = 48;
+    detail.controles = { 0, 1, 2 };
+    m.blocs = { detail };
+    ASSERT_EQ(EnregistreModele(db, QStringLiteral("LJOURN"), 1, QStringLiteral("Journal"), m), 1);
+    core::base().DbParam = db;
+    services.script = [](int) {
+        for (int n = 1; n <= 2; ++n) {
+            script::AffecteVariable(QStringLiteral("N"), vb::Variant(n));
+            script::AffecteVariable(QStringLiteral("M"), vb::Variant(QStringLiteral("%1,50").arg(n * 100)));
+            ImprimeBlocs(QStringLiteral("D\xE9tail"));
+        }
+        return 0;
+    };
+    fabrique.files << QStringLiteral("Texte");
+    TravailImpression t = travail(QStringLiteral("R"));
+    t.TypeEdition = QStringLiteral("LJOURN");
+    t.NumEdition = 1;
+    const bool imprime = moteurImpression().ImprimeEdition(t);
+    core::base().DbParam = dao::Database();
+    db.Close();
+    ASSERT_TRUE(imprime);
+    // The frame's box characters in ASCII, the values placed in the columns of their controls
+    // (the amount right-aligned against the frame), one block under the other.
+    const QByteArray bord("--------------------------\r\n");
+    EXPECT_EQ(lu(),
+        QByteArray("\x1b(s12H\x12") + bord + "|Ligne 1           100,50|\r\n" + bord + bord + "|Ligne 2           200,50|\r\n"
+            + bord + "\x1b" "E");
 }
 
 } // namespace

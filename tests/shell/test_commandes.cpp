@@ -244,14 +244,15 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // entries with entry::enregistreFenetres, the edition designer with editions::enregistreFenetres,
         // those of the deferred entry with deferred::enregistreFenetres, the criteria windows of the
         // editions with statements::enregistreFenetres, the unlettering window with
-        // lettering::enregistreFenetres.
+        // lettering::enregistreFenetres; the printer choice and the archived editions are registered
+        // by the program with the print engine.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
                 QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"), QStringLiteral("frmPcg"),
                 QStringLiteral("FrmPcPrefOpt"), QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"),
                 QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("frmParam"),
-                QStringLiteral("frmImprimante"), QStringLiteral("FrmValideSimple"),
+                QStringLiteral("frmImprimante"), QStringLiteral("EditionsArchivees"), QStringLiteral("FrmValideSimple"),
                 QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
                 QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2"),
                 QStringLiteral("FrmDelettrage"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditjou"),

@@ -258,6 +258,26 @@ TEST_F(FenetresEditions, EditionEcranTitresGroupesContexteEtImpression)
     EXPECT_EQ(e->modele().rowCount(), 12);
 }
 
+TEST_F(FenetresEditions, LeFiltreDeLEditionEcranEstUneFenetreASonNom)
+{
+    session::ParamEdEcran p;
+    p.TypeEdition = QStringLiteral("lpc");
+    p.Sql = QStringLiteral("SELECT * FROM PlanCp");
+    ASSERT_TRUE(session::servicesEditionEcran().OuvreEdEcran(p));
+    FrmEdEcran* e = editionOuverte();
+    ASSERT_NE(e, nullptr);
+    bool vu = false;
+    pilote->quandAffichee(QStringLiteral("FrmFiltreEdEcran"), [&vu](forms::Form& w) {
+        vu = dynamic_cast<FrmFiltreEdEcran*>(&w) != nullptr;
+        forms::Unload(w);
+    });
+    pilote->clique(e->Bouton(1));
+    EXPECT_TRUE(vu);
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmFiltre"))) << "a list's filter is another window";
+    EXPECT_EQ(e->modele().rowCount(), 5) << "left without a condition, every row stays";
+    forms::Unload(*e);
+}
+
 TEST_F(FenetresEditions, PopupDesContextes)
 {
     FrmPopupEdEcran popup;

@@ -1,0 +1,78 @@
+// Archiving into an edition library against copying the same page file, in the same run: a
+// page file of 20,000 pages (the ledger's size) stored by ArchiveDansBibliotheque into a new
+// library, against QFile::copy of that file. Run on demand: bench_bibliotheque
+
+#include "core/ecranscript.h"
+#include "core/etat.h"
+#include "platform/vb/convention.h"
+#include "platform/win/chemins.h"
+#include "platform/win/machine.h"
+#include "print/bibliotheque.h"
+#include "print/fichierpages.h"
+#include "print/rendu.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int Pages = 20000;
+constexpr int BlocsParPage = 50;
+
+double ms()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir dossier;
+    win::definitRacineMachine(dossier.path());
+    vb::reinitialiseConvention();
+    core::EcranScript ecran;
+    const QString pages = dossier.filePath(QStringLiteral("ED1.tmp"));
+    {
+        print::FichierPages f(pages);
+        for (int p = 0; p < Pages; ++p) {
+            f.nouvellePage();
+            for (int b = 0; b < BlocsParPage; ++b) {
+                QByteArray valeurs;
+                print::AjouteValeurEnregistree(valeurs, QStringLiteral("Ligne %1.%2 ..... 1 234,56").arg(p).arg(b));
+                f.ecrit(print::EnregistrementBloc(1, b * 20, false, -1, -1, valeurs));
+            }
+            f.finPage(QRect(0, 0, 700, 1000));
+        }
+        f.ferme();
+    }
+    const qint64 taille = QFile(pages).size();
+
+    double t0 = ms();
+    if (!QFile::copy(pages, dossier.filePath(QStringLiteral("copie.tmp")))) return 1;
+    const double copie = ms() - t0;
+
+    print::ParametrageArchive p;
+    p.type = QStringLiteral("GDLIVRE");
+    p.numero = 1;
+    p.nom = QStringLiteral("Standard");
+    p.version = QStringLiteral("0");
+    p.donnees = QByteArray(4096, 'm');
+    print::EditionArchivee e;
+    e.titre = QStringLiteral("Grand livre");
+    t0 = ms();
+    if (print::ArchiveDansBibliotheque(win::cheminWindows(dossier.filePath(QStringLiteral("SauveEdt.Fae"))), p, e,
+            win::cheminWindows(pages))
+        != 1)
+        return 1;
+    const double archive = ms() - t0;
+    std::printf("page file %lld bytes (%d pages): copy %.0f ms, archive %.0f ms, ratio %.2f (goal 2)\n",
+        static_cast<long long>(taille), Pages, copie, archive, archive / copie);
+    return 0;
+}
