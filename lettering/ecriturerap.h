@@ -4,6 +4,7 @@
 // writes the voucher, its bank line, its counterpart lines, their pointing marks and their
 // analytic splits in one transaction, all or nothing.
 
+#include "core/servicesecran.h"
 #include "lettering/montants.h"
 #include "lettering/rapprochement.h"
 
@@ -24,6 +25,20 @@ struct SaisieEcritureRap
     std::array<QString, LignesEcritureRap> comptes;
     std::array<QString, LignesEcritureRap> libelles;
     std::array<vb::Currency, LignesEcritureRap> montants;
+};
+
+// The entry dialog "frmRapEcriture", opened modal by the reconciliation window: what it is
+// given, and what it hands back (abandon unless validated).
+class DemandeEcritureRap : public core::LogiqueFenetre
+{
+public:
+    QString nomFenetre() const override { return QStringLiteral("frmRapEcriture"); }
+    vb::Currency prMontant; // the absolute value of the statement amount
+    int prSens = 1; // 1: the counterpart lines are debits
+    vb::Variant prDateEcr;
+    QString prJournal;
+    QString prReference;
+    SaisieEcritureRap retour;
 };
 
 // The checks of "&Valider;F2": "" when the entry may be written, else the message (shown under

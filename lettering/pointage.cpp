@@ -54,6 +54,10 @@ LignesMemoire LitLignes(const QString& requete)
         l.journal = TexteChamp(rs, QStringLiteral("Journal"));
         l.compte = TexteChamp(rs, QStringLiteral("Compte"));
         l.reference = TexteChamp(rs, QStringLiteral("Reference"));
+        const vb::Variant date = core::ValeurChamp(rs, QStringLiteral("Date"));
+        l.date = core::EstVide(date) ? QString() : vb::Format(date, QStringLiteral("dd/mm/yy"));
+        l.libelle = TexteChamp(rs, QStringLiteral("Libmanu"));
+        l.devise = TexteChamp(rs, QStringLiteral("Devise"));
         l.debit = montantChamp(rs, QStringLiteral("Debit"));
         l.credit = montantChamp(rs, QStringLiteral("Credit"));
         l.devDebit = montantChamp(rs, QStringLiteral("DevDeb"));

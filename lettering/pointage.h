@@ -25,6 +25,7 @@ struct LigneRap
     long numero = 0;
     long piece = 0;
     QString journal, compte, reference;
+    QString date, libelle, devise; // as shown
     vb::Currency debit, credit, devDebit, devCredit;
     QString carRap, dateRap, typeRap;
     bool pointee() const { return !carRap.isEmpty(); }

@@ -353,7 +353,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmEditBal"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditBil"),
         QStringLiteral("FrmEditLibre"), QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
         // lettering and reconciliation
-        QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"), QStringLiteral("FrmDelettrage"), QStringLiteral("frmRapBanque"),
+        QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"), QStringLiteral("FrmDelettrage"),
         QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"),
         // closing
         QStringLiteral("frmClotM"), QStringLiteral("frmArrete"), QStringLiteral("FrmClotBene"),

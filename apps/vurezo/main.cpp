@@ -12,6 +12,7 @@
 #include "core/processus.h"
 #include "core/schema.h"
 #include "deferred/fenetres/enregistrement.h"
+#include "lettering/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
 #include "editions/fenetres/frmparam.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
     editions::enregistreFenetres();
     entry::enregistreFrmRepEch();
     deferred::enregistreFenetres();
+    lettering::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

@@ -242,7 +242,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // The windows the main window opens itself register with it; those of the chart of
         // accounts register with accounts::enregistreFenetres, the entry window and the subscription
         // entries with entry::enregistreFenetres, the edition designer with editions::enregistreFenetres,
-        // those of the deferred entry with deferred::enregistreFenetres.
+        // those of the deferred entry with deferred::enregistreFenetres, the bank reconciliation with
+        // lettering::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -251,7 +252,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("frmParam"),
                 QStringLiteral("frmImprimante"), QStringLiteral("FrmValideSimple"),
                 QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
-                QStringLiteral("FrmSaisieSimpleTres") }
+                QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("frmRapBanque") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
