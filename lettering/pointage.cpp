@@ -167,18 +167,17 @@ bool Pointage::espace(LignesRap& lignes, int i)
             for (int j = 1; j <= lignes.nombre() && m_n > 0; ++j)
                 if (j != i && lignes.ligne(j).pointee() && ecrit(lignes, j, false)) --m_n;
         }
-        ++m_n;
-        PointeLignes(lignes, true, i);
-    } else {
+        if (PointeLignes(lignes, true, i) > 0) ++m_n;
+    } else if (PointeLignes(lignes, false, i) > 0) {
         --m_n;
-        PointeLignes(lignes, false, i);
     }
     return true;
 }
 
-void Pointage::PointeLignes(LignesRap& lignes, bool pointer, std::optional<int> ligne)
+int Pointage::PointeLignes(LignesRap& lignes, bool pointer, std::optional<int> ligne)
 {
     m_t0 = m_t;
+    int ecrites = 0;
     const int de = ligne.value_or(1);
     const int a = ligne.value_or(lignes.nombre());
     std::optional<vb::Currency> valeurPointee;
@@ -186,6 +185,7 @@ void Pointage::PointeLignes(LignesRap& lignes, bool pointer, std::optional<int> 
         const LigneRap l = lignes.ligne(i);
         if (l.pointee() == pointer) continue;
         if (!ecrit(lignes, i, pointer)) continue;
+        ++ecrites;
         const vb::Currency v = valeur(l);
         if (pointer) {
             m_lien = AjouteAuLien(m_lien, l.numero);
@@ -204,9 +204,10 @@ void Pointage::PointeLignes(LignesRap& lignes, bool pointer, std::optional<int> 
             m_etat = m_t == m_a ? EtatRapprochePointage : EtatNonRapproche;
         else if (valeurPointee && *valeurPointee == m_a)
             m_etat = EtatRapprochePointage;
-    } else {
+    } else if (ecrites > 0) {
         m_etat = m_t == m_a ? EtatRapprochePointage : EtatNonRapproche;
     }
+    return ecrites;
 }
 
 void Pointage::SetPointage(LignesRap& lignes)

@@ -99,8 +99,8 @@ public:
 
     // The space bar on line i: false when the line has no entry number (two beeps).
     bool espace(LignesRap& lignes, int i);
-    // Points or unpoints line i, or every line when none is given.
-    void PointeLignes(LignesRap& lignes, bool pointer, std::optional<int> ligne = std::nullopt);
+    // Points or unpoints line i, or every line when none is given; how many lines were written.
+    int PointeLignes(LignesRap& lignes, bool pointer, std::optional<int> ligne = std::nullopt);
     // Validates the pointing of A (multi-line only): links the lines when they add up to A,
     // otherwise unpoints them.
     void SetPointage(LignesRap& lignes);

@@ -373,6 +373,7 @@ bool frmRapBanque::choisitJournal(const QString& code)
         Picture1(i).Enabled(true);
     Bouton(11).Enabled(true);
     m_requete.clear();
+    m_ligneMontant = 0;
     videEcritures();
     chargeMontants();
     InitPanelEcr(false);
@@ -499,12 +500,16 @@ void frmRapBanque::CalculTotauxMontants()
 
 // ---------------------------------------------------------------- pointing
 
-void frmRapBanque::prendMontant()
+bool frmRapBanque::prendMontant()
 {
-    if (!m_pointage || !m_montants) return;
+    if (!m_pointage || !m_montants) return false;
     const int n = m_montants->CurLig();
     const MontantReleve m = n >= 1 && n <= m_montants->CurMaxLigne() ? ligneMontant(n) : MontantReleve();
+    // The same amount on the same line (the grid drawn again) keeps its pointing under way.
+    if (n == m_ligneMontant && m.montant == m_pointage->A()) return false;
+    m_ligneMontant = n;
     m_pointage->montant(m.montant, m.devise.isEmpty() ? core::dossier().MonnaieDossier : m.devise, m.lien, m.etat);
+    return true;
 }
 
 void frmRapBanque::majMontantCourant()
@@ -803,7 +808,7 @@ void frmRapBanque::LigneGotFocus(const QString& nomScroll)
             m_montants->DonneeL(n, QStringLiteral("DATEMT"), vb::Format(vb::Variant(vb::Date()), QStringLiteral("dd/mm/yy")));
         if (cellule(m_montants->DonneeL(n, QStringLiteral("COMPTE"))).trimmed().isEmpty())
             m_montants->DonneeL(n, QStringLiteral("COMPTE"), m_compte);
-        prendMontant();
+        if (!prendMontant()) return;
         bool trouve = false;
         if (m_pointage->A().raw() != 0)
             trouve = RechercheEcritures(false, true);

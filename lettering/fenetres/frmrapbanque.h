@@ -95,7 +95,8 @@ private:
     void chargeMontants();
     void ecritLigneMontant(int n, const MontantReleve& m);
     MontantReleve ligneMontant(int n) const;
-    void prendMontant();
+    // The current statement line's amount becomes A; false when it already was.
+    bool prendMontant();
     bool RechercheEcritures(bool toutesLignes, bool garderFocus);
     void rechercheMontant();
     void videEcritures();
@@ -123,6 +124,7 @@ private:
     bool m_grand = true;
     bool m_calculer = false;
     bool m_dansEntree = false;
+    int m_ligneMontant = 0; // the statement line A was taken from
     vb::Currency m_avantEdition;
 };
 

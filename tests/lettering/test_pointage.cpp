@@ -179,6 +179,44 @@ TEST_F(Pointage, LInversionRefuseeNeChangeRien)
     EXPECT_EQ(marque(a, QStringLiteral("CarRap")), QString());
 }
 
+// A second workstation holds the voucher (its entry window is open on it): the wait window is
+// asked for, and when it is given up the line keeps its marks and is not counted.
+class PointageDeuxPostes : public Pointage
+{
+protected:
+    void SetUp() override
+    {
+        Pointage::SetUp();
+        ASSERT_TRUE(autre.InitTache());
+    }
+    void TearDown() override
+    {
+        autre.reinitialise();
+        Pointage::TearDown();
+    }
+    company::RegistreTaches autre;
+};
+
+TEST_F(PointageDeuxPostes, UnePieceTenueAilleursGardeSesMarques)
+{
+    const long n = mouvement(150);
+    lettering::LignesMemoire lignes = cherche(Mode::Compte, 150);
+    const QString cle = QStringLiteral("25=") + QString::number(lignes.ligne(1).piece);
+    ASSERT_TRUE(autre.ReserveTache(cle, cle).isEmpty());
+    lettering::Pointage p = pointage(Mode::Compte, 150);
+    p.espace(lignes, 1);
+    EXPECT_EQ(ecran->fenetresDemandees(), QStringList { QStringLiteral("FrmWait") });
+    EXPECT_EQ(marques(n), QStringLiteral("||"));
+    EXPECT_FALSE(lignes.ligne(1).pointee());
+    EXPECT_EQ(p.N(), 0);
+    EXPECT_EQ(p.etat(), lettering::EtatNonRapproche);
+    // Released there: pointed here, and the reservation is not kept.
+    autre.EnleveTache(cle);
+    p.espace(lignes, 1);
+    EXPECT_EQ(marque(n, QStringLiteral("CarRap")), QStringLiteral("8C3"));
+    EXPECT_TRUE(autre.ReserveTache(cle, cle).isEmpty());
+}
+
 TEST(BilanInversion, LesPhrasesSuiventLesNombres)
 {
     EXPECT_EQ(lettering::Pointage::TexteBilan({ 3, 0 }), QStringLiteral("!#3 écritures ont été pointées.@"));

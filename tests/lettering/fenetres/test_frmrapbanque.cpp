@@ -3,6 +3,7 @@
 // amount kept for later, an entry generated for a bank charge.
 
 #include "core/fenetres/chainefenetre.h"
+#include "company/taches.h"
 #include "core/ini.h"
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmrapbanque.h"
@@ -199,6 +200,92 @@ TEST_F(FenetreRapprochement, GenererPasseLEcritureDesFraisBancaires)
     image(f, QStringLiteral("releve_rapproche.png"));
     quitte(f);
     EXPECT_EQ(nombre(QStringLiteral("MontantRap")), 0);
+}
+
+TEST_F(FenetreRapprochement, PointerPlusieursLignesPuisValiderLesLie)
+{
+    const long a = paiement(60);
+    const long b = paiement(40);
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    pilote->messages().reponds(QStringLiteral("Pointer"));
+    montant(f, QStringLiteral("100"));
+    ASSERT_EQ(f.ecritures().CurMaxLigne(), 2);
+    EXPECT_TRUE(f.pointage()->M());
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie1(0));
+    pilote->touche(forms::vbKeySpace);
+    pilote->touche(forms::vbKeyDown);
+    pilote->touche(forms::vbKeySpace);
+    forms::DoEvents();
+    EXPECT_EQ(f.pointage()->etat(), lettering::EtatRapprochePointage);
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(f.lignesMontants().value(0).lien, QString::number(a) + u'@' + QString::number(b));
+    // What remains against a statement balance of 100 out.
+    pilote->focus(f.Saisie(4));
+    pilote->saisit(f.Saisie(4), QStringLiteral("100"));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    EXPECT_EQ(f.InfoFinal.Caption(), QStringLiteral("Relevé rapproché."));
+    quitte(f);
+}
+
+TEST_F(FenetreRapprochement, LeTotalDeLEcritureDoitEtreLeMontant)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    pilote->messages().reponds(QStringLiteral("Générer"));
+    pilote->pendantModal([&](forms::Form& d) {
+        auto& e = dynamic_cast<lettering::frmRapEcriture&>(d);
+        e.grille().DonneeL(1, QStringLiteral("COMPTE"), QStringLiteral("627000"));
+        e.grille().DonneeL(1, QStringLiteral("MONTANT"), vb::Variant(vb::Currency::fromDouble(60)));
+        pilote->clique(e.Bouton(1));
+        EXPECT_EQ(pilote->messages().boites().last().texte,
+            QStringLiteral("Le total des écritures de pointage est différent du montant à rapprocher."));
+        EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Validation"));
+        pilote->clique(e.Bouton(0));
+    });
+    montant(f, QStringLiteral("100"));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+    EXPECT_EQ(f.lignesMontants().value(0).etat, lettering::EtatNonRapproche);
+    quitte(f);
+}
+
+// Two workstations: the journal reconciled on one is refused on the other; its bank account is
+// held meanwhile, which keeps the entry windows off its lines.
+class RapprochementDeuxPostes : public FenetreRapprochement
+{
+protected:
+    void SetUp() override
+    {
+        FenetreRapprochement::SetUp();
+        ASSERT_TRUE(autre.InitTache());
+    }
+    void TearDown() override
+    {
+        autre.reinitialise();
+        FenetreRapprochement::TearDown();
+    }
+    company::RegistreTaches autre;
+};
+
+TEST_F(RapprochementDeuxPostes, LeJournalTenuAilleursEstRefuse)
+{
+    ASSERT_TRUE(autre.ReserveTache(QStringLiteral("50=RB"), QStringLiteral("50=RB")).isEmpty());
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Accès impossible"));
+    EXPECT_TRUE(f.journal().isEmpty());
+    pilote->clique(f.Bouton(0));
+    forms::DoEvents();
+}
+
+TEST_F(RapprochementDeuxPostes, LeJournalEtSonCompteSontTenusJusquALaSortie)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    EXPECT_FALSE(autre.ReserveTache(QStringLiteral("50=RB"), QStringLiteral("50=RB")).isEmpty());
+    EXPECT_FALSE(autre.ReserveTache(QStringLiteral("46=512000"), QStringLiteral("46=512000")).isEmpty());
+    quitte(f);
+    EXPECT_TRUE(autre.ReserveTache(QStringLiteral("50=RB"), QStringLiteral("50=RB")).isEmpty());
+    EXPECT_TRUE(autre.ReserveTache(QStringLiteral("46=512000"), QStringLiteral("46=512000")).isEmpty());
 }
 
 } // namespace
