@@ -22,6 +22,7 @@ set(VZ_COUCHES
   "entry: entry"
   "editions: editions"
   "deferred: deferred"
+  "lettering: lettering"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")
