@@ -34,6 +34,8 @@
 #include "session/listes.h"
 #include "session/societe.h"
 
+#include <QSet>
+
 namespace lettering {
 
 namespace {
@@ -926,9 +928,16 @@ void frmRapBanque::Bouton_Click(int Index)
             if (m_journal.isEmpty()) return;
             QString fichier;
             if (!core::DialogueOuvrir(fichier, QStringLiteral("QIF"))) return;
-            if (ImportFichierQIF(fichier, m_journal) && ImportReleve(m_journal, m_compte) >= 0) {
-                SaveMontant();
-                chargeMontants();
+            if (ImportFichierQIF(fichier, m_journal) && ImportReleve(m_journal, m_compte) > 0) {
+                // The amounts taken join the grid after those already there, which keep their state.
+                QSet<long> presents;
+                for (const MontantReleve& m : lignesMontants())
+                    presents.insert(m.compteur);
+                int n = static_cast<int>(lignesMontants().size());
+                for (const MontantReleve& m : ChargeMontants(m_compte))
+                    if (!presents.contains(m.compteur)) ecritLigneMontant(++n, m);
+                m_montants->Refresh();
+                CalculTotauxMontants();
             }
             return;
         }
