@@ -217,6 +217,51 @@ void declareStructureVoisins(Registre& r)
     };
     r.declare(BaseDossier, differees);
 
+    // Statement amounts kept from one bank reconciliation of an account to the next (lettering):
+    // positive when money leaves the bank account.
+    Table montantsRap(QStringLiteral("MontantRap"), QStringLiteral("lettering"));
+    montantsRap.champs = {
+        compteur(QStringLiteral("Compteur")),
+        champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("Reference"), 15),
+        texteLibre(QStringLiteral("Libelle"), 60),
+        texteLibre(QStringLiteral("CodeOpe"), 10),
+        champ(QStringLiteral("DateValeur"), dao::dbDate),
+        texteLibre(QStringLiteral("Compte"), 9),
+        texteLibre(QStringLiteral("Devise"), 4),
+    };
+    montantsRap.index = {
+        indexSur(QStringLiteral("Compteur"), QStringLiteral("Compteur"), true, true),
+        indexSur(QStringLiteral("Compte"), QStringLiteral("Compte")),
+    };
+    r.declare(BaseDossier, montantsRap);
+    // Statements received from the bank (a QIF file, the bank-file transfer): record code 4 is a
+    // movement, a deposit positive; Traite is set once the movement became a statement amount.
+    Table releve(QStringLiteral("Releve"), QStringLiteral("lettering"));
+    releve.champs = {
+        compteur(QStringLiteral("Compteur")),
+        champ(QStringLiteral("CodeEnregistrement"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+        texteLibre(QStringLiteral("CodeBanque"), 5),
+        texteLibre(QStringLiteral("CodeGuichet"), 5),
+        texteLibre(QStringLiteral("NumCompte"), 11),
+        texteLibre(QStringLiteral("CodeOpInt"), 4),
+        texteLibre(QStringLiteral("CodeOpe"), 10),
+        texteLibre(QStringLiteral("CodeExo"), 2),
+        champ(QStringLiteral("DateOperation"), dao::dbDate),
+        champ(QStringLiteral("DateValeur"), dao::dbDate),
+        texteLibre(QStringLiteral("Libelle"), 60),
+        texteLibre(QStringLiteral("Reference"), 15),
+        texteLibre(QStringLiteral("NumPiece"), 15),
+        champ(QStringLiteral("Montant"), dao::dbCurrency).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("RefSolde"), dao::dbLong).parDefaut(QStringLiteral("0")),
+        champ(QStringLiteral("Traite"), dao::dbInteger).parDefaut(QStringLiteral("0")),
+    };
+    releve.index = {
+        indexSur(QStringLiteral("Compteur"), QStringLiteral("Compteur"), true, true),
+        indexSur(QStringLiteral("CompteEnregTraiteDate"), QStringLiteral("NumCompte;CodeEnregistrement;Traite;DateValeur")),
+    };
+    r.declare(BaseDossier, releve);
+
     // The edition models and parameter sets of the edition-parameter database (print engine).
     Table param(QStringLiteral("Param"), QStringLiteral("print"));
     param.champs = {

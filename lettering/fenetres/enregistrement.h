@@ -1,5 +1,6 @@
 #pragma once
-// The lettering windows opened by name: the program registers them at start.
+// The lettering and bank reconciliation windows opened by name: the program registers them at
+// start with the shell's openers.
 
 namespace lettering {
 

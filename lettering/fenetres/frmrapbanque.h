@@ -1,0 +1,133 @@
+#pragma once
+// frmRapBanque ("Rapprochement bancaire"): the bank account of one treasury journal reconciled
+// against the bank's statement. The statement amounts are typed, imported (QIF) or reloaded in
+// the right-hand grid "MONTANT"; for the current amount the booked lines of the same amount are
+// listed in the left-hand grid "ECRITURE", where the space bar points them. An amount that
+// matches nothing can be dropped, kept, pointed by hand against several lines or turned into a
+// treasury entry. The journal is held under option 50 and its bank account under option 46 while
+// the window is open.
+
+#include "deferred/fenetres/dialogue.h"
+#include "grid/evenements.h"
+#include "grid/scroll.h"
+#include "lettering/montants.h"
+#include "lettering/pointage.h"
+#include "platform/forms/controles.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+#include "platform/qorctl/stdsais.h"
+
+#include <memory>
+#include <optional>
+
+namespace grid {
+class EcranForms;
+}
+
+namespace lettering {
+
+class frmRapBanque : public deferred::DialogueDiffere, public grid::EvenementsScroll
+{
+public:
+    frmRapBanque();
+    ~frmRapBanque() override;
+
+    forms::ControlArray<qorctl::StdLabel> Texte { this, QStringLiteral("Texte") };
+    forms::ControlArray<qorctl::StdSais> Saisie { this, QStringLiteral("Saisie") };
+    forms::ControlArray<forms::Label> Info { this, QStringLiteral("Info") };
+    forms::Label lblInfosCompte { this, QStringLiteral("lblInfosCompte") };
+    forms::ControlArray<forms::PictureBox> Picture1 { this, QStringLiteral("Picture1") };
+    forms::ControlArray<qorctl::StdSais> Saisie1 { this, QStringLiteral("Saisie1") };
+    forms::ControlArray<forms::VScrollBar> VScroll1 { this, QStringLiteral("VScroll1") };
+    forms::ControlArray<forms::Label> PanelSaisie { this, QStringLiteral("PanelSaisie") };
+    forms::ControlArray<forms::Label> InfoP { this, QStringLiteral("InfoP") };
+    forms::Label InfoFinal { this, QStringLiteral("InfoFinal") };
+    forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+
+    enum class Focus { Aucune, Ecritures, Montants };
+
+    grid::Scroll& ecritures() const { return *m_ecritures; }
+    grid::Scroll& montants() const { return *m_montants; }
+    const QString& journal() const { return m_journal; }
+    Mode mode() const { return m_mode; }
+    bool grand() const { return m_grand; }
+    const Panneaux& panneaux() const { return m_panneaux; }
+    const Pointage* pointage() const { return m_pointage ? &*m_pointage : nullptr; }
+    // The statement lines as the grid holds them.
+    QList<MontantReleve> lignesMontants() const;
+
+    // 0 quit, 2 validate the pointing, 3 search the amount, 4 complement, 5 invert, 7 compute,
+    // 8 preferences, 11 QIF import.
+    void Bouton_Click(int Index) override;
+    // The public members the other reconciliation windows call.
+    void SetPointage();
+    void TraitementInversion();
+    void InitPanelEcr(bool calcul);
+    bool SaveMontant();
+    void DeleteMontant();
+    bool PasseEcriture();
+    static QString SetLienEnSql(const QString& lien) { return lettering::SetLienEnSql(lien); }
+    bool OptionCompte() const { return false; }
+
+    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
+    void CelluleGotFocus(const QString& nomScroll) override;
+    int CelluleLostFocus(const QString& nomScroll) override;
+    void LigneGotFocus(const QString& nomScroll) override;
+    bool LigneLostFocus(const QString& nomScroll) override;
+    void SortieScroll(const QString& nomScroll) override;
+    void retourentete2(const QString& nomScroll) override;
+    void TriScroll(const QString& nomScroll, const QString& identifiant, const QString& champ, bool& croissant) override;
+    QString GetLibelle(const vb::Variant& cle, const vb::Variant& valeur) override;
+    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
+
+protected:
+    void Construit() override;
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    bool toucheFenetre(int& KeyCode, int Shift) override;
+
+private:
+    void InitScroll();
+    void Saisie_Sortie(int Index);
+    void Saisie1_GotFocus(int Index);
+    bool choisitJournal(const QString& code);
+    void libereReservations();
+    void chargeMontants();
+    void ecritLigneMontant(int n, const MontantReleve& m);
+    MontantReleve ligneMontant(int n) const;
+    // The current statement line's amount becomes A; false when it already was.
+    bool prendMontant();
+    bool RechercheEcritures(bool toutesLignes, bool garderFocus);
+    void rechercheMontant();
+    void videEcritures();
+    void remplitEcritures(const LignesMemoire& lignes);
+    void espace();
+    void supprimeMontant(bool demander);
+    void majMontantCourant();
+    void majPanneaux();
+    void AfficheEcart();
+    void CalculTotauxMontants();
+    void majCommandes();
+    void donneFocus(Focus f);
+    QString periode();
+
+    std::unique_ptr<grid::EcranForms> m_ecranEcritures, m_ecranMontants;
+    std::unique_ptr<grid::Scroll> m_ecritures, m_montants;
+    std::optional<Pointage> m_pointage;
+    Marques m_marques;
+    Panneaux m_panneaux;
+    QString m_journal, m_compte, m_journalReserve, m_compteReserve;
+    Mode m_mode = Mode::Compte;
+    Focus m_focus = Focus::Aucune;
+    QString m_requete; // Q: the entries grid's query without its order
+    bool m_montre = false;
+    bool m_grand = true;
+    bool m_calculer = false;
+    bool m_dansEntree = false;
+    int m_ligneMontant = 0; // the statement line A was taken from
+    vb::Currency m_avantEdition;
+};
+
+void enregistreFrmRapBanque();
+
+} // namespace lettering

@@ -1,0 +1,291 @@
+// The reconciliation window and its entry dialog, driven as a user drives them: a treasury
+// journal chosen, a statement amount typed and searched, its line pointed with the space bar, an
+// amount kept for later, an entry generated for a bank charge.
+
+#include "core/fenetres/chainefenetre.h"
+#include "company/taches.h"
+#include "core/ini.h"
+#include "lettering/fenetres/enregistrement.h"
+#include "lettering/fenetres/frmrapbanque.h"
+#include "lettering/fenetres/frmrapecriture.h"
+#include "tests/entry/fenetres/societe_fenetres_saisie.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FenetreRapprochement : public SocieteSaisieFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteSaisieFenetres::SetUp();
+        execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, CmptSold, CompteBqe, ModeRapp) "
+                               "VALUES ('RB', 'Banque Rapprochée', 'T', 'M', '512000', '00012345678', 'C')"));
+        for (const char* c : { "512000", "401000", "627000" })
+            execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('%1', 'Compte %1')").arg(QString::fromLatin1(c)));
+        lettering::enregistreFenetres();
+    }
+    void TearDown() override
+    {
+        for (const char* nom : { "frmRapBanque" })
+            session::RetireOuvreur(QString::fromLatin1(nom));
+        SocieteSaisieFenetres::TearDown();
+    }
+    long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
+    // A payment of `montant` out of the bank on 10/03/2008; the number of its bank line.
+    long paiement(double montant)
+    {
+        entry::EntetePiece e;
+        entry::InitEntetePiece(e);
+        e.Journal = QStringLiteral("RB");
+        e.Date = vb::Variant(vb::DateSerial(2008, 3, 10));
+        QList<entry::LigneEcriture> l;
+        for (const auto& [compte, sens] : { std::pair { "512000", -1 }, std::pair { "401000", 1 } }) {
+            entry::LigneEcriture x;
+            entry::InitLigneEcriture(x);
+            x.Compte = QString::fromLatin1(compte);
+            x.Sens = sens;
+            x.Montant = vb::Currency::fromDouble(montant);
+            x.Reference = QStringLiteral("CH1");
+            x.LibManu = QStringLiteral("Fournisseur");
+            l << x;
+        }
+        EXPECT_TRUE(entry::EcritPiece(e, l));
+        return l.at(0).Numero;
+    }
+    lettering::frmRapBanque& ouvre()
+    {
+        EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmRapBanque"), { true }));
+        forms::DoEvents();
+        auto* f = dynamic_cast<lettering::frmRapBanque*>(forms::Pilote::fenetre(QStringLiteral("frmRapBanque")));
+        if (!f) throw std::runtime_error("window not open");
+        return *f;
+    }
+    lettering::frmRapBanque& ouvreSur(const QString& journal)
+    {
+        lettering::frmRapBanque& f = ouvre();
+        pilote->focus(f.Saisie(0));
+        pilote->saisit(f.Saisie(0), journal);
+        pilote->touche(forms::vbKeyTab);
+        forms::DoEvents();
+        return f;
+    }
+    // Types an amount on the current statement line and presses Enter.
+    void montant(lettering::frmRapBanque& f, const QString& valeur)
+    {
+        pilote->focus(f.Saisie1(1));
+        forms::DoEvents();
+        for (int i = 0; i < 6 && f.montants().Curcol() != QLatin1String("MT"); ++i)
+            pilote->touche(forms::vbKeyRight);
+        ASSERT_EQ(f.montants().Curcol(), QStringLiteral("MT"));
+        pilote->saisit(f.Saisie1(1), valeur);
+        pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+    }
+    void quitte(lettering::frmRapBanque& f)
+    {
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(f.Bouton(0));
+        forms::DoEvents();
+    }
+};
+
+TEST_F(FenetreRapprochement, UnJournalDeTresorerieOuvreLesGrilles)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    EXPECT_EQ(f.Caption(), QStringLiteral("Rapprochement d'un compte bancaire - Banque Rapprochée"));
+    EXPECT_EQ(f.lblInfosCompte.Caption(), QStringLiteral("Compte 512000 - Rapprochement sur compte"));
+    EXPECT_EQ(core::LitIni(QStringLiteral("RAPBJ"), QStringLiteral("FENETREV4")), QStringLiteral("O"));
+    EXPECT_TRUE(f.grand());
+    EXPECT_TRUE(f.Picture1(0).Enabled());
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+    image(f, QStringLiteral("rapprochement_grand.png"));
+    quitte(f);
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmRapBanque")));
+}
+
+TEST_F(FenetreRapprochement, UnJournalDUnAutreTypeEstRefuse)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("VT"));
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Le Journal VT n'est pas de type trésorerie."));
+    EXPECT_FALSE(f.Picture1(0).Enabled());
+    EXPECT_TRUE(f.journal().isEmpty());
+    // Quitting without a journal asks nothing.
+    pilote->clique(f.Bouton(0));
+    forms::DoEvents();
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmRapBanque")));
+}
+
+TEST_F(FenetreRapprochement, LaFenetreNormaleMontreTroisColonnesDeMontants)
+{
+    core::EcritIni(QStringLiteral("RAPBJ"), QStringLiteral("FENETREV4"), vb::Variant(QStringLiteral("N")));
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    EXPECT_FALSE(f.grand());
+    EXPECT_TRUE(f.montants().Localisation(QStringLiteral("MT"), grid::localisation::Grille));
+    EXPECT_FALSE(f.montants().Localisation(QStringLiteral("LIBMT"), grid::localisation::Grille));
+    image(f, QStringLiteral("rapprochement_normal.png"));
+    quitte(f);
+}
+
+TEST_F(FenetreRapprochement, UnMontantTrouvePuisPointeALEspaceEstRapproche)
+{
+    const long n = paiement(150);
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    montant(f, QStringLiteral("150"));
+    ASSERT_EQ(f.ecritures().CurMaxLigne(), 1);
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie1(0));
+    pilote->touche(forms::vbKeySpace);
+    forms::DoEvents();
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT CarRap FROM Ecritures WHERE Numero = %1").arg(n))), QStringLiteral("8C3"));
+    EXPECT_EQ(f.pointage()->etat(), lettering::EtatRapprochePointage);
+    pilote->touche(forms::vbKeyReturn); // "&Saisie Montants;Entrée"
+    forms::DoEvents();
+    EXPECT_EQ(f.lignesMontants().value(0).etat, lettering::EtatRapprochePointage);
+    pilote->saisit(f.Saisie(4), QStringLiteral("150"));
+    pilote->touche(forms::vbKeyTab);
+    quitte(f);
+    // A reconciled amount is not kept.
+    EXPECT_EQ(nombre(QStringLiteral("MontantRap")), 0);
+}
+
+TEST_F(FenetreRapprochement, UnMontantNonTrouveConserveRevientALOuvertureSuivante)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    pilote->messages().reponds(QStringLiteral("Conserver"));
+    montant(f, QStringLiteral("99"));
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Montant 99 non trouvé"));
+    image(f, QStringLiteral("rapprochement_non_trouve.png"));
+    quitte(f);
+    EXPECT_EQ(nombre(QStringLiteral("MontantRap WHERE Compte = '512000' AND Montant = 99")), 1);
+    lettering::frmRapBanque& g = ouvreSur(QStringLiteral("RB"));
+    ASSERT_EQ(g.lignesMontants().size(), 1);
+    EXPECT_EQ(g.lignesMontants().at(0).montant, vb::Currency::fromDouble(99));
+    EXPECT_EQ(g.lignesMontants().at(0).etat, lettering::EtatNonRapproche);
+    quitte(g);
+}
+
+TEST_F(FenetreRapprochement, EchapSurLaBoiteNonTrouveSupprimeLeMontant)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    pilote->messages().reponds(QStringLiteral("Annuler"));
+    montant(f, QStringLiteral("99"));
+    EXPECT_TRUE(f.lignesMontants().isEmpty());
+    quitte(f);
+    EXPECT_EQ(nombre(QStringLiteral("MontantRap")), 0);
+}
+
+TEST_F(FenetreRapprochement, GenererPasseLEcritureDesFraisBancaires)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    pilote->messages().reponds(QStringLiteral("Générer"));
+    pilote->pendantModal([&](forms::Form& d) {
+        auto& e = dynamic_cast<lettering::frmRapEcriture&>(d);
+        EXPECT_EQ(e.Caption(), QStringLiteral("Ecriture"));
+        EXPECT_EQ(e.Saisie(0).Text(), QStringLiteral("RB"));
+        pilote->saisit(e.Saisie(1), QStringLiteral("CB12"));
+        e.grille().DonneeL(1, QStringLiteral("COMPTE"), QStringLiteral("627000"));
+        e.grille().DonneeL(1, QStringLiteral("LIBECR"), QStringLiteral("Frais"));
+        e.grille().DonneeL(1, QStringLiteral("MONTANT"), vb::Variant(vb::Currency::fromDouble(12.5)));
+        image(e, QStringLiteral("ecriture_rapprochement.png"));
+        pilote->clique(e.Bouton(1));
+    });
+    montant(f, QStringLiteral("12,5"));
+    EXPECT_EQ(pilote->modalesBloquees(), 0);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '512000' AND Sens = -1 AND Montant = 12.5 AND CarRap = '8C3'")), 1);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '627000' AND Sens = 1 AND Montant = 12.5")), 1);
+    EXPECT_EQ(f.lignesMontants().value(0).etat, lettering::EtatRapprocheEcriture);
+    image(f, QStringLiteral("releve_rapproche.png"));
+    quitte(f);
+    EXPECT_EQ(nombre(QStringLiteral("MontantRap")), 0);
+}
+
+TEST_F(FenetreRapprochement, PointerPlusieursLignesPuisValiderLesLie)
+{
+    const long a = paiement(60);
+    const long b = paiement(40);
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    pilote->messages().reponds(QStringLiteral("Pointer"));
+    montant(f, QStringLiteral("100"));
+    ASSERT_EQ(f.ecritures().CurMaxLigne(), 2);
+    EXPECT_TRUE(f.pointage()->M());
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie1(0));
+    pilote->touche(forms::vbKeySpace);
+    pilote->touche(forms::vbKeyDown);
+    pilote->touche(forms::vbKeySpace);
+    forms::DoEvents();
+    EXPECT_EQ(f.pointage()->etat(), lettering::EtatRapprochePointage);
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(f.lignesMontants().value(0).lien, QString::number(a) + u'@' + QString::number(b));
+    // What remains against a statement balance of 100 out.
+    pilote->focus(f.Saisie(4));
+    pilote->saisit(f.Saisie(4), QStringLiteral("100"));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    EXPECT_EQ(f.InfoFinal.Caption(), QStringLiteral("Relevé rapproché."));
+    quitte(f);
+}
+
+TEST_F(FenetreRapprochement, LeTotalDeLEcritureDoitEtreLeMontant)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    pilote->messages().reponds(QStringLiteral("Générer"));
+    pilote->pendantModal([&](forms::Form& d) {
+        auto& e = dynamic_cast<lettering::frmRapEcriture&>(d);
+        e.grille().DonneeL(1, QStringLiteral("COMPTE"), QStringLiteral("627000"));
+        e.grille().DonneeL(1, QStringLiteral("MONTANT"), vb::Variant(vb::Currency::fromDouble(60)));
+        pilote->clique(e.Bouton(1));
+        EXPECT_EQ(pilote->messages().boites().last().texte,
+            QStringLiteral("Le total des écritures de pointage est différent du montant à rapprocher."));
+        EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Validation"));
+        pilote->clique(e.Bouton(0));
+    });
+    montant(f, QStringLiteral("100"));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+    EXPECT_EQ(f.lignesMontants().value(0).etat, lettering::EtatNonRapproche);
+    quitte(f);
+}
+
+// Two workstations: the journal reconciled on one is refused on the other; its bank account is
+// held meanwhile, which keeps the entry windows off its lines.
+class RapprochementDeuxPostes : public FenetreRapprochement
+{
+protected:
+    void SetUp() override
+    {
+        FenetreRapprochement::SetUp();
+        ASSERT_TRUE(autre.InitTache());
+    }
+    void TearDown() override
+    {
+        autre.reinitialise();
+        FenetreRapprochement::TearDown();
+    }
+    company::RegistreTaches autre;
+};
+
+TEST_F(RapprochementDeuxPostes, LeJournalTenuAilleursEstRefuse)
+{
+    ASSERT_TRUE(autre.ReserveTache(QStringLiteral("50=RB"), QStringLiteral("50=RB")).isEmpty());
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Accès impossible"));
+    EXPECT_TRUE(f.journal().isEmpty());
+    pilote->clique(f.Bouton(0));
+    forms::DoEvents();
+}
+
+TEST_F(RapprochementDeuxPostes, LeJournalEtSonCompteSontTenusJusquALaSortie)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    EXPECT_FALSE(autre.ReserveTache(QStringLiteral("50=RB"), QStringLiteral("50=RB")).isEmpty());
+    EXPECT_FALSE(autre.ReserveTache(QStringLiteral("46=512000"), QStringLiteral("46=512000")).isEmpty());
+    quitte(f);
+    EXPECT_TRUE(autre.ReserveTache(QStringLiteral("50=RB"), QStringLiteral("50=RB")).isEmpty());
+    EXPECT_TRUE(autre.ReserveTache(QStringLiteral("46=512000"), QStringLiteral("46=512000")).isEmpty());
+}
+
+} // namespace
