@@ -22,6 +22,7 @@ set(VZ_COUCHES
   "entry: entry"
   "editions: editions"
   "deferred: deferred"
+  "closing: closing"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")
