@@ -139,8 +139,28 @@ QString SelectionPieces(const QString& code, const vb::DateVB& debut, const vb::
         + jetsql::sqlDate(fin) + QStringLiteral(" ORDER BY EcrEnt.[Date], EcrEnt.Piece");
 }
 
+namespace {
+
+    ResultatValidation valide(
+        const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, SuiviValidation* suivi, bool legal);
+
+} // namespace
+
 ResultatValidation ValideJournal(
     const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, SuiviValidation* suivi)
+{
+    return valide(code, debut, fin, suivi, true);
+}
+
+ResultatValidation ValideJournalArrete(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin)
+{
+    return valide(code, debut, fin, nullptr, false);
+}
+
+namespace {
+
+ResultatValidation valide(
+    const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, SuiviValidation* suivi, bool legal)
 {
     ResultatValidation resultat;
     dao::Database& db = core::base().DbDossier;
@@ -151,7 +171,8 @@ ResultatValidation ValideJournal(
     {
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Piece FROM EcrEnt WHERE Journal = ")
                 + jetsql::sqlTexte(code) + QStringLiteral(" AND [Date] Between ") + jetsql::sqlDate(debut)
-                + QStringLiteral(" AND ") + jetsql::sqlDate(fin) + QStringLiteral(" AND (Etat <> 2 OR Nz(IdentDGI, 0) = 0)"),
+                + QStringLiteral(" AND ") + jetsql::sqlDate(fin)
+                + (legal ? QStringLiteral(" AND (Etat <> 2 OR Nz(IdentDGI, 0) = 0)") : QStringLiteral(" AND Etat <> 2")),
             dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             aValider.insert(entierLong(rs(QStringLiteral("Piece")).Value()));
@@ -186,13 +207,19 @@ ResultatValidation ValideJournal(
             return resultat;
         }
         session::JournalUtilisateur(QStringLiteral("Clôture"), QStringLiteral("Clôture du journal ") + code);
-        long numero = DernierIdentDGI();
+        long numero = legal ? DernierIdentDGI() : 0;
         const vb::Variant maintenant(vb::Now());
         dao::Recordset rs = db.OpenRecordset(SelectionPieces(code, debut, fin), dao::dbOpenDynaset);
         while (!rs.Eof()) {
             const int etat = static_cast<int>(entierLong(rs(QStringLiteral("Etat")).Value()));
             const long ident = entierLong(rs(QStringLiteral("IdentDGI")).Value());
-            if (etat != 2 || ident == 0) {
+            if (!legal && etat != 2) {
+                rs.Edit();
+                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(2));
+                rs(QStringLiteral("Edit")) = vb::Variant(static_cast<short>(0));
+                rs.Update();
+                ++resultat.pieces;
+            } else if (legal && (etat != 2 || ident == 0)) {
                 rs.Edit();
                 rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(2));
                 long donne = ident;
@@ -231,7 +258,8 @@ ResultatValidation ValideJournal(
                 return resultat;
             }
         }
-        db.Execute(QStringLiteral("INSERT INTO Clotures (Journal, DateDebut, DateFin, DateCloture, "
+        if (legal)
+            db.Execute(QStringLiteral("INSERT INTO Clotures (Journal, DateDebut, DateFin, DateCloture, "
                                   "PostePhysiqCloture, UtilDroitCloture) VALUES (")
                 + jetsql::sqlTexte(code) + QStringLiteral(", ") + jetsql::sqlDate(debut) + QStringLiteral(", ")
                 + jetsql::sqlDate(fin) + QStringLiteral(", ") + jetsql::sqlDate(vb::Date()) + QStringLiteral(", ")
@@ -253,5 +281,7 @@ ResultatValidation ValideJournal(
     libere();
     return resultat;
 }
+
+} // namespace
 
 } // namespace closing
