@@ -24,6 +24,7 @@ set(VZ_COUCHES
   "deferred: deferred"
   "lettering: lettering"
   "statements: statements"
+  "closing: closing"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")

@@ -55,6 +55,9 @@ void declareDefSte(Registre& r)
         vide(QStringLiteral("InspTresor"), 20),
         vide(QStringLiteral("RecetteTresor"), 20),
         vide(QStringLiteral("Regime"), 10),
+        // The last legal number drawn by a closing: the sequence goes on from it even when the
+        // carry-forward deleted the numbered vouchers.
+        champ(QStringLiteral("DernIdentDGI"), dao::dbLong).parDefaut(QStringLiteral("0")),
     };
     r.declare(BaseDossier, ste);
 }

@@ -250,6 +250,23 @@ namespace {
         return true;
     }
 
+    struct Passages
+    {
+        int nombre = 0;
+    };
+    Passages& passages()
+    {
+        return core::processus().etat<Passages>();
+    }
+
+    // The message of a refused write, told under "Ecritures"; true when nothing refused it.
+    bool accepte(const QString& refus)
+    {
+        if (refus.isEmpty()) return true;
+        core::MsgBoite(refus, kTitreEcritures);
+        return false;
+    }
+
     QString cleTache(int tache)
     {
         return QString::number(tache);
@@ -610,6 +627,7 @@ namespace {
     {
         dao::Recordset& lig = t.lig();
         dao::Recordset& ent = t.ent();
+        if (!accepte(RefusCloture(texte(l.Journal), l.Date, ctx.nouvellePiece ? 0 : l.Piece))) return false;
         if (l.Piece == 0) {
             EntetePiece e;
             InitEntetePiece(e);
@@ -641,6 +659,7 @@ namespace {
         }
         if (a.existe) {
             a = litAncienne(lig);
+            if (!accepte(RefusCloture(a.journal, a.date))) return false;
             if (core::EditeEnregistrement(lig) != core::StatutOk) return false;
         } else {
             // Only the voucher's first line confirms the reference.
@@ -823,6 +842,58 @@ namespace {
 
 } // namespace
 
+// ================================================================ closed months
+
+PassageCloture::PassageCloture()
+{
+    ++passages().nombre;
+}
+
+PassageCloture::~PassageCloture()
+{
+    --passages().nombre;
+}
+
+QString RefusCloture(const QString& journal, const vb::Variant& date, long piece)
+{
+    if (passages().nombre > 0) return {};
+    dao::Database& db = core::base().DbDossier;
+    const auto ferme = [&db](const QString& code, const vb::Variant& jour) -> QString {
+        if (code.isEmpty() || core::EstVide(jour)) return {};
+        const vb::Variant d = core::DateSiecle(jour);
+        if (core::EstVide(d)) return {};
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT DernMoisClot FROM Journaux WHERE Code = ") + jetsql::sqlTexte(code),
+            dao::dbOpenSnapshot);
+        const vb::Variant cloture = rs.Eof() ? vb::Variant() : rs(QStringLiteral("DernMoisClot")).Value();
+        rs.Close();
+        if (core::EstVide(cloture) || std::floor(vb::CDate(d).serie) > std::floor(vb::CDate(cloture).serie))
+            return {};
+        return QStringLiteral("!#Le journal ") + code + QStringLiteral(" est clôturé jusqu'au ")
+            + vb::Format(cloture, QStringLiteral("dd/mm/yy")) + QStringLiteral(".@L'écriture du ")
+            + vb::Format(d, QStringLiteral("dd/mm/yy")) + QStringLiteral(" ne peut y être enregistrée.");
+    };
+    if (piece > 0) {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Journal, [Date], Etat FROM EcrEnt WHERE Piece = ") + QString::number(piece),
+            dao::dbOpenSnapshot);
+        if (!rs.Eof()) {
+            const QString ancienJournal = texte(rs(QStringLiteral("Journal")).Value());
+            const vb::Variant ancienneDate = rs(QStringLiteral("Date")).Value();
+            const int etat = entier(rs(QStringLiteral("Etat")).Value(), EtatBrouillard);
+            rs.Close();
+            if (etat == EtatValide)
+                return QStringLiteral("!#La pièce ") + QString::number(piece)
+                    + QStringLiteral(" est validée.@Une fois validées les écritures ne sont plus modifiables.");
+            const QString refus = ferme(ancienJournal, ancienneDate);
+            if (!refus.isEmpty()) return refus;
+        } else {
+            rs.Close();
+        }
+    }
+    return ferme(journal, date);
+}
+
 // ================================================================ header
 
 namespace {
@@ -965,7 +1036,9 @@ bool EcritEntetePiece(
         Tables t(rsEntetes, rsLignes);
         server::TransactionPoste transaction;
         if (!transaction.debutee()) return false;
-        if (ecritEntete(e, t, options) && transaction.valide()) return true;
+        if (accepte(RefusCloture(texte(e.Journal), e.Date, e.Piece)) && ecritEntete(e, t, options)
+            && transaction.valide())
+            return true;
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Ecritures (entete_maj)"));
     }
@@ -1026,6 +1099,7 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
         Tables t(nullptr, nullptr);
         server::TransactionPoste transaction;
         if (!transaction.debutee()) return false;
+        if (!accepte(RefusCloture(texte(e.Journal), e.Date, e.Piece))) return annule();
         ContexteLigne ctx;
         Cumuls cumuls;
         ctx.cumuls = &cumuls;
@@ -1111,6 +1185,7 @@ namespace {
                 return false;
             server::TransactionPoste transaction;
             if (!transaction.debutee()) return false;
+            if (!accepte(RefusCloture(s.journal, s.date, s.piece))) return false;
             Cumuls cumuls;
             if (!chercheLigne(rsLignes, 0, QString(), s.numero)) return false;
             Tables t(nullptr, &rsLignes);
@@ -1155,6 +1230,9 @@ namespace {
     // transaction; the journal and account totals follow.
     bool effacePiece(long piece, const QList<LigneASupprimer>& lignes, dao::Recordset& ent, dao::Recordset& lig)
     {
+        if (!accepte(RefusCloture(QString(), vb::Variant(), piece))) return false;
+        for (const LigneASupprimer& s : lignes)
+            if (!accepte(RefusCloture(s.journal, s.date))) return false;
         Cumuls cumuls;
         for (const LigneASupprimer& s : lignes)
             if (!supprimeLigneCourante(lig, s, cumuls, false, &ent)) return false;

@@ -31,6 +31,22 @@ inline constexpr int OptionPieceEditee = 25;
 inline constexpr int OptionPieceSupprimee = 26;
 inline constexpr int OptionCompteLettre = 41;
 
+// What is closed stays closed: inside their transaction the writers refuse a header or a line
+// dated on or before its journal's last closed month, and any change or deletion of a validated
+// voucher (Etat 2), with a message. While a PassageCloture lives, they let them through: only the
+// year-end closing's own writes (carry-forward, result) take one.
+class PassageCloture
+{
+public:
+    PassageCloture();
+    ~PassageCloture();
+    PassageCloture(const PassageCloture&) = delete;
+    PassageCloture& operator=(const PassageCloture&) = delete;
+};
+// The message of a write refused for that reason, or "" when the voucher (0: a new one) may
+// take a line of `journal` at `date`. Reads the journal and the voucher as the database has them.
+QString RefusCloture(const QString& journal, const vb::Variant& date, long piece = 0);
+
 // The header writer's optional arguments.
 struct OptionsEntete
 {

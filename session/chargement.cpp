@@ -19,16 +19,35 @@
 #include "session/droits.h"
 #include "session/editions.h"
 
+#include <algorithm>
+
 namespace session {
 
 namespace {
 
     const QString kTitreRappel = QStringLiteral("Rappel de Clôture Mensuelle");
 
-    QString cleProgramme()
+    // The company's key of the reminder: the maker's key, the range (upper case, "HAUTE" when
+    // none) and the company code.
+    QString cleRappel()
     {
         const core::Programme& p = core::programme();
-        return QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + p.NomEditeur + QLatin1Char('\\') + p.TypeGamme;
+        const QString gamme = p.TypeGamme.trimmed().isEmpty() ? QStringLiteral("HAUTE") : p.TypeGamme.toUpper();
+        return QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + p.NomEditeur.toUpper() + QLatin1Char('\\') + gamme
+            + QLatin1Char('\\') + core::dossier().CodeDossier;
+    }
+
+    int joursDuMois(int annee, int mois)
+    {
+        return vb::Day(vb::Variant(vb::DateSerial(annee, mois + 1, 0)));
+    }
+
+    // Day `jour` of that month (months past 12 roll into the next year), lowered to its length.
+    vb::DateVB jourDuMois(int annee, int mois, int jour)
+    {
+        const vb::DateVB premier = vb::DateSerial(annee, mois, 1);
+        return vb::DateSerial(vb::Year(premier), vb::Month(premier),
+            std::min(jour, joursDuMois(vb::Year(premier), vb::Month(premier))));
     }
 
     long compte(const QString& sql)
@@ -122,23 +141,31 @@ void ControlePiecesDesequilibrees()
 
 ClotureDue MoisClotureDu(int jourCloture)
 {
+    if (jourCloture <= 0) return {};
     const vb::DateVB aujourdhui = vb::Date();
     const int annee = vb::Year(aujourdhui);
     const int mois = vb::Month(aujourdhui);
-    // From the closing day on, the previous month is due; before it, the one before.
-    const vb::DateVB debut = vb::DateSerial(annee, mois - (vb::Day(aujourdhui) >= jourCloture ? 1 : 2), 1);
-    const vb::DateVB fin = vb::DateAdd(QStringLiteral("d"), -1, vb::Variant(vb::DateAdd(QStringLiteral("m"), 1, vb::Variant(debut))));
-    const QString refus = core::LitRegistre(core::HKEY_LOCAL_MACHINE, cleProgramme(), QStringLiteral("DateMessageCloture"));
-    const vb::Variant dateRefus = core::DateSiecle(refus);
-    if (!dateRefus.isEmpty() && vb::Year(dateRefus) == annee && vb::Month(dateRefus) == mois) return {};
-    if (compte(QStringLiteral("SELECT count(Code) as NB From Journaux")) == 0) return {};
-    if (compte(QStringLiteral("SELECT Count(numero) as nb FROM Ecritures WHERE Ecritures.Date<= ") + jetsql::sqlDate(fin)) == 0)
+    const int jour = vb::Day(aujourdhui);
+    const int declenchement = std::min(jourCloture, joursDuMois(annee, mois));
+    // Put off: nothing before the trigger day of the month after the one put off.
+    const vb::Variant remis = core::DateSiecle(
+        core::LitRegistre(core::HKEY_LOCAL_MACHINE, cleRappel(), QStringLiteral("DateMessageCloture")));
+    if (!core::EstVide(remis) && aujourdhui < jourDuMois(vb::Year(remis), vb::Month(remis) + 1, declenchement))
         return {};
+    if (compte(QStringLiteral("SELECT count(Code) as NB From Journaux")) == 0) return {};
+    // From the trigger day on, the previous month is due; before it, the one before.
+    vb::DateVB fin = vb::DateSerial(annee, mois - (jour >= declenchement ? 0 : 1), 0);
+    const core::DossierOuvert& d = core::dossier();
     const long jamais = compte(QStringLiteral("SELECT count(Code) as NB From Journaux Where Journaux.DernMoisClot is null"));
+    const bool deuxiemeMoisAtteint = core::EstVide(d.DateDebutN)
+        || aujourdhui >= jourDuMois(vb::Year(d.DateDebutN), vb::Month(d.DateDebutN) + 1, declenchement);
     const long enRetard = compte(
         QStringLiteral("SELECT count(DernMoisClot) as NB From Journaux Where Journaux.DernMoisClot < ") + jetsql::sqlDate(fin));
-    if (jamais == 0 && enRetard == 0) return {};
-    return { vb::Year(debut), vb::Month(debut) };
+    if (!(jamais > 0 && deuxiemeMoisAtteint) && enRetard == 0) return {};
+    if (!core::EstVide(d.DateFinExercices) && fin > vb::CDate(d.DateFinExercices)) fin = vb::CDate(d.DateFinExercices);
+    if (compte(QStringLiteral("SELECT Count(numero) as nb FROM Ecritures WHERE Ecritures.Date<= ") + jetsql::sqlDate(fin)) == 0)
+        return {};
+    return { vb::Year(fin), vb::Month(fin) };
 }
 
 void RappelClotureMensuelle()
@@ -150,16 +177,15 @@ void RappelClotureMensuelle()
             jour = QStringLiteral("18");
             core::EcritIniAux(section, QStringLiteral("CLOTURE"), jour);
         }
-        const ClotureDue due = MoisClotureDu(static_cast<int>(core::ValNum(jour)));
+        const int declenchement = static_cast<int>(core::ValNum(jour));
+        const ClotureDue due = MoisClotureDu(declenchement);
         if (due.mois == 0) return;
         const QString mois = moisAnnee(due.annee, due.mois);
-        const vb::DateVB suivant = vb::DateSerial(due.annee, due.mois + 1, 1);
-        const QString moisSuivant = moisAnnee(vb::Year(suivant), vb::Month(suivant));
         const int reponse = core::MsgBoite(QStringLiteral("?#La clôture mensuelle pour le mois de ") + mois
                 + QStringLiteral(" n'a pas été réalisée.@@")
                 + QStringLiteral("La Direction Générale des Impôts préconise de réaliser les clôtures mensuelles avant ")
                 + QStringLiteral(" tout traitement déclaratif. Si vous réalisez des déclarations de T.V.A. mensuelles,")
-                + QStringLiteral(" vous devez donc impérativement clôturer les mois précédents le mois de ") + moisSuivant
+                + QStringLiteral(" vous devez donc impérativement clôturer les mois précédents le mois de ") + mois
                 + QStringLiteral(".") + QStringLiteral("@@Voulez-vous effectuer la clôture maintenant ?"),
             kTitreRappel, QStringLiteral("&Oui;-+&Non;Ne plus me &rappeler"));
         if (reponse == 1) {
@@ -169,11 +195,18 @@ void RappelClotureMensuelle()
                     kTitreRappel);
                 return;
             }
+            // The wizard closes up to that month; the loading waits until it is closed.
             ClotureMensuelle cloture;
+            cloture.mois = vb::Format(vb::Variant(vb::DateSerial(due.annee, due.mois, 1)), QStringLiteral("mm/yy"));
             if (!core::ecran().OuvreFenetre(cloture, core::OuvertureModale)) core::MsgBoite(MessageNonDisponible, kTitreRappel);
         } else if (reponse == 3) {
-            core::EcritRegistre(core::HKEY_LOCAL_MACHINE, cleProgramme(), QStringLiteral("DateMessageCloture"),
-                vb::Format(vb::Variant(vb::Date()), QStringLiteral("DD/MM/YYYY")), true);
+            // Put off until the trigger day of next month.
+            const vb::DateVB aujourdhui = vb::Date();
+            const int annee = vb::Year(aujourdhui);
+            const int moisRemis = vb::Month(aujourdhui)
+                - (vb::Day(aujourdhui) < std::min(declenchement, joursDuMois(annee, vb::Month(aujourdhui))) ? 1 : 0);
+            core::EcritRegistre(core::HKEY_LOCAL_MACHINE, cleRappel(), QStringLiteral("DateMessageCloture"),
+                vb::Format(vb::Variant(jourDuMois(annee, moisRemis, declenchement)), QStringLiteral("DD/MM/YYYY")), true);
         }
     } catch (const vb::Erreur& e) {
         core::GereErreur(QStringLiteral("Erreur DMC"), e.numero(), e.description());

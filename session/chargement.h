@@ -25,9 +25,10 @@ struct ReparationPieces : core::LogiqueFenetre
     QStringList pieces;
     QString nomFenetre() const override { return QStringLiteral("FenetreReparationPieces"); }
 };
-// The monthly closing.
+// The monthly closing, on the month to close ("mm/yy"; "" for its default).
 struct ClotureMensuelle : core::LogiqueFenetre
 {
+    QString mois;
     QString nomFenetre() const override { return QStringLiteral("frmClotM"); }
 };
 // The import of the files of other software.

@@ -16,7 +16,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "server/serveur.h"
-#include "tools/schema/structure.h"
+#include "bench/societe_bench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,29 +78,8 @@ int main(int argc, char** argv)
     const int n = argc > 1 ? std::atoi(argv[1]) : 200;
     QTemporaryDir dir;
     try {
-        QDir(dir.path()).mkpath(QStringLiteral("machine"));
-        QDir(dir.path()).mkpath(QStringLiteral("donnees/SOC1"));
-        win::definitRacineMachine(dir.filePath(QStringLiteral("machine")));
-        core::Programme& p = core::programme();
-        p.RepDonnees = win::cheminWindows(dir.filePath(QStringLiteral("donnees"))) + u'\\';
-        p.FichierIni = p.RepDonnees + QStringLiteral("VUREZO.ini");
-        p.LgCodeDossier = 8;
-        core::DossierOuvert& d = core::dossier();
-        d.CodeDossier = QStringLiteral("SOC1");
-        d.RepDossier = p.RepDonnees + QStringLiteral("SOC1\\");
-        d.DateDebutN = vb::Variant(vb::DateSerial(2007, 1, 1));
-        d.DateFinN = vb::Variant(vb::DateSerial(2007, 12, 31));
-        d.DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
-        d.DateFinN1 = vb::Variant(vb::DateSerial(2008, 12, 31));
-        d.DateDebutExercices = d.DateDebutN;
-        d.DateFinExercices = d.DateFinN1;
-        core::schema::Registre r;
-        structure::declareTout(r);
-        const QString chemin = dir.filePath(QStringLiteral("donnees/SOC1/Vurezo.mdb"));
-        core::schema::CreeBase(chemin, *r.base(core::schema::BaseDossier));
+        if (!vzbench::OuvreSocieteBench(dir)) return 3;
         dao::Database& db = core::base().DbDossier;
-        db = dao::DBEngine().OpenDatabase(chemin);
-        if (!company::registre().InitTache()) return 3;
         db.Execute(QStringLiteral(
             "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'Ventes', 'V', 'A')"));
         for (const char* c : kComptes)

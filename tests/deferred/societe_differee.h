@@ -40,16 +40,6 @@ protected:
         return vb::CLng(valeur(QStringLiteral("SELECT Max(Compteur) FROM EcrSimple")));
     }
 
-    // The journal closed up to the end of that month.
-    void clotureJournal(const QString& code, int annee, int mois)
-    {
-        execute(QStringLiteral("UPDATE Journaux SET DernMoisClot = #%1/%2/%3# WHERE Code = '%4'")
-                    .arg(mois)
-                    .arg(vb::Day(vb::Variant(vb::DateSerial(annee, mois + 1, 0))))
-                    .arg(annee)
-                    .arg(code));
-    }
-
     // The journal as the entry window has it once chosen.
     deferred::JournalSaisie choisi(const QString& code, deferred::Face face)
     {

@@ -100,6 +100,16 @@ protected:
         compte(QStringLiteral("471000"));
     }
 
+    // The journal closed up to the end of that month.
+    void clotureJournal(const QString& code, int annee, int mois)
+    {
+        execute(QStringLiteral("UPDATE Journaux SET DernMoisClot = #%1/%2/%3# WHERE Code = '%4'")
+                    .arg(mois)
+                    .arg(vb::Day(vb::Variant(vb::DateSerial(annee, mois + 1, 0))))
+                    .arg(annee)
+                    .arg(code));
+    }
+
     static entry::EntetePiece entete(const QString& journal, const vb::Variant& date)
     {
         entry::EntetePiece e;

@@ -116,7 +116,8 @@ TEST_F(Rappel, UnMoisNonClotureEstRappele)
     EXPECT_EQ(b.titre, QStringLiteral("Rappel de Clôture Mensuelle"));
     EXPECT_TRUE(b.texte.startsWith(QStringLiteral("La clôture mensuelle pour le mois de février 2008 n'a pas été réalisée.")));
     EXPECT_TRUE(b.texte.contains(QStringLiteral("avant  tout traitement")));
-    EXPECT_TRUE(b.texte.contains(QStringLiteral("les mois précédents le mois de mars 2008.")));
+    // The month concerned is named twice: the month to close and the one before declarations.
+    EXPECT_TRUE(b.texte.contains(QStringLiteral("les mois précédents le mois de février 2008.")));
     EXPECT_EQ(b.boutons.size(), 3);
     EXPECT_EQ(core::LitIniAux(QStringLiteral("DECLENCHEMENT"), QStringLiteral("CLOTURE")), QStringLiteral("18"));
 }
@@ -138,6 +139,46 @@ TEST_F(Rappel, RienAvantLeJourDeClotureNiMoisClos)
     execute(QStringLiteral("UPDATE Journaux SET DernMoisClot = #02/29/2008#"));
     RappelClotureMensuelle();
     EXPECT_TRUE(ecran->boites().isEmpty());
+}
+
+TEST_F(Rappel, OuiOuvreLAssistantSurLeMoisDuAvantLeDeclenchement)
+{
+    // Opened on 10 May with March open: before the trigger day, the month before the previous one.
+    vb::Horloge::fixe(vb::DateSerial(2008, 5, 10));
+    execute(QStringLiteral("UPDATE Journaux SET DernMoisClot = #02/29/2008#"));
+    QString mois;
+    ecran->quandOuverture(QStringLiteral("frmClotM"), [&](core::LogiqueFenetre& l, core::ModeOuverture mode) {
+        EXPECT_EQ(mode, core::OuvertureModale);
+        mois = static_cast<ClotureMensuelle&>(l).mois;
+        return true;
+    });
+    ecran->reponds(QStringLiteral("&Oui"));
+    RappelClotureMensuelle();
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_TRUE(ecran->boites().at(0).texte.startsWith(
+        QStringLiteral("La clôture mensuelle pour le mois de mars 2008 n'a pas été réalisée.")));
+    EXPECT_EQ(mois, QStringLiteral("03/08"));
+}
+
+TEST_F(Rappel, UnJourDeDeclenchementNulEteintLeRappel)
+{
+    core::EcritIniAux(QStringLiteral("DECLENCHEMENT"), QStringLiteral("CLOTURE"), QStringLiteral("0"));
+    RappelClotureMensuelle();
+    EXPECT_TRUE(ecran->boites().isEmpty());
+}
+
+TEST_F(Rappel, RemisAuJourDeDeclenchementDuMoisSuivant)
+{
+    ecran->reponds(3);
+    RappelClotureMensuelle();
+    // Put off on 20 March: asked again from 18 April on, not before.
+    vb::Horloge::fixe(vb::DateSerial(2008, 4, 17));
+    RappelClotureMensuelle();
+    EXPECT_EQ(ecran->boites().size(), 1);
+    vb::Horloge::fixe(vb::DateSerial(2008, 4, 18));
+    ecran->reponds(QStringLiteral("&Non"));
+    RappelClotureMensuelle();
+    EXPECT_EQ(ecran->boites().size(), 2);
 }
 
 TEST_F(Chargement, UnFichierEnAttenteEstProposeEtResteSurNon)

@@ -1,6 +1,7 @@
 #include "tools/schema/structure.h"
 
 #include "accounts/schema_comptes.h"
+#include "closing/schema_cloture.h"
 #include "company/civilites.h"
 #include "core/schema.h"
 #include "dialogs/calendrier.h"
@@ -27,6 +28,7 @@ void declareTout(core::schema::Registre& r)
     accounts::declareStructureComptes(r);
     dialogs::declareStructureCalendrier(r);
     editions::declareStructureEditions(r);
+    closing::declareStructureCloture(r);
 }
 
 } // namespace structure

@@ -1,0 +1,43 @@
+#pragma once
+// The intermediate closing before the euro change-over: every journal is closed from the start of
+// fiscal year N up to the passage month, printing the closing report as it goes; when every journal
+// could be closed, the company's books are converted to the euro.
+//
+// Each journal is validated in one workstation-wide transaction: its vouchers not validated yet get
+// Etat 2 and Edit 0 (no legal number, no validation date, no closing log), and its last closed
+// month only moves forward. A journal whose total does not balance has as anomalies its vouchers
+// that do not balance by themselves (unless the balance test is off or the note carries the
+// conversion marker); simulation vouchers are anomalies too.
+//
+//     closing::BilanArrete b = closing::ExecuteArrete(fin, true, rapport);
+//     if (b.tousClotures && closing::ConvertitEnEuro()) ... // "Arrêté intermédiaire réalisé."
+
+#include "closing/cloturemensuelle.h"
+
+namespace closing {
+
+inline const QString TitreArrete = QStringLiteral("Arrêté intermédiaire");
+inline const QString MessageDejaEuro = QStringLiteral("!#La société est déjà convertie en Euro.");
+inline const QString MessageArreteRefuse = QStringLiteral("!#Veuillez équilibrer vos journaux avant de convertir...");
+inline const QString MessageArreteRealise
+    = QStringLiteral("!#Arrêté intermédiaire réalisé.@ Votre société est désormais en Euro.");
+
+// The passage month field: "" when accepted, else the message (within year N).
+QString ControleMoisArrete(const QString& texte);
+
+struct BilanArrete
+{
+    Bilan bilan;
+    bool tousClotures = false;
+};
+
+// Closes every journal of Journaux, by code, from the start of year N to the end of the month of
+// `mois`.
+BilanArrete ExecuteArrete(const vb::Variant& mois, bool controleEquilibre, RapportCloture& rapport);
+
+// The conversion of the company to the euro, once every journal is closed: refused while another
+// workstation holds the company (told); then the euro recorded as the currency of the books
+// (DefSte.Monnaie and MonnaieDossier). False when nothing was converted.
+bool ConvertitEnEuro();
+
+} // namespace closing

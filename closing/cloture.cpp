@@ -1,0 +1,287 @@
+#include "closing/cloture.h"
+
+#include "company/reservations.h"
+#include "company/taches.h"
+#include "company/transaction.h"
+#include "core/divers.h"
+#include "core/gereerreur.h"
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "core/valeurs.h"
+#include "entry/ecrituresmaj.h"
+#include "platform/dao/dao.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/format.h"
+#include "platform/vb/horloge.h"
+#include "platform/vb/operations.h"
+#include "server/clsjournal.h"
+#include "session/acces.h"
+#include "session/societe.h"
+
+#include <QSet>
+#include <cmath>
+
+namespace closing {
+
+namespace {
+
+    double jour(const vb::Variant& v)
+    {
+        return std::floor(vb::CDate(v).serie);
+    }
+
+    vb::DateVB finDeMois(const vb::Variant& v)
+    {
+        return vb::CDate(core::FinDeMois(v));
+    }
+
+    long entierLong(const vb::Variant& v)
+    {
+        if (v.isNull() || v.isEmpty()) return 0;
+        return static_cast<long>(vb::CLng(v));
+    }
+
+    long maximum(const QString& sql)
+    {
+        try {
+            return entierLong(core::ValeurRequete(sql));
+        } catch (const vb::Erreur&) {
+            return 0; // a table or field an older company file lacks
+        }
+    }
+
+    // The vouchers of the selection that another workstation holds open (edited or deleted).
+    QList<long> piecesTenuesAilleurs(const QSet<long>& pieces)
+    {
+        QList<long> tenues;
+        if (pieces.isEmpty()) return tenues;
+        company::RegistreTaches& r = company::registre();
+        const QString moi = r.LettrePoste();
+        const QString societe = r.partieSociete().trimmed();
+        const QString edite = QString::number(entry::OptionPieceEditee) + QLatin1Char('=');
+        const QString supprime = QString::number(entry::OptionPieceSupprimee) + QLatin1Char('=');
+        for (const QString& entree : r.entrees()) {
+            const company::TacheDecodee d = company::DecodeTache(entree);
+            if (d.Lettre == moi || d.Societe.trimmed().compare(societe, Qt::CaseInsensitive) != 0) continue;
+            QString valeur;
+            if (d.Tache.startsWith(edite))
+                valeur = d.Tache.mid(edite.size());
+            else if (d.Tache.startsWith(supprime))
+                valeur = d.Tache.mid(supprime.size());
+            else
+                continue;
+            bool ok = false;
+            const long piece = valeur.trimmed().toLong(&ok);
+            if (ok && pieces.contains(piece) && !tenues.contains(piece)) tenues << piece;
+        }
+        return tenues;
+    }
+
+} // namespace
+
+vb::DateVB PremierJourCloturable(const vb::Variant& dernMoisClot)
+{
+    const vb::DateVB debutN = vb::CDate(core::dossier().DateDebutN);
+    if (core::EstVide(dernMoisClot)) return debutN;
+    const vb::DateVB apres(finDeMois(dernMoisClot).serie + 1);
+    return apres < debutN ? debutN : apres;
+}
+
+Periode PeriodeCloturable(const vb::Variant& dernMoisClot, const vb::Variant& mois)
+{
+    vb::Variant m = mois;
+    if (m.isString() && m.texteBrut().trimmed().size() <= 5)
+        m = core::DateSiecle(QString(QStringLiteral("01/") + m.texteBrut().trimmed()));
+    return { PremierJourCloturable(dernMoisClot), finDeMois(m) };
+}
+
+QString ControleMoisJournal(const vb::Variant& dernMoisClot, const QString& mois)
+{
+    if (mois.trimmed().isEmpty()) return {};
+    const vb::Variant date = core::DateSiecle(QString(QStringLiteral("01/") + mois.trimmed()));
+    const vb::DateVB premier = PremierJourCloturable(dernMoisClot);
+    const vb::Variant finN = core::dossier().DateFinN;
+    const bool valide = !core::EstVide(date) && finDeMois(date) >= premier && finDeMois(date).serie <= jour(finN);
+    if (valide) return {};
+    return QStringLiteral("!#Vous devez saisir un mois appartenant à l'exercice N,@")
+        + QStringLiteral("et postérieur au dernier mois clôturé du journal.@")
+        + QStringLiteral("La date de clôture doit être comprise entre @le ")
+        + vb::Format(vb::Variant(premier), QStringLiteral("mm/yy")) + QStringLiteral(" et le ")
+        + vb::Format(finN, QStringLiteral("mm/yy")) + QLatin1Char('.');
+}
+
+bool MarqueConversion(const QString& note)
+{
+    return note.contains(QStringLiteral("CONVERSION "), Qt::CaseInsensitive);
+}
+
+Anomalie AnomaliePiece(
+    int etat, double debit, double credit, const QString& note, bool exclureSimulation, int decimales)
+{
+    if (etat == 0 && exclureSimulation) return AnomalieSimulation;
+    if (core::Arrondi(debit - credit, decimales) != 0 && !MarqueConversion(note)) return AnomalieDesequilibre;
+    return AucuneAnomalie;
+}
+
+long DernierIdentDGI()
+{
+    return std::max({ maximum(QStringLiteral("SELECT MAX(DernIdentDGI) FROM DefSte")),
+        maximum(QStringLiteral("SELECT MAX(IdentDGI) FROM EcrEnt")),
+        maximum(QStringLiteral("SELECT MAX(IdentDGI) FROM HEcrEnt")) });
+}
+
+QString SelectionPieces(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin)
+{
+    return QStringLiteral("SELECT EcrEnt.* FROM EcrEnt WHERE EcrEnt.Journal = ") + jetsql::sqlTexte(code)
+        + QStringLiteral(" AND EcrEnt.[Date] Between ") + jetsql::sqlDate(debut) + QStringLiteral(" AND ")
+        + jetsql::sqlDate(fin) + QStringLiteral(" ORDER BY EcrEnt.[Date], EcrEnt.Piece");
+}
+
+namespace {
+
+    ResultatValidation valide(
+        const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, SuiviValidation* suivi, bool legal);
+
+} // namespace
+
+ResultatValidation ValideJournal(
+    const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, SuiviValidation* suivi)
+{
+    return valide(code, debut, fin, suivi, true);
+}
+
+ResultatValidation ValideJournalArrete(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin)
+{
+    return valide(code, debut, fin, nullptr, false);
+}
+
+namespace {
+
+ResultatValidation valide(
+    const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, SuiviValidation* suivi, bool legal)
+{
+    ResultatValidation resultat;
+    dao::Database& db = core::base().DbDossier;
+
+    // The vouchers not validated yet, and those another workstation holds open: they are waited
+    // for and kept reserved until the journal is committed.
+    QSet<long> aValider;
+    {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Piece FROM EcrEnt WHERE Journal = ")
+                + jetsql::sqlTexte(code) + QStringLiteral(" AND [Date] Between ") + jetsql::sqlDate(debut)
+                + QStringLiteral(" AND ") + jetsql::sqlDate(fin)
+                + (legal ? QStringLiteral(" AND (Etat <> 2 OR Nz(IdentDGI, 0) = 0)") : QStringLiteral(" AND Etat <> 2")),
+            dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            aValider.insert(entierLong(rs(QStringLiteral("Piece")).Value()));
+            rs.MoveNext();
+        }
+        rs.Close();
+    }
+    QList<long> reservees;
+    const auto libere = [&reservees] {
+        for (long piece : reservees)
+            session::LibereOptionContexte(entry::OptionPieceEditee, QString::number(piece));
+        reservees.clear();
+    };
+    for (long piece : piecesTenuesAilleurs(aValider)) {
+        const QString n = QString::number(piece);
+        const QString legende = QStringLiteral("La pièce ") + n + QStringLiteral(" (Journal ") + code
+            + QStringLiteral(") est indisponible. Il faut la libérer afin que le traitement continue.");
+        if (!company::VerrouEnregistrementAttente(
+                entry::OptionPieceEditee, n, legende, { QString::number(entry::OptionPieceSupprimee) })) {
+            libere();
+            resultat.issue = IssueValidation::PieceTenue;
+            resultat.pieceTenue = piece;
+            return resultat;
+        }
+        reservees << piece;
+    }
+
+    try {
+        company::TransactionPoste transaction;
+        if (!transaction.debutee()) {
+            libere();
+            return resultat;
+        }
+        session::JournalUtilisateur(QStringLiteral("Clôture"), QStringLiteral("Clôture du journal ") + code);
+        long numero = legal ? DernierIdentDGI() : 0;
+        const vb::Variant maintenant(vb::Now());
+        dao::Recordset rs = db.OpenRecordset(SelectionPieces(code, debut, fin), dao::dbOpenDynaset);
+        while (!rs.Eof()) {
+            const int etat = static_cast<int>(entierLong(rs(QStringLiteral("Etat")).Value()));
+            const long ident = entierLong(rs(QStringLiteral("IdentDGI")).Value());
+            if (!legal && etat != 2) {
+                rs.Edit();
+                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(2));
+                rs(QStringLiteral("Edit")) = vb::Variant(static_cast<short>(0));
+                rs.Update();
+                ++resultat.pieces;
+            } else if (legal && (etat != 2 || ident == 0)) {
+                rs.Edit();
+                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(2));
+                long donne = ident;
+                if (donne == 0) {
+                    donne = ++numero;
+                    rs(QStringLiteral("IdentDGI")) = vb::Variant(static_cast<int>(donne));
+                    if (resultat.premierNumero == 0) resultat.premierNumero = donne;
+                    resultat.dernierNumero = donne;
+                }
+                rs(QStringLiteral("DateValid")) = maintenant;
+                rs(QStringLiteral("Edit")) = vb::Variant(static_cast<short>(0));
+                rs.Update();
+                ++resultat.pieces;
+                if (suivi) suivi->pieceValidee(entierLong(rs(QStringLiteral("Piece")).Value()), donne);
+            }
+            rs.MoveNext();
+        }
+        rs.Close();
+        if (resultat.dernierNumero != 0)
+            db.Execute(QStringLiteral("UPDATE DefSte SET DernIdentDGI = ") + QString::number(resultat.dernierNumero),
+                dao::dbFailOnError);
+
+        // The journal's last closed month, only forward.
+        server::ClsJournal journal;
+        if (!journal.Init(code, server::ModeLecture)) {
+            transaction.annule();
+            libere();
+            return resultat;
+        }
+        const vb::Variant avant = journal.vMoisClot();
+        if (core::EstVide(avant) || jour(avant) < fin.serie) {
+            journal.setMoisClot(vb::Variant(fin));
+            if (journal.Maj() == server::MajRefusee) {
+                transaction.annule();
+                libere();
+                return resultat;
+            }
+        }
+        if (legal)
+            db.Execute(QStringLiteral("INSERT INTO Clotures (Journal, DateDebut, DateFin, DateCloture, "
+                                  "PostePhysiqCloture, UtilDroitCloture) VALUES (")
+                + jetsql::sqlTexte(code) + QStringLiteral(", ") + jetsql::sqlDate(debut) + QStringLiteral(", ")
+                + jetsql::sqlDate(fin) + QStringLiteral(", ") + jetsql::sqlDate(vb::Date()) + QStringLiteral(", ")
+                + jetsql::sqlTexte(core::programme().NumPoste.left(2)) + QStringLiteral(", ")
+                + jetsql::sqlTexte(session::session().UtilisateurCourant.left(8)) + QStringLiteral(")"),
+            dao::dbFailOnError);
+        if (!transaction.valide()) {
+            libere();
+            resultat = {};
+            return resultat;
+        }
+        resultat.issue = IssueValidation::Validee;
+    } catch (const vb::Erreur&) {
+        // The bracket rolled back on leaving the scope: the journal is as it was.
+        libere();
+        core::GereErreur(QStringLiteral("Clôture mensuelle (Validation)"));
+        return {};
+    }
+    libere();
+    return resultat;
+}
+
+} // namespace
+
+} // namespace closing
