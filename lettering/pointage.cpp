@@ -336,7 +336,7 @@ void CalculTotauxMontants(const QList<MontantReleve>& montants, const QString& m
     }
 }
 
-Ecart AfficheEcart(Mode mode, vb::Currency ecrituresRapprochees, vb::Currency soldeReleve)
+EcartReleve AfficheEcart(Mode mode, vb::Currency ecrituresRapprochees, vb::Currency soldeReleve)
 {
     const int j = mode == Mode::Compte ? -1 : 1;
     const vb::Currency p = arrondi(Fois(ecrituresRapprochees, j).toDouble());

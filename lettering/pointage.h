@@ -142,11 +142,11 @@ std::pair<vb::Currency, vb::Currency> TotauxLignes(Mode mode, const QString& com
 struct MontantReleve;
 void CalculTotauxMontants(const QList<MontantReleve>& montants, const QString& monnaieTenue, Panneaux& p);
 // What remains: "Reste x à rapprocher." (rapproche false) or "Relevé rapproché.".
-struct Ecart
+struct EcartReleve
 {
     QString texte;
     bool rapproche = false;
 };
-Ecart AfficheEcart(Mode mode, vb::Currency ecrituresRapprochees, vb::Currency soldeReleve);
+EcartReleve AfficheEcart(Mode mode, vb::Currency ecrituresRapprochees, vb::Currency soldeReleve);
 
 } // namespace lettering

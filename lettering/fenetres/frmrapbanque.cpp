@@ -705,7 +705,7 @@ void frmRapBanque::AfficheEcart()
         InfoFinal.Caption(QString());
         return;
     }
-    const Ecart e = lettering::AfficheEcart(m_mode, m_panneaux.ecrituresRapprochees, VersMontant(vb::Variant(Saisie(4).Text())));
+    const EcartReleve e = lettering::AfficheEcart(m_mode, m_panneaux.ecrituresRapprochees, VersMontant(vb::Variant(Saisie(4).Text())));
     InfoFinal.Caption(e.texte);
     InfoFinal.ForeColor(e.rapproche ? RougeSombre : 0);
 }
