@@ -280,7 +280,7 @@ namespace {
         EXPECT_FALSE(CompileContenuEditions(contenu, db, erreurs));
         ASSERT_EQ(erreurs.size(), 1);
         // The inner "Si" is closed by the outer one's "Fin Si": the loop's end comes inside a "Si".
-        EXPECT_EQ(erreurs[0], QStringLiteral("EDJOU/1-Standard.xml : Erreur 1001 dans le script, ligne 11 : « BOUCLER » "
+        EXPECT_EQ(erreurs[0], QStringLiteral("EDJOU/1-Standard.xml : Erreur 1001 dans le script, ligne 12 : « BOUCLER » "
                                              "inattendu dans le bloc « Si »"));
         EXPECT_EQ(nombreModeles(), 0);
     }
