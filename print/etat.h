@@ -105,6 +105,9 @@ struct Etat
 
     // The run's page state, as far as this engine keeps it.
     int Page = 0;
+    // The edition's number of pages while its pages are drawn again with it known (the preview
+    // once produced); 0 while it is not known, where "[NbPages]" prints empty.
+    int NombrePages = 0;
     bool PageOuverte = false;
     int PositionY = 0;
 

@@ -7,6 +7,7 @@
 #include "print/etat.h"
 #include "print/fichierpages.h"
 #include "print/rtf.h"
+#include "print/script.h"
 #include "print/valeurs.h"
 
 #include <cmath>
@@ -261,6 +262,13 @@ namespace {
         return aDessiner(debut);
     }
 
+    // The number of pages where a value names it: known on a replay that knows it, else empty.
+    QString avecNombrePages(const QString& v, const Etat& e)
+    {
+        if (!v.contains(QChar(0))) return v;
+        return e.NombrePages > 0 ? script::RemplaceNbPages(v, e.NombrePages) : QString(v).remove(script::MarqueurNbPages());
+    }
+
     // Draws a rich-text value made by the cut (or replayed): from its start, in the control's
     // rectangle raised by its offset; not clipped to the block.
     void dessineRiche(SurfaceBloc& s, const ControleModele& c, QString v, const QRect& r, const Etat& e)
@@ -268,6 +276,7 @@ namespace {
         int decalage = 0;
         int debut = 0;
         prendMarques(v, decalage, debut);
+        v = avecNombrePages(v, e);
         if (v.isEmpty()) return;
         const QRect m(r.left(), r.top() - decalage, r.width(), r.height() + decalage);
         const QRect d = surSortie(m, e);
@@ -367,6 +376,7 @@ namespace {
         }
         for (int m = 1; m < e.Marqueurs.size(); ++m)
             if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+        valeur = avecNombrePages(valeur, e);
         if (c.fond != -1) s.peint(zone, c.fond);
         s.couleurTexte(c.couleur);
         const bool gauche = (c.cadrage & 3) == 0;

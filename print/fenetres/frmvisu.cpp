@@ -332,7 +332,10 @@ void frmVisu::AffichePage(bool nouveauxNiveaux)
         e.FacteurX = e.FacteurY = 1;
         e.Travail.ModeSortie = QStringLiteral("E");
         if (!m_pleinePage) FixeMarges(0, 0, 0, 0);
+        // Once the edition is produced its number of pages is known.
+        e.NombrePages = GenerationTerminee ? NbPages : 0;
         RejouePage(f, PositionPage, suivante);
+        e.NombrePages = 0;
         e.Format = format;
         e.Travail.ModeSortie = sortie;
         e.FacteurX = fx;
@@ -526,7 +529,10 @@ void frmVisu::imprimePageCourante()
         e.EchelleSortieX = e.Format.RapportX > 0 ? 1 / e.Format.RapportX : 1;
         e.EchelleSortieY = e.Format.RapportY > 0 ? 1 / e.Format.RapportY : 1;
         qint64 suivante = 0;
+        // Once the edition is produced its number of pages is known.
+        e.NombrePages = GenerationTerminee ? NbPages : 0;
         RejouePage(f, PositionPage, suivante);
+        e.NombrePages = 0;
         e.EchelleSortieX = ex;
         e.EchelleSortieY = ey;
         e.PageCourante = page;

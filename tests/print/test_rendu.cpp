@@ -274,6 +274,26 @@ namespace {
         EXPECT_EQ(suivante, 0);
     }
 
+    TEST_F(RenduTest, LeNombreDePagesSImprimeConnuOuVide)
+    {
+        // "[NbPages]" holds the engine's marker until the number is known.
+        moteur.Travail.ModeSortie = QStringLiteral("I");
+        script::AffecteVariable(QStringLiteral("Nom"), vb::Variant(QStringLiteral("page 2 sur ") + script::MarqueurNbPages()));
+        struct Cas {
+            int nombrePages;
+            const char* attendu;
+        };
+        for (const Cas& c : { Cas { 0, "texte 10,105 Client : page 2 sur " }, Cas { 7, "texte 10,105 Client : page 2 sur 7" } }) {
+            SCOPED_TRACE(c.nombrePages);
+            surface.traces.clear();
+            moteur.NombrePages = c.nombrePages;
+            int x = 0, y = 100;
+            ImprBlocDirect(0, x, y);
+            EXPECT_EQ(surface.traces.value(1), QString::fromUtf8(c.attendu));
+        }
+        moteur.NombrePages = 0;
+    }
+
     // The window of the job styles the line type "TOTAL": bold Liberation Serif, red on yellow.
     class FenetreStyle : public ProprietaireImpression
     {
