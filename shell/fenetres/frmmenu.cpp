@@ -256,10 +256,15 @@ public:
     void OuvreRensGen() override { OuvreRenseignementsGenerauxCreation(); }
 };
 
-void joue(const QList<Frappe>& frappes)
+// Played for `destinataire`, the keys stop as soon as another window comes forward: a key that
+// drops a menu turns the event loop, in which a command may open a window, and the rest of the
+// path would then be typed into that window's fields.
+void joue(const QList<Frappe>& frappes, const forms::Form* destinataire = nullptr)
 {
     int masque = 0;
     for (const Frappe& f : frappes) {
+        const forms::Form* active = forms::Screen::ActiveForm();
+        if (destinataire && active && active != destinataire) return;
         const int bit = f.touche == ToucheShift ? forms::vbShiftMask
             : f.touche == ToucheCtrl            ? forms::vbCtrlMask
             : f.touche == ToucheAlt             ? forms::vbAltMask
@@ -289,10 +294,8 @@ void EnvoieTouches(const QString& texte, bool attendre, const forms::Form* desti
     // By the time they are played another window may have come forward (a list opened by the
     // command that set the menu path), whose buttons the accelerators would press.
     QTimer::singleShot(0, [frappes, destinataire] {
-        const forms::Form* active = forms::Screen::ActiveForm();
-        if (destinataire && active && active != destinataire) return;
         try {
-            joue(frappes);
+            joue(frappes, destinataire);
         } catch (const vb::Erreur&) {
         }
     });

@@ -3,6 +3,7 @@
 
 #include "tests/parcours/parcours.h"
 
+#include <QDate>
 #include <QFile>
 #include <tuple>
 #include <zip.h>
@@ -77,6 +78,35 @@ namespace {
         EXPECT_EQ(poste.fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
     }
 
+    // A journal created from its card in the journals' list: code, name and the type's first
+    // letter; saved, the card goes on creating (the next journal, blank) and both windows close.
+    void creeJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType)
+    {
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
+        ASSERT_TRUE(poste.attends(QStringLiteral("frmQORListe")));
+        EXPECT_EQ(poste.legende(QStringLiteral("frmQORListe")), QStringLiteral("Journaux"));
+        ASSERT_TRUE(poste.clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
+        ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Créer]")));
+        ASSERT_TRUE(poste.tape(code));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        ASSERT_TRUE(poste.tape(nom));
+        ASSERT_TRUE(poste.clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")));
+        ASSERT_TRUE(poste.touches(type));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")), libelleType);
+        if (type == QLatin1String("V")) {
+            EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(22)")), QStringLiteral("Automatique"));
+        }
+        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+        QString reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+        for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(QStringLiteral("frmjournal")); ++i)
+            reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+        EXPECT_EQ(reste, QString()) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmjournal")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmQORListe")));
+    }
+
     // The entry grid's cursor: its column's identifier, then its line.
     QStringList curseur(Poste& poste)
     {
@@ -123,6 +153,26 @@ namespace {
         // What the cell proposes (the voucher's balance in an amount) is typed over.
         ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
         ASSERT_TRUE(poste.tape(valeur));
+    }
+
+    // Dupont's invoice typed into a new voucher of the entry window open on its journal, line by
+    // line, each line left by Enter.
+    void saisitFactureDupont(Poste& poste)
+    {
+        ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
+        for (const auto& [compte, libelle, colonne, montant] :
+            { std::tuple { "411000000", "Facture Dupont", "DEBIT", "1200" }, { "706000000", "", "CREDIT", "1000" },
+                { "445710000", "", "CREDIT", "200" } }) {
+            ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("COMPTE"), QString::fromUtf8(compte)));
+            if (*libelle) {
+                ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("LIBMANU"), QString::fromUtf8(libelle)));
+            }
+            ASSERT_NO_FATAL_FAILURE(cellule(poste, QString::fromUtf8(colonne), QString::fromUtf8(montant)));
+            const QString ligne = curseur(poste).value(1);
+            for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i) {
+                ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+            }
+        }
     }
 
     // Closing from the menu: the reminder of the backup, then the end.
@@ -229,46 +279,12 @@ TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPost
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
 
     // The sales journal, from its card: its type proposes the sales roots and automatic numbering.
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmQORListe")));
-    EXPECT_EQ(poste->legende(QStringLiteral("frmQORListe")), QStringLiteral("Journaux"));
-    ASSERT_TRUE(poste->clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
-    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Créer]")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("VT")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("Ventes")));
-    ASSERT_TRUE(poste->clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("V")));
-    EXPECT_EQ(poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")), QStringLiteral("Vente"));
-    EXPECT_EQ(poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(22)")), QStringLiteral("Automatique"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    // Saved, the card goes on creating: the next journal, blank.
-    QString code = poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
-    for (int i = 0; i < 50 && !code.isEmpty() && poste->attends(QStringLiteral("frmjournal")); ++i)
-        code = poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
-    EXPECT_EQ(code, QString()) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmjournal")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmQORListe")));
+    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("VT"), QStringLiteral("Ventes"), QStringLiteral("V"), QStringLiteral("Vente")));
 
     // The invoice, in the entry window: the journal, the month proposed, then the lines.
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
     // From the band of the journal's vouchers, Insert starts a voucher.
-    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
-    for (const auto& [compte, libelle, colonne, montant] :
-        { std::tuple { "411000000", "Facture Dupont", "DEBIT", "1200" }, { "706000000", "", "CREDIT", "1000" },
-            { "445710000", "", "CREDIT", "200" } }) {
-        ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("COMPTE"), QString::fromUtf8(compte)));
-        if (*libelle) {
-            ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("LIBMANU"), QString::fromUtf8(libelle)));
-        }
-        ASSERT_NO_FATAL_FAILURE(cellule(*poste, QString::fromUtf8(colonne), QString::fromUtf8(montant)));
-        const QString ligne = curseur(*poste).value(1);
-        for (int i = 0; i < 12 && curseur(*poste).value(1) == ligne; ++i) {
-            ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(saisitFactureDupont(*poste));
     // Balanced: the totals say so, then F2 saves it and the grid is ready for the next one.
     EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(1)")).trimmed(), QStringLiteral("Total Débit 1 200,00"));
     EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(2)")).trimmed(), QStringLiteral("Total Crédit 1 200,00"));
@@ -473,6 +489,49 @@ TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditi
         (QStringList { QStringLiteral("1\tStandard"), QStringLiteral("2\tArchivage DGI"), QStringLiteral("3\tJournal de la boulangerie") }));
 }
 
+// A newcomer types Dupont's invoice, then shows the general ledger on the screen: the daily
+// menu opens its criteria window on the standard set, the draft entries are ticked beside the
+// validated ones, the screen is the output chosen by its letter, and F2 shows the ledger's
+// pages in the preview.
+TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("VT"), QStringLiteral("Ventes"), QStringLiteral("V"), QStringLiteral("Vente")));
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
+    ASSERT_NO_FATAL_FAILURE(saisitFactureDupont(*poste));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    for (int i = 0; i < 50 && lignesBandeau(*poste).isEmpty() && poste->attends(QStringLiteral("frmEcri")); ++i) { }
+    ASSERT_EQ(lignesBandeau(*poste).size(), 3) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+
+    const QString f = QStringLiteral("FrmEditGdL");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Grand-Livre"), QStringLiteral("Général") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    EXPECT_TRUE(poste->texte(f, QStringLiteral("lstParam")).contains(QStringLiteral("Standard"))) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(4)")), QStringLiteral("Tout"));
+    // Only validated entries are proposed: the invoice is still in the draft, which is ticked.
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Coche(1)")));
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(8)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("E")));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(8)")), QStringLiteral("Ecran"));
+    photographie(*poste, f, QStringLiteral("grand-livre-general"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    photographie(*poste, QStringLiteral("frmVisu"), QStringLiteral("grand-livre-general-apercu"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(f));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
 // A newcomer looks at the general balance of the company just made: the daily menu opens the
 // criteria window on the standard set, the screen is chosen as the output, and F2 shows the
 // balance of the standard chart in the preview.
@@ -531,6 +590,125 @@ TEST_F(Parcours, LeGraphiqueDUnCompteSOuvreDepuisSaFiche)
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmQORListe")));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+
+// A newcomer types three purchase invoices of flour in the deferred entry, one of them over two
+// lines, integrates them and finds the vouchers in the purchase journal.
+TEST_F(Parcours, TroisFacturesDAchatSaisiesEnDiffereSontIntegreesEtSeRetrouventAuJournal)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+
+    // The purchase journal, from its card.
+    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("AC"), QStringLiteral("Achats"), QStringLiteral("A"), QStringLiteral("Achat")));
+
+    // The deferred purchase entry: the journal typed in its field, then one document a line.
+    const QString f = QStringLiteral("FrmSaisieSimple");
+    const QStringList differees { QStringLiteral("Quotidien"), QStringLiteral("Saisies différées") };
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), differees + QStringList { QStringLiteral("Achat") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    // Typed once the journal field has the focus, and seen there before leaving it.
+    const auto focus = [&] {
+        QStringList l;
+        poste->commande(QStringLiteral("focus"), &l);
+        return l.value(0);
+    };
+    const QString champJournal = f + QStringLiteral("\tSaisie(0)");
+    for (int i = 0; i < 50 && focus() != champJournal && poste->attends(f); ++i) { }
+    ASSERT_EQ(focus(), champJournal) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("AC")));
+    for (int i = 0; i < 50 && poste->texte(f, QStringLiteral("Saisie(0)")) != QLatin1String("AC") && poste->attends(f); ++i) { }
+    ASSERT_EQ(poste->texte(f, QStringLiteral("Saisie(0)")), QStringLiteral("AC")) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    const auto curseurDiffere = [&] {
+        const QList<QStringList> g = poste->grille(f, QStringLiteral("picture1"));
+        if (g.isEmpty() || g.last().value(0) != QLatin1String("curseur")) return QStringList();
+        return QStringList { g.last().value(2), g.last().value(1) };
+    };
+    // The lines take the focus once the journal is loaded.
+    const QString lignesDiffere = f + QStringLiteral("\tSaisie1");
+    for (int i = 0; i < 50 && focus() != lignesDiffere && poste->attends(f); ++i) { }
+    ASSERT_EQ(focus(), lignesDiffere) << poste->etat().toStdString();
+    const auto cellule = [&](const QString& colonne, const QString& valeur) {
+        for (int i = 0; i < 20 && curseurDiffere().value(0) != colonne; ++i) {
+            ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+        }
+        ASSERT_EQ(curseurDiffere().value(0), colonne) << poste->etat().toStdString();
+        ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+        ASSERT_TRUE(poste->tape(valeur));
+    };
+    const auto ligneSuivante = [&] {
+        const QString ligne = curseurDiffere().value(1);
+        for (int i = 0; i < 20 && curseurDiffere().value(1) == ligne; ++i) {
+            ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+        }
+    };
+    struct Facture
+    {
+        const char* ref;
+        const char* ttc;
+        const char* tva;
+        const char* ht;
+    };
+    const QString date = QStringLiteral("15/01/") + QString::number(QDate::currentDate().year()).right(2);
+    for (const Facture& d : { Facture { "FA1", "119,60", "19,60", "100" }, Facture { "FA2", "239,20", "19,60", "100" },
+             Facture { "FA3", "59,80", "9,80", "50" } }) {
+        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("REF"), QString::fromLatin1(d.ref)));
+        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("DATE"), date));
+        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("LIBMANU"), QStringLiteral("Farine ") + QString::fromLatin1(d.ref)));
+        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("COMPTE"), QStringLiteral("401000000")));
+        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDE"), QString::fromLatin1(d.ttc)));
+        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("CMPTTVA"), QStringLiteral("445661000")));
+        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDETVA"), QString::fromLatin1(d.tva)));
+        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("CMPTAV"), QStringLiteral("601000000")));
+        ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDEAV"), QString::fromLatin1(d.ht)));
+        ASSERT_NO_FATAL_FAILURE(ligneSuivante());
+        if (QByteArray(d.ref) == "FA2") {
+            // Short of half its amount: the next line goes on with the same invoice.
+            ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("CMPTTVA"), QStringLiteral("445661000")));
+            ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDETVA"), QStringLiteral("19,60")));
+            ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("CMPTAV"), QStringLiteral("601000000")));
+            ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("SOLDEAV"), QStringLiteral("100")));
+            ASSERT_NO_FATAL_FAILURE(ligneSuivante());
+        }
+    }
+    photographie(*poste, f, QStringLiteral("saisie-differee-achats"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Count(*) FROM EcrSimple")),
+        QStringList { QStringLiteral("4") });
+
+    // The integration of every journal.
+    const QString v = QStringLiteral("FrmValideSimple");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), differees + QStringList { QStringLiteral("Intégration ") }));
+    ASSERT_TRUE(poste->attends(v)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite question = poste->attendsBoite();
+    ASSERT_TRUE(question.existe()) << poste->etat().toStdString();
+    const qsizetype oui = question.boutons.indexOf(QStringLiteral("Oui"));
+    ASSERT_GE(oui, 0) << question.texte.toStdString();
+    ASSERT_TRUE(poste->clique(question.fenetre, question.controlesBoutons[oui]));
+    for (int i = 0; i < 50 && poste->texte(v, QStringLiteral("Texte1(0)")).isEmpty() && poste->attends(v); ++i) { }
+    EXPECT_EQ(poste->texte(v, QStringLiteral("Texte1(0)")), QStringLiteral("3")) << poste->etat().toStdString();
+    photographie(*poste, v, QStringLiteral("integration-differee"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(v)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    // The vouchers of the purchase journal, balanced, and nothing left waiting.
+    const QString base = QStringLiteral("SOC01/Vurezo.mdb");
+    EXPECT_EQ(lignes(base, QStringLiteral("SELECT Count(*) FROM EcrSimple")), QStringList { QStringLiteral("0") });
+    EXPECT_EQ(lignes(base, QStringLiteral("SELECT Journal, Count(*) FROM EcrEnt GROUP BY Journal")), QStringList { QStringLiteral("AC\t3") });
+    // One supplier line a voucher, the second invoice's two lines in one voucher.
+    EXPECT_EQ(lignes(base, QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Journal = 'AC' AND Compte = '401000000'")),
+        QStringList { QStringLiteral("3") });
+    EXPECT_EQ(lignes(base, QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Journal = 'AC' AND Compte = '445661000'")),
+        QStringList { QStringLiteral("4") });
 }
 
 } // namespace parcours

@@ -691,3 +691,22 @@ TEST(EnvoiDeTouches, LesTouchesDiffereesNeVontPasAUneAutreFenetreVenueDevant)
     forms::Unload(devant);
     forms::Unload(avant);
 }
+
+// A key of the path may itself bring a window forward (a menu dropped turns the event loop, in
+// which a command opens its window): the keys after it are not typed into that window.
+TEST(EnvoiDeTouches, LesTouchesSuivantesSArretentQuandUneFenetreVientDevantEnCoursDeChemin)
+{
+    auto& avant = forms::Nouvelle<frmAccelerateur>("frmAvant");
+    auto& devant = forms::Nouvelle<frmAccelerateur>("frmDevant");
+    avant.Show();
+    avant.Creer.Click = [&] {
+        ++avant.clics;
+        devant.Show();
+    };
+    EnvoieTouches(QStringLiteral("%c%c"), false, &avant);
+    forms::DoEvents();
+    EXPECT_EQ(avant.clics, 1);
+    EXPECT_EQ(devant.clics, 0);
+    forms::Unload(devant);
+    forms::Unload(avant);
+}
