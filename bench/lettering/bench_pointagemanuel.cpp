@@ -3,7 +3,7 @@
 // of its own, the reservation released, the line marked) against a baseline that writes the same
 // three fields of the same lines, one short transaction per line, through the data engine, in the
 // same run on the same company. Prints the processor time of each and the ratio (pointing /
-// baseline; target 3). Run on demand:
+// baseline; target 3), and the elapsed time of each, since both wait on the disk. Run on demand:
 //   bench_pointagemanuel [lines, 10000 by default]
 
 #include "bench/societe_bench.h"
@@ -15,10 +15,16 @@
 #include "platform/vb/erreur.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
 namespace {
+
+double murMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 double cpuMs()
 {
@@ -86,15 +92,20 @@ int main(int argc, char** argv)
         ecritBrut(lignes, marques); // both measures meet a warm cache
         db.Execute(efface);
         double debut = cpuMs();
+        double debutMur = murMs();
         const long brut = ecritBrut(lignes, marques);
         const double tBrut = cpuMs() - debut;
+        const double mBrut = murMs() - debutMur;
         db.Execute(efface);
         lignes = lettering::LitLignes(selection);
         debut = cpuMs();
+        debutMur = murMs();
         const int pointees = lettering::PointeLignesManuel(lignes, true, marques, lettering::Mode::Compte);
         const double tPointage = cpuMs() - debut;
-        std::printf("%d lines: baseline %.0f ms, pointing %.0f ms, ratio %.2f (target 3)\n", pointees, tBrut, tPointage,
-            tPointage / tBrut);
+        const double mPointage = murMs() - debutMur;
+        std::printf("%d lines: processor baseline %.0f ms, pointing %.0f ms, ratio %.2f; elapsed baseline %.0f ms, "
+                    "pointing %.0f ms, ratio %.2f (target 3)\n",
+            pointees, tBrut, tPointage, tPointage / tBrut, mBrut, mPointage, mPointage / mBrut);
         if (brut != pointees || pointees != nombre) return 4;
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));
