@@ -477,6 +477,12 @@ bool frmRapManu::toucheFenetre(int& KeyCode, int Shift)
             core::ecran().Bip();
             return true;
         }
+        // Ctrl+Alt+O: the grid's first layout back.
+        if (ctrl && (Shift & forms::vbAltMask) && KeyCode == 'O') {
+            m_grille->RestitutionEnvironnementOrigine();
+            m_grille->Refresh();
+            return true;
+        }
     }
     return false;
 }
