@@ -80,11 +80,11 @@ QString TexteAttentePiece(long piece, const QString& journal, const QString& ref
         + QStringLiteral(") est indisponible. Il faut la libérer afin que le traitement continue.");
 }
 
-bool EcritMarques(const LigneRap& l, bool pointer, const Marques& m, Mode mode)
+bool EcritMarques(const LigneRap& l, bool pointer, const Marques& m, Mode mode, const QString& attente)
 {
     const QString piece = QString::number(l.piece);
     if (!company::VerrouEnregistrementAttente(entry::OptionPieceEditee, piece,
-            TexteAttentePiece(l.piece, l.journal, l.reference),
+            attente.isEmpty() ? TexteAttentePiece(l.piece, l.journal, l.reference) : attente,
             { QString::number(entry::OptionPieceEditee), QString::number(entry::OptionPieceSupprimee) }))
         return false;
     bool fait = false;

@@ -57,7 +57,8 @@ LignesMemoire LitLignes(const QString& requete);
 QString TexteAttentePiece(long piece, const QString& journal, const QString& reference);
 // Writes the marks of one entry line (pointed with `m`, or unpointed) under the reservation of
 // its voucher; false when the voucher was given up or the write failed (nothing written).
-bool EcritMarques(const LigneRap& l, bool pointer, const Marques& m, Mode mode);
+// `attente`: the wait text ("" for TexteAttentePiece).
+bool EcritMarques(const LigneRap& l, bool pointer, const Marques& m, Mode mode, const QString& attente = QString());
 
 // The four panels and what remains.
 struct Panneaux

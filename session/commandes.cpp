@@ -350,7 +350,6 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmEditBil"), QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
         // lettering and reconciliation
         QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
-        QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"),
         // closing
         QStringLiteral("frmClotM"), QStringLiteral("frmArrete"), QStringLiteral("FrmClotBene"),
         QStringLiteral("FrmAssistantReport"),

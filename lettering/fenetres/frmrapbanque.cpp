@@ -19,6 +19,8 @@
 #include "grid/fenetres/ecranforms.h"
 #include "lettering/ecriturerap.h"
 #include "lettering/fenetres/colonnes.h"
+#include "lettering/fenetres/lignesgrille.h"
+#include "lettering/pointagemanuel.h"
 #include "lettering/qif.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
@@ -49,44 +51,6 @@ namespace {
     QString cellule(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
     QString montantTexte(vb::Currency c) { return vb::Format(vb::Variant(c), core::formatsMontant().FormatMontant); }
     QString poste() { return core::programme().NumPoste.right(2).rightJustified(2, u'0'); }
-
-    // The lines of the entries grid as pointing sees them.
-    class LignesGrille : public LignesRap
-    {
-    public:
-        explicit LignesGrille(grid::Scroll& g)
-            : m_g(g)
-        {
-        }
-        int nombre() const override { return m_g.CurMaxLigne(); }
-        LigneRap ligne(int i) const override
-        {
-            LigneRap l;
-            l.numero = static_cast<long>(core::ValNum(m_g.DonneeL(i, QStringLiteral("NUMERO"))));
-            l.piece = static_cast<long>(core::ValNum(m_g.DonneeL(i, QStringLiteral("PIECE"))));
-            l.journal = cellule(m_g.DonneeL(i, QStringLiteral("JOURNAL")));
-            l.compte = cellule(m_g.DonneeL(i, QStringLiteral("COMPTE")));
-            l.reference = cellule(m_g.DonneeL(i, QStringLiteral("REF")));
-            l.debit = VersMontant(m_g.DonneeL(i, QStringLiteral("DEBIT")));
-            l.credit = VersMontant(m_g.DonneeL(i, QStringLiteral("CREDIT")));
-            l.devDebit = VersMontant(m_g.DonneeL(i, QStringLiteral("DEVDEB")));
-            l.devCredit = VersMontant(m_g.DonneeL(i, QStringLiteral("DEVCRE")));
-            l.carRap = cellule(m_g.DonneeL(i, QStringLiteral("CARRAP")));
-            l.dateRap = cellule(m_g.DonneeL(i, QStringLiteral("DATERAP")));
-            l.typeRap = cellule(m_g.DonneeL(i, QStringLiteral("TYPERAP")));
-            return l;
-        }
-        void marque(int i, const QString& carRap, const QString& dateRap, const QString& typeRap) override
-        {
-            m_g.DonneeL(i, QStringLiteral("CARRAP"), carRap);
-            m_g.DonneeL(i, QStringLiteral("DATERAP"), dateRap);
-            m_g.DonneeL(i, QStringLiteral("TYPERAP"), typeRap);
-            m_g.DonneeL(i, QStringLiteral("POINTAGE"), vb::Variant(carRap.isEmpty() ? 0 : 1));
-        }
-
-    private:
-        grid::Scroll& m_g;
-    };
 
     // The columns of the entries grid; the amount formats are the company's.
     const DefColonne kColonnesEcritures[] = {
@@ -301,13 +265,7 @@ bool frmRapBanque::DescriptionColonne(const QString& nomScroll, grid::Colonne& c
     return decrit(std::begin(kColonnesMontants), std::end(kColonnesMontants), c, identifiant);
 }
 
-QString frmRapBanque::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
-{
-    const QString champ = cellule(cle).toUpper();
-    if (champ == QLatin1String("JOURNAL")) return session::LibelleListe(QStringLiteral("LJOURN"), cellule(valeur));
-    if (champ == QLatin1String("COMPTE")) return session::LibelleListe(QStringLiteral("LPC"), cellule(valeur));
-    return QString();
-}
+QString frmRapBanque::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur) { return LibelleCodeGrille(cle, valeur); }
 
 // ---------------------------------------------------------------- journal
 
@@ -345,7 +303,8 @@ bool frmRapBanque::choisitJournal(const QString& code)
         return false;
     }
     const QString compte = j.vCmpts().trimmed();
-    QString refus = company::VerrouEnregistrement(OptionJournalRapproche, code);
+    // A journal pointed by hand (option 51) is not reconciled meanwhile.
+    QString refus = company::VerrouEnregistrement(OptionJournalRapproche, code, { QString::number(OptionPointageManuel) });
     if (refus.isEmpty() && !compte.isEmpty()) {
         refus = company::VerrouEnregistrement(OptionCompteRapproche, compte);
         if (!refus.isEmpty()) session::LibereOptionContexte(OptionJournalRapproche, code);
@@ -538,31 +497,7 @@ void frmRapBanque::videEcritures()
     m_ecritures->Refresh();
 }
 
-void frmRapBanque::remplitEcritures(const LignesMemoire& lignes)
-{
-    m_ecritures->MajEcran(0);
-    m_ecritures->EffaceDonnee(0, std::nullopt, true);
-    LignesGrille grille(*m_ecritures);
-    for (int i = 1; i <= std::min<int>(lignes.nombre(), 32000); ++i) {
-        const LigneRap& l = lignes.lignes.at(i - 1);
-        m_ecritures->DonneeL(i, QStringLiteral("NUMERO"), vb::Variant(static_cast<long long>(l.numero)));
-        m_ecritures->DonneeL(i, QStringLiteral("PIECE"), vb::Variant(static_cast<long long>(l.piece)));
-        m_ecritures->DonneeL(i, QStringLiteral("JOURNAL"), l.journal);
-        m_ecritures->DonneeL(i, QStringLiteral("COMPTE"), l.compte);
-        m_ecritures->DonneeL(i, QStringLiteral("REF"), l.reference);
-        m_ecritures->DonneeL(i, QStringLiteral("DATE"), l.date);
-        m_ecritures->DonneeL(i, QStringLiteral("LIBM"), l.libelle);
-        m_ecritures->DonneeL(i, QStringLiteral("DEBIT"), vb::Variant(l.debit));
-        m_ecritures->DonneeL(i, QStringLiteral("CREDIT"), vb::Variant(l.credit));
-        m_ecritures->DonneeL(i, QStringLiteral("DEVISE"), l.devise);
-        m_ecritures->DonneeL(i, QStringLiteral("DEVDEB"), vb::Variant(l.devDebit));
-        m_ecritures->DonneeL(i, QStringLiteral("DEVCRE"), vb::Variant(l.devCredit));
-        grille.marque(i, l.carRap, l.dateRap, l.typeRap);
-    }
-    m_ecritures->MajEcran(-1);
-    m_ecritures->CurLig(1);
-    m_ecritures->Refresh();
-}
+void frmRapBanque::remplitEcritures(const LignesMemoire& lignes) { RemplitGrille(*m_ecritures, lignes); }
 
 bool frmRapBanque::RechercheEcritures(bool toutesLignes, bool garderFocus)
 {

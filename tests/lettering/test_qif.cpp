@@ -1,6 +1,7 @@
 // QIF bank files: dates, amounts and movements read from small files, faults listed with their
 // line, and the import into Releve, whole or not at all.
 
+#include "lettering/montants.h"
 #include "lettering/qif.h"
 #include "platform/win/chemins.h"
 #include "tests/lettering/societe_rapprochement.h"
