@@ -7,6 +7,8 @@
 #include "core/modbase.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
+#include "print/impression.h"
+#include "tests/statements/modeles_installes.h"
 #include "tests/statements/societe_etats.h"
 
 #include <gtest/gtest.h>
@@ -277,11 +279,6 @@ TEST_F(CalculEtatsTest, UnDeuxiemePosteAttendLaTableDeControle)
 
 // ---------------------------------------------------------------- the run on the shipped models
 
-#include "installation/installation.h"
-#include "print/etat.h"
-#include "print/impression.h"
-#include "session/editions.h"
-#include "tests/print/impression_support.h"
 
 namespace {
 
@@ -317,20 +314,13 @@ protected:
     void SetUp() override
     {
         SocieteEtats::SetUp();
-        installation::InstalleMaitresEditions(donnees(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
-        installation::InstalleMaitresEditions(donnees() + QStringLiteral("/SOC1"), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Boulangerie Martin')"));
-        session::OuvreParamEdition();
-        print::installeEtat(&moteur);
-        moteur.Fabrique = &fabrique;
+        modeles_installes::installe(donnees(), moteur, fabrique);
         e.FichierPDF = donnees() + QStringLiteral("/Etat.pdf");
     }
     void TearDown() override
     {
-        print::installeEtat(nullptr);
-        core::FermeRecordset(core::base().RsParam);
-        core::FermeRecordset(core::base().RsParam2);
-        if (!core::base().DbParam.isNothing()) core::base().DbParam.Close();
+        modeles_installes::libere();
         SocieteEtats::TearDown();
     }
     QStringList textes() const { return fabrique.journal.textes(); }
