@@ -127,8 +127,14 @@ QString TableDeVue(const QString& table, const QString& champ, bool parTable)
     return parNomTable.value(t);
 }
 
+void SourcePeriodeActive(SourcePeriode* source)
+{
+    programme().SourcePeriodeActive = source;
+}
+
 bool DatesPeriode(QString& code, int& typePeriode, vb::Variant& debut, vb::Variant& fin, SourcePeriode* objet, bool rapport)
 {
+    if (!objet) objet = programme().SourcePeriodeActive;
     const DossierOuvert& d = dossier();
     auto fixe = [&](const vb::Variant& a, const vb::Variant& b) {
         debut = DateSiecle(a);

@@ -27,6 +27,9 @@ public:
     virtual ~SourcePeriode() = default;
     virtual void GetPeriode(vb::Variant& debut, vb::Variant& fin) = 0;
 };
+// The window whose automatic reference REFAUTO gives when the caller names none (the period
+// pop-up): set while that window is active, nullptr when it goes.
+void SourcePeriodeActive(SourcePeriode* source);
 inline const QString CodesPeriodes = QStringLiteral("EXEP1, EXEN, EXEN1, EXENN1, EXE, SEM1, SEM2, SEM3, SEM4");
 // The dates of a period code from the fiscal dates. An unknown code becomes "J" (today to today,
 // type 0); with `rapport` it is told under "Erreur" and the result is false.

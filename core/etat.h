@@ -8,6 +8,8 @@
 
 namespace core {
 
+class SourcePeriode;
+
 // Start-up values: folders, command line and the identity read from the resource package.
 struct Programme
 {
@@ -37,6 +39,8 @@ struct Programme
     QString ServeurVurezoProduit;
     QString ServeurFinancierProduit;
     bool SansFinancier = false;
+    // The active window whose automatic reference period REFAUTO gives (core/divers.h).
+    SourcePeriode* SourcePeriodeActive = nullptr;
 };
 
 // The open company, as far as the core services read it.

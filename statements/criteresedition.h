@@ -123,7 +123,7 @@ public:
     // query; none selected: "Aucune donnée..." and false. Else the job goes to the
     // print engine with the edition code, the selected set, the title and the edition date;
     // true when the engine printed.
-    bool LanceEdition(const QString& sortie);
+    virtual bool LanceEdition(const QString& sortie);
     // The query of the run under way (or of the last one).
     const QString& requete() const { return m_requete; }
 

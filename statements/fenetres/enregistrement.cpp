@@ -1,6 +1,7 @@
 #include "statements/fenetres/enregistrement.h"
 
 #include "statements/fenetres/frmeditbal.h"
+#include "statements/fenetres/frmeditbil.h"
 #include "statements/fenetres/frmlivres.h"
 
 namespace statements {
@@ -9,6 +10,7 @@ void enregistreFenetres()
 {
     enregistreFenetresBalances();
     enregistreFenetresLivres();
+    enregistreFenetreEtats();
 }
 
 } // namespace statements

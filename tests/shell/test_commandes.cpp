@@ -254,7 +254,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmEcri"), QStringLiteral("FrmEcrAuto"), QStringLiteral("frmParam"),
                 QStringLiteral("frmImprimante"), QStringLiteral("EditionsArchivees"), QStringLiteral("FrmValideSimple"),
                 QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
-                QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmEditSimple"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2"),
+                QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmEditSimple"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2"), QStringLiteral("frmEditBil"),
                 QStringLiteral("FrmDelettrage"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditjou"),
                 QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre"), QStringLiteral("frmRapBanque"),
                 QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb") }

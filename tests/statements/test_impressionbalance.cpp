@@ -8,6 +8,7 @@
 #include "session/editions.h"
 #include "statements/balance.h"
 #include "tests/print/impression_support.h"
+#include "tests/statements/modeles_installes.h"
 #include "tests/statements/societe_balance.h"
 
 #include <gtest/gtest.h>
@@ -44,24 +45,15 @@ protected:
     void SetUp() override
     {
         SocieteBalance::SetUp();
-        // The edition masters as the installation leaves them in the data folder (the rubric
-        // settings, read there) and as the opening of a company copies the models into it.
-        installation::InstalleMaitresEditions(donnees(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
-        installation::InstalleMaitresEditions(donnees() + QStringLiteral("/SOC1"), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Boulangerie Martin')"));
-        session::OuvreParamEdition();
-        print::installeEtat(&moteur);
-        moteur.Fabrique = &fabrique;
+        modeles_installes::installe(donnees(), moteur, fabrique);
         b.criteres.du = QStringLiteral("01/03/08");
         b.criteres.au = QStringLiteral("31/03/08");
         b.FichierPDF = donnees() + QStringLiteral("/EdBalance.pdf");
     }
     void TearDown() override
     {
-        print::installeEtat(nullptr);
-        core::FermeRecordset(core::base().RsParam);
-        core::FermeRecordset(core::base().RsParam2);
-        if (!core::base().DbParam.isNothing()) core::base().DbParam.Close();
+        modeles_installes::libere();
         SocieteBalance::TearDown();
     }
     QStringList textes() const { return fabrique.journal.textes(); }

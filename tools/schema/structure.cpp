@@ -11,6 +11,7 @@
 #include "print/fax.h"
 #include "server/schema_serveur.h"
 #include "session/schema_session.h"
+#include "statements/schema_etats.h"
 
 namespace structure {
 
@@ -29,6 +30,7 @@ void declareTout(core::schema::Registre& r)
     dialogs::declareStructureCalendrier(r);
     editions::declareStructureEditions(r);
     closing::declareStructureCloture(r);
+    statements::declareStructureEtats(r);
 }
 
 } // namespace structure
