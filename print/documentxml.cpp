@@ -5,6 +5,8 @@
 #include "print/affichage.h"
 #include "print/formatage.h"
 
+#include <QProcess>
+
 namespace print {
 
 namespace {
@@ -104,6 +106,88 @@ qorxml::Document DocumentXMLRecordset(dao::Recordset& rs, const QList<int>& cham
     return d;
 }
 
+void DescriptionValeurXML(const vb::Variant& valeur, QString& nom, QString& type, int& taille, int& echelle, QString& libelle)
+{
+    nom = QStringLiteral("Value");
+    echelle = 0;
+    taille = 0;
+    libelle.clear();
+    switch (valeur.kind()) {
+    case vb::Kind::String: {
+        type = QStringLiteral("string");
+        const qsizetype n = valeur.texteBrut().size();
+        taille = n >= 256 ? int(n) : 255;
+        break;
+    }
+    case vb::Kind::Currency:
+    case vb::Kind::Single:
+    case vb::Kind::Double:
+        type = QStringLiteral("number");
+        break;
+    case vb::Kind::Integer:
+    case vb::Kind::Long:
+    case vb::Kind::Byte:
+    case vb::Kind::Boolean:
+        type = QStringLiteral("integer");
+        break;
+    case vb::Kind::Date:
+        type = QStringLiteral("date");
+        break;
+    default:
+        type = QStringLiteral("unknown");
+    }
+}
+
+bool EstTexteRTF(const QString& texte)
+{
+    return texte.startsWith(QLatin1String("{\\rtf"));
+}
+
+namespace {
+    void colonneValeur(qorxml::Element& colonnes, const vb::Variant& valeur, const QString* nomColonne)
+    {
+        QString nom, type, libelle;
+        int taille = 0, echelle = 0;
+        DescriptionValeurXML(valeur, nom, type, taille, echelle, libelle);
+        qorxml::Element c = colonnes.AppendChild(QStringLiteral("COLUMN"));
+        c.SetAttribute(QStringLiteral("NAME"), nomColonne ? *nomColonne : nom);
+        c.SetAttribute(QStringLiteral("TYPE"), type);
+        c.SetAttribute(QStringLiteral("SIZE"), QString::number(taille));
+        c.SetAttribute(QStringLiteral("SCALE"), QString::number(echelle));
+        c.SetAttribute(QStringLiteral("LABEL"), libelle);
+    }
+} // namespace
+
+qorxml::Document DocumentXMLValeur(const vb::Variant& valeur, int& genre)
+{
+    qorxml::Element colonnes;
+    qorxml::Document d = nouveauDocument(QStringLiteral("Values"), colonnes);
+    colonneValeur(colonnes, valeur, nullptr);
+    qorxml::Element ligne = d.Root().AppendChild(QStringLiteral("DATA")).AppendChild(QStringLiteral("ROWS")).AppendChild(QStringLiteral("ROW"));
+    const QString texte = valeur.isNull() || valeur.isEmpty() ? QString() : vb::CStr(valeur);
+    ligne.SetAttribute(QStringLiteral("C"), texte);
+    genre = EstTexteRTF(texte) ? GenreDocumentTexteRiche : GenreDocumentTableau;
+    return d;
+}
+
+bool ApplicationInstallee(int code)
+{
+    if (code != 1) return false;
+    // The desktop's handler of the workbooks the export writes.
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"),
+        { QStringLiteral("query"), QStringLiteral("default"),
+            QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet") });
+    if (!p.waitForStarted(5000)) return false;
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+        && !QString::fromLocal8Bit(p.readAllStandardOutput().left(255)).trimmed().isEmpty();
+}
+
 qorxml::Document DocumentXMLTableau(const QList<QList<vb::Variant>>& lignes, bool noms)
 {
     qorxml::Element colonnes;
@@ -111,12 +195,7 @@ qorxml::Document DocumentXMLTableau(const QList<QList<vb::Variant>>& lignes, boo
     if (noms && !lignes.isEmpty()) {
         for (const vb::Variant& nom : lignes.first()) {
             const QString texte = vb::CStr(nom).trimmed();
-            qorxml::Element c = colonnes.AppendChild(QStringLiteral("COLUMN"));
-            c.SetAttribute(QStringLiteral("NAME"), texte);
-            c.SetAttribute(QStringLiteral("TYPE"), QStringLiteral("string"));
-            c.SetAttribute(QStringLiteral("SIZE"), QString::number(texte.size() >= 256 ? texte.size() : 255));
-            c.SetAttribute(QStringLiteral("SCALE"), QStringLiteral("0"));
-            c.SetAttribute(QStringLiteral("LABEL"), QString());
+            colonneValeur(colonnes, nom, &texte);
         }
     }
     qorxml::Element rows = d.Root().AppendChild(QStringLiteral("DATA")).AppendChild(QStringLiteral("ROWS"));

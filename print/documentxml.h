@@ -21,4 +21,23 @@ qorxml::Document DocumentXMLTableau(const QList<QList<vb::Variant>>& lignes, boo
 // The description of a recordset column: TYPE and SIZE by the field's type, or a value list's.
 void DescriptionChampXML(const dao::Field& champ, const QString& format, QString& type, QString& taille);
 
+// The content kind handed with a document to the program it is sent to: a table of values, or a
+// single rich text.
+inline constexpr int GenreDocumentTableau = 13;
+inline constexpr int GenreDocumentTexteRiche = 15;
+
+// A single value, SOURCE TYPE "Values": one COLUMN "Value" and one ROW carrying the value as its
+// attribute C. `genre` is 15 for a rich text, else 13.
+qorxml::Document DocumentXMLValeur(const vb::Variant& valeur, int& genre);
+// The description of a value column: NAME "Value", TYPE and SIZE by the value's type (a text is
+// 255 long, or its length from 256 on), SCALE 0, an empty LABEL.
+void DescriptionValeurXML(const vb::Variant& valeur, QString& nom, QString& type, int& taille, int& echelle, QString& libelle);
+// Whether the text begins with the rich-text marker "{\rtf" (case counting).
+bool EstTexteRTF(const QString& texte);
+
+// Whether the desktop can open what the send-to menus offer: 0 a word processor, 1 a
+// spreadsheet, 2 a map program. Only the spreadsheet is sent (the export opens it with the
+// desktop's handler for its type); any other code is false without asking.
+bool ApplicationInstallee(int code);
+
 } // namespace print

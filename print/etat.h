@@ -5,6 +5,7 @@
 
 #include "print/defauts.h"
 #include "print/deroulement.h"
+#include "print/exportedition.h"
 #include "print/fax.h"
 #include "print/impression.h"
 #include "print/fichierpages.h"
@@ -17,6 +18,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace print {
@@ -106,8 +108,19 @@ struct Etat
     // The run's page state, as far as this engine keeps it.
     int Page = 0;
     // The edition's number of pages while its pages are drawn again with it known (the preview
-    // once produced); 0 while it is not known, where "[NbPages]" prints empty.
+    // once produced, a direct output replaying its recorded copy); 0 while it is not known, where
+    // "[NbPages]" prints empty.
     int NombrePages = 0;
+    // A direct output (printer, PDF, mail, fax, raw text) whose model names "NbPages": each copy
+    // is first recorded into a page file of its own, measured on the device as it will be drawn
+    // (EnregistrementPages), then its pages are drawn from that file with their number known
+    // (RejeuPages; the owner was told of each page as it was produced).
+    bool EnregistrementPages = false;
+    bool RejeuPages = false;
+    // What was asked while the job ran and may only happen once it has ended (a company close
+    // from inside the job's event loop): run from the event loop after FinImpression.
+    QList<std::function<void()>> ApresFin;
+    EtatExport Export; // the export document of an "X" job, its mode and file
     bool PageOuverte = false;
     int PositionY = 0;
 

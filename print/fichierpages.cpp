@@ -52,6 +52,21 @@ bool FichierPages::finPage(const QRect& boite)
     return ok;
 }
 
+int FichierPages::comptePages(QIODevice& f)
+{
+    int pages = 0;
+    qint64 pos = 1;
+    while (pos > 0 && pos + TailleEntetePage - 1 <= f.size() && f.seek(pos - 1)) {
+        const QByteArray entete = f.read(TailleEntetePage);
+        if (entete.size() != TailleEntetePage) break;
+        ++pages;
+        bool ok = false;
+        const qint64 suivante = entete.mid(8, 8).toLongLong(&ok);
+        pos = ok && suivante > pos ? suivante : 0; // never backwards
+    }
+    return pages;
+}
+
 bool FichierPages::lisPage(QIODevice& f, qint64 pos, qint64& suivante, QRect& boite, QList<BlocPage>& blocs)
 {
     blocs.clear();

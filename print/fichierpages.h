@@ -44,6 +44,8 @@ public:
     // the next page (0 for the last). A record running past its page ends the page. False when
     // the header itself cannot be read.
     static bool lisPage(QIODevice& fichier, qint64 position, qint64& suivante, QRect& boite, QList<BlocPage>& blocs);
+    // The pages of the file, following the chain of headers from the first.
+    static int comptePages(QIODevice& fichier);
 
 private:
     QFile m_fichier;

@@ -11,7 +11,12 @@
 #include "print/page.h"
 #include "print/pagesedition.h"
 #include "print/deroulement.h"
+#include "print/exportedition.h"
 #include "print/textebrut.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <utility>
 
 namespace print {
 
@@ -103,6 +108,7 @@ namespace {
             const TravailImpression& t = e.Travail;
             e.EditionRejouable = est(t.ModeSortie, sortie::Apercu) && !t.Proprietaire && !t.Source && !t.Essai;
             if (est(e.Travail.ModeSortie, sortie::Apercu)) e.services().Apercu(ExemplaireDebute);
+            if (est(e.Travail.ModeSortie, sortie::Export)) CommenceDocumentExport(e.Travail);
             SignaleProprietaire(ImpressionDebutee);
         }
         e.ImprimanteGardee = e.Courante;
@@ -241,22 +247,29 @@ void ImprimeExemplaire()
     e.PageOuverte = false;
     DebutExemplaire();
     SignaleProprietaire(ExemplaireDebute);
-    if (t.PageDebut > e.Page) {
-        e.SortieAvantPageDebut = t.ModeSortie;
-        t.ModeSortie = QString(sortie::Analyse);
-    }
-    if (!t.FichierRestaure.isEmpty())
-        RejoueFichierPages(t.FichierRestaure);
-    else if (!t.SansScript && e.services().EvalueScript(t.Script) != 0)
-        e.InterruptionImpression = true;
-    if (!e.InterruptionImpression) {
-        FinPage();
-        FinPageCourante();
-    }
-    if (!e.SortieAvantPageDebut.isEmpty()) {
-        t.ModeSortie = e.SortieAvantPageDebut;
-        e.SortieAvantPageDebut.clear();
-    }
+    const auto produit = [&e, &t] {
+        if (t.PageDebut > e.Page) {
+            e.SortieAvantPageDebut = t.ModeSortie;
+            t.ModeSortie = QString(sortie::Analyse);
+        }
+        if (!t.FichierRestaure.isEmpty())
+            RejoueFichierPages(t.FichierRestaure);
+        else if (!t.SansScript && e.services().EvalueScript(t.Script) != 0)
+            e.InterruptionImpression = true;
+        if (!e.InterruptionImpression) {
+            FinPage();
+            FinPageCourante();
+        }
+        if (!e.SortieAvantPageDebut.isEmpty()) {
+            t.ModeSortie = e.SortieAvantPageDebut;
+            e.SortieAvantPageDebut.clear();
+        }
+    };
+    // "NbPages" on a direct output: the copy is recorded, then drawn with its number known.
+    if (t.FichierRestaure.isEmpty() && !e.ModeAnalyse && script::RejouePourNbPages(NormaliseSortie(t.ModeSortie), EditionNommeNbPages()))
+        ImprimeCopieEnregistree(produit);
+    else
+        produit();
     SignaleProprietaire(ExemplaireTermine);
     e.Courante = e.ImprimanteGardee;
 }
@@ -288,6 +301,23 @@ void FinImpression()
     e.SortiePDF = false;
     if (genre == sortie::Export) e.services().ExporteEdition(t);
     core::ecran().PointeurSouris(core::PointeurDefaut);
+    // What waited for the end of the job runs once the stack below the job's loop is gone.
+    const QList<std::function<void()>> apres = std::exchange(e.ApresFin, {});
+    for (const std::function<void()>& action : apres) {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QTimer::singleShot(0, application, action);
+        else
+            action();
+    }
+}
+
+bool DiffereApresImpression(std::function<void()> action)
+{
+    Etat& e = etat();
+    if (!e.ImpressionEnCours) return false;
+    ArreteImpression();
+    e.ApresFin << std::move(action);
+    return true;
 }
 
 void ArreteImpression()

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPair>
+#include <functional>
 #include <QString>
 
 namespace print {
@@ -87,6 +88,11 @@ void FinImpression();
 // A stop request: the running loops end the job when they next look.
 void ArreteImpression();
 bool ImpressionArretee();
+// An action that may not run under a job (closing the company, quitting): a close asked from
+// inside the job's event loop cannot wait for the job below it on the stack. While a job runs,
+// the job is asked to stop and the action is kept, to run from the event loop once the job has
+// ended and its callers have returned: true. With no job, false: the caller acts at once.
+bool DiffereApresImpression(std::function<void()> action);
 // The script editor's analysis run: pages counted, nothing drawn.
 void ArchiveEdition(const QString& edition, const QString& script);
 void OuvreEditionsArchivees();

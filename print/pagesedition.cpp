@@ -3,6 +3,7 @@
 #include "core/msgboite.h"
 #include "print/deroulement.h"
 #include "print/etat.h"
+#include "print/exportedition.h"
 #include "platform/vb/erreur.h"
 #include "print/fichierpages.h"
 #include "print/imprimante.h"
@@ -30,7 +31,24 @@ void NouvellePage()
     EtatPage& p = e.PageCourante;
     if (e.InterruptionImpression) return;
     p.pageOuverte = true;
-    if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression) {
+    if (e.EnregistrementPages && !estSortie(e, "A")) {
+        // Recorded to be drawn later: measured on the device it will be drawn on.
+        if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression) {
+            if (!e.DocumentOuvert && DebutDocument() < 0) {
+                arrete();
+                return;
+            }
+            if (SurfaceBloc* s = e.DCImpression->surfaceMesure()) {
+                p.surface = s;
+                p.surfacePeripherique = true;
+            }
+        }
+        if (!e.Pages || !e.Pages->nouvellePage()) {
+            core::MsgBoite(QStringLiteral("!#NouvellePage : 75 (Erreur d'accès au fichier des pages)"), QStringLiteral("Erreur"));
+            arrete();
+            return;
+        }
+    } else if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression) {
         // The output document opens with its first page.
         if ((!e.DocumentOuvert && DebutDocument() < 0) || !e.DCImpression->debutPage()) {
             arrete();
@@ -40,6 +58,8 @@ void NouvellePage()
             p.surface = s;
             p.surfacePeripherique = true;
         }
+    } else if (estSortie(e, "X")) {
+        NouvellePageExport();
     } else if (estSortie(e, "R")) {
         // The raw printer's document opens with its first page; each page starts below its top margin.
         if (!e.DocumentOuvert && DebutDocument() <= 0) {
@@ -104,7 +124,9 @@ void FinPage()
         if (!e.InterruptionImpression) ImprimeBasDePage();
         if (e.InterruptionImpression) return;
         p.enteteOuPied = false;
-        if (estSortie(e, "E") || estSortie(e, "V")) {
+        if (e.EnregistrementPages) {
+            if (e.Pages && !estSortie(e, "A")) e.Pages->finPage(p.boite);
+        } else if (estSortie(e, "E") || estSortie(e, "V")) {
             if (e.Pages) e.Pages->finPage(p.boite);
             if (estSortie(e, "E")) e.services().Apercu(PageTerminee);
         } else if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression) {
@@ -112,7 +134,7 @@ void FinPage()
         } else if (estSortie(e, "R")) {
             VideLignesTexte();
         }
-        SignaleProprietaire(PageTerminee);
+        if (!e.RejeuPages) SignaleProprietaire(PageTerminee);
         ++e.Page;
         script::AffecteVariable(QStringLiteral("Page"), vb::Variant(e.Page));
         if (!e.SortieAvantPageDebut.isEmpty() && e.Page >= e.Travail.PageDebut) {
@@ -136,6 +158,8 @@ void RemplirVide(int colonne, int& position, int hauteur, int bloc)
     EtatPage& p = e.PageCourante;
     const int depart = position;
     position += hauteur;
+    // A recorded page is filled when it is drawn from the page file.
+    if (e.EnregistrementPages && !p.rejeu) return;
     if (hauteur > 0 && estSortie(e, "R")) {
         RemplirVideTexte(bloc, hauteur);
         return;
@@ -187,6 +211,11 @@ void RejoueFichierPages(const QString& chemin)
     p.positionY = 0;
     p.colonneX = 0;
     p.limiteBas = p.hauteurPage;
+    // Drawn on a direct output, the pages know their number; a recorded output keeps the marker
+    // for its own replays.
+    const bool enregistree = estSortie(e, "E") || estSortie(e, "V");
+    const int nombreAvant = e.NombrePages;
+    if (!enregistree && e.NombrePages <= 0) e.NombrePages = FichierPages::comptePages(f);
     qint64 position = 1;
     while (position > 0 && position <= f.size() && !e.InterruptionImpression) {
         SautPage(true);
@@ -207,6 +236,51 @@ void RejoueFichierPages(const QString& chemin)
         position = suivante;
     }
     SautPage(false);
+    e.NombrePages = nombreAvant;
+}
+
+bool EditionNommeNbPages()
+{
+    const Etat& e = etat();
+    const QString& texte = e.Travail.Script.trimmed().isEmpty() ? e.Script.ScriptModele : e.Travail.Script;
+    if (!e.Travail.SansScript && script::NommeNbPages(texte)) return true;
+    for (const ControleModele& c : e.Modele.controles)
+        for (const QByteArray* t : { &c.libelle, &c.source })
+            if (script::NommeNbPages(QString::fromLatin1(*t))) return true;
+    return false;
+}
+
+bool ImprimeCopieEnregistree(const std::function<void()>& produit)
+{
+    Etat& e = etat();
+    const QString chemin = NouveauFichierTemporaire(QStringLiteral("NBP"), QStringLiteral("tmp"));
+    std::unique_ptr<FichierPages> autre = std::move(e.Pages);
+    if (!chemin.isEmpty()) e.Pages = std::make_unique<FichierPages>(chemin);
+    if (!e.Pages || !e.Pages->ouvert()) {
+        e.Pages = std::move(autre);
+        if (!chemin.isEmpty()) QFile::remove(chemin);
+        core::MsgBoite(QStringLiteral("!#NouvellePage : 75 (Erreur d'accès au fichier des pages)"), QStringLiteral("Erreur"));
+        arrete();
+        return false;
+    }
+    const int premiere = e.Page;
+    e.EnregistrementPages = true;
+    produit();
+    e.EnregistrementPages = false;
+    const int nombre = e.Page - premiere;
+    e.Pages->ferme();
+    if (!e.InterruptionImpression && nombre > 0) {
+        // The queues and page definitions were the production's: the recorded pages hold them.
+        DebutExemplaire();
+        e.NombrePages = nombre;
+        e.RejeuPages = true;
+        RejoueFichierPages(chemin);
+        e.RejeuPages = false;
+        e.NombrePages = 0;
+    }
+    e.Pages = std::move(autre);
+    QFile::remove(chemin);
+    return true;
 }
 
 bool RejouePage(QIODevice& f, qint64 position, qint64& suivante)

@@ -4,6 +4,8 @@
 // of the last block run on to the foot, deferred bottom blocks pushed down, and the page file
 // replayed page by page on a graphic output.
 
+#include <functional>
+
 class QIODevice;
 class QString;
 
@@ -18,6 +20,13 @@ void SautPage(bool continuer = false);
 void RemplirVide(int colonne, int& position, int hauteur, int bloc);
 // Replays the running job's page file on its output.
 void RejoueEdition();
+// Whether the running job's edition names "NbPages": its script, or a label or formula of its
+// model. A direct output then records each copy before drawing it (EnregistrementPages).
+bool EditionNommeNbPages();
+// One copy recorded into a page file of its own by produit (which runs the copy's script), then
+// drawn from it on the job's output with its number of pages known. False when the page file
+// could not be made (the job is then stopped, with its message).
+bool ImprimeCopieEnregistree(const std::function<void()>& produit);
 // Replays the pages of that page file on the running job's output (a restored archive; kind "E"
 // records them anew for the preview).
 void RejoueFichierPages(const QString& chemin);

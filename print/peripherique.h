@@ -59,6 +59,9 @@ public:
     // What the blocks of an edition are drawn on, while a page is open; nullptr when the device
     // draws no blocks.
     virtual SurfaceBloc* surface() { return nullptr; }
+    // What the blocks are measured on while no page is open (an edition recorded before it is
+    // drawn): the fonts measure as they will on the drawing surface. By default that surface.
+    virtual SurfaceBloc* surfaceMesure() { return surface(); }
 };
 
 // A print queue as the system knows it.

@@ -3,7 +3,9 @@
 #include "core/msgboite.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
+#include "core/valeurs.h"
 #include "print/deroulement.h"
+#include "print/exportedition.h"
 #include "print/etat.h"
 #include "print/fichierpages.h"
 #include "print/rtf.h"
@@ -386,6 +388,132 @@ namespace {
         DessineTexte(s, valeur, n, zone, c.cadrage);
     }
 
+    // A frame's rectangle as drawn, in device units: a hidden top (H) or bottom (B) edge, or both
+    // (X), moved out of sight; a double pen inside its edges.
+    QRect cadreDessine(QRect r, QChar bord, int largeurStylo, const Etat& e)
+    {
+        if (bord == u'H' || bord == u'X') r.setHeight(r.height() + 10);
+        if (bord == u'B' || bord == u'X') r.adjust(0, -10, 0, 0);
+        QRect d = echelle(r, e);
+        if (largeurStylo == 2) d.setTopLeft(d.topLeft() + QPoint(1, 1));
+        return d;
+    }
+
+    // The text a value prints, its markers taken off.
+    QString textePlat(QString valeur, const Etat& e)
+    {
+        const QString& corr = e.Marqueurs.value(0);
+        if (!corr.isEmpty() && valeur.startsWith(corr) && valeur.size() > corr.size()) valeur = valeur.mid(corr.size() + 1);
+        for (int m = 1; m < e.Marqueurs.size(); ++m)
+            if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+        return avecNombrePages(valeur, e);
+    }
+
+    void rectangleExport(qorxml::Element& x, const QRect& d)
+    {
+        x.SetAttribute(QStringLiteral("X"), vb::Variant(qint32(d.left())));
+        x.SetAttribute(QStringLiteral("Y"), vb::Variant(qint32(d.top())));
+        x.SetAttribute(QStringLiteral("W"), vb::Variant(qint32(d.width())));
+        x.SetAttribute(QStringLiteral("H"), vb::Variant(qint32(d.height())));
+    }
+
+    // The value of a text or a bar code: a rich text gives its plain text and itself.
+    void valeurExport(qorxml::Element& x, const QString& valeur)
+    {
+        if (rtf::EstRTF(valeur)) {
+            x.SetAttribute(QStringLiteral("Texte"), core::TexteRTF(valeur));
+            x.SetAttribute(QStringLiteral("Src"), valeur);
+        } else {
+            x.SetAttribute(QStringLiteral("Texte"), valeur);
+        }
+    }
+
+    QString typeExport(int type)
+    {
+        switch (type) {
+        case ControleLibelle: return QStringLiteral("LABEL");
+        case ControleRubrique: return QStringLiteral("RUBR");
+        case ControleFormule: return QStringLiteral("FORMULE");
+        case ControleChamp: return QStringLiteral("CHAMP");
+        default: return QStringLiteral("DATA");
+        }
+    }
+
+    // The export document's output: the block and each of its controls as elements, in device
+    // units, nothing drawn.
+    void exporteBloc(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0, int y, const Etat& e)
+    {
+        const ModeleCharge& m = e.Modele;
+        qorxml::Element bloc = NouveauBlocExport(texte(b.nom), texte(b.nomCourt), std::floor(y * double(e.EchelleSortieY)));
+        if (bloc.IsNothing()) return;
+        const QString bords = texte(b.bords);
+        for (qsizetype k = 0; k < b.controles.size(); ++k) {
+            const qint32 ref = b.controles[k];
+            if (ref < 0 || ref >= m.controles.size()) continue;
+            qorxml::Element x = bloc.AppendChild(QStringLiteral("Control"));
+            ControleModele c = m.controles[ref];
+            if (monochrome(e)) CouleursMonochromes(c);
+            QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
+            const bool configurable = c.format == "{SYS_CONFIGURABLE}" && p.styleApplique;
+            const long fond = configurable ? p.couleurFondLigne : c.fond;
+            const long crayon = configurable ? p.couleurFondLigne : c.couleur;
+            if (c.type == ControleRectangle) {
+                x.SetAttribute(QStringLiteral("Type"), QStringLiteral("SHAPE"));
+                rectangleExport(x, cadreDessine(r, k < bords.size() ? bords.at(k).toUpper() : QChar(), c.largeurStylo, e));
+                x.SetAttribute(QStringLiteral("FgColor"), vb::Variant(qint32(crayon)));
+                x.SetAttribute(QStringLiteral("BgColor"), vb::Variant(qint32(fond)));
+                x.SetAttribute(QStringLiteral("LargStylo"), vb::Variant(qint32(c.largeurStylo)));
+            } else if (c.type == ControleLigne) {
+                x.SetAttribute(QStringLiteral("Type"), QStringLiteral("LINE"));
+                rectangleExport(x, echelle(r, e));
+                x.SetAttribute(QStringLiteral("Vert"), vb::Variant(qint32(c.gauche == c.droite ? -1 : 0)));
+                x.SetAttribute(QStringLiteral("FgColor"), vb::Variant(qint32(crayon)));
+                x.SetAttribute(QStringLiteral("LargStylo"), vb::Variant(qint32(c.largeurStylo)));
+            } else if (c.type == ControleImage) {
+                x.SetAttribute(QStringLiteral("Type"), QStringLiteral("IMAGE"));
+                rectangleExport(x, QRect(echelle(r, e).topLeft(),
+                                       QSize(entier((c.droite - c.gauche) * double(e.EchelleSortieX)),
+                                           entier((c.bas - c.haut) * double(e.EchelleSortieY)))));
+                x.SetAttribute(QStringLiteral("SRC"), texte(c.fichierImage));
+            } else if (c.type > 200 && c.type != ControleSupprime) {
+                bool manque = false;
+                QString valeur = valeurTexte(ref, c, p, r, ps, manque);
+                if (estImage(valeur, c, e)) continue;
+                const QRect d = echelle(r, e);
+                if (!texte(c.codeBarre).trimmed().isEmpty()) {
+                    x.SetAttribute(QStringLiteral("Type"), QStringLiteral("CODEBAR"));
+                    rectangleExport(x, d);
+                    valeurExport(x, textePlat(valeur, e));
+                } else if (estRiche(valeur) || rtf::EstRTF(valeur)) {
+                    int decalage = 0;
+                    int debut = 0;
+                    prendMarques(valeur, decalage, debut);
+                    valeur = avecNombrePages(valeur, e);
+                    x.SetAttribute(QStringLiteral("Type"), QStringLiteral("RTF"));
+                    rectangleExport(x, d);
+                    x.SetAttribute(QStringLiteral("FgColor"), vb::Variant(qint32(c.couleur)));
+                    x.SetAttribute(QStringLiteral("BgColor"), vb::Variant(qint32(c.fond)));
+                    x.SetAttribute(QStringLiteral("Texte"), core::TexteRTF(valeur));
+                    x.SetAttribute(QStringLiteral("Src"), valeur);
+                    x.SetAttribute(QStringLiteral("Format"), texte(c.format));
+                } else {
+                    x.SetAttribute(QStringLiteral("Type"), typeExport(c.type));
+                    x.SetAttribute(QStringLiteral("FontName"), texte(c.police));
+                    x.SetAttribute(QStringLiteral("FontSize"), vb::Variant(qint32(c.taille)));
+                    x.SetAttribute(QStringLiteral("FontBold"), vb::Variant(qint32(c.gras)));
+                    x.SetAttribute(QStringLiteral("FontItalic"), vb::Variant(qint32(c.italique)));
+                    x.SetAttribute(QStringLiteral("FontUnderline"), vb::Variant(qint32(c.souligne)));
+                    rectangleExport(x, d);
+                    x.SetAttribute(QStringLiteral("Cadrage"), vb::Variant(qint32(c.cadrage)));
+                    x.SetAttribute(QStringLiteral("FgColor"), vb::Variant(qint32(crayon)));
+                    x.SetAttribute(QStringLiteral("BgColor"), vb::Variant(qint32(fond)));
+                    x.SetAttribute(QStringLiteral("Format"), texte(c.format));
+                    valeurExport(x, textePlat(valeur, e));
+                }
+            }
+        }
+    }
+
     void codeBarre(SurfaceBloc& s, const ControleModele& c, const QString& valeur, const QRect& r)
     {
         const QStringList parts = texte(c.codeBarre).trimmed().split(u';');
@@ -579,11 +707,14 @@ void ImprBlocDirect(int bloc, int& x, int& y)
 
     // The outputs replayed later record the block's values; a replay of the page file draws.
     const bool enregistrement = !p.styleEnregistre
-        && (sortie == QLatin1String("E") || sortie == QLatin1String("A") || sortie == QLatin1String("V") || p.basDifferes);
+        && (sortie == QLatin1String("E") || sortie == QLatin1String("A") || sortie == QLatin1String("V") || p.basDifferes
+            || e.EnregistrementPages);
     if (enregistrement) {
         enregistre(bloc, b, p, x0, y0, y, ps);
     } else if (sortie == QLatin1String("A")) {
         // A replayed page before the first page to print: nothing is drawn.
+    } else if (sortie == QLatin1String("X")) {
+        exporteBloc(b, p, ps, x0, y0, y, e);
     } else if (sortie == QLatin1String("R")) {
         // The raw printer: the block's grid lines with the values in place, written when the
         // row of blocks is complete.
@@ -598,7 +729,8 @@ void ImprBlocDirect(int bloc, int& x, int& y)
             if (indice >= 0 && ChercheFonte(indice, fonte) && fonte.jeuCaracteres == 2) continue;
             bool manque = false;
             const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            PlaceValeurTexte(lignes, b.haut, c, e.Texte.controles.value(ref), valeurTexte(ref, c, p, r, ps, manque));
+            PlaceValeurTexte(
+                lignes, b.haut, c, e.Texte.controles.value(ref), avecNombrePages(valeurTexte(ref, c, p, r, ps, manque), e));
         }
         AjouteLignesTexte(lignes);
         if (x + 2 * m.largeurBloc + m.ecartHorizontal > p.largeurPage) VideLignesTexte();
@@ -623,11 +755,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
             const long crayon = configurable ? p.couleurFondLigne : c.couleur;
             s.decoupe(zone);
             if (c.type == ControleRectangle) {
-                const QChar bord = k < bords.size() ? bords.at(k).toUpper() : QChar();
-                if (bord == u'H' || bord == u'X') r.setHeight(r.height() + 10);
-                if (bord == u'B' || bord == u'X') r.adjust(0, -10, 0, 0);
-                QRect d = echelle(r, e);
-                if (c.largeurStylo == 2) d.setTopLeft(d.topLeft() + QPoint(1, 1));
+                const QRect d = cadreDessine(r, k < bords.size() ? bords.at(k).toUpper() : QChar(), c.largeurStylo, e);
                 const int diametre = (c.options & OptionCoinsArrondis) ? DiametreCoins(largeur, hauteur, ex) : 0;
                 s.rectangle(d, crayon, c.largeurStylo, fond, diametre);
             } else if (c.type == ControleLigne) {

@@ -1974,7 +1974,7 @@ bool RejouePourNbPages(QChar sortie, bool modeleNommeNbPages)
 {
     return modeleNommeNbPages
         && (sortie == print::sortie::Imprimante || sortie == print::sortie::Telecopie || sortie == print::sortie::Pdf
-            || sortie == print::sortie::Mail);
+            || sortie == print::sortie::Mail || sortie == print::sortie::Rapide);
 }
 
 QString MessageErreur(const EtatScript& e, const QString& edition)
@@ -1994,10 +1994,9 @@ void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
     AffecteVariable(QStringLiteral("Nombre exemplaires"), Variant(std::max(travail.Exemplaires, 1)));
     AffecteVariable(QStringLiteral("Exemplaire courant"), Variant(exemplaire));
     AffecteVariable(QStringLiteral("Cours Euro/Franc"), Variant(core::TauxEuroDefaut()));
-    // The number of pages is known when the pages are drawn; a raw print or an export has none.
+    // The number of pages is known when the pages are drawn; an export has none.
     const QChar genre = travail.ModeSortie.isEmpty() ? print::sortie::Apercu : travail.ModeSortie[0].toUpper();
-    AffecteVariable(QStringLiteral("NbPages"),
-        Variant(genre == print::sortie::Rapide || genre == print::sortie::Export ? QString() : MarqueurNbPages()));
+    AffecteVariable(QStringLiteral("NbPages"), Variant(genre == print::sortie::Export ? QString() : MarqueurNbPages()));
     // The company record, on its first row.
     if (std::shared_ptr<Source> defSte = etatScript().moteur().OuvreTable(QStringLiteral("DefSte"))) {
         defSte->LitPremier();

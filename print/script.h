@@ -231,7 +231,7 @@ void EnregistreVerbe(const QString& nom, VerbeMoteur verbe);
 
 // NbPages: the marker replaced by the number of pages; whether a text names the variable; and
 // whether a job of that kind records its pages to replay them with the number known (kinds I, T,
-// P and M whose model names it; R and X print it empty, the preview replaces it itself).
+// P, M and R whose model names it; X prints it empty, the preview replaces it itself).
 QString RemplaceNbPages(const QString& texte, int nombrePages);
 bool NommeNbPages(const QString& texte);
 bool RejouePourNbPages(QChar sortie, bool modeleNommeNbPages);

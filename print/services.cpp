@@ -2,12 +2,16 @@
 
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/servicesecran.h"
 #include "platform/vb/erreur.h"
 #include "dialogs/saisie.h"
 #include "print/archivage.h"
 #include "print/modele.h"
+#include "print/classeur.h"
 #include "print/courriel.h"
+#include "print/exportedition.h"
 #include "print/etat.h"
+#include "print/imprimante.h"
 #include "print/page.h"
 #include "print/paramrub.h"
 
@@ -128,7 +132,34 @@ bool ServicesImpression::SaisieNomArchive(QString& nom)
 void ServicesImpression::ExporteEdition(const TravailImpression& travail)
 {
     (void)travail;
-    indisponible(QStringLiteral("L'export des éditions"));
+    FinExportEdition(etat().Export.Document);
+}
+
+bool ServicesImpression::DemandeFichierExport(QString& fichier, const QString& extension, const QString& titre)
+{
+    (void)fichier;
+    (void)extension;
+    (void)titre;
+    return false;
+}
+
+void ServicesImpression::EnvoieTableur(const qorxml::Document& tableau)
+{
+    // The workbook goes to the user's private temporary folder and opens in the desktop's
+    // spreadsheet program.
+    QList<QStringList> lignes;
+    for (const qorxml::Element& r :
+        tableau.Root().FirstChild(QStringLiteral("DATA")).FirstChild(QStringLiteral("ROWS")).Children(QStringLiteral("ROW"))) {
+        QStringList ligne;
+        for (const qorxml::Element& c : r.Children(QStringLiteral("C"))) ligne << c.Text();
+        lignes << ligne;
+    }
+    const QString chemin = NouveauFichierTemporaire(QStringLiteral("EXP"), QStringLiteral("xlsx"));
+    QString erreur;
+    if (chemin.isEmpty()) vb::leveErreur(75, QStringLiteral("Le fichier du classeur ne peut être créé."));
+    if (!EcritClasseur(chemin, lignes, erreur)) vb::leveErreur(75, erreur);
+    if (!core::ecran().OuvreFichierBureau(chemin))
+        core::MsgBoite(QStringLiteral("!#Aucun tableur ne peut ouvrir le classeur exporté :@") + chemin, QStringLiteral("Export"));
 }
 
 void ServicesImpression::Apercu(int code)

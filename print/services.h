@@ -10,6 +10,10 @@
 #include <QPair>
 #include <QString>
 
+namespace qorxml {
+class Document;
+}
+
 namespace print {
 
 struct TravailImpression;
@@ -74,7 +78,15 @@ public:
     virtual bool DemandeBibliotheque(QString& fichier, const QString& titre);
     // The archive's name, proposed in `nom` (up to 30 characters); false when cancelled.
     virtual bool SaisieNomArchive(QString& nom);
+    // The end of an export job: its document written out as the export was asked
+    // (FinExportEdition, print/exportedition.h).
     virtual void ExporteEdition(const TravailImpression& travail);
+    // The Save-as dialog of an export file of that extension; false when cancelled. Without a
+    // screen there is no dialog: cancelled.
+    virtual bool DemandeFichierExport(QString& fichier, const QString& extension, const QString& titre);
+    // The spreadsheet of an export (a "Document" of ROWS of cells) opened in the desktop's
+    // spreadsheet program.
+    virtual void EnvoieTableur(const qorxml::Document& tableau);
 
     // The preview window's own FROMQORIMPR (codes 1, 4 and 6 of a kind "E" job).
     virtual void Apercu(int code);

@@ -5,8 +5,12 @@
 #include "core/servicesecran.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorcmn/qorpopupmenu.h"
+#include "core/etat.h"
 #include "print/apercu.h"
+#include "print/documentxml.h"
 #include "print/etat.h"
+#include "print/exportedition.h"
 #include "print/fenetres/frmimprimante.h"
 #include "print/fenetres/infobull.h"
 #include "print/fenetres/peripheriques.h"
@@ -165,8 +169,6 @@ void frmVisu::Construit()
     VScroll.Visible(false);
     HScroll.Visible(false);
     panBasDroite.Visible(false);
-    // The exports come with the export module; until then they say so by being greyed.
-    Bouton(12).Enabled(false);
 }
 
 void frmVisu::Form_Load()
@@ -476,6 +478,9 @@ void frmVisu::Bouton_Click(int Index)
     case 11:
         documentEntier(Index);
         return;
+    case 12:
+        menuExport();
+        return;
     case 13:
         core::OuvreFenetre(this, forms::Instance<frmImprimante>(), nullptr, core::ModeModal);
         break;
@@ -550,10 +555,58 @@ void frmVisu::documentEntier(int Index)
             TitreImpression, QStringLiteral("&Oui;+-&Non"))
         != 1)
         return;
+    produitAutreSortie(Index == 10 ? QStringLiteral("I") : QStringLiteral("V"));
+}
+
+void frmVisu::menuExport()
+{
+    qorcmn::QorPopupMenu menu;
+    menu.AddItem(QStringLiteral("Fichier PDF"), QStringLiteral("ID_PDF"), {}, false, true, QStringLiteral("IMG_PDF"));
+    menu.AddItem(QStringLiteral("Fichier Texte"), QStringLiteral("ID_TEXT"), {}, false, true, QStringLiteral("IMG_TEXT"));
+    // The spreadsheet is the desktop's program for workbooks, offered when there is one.
+    menu.AddItem(QStringLiteral("Tableur"), QStringLiteral("ID_EXCEL"), {}, false, ApplicationInstallee(1));
+    if (core::programme().ModeDebug) {
+        menu.AddItem(QStringLiteral("-"));
+        menu.AddItem(QStringLiteral("Fichier XML"), QStringLiteral("ID_XML"));
+    }
+    QWidget* bouton = Bouton(12).widget();
+    const QPoint p = bouton ? bouton->mapToGlobal(QPoint(0, bouton->height())) : QPoint();
+    Exporte(menu.Execute(p.x(), p.y(), widget()));
+}
+
+void frmVisu::Exporte(const QString& cle)
+{
+    print::Etat& e = etat();
+    if (cle == QLatin1String("ID_PDF")) {
+        QString fichier;
+        if (!e.services().DemandeFichierPDF(fichier, QStringLiteral("Enregistrer l'édition sous"))) return;
+        e.DernierFichierPDF = fichier;
+        e.Travail.FichierPDF = fichier;
+        produitAutreSortie(QStringLiteral("P"));
+        return;
+    }
+    const int mode = cle == QLatin1String("ID_TEXT") ? ExportTexte
+        : cle == QLatin1String("ID_EXCEL")            ? ExportTableur
+        : cle == QLatin1String("ID_XML")              ? ExportXml
+                                                      : -1;
+    if (mode < 0) return;
+    if (!GenerationTerminee) {
+        const bool texte = mode == ExportTexte;
+        core::MsgBoite(QStringLiteral("!#La génération de l'édition n'est pas terminée.@Veuillez patienter jusqu'à ce que "
+                                      "l'édition arrive à son terme avant de procéder à l'export au format ")
+                + (texte ? QStringLiteral("Texte.") : QStringLiteral("Excel®.")),
+            texte ? QStringLiteral("Export Texte") : QStringLiteral("Export Excel®"));
+        return;
+    }
+    if (!DebutExportEdition(mode)) return;
+    produitAutreSortie(QStringLiteral("X"));
+}
+
+void frmVisu::produitAutreSortie(const QString& genre)
+{
     print::Etat& e = etat();
     TravailImpression travail = e.Travail;
     const bool rejouable = e.EditionRejouable;
-    const QString genre = Index == 10 ? QStringLiteral("I") : QStringLiteral("V");
     FinForm();
     PageCourante = -1;
     apresFinImpression([travail, rejouable, genre]() mutable {

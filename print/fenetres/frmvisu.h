@@ -57,6 +57,9 @@ public:
     // The picture of the page shown (what the clipboard copy takes).
     const QImage& ImagePage() const { return m_image; }
 
+    // An item of the export menu ("ID_PDF", "ID_TEXT", "ID_EXCEL", "ID_XML") carried out.
+    void Exporte(const QString& cle);
+
 protected:
     void Construit() override;
     void Form_Load() override;
@@ -75,6 +78,10 @@ private:
     void changePage(qint64 position, int page);
     void imprimePageCourante();
     void documentEntier(int Index);
+    // The edition produced again on another output once the preview has closed: by the engine
+    // when it may replay it, else by its owner (code 11).
+    void produitAutreSortie(const QString& genre);
+    void menuExport();
     void copiePressePapiers();
     void debutSelection(double x, double y);
     void suiteSelection(double x, double y);

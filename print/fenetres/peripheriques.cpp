@@ -76,16 +76,28 @@ namespace {
             if (!m_surface) m_surface = std::make_unique<SurfacePeintre>(m_peintre, *d);
             return m_surface.get();
         }
+        SurfaceBloc* surfaceMesure() override
+        {
+            if (SurfaceBloc* s = surface()) return s;
+            QPagedPaintDevice* d = support();
+            if (!d) return nullptr;
+            // Measures only: its painter is never opened.
+            if (!m_mesure) m_mesure = std::make_unique<SurfacePeintre>(m_mesureur, *d);
+            return m_mesure.get();
+        }
 
     protected:
         virtual QPagedPaintDevice* support() const = 0;
         bool termine()
         {
             m_surface.reset();
+            m_mesure.reset();
             return !m_peintre.isActive() || m_peintre.end();
         }
         QPainter m_peintre;
         std::unique_ptr<SurfacePeintre> m_surface;
+        QPainter m_mesureur;
+        std::unique_ptr<SurfacePeintre> m_mesure;
     };
 
     class PeripheriquePdf : public PeripheriquePeintre
@@ -117,6 +129,7 @@ namespace {
         }
         bool finDocument() override
         {
+            m_mesure.reset();
             if (!m_ecrivain) return false;
             if (!m_peintre.isActive()) {
                 // A document without a page is still a valid file of one blank page.
@@ -129,6 +142,7 @@ namespace {
         void abandonne() override
         {
             m_surface.reset();
+            m_mesure.reset();
             if (m_peintre.isActive()) m_peintre.end();
             m_ecrivain.reset();
             if (!m_fichier.isEmpty()) QFile::remove(m_fichier);
@@ -271,6 +285,11 @@ bool ReglagePilote(const QString& file, QWidget* parent)
 bool ServicesImpressionFenetres::DemandeFichierPDF(QString& fichier, const QString& titre)
 {
     return core::DialogueEnregistrerSous(fichier, QStringLiteral("pdf"), titre);
+}
+
+bool ServicesImpressionFenetres::DemandeFichierExport(QString& fichier, const QString& extension, const QString& titre)
+{
+    return core::DialogueEnregistrerSous(fichier, extension, titre);
 }
 
 bool ServicesImpressionFenetres::DemandeBibliotheque(QString& fichier, const QString& titre)

@@ -33,6 +33,7 @@ class ServicesImpressionFenetres : public ServicesImpression
 {
 public:
     bool DemandeFichierPDF(QString& fichier, const QString& titre) override;
+    bool DemandeFichierExport(QString& fichier, const QString& extension, const QString& titre) override;
     // The open dialog of an edition library (frmedtrest.cpp's neighbour, peripheriques.cpp).
     bool DemandeBibliotheque(QString& fichier, const QString& titre) override;
     // The preview window (frmvisu.cpp) and the print dialog's progress face (frmedtparam.cpp).

@@ -73,12 +73,27 @@ namespace {
             return QFontMetrics(PoliceFonte(fonte), &m_page).horizontalAdvance(t);
         }
         SurfaceBloc* surface() override { return m_surface.get(); }
+        SurfaceBloc* surfaceMesure() override
+        {
+            if (m_surface) return m_surface.get();
+            // A page's resolution and format, to measure on before any page is drawn.
+            if (m_mesure.isNull()) {
+                m_mesure = QImage(1, 1, QImage::Format_Grayscale8);
+                m_mesure.setDotsPerMeterX(qRound(FaxPointsParPouceX / 0.0254));
+                m_mesure.setDotsPerMeterY(qRound(FaxPointsParPouceY / 0.0254));
+                m_mesureur = std::make_unique<SurfacePeintre>(m_peintreMesure, m_mesure);
+            }
+            return m_mesureur.get();
+        }
 
     private:
         int m_largeur, m_hauteur;
         QImage m_page;
         QPainter m_peintre;
         std::unique_ptr<SurfacePeintre> m_surface;
+        QImage m_mesure;
+        QPainter m_peintreMesure;
+        std::unique_ptr<SurfacePeintre> m_mesureur;
     };
 } // namespace
 

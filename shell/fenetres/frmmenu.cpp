@@ -1,6 +1,7 @@
 #include "shell/fenetres/frmmenu.h"
 
 #include "print/fenetres/infobull.h"
+#include "print/impression.h"
 
 #include "shell/installation.h"
 
@@ -1055,6 +1056,9 @@ void frmMenu::Form_Unload(int& Cancel)
 void frmMenu::chaineArret()
 {
     if (m_arretFait) return;
+    // Closed while an edition is produced (from its preview's loop): the job stops, and the
+    // company closes once it has ended, never under it.
+    if (print::DiffereApresImpression([this] { chaineArret(); })) return;
     m_arretFait = true;
     auto etape = [](auto&& f) {
         try {

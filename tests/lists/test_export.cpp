@@ -9,12 +9,12 @@
 #include "platform/xml/document.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/noms.h"
+#include "tests/support/zip.h"
 #include "tests/support/texte.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using namespace lists;
 
@@ -55,25 +55,7 @@ QByteArray lit(const QString& chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// One part of a zip file.
-QByteArray partieZip(const QString& archive, const char* nom)
-{
-    int e = 0;
-    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &e);
-    if (!z) return {};
-    QByteArray contenu;
-    zip_stat_t st;
-    if (zip_stat(z, nom, 0, &st) == 0) {
-        zip_file_t* f = zip_fopen(z, nom, 0);
-        contenu.resize(qsizetype(st.size));
-        if (f) {
-            zip_fread(f, contenu.data(), st.size);
-            zip_fclose(f);
-        }
-    }
-    zip_discard(z);
-    return contenu;
-}
+using vztest::partieZip;
 
 // ---------------------------------------------------------------- row forms
 

@@ -5,6 +5,7 @@
 #include "print/impression.h"
 #include "tests/print/impression_support.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace print::test {
@@ -42,6 +43,33 @@ TEST_F(ImpressionTest, LeProprietaireRecoitLesCodesDansLOrdre)
     EXPECT_EQ(fabrique.journal.evenements.first(), QStringLiteral("document Vurezo - Pièces"));
     EXPECT_FALSE(moteur.ImpressionEnCours);
     EXPECT_FALSE(moteur.DCImpression) << "the printer is released at the end of a printing job";
+}
+
+// A company close asked from inside the job's event loop (the preview lets events through):
+// the job sees the stop first and ends; the close runs after it, from the event loop.
+TEST_F(ImpressionTest, UneFermetureDemandeePendantLeTravailAttendSaFin)
+{
+    TravailImpression t = travail(QStringLiteral("I"), 3);
+    bool ferme = false;
+    bool travailEnCours = true;
+    services.script = [&](int) {
+        const bool differee = DiffereApresImpression([&] {
+            ferme = true;
+            travailEnCours = moteur.ImpressionEnCours;
+        });
+        EXPECT_TRUE(differee);
+        EXPECT_FALSE(ferme) << "nothing goes while the job is below on the stack";
+        return 0;
+    };
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(t)) << "the job was stopped";
+    EXPECT_EQ(services.copies, 1) << "the stop ends the job before its next copy";
+    EXPECT_FALSE(ferme) << "nor under the job's callers";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ferme);
+    EXPECT_FALSE(travailEnCours);
+    EXPECT_FALSE(DiffereApresImpression([&] { ferme = false; })) << "with no job the caller closes at once";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ferme);
 }
 
 TEST_F(ImpressionTest, ZeroExemplaireImprimeUneCopieEtLaPremierePageEstUne)

@@ -222,7 +222,7 @@ TEST_P(NbPages, MarqueurEtRejeuSelonLaSortie)
 INSTANTIATE_TEST_SUITE_P(Sorties, NbPages,
     ::testing::Values(CasNbPages { "Imprimante", 'I', true, true }, CasNbPages { "Telecopie", 'T', true, true },
         CasNbPages { "Pdf", 'P', true, true }, CasNbPages { "Mail", 'M', true, true },
-        CasNbPages { "Apercu", 'E', true, false }, CasNbPages { "Brut", 'R', false, false },
+        CasNbPages { "Apercu", 'E', true, false }, CasNbPages { "Brut", 'R', true, true },
         CasNbPages { "Export", 'X', false, false }),
     [](const auto& i) { return std::string(i.param.nom); });
 

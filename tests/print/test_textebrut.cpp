@@ -7,6 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "print/imprimante.h"
 #include "print/deroulement.h"
+#include "print/pagesedition.h"
 #include "print/script.h"
 #include "print/textebrut.h"
 #include "tests/print/impression_support.h"
@@ -227,6 +228,18 @@ protected:
         moteur.Travail = travail(QStringLiteral("R"));
         return InitImprimante() && DebutDocument() > 0;
     }
+    // The model stored as "LJOURN" 1 in db printed on the raw printer "Texte"; db is closed.
+    bool imprimeJournal(dao::Database& db)
+    {
+        fabrique.files << QStringLiteral("Texte");
+        TravailImpression t = travail(QStringLiteral("R"));
+        t.TypeEdition = QStringLiteral("LJOURN");
+        t.NumEdition = 1;
+        const bool imprime = moteurImpression().ImprimeEdition(t);
+        core::base().DbParam = dao::Database();
+        db.Close();
+        return imprime;
+    }
     QByteArray lu() const
     {
         QFile f(sortie);
@@ -318,20 +331,59 @@ TEST_F(SortieBruteTest, UnModeleEnregistreSImprimeEnTexteAvecSesValeursEnPlace)
         }
         return 0;
     };
-    fabrique.files << QStringLiteral("Texte");
-    TravailImpression t = travail(QStringLiteral("R"));
-    t.TypeEdition = QStringLiteral("LJOURN");
-    t.NumEdition = 1;
-    const bool imprime = moteurImpression().ImprimeEdition(t);
-    core::base().DbParam = dao::Database();
-    db.Close();
-    ASSERT_TRUE(imprime);
+    ASSERT_TRUE(imprimeJournal(db));
     // The frame's box characters in ASCII, the values placed in the columns of their controls
     // (the amount right-aligned against the frame), one block under the other.
     const QByteArray bord("--------------------------\r\n");
     EXPECT_EQ(lu(),
         QByteArray("\x1b(s12H\x12") + bord + "|Ligne 1           100,50|\r\n" + bord + bord + "|Ligne 2           200,50|\r\n"
             + bord + "\x1b" "E");
+}
+
+// A model whose foot names the number of pages: each page is written once the copy is known,
+// with its number and the count, never the engine's marker.
+TEST_F(SortieBruteTest, LeNombreDePagesSEcritSurChaquePage)
+{
+    dao::Database db = creeBaseEditions(temp.filePath(QStringLiteral("PrmEdt.mdb")));
+    ModeleEdition m;
+    m.largeurPage = 700;
+    ControleModele libelle = controleSur(ControleLibelle, 10, 0, 230, 16);
+    libelle.libelle = "Ligne [N]";
+    libelle.taille = 10;
+    ControleModele pied = controleSur(ControleLibelle, 10, 16, 230, 32);
+    pied.libelle = "Page [Page] sur [NbPages]";
+    pied.taille = 10;
+    m.controles = { libelle, pied };
+    BlocModele detail;
+    detail.nom = "D\xE9tail";
+    detail.hauteur = 16;
+    detail.controles = { 0 };
+    BlocModele bas;
+    bas.nom = "Pied";
+    bas.haut = 16;
+    bas.hauteur = 16;
+    bas.controles = { 1 };
+    m.blocs = { detail, bas };
+    ASSERT_EQ(EnregistreModele(db, QStringLiteral("LJOURN"), 1, QStringLiteral("Journal"), m), 1);
+    core::base().DbParam = db;
+    services.script = [](int) {
+        for (int n = 1; n <= 3; ++n) {
+            script::AffecteVariable(QStringLiteral("N"), vb::Variant(n));
+            ImprimeBlocs(QStringLiteral("D\xE9tail"));
+            ImprimeBlocs(QStringLiteral("Pied"));
+            SautPage();
+        }
+        return 0;
+    };
+    ASSERT_TRUE(imprimeJournal(db));
+    const QByteArray octets = lu();
+    EXPECT_FALSE(octets.contains('\0')) << octets.toStdString();
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(octets.contains(QStringLiteral("Ligne %1").arg(n).toLatin1())) << octets.toStdString();
+        EXPECT_TRUE(octets.contains(QStringLiteral("Page %1 sur 3").arg(n).toLatin1())) << octets.toStdString();
+    }
+    EXPECT_LT(octets.indexOf("Ligne 2"), octets.indexOf("Page 2 sur 3")) << "the pages in their order";
+    EXPECT_LT(octets.indexOf("Page 1 sur 3"), octets.indexOf("Ligne 2"));
 }
 
 } // namespace

@@ -25,7 +25,8 @@ public:
     {
         Etat& e = etat();
         for (int n = 1; n <= pages && !e.InterruptionImpression; ++n) {
-            if (e.Travail.ModeSortie == QLatin1String("E") || e.Travail.ModeSortie == QLatin1String("V")) {
+            const QString& sortie = e.Travail.ModeSortie;
+            if (sortie == QLatin1String("E") || sortie == QLatin1String("V") || sortie == QLatin1String("X")) {
                 EtatPage& p = e.PageCourante;
                 NouvellePage();
                 script::AffecteVariable(QStringLiteral("Page"), vb::Variant(n));
@@ -45,8 +46,15 @@ public:
         }
         return 0;
     }
+    // The export file the Save-as dialog gives; empty: cancelled.
+    bool DemandeFichierExport(QString& fichier, const QString&, const QString&) override
+    {
+        fichier = fichierExport;
+        return !fichier.isEmpty();
+    }
     int pages = 1;
     int lignes = 20;
+    QString fichierExport;
     int produites = 0;
     std::function<void(int page)> apresPage;
 };

@@ -228,6 +228,34 @@ namespace {
         EXPECT_EQ(moteur.Travail.ModeSortie, QStringLiteral("E"));
     }
 
+    // The text export from the preview: refused while pages are produced, then the edition is
+    // produced again into the export document and written as comma-separated lines.
+    TEST_F(ApercuTest, LExportTexteAttendLaFinPuisEcritLesLignesDeLEdition)
+    {
+        fenetres.pages = 2;
+        fenetres.lignes = 2;
+        fenetres.fichierExport = temp.filePath(QStringLiteral("apercu.txt"));
+        fenetres.apresPage = [&](int page) {
+            if (page == 1) apercu().Exporte(QStringLiteral("ID_TEXT"));
+        };
+        TravailImpression t = travail(QStringLiteral("E"));
+        t.Proprietaire = nullptr; // the engine produces it again itself
+        ImprimeEdition(t);
+        ASSERT_EQ(ecran.boites().size(), 1);
+        EXPECT_EQ(ecran.boites().at(0).titre, QStringLiteral("Export Texte"));
+        EXPECT_FALSE(QFile::exists(fenetres.fichierExport));
+        fenetres.apresPage = nullptr;
+        apercu().Exporte(QStringLiteral("ID_TEXT"));
+        EXPECT_EQ(ApercuOuvert(), nullptr) << "the preview closes for the export";
+        QFile f(fenetres.fichierExport);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lignes = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(lignes,
+            (QStringList { "\"Grand livre - page 1\"", "\"Ecriture 1.1 ........................ 1 234,56\"",
+                "\"Ecriture 1.2 ........................ 1 234,56\"", "\"Grand livre - page 2\"",
+                "\"Ecriture 2.1 ........................ 1 234,56\"", "\"Ecriture 2.2 ........................ 1 234,56\"" }));
+    }
+
     TEST_F(ApercuTest, LeRectangleSelectionneVaAuPressePapiers)
     {
         TravailImpression t = travail(QStringLiteral("E"));

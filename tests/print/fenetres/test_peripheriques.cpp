@@ -75,26 +75,29 @@ public:
         ChargeModeleEdition(modele);
         return false;
     }
-    ModeleEdition modele;
-};
-
-TEST_F(PeripheriquesTest, UnModeleSImprimeParSonScriptSurDesPagesPdf)
-{
-    ServicesModele modele;
-    auto bloc = [&modele](const char* nom, int hauteur, const char* libelle, int options = 0) {
+    // A block of one label, 20 pixels high and that wide.
+    void bloc(const char* nom, int hauteur, const char* libelle, int options = 0, int largeur = 600)
+    {
         ControleModele c;
         c.libelle = libelle;
-        c.droite = 600;
+        c.droite = largeur;
         c.bas = 20;
         c.taille = 10;
         c.options = options;
         BlocModele b;
         b.nom = nom;
         b.hauteur = hauteur;
-        b.controles = { qint32(modele.modele.controles.size()) };
-        modele.modele.controles << c;
-        modele.modele.blocs << b;
-    };
+        b.controles = { qint32(modele.controles.size()) };
+        modele.controles << c;
+        modele.blocs << b;
+    }
+    ModeleEdition modele;
+};
+
+TEST_F(PeripheriquesTest, UnModeleSImprimeParSonScriptSurDesPagesPdf)
+{
+    ServicesModele modele;
+    auto bloc = [&modele](const char* nom, int hauteur, const char* libelle) { modele.bloc(nom, hauteur, libelle); };
     bloc("EnTete", 40, "Relev\xE9 des lignes");
     bloc("Pied", 40, "Suite page suivante");
     bloc("Detail", 300, "[Ligne]");
@@ -113,6 +116,41 @@ TEST_F(PeripheriquesTest, UnModeleSImprimeParSonScriptSurDesPagesPdf)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Ligne numéro 3")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Ligne numéro 4")));
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Ligne numéro 7")));
+}
+
+// A foot naming the number of pages: the PDF's pages are those of the same edition printed
+// without it (texts cut as they are on the device), each foot carrying the count.
+TEST_F(PeripheriquesTest, LeNombreDePagesSImprimeSurChaquePageDuPdf)
+{
+    const auto imprime = [this](const char* pied, const QString& fichier) {
+        ServicesModele modele;
+        modele.bloc("EnTete", 40, "Relev\xE9 des lignes", 0, 300);
+        modele.bloc("Pied", 40, pied, 0, 300);
+        modele.bloc("Detail", 300, "[Ligne]", OptionDebordement, 300);
+        moteur.Services = &modele;
+        TravailImpression t = travail(QStringLiteral("P"));
+        t.FichierPDF = fichier;
+        t.Script = QStringLiteral("Imprimer \"EnTete...Pied\"\nPour I = 1 A 7\n Ligne = \"Ligne numéro \" & I & \" : "
+                                  "un libellé trop long pour tenir sur la largeur de son contrôle\"\n Imprimer Detail\nSuivant\n");
+        const bool ok = moteurImpression().ImprimeEdition(t);
+        moteur.Services = &services;
+        return ok;
+    };
+    const QString direct = temp.filePath(QStringLiteral("direct.pdf"));
+    const QString compte = temp.filePath(QStringLiteral("compte.pdf"));
+    ASSERT_TRUE(imprime("Page [Page]", direct));
+    ASSERT_TRUE(imprime("Page [Page] sur [NbPages]", compte));
+    const QStringList attendues = texteDuPdf(direct).split(QChar(u'\f'), Qt::SkipEmptyParts);
+    const QStringList pages = texteDuPdf(compte).split(QChar(u'\f'), Qt::SkipEmptyParts);
+    const int nombre = int(attendues.size());
+    ASSERT_GE(nombre, 2) << texteDuPdf(direct).toStdString();
+    ASSERT_EQ(pages.size(), nombre) << texteDuPdf(compte).toStdString();
+    EXPECT_FALSE(attendues.join(QString()).contains(QStringLiteral("NbPages")));
+    for (int n = 0; n < nombre; ++n) {
+        const QString sur = QStringLiteral("Page %1 sur %2").arg(n + 1).arg(nombre);
+        EXPECT_TRUE(pages[n].contains(sur)) << pages[n].toStdString();
+        EXPECT_EQ(QString(pages[n]).replace(sur, QStringLiteral("Page %1").arg(n + 1)).simplified(), attendues[n].simplified());
+    }
 }
 
 TEST_F(PeripheriquesTest, UnPdfAbandonneNeLaissePasDeFichier)

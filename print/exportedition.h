@@ -1,0 +1,64 @@
+#pragma once
+// The edition export: an edition produced again with the output kind "X" is written into an XML
+// document of its pages, blocks and controls (root "Edition", then Page, Bloc, Control), which the
+// end of the job writes out as an XML file, a text file of comma-separated values or a
+// spreadsheet.
+
+#include "platform/xml/document.h"
+
+#include <QList>
+#include <QString>
+
+namespace print {
+
+struct TravailImpression;
+struct ControleModele;
+
+enum ModeExportEdition : int {
+    ExportXml = 0,
+    ExportTableur = 1,
+    ExportTexte = 2,
+};
+
+// What the export keeps between its start, the run that fills the document and its end.
+struct EtatExport
+{
+    int ModeExport = ExportXml;
+    QString CheminExport; // modes 0 and 2: the file written
+    qorxml::Document Document; // the document of the running "X" job
+    qorxml::Element Page; // the current page element
+    qorxml::Element Bloc; // the current block element
+};
+
+// Records the mode and clears the file; modes 0 and 2 ask for the file (false when none was
+// chosen), mode 1 needs none; any other mode is false.
+bool DebutExportEdition(int mode);
+// The Save-as dialog of the mode's extension ("xml", "xls", "txt"); false when cancelled.
+bool DemandeFichierExport();
+void FixeCheminExport(const QString& fichier);
+QString DonneCheminExport();
+int DonneModeExport();
+
+// The run's side: the document is made when an "X" job starts, a page element opens with each
+// page, and the renderer adds the blocks and controls.
+void CommenceDocumentExport(const TravailImpression& travail);
+void NouvellePageExport();
+qorxml::Element NouveauBlocExport(const QString& nom, const QString& nomCourt, double y);
+
+// Writes the document out in the recorded mode, then sets the mode back to 0. Any error is shown
+// ("!#Une erreur est survenue lors de l'export : ...").
+void FinExportEdition(const qorxml::Document& document);
+
+// The Control types that carry a text (RTF, CHAMP, RUBR, FORMULE, LABEL, DATA).
+bool EstControleTexte(const QString& type);
+QString DoubleGuillemets(const QString& texte);
+// The rows of a block: its text controls by X, gathered into rows of controls that meet
+// vertically, top to bottom, each row's controls in the order they joined.
+QList<QList<qorxml::Element>> LignesBloc(const qorxml::Element& bloc);
+// The comma-separated text of the document: one line per row of every block of every page.
+QStringList LignesTexteExport(const qorxml::Document& document);
+// The spreadsheet's table: a "Document" of ROWS whose cells are placed into columns by their
+// position (at least 10 columns), texts cut to 255 characters.
+qorxml::Document DocumentTableurExport(const qorxml::Document& document);
+
+} // namespace print

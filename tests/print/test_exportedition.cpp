@@ -1,0 +1,248 @@
+// The edition export: an "X" job's document of pages, blocks and controls, its rows written as
+// comma-separated text, and the spreadsheet's table of columns.
+
+#include "print/deroulement.h"
+#include "print/exportedition.h"
+#include "print/modele.h"
+#include "print/script.h"
+#include "tests/print/impression_support.h"
+#include "tests/support/zip.h"
+
+#include <QFile>
+
+namespace print::test {
+namespace {
+
+class ServicesExport : public ServicesScript
+{
+public:
+    bool PrepareEdition(TravailImpression&, int&) override
+    {
+        ChargeModeleEdition(modele);
+        return false;
+    }
+    bool DemandeFichierExport(QString& f, const QString& extension, const QString&) override
+    {
+        extensions << extension;
+        f = fichier;
+        return !fichier.isEmpty();
+    }
+    ModeleEdition modele;
+    QString fichier;
+    QStringList extensions;
+};
+
+class ExportEditionTest : public ImpressionTest
+{
+protected:
+    void SetUp() override
+    {
+        ImpressionTest::SetUp();
+        moteur.Services = &exporte;
+        ControleModele a = zoneModele(ControleLibelle, 10, 0, 100, 20);
+        a.libelle = "[A]";
+        a.cadrage = 0;
+        ControleModele b = zoneModele(ControleLibelle, 200, 0, 300, 20);
+        b.libelle = "[B]";
+        b.cadrage = 2;
+        ControleModele cadre = zoneModele(ControleRectangle, 0, 0, 310, 22);
+        exporte.modele.controles = { a, b, cadre };
+        BlocModele ligne;
+        ligne.nom = "Ligne";
+        ligne.nomCourt = "L";
+        ligne.hauteur = 24;
+        ligne.controles = { 0, 1, 2 };
+        BlocModele vide;
+        vide.nom = "Vide";
+        vide.hauteur = 10;
+        exporte.modele.blocs = { ligne, vide };
+        services.script = nullptr;
+        exporte.script = [](int) {
+            script::AffecteVariable(QStringLiteral("A"), vb::Variant(QStringLiteral("a")));
+            script::AffecteVariable(QStringLiteral("B"), vb::Variant(QStringLiteral("x\"y")));
+            ImprimeBlocs(QStringLiteral("Ligne"));
+            ImprimeBlocs(QStringLiteral("Vide"));
+            return 0;
+        };
+    }
+    QByteArray lu(const QString& chemin) const
+    {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    ServicesExport exporte;
+};
+
+TEST_F(ExportEditionTest, UnTravailXDonneSesPagesSesBlocsEtSesControles)
+{
+    exporte.fichier = temp.filePath(QStringLiteral("releve.xml"));
+    ASSERT_TRUE(DebutExportEdition(ExportXml));
+    EXPECT_EQ(exporte.extensions, QStringList { QStringLiteral("xml") });
+    TravailImpression t = travail(QStringLiteral("X"));
+    moteurImpression().ImprimeEdition(t);
+    EXPECT_EQ(DonneModeExport(), ExportXml) << "the mode goes back to 0";
+    qorxml::Document d;
+    d.Load(exporte.fichier);
+    const qorxml::Element racine = d.Root();
+    EXPECT_EQ(racine.Name(), QStringLiteral("Edition"));
+    EXPECT_EQ(racine.GetAttribute(QStringLiteral("Titre")), QStringLiteral(" \"Pièces\""));
+    const QList<qorxml::Element> pages = racine.Children(QStringLiteral("Page"));
+    ASSERT_EQ(pages.size(), 1);
+    const QList<qorxml::Element> blocs = pages[0].Children(QStringLiteral("Bloc"));
+    ASSERT_EQ(blocs.size(), 2);
+    EXPECT_EQ(blocs[0].GetAttribute(QStringLiteral("Nom")), QStringLiteral("Ligne"));
+    EXPECT_EQ(blocs[0].GetAttribute(QStringLiteral("NomCourt")), QStringLiteral("L"));
+    EXPECT_TRUE(blocs[0].HasAttribute(QStringLiteral("Y")));
+    const QList<qorxml::Element> controles = blocs[0].Children(QStringLiteral("Control"));
+    ASSERT_EQ(controles.size(), 3);
+    EXPECT_EQ(controles[0].AttributeNames(),
+        (QStringList { "Type", "FontName", "FontSize", "FontBold", "FontItalic", "FontUnderline", "X", "Y", "W", "H",
+            "Cadrage", "FgColor", "BgColor", "Format", "Texte" }))
+        << "a plain label has no Src";
+    EXPECT_EQ(controles[0].GetAttribute(QStringLiteral("Type")), QStringLiteral("LABEL"));
+    EXPECT_EQ(controles[1].GetAttribute(QStringLiteral("Texte")), QStringLiteral("x\"y"));
+    EXPECT_EQ(controles[2].GetAttribute(QStringLiteral("Type")), QStringLiteral("SHAPE"));
+    EXPECT_EQ(blocs[1].ChildCount(), 0) << "a block without controls";
+    EXPECT_EQ(blocs[1].AttributeNames(), (QStringList { "Nom", "NomCourt", "Y" }));
+}
+
+TEST_F(ExportEditionTest, LeTexteEcritUneLigneParRangEntreGuillemets)
+{
+    exporte.fichier = temp.filePath(QStringLiteral("releve.txt"));
+    ASSERT_TRUE(DebutExportEdition(ExportTexte));
+    EXPECT_EQ(exporte.extensions, QStringList { QStringLiteral("txt") });
+    TravailImpression t = travail(QStringLiteral("X"));
+    moteurImpression().ImprimeEdition(t);
+    EXPECT_EQ(lu(exporte.fichier), QByteArray("\"a\",\"x\"\"y\"\r\n"));
+}
+
+TEST_F(ExportEditionTest, SansFichierChoisiLExportNeCommencePas)
+{
+    EXPECT_FALSE(DebutExportEdition(ExportTexte));
+    EXPECT_TRUE(DonneCheminExport().isEmpty());
+    EXPECT_TRUE(DebutExportEdition(ExportTableur)) << "the spreadsheet needs no file";
+    EXPECT_EQ(exporte.extensions, QStringList { QStringLiteral("txt") });
+    EXPECT_FALSE(DebutExportEdition(3));
+}
+
+using vztest::partieZip;
+
+// The spreadsheet export: the edition's rows as a workbook opened by the desktop, whose cells are
+// all texts.
+TEST_F(ExportEditionTest, LeTableurSOuvreAvecDesCellulesDeTexte)
+{
+    exporte.script = [](int) {
+        script::AffecteVariable(QStringLiteral("A"), vb::Variant(QStringLiteral("00123")));
+        script::AffecteVariable(QStringLiteral("B"), vb::Variant(QStringLiteral("=1+1")));
+        ImprimeBlocs(QStringLiteral("Ligne"));
+        return 0;
+    };
+    ASSERT_TRUE(DebutExportEdition(ExportTableur));
+    TravailImpression t = travail(QStringLiteral("X"));
+    moteurImpression().ImprimeEdition(t);
+    ASSERT_EQ(ecran.fichiersOuverts().size(), 1) << (ecran.boites().isEmpty() ? std::string() : ecran.boites().first().texte.toStdString());
+    const QString classeur = ecran.fichiersOuverts().first();
+    EXPECT_TRUE(classeur.endsWith(QStringLiteral(".xlsx")));
+    const QByteArray feuille = partieZip(classeur, "xl/worksheets/sheet1.xml");
+    const QByteArray textes = partieZip(classeur, "xl/sharedStrings.xml");
+    ASSERT_FALSE(feuille.isEmpty());
+    EXPECT_FALSE(feuille.contains("<f>")) << "no formula: " << feuille.toStdString();
+    EXPECT_EQ(feuille.count("t=\"s\""), 2) << "two text cells: " << feuille.toStdString();
+    EXPECT_TRUE(textes.contains(">00123<")) << textes.toStdString();
+    EXPECT_TRUE(textes.contains(">=1+1<")) << textes.toStdString();
+    QFile::remove(classeur);
+}
+
+// A document made by hand: one block whose text controls are (X, Y, W, H, text).
+struct Zone
+{
+    int x, y, w, h;
+    const char* texte;
+};
+
+qorxml::Document documentDe(const QList<QList<Zone>>& blocs, int cadrage = 0)
+{
+    qorxml::Document d;
+    qorxml::Element page = d.CreateRoot(QStringLiteral("Edition")).AppendChild(QStringLiteral("Page"));
+    for (const QList<Zone>& zones : blocs) {
+        qorxml::Element bloc = page.AppendChild(QStringLiteral("Bloc"));
+        for (const Zone& z : zones) {
+            qorxml::Element c = bloc.AppendChild(QStringLiteral("Control"));
+            c.SetAttribute(QStringLiteral("Type"), QStringLiteral("LABEL"));
+            c.SetAttribute(QStringLiteral("X"), QString::number(z.x));
+            c.SetAttribute(QStringLiteral("Y"), QString::number(z.y));
+            c.SetAttribute(QStringLiteral("W"), QString::number(z.w));
+            c.SetAttribute(QStringLiteral("H"), QString::number(z.h));
+            c.SetAttribute(QStringLiteral("Cadrage"), QString::number(cadrage));
+            c.SetAttribute(QStringLiteral("Texte"), QString::fromUtf8(z.texte));
+        }
+        qorxml::Element forme = bloc.AppendChild(QStringLiteral("Control"));
+        forme.SetAttribute(QStringLiteral("Type"), QStringLiteral("SHAPE"));
+    }
+    return d;
+}
+
+struct CasRangs
+{
+    const char* nom;
+    QList<Zone> zones;
+    QStringList lignes;
+};
+
+class RangsDuBloc : public ::testing::TestWithParam<CasRangs>
+{
+};
+
+TEST_P(RangsDuBloc, LesControlesSeRangentEnLignes)
+{
+    EXPECT_EQ(LignesTexteExport(documentDe({ GetParam().zones })), GetParam().lignes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocs, RangsDuBloc,
+    ::testing::Values(CasRangs { "MemeHauteur", { { 200, 0, 50, 20, "b" }, { 10, 2, 50, 20, "a" } }, { "\"a\",\"b\"" } },
+        CasRangs { "LUnSousLAutre", { { 10, 40, 50, 20, "bas" }, { 60, 0, 50, 20, "haut" } }, { "\"haut\"", "\"bas\"" } },
+        CasRangs { "TroisRangs",
+            { { 10, 0, 50, 20, "un" }, { 20, 60, 50, 20, "trois" }, { 30, 30, 50, 20, "deux" }, { 40, 0, 50, 20, "un bis" } },
+            { "\"un\",\"un bis\"", "\"deux\"", "\"trois\"" } },
+        CasRangs { "Guillemets", { { 10, 0, 50, 20, "x\"y" } }, { "\"x\"\"y\"" } }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+QList<QStringList> cellules(const qorxml::Document& d)
+{
+    QList<QStringList> rangs;
+    for (const qorxml::Element& r : d.Root().FirstChild(QStringLiteral("DATA")).FirstChild(QStringLiteral("ROWS")).Children(QStringLiteral("ROW"))) {
+        QStringList l;
+        for (const qorxml::Element& c : r.Children(QStringLiteral("C"))) l << c.Text();
+        rangs << l;
+    }
+    return rangs;
+}
+
+TEST(TableurExport, TroisCellulesDonnentDixColonnesALeurPlace)
+{
+    const qorxml::Document t = DocumentTableurExport(
+        documentDe({ { { 0, 0, 100, 20, "a" }, { 500, 0, 100, 20, "b" }, { 900, 0, 100, 20, "c" } }, { { 0, 0, 100, 20, "d" } } }));
+    EXPECT_EQ(t.Root().Name(), QStringLiteral("Document"));
+    EXPECT_EQ(t.Root().FirstChild(QStringLiteral("COLUMNS")).ChildCount(QStringLiteral("COLUMN")), 10);
+    const QList<QStringList> rangs = cellules(t);
+    ASSERT_EQ(rangs.size(), 2);
+    EXPECT_EQ(rangs[0], (QStringList { "a", "", "", "", "", "b", "", "", "", "c" }));
+    EXPECT_EQ(rangs[1].size(), 10) << "every row padded to the columns";
+    EXPECT_EQ(rangs[1].first(), QStringLiteral("d"));
+}
+
+TEST(TableurExport, UnLongTexteEstCoupeEtUnRangLargeGardeToutesSesCellules)
+{
+    const QByteArray long300(300, 'z');
+    QList<Zone> quatorze;
+    for (int k = 0; k < 14; ++k) quatorze << Zone { k * 50, 0, 40, 20, k == 0 ? long300.constData() : "v" };
+    const qorxml::Document t = DocumentTableurExport(documentDe({ quatorze }));
+    EXPECT_GE(t.Root().FirstChild(QStringLiteral("COLUMNS")).ChildCount(QStringLiteral("COLUMN")), 14);
+    const QList<QStringList> rangs = cellules(t);
+    ASSERT_EQ(rangs.size(), 1);
+    EXPECT_EQ(rangs[0].first().size(), 255);
+    EXPECT_EQ(rangs[0].count(QStringLiteral("v")), 13);
+}
+
+} // namespace
+} // namespace print::test
