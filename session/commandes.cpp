@@ -352,7 +352,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
         QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"),
         // closing
-        QStringLiteral("frmClotM"), QStringLiteral("frmArrete"), QStringLiteral("FrmClotBene"),
+        QStringLiteral("FrmClotBene"),
         QStringLiteral("FrmAssistantReport"),
         // VAT
         QStringLiteral("FrmDeclarationTVA"), QStringLiteral("FrmInitTVA"), QStringLiteral("FrmEditTva"),
