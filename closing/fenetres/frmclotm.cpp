@@ -51,6 +51,12 @@ namespace {
     constexpr double kPageHaut = 960;
     constexpr double kPageLargeur = 7440;
     constexpr double kPageHauteur = 5160;
+    // The report's settings, on page 0.
+    constexpr double kEditionGauche = 240;
+    constexpr double kEditionHaut = 3210;
+    constexpr int ZoneTitre = -1;
+    constexpr int ZoneEtapes = -2;
+    constexpr int ZoneEdition = 3;
 
     QString texte(const vb::Variant& v)
     {
@@ -91,6 +97,25 @@ frmClotM::~frmClotM()
     if (m_grille) m_grille->ecran(nullptr);
 }
 
+void frmClotM::place(forms::Control& c, int zone, double x, double y, double largeur, double hauteur)
+{
+    // Every control sits on the window itself; a page shows and hides its own.
+    double gauche = 0, haut = 0;
+    int page = zone;
+    if (zone == ZoneEtapes) haut = kPageHaut;
+    if (zone >= 0) {
+        gauche = kPageGauche;
+        haut = kPageHaut;
+    }
+    if (zone == ZoneEdition) {
+        page = 0;
+        gauche = kPageGauche + kEditionGauche;
+        haut = kPageHaut + kEditionHaut;
+    }
+    c.Move(gauche + x, haut + y, largeur, hauteur);
+    if (page >= 0 && page < 3) m_controlesPage[page] << &c;
+}
+
 void frmClotM::Construit()
 {
     Caption(kTitre);
@@ -103,28 +128,26 @@ void frmClotM::Construit()
     // The title band.
     PictureTitre.Move(0, 0, 9960, 900);
     PictureTitre.BackColor(kBlanc);
-    TitreForme.Container(PictureTitre);
+    PictureTitre.TabStop(false);
     TitreForme.Caption(QStringLiteral("ASSISTANT DE CLOTURE MENSUELLE"));
     TitreForme.FontBold(true);
     TitreForme.FontSize(12);
-    TitreForme.Move(240, 150, 7000, 330);
-    SousTitreForme.Container(PictureTitre);
+    place(TitreForme, ZoneTitre, 240, 150, 7000, 330);
     SousTitreForme.Caption(QStringLiteral("Réalisez vos clôtures périodiques et archivages"));
-    SousTitreForme.Move(480, 510, 7000, 255);
+    place(SousTitreForme, ZoneTitre, 480, 510, 7000, 255);
 
     // The steps.
     PictureLeft.Move(0, kPageHaut, 2340, kPageHauteur);
     PictureLeft.BackColor(qorctl::Eclaircir(forms::couleurs::vbButtonFace));
+    PictureLeft.TabStop(false);
     const char* const etapes[] = { "Clôture mensuelle", "Archivage", "Fin de la clôture mensuelle" };
     for (int i = 0; i < 3; ++i) {
         qorctl::StdLabel& l = lblAvancement.cree(i);
-        l.Container(PictureLeft);
         l.Caption(QString::fromUtf8(etapes[i]));
-        l.Move(420, 360 + i * 480, 1860, 420);
+        place(l, ZoneEtapes, 420, 360 + i * 480, 1860, 420);
     }
-    imgFlecheAvancement.Container(PictureLeft);
     imgFlecheAvancement.Caption(QStringLiteral("►"));
-    imgFlecheAvancement.Move(120, 360, 270, 255);
+    place(imgFlecheAvancement, ZoneEtapes, 120, 360, 270, 255);
 
     // The pages, each with its title, texts and link.
     const char* const liens[] = { "Plus d'infos ...", "Sélectionnez la période et le chemin de l'archive...", "Informations..." };
@@ -133,75 +156,58 @@ void frmClotM::Construit()
         page.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
         page.BackColor(kBlanc);
         page.Visible(p == 0);
+        page.TabStop(false);
         qorctl::StdLabel& t = Titre.cree(p);
-        t.Container(page);
         t.FontBold(true);
         t.FontSize(11);
-        t.Move(240, 120, 6900, 330);
+        place(t, p, 240, 120, 6900, 330);
         qorctl::StdLabel& v = lblVert.cree(p);
-        v.Container(page);
         v.Caption(QString::fromUtf8(liens[p]));
         v.ForeColor(0x008000);
-        v.Move(240, kPageHauteur - 360, 6900, 255);
+        place(v, p, 240, kPageHauteur - 360, 6900, 255);
         if (p == 0) continue;
         qorctl::StdLabel& h = TexteHaut.cree(p);
-        h.Container(page);
-        h.Move(240, 540, 6900, p == 1 ? 2100 : 600);
+        place(h, p, 240, 540, 6900, p == 1 ? 2100 : 600);
         qorctl::StdLabel& b = TexteBas.cree(p);
-        b.Container(page);
-        b.Move(240, p == 1 ? 3840 : 1320, 6900, 600);
+        place(b, p, 240, p == 1 ? 3840 : 1320, 6900, 600);
     }
     qorctl::StdLabel& gras = TexteGras.cree(1);
-    gras.Container(Page(1));
     gras.FontBold(true);
-    gras.Move(240, 2640, 6900, 480);
+    place(gras, 1, 240, 2640, 6900, 480);
 
     // Page 0: the month, the journals, the report's settings.
-    forms::PictureBox& p0 = Page(0);
     qorctl::StdLabel& lMois = Texte.cree(0);
-    lMois.Container(p0);
     lMois.Caption(QStringLiteral("Mois :"));
-    lMois.Move(240, 570, 1500, 255);
+    place(lMois, 0, 240, 570, 1500, 255);
     qorctl::StdSais& mois = Saisie.cree(ChampMois);
-    mois.Container(p0);
     mois.TypeChamp(2);
     mois.Format(QStringLiteral("MA;R"));
     mois.Param(QStringLiteral("D MA RCH"));
-    mois.Move(1800, 540, 900, 315);
+    place(mois, 0, 1800, 540, 900, 315);
     qorctl::StdLabel& lSimu = Texte.cree(1);
-    lSimu.Container(p0);
     lSimu.Caption(QStringLiteral("Exclure simulation:"));
-    lSimu.Move(3000, 570, 1700, 255);
+    place(lSimu, 0, 3000, 570, 1700, 255);
     qorctl::StdCoche& simu = CocheSimulation.cree(0);
-    simu.Container(p0);
-    simu.Move(4740, 570, 255, 255);
-    Picture1.Container(p0);
-    Picture1.Move(240, 990, 6660, 2100);
+    place(simu, 0, 4740, 570, 255, 255);
+    place(Picture1, 0, 240, 990, 6660, 2100);
     Picture1.BackColor(kBlanc);
-    VScroll1.Container(p0);
-    VScroll1.Move(6900, 990, 255, 2100);
-    Saisie1.Container(p0);
-    PanelEdition.Container(p0);
-    PanelEdition.Move(240, 3210, 6900, 1440);
+    place(VScroll1, 0, 6900, 990, 255, 2100);
+    place(PanelEdition, 0, 240, 3210, 6900, 1440);
     PanelEdition.BackColor(qorctl::Assombrir(qorctl::Assombrir(forms::couleurs::vbButtonFace)));
-    StdLabel2.Container(PanelEdition);
+    PanelEdition.TabStop(false);
     StdLabel2.Caption(QStringLiteral("Rapport de clôture"));
     StdLabel2.FontBold(true);
-    StdLabel2.Move(120, 60, 3000, 255);
+    place(StdLabel2, ZoneEdition, 120, 60, 3000, 255);
     qorctl::StdLabel& lSortie = Texte.cree(8);
-    lSortie.Container(PanelEdition);
     lSortie.Caption(QStringLiteral("Sortie sur :"));
-    lSortie.Move(120, 420, 1500, 255);
+    place(lSortie, ZoneEdition, 120, 420, 1500, 255);
     qorctl::StdSais& sortie = Saisie.cree(ChampSortie);
-    sortie.Container(PanelEdition);
     sortie.TypeChamp(3);
-    sortie.Move(1680, 390, 2700, 315);
+    place(sortie, ZoneEdition, 1680, 390, 2700, 315);
     qorctl::StdLabel& lParam = Texte.cree(9);
-    lParam.Container(PanelEdition);
     lParam.Caption(QStringLiteral("Paramétrage:"));
-    lParam.Move(120, 810, 1500, 255);
-    lstParam.Container(PanelEdition);
-    lstParam.Move(1680, 780, 5100, 600);
+    place(lParam, ZoneEdition, 120, 810, 1500, 255);
+    place(lstParam, ZoneEdition, 1680, 780, 5100, 600);
     lstParam.GotFocus = [this] { lstParam.BackColor(kBlanc); };
     lstParam.LostFocus = [this] {
         lstParam.BackColor(fondListe());
@@ -214,7 +220,6 @@ void frmClotM::Construit()
     };
 
     // Page 1: where and what to archive.
-    forms::PictureBox& p1 = Page(1);
     const struct
     {
         int label, champ;
@@ -223,13 +228,11 @@ void frmClotM::Construit()
     } champs[] = { { 0, ChampUnite, "Unité d'archivage", 3180 }, { 1, ChampPeriode, "Période", 3540 } };
     for (const auto& c : champs) {
         qorctl::StdLabel& l = Label.cree(c.label);
-        l.Container(p1);
         l.Caption(QString::fromUtf8(c.texte));
-        l.Move(240, c.haut + 30, 1800, 255);
+        place(l, 1, 240, c.haut + 30, 1800, 255);
         qorctl::StdSais& s = Saisie.cree(c.champ);
-        s.Container(p1);
         s.Param(QStringLiteral("A255 RCH"));
-        s.Move(2100, c.haut, 4200, 315);
+        place(s, 1, 2100, c.haut, 4200, 315);
     }
 
     // The buttons.
@@ -246,11 +249,19 @@ void frmClotM::Construit()
         bouton.Move(gauche, 6270, 1680, 420);
         gauche += 1800;
     }
+    // The backgrounds behind the controls: the pages, then the report's panel over page 0.
+    PanelEdition.ZOrder(1);
+    for (int p = 0; p < 3; ++p) Page(p).ZOrder(1);
+    PictureTitre.ZOrder(1);
+    PictureLeft.ZOrder(1);
 }
 
 void frmClotM::Form_Load()
 {
     try {
+        // The month first: the field may take the focus while the window loads.
+        m_moisPrecedent = moisDemande.trimmed().isEmpty() ? MoisParDefaut() : moisDemande.trimmed();
+        Saisie(ChampMois).Text(m_moisPrecedent);
         core::CentreFenetre(*this);
         m_pageCourante = m_pagePrecedente = 0;
         m_etape = 1;
@@ -259,7 +270,6 @@ void frmClotM::Form_Load()
         // The report's parameter sets and outputs.
         ChargeEditionCloture(lstParam, Saisie(ChampSortie));
 
-        Saisie(ChampMois).Text(moisDemande.trimmed().isEmpty() ? MoisParDefaut() : moisDemande.trimmed());
 
         // The grid of the journals.
         m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
@@ -304,6 +314,7 @@ void frmClotM::Form_Load()
         // "Exclure simulation:" stays hidden and ticked: a simulation voucher keeps its journal open.
         Texte(1).Visible(false);
         CocheSimulation(0).Visible(false);
+        m_toujoursCaches = { &Texte(1), &CocheSimulation(0) };
         CocheSimulation(0).Valeur(1);
         lstParam.BackColor(fondListe());
 
@@ -354,6 +365,8 @@ void frmClotM::AffichePage(int page)
     for (int p = 0; p < 3; ++p) {
         Page(p).Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
         Page(p).Visible(p == page);
+        for (forms::Control* c : m_controlesPage[p])
+            if (!m_toujoursCaches.contains(c)) c->Visible(p == page);
         lblAvancement(p).FontBold(p == page);
     }
     imgFlecheAvancement.Top(lblAvancement(page).Top());
@@ -613,13 +626,13 @@ void frmClotM::Saisie_Sortie(int Index)
         if (Index != ChampMois || m_pageCourante != 0) return;
         if (s.Text().trimmed().isEmpty()) {
             QString t = MessageMoisVide;
-            s.Text(s.ValeurGotFocus());
+            s.Text(m_moisPrecedent);
             core::MsgErreurSaisie(s, t);
             return;
         }
         if (qorctl::ErreurSaisie()) {
             QString t;
-            s.Text(s.ValeurGotFocus());
+            s.Text(m_moisPrecedent);
             core::MsgErreurSaisie(s, t);
             return;
         }
@@ -628,10 +641,13 @@ void frmClotM::Saisie_Sortie(int Index)
         if (refus.isEmpty()) {
             if (mois == m_moisCharge && m_grilleActive) return;
             ChargeJournauxACloturer();
-            if (m_grilleActive) return;
+            if (m_grilleActive) {
+                m_moisPrecedent = mois;
+                return;
+            }
             refus = MessageAucunJournalTrouve;
         }
-        s.Text(s.ValeurGotFocus());
+        s.Text(m_moisPrecedent);
         core::MsgErreurSaisie(s, refus);
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (SLF)"));

@@ -120,13 +120,19 @@ private:
     QList<LigneJournal> lignes() const;
     void activeGrille();
     void InitArchivage();
+    // Places a control of a zone (title band, steps, a page, the report's settings) by its
+    // position within it.
+    void place(forms::Control& c, int zone, double x, double y, double largeur, double hauteur);
 
     std::unique_ptr<grid::EcranForms> m_ecran;
     std::unique_ptr<grid::Scroll> m_grille;
     QList<LigneJournal> m_journaux; // the lines of the last loading
     PreparationArchivage m_archivage;
+    QList<forms::Control*> m_controlesPage[3];
+    QList<forms::Control*> m_toujoursCaches; // "Exclure simulation:" and its box
     forms::Control* m_dernierControle = nullptr;
     QString m_moisCharge; // the month of the last loading
+    QString m_moisPrecedent; // the last month accepted, put back after a refusal
     QString m_valeurCellule;
     int m_pageCourante = 0;
     int m_pagePrecedente = 0;

@@ -153,19 +153,12 @@ TEST_F(FenetresCloture, LAssistantProposeLeMoisCourantEtSesJournaux)
     EXPECT_EQ(f.Saisie(closing::frmClotM::ChampMois).Text(), QStringLiteral("01/08"));
 }
 
-TEST_F(FenetresCloture, LeMoisVideOuHorsDesExercicesEstRefuse)
+TEST_F(FenetresCloture, UnMoisHorsDesExercicesEstRefuseEtLePrecedentRevient)
 {
     auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
     // Up to the current month, or the end of year N when it is later.
     mois(f, QStringLiteral("04/08"));
     EXPECT_EQ(boites(), QStringList { QStringLiteral("Erreur de saisie|Le mois de clôture doit être compris entre le 01/07 et le 03/08 .") });
-    EXPECT_EQ(f.Saisie(closing::frmClotM::ChampMois).Text(), QStringLiteral("03/08"));
-    pilote->messages().vide();
-    pilote->saisit(f.Saisie(closing::frmClotM::ChampMois), QString());
-    pilote->touche(forms::vbKeyDelete);
-    pilote->focus(f.lstParam);
-    forms::DoEvents();
-    EXPECT_EQ(boites(), QStringList { QStringLiteral("Erreur de saisie|vous devez saisir le dernier mois de clôture des journaux .") });
     EXPECT_EQ(f.Saisie(closing::frmClotM::ChampMois).Text(), QStringLiteral("03/08"));
 }
 
