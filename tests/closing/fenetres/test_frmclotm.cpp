@@ -22,6 +22,7 @@
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/print/impression_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,6 +220,53 @@ TEST_F(FenetresCloture, TerminerSansMoteurDArchivageResteSurLaPageUn)
                             QStringLiteral("Vurezo|Cette option n'est pas encore disponible.") }));
     EXPECT_EQ(f.PageCourante(), 1);
     EXPECT_TRUE(f.Loaded());
+}
+
+// The legal archiving engine as a test installs it: the wizard shows its progress on page 2.
+class ArchivageVu : public closing::ArchivageLegal
+{
+public:
+    std::function<void()> pendant;
+    QString cle;
+    bool CreeArchivePeriode(const closing::DemandeArchive& d, closing::HoteProgression& hote) override
+    {
+        cle = d.cle;
+        hote.SetProgress(2, QStringLiteral("Copie des données"));
+        hote.DoProgress(QStringLiteral("Archivage"), QStringLiteral("Compression"));
+        if (pendant) pendant();
+        hote.FinProgress();
+        return true;
+    }
+};
+
+TEST_F(FenetresCloture, AvecLeMoteurDArchivageLeMoisChoisiSArchiveEtLAssistantSeFerme)
+{
+    for (const char* j : { "AC", "BQ", "VT" }) piece(QString::fromLatin1(j), 10, 1, 2008);
+    ArchivageVu moteurArchive;
+    closing::installeArchivageLegal(&moteurArchive);
+    auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
+    f.Saisie(closing::frmClotM::ChampSortie).Text(QStringLiteral("I"));
+    mois(f, QStringLiteral("01/08"));
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->clique(f.Bouton(closing::frmClotM::BoutonSuivant));
+    forms::DoEvents();
+    ASSERT_EQ(f.PageCourante(), 1) << boites().join(u'\n').toStdString();
+    moteurArchive.pendant = [&] {
+        EXPECT_EQ(f.PageCourante(), 2);
+        EXPECT_TRUE(f.Page(2).Visible());
+        EXPECT_EQ(f.Titre(2).Caption(), QStringLiteral("Archivage"));
+        EXPECT_EQ(f.TexteHaut(2).Caption(), QStringLiteral("Compression ..."));
+        EXPECT_EQ(f.Bouton(closing::frmClotM::BoutonQuitter).Caption(), QStringLiteral("&Annuler;Ech"));
+        EXPECT_FALSE(f.Bouton(closing::frmClotM::BoutonTerminer).Enabled());
+        image(f, QStringLiteral("clotm-page2.png"));
+    };
+    pilote->messages().vide();
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->clique(f.Bouton(closing::frmClotM::BoutonTerminer));
+    forms::DoEvents();
+    EXPECT_EQ(moteurArchive.cle, QStringLiteral("M200701")) << "the oldest month proposed";
+    EXPECT_EQ(boites().value(1), QStringLiteral("Assistant de clôture mensuelle|L'archivage des données s'est terminé avec succès."));
+    EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("frmClotM")), nullptr);
 }
 
 TEST_F(FenetresCloture, UnePieceDesequilibreeGardeSonJournalOuvertEtLAssistantSurLaPageZero)
