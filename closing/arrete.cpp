@@ -2,6 +2,7 @@
 
 #include "company/conversioneuro.h"
 #include "company/reservations.h"
+#include "company/sauvegarde.h"
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -12,6 +13,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
+#include "platform/vb/horloge.h"
 
 #include <cmath>
 
@@ -114,6 +116,31 @@ BilanArrete ExecuteArrete(const vb::Variant& mois, bool controleEquilibre, Rappo
         rapport.finJournal(j, valide);
     }
     return resultat;
+}
+
+ImpressionArrete::ImpressionArrete(const vb::Variant& mois, bool controleEquilibre, SortieRapport* sortie)
+    : ImpressionCloture({}, false, sortie)
+    , m_mois(mois)
+    , m_controleEquilibre(controleEquilibre)
+{
+}
+
+Bilan ImpressionArrete::ExecuteCorps()
+{
+    const BilanArrete b = ExecuteArrete(m_mois, m_controleEquilibre, *this);
+    m_tousClotures = b.tousClotures;
+    return b.bilan;
+}
+
+QString TexteDerniereSauvegarde()
+{
+    const QString texteDate = company::LitDateSauvegarde().trimmed();
+    const vb::Variant date = texteDate.isEmpty() ? vb::Variant() : core::DateSiecle(texteDate.left(10));
+    if (core::EstVide(date)) return QStringLiteral("!#La sauvegarde n'a pas été réalisée.");
+    const vb::DateVB jour(std::floor(vb::CDate(date).serie));
+    if (jour.serie >= std::floor(vb::Date().serie)) return {};
+    return QStringLiteral("!#La dernière sauvegarde date du ") + vb::Format(vb::Variant(jour), QStringLiteral("dd/mm/yy"))
+        + QStringLiteral(".");
 }
 
 bool ConvertitEnEuro()

@@ -13,12 +13,19 @@
 //     if (b.tousClotures && closing::ConvertitEnEuro()) ... // "Arrêté intermédiaire réalisé."
 
 #include "closing/cloturemensuelle.h"
+#include "closing/rapportcloture.h"
 
 namespace closing {
 
 inline const QString TitreArrete = QStringLiteral("Arrêté intermédiaire");
 inline const QString MessageDejaEuro = QStringLiteral("!#La société est déjà convertie en Euro.");
 inline const QString MessageArreteRefuse = QStringLiteral("!#Veuillez équilibrer vos journaux avant de convertir...");
+inline const QString MessageArreteTermine
+    = QStringLiteral("!La clôture mensuelle est terminée.@Les journaux sélectionnés ont été clôturés.");
+inline const QString SuiteSauvegarde
+    = QStringLiteral("@Veuillez réaliser et archiver une sauvegarde, @ avant de poursuivre la procédure de l'arrêté !");
+inline const QString MessageSansDroitSauvegarde = QStringLiteral(
+    "!#La procédure de clôture ne peut être effectuée.@Vous n'avez pas le droit d'accéder@à l'option sauvegarde.");
 inline const QString MessageArreteRealise
     = QStringLiteral("!#Arrêté intermédiaire réalisé.@ Votre société est désormais en Euro.");
 
@@ -34,6 +41,26 @@ struct BilanArrete
 // Closes every journal of Journaux, by code, from the start of year N to the end of the month of
 // `mois`.
 BilanArrete ExecuteArrete(const vb::Variant& mois, bool controleEquilibre, RapportCloture& rapport);
+
+// The closing report's job of the intermediate closing: the run of ExecuteArrete inside the copy.
+class ImpressionArrete : public ImpressionCloture
+{
+public:
+    ImpressionArrete(const vb::Variant& mois, bool controleEquilibre, SortieRapport* sortie = nullptr);
+    // Every journal was closed (false when the run did not start).
+    bool tousClotures() const { return m_tousClotures; }
+
+protected:
+    Bilan ExecuteCorps() override;
+
+private:
+    vb::Variant m_mois;
+    bool m_controleEquilibre;
+    bool m_tousClotures = false;
+};
+
+// What to say of the last backup before an intermediate closing: "" when one was made today.
+QString TexteDerniereSauvegarde();
 
 // The conversion of the company to the euro, once every journal is closed: refused while another
 // workstation holds the company (told); then the euro recorded as the currency of the books

@@ -27,6 +27,9 @@ namespace closing {
 
 // The option of the monthly closing (also held by the intermediate closing).
 inline constexpr int OptionClotureMensuelle = 80;
+// What it conflicts with in the task registry: the same option on another workstation, whatever the
+// rights catalogue says of it, and any exclusive option.
+inline const QString MotifsClotureMensuelle = QStringLiteral("*\tX ");
 
 // The first day a journal may close: the day after its last closed month (DernMoisClot, Null
 // when never closed), never before the start of fiscal year N.

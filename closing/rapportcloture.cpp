@@ -1,11 +1,15 @@
 #include "closing/rapportcloture.h"
 
+#include "core/devises.h"
+#include "core/etat.h"
 #include "core/modbase.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/operations.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "print/deroulement.h"
@@ -76,7 +80,7 @@ vb::Variant ImpressionCloture::FROMQORIMPR(int& code, QList<vb::Variant>& args)
         m_execute = true;
         m_sortie->definitionPage(QStringLiteral("HautPage...BasPage"));
         m_sortie->statut(QStringLiteral("Traitement en cours..."));
-        m_bilan = ExecuteCloture(m_lignes, m_exclureSimulation, *this, m_suivi);
+        m_bilan = ExecuteCorps();
         return {};
     case print::ValeurRubrique: {
         const int rubrique = args.isEmpty() ? 0 : static_cast<int>(core::ValNum(args.at(0)));
@@ -84,9 +88,31 @@ vb::Variant ImpressionCloture::FROMQORIMPR(int& code, QList<vb::Variant>& args)
         if (rubrique == RubriqueJournalSansAnomalie) return vb::Variant(m_journalSansAnomalie);
         return {};
     }
+    case print::ValeurDeControle:
+    case print::ValeurCalculee:
+        return MontantConverti(args.isEmpty() ? vb::Variant() : args.last());
     default:
         return {};
     }
+}
+
+Bilan ImpressionCloture::ExecuteCorps()
+{
+    return ExecuteCloture(m_lignes, m_exclureSimulation, *this, m_suivi);
+}
+
+vb::Variant MontantConverti(const vb::Variant& valeur)
+{
+    if (valeur.isNull() || valeur.isEmpty() || valeur.isString()) return {};
+    double montant = 0;
+    try {
+        montant = vb::CDbl(valeur);
+    } catch (const vb::Erreur&) {
+        return {};
+    }
+    const QString source = core::dossier().MonnaieDossier;
+    const QString cible = source == core::CodeFranc ? core::CodeEuro : core::CodeFranc;
+    return vb::Variant(core::ConvertitMontant(montant, vb::Variant(vb::Date()), source, cible));
 }
 
 void ImpressionCloture::debutJournal(const LigneJournal& journal)

@@ -32,6 +32,11 @@ public:
     virtual void statut(const QString& texte);
 };
 
+// The hooks on a converted control (the engine's codes 12 and 13, asked when the job carries no
+// rate of its own): the amount in the other currency of the company's, euro or franc; Empty for
+// what is not an amount.
+vb::Variant MontantConverti(const vb::Variant& valeur);
+
 class ImpressionCloture : public print::ProprietaireImpression, public RapportCloture
 {
 public:
@@ -53,6 +58,10 @@ public:
     void debutJournal(const LigneJournal& journal) override;
     void anomalie(const LigneJournal& journal, long piece, Anomalie type) override;
     void finJournal(const LigneJournal& journal, bool valide) override;
+
+protected:
+    // The run inside the copy: the closing of the lines; the intermediate closing runs its own.
+    virtual Bilan ExecuteCorps();
 
 private:
     QList<LigneJournal> m_lignes;

@@ -351,7 +351,7 @@ const QStringList& FenetresNonBranchees()
         // lettering and reconciliation
         QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
         // closing
-        QStringLiteral("frmClotM"), QStringLiteral("frmArrete"), QStringLiteral("FrmClotBene"),
+        QStringLiteral("FrmClotBene"),
         QStringLiteral("FrmAssistantReport"),
         // VAT
         QStringLiteral("FrmDeclarationTVA"), QStringLiteral("FrmInitTVA"), QStringLiteral("FrmEditTva"),

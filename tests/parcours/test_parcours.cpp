@@ -78,35 +78,6 @@ namespace {
         EXPECT_EQ(poste.fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
     }
 
-    // A journal created from its card in the journals' list: code, name and the type's first
-    // letter; saved, the card goes on creating (the next journal, blank) and both windows close.
-    void creeJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType)
-    {
-        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
-        ASSERT_TRUE(poste.attends(QStringLiteral("frmQORListe")));
-        EXPECT_EQ(poste.legende(QStringLiteral("frmQORListe")), QStringLiteral("Journaux"));
-        ASSERT_TRUE(poste.clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
-        ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Créer]")));
-        ASSERT_TRUE(poste.tape(code));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        ASSERT_TRUE(poste.tape(nom));
-        ASSERT_TRUE(poste.clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")));
-        ASSERT_TRUE(poste.touches(type));
-        EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")), libelleType);
-        if (type == QLatin1String("V")) {
-            EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(22)")), QStringLiteral("Automatique"));
-        }
-        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
-        QString reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
-        for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(QStringLiteral("frmjournal")); ++i)
-            reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
-        EXPECT_EQ(reste, QString()) << poste.etat().toStdString();
-        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmjournal")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmQORListe")));
-    }
-
     // The entry grid's cursor: its column's identifier, then its line.
     QStringList curseur(Poste& poste)
     {
@@ -155,10 +126,47 @@ namespace {
         ASSERT_TRUE(poste.tape(valeur));
     }
 
-    // Dupont's invoice typed into a new voucher of the entry window open on its journal, line by
-    // line, each line left by Enter.
-    void saisitFactureDupont(Poste& poste)
+    // A journal created from its card in the journals' list: code, name and the type's first
+    // letter; saved, the card goes on creating (the next journal, blank) and both windows close.
+    void creeJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType)
     {
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
+        ASSERT_TRUE(poste.attends(QStringLiteral("frmQORListe")));
+        EXPECT_EQ(poste.legende(QStringLiteral("frmQORListe")), QStringLiteral("Journaux"));
+        ASSERT_TRUE(poste.clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
+        ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Créer]")));
+        ASSERT_TRUE(poste.tape(code));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        ASSERT_TRUE(poste.tape(nom));
+        ASSERT_TRUE(poste.clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")));
+        ASSERT_TRUE(poste.touches(type));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")), libelleType);
+        if (type == QLatin1String("V")) {
+            EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(22)")), QStringLiteral("Automatique"));
+        }
+        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+        QString reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+        for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(QStringLiteral("frmjournal")); ++i)
+            reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+        EXPECT_EQ(reste, QString()) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmjournal")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmQORListe")));
+    }
+
+    // The sales journal "VT", from its card: its type proposes the sales roots and automatic numbering.
+    void creeJournalVentes(Poste& poste)
+    {
+        ASSERT_NO_FATAL_FAILURE(creeJournal(poste, QStringLiteral("VT"), QStringLiteral("Ventes"), QStringLiteral("V"), QStringLiteral("Vente")));
+    }
+
+    // A sales invoice of 1,200 in VT, entered line by line, balanced and ready for F2.
+    void saisitFacture(Poste& poste)
+    {
+        // The invoice, in the entry window: the journal, the month proposed, then the lines.
+        ASSERT_NO_FATAL_FAILURE(ouvreJournal(poste, QStringLiteral("VT")));
+        // From the band of the journal's vouchers, Insert starts a voucher.
         ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
         for (const auto& [compte, libelle, colonne, montant] :
             { std::tuple { "411000000", "Facture Dupont", "DEBIT", "1200" }, { "706000000", "", "CREDIT", "1000" },
@@ -173,6 +181,10 @@ namespace {
                 ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
             }
         }
+        // Balanced: the totals say so.
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(1)")).trimmed(), QStringLiteral("Total Débit 1 200,00"));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(2)")).trimmed(), QStringLiteral("Total Crédit 1 200,00"));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
     }
 
     // Closing from the menu: the reminder of the backup, then the end.
@@ -278,17 +290,10 @@ TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPost
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
 
-    // The sales journal, from its card: its type proposes the sales roots and automatic numbering.
-    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("VT"), QStringLiteral("Ventes"), QStringLiteral("V"), QStringLiteral("Vente")));
+    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
 
-    // The invoice, in the entry window: the journal, the month proposed, then the lines.
-    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
-    // From the band of the journal's vouchers, Insert starts a voucher.
-    ASSERT_NO_FATAL_FAILURE(saisitFactureDupont(*poste));
-    // Balanced: the totals say so, then F2 saves it and the grid is ready for the next one.
-    EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(1)")).trimmed(), QStringLiteral("Total Débit 1 200,00"));
-    EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(2)")).trimmed(), QStringLiteral("Total Crédit 1 200,00"));
-    EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+    ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
+    // F2 saves it and the grid is ready for the next one.
     photographie(*poste, QStringLiteral("frmEcri"), QStringLiteral("piece-equilibree"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const QStringList facture { QStringLiteral("411000000|Facture Dupont|1 200,00|"),
@@ -499,9 +504,8 @@ TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
     ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("VT"), QStringLiteral("Ventes"), QStringLiteral("V"), QStringLiteral("Vente")));
-    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
-    ASSERT_NO_FATAL_FAILURE(saisitFactureDupont(*poste));
+    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
+    ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     for (int i = 0; i < 50 && lignesBandeau(*poste).isEmpty() && poste->attends(QStringLiteral("frmEcri")); ++i) { }
     ASSERT_EQ(lignesBandeau(*poste).size(), 3) << poste->etat().toStdString();
@@ -590,6 +594,88 @@ TEST_F(Parcours, LeGraphiqueDUnCompteSOuvreDepuisSaFiche)
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmQORListe")));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+// A newcomer closes the month of the invoice just entered: the monthly closing wizard from the
+// closing menu proposes the month and lists the journals to close; the question answered, the
+// closing ends with its message and the wizard goes on to the archive page, whose archiving is not
+// available yet; the invoice carries the first legal number and can no longer be changed.
+TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
+    ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    QString nouvelle;
+    for (int i = 0; i < 50 && nouvelle.isEmpty() && poste->attends(QStringLiteral("frmEcri")); ++i) {
+        const QStringList l = poste->grille(QStringLiteral("frmEcri"), QStringLiteral("Picture1")).value(1);
+        if (l.value(1).isEmpty()) nouvelle = l.value(0);
+    }
+    EXPECT_EQ(nouvelle, QStringLiteral("2")) << "the invoice is saved";
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri")));
+
+    // The wizard, on the month of the invoice.
+    const QString f = QStringLiteral("frmClotM");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Clôture"), QStringLiteral("Clôture Mensuelle") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(f), QStringLiteral("Assistant de clôture mensuelle"));
+    const QString mois = poste->texte(f, QStringLiteral("Saisie(0)"));
+    const QStringList date = lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Format([Date], 'mm/yy') FROM EcrEnt"));
+    EXPECT_EQ(QStringList { mois }, date);
+    const QList<QStringList> g = poste->grille(f, QStringLiteral("Picture1"));
+    bool vt = false;
+    for (const QStringList& l : g) vt = vt || l.value(0) == QLatin1String("VT");
+    EXPECT_TRUE(vt) << poste->etat().toStdString();
+    // The report on the screen, by its letter.
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(1)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("E")));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(1)")), QStringLiteral("Ecran")) << poste->etat().toStdString();
+    photographie(*poste, f, QStringLiteral("cloture-mensuelle"));
+
+    // Suivant: the question, the closing, its end message, then the archive page.
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(2)")));
+    const Boite question = repond(*poste, QStringLiteral("Clôture mensuelle"), QStringLiteral("Oui"));
+    EXPECT_TRUE(question.texte.contains(QStringLiteral("Souhaitez-vous clôturer ?"))) << question.texte.toStdString();
+    Boite fin = poste->attendsBoite();
+    if (!fin.existe() && poste->attends(QStringLiteral("frmVisu"))) {
+        // An empty report on the screen: closed at once.
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmVisu")));
+        fin = poste->attendsBoite();
+    }
+    EXPECT_EQ(fin.titre, QStringLiteral("Assistant de clôture mensuelle")) << fin.texte.toStdString() << poste->etat().toStdString();
+    EXPECT_TRUE(fin.texte.contains(QStringLiteral("La clôture mensuelle est terminée."))) << fin.texte.toStdString();
+    if (fin.existe()) poste->clique(fin.fenetre, fin.controlesBoutons.value(0));
+    ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Assistant de clôture mensuelle")));
+    for (int i = 0; i < 50 && poste->texte(f, QStringLiteral("Saisie(2)")).isEmpty() && poste->attends(f); ++i) { }
+    EXPECT_TRUE(poste->texte(f, QStringLiteral("Saisie(2)")).endsWith(QStringLiteral("(Mensuel)"))) << poste->etat().toStdString();
+    photographie(*poste, f, QStringLiteral("cloture-archivage"));
+
+    // Terminer: confirmed, the archiving is not available yet and the wizard stays; Quitter leaves.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    repond(*poste, QStringLiteral("Assistant de clôture mensuelle"), QStringLiteral("Oui"));
+    const Boite indisponible = poste->attendsBoite();
+    EXPECT_TRUE(indisponible.texte.contains(QStringLiteral("Cette option n'est pas encore disponible."))) << indisponible.texte.toStdString();
+    if (indisponible.existe()) poste->clique(indisponible.fenetre, indisponible.controlesBoutons.value(0));
+    ASSERT_TRUE(poste->attends(f));
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(0)")));
+    repond(*poste, QStringLiteral("Assistant de clôture mensuelle"), QStringLiteral("Oui"));
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    // The invoice is validated with the first legal number; its journal is closed through its month.
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Journal, Etat, IdentDGI, Edit FROM EcrEnt")),
+        QStringList { QStringLiteral("VT\t2\t1\t0") });
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"),
+                  QStringLiteral("SELECT Format(DernMoisClot, 'mm/yy') FROM Journaux WHERE Code = 'VT'")),
+        QStringList { mois });
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Journal FROM Clotures WHERE Journal = 'VT'")),
+        QStringList { QStringLiteral("VT") });
 }
 
 

@@ -1,0 +1,228 @@
+#include "closing/archivage.h"
+
+#include "core/divers.h"
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "core/msgboite.h"
+#include "core/processus.h"
+#include "core/valeurs.h"
+#include "platform/dao/dao.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/format.h"
+#include "platform/vb/operations.h"
+#include "session/commandes.h"
+
+namespace closing {
+
+namespace {
+
+    const QString kEntete = QStringLiteral("SysArchiveE");
+    const QString kListe = QStringLiteral("SysArchiveL");
+
+    QString texte(const vb::Variant& v)
+    {
+        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
+    }
+
+    // The first row's field of SysArchiveE, "" when the table or the row is missing.
+    QString champEntete(const QString& champ)
+    {
+        if (!core::TableExiste(kEntete)) return {};
+        return texte(core::ValeurRequete(QStringLiteral("SELECT TOP 1 ") + champ + QStringLiteral(" FROM ") + kEntete))
+            .trimmed();
+    }
+
+    ArchivageLegal g_defaut;
+    ArchivageLegal*& crochet()
+    {
+        return core::processus().crochet<ArchivageLegal*>();
+    }
+
+} // namespace
+
+void CreeTablesArchive()
+{
+    dao::Database& db = core::base().DbDossier;
+    if (!core::TableExiste(kEntete))
+        db.Execute(QStringLiteral("CREATE TABLE SysArchiveE (Chemin TEXT(255), Dossier TEXT(20), Passwd TEXT(20))"),
+            dao::dbFailOnError);
+    if (!core::TableExiste(kListe))
+        db.Execute(QStringLiteral("CREATE TABLE SysArchiveL (Dossier TEXT(20), Cle TEXT(7), Libelle TEXT(50), "
+                                  "Type TEXT(1), DateDebut DATETIME, DateFin DATETIME, DateArchive DATETIME, "
+                                  "Chemin TEXT(255))"),
+            dao::dbFailOnError);
+}
+
+QString CheminArchive()
+{
+    return champEntete(QStringLiteral("Chemin"));
+}
+
+QString ListeCheminsArchive(const QString& chemin)
+{
+    QStringList l;
+    if (!chemin.trimmed().isEmpty()) l << chemin.trimmed();
+    const QString donnees = core::programme().RepDonnees;
+    // The drive of the data folder.
+    const QString lecteur = donnees.left(2);
+    if (lecteur.size() == 2 && lecteur.at(1) == QLatin1Char(':') && !l.contains(lecteur, Qt::CaseInsensitive)) l << lecteur;
+    l << AutreChemin;
+    return l.join(QLatin1Char(';'));
+}
+
+QString NomDossierArchive()
+{
+    return champEntete(QStringLiteral("Dossier"));
+}
+
+bool EstDossierArchive(const QString& nom)
+{
+    const QString enregistre = NomDossierArchive();
+    return enregistre.isEmpty() || enregistre.compare(nom.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool PeriodeDejaArchivee(const QString& dossier, const QString& cle)
+{
+    if (!core::TableExiste(kListe)) return false;
+    return core::ValNum(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM SysArchiveL WHERE Dossier = ")
+               + jetsql::sqlTexte(dossier) + QStringLiteral(" AND Cle = ") + jetsql::sqlTexte(cle)))
+        > 0;
+}
+
+QString RepertoireArchive(const QString& racine, const QString& dossier, const QString& cle)
+{
+    QString r = racine.trimmed();
+    if (!r.endsWith(QLatin1Char('\\'))) r += QLatin1Char('\\');
+    return r + QStringLiteral("ARCHIVES\\") + dossier.trimmed() + QLatin1Char('\\') + cle.trimmed();
+}
+
+PeriodeArchive PeriodeMois(const vb::Variant& jour)
+{
+    PeriodeArchive p;
+    const int annee = vb::Year(jour);
+    const int mois = vb::Month(jour);
+    p.Debut = vb::DateSerial(annee, mois, 1);
+    p.Fin = vb::CDate(core::FinDeMois(vb::Variant(p.Debut)));
+    p.Cle = QStringLiteral("M") + vb::Format(vb::Variant(p.Debut), QStringLiteral("yyyymm"));
+    p.Libelle = vb::Format(vb::Variant(p.Debut), QStringLiteral("mmm yyyy")) + QStringLiteral(" (Mensuel)");
+    p.TypePeriode = QStringLiteral("M");
+    return p;
+}
+
+QList<PeriodeArchive> DefPeriodeArchive(const QString& dossier)
+{
+    QList<PeriodeArchive> periodes;
+    vb::Variant plusAncien;
+    {
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT DernMoisClot FROM Journaux ORDER BY Code"), dao::dbOpenSnapshot);
+        bool aucun = rs.Eof();
+        while (!rs.Eof()) {
+            const vb::Variant d = rs(QStringLiteral("DernMoisClot")).Value();
+            if (core::EstVide(d)) {
+                aucun = true;
+                break;
+            }
+            if (core::EstVide(plusAncien) || vb::CDate(d) < vb::CDate(plusAncien)) plusAncien = d;
+            rs.MoveNext();
+        }
+        rs.Close();
+        if (aucun) return periodes;
+    }
+    const vb::Variant debutExercices = core::dossier().DateDebutExercices;
+    if (core::EstVide(debutExercices)) return periodes;
+    const vb::DateVB limite = vb::DateSerial(vb::Year(debutExercices), vb::Month(debutExercices), 1);
+    const vb::DateVB dernier = vb::DateSerial(vb::Year(plusAncien), vb::Month(plusAncien), 1);
+    // Month by month backwards; a company file keeps at most a few years open, the bound only
+    // guards against a corrupt date.
+    for (int k = 0; k < 1200; ++k) {
+        const vb::DateVB mois = vb::DateAdd(QStringLiteral("m"), -k, vb::Variant(dernier));
+        if (mois < limite) break;
+        PeriodeArchive p = PeriodeMois(vb::Variant(mois));
+        if (PeriodeDejaArchivee(dossier, p.Cle)) continue;
+        periodes << p;
+    }
+    return periodes;
+}
+
+const PeriodeArchive* PreparationArchivage::periode(const QString& libelle) const
+{
+    const QString cherche = libelle.trimmed().toUpper();
+    for (const PeriodeArchive& p : periodes)
+        if (p.Libelle.toUpper() == cherche) return &p;
+    return nullptr;
+}
+
+PreparationArchivage InitArchivage()
+{
+    PreparationArchivage p;
+    p.chemin = CheminArchive().trimmed();
+    if (p.chemin.isEmpty()) {
+        QString donnees = core::programme().RepDonnees;
+        while (donnees.endsWith(QLatin1Char('\\'))) donnees.chop(1);
+        const qsizetype coupe = donnees.lastIndexOf(QLatin1Char('\\'));
+        const QString dessus = coupe > 0 ? donnees.left(coupe) : donnees;
+        if (dessus.startsWith(QLatin1Char('\\'))) {
+            // \\server\share\...: the server.
+            const QString reste = dessus.mid(2);
+            p.chemin = QStringLiteral("\\\\") + reste.section(QLatin1Char('\\'), 0, 0);
+        } else {
+            p.chemin = dessus.left(2);
+        }
+    }
+    p.chemins = ListeCheminsArchive(p.chemin).split(QLatin1Char(';'));
+    const QString enregistre = NomDossierArchive();
+    if (!enregistre.isEmpty() && EstDossierArchive(enregistre)) {
+        p.dossier = enregistre;
+    } else {
+        for (int n = 1; n <= 99 && p.dossier.isEmpty(); ++n) {
+            const QString nom = QStringLiteral("DOSS%1").arg(n, 2, 10, QLatin1Char('0'));
+            if (EstDossierArchive(nom)) p.dossier = nom;
+        }
+    }
+    p.periodes = DefPeriodeArchive(p.dossier);
+    for (const PeriodeArchive& periode : p.periodes) {
+        p.libelles.prepend(periode.Libelle);
+        p.cle = periode.Cle;
+    }
+    return p;
+}
+
+bool ArchivageLegal::CreeArchivePeriode(const DemandeArchive& demande, HoteProgression& hote)
+{
+    (void)demande;
+    (void)hote;
+    core::MsgBoite(session::MessageNonDisponible);
+    return false;
+}
+
+void installeArchivageLegal(ArchivageLegal* archivage)
+{
+    crochet() = archivage;
+}
+
+ArchivageLegal& archivageLegal()
+{
+    return crochet() ? *crochet() : g_defaut;
+}
+
+bool TraiterArchivage(const PreparationArchivage& preparation, const QString& libelle, const QString& chemin,
+    HoteProgression& hote, const QString& titre)
+{
+    const PeriodeArchive* p = preparation.periode(libelle);
+    if (!p) return false;
+    DemandeArchive d;
+    d.chemin = chemin.trimmed();
+    d.dossier = preparation.dossier;
+    d.libelle = libelle.trimmed();
+    d.cle = p->Cle;
+    d.type = p->TypePeriode;
+    d.debut = p->Debut;
+    d.fin = p->Fin;
+    if (!archivageLegal().CreeArchivePeriode(d, hote)) return false;
+    core::MsgBoite(MessageArchivageReussi, titre);
+    return true;
+}
+
+} // namespace closing

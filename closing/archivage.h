@@ -1,0 +1,129 @@
+#pragma once
+// The archiving step of the monthly closing: which closed months may be archived for the tax
+// authority, where and under which company name, and the hand-over to the legal archiving.
+//
+// The archive records live in the company file: SysArchiveE (the archive location, the company
+// name of the archives and the archive password, one row) and SysArchiveL (one row per archive
+// made: company name, period key, label, kind, first and last days, date, location). A period key
+// is "M" (month) or "E" (fiscal year) followed by "yyyymm": March 2008 is M200803.
+//
+// The legal archiving engine itself (the archive file, its password, its record) installs itself
+// behind ArchivageLegal; until it does, the default says the option is not available yet and
+// nothing is archived.
+//
+//     closing::PreparationArchivage p = closing::InitArchivage();
+//     if (p.cle.isEmpty()) ... // "Aucun archivage n'est possible"
+//     closing::TraiterArchivage(p, p.libelles.first(), p.chemin, hote, titre);
+
+#include "platform/vb/variant.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace closing {
+
+inline const QString MessageAucunArchivage = QStringLiteral("Aucun archivage n'est possible");
+inline const QString MessageArchivageReussi = QStringLiteral("iL'archivage des données s'est terminé avec succès.");
+// The last entry of the candidate locations: it opens the folder dialog.
+inline const QString AutreChemin = QStringLiteral("Autre chemin...");
+
+// The archive tables, created when missing.
+void CreeTablesArchive();
+// The archive location recorded for the company ("" when none).
+QString CheminArchive();
+// The candidate archive locations for `chemin`, ";"-separated, ending with "Autre chemin...".
+QString ListeCheminsArchive(const QString& chemin);
+// The company name recorded for the archives ("" when none).
+QString NomDossierArchive();
+// True when `nom` is the company name recorded for the archives, or when none is recorded.
+bool EstDossierArchive(const QString& nom);
+// True when that period is already archived under that company name.
+bool PeriodeDejaArchivee(const QString& dossier, const QString& cle);
+// The folder racine\ARCHIVES\dossier\cle (backslashes added where missing).
+QString RepertoireArchive(const QString& racine, const QString& dossier, const QString& cle);
+
+// One archivable month.
+struct PeriodeArchive
+{
+    QString Cle; // "M" + "yyyymm"
+    QString Libelle; // "mmm yyyy (Mensuel)"
+    vb::DateVB Debut;
+    vb::DateVB Fin;
+    QString TypePeriode; // "M"
+};
+PeriodeArchive PeriodeMois(const vb::Variant& jour);
+
+// The months every journal has closed, from the last one closed by all of them back to the start
+// of the open fiscal years, newest first, without those already archived under `dossier`. Empty
+// when a journal was never closed.
+QList<PeriodeArchive> DefPeriodeArchive(const QString& dossier);
+
+// What the wizard's archive page starts from.
+struct PreparationArchivage
+{
+    QString chemin; // the archive location proposed
+    QStringList chemins; // the candidate locations, "Autre chemin..." last
+    QString dossier; // the company name of the archives
+    QList<PeriodeArchive> periodes; // newest first
+    QStringList libelles; // the same months' labels, oldest first
+    QString cle; // the key of the oldest month: the one proposed; "" when none
+    // The period of that label (compared in upper case), nullptr when none.
+    const PeriodeArchive* periode(const QString& libelle) const;
+};
+// The location (the one recorded, else the drive or the server of the data folder), the company
+// name of the archives (the one recorded when it is accepted, else the first "DOSSnn" accepted)
+// and the archivable months.
+PreparationArchivage InitArchivage();
+
+// The wizard as the archive's progress host: a long task starts, steps, ends.
+class HoteProgression
+{
+public:
+    virtual ~HoteProgression() = default;
+    // False when the user asked to stop.
+    virtual bool SetProgress(long nombre, const QString& texte)
+    {
+        (void)nombre;
+        (void)texte;
+        return true;
+    }
+    virtual bool DoProgress(const QString& titre = QString(), const QString& texte = QString())
+    {
+        (void)titre;
+        (void)texte;
+        return true;
+    }
+    virtual void FinProgress() { }
+};
+
+// What the legal archiving is asked for one period.
+struct DemandeArchive
+{
+    QString chemin;
+    QString dossier;
+    QString libelle;
+    QString cle;
+    QString type; // "M" or "E"
+    vb::DateVB debut;
+    vb::DateVB fin;
+};
+
+// The legal archiving engine: makes the archive of the period (it tells the user of its own
+// failures) and returns true on success. The default says the option is not available yet.
+class ArchivageLegal
+{
+public:
+    virtual ~ArchivageLegal() = default;
+    virtual bool CreeArchivePeriode(const DemandeArchive& demande, HoteProgression& hote);
+};
+// The engine installed (nullptr: the default).
+void installeArchivageLegal(ArchivageLegal* archivage);
+ArchivageLegal& archivageLegal();
+
+// The archive of the month of that label at that location: true on success (said under
+// `titre`), false when the label is unknown or the archiving failed.
+bool TraiterArchivage(const PreparationArchivage& preparation, const QString& libelle, const QString& chemin,
+    HoteProgression& hote, const QString& titre);
+
+} // namespace closing

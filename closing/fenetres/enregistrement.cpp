@@ -1,0 +1,14 @@
+#include "closing/fenetres/enregistrement.h"
+
+#include "closing/fenetres/frmarrete.h"
+#include "closing/fenetres/frmclotm.h"
+
+namespace closing {
+
+void enregistreFenetres()
+{
+    enregistreFrmClotM();
+    enregistreFrmArrete();
+}
+
+} // namespace closing

@@ -1,0 +1,204 @@
+// The archiving step of the monthly closing: the months that may be archived (every journal must
+// have closed them, from the start of the open fiscal years), the company name and location of the
+// archives, and the hand-over to the legal archiving engine.
+
+#include "closing/archivage.h"
+#include "closing/rapportcloture.h"
+#include "core/etat.h"
+#include "tests/closing/societe_cloture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Archivage : public SocieteCloture
+{
+protected:
+    void SetUp() override
+    {
+        SocieteCloture::SetUp();
+        closing::CreeTablesArchive();
+    }
+    void TearDown() override
+    {
+        closing::installeArchivageLegal(nullptr);
+        SocieteCloture::TearDown();
+    }
+    void clos(const QString& journal, int annee, int mois)
+    {
+        execute(QStringLiteral("UPDATE Journaux SET DernMoisClot = #%1/%2/%3# WHERE Code = '%4'")
+                    .arg(mois)
+                    .arg(vb::Day(vb::Variant(vb::DateAdd(QStringLiteral("d"), -1, vb::Variant(vb::DateSerial(annee, mois + 1, 1))))))
+                    .arg(annee)
+                    .arg(journal));
+    }
+    void archivee(const QString& dossier, const QString& cle)
+    {
+        execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Cle, Type) VALUES ('%1', '%2', 'M')").arg(dossier, cle));
+    }
+    static QStringList cles(const QList<closing::PeriodeArchive>& periodes)
+    {
+        QStringList l;
+        for (const closing::PeriodeArchive& p : periodes) l << p.Cle;
+        return l;
+    }
+};
+
+TEST_F(Archivage, UnJournalJamaisClosEmpecheToutArchivage)
+{
+    clos(QStringLiteral("AC"), 2008, 3);
+    clos(QStringLiteral("BQ"), 2008, 3);
+    EXPECT_TRUE(closing::DefPeriodeArchive(QStringLiteral("DOSS01")).isEmpty());
+    const closing::PreparationArchivage p = closing::InitArchivage();
+    EXPECT_TRUE(p.cle.isEmpty());
+    EXPECT_TRUE(p.libelles.isEmpty());
+}
+
+TEST_F(Archivage, LesMoisVontDuDernierClosParTousAuDebutDesExercices)
+{
+    // Closed through March and May: May and April are not offered.
+    clos(QStringLiteral("AC"), 2008, 3);
+    clos(QStringLiteral("BQ"), 2008, 5);
+    clos(QStringLiteral("VT"), 2008, 5);
+    const QList<closing::PeriodeArchive> p = closing::DefPeriodeArchive(QStringLiteral("DOSS01"));
+    ASSERT_EQ(p.size(), 15) << "March 2008 back to January 2007";
+    EXPECT_EQ(p.first().Cle, QStringLiteral("M200803"));
+    EXPECT_EQ(p.last().Cle, QStringLiteral("M200701"));
+    EXPECT_EQ(p.first().Debut, vb::DateSerial(2008, 3, 1));
+    EXPECT_EQ(p.first().Fin, vb::DateSerial(2008, 3, 31));
+    EXPECT_EQ(p.at(1).Fin, vb::DateSerial(2008, 2, 29));
+    EXPECT_EQ(p.first().TypePeriode, QStringLiteral("M"));
+    EXPECT_TRUE(p.first().Libelle.endsWith(QStringLiteral("2008 (Mensuel)"))) << p.first().Libelle.toStdString();
+
+    // The oldest month is the one proposed; the labels run oldest first.
+    const closing::PreparationArchivage prep = closing::InitArchivage();
+    EXPECT_EQ(prep.cle, QStringLiteral("M200701"));
+    EXPECT_EQ(prep.libelles.first(), p.last().Libelle);
+    EXPECT_EQ(prep.libelles.last(), p.first().Libelle);
+    ASSERT_NE(prep.periode(p.first().Libelle.toLower()), nullptr);
+    EXPECT_EQ(prep.periode(p.first().Libelle.toLower())->Cle, QStringLiteral("M200803"));
+}
+
+TEST_F(Archivage, UnMoisDejaArchivePourCeDossierNEstPlusPropose)
+{
+    for (const char* j : { "AC", "BQ", "VT" }) clos(QString::fromLatin1(j), 2007, 2);
+    archivee(QStringLiteral("DOSS01"), QStringLiteral("M200701"));
+    archivee(QStringLiteral("AUTRE"), QStringLiteral("M200702"));
+    EXPECT_EQ(cles(closing::DefPeriodeArchive(QStringLiteral("DOSS01"))), QStringList { QStringLiteral("M200702") });
+    archivee(QStringLiteral("DOSS01"), QStringLiteral("M200702"));
+    EXPECT_TRUE(closing::InitArchivage().cle.isEmpty()) << "every month offered is archived";
+}
+
+TEST_F(Archivage, LeDossierEtLEmplacementDesArchives)
+{
+    // None recorded: DOSS01, on the drive of the data folder.
+    closing::PreparationArchivage p = closing::InitArchivage();
+    EXPECT_EQ(p.dossier, QStringLiteral("DOSS01"));
+    EXPECT_EQ(p.chemin, QStringLiteral("Z:"));
+    EXPECT_EQ(p.chemins.last(), closing::AutreChemin);
+    EXPECT_EQ(p.chemins.first(), QStringLiteral("Z:"));
+
+    // Recorded: the company's own name and location.
+    execute(QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('  D:\\Archives  ', 'BOULANG')"));
+    p = closing::InitArchivage();
+    EXPECT_EQ(p.dossier, QStringLiteral("BOULANG"));
+    EXPECT_EQ(p.chemin, QStringLiteral("D:\\Archives"));
+    EXPECT_TRUE(closing::EstDossierArchive(QStringLiteral("boulang")));
+    EXPECT_FALSE(closing::EstDossierArchive(QStringLiteral("DOSS01")));
+    EXPECT_EQ(closing::RepertoireArchive(QStringLiteral("D:"), QStringLiteral("BOULANG"), QStringLiteral("M200803")),
+        QStringLiteral("D:\\ARCHIVES\\BOULANG\\M200803"));
+}
+
+TEST_F(Archivage, LesTablesDArchivesSontCreeesUneFois)
+{
+    // Made again on a company that has them: nothing changes, nothing fails.
+    execute(QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('D:', 'X')"));
+    closing::CreeTablesArchive();
+    EXPECT_EQ(closing::NomDossierArchive(), QStringLiteral("X"));
+}
+
+// The legal archiving engine as a test installs it: it records what it was asked.
+class ArchivageEnregistre : public closing::ArchivageLegal
+{
+public:
+    bool reussit = true;
+    QList<closing::DemandeArchive> demandes;
+    bool CreeArchivePeriode(const closing::DemandeArchive& d, closing::HoteProgression& hote) override
+    {
+        demandes << d;
+        hote.SetProgress(1, QStringLiteral("Archivage"));
+        hote.FinProgress();
+        return reussit;
+    }
+};
+
+TEST_F(Archivage, SansMoteurDArchivageLOptionNEstPasDisponible)
+{
+    for (const char* j : { "AC", "BQ", "VT" }) clos(QString::fromLatin1(j), 2007, 1);
+    const closing::PreparationArchivage p = closing::InitArchivage();
+    closing::HoteProgression hote;
+    EXPECT_FALSE(closing::TraiterArchivage(p, p.libelles.first(), p.chemin, hote, QStringLiteral("Titre")));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).texte, QStringLiteral("Cette option n'est pas encore disponible."));
+}
+
+TEST_F(Archivage, LeMoteurInstalleRecoitLaPeriodeChoisie)
+{
+    for (const char* j : { "AC", "BQ", "VT" }) clos(QString::fromLatin1(j), 2007, 2);
+    ArchivageEnregistre moteur;
+    closing::installeArchivageLegal(&moteur);
+    const closing::PreparationArchivage p = closing::InitArchivage();
+    closing::HoteProgression hote;
+    ASSERT_TRUE(closing::TraiterArchivage(p, p.libelles.last(), QStringLiteral(" E: "), hote, QStringLiteral("Titre")));
+    ASSERT_EQ(moteur.demandes.size(), 1);
+    const closing::DemandeArchive& d = moteur.demandes.first();
+    EXPECT_EQ(d.cle, QStringLiteral("M200702"));
+    EXPECT_EQ(d.chemin, QStringLiteral("E:"));
+    EXPECT_EQ(d.dossier, QStringLiteral("DOSS01"));
+    EXPECT_EQ(d.type, QStringLiteral("M"));
+    EXPECT_EQ(d.debut, vb::DateSerial(2007, 2, 1));
+    EXPECT_EQ(d.fin, vb::DateSerial(2007, 2, 28));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).texte, QStringLiteral("L'archivage des données s'est terminé avec succès."));
+    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Titre"));
+
+    // A failure of the engine (it says why) is no success; an unknown label archives nothing.
+    moteur.reussit = false;
+    EXPECT_FALSE(closing::TraiterArchivage(p, p.libelles.last(), p.chemin, hote, QStringLiteral("Titre")));
+    EXPECT_FALSE(closing::TraiterArchivage(p, QStringLiteral("déc. 1999 (Mensuel)"), p.chemin, hote, QStringLiteral("Titre")));
+    EXPECT_EQ(moteur.demandes.size(), 2);
+    EXPECT_EQ(ecran->boites().size(), 1);
+}
+
+// The rubric hooks of the closing report: a converted amount goes to the company's other currency.
+struct CasConversion
+{
+    const char* nom;
+    const char* monnaie;
+    vb::Variant valeur;
+    vb::Variant attendu;
+};
+
+class ConversionRubrique : public SocieteCloture, public ::testing::WithParamInterface<CasConversion>
+{
+};
+
+TEST_P(ConversionRubrique, VersLAutreMonnaieDuDossier)
+{
+    core::dossier().MonnaieDossier = QString::fromLatin1(GetParam().monnaie);
+    const vb::Variant v = closing::MontantConverti(GetParam().valeur);
+    if (GetParam().attendu.isEmpty()) {
+        EXPECT_TRUE(v.isEmpty());
+    } else {
+        EXPECT_NEAR(vb::CDbl(v), vb::CDbl(GetParam().attendu), 0.001);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ConversionRubrique,
+    ::testing::Values(CasConversion { "EurosEnFrancs", "E", vb::Variant(100.0), vb::Variant(655.96) },
+        CasConversion { "FrancsEnEuros", "F", vb::Variant(655.957), vb::Variant(100.0) },
+        CasConversion { "UnTexteResteTel", "E", vb::Variant(QStringLiteral("VT")), vb::Variant() },
+        CasConversion { "RienResteRien", "E", vb::Variant(), vb::Variant() }),
+    [](const ::testing::TestParamInfo<CasConversion>& i) { return std::string(i.param.nom); });
+
+} // namespace
