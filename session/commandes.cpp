@@ -352,8 +352,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
         QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"),
         // closing
-        QStringLiteral("frmClotM"), QStringLiteral("frmArrete"), QStringLiteral("FrmClotBene"),
-        QStringLiteral("FrmAssistantReport"),
+        QStringLiteral("frmClotM"), QStringLiteral("frmArrete"), QStringLiteral("FrmAssistantReport"),
         // VAT
         QStringLiteral("FrmDeclarationTVA"), QStringLiteral("FrmInitTVA"), QStringLiteral("FrmEditTva"),
         QStringLiteral("FrmTvaEnc"),

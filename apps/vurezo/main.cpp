@@ -21,6 +21,7 @@
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
 #include "lettering/fenetres/enregistrement.h"
+#include "closing/fenetres/enregistrement.h"
 #include "lettering/lettrage.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
     // The lettering engine behind the voucher writers' lettering services.
     lettering::installeLettrage();
     lettering::enregistreFenetres();
+    closing::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

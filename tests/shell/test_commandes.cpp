@@ -244,7 +244,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // entries with entry::enregistreFenetres, the edition designer with editions::enregistreFenetres,
         // those of the deferred entry with deferred::enregistreFenetres, the criteria windows of the
         // editions with statements::enregistreFenetres, the unlettering and bank reconciliation
-        // windows with lettering::enregistreFenetres; the printer choice and the archived editions
+        // windows with lettering::enregistreFenetres, the result computation with
+        // closing::enregistreFenetres; the printer choice and the archived editions
         // are registered by the program with the print engine.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
@@ -256,7 +257,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
                 QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmEditSimple"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2"),
                 QStringLiteral("FrmDelettrage"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditjou"),
-                QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre"), QStringLiteral("frmRapBanque") }
+                QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre"), QStringLiteral("frmRapBanque"),
+                QStringLiteral("FrmClotBene") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
