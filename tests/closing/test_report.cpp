@@ -275,6 +275,47 @@ TEST_F(ReportANouveau, ASimulationAddsItsVoucherAndChangesNothingOfTheYear)
     EXPECT_EQ(date(core::dossier().DateDebutN), QStringLiteral("01/01/2007"));
 }
 
+TEST_F(ReportANouveau, AnotherWorkstationInTheCompanyKeepsTheRealClosingOut)
+{
+    ecrit(j(6, 3, 2007), { { "512000000", 1000 }, { "101000000", -1000 } });
+    const QStringList avant = societe();
+    auto b = autrePoste();
+    ASSERT_FALSE(b->commande(QStringLiteral("init")).isEmpty());
+    ASSERT_EQ(b->commande(QStringLiteral("cle SOC1")), QStringLiteral("OK"));
+    // The company open there.
+    ASSERT_EQ(b->commande(QStringLiteral("reserve -1|")), QStringLiteral("OK"));
+    EXPECT_EQ(reporte().issue, closing::IssueReport::Echec);
+    EXPECT_EQ(societe(), avant);
+    EXPECT_FALSE(ecran->boites().isEmpty());
+    // A simulation does not need the company alone.
+    EXPECT_EQ(reporte(true).issue, closing::IssueReport::Termine);
+    EXPECT_EQ(b->commande(QStringLiteral("libere")), QStringLiteral("OK"));
+    EXPECT_EQ(reporte().issue, closing::IssueReport::Termine);
+}
+
+TEST_F(ReportANouveau, AnalyticLinesOfTheYearFollowTheirLinesIntoHistoryOrGo)
+{
+    for (const bool garde : { true, false }) {
+        SCOPED_TRACE(garde);
+        company::PutPref(QStringLiteral("HECR"), QStringLiteral("O"));
+        company::PutPref(QStringLiteral("HANA"), garde ? QStringLiteral("O") : QStringLiteral("N"));
+        execute(QStringLiteral("DELETE FROM EcrAna"));
+        ecrit(j(6, 3, 2007), { { "601000000", 100 }, { "512000000", -100 } });
+        const long numero = vb::CLng(valeur(QStringLiteral("SELECT Numero FROM Ecritures WHERE Compte = '601000000'")));
+        execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe, [Date], Compte) "
+                               "VALUES (%1, 1, 'A1', 100, 1, 1, #3/6/2007#, '601000000')")
+                    .arg(numero));
+        ASSERT_EQ(reporte().issue, closing::IssueReport::Termine);
+        EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE NumEcr = ") + QString::number(-numero)), garde ? 1 : 0);
+        EXPECT_EQ(nombre(QStringLiteral("HEcritures WHERE Numero = ") + QString::number(numero)), 1);
+        execute(QStringLiteral("DELETE FROM EcrEnt"));
+        execute(QStringLiteral("DELETE FROM Ecritures"));
+        execute(QStringLiteral("UPDATE DefSte SET DatDebN = #1/1/2007#, DatFinN = #12/31/2007#, [DatDebN+1] = #1/1/2008#, "
+                               "[DatFinN+1] = #12/31/2008#"));
+        session::ChargeDatesDossier();
+    }
+}
+
 // A progress that stops, fails or kills the process after some accounts.
 class Suivi : public closing::SuiviReport
 {
