@@ -34,22 +34,10 @@ namespace {
 
     constexpr int kAide = 6210;
 
-    QString libelleJournal(const QString& code)
-    {
-        server::ClsJournal j;
-        return !code.isEmpty() && j.Init(code, server::ModeLecture) ? j.vNom() : QString();
-    }
-
-    QString libelleCompte(const QString& code)
-    {
-        server::ClsCompte c;
-        return !code.isEmpty() && c.Init(code, server::ModeLecture) ? c.vNom() : QString();
-    }
-
 } // namespace
 
 FrmClotBene::FrmClotBene()
-    : Form(QStringLiteral("FrmClotBene"))
+    : FenetreCloture(QStringLiteral("FrmClotBene"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { Saisie_Recherche(Index); });
@@ -68,7 +56,7 @@ void FrmClotBene::Construit()
         int index;
         const char* libelle;
         int largeur;
-    } champs[] = { { ChampJournal, "Journal :", 800 }, { ChampReference, "Référence:", 1200 }, { ChampDate, "Date:", 1100 },
+    } champs[] = { { ChampJournal, "Journal :", 900 }, { ChampReference, "Référence:", 1200 }, { ChampDate, "Date:", 1100 },
         { ChampLibelle, "Libellé:", 3400 }, { ChampBenefice, "Compte Bénéfice:", 1300 }, { ChampPerte, "Compte Perte :", 1300 } };
     int y = 150;
     for (const auto& c : champs) {
@@ -77,7 +65,7 @@ void FrmClotBene::Construit()
         t.Move(120, y + 30, 1700, 300);
         Saisie.cree(c.index).Move(1900, y, c.largeur, 330);
         if (c.index == ChampJournal || c.index == ChampBenefice || c.index == ChampPerte)
-            info.cree(c.index).Move(1900 + c.largeur + 120, y + 30, 6700 - (1900 + c.largeur + 120), 300);
+            info.cree(c.index).Move(1900 + c.largeur + 420, y + 30, 6700 - (1900 + c.largeur + 420), 300);
         y += 420;
     }
     Saisie(ChampJournal).Param(QStringLiteral("A5@CODE Car=M RCH"));
@@ -125,9 +113,9 @@ void FrmClotBene::InitPreferences()
     Saisie(ChampJournal).Text(p.journal);
     Saisie(ChampBenefice).Text(p.compteBenefice);
     Saisie(ChampPerte).Text(p.comptePerte);
-    info(ChampJournal).Caption(libelleJournal(p.journal));
-    info(ChampBenefice).Caption(libelleCompte(p.compteBenefice));
-    info(ChampPerte).Caption(libelleCompte(p.comptePerte));
+    info(ChampJournal).Caption(LibelleJournal(p.journal));
+    info(ChampBenefice).Caption(LibelleCompte(p.compteBenefice));
+    info(ChampPerte).Caption(LibelleCompte(p.comptePerte));
 }
 
 ParametresResultat FrmClotBene::parametres()
@@ -140,12 +128,6 @@ ParametresResultat FrmClotBene::parametres()
     p.compteBenefice = core::CompleteZeros(Saisie(ChampBenefice).Text().toUpper(), 9, false);
     p.comptePerte = core::CompleteZeros(Saisie(ChampPerte).Text().toUpper(), 9, false);
     return p;
-}
-
-void FrmClotBene::Form_Activate()
-{
-    forms::Screen::MousePointer(forms::vbDefault);
-    core::AfficheStatut(QString());
 }
 
 void FrmClotBene::Saisie_GotFocus(int Index)
@@ -175,10 +157,10 @@ void FrmClotBene::FromQorListe(lists::Liste& liste, const QString& typeListe, in
     liste.Ferme();
     if (typeListe.compare(QStringLiteral("LJOURN"), Qt::CaseInsensitive) == 0) {
         Saisie(ChampJournal).Text(vb::CStr(id));
-        info(ChampJournal).Caption(libelleJournal(vb::CStr(id)));
+        info(ChampJournal).Caption(LibelleJournal(vb::CStr(id)));
     } else if (typeListe.compare(QStringLiteral("LPC"), Qt::CaseInsensitive) == 0) {
         Saisie(m_compteListe).Text(vb::CStr(id));
-        info(m_compteListe).Caption(libelleCompte(vb::CStr(id)));
+        info(m_compteListe).Caption(LibelleCompte(vb::CStr(id)));
     }
 }
 
@@ -231,21 +213,7 @@ bool FrmClotBene::valideChamp(int Index)
 
 void FrmClotBene::Saisie_Sortie(int Index)
 {
-    try {
-        if (forms::Screen::ActiveForm() != this) return;
-        forms::Control* destination = forms::Screen::ActiveControl();
-        if (destination && destination == &Bouton(0)) return;
-        qorctl::StdSais& champ = Saisie(Index);
-        if (qorctl::ErreurSaisie()) {
-            champ.Text(champ.ValeurGotFocus());
-            QString texte;
-            core::MsgErreurSaisie(champ, texte);
-            return;
-        }
-        if (valideChamp(Index)) m_dernier = Index;
-    } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
-    }
+    if (champQuitte(Saisie(Index), Bouton(0), [this, Index] { return valideChamp(Index); })) m_dernier = Index;
 }
 
 void FrmClotBene::Bouton_Click(int Index)
@@ -323,30 +291,12 @@ void FrmClotBene::Form_KeyDown(int& KeyCode, int Shift)
     }
 }
 
-void FrmClotBene::Form_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
-}
-
-void FrmClotBene::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
-    if (UnloadMode == forms::vbFormCode) return;
-    Cancel = 1;
-    Bouton_Click(0);
-}
-
 void FrmClotBene::Form_Unload(int&)
 {
-    try {
-        core::MemorisePositionFiche(*this);
-        company::controleDroits().SansControleDroits = m_droits;
-        if (m_option) session::LibereOption(OptionCalculResultat);
-        m_option = false;
-        core::AfficheStatut(QString());
-        core::FermeFenetre(*this);
-    } catch (const vb::Erreur&) {
-        // Errors while closing are ignored.
-    }
+    company::controleDroits().SansControleDroits = m_droits;
+    if (m_option) session::LibereOption(OptionCalculResultat);
+    m_option = false;
+    fermeFenetre();
 }
 
 void enregistreFrmClotBene()

@@ -5,7 +5,7 @@
 // Option 81, exclusive across workstations while the window is open.
 
 #include "closing/resultat.h"
-#include "lists/liste.h"
+#include "closing/fenetres/fenetrecloture.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
@@ -13,7 +13,7 @@
 
 namespace closing {
 
-class FrmClotBene : public forms::Form, public lists::ProprietaireListe
+class FrmClotBene : public FenetreCloture
 {
 public:
     static constexpr int ChampJournal = 0;
@@ -41,10 +41,8 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
-    void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_KeyPress(int& KeyAscii) override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void quitte() override { Bouton_Click(0); }
     void Form_Unload(int& Cancel) override;
 
 private:

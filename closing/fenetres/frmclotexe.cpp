@@ -33,12 +33,6 @@ namespace closing {
 
 namespace {
 
-    QString libelleJournalExe(const QString& code)
-    {
-        server::ClsJournal j;
-        return !code.isEmpty() && j.Init(code, server::ModeLecture) ? j.vNom() : QString();
-    }
-
     QString moisAnnee(const vb::Variant& d)
     {
         return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("mm/yy"));
@@ -47,7 +41,7 @@ namespace {
 } // namespace
 
 FrmClotExe::FrmClotExe()
-    : Form(QStringLiteral("FrmClotExe"))
+    : FenetreCloture(QStringLiteral("FrmClotExe"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { Saisie_Recherche(Index); });
@@ -69,8 +63,8 @@ void FrmClotExe::Construit()
         int index;
         const char* libelle;
         int y, largeur;
-    } champs[] = { { ChampDebut, "Date début nouvel exercice:", 420, 700 }, { ChampFin, "Date fin nouvel exercice:", 840, 700 },
-        { ChampJournal, "Journal :", 1560, 800 }, { ChampReference, "Référence:", 1980, 1200 } };
+    } champs[] = { { ChampDebut, "Date début nouvel exercice:", 420, 1000 }, { ChampFin, "Date fin nouvel exercice:", 840, 1000 },
+        { ChampJournal, "Journal :", 1560, 900 }, { ChampReference, "Référence:", 1980, 1200 } };
     for (const auto& c : champs) {
         qorctl::StdLabel& t = Texte.cree(c.index);
         t.Caption(QString::fromUtf8(c.libelle));
@@ -80,7 +74,7 @@ void FrmClotExe::Construit()
     qorctl::StdLabel& ecriture = Texte.cree(11);
     ecriture.Caption(QStringLiteral("Ecriture de report"));
     ecriture.Move(120, 1230, 3000, 300);
-    info.cree(ChampJournal).Move(3620, 1590, 2500, 300);
+    info.cree(ChampJournal).Move(4020, 1590, 2200, 300);
     for (int i : { ChampDebut, ChampFin }) {
         Saisie(i).Param(QStringLiteral("D MA RCH "));
         Saisie(i).Format(QStringLiteral("MA"));
@@ -126,13 +120,7 @@ void FrmClotExe::InitPreferences()
 {
     const QString journal = company::GetPref(QStringLiteral("CLOTBJOU"));
     Saisie(ChampJournal).Text(journal);
-    info(ChampJournal).Caption(libelleJournalExe(journal));
-}
-
-void FrmClotExe::Form_Activate()
-{
-    forms::Screen::MousePointer(forms::vbDefault);
-    core::AfficheStatut(QString());
+    info(ChampJournal).Caption(LibelleJournal(journal));
 }
 
 void FrmClotExe::Saisie_GotFocus(int Index)
@@ -159,7 +147,7 @@ void FrmClotExe::FromQorListe(lists::Liste& liste, const QString& typeListe, int
     if (core::EstVide(id)) return;
     liste.Ferme();
     Saisie(ChampJournal).Text(vb::CStr(id));
-    info(ChampJournal).Caption(libelleJournalExe(vb::CStr(id)));
+    info(ChampJournal).Caption(LibelleJournal(vb::CStr(id)));
 }
 
 vb::Variant FrmClotExe::premierJour(int Index)
@@ -197,21 +185,7 @@ bool FrmClotExe::valideChamp(int Index)
 
 void FrmClotExe::Saisie_Sortie(int Index)
 {
-    try {
-        if (forms::Screen::ActiveForm() != this) return;
-        forms::Control* destination = forms::Screen::ActiveControl();
-        if (destination && destination == &Bouton(0)) return;
-        qorctl::StdSais& champ = Saisie(Index);
-        if (qorctl::ErreurSaisie()) {
-            champ.Text(champ.ValeurGotFocus());
-            QString texte;
-            core::MsgErreurSaisie(champ, texte);
-            return;
-        }
-        if (valideChamp(Index)) m_dernier = Index;
-    } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
-    }
+    if (champQuitte(Saisie(Index), Bouton(0), [this, Index] { return valideChamp(Index); })) m_dernier = Index;
 }
 
 int FrmClotExe::VerifAvantCloture(const QString& journal, bool simulation, const vb::Variant& debut, const vb::Variant& fin)
@@ -298,7 +272,7 @@ void FrmClotExe::Form_KeyDown(int& KeyCode, int Shift)
                 const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
                 if (!code.isEmpty()) {
                     Saisie(ChampJournal).Text(code);
-                    info(ChampJournal).Caption(libelleJournalExe(code));
+                    info(ChampJournal).Caption(LibelleJournal(code));
                 }
             } else {
                 core::ecran().Bip();
@@ -327,28 +301,10 @@ void FrmClotExe::Form_KeyDown(int& KeyCode, int Shift)
     }
 }
 
-void FrmClotExe::Form_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
-}
-
-void FrmClotExe::Form_QueryUnload(int& Cancel, int UnloadMode)
-{
-    if (UnloadMode == forms::vbFormCode) return;
-    Cancel = 1;
-    Bouton_Click(0);
-}
-
 void FrmClotExe::Form_Unload(int&)
 {
-    try {
-        core::MemorisePositionFiche(*this);
-        core::base().SansTransaction = m_transaction;
-        core::AfficheStatut(QString());
-        core::FermeFenetre(*this);
-    } catch (const vb::Erreur&) {
-        // Errors while closing are ignored.
-    }
+    core::base().SansTransaction = m_transaction;
+    fermeFenetre();
 }
 
 void enregistreFrmClotExe()

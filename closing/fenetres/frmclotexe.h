@@ -7,7 +7,7 @@
 
 #include "closing/fenetres/progressionreport.h"
 #include "closing/verifications.h"
-#include "lists/liste.h"
+#include "closing/fenetres/fenetrecloture.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
@@ -17,7 +17,7 @@
 
 namespace closing {
 
-class FrmClotExe : public forms::Form, public lists::ProprietaireListe
+class FrmClotExe : public FenetreCloture
 {
 public:
     static constexpr int ChampDebut = 0;
@@ -50,10 +50,8 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
-    void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_KeyPress(int& KeyAscii) override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void quitte() override { Bouton_Click(0); }
     void Form_Unload(int& Cancel) override;
 
 private:

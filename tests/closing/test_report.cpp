@@ -148,6 +148,18 @@ TEST_F(ReportANouveau, ShiftsTheTotalsOfAccountsAndJournalsByOneYear)
     EXPECT_EQ(totalJournal(QStringLiteral("TotDebN1"), QStringLiteral("OD")), 0.0);
 }
 
+TEST_F(ReportANouveau, DetailLinesThatBalanceStillCountInTheNewYearsTotals)
+{
+    execute(QStringLiteral("UPDATE PlanCP SET FlRlet = True WHERE Compte = '411000001'"));
+    ecrit(j(1, 3, 2007), { { "411000001", 250 }, { "701000000", -250 } });
+    ecrit(j(2, 3, 2007), { { "512000000", 250 }, { "411000001", -250 } });
+    const closing::ResultatReport r = reporte();
+    ASSERT_EQ(r.issue, closing::IssueReport::Termine);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE FlReport = 2 AND Compte = '411000001'")), 2);
+    EXPECT_EQ(totalCompte(QStringLiteral("DebitN"), QStringLiteral("411000001")), 250.0);
+    EXPECT_EQ(totalCompte(QStringLiteral("CreditN"), QStringLiteral("411000001")), 250.0);
+}
+
 TEST_F(ReportANouveau, MovesTheCompanyIntoTheNewYearOnlyOnceCommitted)
 {
     session::session().UtilisateurCourant = QStringLiteral("PAUL");
