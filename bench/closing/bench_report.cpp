@@ -13,6 +13,7 @@
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/valeurs.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -179,7 +180,7 @@ int main(int argc, char** argv)
                 plan(QStringLiteral("Compte")) = compte(i);
                 plan(QStringLiteral("Nom")) = QStringLiteral("Compte %1").arg(i);
                 // A tenth of the balance-sheet accounts carried in detail.
-                if (i < 16000 && i % 10 == 0) plan(QStringLiteral(i % 20 == 0 ? "FlRlet" : "FlrPoint")) = vb::Variant(true);
+                if (i < 16000 && i % 10 == 0) plan(i % 20 == 0 ? QStringLiteral("FlRlet") : QStringLiteral("FlrPoint")) = vb::Variant(true);
                 plan.Update();
             }
             plan.Close();
