@@ -211,6 +211,15 @@ namespace {
 
     // The record against its journal: the journal exists and the date is open for entry in it
     // (within the open fiscal years, after the journal's last closed month).
+    struct Passages
+    {
+        int nombre = 0;
+    };
+    Passages& passages()
+    {
+        return core::processus().etat<Passages>();
+    }
+
     bool controleJournal(const vb::Variant& journal, const vb::Variant& date)
     {
         const QString code = texte(journal);
@@ -239,7 +248,7 @@ namespace {
         const double j = std::floor(vb::CDate(jour).serie);
         const bool ouverte = !core::EstVide(d.DateDebutExercices) && !core::EstVide(d.DateFinExercices)
             && j >= vb::CDate(d.DateDebutExercices).serie && j <= vb::CDate(d.DateFinExercices).serie
-            && (core::EstVide(cloture) || j > std::floor(vb::CDate(cloture).serie));
+            && (core::EstVide(cloture) || passages().nombre > 0 || j > std::floor(vb::CDate(cloture).serie));
         if (!ouverte) {
             core::MsgBoite(QStringLiteral("!#La date du ") + vb::Format(jour, QStringLiteral("dd/mm/yy"))
                     + QStringLiteral(" n'est pas ouverte à la saisie dans le journal ") + code
@@ -248,15 +257,6 @@ namespace {
             return false;
         }
         return true;
-    }
-
-    struct Passages
-    {
-        int nombre = 0;
-    };
-    Passages& passages()
-    {
-        return core::processus().etat<Passages>();
     }
 
     // The message of a refused write, told under "Ecritures"; true when nothing refused it.
@@ -1061,6 +1061,7 @@ bool EcritLigneEcriture(
         Cumuls cumuls;
         ContexteLigne ctx;
         ctx.cumuls = &cumuls;
+        ctx.sansCumulCompte = options.sansCumulCompte;
         const LigneEcriture avant = l;
         if (!ecritLigne(l, t, options, ctx) || !appliqueCumuls(cumuls, t)) {
             l.Numero = avant.Numero;

@@ -65,6 +65,7 @@ struct OptionsLigne
     bool sansMessageAnalytique = false;
     bool sansPieceCourante = false;
     bool sansFinancier = false;
+    bool sansCumulCompte = false; // the accounts' totals are the caller's (the year-end closing)
 };
 
 // Writes the header row (a new one for Piece 0, which then gets its number in the record).

@@ -351,7 +351,6 @@ const QStringList& FenetresNonBranchees()
         // lettering and reconciliation
         QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
         // closing
-        QStringLiteral("FrmClotBene"),
         QStringLiteral("FrmAssistantReport"),
         // VAT
         QStringLiteral("FrmDeclarationTVA"), QStringLiteral("FrmInitTVA"), QStringLiteral("FrmEditTva"),

@@ -22,6 +22,7 @@
 #include "grid/fenetres/frmscrollparam.h"
 #include "closing/fenetres/enregistrement.h"
 #include "lettering/fenetres/enregistrement.h"
+#include "closing/fenetres/enregistrement.h"
 #include "lettering/lettrage.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"

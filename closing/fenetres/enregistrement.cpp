@@ -1,6 +1,8 @@
 #include "closing/fenetres/enregistrement.h"
 
 #include "closing/fenetres/frmarrete.h"
+#include "closing/fenetres/frmclotbene.h"
+#include "closing/fenetres/frmclotexe.h"
 #include "closing/fenetres/frmclotm.h"
 
 namespace closing {
@@ -9,6 +11,8 @@ void enregistreFenetres()
 {
     enregistreFrmClotM();
     enregistreFrmArrete();
+    enregistreFrmClotBene();
+    enregistreFrmClotExe();
 }
 
 } // namespace closing

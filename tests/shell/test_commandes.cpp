@@ -244,8 +244,9 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // entries with entry::enregistreFenetres, the edition designer with editions::enregistreFenetres,
         // those of the deferred entry with deferred::enregistreFenetres, the criteria windows of the
         // editions with statements::enregistreFenetres, the unlettering and bank reconciliation
-        // windows with lettering::enregistreFenetres, the monthly closing wizard and the intermediate
-        // closing with closing::enregistreFenetres; the printer choice and the archived editions
+        // windows with lettering::enregistreFenetres, the monthly closing wizard, the intermediate
+        // closing, the result computation and the carry-forward window with closing::enregistreFenetres;
+        // the printer choice and the archived editions
         // are registered by the program with the print engine.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
@@ -258,7 +259,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmEditSimple"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2"), QStringLiteral("frmEditBil"),
                 QStringLiteral("FrmDelettrage"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditjou"),
                 QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre"), QStringLiteral("frmRapBanque"),
-                QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"), QStringLiteral("frmClotM"), QStringLiteral("frmArrete") }
+                QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"), QStringLiteral("frmClotM"), QStringLiteral("frmArrete"),
+                QStringLiteral("FrmClotBene") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
