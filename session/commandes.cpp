@@ -349,7 +349,6 @@ const QStringList& FenetresNonBranchees()
         // statements and editions
         QStringLiteral("frmEditBil"), QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
         // lettering and reconciliation
-        QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
         QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"),
         // closing
         QStringLiteral("frmClotM"), QStringLiteral("frmArrete"), QStringLiteral("FrmClotBene"),

@@ -1,6 +1,8 @@
 #include "lettering/fenetres/enregistrement.h"
 
 #include "lettering/fenetres/frmdelettrage.h"
+#include "lettering/fenetres/frmlettrageauto.h"
+#include "lettering/fenetres/frmlettragemanuel.h"
 #include "lettering/fenetres/frmrapbanque.h"
 #include "lettering/fenetres/frmrapecriture.h"
 
@@ -9,6 +11,8 @@ namespace lettering {
 void enregistreFenetres()
 {
     enregistreFrmDelettrage();
+    enregistreFrmLettrageManuel();
+    enregistreFrmLettrageAuto();
     enregistreFrmRapEcriture();
     enregistreFrmRapBanque();
 }
