@@ -348,8 +348,6 @@ const QStringList& FenetresNonBranchees()
     static const QStringList liste {
         // statements and editions
         QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
-        // lettering and reconciliation
-        QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
         // closing
         QStringLiteral("FrmAssistantReport"),
         // VAT

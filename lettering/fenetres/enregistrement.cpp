@@ -3,6 +3,8 @@
 #include "lettering/fenetres/frmdelettrage.h"
 #include "lettering/fenetres/frmeditrapb.h"
 #include "lettering/fenetres/frmjournauxchoixmoderapp.h"
+#include "lettering/fenetres/frmlettrageauto.h"
+#include "lettering/fenetres/frmlettragemanuel.h"
 #include "lettering/fenetres/frmrapbanque.h"
 #include "lettering/fenetres/frmrapecriture.h"
 #include "lettering/fenetres/frmrapmanu.h"
@@ -12,6 +14,8 @@ namespace lettering {
 void enregistreFenetres()
 {
     enregistreFrmDelettrage();
+    enregistreFrmLettrageManuel();
+    enregistreFrmLettrageAuto();
     enregistreFrmRapEcriture();
     enregistreFrmRapBanque();
     enregistreFrmRapManu();

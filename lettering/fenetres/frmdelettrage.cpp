@@ -1,6 +1,7 @@
 #include "lettering/fenetres/frmdelettrage.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -40,6 +41,13 @@ FrmDelettrage::FrmDelettrage()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { Saisie_Recherche(Index); });
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) { Saisie_GotFocus(Index); });
+    // Typing a date forgets the period chosen in the pop-up; leaving the field closes it.
+    Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
+        if (Index == ChampDebut || Index == ChampFin) core::EffacePeriode(Saisie(Index));
+    });
+    Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) {
+        if (Index == ChampDebut || Index == ChampFin) core::FermePeriode(*this);
+    });
 }
 
 void FrmDelettrage::Construit()
@@ -86,6 +94,7 @@ void FrmDelettrage::Form_Load()
     // "Exercices N et N+1" at opening.
     Saisie(ChampDebut).Text(core::EstVide(d.DateDebutExercices) ? QString() : vb::Format(d.DateDebutExercices, QStringLiteral("dd/mm/yy")));
     Saisie(ChampFin).Text(core::EstVide(d.DateFinExercices) ? QString() : vb::Format(d.DateFinExercices, QStringLiteral("dd/mm/yy")));
+    core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDebut), &Saisie(ChampFin));
     core::RestaurePositionFiche(*this);
 }
 
@@ -105,7 +114,7 @@ void FrmDelettrage::Saisie_GotFocus(int Index)
 void FrmDelettrage::Saisie_Recherche(int Index)
 {
     if (Index == ChampCompte) lists::ChoixDansVue(*this, QStringLiteral("LPC"), false, QStringLiteral("PlanCp.FlcLet = -1"));
-    else if (Index == ChampDebut || Index == ChampFin) session::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
+    else if (Index == ChampDebut || Index == ChampFin) core::BasculePeriode(*this);
     else core::ecran().Bip();
 }
 
@@ -195,6 +204,7 @@ void FrmDelettrage::Form_QueryUnload(int& Cancel, int UnloadMode)
 void FrmDelettrage::Form_Unload(int&)
 {
     core::MemorisePositionFiche(*this);
+    core::LiberePeriodes(*this);
     core::FermeFenetre(*this);
 }
 

@@ -243,10 +243,10 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // accounts register with accounts::enregistreFenetres, the entry window and the subscription
         // entries with entry::enregistreFenetres, the edition designer with editions::enregistreFenetres,
         // those of the deferred entry with deferred::enregistreFenetres, the criteria windows of the
-        // editions with statements::enregistreFenetres, the unlettering and bank reconciliation
-        // windows with lettering::enregistreFenetres, the monthly closing wizard, the intermediate
-        // closing, the result computation and the carry-forward window with closing::enregistreFenetres;
-        // the printer choice and the archived editions
+        // editions with statements::enregistreFenetres, the lettering, unlettering and bank
+        // reconciliation windows with lettering::enregistreFenetres, the monthly closing wizard, the
+        // intermediate closing, the result computation and the carry-forward window with
+        // closing::enregistreFenetres; the printer choice and the archived editions
         // are registered by the program with the print engine.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
@@ -260,7 +260,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmDelettrage"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditjou"),
                 QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre"), QStringLiteral("frmRapBanque"),
                 QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"), QStringLiteral("frmClotM"), QStringLiteral("frmArrete"),
-                QStringLiteral("FrmClotBene") }
+                QStringLiteral("FrmClotBene"), QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

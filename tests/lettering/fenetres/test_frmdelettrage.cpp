@@ -1,6 +1,8 @@
 #include "core/etat.h"
+#include "core/fenetres/periodes.h"
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmdelettrage.h"
+#include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
@@ -68,6 +70,31 @@ TEST_F(FenetreDelettrage, NonALaQuestionNeDelettreRien)
     EXPECT_EQ(lettrees(QStringLiteral("411000001")) + lettrees(QStringLiteral("411000002")), 4);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Validation"));
+}
+
+TEST_F(FenetreDelettrage, F4SurLaPeriodeOuvreLePopupDesPeriodes)
+{
+    forms::Form popup(QStringLiteral("FrmPeriode"));
+    QList<qorctl::StdSais*> champs;
+    core::installeFenetrePeriode([&](core::EnregistrementPeriode& e) {
+        champs << e.champ;
+        popup.Show();
+        return &popup;
+    });
+    pilote->quandAffichee(QStringLiteral("FrmDelettrage"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<lettering::FrmDelettrage&>(f);
+        pilote->focus(w.Saisie(lettering::FrmDelettrage::ChampFin));
+        pilote->touche(forms::vbKeyF4);
+        forms::DoEvents();
+        EXPECT_TRUE(core::PeriodeOuverte(w));
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmDelettrage")));
+    forms::DoEvents();
+    core::installeFenetrePeriode(nullptr);
+    EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
+    ASSERT_EQ(champs.size(), 1);
+    EXPECT_EQ(champs.at(0)->Index(), lettering::FrmDelettrage::ChampFin);
 }
 
 } // namespace
