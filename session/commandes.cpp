@@ -347,7 +347,7 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // statements and editions
-        QStringLiteral("frmEditBil"), QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
+        QStringLiteral("frmEditBil"),
         // lettering and reconciliation
         QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
         QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"),

@@ -1,6 +1,8 @@
 #include "statements/fenetres/enregistrement.h"
 
+#include "statements/fenetres/frmeditagee.h"
 #include "statements/fenetres/frmeditbal.h"
+#include "statements/fenetres/frmlettre.h"
 #include "statements/fenetres/frmlivres.h"
 
 namespace statements {
@@ -9,6 +11,8 @@ void enregistreFenetres()
 {
     enregistreFenetresBalances();
     enregistreFenetresLivres();
+    enregistreFenetreAgee();
+    enregistreFenetresLettres();
 }
 
 } // namespace statements

@@ -256,7 +256,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmSimubrou"), QStringLiteral("FrmReimpute"), QStringLiteral("FrmSaisieSimple"),
                 QStringLiteral("FrmSaisieSimpleTres"), QStringLiteral("FrmEditSimple"), QStringLiteral("frmEditBal"), QStringLiteral("frmEditBal2"),
                 QStringLiteral("FrmDelettrage"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditjou"),
-                QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre"), QStringLiteral("frmRapBanque") }
+                QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre"), QStringLiteral("frmRapBanque"),
+                QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
