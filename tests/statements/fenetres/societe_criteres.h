@@ -5,9 +5,16 @@
 
 #include "core/etat.h"
 #include "installation/installation.h"
+#include "print/etat.h"
+#include "print/fenetres/peripheriques.h"
+#include "print/impression.h"
 #include "session/editions.h"
 #include "statements/fenetres/enregistrement.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 
 class SocieteCriteres : public SocieteFenetres
 {
@@ -38,3 +45,39 @@ protected:
         SocieteFenetres::TearDown();
     }
 };
+
+// The real engine around a run: the Qt devices and the print services of the windows.
+class MoteurReel
+{
+public:
+    MoteurReel()
+    {
+        print::installeMoteurImpression(nullptr);
+        print::installeEtat(&etat);
+        etat.Fabrique = &fabrique;
+        etat.Services = &services;
+    }
+    ~MoteurReel() { print::installeEtat(nullptr); }
+
+private:
+    print::Etat etat;
+    print::FabriquePeripheriquesQt fabrique;
+    print::ServicesImpressionFenetres services;
+};
+
+// The text of a PDF file; empty without pdftotext. With VZ_IMAGES, its first page as a picture.
+inline QString textePdf(const QString& fichier, const QString& image)
+{
+    const QString images = qEnvironmentVariable("VZ_IMAGES");
+    if (!images.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                QStringLiteral("-singlefile"), fichier, QDir(images).filePath(image) });
+        p.waitForFinished(30000);
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return {};
+    QProcess texte;
+    texte.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fichier, QStringLiteral("-") });
+    texte.waitForFinished(30000);
+    return QString::fromUtf8(texte.readAllStandardOutput());
+}

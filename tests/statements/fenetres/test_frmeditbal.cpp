@@ -177,42 +177,6 @@ TEST_F(FenetresBalance, LaBalanceClientsCacheLaSimulation)
     EXPECT_TRUE(moteur.requetes[0].contains(QStringLiteral("PlanCp.Compte Like '41*'")));
 }
 
-// The real engine around a run: the Qt devices and the print services of the windows.
-class MoteurReel
-{
-public:
-    MoteurReel()
-    {
-        print::installeMoteurImpression(nullptr);
-        print::installeEtat(&etat);
-        etat.Fabrique = &fabrique;
-        etat.Services = &services;
-    }
-    ~MoteurReel() { print::installeEtat(nullptr); }
-
-private:
-    print::Etat etat;
-    print::FabriquePeripheriquesQt fabrique;
-    print::ServicesImpressionFenetres services;
-};
-
-// The text of a PDF file; empty without pdftotext. With VZ_IMAGES, its first page as a picture.
-QString textePdf(const QString& fichier, const QString& image)
-{
-    const QString images = qEnvironmentVariable("VZ_IMAGES");
-    if (!images.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
-        QProcess p;
-        p.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                QStringLiteral("-singlefile"), fichier, QDir(images).filePath(image) });
-        p.waitForFinished(30000);
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return {};
-    QProcess texte;
-    texte.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fichier, QStringLiteral("-") });
-    texte.waitForFinished(30000);
-    return QString::fromUtf8(texte.readAllStandardOutput());
-}
-
 session::DemandeEditionArchive demandeArchive(const QString& fichier)
 {
     session::DemandeEditionArchive d;

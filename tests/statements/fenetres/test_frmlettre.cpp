@@ -11,6 +11,7 @@
 #include "statements/fenetres/frmlettre.h"
 #include "tests/statements/fenetres/societe_criteres.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -252,6 +253,54 @@ TEST_F(FenetresLettres, UneImpressionArreteeNEcritRien)
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE FlGenere = True OR CarLett <> ''")), 0);
     const vb::Variant cheque = core::SansNull(valeur(QStringLiteral("SELECT Cheque FROM Journaux WHERE Code = 'BQ'")));
     EXPECT_TRUE(cheque.isEmpty() || vb::CStr(cheque).isEmpty());
+}
+
+// The aged balance and a cheque letter to PDF files with the real engine.
+TEST_F(FenetresLettres, LaBalanceAgeeEnPDFRepartitLesFournisseurs)
+{
+    auto& f = ouvre<statements::FrmEditAgee>("FrmEditAgee", 0);
+    f.FichierPDF = donnees() + QStringLiteral("/agee.pdf");
+    {
+        MoteurReel moteurReel;
+        int code = statements::CodeLanceEdition;
+        QList<vb::Variant> args { vb::Variant(QStringLiteral("P")) };
+        EXPECT_TRUE(vb::CBool(f.FROMQORIMPR(code, args))) << textesBoites().join(u'\n').toStdString();
+    }
+    ASSERT_GT(QFileInfo(f.FichierPDF).size(), 1000);
+    const QString contenu = textePdf(f.FichierPDF, QStringLiteral("balance-agee-page1"));
+    if (contenu.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    EXPECT_TRUE(contenu.contains(QStringLiteral("Date de référence : 20/03/08"))) << contenu.toStdString();
+    for (const QString& l : contenu.split(u'\n'))
+        if (l.contains(QStringLiteral("Minoterie Dupuis"))) {
+            EXPECT_EQ(l.simplified(), QStringLiteral("401000012 Minoterie Dupuis 0,00 0,00 -1 200,00 0,00 0,00 0,00"));
+        }
+}
+
+TEST_F(FenetresLettres, LaLettreChequeEnPDFEstPasseeEnComptabilite)
+{
+    auto& f = cheques();
+    statements::FrmLettre2& c = cherche(f);
+    ASSERT_EQ(c.ListeEcr.ListCount(), 4);
+    c.ListeEcr.Selected(2, false);
+    c.ListeEcr.Selected(3, false);
+    c.Hide();
+    f.FichierPDF = donnees() + QStringLiteral("/lettres.pdf");
+    {
+        MoteurReel moteurReel;
+        int code = statements::CodeLanceEdition;
+        QList<vb::Variant> args { vb::Variant(QStringLiteral("P")) };
+        EXPECT_TRUE(vb::CBool(f.FROMQORIMPR(code, args))) << textesBoites().join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(f.dernierLettrage());
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'BQ'")), 2);
+    ASSERT_GT(QFileInfo(f.FichierPDF).size(), 1000);
+    const QString contenu = textePdf(f.FichierPDF, QStringLiteral("lettre-cheque-page1"));
+    if (contenu.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    const QString texte = contenu.simplified();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Minoterie Dupuis"))) << contenu.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Chèque N° 1000"))) << contenu.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("mille deux cents euros"))) << contenu.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Total 1 200,00"))) << contenu.toStdString();
 }
 
 } // namespace
