@@ -346,8 +346,6 @@ const QStringList& FenetresNonBranchees()
 {
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
-        // statements and editions
-        QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"),
         // closing
         QStringLiteral("FrmAssistantReport"),
         // VAT

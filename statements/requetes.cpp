@@ -94,4 +94,14 @@ bool PrepareEdition(const std::function<bool(QString*)>& prepare, const QString&
     return pret;
 }
 
+bool SourceLigne::Champ(const QString& nom, vb::Variant& valeur) const
+{
+    for (auto i = champs.cbegin(); i != champs.cend(); ++i)
+        if (i.key().compare(nom.trimmed(), Qt::CaseInsensitive) == 0) {
+            valeur = i.value();
+            return true;
+        }
+    return false;
+}
+
 } // namespace statements

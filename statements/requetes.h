@@ -5,6 +5,9 @@
 
 #include "platform/vb/variant.h"
 #include "print/impression.h"
+#include "print/script.h"
+
+#include <QHash>
 
 #include <functional>
 
@@ -47,6 +50,21 @@ print::TravailImpression TravailEdition(const DemandeEdition& d, print::Propriet
 // Runs the preparation of a run under the status text "Préparation édition en cours..."; when it
 // refuses, its message is shown under `titre`. True when the run may go on.
 bool PrepareEdition(const std::function<bool(QString*)>& prepare, const QString& titre);
+
+// A data source of one row the run fills before each block (the account being printed...).
+class SourceLigne : public print::script::Source
+{
+public:
+    QHash<QString, vb::Variant> champs; // by name, as the model writes it
+    void LitPremier() override { }
+    void LitSuivant() override { }
+    void LitPrecedent() override { }
+    void LitDernier() override { }
+    bool FinSource() const override { return champs.isEmpty(); }
+    bool DebutSource() const override { return champs.isEmpty(); }
+    int NbEnregistrements() const override { return champs.isEmpty() ? 0 : 1; }
+    bool Champ(const QString& nom, vb::Variant& valeur) const override;
+};
 
 // The message of an empty selection.
 inline const QString AucuneDonnee

@@ -1,7 +1,9 @@
 #include "statements/fenetres/enregistrement.h"
 
+#include "statements/fenetres/frmeditagee.h"
 #include "statements/fenetres/frmeditbal.h"
 #include "statements/fenetres/frmeditbil.h"
+#include "statements/fenetres/frmlettre.h"
 #include "statements/fenetres/frmlivres.h"
 
 namespace statements {
@@ -11,6 +13,8 @@ void enregistreFenetres()
     enregistreFenetresBalances();
     enregistreFenetresLivres();
     enregistreFenetreEtats();
+    enregistreFenetreAgee();
+    enregistreFenetresLettres();
 }
 
 } // namespace statements

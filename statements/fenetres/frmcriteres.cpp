@@ -195,9 +195,9 @@ void FenetreCriteresEdition::DeclareSelection(int index, const QString& codeList
     m_aides.insert(index, aide);
 }
 
-void FenetreCriteresEdition::DeclareCode(int index, const QString& codeListe, const QString& aide)
+void FenetreCriteresEdition::DeclareCode(int index, const QString& codeListe, const QString& aide, const QString& condition)
 {
-    m_selections.insert(index, Selection { codeListe, QString(), false });
+    m_selections.insert(index, Selection { codeListe, condition, false });
     m_aides.insert(index, aide);
 }
 
@@ -334,6 +334,7 @@ void FenetreCriteresEdition::Saisie_Change(int Index)
 void FenetreCriteresEdition::Saisie_Recherche(int Index)
 {
     try {
+        if (RechercheFenetre(Index)) return;
         if (estPeriode(Index)) {
             core::BasculePeriode(*this);
             return;
@@ -449,7 +450,7 @@ void FenetreCriteresEdition::Bouton_Click(int Index)
             forms::Unload(*this);
             return;
         case BoutonValider:
-            Valide();
+            ValideFenetre();
             return;
         case BoutonSauver:
             editions::SauveDonneesCritere(m_param);

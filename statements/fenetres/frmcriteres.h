@@ -118,7 +118,9 @@ protected:
     void DeclareSelection(int index, const QString& codeListe, const QString& aide, const QString& condition = QString());
     // A code field whose F4 picks one row of a list (its identifier goes into the field); the
     // window checks the code itself when the field is left (SaisieQuittee).
-    void DeclareCode(int index, const QString& codeListe, const QString& aide);
+    void DeclareCode(int index, const QString& codeListe, const QString& aide, const QString& condition = QString());
+    // The status text shown when the field gets the focus.
+    void DeclareAide(int index, const QString& aide) { m_aides.insert(index, aide); }
     // The common load steps 2 to 9: parameter sets, output choice, criteria record (main table),
     // archive selection, periods, edition date, place, colours.
     void ChargeCadre(const QString& tableEdition);
@@ -135,6 +137,14 @@ protected:
         (void)KeyCode;
         (void)Shift;
     }
+    // F4 or the search button on a field the frame does not handle itself; true when handled.
+    virtual bool RechercheFenetre(int Index)
+    {
+        (void)Index;
+        return false;
+    }
+    // "&Valider;F2": the checks, then the run (a window that searches first says so here).
+    virtual void ValideFenetre() { Valide(); }
     // A box was clicked.
     virtual void CocheCliquee(int Index) { (void)Index; }
     // Where Up from the first entry of lstParam and Down from its last go.

@@ -10,20 +10,16 @@
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 #include "session/commandes.h"
+#include "statements/fenetres/placement.h"
 
 namespace statements {
 
 namespace {
 
-    constexpr double kLibelle = 360;
-    constexpr double kChamp = 1920;
-    constexpr double kLigne = 360;
-
-    void libelle(qorctl::StdLabel& l, const QString& texte, double gauche, double haut, double largeur = 1500)
-    {
-        l.Caption(texte);
-        l.Move(gauche, haut + 30, largeur, 255);
-    }
+    using placement::libelle;
+    constexpr double kLibelle = placement::Libelle;
+    constexpr double kChamp = placement::Champ;
+    constexpr double kLigne = placement::Ligne;
 
 } // namespace
 

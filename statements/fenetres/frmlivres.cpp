@@ -13,6 +13,7 @@
 #include "platform/vb/format.h"
 #include "print/deroulement.h"
 #include "session/commandes.h"
+#include "statements/fenetres/placement.h"
 #include "statements/libre.h"
 #include "statements/requetes.h"
 
@@ -22,50 +23,14 @@ namespace statements {
 
 namespace {
 
-    constexpr double kLibelle = 360;
-    constexpr double kChamp = 1920;
-    constexpr double kLigne = 360;
+    using placement::champ;
+    using placement::coche;
+    using placement::libelle;
+    using placement::periode;
+    constexpr double kLibelle = placement::Libelle;
+    constexpr double kChamp = placement::Champ;
+    constexpr double kLigne = placement::Ligne;
     constexpr int kF6 = 0x75;
-
-    void libelle(qorctl::StdLabel& l, const QString& texte, double gauche, double haut, double largeur = 1500)
-    {
-        l.Caption(texte);
-        l.Move(gauche, haut + 30, largeur, 255);
-    }
-
-    qorctl::StdSais& champ(forms::ControlArray<qorctl::StdSais>& saisie, int index, const QString& format, double gauche,
-        double haut, double largeur, const QString& texte = QString())
-    {
-        qorctl::StdSais& s = saisie.cree(index);
-        s.Format(format);
-        if (!texte.isEmpty()) s.Text(texte);
-        s.Move(gauche, haut, largeur, 315);
-        return s;
-    }
-
-    qorctl::StdCoche& coche(FenetreCriteresEdition& f, int index, const QString& texte, double gauche, double haut, int valeur = 1)
-    {
-        libelle(f.Texte1.cree(index), texte, gauche, haut - 30, 1800);
-        qorctl::StdCoche& c = f.Coche.cree(index);
-        c.Valeur(valeur);
-        c.Move(gauche + 1800, haut, 255, 255);
-        return c;
-    }
-
-    // The period row: from, to and the period-code box; returns the next row.
-    double periode(FenetreCriteresEdition& f, int du, int au, const QString& format, double y)
-    {
-        f.StdLabel3.Caption(QStringLiteral("Critères principaux"));
-        f.StdLabel3.FontBold(true);
-        f.StdLabel3.Move(120, 120, 3000, 255);
-        libelle(f.Texte.cree(du), QStringLiteral("Date du :"), kLibelle, y);
-        champ(f.Saisie, du, format, kChamp, y, 1200);
-        libelle(f.Texte.cree(au), QStringLiteral("au"), 3240, y, 360);
-        champ(f.Saisie, au, format, 3600, y, 1200);
-        qorctl::StdSais& code = champ(f.Saisie, 2, QStringLiteral("A30"), 4920, y, 2280, QStringLiteral("Exercices N et N+1"));
-        code.Enabled(false);
-        return y + kLigne;
-    }
 
     // "Imprimer / page :" under the edition group.
     double parPage(FenetreCriteresEdition& f, double y)

@@ -797,4 +797,53 @@ TEST_F(Parcours, TroisFacturesDAchatSaisiesEnDiffereSontIntegreesEtSeRetrouventA
         QStringList { QStringLiteral("4") });
 }
 
+// A newcomer asks the aged balance of a company that has no entry yet, told so plainly, then opens
+// the cheque letters, asks for the treasury entries without a journal (refused with its message),
+// and searches without them: the choice of the entries shows, empty.
+TEST_F(Parcours, UnNouvelUtilisateurOuvreLaBalanceAgeeEtLesLettresCheques)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+
+    const QString agee = QStringLiteral("FrmEditAgee");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Extra-comptable"), QStringLiteral("Financier"), QStringLiteral("Balance âgée sur écritures") }));
+    ASSERT_TRUE(poste->attends(agee)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(agee), QStringLiteral("Balance âgée sur écritures"));
+    EXPECT_EQ(poste->texte(agee, QStringLiteral("Saisie(4)")), QStringLiteral("Tout"));
+    EXPECT_TRUE(poste->texte(agee, QStringLiteral("lstParam")).contains(QStringLiteral("1. Standard"))) << poste->etat().toStdString();
+    photographie(*poste, agee, QStringLiteral("balance-agee"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite vide = repond(*poste, QStringLiteral("Balance âgée sur écritures"), QStringLiteral("Ok"));
+    EXPECT_TRUE(vide.texte.contains(QStringLiteral("Aucune donnée"))) << vide.texte.toStdString();
+    ASSERT_TRUE(poste->attends(agee));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(agee)) << poste->etat().toStdString();
+
+    const QString lettres = QStringLiteral("FrmLettre");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Extra-comptable"), QStringLiteral("Financier"), QStringLiteral("Lettres chèques") }));
+    ASSERT_TRUE(poste->attends(lettres)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(lettres), QStringLiteral("Edition des lettres chèques"));
+    ASSERT_TRUE(poste->clique(lettres, QStringLiteral("CocheEcr")));
+    photographie(*poste, lettres, QStringLiteral("lettres-cheques"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite journal = repond(*poste, QStringLiteral("Validation"), QStringLiteral("Ok"));
+    EXPECT_TRUE(journal.texte.contains(QStringLiteral("Le journal de trésorerie doit être renseigné"))) << journal.texte.toStdString();
+    ASSERT_TRUE(poste->attends(lettres));
+    ASSERT_TRUE(poste->clique(lettres, QStringLiteral("CocheEcr")));
+    ASSERT_TRUE(poste->clique(lettres, QStringLiteral("Bouton(1)")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("FrmLettre2"))) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(QStringLiteral("FrmLettre2")), QStringLiteral("Ecritures à éditer"));
+    photographie(*poste, QStringLiteral("FrmLettre2"), QStringLiteral("lettres-choix"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmLettre2"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(lettres));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(lettres)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
 } // namespace parcours

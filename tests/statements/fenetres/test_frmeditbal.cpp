@@ -14,7 +14,7 @@
 #include "session/editionslegales.h"
 #include "statements/fenetres/enregistrement.h"
 #include "statements/fenetres/frmeditbal.h"
-#include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/statements/fenetres/societe_criteres.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,19 +42,12 @@ public:
     QStringList cles;
 };
 
-class FenetresBalance : public SocieteFenetres
+class FenetresBalance : public SocieteCriteres
 {
 protected:
     void SetUp() override
     {
-        SocieteFenetres::SetUp();
-        core::DossierOuvert& d = core::dossier();
-        d.DateDebutN = vb::Variant(vb::DateSerial(2007, 1, 1));
-        d.DateFinN = vb::Variant(vb::DateSerial(2007, 12, 31));
-        d.DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
-        d.DateFinN1 = vb::Variant(vb::DateSerial(2008, 12, 31));
-        d.DateDebutExercices = d.DateDebutN;
-        d.DateFinExercices = d.DateFinN1;
+        SocieteCriteres::SetUp();
         for (const char* c : { "401000", "411000", "706000" })
             execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('%1', 'Compte %1')").arg(QString::fromLatin1(c)));
         execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat) VALUES (1, 'VE', #03/05/2008#, 2)"));
@@ -62,13 +55,6 @@ protected:
                                "VALUES (1, 1, 'VE', '411000', #03/05/2008#, 120, 1)"));
         execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Journal, Compte, [Date], Montant, Sens) "
                                "VALUES (2, 1, 'VE', '706000', #03/05/2008#, 120, -1)"));
-        // The edition masters as the installation leaves them in the data folder (the rubric
-        // settings, read there) and as the opening of a company copies the models into it.
-        installation::InstalleMaitresEditions(donnees(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
-        installation::InstalleMaitresEditions(donnees() + QStringLiteral("/SOC1"), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
-        execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Boulangerie Martin')"));
-        session::OuvreParamEdition();
-        statements::enregistreFenetres();
         print::installeMoteurImpression(&moteur);
     }
     void TearDown() override
@@ -76,10 +62,7 @@ protected:
         for (const char* nom : { "frmEditBal", "frmEditBal2" })
             if (forms::Form* f = pilote->fenetre(QString::fromLatin1(nom))) forms::Unload(*f);
         print::installeMoteurImpression(nullptr);
-        core::FermeRecordset(core::base().RsParam);
-        core::FermeRecordset(core::base().RsParam2);
-        if (!core::base().DbParam.isNothing()) core::base().DbParam.Close();
-        SocieteFenetres::TearDown();
+        SocieteCriteres::TearDown();
     }
     template <class F> F& ouvre(const char* nom, int typeEdition)
     {
@@ -192,42 +175,6 @@ TEST_F(FenetresBalance, LaBalanceClientsCacheLaSimulation)
     EXPECT_EQ(moteur.travaux[0].TypeEdition, QStringLiteral("EDBALGLO"));
     EXPECT_EQ(moteur.travaux[0].Titre, QStringLiteral("BALANCE CLIENTS"));
     EXPECT_TRUE(moteur.requetes[0].contains(QStringLiteral("PlanCp.Compte Like '41*'")));
-}
-
-// The real engine around a run: the Qt devices and the print services of the windows.
-class MoteurReel
-{
-public:
-    MoteurReel()
-    {
-        print::installeMoteurImpression(nullptr);
-        print::installeEtat(&etat);
-        etat.Fabrique = &fabrique;
-        etat.Services = &services;
-    }
-    ~MoteurReel() { print::installeEtat(nullptr); }
-
-private:
-    print::Etat etat;
-    print::FabriquePeripheriquesQt fabrique;
-    print::ServicesImpressionFenetres services;
-};
-
-// The text of a PDF file; empty without pdftotext. With VZ_IMAGES, its first page as a picture.
-QString textePdf(const QString& fichier, const QString& image)
-{
-    const QString images = qEnvironmentVariable("VZ_IMAGES");
-    if (!images.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
-        QProcess p;
-        p.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                QStringLiteral("-singlefile"), fichier, QDir(images).filePath(image) });
-        p.waitForFinished(30000);
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return {};
-    QProcess texte;
-    texte.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fichier, QStringLiteral("-") });
-    texte.waitForFinished(30000);
-    return QString::fromUtf8(texte.readAllStandardOutput());
 }
 
 session::DemandeEditionArchive demandeArchive(const QString& fichier)
