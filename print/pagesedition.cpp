@@ -271,12 +271,16 @@ bool ImprimeCopieEnregistree(const std::function<void()>& produit)
     e.Pages->ferme();
     if (!e.InterruptionImpression && nombre > 0) {
         // The queues and page definitions were the production's: the recorded pages hold them.
+        // Whether any block was printed is the production's answer too, which the new copy's
+        // start would forget.
+        const bool aucunBloc = e.Deroulement.aucunBlocImprime;
         DebutExemplaire();
         e.NombrePages = nombre;
         e.RejeuPages = true;
         RejoueFichierPages(chemin);
         e.RejeuPages = false;
         e.NombrePages = 0;
+        e.Deroulement.aucunBlocImprime = aucunBloc;
     }
     e.Pages = std::move(autre);
     QFile::remove(chemin);

@@ -1,7 +1,6 @@
 #include "lettering/fenetres/enregistrement.h"
 
 #include "lettering/fenetres/frmdelettrage.h"
-#include "lettering/fenetres/frmeditrapb.h"
 #include "lettering/fenetres/frmjournauxchoixmoderapp.h"
 #include "lettering/fenetres/frmlettrageauto.h"
 #include "lettering/fenetres/frmlettragemanuel.h"
@@ -19,7 +18,6 @@ void enregistreFenetres()
     enregistreFrmRapEcriture();
     enregistreFrmRapBanque();
     enregistreFrmRapManu();
-    enregistreFrmEditRapb();
     enregistreFrmJournauxChoixModeRapp();
 }
 

@@ -3,6 +3,7 @@
 #include "statements/fenetres/frmeditagee.h"
 #include "statements/fenetres/frmeditbal.h"
 #include "statements/fenetres/frmeditbil.h"
+#include "statements/fenetres/frmeditrapb.h"
 #include "statements/fenetres/frmlettre.h"
 #include "statements/fenetres/frmlivres.h"
 
@@ -15,6 +16,7 @@ void enregistreFenetres()
     enregistreFenetreEtats();
     enregistreFenetreAgee();
     enregistreFenetresLettres();
+    enregistreFrmEditRapb();
 }
 
 } // namespace statements

@@ -7,6 +7,7 @@
 #include "lettering/fenetres/frmjournauxchoixmoderapp.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>

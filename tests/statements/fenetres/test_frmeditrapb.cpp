@@ -5,7 +5,7 @@
 #include "core/etat.h"
 #include "core/ini.h"
 #include "installation/installation.h"
-#include "lettering/fenetres/frmeditrapb.h"
+#include "statements/fenetres/frmeditrapb.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "print/etat.h"
@@ -46,7 +46,7 @@ protected:
         installation::InstalleMaitresEditions(donnees() + QStringLiteral("/SOC1"), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Boulangerie Martin')"));
         session::OuvreParamEdition();
-        lettering::enregistreFrmEditRapb();
+        statements::enregistreFrmEditRapb();
     }
     void TearDown() override
     {
@@ -57,11 +57,11 @@ protected:
         if (!core::base().DbParam.isNothing()) core::base().DbParam.Close();
         SocieteFenetres::TearDown();
     }
-    lettering::frmEditRapb& ouvre()
+    statements::frmEditRapb& ouvre()
     {
         EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmEditRapb"), { 0 }));
         forms::DoEvents();
-        auto* f = dynamic_cast<lettering::frmEditRapb*>(pilote->fenetre(QStringLiteral("frmEditRapb")));
+        auto* f = dynamic_cast<statements::frmEditRapb*>(pilote->fenetre(QStringLiteral("frmEditRapb")));
         if (!f) throw std::runtime_error("window not open");
         return *f;
     }

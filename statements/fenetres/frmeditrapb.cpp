@@ -1,4 +1,4 @@
-#include "lettering/fenetres/frmeditrapb.h"
+#include "statements/fenetres/frmeditrapb.h"
 
 #include "core/etat.h"
 #include "core/fenetres/saisies.h"
@@ -13,7 +13,7 @@
 #include "server/clsjournal.h"
 #include "session/commandes.h"
 
-namespace lettering {
+namespace statements {
 
 namespace {
 
@@ -99,7 +99,7 @@ void frmEditRapb::Form_Load()
             Saisie(0).Text(vb::Format(core::dossier().DateDebutN, QStringLiteral("dd/mm/yy")));
         if (Saisie(1).Text().trimmed().isEmpty() || !vb::IsDate(vb::Variant(Saisie(1).Text())))
             Saisie(1).Text(vb::Format(vb::Variant(vb::Date()), QStringLiteral("dd/mm/yy")));
-        m_disposition = LitDispositionEtat();
+        m_disposition = lettering::LitDispositionEtat();
         // Simulated vouchers are never on a reconciliation statement.
         Coche(2).Valeur(0);
         Coche(2).Enabled(false);
@@ -137,7 +137,7 @@ bool frmEditRapb::ControleGroupes()
     if (Saisie(3).Text().trimmed().isEmpty()) {
         core::DonneFocus(Saisie(3));
         MessageValidation = QStringLiteral("!#Vous devez renseigner ") + QStringLiteral("le journal de trésorerie.");
-        core::MsgBoite(MessageValidation, statements::TitreValidation);
+        core::MsgBoite(MessageValidation, TitreValidation);
         return false;
     }
     return true;
@@ -148,7 +148,7 @@ CriteresEtat frmEditRapb::Criteres() const
     CriteresEtat c;
     c.journal = Saisie(3).Text().trimmed().toUpper();
     c.compte = m_compte;
-    c.mode = ModeDuJournal(m_modeRapp);
+    c.mode = lettering::ModeDuJournal(m_modeRapp);
     c.debutExercice = core::dossier().DateDebutN;
     c.du = Saisie(0).Text();
     c.au = Saisie(1).Text();
@@ -176,7 +176,7 @@ void frmEditRapb::DebutEdition()
 vb::Variant frmEditRapb::FROMQORIMPR(int& code, QList<vb::Variant>& args)
 {
     switch (code) {
-    case statements::CodeLanceEdition:
+    case CodeLanceEdition:
         // The journal is checked again: its account and mode may have changed since.
         if (!ControleJournal(Saisie(3).Text())) return vb::Variant(false);
         return FenetreCriteresEdition::FROMQORIMPR(code, args);
@@ -202,7 +202,7 @@ void frmEditRapb::Edt_Erase()
 void enregistreFrmEditRapb()
 {
     session::EnregistreOuvreur(
-        QStringLiteral("frmEditRapb"), [](const QVariantList& a) { statements::OuvreCriteres<frmEditRapb>(a.value(0).toInt()); });
+        QStringLiteral("frmEditRapb"), [](const QVariantList& a) { OuvreCriteres<frmEditRapb>(a.value(0).toInt()); });
 }
 
-} // namespace lettering
+} // namespace statements

@@ -10,9 +10,16 @@
 
 #include <optional>
 
-namespace lettering {
+namespace statements {
 
-class frmEditRapb : public statements::FenetreCriteresEdition
+using lettering::CriteresEtat;
+using lettering::DispositionEtat;
+using lettering::EditionRapprochement;
+using lettering::EtatRapprochement;
+using lettering::SortieEtat;
+using lettering::TitreRapprochement;
+
+class frmEditRapb : public FenetreCriteresEdition
 {
 public:
     frmEditRapb();
@@ -54,4 +61,4 @@ private:
 
 void enregistreFrmEditRapb();
 
-} // namespace lettering
+} // namespace statements
