@@ -1,0 +1,186 @@
+// The gestures the journeys share: a user's ways through the first windows (naming the computer,
+// creating the company, a journal, an invoice) and out of the program.
+
+#include "tests/parcours/gestes.h"
+
+#include <tuple>
+
+namespace parcours {
+
+Boite repond(Poste& poste, const QString& titre, const QString& bouton)
+{
+    const Boite b = poste.attendsBoite();
+    EXPECT_EQ(b.titre, titre) << b.texte.toStdString() << "\n" << poste.etat().toStdString();
+    const qsizetype i = b.boutons.indexOf(bouton);
+    EXPECT_GE(i, 0) << bouton.toStdString() << " : " << b.boutons.join(u'|').toStdString();
+    if (i >= 0) poste.clique(b.fenetre, b.controlesBoutons[i]);
+    return b;
+}
+
+void identifie(Poste& poste, const QString& nom)
+{
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmUtilisateurs")));
+    EXPECT_EQ(poste.legende(QStringLiteral("frmUtilisateurs")), QStringLiteral("Identification Ordinateur"));
+    // The computers already named on the data folder are listed: "Créer" adds one.
+    if (!poste.texte(QStringLiteral("frmUtilisateurs"), QStringLiteral("ListUtil")).isEmpty()) {
+        ASSERT_TRUE(poste.clique(QStringLiteral("frmUtilisateurs"), QStringLiteral("Bouton(0)")));
+    }
+    ASSERT_TRUE(poste.tape(nom));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmUtilisateurs")));
+}
+
+void creeDossier(Poste& poste)
+{
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F9}")));
+    const Boite confirmation = repond(poste, QStringLiteral("Création de dossier"), QStringLiteral("Oui"));
+    EXPECT_TRUE(confirmation.texte.contains(QStringLiteral("Confirmez-vous la création d'un nouveau dossier ?")))
+        << confirmation.texte.toStdString();
+    EXPECT_EQ(confirmation.boutons, QStringList({ QStringLiteral("Oui"), QStringLiteral("Non") }));
+
+    // Its general information: the name, then the standard data.
+    ASSERT_TRUE(poste.attends(QStringLiteral("FrmRensGen"))) << poste.etat().toStdString();
+    EXPECT_EQ(poste.legende(QStringLiteral("FrmRensGen")), QStringLiteral("Renseignements généraux"));
+    ASSERT_TRUE(poste.clique(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")));
+    EXPECT_EQ(poste.texte(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")), QStringLiteral("Votre raison sociale"));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste.tape(QStringLiteral("Boulangerie Martin")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    const Boite copie = repond(poste, QStringLiteral("Copie de données"), QStringLiteral("Standard"));
+    EXPECT_EQ(copie.boutons, QStringList({ QStringLiteral("Quitter"), QStringLiteral("Standard"), QStringLiteral("Autre Sté") }));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmCopyData")));
+    EXPECT_EQ(poste.legende(QStringLiteral("frmCopyData")), QStringLiteral("Copie de données (standard)"));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    const Boite confirmation2 = repond(poste, QStringLiteral("Confirmation"), QStringLiteral("Oui"));
+    EXPECT_TRUE(confirmation2.texte.contains(QStringLiteral("sur le dossier courant SOC01 ?"))) << confirmation2.texte.toStdString();
+    const Boite fin = repond(poste, QStringLiteral("Copie de données (standard)"), QStringLiteral("Ok"));
+    EXPECT_EQ(fin.texte, QStringLiteral("Procédure terminée."));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmCopyData")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    // Closing the copy window during the creation once took the program down.
+    ASSERT_FALSE(poste.attendFinSiPlantage()) << poste.etat().toStdString();
+
+    // The company is open in the main window.
+    ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
+    EXPECT_EQ(poste.fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
+}
+
+QStringList curseur(Poste& poste)
+{
+    const QList<QStringList> g = poste.grille(QStringLiteral("frmEcri"), QStringLiteral("Picture1"));
+    if (g.isEmpty() || g.last().value(0) != QLatin1String("curseur")) return {};
+    return { g.last().value(2), g.last().value(1) };
+}
+
+QStringList lignesBandeau(Poste& poste)
+{
+    QStringList r;
+    const QList<QStringList> g = poste.grille(QStringLiteral("frmEcri"), QStringLiteral("PictureEnt"));
+    if (g.isEmpty()) return r;
+    const QStringList ids = g.first();
+    for (qsizetype i = 1; i < g.size(); ++i) {
+        const auto cellule = [&](const char* id) { return g[i].value(ids.indexOf(QString::fromLatin1(id))); };
+        if (cellule("COMPTE").isEmpty()) continue; // the voucher's header row
+        r << QStringList { cellule("COMPTE"), cellule("LIBMANU"), cellule("DEBIT"), cellule("CREDIT") }.join(u'|');
+    }
+    return r;
+}
+
+void ouvreJournal(Poste& poste, const QString& journal)
+{
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
+    EXPECT_EQ(poste.legende(QStringLiteral("frmEcri")), QStringLiteral("Saisie des écritures"));
+    ASSERT_TRUE(poste.tape(journal));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Label(0)")), QStringLiteral("Ventes"));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+}
+
+void cellule(Poste& poste, const QString& colonne, const QString& valeur)
+{
+    for (int i = 0; i < 12 && curseur(poste).value(0) != colonne; ++i) {
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+    }
+    ASSERT_EQ(curseur(poste).value(0), colonne) << poste.etat().toStdString();
+    // What the cell proposes (the voucher's balance in an amount) is typed over.
+    ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste.tape(valeur));
+}
+
+void creeJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType)
+{
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(poste.legende(QStringLiteral("frmQORListe")), QStringLiteral("Journaux"));
+    ASSERT_TRUE(poste.clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
+    ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Créer]")));
+    ASSERT_TRUE(poste.tape(code));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste.tape(nom));
+    ASSERT_TRUE(poste.clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")));
+    ASSERT_TRUE(poste.touches(type));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")), libelleType);
+    if (type == QLatin1String("V")) {
+        EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(22)")), QStringLiteral("Automatique"));
+    }
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    QString reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+    for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(QStringLiteral("frmjournal")); ++i)
+        reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+    EXPECT_EQ(reste, QString()) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmjournal")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmQORListe")));
+}
+
+void creeJournalVentes(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(creeJournal(poste, QStringLiteral("VT"), QStringLiteral("Ventes"), QStringLiteral("V"), QStringLiteral("Vente")));
+}
+
+void saisitFacture(Poste& poste)
+{
+    // The invoice, in the entry window: the journal, the month proposed, then the lines.
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(poste, QStringLiteral("VT")));
+    // From the band of the journal's vouchers, Insert starts a voucher.
+    ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
+    for (const auto& [compte, libelle, colonne, montant] :
+        { std::tuple { "411000000", "Facture Dupont", "DEBIT", "1200" }, { "706000000", "", "CREDIT", "1000" },
+            { "445710000", "", "CREDIT", "200" } }) {
+        ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("COMPTE"), QString::fromUtf8(compte)));
+        if (*libelle) {
+            ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("LIBMANU"), QString::fromUtf8(libelle)));
+        }
+        ASSERT_NO_FATAL_FAILURE(cellule(poste, QString::fromUtf8(colonne), QString::fromUtf8(montant)));
+        const QString ligne = curseur(poste).value(1);
+        for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i) {
+            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        }
+    }
+    // Balanced: the totals say so.
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(1)")).trimmed(), QStringLiteral("Total Débit 1 200,00"));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(2)")).trimmed(), QStringLiteral("Total Crédit 1 200,00"));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+}
+
+void quitte(Poste& poste)
+{
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Quitter") }));
+    const Boite b = repond(poste, QStringLiteral("BRENNAC - Vurezo"), QStringLiteral("Quitter"));
+    EXPECT_TRUE(b.texte.contains(QStringLiteral("Confirmez-vous la sortie du logiciel ?"))) << b.texte.toStdString();
+    EXPECT_EQ(poste.attendFin(), 0) << poste.etat().toStdString();
+}
+
+void rouvreSansUnMot(Poste& poste)
+{
+    ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")))
+        << poste.etat().toStdString();
+    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmSplashScreen")));
+    EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(poste));
+}
+
+} // namespace parcours

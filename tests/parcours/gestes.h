@@ -1,0 +1,53 @@
+#pragma once
+// The gestures the journeys share: a user's ways through the first windows (naming the computer,
+// creating the company, a journal, an invoice) and out of the program. A journey of its own
+// topic goes in a file of its own beside test_parcours.cpp, and takes its gestures from here.
+
+#include "tests/parcours/parcours.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace parcours {
+
+// The box on the screen, its title checked, answered by a click on the button of that caption
+// (the box ignores the keys typed in its first moments, as typed ahead by mistake).
+Boite repond(Poste& poste, const QString& titre, const QString& bouton);
+
+// First start on a new computer: the computer gets its name, then the company list shows.
+void identifie(Poste& poste, const QString& nom);
+
+// From the company list: a new company named "Boulangerie Martin" from the standard data,
+// opened in the main window.
+void creeDossier(Poste& poste);
+
+// The entry grid's cursor: its column's identifier, then its line.
+QStringList curseur(Poste& poste);
+
+// The band of the journal's vouchers: its rows' account, label, debit and credit.
+QStringList lignesBandeau(Poste& poste);
+
+// The entry window from the menu, on the journal and the month it proposes: the focus on the
+// band of the journal's vouchers.
+void ouvreJournal(Poste& poste, const QString& journal);
+
+// Enter carries the cursor along the line to that column, where the value is typed.
+void cellule(Poste& poste, const QString& colonne, const QString& valeur);
+
+// A journal created from its card in the journals' list: code, name and the type's first
+// letter; saved, the card goes on creating (the next journal, blank) and both windows close.
+void creeJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType);
+
+// The sales journal "VT", from its card: its type proposes the sales roots and automatic numbering.
+void creeJournalVentes(Poste& poste);
+
+// A sales invoice of 1,200 in VT, entered line by line, balanced and ready for F2.
+void saisitFacture(Poste& poste);
+
+// Closing from the menu: the reminder of the backup, then the end.
+void quitte(Poste& poste);
+
+// A start that reopens the company without a word, then the close.
+void rouvreSansUnMot(Poste& poste);
+
+} // namespace parcours
