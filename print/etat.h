@@ -117,6 +117,10 @@ struct Etat
     // (RejeuPages; the owner was told of each page as it was produced).
     bool EnregistrementPages = false;
     bool RejeuPages = false;
+    // The printers the script chose while its copy was recorded: each from the page of that
+    // index on (the pages recorded before the choice), so that the replay sends every page to
+    // the printer it was produced for.
+    QList<QPair<int, QString>> ImprimantesEnregistrees;
     // What was asked while the job ran and may only happen once it has ended (a company close
     // from inside the job's event loop): run from the event loop after FinImpression.
     QList<std::function<void()>> ApresFin;

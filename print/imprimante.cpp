@@ -1,6 +1,7 @@
 #include "print/imprimante.h"
 
 #include "print/fax.h"
+#include "print/fichierpages.h"
 #include "print/page.h"
 #include "print/textebrut.h"
 
@@ -375,6 +376,7 @@ void ChangeImprimante(const QString& imprimante, bool effaceArret)
         return;
     FinPageCourante();
     if (e.ModeAnalyse) return;
+    if (e.EnregistrementPages && e.Pages) e.ImprimantesEnregistrees.append({ e.Pages->pages(), imprimante });
     if (effaceArret) e.InterruptionImpression = false;
     if (sortieImprimee(sortie)) FermeDocument();
     LibereImprimante();

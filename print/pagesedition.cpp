@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <utility>
 
 namespace print {
 
@@ -202,7 +203,7 @@ void RejoueEdition()
     if (e.Pages) RejoueFichierPages(e.Pages->chemin());
 }
 
-void RejoueFichierPages(const QString& chemin)
+void RejoueFichierPages(const QString& chemin, const std::function<void(int)>& avantPage)
 {
     Etat& e = etat();
     EtatPage& p = e.PageCourante;
@@ -217,7 +218,11 @@ void RejoueFichierPages(const QString& chemin)
     const int nombreAvant = e.NombrePages;
     if (!enregistree && e.NombrePages <= 0) e.NombrePages = FichierPages::comptePages(f);
     qint64 position = 1;
-    while (position > 0 && position <= f.size() && !e.InterruptionImpression) {
+    for (int index = 0; position > 0 && position <= f.size() && !e.InterruptionImpression; ++index) {
+        if (avantPage) {
+            avantPage(index);
+            if (e.InterruptionImpression) break;
+        }
         SautPage(true);
         qint64 suivante = 0;
         if (estSortie(e, "E") || estSortie(e, "V")) {
@@ -264,9 +269,14 @@ bool ImprimeCopieEnregistree(const std::function<void()>& produit)
         return false;
     }
     const int premiere = e.Page;
+    // A printer chosen by the script while the copy is recorded takes the pages from there on:
+    // the replay starts on the copy's first printer and changes where the script did.
+    const Imprimante debut = e.Courante;
+    e.ImprimantesEnregistrees.clear();
     e.EnregistrementPages = true;
     produit();
     e.EnregistrementPages = false;
+    const QList<QPair<int, QString>> changements = std::exchange(e.ImprimantesEnregistrees, {});
     const int nombre = e.Page - premiere;
     e.Pages->ferme();
     if (!e.InterruptionImpression && nombre > 0) {
@@ -277,7 +287,15 @@ bool ImprimeCopieEnregistree(const std::function<void()>& produit)
         DebutExemplaire();
         e.NombrePages = nombre;
         e.RejeuPages = true;
-        RejoueFichierPages(chemin);
+        if (changements.isEmpty()) {
+            RejoueFichierPages(chemin);
+        } else {
+            ChangeImprimante(debut.Nom + QLatin1Char(',') + debut.Port, true);
+            RejoueFichierPages(chemin, [&changements](int page) {
+                for (const auto& [avant, imprimante] : changements)
+                    if (avant == page) ChangeImprimante(imprimante, true);
+            });
+        }
         e.RejeuPages = false;
         e.NombrePages = 0;
         e.Deroulement.aucunBlocImprime = aucunBloc;

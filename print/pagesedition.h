@@ -29,7 +29,8 @@ bool EditionNommeNbPages();
 bool ImprimeCopieEnregistree(const std::function<void()>& produit);
 // Replays the pages of that page file on the running job's output (a restored archive; kind "E"
 // records them anew for the preview).
-void RejoueFichierPages(const QString& chemin);
+// avantPage, when given, is called before each page is drawn with that page's index (from 0).
+void RejoueFichierPages(const QString& chemin, const std::function<void(int)>& avantPage = {});
 // Replays the blocks of the page whose header is at that position on the page state's surface,
 // at the current output scales and margins; the position of the next page (0: the last). False
 // when the header cannot be read.

@@ -160,10 +160,12 @@ namespace {
     class PeripheriqueImprimante : public PeripheriquePeintre
     {
     public:
-        PeripheriqueImprimante(const QString& file, bool paysage)
+        PeripheriqueImprimante(const QString& file, bool paysage, const QString& fichierPdf)
             : m_imprimante(QPrinter::HighResolution)
         {
             m_imprimante.setPrinterName(file);
+            // Qt's own PDF printer: the same device, its pages written into a file.
+            if (!fichierPdf.isEmpty()) m_imprimante.setOutputFileName(fichierPdf);
             if (const QPageSize papier = PapierImprimante(file); papier.isValid()) m_imprimante.setPageSize(papier);
             m_imprimante.setPageOrientation(paysage ? QPageLayout::Landscape : QPageLayout::Portrait);
         }
@@ -221,6 +223,11 @@ std::unique_ptr<Peripherique> creePeripheriquePdf(bool paysage)
     return std::make_unique<PeripheriquePdf>(paysage);
 }
 
+std::unique_ptr<Peripherique> creePeripheriqueImprimante(const QString& file, bool paysage, const QString& fichierPdf)
+{
+    return std::make_unique<PeripheriqueImprimante>(file, paysage, fichierPdf);
+}
+
 QList<InfoImprimante> FabriquePeripheriquesQt::imprimantes()
 {
     QList<InfoImprimante> files;
@@ -238,7 +245,7 @@ std::unique_ptr<Peripherique> FabriquePeripheriquesQt::cree(const DemandePeriphe
     if (demande.genre == GenreSortie::Pdf) return creePeripheriquePdf(demande.paysage);
     if (demande.genre == GenreSortie::Telecopie) return creePeripheriqueFax(demande.paysage);
     if (QPrinterInfo::printerInfo(demande.imprimante).isNull()) return nullptr;
-    return std::make_unique<PeripheriqueImprimante>(demande.imprimante, demande.paysage);
+    return creePeripheriqueImprimante(demande.imprimante, demande.paysage);
 }
 
 QPageSize PapierImprimante(const QString& file)

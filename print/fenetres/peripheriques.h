@@ -29,6 +29,11 @@ QFont PoliceFonte(const Fonte& fonte);
 // A PDF device writing A4 pages (landscape when asked) into the file given at its document's start.
 std::unique_ptr<Peripherique> creePeripheriquePdf(bool paysage);
 
+// A printer device on that queue through QPrinter; given a file, Qt's own PDF printer writes
+// the pages there instead of queuing them (the "print to file" of the desktop's print dialogs).
+std::unique_ptr<Peripherique> creePeripheriqueImprimante(
+    const QString& file, bool paysage, const QString& fichierPdf = QString());
+
 class ServicesImpressionFenetres : public ServicesImpression
 {
 public:

@@ -8,7 +8,7 @@
 #include "platform/dao/constantes.h"
 #include "session/editions.h"
 #include "session/schema_session.h"
-#include "tests/lists/base_listes.h"
+#include "tests/lists/impression_listes.h"
 #include "tests/support/noms.h"
 #include "tests/support/texte.h"
 
@@ -55,34 +55,19 @@ public:
     bool modelePresent = false;
 };
 
-class ImpressionTest : public BaseListesTest
+class ImpressionTest : public BaseImpressionListesTest
 {
 protected:
-    void declare(core::schema::Registre& r) override
-    {
-        BaseListesTest::declare(r);
-        session::declareStructureVoisins(r);
-    }
     void SetUp() override
     {
-        BaseListesTest::SetUp();
-        // The edition models as the installation leaves them, the template "SYS_MODELE" 0 among them.
-        installation::InstalleMaitresEditions(dossier(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
-        Vue v = vueComptes();
-        v.nom = QStringLiteral("Clients");
-        v.largeurs = QStringList { "9", "0", "10" };
-        v.paramNum = 7;
-        CreeTablesVues(db());
-        EnregistreVue(db(), v);
+        BaseImpressionListesTest::SetUp();
+        prepareImpression(QStringLiteral("Clients"), QStringList { "9", "0", "10" }, 7);
         print::installeMoteurImpression(&moteur);
     }
     void TearDown() override
     {
         print::installeMoteurImpression(nullptr);
-        core::FermeRecordset(core::base().RsParam);
-        core::FermeRecordset(core::base().RsParam2);
-        if (!core::base().DbParam.isNothing()) core::base().DbParam.Close();
-        BaseListesTest::TearDown();
+        BaseImpressionListesTest::TearDown();
     }
     void ajouteModele(const QString& type, int numero)
     {
@@ -103,19 +88,6 @@ protected:
                             .OpenRecordset(QStringLiteral("SELECT Count(*) FROM Param WHERE TypParam = '")
                                 + type + QStringLiteral("' AND NumParam > 0"))(0)
                             .Value());
-    }
-    std::unique_ptr<Liste> ouvre(const QString& condition = {})
-    {
-        auto l = std::make_unique<Liste>();
-        InitListe i;
-        i.TypeVue = QStringLiteral("LPC");
-        i.Table = QStringLiteral("PlanCp");
-        i.Titre = QStringLiteral("Plan comptable");
-        i.Boutons = QStringLiteral("1,&Fermer,Ech,27");
-        l->Init(i);
-        EXPECT_TRUE(l->Charge());
-        if (!condition.isEmpty()) l->AddWherePrincipal(condition);
-        return l;
     }
     MoteurScript moteur;
 };

@@ -50,4 +50,8 @@ void quitte(Poste& poste);
 // A start that reopens the company without a word, then the close.
 void rouvreSansUnMot(Poste& poste);
 
+// The invoice typed by saisitFacture saved by F2 (its three lines in the journal's band), then
+// the entry window closed.
+void enregistreFactureEtFerme(Poste& poste);
+
 } // namespace parcours

@@ -153,6 +153,91 @@ TEST_F(PeripheriquesTest, LeNombreDePagesSImprimeSurChaquePageDuPdf)
     }
 }
 
+// Qt's printers, each here Qt's own PDF printer writing its pages into a file of its name.
+class FabriqueImprimantesPdf : public FabriquePeripheriques
+{
+public:
+    explicit FabriqueImprimantesPdf(QString dossier)
+        : m_dossier(std::move(dossier))
+    {
+    }
+    std::unique_ptr<Peripherique> cree(const DemandePeripherique& d) override
+    {
+        if (d.genre != GenreSortie::Imprimante) return nullptr;
+        return creePeripheriqueImprimante(d.imprimante, d.paysage, fichier(d.imprimante));
+    }
+    QString fichier(const QString& imprimante) const { return m_dossier + QLatin1Char('/') + imprimante + QStringLiteral(".pdf"); }
+
+private:
+    QString m_dossier;
+};
+
+// A statement's model: its header, its foot with the number of pages, a detail line of 300.
+void modeleReleve(ServicesModele& modele)
+{
+    modele.bloc("EnTete", 40, "Relev\xE9 des lignes");
+    modele.bloc("Pied", 40, "Page [Page] sur [NbPages]");
+    modele.bloc("Detail", 300, "[Ligne]");
+}
+
+// The blocks drawn on a printer of the system, through QPrinter: every line, and on each page
+// its header and its foot with the number of pages, known on the printer too.
+TEST_F(PeripheriquesTest, UneImprimanteDuSystemeRecoitLesBlocsEtLeNombreDePages)
+{
+    FabriqueImprimantesPdf imprimantes(temp.path());
+    moteur.Fabrique = &imprimantes;
+    ServicesModele modele;
+    modeleReleve(modele);
+    moteur.Services = &modele;
+    TravailImpression t = travail(QStringLiteral("I"));
+    t.Script = QStringLiteral("Imprimer \"EnTete...Pied\"\nPour I = 1 A 7\n Ligne = \"Ligne numéro \" & I\n Imprimer Detail\nSuivant\n");
+    ASSERT_TRUE(moteurImpression().ImprimeEdition(t));
+    moteur.Services = &services;
+    const QString texte = texteDuPdf(imprimantes.fichier(QStringLiteral("Bureau")));
+    const QStringList pages = texte.split(QChar(u'\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2) << texte.toStdString();
+    for (int n = 0; n < pages.size(); ++n) {
+        EXPECT_TRUE(pages[n].contains(QStringLiteral("Relevé des lignes"))) << pages[n].toStdString();
+        EXPECT_TRUE(pages[n].contains(QStringLiteral("Page %1 sur %2").arg(n + 1).arg(pages.size()))) << pages[n].toStdString();
+    }
+    qsizetype avant = -1;
+    for (int i = 1; i <= 7; ++i) {
+        const qsizetype ici = texte.indexOf(QStringLiteral("Ligne numéro %1").arg(i));
+        EXPECT_GT(ici, avant) << i;
+        avant = ici;
+    }
+}
+
+// A printer chosen by the script while a copy is recorded for its number of pages takes the
+// pages from the next one on; those before stay with the first printer, each page counted in
+// the whole copy.
+TEST_F(PeripheriquesTest, UneImprimanteChoisieParLeScriptPrendLesPagesSuivantesDeLaCopieComptee)
+{
+    FabriqueImprimantesPdf imprimantes(temp.path());
+    EnregistreImprimantes({ { QStringLiteral("Bureau"), QStringLiteral("Laser") }, { QStringLiteral("Cuisine"), QStringLiteral("Laser") } },
+        QStringLiteral("Bureau"));
+    moteur.Fabrique = &imprimantes;
+    ServicesModele modele;
+    modeleReleve(modele);
+    moteur.Services = &modele;
+    TravailImpression t = travail(QStringLiteral("I"));
+    t.Script = QStringLiteral("Imprimer \"EnTete...Pied\"\nLigne = \"Pour le bureau\" : Imprimer Detail\n"
+                              "EjectePage\nSelectionneImprimante \"Cuisine\"\nLigne = \"Pour la cuisine\" : Imprimer Detail\n");
+    ASSERT_TRUE(moteurImpression().ImprimeEdition(t)) << ecran.boites().value(0).texte.toStdString();
+    moteur.Services = &services;
+    EXPECT_TRUE(ecran.boites().isEmpty()) << ecran.boites().value(0).texte.toStdString();
+    const QString bureau = texteDuPdf(imprimantes.fichier(QStringLiteral("Bureau")));
+    const QString cuisine = texteDuPdf(imprimantes.fichier(QStringLiteral("Cuisine")));
+    EXPECT_EQ(bureau.count(QChar(u'\f')), 1) << bureau.toStdString();
+    EXPECT_TRUE(bureau.contains(QStringLiteral("Pour le bureau"))) << bureau.toStdString();
+    EXPECT_TRUE(bureau.contains(QStringLiteral("Page 1 sur 2"))) << bureau.toStdString();
+    EXPECT_FALSE(bureau.contains(QStringLiteral("Pour la cuisine"))) << bureau.toStdString();
+    EXPECT_EQ(cuisine.count(QChar(u'\f')), 1) << cuisine.toStdString();
+    EXPECT_TRUE(cuisine.contains(QStringLiteral("Pour la cuisine"))) << cuisine.toStdString();
+    EXPECT_TRUE(cuisine.contains(QStringLiteral("Page 2 sur 2"))) << cuisine.toStdString();
+    EXPECT_FALSE(cuisine.contains(QStringLiteral("Pour le bureau"))) << cuisine.toStdString();
+}
+
 TEST_F(PeripheriquesTest, UnPdfAbandonneNeLaissePasDeFichier)
 {
     const QString fichier = temp.filePath(QStringLiteral("arrete.pdf"));
