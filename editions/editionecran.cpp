@@ -3,6 +3,7 @@
 #include "core/msgboite.h"
 #include "core/processus.h"
 #include "editions/couleurs.h"
+#include "platform/codepage/codepage.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "core/modbase.h"
@@ -12,6 +13,7 @@
 #include "print/modele.h"
 #include "print/proprietaire.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -357,8 +359,90 @@ namespace {
         dao::Recordset m_lignes;
     };
 
-    // The zones of the pattern that the generated model does not fill (group titles and totals)
-    // print nothing rather than their names.
+    // The group and total zones of the pattern: "SYS_GROUPE" (the group's title), "SYS_TOTALCOL"
+    // (a group's sub-total) and "SYS_TOTALGENERAL" (the grand total).
+    const QByteArray ZoneGroupe = QByteArrayLiteral("SYS_GROUPE");
+    const QByteArray ZoneTotalColonne = QByteArrayLiteral("SYS_TOTALCOL");
+    const QByteArray ZoneTotalGeneral = QByteArrayLiteral("SYS_TOTALGENERAL");
+    // The script variable holding the current group's title, which the group's header and foot show.
+    const QString VariableGroupe = QStringLiteral("Groupe Edition");
+
+    // A text as a literal of the edition script.
+    QString litteralScript(const QString& texte)
+    {
+        return u'"' + QString(texte).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    }
+
+    // The script of a grouped print: the rows in the grouping order, a header when the group's
+    // key changes, the group's foot printed when the next group starts, the grand total at the end.
+    QString scriptGroupes(const QStringList& champs, const QStringList& titres, const QString& variable)
+    {
+        QStringList cle, titre;
+        for (qsizetype i = 0; i < champs.size(); ++i) {
+            const QString valeur = variable + QStringLiteral(".[") + champs[i] + u']';
+            cle << valeur;
+            titre << litteralScript(titres[i] + QStringLiteral(" : ")) + QStringLiteral(" & ") + valeur;
+        }
+        return QStringLiteral("PageDef \"HautPage...BasPage\"\n")
+            + variable + QStringLiteral(" = Liste Courante : Cle = \"\" : Premier = Vrai\n")
+            + QStringLiteral("Pour Chaque ") + variable + u'\n'
+            + QStringLiteral(" Nouvelle = \"\" & ") + cle.join(QStringLiteral(" & \" | \" & ")) + u'\n'
+            + QStringLiteral(" Si Premier Ou Nouvelle <> Cle Alors\n")
+            + QStringLiteral("  ImprimerDifferes\n")
+            + QStringLiteral("  Cle = Nouvelle : Premier = Faux\n")
+            + QStringLiteral("  [") + VariableGroupe + QStringLiteral("] = ") + titre.join(QStringLiteral(" & \" - \" & ")) + u'\n'
+            + QStringLiteral("  Imprimer \"EnteteGroupe...PiedGroupe\" Différé\n")
+            + QStringLiteral(" Fin Si\n")
+            + QStringLiteral(" Imprimer \"Détail,(PiedGroupe),(TotalGeneral)\"\n")
+            + QStringLiteral("Boucler\n")
+            + QStringLiteral("ImprimerDifferes\n")
+            + QStringLiteral("Si Non Premier Alors Imprimer TotalGeneral\n");
+    }
+
+    // Fills the group and total zones of a model generated from the pattern: the group's title
+    // in the header, a sub-total and a grand total under every column that sums, where the
+    // column's value stands in the detail. A zone the pattern lacks is left out.
+    void remplitGroupesEtTotaux(print::ModeleEdition& m, const QList<QByteArray>& totalisables, const QByteArray& variable)
+    {
+        // Where each column's value stands in the detail.
+        QHash<QByteArray, QPair<qint32, qint32>> positions;
+        for (const print::ControleModele& c : m.controles)
+            if (c.source == variable && !c.champ.isEmpty()) positions.insert(c.champ.toLower(), { c.gauche, c.droite });
+        const qsizetype nombre = m.controles.size();
+        for (qsizetype b = 0; b < m.blocs.size(); ++b) {
+            print::BlocModele& bloc = m.blocs[b];
+            const QList<qint32> controles = bloc.controles;
+            for (qint32 i : controles) {
+                if (i < 0 || i >= nombre) continue;
+                const print::ControleModele zone = m.controles[i];
+                if (zone.libelle == ZoneGroupe) {
+                    print::ControleModele& titre = m.controles[i];
+                    titre.type = print::ControleLibelle;
+                    titre.libelle = codepage::toCp1252(u'[' + VariableGroupe + u']');
+                    titre.champ.clear();
+                } else if (zone.libelle == ZoneTotalColonne || zone.libelle == ZoneTotalGeneral) {
+                    for (const QByteArray& champ : totalisables) {
+                        const auto p = positions.constFind(champ.toLower());
+                        if (p == positions.cend()) continue;
+                        print::ControleModele total = zone;
+                        total.type = print::ControleChamp;
+                        total.libelle = champ;
+                        total.champ = champ;
+                        total.source = variable;
+                        total.gauche = p->first;
+                        total.droite = p->second;
+                        if ((total.options & print::OptionStatistiques) == 0) total.options |= 4; // Somme
+                        bloc.controles << qint32(m.controles.size());
+                        m.controles << total;
+                    }
+                }
+            }
+            bloc.bords = QByteArray(bloc.controles.size(), ' ');
+        }
+    }
+
+    // The zones of the pattern that the generated model does not fill print nothing rather than
+    // their names.
     void retireZonesNonRemplies(print::ModeleEdition& m)
     {
         for (print::ControleModele& c : m.controles)
@@ -397,8 +481,24 @@ bool EditionEcran::Imprime(dao::Database& baseEditions)
         l.largeur = static_cast<int>(std::clamp<qsizetype>(c.titre.size() * 8, 60, 200));
         colonnes << l;
     }
-    print::ModeleEdition genere = lists::ModeleColonnes(colonnes, titre(), QStringLiteral("Src"), modele);
+    const QString variable = QStringLiteral("Src");
+    print::ModeleEdition genere = lists::ModeleColonnes(colonnes, titre(), variable, modele);
     genere.script = modele.script;
+    QList<QByteArray> totalisables;
+    for (const ColonneEdEcran& c : m_colonnes)
+        if (c.totalisable && !contexte.masquees.contains(c.champ, Qt::CaseInsensitive))
+            totalisables << codepage::toCp1252(c.champ);
+    QStringList champsGroupes, titresGroupes;
+    for (const QString& g : contexte.groupes) {
+        const int i = indexColonne(g);
+        // A name holding "]" cannot be written in the script: that column does not group the print.
+        if (i < 0 || m_colonnes[i].champ.contains(u']')) continue;
+        champsGroupes << m_colonnes[i].champ;
+        titresGroupes << m_colonnes[i].titre;
+    }
+    if (!champsGroupes.isEmpty())
+        genere.script = codepage::toCp1252(scriptGroupes(champsGroupes, titresGroupes, variable));
+    remplitGroupesEtTotaux(genere, totalisables, codepage::toCp1252(variable));
     retireZonesNonRemplies(genere);
     const int numero = print::EnregistreModele(baseEditions, TypeModeleEdEcran, -99, titre(), genere);
     if (numero <= 0) return false;

@@ -4,7 +4,6 @@
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "dialogs/saisie.h"
-#include "lists/classeur.h"
 #include "lists/liste.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dao/constantes.h"
@@ -14,6 +13,7 @@
 #include "platform/vb/nombres.h"
 #include "platform/win/chemins.h"
 #include "print/affichage.h"
+#include "print/classeur.h"
 #include "print/documentxml.h"
 
 #include <QFile>
@@ -306,7 +306,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
     QString message; // the message of the step in progress, when it is not the error's own
     QFile fichierTexte;
     QByteArray tampon;
-    std::optional<Classeur> classeur;
+    std::optional<print::Classeur> classeur;
     QList<QList<vb::Variant>> lignesXml;
     dao::Recordset table;
     // The copy into an Access table is committed every LignesParValidation rows.
@@ -366,7 +366,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
                 + QStringLiteral(" ne peut pas être réalisé.");
             classeur.emplace(liste.GetTitre().isEmpty() ? QStringLiteral("Liste") : liste.GetTitre());
             for (qsizetype k = 0; k < colonnes.size(); ++k)
-                classeur->Ecrit(1, int(k) + 1, vb::Variant(colonnes[k].titre));
+                classeur->EcritTexte(1, int(k) + 1, colonnes[k].titre);
             break;
         }
         case FormeExport::PressePapiers:
@@ -393,10 +393,11 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
                 const QString texte = TexteCellule(core::ValeurChamp(rs, c.champ), c.format);
                 valeurs << texte;
                 if (classeur) {
-                    vb::Variant cellule(texte);
+                    const vb::Variant cellule(texte);
                     if (estTypeNumerique(c.type) && vb::IsNumeric(cellule))
-                        cellule = vb::Variant(core::ValNum(cellule));
-                    classeur->Ecrit(ligneClasseur, int(k) + 1, cellule);
+                        classeur->EcritNombre(ligneClasseur, int(k) + 1, core::ValNum(cellule));
+                    else
+                        classeur->EcritTexte(ligneClasseur, int(k) + 1, texte);
                 }
                 if (*forme == FormeExport::ExcelStandard) ligneXml << vb::Variant(texte);
             }

@@ -5,35 +5,68 @@
 
 namespace print {
 
-namespace {
-    // A sheet holds at most this many rows and columns, and a cell this many characters.
-    constexpr int LignesClasseurMaximum = 1048576;
-    constexpr int ColonnesClasseurMaximum = 16384;
-    constexpr int LongueurTexteClasseur = 32767;
-} // namespace
+Classeur::Classeur(const QString& nomFeuille)
+    : m_nomFeuille(NomFeuilleValide(nomFeuille))
+{
+}
 
-bool EcritClasseur(const QString& chemin, const QList<QStringList>& lignes, QString& erreur)
+QString Classeur::NomFeuilleValide(const QString& nom)
+{
+    QString n;
+    for (const QChar c : nom) {
+        if (QStringLiteral("[]:*?/\\").contains(c) || c.category() == QChar::Other_Control)
+            n += QLatin1Char(' ');
+        else
+            n += c;
+    }
+    n = n.left(31).trimmed();
+    while (n.startsWith(QLatin1Char('\''))) n.remove(0, 1);
+    while (n.endsWith(QLatin1Char('\''))) n.chop(1);
+    n = n.trimmed();
+    return n.isEmpty() ? QStringLiteral("Feuille1") : n;
+}
+
+void Classeur::EcritTexte(int ligne, int colonne, const QString& texte)
+{
+    if (ligne < 1 || ligne > LignesMaximum || colonne < 1 || colonne > ColonnesMaximum) return;
+    if (texte.isEmpty()) {
+        m_cellules.erase({ ligne, colonne });
+        return;
+    }
+    Cellule& c = m_cellules[{ ligne, colonne }];
+    c.nombre = false;
+    c.texte = texte.left(LongueurTexteMaximum);
+}
+
+void Classeur::EcritNombre(int ligne, int colonne, double nombre)
+{
+    if (ligne < 1 || ligne > LignesMaximum || colonne < 1 || colonne > ColonnesMaximum) return;
+    Cellule& c = m_cellules[{ ligne, colonne }];
+    c.nombre = true;
+    c.valeur = nombre;
+    c.texte.clear();
+}
+
+bool Classeur::Enregistre(const QString& chemin, QString& erreur) const
 {
     erreur.clear();
-    if (lignes.size() > LignesClasseurMaximum) {
-        erreur = QStringLiteral("trop de lignes pour une feuille de calcul");
-        return false;
-    }
     const QByteArray nom = QFile::encodeName(chemin);
     lxw_workbook* classeur = workbook_new(nom.constData());
     if (!classeur) {
         erreur = QStringLiteral("le fichier %1 ne peut être créé").arg(chemin);
         return false;
     }
-    lxw_worksheet* feuille = workbook_add_worksheet(classeur, nullptr);
+    const QByteArray nomFeuille = m_nomFeuille.toUtf8();
+    lxw_worksheet* feuille = workbook_add_worksheet(classeur, nomFeuille.constData());
     lxw_error resultat = feuille ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (qsizetype l = 0; l < lignes.size() && resultat == LXW_NO_ERROR; ++l) {
-        const QStringList& ligne = lignes[l];
-        for (qsizetype c = 0; c < ligne.size() && c < ColonnesClasseurMaximum; ++c) {
-            if (ligne[c].isEmpty()) continue;
-            const QByteArray texte = ligne[c].left(LongueurTexteClasseur).toUtf8();
-            resultat = worksheet_write_string(feuille, lxw_row_t(l), lxw_col_t(c), texte.constData(), nullptr);
-            if (resultat != LXW_NO_ERROR) break;
+    for (auto it = m_cellules.begin(); it != m_cellules.end() && resultat == LXW_NO_ERROR; ++it) {
+        const lxw_row_t l = lxw_row_t(it->first.first - 1);
+        const lxw_col_t c = lxw_col_t(it->first.second - 1);
+        if (it->second.nombre) {
+            resultat = worksheet_write_number(feuille, l, c, it->second.valeur, nullptr);
+        } else {
+            const QByteArray texte = it->second.texte.toUtf8();
+            resultat = worksheet_write_string(feuille, l, c, texte.constData(), nullptr);
         }
     }
     const lxw_error fin = workbook_close(classeur);
@@ -44,6 +77,22 @@ bool EcritClasseur(const QString& chemin, const QList<QStringList>& lignes, QStr
         return false;
     }
     return true;
+}
+
+bool EcritClasseur(const QString& chemin, const QList<QStringList>& lignes, QString& erreur)
+{
+    erreur.clear();
+    if (lignes.size() > Classeur::LignesMaximum) {
+        erreur = QStringLiteral("trop de lignes pour une feuille de calcul");
+        return false;
+    }
+    Classeur classeur;
+    for (qsizetype l = 0; l < lignes.size(); ++l) {
+        const QStringList& ligne = lignes[l];
+        for (qsizetype c = 0; c < ligne.size(); ++c)
+            classeur.EcritTexte(int(l) + 1, int(c) + 1, ligne[c]);
+    }
+    return classeur.Enregistre(chemin, erreur);
 }
 
 } // namespace print

@@ -8,6 +8,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 #include "platform/win/chemins.h"
+#include "print/impression.h"
 #include "print/modelesource.h"
 #include "print/paramrub.h"
 #include "print/script.h"
@@ -165,6 +166,37 @@ QString ParametragesEdition::Script(int numero) const
     ModeleEdition modele;
     if (!LitModele(m_db, m_code, numero, modele)) return {};
     return codepage::fromCp1252(modele.script);
+}
+
+QString ParametragesEdition::ScriptEssai(const ModeleEdition& modele)
+{
+    QString script;
+    for (const BlocModele& b : modele.blocs) {
+        const QString nom = codepage::fromCp1252(b.nom).trimmed();
+        if (!nom.isEmpty()) script += QStringLiteral("Imprimer \"") + QString(nom).replace(u'"', QLatin1String("\"\"")) + QStringLiteral("\"\n");
+    }
+    return script;
+}
+
+bool ParametragesEdition::Essai(int numero, const QString& sortie)
+{
+    ModeleEdition modele;
+    QString nom;
+    for (const Parametrage& p : Liste())
+        if (p.numero == numero) nom = p.nom;
+    if (!LitModele(m_db, m_code, numero, modele)) return false;
+    TravailImpression t;
+    t.TypeEdition = m_code;
+    t.NumEdition = numero;
+    t.Titre = QStringLiteral("Essai : ") + (nom.isEmpty() ? m_code : nom);
+    t.Essai = true;
+    t.ModeSortie = sortie;
+    t.Script = ScriptEssai(modele);
+    if (t.Script.isEmpty()) {
+        refuse(QStringLiteral("Ce paramétrage n'a aucun bloc à imprimer."));
+        return false;
+    }
+    return moteurImpression().ImprimeEdition(t);
 }
 
 QString ParametragesEdition::VerifieScript(const QString& script, int* ligne)

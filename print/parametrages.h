@@ -58,6 +58,13 @@ public:
     // line it names, 0 when none).
     static QString VerifieScript(const QString& script, int* ligne = nullptr);
 
+    // The test print of a set on that output: every block once, in the model's order, without
+    // the edition's script, its rubrics and fields showing sample values ("99999.99", runs of
+    // "X"). False when it did not print.
+    bool Essai(int numero, const QString& sortie);
+    // The test print's script: each block of the model printed once.
+    static QString ScriptEssai(const ModeleEdition& modele);
+
     // The set written as its source into the folder (Linux path); the file written in chemin.
     bool Exporte(int numero, const QString& dossier, QString& chemin);
     // A source file read and stored as a new set of this code under the first free number.

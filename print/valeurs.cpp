@@ -195,6 +195,15 @@ vb::Variant ValeurEchantillon(const RubriqueEdition& r)
     }
 }
 
+vb::Variant ValeurEchantillonChamp(const ControleModele& c)
+{
+    const QByteArray& format = c.format;
+    if ((c.options & OptionStatistiques) != 0 || format.contains('0') || format.contains('#'))
+        return vb::Variant(99999.99);
+    // A run of "X" as wide as the control, about one per 8 design pixels.
+    return vb::Variant(QString(qBound(1, (c.droite - c.gauche) / 8, 60), u'X'));
+}
+
 void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& controle, bool formater, QString& format)
 {
     valeur = vb::Variant();
@@ -213,6 +222,8 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         if (genre == ElementRubrique) {
             numero = c.rubrique;
             valeur = valeurRubrique(numero, controle, rs);
+        } else if (genre == ElementChamp && etat().Travail.Essai) {
+            valeur = ValeurEchantillonChamp(c);
         } else if (genre == ElementChamp) {
             vb::Variant v;
             const int code = champSource(texte(c.source), texte(c.champ), v, rs);

@@ -6,6 +6,7 @@
 // digits kept free at the right). A test print shows samples shaped by the rubric's width.
 
 #include "platform/vb/variant.h"
+#include "print/modele.h"
 #include "print/paramrub.h"
 
 #include <QString>
@@ -39,6 +40,9 @@ int PositionRubrique(int numero);
 // The sample a test print shows for a rubric: "< IMAGE >", the largest number of its width,
 // today's date, or as many "X" as its width.
 vb::Variant ValeurEchantillon(const RubriqueEdition& rubrique);
+// The same for a field control in the designer's test print: 99999.99 under a number's format or
+// a statistic, a run of "X" as wide as the control otherwise.
+vb::Variant ValeurEchantillonChamp(const ControleModele& controle);
 
 // The value of an element. genre and controle are in and out (ElementAucun and -1 when unknown);
 // with formater, the value is formatted with format (which may come back changed) and marked.

@@ -2,6 +2,7 @@
 
 #include "accounts/pcg.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/imagesarbre.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -30,22 +31,6 @@ namespace {
     EtatRecherche& recherche()
     {
         return core::processus().etat<EtatRecherche>();
-    }
-
-    QPixmap dossier(bool ouvert)
-    {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.setPen(QColor(128, 96, 0));
-        g.setBrush(QColor(240, 200, 80));
-        g.drawRect(1, 4, 13, 10);
-        g.drawRect(1, 2, 5, 2);
-        if (ouvert) {
-            g.setBrush(QColor(255, 230, 140));
-            g.drawPolygon(QPolygon({ QPoint(3, 7), QPoint(15, 7), QPoint(13, 14), QPoint(1, 14) }));
-        }
-        return p;
     }
 
     QPixmap feuille()
@@ -97,8 +82,8 @@ void frmPcg::Construit()
 bool frmPcg::remplit()
 {
     Images.Clear();
-    Images.Add(dossier(false), kFerme);
-    Images.Add(dossier(true), kOuvert);
+    Images.Add(core::ImageDossier(false), kFerme);
+    Images.Add(core::ImageDossier(true), kOuvert);
     Images.Add(feuille(), kFeuille);
     Outline.setImageList(&Images);
     Outline.Clear();

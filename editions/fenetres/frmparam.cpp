@@ -245,8 +245,7 @@ void frmParam::Bouton_Click(int Index)
             if (p.EnregistreScript(numero, txtScript.Text())) m_scriptModifie = false;
             return;
         case BoutonEssai:
-            // The test print goes through the edition run, which comes with the preview's work.
-            core::MsgBoite(session::MessageNonDisponible);
+            p.Essai(numero, SortieEssai);
             return;
         default:
             return;

@@ -50,6 +50,8 @@ public:
     void ChargeParametrages(int numero = 0);
     // Chooses the edition of that code; false when the menu does not have it.
     bool ChoisitEdition(const QString& code);
+    // Where "&Essai;F4" prints the chosen set with sample values: the preview.
+    QString SortieEssai = QStringLiteral("E");
 
 protected:
     void Construit() override;

@@ -3,6 +3,7 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/fenetres/fichiers.h"
+#include "core/fenetres/imagesarbre.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
@@ -25,6 +26,9 @@ namespace {
     const QString TitreBibliotheque = QStringLiteral("Bibliothèque de restauration");
     constexpr double Largeur = 6600;
     constexpr double Marge = 120;
+
+    const QString ImageFerme = QStringLiteral("ferme");
+    const QString ImageOuvert = QStringLiteral("ouvert");
 
     QString cleParam(int numero) { return QStringLiteral("P%1").arg(numero); }
     QString cleEdition(int numero) { return QStringLiteral("E%1").arg(numero); }
@@ -62,6 +66,8 @@ frmEdtRest::frmEdtRest()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     OutLine.NodeClick = [this](forms::Node) { TestBoutons(); };
     OutLine.DblClick = [this] { activeNoeud(true); };
+    OutLine.Expand = [this](forms::Node n) { imageDossier(n); };
+    OutLine.Collapse = [this](forms::Node n) { imageDossier(n); };
     CheminBase.Sortie = [this] { sortieChemin(); };
     CheminBase.Recherche = [this](int) { rechercheChemin(); };
 }
@@ -85,6 +91,10 @@ void frmEdtRest::Construit()
     panListeParam.Move(0, 500, Largeur, 2800);
     OutLine.Container(panListeParam);
     OutLine.Move(Marge, 60, Largeur - 2 * Marge, 2680);
+    Images.Clear();
+    Images.Add(core::ImageDossier(false), ImageFerme);
+    Images.Add(core::ImageDossier(true), ImageOuvert);
+    OutLine.setImageList(&Images);
 
     panSortie.Move(0, 3300, Largeur, 450);
     qorctl::StdLabel& sortie = Texte.cree(0);
@@ -161,6 +171,21 @@ bool frmEdtRest::SaisieEdition(DemandeEditionArchivee& demande)
     return valide;
 }
 
+bool frmEdtRest::SupprimeParam(const QString& bibliotheque, int numeroParam)
+{
+    m_numeroParam = std::max(numeroParam, 1);
+    m_supprime = false;
+    forms::Load(*this);
+    Bouton(3).Caption(QStringLiteral("&Remplacer;F3"));
+    m_bibliotheque = bibliotheque;
+    CheminBase.Text(m_bibliotheque);
+    remplitArbre();
+    core::OuvreFenetre(nullptr, *this, nullptr, core::ModeModal);
+    if (Loaded() && Visible()) core::AttendFermeture(*this);
+    if (Loaded()) forms::Unload(*this);
+    return m_supprime;
+}
+
 void frmEdtRest::remplitArbre()
 {
     OutLine.Clear();
@@ -173,14 +198,21 @@ void frmEdtRest::remplitArbre()
         return a.numero < b.numero;
     });
     for (const EditionArchivee& e : editions) {
+        if (m_numeroParam > 0 && e.numeroParam != m_numeroParam) continue;
         const QString parent = cleParam(e.numeroParam);
         if (!OutLine.node(parent).existe())
-            OutLine.Add(parent, e.nomParam.trimmed().isEmpty() ? QStringLiteral("< Non répertorié >") : e.nomParam);
+            OutLine.Add(parent, e.nomParam.trimmed().isEmpty() ? QStringLiteral("< Non répertorié >") : e.nomParam)
+                .Image(ImageFerme);
         OutLine.Add(parent, forms::tvwChild, cleEdition(e.numero),
             e.titre + QStringLiteral(" [") + e.date.toString(QStringLiteral("dd/MM/yy hh:mm")) + u']');
     }
     if (QTreeWidgetItem* item = OutLine.arbre()->topLevelItem(0)) OutLine.arbre()->setCurrentItem(item);
     TestBoutons();
+}
+
+void frmEdtRest::imageDossier(forms::Node n)
+{
+    if (n.existe() && numeroEdition(n) == 0) n.Image(n.Expanded() ? ImageOuvert : ImageFerme);
 }
 
 void frmEdtRest::TestBoutons()
@@ -197,6 +229,7 @@ void frmEdtRest::activeNoeud(bool parEntree)
     if (!n.existe()) return;
     if (n.Children() > 0 || numeroEdition(n) == 0) {
         n.Expanded(!n.Expanded());
+        imageDossier(n);
         return;
     }
     if (parEntree) Bouton_Click(2);
@@ -240,6 +273,7 @@ void frmEdtRest::Bouton_Click(int Index)
                 != 2)
                 return;
             if (!SupprimeEditionArchivee(m_bibliotheque, numero)) return;
+            m_supprime = true;
             remplitArbre();
             break;
         }
@@ -350,6 +384,7 @@ void frmEdtRest::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void frmEdtRest::Form_Unload(int&)
 {
+    m_numeroParam = 0;
     OutLine.Clear();
     core::FermeFenetre(*this);
 }

@@ -31,13 +31,18 @@ public:
     qorctl::StdSais saisExempl { this, QStringLiteral("saisExempl") };
     forms::Panel panBoutons { this, QStringLiteral("panBoutons") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+    forms::ImageList Images { this, QStringLiteral("Images") };
 
     // Shows the library of the request and waits until the window is hidden; the request then
     // holds the choice (and the library, which the user may have switched).
     bool SaisieEdition(DemandeEditionArchivee& demande);
+    // The editions of one parameter set of the library, modal: "&Remplacer;F3" takes the chosen
+    // archive out of the library (after the same question as a deletion), so that the set's
+    // editions can be archived anew. True when at least one archive went.
+    bool SupprimeParam(const QString& bibliotheque, int numeroParam);
     // Enables "&Valider" and "&Supprimer" when an edition is selected.
     void TestBoutons();
-    // 1 leave, 2 restore the selected edition, 3 delete it.
+    // 1 leave, 2 restore the selected edition, 3 delete it (replace it, for one parameter set).
     void Bouton_Click(int Index);
     // The library shown: the file whose editions the tree lists.
     QString Bibliotheque() const { return m_bibliotheque; }
@@ -57,10 +62,13 @@ private:
     void sortieChemin();
     void rechercheChemin();
     void termine();
+    void imageDossier(forms::Node n);
 
     DemandeEditionArchivee* m_demande = nullptr;
     QString m_bibliotheque;
     bool m_valide = false;
+    int m_numeroParam = 0; // the parameter set whose editions are shown; 0 for every set
+    bool m_supprime = false;
 };
 
 // Registers the window with the screen (the request "frmEdtRest" of the library flow).

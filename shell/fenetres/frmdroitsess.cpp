@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/imagesarbre.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/formulaires.h"
@@ -34,22 +35,6 @@ namespace {
     constexpr int kCopier = 2;
     constexpr int kSupprimer = 3;
     const QString kStatutListe = QStringLiteral("F4 : Liste des utilisateurs");
-
-    QPixmap dossier(bool ouvert)
-    {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.setPen(QColor(128, 96, 0));
-        g.setBrush(QColor(240, 200, 80));
-        g.drawRect(1, 4, 13, 10);
-        g.drawRect(1, 2, 5, 2);
-        if (ouvert) {
-            g.setBrush(QColor(255, 230, 140));
-            g.drawPolygon(QPolygon({ QPoint(3, 7), QPoint(15, 7), QPoint(13, 14), QPoint(1, 14) }));
-        }
-        return p;
-    }
 
     QPixmap coche(bool accordee)
     {
@@ -181,8 +166,8 @@ void frmDroitsEss::Form_Load()
 void frmDroitsEss::construitImages()
 {
     ImageList1.Clear();
-    ImageList1.Add(dossier(true), session::ImageOuvert);
-    ImageList1.Add(dossier(false), session::ImageFerme);
+    ImageList1.Add(core::ImageDossier(true), session::ImageOuvert);
+    ImageList1.Add(core::ImageDossier(false), session::ImageFerme);
     ImageList1.Add(coche(true), session::ImageFeuille);
     ImageList1.Add(coche(false), session::ImageNonSelec);
 }

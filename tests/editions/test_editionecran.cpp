@@ -19,6 +19,36 @@ namespace {
 class EditionEcranTest : public BaseEditionsTest
 {
 protected:
+    // Prints e on a recording device through "SYS_EDEC" of an edition database compiled from the
+    // content's models, as the build makes it, with the company's record the page top names.
+    // True when it printed; the texts drawn, and the "SYS_EDEC" rows left in the database.
+    bool imprime(EditionEcran& e, QStringList& textes, int& modeles)
+    {
+        dao::Database editions = print::test::creeBaseEditions(dossier() + QStringLiteral("/PrmEdt.mdb"));
+        QStringList erreurs;
+        EXPECT_TRUE(print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs))
+            << erreurs.join(u'\n').toStdString();
+        print::Etat moteur;
+        print::installeEtat(&moteur);
+        print::test::FabriqueEnregistreuse fabrique;
+        moteur.Fabrique = &fabrique;
+        moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+        core::base().DbParam = editions;
+        db().Execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50))"));
+        db().Execute(QStringLiteral("INSERT INTO DefSte VALUES ('Société Essai')"));
+        e.sortie = QStringLiteral("I");
+        const bool imprime = e.Imprime(editions);
+        core::base().DbParam = dao::Database();
+        print::installeEtat(nullptr);
+        textes = fabrique.journal.textes();
+        if (!imprime) textes = fabrique.journal.evenements;
+        dao::Recordset rs = editions.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Param WHERE TypParam = 'SYS_EDEC'"));
+        modeles = static_cast<int>(vb::CDbl(rs(QStringLiteral("N")).Value()));
+        rs.Close();
+        editions.Close();
+        return imprime;
+    }
+
     EditionEcran edition(const QString& sql = QStringLiteral("SELECT * FROM PlanCp"))
     {
         session::ParamEdEcran p;
@@ -92,39 +122,52 @@ TEST_F(EditionEcranTest, ContexteSauveRestaureALaSecondeOuverture)
 
 TEST_F(EditionEcranTest, ImprimeeParSysEdecSesColonnesEtSesLignesSortent)
 {
-    // The edition database as the build makes it, from the content's models.
-    dao::Database editions = print::test::creeBaseEditions(dossier() + QStringLiteral("/PrmEdt.mdb"));
-    QStringList erreurs;
-    ASSERT_TRUE(print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs)) << erreurs.join(u'\n').toStdString();
-    print::Etat moteur;
-    print::installeEtat(&moteur);
-    print::test::FabriqueEnregistreuse fabrique;
-    moteur.Fabrique = &fabrique;
-    moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
-    core::base().DbParam = editions;
-    // The company's record, which the page top names.
-    db().Execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50))"));
-    db().Execute(QStringLiteral("INSERT INTO DefSte VALUES ('Société Essai')"));
     EditionEcran e = edition();
     e.contexte.masquees = { QStringLiteral("Creation") };
-    e.sortie = QStringLiteral("I");
-    const bool imprime = e.Imprime(editions);
-    core::base().DbParam = dao::Database();
-    print::installeEtat(nullptr);
-    ASSERT_TRUE(imprime) << fabrique.journal.evenements.join(u'|').toStdString();
-    const QStringList textes = fabrique.journal.textes();
+    QStringList textes;
+    int n = 0;
+    ASSERT_TRUE(imprime(e, textes, n)) << textes.join(u'|').toStdString();
     for (const char* attendu : { "Société Essai", "N° de compte", "Intitulé", "Solde", "401000", "Fournisseurs", "607000", "Achats" })
         EXPECT_TRUE(textes.contains(QString::fromUtf8(attendu))) << attendu << " in " << textes.join(u'|').toStdString();
     EXPECT_FALSE(textes.contains(QStringLiteral("Creation"))) << "a hidden column is not printed";
     for (const QString& t : textes) EXPECT_FALSE(t.startsWith(QLatin1String("SYS_"))) << t.toStdString();
-    int n = 0;
-    {
-        dao::Recordset rs = editions.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Param WHERE TypParam = 'SYS_EDEC'"));
-        n = static_cast<int>(vb::CDbl(rs(QStringLiteral("N")).Value()));
-        rs.Close();
-    }
     EXPECT_EQ(n, 1) << "the generated model goes after the job";
-    editions.Close();
+}
+
+// Grouped by class, the print shows each class's title, its accounts and its sub-total under the
+// balance column, then the grand total, as the screen shows them.
+TEST_F(EditionEcranTest, ImprimeeGroupeeSesTitresDeGroupeEtSesTotauxSortent)
+{
+    EditionEcran e = edition();
+    e.contexte.groupes = { QStringLiteral("Classe") };
+    e.contexte.masquees = { QStringLiteral("Creation"), QStringLiteral("Ville") };
+    const QList<LigneEdEcran> ecranLignes = e.lignes(db());
+    QStringList t;
+    int n = 0;
+    ASSERT_TRUE(imprime(e, t, n)) << t.join(u'|').toStdString();
+    const QString tout = t.join(u'|');
+    // Each class's title before its accounts, in the order of the screen.
+    const qsizetype classe4 = t.indexOf(QStringLiteral("Classe : 4"));
+    const qsizetype classe5 = t.indexOf(QStringLiteral("Classe : 5"));
+    const qsizetype classe6 = t.indexOf(QStringLiteral("Classe : 6"));
+    ASSERT_GE(classe4, 0) << tout.toStdString();
+    EXPECT_LT(classe4, classe5) << tout.toStdString();
+    EXPECT_LT(classe5, classe6) << tout.toStdString();
+    EXPECT_LT(classe4, t.indexOf(QStringLiteral("401000"))) << tout.toStdString();
+    EXPECT_GT(t.indexOf(QStringLiteral("607000")), classe6) << tout.toStdString();
+    // The sub-totals and the total are those of the screen.
+    QStringList attendus;
+    for (const LigneEdEcran& l : ecranLignes)
+        if (l.genre == LigneEdEcran::SousTotal || l.genre == LigneEdEcran::Total) attendus << vb::CStr(l.valeurs[3]);
+    ASSERT_EQ(attendus.size(), 4);
+    qsizetype depuis = classe4;
+    for (const QString& total : attendus) {
+        const qsizetype i = t.indexOf(total, depuis + 1);
+        EXPECT_GT(i, depuis) << total.toStdString() << " in " << tout.toStdString();
+        depuis = std::max(i, depuis);
+    }
+    EXPECT_GT(t.indexOf(QStringLiteral("Total général")), t.indexOf(QStringLiteral("607000"))) << tout.toStdString();
+    for (const QString& x : t) EXPECT_FALSE(x.startsWith(QLatin1String("SYS_"))) << x.toStdString();
 }
 
 TEST_F(EditionEcranTest, ImpressionSansModeleDitPourquoi)

@@ -1,7 +1,6 @@
 // The export of a list's rows: the row forms (clipboard, delimited, fixed width), the table
 // export and its refusals and commits, the workbook's cells and the XML document.
 
-#include "lists/classeur.h"
 #include "lists/export.h"
 #include "lists/liste.h"
 #include "platform/codepage/codepage.h"
@@ -9,7 +8,7 @@
 #include "platform/xml/document.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/noms.h"
-#include "tests/support/zip.h"
+#include "tests/support/classeur.h"
 #include "tests/support/texte.h"
 
 #include <QDir>
@@ -55,7 +54,6 @@ QByteArray lit(const QString& chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-using vztest::partieZip;
 
 // ---------------------------------------------------------------- row forms
 
@@ -154,31 +152,6 @@ TEST(CellulesExport, LesSautsDeLigneDeviennentDesBlancsEtLeFormatSApplique)
     EXPECT_EQ(TexteCellule(vb::Variant(QStringLiteral("{\\rtf1\\ansi Gras\\par}")), QStringLiteral("{RTF}")),
         QStringLiteral("Gras"));
     EXPECT_EQ(NomChampExporte(QStringLiteral("PlanCp.Compte")), QStringLiteral("PlanCp_Compte"));
-}
-
-// ---------------------------------------------------------------- workbook
-
-TEST(ClasseurExport, LesTextesRestentDesTextesEtLesNombresDesNombres)
-{
-    Classeur c;
-    c.Ecrit(1, 1, vb::Variant(QStringLiteral("=1+2")));
-    c.Ecrit(1, 2, vb::Variant(QStringLiteral("00123")));
-    c.Ecrit(1, 3, vb::Variant(12.5));
-    c.Ecrit(1, 28, vb::Variant(QStringLiteral("<a & \"b\">\x01")));
-    c.Ecrit(3, 1, vb::Variant(QStringLiteral("@SUM(A1)")));
-    const QString x = QString::fromUtf8(c.XmlFeuille());
-    EXPECT_TRUE(x.contains(QStringLiteral(
-        "<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">=1+2</t></is></c>")));
-    EXPECT_TRUE(x.contains(QStringLiteral(">00123</t>")));
-    EXPECT_TRUE(x.contains(QStringLiteral("<c r=\"C1\"><v>12.5</v></c>")));
-    EXPECT_TRUE(
-        x.contains(QStringLiteral("<c r=\"AB1\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                  "&lt;a &amp; &quot;b&quot;&gt;?</t>")));
-    EXPECT_TRUE(x.contains(QStringLiteral("<row r=\"3\"><c r=\"A3\" s=\"1\" t=\"inlineStr\">")));
-    EXPECT_FALSE(x.contains(QStringLiteral("<f>")));
-    EXPECT_EQ(Classeur::LettresColonne(26), QStringLiteral("Z"));
-    EXPECT_EQ(Classeur::LettresColonne(52), QStringLiteral("AZ"));
-    EXPECT_EQ(Classeur::LettresColonne(53), QStringLiteral("BA"));
 }
 
 // ---------------------------------------------------------------- exporting a list
@@ -367,22 +340,24 @@ TEST_F(ExportTest, LeClasseurMetLesTitresEnLigneUnEtLesLignesDesLaTroisieme)
     const ResultatExport r = ExporteListe(*l, QStringLiteral("EXCEL97"), demandes);
     ASSERT_TRUE(r.termine);
     EXPECT_EQ(demandes.extension, QStringLiteral("XLSX"));
-    const QString feuille
-        = QString::fromUtf8(partieZip(fichier(QStringLiteral("classeur.xlsx")), "xl/worksheets/sheet1.xml"));
-    EXPECT_TRUE(
-        feuille.contains(QStringLiteral("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                        "N° de compte</t>")));
-    EXPECT_FALSE(feuille.contains(QStringLiteral("<row r=\"2\">")));
+    const vztest::ClasseurLu c = vztest::litClasseur(fichier(QStringLiteral("classeur.xlsx")));
+    ASSERT_TRUE(c.lisible);
+    EXPECT_EQ(c.texte(QStringLiteral("A1")), QStringLiteral("N° de compte"));
+    for (const QString& ref : c.cellules.keys())
+        EXPECT_FALSE(ref.endsWith(QLatin1Char('2')) && ref.size() == 2) << "row 2 stays empty: " << ref.toStdString();
     // Leading zeros kept, a formula-like text stays text, a number is a number.
-    EXPECT_TRUE(
-        feuille.contains(QStringLiteral("<c r=\"A3\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                        "000123</t>")));
-    EXPECT_TRUE(feuille.contains(QStringLiteral(">+33 1</t>")));
-    EXPECT_TRUE(feuille.contains(QStringLiteral(">=HYPERLINK(&quot;x&quot;)</t>")));
-    EXPECT_TRUE(feuille.contains(QStringLiteral("<c r=\"C5\"><v>100.5</v></c>")));
-    EXPECT_FALSE(feuille.contains(QStringLiteral("<f>")));
-    EXPECT_FALSE(feuille.contains(QStringLiteral("r=\"D")));
-    EXPECT_FALSE(partieZip(fichier(QStringLiteral("classeur.xlsx")), "[Content_Types].xml").isEmpty());
+    EXPECT_EQ(c.type(QStringLiteral("A3")), QStringLiteral("s"));
+    EXPECT_EQ(c.texte(QStringLiteral("A3")), QStringLiteral("000123"));
+    EXPECT_EQ(c.texte(QStringLiteral("B3")), QStringLiteral("+33 1"));
+    bool lien = false;
+    for (const vztest::CelluleLue& v : c.cellules)
+        lien = lien || (v.type == QLatin1String("s") && v.texte == QStringLiteral("=HYPERLINK(\"x\")"));
+    EXPECT_TRUE(lien);
+    EXPECT_EQ(c.type(QStringLiteral("C5")), QStringLiteral("n"));
+    EXPECT_EQ(c.texte(QStringLiteral("C5")), QStringLiteral("100.5"));
+    EXPECT_FALSE(c.formule);
+    for (const QString& ref : c.cellules.keys())
+        EXPECT_FALSE(ref.startsWith(QLatin1Char('D'))) << "the column without width is not exported";
 }
 
 TEST_F(ExportTest, UnFichierExistantNEstRemplaceQuApresAccord)

@@ -285,9 +285,14 @@ TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditi
         QStringLiteral("1. Standard\n2. Archivage DGI\n3. Journal de la boulangerie"));
     photographie(*poste, f, QStringLiteral("concepteur-editions"));
 
+    // The test print shows the renamed set's blocks on the screen, with sample values.
     ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(9)"))); // "Essai"
-    const Boite essai = repond(*poste, QStringLiteral("BRENNAC - Vurezo"), QStringLiteral("Ok"));
-    EXPECT_EQ(essai.texte, QStringLiteral("Cette option n'est pas encore disponible."));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    photographie(*poste, QStringLiteral("frmVisu"), QStringLiteral("concepteur-essai"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(f));
     ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(0)"))); // "Fermer"
     ASSERT_TRUE(poste->attendsFermeture(f));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));

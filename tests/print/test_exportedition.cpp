@@ -1,13 +1,16 @@
 // The edition export: an "X" job's document of pages, blocks and controls, its rows written as
 // comma-separated text, and the spreadsheet's table of columns.
 
+#include "print/classeur.h"
 #include "print/deroulement.h"
 #include "print/exportedition.h"
 #include "print/modele.h"
 #include "print/script.h"
 #include "tests/print/impression_support.h"
-#include "tests/support/zip.h"
+#include "tests/support/classeur.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace print::test {
@@ -151,6 +154,55 @@ TEST_F(ExportEditionTest, LeTableurSOuvreAvecDesCellulesDeTexte)
     EXPECT_TRUE(textes.contains(">00123<")) << textes.toStdString();
     EXPECT_TRUE(textes.contains(">=1+1<")) << textes.toStdString();
     QFile::remove(classeur);
+}
+
+// The workbook writer itself: texts stay texts, numbers are numbers, cells land where asked,
+// and the sheet takes a name a spreadsheet accepts.
+TEST(Classeur, LesTextesRestentDesTextesEtLesNombresDesNombres)
+{
+    const QString fichier = QDir::temp().filePath(QStringLiteral("vz_classeur_%1.xlsx").arg(QCoreApplication::applicationPid()));
+    Classeur c(QStringLiteral("Plan [comptable]: 2008/2009 et un titre bien trop long"));
+    c.EcritTexte(1, 1, QStringLiteral("=1+2"));
+    c.EcritTexte(1, 2, QStringLiteral("00123"));
+    c.EcritNombre(1, 3, 12.5);
+    c.EcritTexte(1, 28, QStringLiteral("<a & \"b\">"));
+    c.EcritTexte(3, 1, QStringLiteral("@SUM(A1)"));
+    c.EcritTexte(3, 2, QString(40000, QLatin1Char('x')));
+    c.EcritTexte(0, 1, QStringLiteral("hors feuille"));
+    QString erreur;
+    ASSERT_TRUE(c.Enregistre(fichier, erreur)) << erreur.toStdString();
+    const vztest::ClasseurLu lu = vztest::litClasseur(fichier);
+    QFile::remove(fichier);
+    ASSERT_TRUE(lu.lisible);
+    EXPECT_FALSE(lu.formule);
+    EXPECT_EQ(lu.cellules.size(), 6);
+    EXPECT_EQ(lu.type(QStringLiteral("A1")), QStringLiteral("s"));
+    EXPECT_EQ(lu.texte(QStringLiteral("A1")), QStringLiteral("=1+2"));
+    EXPECT_EQ(lu.texte(QStringLiteral("B1")), QStringLiteral("00123"));
+    EXPECT_EQ(lu.type(QStringLiteral("C1")), QStringLiteral("n"));
+    EXPECT_EQ(lu.texte(QStringLiteral("C1")), QStringLiteral("12.5"));
+    EXPECT_EQ(lu.texte(QStringLiteral("AB1")), QStringLiteral("<a & \"b\">"));
+    EXPECT_EQ(lu.texte(QStringLiteral("A3")), QStringLiteral("@SUM(A1)"));
+    EXPECT_EQ(lu.texte(QStringLiteral("B3")).size(), Classeur::LongueurTexteMaximum);
+    EXPECT_EQ(lu.nomFeuille, QStringLiteral("Plan  comptable   2008 2009 et"));
+}
+
+TEST(Classeur, UnNomDeFeuilleEstRenduValide)
+{
+    EXPECT_EQ(Classeur::NomFeuilleValide(QString()), QStringLiteral("Feuille1"));
+    EXPECT_EQ(Classeur::NomFeuilleValide(QStringLiteral("'Liste'")), QStringLiteral("Liste"));
+    EXPECT_EQ(Classeur::NomFeuilleValide(QStringLiteral("a?b*c")), QStringLiteral("a b c"));
+    EXPECT_EQ(Classeur::NomFeuilleValide(QStringLiteral("[]")), QStringLiteral("Feuille1"));
+}
+
+// A file that cannot be written is reported and leaves nothing behind.
+TEST(Classeur, UnFichierImpossibleAEcrireEstSignale)
+{
+    Classeur c;
+    c.EcritTexte(1, 1, QStringLiteral("x"));
+    QString erreur;
+    EXPECT_FALSE(c.Enregistre(QStringLiteral("/nonexistent-folder/x.xlsx"), erreur));
+    EXPECT_FALSE(erreur.isEmpty());
 }
 
 // A document made by hand: one block whose text controls are (X, Y, W, H, text).

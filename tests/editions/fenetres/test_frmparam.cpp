@@ -11,8 +11,10 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/win/machine.h"
+#include "print/etat.h"
 #include "print/modele.h"
 #include "session/commandes.h"
+#include "tests/print/impression_support.h"
 #include "tests/support/fichiers.h"
 
 #include <QTemporaryDir>
@@ -128,6 +130,34 @@ namespace {
         pilote->clique(w.Bouton(frmParam::BoutonVerifier));
         ASSERT_EQ(ecran.boites().size(), 3);
         EXPECT_EQ(ecran.boites().at(2).texte, QStringLiteral("Le script est correct."));
+    }
+
+    // "&Essai;F4" prints the chosen set without its script: every block once, its fields showing
+    // sample values instead of data.
+    TEST_F(FrmParamTest, LEssaiImprimeChaqueBlocAvecDesValeursDExemple)
+    {
+        print::Etat moteur;
+        print::test::FabriqueEnregistreuse fabrique;
+        print::installeEtat(&moteur);
+        moteur.Fabrique = &fabrique;
+        moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+        frmParam& w = ouvre();
+        ASSERT_TRUE(w.ChoisitEdition(QStringLiteral("EDJOU")));
+        w.SortieEssai = QStringLiteral("I");
+        pilote->clique(w.Bouton(frmParam::BoutonEssai));
+        print::installeEtat(nullptr);
+        const QStringList t = fabrique.journal.textes();
+        const std::string tout = t.join(u'|').toStdString();
+        EXPECT_TRUE(ecran.boites().isEmpty()) << ecran.boites().first().texte.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Essai : Standard"))) << tout;
+        bool croix = false, neufs = false;
+        for (const QString& x : t) {
+            croix = croix || (x.size() >= 3 && x.count(u'X') == x.size());
+            neufs = neufs || (x.startsWith(QLatin1String("99")) && x.endsWith(QLatin1String(",99")));
+        }
+        EXPECT_TRUE(croix) << "a run of X for a text field: " << tout;
+        EXPECT_TRUE(neufs) << "99 999,99 for an amount: " << tout;
+        EXPECT_EQ(t.count(QStringLiteral("Total général")), 1) << "each block once: " << tout;
     }
 
     TEST_F(FrmParamTest, LOptionCentSixNEstPlusDansLesFenetresNonBranchees)

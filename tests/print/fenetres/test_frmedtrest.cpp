@@ -104,6 +104,12 @@ namespace {
         bool actifsSurParent = true, actifsSurEdition = false;
         const DemandeEditionArchivee d = saisie([&](frmEdtRest& f) {
             vu = arbre(f);
+            if (const QString dossier = qEnvironmentVariable("VZ_IMAGES"); !dossier.isEmpty()) {
+                f.OutLine.node(QStringLiteral("P1")).Expanded(true);
+                f.OutLine.node(QStringLiteral("P2")).Expanded(false);
+                pilote->cliqueNoeud(f.OutLine, QStringLiteral("E3"));
+                EXPECT_TRUE(pilote->capture(f, dossier + QStringLiteral("/impression/editions-archivees.png")));
+            }
             pilote->cliqueNoeud(f.OutLine, QStringLiteral("P2"));
             actifsSurParent = f.Bouton(2).Enabled() || f.Bouton(3).Enabled();
             pilote->cliqueNoeud(f.OutLine, QStringLiteral("E3"));
@@ -153,6 +159,42 @@ namespace {
         EXPECT_EQ(ecran.boites().at(0).texte.section(u'\n', 1).trimmed(), QStringLiteral("Avril ?"));
         EXPECT_EQ(apres, QStringList({ "Journal général", "  Mars" }));
         EXPECT_EQ(EditionsArchivees(bibliotheque).size(), 1);
+    }
+
+    // A parameter set's editions alone, their folder closed then open, and "&Remplacer;F3" taking
+    // the chosen archive out of the library.
+    TEST_F(EditionsArchiveesTest, LesEditionsDUnParametrageSeRemplacentEtLeDossierSOuvre)
+    {
+        ASSERT_EQ(archive(QStringLiteral("Journal général"), 1, QStringLiteral("Mars")), 1);
+        ASSERT_EQ(archive(QStringLiteral("Journal détaillé"), 2, QStringLiteral("Avril")), 2);
+        ASSERT_EQ(archive(QStringLiteral("Journal général"), 1, QStringLiteral("Mai")), 3);
+        ecran.reponds(QStringLiteral("Confirmer"));
+        QStringList vu, apres;
+        QString legende, imageAvant, imageApres;
+        pilote->quandAffichee(QStringLiteral("frmEdtRest"), [&](forms::Form& fenetre) {
+            auto& f = dynamic_cast<frmEdtRest&>(fenetre);
+            vu = arbre(f);
+            legende = f.Bouton(3).Caption();
+            forms::Node dossier = f.OutLine.node(QStringLiteral("P1"));
+            dossier.Expanded(false);
+            pilote->cliqueNoeud(f.OutLine, QStringLiteral("P1"));
+            imageAvant = f.OutLine.node(QStringLiteral("P1")).ImageKey();
+            pilote->focus(f.OutLine);
+            pilote->touche(forms::vbKeySpace);
+            imageApres = f.OutLine.node(QStringLiteral("P1")).ImageKey();
+            pilote->cliqueNoeud(f.OutLine, QStringLiteral("E3"));
+            pilote->touche(forms::vbKeyF3);
+            apres = arbre(f);
+            pilote->touche(forms::vbKeyEscape);
+        });
+        EXPECT_TRUE(forms::Nouvelle<frmEdtRest>().SupprimeParam(bibliotheque, 1));
+        EXPECT_EQ(vu, QStringList({ "Journal général", "  Mars", "  Mai" })) << "the other set is not shown";
+        EXPECT_EQ(legende, QStringLiteral("&Remplacer;F3"));
+        EXPECT_EQ(imageAvant, QStringLiteral("ferme"));
+        EXPECT_EQ(imageApres, QStringLiteral("ouvert"));
+        EXPECT_EQ(apres, QStringList({ "Journal général", "  Mars" }));
+        EXPECT_EQ(EditionsArchivees(bibliotheque).size(), 2);
+        EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("frmEdtRest")), nullptr);
     }
 
     struct CasChemin
