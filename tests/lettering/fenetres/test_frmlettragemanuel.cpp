@@ -257,6 +257,7 @@ TEST_F(FenetreLettrageManuel, DepuisUneLigneDeSaisieLaLigneEstChoisieEtLeReste)
     EXPECT_EQ(champ(d, QStringLiteral("CarLett")), QStringLiteral("ABA"));
     EXPECT_EQ(champ(r, QStringLiteral("CarLett")), QStringLiteral("ABA"));
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmLettrageManuel"))) << "from an entry line the window closes";
+    EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0) << "the lettering is committed";
 }
 
 TEST_F(FenetreLettrageManuel, UnCompteNonLettrableEstRefuseDepuisLaSaisie)
