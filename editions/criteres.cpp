@@ -5,6 +5,7 @@
 #include "core/msgboite.h"
 #include "core/processus.h"
 #include "editions/requeteecran.h"
+#include "lists/liste.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 
@@ -217,6 +218,41 @@ QString ListeSelection(ListeChoix& liste)
         ++retenues;
     }
     return texte.isEmpty() ? Tout : texte;
+}
+
+namespace {
+
+    class ChoixListe : public ListeChoix
+    {
+    public:
+        explicit ChoixListe(lists::Liste& liste)
+            : m_liste(liste)
+        {
+        }
+        QList<vb::Variant> identifiantsMarques() override
+        {
+            QList<vb::Variant> ids;
+            if (m_liste.NbrSelect() <= 0) return ids;
+            for (vb::Variant id = m_liste.MoveFirst(); !m_liste.EOF_() && !id.isNull(); id = m_liste.MoveNext()) ids << id;
+            return ids;
+        }
+        std::optional<vb::Variant> identifiantCourant() override
+        {
+            const vb::Variant id = m_liste.GetID();
+            if (id.isNull() || id.isEmpty()) return std::nullopt;
+            return id;
+        }
+
+    private:
+        lists::Liste& m_liste;
+    };
+
+} // namespace
+
+QString ListeSelection(lists::Liste& liste)
+{
+    ChoixListe choix(liste);
+    return ListeSelection(choix);
 }
 
 // ---------------------------------------------------------------- the record

@@ -15,6 +15,10 @@
 #include <QString>
 #include <optional>
 
+namespace lists {
+class Liste;
+}
+
 namespace editions {
 
 inline const QString Tout = QStringLiteral("Tout");
@@ -74,6 +78,9 @@ inline constexpr int LongueurSelection = 256;
 // empty. The text stays below 256 characters: what would reach it is left out, and the message
 // "Seules n sélections ont été retenues." says so under "Piochage".
 QString ListeSelection(ListeChoix& liste);
+// The same over a list window of the browser: its marked rows (the list's own walk visits only
+// them), else its current row.
+QString ListeSelection(lists::Liste& liste);
 
 // ---------------------------------------------------------------- the windows around the criteria
 

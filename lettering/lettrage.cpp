@@ -197,7 +197,7 @@ bool mtEcrireCarLet(const QString& code)
     core::EditeEnregistrementSimple(rs);
     rs(QStringLiteral("DernCarLett")) = code;
     rs(QStringLiteral("DateDerModif")) = vb::Variant(vb::Now());
-    const bool ok = core::MajEnregistrement(rs) == 0;
+    const bool ok = core::ValideEnregistrement(rs) == 0;
     core::FermeRecordset(rs);
     return ok;
 }

@@ -1,5 +1,7 @@
 #include "lettering/fenetres/frmdelettrage.h"
 
+#include "editions/criteres.h"
+
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
@@ -10,6 +12,7 @@
 #include "core/etat.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "editions/criteres.h"
 #include "lettering/delettrage.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
@@ -121,10 +124,10 @@ void FrmDelettrage::Saisie_Recherche(int Index)
 void FrmDelettrage::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
     if (typeListe.toUpper() != QLatin1String("LPC") || indexBouton != session::ActionChoixListe) return;
-    const vb::Variant id = liste.GetID();
-    if (core::EstVide(id)) return;
+    // The accounts picked in the list, joined with commas (the current one when none is marked).
+    const QString comptes = editions::ListeSelection(liste);
     liste.Ferme();
-    Saisie(ChampCompte).Text(vb::CStr(id));
+    Saisie(ChampCompte).Text(comptes);
 }
 
 int FrmDelettrage::Delettre()

@@ -1,6 +1,7 @@
 #include "lettering/fenetres/frmlettragemanuel.h"
 
 #include "company/preferences.h"
+#include "core/devises.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/saisies.h"
@@ -188,7 +189,10 @@ void frmLettrageManuel::InitScroll()
 
 bool frmLettrageManuel::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
-    return decrit(std::begin(kColonnes), std::end(kColonnes), c, identifiant);
+    if (!decrit(std::begin(kColonnes), std::end(kColonnes), c, identifiant)) return false;
+    // The vouchers' own currencies are never converted, only the account's amounts.
+    if (identifiant.startsWith(QLatin1String("DEV"))) c.Monetaire = false;
+    return true;
 }
 
 QString frmLettrageManuel::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
@@ -430,8 +434,30 @@ bool frmLettrageManuel::bascule(int n, bool bip)
 void frmLettrageManuel::AfficheEntete()
 {
     const vb::Currency solde = m_selection.solde(core::dossier().NbDecimalesDossier);
-    Saisie(ChampSolde).Text(montantTexte(vb::Currency::fromRaw(std::llabs(solde.raw()))));
+    vb::Currency affiche = vb::Currency::fromRaw(std::llabs(solde.raw()));
+    if (m_cours > 0 && m_cours != 1) {
+        const double v = m_coursInverse ? affiche.toDouble() / m_cours : affiche.toDouble() * m_cours;
+        affiche = vb::Currency::fromDouble(core::Arrondi(v, core::dossier().NbDecimalesDossier));
+    }
+    Saisie(ChampSolde).Text(montantTexte(affiche));
     Texte(TexteSens).Caption(LibelleSolde(solde, m_selection.nombre));
+}
+
+void frmLettrageManuel::convertisseur()
+{
+    forms::Control* dernier = forms::Screen::ActiveControl();
+    const core::PressionConvertisseur p = core::PanneauConvertisseur(m_etatConvertisseur);
+    m_etatConvertisseur = p.etat;
+    m_cours = p.taux.taux;
+    m_coursInverse = p.taux.inverse;
+    if (m_grille) {
+        m_grille->TauxInverse(m_coursInverse ? -1 : 0);
+        m_grille->Cours(m_cours);
+        m_grille->Refresh();
+    }
+    AfficheEntete();
+    if (dernier && dernier != &Bouton(BoutonEuro) && dernier->Visible() && dernier->Enabled()) core::DonneFocus(*dernier);
+    else if (m_grille) m_grille->SetFocus();
 }
 
 void frmLettrageManuel::InversionSelection()
@@ -579,9 +605,11 @@ void frmLettrageManuel::Bouton_Click(int Index)
         case BoutonSuivant:
             deplaceListe(Index == BoutonSuivant);
             break;
+        case BoutonEuro:
+            convertisseur();
+            break;
         default:
-            // The company keeps its accounts in euros: there is no other display to switch to.
-            core::ecran().Bip();
+            break;
         }
     } catch (const vb::Erreur&) {
         forms::Screen::MousePointer(forms::vbDefault);

@@ -78,6 +78,8 @@ public:
     int mode() const { return m_mode; }
     const QString& compte() const { return m_compte; }
     const QString& codeLettrage() const { return m_code; }
+    // The rate the amounts are shown at ("&Euro;F8"); 0 as stored.
+    double coursAffiche() const { return m_cours; }
 
     bool DescriptionColonne(const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
     void LigneGotFocus(const QString& nomScroll) override;
@@ -113,6 +115,8 @@ private:
     void delettre();
     QString periode() const;
     void majCommandes(bool dansGrille);
+    // "&Euro;F8": the amounts of the account shown in the other currency (euro or franc) and back.
+    void convertisseur();
 
     std::unique_ptr<grid::EcranForms> m_ecran;
     std::unique_ptr<grid::Scroll> m_grille;
@@ -126,6 +130,9 @@ private:
     Selection m_selection;
     bool m_dateDerniere = false; // L19 "O"
     QString m_code;
+    int m_etatConvertisseur = 0; // 0: the amounts as stored
+    double m_cours = 0; // the rate they are shown at (0: as stored)
+    bool m_coursInverse = false;
 };
 
 void enregistreFrmLettrageManuel();

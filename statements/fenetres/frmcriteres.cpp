@@ -35,33 +35,6 @@ namespace {
         return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
     }
 
-    // The list window's chosen rows as the criteria service reads them.
-    class ChoixListe : public editions::ListeChoix
-    {
-    public:
-        explicit ChoixListe(lists::Liste& liste)
-            : m_liste(liste)
-        {
-        }
-        QList<vb::Variant> identifiantsMarques() override
-        {
-            QList<vb::Variant> ids;
-            if (m_liste.NbrSelect() <= 0) return ids;
-            // With marks, the list's own walk visits the marked rows only.
-            for (vb::Variant id = m_liste.MoveFirst(); !m_liste.EOF_() && !id.isNull(); id = m_liste.MoveNext()) ids << id;
-            return ids;
-        }
-        std::optional<vb::Variant> identifiantCourant() override
-        {
-            const vb::Variant id = m_liste.GetID();
-            if (id.isNull() || id.isEmpty()) return std::nullopt;
-            return id;
-        }
-
-    private:
-        lists::Liste& m_liste;
-    };
-
     // The period code of a period-code field's text.
     QString codeDuTexte(const QString& texte)
     {
@@ -481,8 +454,7 @@ void FenetreCriteresEdition::FromQorListe(lists::Liste& liste, const QString& ty
             const vb::Variant id = liste.GetID();
             texte = id.isNull() || id.isEmpty() ? QString() : vb::CStr(id);
         } else {
-            ChoixListe choix(liste);
-            texte = editions::ListeSelection(choix);
+            texte = editions::ListeSelection(liste);
         }
         liste.Ferme();
         if (champ >= 0 && Saisie.existe(champ)) {

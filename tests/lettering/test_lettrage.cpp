@@ -65,6 +65,19 @@ TEST_F(Lettrage, UnEnsembleSoldePrendLeCodeSuivantEtLeGardeDansLaSociete)
     EXPECT_EQ(CompanyBase::nombre(QStringLiteral("25=") + QString::number(piece(d))), 0);
 }
 
+// The code's record written inside the set's transaction once left a bracket of its own open:
+// the set, and everything written after it until the program ended, stayed uncommitted.
+TEST_F(Lettrage, UnEnsembleLettreNeLaisseAucuneTransactionOuverte)
+{
+    const long d = ecriture(QStringLiteral("411000001"), 100);
+    const long c = ecriture(QStringLiteral("411000001"), -100, kDate, QStringLiteral("R1"), QStringLiteral("BQ"));
+    ASSERT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0);
+    ASSERT_TRUE(lettering::LettreEnsemble(ensemble(QStringLiteral("411000001"), { d, c })).fait);
+    EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0);
+    ASSERT_TRUE(lettering::mtDLettreEcritures(QStringLiteral("411000001"), champ(d, QStringLiteral("CarLett"))));
+    EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0);
+}
+
 TEST_F(Lettrage, SansDateLaDateDeLettrageEstCelleDeLaDerniereEcriture)
 {
     const long d = ecriture(QStringLiteral("411000001"), 50, vb::Variant(vb::DateSerial(2007, 3, 1)));

@@ -94,4 +94,43 @@ TEST_F(ImpressionModele, LesTotauxDeRacinesSuiventLesCasesCochees)
     EXPECT_GT(t.indexOf(QStringLiteral("411000")), r40);
 }
 
+// The historic balance reads the closed year's tables: once March's vouchers are moved there, it
+// prints them under its own title with the same totals.
+TEST_F(ImpressionModele, LaBalanceHistoriqueImprimeLesTablesDeLAnneeClose)
+{
+    execute(QStringLiteral("INSERT INTO HEcrEnt SELECT * FROM EcrEnt"));
+    execute(QStringLiteral("INSERT INTO HEcritures SELECT * FROM Ecritures"));
+    execute(QStringLiteral("DELETE FROM Ecritures"));
+    execute(QStringLiteral("DELETE FROM EcrEnt"));
+    b.criteres.typeEdition = 1;
+    ASSERT_TRUE(b.LanceEdition(QStringLiteral("P"))) << textesBoites().join(u'\n').toStdString();
+    const QStringList t = textes();
+    EXPECT_TRUE(t.contains(QStringLiteral("BALANCE HISTORIQUE"))) << t.join(u'|').toStdString();
+    const qsizetype total = t.indexOf(QStringLiteral("Total général"));
+    ASSERT_GE(total, 0) << t.join(u'|').toStdString();
+    EXPECT_EQ(t.mid(total + 1, 4), QStringList({ "320,00", "320,00", "200,00", "200,00" })) << t.join(u'|').toStdString();
+}
+
+// A collective group of the customers' root: its accounts are printed under its header and
+// followed by its own total, before the accounts after it; the grand total is unchanged.
+TEST_F(ImpressionModele, LeGroupeCollectifImprimeSesComptesSousSonTotal)
+{
+    b.collectif = QStringLiteral("411");
+    ASSERT_TRUE(b.LanceEdition(QStringLiteral("P"))) << textesBoites().join(u'\n').toStdString();
+    const QStringList t = textes();
+    const qsizetype entete = t.indexOf(QStringLiteral("Collectif"));
+    const qsizetype total = t.indexOf(QStringLiteral("Total du collectif"));
+    ASSERT_GE(entete, 0) << t.join(u'|').toStdString();
+    ASSERT_GT(total, entete) << t.join(u'|').toStdString();
+    // 411000: 120 and 120; 411100: the carry-forward's 30 on the debit.
+    EXPECT_EQ(t.mid(total + 1, 4), QStringList({ "150,00", "120,00", "30,00", "0,00" })) << t.join(u'|').toStdString();
+    EXPECT_GT(t.indexOf(QStringLiteral("411100")), entete);
+    EXPECT_LT(t.indexOf(QStringLiteral("411100")), total);
+    EXPECT_LT(t.indexOf(QStringLiteral("401000")), entete);
+    EXPECT_GT(t.indexOf(QStringLiteral("445710")), total);
+    const qsizetype general = t.indexOf(QStringLiteral("Total général"));
+    ASSERT_GE(general, 0);
+    EXPECT_EQ(t.mid(general + 1, 2), QStringList({ "320,00", "320,00" }));
+}
+
 } // namespace

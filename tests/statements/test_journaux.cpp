@@ -187,6 +187,23 @@ TEST_F(Journaux, LeCentralisateurTotaliseChaqueJournalMoisParMois)
     EXPECT_EQ(apres(QStringLiteral("Total du journal")), (QStringList { montant(660), montant(660) }));
 }
 
+// The centralising journals of the closed year read its tables only: January, moved into the
+// history, is totalled there, and March's vouchers of the current year are not.
+TEST_F(Journaux, LeCentralisateurHistoriqueNeLitQueLAnneeClose)
+{
+    execute(QStringLiteral("INSERT INTO HEcrEnt SELECT * FROM EcrEnt WHERE [Date] < #02/01/2008#"));
+    execute(QStringLiteral("INSERT INTO HEcritures SELECT * FROM Ecritures WHERE [Date] < #02/01/2008#"));
+    statements::CriteresCentralisateur c;
+    c.historique = true;
+    c.du.texte = QStringLiteral("01/08");
+    c.au.texte = QStringLiteral("03/08");
+    statements::JournauxCentralisateurs j(c);
+    ASSERT_TRUE(j.Imprime(1, QStringLiteral("I")));
+    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(300), montant(300) }));
+    EXPECT_TRUE(textes().contains(QStringLiteral("01/2008"))) << textes().join(u'|').toStdString();
+    EXPECT_FALSE(textes().contains(QStringLiteral("03/2008"))) << textes().join(u'|').toStdString();
+}
+
 TEST_F(Journaux, LEditionLibreDExempleListeLePlanComptable)
 {
     statements::EditionLibre l;

@@ -2,6 +2,8 @@
 #include "core/fenetres/periodes.h"
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmdelettrage.h"
+#include "lists/liste.h"
+#include "session/listes.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
@@ -95,6 +97,37 @@ TEST_F(FenetreDelettrage, F4SurLaPeriodeOuvreLePopupDesPeriodes)
     EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
     ASSERT_EQ(champs.size(), 1);
     EXPECT_EQ(champs.at(0)->Index(), lettering::FrmDelettrage::ChampFin);
+}
+
+// F4 on the account field opens the lettrable accounts' list; the accounts marked there come back
+// joined with commas, and the unlettering then takes every code of each of them off.
+TEST_F(FenetreDelettrage, LesComptesMarquesDansLaListeSontTousDelettres)
+{
+    for (const char* compte : { "411000001", "411000002", "411000003" })
+        execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom, FlCLet) VALUES ('%1', 'Client', True)").arg(QString::fromLatin1(compte)));
+    auto& w = forms::Nouvelle<lettering::FrmDelettrage>();
+    forms::Load(w);
+    lists::Liste l;
+    lists::InitListe i;
+    i.TypeVue = QStringLiteral("LPC");
+    i.Table = QStringLiteral("PlanCp");
+    i.SqlDefaut = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom FROM PlanCp WHERE PlanCp.FlcLet = -1 ORDER BY PlanCp.Compte");
+    i.Feuille = &w;
+    i.MultiSelect = true;
+    l.Init(i);
+    ASSERT_TRUE(l.Charge());
+    // Row by row: once a row is marked, the list's walk visits the marks only.
+    l.Positionne(0, 0);
+    do {
+        const QString id = vb::CStr(l.GetID());
+        if (id == QLatin1String("411000001") || id == QLatin1String("411000002")) l.Selectionne();
+    } while (l.Positionne(1));
+    int action = session::ActionChoixListe;
+    w.FromQorListe(l, QStringLiteral("LPC"), action);
+    EXPECT_EQ(w.Saisie(lettering::FrmDelettrage::ChampCompte).Text(), QStringLiteral("411000001,411000002"));
+    EXPECT_EQ(w.Delettre(), 2);
+    EXPECT_EQ(lettrees(QStringLiteral("411000001")) + lettrees(QStringLiteral("411000002")), 0);
+    forms::Unload(w);
 }
 
 } // namespace

@@ -156,6 +156,7 @@ TEST_F(FenetreLettrageAuto, MontantIdentiqueSurLesClientsLettreEtDitCombien)
     EXPECT_EQ(code(c), QStringLiteral("AAA"));
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT TypeLett FROM Ecritures WHERE Numero = ") + QString::number(d))), QStringLiteral("V"));
     EXPECT_EQ(code(f1), QString()) << "suppliers are not customers";
+    EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0) << "the run is committed";
 }
 
 } // namespace

@@ -257,6 +257,7 @@ TEST_F(FenetreLettrageManuel, DepuisUneLigneDeSaisieLaLigneEstChoisieEtLeReste)
     EXPECT_EQ(champ(d, QStringLiteral("CarLett")), QStringLiteral("ABA"));
     EXPECT_EQ(champ(r, QStringLiteral("CarLett")), QStringLiteral("ABA"));
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmLettrageManuel"))) << "from an entry line the window closes";
+    EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0) << "the lettering is committed";
 }
 
 TEST_F(FenetreLettrageManuel, UnCompteNonLettrableEstRefuseDepuisLaSaisie)
@@ -268,6 +269,53 @@ TEST_F(FenetreLettrageManuel, UnCompteNonLettrableEstRefuseDepuisLaSaisie)
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Le compte n'est pas lettrable !"));
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmLettrageManuel")));
+}
+
+// Opened from an entry line the code field is hidden: leaving a date of the period is what
+// reloads the grid on the new period, the origin line still selected.
+TEST_F(FenetreLettrageManuel, DepuisUneLigneDeSaisieQuitterUneDateDeLaPeriodeRechargeLaGrille)
+{
+    const long fevrier = ligne(100, vb::DateSerial(2008, 2, 5));
+    const long r = ligne(-100, vb::DateSerial(2008, 3, 10));
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmLettrageManuel"), { QString(), QVariant::fromValue(r), 0 }));
+    forms::DoEvents();
+    frmLettrageManuel& f = fenetre();
+    ASSERT_EQ(f.grille().CurMaxLigne(), 2);
+    pilote->focus(f.Saisie(frmLettrageManuel::ChampDebut));
+    pilote->saisit(f.Saisie(frmLettrageManuel::ChampDebut), QStringLiteral("01/03/08"));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    ASSERT_EQ(f.grille().CurMaxLigne(), 1) << "the February invoice is outside the new period";
+    EXPECT_EQ(ligneDe(f, fevrier), 0);
+    EXPECT_EQ(f.selection().nombre, 1) << "the origin line is selected again";
+    EXPECT_EQ(f.Texte(frmLettrageManuel::TexteSens).Caption(), QStringLiteral(" au crédit"));
+}
+
+// "&Euro;F8" (F8 while "&Délettrage;F8" is off) shows the account's amounts and the balance in
+// francs, then back in euros; nothing is written and the selection is kept.
+TEST_F(FenetreLettrageManuel, EuroMontreLesMontantsEnFrancsPuisEnEurosSansRienChanger)
+{
+    ligne(100);
+    frmLettrageManuel& f = ouvre();
+    selectionne(f, 1);
+    ASSERT_EQ(f.Saisie(frmLettrageManuel::ChampSolde).Text(), QStringLiteral("100,00"));
+    ASSERT_FALSE(f.Bouton(frmLettrageManuel::BoutonDelettrage).Enabled());
+    EXPECT_EQ(f.Bouton(frmLettrageManuel::BoutonEuro).ToolTipText(), QStringLiteral("Affichage Euro/franc"));
+    pilote->touche(forms::vbKeyF2 + 6);
+    forms::DoEvents();
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    EXPECT_NEAR(f.coursAffiche(), 6.55957, 1e-9);
+    EXPECT_EQ(f.grille().Cours(), f.coursAffiche());
+    EXPECT_EQ(f.Saisie(frmLettrageManuel::ChampSolde).Text(), QStringLiteral("655,96"));
+    EXPECT_EQ(f.Texte(frmLettrageManuel::TexteSens).Caption(), QStringLiteral(" au débit"));
+    EXPECT_EQ(f.selection().nombre, 1);
+    EXPECT_EQ(vb::CDbl(f.grille().DonneeL(1, QStringLiteral("DEBIT"))), 100) << "the grid keeps the stored amount";
+    pilote->clique(f.Bouton(frmLettrageManuel::BoutonEuro));
+    forms::DoEvents();
+    EXPECT_EQ(f.coursAffiche(), 0);
+    EXPECT_EQ(f.Saisie(frmLettrageManuel::ChampSolde).Text(), QStringLiteral("100,00"));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE CarLett <> ''")), 0);
 }
 
 } // namespace

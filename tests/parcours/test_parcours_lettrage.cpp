@@ -1,0 +1,208 @@
+// Journeys of lettering: a customer's invoices and payments matched by hand from the entry
+// window, automatically by amount, then unlettered, on the real program as ./run installs it.
+
+#include "tests/parcours/gestes.h"
+
+#include <tuple>
+
+namespace parcours {
+
+namespace {
+
+    // The entry window from the menu on a journal of that name, the focus on its vouchers' band.
+    void ouvreJournalNomme(Poste& poste, const QString& journal, const QString& nom)
+    {
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
+        ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
+        ASSERT_TRUE(poste.tape(journal));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Label(0)")), nom);
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    }
+
+    struct Ligne
+    {
+        const char* compte;
+        const char* libelle;
+        const char* colonne;
+        const char* montant;
+    };
+
+    // The lines of a voucher typed one after the other, the cursor left on the next empty line.
+    void saisitLignes(Poste& poste, std::initializer_list<Ligne> lignes)
+    {
+        for (const Ligne& l : lignes) {
+            ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("COMPTE"), QString::fromUtf8(l.compte)));
+            if (*l.libelle) {
+                ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("LIBMANU"), QString::fromUtf8(l.libelle)));
+            }
+            ASSERT_NO_FATAL_FAILURE(cellule(poste, QString::fromUtf8(l.colonne), QString::fromUtf8(l.montant)));
+            const QString ligne = curseur(poste).value(1);
+            for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i) {
+                ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+            }
+        }
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+    }
+
+    // F2 saves the voucher; the band then shows that many lines of the journal.
+    void enregistre(Poste& poste, qsizetype lignes)
+    {
+        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+        for (int i = 0; i < 50 && lignesBandeau(poste).size() != lignes && poste.attends(QStringLiteral("frmEcri")); ++i) { }
+        ASSERT_EQ(lignesBandeau(poste).size(), lignes) << poste.etat().toStdString();
+    }
+
+    void fermeSaisie(Poste& poste)
+    {
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmEcri"))) << poste.etat().toStdString();
+    }
+
+    double nombre(const QString& texte)
+    {
+        QString t = texte;
+        t.remove(u' ').remove(QChar(0xA0)).replace(u',', u'.');
+        return t.toDouble();
+    }
+
+} // namespace
+
+// A newcomer types two invoices of customer 411000000 (1,200 and 500) and the payment of both in
+// the miscellaneous journal. On the payment's line of 1,200 "Lettrage" (F3) opens the manual
+// lettering with that line chosen; the space bar adds the invoice of 1,200, the balance says
+// "soldé" and F2 letters them. The automatic lettering by amount then matches the pair of 500 on
+// its own, and the unlettering of the account takes both codes off again. The program is started
+// again between the three steps: a second lettering step in one session is not yet seen by
+// another connection before the program ends (open fault, followed in the lettering issue).
+TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLeCompte)
+{
+    auto poste = demarre();
+    // The program quit and started again: it reopens the company.
+    const auto redemarre = [this](std::unique_ptr<Poste>& p) {
+        ASSERT_NO_FATAL_FAILURE(quitte(*p));
+        p = demarre();
+        ASSERT_TRUE(p->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]"))) << p->etat().toStdString();
+        ASSERT_TRUE(p->attendsFermeture(QStringLiteral("frmSplashScreen")));
+    };
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
+    ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
+    ASSERT_NO_FATAL_FAILURE(enregistre(*poste, 3));
+    ASSERT_NO_FATAL_FAILURE(fermeSaisie(*poste));
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    ASSERT_NO_FATAL_FAILURE(saisitLignes(*poste,
+        { { "411000000", "", "DEBIT", "500" }, { "706000000", "", "CREDIT", "500" } }));
+    ASSERT_NO_FATAL_FAILURE(enregistre(*poste, 5));
+    ASSERT_NO_FATAL_FAILURE(fermeSaisie(*poste));
+
+    // The payment of both invoices, in the miscellaneous journal.
+    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("OD"), QStringLiteral("Opérations diverses"), QStringLiteral("D"),
+        QStringLiteral("Opérations Diverses")));
+    ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(*poste, QStringLiteral("OD"), QStringLiteral("Opérations diverses")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    ASSERT_NO_FATAL_FAILURE(saisitLignes(*poste,
+        { { "512000000", "Règlement Dupont", "DEBIT", "1700" }, { "411000000", "", "CREDIT", "1200" },
+            { "411000000", "", "CREDIT", "500" } }));
+
+    // Back on the payment's line of 1,200, "Lettrage" (F3).
+    for (int i = 0; i < 6 && curseur(*poste).value(1) != QLatin1String("2"); ++i) {
+        ASSERT_TRUE(poste->touches(QStringLiteral("{UP}")));
+    }
+    ASSERT_EQ(curseur(*poste).value(1), QStringLiteral("2")) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F3}")));
+    const QString m = QStringLiteral("frmLettrageManuel");
+    ASSERT_TRUE(poste->attends(m)) << poste->etat().toStdString();
+    EXPECT_TRUE(poste->legende(m).startsWith(QStringLiteral("Lettrage du compte : 411000000"))) << poste->legende(m).toStdString();
+    EXPECT_EQ(nombre(poste->texte(m, QStringLiteral("Saisie(1)"))), 1200) << poste->texte(m, QStringLiteral("Saisie(1)")).toStdString();
+    EXPECT_EQ(poste->texte(m, QStringLiteral("Texte(5)")), QStringLiteral(" au crédit"));
+    // The four open lines of the account, the invoice of 1,200 found and chosen with the space bar.
+    const QList<QStringList> g = poste->grille(m, QStringLiteral("Picture1"));
+    ASSERT_GE(g.size(), 3) << poste->etat().toStdString();
+    const QStringList ids = g.first();
+    int facture = 0;
+    int lignesOuvertes = 0;
+    for (qsizetype i = 1; i < g.size() && g[i].value(0) != QLatin1String("curseur"); ++i) {
+        if (nombre(g[i].value(ids.indexOf(QStringLiteral("NUMERO")))) == 0) continue;
+        ++lignesOuvertes;
+        if (nombre(g[i].value(ids.indexOf(QStringLiteral("DEBIT")))) == 1200) facture = static_cast<int>(i);
+    }
+    EXPECT_EQ(lignesOuvertes, 4);
+    ASSERT_GT(facture, 0) << poste->etat().toStdString();
+    int ligne = g.last().value(1).toInt();
+    for (; ligne < facture; ++ligne) {
+        ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
+    }
+    for (; ligne > facture; --ligne) {
+        ASSERT_TRUE(poste->touches(QStringLiteral("{UP}")));
+    }
+    ASSERT_TRUE(poste->touches(QStringLiteral(" ")));
+    EXPECT_EQ(poste->texte(m, QStringLiteral("Saisie(1)")), QStringLiteral("0,00"));
+    EXPECT_EQ(poste->texte(m, QStringLiteral("Texte(5)")), QStringLiteral(" soldé"));
+    photographie(*poste, m, QStringLiteral("lettrage-manuel"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(m)) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_NO_FATAL_FAILURE(enregistre(*poste, 3));
+    ASSERT_NO_FATAL_FAILURE(fermeSaisie(*poste));
+
+    // Stored: the invoice and the payment of 1,200 under one code, typed by hand.
+    const QString requete = QStringLiteral("SELECT Montant, Sens, CarLett, TypeLett FROM Ecritures WHERE Compte = '411000000' "
+                                           "ORDER BY Montant, Sens");
+    QStringList l = lignes(QStringLiteral("SOC01/Vurezo.mdb"), requete);
+    ASSERT_EQ(l.size(), 4) << l.join(u'\n').toStdString();
+    auto code = [&](int i) { return l.at(i).split(u'\t').value(2); };
+    auto type = [&](int i) { return l.at(i).split(u'\t').value(3); };
+    EXPECT_EQ(code(0), QString()) << l.join(u'\n').toStdString();
+    EXPECT_EQ(code(1), QString());
+    EXPECT_EQ(code(2), QStringLiteral("AAA")) << l.join(u'\n').toStdString();
+    EXPECT_EQ(code(3), QStringLiteral("AAA"));
+    EXPECT_EQ(type(2), QStringLiteral("M"));
+
+    ASSERT_NO_FATAL_FAILURE(redemarre(poste));
+
+    // The automatic lettering by amount over the customers: the pair of 500.
+    const QString a = QStringLiteral("frmLettrageAuto");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Lettrage"), QStringLiteral("Montant identique") }));
+    ASSERT_TRUE(poste->attends(a)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(a), QStringLiteral("Lettrage automatique sur montant identique"));
+    photographie(*poste, a, QStringLiteral("lettrage-automatique"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite fin = repond(*poste, QStringLiteral("Lettrage"), QStringLiteral("Ok"));
+    EXPECT_TRUE(fin.texte.startsWith(QStringLiteral("Lettrage terminé.\n1 lettrage réalisé"))) << fin.texte.toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(a)) << poste->etat().toStdString();
+    l = lignes(QStringLiteral("SOC01/Vurezo.mdb"), requete);
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(code(0), QStringLiteral("AAB")) << l.join(u'\n').toStdString();
+    EXPECT_EQ(code(1), QStringLiteral("AAB"));
+    EXPECT_EQ(type(0), QStringLiteral("V"));
+    EXPECT_EQ(code(2), QStringLiteral("AAA")) << "the set lettered by hand is left alone";
+
+    ASSERT_NO_FATAL_FAILURE(redemarre(poste));
+
+    // The unlettering of the account: both codes taken off.
+    const QString d = QStringLiteral("FrmDelettrage");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Lettrage"), QStringLiteral("Délettrage") }));
+    ASSERT_TRUE(poste->attends(d)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("411000000")));
+    photographie(*poste, d, QStringLiteral("delettrage"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite question = repond(*poste, QStringLiteral("Validation"), QStringLiteral("Oui"));
+    EXPECT_TRUE(question.texte.startsWith(QStringLiteral("Confirmez-vous le délettrage des écritures"))) << question.texte.toStdString();
+    const Boite compte = repond(*poste, QStringLiteral("Délettrage"), QStringLiteral("Ok"));
+    EXPECT_TRUE(compte.texte.startsWith(QStringLiteral("Traitement terminé\n2 délettrages effectués"))) << compte.texte.toStdString();
+    ASSERT_TRUE(poste->attends(d));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(d)) << poste->etat().toStdString();
+    l = lignes(QStringLiteral("SOC01/Vurezo.mdb"), requete);
+    for (int i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(code(i), QString()) << l.join(u'\n').toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+} // namespace parcours
