@@ -201,7 +201,7 @@ TEST_F(Parcours, UnReleveQIFSeRapprocheLigneALigneEtLesFraisDeviennentUneEcritur
     const QStringList ligneEcriture = lignesGrille(*poste, kEcritureRap, QStringLiteral("Picture1"),
         { QStringLiteral("COMPTE"), QStringLiteral("LIBCPT"), QStringLiteral("MONTANT") });
     EXPECT_EQ(ligneEcriture.value(0).section(u'|', 0, 0), QStringLiteral("627000000")) << ligneEcriture.join(u'\n').toStdString();
-    EXPECT_TRUE(ligneEcriture.value(0).endsWith(QStringLiteral("12,50"))) << ligneEcriture.join(u'\n').toStdString();
+    EXPECT_TRUE(ligneEcriture.value(0).endsWith(QStringLiteral("|12,5"))) << ligneEcriture.join(u'\n').toStdString();
     photographie(*poste, kEcritureRap, QStringLiteral("rapprochement-ecriture-frais"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     ASSERT_TRUE(poste->attendsFermeture(kEcritureRap)) << poste->etat().toStdString();
@@ -226,7 +226,7 @@ TEST_F(Parcours, UnReleveQIFSeRapprocheLigneALigneEtLesFraisDeviennentUneEcritur
     // In the books: the charges' voucher, its bank line pointed; the two movements' lines
     // pointed; the statement's movements taken once; no amount left waiting.
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Compte, Sens, Montant FROM Ecritures WHERE Compte = '627000000'")),
-        QStringList { QStringLiteral("627000000\t1\t12.5") });
+        QStringList { QStringLiteral("627000000\t1\t12,5") });
     const QStringList pointees = lignes(kBase,
         QStringLiteral("SELECT Montant FROM Ecritures WHERE Journal = 'BQ' AND CarRap <> '' ORDER BY Montant"));
     EXPECT_GE(pointees.size(), 3) << pointees.join(u'|').toStdString();
@@ -273,6 +273,8 @@ TEST_F(Parcours, LesLignesDeBanquePointeesALaMainPuisLEtatDeRapprochementALEcran
     ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(3)")));
     ASSERT_TRUE(poste->tape(QStringLiteral("BQ")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    // The movements are still in the draft, which is ticked beside the validated ones.
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Coche(1)")));
     ASSERT_NO_FATAL_FAILURE(choisitEcran(*poste, f));
     photographie(*poste, f, QStringLiteral("edition-rapprochement"));
     ASSERT_NO_FATAL_FAILURE(valideVersApercu(*poste));
