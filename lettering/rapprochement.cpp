@@ -133,6 +133,10 @@ QString ColonnesEcritures()
         + QStringLiteral("Ecritures.TypeRap, Ecritures.CarLett, Ecritures.Numero ");
 }
 
+namespace {
+    const QString kNonPointees = QStringLiteral(" AND (Ecritures.CarRap = \"\" )");
+} // namespace
+
 QString RequeteRecherche(const Recherche& r)
 {
     QString q = QStringLiteral("SELECT ") + ColonnesEcritures()
@@ -140,7 +144,7 @@ QString RequeteRecherche(const Recherche& r)
                                   : QStringLiteral(",Ecritures.Piece ,Ecritures.Montant"))
         + SelectionMode(r.mode, r.compte);
     if (!r.lien.isEmpty()) return q + QStringLiteral(" AND ") + SetLienEnSql(r.lien);
-    if (!r.dejaPointees) q += QStringLiteral(" AND (Ecritures.CarRap = \"\" )");
+    if (!r.dejaPointees) q += kNonPointees;
     if (!r.toutesLignes && r.montant.raw() != 0) {
         const int sens = Signe(r.montant) * SigneMode(r.mode);
         q += QStringLiteral(" AND Ecritures.Sens = ") + QString::number(sens);
@@ -184,6 +188,16 @@ QString SansOrdre(const QString& requete)
 {
     const int i = requete.indexOf(QStringLiteral("ORDER BY"), 0, Qt::CaseInsensitive);
     return i < 0 ? requete : requete.left(i);
+}
+
+QString AvecLignes(const QString& requete, const QList<long>& numeros)
+{
+    if (numeros.isEmpty() || !requete.contains(kNonPointees)) return requete;
+    QStringList n;
+    for (long i : numeros) n << QString::number(i);
+    QString r = requete;
+    return r.replace(kNonPointees,
+        QStringLiteral(" AND (Ecritures.CarRap = \"\" OR Ecritures.Numero IN (") + n.join(u',') + QStringLiteral("))"));
 }
 
 } // namespace lettering

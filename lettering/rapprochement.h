@@ -99,5 +99,8 @@ QString OrdreRecherche(bool parMontant);
 QString OrdreTri(const QString& identifiant, const QString& champ, bool descendant);
 // The query cut before its "ORDER BY", when it has one.
 QString SansOrdre(const QString& requete);
+// A search's query that also keeps the lines of those numbers, pointed meanwhile: the lines a
+// sort reads again are the lines shown, pointed or not.
+QString AvecLignes(const QString& requete, const QList<long>& numeros);
 
 } // namespace lettering

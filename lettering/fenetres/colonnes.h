@@ -4,6 +4,10 @@
 
 #include "entry/colonnes.h"
 #include "grid/colonne.h"
+#include "platform/forms/controles.h"
+#include "session/ressource.h"
+
+#include <QPixmap>
 
 #include <QString>
 
@@ -48,6 +52,25 @@ inline bool decrit(const DefColonne* debut, const DefColonne* fin, grid::Colonne
         return true;
     }
     return false;
+}
+
+// The pictures of a column shown as pictures: value i shows picture i + 1 of its resource
+// picture ("SELECT_COCHE": unpointed, pointed; "ETAT_RAPBAN": not reconciled, reconciled by an
+// entry, by pointing).
+inline void imagesParValeur(grid::Colonne& c, int nombre)
+{
+    for (int i = 0; i < nombre; ++i) c.AddRessource(vb::Variant(i), i + 1);
+}
+
+// The resource picture box of a grid: the pictures of the resource package under that name,
+// side by side; empty when no package is open.
+inline void chargeImagesGrille(forms::PictureBox& ressource, const QString& nom)
+{
+    ressource.Visible(false);
+    if (!session::RessourceOuverte()) return;
+    QPixmap image;
+    image.loadFromData(session::DonneesBitmapRessource(session::BitmapRessource(nom)));
+    ressource.Picture(image);
 }
 
 } // namespace lettering

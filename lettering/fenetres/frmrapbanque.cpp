@@ -142,6 +142,7 @@ void frmRapBanque::Construit()
         p.BackColor(0xFFFFFF);
         VScroll1.cree(i);
         Saisie1.cree(i);
+        Ressource.cree(i);
     }
     const struct {
         int index;
@@ -222,7 +223,8 @@ void frmRapBanque::Form_Load()
 void frmRapBanque::InitScroll()
 {
     const auto monte = [&](std::unique_ptr<grid::EcranForms>& ecran, std::unique_ptr<grid::Scroll>& g, int i) {
-        ecran = std::make_unique<grid::EcranForms>(*this, Picture1(i), Saisie1(i), &VScroll1(i));
+        chargeImagesGrille(Ressource(i), i == 0 ? QStringLiteral("select_coche.png") : QStringLiteral("etat_rapban.png"));
+        ecran = std::make_unique<grid::EcranForms>(*this, Picture1(i), Saisie1(i), &VScroll1(i), nullptr, &Ressource(i));
         g = std::make_unique<grid::Scroll>();
         g->MajEcran(0);
         g->ecran(ecran.get());
@@ -261,8 +263,14 @@ void frmRapBanque::InitScroll()
 
 bool frmRapBanque::DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& identifiant)
 {
-    if (nomScroll == kEcriture) return decrit(std::begin(kColonnesEcritures), std::end(kColonnesEcritures), c, identifiant);
-    return decrit(std::begin(kColonnesMontants), std::end(kColonnesMontants), c, identifiant);
+    if (nomScroll == kEcriture) {
+        if (!decrit(std::begin(kColonnesEcritures), std::end(kColonnesEcritures), c, identifiant)) return false;
+        if (identifiant == QLatin1String("POINTAGE")) imagesParValeur(c, 2);
+        return true;
+    }
+    if (!decrit(std::begin(kColonnesMontants), std::end(kColonnesMontants), c, identifiant)) return false;
+    if (identifiant == QLatin1String("ETAT")) imagesParValeur(c, 3);
+    return true;
 }
 
 QString frmRapBanque::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur) { return LibelleCodeGrille(cle, valeur); }
@@ -792,8 +800,13 @@ void frmRapBanque::TriScroll(const QString& nomScroll, const QString& identifian
     if (nomScroll != kEcriture || m_requete.isEmpty()) return;
     core::AfficheStatut(QStringLiteral("Tri en cours..."));
     const QString requete = SansOrdre(m_requete);
+    // The lines pointed since the search are no longer "not pointed": read again with the others.
+    QList<long> pointees;
+    for (int i = 1; i <= m_ecritures->CurMaxLigne(); ++i)
+        if (!celluleGrille(m_ecritures->DonneeL(i, QStringLiteral("CARRAP"))).isEmpty())
+            pointees << static_cast<long>(core::ValNum(m_ecritures->DonneeL(i, QStringLiteral("NUMERO"))));
     m_requete.clear();
-    remplitEcritures(LitLignes(requete + OrdreTri(identifiant, champ, !croissant)));
+    remplitEcritures(LitLignes(AvecLignes(requete, pointees) + OrdreTri(identifiant, champ, !croissant)));
     m_requete = requete;
     core::AfficheStatut(QString());
 }

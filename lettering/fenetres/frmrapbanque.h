@@ -37,6 +37,7 @@ public:
     forms::ControlArray<forms::Label> Info { this, QStringLiteral("Info") };
     forms::Label lblInfosCompte { this, QStringLiteral("lblInfosCompte") };
     forms::ControlArray<forms::PictureBox> Picture1 { this, QStringLiteral("Picture1") };
+    forms::ControlArray<forms::PictureBox> Ressource { this, QStringLiteral("Ressource") };
     forms::ControlArray<qorctl::StdSais> Saisie1 { this, QStringLiteral("Saisie1") };
     forms::ControlArray<forms::VScrollBar> VScroll1 { this, QStringLiteral("VScroll1") };
     forms::ControlArray<forms::Label> PanelSaisie { this, QStringLiteral("PanelSaisie") };

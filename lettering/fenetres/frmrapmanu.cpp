@@ -3,6 +3,8 @@
 #include "company/preferences.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/convertisseur.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
@@ -65,6 +67,7 @@ frmRapManu::frmRapManu()
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
         if (Index == 0) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral("Journaux.Type = 'T'"));
+        else if (Index == 2 || Index == 3) core::BasculePeriode(*this);
     });
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
         m_dansGrille = false;
@@ -153,6 +156,7 @@ void frmRapManu::Form_Load()
         Saisie(1).Text(QString());
         Saisie(2).Text(jour(core::dossier().DateDebutExercices));
         Saisie(3).Text(jour(core::dossier().DateFinExercices));
+        core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(2), &Saisie(3));
         // Unpointed lines first; the pointed ones on demand.
         Coche(0).Valeur(1);
         Coche(1).Valeur(0);
@@ -160,6 +164,8 @@ void frmRapManu::Form_Load()
         InitScroll();
         Picture1.Enabled(false);
         ActiveBouton(false);
+        m_etatConvertisseur = 0;
+        core::MenuConvertisseurFenetre(*this, m_etatConvertisseur);
         core::CentreFenetre(*this);
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Rapprochement bancaire manuel (FL)"));
@@ -169,7 +175,8 @@ void frmRapManu::Form_Load()
 
 void frmRapManu::InitScroll()
 {
-    m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
+    chargeImagesGrille(Ressource, QStringLiteral("select_coche.png"));
+    m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1, nullptr, &Ressource);
     m_grille = std::make_unique<grid::Scroll>();
     m_grille->MajEcran(0);
     m_grille->ecran(m_ecran.get());
@@ -187,6 +194,12 @@ void frmRapManu::InitScroll()
     m_grille->FinParam(true);
     m_grille->Saisie(0);
     grid::relieControles(*m_grille, *m_ecran);
+    // A double click below the title row acts as Space on the line the press moved to.
+    Picture1.MouseDown = [this, grille = Picture1.MouseDown](int bouton, int shift, double x, double y) {
+        m_ySouris = y;
+        if (grille) grille(bouton, shift, x, y);
+    };
+    Picture1.DblClick = [this] { doubleClic(); };
     // Entering the grid runs the selection of the criteria.
     Saisie1.GotFocus = [this, grille = Saisie1.GotFocus] {
         if (grille) grille();
@@ -199,6 +212,7 @@ void frmRapManu::InitScroll()
 bool frmRapManu::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
     if (!decrit(std::begin(kColonnes), std::end(kColonnes), c, identifiant)) return false;
+    if (identifiant == QLatin1String("POINTAGE")) imagesParValeur(c, 2);
     if (!core::dossier().MultiDevise) {
         if (identifiant == QLatin1String("DEVISE")) {
             c.TitreLong = QStringLiteral("Monnaie");
@@ -430,6 +444,13 @@ void frmRapManu::Bouton_Click(int Index)
             return;
         case BoutonEuro:
             donneFocusDernier();
+            m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur, QString(),
+                [this](double taux, bool inverse) {
+                    if (!m_grille) return;
+                    m_grille->TauxInverse(inverse ? -1 : 0);
+                    m_grille->Cours(taux);
+                    m_grille->Refresh();
+                });
             return;
         default:
             return;
@@ -441,7 +462,6 @@ void frmRapManu::Bouton_Click(int Index)
 
 bool frmRapManu::toucheFenetre(int& KeyCode, int Shift)
 {
-    const bool ctrl = Shift & forms::vbCtrlMask;
     forms::Control* actif = forms::Screen::ActiveControl();
     const bool dansGrille = actif == &Saisie1;
     constexpr int F7 = forms::vbKeyF2 + 5;
@@ -469,28 +489,60 @@ bool frmRapManu::toucheFenetre(int& KeyCode, int Shift)
         return true;
     }
     if (dansGrille) {
-        if (KeyCode == forms::vbKeySpace && Shift == 0) {
-            espace();
-            return true;
-        }
-        if (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete)) {
-            core::ecran().Bip();
-            return true;
-        }
-        // Ctrl+Alt+O: the grid's first layout back.
-        if (ctrl && (Shift & forms::vbAltMask) && KeyCode == 'O') {
-            m_grille->RestitutionEnvironnementOrigine();
-            m_grille->Refresh();
-            return true;
-        }
+        return toucheGrille(KeyCode, Shift);
     }
     return false;
+}
+
+bool frmRapManu::toucheGrille(int KeyCode, int Shift)
+{
+    const bool ctrl = Shift & forms::vbCtrlMask;
+    constexpr int F7 = forms::vbKeyF2 + 5;
+    constexpr int F11 = forms::vbKeyF10 + 1;
+    if (!m_grille) return false;
+    if (KeyCode == forms::vbKeySpace && Shift == 0) {
+        espace();
+        return true;
+    }
+    if (KeyCode == F7 || KeyCode == F11 || (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete))) {
+        core::ecran().Bip();
+        return true;
+    }
+    // Ctrl+Alt+O: the grid's first layout back.
+    if (ctrl && (Shift & forms::vbAltMask) && KeyCode == 'O') {
+        m_grille->RestitutionEnvironnementOrigine();
+        m_grille->Refresh();
+        return true;
+    }
+    return false;
+}
+
+void frmRapManu::EvenementDansComplement(const QString&, int code, const vb::Variant& a, const vb::Variant& b)
+{
+    // Kind 4: a key down in one of the complement's zones.
+    if (code != 4) return;
+    try {
+        toucheGrille(static_cast<int>(core::ValNum(a)), static_cast<int>(core::ValNum(b)));
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (EDC)"));
+    }
+}
+
+void frmRapManu::doubleClic()
+{
+    if (!m_grille || !Picture1.Enabled() || m_ySouris <= m_grille->HauteurTitre()) return;
+    try {
+        espace();
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (DblClick)"));
+    }
 }
 
 void frmRapManu::Form_Unload(int&)
 {
     if (!m_journalReserve.isEmpty()) LibereJournalPointe(m_journalReserve);
     m_journalReserve.clear();
+    core::LiberePeriodes(*this);
     if (m_grille) m_grille->StockerParametrage(false);
     m_grille.reset();
     m_ecran.reset();

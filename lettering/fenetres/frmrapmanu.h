@@ -34,6 +34,7 @@ public:
     forms::ControlArray<qorctl::StdCoche> Coche { this, QStringLiteral("Coche") };
     forms::Label lblInfosCompte { this, QStringLiteral("lblInfosCompte") };
     forms::PictureBox Picture1 { this, QStringLiteral("Picture1") };
+    forms::PictureBox Ressource { this, QStringLiteral("Ressource") };
     qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
     forms::VScrollBar VScroll1 { this, QStringLiteral("VScroll1") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
@@ -71,6 +72,11 @@ public:
     void TriScroll(const QString& nomScroll, const QString& identifiant, const QString& champ, bool& croissant) override;
     QString GetLibelle(const vb::Variant& cle, const vb::Variant& valeur) override;
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
+    // A key down in a zone of the grid's complement is a key of the grid.
+    void EvenementDansComplement(const QString& nomScroll, int code, const vb::Variant& a = {},
+        const vb::Variant& b = {}) override;
+    // The converter's step (0: the company's currency shown).
+    int etatConvertisseur() const { return m_etatConvertisseur; }
 
 protected:
     void Construit() override;
@@ -84,6 +90,9 @@ private:
     void Coche_Click(int Index);
     void entreGrille();
     void espace();
+    // The keys of the grid (its input's, or a zone's of its complement); true when handled.
+    bool toucheGrille(int KeyCode, int Shift);
+    void doubleClic();
     bool choisitJournal(const QString& code);
     void remplit(const QString& requete);
     void donneFocusDernier();
@@ -97,6 +106,8 @@ private:
     QString m_selection; // the query last loaded into the grid
     forms::Control* m_dernier = nullptr;
     bool m_dansGrille = false;
+    int m_etatConvertisseur = 0;
+    double m_ySouris = 0; // where the grid was last pressed, in twips
 };
 
 void enregistreFrmRapManu();

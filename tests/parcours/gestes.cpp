@@ -66,12 +66,7 @@ void creeDossier(Poste& poste)
     EXPECT_EQ(poste.fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
 }
 
-QStringList curseur(Poste& poste)
-{
-    const QList<QStringList> g = poste.grille(QStringLiteral("frmEcri"), QStringLiteral("Picture1"));
-    if (g.isEmpty() || g.last().value(0) != QLatin1String("curseur")) return {};
-    return { g.last().value(2), g.last().value(1) };
-}
+QStringList curseur(Poste& poste) { return curseurGrille(poste, QStringLiteral("frmEcri"), QStringLiteral("Picture1")); }
 
 QStringList lignesBandeau(Poste& poste)
 {
@@ -89,13 +84,7 @@ QStringList lignesBandeau(Poste& poste)
 
 void ouvreJournal(Poste& poste, const QString& journal)
 {
-    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
-    ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
-    EXPECT_EQ(poste.legende(QStringLiteral("frmEcri")), QStringLiteral("Saisie des écritures"));
-    ASSERT_TRUE(poste.tape(journal));
-    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Label(0)")), QStringLiteral("Ventes"));
-    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(poste, journal, QStringLiteral("Ventes")));
 }
 
 void cellule(Poste& poste, const QString& colonne, const QString& valeur)
@@ -111,29 +100,11 @@ void cellule(Poste& poste, const QString& colonne, const QString& valeur)
 
 void creeJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType)
 {
-    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
-    ASSERT_TRUE(poste.attends(QStringLiteral("frmQORListe")));
-    EXPECT_EQ(poste.legende(QStringLiteral("frmQORListe")), QStringLiteral("Journaux"));
-    ASSERT_TRUE(poste.clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
-    ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Créer]")));
-    ASSERT_TRUE(poste.tape(code));
-    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-    ASSERT_TRUE(poste.tape(nom));
-    ASSERT_TRUE(poste.clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")));
-    ASSERT_TRUE(poste.touches(type));
-    EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")), libelleType);
+    ASSERT_NO_FATAL_FAILURE(ouvreCarteJournal(poste, code, nom, type, libelleType));
     if (type == QLatin1String("V")) {
         EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(22)")), QStringLiteral("Automatique"));
     }
-    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
-    QString reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
-    for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(QStringLiteral("frmjournal")); ++i)
-        reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
-    EXPECT_EQ(reste, QString()) << poste.etat().toStdString();
-    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmjournal")));
-    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmQORListe")));
+    ASSERT_NO_FATAL_FAILURE(enregistreCarteJournal(poste));
 }
 
 void creeJournalVentes(Poste& poste)
@@ -191,6 +162,75 @@ void enregistreFactureEtFerme(Poste& poste)
     ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmEcri"))) << poste.etat().toStdString();
+}
+
+void ouvreJournalNomme(Poste& poste, const QString& journal, const QString& nom)
+{
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
+    EXPECT_EQ(poste.legende(QStringLiteral("frmEcri")), QStringLiteral("Saisie des écritures"));
+    ASSERT_TRUE(poste.tape(journal));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Label(0)")), nom);
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+}
+
+void ouvreCarteJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType)
+{
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(poste.legende(QStringLiteral("frmQORListe")), QStringLiteral("Journaux"));
+    ASSERT_TRUE(poste.clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
+    ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Créer]")));
+    ASSERT_TRUE(poste.tape(code));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste.tape(nom));
+    ASSERT_TRUE(poste.clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")));
+    ASSERT_TRUE(poste.touches(type));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(10)")), libelleType);
+}
+
+void enregistreCarteJournal(Poste& poste)
+{
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    QString reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+    for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(QStringLiteral("frmjournal")); ++i)
+        reste = poste.texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(0)"));
+    EXPECT_EQ(reste, QString()) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmjournal")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmQORListe")));
+}
+
+QStringList curseurGrille(Poste& poste, const QString& fenetre, const QString& controle)
+{
+    const QList<QStringList> g = poste.grille(fenetre, controle);
+    if (g.isEmpty() || g.last().value(0) != QLatin1String("curseur")) return {};
+    return { g.last().value(2), g.last().value(1) };
+}
+
+void choisitEcran(Poste& poste, const QString& fenetre)
+{
+    ASSERT_TRUE(poste.clique(fenetre, QStringLiteral("Saisie(8)")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("E")));
+    EXPECT_EQ(poste.texte(fenetre, QStringLiteral("Saisie(8)")), QStringLiteral("Ecran"));
+}
+
+void valideVersApercu(Poste& poste)
+{
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmVisu"))) << poste.etat().toStdString();
+    EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+}
+
+void fermeApercuEtCriteres(Poste& poste, const QString& fenetre)
+{
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmVisu"))) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.attends(fenetre));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(fenetre)) << poste.etat().toStdString();
 }
 
 } // namespace parcours

@@ -54,4 +54,24 @@ void rouvreSansUnMot(Poste& poste);
 // the entry window closed.
 void enregistreFactureEtFerme(Poste& poste);
 
+// The entry window from the menu on a journal of that name (its label shown once the code is
+// typed): the focus on the band of the journal's vouchers.
+void ouvreJournalNomme(Poste& poste, const QString& journal, const QString& nom);
+
+// A journal's card from the journals' list: code, name and the type's first letter typed, the
+// card left open for the other fields.
+void ouvreCarteJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType);
+// F2 on the journal's card: saved, the card goes on creating (blank) and both windows close.
+void enregistreCarteJournal(Poste& poste);
+
+// The cursor of a grid of the rows' kind: its column's identifier, then its line.
+QStringList curseurGrille(Poste& poste, const QString& fenetre, const QString& controle);
+
+// In a criteria window of the editions: the screen chosen as the output, by its letter.
+void choisitEcran(Poste& poste, const QString& fenetre);
+// F2 in the criteria window: the edition in the preview, without a box.
+void valideVersApercu(Poste& poste);
+// Escape closes the preview, back to the criteria window, which Escape closes in its turn.
+void fermeApercuEtCriteres(Poste& poste, const QString& fenetre);
+
 } // namespace parcours

@@ -10,6 +10,7 @@
 #include "lettering/fenetres/frmrapecriture.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +82,18 @@ protected:
         ASSERT_EQ(f.montants().Curcol(), QStringLiteral("MT"));
         pilote->saisit(f.Saisie1(1), valeur);
         pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+    }
+    // "QIF" pressed, a file of that content chosen in the open dialog.
+    void importe(lettering::frmRapBanque& f, const QByteArray& contenu)
+    {
+        const QString chemin = donnees() + QStringLiteral("/releve.qif");
+        QFile fichier(chemin);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(contenu);
+        fichier.close();
+        pilote->dialogues().repondsFichier(chemin);
+        pilote->clique(f.Bouton(11));
         forms::DoEvents();
     }
     void quitte(lettering::frmRapBanque& f)
@@ -246,6 +259,83 @@ TEST_F(FenetreRapprochement, LeTotalDeLEcritureDoitEtreLeMontant)
     montant(f, QStringLiteral("100"));
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
     EXPECT_EQ(f.lignesMontants().value(0).etat, lettering::EtatNonRapproche);
+    quitte(f);
+}
+
+// "QIF": the file chosen in the open dialog; its movements join the statement's grid, money out
+// positive; a cancelled dialog imports nothing.
+TEST_F(FenetreRapprochement, LeBoutonQIFImporteLeFichierChoisiDansLaGrilleDesMontants)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    importe(f, "!Type:Bank\nD10/03/2008\nT-150.00\nN1234\nPDurand\n^\nD12/03/2008\nT300,00\nPDupont\n^\n");
+    ASSERT_EQ(pilote->dialogues().demandes().size(), 1);
+    EXPECT_EQ(pilote->dialogues().demandes().at(0).type, forms::DemandeDialogue::Type::Ouvrir);
+    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << textesBoites().join(u'\n').toStdString();
+    const QList<lettering::MontantReleve> montants = f.lignesMontants();
+    ASSERT_EQ(montants.size(), 2);
+    EXPECT_EQ(montants.at(0).montant, vb::Currency::fromDouble(150));
+    EXPECT_EQ(montants.at(1).montant, vb::Currency::fromDouble(-300));
+    EXPECT_EQ(montants.at(0).etat, lettering::EtatNonRapproche);
+    // Cancelled, the dialog imports nothing more.
+    pilote->dialogues().annule();
+    pilote->clique(f.Bouton(11));
+    forms::DoEvents();
+    EXPECT_EQ(f.lignesMontants().size(), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Releve WHERE Traite = 0")), 0);
+    quitte(f);
+}
+
+// A file that is not a bank statement: the message names the fault and nothing is imported.
+TEST_F(FenetreRapprochement, UnFichierQIFIllisibleEstRefuseSansRienImporter)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    importe(f, "!Type:Invst\nD10/03/2008\nT-150.00\n^\n");
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("Importation du fichier QIF impossible")))
+        << textesBoites().join(u'\n').toStdString();
+    EXPECT_TRUE(f.lignesMontants().isEmpty());
+    EXPECT_EQ(nombre(QStringLiteral("Releve")), 0);
+    quitte(f);
+}
+
+// The entries grid sorted on a column: the lines read again in that order, the last sort only;
+// a line pointed before the sort stays shown and pointed, and is linked at the validation.
+TEST_F(FenetreRapprochement, LeTriDeLaGrilleDesEcrituresRelitLesLignesDansLOrdreDeLaColonne)
+{
+    const long a = paiement(60);
+    const long b = paiement(40);
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    pilote->messages().reponds(QStringLiteral("Pointer"));
+    montant(f, QStringLiteral("100"));
+    const auto numeros = [&] {
+        QList<long> n;
+        for (int i = 1; i <= f.ecritures().CurMaxLigne(); ++i)
+            n << vb::CLng(f.ecritures().DonneeL(i, QStringLiteral("NUMERO")));
+        return n;
+    };
+    ASSERT_EQ(numeros().size(), 2);
+    pilote->touche(forms::vbKeySpace); // the first line pointed
+    forms::DoEvents();
+    const long pointee = numeros().at(0);
+    bool croissant = false;
+    f.TriScroll(QStringLiteral("ECRITURE"), QStringLiteral("CREDIT"), QStringLiteral("Credit"), croissant);
+    EXPECT_EQ(numeros(), (QList<long> { a, b }));
+    croissant = true;
+    f.TriScroll(QStringLiteral("ECRITURE"), QStringLiteral("CREDIT"), QStringLiteral("Credit"), croissant);
+    EXPECT_EQ(numeros(), (QList<long> { b, a }));
+    const int ligne = static_cast<int>(numeros().indexOf(pointee)) + 1;
+    EXPECT_EQ(vb::CStr(f.ecritures().DonneeL(ligne, QStringLiteral("POINTAGE"))), QStringLiteral("1"));
+    EXPECT_NE(vb::CStr(f.ecritures().DonneeL(3 - ligne, QStringLiteral("POINTAGE"))), QStringLiteral("1"));
+    // The other line pointed too, then validated: the amount is linked to both.
+    f.ecritures().Deplacement(std::nullopt, 3 - ligne, vb::Variant(QStringLiteral("COMPTE")));
+    pilote->touche(forms::vbKeySpace);
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    QStringList lien = f.lignesMontants().value(0).lien.split(u'@');
+    lien.sort();
+    QStringList attendu { QString::number(a), QString::number(b) };
+    attendu.sort();
+    EXPECT_EQ(lien, attendu);
     quitte(f);
 }
 

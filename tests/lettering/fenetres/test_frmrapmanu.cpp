@@ -7,6 +7,7 @@
 #include "core/etat.h"
 #include "company/preferences.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmrapmanu.h"
 #include "platform/vb/format.h"
@@ -231,6 +232,88 @@ TEST_F(FenetrePointageManuel, UnJournalInconnuEstRefuseEtLePosteNommeLaDispositi
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Accès impossible"));
     EXPECT_FALSE(f.Picture1.Enabled());
     EXPECT_EQ(f.grille().TypeParametrage(), QStringLiteral("RAPPJN007"));
+    quitte(f);
+}
+
+// The pointing gestures other than Space on the grid's input: a double click below the title
+// row, Space in a zone of the grid's complement; a double click on the title row points nothing.
+TEST_F(FenetrePointageManuel, LeDoubleClicEtLEspaceDuComplementPointentCommeLEspace)
+{
+    const long a = mouvement(100, 5);
+    const long b = mouvement(200, 6);
+    lettering::frmRapManu& f = ouvreSur(QStringLiteral("RB"));
+    entre(f);
+    ASSERT_EQ(numerosGrille(f), (QList<long> { a, b }));
+    // A press on the second line (the rows are as high as the title row, in pixels), then the
+    // double click's second press.
+    const int h = f.grille().HauteurTitre();
+    pilote->cliqueEn(f.Picture1, 20, h * 2 + h / 2);
+    ASSERT_EQ(f.grille().CurLig(), 2);
+    f.Picture1.DblClick();
+    forms::DoEvents();
+    EXPECT_EQ(marques(a), QStringLiteral("||"));
+    EXPECT_EQ(marques(b), QStringLiteral("8C3|20/03/08|C"));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(2, QStringLiteral("POINTAGE"))), QStringLiteral("1"));
+    // On the title row: nothing is pointed.
+    pilote->cliqueEn(f.Picture1, 20, 3);
+    f.Picture1.DblClick();
+    forms::DoEvents();
+    EXPECT_EQ(marques(a), QStringLiteral("||"));
+    // Space typed in the complement comes back as a key of the grid, on its current line.
+    f.grille().Deplacement(std::nullopt, 1, vb::Variant(QStringLiteral("COMPTE")));
+    f.EvenementDansComplement(QStringLiteral("RAPPJN"), 4, vb::Variant(forms::vbKeySpace), vb::Variant(0));
+    forms::DoEvents();
+    EXPECT_EQ(marques(a), QStringLiteral("8C3|20/03/08|C"));
+    // Another kind of event of the complement (a value changed) does nothing.
+    f.EvenementDansComplement(QStringLiteral("RAPPJN"), 2, vb::Variant(forms::vbKeySpace), vb::Variant(0));
+    forms::DoEvents();
+    EXPECT_EQ(marques(a), QStringLiteral("8C3|20/03/08|C"));
+    quitte(f);
+}
+
+TEST_F(FenetrePointageManuel, F4SurUneDateOuvreLePopupDesPeriodes)
+{
+    forms::Form popup(QStringLiteral("FrmPeriode"));
+    QList<qorctl::StdSais*> champs;
+    core::installeFenetrePeriode([&](core::EnregistrementPeriode& e) {
+        champs << e.champ;
+        popup.Show();
+        return &popup;
+    });
+    lettering::frmRapManu& f = ouvreSur(QStringLiteral("RB"));
+    pilote->focus(f.Saisie(2));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(core::PeriodeOuverte(f));
+    quitte(f);
+    core::installeFenetrePeriode(nullptr);
+    EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
+    ASSERT_EQ(champs.size(), 1);
+    EXPECT_EQ(champs.at(0)->Index(), 2);
+}
+
+// "&Euro;F8": the grid's amounts shown in francs, then back in the company's currency; the
+// amounts stored are not touched.
+TEST_F(FenetrePointageManuel, LeConvertisseurMontreLesMontantsDansLAutreMonnaiePuisRevient)
+{
+    mouvement(100, 5);
+    lettering::frmRapManu& f = ouvreSur(QStringLiteral("RB"));
+    entre(f);
+    const QString offre = f.Bouton(lettering::frmRapManu::BoutonEuro).Tag();
+    EXPECT_TRUE(offre.startsWith(QStringLiteral("Convertir en "))) << offre.toStdString();
+    pilote->clique(f.Bouton(lettering::frmRapManu::BoutonEuro));
+    forms::DoEvents();
+    EXPECT_NE(f.etatConvertisseur(), 0);
+    if (offre == QLatin1String("Convertir en Franc")) {
+        EXPECT_DOUBLE_EQ(f.grille().Cours(), 6.55957);
+    }
+    EXPECT_NE(f.grille().Cours(), 0);
+    for (int i = 0; i < 3 && f.etatConvertisseur() != 0; ++i)
+        pilote->clique(f.Bouton(lettering::frmRapManu::BoutonEuro));
+    forms::DoEvents();
+    EXPECT_EQ(f.etatConvertisseur(), 0);
+    EXPECT_EQ(f.grille().Cours(), 0);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Sum(Montant) FROM Ecritures"))), 200) << "nothing stored changes";
     quitte(f);
 }
 
