@@ -32,6 +32,7 @@
 #include "session/acces.h"
 #include "session/commandes.h"
 #include "session/droits.h"
+#include "session/rensgen.h"
 #include "statements/fenetres/frmeditbal.h"
 #include "statements/fenetres/frmeditbil.h"
 #include "statements/fenetres/frmlivres.h"
@@ -315,7 +316,9 @@ void FrmAssistantReport::Form_Load()
             Saisie(ChampDebut).Text(moisAn(vb::Variant(vb::DateVB(std::floor(vb::CDate(finN).serie) + 1))));
             Saisie(ChampFin).Text(moisAn(core::DateSiecle(vb::Variant(vb::DateAdd(QStringLiteral("m"), 12, finN)))));
         }
-        const QString journal = lettering::JournalODDossier();
+        // The company's OD journal as loaded with it, else as its record names it.
+        const QString od = session::etatSociete().JournalOD.trimmed();
+        const QString journal = od.isEmpty() ? lettering::JournalODDossier() : od;
         Saisie(ChampJournal).Text(journal);
         info(ChampJournal).Caption(LibelleJournal(journal));
         // The simulation stays hidden and cleared: the assistant closes for real.
