@@ -13,6 +13,8 @@
 #include "platform/vb/operations.h"
 #include "session/commandes.h"
 
+#include <cmath>
+
 namespace closing {
 
 namespace {
@@ -110,6 +112,18 @@ PeriodeArchive PeriodeMois(const vb::Variant& jour)
     return p;
 }
 
+PeriodeArchive PeriodeExercice(const vb::Variant& debut, const vb::Variant& fin)
+{
+    PeriodeArchive p;
+    p.Debut = vb::DateVB(std::floor(vb::CDate(debut).serie));
+    p.Fin = vb::DateVB(std::floor(vb::CDate(fin).serie));
+    p.Cle = QStringLiteral("E") + vb::Format(vb::Variant(p.Fin), QStringLiteral("yyyymm"));
+    p.Libelle = vb::Format(vb::Variant(p.Debut), QStringLiteral("mm-yyyy")) + QStringLiteral(" à ")
+        + vb::Format(vb::Variant(p.Fin), QStringLiteral("mm-yyyy")) + QStringLiteral(" (Exercice)");
+    p.TypePeriode = QStringLiteral("E");
+    return p;
+}
+
 QList<PeriodeArchive> DefPeriodeArchive(const QString& dossier)
 {
     QList<PeriodeArchive> periodes;
@@ -154,7 +168,8 @@ const PeriodeArchive* PreparationArchivage::periode(const QString& libelle) cons
     return nullptr;
 }
 
-PreparationArchivage InitArchivage()
+// The location and the company name of the archives, without periods.
+static PreparationArchivage preparationSansPeriode()
 {
     PreparationArchivage p;
     p.chemin = CheminArchive().trimmed();
@@ -181,11 +196,38 @@ PreparationArchivage InitArchivage()
             if (EstDossierArchive(nom)) p.dossier = nom;
         }
     }
-    p.periodes = DefPeriodeArchive(p.dossier);
+    return p;
+}
+
+// The labels oldest first, and the key of the oldest period.
+static void fixePeriodes(PreparationArchivage& p, const QList<PeriodeArchive>& periodes)
+{
+    p.periodes = periodes;
     for (const PeriodeArchive& periode : p.periodes) {
         p.libelles.prepend(periode.Libelle);
         p.cle = periode.Cle;
     }
+}
+
+PreparationArchivage InitArchivage()
+{
+    PreparationArchivage p = preparationSansPeriode();
+    fixePeriodes(p, DefPeriodeArchive(p.dossier));
+    return p;
+}
+
+PreparationArchivage InitArchivageExercice()
+{
+    PreparationArchivage p = preparationSansPeriode();
+    // Read from the company record itself, without a lock.
+    const vb::Variant debut = core::ValeurRequete(QStringLiteral("SELECT DatDebN FROM DefSte"));
+    const vb::Variant fin = core::ValeurRequete(QStringLiteral("SELECT DatFinN FROM DefSte"));
+    QList<PeriodeArchive> periodes;
+    if (!core::EstVide(debut) && !core::EstVide(fin)) {
+        const PeriodeArchive annee = PeriodeExercice(debut, fin);
+        if (!PeriodeDejaArchivee(p.dossier, annee.Cle)) periodes << annee;
+    }
+    fixePeriodes(p, periodes);
     return p;
 }
 

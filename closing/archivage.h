@@ -53,6 +53,9 @@ struct PeriodeArchive
     QString TypePeriode; // "M"
 };
 PeriodeArchive PeriodeMois(const vb::Variant& jour);
+// The fiscal year from `debut` to `fin`: key "E" + the end as "yyyymm", label "mm-yyyy à mm-yyyy
+// (Exercice)", type "E".
+PeriodeArchive PeriodeExercice(const vb::Variant& debut, const vb::Variant& fin);
 
 // The months every journal has closed, from the last one closed by all of them back to the start
 // of the open fiscal years, newest first, without those already archived under `dossier`. Empty
@@ -75,6 +78,9 @@ struct PreparationArchivage
 // name of the archives (the one recorded when it is accepted, else the first "DOSSnn" accepted)
 // and the archivable months.
 PreparationArchivage InitArchivage();
+// The same for the year-end assistant: year N of the company record, alone, unless it is already
+// archived under that company name (then no period and no key).
+PreparationArchivage InitArchivageExercice();
 
 // The wizard as the archive's progress host: a long task starts, steps, ends.
 class HoteProgression
@@ -121,7 +127,7 @@ public:
 void installeArchivageLegal(ArchivageLegal* archivage);
 ArchivageLegal& archivageLegal();
 
-// The archive of the month of that label at that location: true on success (said under
+// The archive of the period of that label at that location: true on success (said under
 // `titre`), false when the label is unknown or the archiving failed.
 bool TraiterArchivage(const PreparationArchivage& preparation, const QString& libelle, const QString& chemin,
     HoteProgression& hote, const QString& titre);

@@ -70,6 +70,79 @@ namespace {
         return l;
     }
 
+    const QString kCalculer = QStringLiteral("&Calculer;+-&Abandonner");
+
+    // The first account of classes 6 and 7 with a balance over N, as "account name"; "" when they
+    // are all balanced. `interrompu` when the progress was stopped.
+    QString compteNonSolde(SuiviReport& s, bool& interrompu)
+    {
+        interrompu = false;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Compte, Nom, DebitN, CreditN FROM PlanCP WHERE PlanCP.Compte Between '600000000' AND '79ZZZZZZZ' "
+                           "ORDER BY Compte"),
+            dao::dbOpenSnapshot);
+        long total = 0;
+        if (!rs.Eof()) {
+            rs.MoveLast();
+            total = rs.RecordCount();
+            rs.MoveFirst();
+        }
+        s.SetProgress(kProgression, total, 0, kVerification, QStringLiteral("Calcul du bénéfice"));
+        long compteur = 0;
+        QString trouve;
+        while (!rs.Eof()) {
+            const double solde = core::Arrondi(core::ValNum(rs(QStringLiteral("DebitN")).Value())
+                    - core::ValNum(rs(QStringLiteral("CreditN")).Value()),
+                core::dossier().NbDecimalesDossier);
+            if (solde != 0) {
+                const vb::Variant nom = rs(QStringLiteral("Nom")).Value();
+                trouve = vb::CStr(rs(QStringLiteral("Compte")).Value()) + QLatin1Char(' ') + (core::EstVide(nom) ? QString() : vb::CStr(nom));
+                break;
+            }
+            if (!s.DoProgress(++compteur, kVerification, QStringLiteral("Calcul du bénéfice"))) {
+                interrompu = true;
+                break;
+            }
+            rs.MoveNext();
+        }
+        rs.Close();
+        return trouve;
+    }
+
+    QString questionCompte(const QString& compte)
+    {
+        return QStringLiteral("?#Attention ! Le compte ") + compte + QStringLiteral("@n'a pas été soldé. Le calcul du résultat de l'exercice doit ")
+            + QStringLiteral("@être réalisé, afin de poursuivre la clôture de l'exercice.") + QStringLiteral("@Votre choix : ");
+    }
+
+    QString questionJournal(const QString& code)
+    {
+        return QStringLiteral("?#Le journal ") + code + QStringLiteral(" n'est pas clôturé jusqu'au ")
+            + vb::Format(core::dossier().DateFinN, QStringLiteral("dd/mm/yy")) + QStringLiteral(".")
+            + QStringLiteral("@Le calcul du bénéfice n'est pas réalisé.") + QStringLiteral("@Souhaitez-vous procéder au calcul du bénéfice ?");
+    }
+
+    QString texteAucuneSauvegarde()
+    {
+        return QStringLiteral("!#Aucune sauvegarde n'a été réalisée !") + QStringLiteral("@La procédure de clôture ne peut se poursuivre.")
+            + QStringLiteral("@vous devez obligatoirement réaliser une sauvegarde") + QStringLiteral("@et l'archiver.");
+    }
+
+    QString texteSauvegardeAnterieure(const vb::Variant& sauvegarde)
+    {
+        return QStringLiteral("!#La dernière sauvegarde a été réalisée le ") + heureSauvegarde(sauvegarde)
+            + QStringLiteral("@Cette sauvegarde est antérieure aux opérations de calcul du résultat.")
+            + QStringLiteral("@Vous devez obligatoirement réaliser une nouvelle sauvegarde que") + QStringLiteral("@vous devrez archiver.");
+    }
+
+    // Whether the last backup is older than the result computation of the current year.
+    bool sauvegardeAvantResultat(const vb::Variant& sauvegarde)
+    {
+        const vb::Variant regul = regulGestion();
+        const bool regulCompte = !core::EstVide(regul) && jourDe(regul) >= jourDe(core::dossier().DateDebutN);
+        return regulCompte && vb::CDate(sauvegarde).serie < jourDe(regul);
+    }
+
     int sauvegardeDemandee(const QString& texte, const QString& boutons = QStringLiteral("&Sauvegarder;+-&Abandonner"))
     {
         return core::MsgBoite(texte, kTitreReport, boutons);
@@ -218,6 +291,59 @@ QString JournalSimulationReport()
     return j;
 }
 
+bool VerifClotureAssistant(const vb::Variant& debutNouveau, ActionsAssistant& actions, SuiviReport* suivi)
+{
+    SuiviReport sansSuivi;
+    SuiviReport& s = suivi ? *suivi : sansSuivi;
+    const auto fin = [&] {
+        s.FinProgress();
+        actions.MajControles();
+        return JournauxClotures() && ResultatCalcule(debutNouveau) && SauvegardeAJour();
+    };
+
+    // The result: an account of classes 6 or 7 left with a balance, or a result never computed for
+    // this year (nothing to balance still needs its computation, which dates it).
+    actions.MajControles();
+    bool interrompu = false;
+    const QString compte = compteNonSolde(s, interrompu);
+    if (interrompu) return fin();
+    if (!compte.isEmpty() || !ResultatCalcule(debutNouveau)) {
+        const QString question = !compte.isEmpty()
+            ? questionCompte(compte)
+            : QStringLiteral("?#Le calcul du résultat de l'exercice doit ")
+                + QStringLiteral("@être réalisé, afin de poursuivre la clôture de l'exercice.") + QStringLiteral("@Votre choix : ");
+        if (core::MsgBoite(question, QStringLiteral("Reports à nouveau"), kCalculer) != 1) return fin();
+        actions.CalculeResultat();
+    }
+    actions.MajControles();
+    if (!ResultatCalcule(debutNouveau)) return fin();
+
+    // The monthly closing.
+    for (const Journal& j : journaux()) {
+        if (JournalCloture(j.cloture)) continue;
+        if (core::MsgBoite(questionJournal(j.code), QStringLiteral("Report à nouveaux"), QStringLiteral("&Oui;+-&Non")) != 1) return fin();
+        actions.CalculeResultat();
+        break;
+    }
+    actions.MajControles();
+    if (!JournauxClotures()) return fin();
+
+    // The backup.
+    const vb::Variant sauvegarde = DateDerniereSauvegarde();
+    if (core::EstVide(sauvegarde) || sauvegardeAvantResultat(sauvegarde)) {
+        const QString texte = core::EstVide(sauvegarde) ? texteAucuneSauvegarde() : texteSauvegardeAnterieure(sauvegarde);
+        if (sauvegardeDemandee(texte) == 1) actions.Sauvegarde();
+    } else if (sauvegardeDemandee(QStringLiteral("?#La dernière sauvegarde a été réalisée le ") + heureSauvegarde(sauvegarde)
+                   + QStringLiteral("@@Nous vous conseillons de procéder à une nouvelle sauvegarde en cliquant sur 'Sauvegarder'.")
+                   + QStringLiteral("@@Si vous êtes certain de ne pas avoir fait de modifications depuis la dernière sauvegarde, ")
+                   + QStringLiteral("vous pouvez passer à l'étape suivante sans sauvegarder en cliquant sur le bouton 'Continuer'."),
+                   QStringLiteral("&Sauvegarder;+-&Continuer"))
+        == 1) {
+        actions.Sauvegarde();
+    }
+    return fin();
+}
+
 QString ControleFinExercice(const vb::Variant& debut, const QString& fin)
 {
     const vb::Variant d = core::DateSiecle(debut);
@@ -243,7 +369,6 @@ Verification VerifAvantCloture(
 {
     SuiviReport sansSuivi;
     SuiviReport& s = suivi ? *suivi : sansSuivi;
-    const core::DossierOuvert& d = core::dossier();
     Verification v;
     v.debut = core::DateSiecle(debut);
     v.fin = core::FinDeMois(core::DateSiecle(fin));
@@ -257,45 +382,15 @@ Verification VerifAvantCloture(
 
     // 2. Classes 6 and 7 balanced: the result of N computed.
     {
-        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-            QStringLiteral("SELECT Compte, Nom, DebitN, CreditN FROM PlanCP WHERE PlanCP.Compte Between '600000000' AND '79ZZZZZZZ' "
-                           "ORDER BY Compte"),
-            dao::dbOpenSnapshot);
-        long total = 0;
-        if (!rs.Eof()) {
-            rs.MoveLast();
-            total = rs.RecordCount();
-            rs.MoveFirst();
+        bool interrompu = false;
+        const QString compte = compteNonSolde(s, interrompu);
+        if (interrompu || !compte.isEmpty()) {
+            v.resultat = !interrompu && core::MsgBoite(questionCompte(compte), QStringLiteral("Reports à nouveau"), kCalculer) == 1
+                ? VerifResultat
+                : VerifAbandon;
+            s.FinProgress();
+            return v;
         }
-        s.SetProgress(kProgression, total, 0, kVerification, QStringLiteral("Calcul du bénéfice"));
-        long compteur = 0;
-        while (!rs.Eof()) {
-            const double solde = core::Arrondi(
-                core::ValNum(rs(QStringLiteral("DebitN")).Value()) - core::ValNum(rs(QStringLiteral("CreditN")).Value()), d.NbDecimalesDossier);
-            if (solde != 0) {
-                const QString compte = vb::CStr(rs(QStringLiteral("Compte")).Value());
-                const QString nom = core::EstVide(rs(QStringLiteral("Nom")).Value()) ? QString() : vb::CStr(rs(QStringLiteral("Nom")).Value());
-                rs.Close();
-                v.resultat = core::MsgBoite(QStringLiteral("?#Attention ! Le compte ") + compte + QLatin1Char(' ') + nom
-                                     + QStringLiteral("@n'a pas été soldé. Le calcul du résultat de l'exercice doit ")
-                                     + QStringLiteral("@être réalisé, afin de poursuivre la clôture de l'exercice.")
-                                     + QStringLiteral("@Votre choix : "),
-                                 QStringLiteral("Reports à nouveau"), QStringLiteral("&Calculer;+-&Abandonner"))
-                        == 1
-                    ? VerifResultat
-                    : VerifAbandon;
-                s.FinProgress();
-                return v;
-            }
-            if (!s.DoProgress(++compteur, kVerification, QStringLiteral("Calcul du bénéfice"))) {
-                rs.Close();
-                v.resultat = VerifAbandon;
-                s.FinProgress();
-                return v;
-            }
-            rs.MoveNext();
-        }
-        rs.Close();
     }
     if (simulation) {
         s.FinProgress();
@@ -305,12 +400,7 @@ Verification VerifAvantCloture(
     // 3. Every journal closed through the end of N.
     for (const Journal& j : journaux()) {
         if (JournalCloture(j.cloture)) continue;
-        v.resultat = core::MsgBoite(QStringLiteral("?#Le journal ") + j.code + QStringLiteral(" n'est pas clôturé jusqu'au ")
-                             + vb::Format(d.DateFinN, QStringLiteral("dd/mm/yy")) + QStringLiteral(".")
-                             + QStringLiteral("@Le calcul du bénéfice n'est pas réalisé.")
-                             + QStringLiteral("@Souhaitez-vous procéder au calcul du bénéfice ?"),
-                         QStringLiteral("Report à nouveaux"), QStringLiteral("&Oui;+-&Non"))
-                == 1
+        v.resultat = core::MsgBoite(questionJournal(j.code), QStringLiteral("Report à nouveaux"), QStringLiteral("&Oui;+-&Non")) == 1
             ? VerifResultat
             : VerifAbandon;
         s.FinProgress();
@@ -342,23 +432,10 @@ Verification VerifAvantCloture(
 
     // 6. A backup, after the result computation.
     const vb::Variant sauvegarde = DateDerniereSauvegarde();
-    const vb::Variant regul = regulGestion();
-    const bool regulCompte = !core::EstVide(regul) && jourDe(regul) >= jourDe(d.DateDebutN);
     if (core::EstVide(sauvegarde)) {
-        v.resultat = sauvegardeDemandee(QStringLiteral("!#Aucune sauvegarde n'a été réalisée !")
-                         + QStringLiteral("@La procédure de clôture ne peut se poursuivre.")
-                         + QStringLiteral("@vous devez obligatoirement réaliser une sauvegarde") + QStringLiteral("@et l'archiver."))
-                == 1
-            ? VerifSauvegarde
-            : VerifAbandon;
-    } else if (regulCompte && vb::CDate(sauvegarde).serie < jourDe(regul)) {
-        v.resultat = sauvegardeDemandee(QStringLiteral("!#La dernière sauvegarde a été réalisée le ") + heureSauvegarde(sauvegarde)
-                         + QStringLiteral("@Cette sauvegarde est antérieure aux opérations de calcul du résultat.")
-                         + QStringLiteral("@Vous devez obligatoirement réaliser une nouvelle sauvegarde que")
-                         + QStringLiteral("@vous devrez archiver."))
-                == 1
-            ? VerifSauvegarde
-            : VerifAbandon;
+        v.resultat = sauvegardeDemandee(texteAucuneSauvegarde()) == 1 ? VerifSauvegarde : VerifAbandon;
+    } else if (sauvegardeAvantResultat(sauvegarde)) {
+        v.resultat = sauvegardeDemandee(texteSauvegardeAnterieure(sauvegarde)) == 1 ? VerifSauvegarde : VerifAbandon;
     } else {
         switch (sauvegardeDemandee(QStringLiteral("?#La dernière sauvegarde a été réalisée le ") + heureSauvegarde(sauvegarde)
                 + QStringLiteral("@Si aucun mouvement n'a été enregistré depuis cette date,")

@@ -63,6 +63,23 @@ bool VerificationEditionsLegales(SuiviReport* suivi = nullptr);
 // The simulated carry-forward vouchers in N+1 (Etat 0, FlReport set): their journal, "" when none.
 QString JournalSimulationReport();
 
+// What the assistant does on the answers of its own checks (the rights are the caller's to test).
+class ActionsAssistant
+{
+public:
+    virtual ~ActionsAssistant() = default;
+    // "&Calculer" or "&Oui": the result computation, waited for.
+    virtual void CalculeResultat() { }
+    // "&Sauvegarder": a backup, waited for.
+    virtual void Sauvegarde() { }
+    // The three marks shown again.
+    virtual void MajControles() { }
+};
+// The assistant's checks page left forward: the result (classes 6 and 7 balanced and computed for
+// the year before `debutNouveau`), the monthly closing, the backup, each asked in turn and acted
+// on through `actions`; true when the three marks pass.
+bool VerifClotureAssistant(const vb::Variant& debutNouveau, ActionsAssistant& actions, SuiviReport* suivi = nullptr);
+
 // The end of the new year typed in the carry-forward window ("mm/yy"): "" when accepted, else
 // the message; the new year lasts at most 24 months from `debut`.
 QString ControleFinExercice(const vb::Variant& debut, const QString& fin);

@@ -346,8 +346,6 @@ const QStringList& FenetresNonBranchees()
 {
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
-        // closing
-        QStringLiteral("FrmAssistantReport"),
         // VAT
         QStringLiteral("FrmDeclarationTVA"), QStringLiteral("FrmInitTVA"), QStringLiteral("FrmEditTva"),
         QStringLiteral("FrmTvaEnc"),

@@ -29,4 +29,14 @@ bool OuvreEtAttend(const QString& nom, const QVariantList& arguments = {});
 // The backup of the main menu (option 115), with the rights check off.
 void LanceSauvegarde();
 
+// The result computation (right 81) or the backup (right 115) the year-end checks ask for: the
+// right tested first (without it, "La procédure de clôture ne peut être effectuée..." under
+// `titre`, and false), then the window opened and waited for.
+bool CalculResultatAutorise(const QString& titre);
+bool SauvegardeAutorisee(const QString& titre);
+
+// Ctrl+F12 of the year-end windows: the company database's property "v1xNullBehavior", which our
+// data engine ignores; errors ignored.
+void AjouteProprieteNull();
+
 } // namespace closing

@@ -1,6 +1,7 @@
 #include "closing/fenetres/enregistrement.h"
 
 #include "closing/fenetres/frmarrete.h"
+#include "closing/fenetres/frmassistantreport.h"
 #include "closing/fenetres/frmclotbene.h"
 #include "closing/fenetres/frmclotexe.h"
 #include "closing/fenetres/frmclotm.h"
@@ -13,6 +14,7 @@ void enregistreFenetres()
     enregistreFrmArrete();
     enregistreFrmClotBene();
     enregistreFrmClotExe();
+    enregistreFrmAssistantReport();
 }
 
 } // namespace closing

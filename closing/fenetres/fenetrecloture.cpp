@@ -1,5 +1,6 @@
 #include "closing/fenetres/fenetrecloture.h"
 
+#include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
@@ -64,6 +65,26 @@ void FenetreCloture::fermeFenetre()
     } catch (const vb::Erreur&) {
         // Errors while closing are ignored.
     }
+}
+
+bool ValideJournalReport(qorctl::StdSais& champ, forms::Label& nom)
+{
+    const QString texte = champ.Text().trimmed().toUpper();
+    if (texte.isEmpty()) {
+        nom.Caption(QString());
+        QString message = QStringLiteral("!#Vous devez renseigner le journal à mouvementer.");
+        core::MsgErreurSaisie(champ, message);
+        return false;
+    }
+    server::ClsJournal j;
+    QString code = texte;
+    vb::Variant date = core::dossier().DateDebutN1;
+    if (!j.InitIdSaisi(code, &date, QStringLiteral("D"))) {
+        core::DonneFocus(champ);
+        return false;
+    }
+    nom.Caption(j.vNom());
+    return true;
 }
 
 QString LibelleJournal(const QString& code)

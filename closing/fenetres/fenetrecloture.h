@@ -4,6 +4,7 @@
 // line cleared on activation; the window's place kept when it closes.
 
 #include "lists/liste.h"
+#include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/qorctl/stdsais.h"
 
@@ -28,6 +29,11 @@ protected:
     // Leaving: the window's place, the status line, the window chain.
     void fermeFenetre();
 };
+
+// The OD journal of the opening voucher typed in `champ`: refused when empty ("Vous devez renseigner
+// le journal à mouvementer."), else checked by the journal object at the start of N+1, its name
+// shown in `nom`. True when accepted.
+bool ValideJournalReport(qorctl::StdSais& champ, forms::Label& nom);
 
 // The name of a journal or account, "" when it does not exist.
 QString LibelleJournal(const QString& code);

@@ -160,21 +160,7 @@ bool FrmClotExe::valideChamp(int Index)
     qorctl::StdSais& champ = Saisie(Index);
     QString message;
     if (Index == ChampJournal) {
-        const QString texte = champ.Text().trimmed().toUpper();
-        if (texte.isEmpty()) {
-            info(ChampJournal).Caption(QString());
-            message = QStringLiteral("!#Vous devez renseigner le journal à mouvementer.");
-        } else {
-            server::ClsJournal j;
-            QString code = texte;
-            vb::Variant date = core::dossier().DateDebutN1;
-            if (!j.InitIdSaisi(code, &date, QStringLiteral("D"))) {
-                core::DonneFocus(champ);
-                return false;
-            }
-            info(ChampJournal).Caption(j.vNom());
-            return true;
-        }
+        return ValideJournalReport(champ, info(ChampJournal));
     } else if (Index == ChampFin) {
         message = ControleFinExercice(m_debut, champ.Text());
     }
@@ -235,22 +221,10 @@ void FrmClotExe::Bouton_Click(int Index)
                 forms::Unload(*this);
                 return;
             case VerifResultat:
-                if (!session::OptionAutorisee(OptionCalculResultat)) {
-                    core::MsgBoite(QStringLiteral("!#La procédure de clôture ne peut être effectuée.@Vous n'avez pas le droit "
-                                                  "d'accéder@à l'option calcul du résultat."),
-                        Caption());
-                    return;
-                }
-                if (!OuvreEtAttend(QStringLiteral("FrmClotBene"))) return;
+                if (!CalculResultatAutorise(Caption())) return;
                 break;
             case VerifSauvegarde:
-                if (!session::OptionAutorisee(115)) {
-                    core::MsgBoite(QStringLiteral("!#La procédure de clôture ne peut être effectuée.@Vous n'avez pas le droit "
-                                                  "d'accéder@à l'option sauvegarde."),
-                        Caption());
-                    return;
-                }
-                LanceSauvegarde();
+                if (!SauvegardeAutorisee(Caption())) return;
                 break;
             case VerifSimulation:
                 if (!session::OuvreFenetreParNom(QStringLiteral("FrmSimubrou"), { 1, 0, journalAPurger() })) return;
@@ -280,14 +254,8 @@ void FrmClotExe::Form_KeyDown(int& KeyCode, int Shift)
             return;
         }
         if (KeyCode == forms::vbKeyF2 + 10 && (Shift & forms::vbCtrlMask)) {
-            // Ctrl+F12: the property the data engine of the original platform read; ours ignores it.
             KeyCode = 0;
-            try {
-                dao::Database& db = core::base().DbDossier;
-                db.properties().Append(db.CreateProperty(QStringLiteral("v1xNullBehavior"), dao::dbInteger, vb::Variant(-1)));
-            } catch (const vb::Erreur&) {
-                // Already there, or refused: ignored.
-            }
+            AjouteProprieteNull();
             return;
         }
         if (KeyCode == forms::vbKeyReturn && forms::Screen::ActiveControl() == &Saisie(ChampReference)) {

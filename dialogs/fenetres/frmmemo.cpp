@@ -72,4 +72,19 @@ QString SaisieMemo(const QString& texte, const QString& titre, int aide)
     return resultat;
 }
 
+void AfficheMemo(const QString& texte, const QString& titre)
+{
+    frmMemo& f = forms::Nouvelle<frmMemo>();
+    forms::Load(f);
+    f.txtMemo.Text(texte);
+    f.txtMemo.Locked(true);
+    f.Caption(titre);
+    f.Bouton(0).Caption(QStringLiteral("&Quitter;Ech"));
+    f.Bouton(1).Visible(false);
+    core::CentreFenetre(f);
+    core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
+    core::FermeFenetre(f);
+    forms::Unload(f);
+}
+
 } // namespace dialogs

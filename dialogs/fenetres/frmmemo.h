@@ -33,5 +33,8 @@ protected:
 // An empty title keeps the caption "Commentaires"; a help id of 0 leaves the window's own.
 // The edited text when the user validated, else `texte` as given.
 QString SaisieMemo(const QString& texte, const QString& titre = QString(), int aide = 0);
+// Shows `texte` read-only in frmMemo under `titre`, its one button "&Quitter;Ech", opened modally
+// through the window chain from the active window.
+void AfficheMemo(const QString& texte, const QString& titre);
 
 } // namespace dialogs

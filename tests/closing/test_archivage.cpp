@@ -170,6 +170,26 @@ TEST_F(Archivage, LeMoteurInstalleRecoitLaPeriodeChoisie)
     EXPECT_EQ(ecran->boites().size(), 1);
 }
 
+TEST_F(Archivage, LExerciceNSArchiveUneFoisSousLaCleEDeSaFin)
+{
+    execute(QStringLiteral("UPDATE DefSte SET DatDebN = #1/1/2008#, DatFinN = #12/31/2008#"));
+    const closing::PreparationArchivage p = closing::InitArchivageExercice();
+    ASSERT_EQ(p.periodes.size(), 1);
+    EXPECT_EQ(p.cle, QStringLiteral("E200812"));
+    EXPECT_EQ(p.libelles, QStringList { QStringLiteral("01-2008 à 12-2008 (Exercice)") });
+    EXPECT_EQ(p.periodes.first().TypePeriode, QStringLiteral("E"));
+    EXPECT_EQ(p.periodes.first().Debut, vb::DateSerial(2008, 1, 1));
+    EXPECT_EQ(p.periodes.first().Fin, vb::DateSerial(2008, 12, 31));
+    // The label is found whatever its letter case.
+    ASSERT_NE(p.periode(QStringLiteral("01-2008 À 12-2008 (EXERCICE)")), nullptr);
+
+    // Archived for this company name: nothing is left to archive.
+    archivee(QStringLiteral("DOSS01"), QStringLiteral("E200812"));
+    const closing::PreparationArchivage apres = closing::InitArchivageExercice();
+    EXPECT_TRUE(apres.cle.isEmpty());
+    EXPECT_TRUE(apres.libelles.isEmpty());
+}
+
 // The rubric hooks of the closing report: a converted amount goes to the company's other currency.
 struct CasConversion
 {
