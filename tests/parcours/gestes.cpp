@@ -84,7 +84,7 @@ QStringList lignesBandeau(Poste& poste)
 
 void ouvreJournal(Poste& poste, const QString& journal)
 {
-    ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(poste, journal, QStringLiteral("Ventes")));
+    ouvreJournalNomme(poste, journal, QStringLiteral("Ventes"));
 }
 
 void cellule(Poste& poste, const QString& colonne, const QString& valeur)

@@ -27,8 +27,8 @@ QStringList curseur(Poste& poste);
 // The band of the journal's vouchers: its rows' account, label, debit and credit.
 QStringList lignesBandeau(Poste& poste);
 
-// The entry window from the menu, on the journal and the month it proposes: the focus on the
-// band of the journal's vouchers.
+// The entry window from the menu, on a sales journal named "Ventes" and the month it proposes:
+// the focus on the band of the journal's vouchers.
 void ouvreJournal(Poste& poste, const QString& journal);
 
 // Enter carries the cursor along the line to that column, where the value is typed.

@@ -9,17 +9,6 @@ namespace parcours {
 
 namespace {
 
-    // The entry window from the menu on a journal of that name, the focus on its vouchers' band.
-    void ouvreJournalNomme(Poste& poste, const QString& journal, const QString& nom)
-    {
-        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
-        ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
-        ASSERT_TRUE(poste.tape(journal));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Label(0)")), nom);
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-    }
-
     struct Ligne
     {
         const char* compte;
