@@ -123,7 +123,9 @@ long carryForwardBrut(dao::Database& db)
                 const double m = core::ValNum(rs(QStringLiteral("Montant")).Value()) * vb::CLng(rs(QStringLiteral("Sens")).Value());
                 (m > 0 ? yd : yc) += std::abs(m);
                 (m > 0 ? cd : cc) += std::abs(m);
-                insere(c, m, vb::CStr(rs(QStringLiteral("CarLett")).Value()), vb::CStr(rs(QStringLiteral("CarRap")).Value()));
+                const vb::Variant lettre = rs(QStringLiteral("CarLett")).Value();
+                const vb::Variant pointage = rs(QStringLiteral("CarRap")).Value();
+                insere(c, m, core::EstVide(lettre) ? QString() : vb::CStr(lettre), core::EstVide(pointage) ? QString() : vb::CStr(pointage));
                 rs.MoveNext();
             }
             rs.Close();

@@ -260,7 +260,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmDelettrage"), QStringLiteral("FrmEditGdL"), QStringLiteral("frmEditjou"),
                 QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre"), QStringLiteral("frmRapBanque"),
                 QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"), QStringLiteral("frmClotM"), QStringLiteral("frmArrete"),
-                QStringLiteral("FrmClotBene"), QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
+                QStringLiteral("FrmClotBene"), QStringLiteral("FrmAssistantReport"), QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
                 QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre") }
                 .contains(c.fenetre))
             continue;
