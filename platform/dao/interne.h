@@ -572,15 +572,21 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     // Table-type navigation.
     QString selectTable() const;
     QString ordreSql(bool inverse) const;
-    bool chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite);
+    // `nulles`: the rows with a Null where the key decides, asked apart from `where` (see conditionOrdre).
+    bool chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite,
+        const QString& nulles = QString());
     // `egal`: set from the first row's column after the fields (a seek's "has the key").
     bool chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal = nullptr);
-    QString sqlTable(const QString& where, bool inverse, int limite) const;
+    QString sqlTable(const QString& where, bool inverse, int limite, const QString& nulles = QString()) const;
     mutable QString selectCache;
     QHash<quint32, QString> sqlSeek; // by shape; emptied with the index
     void ligneDepuis(sqlite3_stmt* s, Ligne& l) const;
+    // The rows after (">", ">=") or before ("<", "<=") the key in the index's order, as a condition
+    // whose values are appended to `valeurs`. Given `nulles`, a backward condition on a key without
+    // Null comes as two: the row value returned and, in `nulles`, the rows a Null puts first (their
+    // values appended after the row value's).
     QString conditionOrdre(const QList<vb::Variant>& cles, int n, const QString& op, bool avecRowid,
-        std::int64_t rowid, QList<vb::Variant>& valeurs) const;
+        std::int64_t rowid, QList<vb::Variant>& valeurs, QString* nulles = nullptr) const;
     QList<vb::Variant> cleDe(const Ligne& l) const;
 
     // Materialized navigation.

@@ -684,19 +684,21 @@ namespace detail {
         l.supprimee = false;
     }
 
-    QString RecordsetImpl::sqlTable(const QString& where, bool inverse, int limite) const
+    QString RecordsetImpl::sqlTable(const QString& where, bool inverse, int limite, const QString& nulles) const
     {
         if (selectCache.isEmpty()) selectCache = selectTable();
         QString sql = selectCache;
         if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        // Two ordered arms merged by SQLite, each walking the index from where it starts.
+        if (!nulles.isEmpty()) sql += QStringLiteral(" UNION ALL ") + selectCache + QStringLiteral(" WHERE ") + nulles;
         return sql + QStringLiteral(" ORDER BY ") + ordreSql(inverse) + QStringLiteral(" LIMIT ")
             + QString::number(limite);
     }
 
-    bool RecordsetImpl::chargeTable(
-        const QString& where, const QList<vb::Variant>& valeurs, bool inverse, int limite)
+    bool RecordsetImpl::chargeTable(const QString& where, const QList<vb::Variant>& valeurs, bool inverse,
+        int limite, const QString& nulles)
     {
-        return chargeSql(sqlTable(where, inverse, limite), valeurs);
+        return chargeSql(sqlTable(where, inverse, limite, nulles), valeurs);
     }
 
     bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal)
@@ -730,7 +732,7 @@ namespace detail {
     }
 
     QString RecordsetImpl::conditionOrdre(const QList<vb::Variant>& cles, int n, const QString& op,
-        bool avecRowid, std::int64_t rowid, QList<vb::Variant>& valeurs) const
+        bool avecRowid, std::int64_t rowid, QList<vb::Variant>& valeurs, QString* nulles) const
     {
         struct Terme
         {
@@ -770,9 +772,39 @@ namespace detail {
         }
         const bool versLAvant = op.startsWith(QLatin1Char('>'));
         const bool inclus = op.endsWith(QLatin1Char('='));
-        bool simple = versLAvant;
+        bool simple = versLAvant || nulles;
         for (const auto& t : termes)
             simple = simple && !t.desc && !nul(t.v);
+        if (simple && !versLAvant) {
+            // Backwards, the rows before the key in SQLite's order are those the row value finds
+            // (an index range, walked from the key) and those with a Null where the key decides,
+            // which sort first and which a row value leaves out: asked apart, so that neither
+            // condition is a disjunction SQLite can only answer by reading the whole index.
+            QStringList ou;
+            for (int i = 0; i < termes.size(); ++i) {
+                if (avecRowid && i == termes.size() - 1) break; // a rowid is never Null
+                QStringList et;
+                for (int j = 0; j < i; ++j)
+                    et << termes[j].col + QStringLiteral(" = ?");
+                et << termes[i].col + QStringLiteral(" IS NULL");
+                ou << QLatin1Char('(') + et.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            }
+            QList<vb::Variant> valeursNulles;
+            for (int i = 0; i + 1 < ou.size(); ++i)
+                for (int j = 0; j <= i; ++j)
+                    valeursNulles.append(termes[j].v);
+            *nulles = ou.join(QStringLiteral(" OR "));
+            QStringList cols, ph;
+            for (const auto& t : termes) {
+                cols << t.col;
+                ph << QStringLiteral("?");
+                valeurs.append(t.v);
+            }
+            valeurs.append(valeursNulles);
+            if (termes.size() == 1) return cols[0] + QLatin1Char(' ') + op + QStringLiteral(" ?");
+            return QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(") ") + op
+                + QStringLiteral(" (") + ph.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
         if (simple) {
             // A row value: SQLite walks the index from the key.
             QStringList cols, ph;
@@ -962,10 +994,11 @@ namespace detail {
             return;
         }
         QList<vb::Variant> valeurs;
+        QString nulles;
         const QString w = conditionOrdre(cleDe(courante), ordre.champs.size(),
-            suivant ? QStringLiteral(">") : QStringLiteral("<"), true, courante.rowid, valeurs);
+            suivant ? QStringLiteral(">") : QStringLiteral("<"), true, courante.rowid, valeurs, &nulles);
         lot = suivant ? std::min(lot * 2, 512) : 8;
-        if (chargeTable(w, valeurs, !suivant, suivant ? lot : 1)) {
+        if (chargeTable(w, valeurs, !suivant, suivant ? lot : 1, nulles)) {
             surLigne(page[0]);
             pagePos = 1;
         } else {
@@ -1185,8 +1218,9 @@ namespace detail {
                     + conditionOrdre(converties, converties.size(), QStringLiteral(">="), false, 0, valeurs)
                     + QStringLiteral(" ORDER BY ") + ordreSql(false) + QStringLiteral(" LIMIT 4");
             } else {
-                sql = sqlTable(
-                    conditionOrdre(converties, converties.size(), op, false, 0, valeurs), versLArriere, 1);
+                QString nulles;
+                const QString w = conditionOrdre(converties, converties.size(), op, false, 0, valeurs, &nulles);
+                sql = sqlTable(w, versLArriere, 1, nulles);
             }
             if (enCache) sqlSeek.insert(forme, sql);
         } else {

@@ -155,6 +155,48 @@ TEST_F(DaoTest, SeekPuisParcoursDansLIndex)
     EXPECT_JET(3251, rs.FindFirst(QStringLiteral("Piece = 1")));
 }
 
+// Backwards in an index whose fields hold Nulls: Null comes first, in every field of the key, as
+// the walk forwards says; the seeks before a key and the walk backwards find the same rows.
+TEST_F(DaoTest, VersLArriereLesNullsDeLIndexViennentEnPremier)
+{
+    Database db = creeBase();
+    db.Execute(QStringLiteral("CREATE TABLE T (A LONG, B TEXT(10))"), dbFailOnError);
+    db.Execute(QStringLiteral("CREATE INDEX AB ON T (A, B)"), dbFailOnError);
+    for (const char* valeurs : { "3, 'c'", "1, 'x'", "1, Null", "2, Null", "2, 'b'", "Null, 'z'", "2, 'a'", "Null, Null" })
+        db.Execute(QStringLiteral("INSERT INTO T (A, B) VALUES (%1)").arg(QString::fromUtf8(valeurs)), dbFailOnError);
+    Recordset rs = db.OpenRecordset(QStringLiteral("T"), dbOpenTable);
+    rs.setIndex(QStringLiteral("AB"));
+    const auto cle = [&]() -> QString {
+        const auto texte = [](const vb::Variant& v) -> QString { return v.isNull() ? QStringLiteral("-") : vb::CStr(v); };
+        return texte(rs(QStringLiteral("A")).Value()) + u'|' + texte(rs(QStringLiteral("B")).Value());
+    };
+    const QStringList ordre { "-|-", "-|z", "1|-", "1|x", "2|-", "2|a", "2|b", "3|c" };
+    QStringList vus;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        vus << cle();
+    EXPECT_EQ(vus, ordre);
+    vus.clear();
+    for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious())
+        vus.prepend(cle());
+    EXPECT_EQ(vus, ordre);
+    struct Cas
+    {
+        const char* op;
+        QList<vb::Variant> cles;
+        const char* attendu; // nullptr: no match
+    };
+    for (const Cas& c : { Cas { "<=", { 2, QStringLiteral("a") }, "2|a" }, Cas { "<", { 2, QStringLiteral("a") }, "2|-" },
+             Cas { "<", { 2 }, "1|x" }, Cas { "<=", { 1 }, "1|x" }, Cas { "<", { 1, QStringLiteral("x") }, "1|-" },
+             Cas { "<", { 1 }, "-|z" }, Cas { "<", { 0, QStringLiteral("a") }, "-|z" }, Cas { "<=", { 9 }, "3|c" } }) {
+        rs.Seek(QString::fromUtf8(c.op), c.cles);
+        SCOPED_TRACE(std::string(c.op) + " " + vb::CStr(c.cles.value(0)).toStdString());
+        ASSERT_EQ(rs.NoMatch(), c.attendu == nullptr);
+        if (c.attendu) {
+            EXPECT_EQ(cle(), QString::fromUtf8(c.attendu));
+        }
+    }
+}
+
 TEST_F(DaoTest, DynasetSnapshotEtForwardOnly)
 {
     Database db = creeBaseRemplie();
