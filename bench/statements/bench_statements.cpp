@@ -108,7 +108,8 @@ public:
     print::SourceModele source;
 };
 
-double imprime(const QString& pdf, const print::SourceModele& modele)
+// The processor time of the edition; `imprime` false when the engine printed nothing.
+double imprime(const QString& pdf, const print::SourceModele& modele, bool& imprime)
 {
     print::Etat etat;
     print::installeEtat(&etat);
@@ -119,7 +120,7 @@ double imprime(const QString& pdf, const print::SourceModele& modele)
     etat.Services = &services;
     statements::GrandLivre g(criteres());
     const double d = cpuMs();
-    g.Imprime(1, QStringLiteral("P"), QStringLiteral("GDLIVRE"), pdf);
+    imprime = g.Imprime(1, QStringLiteral("P"), QStringLiteral("GDLIVRE"), pdf);
     const double duree = cpuMs() - d;
     print::installeEtat(nullptr);
     return duree;
@@ -177,7 +178,15 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString pdf = dossier.filePath(QStringLiteral("grandlivre.pdf"));
-    const double moteur = imprime(pdf, modele);
+    bool imprimee = false;
+    const double moteur = imprime(pdf, modele, imprimee);
+    if (!imprimee) {
+        // A run that printed nothing would time nothing: no ratio.
+        for (const auto& b : ecran.boites())
+            std::printf("%s\n", qPrintable(b.texte));
+        std::printf("Le grand livre n'a pas été imprimé : aucun rapport.\n");
+        return 1;
+    }
     const double base = lit(db);
     std::printf("Grand livre global de %d lignes, %d comptes (5 %% cumulés), en PDF (%lld octets)   édition %9.0f ms   "
                 "lecture des mêmes lignes et reports %9.0f ms   rapport %5.2f (cible <= 3.0)\n",
