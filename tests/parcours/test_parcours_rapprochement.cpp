@@ -234,8 +234,9 @@ TEST_F(Parcours, UnReleveQIFSeRapprocheLigneALigneEtLesFraisDeviennentUneEcritur
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Count(*) FROM MontantRap")), QStringList { QStringLiteral("0") });
 }
 
-// A newcomer points one of the bank journal's lines by hand with the space bar, then shows the
-// reconciliation statement of the journal on the screen.
+// A newcomer points one of the bank journal's lines by hand with the space bar, shows the
+// reconciliation statement of the journal on the screen, then turns the journal over to
+// counterpart reconciliation from its card.
 TEST_F(Parcours, LesLignesDeBanquePointeesALaMainPuisLEtatDeRapprochementALEcran)
 {
     auto poste = demarre();
@@ -280,7 +281,31 @@ TEST_F(Parcours, LesLignesDeBanquePointeesALaMainPuisLEtatDeRapprochementALEcran
     ASSERT_NO_FATAL_FAILURE(valideVersApercu(*poste));
     photographie(*poste, QStringLiteral("frmVisu"), QStringLiteral("etat-rapprochement-apercu"));
     ASSERT_NO_FATAL_FAILURE(fermeApercuEtCriteres(*poste, f));
+
+    // The bank journal goes over to counterpart reconciliation: F7 on the journal's field opens
+    // its card, whose treasury tab holds the mode.
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Quotidien"), QStringLiteral("Rapprochement bancaire"), QStringLiteral("Manuel") }));
+    ASSERT_TRUE(poste->attends(kManuel)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("BQ")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F7}")));
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmjournal"), QStringLiteral("Journal [Modifier]"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("%t")));
+    EXPECT_EQ(poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(40)")), QStringLiteral("Compte"));
+    ASSERT_TRUE(poste->clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(40)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("T")));
+    EXPECT_EQ(poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(40)")), QStringLiteral("Contrepartie"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmjournal"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(kManuel));
+    ASSERT_TRUE(poste->clique(kManuel, QStringLiteral("Saisie(0)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    EXPECT_EQ(poste->texte(kManuel, QStringLiteral("lblInfosCompte")), QStringLiteral("Compte ") + kBanque + QStringLiteral(" - Rapprochement sur contrepartie"))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kManuel)) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT ModeRapp FROM Journaux WHERE Code = 'BQ'")), QStringList { QStringLiteral("T") });
 
     // One bank line pointed, with the day's character, the other not.
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Journal = 'BQ' AND CarRap <> ''")),
