@@ -1,6 +1,6 @@
 // Archiving into an edition library against copying the same page file, in the same run: a
 // page file of 20,000 pages (the ledger's size) stored by ArchiveDansBibliotheque into a new
-// library, against QFile::copy of that file. Run on demand: bench_bibliotheque
+// library, against QFile::copy of that file flushed to the disk. Run on demand: bench_bibliotheque
 
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -54,8 +55,13 @@ int main(int argc, char** argv)
     }
     const qint64 taille = QFile(pages).size();
 
+    // The baseline is a durable copy, as the library's write is: the copy is flushed to the disk.
     double t0 = ms();
     if (!QFile::copy(pages, dossier.filePath(QStringLiteral("copie.tmp")))) return 1;
+    {
+        QFile copieEcrite(dossier.filePath(QStringLiteral("copie.tmp")));
+        if (!copieEcrite.open(QIODevice::ReadWrite) || fsync(copieEcrite.handle()) != 0) return 1;
+    }
     const double copie = ms() - t0;
 
     print::ParametrageArchive p;
