@@ -64,7 +64,8 @@ QString TexteDerniereSauvegarde();
 
 // The conversion of the company to the euro, once every journal is closed: refused while another
 // workstation holds the company (told); then the euro recorded as the currency of the books
-// (DefSte.Monnaie and MonnaieDossier). False when nothing was converted.
+// (DefSte.Monnaie and MonnaieDossier). False when nothing was converted; a stop asked from the
+// progress window raises company::ConversionInterrompue once the company is back in francs.
 bool ConvertitEnEuro();
 
 } // namespace closing

@@ -35,6 +35,7 @@ namespace {
 
     const QString kContexte = QStringLiteral("Reports à nouveau (Traitement)");
     const QString kTitreErreur = QStringLiteral("ERREUR");
+    const QString kTitreConversion = QStringLiteral("Conversion Euro");
 
     QString texte(const vb::Variant& v)
     {
@@ -630,6 +631,14 @@ ResultatReport ReportAnouveau(const ParametresReport& p, SuiviReport* suivi)
                 transaction.annule();
                 echec = true;
             }
+        } catch (const company::ConversionInterrompue&) {
+            // Stopped by the user during the conversion: the closing goes with it.
+            transaction.annule();
+            s.FinProgress();
+            core::SablierFin();
+            core::MsgBoite(MessageConversionClotureInterrompue, kTitreConversion);
+            resultat.issue = IssueReport::Interrompu;
+            return resultat;
         } catch (const vb::Erreur& e) {
             transaction.annule();
             core::GereErreur(kContexte, e.numero(), e.description());

@@ -85,7 +85,7 @@ struct ParametresReport
 enum class IssueReport {
     Termine, // committed
     Abandon, // the currency question said stop: nothing written
-    Interrompu, // a simulation stopped from its progress: nothing left
+    Interrompu, // a simulation, or the euro conversion of a real closing, stopped from its progress: nothing left
     Echec, // refused or failed (the user was told): nothing written
 };
 struct ResultatReport
@@ -100,6 +100,11 @@ inline const QString MessageErreurReport
     = QStringLiteral("!## Une erreur est survenue pendant votre opération de clôture !"
                      "@Vous devez IMPERATIVEMENT faire appel à votre dernière"
                      "@sauvegarde avant de recommencer la création des reports.");
+
+// The euro conversion of a real closing stopped by the user: the whole closing is rolled back.
+inline const QString MessageConversionClotureInterrompue
+    = QStringLiteral("i#La conversion Euro a été interrompue.@La clôture de l'exercice est annulée :"
+                     "@votre société est restée telle qu'elle était, en Francs.");
 
 ResultatReport ReportAnouveau(const ParametresReport& p, SuiviReport* suivi = nullptr);
 

@@ -78,6 +78,12 @@ namespace {
         return core::Arrondi(x, core::dossier().NbDecimalesDossier);
     }
 
+    // One more row done; a stop confirmed in the progress window ends the conversion here.
+    void avance(ServicesConversion& s, int compteur)
+    {
+        if (!s.DoProgress(compteur)) throw ConversionInterrompue();
+    }
+
     // The rows of a recordset, which is left on its first row.
     int nombreLignes(dao::Recordset& rs)
     {
@@ -111,7 +117,7 @@ namespace {
             for (const QString& c : std::as_const(presents))
                 rs(c).setValue(vb::Currency::fromDouble(euro(rs(c).Value())));
             rs.Update();
-            s.DoProgress(++n);
+            avance(s, ++n);
             rs.MoveNext();
         }
         rs.Close();
@@ -258,7 +264,7 @@ namespace {
             rs.Update();
             auto& t = totaux[piece];
             (vb::CInt(core::ValeurChamp(rs, QStringLiteral("Sens"))) > 0 ? t.first : t.second) += montant;
-            s.DoProgress(++n);
+            avance(s, ++n);
             rs.MoveNext();
         }
         rs.Close();
@@ -288,6 +294,11 @@ namespace {
     }
 
 } // namespace
+
+ConversionInterrompue::ConversionInterrompue()
+    : vb::Erreur(18, QStringLiteral("La conversion Euro a été interrompue."))
+{
+}
 
 void ServicesConversion::SetProgress(const QString& etape, int total)
 {
@@ -450,7 +461,7 @@ void ConvertitPiecesAutoEuro()
             rs(QStringLiteral("Devise")).setValue(core::CodeEuro);
             rs.Update();
         }
-        s.DoProgress(++n);
+        avance(s, ++n);
         rs.MoveNext();
     }
     rs.Close();
@@ -578,9 +589,11 @@ void ConvertitReglementsTiersEuro()
                        "Ecritures.Compte < '43' ORDER BY Ecritures.Compte, Ecritures.Date"),
         { QStringLiteral("Numero"), QStringLiteral("Compte"), QStringLiteral("Montant") });
     automation::Objet reglement = etatFinancier().LienFinancier.litObjet(QStringLiteral("cls_reg"));
+    // The financial module keeps its payments outside the company's transaction: once it is told
+    // a first amount the conversion cannot be undone, so this step is shown but never polled for
+    // a stop.
     ServicesConversion& s = servicesConversion();
-    s.SetProgress(QStringLiteral("Conversion règlements"), int(lignes.size()));
-    int n = 0;
+    s.SetProgress(QStringLiteral("Conversion règlements"), 0);
     for (const auto& l : lignes) {
         const QString compte = vb::CStr(l.value(QStringLiteral("Compte")));
         const QString genre = compte.startsWith(QLatin1String("41")) ? QStringLiteral("C") : QStringLiteral("F");
@@ -590,7 +603,6 @@ void ConvertitReglementsTiersEuro()
             reglement.ecrit(QStringLiteral("vMontant"), l.value(QStringLiteral("Montant")));
             reglement.appelle(QStringLiteral("Ecrit"));
         }
-        s.DoProgress(++n);
     }
     s.FinProgress();
 }

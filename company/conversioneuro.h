@@ -6,12 +6,16 @@
 // rounded to the company's decimals.
 //
 // The whole conversion runs inside one workstation-wide transaction: any failure rolls every step
-// back, and the company stays in francs exactly as it was. Recording the euro as the currency of
+// back, and the company stays in francs exactly as it was. So does a stop asked from the progress
+// window: the conversion then raises ConversionInterrompue once everything is rolled back, and the
+// caller says so (MessageConversionInterrompue); inside the year-end closing's transaction the
+// closing is rolled back with it. Recording the euro as the currency of
 // the books (DefSte) is the caller's part, once ConvertitDossierEuro answered True.
 //
 // The steps walk the tables that exist in the company: a table of a part of the program not built
 // yet (automatic vouchers, budgets, bank statements, earlier years' vouchers) is passed over.
 
+#include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 
 #include <QString>
@@ -26,7 +30,12 @@ class ServicesConversion
 public:
     virtual ~ServicesConversion() = default;
     virtual void SetProgress(const QString& etape, int total);
-    virtual void DoProgress(int compteur) { (void)compteur; }
+    // False when the user confirmed the interruption: the conversion stops and rolls back.
+    virtual bool DoProgress(int compteur)
+    {
+        (void)compteur;
+        return true;
+    }
     virtual void FinProgress();
     // Binds "ED_BILAN_STDFRS" to "BILAN", "ED_COMPTERESULT_STDFRS" to "RESCOMPT", "ED_SIG_STDFRS"
     // to "SIG", "ED_CAFDETAIL_STDFRS" to "CAF" and brings the parameter version up to the program's.
@@ -36,6 +45,15 @@ public:
     virtual void ApresEtape(const QString& etape) { (void)etape; }
 };
 ServicesConversion& servicesConversion();
+
+// The conversion stopped by the user (VB's "user interrupt", 18), raised after the rollback.
+class ConversionInterrompue : public vb::Erreur
+{
+public:
+    ConversionInterrompue();
+};
+inline const QString MessageConversionInterrompue
+    = QStringLiteral("i#La conversion Euro a été interrompue.@Votre société est restée en Francs, telle qu'elle était.");
 void installeServicesConversion(ServicesConversion* services); // nullptr: the defaults
 
 // -1 convert now, 0 go on without converting, 1 abandon. `debut` and `fin`: the new period.

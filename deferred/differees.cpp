@@ -455,6 +455,21 @@ std::optional<QString> LibelleAutomatique(const QString& saisie, int longueurMax
     return texte(v);
 }
 
+QStringList ComptesProposes(const QStringList& predefinis, const QString& colonne, Face face)
+{
+    if (face == Face::Tresorerie) return predefinis;
+    const bool ventes = face == Face::Ventes;
+    QString racine;
+    if (colonne == QLatin1String("COMPTE")) racine = ventes ? QStringLiteral("411") : QStringLiteral("401");
+    else if (colonne == QLatin1String("CMPTTVA")) racine = ventes ? QStringLiteral("4457") : QStringLiteral("4456");
+    else if (colonne == QLatin1String("CMPTAV")) racine = ventes ? QStringLiteral("7") : QStringLiteral("6");
+    else return {};
+    QStringList l;
+    for (const QString& c : predefinis)
+        if (c.startsWith(racine)) l << c;
+    return l;
+}
+
 bool CompteExiste(const QString& compte)
 {
     if (compte.trimmed().isEmpty()) return false;

@@ -129,6 +129,11 @@ QString ReferenceProposee(const QList<LigneSimple>& lignes, int ligne);
 // followed by a blank; nothing when it is no such code.
 std::optional<QString> LibelleAutomatique(const QString& saisie, int longueurMaxi);
 
+// The preset accounts the pop-up lists in an account column, in order: on the purchase and sales
+// faces those beginning with the column's root ("401"/"411" for the TTC account, "4456"/"4457" for
+// the VAT, "6"/"7" for the HT); on the treasury face every one.
+QStringList ComptesProposes(const QStringList& predefinis, const QString& colonne, Face face);
+
 // The name of an account, "" when it does not exist or has none.
 QString NomCompte(const QString& compte);
 bool CompteExiste(const QString& compte);

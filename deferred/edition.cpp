@@ -129,6 +129,8 @@ bool EditionSimple::Imprime(int parametrage, const QString& sortie)
     print::TravailImpression travail;
     travail.TypeEdition = CodeEditionSimple(m_criteres.typeEdition);
     travail.Titre = TitreEditionSimple(m_criteres.typeEdition);
+    // The engine loads the model of the set named in NumEdition.
+    travail.NumEdition = parametrage;
     travail.Parametrage = parametrage;
     travail.ModeSortie = sortie;
     travail.Proprietaire = this;

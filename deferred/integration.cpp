@@ -290,17 +290,31 @@ namespace {
             return p;
         }
 
-        // The voucher, its analytic rows and the deletion of its rows, all or nothing.
-        bool ecrit(PieceDifferee& p)
+        enum class Issue { Ecrite, Partie, Echec };
+
+        // The voucher, its analytic rows and the deletion of its rows, all or nothing. Its rows
+        // go first: when one of them is no longer there (another workstation integrated or
+        // deleted the group since it was read), nothing is written and the group is passed over.
+        Issue ecrit(PieceDifferee& p)
         {
             if (m_arrondi && !m_arrondiCree) {
                 company::CreeCompteArrondi(compteArrondi);
                 m_arrondiCree = true;
             }
             company::TransactionPoste transaction;
-            if (!transaction.debutee()) return false;
+            if (!transaction.debutee()) return Issue::Echec;
             try {
-                if (!entry::EcritPiece(p.entete, p.lignes)) return false;
+                long supprimees = 0;
+                for (const long c : std::as_const(p.compteurs)) {
+                    Requete r;
+                    supprimees
+                        += r.execute(QStringLiteral("DELETE FROM EcrSimple WHERE Compteur = ") + r.valeur(vb::Variant(static_cast<int>(c))));
+                }
+                if (supprimees != p.compteurs.size()) {
+                    transaction.annule();
+                    return Issue::Partie;
+                }
+                if (!entry::EcritPiece(p.entete, p.lignes)) return Issue::Echec;
                 for (const entry::LigneEcriture& l : std::as_const(p.lignes)) {
                     if (core::ValNum(l.FlAna) == 0) continue;
                     session::LigneEcriture a;
@@ -314,15 +328,11 @@ namespace {
                     a.LibManu = texte(l.LibManu);
                     session::RepartitionAnalytique(a, *compte(a.Compte).postes);
                 }
-                for (const long c : std::as_const(p.compteurs)) {
-                    Requete r;
-                    r.execute(QStringLiteral("DELETE FROM EcrSimple WHERE Compteur = ") + r.valeur(vb::Variant(static_cast<int>(c))));
-                }
             } catch (const vb::Erreur&) {
                 core::GereErreur(QStringLiteral("Intégration des écritures différées"));
-                return false;
+                return Issue::Echec;
             }
-            return transaction.valide();
+            return transaction.valide() ? Issue::Ecrite : Issue::Echec;
         }
 
     private:
@@ -390,9 +400,15 @@ BilanIntegration IntegreDifferees(const QString& critere, SuiviIntegration* suiv
             bilan.interrompu = true;
             break;
         }
-        if (!integrateur.ecrit(*p)) {
+        const Integrateur::Issue issue = integrateur.ecrit(*p);
+        if (issue == Integrateur::Issue::Echec) {
             bilan.interrompu = true;
             break;
+        }
+        faites += static_cast<int>(g.size());
+        if (issue == Integrateur::Issue::Partie) {
+            if (suivi) suivi->progression(faites, total);
+            continue;
         }
         ++bilan.pieces;
         for (const entry::LigneEcriture& l : std::as_const(p->lignes)) {
@@ -400,7 +416,6 @@ BilanIntegration IntegreDifferees(const QString& critere, SuiviIntegration* suiv
             const double m = vb::Variant(l.Montant).entierBrut() / 10000.0;
             (vb::CInt(l.Sens) == 1 ? bilan.debit : bilan.credit) += m;
         }
-        faites += static_cast<int>(g.size());
         if (suivi) suivi->progression(faites, total);
     }
     return bilan;

@@ -5,7 +5,8 @@
 // One voucher per group of rows (a head and its linked rows): its header and lines are written
 // by the voucher writer of the journal entry, its analytic rows split over the accounts' keys, and
 // its rows of EcrSimple deleted, all in one workstation-wide transaction: a failure leaves neither
-// a half voucher nor a row integrated twice. The run stops between two vouchers when asked.
+// a half voucher nor a row integrated twice. A group whose rows another workstation integrated
+// or deleted since they were read is passed over. The run stops between two vouchers when asked.
 
 #include "entry/ecritures.h"
 

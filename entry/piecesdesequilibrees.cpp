@@ -149,6 +149,8 @@ bool PiecesDesequilibrees::Imprime(int parametrage, const QString& sortie)
     print::TravailImpression travail;
     travail.TypeEdition = EditionPiecesDesequilibrees;
     travail.Titre = TitrePiecesDesequilibrees;
+    // The engine loads the model of the set named in NumEdition.
+    travail.NumEdition = parametrage;
     travail.Parametrage = parametrage;
     travail.ModeSortie = sortie;
     travail.Variables = { { QStringLiteral("Date Edition"), vb::Format(vb::Date(), QStringLiteral("dd/mm/yy")) },

@@ -33,11 +33,25 @@ bool ExisteParametrageEdition(const QString& code, int numero);
 // the parameter version is brought up to the program's. Nothing is bound where no such set exists.
 void LieRubriquesFrancs();
 
-// The euro conversion's services with the binding above (the program installs it).
+// The euro conversion's services with the binding above (the program installs it); its progress
+// goes to `progression` (the progress window) when given.
 class ServicesConversionEditions : public company::ServicesConversion
 {
 public:
+    explicit ServicesConversionEditions(company::ServicesConversion* progression = nullptr)
+        : m_progression(progression)
+    {
+    }
+    void SetProgress(const QString& etape, int total) override
+    {
+        m_progression ? m_progression->SetProgress(etape, total) : company::ServicesConversion::SetProgress(etape, total);
+    }
+    bool DoProgress(int compteur) override { return m_progression ? m_progression->DoProgress(compteur) : true; }
+    void FinProgress() override { m_progression ? m_progression->FinProgress() : company::ServicesConversion::FinProgress(); }
     void LieRubriquesFrancs() override { session::LieRubriquesFrancs(); }
+
+private:
+    company::ServicesConversion* m_progression;
 };
 
 } // namespace session

@@ -4,6 +4,7 @@
 #include "accounts/proprietaires.h"
 #include "company/conversioneuro.h"
 #include "company/fenetres/frmutilisateurs.h"
+#include "company/fenetres/progressionconversion.h"
 #include "company/liencomptable.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -173,8 +174,10 @@ int main(int argc, char** argv)
         if (menu.Loaded()) menu.SetPanelMenu(afficher);
     };
     processus.enregistre<company::ServicesPreferences>(&changementPreferences);
-    // The euro conversion binds the franc editions of the statements to their rubric sets.
-    session::ServicesConversionEditions conversion;
+    // The euro conversion shows its advance in the progress window, where it can be stopped, and
+    // binds the franc editions of the statements to their rubric sets.
+    company::ProgressionConversion progressionConversion;
+    session::ServicesConversionEditions conversion(&progressionConversion);
     company::installeServicesConversion(&conversion);
     // Journeys drive the program from another process, keys and clicks through its standard input.
     std::unique_ptr<forms::PiloteDistant> pilote;

@@ -2,6 +2,7 @@
 #include "closing/fenetres/editioncloture.h"
 
 #include "closing/arrete.h"
+#include "company/conversioneuro.h"
 #include "company/reservations.h"
 #include "core/devises.h"
 #include "core/divers.h"
@@ -267,6 +268,8 @@ void frmArrete::Bouton_Click(int Index)
         } else {
             core::MsgBoite(MessageArreteRefuse);
         }
+    } catch (const company::ConversionInterrompue&) {
+        core::MsgBoite(company::MessageConversionInterrompue, Caption());
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (BC)"));
     }

@@ -1,7 +1,6 @@
 #include "company/fenetres/frmutilisateurs.h"
 
-#include "company/conversioneuro.h"
-#include "dialogs/fenetres/frmprogression.h"
+#include "company/fenetres/progressionconversion.h"
 #include "core/processus.h"
 
 #include "company/poste.h"
@@ -45,25 +44,10 @@ namespace {
 
 } // namespace
 
-namespace {
-    // The euro conversion reports each step in the progress window.
-    class ConversionFenetre : public ServicesConversion
-    {
-    public:
-        void SetProgress(const QString& etape, int total) override
-        {
-            dialogs::Progression().SetProgress(QStringLiteral("Conversion Euro"), total, 0, etape, QString());
-        }
-        // The conversion of a company cannot stop half-way: the window only shows its advance.
-        void DoProgress(int compteur) override { dialogs::Progression().DoProgress(compteur); }
-        void FinProgress() override { dialogs::Progression().FinProgress(); }
-    };
-} // namespace
-
 void enregistreFenetres()
 {
     core::enregistreFenetre(QStringLiteral("frmUtilisateurs"), ouvreIdentification);
-    static ConversionFenetre conversion;
+    static ProgressionConversion conversion;
     installeServicesConversion(&conversion);
 }
 

@@ -42,6 +42,10 @@ namespace {
                   DESCMPTDEP = QStringLiteral("DESCMPTDEP");
 
     constexpr int kMontant = 1; // an amount column
+    // The preset-accounts pop-up: its three columns (450, 950 and 2000 twips) and rows of 16 pixels.
+    constexpr int kLargeurPopup = 450 + 950 + 2000;
+    constexpr int kHauteurLignePopup = 16 * 15;
+    constexpr int kMargePopup = 25 * 15;
     struct DefColonne
     {
         const QString* id;
@@ -133,6 +137,8 @@ FrmSaisieSimple::FrmSaisieSimple(Face face)
         lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true,
             QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + QStringLiteral("'"));
     });
+    Grid1.DblClick = [this] { choisitPopup(Grid1.ListIndex()); };
+    Grid1.KeyDown = [this](int& KeyCode, int Shift) { Grid1_KeyDown(KeyCode, Shift); };
     Saisie.lie(&forms::Control::GotFocus, [this](int) {
         m_actif = false;
         core::AfficheStatut(QStringLiteral("F4 : Recherche journal; F7 : Accès Fiche"));
@@ -159,6 +165,8 @@ void FrmSaisieSimple::Construit()
     forms::Label& nom = Info.cree(0);
     nom.Move(2100, 150, 4000, 300);
     picture1.Move(120, 540, 11100, 4140);
+    Grid1.Move(-1000, 0, kLargeurPopup, kHauteurLignePopup);
+    Grid1.Visible(false);
     picture1.BackColor(0xFFFFFF);
     VScroll1.Move(11220, 540, 255, 4140);
     const int hautPanel = 4740;
@@ -225,7 +233,21 @@ void FrmSaisieSimple::initGrille()
     m_grille->FinParam();
     m_grille->MajEcran(-1);
     grid::relieControles(*m_grille, *m_ecran);
+    Saisie1.KeyPress = [this](int& KeyAscii) { Saisie1_KeyPress(KeyAscii); };
     m_grille->Refresh();
+}
+
+// A blank typed after the code of an automatic label (up to 3 characters on the purchase and
+// sales faces, 2 on the treasury face) gives the label, a blank, and the caret at its end.
+void FrmSaisieSimple::Saisie1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != ' ' || !m_actif || !m_grille || forms::Screen::ActiveForm() != this) return;
+    if (m_grille->Curcol() != LIBMANU) return;
+    const std::optional<QString> libelle = LibelleAutomatique(Saisie1.Text(), m_face == Face::Tresorerie ? 2 : 3);
+    if (!libelle) return;
+    Saisie1.Text(*libelle + u' ');
+    Saisie1.SelStart(static_cast<int>(Saisie1.Text().size()));
+    KeyAscii = 0;
 }
 
 bool FrmSaisieSimple::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
@@ -460,6 +482,7 @@ void FrmSaisieSimple::Saisie_Sortie(int Index)
         m_journal = choix.journal;
         champ.Text(m_journal->code);
         Info(0).Caption(m_journal->nom);
+        AfficheGrid(true);
         chargeJournal();
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
@@ -498,7 +521,12 @@ void FrmSaisieSimple::efface()
 void FrmSaisieSimple::CelluleGotFocus(const QString&)
 {
     try {
+        // The grid becomes active with its editor's focus: the line it was placed on while it was
+        // inactive (the first one, once a journal is loaded) is entered now, so that it gets its
+        // type, currency and styles like any other.
+        const bool etaitActif = m_actif;
         m_actif = true;
+        if (!etaitActif) LigneGotFocus(QString());
         for (int i : { 4, 11, 12 })
             Bouton(i).Enabled(true);
         const QString id = m_grille->Curcol();
@@ -516,6 +544,7 @@ void FrmSaisieSimple::CelluleGotFocus(const QString&)
         } else if (estCompte(id)) {
             statut = premiere ? QStringLiteral("F4 : Recherche compte ; F7 : Accès fiche")
                               : QStringLiteral("Ctrl+L : Copie Compte ligne précédente ; F4 : Recherche ; F7 : Accès fiche");
+            if (pref("SIMP01") == QLatin1String("O")) AfficheGrid(false, id);
         } else if (id == DATE) {
             if (texte(m_grille->Donnee(DATE)).trimmed().isEmpty() && nombre(m_grille->Donnee(COMPTEUR)) == 0
                 && !m_dateMemorisee.isEmpty() && pref("SIMP07") != QLatin1String("D"))
@@ -537,6 +566,7 @@ void FrmSaisieSimple::CelluleGotFocus(const QString&)
         } else if (id != DEVISE) {
             statut = premiere ? QString() : QStringLiteral("Ctrl+L : Copie donnée de la ligne précédente");
         }
+        if (!estCompte(id) && pref("SIMP01") == QLatin1String("O")) masquePopup();
         core::AfficheStatut(statut);
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (CellGF)"));
@@ -638,6 +668,7 @@ bool FrmSaisieSimple::LigneLostFocus(const QString&)
         forms::Control* destination = forms::Screen::ActiveControl();
         for (int i : { 0, 4, 8, 9 })
             if (destination == &Bouton(i)) return true;
+        if (destination == &Grid1) return true;
         const int n = m_grille->CurLig();
         const int cause = m_grille->Cause();
         LigneSimple l = ligne(n);
@@ -645,6 +676,7 @@ bool FrmSaisieSimple::LigneLostFocus(const QString&)
             if (!l.vide() && l.Date.isEmpty() && (!l.Compte.isEmpty() || !l.CompteTva.isEmpty()))
                 m_grille->DonneeL(n, DATE, jjmmaa(vb::Variant(vb::Date())));
             recalculSoldes();
+            masquePopup();
             return true;
         }
         if (l.vide()) {
@@ -665,6 +697,7 @@ bool FrmSaisieSimple::LigneLostFocus(const QString&)
                 return false;
             }
         }
+        masquePopup();
         const QList<LigneSimple> toutes = lignes();
         const Cumul c = CumulMontant(toutes, n);
         const int tete = TeteDe(toutes, n);
@@ -701,7 +734,8 @@ void FrmSaisieSimple::SortieScroll(const QString&)
     forms::Control* destination = forms::Screen::ActiveControl();
     for (int i : { 4, 11, 12 })
         if (destination == &Bouton(i)) return;
-    if (destination != &Bouton(8) && destination != &Bouton(9)) m_actif = false;
+    if (destination == &Grid1) m_actif = true;
+    else if (destination != &Bouton(8) && destination != &Bouton(9)) m_actif = false;
     for (int i : { 4, 11, 12 })
         Bouton(i).Enabled(m_actif);
 }
@@ -726,6 +760,77 @@ void FrmSaisieSimple::FromQorListe(lists::Liste& liste, const QString& typeListe
         m_grille->Donnee(m_grille->Curcol(), code);
         m_grille->Donnee(designation(m_grille->Curcol()), NomCompte(code));
         m_valeurEntree = code;
+    }
+}
+
+// ---------------------------------------------------------------- preset accounts
+
+void FrmSaisieSimple::remplitPopup(const QStringList& comptes)
+{
+    m_popup = comptes;
+    Grid1.Clear();
+    for (int i = 0; i < comptes.size(); ++i)
+        Grid1.AddItem(QStringLiteral("Ctrl  %1   %2   %3").arg(i + 1).arg(comptes.at(i), NomCompte(comptes.at(i))));
+    if (!comptes.isEmpty()) Grid1.ListIndex(0);
+}
+
+void FrmSaisieSimple::masquePopup()
+{
+    Grid1.Visible(false);
+    Grid1.Left(-1000);
+}
+
+void FrmSaisieSimple::AfficheGrid(bool construit, const QString& id)
+{
+    masquePopup();
+    if (!m_journal) return;
+    if (construit) {
+        remplitPopup(m_journal->comptesPredefinis);
+        return;
+    }
+    const QStringList comptes = ComptesProposes(m_journal->comptesPredefinis, id, m_face);
+    remplitPopup(comptes);
+    if (comptes.isEmpty()) return;
+    // Under the editor when it fits in the grid's surface, else above it, else with a row fewer.
+    const int haut = static_cast<int>(picture1.Top()), bas = static_cast<int>(picture1.Top() + picture1.Height());
+    const int editeurHaut = static_cast<int>(Saisie1.Top()), editeurBas = static_cast<int>(Saisie1.Top() + Saisie1.Height());
+    for (int lignes = static_cast<int>(comptes.size()); lignes > 0; --lignes) {
+        const int hauteur = lignes * kHauteurLignePopup;
+        int top = -1;
+        if (editeurBas + hauteur <= bas) top = editeurBas;
+        else if (editeurHaut - hauteur >= haut) top = editeurHaut - hauteur;
+        if (top < 0) continue;
+        int gauche = static_cast<int>(Saisie1.Left());
+        const int droite = static_cast<int>(picture1.Left() + picture1.Width()) - kMargePopup;
+        if (gauche + kLargeurPopup > droite) gauche = droite - kLargeurPopup;
+        Grid1.Move(gauche, top, kLargeurPopup, hauteur);
+        Grid1.Visible(true);
+        Grid1.ZOrder(0);
+        return;
+    }
+}
+
+void FrmSaisieSimple::choisitPopup(int rang)
+{
+    if (!m_grille || rang < 0 || rang >= m_popup.size()) return;
+    const QString id = m_grille->Curcol();
+    if (!estCompte(id)) return;
+    const QString compte = m_popup.at(rang);
+    m_grille->Donnee(id, compte);
+    m_grille->Donnee(designation(id), NomCompte(compte));
+    m_grille->Refresh();
+}
+
+void FrmSaisieSimple::Grid1_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == forms::vbKeyReturn) {
+        choisitPopup(Grid1.ListIndex());
+        m_grille->SetFocus();
+        KeyCode = 0;
+    } else if (KeyCode == forms::vbKeyDown) {
+        if (Grid1.ListIndex() >= Grid1.ListCount() - 1) core::ecran().Bip();
+        else Grid1.ListIndex(Grid1.ListIndex() + 1);
+        KeyCode = 0;
     }
 }
 
@@ -819,6 +924,15 @@ bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
         Bouton_Click(12);
         return true;
     }
+    // Ctrl+1 to Ctrl+9, on the top row or the numeric pad.
+    const int chiffre = KeyCode >= '1' && KeyCode <= '9'                                     ? KeyCode - '0'
+        : KeyCode >= forms::vbKeyNumpad0 + 1 && KeyCode <= forms::vbKeyNumpad0 + 9 ? KeyCode - forms::vbKeyNumpad0
+                                                                                         : 0;
+    if (ctrl && chiffre > 0) {
+        if (estCompte(id) && chiffre <= m_popup.size()) choisitPopup(chiffre - 1);
+        else core::ecran().Bip();
+        return true;
+    }
     if (ctrl && KeyCode == 'L') {
         if (n == 1) {
             if (id == REF) m_grille->Donnee(REF, QString());
@@ -866,6 +980,7 @@ void FrmSaisieSimple::Form_Unload(int&)
     m_ecran.reset();
     m_journal.reset();
     m_actif = m_modifiee = m_insertionLieeDue = m_suppression = false;
+    m_popup.clear();
     core::AfficheStatut(QString());
     core::FermeFenetre(*this);
 }

@@ -38,6 +38,8 @@ public:
     forms::VScrollBar VScroll1 { this, QStringLiteral("VScroll1") };
     qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
     forms::ControlArray<forms::Label> Montant { this, QStringLiteral("Montant") };
+    // The pop-up of the journal's preset accounts ("Ctrl n", account, name), hidden off the window.
+    forms::ListBox Grid1 { this, QStringLiteral("Grid1") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
     Face face() const { return m_face; }
@@ -70,6 +72,15 @@ protected:
 private:
     void initGrille();
     void Saisie_Sortie(int Index);
+    void Saisie1_KeyPress(int& KeyAscii);
+    // Builds the pop-up from the journal's preset accounts (construit) or places it at the account
+    // cell of column `id`, with the accounts of that column only.
+    void AfficheGrid(bool construit, const QString& id = QString());
+    void masquePopup();
+    void remplitPopup(const QStringList& comptes);
+    // Puts the pop-up's account of that row (0-based) in the current account cell.
+    void choisitPopup(int rang);
+    void Grid1_KeyDown(int& KeyCode, int Shift);
     void chargeJournal();
     void ecritLigne(int n, const LigneSimple& l);
     LigneSimple ligne(int n) const;
@@ -94,6 +105,7 @@ private:
     bool m_suppression = false;
     bool m_actif = false;
     QString m_note;
+    QStringList m_popup; // the accounts the pop-up lists
 };
 
 void enregistreFrmSaisieSimple();

@@ -248,6 +248,30 @@ TEST_F(Differees, LaReferenceProposeeSuitLaTeteDuDessus)
     EXPECT_EQ(deferred::ReferenceProposee(g, 2), QString());
 }
 
+TEST(ComptesProposes, ChaqueColonneDeCompteNeProposeQueSaRacine)
+{
+    using deferred::Face;
+    const QStringList predefinis { "401000", "411000", "445660", "445710", "607000", "706000", "471000" };
+    const struct
+    {
+        const char* colonne;
+        Face face;
+        QStringList attendus;
+    } cas[] = {
+        { "COMPTE", Face::Achats, { "401000" } },
+        { "COMPTE", Face::Ventes, { "411000" } },
+        { "CMPTTVA", Face::Achats, { "445660" } },
+        { "CMPTTVA", Face::Ventes, { "445710" } },
+        { "CMPTAV", Face::Achats, { "607000" } },
+        { "CMPTAV", Face::Ventes, { "706000" } },
+        { "LIBMANU", Face::Achats, {} },
+        // The treasury face lists every preset account.
+        { "CMPTREC", Face::Tresorerie, predefinis },
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(deferred::ComptesProposes(predefinis, QString::fromLatin1(c.colonne), c.face), c.attendus) << c.colonne;
+}
+
 TEST_F(Differees, UnCodeDeLibelleAutomatiqueDevientSonTexte)
 {
     execute(QStringLiteral("INSERT INTO LibAuto (Code, Nom) VALUES ('FR', 'Fournitures de bureau')"));

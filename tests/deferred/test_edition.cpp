@@ -5,6 +5,7 @@
 #include "deferred/edition.h"
 #include "print/impression.h"
 #include "tests/deferred/societe_differee.h"
+#include "tests/statements/modeles_installes.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,7 @@ TEST_F(Edition, LeScriptObtientLaRequeteParSesVerbes)
     EXPECT_EQ(t.TypeEdition, QStringLiteral("EDITSIMP"));
     EXPECT_EQ(t.Titre, QStringLiteral("Editions des saisie différées d'achats/ventes"));
     EXPECT_EQ(t.Parametrage, 2);
+    EXPECT_EQ(t.NumEdition, 2) << "the model the engine loads";
     EXPECT_EQ(vb::CStr(moteur.reponses.at(0)), e.requete());
     EXPECT_EQ(vb::CStr(moteur.reponses.at(1)), e.requete());
     EXPECT_TRUE(moteur.reponses.at(2).isEmpty());
@@ -130,6 +132,51 @@ TEST_F(Edition, LeScriptObtientLaRequeteParSesVerbes)
     ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_EQ(ecran->boites().at(0).texte,
         QStringLiteral("Aucune donnée correspondant aux\ncritères sélectionnés n'a été trouvée."));
+}
+
+// The shipped models printed by the engine on a recording printer.
+class EditionImprimee : public Edition
+{
+protected:
+    void SetUp() override
+    {
+        Edition::SetUp();
+        core::programme().RepDonnees = donneesWin();
+        modeles_installes::installe(donnees(), moteur, fabrique);
+        moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+    }
+    void TearDown() override
+    {
+        modeles_installes::libere();
+        Edition::TearDown();
+    }
+    // The texts drawn right after `libelle`.
+    QStringList apres(const QString& libelle, int n) const
+    {
+        const QStringList t = fabrique.journal.textes();
+        const qsizetype i = t.indexOf(libelle);
+        return i < 0 ? QStringList() : t.mid(i + 1, n);
+    }
+    print::Etat moteur;
+    print::test::FabriqueEnregistreuse fabrique;
+};
+
+TEST_F(EditionImprimee, LesAvoirsSImprimentNegatifsEtLesTotauxLesDeduisent)
+{
+    deferred::EditionSimple e { deferred::CriteresEditionSimple() };
+    ASSERT_TRUE(e.Imprime(1, QStringLiteral("I"))) << textesBoites().join(u'|').toStdString();
+    const QStringList t = fabrique.journal.textes();
+    ASSERT_TRUE(t.contains(QStringLiteral("Editions des saisie différées d'achats/ventes"))) << t.join(u'|').toStdString();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(apres(QStringLiteral("FV1"), 8), QStringList({ "11/03/08", "F", "Libellé FV1", "411000", "120,00", "445710", "20,00", "706000" }));
+    EXPECT_EQ(apres(QStringLiteral("AV1"), 9),
+        QStringList({ "12/03/08", "A", "Libellé AV1", "411000", "-60,00", "445710", "-10,00", "706000", "-50,00" }))
+        << t.join(u'|').toStdString();
+    // Each journal's total, then the whole: the credit note comes off.
+    EXPECT_EQ(t.count(QStringLiteral("Total du journal")), 2);
+    EXPECT_EQ(t.mid(t.lastIndexOf(QStringLiteral("Total du journal")) + 1, 3), QStringList({ "60,00", "10,00", "50,00" }));
+    EXPECT_EQ(apres(QStringLiteral("Total général"), 3), QStringList({ "72,00", "12,00", "60,00" }));
+    EXPECT_FALSE(t.contains(QStringLiteral("R1"))) << "a treasury row";
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "tests/deferred/societe_differee.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -230,6 +232,41 @@ TEST_F(Integration, UnArretDemandeFinitEntreDeuxPieces)
     EXPECT_EQ(suivi.etapes, QList<int>({ 2 }));
     EXPECT_EQ(suivi.total, 4);
     EXPECT_EQ(nombre(QStringLiteral("EcrSimple")), 2);
+}
+
+// Another workstation integrates (or deletes) the sales invoice while this one writes the
+// purchase voucher: its rows are gone when its turn comes.
+class SuiviAutrePoste : public deferred::SuiviIntegration
+{
+public:
+    explicit SuiviAutrePoste(std::function<void()> autre)
+        : m_autre(std::move(autre))
+    {
+    }
+    void progression(int, int) override
+    {
+        if (m_autre) std::exchange(m_autre, nullptr)();
+    }
+
+private:
+    std::function<void()> m_autre;
+};
+
+TEST_F(Integration, UnGroupePrisParUnAutrePosteNEstPasIntegreDeuxFois)
+{
+    troisDocuments();
+    SuiviAutrePoste autre([this] { execute(QStringLiteral("DELETE FROM EcrSimple WHERE Reference = 'AV1'")); });
+    ecran->reponds(QStringLiteral("Oui"));
+    const deferred::BilanIntegration b = deferred::IntegreDifferees(QStringLiteral("Tout"), &autre);
+    EXPECT_FALSE(b.interrompu);
+    EXPECT_EQ(b.pieces, 2);
+    EXPECT_EQ(nombre(QStringLiteral("EcrSimple")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Reference = 'AV1'")), 0);
+    // The numbers taken follow each other: the group passed over took none.
+    EXPECT_EQ(somme(QStringLiteral("SELECT Max(Piece) - Min(Piece) FROM EcrEnt")), 1);
+    EXPECT_DOUBLE_EQ(desequilibre(), 0);
+    EXPECT_EQ(ecran->inattendues(), 0);
 }
 
 class AnalytiqueFixe : public session::ServicesAnalytique

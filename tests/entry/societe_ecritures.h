@@ -14,6 +14,7 @@
 #include "platform/vb/operations.h"
 #include "server/serveur.h"
 #include "tests/company/fixture.h"
+#include "tests/entry/dossier_ouvert.h"
 #include "tools/schema/structure.h"
 
 class SocieteEcritures : public CompanyTest
@@ -51,17 +52,7 @@ protected:
     // As the program has the company open.
     static void ouvreSociete(const QString& donneesWindows, const QString& base)
     {
-        core::DossierOuvert& d = core::dossier();
-        d.RepDossier = donneesWindows + QStringLiteral("SOC1\\");
-        d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
-        d.DateDebutN = vb::Variant(vb::DateSerial(2007, 1, 1));
-        d.DateFinN = vb::Variant(vb::DateSerial(2007, 12, 31));
-        d.DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
-        d.DateFinN1 = vb::Variant(vb::DateSerial(2008, 12, 31));
-        d.DateDebutExercices = d.DateDebutN;
-        d.DateFinExercices = d.DateFinN1;
-        d.MonnaieDossier = QStringLiteral("E");
-        core::base().DbDossier = dao::DBEngine().OpenDatabase(base);
+        vztest::ouvreDossierExercices(donneesWindows, base);
     }
     void ouvreSociete() { ouvreSociete(donneesWin(), base()); }
 

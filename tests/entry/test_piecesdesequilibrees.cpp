@@ -3,6 +3,7 @@
 
 #include "company/taches.h"
 #include "entry/piecesdesequilibrees.h"
+#include "print/impression.h"
 #include "session/droits.h"
 #include "tests/entry/financier_memoire.h"
 #include "tests/entry/societe_ecritures.h"
@@ -62,6 +63,29 @@ TEST_F(Desequilibrees, LesTotauxDEnteteSeulsComptent)
     p.LstEcrituresAEcarter(QString::number(m_a));
     EXPECT_EQ(p.Pieces(), QList<long> { m_b });
     EXPECT_EQ(p.Recompte(), 1);
+}
+
+// The engine as the print sees it: the job kept.
+class MoteurNote : public print::MoteurImpression
+{
+public:
+    bool ImprimeEdition(print::TravailImpression& travail) override
+    {
+        travaux << travail;
+        return true;
+    }
+    QList<print::TravailImpression> travaux;
+};
+
+TEST_F(Desequilibrees, LImpressionChargeLeModeleDuParametrageChoisi)
+{
+    MoteurNote moteur;
+    print::MoteurImpression* avant = print::installeMoteurImpression(&moteur);
+    EXPECT_TRUE(PiecesDesequilibrees().Imprime(2, QStringLiteral("E")));
+    print::installeMoteurImpression(avant);
+    ASSERT_EQ(moteur.travaux.size(), 1);
+    EXPECT_EQ(moteur.travaux.first().TypeEdition, QStringLiteral("PIENONEQU"));
+    EXPECT_EQ(moteur.travaux.first().NumEdition, 2) << "without it the engine prints the title alone";
 }
 
 TEST_F(Desequilibrees, NonNeSupprimeRien)

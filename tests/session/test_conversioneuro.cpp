@@ -6,6 +6,7 @@
 #include "tests/session/societe_complete.h"
 
 #include "company/conversioneuro.h"
+#include "company/transaction.h"
 #include "core/devises.h"
 #include "core/valeurs.h"
 #include "platform/vb/erreur.h"
@@ -183,6 +184,61 @@ TEST_F(ConversionEuro, UnePanneEnCoursLaisseLeDossierEnFrancs)
     // The company converts afterwards as if nothing had happened.
     EXPECT_TRUE(ConvertitDossierEuro(0));
     EXPECT_NE(photo(), avant);
+}
+
+// The user stops the conversion from its progress window at a row of a step.
+class ArretA : public ServicesConversion
+{
+public:
+    ArretA(QString etape, int rang)
+        : m_etape(std::move(etape))
+        , m_rang(rang)
+    {
+    }
+    void SetProgress(const QString& etape, int) override { m_courante = etape; }
+    bool DoProgress(int compteur) override { return !(m_courante == m_etape && compteur == m_rang); }
+    void FinProgress() override { }
+
+private:
+    QString m_etape, m_courante;
+    int m_rang;
+};
+
+TEST_F(ConversionEuro, UnArretDemandeEnCoursLaisseLeDossierEnFrancs)
+{
+    const QStringList avant = photo();
+    const struct
+    {
+        const char* etape;
+        int rang;
+    } cas[] = { { "Conversion écritures analytiques", 1 }, { "Conversion Plan comptable", 1 }, { "Conversion ecritures", 4 },
+        { "Conversion historiques", 1 } };
+    for (const auto& c : cas) {
+        ArretA arret { QString::fromUtf8(c.etape), c.rang };
+        installeServicesConversion(&arret);
+        EXPECT_THROW(ConvertitDossierEuro(0), ConversionInterrompue) << c.etape;
+        installeServicesConversion(nullptr);
+        EXPECT_EQ(photo(), avant) << c.etape;
+        EXPECT_EQ(etatTransactions().NiveauTransaction, 0) << c.etape;
+    }
+    // Started again without a stop, it converts as if nothing had happened.
+    EXPECT_TRUE(ConvertitDossierEuro(0));
+    EXPECT_EQ(nombre(QStringLiteral("SELECT Montant FROM HEcritures")), 100);
+}
+
+TEST_F(ConversionEuro, UnArretDansLaTransactionDeLAppelantNeDefaitQueLaConversion)
+{
+    const QStringList avant = photo();
+    TransactionPoste appelant;
+    ASSERT_TRUE(appelant.debutee());
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('OD', 'Opérations diverses', 'O')"));
+    ArretA arret { QStringLiteral("Conversion ecritures"), 2 };
+    installeServicesConversion(&arret);
+    EXPECT_THROW(ConvertitDossierEuro(0), ConversionInterrompue);
+    EXPECT_EQ(etatTransactions().NiveauTransaction, 1) << "the caller's transaction is still open";
+    EXPECT_EQ(nombre(QStringLiteral("SELECT Count(*) FROM Journaux WHERE Code = 'OD'")), 1);
+    appelant.annule();
+    EXPECT_EQ(photo(), avant);
 }
 
 TEST_F(ConversionEuro, UnDossierEnEuroNEstPasConverti)

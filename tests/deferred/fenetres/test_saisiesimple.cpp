@@ -1,6 +1,7 @@
 // The purchase, sales and treasury deferred entry windows, driven as a user drives them: the
 // journal chosen, documents typed over a head and its linked lines, the totals, storing.
 
+#include "company/preferences.h"
 #include "core/valeurs.h"
 #include "deferred/fenetres/frmsaisiesimple.h"
 #include "tests/deferred/fenetres/societe_fenetres_differees.h"
@@ -62,6 +63,80 @@ TEST_F(FenetreSaisieDifferee, UneFactureSaisieEstEnregistreeAvecSaTvaProposee)
     pilote->clique(f.Bouton(1));
     EXPECT_EQ(nombre(QStringLiteral("EcrSimple WHERE Journal = 'AC' AND Reference = 'FA1' AND MontantHT = 100")), 1);
     EXPECT_TRUE(f.Saisie(0).Text().isEmpty()) << "stored, the window is cleared";
+    pilote->clique(f.Bouton(0));
+}
+
+TEST_F(FenetreSaisieDifferee, LaPremiereLigneEntreeEstUneFactureDansLaMonnaieDuDossier)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    ASSERT_EQ(f.grille().CurLig(), 1);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, QStringLiteral("TYPE"))), QStringLiteral("F"));
+    EXPECT_FALSE(vb::CStr(f.grille().DonneeL(1, QStringLiteral("DEVISE"))).trimmed().isEmpty());
+    EXPECT_TRUE(f.Bouton(11).Enabled()) << "the grid is active from its first line";
+    pilote->clique(f.Bouton(0));
+}
+
+TEST_F(FenetreSaisieDifferee, UnBlancApresLeCodeDUnLibelleAutomatiqueDonneLeLibelle)
+{
+    execute(QStringLiteral("INSERT INTO Libauto (Code, Nom) VALUES ('FA', 'Facture')"));
+    execute(QStringLiteral("INSERT INTO Libauto (Code, Nom) VALUES ('FAC', 'Facture fournisseur')"));
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, cmptsold) VALUES ('BQ', 'Banque', 'T', '512000')"));
+    const struct
+    {
+        const char* fenetre;
+        int type;
+        const char* journal;
+        const char* tape;
+        const char* libelle;
+    } cas[] = {
+        { "FrmSaisieSimple", 0, "AC", "FAC", "Facture fournisseur " },
+        { "FrmSaisieSimple", 0, "AC", "FA", "Facture " },
+        { "FrmSaisieSimple", 0, "AC", "ZZ", "ZZ" },
+        // The treasury face expands codes of one or two characters only.
+        { "FrmSaisieSimpleTres", 0, "BQ", "FAC", "FAC" },
+        { "FrmSaisieSimpleTres", 0, "BQ", "FA", "Facture " },
+    };
+    for (const auto& c : cas) {
+        const QString fenetre = QString::fromLatin1(c.fenetre);
+        auto& f = ouvreSur(fenetre, fenetre == QLatin1String("FrmSaisieSimple") ? QVariantList { c.type } : QVariantList {},
+            QString::fromLatin1(c.journal));
+        entreGrille(f);
+        tape(f, QStringLiteral("LIBMANU"), QString::fromLatin1(c.tape));
+        pilote->touche(' ');
+        EXPECT_EQ(f.Saisie1.Text().trimmed(), QString::fromUtf8(c.libelle).trimmed()) << c.fenetre << ' ' << c.tape;
+        if (QString::fromUtf8(c.libelle).endsWith(u' ')) {
+            EXPECT_EQ(f.Saisie1.Text(), QString::fromUtf8(c.libelle)) << c.tape;
+            EXPECT_EQ(f.Saisie1.SelStart(), f.Saisie1.Text().size()) << c.tape;
+        }
+        pilote->clique(f.Bouton(0));
+    }
+}
+
+TEST_F(FenetreSaisieDifferee, LesComptesPredefinisDuJournalSeProposentDansLeursColonnes)
+{
+    execute(QStringLiteral("UPDATE Journaux SET cmpt1 = '607000', cmpt2 = '401000', cmpt3 = '445660' WHERE Code = 'AC'"));
+    company::PutPref(QStringLiteral("SIMP01"), QStringLiteral("O"));
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    EXPECT_FALSE(f.Grid1.Visible()) << "built, hidden until an account cell";
+    tape(f, QStringLiteral("REF"), QStringLiteral("FA1"));
+    tape(f, QStringLiteral("COMPTE"), QString());
+    ASSERT_TRUE(f.Grid1.Visible());
+    ASSERT_EQ(f.Grid1.ListCount(), 1) << "only the supplier account";
+    EXPECT_TRUE(f.Grid1.List(0).contains(QStringLiteral("401000")));
+    EXPECT_TRUE(f.Grid1.List(0).startsWith(QStringLiteral("Ctrl  1")));
+    EXPECT_LE(f.Grid1.Left() + f.Grid1.Width(), f.picture1.Left() + f.picture1.Width());
+    pilote->touche('1', forms::vbCtrlMask);
+    EXPECT_EQ(vb::CStr(f.grille().Donnee(QStringLiteral("COMPTE"))), QStringLiteral("401000"));
+    EXPECT_EQ(vb::CStr(f.grille().Donnee(QStringLiteral("DESCOMPTE"))), QStringLiteral("Compte 401000"));
+    pilote->touche('2', forms::vbCtrlMask);
+    EXPECT_EQ(vb::CStr(f.grille().Donnee(QStringLiteral("COMPTE"))), QStringLiteral("401000")) << "no second account here";
+    tape(f, QStringLiteral("SOLDE"), QStringLiteral("120"));
+    EXPECT_FALSE(f.Grid1.Visible()) << "hidden outside the account columns";
+    tape(f, QStringLiteral("CMPTAV"), QString());
+    ASSERT_TRUE(f.Grid1.Visible());
+    EXPECT_TRUE(f.Grid1.List(0).contains(QStringLiteral("607000")));
     pilote->clique(f.Bouton(0));
 }
 
