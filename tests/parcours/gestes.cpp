@@ -183,4 +183,15 @@ void rouvreSansUnMot(Poste& poste)
     ASSERT_NO_FATAL_FAILURE(quitte(poste));
 }
 
+void enregistreFacture(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(saisitFacture(poste));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    for (int i = 0; i < 50 && lignesBandeau(poste).isEmpty() && poste.attends(QStringLiteral("frmEcri")); ++i) { }
+    ASSERT_EQ(lignesBandeau(poste).size(), 3) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmEcri"))) << poste.etat().toStdString();
+}
+
 } // namespace parcours

@@ -50,4 +50,8 @@ void quitte(Poste& poste);
 // A start that reopens the company without a word, then the close.
 void rouvreSansUnMot(Poste& poste);
 
+// Dupont's invoice entered in VT (saisitFacture), saved by F2: the band shows its three lines;
+// then the entry window is left.
+void enregistreFacture(Poste& poste);
+
 } // namespace parcours
