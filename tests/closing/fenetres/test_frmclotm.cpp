@@ -133,6 +133,20 @@ protected:
         forms::DoEvents();
     }
 
+    // January of the three journals closed from the wizard, its report on the printer: the
+    // wizard goes on to the archive page.
+    closing::frmClotM& janvierClos()
+    {
+        for (const char* j : { "AC", "BQ", "VT" }) piece(QString::fromLatin1(j), 10, 1, 2008);
+        auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
+        f.Saisie(closing::frmClotM::ChampSortie).Text(QStringLiteral("I"));
+        mois(f, QStringLiteral("01/08"));
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(f.Bouton(closing::frmClotM::BoutonSuivant));
+        forms::DoEvents();
+        return f;
+    }
+
     print::Etat moteur;
     print::test::FabriqueEnregistreuse fabrique;
     long m_piece = 0;
@@ -218,13 +232,7 @@ TEST_F(FenetresCloture, JanvierSeClotPuisLArchivageProposeSesMois)
 
 TEST_F(FenetresCloture, TerminerSansMoteurDArchivageResteSurLaPageUn)
 {
-    for (const char* j : { "AC", "BQ", "VT" }) piece(QString::fromLatin1(j), 10, 1, 2008);
-    auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
-    f.Saisie(closing::frmClotM::ChampSortie).Text(QStringLiteral("I"));
-    mois(f, QStringLiteral("01/08"));
-    pilote->messages().reponds(QStringLiteral("Oui"));
-    pilote->clique(f.Bouton(closing::frmClotM::BoutonSuivant));
-    forms::DoEvents();
+    auto& f = janvierClos();
     ASSERT_EQ(f.PageCourante(), 1) << boites().join(u'\n').toStdString();
     pilote->messages().vide();
     pilote->messages().reponds(QStringLiteral("Oui"));
@@ -258,15 +266,9 @@ public:
 
 TEST_F(FenetresCloture, AvecLeMoteurDArchivageLeMoisChoisiSArchiveEtLAssistantSeFerme)
 {
-    for (const char* j : { "AC", "BQ", "VT" }) piece(QString::fromLatin1(j), 10, 1, 2008);
     ArchivageVu moteurArchive;
     closing::installeArchivageLegal(&moteurArchive);
-    auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
-    f.Saisie(closing::frmClotM::ChampSortie).Text(QStringLiteral("I"));
-    mois(f, QStringLiteral("01/08"));
-    pilote->messages().reponds(QStringLiteral("Oui"));
-    pilote->clique(f.Bouton(closing::frmClotM::BoutonSuivant));
-    forms::DoEvents();
+    auto& f = janvierClos();
     ASSERT_EQ(f.PageCourante(), 1) << boites().join(u'\n').toStdString();
     moteurArchive.pendant = [&] {
         EXPECT_EQ(f.PageCourante(), 2);
@@ -290,15 +292,9 @@ TEST_F(FenetresCloture, AvecLeMoteurDArchivageLeMoisChoisiSArchiveEtLAssistantSe
 // to page 1; "Annuler" then "Poursuivre" lets it end.
 TEST_F(FenetresCloture, EchapPendantLArchivageDemandeLInterruption)
 {
-    for (const char* j : { "AC", "BQ", "VT" }) piece(QString::fromLatin1(j), 10, 1, 2008);
     ArchivageVu moteurArchive;
     closing::installeArchivageLegal(&moteurArchive);
-    auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
-    f.Saisie(closing::frmClotM::ChampSortie).Text(QStringLiteral("I"));
-    mois(f, QStringLiteral("01/08"));
-    pilote->messages().reponds(QStringLiteral("Oui"));
-    pilote->clique(f.Bouton(closing::frmClotM::BoutonSuivant));
-    forms::DoEvents();
+    auto& f = janvierClos();
     ASSERT_EQ(f.PageCourante(), 1) << boites().join(u'\n').toStdString();
 
     moteurArchive.pendant = [&] {
