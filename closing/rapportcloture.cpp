@@ -64,6 +64,7 @@ bool ImpressionCloture::Lance(int parametrage, const QString& sortie)
     travail.Parametrage = parametrage;
     travail.NumEdition = parametrage;
     travail.ModeSortie = sortie;
+    travail.FichierPDF = fichierPDF;
     travail.Proprietaire = this;
     travail.Variables = { { QStringLiteral("Date Edition"), vb::Format(vb::Date(), QStringLiteral("dd/mm/yy")) } };
     print::moteurImpression().ImprimeEdition(travail);

@@ -46,6 +46,8 @@ public:
     // Runs the job of the parameter set with that output kind; false when the engine refused it
     // or stopped it before it started the copy (then nothing was closed).
     bool Lance(int parametrage, const QString& sortie);
+    // The file of a PDF output ("P"); empty: the engine asks for it.
+    QString fichierPDF;
 
     // Whether the run went (the copy started) and what it did.
     bool execute() const { return m_execute; }

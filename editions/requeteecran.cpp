@@ -1,4 +1,5 @@
 #include "editions/requeteecran.h"
+#include "editions/editionecran.h"
 
 #include "core/modbase.h"
 #include "core/valeurs.h"
@@ -313,6 +314,15 @@ namespace {
             indexSur(QStringLiteral("TypeDef"), QStringLiteral("Type;Defaut")),
             indexSur(QStringLiteral("TypeId"), QStringLiteral("Type;Id"), false, true),
         };
+        // The contexts the program ships, in every new company and in an older one when the table
+        // comes: the analytic statement's dynamic edition ("ANABIL") grouped by analytic post, then
+        // by account, with its debits and credits beside the labels.
+        ContexteEdEcran anaBil;
+        anaBil.groupes = { QStringLiteral("Code"), QStringLiteral("Compte") };
+        anaBil.masquees = { QStringLiteral("NumEcr"), QStringLiteral("Lig"), QStringLiteral("Montant"), QStringLiteral("Sens"),
+            QStringLiteral("Signe") };
+        t.lignes = { { vb::Variant(QStringLiteral("ANABIL")), vb::Variant(std::int32_t(1)), vb::Variant(QStringLiteral("Standard")),
+            vb::Variant(true), vb::Variant(anaBil.serialise()) } };
         return t;
     }
 

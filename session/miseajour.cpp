@@ -245,6 +245,11 @@ bool ServicesChargement::Reorganisation()
     return false;
 }
 
+void AppliqueMenusDossier()
+{
+    servicesChargement().AppliqueMenus(menusDuDossier());
+}
+
 ServicesChargement& servicesChargement()
 {
     return crochetServices() ? *crochetServices() : g_defaut;

@@ -62,6 +62,10 @@ public:
 ServicesChargement& servicesChargement();
 void installeServicesChargement(ServicesChargement* services);
 
+// The menus the company's settings show, applied again after a change of them (the company now
+// kept in euros no longer offers the intermediate closing).
+void AppliqueMenusDossier();
+
 // A step of the upgrade, for the tests that make one fail.
 using EchecEtape = std::function<void(const QString& etape)>;
 void installeEchecEtape(EchecEtape echec);

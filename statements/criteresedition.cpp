@@ -84,7 +84,13 @@ bool EditionCriteres::ControleCriteres()
         }
     }
     if (!ControleGroupes()) return false;
-    if (!session::VerifParametrageEdition(CodeEdition(), Parametrages(), ParametrageSelectionne())) {
+    return ControleParametrage();
+}
+
+bool EditionCriteres::ControleParametrage()
+{
+    const std::optional<bool> aVerifier = ParametrageDeLEdition() ? std::nullopt : std::optional<bool>(false);
+    if (!session::VerifParametrageEdition(CodeEdition(), Parametrages(), ParametrageSelectionne(), aVerifier)) {
         MessageValidation = core::messages().DernierMessage;
         return false;
     }
@@ -109,10 +115,7 @@ bool EditionCriteres::RequeteVide(const QString& sql)
 bool EditionCriteres::LanceEdition(const QString& sortie)
 {
     // A run asked from outside (the preview, the archive) also needs its set: never a job on none.
-    if (!session::VerifParametrageEdition(CodeEdition(), Parametrages(), ParametrageSelectionne())) {
-        MessageValidation = core::messages().DernierMessage;
-        return false;
-    }
+    if (!ControleParametrage()) return false;
     core::AfficheStatut(StatutPreparation);
     bool vide = true;
     try {

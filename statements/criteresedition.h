@@ -103,6 +103,9 @@ public:
     // The parameter-set list and the entry selected in it (-1: none).
     virtual QList<session::ElementParametrage> Parametrages() const = 0;
     virtual int ParametrageSelectionne() const = 0;
+    // Whether the selected entry must name a set of the edition code; false when the list holds
+    // something else read just now (the screen edition's saved contexts).
+    virtual bool ParametrageDeLEdition() const { return true; }
     // The edition date as typed ("dd/mm/yy").
     virtual QString DateEdition() const = 0;
     // The state boxes; nothing for a window without them.
@@ -115,6 +118,8 @@ public:
     // run. A refusal is shown under "Validation" and kept in MessageValidation.
     bool ControleCriteres();
     QString MessageValidation;
+    // The parameter set's check alone, its refusal kept in MessageValidation.
+    bool ControleParametrage();
 
     // ---- the run
     // ControleCriteres, then the run with the chosen output (Valider, F2).

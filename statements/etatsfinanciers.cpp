@@ -17,6 +17,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 #include "platform/vb/operations.h"
+#include "print/impression.h"
 #include "statements/requetes.h"
 
 #include <algorithm>
@@ -634,20 +635,28 @@ vb::Variant VerbesEtats::Verbe(const QString& verbe, QList<vb::Variant>& args)
         // (line[, "A" or "P"[, "N" or "R"]]): the line's amount in the statement or the reference period.
         const QString ligne = texte(0);
         avertit(ligne);
-        return vb::Variant(m_calcul.Calcul(ligne, passif(1), reference(2)));
+        const vb::Variant v(m_calcul.Calcul(ligne, passif(1), reference(2)));
+        if (!reference(2)) avance(ligne);
+        return v;
     }
     if (verbe == QLatin1String("CALCULANA")) {
         const QString ligne = texte(0);
         avertit(ligne);
-        return vb::Variant(m_calcul.CalculAna(ligne));
+        const vb::Variant v(m_calcul.CalculAna(ligne));
+        avance(ligne);
+        return v;
     }
     if (verbe == QLatin1String("NBRCALCUL")) {
         // (n): the number of lines the model will compute; () answers the lines computed so far.
-        if (!args.isEmpty()) m_calcul.nombreLignes(int(core::ValNum(args.value(0))));
+        if (!args.isEmpty()) {
+            m_calcul.nombreLignes(int(core::ValNum(args.value(0))));
+            if (m_suivi) m_suivi->Debut(m_calcul.nombreLignes());
+        }
         return vb::Variant(args.isEmpty() ? m_calcul.lignesCalculees() : m_calcul.nombreLignes());
     }
     if (verbe == QLatin1String("FINPROGRESS")) {
         core::AfficheStatut(QString());
+        if (m_suivi) m_suivi->Fin();
         return vb::Variant(true);
     }
     if (verbe == QLatin1String("DETAILLE")) {
@@ -678,6 +687,15 @@ vb::Variant VerbesEtats::Verbe(const QString& verbe, QList<vb::Variant>& args)
     }
     if (verbe == QLatin1String("ERREURCOLLECTIF")) return vb::Variant(RacineCollectif(m_collectifs, texte(0)));
     return {};
+}
+
+void VerbesEtats::avance(const QString& ligne)
+{
+    if (!m_suivi) return;
+    const LigneCalcul l = AnalyseLigneCalcul(ligne);
+    const QString racine = l.termes.isEmpty() ? QString() : l.termes.constFirst().racine;
+    if (!m_suivi->Avance(m_calcul.lignesCalculees(), StatutPreparation + QStringLiteral(" Traitement de la racine ") + racine))
+        print::ArreteImpression();
 }
 
 // ---------------------------------------------------------------- the run
@@ -713,6 +731,8 @@ bool ExecutionEtats::Lance(const CriteresEtats& c, const QString& sortie, const 
     m_verbes.Debut(c);
     if (c.typeEdition == 3 && sortie.trimmed().toUpper() == CodeSortieDynamique) return EditionDynamique(c);
     const bool imprimee = imprime();
+    // A model that never said "FINPROGRESS" leaves no progress behind.
+    if (m_verbes.suivi()) m_verbes.suivi()->Fin();
     core::AfficheStatut(QString());
     if (imprimee) EcritVerifCompte(m_verbes.calcul().LignesVerif());
     return imprimee;

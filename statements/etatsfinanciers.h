@@ -233,10 +233,35 @@ bool ReserveVerifCompte();
 void LibereVerifCompte();
 
 // The verbs the statements' models ask ("CALCUL" to "ERREURCOLLECTIF").
+// The progress of a statement's run ("Elaboration des éditions"), as the model's script drives it:
+// the number of calculation lines ("NBRCALCUL"), each line computed, the end ("FINPROGRESS").
+// The default shows nothing; a window shows the progress window.
+class SuiviEtats
+{
+public:
+    virtual ~SuiviEtats() = default;
+    virtual void Debut(int lignes) { (void)lignes; }
+    // A line computed (the rank among the lines, the text of the root being read); false when the
+    // user chose to stop.
+    virtual bool Avance(int rang, const QString& texte)
+    {
+        (void)rang;
+        (void)texte;
+        return true;
+    }
+    virtual void Fin() { }
+};
+inline const QString TitreProgressionEtats = QStringLiteral("Elaboration des éditions");
+
 class VerbesEtats
 {
 public:
     CalculEtats& calcul() { return m_calcul; }
+    // Where the run's progress shows; nullptr: nowhere.
+    void suivi(SuiviEtats* s) { m_suivi = s; }
+    SuiviEtats* suivi() const { return m_suivi; }
+    // Stops the job when the user stopped the progress.
+    void avance(const QString& ligne);
     // A run starts over these criteria.
     void Debut(const CriteresEtats& c);
     // The answer to the verb (upper case); Empty for a verb it does not know.
@@ -245,6 +270,7 @@ public:
 private:
     CalculEtats m_calcul;
     QList<Collectif> m_collectifs;
+    SuiviEtats* m_suivi = nullptr;
 };
 
 // The job's variables of a statement: "Date Debut", "Date Fin", "Ref Debut", "Ref Fin" ("mm/yy",

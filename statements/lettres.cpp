@@ -25,6 +25,7 @@
 #include "session/acces.h"
 #include "statements/requetes.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace statements {
@@ -286,10 +287,12 @@ IssueLettrage Lettrage(const QList<LigneLettre>& lignes, const ParametresLettrag
                     QStringLiteral("SELECT Nom FROM PlanCp WHERE Compte = ") + jetsql::sqlTexte(compte));
                 const QString nomTiers = core::EstVide(nom) ? QString() : vb::CStr(nom).trimmed();
                 const long cheque = GetNumCheque(lignes, compte, p.premierCheque);
-                const QString libelle = p.typeEdition == 1
-                    ? QString(QStringLiteral("Règlement Traite (") + nomTiers + QStringLiteral(")"))
-                    : QString(QStringLiteral("Règlement chèque N° ") + QString::number(cheque) + QStringLiteral(" (")
-                          + nomTiers + QStringLiteral(")"));
+                // The supplier's name is cut so that the label holds in the line's field, its ")" kept.
+                const QString debut = p.typeEdition == 1
+                    ? QStringLiteral("Règlement Traite (")
+                    : QStringLiteral("Règlement chèque N° ") + QString::number(cheque) + QStringLiteral(" (");
+                const QString libelle
+                    = debut + nomTiers.left(std::max<qsizetype>(0, LongueurLibelleLigne - debut.size() - 1)) + QStringLiteral(")");
                 entry::EntetePiece e;
                 entry::InitEntetePiece(e);
                 e.Journal = journal;

@@ -28,6 +28,8 @@ namespace statements {
 inline const QString EditionLettresCheques = QStringLiteral("LETCHEQU");
 inline const QString EditionLettresTraites = QStringLiteral("LETTRAIT");
 inline constexpr int OptionJournalLettres = 50;
+// The width of an entry line's label (`Ecritures.LibManu`): a payment's label holds in it.
+inline constexpr int LongueurLibelleLigne = 50;
 
 inline const QString MessageCompteFournisseur = QStringLiteral("!#sélectionnez au moins un compte Fournisseur . ");
 inline const QString MessageDateEdition = QStringLiteral("!#Veuillez saisir une date d'édition . ");

@@ -24,6 +24,7 @@
 #include "session/acces.h"
 #include "session/commandes.h"
 #include "session/droits.h"
+#include "session/miseajour.h"
 #include "session/sortieedition.h"
 
 namespace closing {
@@ -38,6 +39,12 @@ namespace {
     long fondListe()
     {
         return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
+    }
+
+    // A label's caption as shown: without the "^" that marks a lead line.
+    QString LigneDeTete(const QString& legende)
+    {
+        return legende.startsWith(u'^') ? legende.mid(1) : legende;
     }
 
 } // namespace
@@ -96,7 +103,10 @@ void frmArrete::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9000, 7560);
-    StdLabel1.Caption(QStringLiteral("^Cette option vous permet de procéder au passage à l'euro de votre comptabilité, par un arrêté."));
+    // A leading "^" marks the window's lead line, drawn in bold: it is not part of the text shown.
+    StdLabel1.Caption(LigneDeTete(
+        QStringLiteral("^Cette option vous permet de procéder au passage à l'euro de votre comptabilité, par un arrêté.")));
+    StdLabel1.FontBold(true);
     StdLabel1.Move(120, 120, 8640, 255);
     qorctl::StdLabel& lMois = Texte.cree(0);
     lMois.Caption(QStringLiteral("Date de passage :"));
@@ -264,6 +274,8 @@ void frmArrete::Bouton_Click(int Index)
         m_tousJournauxClotures = job.execute() && job.tousClotures();
         if (m_tousJournauxClotures && ConvertitEnEuro()) {
             core::ecran().RafraichitFenetreActive();
+            // The company now in euros: the menu no longer offers this closing.
+            session::AppliqueMenusDossier();
             core::MsgBoite(MessageArreteRealise);
         } else {
             core::MsgBoite(MessageArreteRefuse);

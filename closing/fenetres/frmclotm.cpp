@@ -144,7 +144,8 @@ void frmClotM::Construit()
     for (int i = 0; i < 3; ++i) {
         qorctl::StdLabel& l = lblAvancement.cree(i);
         l.Caption(QString::fromUtf8(etapes[i]));
-        place(l, ZoneEtapes, 420, 360 + i * 480, 1860, 420);
+        l.WordWrap(true);
+        place(l, ZoneEtapes, 420, 360 + i * 540, 1860, 480);
     }
     imgFlecheAvancement.Caption(QStringLiteral("►"));
     place(imgFlecheAvancement, ZoneEtapes, 120, 360, 270, 255);
@@ -167,13 +168,16 @@ void frmClotM::Construit()
         place(v, p, 240, kPageHauteur - 360, 6900, 255);
         if (p == 0) continue;
         qorctl::StdLabel& h = TexteHaut.cree(p);
-        place(h, p, 240, 540, 6900, p == 1 ? 2100 : 600);
+        h.WordWrap(true);
+        place(h, p, 240, 540, 6900, p == 1 ? 1860 : 600);
         qorctl::StdLabel& b = TexteBas.cree(p);
-        place(b, p, 240, p == 1 ? 3840 : 1320, 6900, 600);
+        b.WordWrap(true);
+        place(b, p, 240, p == 1 ? 4020 : 1320, 6900, 600);
     }
     qorctl::StdLabel& gras = TexteGras.cree(1);
     gras.FontBold(true);
-    place(gras, 1, 240, 2640, 6900, 480);
+    gras.WordWrap(true);
+    place(gras, 1, 240, 2460, 6900, 480);
 
     // Page 0: the month, the journals, the report's settings.
     qorctl::StdLabel& lMois = Texte.cree(0);
@@ -225,7 +229,7 @@ void frmClotM::Construit()
         int label, champ;
         const char* texte;
         double haut;
-    } champs[] = { { 0, ChampUnite, "Unité d'archivage", 3180 }, { 1, ChampPeriode, "Période", 3540 } };
+    } champs[] = { { 0, ChampUnite, "Unité d'archivage", 3120 }, { 1, ChampPeriode, "Période", 3540 } };
     for (const auto& c : champs) {
         qorctl::StdLabel& l = Label.cree(c.label);
         l.Caption(QString::fromUtf8(c.texte));
@@ -277,7 +281,7 @@ void frmClotM::Form_Load()
         m_grille->MajEcran(0);
         m_grille->ecran(m_ecran.get());
         m_grille->Form(this);
-        m_grille->ListeColOrigine(QStringLiteral("JOU@100//DESJOU@230//DERNCLOT@90//MOISCLOT@90//"));
+        m_grille->ListeColOrigine(QStringLiteral("JOU@60//DESJOU@200//DERNCLOT@90//MOISCLOT@90//"));
         m_grille->ListeComplOrigine(QString());
         m_grille->ListeColNonGereOrigine(QString());
         m_grille->TypeParametrage(core::programme().NumPoste + EditionCloture);
@@ -342,6 +346,7 @@ void frmClotM::Form_Load()
         Saisie(ChampUnite).LectureSeule(1);
         Saisie(ChampPeriode).LectureSeule(1);
         CreeTablesArchive();
+        m_animationActive = true;
         AffichePage(0);
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (FL)"));
@@ -362,16 +367,62 @@ void frmClotM::AffichePage(int page)
     Bouton(BoutonPrecedent).Enabled(page == DernierePage);
     Bouton(BoutonSuivant).Enabled(page != DernierePage && page != DernierePage + 1);
     Bouton(BoutonTerminer).Enabled(page == DernierePage);
+    const int precedente = m_pagePrecedente >= 0 && m_pagePrecedente < 3 ? m_pagePrecedente : page;
     for (int p = 0; p < 3; ++p) {
+        const bool montree = p == page || p == precedente;
         Page(p).Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
-        Page(p).Visible(p == page);
+        Page(p).Visible(montree);
         for (forms::Control* c : m_controlesPage[p])
             if (!m_toujoursCaches.contains(c)) c->Visible(p == page);
         lblAvancement(p).FontBold(p == page);
     }
+    glissePage(page, precedente);
     imgFlecheAvancement.Top(lblAvancement(page).Top());
     if (page == 1) core::DonneFocus(Saisie(ChampPeriode));
     if (page == 0 && Visible()) core::DonneFocus(Saisie(ChampMois));
+}
+
+void frmClotM::glissePage(int page, int precedente)
+{
+    // Going forward the new page slides in from the right over the one it replaces, its controls
+    // with it; going back the page left slides out to the right and uncovers the new one. The
+    // pages keep their size (a picture box's surface is made again at every change of size). A
+    // fixed number of steps, each drawn: the slide lasts the same on every machine.
+    constexpr int etapes = 24;
+    forms::PictureBox& nouvelle = Page(page);
+    forms::PictureBox& ancienne = Page(precedente);
+    if (page != precedente && m_animationActive && Visible()) {
+        const bool avance = page >= precedente;
+        forms::PictureBox& mobile = avance ? nouvelle : ancienne;
+        QList<QPair<forms::Control*, double>> avecElle;
+        if (avance) {
+            mobile.ZOrder(0);
+            for (forms::Control* c : m_controlesPage[page]) {
+                avecElle << qMakePair(c, c->Left());
+                c->ZOrder(0);
+            }
+        } else {
+            nouvelle.ZOrder(1);
+        }
+        for (int i = 1; i < etapes && m_animationActive; ++i) {
+            const double decalage = kPageLargeur * (avance ? etapes - i : i) / etapes;
+            mobile.Move(kPageGauche + decalage, kPageHaut, kPageLargeur, kPageHauteur);
+            for (const auto& [c, gauche] : avecElle) c->Left(gauche + decalage);
+            core::ecran().DoEvents();
+        }
+        if (!Loaded()) return;
+        for (const auto& [c, gauche] : avecElle) c->Left(gauche);
+    }
+    // The window may have been closed while the events ran.
+    if (!Loaded()) return;
+    nouvelle.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
+    if (page != precedente) {
+        ancienne.Visible(false);
+        ancienne.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
+    }
+    nouvelle.Visible(true);
+    // The grid's editor stays over its page.
+    if (page == 0) Saisie1.ZOrder(0);
 }
 
 void frmClotM::Bouton_Click(int Index)
@@ -380,6 +431,11 @@ void frmClotM::Bouton_Click(int Index)
         if (!Bouton(Index).Enabled()) return;
         switch (Index) {
         case BoutonQuitter:
+            if (m_enTraitement) {
+                // "Annuler" while the archive is made: asked at its next step.
+                m_interruption = true;
+                return;
+            }
             if (m_pageCourante > DernierePage) {
                 forms::Unload(*this);
                 return;
@@ -559,6 +615,8 @@ bool frmClotM::TraiterArchivage()
 bool frmClotM::SetProgress(long nombre, const QString& texteTache)
 {
     (void)nombre;
+    m_enTraitement = true;
+    m_interruption = false;
     Bouton(BoutonQuitter).Caption(QStringLiteral("&Annuler;Ech"));
     Bouton(BoutonTerminer).Enabled(false);
     if (!texteTache.isEmpty()) TexteHaut(2).Caption(texteTache + QStringLiteral(" ..."));
@@ -573,12 +631,26 @@ bool frmClotM::DoProgress(const QString& titre, const QString& texteTache)
         Titre(2).Caption(titre);
         if (!texteTache.isEmpty()) TexteHaut(2).Caption(texteTache + QStringLiteral(" ..."));
     }
+    // Escape or "Annuler", pressed since the last step or still pending, asks before the archive
+    // is given up.
+    const bool demande = core::ToucheEnAttente(forms::vbKeyEscape, Bouton(BoutonQuitter).hWnd()) || m_interruption;
+    m_interruption = false;
+    if (demande) {
+        forms::Screen::MousePointer(forms::vbDefault);
+        if (core::MsgBoite(QStringLiteral("!#Confirmez-vous l'interruption ?"), Titre(2).Caption(),
+                QStringLiteral("&Interrompre;+-&Poursuivre"))
+            == 1)
+            return false;
+        forms::Screen::MousePointer(forms::vbHourglass);
+    }
     core::ecran().DoEvents();
     return true;
 }
 
 void frmClotM::FinProgress()
 {
+    m_enTraitement = false;
+    m_interruption = false;
     Bouton(BoutonQuitter).Caption(QStringLiteral("&Quitter;Ech"));
 }
 
@@ -679,6 +751,11 @@ void frmClotM::Form_KeyDown(int& KeyCode, int Shift)
         const bool dansGrille = actif == &Saisie1;
         const bool dansChamp = dansGrille || dynamic_cast<qorctl::StdSais*>(actif) != nullptr;
         const int touche = KeyCode;
+        if (m_enTraitement && touche == forms::vbKeyEscape) {
+            KeyCode = 0;
+            m_interruption = true;
+            return;
+        }
         if (Shift == 0 && (touche == forms::vbKeyPageDown || (touche == forms::vbKeyLeft && !dansChamp))) {
             KeyCode = 0;
             core::SimuleClic(Bouton(BoutonPrecedent));
@@ -720,6 +797,7 @@ void frmClotM::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void frmClotM::Form_Unload(int&)
 {
+    m_animationActive = false;
     if (m_grille) m_grille->StockerParametrage(false);
     if (m_optionTenue) session::LibereOption(OptionClotureMensuelle);
     m_optionTenue = false;

@@ -119,6 +119,7 @@ private:
     // The lines of the grid, as the run reads them.
     QList<LigneJournal> lignes() const;
     void activeGrille();
+    void glissePage(int page, int precedente);
     void InitArchivage();
     // Places a control of a zone (title band, steps, a page, the report's settings) by its
     // position within it.
@@ -141,6 +142,9 @@ private:
     bool m_grilleActive = false;
     bool m_copie = false;
     bool m_optionTenue = false;
+    bool m_animationActive = false; // from the loading to the unloading: the pages slide
+    bool m_enTraitement = false; // between SetProgress and FinProgress
+    bool m_interruption = false; // Escape or "Annuler" seen since the last step
 };
 
 void enregistreFrmClotM();

@@ -1,6 +1,7 @@
 #include "statements/fenetres/frmeditbil.h"
 
 #include "core/etat.h"
+#include "dialogs/fenetres/frmprogression.h"
 #include "core/fenetres/saisies.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
@@ -25,12 +26,41 @@ namespace {
         l.Move(gauche, haut + 30, largeur, 255);
     }
 
+    // The run's progress in the progress window; its "Interrompre" stops the job.
+    class ProgressionEtats : public SuiviEtats
+    {
+    public:
+        void Debut(int lignes) override
+        {
+            dialogs::Progression().SetProgress(TitreProgressionEtats, lignes, 0, StatutPreparation, QString());
+            m_ouverte = true;
+        }
+        bool Avance(int rang, const QString& texte) override
+        {
+            if (!m_ouverte) return true;
+            return dialogs::Progression().DoProgress(rang, texte);
+        }
+        void Fin() override
+        {
+            if (!m_ouverte) return;
+            m_ouverte = false;
+            dialogs::Progression().FinProgress();
+        }
+
+    private:
+        bool m_ouverte = false;
+    };
+
 } // namespace
 
 frmEditBil::frmEditBil()
     : FenetreCriteresEdition(QStringLiteral("frmEditBil"))
+    , m_progression(std::make_unique<ProgressionEtats>())
 {
+    m_execution.verbes().suivi(m_progression.get());
 }
+
+frmEditBil::~frmEditBil() = default;
 
 void frmEditBil::Construit()
 {
@@ -273,6 +303,7 @@ void frmEditBil::Form_Activate()
 
 void frmEditBil::DechargeFenetre()
 {
+    m_progression->Fin();
     core::SourcePeriodeActive(nullptr);
 }
 

@@ -11,12 +11,15 @@
 #include "statements/etatsfinanciers.h"
 #include "statements/fenetres/frmcriteres.h"
 
+#include <memory>
+
 namespace statements {
 
 class frmEditBil : public FenetreCriteresEdition, public core::SourcePeriode
 {
 public:
     frmEditBil();
+    ~frmEditBil() override;
 
     CriteresEtats Criteres() const;
     QString CodeEdition() const override { return VarianteEtats(TypeEdition).code; }
@@ -48,12 +51,15 @@ protected:
     void Form_Activate() override;
     void DechargeFenetre() override;
     forms::Control* AvantListeParametrages() override { return &Saisie(3); }
+    // The dynamic edition lists the saved contexts of "ANABIL", not the statement's sets.
+    bool ParametrageDeLEdition() const override { return !m_dynamique; }
 
 private:
     void sortieChange();
     void aideSortie();
     void masqueLigne(double haut, forms::Control* a, forms::Control* b, forms::Control* c, forms::Control* d);
 
+    std::unique_ptr<SuiviEtats> m_progression;
     ExecutionEtats m_execution;
     bool m_dynamique = false;
     QString m_valeurDebut; // the last statement start accepted

@@ -115,7 +115,7 @@ TEST_F(EditionEcranTest, ContexteSauveRestaureALaSecondeOuverture)
     ASSERT_EQ(sauves.size(), 2);
     EXPECT_FALSE(sauves[0].defaut); // "Autre"
     EXPECT_TRUE(sauves[1].defaut);
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT First(Type) FROM SysContextes"))), QStringLiteral("CONSULT"));
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM SysContextes WHERE Type = 'CONSULT'"))), 2);
     // Filtered: the three accounts whose balance is above 0, two of class 4 and one of class 6.
     EXPECT_EQ(seconde.lignes(db()).size(), 4 + 3 + 1);
 }

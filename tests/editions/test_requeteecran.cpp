@@ -162,9 +162,12 @@ TEST_F(ContextesEtNoms, SysContextesCreeeQuandElleManque)
     rs.Close();
     const dao::TableDef t = db().tableDefs()(QStringLiteral("SysContextes"));
     EXPECT_TRUE(t.indexes()(QStringLiteral("TypeNom")).Primary());
+    // The table comes with the contexts the program ships: the analytic statement's one.
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM SysContextes WHERE Type = 'ANABIL' AND Id = 1 AND Defaut = True"))),
+        QStringLiteral("Standard"));
     execute(QStringLiteral("INSERT INTO SysContextes (Type, Id, Nom, Defaut, Contexte) VALUES ('CONSULT', 1, 'Mois', True, '')"));
     OuvreSysContextes(db()).Close();
-    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM SysContextes"))), 1);
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM SysContextes WHERE Type = 'CONSULT'"))), 1);
 }
 
 } // namespace

@@ -164,6 +164,12 @@ void enregistreFactureEtFerme(Poste& poste)
     ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmEcri"))) << poste.etat().toStdString();
 }
 
+void enregistreFacture(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(saisitFacture(poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
+}
+
 void ouvreJournalNomme(Poste& poste, const QString& journal, const QString& nom)
 {
     ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));

@@ -74,4 +74,8 @@ void valideVersApercu(Poste& poste);
 // Escape closes the preview, back to the criteria window, which Escape closes in its turn.
 void fermeApercuEtCriteres(Poste& poste, const QString& fenetre);
 
+// Dupont's invoice entered in VT (saisitFacture), saved by F2: the band shows its three lines;
+// then the entry window is left.
+void enregistreFacture(Poste& poste);
+
 } // namespace parcours

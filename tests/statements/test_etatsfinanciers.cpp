@@ -11,6 +11,7 @@
 #include "tests/statements/modeles_installes.h"
 #include "tests/statements/societe_etats.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace statements;
@@ -403,6 +404,52 @@ TEST_F(ImpressionEtats, UnAutrePosteQuiImprimeUnEtatFaitAttendre)
     ASSERT_TRUE(e.LanceEdition(QStringLiteral("P")));
     EXPECT_EQ(nombre(QStringLiteral("VerifCompte WHERE Compte = 'AUTRE'")), 0);
     autre.reinitialise();
+}
+
+// The progress of a run as the shipped model drives it: its number of lines first, each line of
+// the period as it is computed, then the end; the user stopping it stops the job.
+class SuiviNote : public SuiviEtats
+{
+public:
+    void Debut(int lignes) override { etapes << QStringLiteral("debut %1").arg(lignes); }
+    bool Avance(int rang, const QString& texte) override
+    {
+        rangs << rang;
+        dernierTexte = texte;
+        return rang != arretAu;
+    }
+    void Fin() override { etapes << QStringLiteral("fin"); }
+    QStringList etapes;
+    QList<int> rangs;
+    QString dernierTexte;
+    int arretAu = -1;
+};
+
+TEST_F(ImpressionEtats, LaProgressionSuitLesLignesDuModeleEtPeutArreterLeTravail)
+{
+    SuiviNote suivi;
+    e.execution.verbes().suivi(&suivi);
+    e.criteres = annee2008(1);
+    ASSERT_TRUE(e.LanceEdition(QStringLiteral("P"))) << textesBoites().join(u'\n').toStdString();
+    ASSERT_FALSE(suivi.etapes.isEmpty());
+    EXPECT_EQ(suivi.etapes.first(), QStringLiteral("debut 25"));
+    EXPECT_EQ(suivi.etapes.last(), QStringLiteral("fin"));
+    ASSERT_FALSE(suivi.rangs.isEmpty());
+    EXPECT_EQ(suivi.rangs.first(), 1);
+    EXPECT_TRUE(std::is_sorted(suivi.rangs.begin(), suivi.rangs.end()));
+    EXPECT_TRUE(suivi.dernierTexte.startsWith(QStringLiteral("Préparation édition en cours... Traitement de la racine ")))
+        << suivi.dernierTexte.toStdString();
+
+    // Stopped at its third line: nothing more is printed and the check table is not written.
+    execute(QStringLiteral("DELETE * FROM VerifCompte"));
+    fabrique.journal = {};
+    suivi = SuiviNote();
+    suivi.arretAu = 3;
+    EXPECT_FALSE(e.LanceEdition(QStringLiteral("P")));
+    EXPECT_EQ(suivi.rangs.last(), 3);
+    EXPECT_EQ(suivi.etapes.last(), QStringLiteral("fin"));
+    EXPECT_EQ(nombre(QStringLiteral("VerifCompte")), 0);
+    e.execution.verbes().suivi(nullptr);
 }
 
 } // namespace

@@ -198,8 +198,24 @@ TEST_F(LettresSociete, LeReglementEstPasseLettreEtNumeroteUneFois)
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '401000012' AND CarLett <> '' AND TypeLett = 'S'")), 3);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE FlGenere = True")), 2);
     EXPECT_EQ(valeur(QStringLiteral("SELECT Cheque FROM Journaux WHERE Code = 'BQ'")), QStringLiteral("1000"));
+    EXPECT_EQ(company::etatTransactions().NiveauTransaction, 0) << "every bracket ended: the payments are committed";
     // Nothing is left to pay: a second search finds none of them.
     EXPECT_TRUE(statements::ChercheEcritures(criteres("401000012")).isEmpty());
+}
+
+// A supplier whose name fills its field: the payment's label is cut to the line's field, its
+// closing parenthesis kept, instead of a write refused halfway through the payments.
+TEST_F(LettresSociete, UnFournisseurAuNomLongGardeSonReglementDansLaLongueurDuLibelle)
+{
+    execute(QStringLiteral("UPDATE PlanCp SET Nom = 'Fournisseurs d''immobilisations' WHERE Compte = '401000012'"));
+    const QList<LigneLettre> l = statements::ChercheEcritures(criteres("401000012"));
+    const statements::IssueLettrage r = statements::Lettrage(l, cheques(10000000));
+    ASSERT_TRUE(r.fait) << r.refus.toStdString() << textesBoites().join(u'|').toStdString();
+    ASSERT_EQ(r.pieces.size(), 1);
+    const QString libelle = vb::CStr(valeur(QStringLiteral("SELECT LibManu FROM Ecritures WHERE Compte = '401000012' AND Piece = ")
+        + QString::number(r.pieces.at(0))));
+    EXPECT_EQ(libelle, QStringLiteral("Règlement chèque N° 10000000 (Fournisseurs d'immo)"));
+    EXPECT_EQ(libelle.size(), statements::LongueurLibelleLigne);
 }
 
 TEST_F(LettresSociete, DeuxFournisseursPrennentDeuxChequesEtLeJournalLeDernier)

@@ -15,13 +15,21 @@
 #include "installation/installation.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
+#include "closing/rapportcloture.h"
 #include "session/chargement.h"
 #include "session/commandes.h"
 #include "session/editions.h"
+#include "session/miseajour.h"
+#include "company/sauvegarde.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/print/impression_support.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -125,6 +133,20 @@ protected:
         forms::DoEvents();
     }
 
+    // January of the three journals closed from the wizard, its report on the printer: the
+    // wizard goes on to the archive page.
+    closing::frmClotM& janvierClos()
+    {
+        for (const char* j : { "AC", "BQ", "VT" }) piece(QString::fromLatin1(j), 10, 1, 2008);
+        auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
+        f.Saisie(closing::frmClotM::ChampSortie).Text(QStringLiteral("I"));
+        mois(f, QStringLiteral("01/08"));
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(f.Bouton(closing::frmClotM::BoutonSuivant));
+        forms::DoEvents();
+        return f;
+    }
+
     print::Etat moteur;
     print::test::FabriqueEnregistreuse fabrique;
     long m_piece = 0;
@@ -196,21 +218,21 @@ TEST_F(FenetresCloture, JanvierSeClotPuisLArchivageProposeSesMois)
     image(f, QStringLiteral("clotm-page1.png"));
 
     // Back returns to page 0, the closed journals no longer listed; forward again needs a new run.
+    const QRect zone(int(f.Page(1).Left()), int(f.Page(1).Top()), int(f.Page(1).Width()), int(f.Page(1).Height()));
     pilote->clique(f.Bouton(closing::frmClotM::BoutonPrecedent));
     forms::DoEvents();
     EXPECT_EQ(f.PageCourante(), 0);
     EXPECT_TRUE(grille(f).isEmpty());
+    // The slide is over: page 0 fills the page area again, page 1 is hidden in its place.
+    EXPECT_EQ(QRect(int(f.Page(0).Left()), int(f.Page(0).Top()), int(f.Page(0).Width()), int(f.Page(0).Height())), zone);
+    EXPECT_TRUE(f.Page(0).Visible());
+    EXPECT_FALSE(f.Page(1).Visible());
+    EXPECT_EQ(QRect(int(f.Page(1).Left()), int(f.Page(1).Top()), int(f.Page(1).Width()), int(f.Page(1).Height())), zone);
 }
 
 TEST_F(FenetresCloture, TerminerSansMoteurDArchivageResteSurLaPageUn)
 {
-    for (const char* j : { "AC", "BQ", "VT" }) piece(QString::fromLatin1(j), 10, 1, 2008);
-    auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
-    f.Saisie(closing::frmClotM::ChampSortie).Text(QStringLiteral("I"));
-    mois(f, QStringLiteral("01/08"));
-    pilote->messages().reponds(QStringLiteral("Oui"));
-    pilote->clique(f.Bouton(closing::frmClotM::BoutonSuivant));
-    forms::DoEvents();
+    auto& f = janvierClos();
     ASSERT_EQ(f.PageCourante(), 1) << boites().join(u'\n').toStdString();
     pilote->messages().vide();
     pilote->messages().reponds(QStringLiteral("Oui"));
@@ -234,22 +256,19 @@ public:
         hote.SetProgress(2, QStringLiteral("Copie des données"));
         hote.DoProgress(QStringLiteral("Archivage"), QStringLiteral("Compression"));
         if (pendant) pendant();
+        // A last step: Escape or "Annuler" pressed meanwhile is asked about there.
+        poursuivi = hote.DoProgress();
         hote.FinProgress();
-        return true;
+        return poursuivi;
     }
+    bool poursuivi = true;
 };
 
 TEST_F(FenetresCloture, AvecLeMoteurDArchivageLeMoisChoisiSArchiveEtLAssistantSeFerme)
 {
-    for (const char* j : { "AC", "BQ", "VT" }) piece(QString::fromLatin1(j), 10, 1, 2008);
     ArchivageVu moteurArchive;
     closing::installeArchivageLegal(&moteurArchive);
-    auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
-    f.Saisie(closing::frmClotM::ChampSortie).Text(QStringLiteral("I"));
-    mois(f, QStringLiteral("01/08"));
-    pilote->messages().reponds(QStringLiteral("Oui"));
-    pilote->clique(f.Bouton(closing::frmClotM::BoutonSuivant));
-    forms::DoEvents();
+    auto& f = janvierClos();
     ASSERT_EQ(f.PageCourante(), 1) << boites().join(u'\n').toStdString();
     moteurArchive.pendant = [&] {
         EXPECT_EQ(f.PageCourante(), 2);
@@ -266,6 +285,47 @@ TEST_F(FenetresCloture, AvecLeMoteurDArchivageLeMoisChoisiSArchiveEtLAssistantSe
     forms::DoEvents();
     EXPECT_EQ(moteurArchive.cle, QStringLiteral("M200701")) << "the oldest month proposed";
     EXPECT_EQ(boites().value(1), QStringLiteral("Assistant de clôture mensuelle|L'archivage des données s'est terminé avec succès."));
+    EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("frmClotM")), nullptr);
+}
+
+// Escape while the archive is made asks first: "Interrompre" gives it up and the wizard goes back
+// to page 1; "Annuler" then "Poursuivre" lets it end.
+TEST_F(FenetresCloture, EchapPendantLArchivageDemandeLInterruption)
+{
+    ArchivageVu moteurArchive;
+    closing::installeArchivageLegal(&moteurArchive);
+    auto& f = janvierClos();
+    ASSERT_EQ(f.PageCourante(), 1) << boites().join(u'\n').toStdString();
+
+    moteurArchive.pendant = [&] {
+        pilote->touche(forms::vbKeyEscape);
+        forms::DoEvents();
+        EXPECT_TRUE(f.Loaded()) << "Escape does not close the wizard while it archives";
+    };
+    pilote->messages().vide();
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->messages().reponds(QStringLiteral("Interrompre"));
+    pilote->clique(f.Bouton(closing::frmClotM::BoutonTerminer));
+    forms::DoEvents();
+    EXPECT_EQ(boites(), (QStringList { QStringLiteral("Assistant de clôture mensuelle|Confirmez-vous le lancement de l'archivage des données?"),
+                            QStringLiteral("Archivage|Confirmez-vous l'interruption ?") }));
+    EXPECT_FALSE(moteurArchive.poursuivi);
+    ASSERT_TRUE(f.Loaded());
+    EXPECT_EQ(f.PageCourante(), 1);
+    EXPECT_EQ(f.Bouton(closing::frmClotM::BoutonQuitter).Caption(), QStringLiteral("&Quitter;Ech"));
+
+    moteurArchive.pendant = [&] {
+        pilote->clique(f.Bouton(closing::frmClotM::BoutonQuitter));
+        forms::DoEvents();
+    };
+    pilote->messages().vide();
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->messages().reponds(QStringLiteral("Poursuivre"));
+    pilote->clique(f.Bouton(closing::frmClotM::BoutonTerminer));
+    forms::DoEvents();
+    EXPECT_EQ(boites().value(1), QStringLiteral("Archivage|Confirmez-vous l'interruption ?"));
+    EXPECT_TRUE(moteurArchive.poursuivi);
+    EXPECT_EQ(boites().value(2), QStringLiteral("Assistant de clôture mensuelle|L'archivage des données s'est terminé avec succès."));
     EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("frmClotM")), nullptr);
 }
 
@@ -294,6 +354,41 @@ TEST_F(FenetresCloture, UnePieceDesequilibreeGardeSonJournalOuvertEtLAssistantSu
     forms::DoEvents();
     EXPECT_EQ(vb::CDate(dernMoisClot(QStringLiteral("VT"))), vb::DateSerial(2008, 1, 31)) << boites().join(u'\n').toStdString();
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT IdentDGI FROM EcrEnt WHERE Journal = 'VT'"))), 2);
+}
+
+// The report of a run with an anomaly, printed by the real devices to a PDF file: the refused
+// journal and its unbalanced voucher with its amounts (with VZ_IMAGES, its first page as a picture).
+TEST_F(FenetresCloture, LeRapportDUneAnomalieSImprimeEnPDF)
+{
+    piece(QStringLiteral("AC"), 10, 1, 2008);
+    const long bancale = piece(QStringLiteral("VT"), 12, 1, 2008, 150, 100);
+    print::FabriquePeripheriquesQt fabriqueQt;
+    print::ServicesImpressionFenetres services;
+    moteur.Fabrique = &fabriqueQt;
+    moteur.Services = &services;
+    closing::ImpressionCloture job(closing::ChargeJournauxACloturer(vb::Variant(QStringLiteral("01/08"))), true);
+    job.fichierPDF = donnees() + QStringLiteral("/rapport.pdf");
+    ASSERT_TRUE(job.Lance(1, QStringLiteral("P"))) << boites().join(u'\n').toStdString();
+    moteur.Fabrique = &fabrique;
+    moteur.Services = nullptr;
+    EXPECT_EQ(job.bilan().refuses, QStringList { QStringLiteral("VT") });
+    ASSERT_GT(QFileInfo(job.fichierPDF).size(), 1000);
+    if (const QString images = qEnvironmentVariable("VZ_IMAGES");
+        !images.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                QStringLiteral("-singlefile"), job.fichierPDF,
+                                                QDir(images).filePath(QStringLiteral("clotm-rapport-anomalie")) });
+        p.waitForFinished(30000);
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    QProcess texte;
+    texte.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), job.fichierPDF, QStringLiteral("-") });
+    texte.waitForFinished(30000);
+    const QString contenu = QString::fromUtf8(texte.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(contenu.contains(QStringLiteral("VT"))) << contenu.toStdString();
+    EXPECT_TRUE(contenu.contains(QString::number(bancale))) << contenu.toStdString();
+    EXPECT_TRUE(contenu.contains(QStringLiteral("150,00"))) << contenu.toStdString();
 }
 
 TEST_F(FenetresCloture, UnMoisDeJournalHorsPeriodeEstRefuseDansLaGrille)
@@ -409,6 +504,36 @@ TEST_F(FenetreArrete, UneSocieteEnEuroEstDejaConvertie)
     pilote->clique(f.Bouton(closing::frmArrete::BoutonValider));
     forms::DoEvents();
     EXPECT_EQ(boites(), QStringList { QStringLiteral("Arrêté intermédiaire|La société est déjà convertie en Euro.") });
+}
+
+// The main window's menus as the company's settings show them.
+class MenusVus : public session::ServicesChargement
+{
+public:
+    void AppliqueMenus(const session::MenusChargement& menus) override { appliques << menus.arreteEuro; }
+    QList<bool> appliques;
+};
+
+// A balanced run converts the company: the menu no longer offers the intermediate closing.
+TEST_F(FenetreArrete, UnArreteEquilibreConvertitLaSocieteEtRetireSonMenu)
+{
+    MenusVus menus;
+    session::installeServicesChargement(&menus);
+    execute(QStringLiteral("UPDATE DefSte SET Monnaie = 'F'"));
+    company::EcritDateSauvegarde();
+    piece(QStringLiteral("AC"), 10, 1, 2007);
+    auto& f = ouvre<closing::frmArrete>(QStringLiteral("frmArrete"));
+    EXPECT_EQ(f.StdLabel1.Caption(),
+        QStringLiteral("Cette option vous permet de procéder au passage à l'euro de votre comptabilité, par un arrêté."));
+    f.Saisie(closing::frmArrete::ChampMois).Text(QStringLiteral("06/07"));
+    f.Saisie(closing::frmArrete::ChampSortie).Text(QStringLiteral("I"));
+    pilote->clique(f.Bouton(closing::frmArrete::BoutonValider));
+    forms::DoEvents();
+    session::installeServicesChargement(nullptr);
+    EXPECT_TRUE(boites().join(u'\n').contains(QStringLiteral("Arrêté intermédiaire réalisé.\n Votre société est désormais en Euro.")))
+        << boites().join(u'\n').toStdString();
+    EXPECT_EQ(core::dossier().MonnaieDossier, QStringLiteral("E"));
+    EXPECT_EQ(menus.appliques, QList<bool> { false });
 }
 
 TEST_F(FenetreArrete, SansSauvegardeDuJourRienNeSeFait)

@@ -3,6 +3,8 @@
 // edition of the analytic statement switching the parameter list, and the job it hands the engine.
 
 #include "core/etat.h"
+#include "core/modbase.h"
+#include "editions/requeteecran.h"
 #include "installation/installation.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -10,6 +12,7 @@
 #include "print/etat.h"
 #include "print/impression.h"
 #include "session/commandes.h"
+#include "session/editionecran.h"
 #include "session/editions.h"
 #include "statements/fenetres/enregistrement.h"
 #include "statements/fenetres/frmeditbil.h"
@@ -138,13 +141,55 @@ TEST_F(FenetreEtats, LEditionDynamiqueListeLesContextesPuisLesParametrages)
     f.Saisie(3).Text(QStringLiteral("D"));
     forms::DoEvents();
     EXPECT_TRUE(f.editionDynamique());
-    EXPECT_EQ(parametres(f), QStringList { session::NouveauContexte });
+    // The context the program ships is proposed rather than a new one.
+    EXPECT_EQ(parametres(f), (QStringList { session::NouveauContexte, QStringLiteral(" 1. Standard") }));
+    EXPECT_EQ(f.lstParam.ListIndex(), 1);
     EXPECT_EQ(f.HelpContextID(), statements::AideEditionDynamique);
     f.Saisie(3).Text(QStringLiteral("E"));
     forms::DoEvents();
     EXPECT_FALSE(f.editionDynamique());
     EXPECT_EQ(parametres(f), QStringList { QStringLiteral(" 1. Standard") });
     EXPECT_EQ(f.HelpContextID(), 6217);
+}
+
+// The screen edition as the dynamic edition asks it.
+class EditionEcranNotee : public session::ServicesEditionEcran
+{
+public:
+    bool OuvreEdEcran(session::ParamEdEcran& param) override
+    {
+        demandes << param.TypeEdition + u'|' + param.Sql.value_or(QString());
+        return true;
+    }
+    QStringList demandes;
+};
+
+// A context the user saved from the screen edition under "ANABIL" is chosen in the list: its number
+// names no set of the statement "RESANA", and the dynamic edition opens all the same.
+TEST_F(FenetreEtats, UnContexteSauveDeLEditionDynamiqueNEstPasRefuse)
+{
+    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Code, Compte, [Date], Montant, Sens) VALUES (1, 'ATELIER', '706000', "
+                           "#03/05/2008#, 120, -1)"));
+    editions::OuvreSysContextes(core::base().DbDossier).Close();
+    execute(QStringLiteral("INSERT INTO SysContextes (Type, Id, Nom, Defaut, Contexte) VALUES ('ANABIL', 2, 'Par compte', False, '')"));
+    EditionEcranNotee ecranEdition;
+    session::installeServicesEditionEcran(&ecranEdition);
+    auto& f = ouvre(3);
+    f.Saisie(0).Text(QStringLiteral("01/08"));
+    f.Saisie(1).Text(QStringLiteral("12/08"));
+    f.Saisie(3).Text(QStringLiteral("D"));
+    forms::DoEvents();
+    ASSERT_EQ(f.lstParam.ListCount(), 3);
+    f.lstParam.ListIndex(2);
+    EXPECT_EQ(f.lstParam.ItemData(2), 2);
+    pilote->focus(f.lstParam);
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    session::installeServicesEditionEcran(nullptr);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'\n').toStdString();
+    ASSERT_EQ(ecranEdition.demandes.size(), 1);
+    EXPECT_TRUE(ecranEdition.demandes.at(0).startsWith(QStringLiteral("ANABIL|SELECT * FROM TempoAnaBil")))
+        << ecranEdition.demandes.at(0).toStdString();
 }
 
 TEST_F(FenetreEtats, UnEtatAvantLExerciceNEstRefuseSaufLAnalytique)

@@ -2,6 +2,7 @@
 // the menu, checked before a run, the entries chosen in FrmLettre2 (F9, validation), and the
 // payments booked once the job is over.
 
+#include "company/transaction.h"
 #include "core/valeurs.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -236,6 +237,7 @@ TEST_F(FenetresLettres, LaValidationImprimePuisPasseLeReglementLettre)
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Cheque FROM Journaux WHERE Code = 'BQ'"))), QStringLiteral("1000"));
     // The next cheque is proposed; the journal is free again.
     EXPECT_EQ(f.Saisie(3).Text().trimmed(), QStringLiteral("1001"));
+    EXPECT_EQ(company::etatTransactions().NiveauTransaction, 0) << "every bracket ended: the payments are committed";
     EXPECT_EQ(statements::ReserveJournalLettres(QStringLiteral("BQ")), QString());
     statements::LibereJournalLettres(QStringLiteral("BQ"));
 }
@@ -293,6 +295,7 @@ TEST_F(FenetresLettres, LaLettreChequeEnPDFEstPasseeEnComptabilite)
     }
     EXPECT_TRUE(f.dernierLettrage());
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'BQ'")), 2);
+    EXPECT_EQ(company::etatTransactions().NiveauTransaction, 0) << "every bracket ended: the payments are committed";
     ASSERT_GT(QFileInfo(f.FichierPDF).size(), 1000);
     const QString contenu = textePdf(f.FichierPDF, QStringLiteral("lettre-cheque-page1"));
     if (contenu.isEmpty()) GTEST_SKIP() << "pdftotext is missing";
