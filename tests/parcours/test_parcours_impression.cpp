@@ -124,4 +124,50 @@ TEST_F(Parcours, UnNouvelUtilisateurEnregistreLeJournalEnPdfDepuisLApercu)
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
+// A newcomer writes an edition's script in the designer and forgets its "Fin Si": checking it,
+// then saving it, each says which error on which line before anything is stored.
+TEST_F(Parcours, UnScriptDEditionSansSonFinSiEstRefuseAvecSaLigne)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+
+    const QString f = QStringLiteral("frmParam");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages des éditions") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    // The journals are the sixth edition of the menu; their standard set is selected.
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("lstEdition")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}")));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie")), QStringLiteral("Standard"));
+    const QString avant = poste->texte(f, QStringLiteral("txtScript"));
+    EXPECT_TRUE(avant.contains(QStringLiteral("PageDef"))) << avant.toStdString();
+
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("txtScript")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("^a{DELETE}")));
+    for (const char* ligne : { "Ecr = Requete(Proprietaire(\"MYSQL\"))", "Pour Chaque Ecr", " Si Ecr.Journal <> \"\" Alors",
+             "  Imprimer Detail", "Boucler" }) {
+        ASSERT_TRUE(poste->tape(QString::fromUtf8(ligne)));
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    }
+    const QString ecrit = poste->texte(f, QStringLiteral("txtScript"));
+    EXPECT_EQ(ecrit.count(u'\n'), 5) << ecrit.toStdString();
+
+    for (const char* touche : { "{F3}", "{F2}" }) {
+        ASSERT_TRUE(poste->touches(QString::fromUtf8(touche)));
+        const Boite b = poste->attendsBoite();
+        // "Boucler" on line 5 closes a "Si" still open.
+        EXPECT_TRUE(b.texte.contains(QStringLiteral("dans le script, ligne 5"))) << touche << " : " << b.texte.toStdString();
+        EXPECT_TRUE(b.texte.contains(QStringLiteral("« Si »"))) << b.texte.toStdString();
+        imageImpression(*poste, b.fenetre, QStringLiteral("parcours-script-refuse"));
+        ASSERT_FALSE(b.controlesBoutons.isEmpty()) << b.texte.toStdString();
+        ASSERT_TRUE(poste->clique(b.fenetre, b.controlesBoutons.first()));
+        ASSERT_TRUE(poste->attends(f));
+    }
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(0)"))); // "Fermer"
+    ASSERT_TRUE(poste->attendsFermeture(f));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
 } // namespace parcours
