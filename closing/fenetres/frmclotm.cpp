@@ -377,6 +377,9 @@ void frmClotM::AffichePage(int page)
         lblAvancement(p).FontBold(p == page);
     }
     glissePage(page, precedente);
+    // Closed during the slide (its steps let the clicks through): a control touched now would
+    // load the window again.
+    if (!Loaded()) return;
     imgFlecheAvancement.Top(lblAvancement(page).Top());
     if (page == 1) core::DonneFocus(Saisie(ChampPeriode));
     if (page == 0 && Visible()) core::DonneFocus(Saisie(ChampMois));
@@ -496,6 +499,7 @@ void frmClotM::Bouton_Click(int Index)
             m_pagePrecedente = m_pageCourante;
             m_pageCourante = DernierePage + 1;
             AffichePage(m_pageCourante);
+            if (!Loaded()) return;
             if (TraiterArchivage()) {
                 forms::Unload(*this);
                 return;

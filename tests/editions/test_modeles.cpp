@@ -121,6 +121,10 @@ protected:
             execute(QStringLiteral("INSERT INTO Lignes VALUES (%1, %2, %3, %3, %4, %4, %5, %6, %7, %8, %8, %9)")
                         .arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v.mid(8).join(QStringLiteral(", "))));
         }
+        // The signed amounts the deferred entries' models print (no credit note here: as stored).
+        for (const char* c : { "MontantSigne", "MontantTvaSigne", "MontantHTSigne" })
+            execute(QStringLiteral("ALTER TABLE Lignes ADD COLUMN %1 CURRENCY").arg(QString::fromLatin1(c)));
+        execute(QStringLiteral("UPDATE Lignes SET MontantSigne = Montant, MontantTvaSigne = MontantTva, MontantHTSigne = MontantHT"));
         editions = print::test::creeBaseEditions(dossier() + QStringLiteral("/PrmEdt.mdb"));
         QStringList erreurs;
         ASSERT_TRUE(print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs))

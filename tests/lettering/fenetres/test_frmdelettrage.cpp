@@ -77,9 +77,9 @@ TEST_F(FenetreDelettrage, NonALaQuestionNeDelettreRien)
 TEST_F(FenetreDelettrage, F4SurLaPeriodeOuvreLePopupDesPeriodes)
 {
     forms::Form popup(QStringLiteral("FrmPeriode"));
-    QList<qorctl::StdSais*> champs;
+    QList<int> champs; // the index of each field the pop-up was opened on (the field goes with its window)
     core::installeFenetrePeriode([&](core::EnregistrementPeriode& e) {
-        champs << e.champ;
+        champs << e.champ->Index();
         popup.Show();
         return &popup;
     });
@@ -96,7 +96,7 @@ TEST_F(FenetreDelettrage, F4SurLaPeriodeOuvreLePopupDesPeriodes)
     core::installeFenetrePeriode(nullptr);
     EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
     ASSERT_EQ(champs.size(), 1);
-    EXPECT_EQ(champs.at(0)->Index(), lettering::FrmDelettrage::ChampFin);
+    EXPECT_EQ(champs.at(0), lettering::FrmDelettrage::ChampFin);
 }
 
 // F4 on the account field opens the lettrable accounts' list; the accounts marked there come back

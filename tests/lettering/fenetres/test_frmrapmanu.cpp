@@ -274,9 +274,9 @@ TEST_F(FenetrePointageManuel, LeDoubleClicEtLEspaceDuComplementPointentCommeLEsp
 TEST_F(FenetrePointageManuel, F4SurUneDateOuvreLePopupDesPeriodes)
 {
     forms::Form popup(QStringLiteral("FrmPeriode"));
-    QList<qorctl::StdSais*> champs;
+    QList<int> champs; // the index of each field the pop-up was opened on (the field goes with its window)
     core::installeFenetrePeriode([&](core::EnregistrementPeriode& e) {
-        champs << e.champ;
+        champs << e.champ->Index();
         popup.Show();
         return &popup;
     });
@@ -289,7 +289,7 @@ TEST_F(FenetrePointageManuel, F4SurUneDateOuvreLePopupDesPeriodes)
     core::installeFenetrePeriode(nullptr);
     EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
     ASSERT_EQ(champs.size(), 1);
-    EXPECT_EQ(champs.at(0)->Index(), 2);
+    EXPECT_EQ(champs.at(0), 2);
 }
 
 // "&Euro;F8": the grid's amounts shown in francs, then back in the company's currency; the
