@@ -259,22 +259,21 @@ TEST_F(ParcoursLettres, TroisFournisseursSontPayesParLettresCheques)
 
 // What the payments leave in the company file: one voucher a supplier in the bank journal, each
 // invoice lettered with its payment, the letters marked, the last cheque kept by the journal.
-// Disabled: in the program as installed, the payments the letters book after the preview reach
-// the program's own view (it proposes cheque 1003 next) but never the company file, not even
-// before the program is left; the same run through the windows' tests commits them. Left to mend.
-TEST_F(ParcoursLettres, DISABLED_LesReglementsDesLettresChequesSontDansLeDossier)
+// (Once, the lettering code's record left its transaction open and none of this reached the file.)
+// A label longer than its field is cut before its closing bracket.
+TEST_F(ParcoursLettres, LesReglementsDesLettresChequesSontDansLeDossier)
 {
     ASSERT_NO_FATAL_FAILURE(payeTroisFournisseurs());
     // One payment voucher a supplier, by its cheque, balanced on the bank account.
     EXPECT_EQ(lignes(kBase,
                   QStringLiteral("SELECT Compte, LibManu, Format(Montant, '0.00'), Sens FROM Ecritures WHERE Journal = 'BQ' "
                                  "AND Compte LIKE '40*' ORDER BY Compte")),
-        (QStringList { QStringLiteral("401000000\tRèglement chèque N° 1000 (Fournisseurs)\t119.60\t1"),
-            QStringLiteral("403000000\tRèglement chèque N° 1001 (Fournisseurs - effets à payer)\t239.20\t1"),
-            QStringLiteral("404000000\tRèglement chèque N° 1002 (Fournisseurs d'immobilisations)\t59.80\t1") }));
+        (QStringList { QStringLiteral("401000000\tRèglement chèque N° 1000 (Fournisseurs)\t119,60\t1"),
+            QStringLiteral("403000000\tRèglement chèque N° 1001 (Fournisseurs - effets à)\t239,20\t1"),
+            QStringLiteral("404000000\tRèglement chèque N° 1002 (Fournisseurs d'immobili)\t59,80\t1") }));
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Count(*), Format(Sum(Montant), '0.00') FROM Ecritures WHERE Journal = 'BQ' "
                                            "AND Compte = '512000000' AND Sens = -1")),
-        QStringList { QStringLiteral("3\t418.60") });
+        QStringList { QStringLiteral("3\t418,60") });
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE Journal = 'BQ'")), QStringList { QStringLiteral("3") });
     // Each invoice and its payment under one lettering code, a code a supplier.
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Compte, Count(*) FROM Ecritures WHERE Compte LIKE '40*' AND CarLett <> '' "
