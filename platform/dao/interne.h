@@ -336,9 +336,12 @@ struct Colonne
 // A row of a table-type recordset, or one taken out of a store to be read again or changed. The
 // values read from the table wait as SQLite gave them (a number as such, a text as its UTF-8
 // bytes one after another in `textes`) until a caller reads them: a walk that reads a row's
-// amounts never builds its other values. `valeurs` holds the values made; `valeur` and
-// `completes` make the waiting ones, and `pose` replaces one. A row whose `valeurs` are replaced
-// whole is completed first.
+// amounts never builds its other values. A table-type recordset does not even take from SQLite
+// the columns its caller has never read (`absente`): the recordset reads the row again whole
+// when one of them is asked (see `RecordsetImpl::voulues`). `valeurs` holds the values made;
+// `valeur` and `completes` make the waiting ones (an absent one reads as Empty: the recordset
+// completes its row before), and `pose` replaces one. A row whose `valeurs` are replaced whole
+// is completed first.
 struct Ligne
 {
     std::int64_t rowid = 0; // 0: not yet known
@@ -351,6 +354,18 @@ struct Ligne
         if (enAttente && i < attente.size() && attente[i].etat != kPrete) decode(i);
         return valeurs[i];
     }
+    // The value as a copy: a number still waiting is made as it is returned, not kept (making
+    // it again costs less than keeping it); a text is made once and kept.
+    vb::Variant copie(std::size_t i) const
+    {
+        if (enAttente && i < attente.size()) {
+            const Attente& a = attente[i];
+            if (a.etat == kEntier) return depuisNombre(a.entier, static_cast<double>(a.entier), true, a.type);
+            if (a.etat == kReel) return depuisNombre(entierDeReel(a.reel), a.reel, false, a.type);
+            if (a.etat != kPrete) decode(i);
+        }
+        return valeurs[i];
+    }
     std::vector<vb::Variant>& completes() const
     {
         for (std::size_t i = 0; enAttente && i < attente.size(); ++i)
@@ -360,16 +375,20 @@ struct Ligne
     void pose(std::size_t i, vb::Variant v)
     {
         if (i < attente.size() && attente[i].etat != kPrete) {
+            if (attente[i].etat == kAbsente) --absentes;
             attente[i].etat = kPrete;
             --enAttente;
         }
         valeurs[i] = std::move(v);
     }
-    // Reads the row from a statement's columns (from `premiere` on), of these Jet types.
-    void lit(sqlite3_stmt* s, int premiere, const std::vector<int>& types);
+    // Whether column i was left on the statement (never read since the row was read).
+    bool absente(std::size_t i) const { return absentes && i < attente.size() && attente[i].etat == kAbsente; }
+    // Reads the row from a statement's columns (from `premiere` on), of these Jet types; given
+    // `voulues`, only the columns it marks (the others are absent).
+    void lit(sqlite3_stmt* s, int premiere, const std::vector<int>& types, const char* voulues = nullptr);
 
 private:
-    enum Etat : char { kPrete, kTexte, kEntier, kReel };
+    enum Etat : char { kPrete, kTexte, kEntier, kReel, kAbsente };
     struct Attente
     {
         Etat etat = kPrete;
@@ -380,7 +399,8 @@ private:
     };
     mutable std::string textes;
     mutable std::vector<Attente> attente;
-    mutable int enAttente = 0;
+    mutable int enAttente = 0; // absent ones included
+    mutable int absentes = 0;
     void decode(std::size_t i) const;
 };
 
@@ -539,6 +559,13 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     IndexMeta ordre; // the index fields (empty: physical order)
     std::vector<Ligne> page; // rows after the current one, in order
     mutable std::vector<int> typesColonnes; // the Jet type of each column, for Ligne::lit
+    // The columns a page takes from SQLite: those of the index's key and those the caller has
+    // read at least once on this recordset. Taking every column of every row costs a walk that
+    // reads two amounts more than twice the walk itself. A column asked for the first time makes
+    // the current row read again whole, and the rest of the page is read again with it.
+    mutable std::vector<char> voulues;
+    void marqueCle() const;
+    void apprendColonne(int col) const;
     int lot = 8; // rows of the next page: doubles as a walk goes on, up to 512
     // Whether this recordset's seeks are followed by a walk (then "=" on an index that is not
     // unique reads the next rows with the row found), and whether the last move was a seek.

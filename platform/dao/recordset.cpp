@@ -614,17 +614,24 @@ namespace detail {
         return o.join(QStringLiteral(", "));
     }
 
-    void Ligne::lit(sqlite3_stmt* s, int premiere, const std::vector<int>& types)
+    void Ligne::lit(sqlite3_stmt* s, int premiere, const std::vector<int>& types, const char* voulues)
     {
         const std::size_t n = types.size();
         textes.clear();
         enAttente = 0;
+        absentes = 0;
         valeurs.resize(n);
         attente.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             const int col = static_cast<int>(i) + premiere;
             Attente& a = attente[i];
             a.type = types[i];
+            if (voulues && !voulues[i]) {
+                a.etat = kAbsente;
+                ++absentes;
+                ++enAttente;
+                continue;
+            }
             const int stockage = sqlite3_column_type(s, col);
             // As `detail::lit` reads it: a text column's number reads as its text.
             if (stockage == SQLITE_TEXT || (stockage != SQLITE_NULL && typeTexte(a.type))) {
@@ -665,6 +672,10 @@ namespace detail {
         case kReel:
             valeurs[i] = depuisNombre(entierDeReel(a.reel), a.reel, false, a.type);
             break;
+        case kAbsente:
+            valeurs[i] = vb::Variant();
+            --absentes;
+            break;
         case kPrete:
             return;
         }
@@ -680,8 +691,29 @@ namespace detail {
             for (const auto& c : colonnes)
                 typesColonnes.push_back(c.type);
         }
-        l.lit(s, 1, typesColonnes);
+        if (voulues.size() != colonnes.size()) {
+            voulues.assign(colonnes.size(), 0);
+            marqueCle();
+        }
+        l.lit(s, 1, typesColonnes, voulues.data());
         l.supprimee = false;
+    }
+
+    void RecordsetImpl::marqueCle() const
+    {
+        if (voulues.size() != colonnes.size()) return; // made at the next read, the key marked then
+        for (const auto& c : ordre.champs)
+            if (const int i = indexColonne(c.nom); i >= 0) voulues[static_cast<size_t>(i)] = 1;
+    }
+
+    void RecordsetImpl::apprendColonne(int col) const
+    {
+        // The rows read after the current one lack this column: they are read again with it.
+        auto& moi = const_cast<RecordsetImpl&>(*this);
+        voulues[static_cast<size_t>(col)] = 1;
+        moi.page.resize(std::min(moi.page.size(), pagePos));
+        if (courante.absente(static_cast<size_t>(col)) && !moi.relitLigne(moi.courante))
+            moi.courante.supprimee = true;
     }
 
     QString RecordsetImpl::sqlTable(const QString& where, bool inverse, int limite, const QString& nulles) const
@@ -1115,8 +1147,10 @@ namespace detail {
         if (editMode != dbEditNone) return tampon[col];
         if (!aCourante) leveJet(3021);
         if (estTable()) {
+            if (static_cast<size_t>(col) < voulues.size() && !voulues[static_cast<size_t>(col)])
+                apprendColonne(col);
             if (courante.supprimee) leveJet(3167);
-            return courante.valeur(static_cast<size_t>(col));
+            return courante.copie(static_cast<size_t>(col));
         }
         if (mag->entree(pos).supprimee) leveJet(3167);
         return mag->valeur(pos, col);
@@ -1836,6 +1870,7 @@ void Recordset::setIndex(const QString& nom)
         r.indexNom = x->nom;
         r.ordre = *x;
         r.sqlSeek.clear();
+        r.marqueCle();
     }
     r.page.clear();
     r.deplace(0);

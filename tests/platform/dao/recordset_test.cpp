@@ -551,3 +551,56 @@ TEST_F(DaoTest, UneLigneChangeeDansLeDynasetEtSesClones)
     rs.Move(1);
     EXPECT_EQ(vb::CStr(rs(QStringLiteral("Libelle")).Value()), QStringLiteral("Changé"));
 }
+
+// A table-type walk takes from SQLite only the columns its caller has read: a column read for the
+// first time in the middle of a page has every row's own value, an edit keeps the columns never
+// read, and a row another connection deleted after its page was read is found deleted when the
+// new column is asked.
+TEST_F(DaoTest, UnChampLuPourLaPremiereFoisEnCoursDeParcoursALaValeurDeSaLigne)
+{
+    Database db = creeBase();
+    {
+        DBEngine().Workspaces(0).BeginTrans();
+        Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+        for (int i = 1; i <= 200; ++i)
+            ajoute(rs, i, 1, QStringLiteral("4%1").arg(i, 5, 10, QLatin1Char('0')), i, 0,
+                vb::Variant(QStringLiteral("Ligne %1").arg(i)));
+        rs.Close();
+        DBEngine().Workspaces(0).CommitTrans();
+    }
+    Database autre = DBEngine().OpenDatabase(chemin());
+    autre.Execute(QStringLiteral("UPDATE Ecritures SET DateEcr = #01/15/2009#"), dbFailOnError);
+
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+    rs.setIndex(QStringLiteral("PieceLigne"));
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ++n;
+        ASSERT_EQ(vb::CDbl(rs(QStringLiteral("Debit")).Value()), n);
+        if (n >= 30) {
+            ASSERT_EQ(vb::CStr(rs(QStringLiteral("Libelle")).Value()), QStringLiteral("Ligne %1").arg(n));
+        }
+        if (n == 50) {
+            rs.Edit();
+            rs(QStringLiteral("Debit")) = -1.0;
+            rs.Update();
+        }
+        if (n == 90) {
+            // The page read after the edit holds row 100: the other connection deletes it meanwhile.
+            autre.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Piece = 100"), dbFailOnError);
+        }
+        if (n == 99) break;
+    }
+    rs.MoveNext();
+    ASSERT_EQ(vb::CLng(rs(QStringLiteral("Piece")).Value()), 100);
+    EXPECT_JET(3167, rs(QStringLiteral("DateEcr")).Value());
+    rs.MoveNext();
+    EXPECT_EQ(vb::CDate(rs(QStringLiteral("DateEcr")).Value()).serie, 39828);
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("400101"));
+
+    Recordset relu = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures WHERE Piece = 50"));
+    EXPECT_EQ(vb::CDbl(relu(QStringLiteral("Debit")).Value()), -1);
+    EXPECT_EQ(vb::CStr(relu(QStringLiteral("Libelle")).Value()), QStringLiteral("Ligne 50"));
+    EXPECT_EQ(vb::CStr(relu(QStringLiteral("Compte")).Value()), QStringLiteral("400050"));
+    EXPECT_EQ(vb::CDate(relu(QStringLiteral("DateEcr")).Value()).serie, 39828);
+}
