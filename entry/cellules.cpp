@@ -200,6 +200,15 @@ vb::Variant& CellulesSaisie::entree(const QString& c)
     return m_entree;
 }
 
+void CellulesSaisie::GrilleVidee()
+{
+    for (const QString& c : { Compte, Debit, Credit, DevDeb, DevCre })
+        entree(c) = vb::Variant(QString());
+    m_designationEntree.clear();
+    m_colonneQuittee.clear();
+    m_ligneQuittee = 0;
+}
+
 vb::Variant CellulesSaisie::valeurEntree(const QString& c) const
 {
     return const_cast<CellulesSaisie*>(this)->entree(c);

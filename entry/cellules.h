@@ -175,6 +175,9 @@ public:
 
     // Releases the account reserved for the current line (the window leaves or the voucher ends).
     void LibereCompteReserve();
+    // The grid was emptied for a new voucher: the values the cells had when the cursor entered
+    // them went with it, so that an account typed again on the first line is an account typed.
+    void GrilleVidee();
 
     EnteteCellules entete;
     OptionsSaisie options;

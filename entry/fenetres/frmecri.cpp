@@ -616,8 +616,10 @@ void frmEcri::nouvellePiece()
     m_saisie.NouvellePiece();
     m_trace.NouvellePiece(m_saisie.etat().session);
     if (m_grille) m_grille->EffaceDonnee();
-    if (m_cellules)
+    if (m_cellules) {
+        m_cellules->GrilleVidee();
         m_totaux = TotauxLignes();
+    }
     afficheEntete();
     AfficheTotaux();
 }

@@ -200,3 +200,33 @@ TEST_F(SortiePiece, LesMontantsDUnTexteSontLesFormulesDuModele)
 }
 
 } // namespace
+
+namespace {
+
+using SaisieEnchainee = SortiePiece;
+
+// F2 saves the voucher and starts the next one in the same window; Insert there (as from the
+// band) starts it again. Its lines keep what is typed in them, the first line's account first.
+TEST_F(SaisieEnchainee, LaPieceSuivanteGardeLeCompteDeSaPremiereLigne)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    for (int piece = 1; piece <= 2; ++piece) {
+        // The same customer in both: the cell's value on entering must not be the last voucher's.
+        tape(f, colonne::Compte, QStringLiteral("411000"));
+        tape(f, colonne::Debit, QStringLiteral("100"));
+        ligneSuivante(f);
+        ASSERT_EQ(f.grille().CurLig(), 2) << "voucher " << piece;
+        EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)).trimmed(), QStringLiteral("411000")) << "voucher " << piece;
+        tape(f, colonne::Compte, QStringLiteral("706000"));
+        tape(f, colonne::Credit, QStringLiteral("100"));
+        ligneSuivante(f);
+        pilote->touche(forms::vbKeyF2);
+        forms::DoEvents();
+        pilote->touche(forms::vbKeyInsert);
+        forms::DoEvents();
+    }
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '411000'")), 2);
+}
+
+} // namespace
