@@ -69,10 +69,8 @@ namespace {
     // Bytes 18 and 19 of an SQLite file: 1 for the rollback journal, 2 for WAL.
     bool enteteWal(const QString& reel)
     {
-        QFile f(reel);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        const QByteArray entete = f.read(20);
-        return entete.size() == 20 && entete.at(18) == 2;
+        const std::optional<QByteArray> entete = debutFichierBase(reel, 20);
+        return entete && entete->size() == 20 && entete->at(18) == 2;
     }
 
     // The journal mode a pragma leaves ("wal", "delete"); empty when it failed.
@@ -132,6 +130,28 @@ namespace {
 
 } // namespace
 
+std::optional<QByteArray> debutFichierBase(const QString& reel, int taille)
+{
+    sqlite3* db = nullptr;
+    std::optional<QByteArray> r;
+    // Opening reads nothing; SQLite shares the file's locks between its connections of the
+    // process and closes its descriptor only once none of them holds a lock.
+    if (sqlite3_open_v2(QFile::encodeName(reel).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK) {
+        sqlite3_file* fichier = nullptr;
+        sqlite3_int64 longueur = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &fichier) == SQLITE_OK && fichier
+            && fichier->pMethods && fichier->pMethods->xFileSize(fichier, &longueur) == SQLITE_OK) {
+            QByteArray octets(static_cast<qsizetype>(std::min<sqlite3_int64>(taille, longueur)), '\0');
+            if (octets.isEmpty()
+                || fichier->pMethods->xRead(fichier, octets.data(), static_cast<int>(octets.size()), 0) == SQLITE_OK)
+                r = octets;
+        }
+    }
+    sqlite3_close_v2(db);
+    return r;
+}
+
 // ------------------------------------------------------------------ metadata helpers
 
 int TableMeta::champ(const QString& n) const
@@ -173,12 +193,11 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
             leveJet(3024, { cheminDemande });
         }
         // Only an SQLite file is ours: anything else (a real Jet file) is refused untouched.
-        QFile f(reel);
+        const std::optional<QByteArray> entete = debutFichierBase(reel, 20);
         // Not 3051: that one means another workstation's exclusive opening, which callers wait for.
-        if (!f.open(QIODevice::ReadOnly)) leveJet(3033, { cheminDemande });
-        const QByteArray entete = f.read(20);
-        if (entete.left(16) != QByteArray("SQLite format 3\0", 16)) leveJet(3343, { cheminDemande });
-        walALOuverture = entete.size() == 20 && entete.at(18) == 2;
+        if (!entete) leveJet(3033, { cheminDemande });
+        if (entete->left(16) != QByteArray("SQLite format 3\0", 16)) leveJet(3343, { cheminDemande });
+        walALOuverture = entete->size() == 20 && entete->at(18) == 2;
     }
     verrous.ouvre(reel, exclusif, DBEngine().nomOrdinateur);
     int flags = SQLITE_OPEN_NOMUTEX | (lecture ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);

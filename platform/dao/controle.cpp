@@ -1,5 +1,6 @@
 #include "platform/dao/controle.h"
 
+#include "platform/dao/interne.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/win/chemins.h"
 
@@ -13,10 +14,10 @@ QString ControleBase(const QString& chemin, const QStringList& tables)
 {
     const QString reel = win::cheminLinux(chemin);
     {
-        QFile f(reel);
-        if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("le fichier ne peut pas être lu");
-        if (f.read(16) != QByteArray("SQLite format 3\0", 16))
-            return QStringLiteral("le fichier n'est pas une base de données");
+        // Through SQLite's handle: the company may be open in this process (see debutFichierBase).
+        const std::optional<QByteArray> entete = detail::debutFichierBase(reel, 16);
+        if (!entete) return QStringLiteral("le fichier ne peut pas être lu");
+        if (*entete != QByteArray("SQLite format 3\0", 16)) return QStringLiteral("le fichier n'est pas une base de données");
     }
     sqlite3* db = nullptr;
     // Read-only, and through a URI so that a name holding "?" or "#" is taken as it is.

@@ -90,6 +90,12 @@ QString quoteNom(const QString& nom);
 QString plieAscii(const QString& t); // as SQLite's NOCASE folds: ASCII letters only
 QString texteColonne(sqlite3_stmt* s, int col);
 QString declarationColonne(const ChampMeta& c, bool clePrimaireRowid);
+// The first `taille` bytes of a database file (fewer when the file is shorter); nullopt when it
+// cannot be opened for reading. Read through SQLite's own file handle: a descriptor of ours on
+// the file, once closed, would drop every lock the process's connections hold on it (POSIX
+// locks belong to the process), and another workstation's last connection would then fold the
+// WAL into the file and delete it under the writes still to come.
+std::optional<QByteArray> debutFichierBase(const QString& reel, int taille);
 
 // ---------------------------------------------------------------- prepared statements
 

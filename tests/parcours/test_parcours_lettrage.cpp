@@ -62,19 +62,11 @@ namespace {
 // the miscellaneous journal. On the payment's line of 1,200 "Lettrage" (F3) opens the manual
 // lettering with that line chosen; the space bar adds the invoice of 1,200, the balance says
 // "soldé" and F2 letters them. The automatic lettering by amount then matches the pair of 500 on
-// its own, and the unlettering of the account takes both codes off again. The program is started
-// again between the three steps: a second lettering step in one session is not yet seen by
-// another connection before the program ends (open fault, followed in the lettering issue).
+// its own, and the unlettering of the account takes both codes off again. After each step the
+// company file, read by another connection while the program runs, holds what was done.
 TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLeCompte)
 {
     auto poste = demarre();
-    // The program quit and started again: it reopens the company.
-    const auto redemarre = [this](std::unique_ptr<Poste>& p) {
-        ASSERT_NO_FATAL_FAILURE(quitte(*p));
-        p = demarre();
-        ASSERT_TRUE(p->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]"))) << p->etat().toStdString();
-        ASSERT_TRUE(p->attendsFermeture(QStringLiteral("frmSplashScreen")));
-    };
     ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
@@ -152,8 +144,6 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
     EXPECT_EQ(code(3), QStringLiteral("AAA"));
     EXPECT_EQ(type(2), QStringLiteral("M"));
 
-    ASSERT_NO_FATAL_FAILURE(redemarre(poste));
-
     // The automatic lettering by amount over the customers: the pair of 500.
     const QString a = QStringLiteral("frmLettrageAuto");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Lettrage"), QStringLiteral("Montant identique") }));
@@ -170,8 +160,6 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
     EXPECT_EQ(code(1), QStringLiteral("AAB"));
     EXPECT_EQ(type(0), QStringLiteral("V"));
     EXPECT_EQ(code(2), QStringLiteral("AAA")) << "the set lettered by hand is left alone";
-
-    ASSERT_NO_FATAL_FAILURE(redemarre(poste));
 
     // The unlettering of the account: both codes taken off.
     const QString d = QStringLiteral("FrmDelettrage");

@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 
+#include "platform/dao/controle.h"
 #include "platform/dao/journal.h"
 #include "tests/support/processus.h"
 
@@ -70,6 +71,39 @@ TEST_F(DaoTest, EnWalPendantLUsageEtEnRetourArriereAuRepos)
     EXPECT_EQ(versionJournal(chemin()), 1);
     EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("Vurezo.mdb-wal"))));
     EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("Vurezo.mdb-shm"))));
+}
+
+// What this process does on the file while a connection of its own writes there in WAL (a second
+// connection opened beside it, the file's check) must leave that connection's hold on the file:
+// were it dropped, another workstation leaving the file would fold the WAL into it and delete it,
+// and the writes that follow would reach no one until this program ends (lost at a crash).
+TEST_F(DaoTest, CeQueLeProcessusFaitSurLeFichierLaisseSesEcrituresVisiblesAuxAutres)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    const long avant = compte(a);
+    const auto compteAilleurs = [this] {
+        vztest::ProcessusAide autre(kAide, { QStringLiteral("compte"), chemin() });
+        const QString n = autre.lit(kDelaiMs);
+        EXPECT_EQ(autre.attendFin(kDelaiMs), 0) << autre.erreurs().toStdString();
+        return n.toLong();
+    };
+    const auto ecrit = [&a](int piece) {
+        a.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Compte) VALUES (%1, 1, '512000')").arg(piece),
+            dbFailOnError);
+    };
+    ecrit(90);
+    // A second connection, still open while the other workstation comes and goes.
+    Database b = DBEngine().OpenDatabase(chemin());
+    EXPECT_EQ(compteAilleurs(), avant + 1);
+    ecrit(91);
+    EXPECT_EQ(compteAilleurs(), avant + 2);
+    // The file's check before a copy.
+    EXPECT_EQ(ControleBase(chemin(), { QStringLiteral("Ecritures") }), QString());
+    EXPECT_EQ(compteAilleurs(), avant + 2);
+    ecrit(92);
+    EXPECT_EQ(compteAilleurs(), avant + 3);
+    b.Close();
 }
 
 TEST_F(DaoTest, SansWalLeFichierResteEnJournalDeRetourArriere)

@@ -8,6 +8,9 @@
 //                                                           transaction, until its input closes;
 //                                                           says "pret" after its first commit
 //   dao_aide proprietes <base> <table> <champ>              the field's NomClair changed, a Format added
+//   dao_aide compte <base>                                  prints the number of rows of Ecritures, then
+//                                                           closes the file (the last one out folds the
+//                                                           WAL into the file)
 
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
@@ -68,6 +71,14 @@ int main(int argc, char** argv)
             const QString nom = vb::CStr(f.properties()(QStringLiteral("NomClair")).Value());
             f.properties()(QStringLiteral("NomClair")).setValue(QString(nom + QStringLiteral(" (autre poste)")));
             f.properties().Append(f.CreateProperty(QStringLiteral("Format"), dao::dbText, QStringLiteral("0.00")));
+            return 0;
+        }
+        if (a[1] == QLatin1String("compte")) {
+            dao::Database db = moteur.OpenDatabase(a[2]);
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Ecritures"), dao::dbOpenSnapshot);
+            vztest::repond(QString::number(vb::CLng(rs(0).Value())));
+            rs.Close();
+            db.Close();
             return 0;
         }
         if (a[1] == QLatin1String("ecrivain") && a.size() >= 4) {
