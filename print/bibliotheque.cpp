@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace print {
 
@@ -225,6 +226,51 @@ bool AccepteArchives(const QString& chemin)
     return true;
 }
 
+namespace {
+    // The library opened alone in a workspace of its own, waiting as any opening does while
+    // another workstation holds it. Alone, the file keeps its rollback journal: the pages an
+    // archive adds at its end are written once, where a shared write-ahead log writes them twice.
+    dao::Database ouvreSeule(dao::Workspace& espace, const QString& chemin)
+    {
+        double debut = core::InstantAttente();
+        for (int pause = 10;; pause = std::min(2 * pause, 250)) {
+            try {
+                return espace.OpenDatabase(chemin, true);
+            } catch (const vb::Erreur& e) {
+                if (!core::EstErreurVerrou(e.numero()) || !core::AttenteVerrou(debut, e.description())) throw;
+            }
+            core::PauseAttente(pause);
+        }
+    }
+
+    // The parameter set's number in the library: the one already there (the same type, number
+    // and content is the same set), or a new row.
+    int numeroParametrage(dao::Database& db, const ParametrageArchive& parametrage)
+    {
+        dao::Recordset param = db.OpenRecordset(ParamEdt, dao::dbOpenTable);
+        for (; !param.Eof(); param.MoveNext()) {
+            if (vb::CStr(param(QStringLiteral("TypParam")).Value()) == parametrage.type
+                && static_cast<int>(vb::CDbl(param(QStringLiteral("NumParam")).Value())) == parametrage.numero
+                && param(QStringLiteral("Data")).Value().octetsBrut() == parametrage.donnees) {
+                const int numero = static_cast<int>(vb::CDbl(param(QStringLiteral("Numero")).Value()));
+                param.Close();
+                return numero;
+            }
+        }
+        const int numero = maximum(db, ParamEdt) + 1;
+        param.AddNew();
+        param(QStringLiteral("TypParam")) = vb::Variant(parametrage.type);
+        param(QStringLiteral("NumParam")) = vb::Variant(parametrage.numero);
+        param(QStringLiteral("NomParam")) = vb::Variant(parametrage.nom);
+        param(QStringLiteral("Version")) = vb::Variant(parametrage.version);
+        param(QStringLiteral("Data")) = vb::Variant(parametrage.donnees);
+        param(QStringLiteral("Numero")) = vb::Variant(numero);
+        param.Update();
+        param.Close();
+        return numero;
+    }
+} // namespace
+
 int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& parametrage,
     const EditionArchivee& edition, const QString& fichierPages)
 {
@@ -233,18 +279,32 @@ int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& par
         core::MsgBoite(QStringLiteral("!#L'édition est vide !@Aucune information n'est à archiver."), TitreArchivage);
         return 0;
     }
-    const QByteArray contenu = pages.readAll();
+    // The page file is read where the system keeps it (mapped, not copied): the engine copies it
+    // once more into its row, and each copy of tens of megabytes costs as much as the write.
+    const qint64 taille = pages.size();
+    const uchar* projection = taille > 0 ? pages.map(0, taille) : nullptr;
+    const QByteArray contenu = projection
+        ? QByteArray::fromRawData(reinterpret_cast<const char*>(projection), static_cast<qsizetype>(taille))
+        : pages.readAll();
     if (contenu.isEmpty()) {
         core::MsgBoite(QStringLiteral("!#L'édition est vide !@Aucune information n'est à archiver."), TitreArchivage);
         return 0;
     }
+    dao::Workspace espace;
+    dao::Database db;
+    bool dansTransaction = false;
     try {
         const bool nouvelle = !QFile::exists(win::cheminLinux(chemin));
         if (nouvelle)
             core::schema::CreeBase(chemin, StructureBibliotheque());
         else if (!AccepteArchives(chemin))
             return 0;
-        dao::Database db = core::OuvreBase(chemin);
+        espace = dao::DBEngine().CreateWorkspace(QStringLiteral("ArchivageEdition"));
+        db = ouvreSeule(espace, chemin);
+        // The archive whole or not at all: a workstation that dies in the middle leaves the
+        // library as it was.
+        espace.BeginTrans();
+        dansTransaction = true;
         if (nouvelle || compte(db, InitEdt) == 0) {
             dao::Recordset init = db.OpenRecordset(InitEdt, dao::dbOpenTable);
             init.AddNew();
@@ -253,29 +313,7 @@ int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& par
             init.Update();
             init.Close();
         }
-        // The parameter set once: the same type, number and content is the same set.
-        int numeroParam = 0;
-        dao::Recordset param = db.OpenRecordset(ParamEdt, dao::dbOpenTable);
-        for (; !param.Eof(); param.MoveNext()) {
-            if (vb::CStr(param(QStringLiteral("TypParam")).Value()) == parametrage.type
-                && static_cast<int>(vb::CDbl(param(QStringLiteral("NumParam")).Value())) == parametrage.numero
-                && param(QStringLiteral("Data")).Value().octetsBrut() == parametrage.donnees) {
-                numeroParam = static_cast<int>(vb::CDbl(param(QStringLiteral("Numero")).Value()));
-                break;
-            }
-        }
-        if (numeroParam == 0) {
-            numeroParam = maximum(db, ParamEdt) + 1;
-            param.AddNew();
-            param(QStringLiteral("TypParam")) = vb::Variant(parametrage.type);
-            param(QStringLiteral("NumParam")) = vb::Variant(parametrage.numero);
-            param(QStringLiteral("NomParam")) = vb::Variant(parametrage.nom);
-            param(QStringLiteral("Version")) = vb::Variant(parametrage.version);
-            param(QStringLiteral("Data")) = vb::Variant(parametrage.donnees);
-            param(QStringLiteral("Numero")) = vb::Variant(numeroParam);
-            param.Update();
-        }
-        param.Close();
+        const int numeroParam = numeroParametrage(db, parametrage);
         const int numero = maximum(db, Editions) + 1;
         dao::Recordset rs = db.OpenRecordset(Editions, dao::dbOpenTable);
         rs.AddNew();
@@ -290,9 +328,18 @@ int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& par
         rs(QStringLiteral("Fichier")) = vb::Variant(contenu);
         rs.Update();
         rs.Close();
+        espace.CommitTrans();
+        dansTransaction = false;
         db.Close();
+        espace.Close();
         return numero;
     } catch (const vb::Erreur& e) {
+        try {
+            if (dansTransaction) espace.Rollback();
+            if (!db.isNothing()) db.Close();
+            if (!espace.isNothing()) espace.Close();
+        } catch (const vb::Erreur&) {
+        }
         erreurInattendue(e);
         return 0;
     }

@@ -54,8 +54,11 @@ ReponseDialogue PresentateurDialoguesEcran::presente(const DemandeDialogue& d)
         QFileDialog dlg(nullptr, d.titre, d.dossierInitial, filtreQt(d.filtre));
         dlg.setAcceptMode(
             d.type == DemandeDialogue::Type::Ouvrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dlg.setFileMode(
-            d.type == DemandeDialogue::Type::Ouvrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // An open dialog takes a new file's name too unless its file must exist (a library to
+        // archive into is created on its first archive).
+        dlg.setFileMode(d.type == DemandeDialogue::Type::Ouvrir && (d.drapeaux & cdlOFNFileMustExist)
+                ? QFileDialog::ExistingFile
+                : QFileDialog::AnyFile);
         // The overwrite question is asked by the control, in the program's words.
         dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!d.extensionParDefaut.isEmpty()) dlg.setDefaultSuffix(d.extensionParDefaut);

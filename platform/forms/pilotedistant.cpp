@@ -2,10 +2,12 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
+#include "platform/forms/communs.h"
 #include "platform/forms/controle.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
@@ -93,11 +95,26 @@ namespace {
     QString ligne(const QString& texte) { return QStringLiteral("= ") + texte; }
 
     // What the control shows: a list box shows all its lines, not only the selected one.
+    // The items of a tree as they show: one a line, indented by two blanks a level, those of a
+    // collapsed item left out.
+    void itemsMontres(const QTreeWidgetItem* item, int niveau, QStringList& lignes)
+    {
+        lignes << QString(2 * niveau, u' ') + item->text(0);
+        if (!item->isExpanded()) return;
+        for (int i = 0; i < item->childCount(); ++i) itemsMontres(item->child(i), niveau + 1, lignes);
+    }
+
     QString texteMontre(const Control& c)
     {
+        QStringList lignes;
+        if (const auto* arbre = dynamic_cast<const TreeView*>(&c)) {
+            if (const QTreeWidget* w = arbre->arbre()) {
+                for (int i = 0; i < w->topLevelItemCount(); ++i) itemsMontres(w->topLevelItem(i), 0, lignes);
+            }
+            return lignes.join(u'\n');
+        }
         const auto* liste = dynamic_cast<const ListBox*>(&c);
         if (!liste) return c.texteVisible();
-        QStringList lignes;
         for (int i = 0; i < liste->ListCount(); ++i) lignes << liste->List(i);
         return lignes.join(u'\n');
     }
