@@ -73,8 +73,7 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
     ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistre(*poste, 3));
-    ASSERT_NO_FATAL_FAILURE(fermeSaisie(*poste));
-    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
+    // The second invoice in the same window, on the same customer.
     ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
     ASSERT_NO_FATAL_FAILURE(saisitLignes(*poste,
         { { "411000000", "", "DEBIT", "500" }, { "706000000", "", "CREDIT", "500" } }));
