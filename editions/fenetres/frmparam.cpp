@@ -151,7 +151,9 @@ void frmParam::construitBarre()
     if (!m_barreIcone || !m_barreIcone->existe()) return;
     forms::Control& panneau = *m_barreIcone;
     BarreOutils.Container(panneau);
-    BarreOutils.Move(0, 0, std::max(panneau.Width(), 15000.0), panneau.Height());
+    // The whole bar, however wide the main window grows: the main window's icons do not show through.
+    BarreOutils.Move(0, 0, std::max(panneau.Width(), forms::Screen::Width()), panneau.Height());
+    BarreOutils.BackColor(forms::couleurs::vbButtonFace);
     const double haut = (panneau.Height() - kHauteurIcone) / 2;
     double x = 2 * forms::Screen::TwipsPerPixelX;
     int i = 0;
