@@ -333,7 +333,13 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
     const ControleModele c = charge().controles[controle];
     QString format = texte(c.format);
     vb::Variant valeur;
-    if (!sansStatistique && aStatistique(c) && LitStatistique(controle, valeur)) {
+    // The test print counts nothing: its statistics show sample values as its fields do (a
+    // field or a rubric through its own sample below).
+    if (!sansStatistique && aStatistique(c) && etat().Travail.Essai && c.type != ControleChamp && c.type != ControleRubrique) {
+        valeur = ValeurEchantillonChamp(c);
+        return format.isEmpty() ? valeur : FormateValeur(valeur, format);
+    }
+    if (!sansStatistique && aStatistique(c) && !etat().Travail.Essai && LitStatistique(controle, valeur)) {
         std::shared_ptr<script::Source> rs;
         ValeurProprietaire(controle, c.type == ControleRubrique ? ElementRubrique : ElementChamp, rs, valeur);
         return format.isEmpty() ? valeur : FormateValeur(valeur, format);

@@ -1,6 +1,7 @@
 #include "editions/fenetres/frmparam.h"
 
 #include "core/gereerreur.h"
+#include "editions/bibliothequeeditions.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/touches.h"
@@ -17,6 +18,8 @@
 #include "session/editions.h"
 
 #include <QFile>
+#include <QVariant>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace editions {
@@ -24,7 +27,40 @@ namespace editions {
 namespace {
 
     const QString kTitre = QStringLiteral("Paramétrages des éditions");
-    const QString kFiltre = QStringLiteral("Modèles d'édition (*.xml)|*.xml|Tous|*.*");
+    const QString kFiltreSource = QStringLiteral("Modèles d'édition (*.xml)|*.xml");
+
+    // The icons of the designer's bar: their picture, their label and the button they press.
+    struct Icone
+    {
+        int image;
+        const char* libelle;
+        int bouton; // -1: a separator
+    };
+    constexpr int kSeparateur = 26;
+    const Icone kIcones[] = {
+        { 13, "Créer un paramétrage", frmParam::BoutonCreer },
+        { 16, "Copier le paramétrage", frmParam::BoutonCopier },
+        { 14, "Renommer le paramétrage", frmParam::BoutonRenommer },
+        { 15, "Supprimer le paramétrage", frmParam::BoutonSupprimer },
+        { kSeparateur, "", -1 },
+        { 21, "Importer des paramétrages", frmParam::BoutonImporter },
+        { 20, "Exporter le paramétrage", frmParam::BoutonExporter },
+        { kSeparateur, "", -1 },
+        { 1, "Vérifier le script", frmParam::BoutonVerifier },
+        { 10, "Enregistrer le script", frmParam::BoutonEnregistrer },
+        { 3, "Essai d'impression", frmParam::BoutonEssai },
+        { kSeparateur, "", -1 },
+        { 2, "Fermer", frmParam::BoutonFermer },
+    };
+    // As the main window lays its icons out: 360 twips high, centred, one after the other.
+    constexpr double kHauteurIcone = 360;
+    constexpr double kLargeurIcone = 390;
+    constexpr double kLargeurSeparateur = 120;
+
+    bool estSource(const QString& fichier)
+    {
+        return QFileInfo(fichier).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0;
+    }
 
     print::ParametragesEdition parametrages(const QString& code)
     {
@@ -49,6 +85,21 @@ frmParam::frmParam()
     lstEdition.Click = [this] { ChargeParametrages(); };
     lstParam.Click = [this] { afficheParametrage(); };
     txtScript.Change = [this] { m_scriptModifie = true; };
+    BoutonIco.lie(&forms::CommandButton::Click, [this](int Index) {
+        const QList<int>& commandes = CommandesIcones();
+        if (Index >= 0 && Index < commandes.size() && commandes.at(Index) >= 0) Bouton_Click(commandes.at(Index));
+    });
+}
+
+const QList<int>& frmParam::CommandesIcones()
+{
+    static const QList<int> commandes = [] {
+        QList<int> t;
+        for (const Icone& i : kIcones)
+            t << i.bouton;
+        return t;
+    }();
+    return commandes;
 }
 
 void frmParam::Construit()
@@ -92,6 +143,52 @@ void frmParam::Form_Load()
     }
     lstEdition.TabStops({ 52 });
     if (lstEdition.ListCount() > 0) lstEdition.ListIndex(0);
+    construitBarre();
+}
+
+void frmParam::construitBarre()
+{
+    if (!m_barreIcone || !m_barreIcone->existe()) return;
+    forms::Control& panneau = *m_barreIcone;
+    BarreOutils.Container(panneau);
+    // The whole bar, however wide the main window grows: the main window's icons do not show through.
+    BarreOutils.Move(0, 0, std::max(panneau.Width(), forms::Screen::Width()), panneau.Height());
+    BarreOutils.BackColor(forms::couleurs::vbButtonFace);
+    const double haut = (panneau.Height() - kHauteurIcone) / 2;
+    double x = 2 * forms::Screen::TwipsPerPixelX;
+    int i = 0;
+    for (const Icone& icone : kIcones) {
+        qorctl::StdBout& b = BoutonIco.cree(i++);
+        b.Container(BarreOutils);
+        b.Caption(QString());
+        b.Image(icone.image);
+        b.TabStop(false);
+        const QString libelle = QString::fromUtf8(icone.libelle);
+        b.Tag(libelle);
+        b.ToolTipText(libelle);
+        const double largeur = icone.bouton < 0 ? kLargeurSeparateur : kLargeurIcone;
+        b.Move(x, haut, largeur, kHauteurIcone);
+        b.Enabled(icone.bouton >= 0);
+        b.Visible(true);
+        x += largeur;
+    }
+    BarreOutils.ZOrder(0);
+    BarreOutils.Visible(true);
+}
+
+// The designer's icons stand in the main window's bar while it is the active window.
+void frmParam::Form_Activate()
+{
+    if (!BarreOutils.Container()) return;
+    BarreOutils.ZOrder(0);
+    BarreOutils.Visible(true);
+}
+
+void frmParam::Form_Deactivate()
+{
+    // A click on its icons activates the window that holds the bar: they stay for it.
+    if (!BarreOutils.Container() || (m_barreIcone && forms::Screen::ActiveForm() == &m_barreIcone->Parent())) return;
+    BarreOutils.Visible(false);
 }
 
 void frmParam::Form_KeyDown(int& KeyCode, int Shift)
@@ -102,6 +199,7 @@ void frmParam::Form_KeyDown(int& KeyCode, int Shift)
 void frmParam::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    m_barreIcone = nullptr;
     core::FermeFenetre(*this);
 }
 
@@ -196,32 +294,12 @@ void frmParam::Bouton_Click(int Index)
         case BoutonSupprimer:
             if (p.Supprime(numero)) ChargeParametrages();
             return;
-        case BoutonImporter: {
-            Dialogue.FileName.clear();
-            Dialogue.Filter = kFiltre;
-            Dialogue.DialogTitle = QStringLiteral("Import d'un paramétrage");
-            Dialogue.CancelError = false;
-            Dialogue.ShowOpen();
-            if (Dialogue.FileName.isEmpty()) return;
-            if (const int n = p.Importe(win::cheminLinux(Dialogue.FileName))) {
-                ChargeParametrages(n);
-                core::MsgBoite(QStringLiteral("i#Paramétrage importé avec succès sous le n° %1.").arg(n), kTitre);
-            }
+        case BoutonImporter:
+            importe();
             return;
-        }
-        case BoutonExporter: {
-            const QString actuel = lstParam.List(lstParam.ListIndex()).section(QStringLiteral(". "), 1);
-            Dialogue.FileName = print::NomFichierSourceModele(numero, actuel);
-            Dialogue.Filter = kFiltre;
-            Dialogue.DialogTitle = QStringLiteral("Export du paramétrage");
-            Dialogue.CancelError = false;
-            Dialogue.ShowSave();
-            if (Dialogue.FileName.isEmpty()) return;
-            QString chemin;
-            if (p.Exporte(numero, QFileInfo(win::cheminLinux(Dialogue.FileName)).absolutePath(), chemin))
-                core::MsgBoite(QStringLiteral("i#Paramétrage exporté avec succès :@%1").arg(win::cheminWindows(chemin)), kTitre);
+        case BoutonExporter:
+            exporte();
             return;
-        }
         case BoutonVerifier: {
             int ligne = 0;
             const QString erreur = print::ParametragesEdition::VerifieScript(txtScript.Text(), &ligne);
@@ -255,17 +333,85 @@ void frmParam::Bouton_Click(int Index)
     }
 }
 
-void OuvreFrmParam()
+// The file dialog of an import or an export: a library of the designer, or a model's source.
+void frmParam::prepareDialogue(const session::BibliothequeParametrages& bibliotheque, bool exporter)
+{
+    Dialogue.FileName = bibliotheque.NomPropose();
+    Dialogue.Filter = bibliotheque.Filtre() + u'|' + kFiltreSource;
+    Dialogue.DefaultExt = bibliotheque.extension();
+    Dialogue.DialogTitle = session::BibliothequeParametrages::TitreDialogue(exporter);
+    Dialogue.CancelError = false;
+}
+
+void frmParam::importe()
+{
+    const QString code = EditionCourante();
+    BibliothequeEditions bibliotheque(code);
+    prepareDialogue(bibliotheque, false);
+    for (;;) {
+        Dialogue.ShowOpen();
+        if (Dialogue.FileName.isEmpty()) return;
+        const QString fichier = Dialogue.FileName;
+        if (estSource(fichier)) {
+            print::ParametragesEdition p = parametrages(code);
+            if (const int n = p.Importe(win::cheminLinux(fichier))) {
+                ChargeParametrages(n);
+                core::MsgBoite(QStringLiteral("i#Paramétrage importé avec succès sous le n° %1.").arg(n), kTitre);
+            }
+            return;
+        }
+        bool recommencer = false;
+        if (bibliotheque.RefuseExtension(fichier, recommencer)) {
+            if (recommencer) continue;
+            return;
+        }
+        const QList<int> numeros = bibliotheque.Importe(fichier);
+        if (!numeros.isEmpty()) ChargeParametrages(numeros.first());
+        return;
+    }
+}
+
+void frmParam::exporte()
+{
+    const QString code = EditionCourante();
+    const int numero = ParametrageCourant();
+    BibliothequeEditions bibliotheque(code);
+    prepareDialogue(bibliotheque, true);
+    for (;;) {
+        Dialogue.ShowSave();
+        if (Dialogue.FileName.isEmpty()) return;
+        const QString fichier = Dialogue.FileName;
+        if (estSource(fichier)) {
+            // The source is written under its own name ("<number>-<name>.xml") in the folder chosen.
+            QString chemin;
+            if (parametrages(code).Exporte(numero, QFileInfo(win::cheminLinux(fichier)).absolutePath(), chemin))
+                core::MsgBoite(QStringLiteral("i#Paramétrage exporté avec succès :@%1").arg(win::cheminWindows(chemin)), kTitre);
+            return;
+        }
+        bool recommencer = false;
+        if (bibliotheque.RefuseExtension(fichier, recommencer)) {
+            if (recommencer) continue;
+            return;
+        }
+        bibliotheque.Exporte(numero, fichier);
+        return;
+    }
+}
+
+void OuvreFrmParam(forms::Control* barreIcone)
 {
     frmParam& f = forms::Instance<frmParam>();
+    if (!f.Loaded()) f.BarreIcone(barreIcone);
     core::OuvreFenetre(forms::Screen::ActiveForm(), f);
 }
 
 void enregistreConcepteur()
 {
-    session::EnregistreOuvreur(QStringLiteral("frmParam"), [](const QVariantList&) {
+    session::EnregistreOuvreur(QStringLiteral("frmParam"), [](const QVariantList& arguments) {
         try {
-            OuvreFrmParam();
+            // The main window hands its icon bar's panel when the bar shows.
+            const QVariant v = arguments.value(0);
+            OuvreFrmParam(v.canConvert<forms::Control*>() ? v.value<forms::Control*>() : nullptr);
         } catch (const vb::Erreur&) {
             core::GereErreur(kTitre + QStringLiteral(" (FL)"));
         }

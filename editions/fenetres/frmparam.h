@@ -6,13 +6,19 @@
 // editor, checked by the interpreter before it is saved. Blocks and controls are not edited with
 // the mouse yet: models come as sources (content/editions, docs/editions.md).
 
+#include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/dialogue.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 
+#include <QList>
 #include <QString>
+
+namespace session {
+class BibliothequeParametrages;
+}
 
 namespace editions {
 
@@ -41,6 +47,15 @@ public:
     forms::TextBox txtScript { this, QStringLiteral("txtScript") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
     forms::CommonDialog Dialogue { this, QStringLiteral("Dialogue") };
+    // The designer's icons, in the main window's panel (below).
+    forms::Panel BarreOutils { this, QStringLiteral("BarreOutils") };
+    forms::ControlArray<qorctl::StdBout> BoutonIco { this, QStringLiteral("BoutonIco") };
+
+    // The panel of the main window's icon bar, given before the window loads (none: no icons).
+    void BarreIcone(forms::Control* panneau) { m_barreIcone = panneau; }
+    forms::Control* BarreIcone() const { return m_barreIcone; }
+    // The command of each icon of BoutonIco (a button of Bouton; -1 for a separator).
+    static const QList<int>& CommandesIcones();
 
     void Bouton_Click(int Index);
     // The edition chosen (its code) and the set chosen (its number, 0 when none).
@@ -56,16 +71,24 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Unload(int& Cancel) override;
 
 private:
     void afficheParametrage();
+    void construitBarre();
+    void prepareDialogue(const session::BibliothequeParametrages& bibliotheque, bool exporter);
+    void importe();
+    void exporte();
     bool m_scriptModifie = false;
+    forms::Control* m_barreIcone = nullptr;
 };
 
-// Opens the window through the chain, from the active window.
-void OuvreFrmParam();
+// Opens the window through the chain, from the active window; the icon bar's panel, when given,
+// becomes its BarreIcone.
+void OuvreFrmParam(forms::Control* barreIcone = nullptr);
 // Registers "frmParam" with the main menu (through editions::enregistreFenetres).
 void enregistreConcepteur();
 

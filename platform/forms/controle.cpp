@@ -190,6 +190,9 @@ void Control::detruit()
     if (m_widget) {
         coupe(m_widget);
         m_widget->hide();
+        // Placed in a container of another window, the widget would outlive its own window
+        // there: it goes with it.
+        if (m_container && &m_container->Parent() != m_form) m_widget->deleteLater();
     }
     m_widget = nullptr;
     reinitialise();

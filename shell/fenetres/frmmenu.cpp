@@ -64,6 +64,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 
 namespace shell {
 
@@ -956,6 +957,13 @@ void frmMenu::executeCommande(const QString& tableau, int index)
         // The company list; then the menu is dropped again.
         session::OuvreFenetreParNom(c->fenetre);
         if (Loaded()) OuvreMenu(std::nullopt);
+        return;
+    }
+    if (t == QLatin1String("UTIL") && index == 0) {
+        // The edition designer gets the icon bar's panel when the bar shows, for its own icons.
+        QVariantList arguments;
+        if (SSPanel1.Visible()) arguments << QVariant::fromValue(static_cast<forms::Control*>(&SSPanel1));
+        session::OuvreFenetreParNom(c->fenetre, arguments);
         return;
     }
     if (session::ExecuteCommande(*this, tableau, index)) return;

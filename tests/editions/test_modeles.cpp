@@ -7,6 +7,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
 #include "print/etat.h"
+#include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
 #include "print/modelesource.h"
 #include "print/proprietaire.h"
@@ -14,6 +15,9 @@
 #include "tests/print/impression_support.h"
 
 #include <algorithm>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +180,39 @@ TEST_P(ModelesLivres, SImprimeSansMessageAvecSesTextes)
     for (const QString& x : textes)
         EXPECT_FALSE(x.contains(u'[') && x.contains(u']')) << "a variable left unexpanded: " << x.toStdString();
     EXPECT_EQ(proprietaire.relances, m.relances);
+}
+
+// The first page of the model printed to PDF, as a picture for the notes (docs/images/editions/,
+// "<code>-<number>[-niveau<level>].png"): only when VZ_IMAGES asks.
+TEST_P(ModelesLivres, SaPremierePageSEnregistreEnImage)
+{
+    const QString images = qEnvironmentVariable("VZ_IMAGES");
+    if (images.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pictures only when VZ_IMAGES asks";
+    const Modele& m = GetParam();
+    ProprietaireModele proprietaire(m);
+    print::FabriquePeripheriquesQt fabriqueQt;
+    moteur.Fabrique = &fabriqueQt;
+    print::TravailImpression t;
+    t.TypeEdition = QString::fromLatin1(m.code);
+    t.NumEdition = m.numero;
+    t.Titre = QStringLiteral("Titre de l'essai");
+    t.ModeSortie = QStringLiteral("P");
+    t.FichierPDF = dossier() + QStringLiteral("/modele.pdf");
+    t.Proprietaire = &proprietaire;
+    t.Variables = { { QStringLiteral("INITSQL"), QString::fromUtf8(m.requete) } };
+    const bool imprime = print::moteurImpression().ImprimeEdition(t);
+    moteur.Fabrique = &fabrique;
+    ASSERT_TRUE(imprime);
+    const QString dossierImages = QDir(images).filePath(QStringLiteral("editions"));
+    QDir().mkpath(dossierImages);
+    const QString nom = QString::fromLatin1(m.code) + u'-' + QString::number(m.numero)
+        + (m.niveau ? QStringLiteral("-niveau") + QString::number(m.niveau) : QString());
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                                            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                                            t.FichierPDF, QDir(dossierImages).filePath(nom) });
+    EXPECT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
 }
 
 const char* const ParJournal = "SELECT * FROM Lignes ORDER BY Journal, Numero";

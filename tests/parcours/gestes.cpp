@@ -239,4 +239,16 @@ void fermeApercuEtCriteres(Poste& poste, const QString& fenetre)
     ASSERT_TRUE(poste.attendsFermeture(fenetre)) << poste.etat().toStdString();
 }
 
+void ouvreConcepteurSurLesJournaux(Poste& poste)
+{
+    const QString f = QStringLiteral("frmParam");
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages des éditions") }));
+    ASSERT_TRUE(poste.attends(f)) << poste.etat().toStdString();
+    EXPECT_EQ(poste.legende(f), QStringLiteral("Paramétrages des éditions"));
+    // The journals are the sixth edition of the menu.
+    ASSERT_TRUE(poste.clique(f, QStringLiteral("lstEdition")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}")));
+    EXPECT_EQ(poste.texte(f, QStringLiteral("lstParam")), QStringLiteral("1. Standard\n2. Archivage DGI")) << poste.etat().toStdString();
+}
+
 } // namespace parcours

@@ -78,4 +78,8 @@ void fermeApercuEtCriteres(Poste& poste, const QString& fenetre);
 // then the entry window is left.
 void enregistreFacture(Poste& poste);
 
+// A new company's edition designer from the utilities menu, the journals chosen: their two
+// standard sets are listed.
+void ouvreConcepteurSurLesJournaux(Poste& poste);
+
 } // namespace parcours

@@ -6,6 +6,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/modbase.h"
+#include "dialogs/saisie.h"
 #include "editions/fenetres/frmparam.h"
 #include "installation/installation.h"
 #include "platform/forms/execution.h"
@@ -13,11 +14,20 @@
 #include "platform/win/machine.h"
 #include "print/etat.h"
 #include "print/modele.h"
+#include "print/modelesource.h"
+#include "print/parametrages.h"
+#include "session/editions.h"
 #include "session/commandes.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/fichiers.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace editions {
@@ -158,6 +168,168 @@ namespace {
         EXPECT_TRUE(croix) << "a run of X for a text field: " << tout;
         EXPECT_TRUE(neufs) << "99 999,99 for an amount: " << tout;
         EXPECT_EQ(t.count(QStringLiteral("Total général")), 1) << "each block once: " << tout;
+        // The totals are statistics, which the test print never counts: they show samples too.
+        EXPECT_FALSE(t.contains(QStringLiteral("0,00"))) << tout;
+    }
+
+    // "E&xporter;F10" writes the chosen set into a library of extension "prm" (the toolbox's
+    // library logic); "&Importer;F9" brings it back as a new set of the edition, named anew when
+    // its name is taken, under the first free number, the same bytes.
+    TEST_F(FrmParamTest, UnParametrageExporteEnBibliothequeRevientSousLePremierNumeroLibre)
+    {
+        frmParam& w = ouvre();
+        ASSERT_TRUE(w.ChoisitEdition(QStringLiteral("EDJOU")));
+        const QString prm = temp.filePath(QStringLiteral("journaux.prm"));
+        pilote->dialogues().repondsFichier(prm);
+        pilote->clique(w.Bouton(frmParam::BoutonExporter));
+        ASSERT_EQ(pilote->dialogues().demandes().size(), 1);
+        const forms::DemandeDialogue d = pilote->dialogues().demandes().at(0);
+        EXPECT_EQ(d.type, forms::DemandeDialogue::Type::Enregistrer);
+        EXPECT_EQ(d.titre, QStringLiteral("Sélection/création de la bibliothèque de paramétrage(s)"));
+        EXPECT_EQ(d.fichier, QStringLiteral("PrmExp.prm"));
+        EXPECT_TRUE(d.filtre.startsWith(QStringLiteral("Fichiers prm|*.prm|"))) << d.filtre.toStdString();
+        ASSERT_EQ(ecran.boites().size(), 1);
+        EXPECT_EQ(ecran.boites().at(0).texte, QStringLiteral("Paramétrage exporté avec succès."));
+
+        QStringList proposes;
+        ecran.quandOuverture(QStringLiteral("frmInput"), [&](core::LogiqueFenetre& l, core::ModeOuverture) {
+            auto& saisie = dynamic_cast<dialogs::DemandeSaisie&>(l);
+            proposes << saisie.texte;
+            saisie.texte = QStringLiteral("Journal importé");
+            saisie.valide = true;
+            return true;
+        });
+        pilote->dialogues().repondsFichier(prm);
+        pilote->clique(w.Bouton(frmParam::BoutonImporter));
+        EXPECT_EQ(proposes, QStringList { QStringLiteral("\"Nouveau Paramétrage\"") }) << "the name Standard is taken";
+        EXPECT_EQ(liste(w.lstParam), (QStringList { "1. Standard", "2. Archivage DGI", "3. Journal importé" }));
+        EXPECT_EQ(w.ParametrageCourant(), 3);
+        EXPECT_EQ(data(3), data(1));
+        EXPECT_EQ(ecran.boites().last().texte, QStringLiteral("Paramétrage(s) importé(s) avec succès."));
+    }
+
+    // What the designer refuses to import, each with its message, nothing written: a file of
+    // another extension, a library whose model cannot be read, one whose script does not compile,
+    // one that holds no set of the edition.
+    TEST_F(FrmParamTest, UneBibliothequeQuiNePeutEntrerEstRefuseeSansRienEcrire)
+    {
+        struct Cas
+        {
+            const char* nom;
+            const char* fichier;
+            std::function<void(dao::Database&)> abime;
+            const char* message;
+        };
+        const auto donnees = [](const QByteArray& octets) {
+            return [octets](dao::Database& bib) {
+                dao::Recordset rs = bib.OpenRecordset(QStringLiteral("Param"), dao::dbOpenTable);
+                rs.Edit();
+                rs(QStringLiteral("Data")).setValue(vb::Variant(octets));
+                rs.Update();
+                rs.Close();
+            };
+        };
+        print::ModeleEdition sansFinSi;
+        sansFinSi.script = "Si Vrai Alors\r\nImprimer Detail\r\n";
+        const std::vector<Cas> cas {
+            { "autre extension", "journaux.txt", nullptr, "La bibliothèque de paramétrage(s) doit être de type\nprm ! Renouveler la sélection ?" },
+            { "modèle illisible", "abime.prm", donnees(QByteArray("n'importe quoi")),
+                "Ce paramétrage n'est pas un fichier valide !\nImpossible d'effectuer l'import." },
+            { "script sans Fin Si", "script.prm", donnees(print::DonneesModele(sansFinSi)),
+                "Ce paramétrage n'est pas un fichier valide !\nImpossible d'effectuer l'import." },
+            { "autre édition", "autre.prm",
+                [](dao::Database& bib) { bib.Execute(QStringLiteral("UPDATE Param SET TypParam = 'GDLIVRE'")); },
+                "La base sélectionnée de comprend pas\nde paramétrage(s) à importer !" },
+        };
+        frmParam& w = ouvre();
+        ASSERT_TRUE(w.ChoisitEdition(QStringLiteral("EDJOU")));
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.nom);
+            const QString fichier = temp.filePath(QString::fromUtf8(c.fichier));
+            if (c.abime) {
+                pilote->dialogues().repondsFichier(fichier);
+                pilote->clique(w.Bouton(frmParam::BoutonExporter));
+                dao::Database bib = dao::DBEngine().OpenDatabase(fichier);
+                c.abime(bib);
+                bib.Close();
+            }
+            ecran.vide();
+            ecran.reponds(QStringLiteral("Non"));
+            pilote->dialogues().repondsFichier(fichier);
+            pilote->clique(w.Bouton(frmParam::BoutonImporter));
+            ASSERT_EQ(ecran.boites().size(), 1);
+            EXPECT_EQ(ecran.boites().at(0).texte, QString::fromUtf8(c.message));
+            EXPECT_EQ(liste(w.lstParam), (QStringList { "1. Standard", "2. Archivage DGI" }));
+        }
+    }
+
+    // Given the main window's icon panel, the designer puts its icons there while it is the active
+    // window: each presses its button; they go with the designer.
+    TEST_F(FrmParamTest, LesIconesDuConcepteurSontDansLaBarreDuMenuPendantQuIlEstActif)
+    {
+        // The main window, as the chain knows it: the designer opened from it leaves it enabled.
+        forms::Form menu(QStringLiteral("frmMenu"));
+        forms::Panel panneau(&menu, QStringLiteral("SSPanel1"));
+        menu.Show();
+        panneau.Move(0, 0, 9000, 480);
+        ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmParam"), { QVariant::fromValue(static_cast<forms::Control*>(&panneau)) }));
+        auto& w = static_cast<frmParam&>(*forms::Pilote::fenetre(QStringLiteral("frmParam")));
+        ASSERT_TRUE(w.ChoisitEdition(QStringLiteral("EDJOU")));
+        ASSERT_EQ(w.BoutonIco.Count(), frmParam::CommandesIcones().size());
+        QWidget* barre = w.BarreOutils.widgetCree();
+        ASSERT_NE(barre, nullptr);
+        EXPECT_EQ(barre->parentWidget(), panneau.zoneClient()) << "in the main window's panel";
+        EXPECT_EQ(w.BoutonIco(1).ToolTipText(), QStringLiteral("Copier le paramétrage"));
+        pilote->clique(w.BoutonIco(1));
+        EXPECT_EQ(liste(w.lstParam), (QStringList { "1. Standard", "2. Archivage DGI", "3. Copie de Standard" }));
+        EXPECT_TRUE(w.BarreOutils.Visible()) << "a click on the bar keeps it";
+
+        // Another window active, the main window's own icons show again; back to the designer, its icons.
+        forms::Form autre(QStringLiteral("frmAutre"));
+        autre.Show();
+        EXPECT_FALSE(w.BarreOutils.Visible());
+        w.lstParam.SetFocus();
+        EXPECT_TRUE(w.BarreOutils.Visible());
+        forms::Unload(autre);
+
+        forms::Unload(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(panneau.zoneClient()->findChildren<QWidget*>().isEmpty()) << "the icons go with the designer";
+        forms::Unload(menu);
+    }
+
+    // The contract of docs/editions.md: each edition whose windows are all built has at least one
+    // parameter set in the master the installation gives every new company.
+    TEST_F(FrmParamTest, ChaqueEditionDUneFenetreConstruiteAAuMoinsUnParametrage)
+    {
+        QFile doc(QStringLiteral(VZ_DOC_EDITIONS));
+        ASSERT_TRUE(doc.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString texte = QString::fromUtf8(doc.readAll());
+        const QRegularExpression nomFenetre(QStringLiteral("`([A-Za-z][A-Za-z0-9_]*)`"));
+        session::OuvreParamEdition();
+        int verifiees = 0;
+        bool table = false;
+        for (const QString& ligne : texte.split(u'\n')) {
+            if (ligne.startsWith(QLatin1String("| Code | Window |"))) table = true;
+            if (!table || !ligne.startsWith(QLatin1String("| ")) || ligne.startsWith(QLatin1String("| Code"))) continue;
+            const QStringList colonnes = ligne.split(u'|');
+            if (colonnes.size() < 3) continue;
+            QStringList fenetres;
+            for (auto it = nomFenetre.globalMatch(colonnes.at(2)); it.hasNext();)
+                fenetres << it.next().captured(1);
+            if (fenetres.isEmpty()) continue;
+            const bool construites = std::none_of(fenetres.cbegin(), fenetres.cend(), [](const QString& f) {
+                return session::FenetresNonBranchees().contains(f, Qt::CaseInsensitive);
+            });
+            if (!construites) continue;
+            for (const QString& code : colonnes.at(1).split(u',')) {
+                const QString c = code.trimmed();
+                EXPECT_FALSE(print::ParametragesEdition(core::base().DbParam, c).Liste().isEmpty())
+                    << c.toStdString() << " is printed by " << fenetres.join(u',').toStdString() << " and has no set";
+                ++verifiees;
+            }
+        }
+        EXPECT_GE(verifiees, 20) << "the table of docs/editions.md was read";
     }
 
     TEST_F(FrmParamTest, LOptionCentSixNEstPlusDansLesFenetresNonBranchees)
