@@ -14,10 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <atomic>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dao::detail {
 
@@ -66,12 +71,98 @@ namespace {
         return 1;
     }
 
+    // POSIX record locks belong to the process, and closing any descriptor of a file drops every
+    // lock the process holds on it, SQLite's among them. A connection in WAL keeps a shared lock
+    // on the file so that no other process folds the WAL back and deletes it while it is in use;
+    // a header read through a descriptor of its own, then closed, dropped that lock, and the next
+    // process to leave the file took the WAL away under this one: its commits went on into a
+    // deleted file, seen by no other process and lost if the program died. The header is read
+    // through one descriptor per file, opened by its first connection in the process and closed
+    // after its last one.
+    class Descripteurs
+    {
+    public:
+        static Descripteurs& instance()
+        {
+            static Descripteurs d;
+            return d;
+        }
+        // The file's descriptor for one more connection: its key, empty when it cannot be opened.
+        QByteArray prend(const QString& reel)
+        {
+            const QByteArray nom = QFile::encodeName(reel);
+            QMutexLocker verrou(&m_mutex);
+            const QByteArray c = cle(nom);
+            if (!c.isEmpty()) {
+                auto it = m_ouverts.find(c);
+                if (it != m_ouverts.end()) {
+                    ++it->utilisateurs;
+                    return c;
+                }
+            }
+            const int fd = ::open(nom.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return {};
+            struct stat st {};
+            if (::fstat(fd, &st) != 0) {
+                ::close(fd);
+                return {};
+            }
+            const QByteArray k = cleDe(st);
+            m_ouverts.insert(k, Ouvert { fd, 1 });
+            return k;
+        }
+        void rend(const QByteArray& k)
+        {
+            QMutexLocker verrou(&m_mutex);
+            auto it = m_ouverts.find(k);
+            if (it == m_ouverts.end() || --it->utilisateurs > 0) return;
+            ::close(it->fd);
+            m_ouverts.erase(it);
+        }
+        // The file's first bytes, through its kept descriptor when a connection holds one.
+        QByteArray lit(const QString& reel, int taille)
+        {
+            const QByteArray nom = QFile::encodeName(reel);
+            QByteArray octets(taille, '\0');
+            QMutexLocker verrou(&m_mutex);
+            const auto it = m_ouverts.constFind(cle(nom));
+            if (it != m_ouverts.cend()) {
+                const ssize_t n = ::pread(it->fd, octets.data(), taille, 0);
+                octets.truncate(std::max<ssize_t>(n, 0));
+                return octets;
+            }
+            // No connection of this process on the file: a descriptor of its own drops nothing.
+            const int fd = ::open(nom.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return {};
+            const ssize_t n = ::pread(fd, octets.data(), taille, 0);
+            ::close(fd);
+            octets.truncate(std::max<ssize_t>(n, 0));
+            return octets;
+        }
+
+    private:
+        struct Ouvert
+        {
+            int fd;
+            int utilisateurs;
+        };
+        static QByteArray cleDe(const struct stat& st)
+        {
+            return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+        }
+        static QByteArray cle(const QByteArray& nom)
+        {
+            struct stat st {};
+            return ::stat(nom.constData(), &st) == 0 ? cleDe(st) : QByteArray();
+        }
+        QMutex m_mutex;
+        QHash<QByteArray, Ouvert> m_ouverts;
+    };
+
     // Bytes 18 and 19 of an SQLite file: 1 for the rollback journal, 2 for WAL.
     bool enteteWal(const QString& reel)
     {
-        QFile f(reel);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        const QByteArray entete = f.read(20);
+        const QByteArray entete = Descripteurs::instance().lit(reel, 20);
         return entete.size() == 20 && entete.at(18) == 2;
     }
 
@@ -173,12 +264,13 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
             leveJet(3024, { cheminDemande });
         }
         // Only an SQLite file is ours: anything else (a real Jet file) is refused untouched.
-        QFile f(reel);
         // Not 3051: that one means another workstation's exclusive opening, which callers wait for.
-        if (!f.open(QIODevice::ReadOnly)) leveJet(3033, { cheminDemande });
-        const QByteArray entete = f.read(20);
+        if (!QFileInfo(reel).isReadable()) leveJet(3033, { cheminDemande });
+        const QByteArray entete = Descripteurs::instance().lit(reel, 20);
         if (entete.left(16) != QByteArray("SQLite format 3\0", 16)) leveJet(3343, { cheminDemande });
         walALOuverture = entete.size() == 20 && entete.at(18) == 2;
+        descripteur = Descripteurs::instance().prend(reel);
+        if (descripteur.isEmpty()) leveJet(3033, { cheminDemande });
     }
     verrous.ouvre(reel, exclusif, DBEngine().nomOrdinateur);
     int flags = SQLITE_OPEN_NOMUTEX | (lecture ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
@@ -188,6 +280,7 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
         abandonne();
         leveSqlite(nullptr, rc, cheminDemande);
     }
+    if (creation) descripteur = Descripteurs::instance().prend(reel);
     sqlite3_extended_result_codes(db, 1);
     jetsql::registerFunctions(db);
     sqlite3_busy_handler(db, attenteVerrou, this);
@@ -302,6 +395,9 @@ void BaseImpl::ferme()
     enWal = false;
     profondeur = 0;
     verrous.ferme();
+    // Once SQLite has let go of the file: its locks are gone, closing drops nothing.
+    if (!descripteur.isEmpty()) Descripteurs::instance().rend(descripteur);
+    descripteur.clear();
 }
 
 void BaseImpl::verifieOuverte() const

@@ -239,6 +239,8 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     void ferme();
     // The journal: WAL where every connection can share it, else the rollback journal.
     bool enWal = false;
+    // The key of this process's descriptor of the file, through which its header is read.
+    QByteArray descripteur;
     void choisitJournal(const QString& reel, bool exclusif);
     void quitteWal();
     // The wait for another connection's lock: its start on the clock of waits (seconds), and its

@@ -8,6 +8,8 @@
 //                                                           transaction, until its input closes;
 //                                                           says "pret" after its first commit
 //   dao_aide proprietes <base> <table> <champ>              the field's NomClair changed, a Format added
+//   dao_aide compte <base>                       opens the file, writes the number of rows of
+//                                                Ecritures, closes it (a reading tool's visit)
 
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
@@ -60,6 +62,14 @@ int main(int argc, char** argv)
             pret();
             vztest::attendFinEntree();
             moteur.Workspaces(0).CommitTrans();
+            return 0;
+        }
+        if (a[1] == QLatin1String("compte")) {
+            dao::Database db = moteur.OpenDatabase(a[2]);
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Ecritures"), dao::dbOpenSnapshot);
+            vztest::repond(QString::number(vb::CLng(rs(QStringLiteral("N")).Value())));
+            rs.Close();
+            db.Close();
             return 0;
         }
         if (a[1] == QLatin1String("proprietes") && a.size() >= 5) {
