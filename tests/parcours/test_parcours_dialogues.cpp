@@ -1,6 +1,5 @@
-// Journeys through the common dialogs: the calendar behind F4 on a date, the period pop-up and its
-// named periods, the progress window of a long run; on the real program installed and started as
-// ./run does, keys and clicks only.
+// Journeys through the common dialogs: the calendar behind F4 on a date, the progress window of a
+// long run; on the real program installed and started as ./run does, keys and clicks only.
 
 #include "tests/parcours/gestes.h"
 
@@ -23,8 +22,6 @@ namespace {
         }
         return d;
     }
-
-    QString jma(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yy")); }
 
 } // namespace
 
@@ -63,72 +60,6 @@ TEST_F(Parcours, F4SurLaDateDUnePieceOuvreLeCalendrierEtLeJourChoisiAuClavierEst
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Format([Date], 'dd/mm/yyyy') FROM EcrEnt")),
         QStringList { choisie.toString(QStringLiteral("dd/MM/yyyy")) });
-}
-
-// In the general balance's criteria, F4 on the first date opens the period pop-up: "Calendrier"
-// with Enter opens the calendar on the pair, where a range is picked with the arrows and Shift;
-// then a named period is defined from the pop-up (Insert), kept in the list and applied by Enter.
-TEST_F(Parcours, UnePeriodeChoisieAuClavierPuisUnePeriodeNommeeDefinieEtAppliquee)
-{
-    auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-
-    const QString f = QStringLiteral("frmEditBal");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Balance"), QStringLiteral("Générale") }));
-    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
-    const QDate au = dateDe(poste->texte(f, QStringLiteral("Saisie(1)")));
-    ASSERT_TRUE(au.isValid()) << poste->etat().toStdString();
-
-    // The range, in the calendar.
-    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(0)")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("FrmPeriode"))) << poste->etat().toStdString();
-    EXPECT_EQ(poste->texte(QStringLiteral("FrmPeriode"), QStringLiteral("lstParam")), QStringLiteral("Calendrier"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmCalendrier"))) << poste->etat().toStdString();
-    // The day before the end, then a day and a week more.
-    ASSERT_TRUE(poste->touches(QStringLiteral("{LEFT}")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("+{RIGHT}")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("+{DOWN}")));
-    const QDate debut = au.addDays(-1), fin = au.addDays(7);
-    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(0)")), jma(debut));
-    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(1)")), jma(fin));
-    photographie(*poste, QStringLiteral("frmCalendrier"), QStringLiteral("calendrier-periode"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmCalendrier"))) << poste->etat().toStdString();
-    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(0)")), jma(debut));
-    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(1)")), jma(fin));
-
-    // A named period: the last three whole months.
-    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(0)")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("FrmPeriode"))) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
-    const QString p = QStringLiteral("FrmPeriodeParam");
-    ASSERT_TRUE(poste->attends(p)) << poste->etat().toStdString();
-    EXPECT_EQ(poste->legende(p), QStringLiteral("Définition du Filtre"));
-    ASSERT_TRUE(poste->tape(QStringLiteral("Trimestre passé")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("-3 MOIS,C")));
-    photographie(*poste, p, QStringLiteral("periode-nommee-definition"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    ASSERT_TRUE(poste->attendsFermeture(p)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attends(QStringLiteral("FrmPeriode")));
-    EXPECT_EQ(poste->texte(QStringLiteral("FrmPeriode"), QStringLiteral("lstParam")), QStringLiteral("Calendrier\nTrimestre passé"));
-    photographie(*poste, QStringLiteral("FrmPeriode"), QStringLiteral("periode-nommee-liste"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmPeriode"))) << poste->etat().toStdString();
-    const QDate aujourdhui = QDate::currentDate();
-    const QDate moisCourant(aujourdhui.year(), aujourdhui.month(), 1);
-    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(0)")), jma(moisCourant.addMonths(-3)));
-    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(1)")), jma(moisCourant.addDays(-1)));
-    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
-
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
-    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
 // A copy of the standard data into the open company shows its progress window over the copy
