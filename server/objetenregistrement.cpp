@@ -9,6 +9,7 @@
 #include "platform/dao/lecture.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
+#include "server/serveur.h"
 #include "platform/vb/operations.h"
 #include "server/serveur.h"
 
@@ -56,6 +57,7 @@ bool ObjetEnregistrement::ClasseInit()
 
 bool ObjetEnregistrement::prepare()
 {
+    OublieTablesDUneAutreBase();
     return (m_classeInitialisee && curseurOuvert()) || ClasseInit();
 }
 

@@ -171,6 +171,15 @@ void OuvreTablesServeur()
         nouveau.setIndex(QString::fromLatin1(t.index));
         rs = nouveau;
     }
+    etatDuProcessus().BaseTables = core::base().DbDossier.pimpl();
+}
+
+void OublieTablesDUneAutreBase()
+{
+    // A company closed and opened again (a backup, a restore, another company) has a connection
+    // of its own: the cursors of the one closed would only answer that it is gone.
+    const EtatServeur& e = etatDuProcessus();
+    if (e.BaseTables.lock() != core::base().DbDossier.pimpl()) FermeTablesGlobales();
 }
 
 void FermeTablesGlobales()

@@ -19,6 +19,8 @@ struct EtatServeur
 {
     // The shared recordsets, each Nothing while closed.
     dao::Recordset PlanCp, PlanAna, PlanTiers, Journaux, JournauxEtebac, PosteAna;
+    // The company's connection they were opened on.
+    std::weak_ptr<dao::detail::BaseImpl> BaseTables;
     // This process already holds its workstation letter in the task registry.
     bool TachesInitialisees = false;
     // One-letter family of the client program; "C" is the accounting program itself.
@@ -51,6 +53,8 @@ void OuvreSte(bool connexion, const QString& utilisateur, const QString& motDePa
 void OuvreTablesServeur();
 // Closes the six shared recordsets, silently.
 void FermeTablesGlobales();
+// Closes the shared cursors when they were opened on a connection the company no longer uses.
+void OublieTablesDUneAutreBase();
 
 // The record objects by kind ("CLSCOMPTE", "CLSJOURNAL", "POSTEANA", case-sensitive); null for
 // another kind, or while the kind's class is not installed.

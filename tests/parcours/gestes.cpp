@@ -118,6 +118,11 @@ void saisitFacture(Poste& poste)
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(poste, QStringLiteral("VT")));
     // From the band of the journal's vouchers, Insert starts a voucher.
     ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
+    ASSERT_NO_FATAL_FAILURE(tapeLignesFacture(poste));
+}
+
+void tapeLignesFacture(Poste& poste)
+{
     for (const auto& [compte, libelle, colonne, montant] :
         { std::tuple { "411000000", "Facture Dupont", "DEBIT", "1200" }, { "706000000", "", "CREDIT", "1000" },
             { "445710000", "", "CREDIT", "200" } }) {

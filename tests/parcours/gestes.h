@@ -82,4 +82,8 @@ void enregistreFacture(Poste& poste);
 // standard sets are listed.
 void ouvreConcepteurSurLesJournaux(Poste& poste);
 
+// The three lines of Dupont's invoice of 1,200 (411000000 debit, 706000000 and 445710000 credit),
+// typed from the voucher's line the cursor is on, balanced and ready for F2.
+void tapeLignesFacture(Poste& poste);
+
 } // namespace parcours

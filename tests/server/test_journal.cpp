@@ -40,6 +40,20 @@ TEST_F(Journal, ChargeAvecSesTotauxEtSaCarteEtebac)
     EXPECT_EQ(j.vEteCarte(1), QStringLiteral("R   0120X"));
 }
 
+// The company closed and opened again, as a backup does: a journal loads from the new connection.
+// The shared cursors stayed on the closed one and every record object then failed with 3420.
+TEST_F(Journal, SeChargeApresLaFermetureEtLaReouvertureDeLaSociete)
+{
+    ClsJournal avant;
+    ASSERT_TRUE(avant.Init(QStringLiteral("BQ")));
+    core::FermeBase(core::base().DbDossier);
+    core::base().DbDossier = dao::DBEngine().OpenDatabase(base());
+    ClsJournal apres;
+    ASSERT_TRUE(apres.Init(QStringLiteral("AC"))) << ecran->boites().size();
+    EXPECT_EQ(apres.vType(), QStringLiteral("A"));
+    EXPECT_TRUE(avant.Init(QStringLiteral("BQ")));
+}
+
 TEST_F(Journal, NouveauJournalPrendSesPreferences)
 {
     company::PutPref(QStringLiteral("J10"), QStringLiteral("471000"));

@@ -290,6 +290,28 @@ TEST_F(CalendrierFenetres, Images)
     liste.GetChoix(QStringLiteral("Sociétés"), choix);
 }
 
+// The calendar of a company on a day with an alarm: the day marked, then its alarm opened from
+// the day's menu, for a person to look at.
+TEST_F(CalendrierFenetres, ImageDUneAlarme)
+{
+    const QString d = dossierImages();
+    if (d.isEmpty()) GTEST_SKIP() << "VZ_IMAGES n'est pas défini";
+    vb::Horloge::fixe(vb::DateSerial(2008, 5, 14));
+    Ouvre();
+    SauveAlarme(QDate(2008, 5, 20), QStringLiteral("Rendez-vous avec l'expert-comptable à 10 heures : apporter les relevés "
+                                                   "de banque d'avril et les factures fournisseurs."));
+    auto& c = forms::Instance<frmCalendrier>();
+    c.PopupCalendrier(nullptr, nullptr, nullptr, QDate(2008, 5, 20), QDate(2008, 5, 20));
+    forms::DoEvents();
+    c.ExecuteCommande(QStringLiteral("C_MENU_ALARME"));
+    forms::DoEvents();
+    EXPECT_EQ(c.Caption(), QStringLiteral("Alarme du 20/05/2008"));
+    EXPECT_TRUE(c.LstMemo.Text().startsWith(QStringLiteral("Rendez-vous"))) << c.LstMemo.Text().toStdString();
+    EXPECT_TRUE(pilote->capture(c, d + QStringLiteral("calendrier-alarme.png")));
+    forms::Unload(c);
+    Ferme();
+}
+
 TEST_F(CalendrierFenetres, LaFenetreDeTraitementEcritSesLignesEtSignaleAnnuler)
 {
     auto& t = forms::Instance<frmTraitement>();

@@ -6,6 +6,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace dialogs;
@@ -124,4 +125,22 @@ TEST_F(SaisieDuMemo, UnTitreVideGardeCommentaires)
     });
     EXPECT_EQ(SaisieMemo(QString(), QString()), QString());
     EXPECT_EQ(titre, QStringLiteral("Commentaires"));
+}
+
+// The picture of the memo window on a customer's note, for a person to look at: written when
+// VZ_IMAGES names the pictures' folder.
+TEST_F(SaisieDuMemo, Image)
+{
+    const QString racine = qEnvironmentVariable("VZ_IMAGES");
+    if (racine.isEmpty()) GTEST_SKIP() << "VZ_IMAGES n'est pas défini";
+    const QString dossier = racine + QStringLiteral("/dialogues");
+    QDir().mkpath(dossier);
+    bool ecrite = false;
+    pilote->pendantModal([&](forms::Form& f) {
+        ecrite = pilote->capture(f, dossier + QStringLiteral("/memo.png"));
+        pilote->touche(forms::vbKeyEscape);
+    });
+    SaisieMemo(QStringLiteral("Livraison le mardi avant 9 heures.\r\nRègle à 30 jours fin de mois par virement."),
+        QStringLiteral("Note du compte 411DUPONT"));
+    EXPECT_TRUE(ecrite);
 }

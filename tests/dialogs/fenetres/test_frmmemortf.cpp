@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace dialogs;
@@ -244,4 +245,21 @@ TEST_F(MemoRiche, NonSaisissableLeTexteEtValiderSontFermes)
     EXPECT_FALSE(barre);
     EXPECT_TRUE(verrou);
     EXPECT_EQ(rendu, memoClient());
+}
+
+// The picture of the rich memo window with its format bar, for a person to look at: written when
+// VZ_IMAGES names the pictures' folder.
+TEST_F(MemoRiche, Image)
+{
+    const QString racine = qEnvironmentVariable("VZ_IMAGES");
+    if (racine.isEmpty()) GTEST_SKIP() << "VZ_IMAGES n'est pas défini";
+    const QString dossier = racine + QStringLiteral("/dialogues");
+    QDir().mkpath(dossier);
+    bool ecrite = false;
+    pilote->pendantModal([&](forms::Form& f) {
+        ecrite = pilote->capture(f, dossier + QStringLiteral("/memo-rtf.png"));
+        pilote->touche(forms::vbKeyEscape);
+    });
+    SaisieMemoRTF(memoClient(), QStringLiteral("Note du client"));
+    EXPECT_TRUE(ecrite);
 }

@@ -136,6 +136,32 @@ TEST_F(DaoTest, UnPosteDuReseauNePartagePasLeWal)
     EXPECT_EQ(compte(reseau), 5);
 }
 
+// A second connection of the program on a file in WAL, then another process that reads the file
+// and leaves: the WAL stays, and what the first connection commits afterwards is seen by the
+// next process at once. The second opening once read the file's header through a descriptor it
+// then closed, which dropped the program's locks on the file: the leaving process folded the WAL
+// back and deleted it under the program, whose commits went on into the deleted file, seen by
+// no one else and lost had the program died.
+TEST_F(DaoTest, UnAutreProcessusQuiPasseNeRetirePasLeWalDUnProgrammeOuvert)
+{
+    Database a = creeBaseRemplie();
+    Database b = DBEngine().OpenDatabase(chemin());
+    ASSERT_TRUE(QFile::exists(chemin(QStringLiteral("Vurezo.mdb-wal"))));
+    const auto compteAilleurs = [this] {
+        vztest::ProcessusAide aide(kAide, { QStringLiteral("compte"), chemin() });
+        const QString n = aide.lit(kDelaiMs);
+        EXPECT_EQ(aide.attendFin(kDelaiMs), 0) << aide.erreurs().toStdString();
+        return n;
+    };
+    EXPECT_EQ(compteAilleurs(), QStringLiteral("6"));
+    EXPECT_TRUE(QFile::exists(chemin(QStringLiteral("Vurezo.mdb-wal"))));
+    a.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Compte) VALUES (90, 1, '512000')"), dbFailOnError);
+    EXPECT_EQ(compteAilleurs(), QStringLiteral("7"));
+    b.Close();
+    a.Close();
+    EXPECT_EQ(versionJournal(chemin()), 1);
+}
+
 TEST_F(DaoTest, VideJournalRendLeFichierSeulComplet)
 {
     Database a = creeBaseRemplie();

@@ -65,20 +65,20 @@ int main(int argc, char** argv)
             moteur.Workspaces(0).CommitTrans();
             return 0;
         }
+        if (a[1] == QLatin1String("compte")) {
+            dao::Database db = moteur.OpenDatabase(a[2]);
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Ecritures"), dao::dbOpenSnapshot);
+            vztest::repond(QString::number(vb::CLng(rs(QStringLiteral("N")).Value())));
+            rs.Close();
+            db.Close();
+            return 0;
+        }
         if (a[1] == QLatin1String("proprietes") && a.size() >= 5) {
             dao::Database db = moteur.OpenDatabase(a[2]);
             dao::Field f = db.tableDefs()(a[3]).fields()(a[4]);
             const QString nom = vb::CStr(f.properties()(QStringLiteral("NomClair")).Value());
             f.properties()(QStringLiteral("NomClair")).setValue(QString(nom + QStringLiteral(" (autre poste)")));
             f.properties().Append(f.CreateProperty(QStringLiteral("Format"), dao::dbText, QStringLiteral("0.00")));
-            return 0;
-        }
-        if (a[1] == QLatin1String("compte")) {
-            dao::Database db = moteur.OpenDatabase(a[2]);
-            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Ecritures"), dao::dbOpenSnapshot);
-            vztest::repond(QString::number(vb::CLng(rs(0).Value())));
-            rs.Close();
-            db.Close();
             return 0;
         }
         if (a[1] == QLatin1String("ecrivain") && a.size() >= 4) {
