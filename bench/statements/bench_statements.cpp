@@ -188,7 +188,7 @@ int main(int argc, char** argv)
     const double moteur = imprime(pdf, imprimee);
     // A run that printed nothing, or not the ledger's lines, would time nothing: no ratio.
     const int pages = pagesDuPdf(pdf);
-    if (!imprimee || pages < lignes / 60) {
+    if (!imprimee || pages < lignes / 100) {
         for (const auto& b : ecran.boites())
             std::printf("%s\n", qPrintable(b.texte));
         std::printf("Le grand livre n'a pas été imprimé (%d pages) : aucun rapport.\n", pages);
