@@ -18,6 +18,7 @@
 #include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
 #include "print/modelesource.h"
+#include "print/services.h"
 #include "statements/grandlivre.h"
 #include "tools/schema/structure.h"
 
@@ -97,25 +98,14 @@ statements::CriteresGrandLivre criteres()
     return c;
 }
 
-class Services : public print::ServicesImpressionFenetres
-{
-public:
-    bool PrepareEdition(print::TravailImpression&, int&) override
-    {
-        print::ChargeModeleEdition(source.modele);
-        return false;
-    }
-    print::SourceModele source;
-};
-
-// The processor time of the edition; `imprime` false when the engine printed nothing.
-double imprime(const QString& pdf, const print::SourceModele& modele, bool& imprime)
+// The processor time of the edition, its model and script read from the company's edition
+// database as the program reads them; `imprime` false when the engine printed nothing.
+double imprime(const QString& pdf, bool& imprime)
 {
     print::Etat etat;
     print::installeEtat(&etat);
     print::FabriquePeripheriquesQt fabrique;
-    Services services;
-    services.source = modele;
+    print::ServicesImpressionFenetres services;
     etat.Fabrique = &fabrique;
     etat.Services = &services;
     statements::GrandLivre g(criteres());
@@ -124,6 +114,18 @@ double imprime(const QString& pdf, const print::SourceModele& modele, bool& impr
     const double duree = cpuMs() - d;
     print::installeEtat(nullptr);
     return duree;
+}
+
+// The pages of the PDF as its page tree counts them ("/Count n" of the root "/Pages").
+int pagesDuPdf(const QString& fichier)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray octets = f.readAll();
+    int pages = 0;
+    for (qsizetype i = octets.indexOf("/Count "); i >= 0; i = octets.indexOf("/Count ", i + 1))
+        pages = std::max(pages, octets.mid(i + 7, 12).split('\n').first().split(' ').first().split('/').first().toInt());
+    return pages;
 }
 
 double lit(dao::Database& db)
@@ -171,26 +173,32 @@ int main(int argc, char** argv)
     dao::Database db = dao::DBEngine().OpenDatabase(chemin);
     remplit(db, lignes);
     core::base().DbDossier = db;
-    print::SourceModele modele;
-    QString erreur;
-    if (!print::LitFichierSourceModele(QStringLiteral(VZ_CONTENU_EDITIONS "/GDLIVRE/1-Standard.xml"), modele, erreur)) {
-        std::printf("%s\n", qPrintable(erreur));
+    // The shipped models, in the company's edition database as the installation puts them.
+    const QString param = dossier.filePath(QStringLiteral("PrmEdt.mdb"));
+    core::schema::CreeBase(param, *r.base(core::schema::BaseEditions));
+    dao::Database editions = dao::DBEngine().OpenDatabase(param);
+    QStringList erreurs;
+    if (!print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs)) {
+        std::printf("%s\n", qPrintable(erreurs.join(u'\n')));
         return 1;
     }
+    core::base().DbParam = editions;
     const QString pdf = dossier.filePath(QStringLiteral("grandlivre.pdf"));
     bool imprimee = false;
-    const double moteur = imprime(pdf, modele, imprimee);
-    if (!imprimee) {
-        // A run that printed nothing would time nothing: no ratio.
+    const double moteur = imprime(pdf, imprimee);
+    // A run that printed nothing, or not the ledger's lines, would time nothing: no ratio.
+    const int pages = pagesDuPdf(pdf);
+    if (!imprimee || pages < lignes / 100) {
         for (const auto& b : ecran.boites())
             std::printf("%s\n", qPrintable(b.texte));
-        std::printf("Le grand livre n'a pas été imprimé : aucun rapport.\n");
+        std::printf("Le grand livre n'a pas été imprimé (%d pages) : aucun rapport.\n", pages);
         return 1;
     }
     const double base = lit(db);
-    std::printf("Grand livre global de %d lignes, %d comptes (5 %% cumulés), en PDF (%lld octets)   édition %9.0f ms   "
+    std::printf("Grand livre global de %d lignes, %d comptes (5 %% cumulés), en PDF (%d pages, %lld octets)   édition %9.0f ms   "
                 "lecture des mêmes lignes et reports %9.0f ms   rapport %5.2f (cible <= 3.0)\n",
-        lignes, Comptes, QFile(pdf).size(), moteur, base, moteur / base);
+        lignes, Comptes, pages, QFile(pdf).size(), moteur, base, moteur / base);
+    core::base().DbParam = dao::Database();
     core::base().DbDossier = dao::Database();
     return 0;
 }

@@ -3,6 +3,9 @@
 
 #include "tests/parcours/gestes.h"
 
+#include <QFileInfo>
+#include <QProcess>
+
 #include <tuple>
 
 namespace parcours {
@@ -254,6 +257,41 @@ void ouvreConcepteurSurLesJournaux(Poste& poste)
     ASSERT_TRUE(poste.clique(f, QStringLiteral("lstEdition")));
     ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}")));
     EXPECT_EQ(poste.texte(f, QStringLiteral("lstParam")), QStringLiteral("1. Standard\n2. Archivage DGI")) << poste.etat().toStdString();
+}
+
+QString texteDuPdf(const QString& fichier)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fichier, QStringLiteral("-") });
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu)
+{
+    const QString visu = QStringLiteral("frmVisu");
+    EXPECT_TRUE(poste.clique(visu, QStringLiteral("Bouton(12)")));
+    EXPECT_TRUE(poste.touches(QStringLiteral("{DOWN}{ENTER}")));
+    EXPECT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+    EXPECT_TRUE(poste.tape(pdf));
+    EXPECT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+    EXPECT_TRUE(poste.attendsFermeture(visu)) << poste.etat().toStdString();
+    QString texte;
+    for (int i = 0; i < 300 && !texte.contains(attendu); ++i) {
+        if (QFileInfo::exists(pdf)) texte = texteDuPdf(pdf);
+        if (!poste.attends(fenetre)) break;
+    }
+    return texte;
+}
+
+void dossierAvecFacture(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(poste));
+    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(poste));
+    ASSERT_NO_FATAL_FAILURE(saisitFacture(poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
 }
 
 } // namespace parcours

@@ -86,4 +86,16 @@ void ouvreConcepteurSurLesJournaux(Poste& poste);
 // typed from the voucher's line the cursor is on, balanced and ready for F2.
 void tapeLignesFacture(Poste& poste);
 
+// The text of a PDF file as pdftotext lays it out; empty while the file is not whole.
+QString texteDuPdf(const QString& fichier);
+
+// From the preview: the export's "Fichier PDF" through the real Save-as box, under that path; the
+// preview closes and the criteria window `fenetre` comes back. The file's text once it holds
+// `attendu` (the file is written while the program goes on), else what it last held.
+QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu);
+
+// A first start on a new data folder: the computer named "POSTE1", the company created from the
+// standard data, the sales journal made and Dupont's invoice saved in it (the entry window left).
+void dossierAvecFacture(Poste& poste);
+
 } // namespace parcours

@@ -6,21 +6,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
 namespace parcours {
 
 namespace {
-
-    // The text of a PDF as pdftotext lays it out; empty while the file is not whole.
-    QString texteDuPdf(const QString& fichier)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fichier, QStringLiteral("-") });
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
 
     // The pictures of the print chain's notes, in docs/images/impression/, when VZ_IMAGES is set.
     QString dossierImages()
@@ -61,12 +51,7 @@ namespace {
 TEST_F(Parcours, UnNouvelUtilisateurEnregistreLeJournalEnPdfDepuisLApercu)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
-    ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
-    ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
 
     // The printers: none on this computer; choosing asks for a printer first.
     const QString imp = QStringLiteral("frmImprimante");
@@ -100,17 +85,7 @@ TEST_F(Parcours, UnNouvelUtilisateurEnregistreLeJournalEnPdfDepuisLApercu)
 
     // Saved as a PDF file: the export's first item, then the Save-as box.
     const QString pdf = m_temp->filePath(QStringLiteral("Journal des ventes.pdf"));
-    ASSERT_TRUE(poste->clique(visu, QStringLiteral("Bouton(12)")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}{ENTER}")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
-    ASSERT_TRUE(poste->tape(pdf));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    ASSERT_TRUE(poste->attendsFermeture(visu)) << poste->etat().toStdString();
-    QString texte;
-    for (int i = 0; i < 300 && !texte.contains(QLatin1String("Page 1 sur 1")); ++i) {
-        if (QFileInfo::exists(pdf)) texte = texteDuPdf(pdf);
-        if (!poste->attends(f)) break;
-    }
+    const QString texte = exporteApercuEnPdf(*poste, f, pdf, QStringLiteral("Page 1 sur 1"));
     EXPECT_TRUE(texte.contains(QLatin1String("Page 1 sur 1"))) << texte.toStdString() << poste->etat().toStdString();
     EXPECT_TRUE(texte.contains(QLatin1String("Facture Dupont"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QLatin1String("411000000"))) << texte.toStdString();

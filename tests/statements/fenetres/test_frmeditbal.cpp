@@ -3,6 +3,9 @@
 // hidden by the legal archive.
 
 #include "core/etat.h"
+#include "editions/fenetres/criteresfenetre.h"
+#include "editions/fenetres/frmparamasque.h"
+#include "editions/fenetres/frmsauvdonnees.h"
 #include "installation/installation.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -143,6 +146,44 @@ TEST_F(FenetresBalance, LeClassementParDesignationFigeLeCollectif)
     f.Saisie(6).Text(QStringLiteral("C"));
     forms::DoEvents();
     EXPECT_TRUE(f.Saisie(5).Enabled());
+}
+
+// F7 and F8, which the buttons' captions carry, open the save and the restore dialogs once each:
+// the criteria saved under a name come back by that name.
+TEST_F(FenetresBalance, F7EtF8OuvrentUneFoisLaSauvegardeEtLaRestauration)
+{
+    editions::enregistreFenetres();
+    auto& f = ouvre<statements::frmEditBal>("frmEditBal", 0);
+    int encore = 0;
+    auto ferme = [&encore](forms::Form& d) {
+        ++encore;
+        forms::Unload(d);
+    };
+    f.Saisie(4).Text(QStringLiteral("411*"));
+    pilote->focus(f.lstParam);
+    pilote->quandAffichee(QStringLiteral("FrmSauvDonnees"), [this](forms::Form& d) {
+        auto& s = dynamic_cast<editions::FrmSauvDonnees&>(d);
+        pilote->saisit(s.Saisie(0), QStringLiteral("Clients"));
+        pilote->touche(forms::vbKeyReturn);
+    });
+    pilote->quandAffichee(QStringLiteral("FrmSauvDonnees"), ferme);
+    pilote->touche(forms::vbKeyF4 + 3); // F7
+    forms::DoEvents();
+    EXPECT_EQ(encore, 0);
+    EXPECT_EQ(f.paramEdition().NomCriteres, QStringLiteral("Clients"));
+
+    f.Saisie(4).Text(QStringLiteral("Tout"));
+    pilote->quandAffichee(QStringLiteral("frmParaMasque"), [this](forms::Form& d) {
+        auto& m = dynamic_cast<editions::frmParaMasque&>(d);
+        pilote->focus(m.lstParam);
+        pilote->touche(forms::vbKeyReturn);
+    });
+    pilote->quandAffichee(QStringLiteral("frmParaMasque"), ferme);
+    pilote->touche(forms::vbKeyF4 + 4); // F8
+    forms::DoEvents();
+    EXPECT_EQ(encore, 0);
+    EXPECT_EQ(f.Saisie(4).Text(), QStringLiteral("411*"));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'\n').toStdString();
 }
 
 TEST_F(FenetresBalance, UnChampDeSelectionVideDevientToutEtAucunMessageVersQuitter)
