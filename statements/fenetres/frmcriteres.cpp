@@ -399,9 +399,11 @@ void FenetreCriteresEdition::Form_KeyDown(int& KeyCode, int Shift)
         // Enter in the parameter-set list validates.
         if (KeyCode == forms::vbKeyReturn && forms::Screen::ActiveControl() == &lstParam) KeyCode = forms::vbKeyF2;
         core::GereTouches(*this, KeyCode, Shift);
-        // The small buttons whose captions do not carry their key.
+        // The small buttons whose captions do not carry their key; one that carries it was
+        // pressed above, and pressing it again would open its dialog a second time.
         const int bouton = KeyCode == kF6 ? BoutonFiltre : KeyCode == kF7 ? BoutonSauver : KeyCode == kF8 ? BoutonRestaurer : -1;
-        if (bouton >= 0 && Bouton.existe(bouton) && Bouton(bouton).Visible() && Bouton(bouton).Enabled()) {
+        if (bouton >= 0 && Bouton.existe(bouton) && !Bouton(bouton).Caption().contains(u';') && Bouton(bouton).Visible()
+            && Bouton(bouton).Enabled()) {
             KeyCode = 0;
             core::SimuleClic(Bouton(bouton));
         }
