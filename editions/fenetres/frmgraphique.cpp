@@ -59,7 +59,11 @@ void FrmGraphique::calcule()
     const core::DossierOuvert& d = core::dossier();
     const vb::DateVB debut = date(m_debut, d.DateDebutExercices.isEmpty() ? d.DateDebutN : d.DateDebutExercices);
     const vb::DateVB fin = date(m_fin, d.DateFinExercices.isEmpty() ? d.DateFinN : d.DateFinExercices);
-    m_series = SeriesMensuelles(core::base().DbDossier, m_typeListe, m_code, debut, fin);
+    if (m_typeListe.compare(QLatin1String("BUDGET"), Qt::CaseInsensitive) == 0
+        || m_typeListe.compare(QLatin1String("LBUDGET"), Qt::CaseInsensitive) == 0)
+        m_series = SeriesBudget(core::base().DbDossier, m_code, debut, fin);
+    else
+        m_series = SeriesMensuelles(core::base().DbDossier, m_typeListe, m_code, debut, fin);
 }
 
 void FrmGraphique::dessine()
@@ -67,8 +71,8 @@ void FrmGraphique::dessine()
     auto* chart = new QChart();
     chart->setTitle(m_series.titre);
     auto* barres = new QBarSeries();
-    auto* debit = new QBarSet(QStringLiteral("Débit"));
-    auto* credit = new QBarSet(QStringLiteral("Crédit"));
+    auto* debit = new QBarSet(m_series.legendeBarre1);
+    auto* credit = new QBarSet(m_series.legendeBarre2);
     for (int i = 0; i < m_series.mois.size(); ++i) {
         *debit << m_series.debit[i];
         *credit << m_series.credit[i];
@@ -76,7 +80,7 @@ void FrmGraphique::dessine()
     barres->append(debit);
     barres->append(credit);
     auto* solde = new QLineSeries();
-    solde->setName(QStringLiteral("Solde"));
+    solde->setName(m_series.legendeCourbe);
     solde->setColor(QColor(160, 30, 30));
     for (int i = 0; i < m_series.mois.size(); ++i)
         solde->append(i, m_series.solde[i]);

@@ -1,7 +1,8 @@
 #pragma once
 // FrmGraphique, the chart window, made anew for each chart: the monthly debit and credit bars and
 // the running balance line of the code of a list ("LPC", "LJOURN", "LMODREG") over the current
-// fiscal years, or of the monthly consultation's grid ("CONSMOIS"). The caller sets TypeListe and
+// fiscal years (or DateDebut to DateFin when set), a budget's forecast against its realised
+// amounts ("BUDGET"), or the monthly consultation's grid ("CONSMOIS"). The caller sets TypeListe and
 // CodeCourant (and for the consultation the period, the converter state and the grid's rows),
 // then opens it as its child.
 

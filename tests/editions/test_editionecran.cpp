@@ -237,6 +237,63 @@ TEST_F(GraphiqueTest, DebitCreditEtSoldeCumuleParMois)
     EXPECT_TRUE(SeriesMensuelles(db(), QStringLiteral("LXX"), QStringLiteral("1"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 1, 31)).vide());
 }
 
+class GraphiqueBudgetTest : public BaseEditionsTest
+{
+protected:
+    void declare(core::schema::Registre& r) override
+    {
+        BaseEditionsTest::declare(r);
+        declareTablesBudget(r);
+    }
+};
+
+// An expense budget on two account roots: each month's forecast against the lines on its
+// accounts, debit counted, credit deducted, other accounts and carried-forward lines left out.
+TEST_F(GraphiqueBudgetTest, PrevuContreRealiseDesComptesDuBudgetParMois)
+{
+    execute(QStringLiteral("INSERT INTO Budget VALUES ('FG', 'Frais généraux', '', '606\r\n61 ')"));
+    execute(QStringLiteral("INSERT INTO BudgLig VALUES ('FG', #01/31/2008#, 100)"));
+    execute(QStringLiteral("INSERT INTO BudgLig VALUES ('FG', #02/29/2008#, 200)"));
+    execute(QStringLiteral("INSERT INTO BudgLig VALUES ('FG', #03/31/2009#, 999)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, '606100', 80, 1, 0)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/15/2008#, '611000', 10, -1, 0)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/15/2008#, '607000', 500, 1, 0)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/01/2008#, '606100', 900, 1, -1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#02/03/2008#, '401000', 80, -1, 0)"));
+    const SeriesGraphique s = SeriesBudget(db(), QStringLiteral("FG"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 3, 31));
+    EXPECT_EQ(s.titre, QStringLiteral("Budget FG - Frais généraux"));
+    EXPECT_EQ(s.legendeBarre1, QStringLiteral("Prévu"));
+    EXPECT_EQ(s.legendeBarre2, QStringLiteral("Réalisé"));
+    EXPECT_EQ(s.mois, (QStringList { QStringLiteral("01/2008"), QStringLiteral("02/2008"), QStringLiteral("03/2008") }));
+    EXPECT_EQ(s.debit, (QList<double> { 100, 200, 0 }));
+    EXPECT_EQ(s.credit, (QList<double> { 70, 0, 0 }));
+    EXPECT_EQ(s.solde, (QList<double> { -30, -230, -230 }));
+}
+
+// A revenue budget on an analytic post: its post's analytic lines, credit counted.
+TEST_F(GraphiqueBudgetTest, BudgetDeProduitsSurUnPosteLitLesLignesAnalytiquesDuPoste)
+{
+    execute(QStringLiteral("INSERT INTO Budget VALUES ('VT', 'Ventes', 'P1', '706')"));
+    execute(QStringLiteral("INSERT INTO EcrAna VALUES (#02/10/2008#, '706000', 'P1', 500, -1)"));
+    execute(QStringLiteral("INSERT INTO EcrAna VALUES (#02/11/2008#, '706000', 'P1', 50, 1)"));
+    execute(QStringLiteral("INSERT INTO EcrAna VALUES (#02/12/2008#, '706000', 'P2', 300, -1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#02/10/2008#, '706000', 700, -1, 0)"));
+    const SeriesGraphique s = SeriesBudget(db(), QStringLiteral("VT"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 2, 29));
+    EXPECT_EQ(s.credit, (QList<double> { 0, 450 }));
+    EXPECT_EQ(s.solde, (QList<double> { 0, 450 }));
+}
+
+TEST_F(GraphiqueBudgetTest, UnBudgetInconnuOuSansComptesNeMontreRienDeRealise)
+{
+    EXPECT_TRUE(SeriesBudget(db(), QStringLiteral("XX"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 1, 31)).vide());
+    execute(QStringLiteral("INSERT INTO Budget VALUES ('VIDE', 'Sans comptes', '', NULL)"));
+    execute(QStringLiteral("INSERT INTO BudgLig VALUES ('VIDE', #01/31/2008#, 40)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, '606100', 80, 1, 0)"));
+    const SeriesGraphique s = SeriesBudget(db(), QStringLiteral("VIDE"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 1, 31));
+    EXPECT_EQ(s.debit, QList<double> { 40 });
+    EXPECT_EQ(s.credit, QList<double> { 0 });
+}
+
 TEST(SeriesConsultation, LignesDuMoisSansLeTotal)
 {
     const SeriesGraphique s = SeriesConsultation(

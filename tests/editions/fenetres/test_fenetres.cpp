@@ -323,6 +323,38 @@ TEST_F(FenetresGraphique, GraphiqueDuCompteParSonNom)
     image(*g, QStringLiteral("graphique.png"));
 }
 
+class FenetresGraphiqueBudget : public FenetresEditions
+{
+protected:
+    void declare(core::schema::Registre& r) override
+    {
+        FenetresEditions::declare(r);
+        declareTablesBudget(r);
+    }
+};
+
+// The budgets' list opens the chart with its own code and the current budget's key.
+TEST_F(FenetresGraphiqueBudget, GraphiqueDUnBudgetParLeCodeDeSaListe)
+{
+    core::dossier().DateDebutExercices = vb::Variant(vb::DateSerial(2008, 1, 1));
+    core::dossier().DateFinExercices = vb::Variant(vb::DateSerial(2008, 12, 31));
+    execute(QStringLiteral("INSERT INTO Budget VALUES ('FG', 'Frais généraux', '', '606')"));
+    for (int m = 1; m <= 12; ++m)
+        execute(QStringLiteral("INSERT INTO BudgLig VALUES ('FG', #%1/28/2008#, 100)").arg(m, 2, 10, QLatin1Char('0')));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/10/2008#, '606100', 130, 1, 0)"));
+    ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LBUDGET"), QStringLiteral("FG") }));
+    FrmGraphique* g = nullptr;
+    for (forms::Form* f : forms::Forms())
+        if (auto* x = dynamic_cast<FrmGraphique*>(f)) g = x;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Caption(), QStringLiteral("Budget FG - Frais généraux"));
+    ASSERT_EQ(g->series().mois.size(), 12);
+    EXPECT_EQ(g->series().credit[2], 130);
+    EXPECT_EQ(g->series().solde[2], -170);
+    ASSERT_NE(g->graphique(), nullptr);
+    image(*g, QStringLiteral("graphique-budget.png"));
+}
+
 TEST_F(FenetresEditions, RapportHtmlAfficheOuDitQuIlNeTrouvePas)
 {
     const QString page = QDir(dossier()).filePath(QStringLiteral("rapport.htm"));

@@ -2,6 +2,7 @@
 // editions, opened by name as the menu opens them and driven through the forms test driver: their
 // variants, their checks, a run printed on a recording device, the archive's hidden run.
 
+#include "editions/fenetres/criteresfenetre.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/format.h"
@@ -193,6 +194,30 @@ TEST_F(Livres, LesEditionsLibresSonnentSurF6EtRefusentSansParametrage)
     ASSERT_FALSE(boites().isEmpty());
     EXPECT_EQ(boites().last().section(u'|', 1),
         QStringLiteral("Veuillez créer un paramétrage pour cette édition,\n(Option utilitaire/paramètrage)."));
+}
+
+// F7 and F8 open the saved-criteria dialogs once each, whether the button's caption carries its
+// key or not.
+TEST_F(Livres, F7EtF8OuvrentChacunLeurDialogueUneSeuleFois)
+{
+    editions::enregistreFenetres();
+    auto& f = ouvre<statements::FrmEditGdL>(QStringLiteral("FrmEditGdL"), { 1 });
+    int ouvertures[2] = { 0, 0 };
+    const std::pair<int, const char*> cas[2] = { { 0x76, "FrmSauvDonnees" }, { 0x77, "frmParaMasque" } }; // F7, F8
+    for (int k = 0; k < 2; ++k) {
+        // A second opening is answered too, so that a fault shows as a count, not as a wait.
+        for (int fois = 0; fois < 2; ++fois)
+            pilote->quandAffichee(QString::fromLatin1(cas[k].second), [this, &ouvertures, k](forms::Form& d) {
+                ++ouvertures[k];
+                pilote->clique(pilote->controle(d, QStringLiteral("Bouton"), 0)); // "Quitter"
+            });
+        pilote->focus(f.Saisie(4));
+        pilote->touche(cas[k].first);
+        for (int i = 0; i < 5; ++i)
+            forms::DoEvents();
+        EXPECT_EQ(ouvertures[k], 1) << cas[k].second;
+    }
+    EXPECT_TRUE(boites().isEmpty()) << boites().join(u'\n').toStdString();
 }
 
 TEST_F(Livres, LArchiveImprimeLeJournalCacheDansSonFichier)
