@@ -169,7 +169,7 @@ void FrmDevises::Construit()
     Texte0.Move(120, 150, 600, 285);
     qorctl::StdSais& date = Saisie.cree(0);
     date.Move(780, 120, 1200, 315);
-    date.Format(QStringLiteral("D JMA RCH"));
+    date.Param(QStringLiteral("D JMA RCH"));
     date.LostFocus = [this] { DateMaj_LostFocus(); };
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
         if (Index == 0 && m_charge) DateMaj_GotFocus();

@@ -98,7 +98,7 @@ double FenetreCriteresEdition::ConstruitEdition(double haut, int date, int sorti
     ld.Caption(QStringLiteral("Date d'édition:"));
     ld.Move(360, haut + 330, 1500, 255);
     qorctl::StdSais& d = Saisie.cree(date);
-    d.Format(QStringLiteral("D JMA"));
+    d.Param(QStringLiteral("D JMA"));
     d.Move(1920, haut + 300, 1200, 315);
     qorctl::StdLabel& ls = Texte1.cree(11);
     ls.Caption(QStringLiteral("Sortie sur :"));

@@ -41,11 +41,11 @@ void frmEditRapb::Construit()
     double y = 420;
     libelle(Texte.cree(0), QStringLiteral("Date du :"), 360, y);
     qorctl::StdSais& du = Saisie.cree(0);
-    du.Format(QStringLiteral("D JMA RCH"));
+    du.Param(QStringLiteral("D JMA RCH"));
     du.Move(1920, y, 1200, 315);
     libelle(Texte.cree(1), QStringLiteral("au"), 3240, y, 360);
     qorctl::StdSais& au = Saisie.cree(1);
-    au.Format(QStringLiteral("D JMA RCH"));
+    au.Param(QStringLiteral("D JMA RCH"));
     au.Move(3600, y, 1200, 315);
     qorctl::StdSais& code = Saisie.cree(2);
     code.Format(QStringLiteral("A30 "));

@@ -34,10 +34,11 @@ double periode(FenetreCriteresEdition& f, int du, int au, const QString& format,
     f.StdLabel3.Caption(QStringLiteral("Critères principaux"));
     f.StdLabel3.FontBold(true);
     f.StdLabel3.Move(120, 120, 3000, 255);
+    // The dates take their parameter string ("D JMA RCH"): a date field, F4 opening the calendar.
     libelle(f.Texte.cree(du), QStringLiteral("Date du :"), Libelle, y);
-    champ(f.Saisie, du, format, Champ, y, 1200);
+    champ(f.Saisie, du, QString(), Champ, y, 1200).Param(format);
     libelle(f.Texte.cree(au), QStringLiteral("au"), 3240, y, 360);
-    champ(f.Saisie, au, format, 3600, y, 1200);
+    champ(f.Saisie, au, QString(), 3600, y, 1200).Param(format);
     qorctl::StdSais& code = champ(f.Saisie, 2, QStringLiteral("A30"), 4920, y, 2280, QStringLiteral("Exercices N et N+1"));
     code.Enabled(false);
     return y + Ligne;

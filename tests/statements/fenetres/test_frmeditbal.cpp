@@ -3,6 +3,7 @@
 // hidden by the legal archive.
 
 #include "core/etat.h"
+#include "core/fenetres/periodes.h"
 #include "editions/fenetres/criteresfenetre.h"
 #include "editions/fenetres/frmparamasque.h"
 #include "editions/fenetres/frmsauvdonnees.h"
@@ -303,3 +304,24 @@ TEST_F(FenetresBalance, SansParametrageDArchiveRienNeSImprime)
 }
 
 } // namespace
+
+// The period's dates are date fields with their search: F4 on the first date opens the period
+// pop-up on it (they were once plain texts, on which F4 did nothing).
+TEST_F(FenetresBalance, F4SurLaPremiereDateOuvreLePopupDesPeriodes)
+{
+    forms::Form popup(QStringLiteral("FrmPeriode"));
+    QList<int> champs;
+    core::installeFenetrePeriode([&](core::EnregistrementPeriode& e) {
+        champs << e.champ->Index();
+        popup.Show();
+        return &popup;
+    });
+    auto& f = ouvre<statements::frmEditBal>("frmEditBal", 0);
+    pilote->focus(f.Saisie(0));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(core::PeriodeOuverte(f));
+    EXPECT_EQ(champs, QList<int> { 0 });
+    forms::Unload(f);
+    core::installeFenetrePeriode(nullptr);
+}
