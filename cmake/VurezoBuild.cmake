@@ -32,6 +32,10 @@ endif()
 # that meets another of its batch is a redefinition error: running cmake again remakes the
 # batches. A `using namespace` of one file also reaches the files after it in its batch.
 # VZ_UNITY=OFF builds file by file.
+#
+# The batch files are ours, not CMake's (whose batch files name their sources by absolute path):
+# each includes its sources by a path relative to itself, so that two checkouts of the tree, each
+# building in its own build/, compile identical batches and share the compiler cache.
 option(VZ_UNITY "Compile each target by batches of files (unity build)" ON)
 set(VZ_UNITY_LOT 16 CACHE STRING "Files per unity batch")
 if(VZ_UNITY)
@@ -46,7 +50,10 @@ endif()
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/cmake/lots_unity.py)
 
-# vz_unity(<target>): the target's C++ sources compiled by batches (see VZ_UNITY above).
+# vz_unity(<target>): the target's C++ sources compiled by batches (see VZ_UNITY above). A file
+# that moc reads for its own meta-objects (Q_OBJECT, an included .moc) is compiled alone. The
+# batched files stay among the target's sources, marked as headers, so that IDEs and the include
+# check still see them.
 function(vz_unity target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(dossier ${target} SOURCE_DIR)
@@ -56,7 +63,10 @@ function(vz_unity target)
       if(NOT IS_ABSOLUTE "${s}")
         set(s "${dossier}/${s}")
       endif()
-      list(APPEND cpp "${s}")
+      file(STRINGS "${s}" meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"" LIMIT_COUNT 1)
+      if(NOT meta)
+        list(APPEND cpp "${s}")
+      endif()
     endif()
   endforeach()
   list(LENGTH cpp n)
@@ -71,12 +81,44 @@ function(vz_unity target)
     message(FATAL_ERROR "lots_unity.py a échoué pour ${target}")
   endif()
   string(REPLACE "\n" ";" lots "${lots}")
+  set(numeros "")
   foreach(ligne IN LISTS lots)
     if(ligne MATCHES "^([0-9]+)\\|(.*)$")
-      set_source_files_properties("${CMAKE_MATCH_2}" PROPERTIES UNITY_GROUP "lot${CMAKE_MATCH_1}")
+      list(APPEND lot_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+      list(APPEND numeros ${CMAKE_MATCH_1})
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  list(REMOVE_DUPLICATES numeros)
+  get_target_property(binaire ${target} BINARY_DIR)
+  set(rep "${binaire}/lots/${target}")
+  get_property(deja GLOBAL PROPERTY VZ_SOURCES_EN_LOT)
+  foreach(i IN LISTS numeros)
+    list(LENGTH lot_${i} taille)
+    if(taille LESS 2)
+      continue()
+    endif()
+    set(contenu "// Batch ${i} of ${target}, written by the build (cmake/VurezoBuild.cmake, vz_unity).\n")
+    foreach(s IN LISTS lot_${i})
+      if(s IN_LIST deja)
+        message(FATAL_ERROR "${s} est compilé par deux cibles : il ne peut entrer dans un lot")
+      endif()
+      list(APPEND deja "${s}")
+      file(RELATIVE_PATH relatif "${rep}" "${s}")
+      string(APPEND contenu "#include \"${relatif}\"\n")
+    endforeach()
+    set(fichier "${rep}/lot${i}.cpp")
+    # Written only when it changes, so that configuring again recompiles nothing.
+    set(ancien "")
+    if(EXISTS "${fichier}")
+      file(READ "${fichier}" ancien)
+    endif()
+    if(NOT ancien STREQUAL contenu)
+      file(WRITE "${fichier}" "${contenu}")
+    endif()
+    set_source_files_properties(${lot_${i}} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE "${fichier}")
+  endforeach()
+  set_property(GLOBAL PROPERTY VZ_SOURCES_EN_LOT "${deja}")
   # In a batch every file is an included one, for which GCC warns of a class with a base or member
   # of a type of the file's anonymous namespace (a test's parameters, a tree of the file), as it
   # would in a header; within one file, as here, that is sound.
@@ -355,6 +397,10 @@ function(vz_ecrit_manifeste_inclusions fichier)
     foreach(s IN LISTS sources)
       if(NOT IS_ABSOLUTE "${s}")
         set(s "${d}/${s}")
+      endif()
+      # The unity batches (vz_unity) are the build's own files.
+      if(s MATCHES "^${PROJECT_BINARY_DIR}/")
+        continue()
       endif()
       list(APPEND absolues "${s}")
     endforeach()
