@@ -210,20 +210,25 @@ bool CodeValide(const QString& code)
 
 QString PrendCode(const QString& compte)
 {
-    QSet<QString> pris;
-    dao::Recordset rs = db().OpenRecordset(
-        QStringLiteral("SELECT DISTINCT CarLett FROM Ecritures WHERE Compte = ") + jetsql::sqlTexte(compte)
-            + QStringLiteral(" AND CarLett <> ''"),
-        dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        pris.insert(texte(rs, QStringLiteral("CarLett")).trimmed().toUpper());
-    core::FermeRecordset(rs);
     QString code = mtLireCarLetSuiv();
-    for (int i = 0; i < NombreCodes; ++i, code = mtCalLettre(code)) {
-        if (pris.contains(code)) continue;
-        return mtEcrireCarLet(code) ? code : QString();
+    // The next code of the sequence is nearly always free on the account: one look for it. Only
+    // when the account still carries it (after the wrap) are the account's codes read, once.
+    if (!core::EstVide(core::ValeurRequete(QStringLiteral("SELECT TOP 1 Numero FROM Ecritures WHERE Compte = ")
+            + jetsql::sqlTexte(compte) + QStringLiteral(" AND CarLett = ") + jetsql::sqlTexte(code)))) {
+        QSet<QString> pris;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT DISTINCT CarLett FROM Ecritures WHERE Compte = ") + jetsql::sqlTexte(compte)
+                + QStringLiteral(" AND CarLett <> ''"),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            pris.insert(texte(rs, QStringLiteral("CarLett")).trimmed().toUpper());
+        core::FermeRecordset(rs);
+        int i = 0;
+        for (; i < NombreCodes && pris.contains(code); ++i)
+            code = mtCalLettre(code);
+        if (i == NombreCodes) return {};
     }
-    return {};
+    return mtEcrireCarLet(code) ? code : QString();
 }
 
 // ================================================================ accounts

@@ -162,7 +162,8 @@ void frmLettrageManuel::Form_Load()
 
 void frmLettrageManuel::InitScroll()
 {
-    m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
+    chargeImagesGrille(Ressource, QStringLiteral("select_coche.png"));
+    m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1, nullptr, &Ressource);
     m_grille = std::make_unique<grid::Scroll>();
     m_grille->MajEcran(0);
     m_grille->ecran(m_ecran.get());
@@ -190,6 +191,7 @@ void frmLettrageManuel::InitScroll()
 bool frmLettrageManuel::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
     if (!decrit(std::begin(kColonnes), std::end(kColonnes), c, identifiant)) return false;
+    if (identifiant == QLatin1String("SELECT")) imagesParValeur(c, 2);
     // The vouchers' own currencies are never converted, only the account's amounts.
     if (identifiant.startsWith(QLatin1String("DEV"))) c.Monetaire = false;
     return true;

@@ -56,6 +56,8 @@ public:
     forms::PictureBox Picture1 { this, QStringLiteral("Picture1") };
     qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
     forms::VScrollBar VScroll1 { this, QStringLiteral("VScroll1") };
+    // The selection column's pictures (unselected, selected), hidden.
+    forms::PictureBox Ressource { this, QStringLiteral("Ressource") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
     // Opening from the account list on `compte` (mode 1); false when refused (the window is

@@ -63,7 +63,8 @@ namespace {
 // lettering with that line chosen; the space bar adds the invoice of 1,200, the balance says
 // "soldé" and F2 letters them. The automatic lettering by amount then matches the pair of 500 on
 // its own, and the unlettering of the account takes both codes off again. After each step the
-// company file, read by another connection while the program runs, holds what was done.
+// company file, read by another connection while the program runs, holds what was done. Last, a
+// supplier's invoice and payment are lettered by the automatic run over the suppliers.
 TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLeCompte)
 {
     auto poste = demarre();
@@ -178,6 +179,40 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
     for (int i = 0; i < l.size(); ++i) {
         EXPECT_EQ(code(i), QString()) << l.join(u'\n').toStdString();
     }
+
+    // A supplier's invoice and its payment in the miscellaneous journal, then the automatic
+    // lettering by amount over the suppliers.
+    ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(*poste, QStringLiteral("OD"), QStringLiteral("Opérations diverses")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    ASSERT_NO_FATAL_FAILURE(saisitLignes(*poste,
+        { { "607000000", "Facture Martin", "DEBIT", "300" }, { "401000000", "", "CREDIT", "300" } }));
+    ASSERT_NO_FATAL_FAILURE(enregistre(*poste, 5));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    ASSERT_NO_FATAL_FAILURE(saisitLignes(*poste,
+        { { "401000000", "Règlement Martin", "DEBIT", "300" }, { "512000000", "", "CREDIT", "300" } }));
+    // The band shows no more than six lines: the saved voucher is looked for in the file.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const QString fournisseur = QStringLiteral("SELECT Montant, Sens, CarLett, TypeLett FROM Ecritures WHERE Compte = '401000000' ORDER BY Sens");
+    for (int i = 0; i < 50 && lignes(QStringLiteral("SOC01/Vurezo.mdb"), fournisseur).size() != 2 && poste->attends(QStringLiteral("frmEcri")); ++i) { }
+    ASSERT_NO_FATAL_FAILURE(fermeSaisie(*poste));
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Lettrage"), QStringLiteral("Montant identique") }));
+    ASSERT_TRUE(poste->attends(a)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("F")));
+    EXPECT_EQ(poste->texte(a, QStringLiteral("Saisie(0)")), QStringLiteral("Fournisseur")) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite fournisseurs = repond(*poste, QStringLiteral("Lettrage"), QStringLiteral("Ok"));
+    EXPECT_TRUE(fournisseurs.texte.startsWith(QStringLiteral("Lettrage terminé.\n1 lettrage réalisé"))) << fournisseurs.texte.toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(a)) << poste->etat().toStdString();
+    l = lignes(QStringLiteral("SOC01/Vurezo.mdb"), fournisseur);
+    ASSERT_EQ(l.size(), 2) << l.join(u'\n').toStdString();
+    EXPECT_EQ(code(0), code(1)) << l.join(u'\n').toStdString();
+    EXPECT_EQ(code(0).size(), 3) << l.join(u'\n').toStdString();
+    EXPECT_EQ(type(0), QStringLiteral("V"));
+    // The customer's lines, unlettered before, are left open: the run went over the suppliers only.
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"),
+                  QStringLiteral("SELECT Numero FROM Ecritures WHERE Compte = '411000000' AND CarLett <> ''"))
+                  .size(),
+        0);
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 

@@ -52,7 +52,13 @@ TEST_P(PanneauxParMethode, SelonLaMethode)
         EXPECT_EQ(f.Saisie(frmLettrageAuto::ChampDuree).Visible(), c.duree);
         EXPECT_TRUE(f.Saisie(frmLettrageAuto::ChampType).Visible()) << "from the menu";
         EXPECT_FALSE(f.Saisie(frmLettrageAuto::ChampProfondeur).Visible());
-        if (QLatin1String(c.methode) == QLatin1String("Q")) image(f, QStringLiteral("automatique.png"));
+        if (QLatin1String(c.methode) == QLatin1String("Q")) {
+            // The picture shows a succession as a user sets one: reference, amount, combinations.
+            const char* sequence[] = { "R", "M", "C" };
+            for (int i = 0; i < 3; ++i)
+                f.Saisie(frmLettrageAuto::ChampSequence + i).Valeur(vb::Variant(QString::fromLatin1(sequence[i])));
+            image(f, QStringLiteral("automatique.png"));
+        }
         pilote->clique(f.Bouton(0));
     });
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmLettrageAuto")));

@@ -2,6 +2,7 @@
 // grid, the balance shown, "&Valider;F2" lettering them (after a compensating entry when they do
 // not balance), "&Délettrage;F8" taking a code off, and the opening from an entry line.
 
+#include "company/taches.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
 #include "lettering/fenetres/frmlettragemanuel.h"
@@ -316,6 +317,40 @@ TEST_F(FenetreLettrageManuel, EuroMontreLesMontantsEnFrancsPuisEnEurosSansRienCh
     EXPECT_EQ(f.coursAffiche(), 0);
     EXPECT_EQ(f.Saisie(frmLettrageManuel::ChampSolde).Text(), QStringLiteral("100,00"));
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE CarLett <> ''")), 0);
+}
+
+// Another workstation lettering the account: the window is refused under the account's name and
+// opens once the account is free.
+class LettrageManuelDeuxPostes : public FenetreLettrageManuel
+{
+protected:
+    void SetUp() override
+    {
+        FenetreLettrageManuel::SetUp();
+        ASSERT_TRUE(autre.InitTache());
+    }
+    void TearDown() override
+    {
+        autre.reinitialise();
+        FenetreLettrageManuel::TearDown();
+    }
+    company::RegistreTaches autre;
+};
+
+TEST_F(LettrageManuelDeuxPostes, UnCompteLettreAilleursEstRefuseSousLeNomDuCompte)
+{
+    ligne(100);
+    ASSERT_TRUE(autre.ReserveTache(QStringLiteral("41=411000"), QStringLiteral("41=411000")).isEmpty());
+    frmLettrageManuel::OuvreDepuisListe(QStringLiteral("411000"), nullptr);
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Accès impossible - Compte 411000"));
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmLettrageManuel")));
+    autre.EnleveTache(QStringLiteral("41=411000"));
+    frmLettrageManuel& f = ouvre();
+    EXPECT_EQ(f.grille().CurMaxLigne(), 1);
+    pilote->clique(f.Bouton(frmLettrageManuel::BoutonQuitter));
+    forms::DoEvents();
 }
 
 } // namespace
