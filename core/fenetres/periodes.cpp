@@ -140,10 +140,23 @@ void MasquePeriodes()
         if (f->Loaded() && f->Name().compare(QLatin1String("FrmPeriode"), Qt::CaseInsensitive) == 0) f->Visible(false);
 }
 
+QString FormatChampDate(const qorctl::StdSais& champ)
+{
+    if (!champ.Format().trimmed().isEmpty() || champ.Param().trimmed().isEmpty()) return champ.Format();
+    const saisie::ParametresSaisie& p = champ.champ().parametres();
+    if (p.genre != saisie::Genre::Date) return champ.Format();
+    QString format;
+    if (p.genreDate == saisie::GenreDate::JourMoisAnnee) format = QStringLiteral("JMA");
+    else if (p.genreDate == saisie::GenreDate::MoisAnnee) format = QStringLiteral("MA");
+    else return champ.Format();
+    if (!p.estObligatoire()) format += QStringLiteral(";F");
+    return format;
+}
+
 QString FiltreDate(qorctl::StdSais& debut, qorctl::StdSais* fin, const QString& table, const QString& champ)
 {
-    ChampPeriode du { debut.Text(), debut.Format() };
-    ChampPeriode au { fin ? fin->Text() : QString(), fin ? fin->Format() : QString() };
+    ChampPeriode du { debut.Text(), FormatChampDate(debut) };
+    ChampPeriode au { fin ? fin->Text() : QString(), fin ? FormatChampDate(*fin) : QString() };
     const QString condition = core::FiltreDate(&du, fin ? &au : nullptr, table, champ);
     if (du.texte != debut.Text()) debut.Text(du.texte);
     if (fin && au.texte != fin->Text()) fin->Text(au.texte);
@@ -156,8 +169,8 @@ void AppliquePeriode(qorctl::StdSais& champ, const QString& periode)
     // The period goes to the pair in its order: start field first.
     qorctl::StdSais* debut = e && !e->estDebut && e->paire ? e->paire : &champ;
     qorctl::StdSais* fin = e ? (e->estDebut ? e->paire : &champ) : nullptr;
-    ChampPeriode du { debut->Text(), debut->Format() };
-    ChampPeriode au { fin ? fin->Text() : QString(), fin ? fin->Format() : QString() };
+    ChampPeriode du { debut->Text(), FormatChampDate(*debut) };
+    ChampPeriode au { fin ? fin->Text() : QString(), fin ? FormatChampDate(*fin) : QString() };
     if (!core::AppliquePeriode(du, fin ? &au : nullptr, periode)) return;
     debut->Text(du.texte);
     if (fin) fin->Text(au.texte);

@@ -48,6 +48,11 @@ void MasquePeriodes();
 // Whether the window has its pop-up open.
 bool PeriodeOuverte(forms::Form& fenetre);
 
+// The input format the period rules read from a date field ("JMA", "MA;F"...): its Format, or for a
+// field described by its parameter string ("D JMA RCH Obl=N") the format that says the same: the
+// kind of date, and "F" when it may stay empty.
+QString FormatChampDate(const qorctl::StdSais& champ);
+
 // The SQL condition of a pair of fields; the fields are exchanged on screen when the start is after
 // the end.
 QString FiltreDate(qorctl::StdSais& debut, qorctl::StdSais* fin, const QString& table = QString(),

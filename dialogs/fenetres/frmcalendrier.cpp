@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/ini.h"
@@ -211,7 +212,7 @@ void frmCalendrier::Form_Load()
 
 QString frmCalendrier::formatChamp(qorctl::StdSais* champ, QDate& depart) const
 {
-    const QString format = champ->Format().toUpper();
+    const QString format = core::FormatChampDate(*champ).toUpper();
     if (format.contains(QLatin1String("JMA"))) {
         depart = dateDeVariant(vb::Variant(champ->Text().trimmed()));
         return QStringLiteral("dd/mm/yy");

@@ -125,7 +125,7 @@ void FrmPeriode::ChoisitPeriode()
         return;
     }
     const QString formule = FormulePeriodeNommee(m_groupe, lstParam.List(i));
-    const QString format = m_du ? m_du->Format() : QString();
+    const QString format = m_du ? core::FormatChampDate(*m_du) : QString();
     const DatesFormule dates = EvalueFormule(formule, vb::versQDate(vb::Date()), format);
     if (!dates.message.isEmpty()) core::MsgBoite(dates.message, dates.titre);
     if (dates.change && m_du) {

@@ -34,7 +34,7 @@ void FrmEditAgee::Construit()
     StdLabel3.Move(120, 120, 3000, 255);
     double y = 420;
     libelle(Texte.cree(0), QStringLiteral("Date de Référence:"), 360, y);
-    champ(Saisie, 0, QString(), kChamp, y, 1200).Param(QStringLiteral("D JMA RCH "));
+    champ(Saisie, 0, QStringLiteral("D JMA RCH "), kChamp, y, 1200);
     y += kLigne;
     libelle(Texte.cree(1), QStringLiteral("Période:"), 360, y);
     qorctl::StdSais& periode = Saisie.cree(1);

@@ -48,24 +48,24 @@ void FenetreBalanceCriteres::Construit()
     au.Param(QStringLiteral("D JMA RCH "));
     au.Move(3600, y, 1200, 315);
     qorctl::StdSais& code = Saisie.cree(2);
-    code.Format(QStringLiteral("A30 "));
+    code.Param(QStringLiteral("A30 "));
     code.Text(QStringLiteral("Exercices N et N+1 "));
     code.Enabled(false);
     code.Move(4920, y, 2280, 315);
     y += kLigne;
     libelle(Texte.cree(4), QStringLiteral("\tComptes :").trimmed(), kLibelle, y);
     qorctl::StdSais& comptes = Saisie.cree(4);
-    comptes.Format(QStringLiteral("A255 @FILTRE RCH Sel=-1"));
+    comptes.Param(QStringLiteral("A255 @FILTRE RCH Sel=-1"));
     comptes.Text(editions::Tout);
     comptes.Move(kChamp, y, 5280, 315);
     y += kLigne;
     if (generale()) {
         libelle(Texte.cree(5), QStringLiteral("Collectifs:"), kLibelle, y);
         qorctl::StdSais& col = Saisie.cree(5);
-        col.Format(QStringLiteral("A8@CODE Car=M RCH"));
+        col.Param(QStringLiteral("A8@CODE Car=M RCH"));
         col.Move(kChamp, y, 1200, 315);
         qorctl::StdSais& nom = Saisie.cree(3);
-        nom.Format(QStringLiteral("A30 "));
+        nom.Param(QStringLiteral("A30 "));
         nom.Enabled(false);
         nom.Move(3240, y, 3960, 315);
         y += kLigne;

@@ -75,14 +75,14 @@ void frmEditBil::Construit()
     auto paire = [this](int texte, const QString& legende, int du, int au, int code, const QString& format, double y) {
         libelle(Texte.cree(texte), legende, 360, y);
         qorctl::StdSais& d = Saisie.cree(du);
-        d.Format(format);
+        d.Param(format);
         d.Move(kChamp, y, 1000, 315);
         libelle(Texte.cree(texte + 1), QStringLiteral("au"), 3000, y, 360);
         qorctl::StdSais& f = Saisie.cree(au);
-        f.Format(format);
+        f.Param(format);
         f.Move(3360, y, 1000, 315);
         qorctl::StdSais& c = Saisie.cree(code);
-        c.Format(QStringLiteral("A30"));
+        c.Param(QStringLiteral("A30"));
         c.Enabled(false);
         c.Move(4500, y, 2700, 315);
     };
@@ -94,13 +94,13 @@ void frmEditBil::Construit()
     y += kLigne;
     libelle(Texte.cree(4), QStringLiteral("Postes:"), 360, y);
     qorctl::StdSais& postes = Saisie.cree(4);
-    postes.Format(QStringLiteral("A255 @FILTRE RCH Sel=-1"));
+    postes.Param(QStringLiteral("A255 @FILTRE RCH Sel=-1"));
     postes.Text(editions::Tout);
     postes.Move(kChamp, y, 5280, 315);
     y += kLigne;
     libelle(Texte.cree(5), QStringLiteral("Familles"), 360, y);
     qorctl::StdSais& familles = Saisie.cree(5);
-    familles.Format(QStringLiteral("A255 @FILTRE RCH Sel=-1"));
+    familles.Param(QStringLiteral("A255 @FILTRE RCH Sel=-1"));
     familles.Text(editions::Tout);
     familles.Move(kChamp, y, 5280, 315);
     y += kLigne + 120;

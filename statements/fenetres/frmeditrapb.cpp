@@ -48,14 +48,14 @@ void frmEditRapb::Construit()
     au.Param(QStringLiteral("D JMA RCH"));
     au.Move(3600, y, 1200, 315);
     qorctl::StdSais& code = Saisie.cree(2);
-    code.Format(QStringLiteral("A30 "));
+    code.Param(QStringLiteral("A30 "));
     code.Text(QStringLiteral("Exercices N et N+1"));
     code.Enabled(false);
     code.Move(4920, y, 2280, 315);
     y += 360;
     libelle(Texte.cree(3), QStringLiteral("Compte banque :"), 360, y);
     qorctl::StdSais& journal = Saisie.cree(3);
-    journal.Format(QStringLiteral("A5@CODE Car=M RCH"));
+    journal.Param(QStringLiteral("A5@CODE Car=M RCH"));
     journal.Move(1920, y, 900, 315);
     y += 360;
     libelle(Texte.cree(4), QStringLiteral("Solde bancaire:"), 360, y);

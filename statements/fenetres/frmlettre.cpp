@@ -24,6 +24,8 @@
 #include "session/listes.h"
 #include "statements/fenetres/placement.h"
 
+#include <cmath>
+
 namespace statements {
 
 namespace {
@@ -281,7 +283,7 @@ bool FrmLettre::ControleGroupes()
     s.comptes = Saisie(5).Text();
     s.dateEdition = Saisie(4).Text();
     s.journal = Saisie(6).Text();
-    s.numeroCheque = Saisie(3).Text();
+    s.numeroCheque = numeroCheque();
     s.generation = CocheEcr.Valeur() == 1;
     s.lettrage = CocheLet.Valeur() == 1;
     if (const std::optional<QString> refus = ControleLettres(s)) {
@@ -384,9 +386,17 @@ QList<LigneLettre> FrmLettre::TableEcritures() const
     return l;
 }
 
+QString FrmLettre::numeroCheque() const
+{
+    const QString texte = Saisie(3).Text().trimmed();
+    // Empty, or not a number: the text as it stands, for the checks to say so.
+    if (texte.isEmpty() || vb::IsNull(Saisie(3).Valeur())) return texte;
+    return QString::number(std::llround(Saisie(3).ValeurNum()));
+}
+
 long FrmLettre::GetNumCheque(const QString& compte) const
 {
-    return statements::GetNumCheque(TableEcritures(), compte, NumeroCheque(Saisie(3).Text()).value_or(0));
+    return statements::GetNumCheque(TableEcritures(), compte, NumeroCheque(numeroCheque()).value_or(0));
 }
 
 QString FrmLettre::CreeRequete()
@@ -403,7 +413,7 @@ void FrmLettre::DebutEdition()
     m_lettrageFait = false;
     m_run.lignes = TableEcritures();
     m_run.typeEdition = TypeEdition;
-    m_run.premierCheque = NumeroCheque(Saisie(3).Text()).value_or(0);
+    m_run.premierCheque = NumeroCheque(numeroCheque()).value_or(0);
     m_run.journal = Saisie(6).Text().trimmed();
     m_run.dateEdition = DateEdition();
     m_run.dateEcheance = Saisie(8).Text().trimmed();
@@ -432,7 +442,7 @@ bool FrmLettre::Lettrage()
     ParametresLettrage p;
     p.typeEdition = TypeEdition;
     p.journal = Saisie(6).Text().trimmed();
-    p.premierCheque = NumeroCheque(Saisie(3).Text()).value_or(0);
+    p.premierCheque = NumeroCheque(numeroCheque()).value_or(0);
     p.generation = CocheEcr.Valeur() == 1;
     p.lettrage = CocheLet.Valeur() == 1;
     p.dateEdition = core::DateSiecle(vb::Variant(Saisie(4).Text()));

@@ -96,6 +96,8 @@ private:
     void DispositionTraite();
     void generationChange();
     QString reserveJournal(); // "" when reserved (or nothing to reserve), else why not
+    // The cheque number the field holds, as digits: its value, not what it shows ("1 000").
+    QString numeroCheque() const;
     void libereJournal();
 
     FrmLettre2* m_choix = nullptr;

@@ -103,3 +103,33 @@ TEST_F(ChampsPeriode, SansFenetreDePeriodeLeBoutonLeDit)
 }
 
 } // namespace
+
+// The period rules read a date field's input format ("JMA", "MA", "F" for a date that may stay
+// empty); a field described by its parameter string has none, and is read from that string.
+TEST_F(ChampsPeriode, LeFormatDUnChampDateVientDeSonFormatOuDeSonParametre)
+{
+    struct Cas
+    {
+        const char* format;
+        const char* param;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        { "JMA", "", "JMA" },
+        { "MA;F", "", "MA;F" },
+        { "", "D JMA RCH", "JMA" },
+        { "", "D JMA RCH Obl=N", "JMA;F" },
+        { "", "D MA RCH", "MA" },
+        { "", "D MA RCH Obl=N", "MA;F" },
+        { "", "A255 @FILTRE RCH Sel=-1", "" },
+        { "JMA;F", "D JMA RCH", "JMA;F" },
+    };
+    for (const Cas& c : cas) {
+        FrmCritere f;
+        f.Show();
+        f.Du.Format(QString::fromLatin1(c.format));
+        f.Du.Param(QString::fromLatin1(c.param));
+        EXPECT_EQ(core::FormatChampDate(f.Du), QString::fromLatin1(c.attendu)) << c.format << " / " << c.param;
+        forms::Unload(f);
+    }
+}

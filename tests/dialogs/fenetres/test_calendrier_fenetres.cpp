@@ -53,6 +53,20 @@ protected:
     }
 };
 
+// The same pair described as the criteria windows describe theirs, by a parameter string.
+class frmCriteresParametres : public frmCriteres
+{
+protected:
+    void Construit() override
+    {
+        frmCriteres::Construit();
+        Du.Format(QString());
+        Au.Format(QString());
+        Du.Param(QStringLiteral("D JMA RCH"));
+        Au.Param(QStringLiteral("D JMA RCH "));
+    }
+};
+
 class CalendrierFenetres : public BaseDossierTest
 {
 protected:
@@ -179,6 +193,44 @@ TEST_F(CalendrierFenetres, UnePeriodeNommeeSeDefinitPuisSApplique)
     EXPECT_EQ(p.lstParam.List(1), QStringLiteral("Mois dernier"));
     ASSERT_EQ(PeriodesDuGroupe(QStringLiteral("BAL")).size(), 1);
     p.ChoisitPeriode();
+    EXPECT_EQ(f.Du.Text(), QStringLiteral("01/05/24"));
+    EXPECT_EQ(f.Au.Text(), QStringLiteral("31/05/24"));
+    core::installeFenetrePeriode(nullptr);
+    forms::Unload(f);
+}
+
+// Fields described by their parameter string take days from the calendar and from a named period,
+// not months nor a day alone.
+TEST_F(CalendrierFenetres, DesChampsDecritsParLeurParametreRecoiventDesJours)
+{
+    vb::Horloge::fixe(vb::DateSerial(2024, 6, 15));
+    auto& f = forms::Instance<frmCriteresParametres>();
+    f.Show();
+    f.Du.Text(QStringLiteral("03/06/24"));
+    f.Au.Text(QStringLiteral("03/06/24"));
+    auto& c = forms::Instance<frmCalendrier>();
+    c.PopupCalendrier(&f, &f.Du, &f.Au);
+    ASSERT_TRUE(c.Loaded());
+    EXPECT_EQ(c.selection().curseur(), QDate(2024, 6, 3));
+    c.SetFocus();
+    forms::DoEvents();
+    pilote->touche(forms::vbKeyRight, forms::vbShiftMask);
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(f.Du.Text(), QStringLiteral("03/06/24"));
+    EXPECT_EQ(f.Au.Text(), QStringLiteral("04/06/24"));
+
+    ASSERT_EQ(EnregistrePeriodeNommee(QStringLiteral("BAL"), 0, QStringLiteral("Mois dernier"), QStringLiteral("-1 MOIS,C")), 1);
+    core::EnregistrePeriode(QStringLiteral("BAL"), f.Du, &f.Au);
+    installePeriodes();
+    f.Du.SetFocus();
+    forms::DoEvents();
+    core::BasculePeriode(f);
+    auto* p = dynamic_cast<FrmPeriode*>(pilote->fenetre(QStringLiteral("FrmPeriode")));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->lstParam.ListCount(), 2);
+    p->lstParam.ListIndex(1);
+    p->ChoisitPeriode();
     EXPECT_EQ(f.Du.Text(), QStringLiteral("01/05/24"));
     EXPECT_EQ(f.Au.Text(), QStringLiteral("31/05/24"));
     core::installeFenetrePeriode(nullptr);

@@ -242,6 +242,30 @@ TEST_F(FenetresLettres, LaValidationImprimePuisPasseLeReglementLettre)
     statements::LibereJournalLettres(QStringLiteral("BQ"));
 }
 
+// The cheque number is a number field: typed and left, it shows "1 000". The checks and the
+// payments read its value, so the number passes the "digits only" check and the first cheque
+// booked is 1000.
+TEST_F(FenetresLettres, UnNumeroDeChequeTapeSeLitParSaValeurEtNonParSonAffichage)
+{
+    auto& f = cheques();
+    pilote->saisit(f.Saisie(3), QStringLiteral("1000"));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    EXPECT_NE(f.Saisie(3).texteVisible().trimmed(), QStringLiteral("1000")) << "the field shows its thousands apart";
+    EXPECT_EQ(f.Saisie(3).Valeur().toQVariant().toInt(), 1000);
+    statements::FrmLettre2& c = cherche(f);
+    ASSERT_TRUE(c.Visible()) << textesBoites().join(u'\n').toStdString();
+    for (const QString& t : textesBoites()) {
+        EXPECT_FALSE(t.contains(QStringLiteral("chiffres"))) << t.toStdString();
+    }
+    c.ListeEcr.Selected(2, false);
+    c.ListeEcr.Selected(3, false);
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    ASSERT_EQ(moteur.travaux.size(), 1) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'BQ' AND LibManu = 'Règlement chèque N° 1000 (Minoterie Dupuis)'")), 2);
+}
+
 TEST_F(FenetresLettres, UneImpressionArreteeNEcritRien)
 {
     moteur.arrete = true;
