@@ -1476,27 +1476,11 @@ namespace detail {
         {
             if (m_ouvert)
                 sqlite3_exec(m_r.base->db, "ROLLBACK TO vzfichier; RELEASE vzfichier", nullptr, nullptr, nullptr);
-            rendCache();
         }
         void commence()
         {
             if (m_tailles.isEmpty()) return;
-            // The blanks stay in the page cache until the pieces fill them: a cache smaller than
-            // the files would write each page to the disk twice, zeros first, and read it back.
-            qint64 total = 0;
-            for (const qint64 t : m_tailles) total += t;
             sqlite3* db = m_r.base->db;
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-                m_cache = sqlite3_column_int64(s, 0);
-            sqlite3_finalize(s);
-            const qint64 voulu = total / 1024 + 2048; // in KiB
-            if (m_cache && (m_cache > 0 || -m_cache < voulu)) {
-                const QByteArray pragma = "PRAGMA cache_size=-" + QByteArray::number(voulu);
-                if (sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) m_cache = 0;
-            } else {
-                m_cache = 0;
-            }
             if (sqlite3_exec(db, "SAVEPOINT vzfichier", nullptr, nullptr, nullptr) != SQLITE_OK)
                 leveSqlite(db, sqlite3_extended_errcode(db), m_r.tableBase);
             m_ouvert = true;
@@ -1509,23 +1493,12 @@ namespace detail {
                 leveSqlite(m_r.base->db, sqlite3_extended_errcode(m_r.base->db), m_r.tableBase);
             m_ouvert = false;
             m_r.fichiers.clear();
-            rendCache();
         }
 
     private:
-        // The cache as it was: the pages already filled may go to the disk, once.
-        void rendCache()
-        {
-            if (!m_cache) return;
-            const QByteArray pragma = "PRAGMA cache_size=" + QByteArray::number(m_cache);
-            sqlite3_exec(m_r.base->db, pragma.constData(), nullptr, nullptr, nullptr);
-            m_cache = 0;
-        }
-
         RecordsetImpl& m_r;
         const QHash<int, qint64>& m_tailles;
         bool m_ouvert = false;
-        qint64 m_cache = 0; // the cache size to give back (SQLite's value), 0 when unchanged
     };
 
     void RecordsetImpl::remplitDepuisFichiers(std::int64_t rowid, const QHash<int, qint64>& tailles)
