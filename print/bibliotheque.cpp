@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/fichier.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/dates.h"
@@ -274,19 +275,10 @@ namespace {
 int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& parametrage,
     const EditionArchivee& edition, const QString& fichierPages)
 {
-    QFile pages(win::cheminLinux(fichierPages));
-    if (!pages.open(QIODevice::ReadOnly) || pages.size() > TailleMaxEditionArchivee) {
-        core::MsgBoite(QStringLiteral("!#L'édition est vide !@Aucune information n'est à archiver."), TitreArchivage);
-        return 0;
-    }
-    // The page file is read where the system keeps it (mapped, not copied): the engine copies it
-    // once more into its row, and each copy of tens of megabytes costs as much as the write.
-    const qint64 taille = pages.size();
-    const uchar* projection = taille > 0 ? pages.map(0, taille) : nullptr;
-    const QByteArray contenu = projection
-        ? QByteArray::fromRawData(reinterpret_cast<const char*>(projection), static_cast<qsizetype>(taille))
-        : pages.readAll();
-    if (contenu.isEmpty()) {
+    // The page file goes from the disk into its row in pieces (tens of megabytes for a ledger):
+    // never held in memory whole.
+    const QFileInfo pages(win::cheminLinux(fichierPages));
+    if (!pages.isFile() || pages.size() == 0 || pages.size() > TailleMaxEditionArchivee) {
         core::MsgBoite(QStringLiteral("!#L'édition est vide !@Aucune information n'est à archiver."), TitreArchivage);
         return 0;
     }
@@ -325,7 +317,7 @@ int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& par
         rs(QStringLiteral("ImprDriver")) = vb::Variant(edition.imprDriver.left(255));
         rs(QStringLiteral("ImprNom")) = vb::Variant(edition.imprNom.left(255));
         rs(QStringLiteral("ImprPort")) = vb::Variant(edition.imprPort.left(255));
-        rs(QStringLiteral("Fichier")) = vb::Variant(contenu);
+        dao::ChargeFichier(rs(QStringLiteral("Fichier")), pages.absoluteFilePath());
         rs.Update();
         rs.Close();
         espace.CommitTrans();

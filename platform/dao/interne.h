@@ -589,6 +589,11 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     int editMode = dbEditNone;
     std::vector<vb::Variant> tampon;
     std::vector<bool> modifie;
+    // Long binaries of the edit taken from files at Update (Field::ChargeFichier), by column:
+    // the row is written with a blank of the file's size, which the file then fills in pieces.
+    QHash<int, QString> fichiers;
+    void remplitDepuisFichiers(std::int64_t rowid, const QHash<int, qint64>& tailles);
+    class Remplissage;
     std::int64_t rowidVerrou = 0;
     bool verrouTenu = false;
     QByteArray dernierModifie;

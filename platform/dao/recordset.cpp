@@ -6,10 +6,13 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/dao/erreurs.h"
+#include "platform/dao/fichier.h"
 #include "platform/dao/interne.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -1168,6 +1171,7 @@ namespace detail {
         m.taille = c.taille;
         tampon[col] = convertitPourChamp(v, m);
         modifie[col] = true;
+        fichiers.remove(col);
     }
 
     void RecordsetImpl::libereVerrou()
@@ -1350,6 +1354,7 @@ namespace detail {
         if (!t) leveJet(3078, { tableBase });
         tampon.assign(colonnes.size(), vb::Variant(vb::Null));
         modifie.assign(colonnes.size(), false);
+        fichiers.clear();
         for (size_t i = 0; i < colonnes.size(); ++i) {
             const int f = colonnes[i].champTable;
             if (f < 0) continue;
@@ -1439,7 +1444,95 @@ namespace detail {
         }
         tampon = l->completes();
         modifie.assign(colonnes.size(), false);
+        fichiers.clear();
         editMode = dbEditInProgress;
+    }
+
+    namespace {
+
+        [[noreturn]] void erreurFichier(const QString& chemin)
+        {
+            throw vb::Erreur(
+                3043, QStringLiteral("Erreur de disque ou de réseau (%1).").arg(chemin), QStringLiteral("DAO"));
+        }
+
+        // Pieces of a file read and written at a time: large enough that SQLite's calls cost
+        // nothing beside the copy, small enough to stay in the processor's cache.
+        constexpr qint64 TailleMorceau = 256 * 1024;
+
+    } // namespace
+
+    // The savepoint of an Update that fills its row from files: commence() before the statement,
+    // termine() once the row is there; a savepoint still open when it goes is rolled back.
+    class RecordsetImpl::Remplissage
+    {
+    public:
+        Remplissage(RecordsetImpl& r, const QHash<int, qint64>& tailles)
+            : m_r(r)
+            , m_tailles(tailles)
+        {
+        }
+        ~Remplissage()
+        {
+            if (m_ouvert)
+                sqlite3_exec(m_r.base->db, "ROLLBACK TO vzfichier; RELEASE vzfichier", nullptr, nullptr, nullptr);
+        }
+        void commence()
+        {
+            if (m_tailles.isEmpty()) return;
+            sqlite3* db = m_r.base->db;
+            if (sqlite3_exec(db, "SAVEPOINT vzfichier", nullptr, nullptr, nullptr) != SQLITE_OK)
+                leveSqlite(db, sqlite3_extended_errcode(db), m_r.tableBase);
+            m_ouvert = true;
+        }
+        void termine(std::int64_t rowid)
+        {
+            if (!m_ouvert) return;
+            m_r.remplitDepuisFichiers(rowid, m_tailles);
+            if (sqlite3_exec(m_r.base->db, "RELEASE vzfichier", nullptr, nullptr, nullptr) != SQLITE_OK)
+                leveSqlite(m_r.base->db, sqlite3_extended_errcode(m_r.base->db), m_r.tableBase);
+            m_ouvert = false;
+            m_r.fichiers.clear();
+        }
+
+    private:
+        RecordsetImpl& m_r;
+        const QHash<int, qint64>& m_tailles;
+        bool m_ouvert = false;
+    };
+
+    void RecordsetImpl::remplitDepuisFichiers(std::int64_t rowid, const QHash<int, qint64>& tailles)
+    {
+        QByteArray morceau(static_cast<qsizetype>(TailleMorceau), Qt::Uninitialized);
+        for (auto t = tailles.cbegin(); t != tailles.cend(); ++t) {
+            const QString chemin = fichiers.value(t.key());
+            QFile f(chemin);
+            // The file as it was measured for the blank, or nothing.
+            if (!f.open(QIODevice::ReadOnly) || f.size() != t.value()) erreurFichier(chemin);
+            sqlite3_blob* blob = nullptr;
+            const QByteArray table = tableBase.toUtf8();
+            const QByteArray colonne = colonnes[static_cast<size_t>(t.key())].champSource.toUtf8();
+            if (sqlite3_blob_open(base->db, "main", table.constData(), colonne.constData(), rowid, 1, &blob)
+                != SQLITE_OK) {
+                const int code = sqlite3_extended_errcode(base->db);
+                sqlite3_blob_close(blob);
+                leveSqlite(base->db, code, tableBase);
+            }
+            qint64 ecrit = 0;
+            int rc = SQLITE_OK;
+            while (rc == SQLITE_OK && ecrit < t.value()) {
+                const qint64 n = f.read(morceau.data(), std::min(TailleMorceau, t.value() - ecrit));
+                if (n <= 0) {
+                    sqlite3_blob_close(blob);
+                    erreurFichier(chemin);
+                }
+                rc = sqlite3_blob_write(blob, morceau.constData(), static_cast<int>(n), static_cast<int>(ecrit));
+                ecrit += n;
+            }
+            const int fin = sqlite3_blob_close(blob);
+            if (rc == SQLITE_OK) rc = fin;
+            if (rc != SQLITE_OK) leveSqlite(base->db, rc, tableBase);
+        }
     }
 
     void RecordsetImpl::update()
@@ -1460,11 +1553,31 @@ namespace detail {
         std::vector<bool> masque(colonnes.size(), false);
         QList<vb::Variant> vals;
         vals.reserve(static_cast<qsizetype>(colonnes.size())); // one allocation per Update, not one per doubling
+        // The files of the edit: the blank each leaves in the statement (by place), and its size
+        // (by column) for the pieces written once the row is there.
+        QHash<int, qint64> blancs, tailles;
         for (size_t i = 0; i < colonnes.size(); ++i)
             if (modifie[i] && colonnes[i].champTable >= 0) {
                 masque[i] = true;
+                const auto f = fichiers.constFind(static_cast<int>(i));
+                if (f != fichiers.constEnd()) {
+                    const QFileInfo info(*f);
+                    if (!info.isFile()) erreurFichier(*f);
+                    blancs.insert(static_cast<int>(vals.size()), info.size());
+                    tailles.insert(static_cast<int>(i), info.size());
+                }
                 vals << tampon[i];
             }
+        const auto lieTout = [&](sqlite3_stmt* s) {
+            for (int i = 0; i < vals.size(); ++i)
+                lie(s, i + 1, vals[i]);
+            for (auto b = blancs.cbegin(); b != blancs.cend(); ++b)
+                if (sqlite3_bind_zeroblob64(s, b.key() + 1, static_cast<sqlite3_uint64>(b.value())) != SQLITE_OK)
+                    leveSqlite(base->db, SQLITE_TOOBIG, tableBase);
+        };
+        // With files, the row and its pieces are one savepoint: a failure in the middle, or a
+        // workstation that dies, leaves no row half written, in a transaction or outside one.
+        Remplissage remplissage(*this, tailles);
         auto colonnesEcrites = [&] {
             QStringList cols;
             for (size_t i = 0; i < colonnes.size(); ++i)
@@ -1488,10 +1601,10 @@ namespace detail {
                 masqueInsert = masque;
             }
             base->avantEcriture();
+            remplissage.commence();
             for (int essai = 0;; ++essai) {
                 Curseur s(base->prepare(sqlInsert));
-                for (int i = 0; i < vals.size(); ++i)
-                    lie(s, i + 1, vals[i]);
+                lieTout(s);
                 try {
                     base->pas(s, tableBase, true);
                     break;
@@ -1501,6 +1614,7 @@ namespace detail {
                 }
             }
             const std::int64_t id = sqlite3_last_insert_rowid(base->db);
+            remplissage.termine(id);
             base->apresEcriture(tableBase);
             for (size_t i = 0; i < colonnes.size(); ++i) {
                 if (colonnes[i].champTable < 0 || !t->champs[colonnes[i].champTable].compteur()) continue;
@@ -1565,14 +1679,19 @@ namespace detail {
                 masqueUpdate = masque;
             }
             base->avantEcriture();
-            Curseur s(base->prepare(sqlUpdate));
-            for (int i = 0; i < vals.size(); ++i)
-                lie(s, i + 1, vals[i]);
-            sqlite3_bind_int64(s, vals.size() + 1, id);
-            base->pas(s, tableBase, true);
+            remplissage.commence();
+            {
+                Curseur s(base->prepare(sqlUpdate));
+                lieTout(s);
+                sqlite3_bind_int64(s, vals.size() + 1, id);
+                base->pas(s, tableBase, true);
+            }
+            remplissage.termine(id);
             base->apresEcriture(tableBase);
         }
         l->valeurs = tampon;
+        // A file's content is in the row, not in the buffer: the row as written.
+        if (!tailles.isEmpty()) relitLigne(*l);
         l->lue = base->empreinte();
         rendLigne(*l, true);
         if (estTable()) page.clear();
@@ -2094,6 +2213,21 @@ QByteArray Field::GetChunk(int offset, int nombre) const
 {
     if (offset < 0 || nombre < 0) leveJet(3001);
     return octetsDe(Value()).mid(offset, nombre);
+}
+
+void ChargeFichier(const Field& champ, const QString& chemin)
+{
+    const std::shared_ptr<detail::FieldImpl>& f = champ.pimpl();
+    if (!f) leveJet(3420);
+    auto r = f->rs.lock();
+    if (!r) leveJet(3219);
+    r->verifieOuvert();
+    if (r->editMode == dbEditNone) leveJet(3020);
+    if (!r->estTable()) leveJet(3251);
+    const int col = f->colonne;
+    if (r->colonnes[col].type != dbLongBinary) leveJet(3421);
+    r->ecrit(col, vb::Variant::bytes(QByteArray()));
+    r->fichiers.insert(col, chemin);
 }
 
 void Field::AppendChunk(const QByteArray& octets)

@@ -9,6 +9,7 @@
 #include "platform/forms/dialogue.h"
 #include "print/bibliotheque.h"
 #include "print/fenetres/frmedtrest.h"
+#include "print/fenetres/frmsaisemail.h"
 #include "print/fenetres/telecopie.h"
 #include "print/imprimante.h"
 
@@ -292,6 +293,11 @@ bool ReglagePilote(const QString& file, QWidget* parent)
 bool ServicesImpressionFenetres::DemandeFichierPDF(QString& fichier, const QString& titre)
 {
     return core::DialogueEnregistrerSous(fichier, QStringLiteral("pdf"), titre);
+}
+
+bool ServicesImpressionFenetres::SaisieAdresseMail(QString& adresses)
+{
+    return frmSaisEmail::SaisieAdresse(adresses);
 }
 
 bool ServicesImpressionFenetres::DemandeFichierExport(QString& fichier, const QString& extension, const QString& titre)

@@ -38,6 +38,8 @@ class ServicesImpressionFenetres : public ServicesImpression
 {
 public:
     bool DemandeFichierPDF(QString& fichier, const QString& titre) override;
+    // The recipient of an edition sent by e-mail (frmsaisemail.h).
+    bool SaisieAdresseMail(QString& adresses) override;
     bool DemandeFichierExport(QString& fichier, const QString& extension, const QString& titre) override;
     // The open dialog of an edition library (frmedtrest.cpp's neighbour, peripheriques.cpp).
     bool DemandeBibliotheque(QString& fichier, const QString& titre) override;

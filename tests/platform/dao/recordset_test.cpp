@@ -1,7 +1,10 @@
 // Recordsets of the four kinds: order, positions, seeks, finds and changes.
 
 #include "fixture.h"
+#include "platform/dao/fichier.h"
 #include "tests/support/noms.h"
+
+#include <QFile>
 
 using namespace dao;
 
@@ -374,6 +377,84 @@ TEST_F(DaoTest, DonneesBinairesParMorceaux)
     EXPECT_EQ(rs(QStringLiteral("Image")).FieldSize(), 4);
     EXPECT_EQ(rs(QStringLiteral("Image")).GetChunk(1, 2), QByteArray("\x01\x02", 2));
     EXPECT_EQ(rs(QStringLiteral("Image")).Type(), dbLongBinary);
+}
+
+namespace {
+
+// A file of that many bytes, each a different value from its neighbours.
+QByteArray ecritFichierMotif(const QString& chemin, int taille, char graine)
+{
+    QByteArray octets(taille, Qt::Uninitialized);
+    for (int i = 0; i < taille; ++i)
+        octets[i] = static_cast<char>(graine + i * 7 + i / 251);
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+    return octets;
+}
+
+} // namespace
+
+// A file loaded into a long binary goes into the row whole, over several pieces, at AddNew and
+// at Edit; in a transaction rolled back it leaves nothing.
+TEST_F(DaoTest, UnFichierChargeDansUnChampBinaireEstEcritEntierDansSaLigne)
+{
+    Database db = DBEngine().CreateDatabase(chemin());
+    db.Execute(QStringLiteral("CREATE TABLE Images (Id LONG, Image LONGBINARY)"), dbFailOnError);
+    const QString grand = chemin() + QStringLiteral(".grand"), petit = chemin() + QStringLiteral(".petit");
+    const QByteArray octetsGrand = ecritFichierMotif(grand, 700001, 3);
+    const QByteArray octetsPetit = ecritFichierMotif(petit, 10, 5);
+    Recordset rs = db.OpenRecordset(QStringLiteral("Images"), dbOpenTable);
+    rs.AddNew();
+    rs(QStringLiteral("Id")) = 1;
+    ChargeFichier(rs(QStringLiteral("Image")), grand);
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_EQ(rs(QStringLiteral("Image")).Value().octetsBrut(), octetsGrand);
+
+    rs.Edit();
+    ChargeFichier(rs(QStringLiteral("Image")), grand);
+    ChargeFichier(rs(QStringLiteral("Image")), petit);
+    rs.Update();
+    EXPECT_EQ(rs(QStringLiteral("Image")).Value().octetsBrut(), octetsPetit);
+    // A value set after the file wins.
+    rs.Edit();
+    ChargeFichier(rs(QStringLiteral("Image")), grand);
+    rs(QStringLiteral("Image")) = vb::Variant::bytes(QByteArray("ab"));
+    rs.Update();
+    EXPECT_EQ(rs(QStringLiteral("Image")).Value().octetsBrut(), QByteArray("ab"));
+
+    DBEngine().Workspaces(0).BeginTrans();
+    rs.AddNew();
+    rs(QStringLiteral("Id")) = 2;
+    ChargeFichier(rs(QStringLiteral("Image")), grand);
+    rs.Update();
+    DBEngine().Workspaces(0).Rollback();
+    Recordset n = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Images"));
+    EXPECT_EQ(vb::CLng(n(QStringLiteral("N")).Value()), 1);
+}
+
+// A file that cannot be read is refused at Update: no row, and the edit can go on without it.
+TEST_F(DaoTest, UnFichierIntrouvableNAjouteAucuneLigne)
+{
+    Database db = DBEngine().CreateDatabase(chemin());
+    db.Execute(QStringLiteral("CREATE TABLE Images (Id LONG, Image LONGBINARY)"), dbFailOnError);
+    Recordset rs = db.OpenRecordset(QStringLiteral("Images"), dbOpenTable);
+    rs.AddNew();
+    rs(QStringLiteral("Id")) = 1;
+    ChargeFichier(rs(QStringLiteral("Image")), chemin() + QStringLiteral(".absent"));
+    EXPECT_JET(3043, rs.Update());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    rs(QStringLiteral("Image")) = vb::Variant::bytes(QByteArray("ok"));
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 1);
+    // Only a long binary of a table-type recordset takes a file.
+    rs.AddNew();
+    EXPECT_JET(3421, ChargeFichier(rs(QStringLiteral("Id")), chemin()));
+    rs.CancelUpdate();
+    Recordset d = db.OpenRecordset(QStringLiteral("Images"), dbOpenDynaset);
+    d.AddNew();
+    EXPECT_JET(3251, ChargeFichier(d(QStringLiteral("Image")), chemin()));
 }
 
 TEST_F(DaoTest, RequeryEtRecordsetsDeLaBase)

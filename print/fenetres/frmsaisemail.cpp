@@ -1,0 +1,99 @@
+#include "print/fenetres/frmsaisemail.h"
+
+#include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/saisies.h"
+#include "core/fenetres/touches.h"
+#include "core/msgboite.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+
+namespace print {
+
+namespace {
+    constexpr int kQuitter = 0;
+    constexpr int kValider = 1;
+} // namespace
+
+frmSaisEmail::frmSaisEmail()
+    : Form(QStringLiteral("frmSaisEmail"))
+{
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+}
+
+void frmSaisEmail::Construit()
+{
+    Caption(QStringLiteral("Saisie adresse e-mail du destinataire"));
+    BorderStyle(forms::vbFixedDialog);
+    KeyPreview(true);
+    Move(0, 0, 6000, 1800);
+    StdLabel1.Caption(QStringLiteral("&A...:"));
+    StdLabel1.Move(120, 210, 600, 300);
+    qorctl::StdSais& adresse = Saisie.cree(0);
+    adresse.TypeChamp(0);
+    adresse.Param(QStringLiteral("A30000"));
+    adresse.Move(780, 180, 5040, 330);
+    qorctl::StdBout& valider = Bouton.cree(kValider);
+    valider.Caption(QStringLiteral("&Valider;F2"));
+    valider.Move(2880, 780, 1380, 420);
+    qorctl::StdBout& quitter = Bouton.cree(kQuitter);
+    quitter.Caption(QStringLiteral("&Quitter;Esc"));
+    quitter.Move(4440, 780, 1380, 420);
+}
+
+void frmSaisEmail::Form_Load()
+{
+    m_ok = false;
+    core::CentreFenetre(*this);
+}
+
+bool frmSaisEmail::SaisieAdresse(QString& adresse)
+{
+    auto& f = forms::Instance<frmSaisEmail>();
+    forms::Load(f);
+    f.Saisie(0).Text(adresse);
+    core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
+    const bool ok = f.m_ok;
+    if (ok) adresse = f.Saisie(0).Text();
+    forms::Unload(f);
+    return ok;
+}
+
+void frmSaisEmail::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode == forms::vbKeyReturn && Shift == 0 && !Saisie(0).Text().trimmed().isEmpty()) {
+        KeyCode = 0;
+        forms::SimuleClic(Bouton(kValider));
+        return;
+    }
+    core::GereTouches(*this, KeyCode, Shift);
+}
+
+void frmSaisEmail::Form_KeyPress(int& KeyAscii)
+{
+    // Escape reaches "Quitter" through the keys of the window, never the field.
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
+}
+
+void frmSaisEmail::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    if (UnloadMode != forms::vbFormControlMenu) return;
+    Cancel = 1;
+    Bouton_Click(kQuitter);
+}
+
+void frmSaisEmail::Bouton_Click(int Index)
+{
+    if (Index == kValider) {
+        if (Saisie(0).Text().trimmed().isEmpty()) {
+            core::MsgBoite(QStringLiteral("!#L'adresse email doit être renseignée."), Caption());
+            core::DonneFocus(Saisie(0));
+            return;
+        }
+        m_ok = true;
+    } else {
+        m_ok = false;
+    }
+    Hide();
+}
+
+} // namespace print

@@ -1,0 +1,42 @@
+#pragma once
+// frmSaisEmail, "Saisie adresse e-mail du destinataire": the address of an edition sent by e-mail
+// when its job names none. "&Valider;F2" (or Enter on a filled field) with an empty address says
+// so and stays; otherwise the window hides with its answer, which SaisieAdresse reads before
+// unloading it. Any non-empty text is taken, several addresses separated by ";" included.
+// The mail program of this system is the user's own (xdg-email), which keeps no address book of
+// ours: the window has no address-book button.
+
+#include "platform/forms/fenetre.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+#include "platform/qorctl/stdsais.h"
+
+namespace print {
+
+class frmSaisEmail : public forms::Form
+{
+public:
+    frmSaisEmail();
+
+    qorctl::StdLabel StdLabel1 { this, QStringLiteral("StdLabel1") };
+    forms::ControlArray<qorctl::StdSais> Saisie { this, QStringLiteral("Saisie") };
+    forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+
+    // Shows the window modally over the main window with the address proposed; the address typed
+    // comes back in `adresse`. True when validated.
+    static bool SaisieAdresse(QString& adresse);
+    // 1 validates, 0 leaves.
+    void Bouton_Click(int Index);
+
+protected:
+    void Construit() override;
+    void Form_Load() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+private:
+    bool m_ok = false;
+};
+
+} // namespace print

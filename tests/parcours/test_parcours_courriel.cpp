@@ -1,0 +1,108 @@
+// Journey of an edition sent by e-mail: the user's mail program is a stand-in for xdg-email on
+// the program's path, which keeps the message it is handed (its arguments and its attachment).
+
+#include "tests/parcours/gestes.h"
+#include "tests/support/fichiers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace parcours {
+
+namespace {
+
+    const QString CriteresJournal = QStringLiteral("frmEditjou");
+
+    // The stand-in of the desktop's mail program: the message's arguments one per line in
+    // `dossier`/message.txt, its attachment copied to `dossier`/piece.pdf.
+    QString installeMessagerie(const QString& dossier)
+    {
+        QDir().mkpath(dossier);
+        const QString programme = dossier + QStringLiteral("/xdg-email");
+        QFile f(programme);
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write("#!/bin/sh\n"
+                "dossier=$(dirname \"$0\")\n"
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$dossier/message.tmp\"\n"
+                "while [ $# -gt 0 ]; do\n"
+                "  if [ \"$1\" = --attach ]; then cp \"$2\" \"$dossier/piece.pdf\"; fi\n"
+                "  shift\n"
+                "done\n"
+                "mv \"$dossier/message.tmp\" \"$dossier/message.txt\"\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return programme;
+    }
+
+} // namespace
+
+// A newcomer types Dupont's invoice, opens the journals' criteria window and chooses "Envoi
+// d'e-mail" as the output. F2 asks the recipient's address; once typed, the journal goes to the
+// user's mail program as a PDF attachment, with the edition's title as the subject and the
+// address as the recipient.
+TEST_F(Parcours, UnJournalEnvoyeParEMailArriveAuProgrammeDeMessagerieEnPieceJointePdf)
+{
+    const QString messagerie = m_temp->filePath(QStringLiteral("messagerie"));
+    ASSERT_FALSE(installeMessagerie(messagerie).isEmpty());
+    QString dossier = vztest::dossierWindows(m_donnees);
+    dossier.chop(1);
+    QStringList env = environnement(QStringLiteral("poste1"));
+    env << QStringLiteral("PATH=") + messagerie + QLatin1Char(':') + qEnvironmentVariable("PATH");
+    auto poste = std::make_unique<Poste>(
+        m_programme + QStringLiteral("/vurezo"), QStringList { QStringLiteral("/CH:") + dossier }, env);
+    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
+
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Journaux"), QStringLiteral("Exercices") }));
+    ASSERT_TRUE(poste->attends(CriteresJournal)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(CriteresJournal, QStringLiteral("Coche(1)"))); // the draft
+    ASSERT_TRUE(poste->clique(CriteresJournal, QStringLiteral("Saisie(8)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("M")));
+    EXPECT_EQ(poste->texte(CriteresJournal, QStringLiteral("Saisie(8)")), QStringLiteral("Envoi d'e-mail"));
+    photographie(*poste, CriteresJournal, QStringLiteral("courriel-sortie"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+
+    // The recipient: an empty address is refused, then the address typed and validated.
+    const QString adresse = QStringLiteral("frmSaisEmail");
+    ASSERT_TRUE(poste->attends(adresse)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(adresse), QStringLiteral("Saisie adresse e-mail du destinataire"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite vide = repond(*poste, QStringLiteral("Saisie adresse e-mail du destinataire"), QStringLiteral("Ok"));
+    EXPECT_EQ(vide.texte, QStringLiteral("L'adresse email doit être renseignée.")) << vide.texte.toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("compta@dupont.fr")));
+    photographie(*poste, adresse, QStringLiteral("courriel-adresse"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+
+    // The message as the mail program received it.
+    const QString message = messagerie + QStringLiteral("/message.txt");
+    for (int i = 0; i < 300 && !QFileInfo::exists(message); ++i) {
+        if (!poste->attends(CriteresJournal)) break;
+    }
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    QFile f(message);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << poste->etat().toStdString();
+    const QStringList arguments = QString::fromUtf8(f.readAll()).split(u'\n');
+    const qsizetype sujet = arguments.indexOf(QStringLiteral("--subject"));
+    ASSERT_GE(sujet, 0) << arguments.join(u'|').toStdString();
+    EXPECT_FALSE(arguments.value(sujet + 1).isEmpty());
+    EXPECT_LE(arguments.value(sujet + 1).size(), 64);
+    const qsizetype a = arguments.indexOf(QStringLiteral("--to"));
+    ASSERT_GE(a, 0) << arguments.join(u'|').toStdString();
+    EXPECT_EQ(arguments.value(a + 1), QStringLiteral("compta@dupont.fr"));
+    const qsizetype piece = arguments.indexOf(QStringLiteral("--attach"));
+    ASSERT_GE(piece, 0) << arguments.join(u'|').toStdString();
+    EXPECT_TRUE(arguments.value(piece + 1).endsWith(QStringLiteral(".pdf"))) << arguments.value(piece + 1).toStdString();
+    const QString texte = texteDuPdf(messagerie + QStringLiteral("/piece.pdf"));
+    EXPECT_TRUE(texte.contains(QStringLiteral("411000000"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Facture Dupont"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("1 200,00"))) << texte.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(CriteresJournal)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+} // namespace parcours
