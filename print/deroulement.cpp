@@ -246,7 +246,7 @@ namespace {
                     s.source = v.source;
                 }
                 if (!surEnregistrement(*s.source)) continue;
-                const QByteArray signet = s.source->Signet();
+                const QByteArray signet = s.source->Position();
                 if (!signet.isEmpty() && signet == s.dernier) continue;
                 s.dernier = signet;
                 compte(s, ValeurControleBrute(s.controle));

@@ -32,6 +32,46 @@ namespace {
         return std::make_shared<SourceRecordset>(std::move(rs));
     }
 
+    // A field's value without a current row.
+    vb::Variant valeurSansLigne(int type)
+    {
+        switch (type) {
+        case dao::dbText:
+        case dao::dbMemo:
+            return vb::Variant(QString());
+        case dao::dbDate:
+            return vb::Variant(vb::DateSerial(1980, 1, 1));
+        default:
+            return vb::Variant(0);
+        }
+    }
+
+    // A script names its fields with the same texts row after row: found by those texts first.
+    const dao::Field* champParTexte(
+        std::deque<std::pair<QString, dao::Field>>& champs, dao::Recordset& rs, const QString& nom)
+    {
+        for (const auto& [texte, f] : champs)
+            if (texte.constData() == nom.constData() || texte == nom) return &f;
+        if (!rs.fields().contains(nom)) return nullptr;
+        champs.emplace_back(nom, rs(nom));
+        return &champs.back().second;
+    }
+
+    QByteArray signetPosition(long position)
+    {
+        const quint32 p = quint32(position);
+        const char octets[4] = { char(p & 0xFF), char((p >> 8) & 0xFF), char((p >> 16) & 0xFF), char((p >> 24) & 0xFF) };
+        return QByteArray(octets, 4);
+    }
+
+    long positionSignet(const QByteArray& signet)
+    {
+        if (signet.size() != 4) return -1;
+        const auto o = [&signet](int i) { return quint32(quint8(signet[i])) << (8 * i); };
+        const quint32 p = o(0) | o(1) | o(2) | o(3);
+        return p > quint32(INT32_MAX) ? -1 : long(p);
+    }
+
     dao::Database baseDossier()
     {
         return core::base().DbDossier;
@@ -91,34 +131,9 @@ int SourceRecordset::NbEnregistrements() const
 
 bool SourceRecordset::Champ(const QString& nom, vb::Variant& valeur) const
 {
-    // A script names its fields with the same texts row after row: found by those texts first.
-    const dao::Field* champ = nullptr;
-    for (const auto& [texte, f] : m_champs)
-        if (texte.constData() == nom.constData() || texte == nom) {
-            champ = &f;
-            break;
-        }
-    if (!champ) {
-        if (!m_rs.fields().contains(nom)) return false;
-        m_champs.emplace_back(nom, m_rs(nom));
-        champ = &m_champs.back().second;
-    }
-    if (m_rs.Eof() || m_rs.Bof()) {
-        switch (champ->Type()) {
-        case dao::dbText:
-        case dao::dbMemo:
-            valeur = vb::Variant(QString());
-            break;
-        case dao::dbDate:
-            valeur = vb::Variant(vb::DateSerial(1980, 1, 1));
-            break;
-        default:
-            valeur = vb::Variant(0);
-            break;
-        }
-        return true;
-    }
-    valeur = champ->Value();
+    const dao::Field* champ = champParTexte(m_champs, m_rs, nom);
+    if (!champ) return false;
+    valeur = m_rs.Eof() || m_rs.Bof() ? valeurSansLigne(champ->Type()) : champ->Value();
     return true;
 }
 
@@ -137,6 +152,176 @@ bool SourceRecordset::VaAuSignet(const QByteArray& signet)
         return false;
     }
     return true;
+}
+
+SourceRequete::SourceRequete(dao::Database db, const QString& sql)
+    : m_db(std::move(db))
+    , m_sql(sql)
+    , m_rs(m_db.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly))
+{
+    m_vide = m_rs.Eof();
+}
+
+void SourceRequete::ouvreInstantane(long position)
+{
+    m_champs.clear();
+    if (!m_instantane) m_rs.Close();
+    m_rs = m_db.OpenRecordset(m_sql, dao::dbOpenSnapshot, dao::dbReadOnly);
+    m_instantane = true;
+    m_copie = -1;
+    m_vide = m_rs.Bof() && m_rs.Eof();
+    if (m_vide) {
+        m_position = 0;
+        return;
+    }
+    m_rs.MoveFirst();
+    if (position < 0) {
+        m_rs.MovePrevious();
+        m_position = -1;
+        return;
+    }
+    if (position > 0) m_rs.Move(position);
+    m_position = position;
+}
+
+void SourceRequete::LitPremier()
+{
+    if (m_vide) return;
+    if (m_instantane) {
+        m_rs.MoveFirst();
+        m_position = 0;
+        return;
+    }
+    m_copie = -1;
+    if (m_position != 0) ouvreInstantane(0);
+}
+
+void SourceRequete::LitSuivant()
+{
+    if (surCopie()) {
+        const long suivante = m_copie + 1;
+        m_copie = -1;
+        if (suivante != m_position) ouvreInstantane(suivante);
+        return;
+    }
+    if (m_rs.Eof()) return;
+    m_rs.MoveNext();
+    ++m_position;
+}
+
+void SourceRequete::LitPrecedent()
+{
+    if (m_instantane) {
+        if (m_rs.Bof()) return;
+        m_rs.MovePrevious();
+        --m_position;
+        return;
+    }
+    if (m_vide) return;
+    ouvreInstantane((surCopie() ? m_copie : m_position) - 1);
+}
+
+void SourceRequete::LitDernier()
+{
+    if (m_vide) return;
+    if (!m_instantane) ouvreInstantane(0);
+    m_rs.MoveLast();
+    m_position = long(m_rs.RecordCount()) - 1;
+}
+
+bool SourceRequete::FinSource() const
+{
+    return !surCopie() && m_rs.Eof();
+}
+
+bool SourceRequete::DebutSource() const
+{
+    return !surCopie() && m_rs.Bof();
+}
+
+int SourceRequete::NbEnregistrements() const
+{
+    if (m_nombre >= 0) return m_nombre;
+    if (m_instantane) {
+        dao::Recordset copie = m_rs.Clone();
+        if (!(copie.Bof() && copie.Eof())) copie.MoveLast();
+        m_nombre = static_cast<int>(copie.RecordCount());
+        return m_nombre;
+    }
+    // Counted on a read of its own, which keeps no rows either.
+    dao::Recordset compte = m_db.OpenRecordset(m_sql, dao::dbOpenForwardOnly, dao::dbReadOnly);
+    int n = 0;
+    for (; !compte.Eof(); compte.MoveNext())
+        ++n;
+    compte.Close();
+    m_nombre = n;
+    return m_nombre;
+}
+
+bool SourceRequete::Champ(const QString& nom, vb::Variant& valeur) const
+{
+    if (surCopie()) {
+        const auto colonne = m_colonnes.constFind(nom.toLower());
+        if (colonne == m_colonnes.constEnd()) return false;
+        valeur = m_gardees.at(m_copie).at(std::size_t(*colonne));
+        return true;
+    }
+    const dao::Field* champ = champParTexte(m_champs, m_rs, nom);
+    if (!champ) return false;
+    valeur = m_rs.Eof() || m_rs.Bof() ? valeurSansLigne(champ->Type()) : champ->Value();
+    return true;
+}
+
+QByteArray SourceRequete::Position() const
+{
+    if (surCopie()) return signetPosition(m_copie);
+    if (m_rs.Eof() || m_rs.Bof()) return {};
+    return signetPosition(m_position);
+}
+
+QByteArray SourceRequete::Signet() const
+{
+    const QByteArray signet = Position();
+    if (signet.isEmpty() || surCopie() || m_instantane || m_gardees.count(m_position)) return signet;
+    // A forward read cannot come back: the row is kept as it is now.
+    const dao::Fields champs = m_rs.fields();
+    const int n = champs.Count();
+    if (m_colonnes.isEmpty())
+        for (int i = 0; i < n; ++i)
+            m_colonnes.insert(champs(i).Name().toLower(), i);
+    std::vector<vb::Variant> valeurs;
+    valeurs.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        valeurs.push_back(champs(i).Value());
+    m_gardees.emplace(m_position, std::move(valeurs));
+    if (m_gardees.size() > std::size_t(GardeesMax)) m_gardees.erase(m_gardees.begin());
+    return signet;
+}
+
+bool SourceRequete::VaAuSignet(const QByteArray& signet)
+{
+    const long position = positionSignet(signet);
+    if (position < 0 || m_vide) return false;
+    if (m_instantane) {
+        try {
+            m_rs.MoveFirst();
+            if (position > 0) m_rs.Move(position);
+        } catch (const vb::Erreur&) {
+            return false;
+        }
+        m_position = position;
+        return !m_rs.Eof();
+    }
+    if (position == m_position && !m_rs.Eof()) {
+        m_copie = -1;
+        return true;
+    }
+    if (m_gardees.count(position)) {
+        m_copie = position;
+        return true;
+    }
+    ouvreInstantane(position);
+    return !m_rs.Eof();
 }
 
 vb::Variant MoteurScriptEdition::Verbe(const QString& nom, QList<vb::Variant>& args)
@@ -161,7 +346,7 @@ std::shared_ptr<script::Source> MoteurScriptEdition::OuvreRequete(const QString&
 {
     dao::Database db = baseDossier();
     if (db.isNothing()) return {};
-    return source(db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly));
+    return std::make_shared<SourceRequete>(db, sql);
 }
 
 std::shared_ptr<script::Source> MoteurScriptEdition::OuvreTable(const QString& nom)
@@ -171,7 +356,7 @@ std::shared_ptr<script::Source> MoteurScriptEdition::OuvreTable(const QString& n
     if (db.isNothing() || table.isEmpty() || table.size() > 64 || table.contains(u']') || table.contains(u'[')) return {};
     for (QChar c : table)
         if (c.unicode() < 32) return {};
-    return source(db.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table), dao::dbOpenSnapshot, dao::dbReadOnly));
+    return std::make_shared<SourceRequete>(db, QStringLiteral("SELECT * FROM [%1]").arg(table));
 }
 
 std::shared_ptr<script::Source> MoteurScriptEdition::ListeCourante()

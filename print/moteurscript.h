@@ -9,6 +9,8 @@
 #include "print/script.h"
 
 #include <deque>
+#include <map>
+#include <vector>
 #include <memory>
 
 namespace print {
@@ -37,11 +39,51 @@ private:
     mutable int m_nombre = -1;
 };
 
+// A query walked by a script, read as it goes (forward-only), so that a long edition does not
+// keep its rows: only the rows whose bookmark was taken are kept (the last GardeesMax of them),
+// for the deferred blocks that print on them. A move a forward read cannot make (back, to the
+// last row, to a bookmark no longer kept, the count) opens the query again as a snapshot, placed
+// on the same row, and the walk goes on there. Bookmarks are the row's position (4 bytes,
+// little-endian) and stay valid across that change.
+class SourceRequete : public script::Source
+{
+public:
+    static constexpr int GardeesMax = 1024;
+    SourceRequete(dao::Database db, const QString& sql); // raises what OpenRecordset raises
+    void LitPremier() override;
+    void LitSuivant() override;
+    void LitPrecedent() override;
+    void LitDernier() override;
+    bool FinSource() const override;
+    bool DebutSource() const override;
+    int NbEnregistrements() const override;
+    bool Champ(const QString& nom, vb::Variant& valeur) const override;
+    QByteArray Signet() const override;
+    bool VaAuSignet(const QByteArray& signet) override;
+    QByteArray Position() const override;
+    bool enInstantane() const { return m_instantane; } // for tests: the query was opened again
+
+private:
+    void ouvreInstantane(long position); // -1: before the first row
+    bool surCopie() const { return m_copie >= 0; }
+    mutable dao::Database m_db;
+    QString m_sql;
+    mutable dao::Recordset m_rs;
+    bool m_instantane = false;
+    bool m_vide = false;
+    long m_position = 0; // of the recordset's current row; -1 before the first
+    long m_copie = -1; // the kept row shown instead, after VaAuSignet
+    mutable std::map<long, std::vector<vb::Variant>> m_gardees;
+    mutable QHash<QString, int> m_colonnes; // lower-case names, for the kept rows
+    mutable std::deque<std::pair<QString, dao::Field>> m_champs;
+    mutable int m_nombre = -1;
+};
+
 class MoteurScriptEdition : public script::MoteurScript
 {
 public:
     vb::Variant Verbe(const QString& nom, QList<vb::Variant>& args) override;
-    // A SELECT on the open company's database, as a read-only snapshot.
+    // A SELECT on the open company's database, read only, as it goes (SourceRequete).
     std::shared_ptr<script::Source> OuvreRequete(const QString& sql) override;
     // A table of the open company by its name (a name holding "]" or a control character is no
     // table's).

@@ -66,6 +66,9 @@ public:
         (void)signet;
         return false;
     }
+    // What tells the current row from the others, to count it once; unlike Signet it keeps
+    // nothing to come back to. Empty without a current row.
+    virtual QByteArray Position() const { return Signet(); }
 };
 
 // What a script asks of the print engine. Statements and engine functions arrive by their

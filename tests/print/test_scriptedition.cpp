@@ -297,5 +297,68 @@ TEST_F(ScriptEdition, UnJournalSImprimeAvecSesPiedsDeGroupeEtSesDefinitionsDePag
     moteur.Services = nullptr;
 }
 
+// A query source read as it goes must answer every move as a snapshot of the same query does.
+struct CasParcours
+{
+    const char* nom;
+    const char* gestes; // P first, S next, R previous, D last, N count, Gk bookmark into k, Ak back to k
+    bool rouvre; // the walk needs the query opened again
+};
+
+class ParcoursRequete : public ScriptEdition, public ::testing::WithParamInterface<CasParcours>
+{
+protected:
+    // What the source shows after each gesture: "<Numero>" on a row, "fin", "debut", or the count.
+    static QStringList parcourt(script::Source& s, const QString& gestes)
+    {
+        QStringList trace;
+        QByteArray signets[3];
+        for (qsizetype i = 0; i < gestes.size(); ++i) {
+            const QChar g = gestes[i];
+            if (g == u' ') continue;
+            if (g == u'P') s.LitPremier();
+            if (g == u'S') s.LitSuivant();
+            if (g == u'R') s.LitPrecedent();
+            if (g == u'D') s.LitDernier();
+            if (g == u'N') {
+                trace << QString::number(s.NbEnregistrements());
+                continue;
+            }
+            if (g == u'G') {
+                signets[gestes[++i].digitValue()] = s.Signet();
+                continue;
+            }
+            if (g == u'A') {
+                trace << (s.VaAuSignet(signets[gestes[++i].digitValue()]) ? QStringLiteral("oui") : QStringLiteral("non"));
+            }
+            Variant numero;
+            s.Champ(QStringLiteral("Numero"), numero);
+            trace << (s.FinSource() ? QStringLiteral("fin") : s.DebutSource() ? QStringLiteral("debut") : vb::CStr(numero));
+        }
+        return trace;
+    }
+};
+
+TEST_P(ParcoursRequete, DonneLesLignesDUnInstantane)
+{
+    for (int n = 4; n <= 7; ++n)
+        execute(QStringLiteral("INSERT INTO Ecr (Numero, Journal, Libelle, DateEcr, Montant) VALUES (%1, 'OD', 'L%1', #03/04/2008#, 1)").arg(n));
+    const QString sql = QStringLiteral("SELECT * FROM Ecr ORDER BY Numero");
+    SourceRecordset instantane(db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly));
+    SourceRequete requete(db(), sql);
+    const QString gestes = QString::fromLatin1(GetParam().gestes);
+    EXPECT_EQ(parcourt(requete, gestes), parcourt(instantane, gestes));
+    EXPECT_EQ(requete.enInstantane(), GetParam().rouvre);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestes, ParcoursRequete,
+    ::testing::Values(CasParcours { "JusquALaFin", "P S S S S S S S S", false },
+        CasParcours { "RetourAUnSignetGardePuisALaLigneCourante", "P S G0 S S G1 A0 A1 S", false },
+        CasParcours { "LeCompteNeDeplacePas", "P S N S", false },
+        CasParcours { "SuivantDepuisUnSignetGarde", "P G0 S S S A0 S S", true },
+        CasParcours { "PrecedentPuisDernier", "P S S R R R S D S", true },
+        CasParcours { "SignetPrisApresUnRetour", "P S S R G0 S S A0 N", true }),
+    [](const auto& info) { return std::string(info.param.nom); });
+
 } // namespace
 } // namespace print::test
