@@ -139,10 +139,11 @@ set(VZ_PCH_CORE <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> 
                 <memory> <string> <vector> <functional> <optional>)
 set(VZ_PCH_WIDGETS ${VZ_PCH_CORE} <QWidget> <QApplication>)
 
-# Tests are compiled with less optimisation than the code they test: their translation units are
-# mostly assertion macros, which -O2 spends time on for no gain. Every target that reuses a test
-# precompiled header is compiled at the level the header was made with (a mismatch can crash GCC).
-set(VZ_OPTIM_TESTS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+# Tests are compiled without optimisation: their translation units are mostly assertion macros,
+# on which the optimiser spends two thirds of their compile time for no gain (the code they test is
+# in the libraries, optimised). Every target that reuses a test precompiled header is compiled at
+# the level the header was made with (a mismatch can crash GCC).
+set(VZ_OPTIM_TESTS $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
 
 # vz_precompile(<target> CORE|WIDGETS|TEST_CORE|TEST_WIDGETS): the target reuses the shared
 # precompiled header of its kind, made on first use by a library that holds nothing else.
