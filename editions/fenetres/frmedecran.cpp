@@ -31,7 +31,7 @@ namespace {
     // The colour of the group lines; each deeper level a lighter tint of it.
     const long kCouleurGroupes = vb::RGB(40, 70, 150);
     constexpr long StyleGrille = grid::style::SansLigneLibre;
-    constexpr int LargeurMin = 60;
+    constexpr int LargeurMin = 90;
     constexpr int LargeurMax = 260;
     constexpr int PixelsParCaractere = 7;
 
@@ -91,7 +91,11 @@ FrmEdEcran::FrmEdEcran()
     cboGroupe.Click = [this] {
         if (m_remplissage || !m_edition) return;
         const int i = cboGroupe.ListIndex();
-        Regroupe(i <= 0 ? QStringList() : QStringList { m_edition->colonnes().value(i - 1).champ });
+        try {
+            Regroupe(i <= 0 ? QStringList() : QStringList { m_edition->colonnes().value(i - 1).champ });
+        } catch (const vb::Erreur&) {
+            if (core::GereErreur(Caption() + QStringLiteral(" (RGP)"))) forms::Unload(*this);
+        }
     };
 }
 
@@ -190,7 +194,9 @@ void FrmEdEcran::construitGrille(bool groupee)
         c->Localisation = grid::localisation::Grille;
         c->Style = grid::stylecol::NonEcrite;
         const bool masquee = m_edition->contexte.masquees.contains(ce.champ, Qt::CaseInsensitive);
-        c->Largeur = masquee ? 0 : std::clamp(int(ce.titre.size() + 2) * PixelsParCaractere, LargeurMin, LargeurMax);
+        // Texts take room for a label, numbers and dates for their value.
+        const int minimum = ce.totalisable || ce.type == dao::dbDate ? LargeurMin : 2 * LargeurMin;
+        c->Largeur = masquee ? 0 : std::clamp(int(ce.titre.size() + 2) * PixelsParCaractere, minimum, LargeurMax);
         if (groupee) {
             // The lines of the groups hold their texts as shown.
             c->TypeSaisie(grid::types::Texte);

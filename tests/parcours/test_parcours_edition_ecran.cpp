@@ -43,9 +43,10 @@ TEST_F(Parcours, UneListeSOuvreEnEditionDynamiqueEtSeRegroupe)
     EXPECT_FALSE(detail.first().join(QString()).isEmpty()) << "the first line shows an account";
     photographie(*poste, kEdition, QStringLiteral("edition-dynamique"));
 
-    // Grouped by the second column: the first line is a group's heading.
+    // Grouped by the first column: each group closes on its sub-total.
     ASSERT_TRUE(poste->clique(kEdition, QStringLiteral("cboGroupe")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}{DOWN}{ENTER}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}{ENTER}")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     const QList<QStringList> groupes = lignesEdition(*poste);
     ASSERT_FALSE(groupes.isEmpty()) << poste->etat().toStdString();
     bool sousTotal = false;
