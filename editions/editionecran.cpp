@@ -188,9 +188,12 @@ QString EditionEcran::sql() const
     for (const QString& g : contexte.groupes) {
         const int i = indexColonne(g);
         if (i < 0) continue;
-        ordre << (m_colonnes[i].reference.isEmpty() ? u'[' + m_colonnes[i].champ + u']' : m_colonnes[i].reference);
+        ordre << u'[' + m_colonnes[i].champ + u']';
     }
-    if (!ordre.isEmpty()) texte += QStringLiteral(" ORDER BY ") + ordre.join(QStringLiteral(", "));
+    // Sorted by the names the rows carry, over the request as a table: a column's own reference
+    // may name a table the request gives another name, which the engine would take for a parameter.
+    if (!ordre.isEmpty())
+        texte = QStringLiteral("SELECT * FROM (") + texte + QStringLiteral(") AS T ORDER BY ") + ordre.join(QStringLiteral(", "));
     return texte;
 }
 

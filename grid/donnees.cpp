@@ -319,8 +319,10 @@ void Scroll::chargeLigne(int ligne)
 
 void Scroll::JeuEnregistrement(const QString& source)
 {
+    arreteLecture();
     core::FermeRecordset(m_rs);
     m_signets.clear();
+    m_signetsAjoutes.clear();
     m_ecran->parqueSaisie();
     m_rs = m_base.OpenRecordset(source, dao::dbOpenDynaset);
     m_rs.setLockEdits(false);
@@ -328,33 +330,30 @@ void Scroll::JeuEnregistrement(const QString& source)
     m_premiereLigneAff = 1;
     m_curMaxLigne = 0;
     m_donneesPresentes = false;
-    const bool dessine = m_majEcran && m_grilleInitialisee;
-    bool dessinees = false;
-    m_copieParCellule = false;
-    while (!m_rs.Eof()) {
-        m_donneesPresentes = true;
-        if (m_curMaxLigne >= LignesMax) {
-            // Signets holds exactly the lines shown, so later inserts and deletes find their lines.
-            core::MsgBoite(QStringLiteral("i#Le nombre maximum de ligne affichable est atteint.@"
-                                          "Votre feuille de données ne contiendra pas toutes@"
-                                          "les informations en relation aux critères spécifés.@"
-                                          "Pour avoir toutes ces informations veuillez affiner vos choix."),
-                QStringLiteral("Avertissement"));
-            break;
-        }
+    if (!m_rs.Eof()) {
+        // Only the first page is read now; the others as the lines are shown or moved to.
         m_signets.append(m_rs.Bookmark());
-        ++m_curMaxLigne;
-        if (dessine && m_curMaxLigne <= m_nbLigne) {
-            m_curLig = m_curMaxLigne;
-            chargeTampon(m_curLig);
-            AffLigne(m_curLig, true);
+        m_curMaxLigne = 1;
+        m_donneesPresentes = true;
+        m_rsLecture = m_rs.Clone();
+        m_rsLecture.setBookmark(m_signets.first());
+        m_lectureEnCours = true;
+        litSignets(std::max(m_nbLigne, 1));
+    }
+    if (m_majEcran && m_grilleInitialisee) {
+        m_copieParCellule = false;
+        bool dessinees = false;
+        for (int l = 1; l <= std::min(m_nbLigne, m_curMaxLigne); ++l) {
+            m_curLig = l;
+            positionneSignet(l);
+            chargeTampon(l);
+            AffLigne(l, true);
             appelLigneGotFocus();
             dessinees = true;
         }
-        m_rs.MoveNext();
+        m_copieParCellule = true;
+        if (dessinees && !m_refreshUtilisateur) recopieZone(m_zoneLignes);
     }
-    m_copieParCellule = true;
-    if (dessinees && !m_refreshUtilisateur) recopieZone(m_zoneLignes);
     m_curLig = 1;
     m_premiereLigneAff = 1;
     m_numColCourante = 0;
@@ -363,10 +362,7 @@ void Scroll::JeuEnregistrement(const QString& source)
             m_numColCourante = c->Index;
             break;
         }
-    if (!m_signets.isEmpty())
-        m_rs.setBookmark(m_signets.first());
-    else
-        m_signets.append(QByteArray());
+    if (m_signets.isEmpty()) m_signets.append(QByteArray());
     if (m_curMaxLigne == 0) m_curMaxLigne = 1;
     if (m_barre) {
         const bool g = m_grilleInitialisee;
@@ -385,6 +381,58 @@ void Scroll::JeuEnregistrement(const QString& source)
         m_ecran->aideSaisie(c->HelpId);
         m_ecran->texteSaisie(texteDe(m_tampon.value(c->Corres)));
     }
+}
+
+void Scroll::litSignets(int ligne)
+{
+    if (!m_lectureEnCours || ligne <= m_curMaxLigne) return;
+    const int cible = std::min(LignesMax, std::max(ligne, m_curMaxLigne + PageSignets));
+    while (m_curMaxLigne < cible) {
+        m_rsLecture.MoveNext();
+        if (m_rsLecture.Eof()) {
+            arreteLecture();
+            break;
+        }
+        const QByteArray signet = m_rsLecture.Bookmark();
+        if (m_signetsAjoutes.contains(signet)) continue;
+        m_signets.append(signet);
+        ++m_curMaxLigne;
+    }
+    if (m_lectureEnCours && m_curMaxLigne >= LignesMax) {
+        m_rsLecture.MoveNext();
+        const bool plus = !m_rsLecture.Eof();
+        arreteLecture();
+        // Signets holds exactly the lines shown, so later inserts and deletes find their lines.
+        if (plus)
+            core::MsgBoite(QStringLiteral("i#Le nombre maximum de ligne affichable est atteint.@"
+                                          "Votre feuille de données ne contiendra pas toutes@"
+                                          "les informations en relation aux critères spécifés.@"
+                                          "Pour avoir toutes ces informations veuillez affiner vos choix."),
+                QStringLiteral("Avertissement"));
+    }
+    if (m_maxLigne < m_curMaxLigne) m_maxLigne = m_curMaxLigne;
+    if (m_barre && m_grilleInitialisee) {
+        m_grilleInitialisee = false;
+        m_ecran->maxBarre(m_curMaxLigne);
+        m_grilleInitialisee = true;
+    }
+}
+
+void Scroll::litSignetsPour(std::optional<int> touche, std::optional<int> ligne)
+{
+    if (!m_lectureEnCours) return;
+    int cible = m_curLig + 1;
+    if (ligne) cible = std::max(cible, *ligne);
+    if (touche == deplacement::PageBas) cible = m_curLig + 2 * m_nbLigne;
+    if (touche == deplacement::Derniere) cible = LignesMax;
+    // The page shown around the line reached is read with it.
+    litSignets(cible + m_nbLigne);
+}
+
+void Scroll::arreteLecture()
+{
+    m_lectureEnCours = false;
+    core::FermeRecordset(m_rsLecture);
 }
 
 // Writes the line's buffer to its record; false when the access layer could not write it (its
@@ -436,6 +484,7 @@ bool Scroll::EcritLigne(const QString& identifiant)
         return false;
     }
     const QByteArray signet = m_rs.LastModified();
+    if (nouvelle && m_lectureEnCours) m_signetsAjoutes.insert(signet);
     if (nouvelle) {
         const int position = m_curLig - 1;
         if (position < m_signets.size())
@@ -527,6 +576,8 @@ void Scroll::EffaceDonnee(int de, std::optional<int> a, bool sansRafraichir)
     if (de == 0) de = 1;
     int fin = a.value_or(m_maxLigne);
     if (fin == 0 || fin > m_curMaxLigne) fin = m_curMaxLigne;
+    // Clearing up to the last line reached clears the rows not read yet too.
+    if (fin == m_curMaxLigne) arreteLecture();
     const bool complet = de == 1 && fin == m_curMaxLigne;
     if (complet) {
         if (memoire())

@@ -30,6 +30,7 @@ Scroll::~Scroll()
     try {
         if (m_ecran) m_ecran->confineSouris(Cible::Lignes, QRect());
         StockerParametrage();
+        arreteLecture();
         core::FermeRecordset(m_rs);
         m_colonnes.clear();
         m_signets.clear();

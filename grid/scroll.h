@@ -9,8 +9,10 @@
 // cell and calls its host back when the cursor leaves or enters a cell or a line.
 //
 // Lines are numbered from 1. A memory grid keeps every cell; a recordset grid keeps the bookmark
-// of every line and the values of the current line only, and writes a changed line back to its
-// record when the cursor leaves it.
+// of every line it has reached and the values of the current line only, and writes a changed line
+// back to its record when the cursor leaves it. A recordset grid reads its bookmarks a page at a
+// time, as the lines are shown or moved to: its CurMaxLigne is the count of rows reached so far,
+// all of them once LectureEnCours is false (the end of the recordset, or LignesMax lines).
 
 #include "grid/colonne.h"
 #include "grid/ecran.h"
@@ -21,6 +23,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -98,6 +101,8 @@ namespace mode {
 
 // The most lines a recordset grid shows.
 constexpr int LignesMax = 32767;
+// A recordset grid reads its bookmarks this many at a time, ahead of the lines it shows.
+constexpr int PageSignets = 256;
 // Memory grids of at most this many lines sort in memory; longer ones through a table.
 constexpr int LignesTriMemoire = 39;
 // Where the entry field waits while no cell is edited.
@@ -194,8 +199,10 @@ public:
     bool DonneesPresentes() const { return m_donneesPresentes; }
     bool LigneModifiee() const { return m_ligneModifiee; }
     int NumColCourante() const { return m_numColCourante; }
-    // The bookmark of each line of a recordset grid ("" for a line without record).
+    // The bookmark of each line of a recordset grid reached so far ("" for a line without record).
     const QList<QByteArray>& Signets() const { return m_signets; }
+    // A recordset grid has rows of its recordset left to read.
+    bool LectureEnCours() const { return m_lectureEnCours; }
 
     // ------------------------------------------------ set-up and geometry
     void FinParam(bool parametrageGere = false);
@@ -344,6 +351,12 @@ private:
     bool ligneVisible(int ligne) const;
     bool aSignet(int ligne) const;
     void positionneSignet(int ligne);
+    // Reads the bookmarks of a recordset grid until line `ligne` has its row (a page at least),
+    // the recordset ends or the grid holds LignesMax lines.
+    void litSignets(int ligne);
+    // Before a move: the rows the move may reach.
+    void litSignetsPour(std::optional<int> touche, std::optional<int> ligne);
+    void arreteLecture();
     void chargeTampon(int ligne = 0);
     void chargeLigne(int ligne);
     void copieTamponDansChamps(const QString& identifiant);
@@ -475,6 +488,11 @@ private:
     QVector<vb::Variant> m_tampon;
     QVector<bool> m_colonneLue;
     QList<QByteArray> m_signets;
+    // The reading of the bookmarks: a clone of the recordset on the last row read, the rows
+    // left, and the rows the grid added itself (a dynaset shows them again at its end).
+    dao::Recordset m_rsLecture;
+    bool m_lectureEnCours = false;
+    QSet<QByteArray> m_signetsAjoutes;
     bool m_ligneModifiee = false;
     bool m_donneesPresentes = false;
     bool m_enregistrementPerdu = false;

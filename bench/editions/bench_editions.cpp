@@ -1,18 +1,26 @@
-// The screen edition's first page (its SELECT built, opened and its first rows read, as the grid
-// reads them) against the list window's first page, on the same query over 1,000,000 entry lines,
-// in the same run. Prints both times and the ratio (screen edition / list) with its target.
-//   bench_editions [folder]
+// The screen edition's first page against the list's first page, on the same query over 1,000,000
+// entry lines, in the same run: the windows opened, their first page drawn, and closed (the
+// screen edition's grid in recordset mode; its totals zone comes after the first page and is not
+// counted), then the logic alone (the edition's first rows read as the grid reads them, the
+// list's page). Prints the times and the ratios (screen edition / list) with the target.
+//   QT_QPA_PLATFORM=offscreen bench_editions [folder]
 
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
 #include "editions/editionecran.h"
+#include "editions/fenetres/frmedecran.h"
+#include "lists/fenetres/frmqorliste.h"
 #include "lists/liste.h"
 #include "lists/vues.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/pilote.h"
 #include "platform/jetsql/jetsql.h"
+#include "platform/vb/convention.h"
+#include "platform/win/machine.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -69,8 +77,12 @@ void remplit(const QString& chemin)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir temp;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vb::reinitialiseConvention();
+    QTemporaryDir temp, machine;
+    win::definitRacineMachine(machine.path());
+    forms::Pilote pilote;
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
     const QString chemin = dossier + QStringLiteral("/Vurezo.mdb");
     using namespace core::schema;
@@ -113,8 +125,33 @@ int main(int argc, char** argv)
             l.Charge();
             if (l.Page().size() != kPage) std::fprintf(stderr, "page incomplète\n");
         });
+    std::printf("%-44s écran %9.2f ms   liste %9.2f ms   rapport %5.2f\n", "Logique seule, 1 000 000 lignes", ecran, liste,
+        ecran / liste);
+
+    // The windows: each opened over the query, its first page drawn, then closed.
+    const auto [fenetreEcran, fenetreListe] = paire(
+        [&] {
+            editions::EditionEcran e(p);
+            auto& f = forms::Nouvelle<editions::FrmEdEcran>();
+            forms::Load(f);
+            f.InitEdEcran(e);
+            f.Show();
+            if (!f.Grille() || f.Grille()->CurMaxLigne() < kPage) std::fprintf(stderr, "page incomplète\n");
+            forms::Unload(f);
+            forms::DoEvents();
+        },
+        [&] {
+            auto& f = forms::Nouvelle<lists::frmQORListe>();
+            lists::InitListe i = init;
+            i.Titre = QStringLiteral("Ecritures");
+            f.Init(i);
+            f.Show();
+            if (f.liste().Page().size() < kPage) std::fprintf(stderr, "page incomplète\n");
+            forms::Unload(f);
+            forms::DoEvents();
+        });
     std::printf("%-44s écran %9.2f ms   liste %9.2f ms   rapport %5.2f (cible <= 2.0)\n",
-        "Edition à l'écran, 1 000 000 lignes", ecran, liste, ecran / liste);
+        "Edition à l'écran, 1 000 000 lignes", fenetreEcran, fenetreListe, fenetreEcran / fenetreListe);
     core::base().DbDossier.Close();
     return 0;
 }

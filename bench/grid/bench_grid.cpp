@@ -155,13 +155,16 @@ int main(int argc, char** argv)
                 r.g.FinParam();
                 r.g.MajEcran(-1);
                 r.g.JeuEnregistrement(sql);
+                // The grid reads its rows as it goes: to its last line, it has read them all.
+                r.g.Deplacement(grid::deplacement::Derniere);
+                if (r.g.CurMaxLigne() != grid::LignesMax) std::fprintf(stderr, "lecture incomplète\n");
             },
             [&] {
                 dao::Recordset rs = base.OpenRecordset(sql, dao::dbOpenForwardOnly);
                 while (!rs.Eof()) rs.MoveNext();
                 rs.Close();
             });
-        ligne("JeuEnregistrement de 32767 lignes", g, b, 2);
+        ligne("JeuEnregistrement et fin de 32767 lignes", g, b, 2);
         auto [d, f2] = paire(
             tours,
             [&] {

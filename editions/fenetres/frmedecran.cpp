@@ -17,100 +17,32 @@
 #include "session/acces.h"
 #include "session/editions.h"
 
-#include <QAbstractTableModel>
-#include <QColor>
+#include "grid/fenetres/ecranforms.h"
+
 #include <QCursor>
-#include <QFont>
-#include <QHeaderView>
 #include <QLocale>
-#include <QTreeView>
+#include <QTimer>
+#include <algorithm>
 
 namespace editions {
 
 namespace {
 
-    // The colour of the group headers; each deeper level a lighter tint of it.
+    // The colour of the group lines; each deeper level a lighter tint of it.
     const long kCouleurGroupes = vb::RGB(40, 70, 150);
-    constexpr int kLotLecture = 100;
+    constexpr long StyleGrille = grid::style::SansLigneLibre;
+    constexpr int LargeurMin = 90;
+    constexpr int LargeurMax = 260;
+    constexpr int PixelsParCaractere = 7;
 
-    QColor couleur(long c)
+    QString identifiant(int colonne)
     {
-        return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        return QStringLiteral("C%1").arg(colonne + 1);
     }
 
-} // namespace
-
-// The rows of the grid: the lines of a grouped edition, or the detail read as the grid scrolls.
-class ModeleEdEcran : public QAbstractTableModel
-{
-public:
-    explicit ModeleEdEcran(QObject* parent)
-        : QAbstractTableModel(parent)
-    {
-    }
-
-    void charge(const EditionEcran& edition, dao::Database& db)
-    {
-        beginResetModel();
-        m_colonnes = edition.colonnes();
-        m_lignes.clear();
-        m_rs = {};
-        m_edition = &edition;
-        if (edition.contexte.groupes.isEmpty()) {
-            m_rs = edition.ouvre(db);
-            lit(kLotLecture);
-        } else {
-            m_lignes = edition.lignes(db);
-        }
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_lignes.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_colonnes.size()); }
-
-    bool canFetchMore(const QModelIndex& parent) const override
-    {
-        return !parent.isValid() && !m_rs.isNothing() && !m_rs.Eof();
-    }
-    void fetchMore(const QModelIndex& parent) override
-    {
-        if (parent.isValid()) return;
-        lit(kLotLecture);
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= m_colonnes.size()) return {};
-        return m_colonnes[section].titre;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_lignes.size()) return {};
-        const LigneEdEcran& l = m_lignes[index.row()];
-        const ColonneEdEcran& c = m_colonnes[index.column()];
-        switch (role) {
-        case Qt::DisplayRole:
-            return texte(l, index.column());
-        case Qt::TextAlignmentRole:
-            return int((c.alignement == AlignementDroite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        case Qt::BackgroundRole:
-            if (l.genre == LigneEdEcran::Detail) return {};
-            return couleur(CouleurTSL(Teinte(kCouleurGroupes), std::min(95.0, 75.0 + 8 * l.niveau), Saturation(kCouleurGroupes)));
-        case Qt::FontRole:
-            if (l.genre == LigneEdEcran::Detail) return {};
-            {
-                QFont f;
-                f.setBold(true);
-                return f;
-            }
-        default:
-            return {};
-        }
-    }
-
-    // The text of a cell as the grid shows it.
-    QString texte(const LigneEdEcran& l, int colonne) const
+    // The text of a grouped line's cell: the group's value, "Total " before it on a sub-total,
+    // the sums in the French way.
+    QString texteGroupe(const LigneEdEcran& l, const ColonneEdEcran& c, int colonne)
     {
         const vb::Variant& v = l.valeurs.value(colonne);
         if (colonne == 0 && l.genre == LigneEdEcran::Total) return QStringLiteral("Total général");
@@ -118,33 +50,12 @@ public:
             if (colonne == 0 && l.genre == LigneEdEcran::SousTotal) return QStringLiteral("Sous-total");
             return {};
         }
-        const ColonneEdEcran& c = m_colonnes[colonne];
-        QString t;
-        if (c.totalisable) t = QLocale(QLocale::French).toString(vb::CDbl(v), 'f', 2);
-        else t = vb::CStr(v);
+        QString t = c.totalisable ? QLocale(QLocale::French).toString(vb::CDbl(v), 'f', 2) : vb::CStr(v);
         if (l.genre == LigneEdEcran::SousTotal && !c.totalisable) t = QStringLiteral("Total ") + t;
         return t;
     }
 
-    const QList<LigneEdEcran>& lignes() const { return m_lignes; }
-    const QList<ColonneEdEcran>& colonnes() const { return m_colonnes; }
-
-private:
-    void lit(int nombre)
-    {
-        const QList<LigneEdEcran> lues = m_edition->litLignes(m_rs, nombre);
-        if (lues.isEmpty()) return;
-        const bool reinitialise = m_lignes.isEmpty();
-        if (!reinitialise) beginInsertRows({}, int(m_lignes.size()), int(m_lignes.size() + lues.size() - 1));
-        m_lignes.append(lues);
-        if (!reinitialise) endInsertRows();
-    }
-
-    QList<ColonneEdEcran> m_colonnes;
-    QList<LigneEdEcran> m_lignes;
-    dao::Recordset m_rs;
-    const EditionEcran* m_edition = nullptr;
-};
+} // namespace
 
 void FrmPopupEdEcran::Prepare(const QList<EditionEcran::ContexteSauve>& contextes)
 {
@@ -180,15 +91,17 @@ FrmEdEcran::FrmEdEcran()
     cboGroupe.Click = [this] {
         if (m_remplissage || !m_edition) return;
         const int i = cboGroupe.ListIndex();
-        Regroupe(i <= 0 ? QStringList() : QStringList { m_edition->colonnes().value(i - 1).champ });
+        try {
+            Regroupe(i <= 0 ? QStringList() : QStringList { m_edition->colonnes().value(i - 1).champ });
+        } catch (const vb::Erreur&) {
+            if (core::GereErreur(Caption() + QStringLiteral(" (RGP)"))) forms::Unload(*this);
+        }
     };
 }
 
-FrmEdEcran::~FrmEdEcran() = default;
-
-QAbstractItemModel& FrmEdEcran::modele() const
+FrmEdEcran::~FrmEdEcran()
 {
-    return *m_modele;
+    if (m_grille) m_grille->ecran(nullptr);
 }
 
 void FrmEdEcran::Construit()
@@ -205,33 +118,27 @@ void FrmEdEcran::Construit()
     lblGroupe.Caption(QStringLiteral("Regrouper par :"));
     lblGroupe.Move(6480, 120, 1320, 255);
     cboGroupe.Move(7800, 60, 3000, 315);
-    lblTotal.Move(120, 6600, 11000, 255);
+    PictScroll.Move(60, 520, 11580, 5900);
+    PictScroll.BackColor(0xFFFFFF);
+    ScBarre.Move(11640, 520, 255, 5900);
+    lblTotal.Move(120, 6480, 11000, 255);
+    // Nothing is typed in the screen edition: the entry field only carries the cursor's keys.
+    Cellule.LectureSeule(-1);
 }
 
-void FrmEdEcran::Form_Load()
+void FrmEdEcran::Form_Load() { }
+
+void FrmEdEcran::Form_Activate()
 {
-    m_vue = new QTreeView(zoneClient());
-    m_vue->setRootIsDecorated(false);
-    m_vue->setUniformRowHeights(true);
-    m_vue->setAlternatingRowColors(true);
-    m_vue->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_vue->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_vue->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(m_vue, &QWidget::customContextMenuRequested, m_vue, [this](const QPoint&) { MenuContextes(); });
-    m_modele = new ModeleEdEcran(m_vue);
-    m_vue->setModel(m_modele);
-    m_vue->show();
-    Form_Resize();
+    if (m_premiereActivation && m_grille) {
+        m_premiereActivation = false;
+        m_grille->MajEcran(-1);
+        m_grille->Refresh();
+        m_grille->GotFocus();
+    }
 }
 
-void FrmEdEcran::Form_Resize()
-{
-    if (!m_vue || !zoneClient()) return;
-    const int haut = 34;
-    const int bas = lblTotal.Visible() ? 24 : 4;
-    m_vue->setGeometry(4, haut, std::max(10, zoneClient()->width() - 8), std::max(10, zoneClient()->height() - haut - bas));
-    lblTotal.Top(ScaleY(zoneClient()->height() - bas + 4, forms::vbPixels, forms::vbTwips));
-}
+void FrmEdEcran::Form_Resize() { }
 
 void FrmEdEcran::InitEdEcran(const EditionEcran& edition)
 {
@@ -259,21 +166,99 @@ void FrmEdEcran::InitEdEcran(const EditionEcran& edition)
     remplit();
 }
 
+void FrmEdEcran::fermeGrille()
+{
+    m_grille.reset();
+    m_ecran.reset();
+}
+
+// A grid of its own for each filling: in recordset mode over the request, or in memory with the
+// lines of the groups.
+void FrmEdEcran::construitGrille(bool groupee)
+{
+    fermeGrille();
+    m_ecran = std::make_unique<grid::EcranForms>(*this, PictScroll, Cellule, &ScBarre);
+    m_grille = std::make_unique<grid::Scroll>();
+    m_grille->ecran(m_ecran.get());
+    m_grille->Form(this);
+    m_grille->DataBase(core::base().DbDossier);
+    m_grille->Style(StyleGrille | (groupee ? grid::style::Memoire : grid::style::Recordset));
+    m_grille->Maxligne(groupee ? std::max<int>(1, int(m_lignes.size())) : grid::LignesMax);
+    const QList<ColonneEdEcran>& colonnes = m_edition->colonnes();
+    for (int i = 0; i < colonnes.size(); ++i) {
+        const ColonneEdEcran& ce = colonnes[i];
+        auto c = std::make_shared<grid::Colonne>();
+        c->Identifiant = identifiant(i);
+        c->TitreLong = ce.titre;
+        c->TitreCourt = ce.titre;
+        c->Localisation = grid::localisation::Grille;
+        c->Style = grid::stylecol::NonEcrite;
+        const bool masquee = m_edition->contexte.masquees.contains(ce.champ, Qt::CaseInsensitive);
+        // Texts take room for a label, numbers and dates for their value.
+        const int minimum = ce.totalisable || ce.type == dao::dbDate ? LargeurMin : 2 * LargeurMin;
+        c->Largeur = masquee ? 0 : std::clamp(int(ce.titre.size() + 2) * PixelsParCaractere, minimum, LargeurMax);
+        if (groupee) {
+            // The lines of the groups hold their texts as shown.
+            c->TypeSaisie(grid::types::Texte);
+        } else {
+            c->Champ = ce.champ;
+            if (ce.totalisable) {
+                c->TypeSaisie(grid::types::Nombre);
+                c->Format = QStringLiteral("15.2");
+            } else if (ce.type == dao::dbDate) {
+                c->TypeSaisie(grid::types::Date);
+                c->FormatAff = QStringLiteral("dd/mm/yyyy");
+            } else {
+                c->TypeSaisie(grid::types::Texte);
+            }
+        }
+        c->Cadrage = int(ce.alignement);
+        c->MultiColor = groupee;
+        m_grille->AddCol(c);
+    }
+    m_grille->FinParam();
+    m_grille->MajEcran(0);
+    grid::relieControles(*m_grille, *m_ecran);
+}
+
 void FrmEdEcran::remplit()
 {
     core::SablierEcran sablier;
     dao::Database& db = core::base().DbDossier;
-    m_modele->charge(*m_edition, db);
-    m_vue->header()->resizeSections(QHeaderView::ResizeToContents);
-    for (int i = 0; i < m_edition->colonnes().size(); ++i)
-        m_vue->setColumnHidden(i, m_edition->contexte.masquees.contains(m_edition->colonnes()[i].champ, Qt::CaseInsensitive));
+    const bool groupee = !m_edition->contexte.groupes.isEmpty();
+    m_lignes = groupee ? m_edition->lignes(db) : QList<LigneEdEcran>();
+    construitGrille(groupee);
+    if (groupee) {
+        const QList<ColonneEdEcran>& colonnes = m_edition->colonnes();
+        for (int l = 0; l < m_lignes.size(); ++l)
+            for (int i = 0; i < colonnes.size(); ++i)
+                m_grille->DonneeL(l + 1, identifiant(i), texteGroupe(m_lignes[l], colonnes[i], i));
+    } else {
+        m_grille->JeuEnregistrement(m_edition->sql());
+    }
+    if (!m_premiereActivation) {
+        m_grille->MajEcran(-1);
+        m_grille->Refresh();
+        m_grille->GotFocus();
+    }
+    // The totals read every row of the edition: they come once the first page is shown.
+    lblTotal.Caption(QString());
+    const int generation = ++m_generationTotaux;
+    if (lblTotal.Visible()) QTimer::singleShot(0, widget(), [this, generation] {
+        if (generation == m_generationTotaux) CalculeTotaux();
+    });
+}
+
+void FrmEdEcran::CalculeTotaux()
+{
     // The totals zone: the sums of the columns that add up, over every row of the edition.
     QStringList totaux;
     QStringList sommes;
     for (const ColonneEdEcran& c : m_edition->colonnes())
         if (c.totalisable) sommes << QStringLiteral("Sum([") + c.champ + QStringLiteral("])");
     if (!sommes.isEmpty() && lblTotal.Visible()) {
-        dao::Recordset rs = db.OpenRecordset(
+        core::SablierEcran sablier;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT ") + sommes.join(u',') + QStringLiteral(" FROM (") + m_edition->sql() + QStringLiteral(") AS T"),
             dao::dbOpenSnapshot);
         int k = 0;
@@ -286,6 +271,26 @@ void FrmEdEcran::remplit()
         rs.Close();
     }
     lblTotal.Caption(totaux.isEmpty() ? QString() : QStringLiteral("Totaux - ") + totaux.join(QStringLiteral("   ")));
+}
+
+QString FrmEdEcran::texteCellule(int ligne, int colonne)
+{
+    if (!m_grille || colonne < 0 || colonne >= m_edition->colonnes().size()) return {};
+    if (!m_lignes.isEmpty()) return texteGroupe(m_lignes.value(ligne - 1), m_edition->colonnes()[colonne], colonne);
+    const grid::ColonnePtr c = m_grille->GetCol(identifiant(colonne));
+    const vb::Variant v = m_grille->DonneeL(ligne, identifiant(colonne));
+    if (vb::IsNull(v) || vb::IsEmpty(v)) return {};
+    if (m_edition->colonnes()[colonne].totalisable) return QLocale(QLocale::French).toString(vb::CDbl(v), 'f', 2);
+    return vb::CStr(v);
+}
+
+void FrmEdEcran::GetStyles(int& ligne, const QString&, QString&, long& couleur, grid::Police& police)
+{
+    if (ligne < 1 || ligne > m_lignes.size()) return;
+    const LigneEdEcran& l = m_lignes[ligne - 1];
+    if (l.genre == LigneEdEcran::Detail) return;
+    police.gras = true;
+    couleur = CouleurTSL(Teinte(kCouleurGroupes), std::min(60.0, 30.0 + 10 * l.niveau), Saturation(kCouleurGroupes));
 }
 
 void FrmEdEcran::Regroupe(const QStringList& colonnes)
@@ -406,6 +411,8 @@ void FrmEdEcran::Form_KeyDown(int& KeyCode, int Shift)
 
 void FrmEdEcran::Form_Unload(int&)
 {
+    ++m_generationTotaux; // totals not computed yet are not wanted any more
+    fermeGrille();
     if (m_filtre && core::FenetreOuverte(QStringLiteral("FrmFiltreEdEcran"))) forms::Unload(*m_filtre);
     m_filtre = nullptr;
     try {

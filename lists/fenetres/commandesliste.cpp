@@ -277,7 +277,8 @@ void frmQORListe::Imprime(bool ecran)
 {
     try {
         ImprimeListeCourante(m_liste, ecran);
-        txtFocus.SetFocus();
+        // The screen edition is a window of its own, in front with the focus: the list stays behind.
+        if (!ecran) txtFocus.SetFocus();
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (IMP)"));
     }

@@ -1,5 +1,8 @@
 #include "platform/forms/pilotedistant.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeWidget>
@@ -12,6 +15,7 @@
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
+#include "platform/forms/message.h"
 #include "platform/forms/pilote.h"
 #include "platform/vb/erreur.h"
 
@@ -23,6 +27,30 @@ namespace {
     // An action that neither returns nor opens a window within this delay is answered anyway
     // (it waits in a loop of its own), so that the next command can be served.
     constexpr int kDelaiActionMs = 3000;
+
+    // Chooses an item of the pop-up menu shown, by its path of captions without "&", as the
+    // keyboard does (the item made current, then Enter); false when no pop-up is shown or an
+    // item is missing or grayed.
+    bool choisitPopup(const QStringList& chemin)
+    {
+        for (const QString& legende : chemin) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return false;
+            QAction* trouvee = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && !a->isSeparator()
+                    && sansAccelerateur(a->text()).compare(legende, Qt::CaseInsensitive) == 0)
+                    trouvee = a;
+            if (!trouvee || !trouvee->isEnabled()) return false;
+            menu->setActiveAction(trouvee);
+            QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &appui);
+            QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            if (QApplication::activePopupWidget() == menu) QCoreApplication::sendEvent(menu, &relache);
+            DoEvents();
+        }
+        return true;
+    }
 
     QList<PiloteDistant::LecteurGrille>& lecteurs()
     {
@@ -203,6 +231,17 @@ void PiloteDistant::ecrit(const QStringList& lignes)
     }
 }
 
+void PiloteDistant::attendPopup(int generation, int essai)
+{
+    QTimer::singleShot(50, this, [this, generation, essai] {
+        if (!m_actionEnCours || m_generation != generation) return;
+        if (QApplication::activePopupWidget())
+            termineAction();
+        else if (essai < 40)
+            attendPopup(generation, essai + 1);
+    });
+}
+
 void PiloteDistant::termineAction()
 {
     m_actionEnCours = false;
@@ -244,6 +283,19 @@ QStringList PiloteDistant::execute(const QString& texte)
                 throw Erreur { QStringLiteral("contrôle caché ou grisé : %1").arg(nomControle) };
             const bool double_ = verbe == QLatin1String("doubleclique");
             action = [&c, double_] { double_ ? Pilote::doubleClique(c) : Pilote::clique(c); };
+        } else if (verbe == QLatin1String("cliquedroit")) {
+            const auto [nomFenetre, nomControle] = coupe(reste);
+            Control& c = controleNomme(fenetreNommee(nomFenetre), nomControle);
+            if (!c.Visible() || !c.Enabled())
+                throw Erreur { QStringLiteral("contrôle caché ou grisé : %1").arg(nomControle) };
+            action = [&c] { Pilote::cliqueEn(c, c.widget()->width() / 2, c.widget()->height() / 2, Qt::RightButton); };
+        } else if (verbe == QLatin1String("popup")) {
+            const QStringList legendes = reste.split(QLatin1Char('|'));
+            action = [legendes] {
+                if (!choisitPopup(legendes))
+                    throw Erreur { QStringLiteral("menu contextuel absent, ou élément introuvable ou grisé : %1")
+                            .arg(legendes.join(QLatin1Char('|'))) };
+            };
         } else if (verbe == QLatin1String("menu")) {
             const auto [nomFenetre, chemin] = coupe(reste);
             Form& f = fenetreNommee(nomFenetre);
@@ -259,6 +311,8 @@ QStringList PiloteDistant::execute(const QString& texte)
             QTimer::singleShot(kDelaiActionMs, this, [this, generation] {
                 if (m_actionEnCours && m_generation == generation) termineAction();
             });
+            // A right click is answered as soon as its pop-up menu shows, which waits in its own loop.
+            if (verbe == QLatin1String("cliquedroit")) attendPopup(generation, 0);
             QString echec;
             try {
                 action();

@@ -9,6 +9,8 @@
 //   tape <text>                  types the text into the focused control
 //   clique <window> <control>    a click on the control ("cmd(1)" for an array's element)
 //   doubleclique <window> <control>
+//   cliquedroit <window> <control>  a right click at the control's centre (its pop-up menu shows)
+//   popup <caption>|<caption>...  a click on the item of the pop-up menu shown
 //   menu <window> <caption>|<caption>...
 //   active                       "= <window name>\t<caption>" of the active window
 //   focus                        "= <window name>\t<control>" holding the focus
@@ -66,6 +68,8 @@ private:
     void suivante();
     void ecrit(const QStringList& lignes);
     void termineAction();
+    // Answers the action under way once a pop-up menu shows (polled a bounded number of times).
+    void attendPopup(int generation, int essai);
     void attend(std::function<bool()> condition, const QString& quoi, int essai);
 
     int m_entree;

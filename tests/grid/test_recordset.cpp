@@ -268,13 +268,72 @@ TEST_F(Recordset, AuDelaDe32767EnregistrementsLesSignetsSuiventLesLignes)
     prepare();
     grille.MajEcran(0);
     grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
+    // The limit is met when the reading reaches it, here on the way to the last line.
+    EXPECT_TRUE(script->boites().isEmpty());
+    grille.Deplacement(deplacement::Derniere);
     ASSERT_EQ(script->boites().size(), 1);
     EXPECT_TRUE(script->boites()[0].texte.startsWith(QStringLiteral("Le nombre maximum de ligne affichable est atteint.")));
     EXPECT_EQ(script->boites()[0].titre, QStringLiteral("Avertissement"));
     EXPECT_EQ(grille.CurMaxLigne(), 32767);
     EXPECT_EQ(grille.Signets().size(), 32767);
+    EXPECT_FALSE(grille.LectureEnCours());
     grille.CurLig(32767);
     EXPECT_EQ(vb::CStr(grille.Donnee(QStringLiteral("CPT"))), QStringLiteral("32767"));
+}
+
+// A long recordset is read as the grid goes: the first page at loading, the others as lines are
+// moved to or shown, and the whole of it only on the way to its last line.
+TEST_F(Recordset, UnLongJeuEstLuAuFurEtAMesureDesDeplacements)
+{
+    ajoute(5000);
+    prepare();
+    grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
+    EXPECT_TRUE(grille.LectureEnCours());
+    EXPECT_LE(grille.CurMaxLigne(), PageSignets + grille.NbLigne());
+    EXPECT_EQ(grille.Signets().size(), grille.CurMaxLigne());
+    EXPECT_EQ(ecran.texteA(grille.zoneTexte(2, 3)), QStringLiteral("Nom 3"));
+
+    grille.GotFocus();
+    grille.Deplacement(deplacement::PageBas);
+    EXPECT_EQ(grille.CurLig(), grille.NbLigne());
+    EXPECT_EQ(vb::CStr(grille.DonneeL(1200, QStringLiteral("NOM"))), QStringLiteral("Nom 1200"));
+    EXPECT_EQ(grille.CurLig(), 1200);
+    EXPECT_EQ(ecran.texteA(grille.zoneTexte(1, grille.CurLig() - grille.PremiereLigneAff() + 1)), QStringLiteral("1200"));
+    EXPECT_LT(grille.CurMaxLigne(), 5000);
+
+    grille.Deplacement(deplacement::Derniere);
+    EXPECT_FALSE(grille.LectureEnCours());
+    EXPECT_EQ(grille.CurMaxLigne(), 5000);
+    EXPECT_EQ(grille.Signets().size(), 5000);
+    EXPECT_EQ(vb::CStr(grille.Donnee(QStringLiteral("NOM"))), QStringLiteral("Nom 5000"));
+    EXPECT_TRUE(script->boites().isEmpty());
+}
+
+// Lines added or deleted before the end is read keep the count right: a record the grid wrote
+// is not read again at the end of the recordset, a deleted one does not come back.
+TEST_F(Recordset, UnAjoutEtUneSuppressionAvantLaFinDeLaLectureGardentLeCompte)
+{
+    ajoute(3000);
+    prepare();
+    grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
+    ASSERT_TRUE(grille.LectureEnCours());
+    const int lues = grille.CurMaxLigne();
+    grille.GotFocus();
+    grille.CurLig(lues);
+    grille.Supprime();
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Count(*) FROM Comptes")), QStringLiteral("2999"));
+    grille.CurLig(2);
+    grille.Insere();
+    grille.Donnee(QStringLiteral("CPT"), QStringLiteral("512"));
+    EXPECT_TRUE(grille.Deplacement(deplacement::Bas));
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Count(*) FROM Comptes")), QStringLiteral("3000"));
+    grille.Deplacement(deplacement::Derniere);
+    EXPECT_FALSE(grille.LectureEnCours());
+    EXPECT_EQ(grille.CurMaxLigne(), 3000);
+    EXPECT_EQ(vb::CStr(grille.DonneeL(2, QStringLiteral("CPT"))), QStringLiteral("512"));
+    EXPECT_EQ(vb::CStr(grille.DonneeL(lues, QStringLiteral("CPT"))), QString::number(lues - 1));
+    EXPECT_EQ(vb::CStr(grille.DonneeL(lues + 1, QStringLiteral("CPT"))), QString::number(lues + 1));
+    EXPECT_EQ(vb::CStr(grille.DonneeL(3000, QStringLiteral("CPT"))), QStringLiteral("3000"));
 }
 
 } // namespace

@@ -294,4 +294,10 @@ void dossierAvecFacture(Poste& poste)
     ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
 }
 
+void choisitMenuContextuel(Poste& poste, const QString& fenetre, const QString& controle, const QStringList& chemin)
+{
+    ASSERT_TRUE(poste.commande(QStringLiteral("cliquedroit %1 %2").arg(fenetre, controle))) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.commande(QStringLiteral("popup ") + chemin.join(QLatin1Char('|')))) << poste.etat().toStdString();
+}
+
 } // namespace parcours

@@ -98,4 +98,8 @@ QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& 
 // standard data, the sales journal made and Dupont's invoice saved in it (the entry window left).
 void dossierAvecFacture(Poste& poste);
 
+// An item of a control's pop-up menu: a right click on the control, then a click on the item by
+// its path of captions without "&" ("Edition Dynamique").
+void choisitMenuContextuel(Poste& poste, const QString& fenetre, const QString& controle, const QStringList& chemin);
+
 } // namespace parcours

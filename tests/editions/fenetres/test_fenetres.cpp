@@ -22,11 +22,10 @@
 #include "tests/editions/base_editions.h"
 #include "tests/support/texte.h"
 
-#include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextBrowser>
-#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace editions;
@@ -232,13 +231,17 @@ TEST_F(FenetresEditions, EditionEcranTitresGroupesContexteEtImpression)
     FrmEdEcran* e = editionOuverte();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Caption(), QStringLiteral("Plan comptable"));
-    EXPECT_EQ(e->modele().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("N° de compte"));
-    EXPECT_EQ(e->modele().rowCount(), 5);
+    ASSERT_NE(e->Grille(), nullptr);
+    EXPECT_EQ(e->Grille()->colonne(1)->TitreLong, QStringLiteral("N° de compte"));
+    EXPECT_TRUE(e->Grille()->Style() & grid::style::Recordset) << "without grouping the grid reads the request";
+    EXPECT_EQ(e->Grille()->CurMaxLigne(), 5);
+    EXPECT_FALSE(e->Grille()->LectureEnCours());
+    QCoreApplication::processEvents(); // the totals come after the first page
     EXPECT_EQ(e->lblTotal.Caption(), QStringLiteral("Totaux - Solde : 117,00"));
 
     e->cboGroupe.ListIndex(3); // "Classe"
-    EXPECT_EQ(e->modele().rowCount(), 12);
-    EXPECT_EQ(e->modele().data(e->modele().index(4, 3), Qt::DisplayRole).toString(), QStringLiteral("113,00"));
+    EXPECT_EQ(e->Grille()->CurMaxLigne(), 12);
+    EXPECT_EQ(vb::CStr(e->Grille()->DonneeL(5, e->Grille()->GetIdentifiant(4))), QStringLiteral("113,00"));
     image(*e, QStringLiteral("edition-ecran.png"));
     e->SauveContexte(QStringLiteral("Par classe"), true);
 
@@ -255,7 +258,7 @@ TEST_F(FenetresEditions, EditionEcranTitresGroupesContexteEtImpression)
     e = editionOuverte();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->cboGroupe.ListIndex(), 3);
-    EXPECT_EQ(e->modele().rowCount(), 12);
+    EXPECT_EQ(e->Grille()->CurMaxLigne(), 12);
 }
 
 TEST_F(FenetresEditions, LeFiltreDeLEditionEcranEstUneFenetreASonNom)
@@ -274,7 +277,7 @@ TEST_F(FenetresEditions, LeFiltreDeLEditionEcranEstUneFenetreASonNom)
     pilote->clique(e->Bouton(1));
     EXPECT_TRUE(vu);
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmFiltre"))) << "a list's filter is another window";
-    EXPECT_EQ(e->modele().rowCount(), 5) << "left without a condition, every row stays";
+    EXPECT_EQ(e->Grille()->CurMaxLigne(), 5) << "left without a condition, every row stays";
     forms::Unload(*e);
 }
 
