@@ -387,11 +387,6 @@ namespace detail {
         libereVerrou();
     }
 
-    void RecordsetImpl::verifieOuvert() const
-    {
-        if (ferme || !base || !base->db) leveJet(3420);
-    }
-
     std::shared_ptr<RecordsetImpl> ouvreRecordset(const std::shared_ptr<BaseImpl>& base,
         const QString& source, int type, int options, int verrouillage,
         const QHash<QString, vb::Variant>& parametres)
@@ -620,42 +615,45 @@ namespace detail {
         textes.clear();
         enAttente = 0;
         absentes = 0;
-        valeurs.resize(n);
-        attente.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const int col = static_cast<int>(i) + premiere;
-            Attente& a = attente[i];
-            a.type = types[i];
+        if (valeurs.size() != n) valeurs.resize(n);
+        if (attente.size() != n) attente.resize(n);
+        Attente* a = attente.data();
+        for (std::size_t i = 0; i < n; ++i, ++a) {
+            a->type = static_cast<std::int16_t>(types[i]);
             if (voulues && !voulues[i]) {
-                a.etat = kAbsente;
+                a->etat = kAbsente;
                 ++absentes;
                 ++enAttente;
                 continue;
             }
-            const int stockage = sqlite3_column_type(s, col);
-            // As `detail::lit` reads it: a text column's number reads as its text.
-            if (stockage == SQLITE_TEXT || (stockage != SQLITE_NULL && typeTexte(a.type))) {
-                if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col))) {
-                    a.etat = kTexte;
-                    a.debut = static_cast<std::int32_t>(textes.size());
-                    a.longueur = sqlite3_column_bytes(s, col);
-                    textes.append(p, static_cast<std::size_t>(a.longueur));
-                    ++enAttente;
-                    continue;
-                }
-            } else if (stockage == SQLITE_INTEGER) {
-                a.etat = kEntier;
-                a.entier = sqlite3_column_int64(s, col);
-                ++enAttente;
-                continue;
-            } else if (stockage == SQLITE_FLOAT) {
-                a.etat = kReel;
-                a.reel = sqlite3_column_double(s, col);
+            // One look-up of the column's value, then its type and content from it.
+            sqlite3_value* v = sqlite3_column_value(s, static_cast<int>(i) + premiere);
+            const int stockage = sqlite3_value_type(v);
+            if (stockage == SQLITE_FLOAT && !typeTexte(a->type)) {
+                a->etat = kReel;
+                a->reel = sqlite3_value_double(v);
                 ++enAttente;
                 continue;
             }
-            a.etat = kPrete;
-            valeurs[i] = detail::lit(s, col, a.type);
+            if (stockage == SQLITE_INTEGER && !typeTexte(a->type)) {
+                a->etat = kEntier;
+                a->entier = sqlite3_value_int64(v);
+                ++enAttente;
+                continue;
+            }
+            // As `detail::lit` reads it: a text column's number reads as its text.
+            if (stockage == SQLITE_TEXT || (stockage != SQLITE_NULL && typeTexte(a->type))) {
+                if (const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v))) {
+                    a->etat = kTexte;
+                    a->texte.debut = static_cast<std::int32_t>(textes.size());
+                    a->texte.longueur = sqlite3_value_bytes(v);
+                    textes.append(p, static_cast<std::size_t>(a->texte.longueur));
+                    ++enAttente;
+                    continue;
+                }
+            }
+            a->etat = kPrete;
+            valeurs[i] = detail::lit(s, static_cast<int>(i) + premiere, a->type);
         }
     }
 
@@ -664,7 +662,7 @@ namespace detail {
         Attente& a = attente[i];
         switch (a.etat) {
         case kTexte:
-            valeurs[i] = vb::Variant(QString::fromUtf8(textes.data() + a.debut, a.longueur));
+            valeurs[i] = vb::Variant(QString::fromUtf8(textes.data() + a.texte.debut, a.texte.longueur));
             break;
         case kEntier:
             valeurs[i] = depuisNombre(a.entier, static_cast<double>(a.entier), true, a.type);
@@ -685,7 +683,7 @@ namespace detail {
 
     void RecordsetImpl::ligneDepuis(sqlite3_stmt* s, Ligne& l) const
     {
-        l.rowid = sqlite3_column_int64(s, 0);
+        l.rowid = sqlite3_value_int64(sqlite3_column_value(s, 0));
         if (typesColonnes.size() != colonnes.size()) {
             typesColonnes.clear();
             for (const auto& c : colonnes)
@@ -1041,7 +1039,7 @@ namespace detail {
 
     void RecordsetImpl::surLigne(Ligne& l)
     {
-        std::swap(courante, l); // the page keeps the old row's storage for the next page
+        courante.echange(l); // the page keeps the old row's storage for the next page
         aCourante = true;
         bof = eof = false;
     }
