@@ -265,6 +265,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     quint64 versionSchema = 0;
 
     QHash<QString, sqlite3_stmt*> cache;
+    quint64 epoqueCache = 1; // rises each time the cache's statements are finalized
 
     // jetsql::SchemaInfo
     std::optional<QString> table(const QString& nom) const override;
@@ -667,9 +668,19 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
         const QString& nulles = QString());
     // `egal`: set from the first row's column after the fields (a seek's "has the key").
     bool chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal = nullptr);
+    bool chargeStatement(sqlite3_stmt* s, const QList<vb::Variant>& valeurs, bool* egal = nullptr);
     QString sqlTable(const QString& where, bool inverse, int limite, const QString& nulles = QString()) const;
     mutable QString selectCache;
-    QHash<quint32, QString> sqlSeek; // by shape; emptied with the index
+    // A seek's text by shape, with its statement as the connection's cache last gave it (kept
+    // while that cache has not been emptied since): a loop of seeks hashes no text. Emptied with
+    // the index.
+    struct SeekPrepare
+    {
+        QString sql;
+        quint64 epoque = 0;
+        sqlite3_stmt* s = nullptr;
+    };
+    QHash<quint32, SeekPrepare> sqlSeek;
     void ligneDepuis(sqlite3_stmt* s, Ligne& l) const;
     // The rows after (">", ">=") or before ("<", "<=") the key in the index's order, as a condition
     // whose values are appended to `valeurs`. Given `nulles`, a backward condition on a key without

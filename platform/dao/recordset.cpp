@@ -734,7 +734,12 @@ namespace detail {
     bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal)
     {
         base->avantLecture();
-        Curseur s(base->prepare(sql));
+        return chargeStatement(base->prepare(sql), valeurs, egal);
+    }
+
+    bool RecordsetImpl::chargeStatement(sqlite3_stmt* statement, const QList<vb::Variant>& valeurs, bool* egal)
+    {
+        Curseur s(statement);
         for (int i = 0; i < valeurs.size(); ++i)
             lie(s, i + 1, valeurs[i]);
         // The rows of the last page are overwritten in place: a walk allocates no row.
@@ -1234,7 +1239,8 @@ namespace detail {
             = seeksSuivis && (forme & 0xf) == 1 && (forme >> 8) == 0 && !ordre.unique && !ordre.primaire;
         if (suite) forme |= 1u << 30;
         const bool enCache = (forme & 0xf) == 1 || ((forme & 0xf) != 0 && (forme >> 8) == 0);
-        QString sql = enCache ? sqlSeek.value(forme) : QString();
+        SeekPrepare* gardee = enCache ? &sqlSeek[forme] : nullptr;
+        QString sql = gardee ? gardee->sql : QString();
         if (sql.isEmpty()) {
             if (suite) {
                 QStringList cols, egal;
@@ -1254,14 +1260,25 @@ namespace detail {
                 const QString w = conditionOrdre(converties, converties.size(), op, false, 0, valeurs, &nulles);
                 sql = sqlTable(w, versLArriere, 1, nulles);
             }
-            if (enCache) sqlSeek.insert(forme, sql);
+            if (gardee) gardee->sql = sql;
         } else {
             for (int fois = suite ? 2 : 1; fois > 0; --fois)
                 for (const auto& v : std::as_const(converties))
                     if (!v.isNull() && !v.isEmpty()) valeurs.append(v);
         }
         bool egal = true;
-        noMatch = !chargeSql(sql, valeurs, suite ? &egal : nullptr) || !egal;
+        base->avantLecture();
+        sqlite3_stmt* statement = nullptr;
+        if (gardee && gardee->s && gardee->epoque == base->epoqueCache) {
+            statement = gardee->s;
+        } else {
+            statement = base->prepare(sql);
+            if (gardee) {
+                gardee->s = statement;
+                gardee->epoque = base->epoqueCache;
+            }
+        }
+        noMatch = !chargeStatement(statement, valeurs, suite ? &egal : nullptr) || !egal;
         if (noMatch)
             horsLigne(versLArriere);
         else
