@@ -309,6 +309,7 @@ void BaseImpl::ferme()
     for (auto s : std::as_const(cache))
         sqlite3_finalize(s);
     cache.clear();
+    ++epoqueCache;
     for (auto s : std::as_const(requetesLibres))
         sqlite3_finalize(s);
     requetesLibres.clear();
@@ -341,6 +342,7 @@ sqlite3_stmt* BaseImpl::prepare(const QString& sql)
         for (auto x : std::as_const(cache))
             sqlite3_finalize(x);
         cache.clear();
+        ++epoqueCache;
     }
     cache.insert(sql, s);
     return s;

@@ -2,13 +2,16 @@
 // Inside the data engine: the objects behind the handles of dao.h. Not for the business code.
 
 #include "platform/dao/dao.h"
+#include "platform/dao/erreurs.h"
 #include "platform/dao/verrous.h"
 #include "platform/jetsql/schema.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,8 +79,40 @@ void lie(sqlite3_stmt* s, int i, const vb::Variant& v);
 vb::Variant lit(sqlite3_stmt* s, int col, int type);
 // What `lit` gives for a number SQLite stores: its integer (a real's as SQLite converts it,
 // `entierDeReel`) and its real, by Jet type. Text types never come here: they read as text.
-vb::Variant depuisNombre(std::int64_t entier, double reel, bool estEntier, int type);
-std::int64_t entierDeReel(double r);
+// Both inline: they are the read of every number in a walk.
+inline std::int64_t entierDeReel(double r)
+{
+    // SQLite's own conversion of a real to an integer: saturated, then truncated.
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    if (r <= static_cast<double>(min)) return min;
+    if (r >= static_cast<double>(max)) return max;
+    return static_cast<std::int64_t>(r);
+}
+inline vb::Variant depuisNombre(std::int64_t entier, double reel, bool estEntier, int type)
+{
+    switch (type) {
+    case dbBoolean:
+        return vb::Variant(entier != 0);
+    case dbByte:
+        return vb::Variant(static_cast<unsigned char>(entier));
+    case dbInteger:
+        return vb::Variant(static_cast<short>(entier));
+    case dbLong: // Jet's Long is 32 bits
+        return vb::Variant(static_cast<int>(entier));
+    case dbCurrency:
+        return vb::Variant(vb::Currency::fromRaw(std::llround(reel * 10000.0)));
+    case dbSingle:
+        return vb::Variant(static_cast<float>(reel));
+    case dbDouble:
+    case dbDecimal:
+        return vb::Variant(reel);
+    case dbDate:
+        return vb::Variant::date(reel);
+    default:
+        return estEntier ? vb::Variant(static_cast<long long>(entier)) : vb::Variant(reel);
+    }
+}
 inline bool typeTexte(int type)
 {
     return type == dbText || type == dbMemo || type == dbGUID;
@@ -230,6 +265,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     quint64 versionSchema = 0;
 
     QHash<QString, sqlite3_stmt*> cache;
+    quint64 epoqueCache = 1; // rises each time the cache's statements are finalized
 
     // jetsql::SchemaInfo
     std::optional<QString> table(const QString& nom) const override;
@@ -389,20 +425,39 @@ struct Ligne
     }
     // Whether column i was left on the statement (never read since the row was read).
     bool absente(std::size_t i) const { return absentes && i < attente.size() && attente[i].etat == kAbsente; }
+    // Member by member: a walk exchanges its current row with the page's next one at each move.
+    void echange(Ligne& o) noexcept
+    {
+        std::swap(rowid, o.rowid);
+        valeurs.swap(o.valeurs);
+        std::swap(lue, o.lue);
+        std::swap(supprimee, o.supprimee);
+        textes.swap(o.textes);
+        attente.swap(o.attente);
+        std::swap(enAttente, o.enAttente);
+        std::swap(absentes, o.absentes);
+    }
     // Reads the row from a statement's columns (from `premiere` on), of these Jet types; given
     // `voulues`, only the columns it marks (the others are absent).
     void lit(sqlite3_stmt* s, int premiere, const std::vector<int>& types, const char* voulues = nullptr);
 
 private:
     enum Etat : char { kPrete, kTexte, kEntier, kReel, kAbsente };
+    // 16 bytes: a page of rows stays small enough to be read and walked in the processor's cache.
     struct Attente
     {
+        union {
+            std::int64_t entier = 0;
+            double reel;
+            struct
+            {
+                std::int32_t debut, longueur;
+            } texte;
+        };
+        std::int16_t type = 0; // Jet's type codes are small
         Etat etat = kPrete;
-        int type = 0;
-        std::int32_t debut = 0, longueur = 0;
-        std::int64_t entier = 0;
-        double reel = 0;
     };
+    static_assert(sizeof(Attente) == 16);
     mutable std::string textes;
     mutable std::vector<Attente> attente;
     mutable int enAttente = 0; // absent ones included
@@ -602,7 +657,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     void ouvre();
     void ouvreTable();
     void ouvreRequete();
-    void verifieOuvert() const;
+    void verifieOuvert() const // inline: every move and every read of a value checks it
+    {
+        if (ferme || !base || !base->db) leveJet(3420);
+    }
     void verifieCourante() const;
     bool estTable() const { return type == dbOpenTable; }
     bool estMateriel() const { return type != dbOpenTable; }
@@ -615,9 +673,19 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
         const QString& nulles = QString());
     // `egal`: set from the first row's column after the fields (a seek's "has the key").
     bool chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal = nullptr);
+    bool chargeStatement(sqlite3_stmt* s, const QList<vb::Variant>& valeurs, bool* egal = nullptr);
     QString sqlTable(const QString& where, bool inverse, int limite, const QString& nulles = QString()) const;
     mutable QString selectCache;
-    QHash<quint32, QString> sqlSeek; // by shape; emptied with the index
+    // A seek's text by shape, with its statement as the connection's cache last gave it (kept
+    // while that cache has not been emptied since): a loop of seeks hashes no text. Emptied with
+    // the index.
+    struct SeekPrepare
+    {
+        QString sql;
+        quint64 epoque = 0;
+        sqlite3_stmt* s = nullptr;
+    };
+    QHash<quint32, SeekPrepare> sqlSeek;
     void ligneDepuis(sqlite3_stmt* s, Ligne& l) const;
     // The rows after (">", ">=") or before ("<", "<=") the key in the index's order, as a condition
     // whose values are appended to `valeurs`. Given `nulles`, a backward condition on a key without

@@ -390,11 +390,6 @@ namespace detail {
         libereVerrou();
     }
 
-    void RecordsetImpl::verifieOuvert() const
-    {
-        if (ferme || !base || !base->db) leveJet(3420);
-    }
-
     std::shared_ptr<RecordsetImpl> ouvreRecordset(const std::shared_ptr<BaseImpl>& base,
         const QString& source, int type, int options, int verrouillage,
         const QHash<QString, vb::Variant>& parametres)
@@ -623,42 +618,45 @@ namespace detail {
         textes.clear();
         enAttente = 0;
         absentes = 0;
-        valeurs.resize(n);
-        attente.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const int col = static_cast<int>(i) + premiere;
-            Attente& a = attente[i];
-            a.type = types[i];
+        if (valeurs.size() != n) valeurs.resize(n);
+        if (attente.size() != n) attente.resize(n);
+        Attente* a = attente.data();
+        for (std::size_t i = 0; i < n; ++i, ++a) {
+            a->type = static_cast<std::int16_t>(types[i]);
             if (voulues && !voulues[i]) {
-                a.etat = kAbsente;
+                a->etat = kAbsente;
                 ++absentes;
                 ++enAttente;
                 continue;
             }
-            const int stockage = sqlite3_column_type(s, col);
-            // As `detail::lit` reads it: a text column's number reads as its text.
-            if (stockage == SQLITE_TEXT || (stockage != SQLITE_NULL && typeTexte(a.type))) {
-                if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col))) {
-                    a.etat = kTexte;
-                    a.debut = static_cast<std::int32_t>(textes.size());
-                    a.longueur = sqlite3_column_bytes(s, col);
-                    textes.append(p, static_cast<std::size_t>(a.longueur));
-                    ++enAttente;
-                    continue;
-                }
-            } else if (stockage == SQLITE_INTEGER) {
-                a.etat = kEntier;
-                a.entier = sqlite3_column_int64(s, col);
-                ++enAttente;
-                continue;
-            } else if (stockage == SQLITE_FLOAT) {
-                a.etat = kReel;
-                a.reel = sqlite3_column_double(s, col);
+            // One look-up of the column's value, then its type and content from it.
+            sqlite3_value* v = sqlite3_column_value(s, static_cast<int>(i) + premiere);
+            const int stockage = sqlite3_value_type(v);
+            if (stockage == SQLITE_FLOAT && !typeTexte(a->type)) {
+                a->etat = kReel;
+                a->reel = sqlite3_value_double(v);
                 ++enAttente;
                 continue;
             }
-            a.etat = kPrete;
-            valeurs[i] = detail::lit(s, col, a.type);
+            if (stockage == SQLITE_INTEGER && !typeTexte(a->type)) {
+                a->etat = kEntier;
+                a->entier = sqlite3_value_int64(v);
+                ++enAttente;
+                continue;
+            }
+            // As `detail::lit` reads it: a text column's number reads as its text.
+            if (stockage == SQLITE_TEXT || (stockage != SQLITE_NULL && typeTexte(a->type))) {
+                if (const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v))) {
+                    a->etat = kTexte;
+                    a->texte.debut = static_cast<std::int32_t>(textes.size());
+                    a->texte.longueur = sqlite3_value_bytes(v);
+                    textes.append(p, static_cast<std::size_t>(a->texte.longueur));
+                    ++enAttente;
+                    continue;
+                }
+            }
+            a->etat = kPrete;
+            valeurs[i] = detail::lit(s, static_cast<int>(i) + premiere, a->type);
         }
     }
 
@@ -667,7 +665,7 @@ namespace detail {
         Attente& a = attente[i];
         switch (a.etat) {
         case kTexte:
-            valeurs[i] = vb::Variant(QString::fromUtf8(textes.data() + a.debut, a.longueur));
+            valeurs[i] = vb::Variant(QString::fromUtf8(textes.data() + a.texte.debut, a.texte.longueur));
             break;
         case kEntier:
             valeurs[i] = depuisNombre(a.entier, static_cast<double>(a.entier), true, a.type);
@@ -688,7 +686,7 @@ namespace detail {
 
     void RecordsetImpl::ligneDepuis(sqlite3_stmt* s, Ligne& l) const
     {
-        l.rowid = sqlite3_column_int64(s, 0);
+        l.rowid = sqlite3_value_int64(sqlite3_column_value(s, 0));
         if (typesColonnes.size() != colonnes.size()) {
             typesColonnes.clear();
             for (const auto& c : colonnes)
@@ -739,7 +737,12 @@ namespace detail {
     bool RecordsetImpl::chargeSql(const QString& sql, const QList<vb::Variant>& valeurs, bool* egal)
     {
         base->avantLecture();
-        Curseur s(base->prepare(sql));
+        return chargeStatement(base->prepare(sql), valeurs, egal);
+    }
+
+    bool RecordsetImpl::chargeStatement(sqlite3_stmt* statement, const QList<vb::Variant>& valeurs, bool* egal)
+    {
+        Curseur s(statement);
         for (int i = 0; i < valeurs.size(); ++i)
             lie(s, i + 1, valeurs[i]);
         // The rows of the last page are overwritten in place: a walk allocates no row.
@@ -1044,7 +1047,7 @@ namespace detail {
 
     void RecordsetImpl::surLigne(Ligne& l)
     {
-        std::swap(courante, l); // the page keeps the old row's storage for the next page
+        courante.echange(l); // the page keeps the old row's storage for the next page
         aCourante = true;
         bof = eof = false;
     }
@@ -1240,7 +1243,8 @@ namespace detail {
             = seeksSuivis && (forme & 0xf) == 1 && (forme >> 8) == 0 && !ordre.unique && !ordre.primaire;
         if (suite) forme |= 1u << 30;
         const bool enCache = (forme & 0xf) == 1 || ((forme & 0xf) != 0 && (forme >> 8) == 0);
-        QString sql = enCache ? sqlSeek.value(forme) : QString();
+        SeekPrepare* gardee = enCache ? &sqlSeek[forme] : nullptr;
+        QString sql = gardee ? gardee->sql : QString();
         if (sql.isEmpty()) {
             if (suite) {
                 QStringList cols, egal;
@@ -1260,14 +1264,25 @@ namespace detail {
                 const QString w = conditionOrdre(converties, converties.size(), op, false, 0, valeurs, &nulles);
                 sql = sqlTable(w, versLArriere, 1, nulles);
             }
-            if (enCache) sqlSeek.insert(forme, sql);
+            if (gardee) gardee->sql = sql;
         } else {
             for (int fois = suite ? 2 : 1; fois > 0; --fois)
                 for (const auto& v : std::as_const(converties))
                     if (!v.isNull() && !v.isEmpty()) valeurs.append(v);
         }
         bool egal = true;
-        noMatch = !chargeSql(sql, valeurs, suite ? &egal : nullptr) || !egal;
+        base->avantLecture();
+        sqlite3_stmt* statement = nullptr;
+        if (gardee && gardee->s && gardee->epoque == base->epoqueCache) {
+            statement = gardee->s;
+        } else {
+            statement = base->prepare(sql);
+            if (gardee) {
+                gardee->s = statement;
+                gardee->epoque = base->epoqueCache;
+            }
+        }
+        noMatch = !chargeStatement(statement, valeurs, suite ? &egal : nullptr) || !egal;
         if (noMatch)
             horsLigne(versLArriere);
         else

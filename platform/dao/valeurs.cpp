@@ -63,41 +63,6 @@ namespace {
 
 } // namespace
 
-std::int64_t entierDeReel(double r)
-{
-    // SQLite's own conversion of a real to an integer: saturated, then truncated.
-    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
-    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
-    if (r <= static_cast<double>(min)) return min;
-    if (r >= static_cast<double>(max)) return max;
-    return static_cast<std::int64_t>(r);
-}
-
-vb::Variant depuisNombre(std::int64_t entier, double reel, bool estEntier, int type)
-{
-    switch (type) {
-    case dbBoolean:
-        return vb::Variant(entier != 0);
-    case dbByte:
-        return vb::Variant(static_cast<unsigned char>(entier));
-    case dbInteger:
-        return vb::Variant(static_cast<short>(entier));
-    case dbLong: // Jet's Long is 32 bits
-        return vb::Variant(static_cast<int>(entier));
-    case dbCurrency:
-        return vb::Variant(vb::Currency::fromRaw(std::llround(reel * 10000.0)));
-    case dbSingle:
-        return vb::Variant(static_cast<float>(reel));
-    case dbDouble:
-    case dbDecimal:
-        return vb::Variant(reel);
-    case dbDate:
-        return vb::Variant::date(reel);
-    default:
-        return estEntier ? vb::Variant(static_cast<long long>(entier)) : vb::Variant(reel);
-    }
-}
-
 vb::Variant lit(sqlite3_stmt* s, int col, int type)
 {
     // One look-up of the column, then the value's own accessors: this runs for every
