@@ -480,8 +480,12 @@ std::unique_ptr<ClsAffFiche> CreeControleurFiche(
     else if (code == QLatin1String("LPOSTANA")) c = std::make_unique<ClsAffPosteAna>();
     else return nullptr;
     // The record object must be of the controller's kind; a foreign one is not taken.
-    if (objet && typeid(*objet) == typeid(c->ClsDonnees()))
-        c->InitClasseDonnees(std::move(objet), c->definition().codeListe, c->champCle());
+    if (objet) {
+        const auto& recu = *objet;
+        const auto& attendu = c->ClsDonnees();
+        if (typeid(recu) == typeid(attendu))
+            c->InitClasseDonnees(std::move(objet), c->definition().codeListe, c->champCle());
+    }
     return c;
 }
 

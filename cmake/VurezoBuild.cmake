@@ -158,6 +158,9 @@ function(vz_precompile target genre)
     add_library(${porteur} STATIC ${vide})
     set_target_properties(${porteur} PROPERTIES AUTOMOC OFF)
     target_compile_options(${porteur} PRIVATE ${VZ_WARNINGS})
+    # clang writes the header's time into it unless told not to, and ccache then misses every
+    # unit that reads it.
+    target_compile_options(${porteur} PRIVATE $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
     target_compile_definitions(${porteur} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
     if(genre MATCHES "^TEST_")
       target_compile_options(${porteur} PRIVATE ${VZ_OPTIM_TESTS})

@@ -107,7 +107,8 @@ void brancheTransactionsPoste()
 {
     static TransactionsSociete transactions;
     // Only the core's default (a program without workstation-wide brackets) gives way.
-    if (typeid(core::transactionsPoste()) == typeid(core::TransactionsPoste))
+    const core::TransactionsPoste& actuelles = core::transactionsPoste();
+    if (typeid(actuelles) == typeid(core::TransactionsPoste))
         core::installeTransactionsPoste(&transactions);
 }
 

@@ -407,7 +407,8 @@ int ReimputeJournal(const DemandeReimpute& d)
     const QString correct = d.correct.trimmed();
     const std::optional<InfoJournal> cible = journal(correct);
     int n = 0;
-    for (const auto& [piece, libelle] : std::as_const(pieces)) {
+    for (const auto& entree : std::as_const(pieces)) {
+        const auto piece = entree.first;
         const QString reference = texte(core::ValeurRequete(
             QStringLiteral("SELECT First(Reference) FROM Ecritures WHERE Piece = ") + QString::number(piece)));
         const bool fait = surPieceReservee(piece, reference, QStringLiteral("Réimputation (RJ)"), [&] {
@@ -437,7 +438,6 @@ int ReimputeJournal(const DemandeReimpute& d)
             ++n;
             entry::PieceCourante(static_cast<int>(piece));
         }
-        (void)libelle;
     }
     return n;
 }

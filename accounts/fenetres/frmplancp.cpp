@@ -52,7 +52,6 @@ namespace {
     constexpr int kNote = 9;
     constexpr int kEuro = 13;
 
-    constexpr int kToucheF4 = forms::vbKeyF2 + 2;
     constexpr int kToucheF5 = forms::vbKeyF2 + 3;
     constexpr int kToucheF7 = forms::vbKeyF2 + 5;
     constexpr int kToucheF11 = forms::vbKeyF2 + 9;

@@ -87,7 +87,7 @@ frmClotM::frmClotM()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { Saisie_Recherche(Index); });
-    Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
+    Saisie.lie(&forms::Control::GotFocus, [](int Index) {
         core::AfficheStatut(Index == ChampMois ? QStringLiteral("F4 : Calendrier") : QString());
     });
 }

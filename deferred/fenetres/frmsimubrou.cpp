@@ -33,8 +33,8 @@ namespace {
         "Cocher cette case pour autoriser la suppression des écritures pointées",
         "Cocher cette case pour autoriser la suppression des écritures mouvementant l'échéancier",
         "Cocher cette case pour autoriser la suppression des écritures mouvementant l'analytique",
-        "Cocher cette case pour confirmer toute opération de délettrage, de dépointage, ou de suppression d'échéancier ou "
-        "d'analytique",
+        ("Cocher cette case pour confirmer toute opération de délettrage, de dépointage, ou de suppression d'échéancier ou "
+         "d'analytique"),
     };
 
 } // namespace

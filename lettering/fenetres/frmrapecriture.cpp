@@ -42,7 +42,7 @@ frmRapEcriture::frmRapEcriture()
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
         if (Index == 0) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral(" Journaux.type = 'T'"));
     });
-    Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
+    Saisie.lie(&forms::Control::GotFocus, [](int Index) {
         if (Index == 0) core::AfficheStatut(QStringLiteral("F4 : Recherche journal; F7 : Accès Fiche; PgDn : écritures"));
         if (Index == 2) core::AfficheStatut(QStringLiteral("F4 : Calendrier; PgDn : écritures"));
     });

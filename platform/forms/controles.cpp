@@ -173,7 +173,7 @@ void TextBox::connecte()
     if (auto* l = qobject_cast<QLineEdit*>(w))
         QObject::connect(l, &QLineEdit::textEdited, l, change);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        QObject::connect(p, &QPlainTextEdit::textChanged, p, [this, p, change] {
+        QObject::connect(p, &QPlainTextEdit::textChanged, p, [p, change] {
             if (!p->property("vz_muet").toBool()) change();
         });
     }

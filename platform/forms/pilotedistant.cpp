@@ -273,9 +273,9 @@ QStringList PiloteDistant::execute(const QString& texte)
         // Actions: answered when they return, or once they opened a window.
         std::function<void()> action;
         if (verbe == QLatin1String("touches")) {
-            action = [reste] { Pilote::envoie(reste); };
+            action = [reste = reste] { Pilote::envoie(reste); };
         } else if (verbe == QLatin1String("tape")) {
-            action = [reste] { Pilote::tape(reste); };
+            action = [reste = reste] { Pilote::tape(reste); };
         } else if (verbe == QLatin1String("clique") || verbe == QLatin1String("doubleclique")) {
             const auto [nomFenetre, nomControle] = coupe(reste);
             Control& c = controleNomme(fenetreNommee(nomFenetre), nomControle);
@@ -382,7 +382,7 @@ QStringList PiloteDistant::execute(const QString& texte)
         } else if (verbe == QLatin1String("attendslegende")) {
             const auto [nom, partie] = coupe(reste);
             attend(
-                [nom, partie] {
+                [nom = nom, partie = partie] {
                     Form* f = Pilote::fenetre(nom);
                     return f && f->Visible() && f->Caption().contains(partie);
                 },

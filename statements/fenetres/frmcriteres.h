@@ -43,6 +43,7 @@
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
+#include "platform/vb/erreur.h"
 #include "session/editionslegales.h"
 #include "statements/criteresedition.h"
 

@@ -212,7 +212,7 @@ TEST_F(CarteJournalFenetre, UnCodeTapeAilleursOuvreLaCarteDUnNouveauJournalQuiLE
     lists::ServicesFiches services;
     session::installeServicesListes(&services);
     auto etape = [this](std::function<void(frmjournal&)> e) {
-        ecranFiches->etapes.push_back([this, e] {
+        ecranFiches->etapes.push_back([e] {
             forms::DoEvents();
             e(forms::Instance<frmjournal>());
             forms::DoEvents();

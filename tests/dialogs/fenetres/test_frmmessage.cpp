@@ -37,7 +37,7 @@ protected:
     // Once the box has been up longer than its protection against early keys.
     void puis(std::function<void(frmMessage&)> action)
     {
-        pilote->pendantModal([this, action](forms::Form& f) {
+        pilote->pendantModal([action](forms::Form& f) {
             vb::Horloge::avance(1);
             action(static_cast<frmMessage&>(f));
         });
