@@ -596,11 +596,34 @@ namespace detail {
 
     QString RecordsetImpl::selectTable() const
     {
+        return QStringLiteral("SELECT rowid, ") + colonnesLues() + QStringLiteral(" FROM ") + quoteNom(tableBase);
+    }
+
+    QString RecordsetImpl::colonnesLues() const
+    {
+        // A column never read stays a NULL in its place: SQLite then neither decodes it from the
+        // record nor copies it, and every column keeps its position in the statement.
+        assureVoulues();
         QStringList cols;
-        for (const auto& c : colonnes)
-            cols << quoteNom(c.nom);
-        return QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-            + quoteNom(tableBase);
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            cols << (voulues[i] ? quoteNom(colonnes[i].nom) : QStringLiteral("NULL"));
+        return cols.join(QStringLiteral(", "));
+    }
+
+    void RecordsetImpl::assureVoulues() const
+    {
+        if (voulues.size() == colonnes.size()) return;
+        voulues.assign(colonnes.size(), 0);
+        marqueCle();
+        oublieTextes();
+    }
+
+    void RecordsetImpl::oublieTextes() const
+    {
+        // The texts name the columns read: they are made again with the new ones.
+        auto& moi = const_cast<RecordsetImpl&>(*this);
+        moi.selectCache.clear();
+        moi.sqlSeek.clear();
     }
 
     QString RecordsetImpl::ordreSql(bool inverse) const
@@ -692,10 +715,7 @@ namespace detail {
             for (const auto& c : colonnes)
                 typesColonnes.push_back(c.type);
         }
-        if (voulues.size() != colonnes.size()) {
-            voulues.assign(colonnes.size(), 0);
-            marqueCle();
-        }
+        assureVoulues();
         l.lit(s, 1, typesColonnes, voulues.data());
         l.supprimee = false;
     }
@@ -704,7 +724,10 @@ namespace detail {
     {
         if (voulues.size() != colonnes.size()) return; // made at the next read, the key marked then
         for (const auto& c : ordre.champs)
-            if (const int i = indexColonne(c.nom); i >= 0) voulues[static_cast<size_t>(i)] = 1;
+            if (const int i = indexColonne(c.nom); i >= 0 && !voulues[static_cast<size_t>(i)]) {
+                voulues[static_cast<size_t>(i)] = 1;
+                oublieTextes();
+            }
     }
 
     void RecordsetImpl::apprendColonne(int col) const
@@ -712,6 +735,7 @@ namespace detail {
         // The rows read after the current one lack this column: they are read again with it.
         auto& moi = const_cast<RecordsetImpl&>(*this);
         voulues[static_cast<size_t>(col)] = 1;
+        oublieTextes();
         moi.page.resize(std::min(moi.page.size(), pagePos));
         if (courante.absente(static_cast<size_t>(col)) && !moi.relitLigne(moi.courante))
             moi.courante.supprimee = true;
@@ -1211,6 +1235,7 @@ namespace detail {
             libereVerrou();
             editMode = dbEditNone;
         }
+        assureVoulues(); // before a kept text is looked up: sizing them drops the kept ones
         const TableMeta* t = tableModifiable();
         QList<vb::Variant> converties;
         for (int i = 0; i < cles.size(); ++i) {
@@ -1247,14 +1272,12 @@ namespace detail {
         QString sql = gardee ? gardee->sql : QString();
         if (sql.isEmpty()) {
             if (suite) {
-                QStringList cols, egal;
-                for (const auto& c : colonnes)
-                    cols << quoteNom(c.nom);
+                QStringList egal;
                 for (int i = 0; i < converties.size(); ++i) {
                     egal << quoteNom(ordre.champs[i].nom) + QStringLiteral(" = ?");
                     valeurs.append(converties[i]);
                 }
-                sql = QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(", (")
+                sql = QStringLiteral("SELECT rowid, ") + colonnesLues() + QStringLiteral(", (")
                     + egal.join(QStringLiteral(" AND ")) + QStringLiteral(") FROM ") + quoteNom(tableBase)
                     + QStringLiteral(" WHERE ")
                     + conditionOrdre(converties, converties.size(), QStringLiteral(">="), false, 0, valeurs)
