@@ -690,6 +690,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
         sqlite3_stmt* s = nullptr;
     };
     QHash<quint32, SeekPrepare> sqlSeek;
+    // The table's field of each of the index's fields, for the keys' conversion.
+    std::vector<int> champsCle;
+    const TableMeta* champsCleMeta = nullptr;
+    Ligne reserve; // the storage of a row left by a seek, for the next page's first row
     void ligneDepuis(sqlite3_stmt* s, Ligne& l) const;
     // The rows after (">", ">=") or before ("<", "<=") the key in the index's order, as a condition
     // whose values are appended to `valeurs`. Given `nulles`, a backward condition on a key without

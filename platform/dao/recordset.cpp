@@ -718,6 +718,7 @@ namespace detail {
         assureVoulues();
         l.lit(s, 1, typesColonnes, voulues.data());
         l.supprimee = false;
+        l.lue = 0; // a page's rows reuse the storage of rows read before
     }
 
     void RecordsetImpl::marqueCle() const
@@ -774,7 +775,10 @@ namespace detail {
         pagePos = 0;
         while (base->pas(s, tableBase, false) == SQLITE_ROW) {
             if (egal && n == 0) *egal = sqlite3_column_int(s, static_cast<int>(colonnes.size()) + 1) != 0;
-            if (n == page.size()) page.emplace_back();
+            if (n == page.size()) {
+                page.emplace_back();
+                page.back().echange(reserve);
+            }
             ligneDepuis(s, page[n++]);
         }
         page.resize(n);
@@ -1237,9 +1241,16 @@ namespace detail {
         }
         assureVoulues(); // before a kept text is looked up: sizing them drops the kept ones
         const TableMeta* t = tableModifiable();
+        if (t != champsCleMeta || champsCle.size() != static_cast<size_t>(ordre.champs.size())) {
+            champsCle.clear();
+            for (const auto& c : ordre.champs)
+                champsCle.push_back(t ? t->champ(c.nom) : -1);
+            champsCleMeta = t;
+        }
         QList<vb::Variant> converties;
+        converties.reserve(cles.size());
         for (int i = 0; i < cles.size(); ++i) {
-            const int f = t ? t->champ(ordre.champs[i].nom) : -1;
+            const int f = champsCle[static_cast<size_t>(i)];
             try {
                 converties.append(f >= 0 ? convertitPourChamp(cles[i], t->champs[f]) : cles[i]);
             } catch (const vb::Erreur&) {
@@ -1247,6 +1258,7 @@ namespace detail {
             }
         }
         QList<vb::Variant> valeurs;
+        valeurs.reserve(2 * converties.size());
         const bool versLArriere = op.startsWith(QLatin1Char('<'));
         // "=" and the ascending forms without Null are the seeks of every loop: their text is
         // kept by shape (comparison, number of keys, which keys are Null).
@@ -1310,10 +1322,13 @@ namespace detail {
             horsLigne(versLArriere);
         else
             surLigne(page[0]);
-        if (suite && !noMatch)
+        if (suite && !noMatch) {
             pagePos = 1;
-        else
+        } else {
+            // The row's storage serves the next seek's row: a loop of seeks allocates no row.
+            if (!page.empty()) reserve.echange(page[0]);
             page.clear();
+        }
         apresSeek = !noMatch;
         // A walk from the row found goes on with short pages, as one from MoveFirst does: most
         // walks after a seek read a few rows (an account's lines), not the rest of the table.
@@ -2026,6 +2041,7 @@ void Recordset::setIndex(const QString& nom)
         if (!x) leveJet(3800, { nom });
         r.indexNom = x->nom;
         r.ordre = *x;
+        r.champsCle.clear();
         r.sqlSeek.clear();
         r.marqueCle();
     }
