@@ -627,6 +627,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     mutable std::vector<char> voulues;
     void marqueCle() const;
     void apprendColonne(int col) const;
+    void assureVoulues() const; // sized to the columns, the key marked
+    // The columns of a page's statement, in their order: those not taken are NULL.
+    QString colonnesLues() const;
+    void oublieTextes() const; // the page and seek texts, after the columns taken change
     int lot = 8; // rows of the next page: doubles as a walk goes on, up to 512
     // Whether this recordset's seeks are followed by a walk (then "=" on an index that is not
     // unique reads the next rows with the row found), and whether the last move was a seek.
@@ -686,6 +690,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
         sqlite3_stmt* s = nullptr;
     };
     QHash<quint32, SeekPrepare> sqlSeek;
+    // The table's field of each of the index's fields, for the keys' conversion.
+    std::vector<int> champsCle;
+    const TableMeta* champsCleMeta = nullptr;
+    Ligne reserve; // the storage of a row left by a seek, for the next page's first row
     void ligneDepuis(sqlite3_stmt* s, Ligne& l) const;
     // The rows after (">", ">=") or before ("<", "<=") the key in the index's order, as a condition
     // whose values are appended to `valeurs`. Given `nulles`, a backward condition on a key without

@@ -596,11 +596,34 @@ namespace detail {
 
     QString RecordsetImpl::selectTable() const
     {
+        return QStringLiteral("SELECT rowid, ") + colonnesLues() + QStringLiteral(" FROM ") + quoteNom(tableBase);
+    }
+
+    QString RecordsetImpl::colonnesLues() const
+    {
+        // A column never read stays a NULL in its place: SQLite then neither decodes it from the
+        // record nor copies it, and every column keeps its position in the statement.
+        assureVoulues();
         QStringList cols;
-        for (const auto& c : colonnes)
-            cols << quoteNom(c.nom);
-        return QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-            + quoteNom(tableBase);
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            cols << (voulues[i] ? quoteNom(colonnes[i].nom) : QStringLiteral("NULL"));
+        return cols.join(QStringLiteral(", "));
+    }
+
+    void RecordsetImpl::assureVoulues() const
+    {
+        if (voulues.size() == colonnes.size()) return;
+        voulues.assign(colonnes.size(), 0);
+        marqueCle();
+        oublieTextes();
+    }
+
+    void RecordsetImpl::oublieTextes() const
+    {
+        // The texts name the columns read: they are made again with the new ones.
+        auto& moi = const_cast<RecordsetImpl&>(*this);
+        moi.selectCache.clear();
+        moi.sqlSeek.clear();
     }
 
     QString RecordsetImpl::ordreSql(bool inverse) const
@@ -692,19 +715,20 @@ namespace detail {
             for (const auto& c : colonnes)
                 typesColonnes.push_back(c.type);
         }
-        if (voulues.size() != colonnes.size()) {
-            voulues.assign(colonnes.size(), 0);
-            marqueCle();
-        }
+        assureVoulues();
         l.lit(s, 1, typesColonnes, voulues.data());
         l.supprimee = false;
+        l.lue = 0; // a page's rows reuse the storage of rows read before
     }
 
     void RecordsetImpl::marqueCle() const
     {
         if (voulues.size() != colonnes.size()) return; // made at the next read, the key marked then
         for (const auto& c : ordre.champs)
-            if (const int i = indexColonne(c.nom); i >= 0) voulues[static_cast<size_t>(i)] = 1;
+            if (const int i = indexColonne(c.nom); i >= 0 && !voulues[static_cast<size_t>(i)]) {
+                voulues[static_cast<size_t>(i)] = 1;
+                oublieTextes();
+            }
     }
 
     void RecordsetImpl::apprendColonne(int col) const
@@ -712,6 +736,7 @@ namespace detail {
         // The rows read after the current one lack this column: they are read again with it.
         auto& moi = const_cast<RecordsetImpl&>(*this);
         voulues[static_cast<size_t>(col)] = 1;
+        oublieTextes();
         moi.page.resize(std::min(moi.page.size(), pagePos));
         if (courante.absente(static_cast<size_t>(col)) && !moi.relitLigne(moi.courante))
             moi.courante.supprimee = true;
@@ -750,7 +775,10 @@ namespace detail {
         pagePos = 0;
         while (base->pas(s, tableBase, false) == SQLITE_ROW) {
             if (egal && n == 0) *egal = sqlite3_column_int(s, static_cast<int>(colonnes.size()) + 1) != 0;
-            if (n == page.size()) page.emplace_back();
+            if (n == page.size()) {
+                page.emplace_back();
+                page.back().echange(reserve);
+            }
             ligneDepuis(s, page[n++]);
         }
         page.resize(n);
@@ -1211,10 +1239,18 @@ namespace detail {
             libereVerrou();
             editMode = dbEditNone;
         }
+        assureVoulues(); // before a kept text is looked up: sizing them drops the kept ones
         const TableMeta* t = tableModifiable();
+        if (t != champsCleMeta || champsCle.size() != static_cast<size_t>(ordre.champs.size())) {
+            champsCle.clear();
+            for (const auto& c : ordre.champs)
+                champsCle.push_back(t ? t->champ(c.nom) : -1);
+            champsCleMeta = t;
+        }
         QList<vb::Variant> converties;
+        converties.reserve(cles.size());
         for (int i = 0; i < cles.size(); ++i) {
-            const int f = t ? t->champ(ordre.champs[i].nom) : -1;
+            const int f = champsCle[static_cast<size_t>(i)];
             try {
                 converties.append(f >= 0 ? convertitPourChamp(cles[i], t->champs[f]) : cles[i]);
             } catch (const vb::Erreur&) {
@@ -1222,6 +1258,7 @@ namespace detail {
             }
         }
         QList<vb::Variant> valeurs;
+        valeurs.reserve(2 * converties.size());
         const bool versLArriere = op.startsWith(QLatin1Char('<'));
         // "=" and the ascending forms without Null are the seeks of every loop: their text is
         // kept by shape (comparison, number of keys, which keys are Null).
@@ -1247,14 +1284,12 @@ namespace detail {
         QString sql = gardee ? gardee->sql : QString();
         if (sql.isEmpty()) {
             if (suite) {
-                QStringList cols, egal;
-                for (const auto& c : colonnes)
-                    cols << quoteNom(c.nom);
+                QStringList egal;
                 for (int i = 0; i < converties.size(); ++i) {
                     egal << quoteNom(ordre.champs[i].nom) + QStringLiteral(" = ?");
                     valeurs.append(converties[i]);
                 }
-                sql = QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(", (")
+                sql = QStringLiteral("SELECT rowid, ") + colonnesLues() + QStringLiteral(", (")
                     + egal.join(QStringLiteral(" AND ")) + QStringLiteral(") FROM ") + quoteNom(tableBase)
                     + QStringLiteral(" WHERE ")
                     + conditionOrdre(converties, converties.size(), QStringLiteral(">="), false, 0, valeurs)
@@ -1287,10 +1322,13 @@ namespace detail {
             horsLigne(versLArriere);
         else
             surLigne(page[0]);
-        if (suite && !noMatch)
+        if (suite && !noMatch) {
             pagePos = 1;
-        else
+        } else {
+            // The row's storage serves the next seek's row: a loop of seeks allocates no row.
+            if (!page.empty()) reserve.echange(page[0]);
             page.clear();
+        }
         apresSeek = !noMatch;
         // A walk from the row found goes on with short pages, as one from MoveFirst does: most
         // walks after a seek read a few rows (an account's lines), not the rest of the table.
@@ -2003,6 +2041,7 @@ void Recordset::setIndex(const QString& nom)
         if (!x) leveJet(3800, { nom });
         r.indexNom = x->nom;
         r.ordre = *x;
+        r.champsCle.clear();
         r.sqlSeek.clear();
         r.marqueCle();
     }

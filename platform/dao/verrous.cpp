@@ -160,9 +160,8 @@ void FichierVerrous::noteAttente()
     m_attente = verrou(m_fd, F_RDLCK, kAttente, 1);
 }
 
-void FichierVerrous::finAttente()
+void FichierVerrous::rendAttente()
 {
-    if (!m_attente) return;
     verrou(m_fd, F_UNLCK, kAttente, 1);
     m_attente = false;
 }

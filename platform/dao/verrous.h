@@ -52,11 +52,15 @@ public:
     // Fair turns: a connection kept waiting by another's lock says so until its statement is
     // through, and a connection about to take the write lock anew first lets the waiting ones in.
     void noteAttente();
-    void finAttente();
+    void finAttente() // inline: after every step of every statement
+    {
+        if (m_attente) rendAttente();
+    }
     bool autreEnAttente() const;
 
 private:
     bool tenuParUnAutre(std::int64_t octet) const;
+    void rendAttente();
     bool m_attente = false;
     std::uint32_t cle(const QString& table, std::int64_t rowid) const;
     QString nomDuSlot(int slot) const;

@@ -633,6 +633,48 @@ TEST_F(DaoTest, UneLigneChangeeDansLeDynasetEtSesClones)
     EXPECT_EQ(vb::CStr(rs(QStringLiteral("Libelle")).Value()), QStringLiteral("Changé"));
 }
 
+// Seeks keep their statements, which name only the columns read so far: a column read for the
+// first time after them has its value in the row found and in those found by the next seeks,
+// those that bring the following rows with them ("=" on an index that is not unique, followed by
+// walks) and those that bring the row alone.
+TEST_F(DaoTest, UnChampLuPourLaPremiereFoisApresDesSeeksALaValeurDeSaLigne)
+{
+    Database db = creeBase();
+    {
+        Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+        for (int i = 1; i <= 40; ++i)
+            ajoute(rs, i, 1, QStringLiteral("4%1").arg(i % 5, 5, 10, QLatin1Char('0')), i, 0,
+                vb::Variant(QStringLiteral("Ligne %1").arg(i)));
+    }
+    struct Cas
+    {
+        const char* index;
+        int nouvelle; // the seek after which the label is read for the first time
+    };
+    for (const Cas& c : { Cas { "Compte", 3 }, Cas { "PieceLigne", 3 } }) {
+        SCOPED_TRACE(c.index);
+        Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+        rs.setIndex(QString::fromUtf8(c.index));
+        const bool parCompte = qstrcmp(c.index, "Compte") == 0;
+        for (int k = 1; k <= 6; ++k) {
+            if (parCompte)
+                rs.Seek(QStringLiteral("="), QStringLiteral("4%1").arg(k % 5, 5, 10, QLatin1Char('0')));
+            else
+                rs.Seek(QStringLiteral("="), k * 3, 1);
+            ASSERT_FALSE(rs.NoMatch());
+            // The rows of the key, walked: the lines whose number gives this account.
+            for (int vus = 0; vus < 3 && !rs.Eof(); ++vus, rs.MoveNext()) {
+                const int piece = vb::CLng(rs(QStringLiteral("Piece")).Value());
+                EXPECT_EQ(vb::CDbl(rs(QStringLiteral("Debit")).Value()), piece);
+                if (k >= c.nouvelle) {
+                    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Libelle")).Value()), QStringLiteral("Ligne %1").arg(piece));
+                }
+                if (!parCompte) break;
+            }
+        }
+    }
+}
+
 // A table-type walk takes from SQLite only the columns its caller has read: a column read for the
 // first time in the middle of a page has every row's own value, an edit keeps the columns never
 // read, and a row another connection deleted after its page was read is found deleted when the
