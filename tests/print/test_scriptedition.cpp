@@ -297,6 +297,61 @@ TEST_F(ScriptEdition, UnJournalSImprimeAvecSesPiedsDeGroupeEtSesDefinitionsDePag
     moteur.Services = nullptr;
 }
 
+// A group foot still delayed when the walk has passed the last row prints, and leaves the query
+// past its end without reading it again: a query read as it goes, reopened to reach its last
+// row, would hold every row of the edition in memory.
+TEST_F(ScriptEdition, LesPiedsDifferesEnFinDeRequeteNeLaRelisentPas)
+{
+    script::EnregistreVerbe(QStringLiteral("IMPRIMEBLOCS"), {});
+    ServicesModele services;
+    for (const char* nom : { "EnteteJournal", "TotalJournal" }) {
+        ControleModele c;
+        c.libelle = nom;
+        c.droite = 500;
+        c.bas = 12;
+        BlocModele b;
+        b.nom = nom;
+        b.hauteur = 20;
+        b.controles = { qint32(services.modele.controles.size()) };
+        services.modele.controles << c;
+        services.modele.blocs << b;
+    }
+    moteur.Services = &services;
+    // Asked by the script once its delayed blocks are printed: where its query stands.
+    struct Verifie : ProprietaireEnregistreur
+    {
+        Variant Proprietaire(const QString&, QList<Variant>&) override
+        {
+            script::Valeur v;
+            if (script::ChercheVariable(QStringLiteral("Ecr"), v) && v.source) {
+                const auto* requete = dynamic_cast<const SourceRequete*>(v.source.get());
+                relue = !requete || requete->enInstantane();
+                finie = v.source->FinSource();
+            }
+            return {};
+        }
+        bool relue = true;
+        bool finie = false;
+    } verifie;
+    TravailImpression t = travail(QStringLiteral(
+        "Ecr = Requete(\"SELECT * FROM Ecr ORDER BY Numero\") : Jou = \"\"\n"
+        "Pour Chaque Ecr\n"
+        " Si Ecr.Journal <> Jou Alors\n"
+        "  ImprimerDifferes\n"
+        "  Imprimer \"EnteteJournal...TotalJournal\" Différé\n"
+        "  Jou = Ecr.Journal\n"
+        " Fin Si\n"
+        "Boucler\n"
+        "ImprimerDifferes\n"
+        "Proprietaire(\"VERIFIE\")\n"));
+    t.Proprietaire = &verifie;
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(fabrique.journal.textes(), (QStringList { "EnteteJournal", "TotalJournal", "EnteteJournal", "TotalJournal" }));
+    EXPECT_TRUE(verifie.finie) << "the query is back past its end";
+    EXPECT_FALSE(verifie.relue) << "without being opened again";
+    moteur.Services = nullptr;
+}
+
 // A query source read as it goes must answer every move as a snapshot of the same query does.
 struct CasParcours
 {
