@@ -244,6 +244,18 @@ public:
         ChargeModeleEdition(modele);
         return false;
     }
+    // A block of one control, 20 high.
+    void bloc(const char* nom, ControleModele c)
+    {
+        c.droite = 500;
+        c.bas = 12;
+        BlocModele b;
+        b.nom = nom;
+        b.hauteur = 20;
+        b.controles = { qint32(modele.controles.size()) };
+        modele.controles << c;
+        modele.blocs << b;
+    }
     ModeleEdition modele;
 };
 
@@ -251,16 +263,7 @@ TEST_F(ScriptEdition, UnJournalSImprimeAvecSesPiedsDeGroupeEtSesDefinitionsDePag
 {
     script::EnregistreVerbe(QStringLiteral("IMPRIMEBLOCS"), {});
     ServicesModele services;
-    auto bloc = [&services](const char* nom, ControleModele c) {
-        c.droite = 500;
-        c.bas = 12;
-        BlocModele b;
-        b.nom = nom;
-        b.hauteur = 20;
-        b.controles = { qint32(services.modele.controles.size()) };
-        services.modele.controles << c;
-        services.modele.blocs << b;
-    };
+    auto bloc = [&services](const char* nom, const ControleModele& c) { services.bloc(nom, c); };
     auto libelle = [](const char* texte) {
         ControleModele c;
         c.libelle = texte;
@@ -307,14 +310,7 @@ TEST_F(ScriptEdition, LesPiedsDifferesEnFinDeRequeteNeLaRelisentPas)
     for (const char* nom : { "EnteteJournal", "TotalJournal" }) {
         ControleModele c;
         c.libelle = nom;
-        c.droite = 500;
-        c.bas = 12;
-        BlocModele b;
-        b.nom = nom;
-        b.hauteur = 20;
-        b.controles = { qint32(services.modele.controles.size()) };
-        services.modele.controles << c;
-        services.modele.blocs << b;
+        services.bloc(nom, c);
     }
     moteur.Services = &services;
     // Asked by the script once its delayed blocks are printed: where its query stands.
