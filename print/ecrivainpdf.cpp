@@ -4,6 +4,7 @@
 #include "print/metriquespdf.h"
 
 #include <QDateTime>
+#include <array>
 #include <zlib.h>
 #include <cmath>
 #include <cstdio>
@@ -24,9 +25,6 @@ namespace {
 
     // A picture written once and drawn again by key: a handful of logos per edition, never more.
     constexpr int ImagesGardees = 256;
-
-    // No RGB long: the colour of the graphics state is not known.
-    constexpr long Inconnue = -2;
 
     int codeCp1252(QChar c)
     {
@@ -247,6 +245,7 @@ void EcrivainPdf::debutPage(double largeur, double hauteur)
     m_ressourcesImages.clear();
     m_imagesPage = 0;
     m_decoupe = false;
+    m_pile.clear();
     // Square caps and mitred joins, as the screen's pens draw them.
     m_contenu += "2 J 0 j\n";
     m_remplissage = 0;
@@ -308,15 +307,23 @@ void EcrivainPdf::epaisseur(double e)
     m_contenu += "w\n";
 }
 
+void EcrivainPdf::sauve()
+{
+    m_contenu += "q ";
+    m_pile.push_back({ m_remplissage, m_trait, m_epaisseur, m_face, m_taille });
+}
+
 void EcrivainPdf::restaure()
 {
-    // Q brings back the state saved before the clip, whatever it was: say everything again.
+    // Q brings back the state q saved: what the page said before it holds again.
     m_contenu += "Q\n";
-    m_remplissage = Inconnue;
-    m_trait = Inconnue;
-    m_epaisseur = -1;
-    m_face = -1;
-    m_taille = 0;
+    const EtatGraphique e = m_pile.empty() ? EtatGraphique() : m_pile.back();
+    if (!m_pile.empty()) m_pile.pop_back();
+    m_remplissage = e.remplissage;
+    m_trait = e.trait;
+    m_epaisseur = e.epaisseur;
+    m_face = e.face;
+    m_taille = e.taille;
 }
 
 void EcrivainPdf::texte(int face, double taille, double x, double ligneDeBase, const QString& t, long c)
@@ -342,7 +349,7 @@ void EcrivainPdf::texteDecoupe(int face, double taille, double x, double ligneDe
     double gauche, double haut, double largeur, double hauteur)
 {
     if (!m_pageOuverte || t.isEmpty()) return;
-    m_contenu += "q ";
+    sauve();
     nombre(m_contenu, gauche);
     nombre(m_contenu, m_hauteur - haut - hauteur);
     nombre(m_contenu, largeur);
@@ -431,9 +438,13 @@ void EcrivainPdf::ligne(double x1, double y1, double x2, double y2, double e, lo
 void EcrivainPdf::decoupe(double x, double y, double largeur, double hauteur)
 {
     if (!m_pageOuverte) return;
+    // The renderer clips each control of a block to the block: one clip for them all.
+    const std::array<double, 4> zone { x, y, largeur, hauteur };
+    if (m_decoupe && zone == m_zone) return;
     if (m_decoupe) restaure();
     m_decoupe = true;
-    m_contenu += "q ";
+    m_zone = zone;
+    sauve();
     nombre(m_contenu, x);
     nombre(m_contenu, m_hauteur - y - hauteur);
     nombre(m_contenu, largeur);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -81,6 +82,7 @@ private:
     void couleurRemplissage(long couleur);
     void couleurTrait(long couleur);
     void epaisseur(double e);
+    void sauve();
     void restaure();
     void dessineImage(int numero, double x, double y, double largeur, double hauteur);
     // The bytes deflated into m_comprime, by the one compressor the file keeps.
@@ -108,12 +110,23 @@ private:
     QHash<QByteArray, int> m_images; // picture already written, by key
     int m_imagesPage = 0;
     bool m_decoupe = false;
+    std::array<double, 4> m_zone {};
     // The graphics state the page's content has set, so that nothing is said twice.
     long m_remplissage = 0;
     long m_trait = 0;
     double m_epaisseur = -1;
     int m_face = -1;
     double m_taille = 0;
+    // The states saved by q, for Q to bring back (a clip, and a text's own clip inside it).
+    struct EtatGraphique
+    {
+        long remplissage = -2; // not known
+        long trait = -2;
+        double epaisseur = -1;
+        int face = -1;
+        double taille = 0;
+    };
+    std::vector<EtatGraphique> m_pile;
 };
 
 } // namespace print

@@ -254,6 +254,11 @@ int main(int argc, char** argv)
         lignes, parQt ? " par Qt" : "", QFile(pdf).size(), moteur, base, moteur / base);
     std::printf("Mémoire de crête : %d lignes %ld Ko (moteur %.0f ms), %d lignes %ld Ko   rapport %4.2f (cible <= 1.2)\n",
         lignes / 10, picDixieme, moteurDixieme, lignes, pic, double(pic) / double(picDixieme));
+    // To look at the file: VZ_BENCH_PDF=<path> keeps a copy.
+    if (const QString copie = qEnvironmentVariable("VZ_BENCH_PDF"); !copie.isEmpty()) {
+        QFile::remove(copie);
+        QFile::copy(pdf, copie);
+    }
     core::base().DbDossier = dao::Database();
     return 0;
 }

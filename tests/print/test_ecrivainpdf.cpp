@@ -173,6 +173,32 @@ namespace {
         EXPECT_TRUE(pdf.contenuPage(2).contains("40 0 0 40 10 791.89 cm /I1 Do Q"));
     }
 
+    // What a clip's Q brings back is said again after it, and only that.
+    TEST_F(EcrivainPdfTest, LaCouleurEtLaPoliceSuiventLEtatRestaureParQ)
+    {
+        const QString f = fichier("etat.pdf");
+        EcrivainPdf e;
+        ASSERT_TRUE(e.ouvre(f, QString(), QString()));
+        e.debutPage(595.28, 841.89);
+        e.texte(0, 10, 10, 20, QStringLiteral("noir"), 0);
+        e.decoupe(0, 0, 100, 100);
+        e.texte(0, 10, 10, 40, QStringLiteral("rouge"), 0x0000FF);
+        e.decoupe(0, 0, 100, 100); // the same zone again: still one clip
+        e.texte(1, 12, 10, 60, QStringLiteral("gras"), 0x0000FF);
+        e.retireDecoupe();
+        e.texte(0, 10, 10, 80, QStringLiteral("rouge encore"), 0x0000FF);
+        e.texte(0, 10, 10, 100, QStringLiteral("noir encore"), 0);
+        e.finPage();
+        ASSERT_TRUE(e.ferme());
+        const QByteArray c = PdfRelu(f).contenuPage(1);
+        EXPECT_EQ(c.count("re W n"), 1) << c.toStdString();
+        const qsizetype q = c.indexOf("Q\n");
+        ASSERT_GT(q, 0);
+        // Q brought back black and Helvetica 10: red is said again, the font is not.
+        EXPECT_TRUE(c.mid(q).startsWith("Q\n1 0 0 rg\nBT\n10 ")) << c.mid(q).toStdString();
+        EXPECT_TRUE(c.mid(q).contains("0 0 0 rg\nBT\n10 ")) << c.mid(q).toStdString();
+    }
+
     struct CasLargeur
     {
         FamillePdf famille;
