@@ -1,6 +1,5 @@
 #include "print/fenetres/surfacepdf.h"
 
-#include "platform/codepage/codepage.h"
 #include "print/fenetres/peripheriques.h"
 #include "print/fenetres/surfacepeintre.h"
 #include "print/modele.h"
@@ -143,7 +142,8 @@ bool FacesStandardSuffisent(const QList<ControleModele>& controles)
 {
     for (const ControleModele& c : controles) {
         bool connue = false;
-        FamilleStandard(codepage::fromCp1252(c.police), &connue);
+        // The faces that have a stand-in are named in ASCII, the same in Windows-1252 as in Latin-1.
+        FamilleStandard(QString::fromLatin1(c.police), &connue);
         if (!connue) return false;
     }
     return true;
