@@ -136,6 +136,8 @@ namespace {
         try {
             if (!p.signet.isEmpty()) {
                 rs.setBookmark(p.signet);
+            } else if (p.avantPremier ? rs.Bof() : rs.Eof()) {
+                // Where it was, before its start or past its end.
             } else if (!(rs.Bof() && rs.Eof())) {
                 if (p.avantPremier) {
                     rs.MoveFirst();
@@ -162,6 +164,10 @@ namespace {
     void replace(script::Source& s, const PositionJeu& p)
     {
         if (!p.signet.isEmpty() && s.VaAuSignet(p.signet)) return;
+        // Back past its end (or before its start) where it was, without a move through its rows:
+        // a query read as it goes would otherwise be counted and read again whole to reach its
+        // last row, which kept every row of a long edition in memory at its last delayed printing.
+        if (p.signet.isEmpty() && (p.avantPremier ? s.DebutSource() : s.FinSource() || s.RevientALaFin())) return;
         if (surEnregistrement(s) || p.signet.isEmpty()) {
             if (s.NbEnregistrements() == 0) return;
             if (p.avantPremier) {

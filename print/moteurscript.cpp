@@ -229,6 +229,14 @@ void SourceRequete::LitDernier()
     m_position = long(m_rs.RecordCount()) - 1;
 }
 
+bool SourceRequete::RevientALaFin()
+{
+    // The forward read is still past its last row: only the kept row shown goes.
+    if (m_instantane || !m_rs.Eof()) return false;
+    m_copie = -1;
+    return true;
+}
+
 bool SourceRequete::FinSource() const
 {
     return !surCopie() && m_rs.Eof();

@@ -13,7 +13,13 @@ namespace {
     const QString kTabulation = QString(12, u' ');
     const QString kCoupures = QStringLiteral(" ,.;:!()+-=");
 
-    QString cleFonte(const QString& nom) { return QString(nom + QString(kLongueurNomFonte, u' ')).left(kLongueurNomFonte).toUpper(); }
+    // A face name as the list compares it: its first characters, blanks after them not counting.
+    QStringView cleFonte(const QString& nom)
+    {
+        QStringView v = QStringView(nom).left(kLongueurNomFonte);
+        while (!v.isEmpty() && v.back() == u' ') v.chop(1);
+        return v;
+    }
 
     // The text and the room measured alike: on the surface by lines (a line of no character
     // counts one, for its height), or in characters and lines for raw text.
@@ -44,10 +50,11 @@ bool ChercheFonte(int index, DescriptionFonte& d)
 
 int ChercheFonte(const QString& nom)
 {
-    const QString cle = cleFonte(nom);
+    // Looked up for every control printed: compared in place, nothing copied.
+    const QStringView cle = cleFonte(nom);
     const QList<EntreeFonte>& liste = etat().ListeFontes;
     for (qsizetype i = 0; i < liste.size(); ++i)
-        if (cleFonte(liste[i].nom) == cle) return int(i);
+        if (cleFonte(liste[i].nom).compare(cle, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 

@@ -3,7 +3,9 @@
 // forward, account header, detail with its running balance, account total, grand total) and its
 // script walk the entries of 20,000 accounts; the baseline opens the same query and reads the same
 // fields of every row. Peak memory is taken after a tenth of the lines and after all of them.
-// Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_grandlivre [lines]
+// The PDF goes through our own writer (the model's faces are standard ones); with "qt" after the
+// number of lines, through Qt's PDF engine instead, to compare the two.
+// Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_grandlivre [lines] [qt]
 
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -72,6 +74,19 @@ public:
     }
     QString sql;
 };
+
+// Qt's PDF engine whatever the faces.
+class FabriqueQt : public print::FabriquePeripheriquesQt
+{
+public:
+    std::unique_ptr<print::Peripherique> cree(const print::DemandePeripherique& demande) override
+    {
+        if (demande.genre == print::GenreSortie::Pdf) return print::creePeripheriquePdfQt(demande.paysage);
+        return print::FabriquePeripheriquesQt::cree(demande);
+    }
+};
+
+bool parQt = false;
 
 class Services : public print::ServicesImpressionFenetres
 {
@@ -170,7 +185,9 @@ double imprime(const QString& fichier, int lignes)
 {
     print::Etat etat;
     print::installeEtat(&etat);
-    print::FabriquePeripheriquesQt fabrique;
+    print::FabriquePeripheriquesQt standard;
+    FabriqueQt qt;
+    print::FabriquePeripheriques& fabrique = parQt ? static_cast<print::FabriquePeripheriques&>(qt) : standard;
     Services services;
     services.modele = modele();
     Grandlivre proprietaire;
@@ -217,6 +234,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int lignes = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
+    parQt = argc > 2 && QByteArray(argv[2]) == "qt";
     QTemporaryDir dossier;
     win::definitRacineMachine(dossier.path());
     vb::reinitialiseConvention();
@@ -231,11 +249,16 @@ int main(int argc, char** argv)
     const double moteur = imprime(pdf, lignes);
     const long pic = picKo();
     const double base = lit(db, lignes);
-    std::printf("Grand livre de %d lignes en PDF (%lld octets)   moteur %9.0f ms   lecture des lignes %9.0f ms   "
+    std::printf("Grand livre de %d lignes en PDF%s (%lld octets)   moteur %9.0f ms   lecture des lignes %9.0f ms   "
                 "rapport %5.2f (cible <= 3.0)\n",
-        lignes, QFile(pdf).size(), moteur, base, moteur / base);
+        lignes, parQt ? " par Qt" : "", QFile(pdf).size(), moteur, base, moteur / base);
     std::printf("Mémoire de crête : %d lignes %ld Ko (moteur %.0f ms), %d lignes %ld Ko   rapport %4.2f (cible <= 1.2)\n",
         lignes / 10, picDixieme, moteurDixieme, lignes, pic, double(pic) / double(picDixieme));
+    // To look at the file: VZ_BENCH_PDF=<path> keeps a copy.
+    if (const QString copie = qEnvironmentVariable("VZ_BENCH_PDF"); !copie.isEmpty()) {
+        QFile::remove(copie);
+        QFile::copy(pdf, copie);
+    }
     core::base().DbDossier = dao::Database();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "print/fenetres/peripheriques.h"
 
+#include "print/fenetres/surfacepdf.h"
 #include "print/fenetres/surfacepeintre.h"
 
 #include "core/fenetres/fichiers.h"
@@ -105,18 +106,10 @@ namespace {
     {
     public:
         explicit PeripheriquePdf(bool paysage)
-            : m_mise(QPageSize(QPageSize::A4), paysage ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF())
+            : m_mise(MisePagePdf(paysage))
         {
         }
-        MesuresPeripherique mesures() const override
-        {
-            const QRect page = m_mise.fullRectPixels(ResolutionPdf);
-            MesuresPeripherique m;
-            m.pointsParPouceX = m.pointsParPouceY = ResolutionPdf;
-            m.largeurPhysique = m.largeurImprimable = page.width();
-            m.hauteurPhysique = m.hauteurImprimable = page.height();
-            return m;
-        }
+        MesuresPeripherique mesures() const override { return MesuresPdf(m_mise); }
         bool debutDocument(const QString& nomDocument, const QString& fichierSortie) override
         {
             if (fichierSortie.isEmpty()) return false;
@@ -156,6 +149,41 @@ namespace {
         QPageLayout m_mise;
         QString m_fichier;
         std::unique_ptr<QPdfWriter> m_ecrivain;
+    };
+
+    // A PDF file: written by our own writer when the standard faces stand for every face of the
+    // edition's model, which keeps no page in memory and is several times faster; through Qt's
+    // engine otherwise. Chosen when the document opens, once the model is loaded.
+    class PeripheriquePdfChoisi : public Peripherique
+    {
+    public:
+        explicit PeripheriquePdfChoisi(bool paysage)
+            : m_paysage(paysage)
+            , m_qt(paysage)
+        {
+        }
+        MesuresPeripherique mesures() const override { return m_qt.mesures(); }
+        bool debutDocument(const QString& nomDocument, const QString& fichierSortie) override
+        {
+            m_standard.reset();
+            if (FacesStandardSuffisent(etat().Modele.controles)) m_standard = creePeripheriquePdfStandard(m_paysage);
+            return choisi().debutDocument(nomDocument, fichierSortie);
+        }
+        bool debutPage() override { return choisi().debutPage(); }
+        void finPage() override { choisi().finPage(); }
+        bool finDocument() override { return choisi().finDocument(); }
+        void abandonne() override { choisi().abandonne(); }
+        void texte(int x, int y, const QString& t, const Fonte& fonte) override { choisi().texte(x, y, t, fonte); }
+        int largeurTexte(const QString& t, const Fonte& fonte) const override { return choisi().largeurTexte(t, fonte); }
+        SurfaceBloc* surface() override { return choisi().surface(); }
+        SurfaceBloc* surfaceMesure() override { return choisi().surfaceMesure(); }
+
+    private:
+        Peripherique& choisi() const { return m_standard ? *m_standard : const_cast<PeripheriquePdf&>(m_qt); }
+
+        bool m_paysage;
+        PeripheriquePdf m_qt;
+        std::unique_ptr<Peripherique> m_standard;
     };
 
     class PeripheriqueImprimante : public PeripheriquePeintre
@@ -219,7 +247,27 @@ QFont PoliceFonte(const Fonte& f)
     return p;
 }
 
+QPageLayout MisePagePdf(bool paysage)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), paysage ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+MesuresPeripherique MesuresPdf(const QPageLayout& mise)
+{
+    const QRect page = mise.fullRectPixels(ResolutionPdf);
+    MesuresPeripherique m;
+    m.pointsParPouceX = m.pointsParPouceY = ResolutionPdf;
+    m.largeurPhysique = m.largeurImprimable = page.width();
+    m.hauteurPhysique = m.hauteurImprimable = page.height();
+    return m;
+}
+
 std::unique_ptr<Peripherique> creePeripheriquePdf(bool paysage)
+{
+    return std::make_unique<PeripheriquePdfChoisi>(paysage);
+}
+
+std::unique_ptr<Peripherique> creePeripheriquePdfQt(bool paysage)
 {
     return std::make_unique<PeripheriquePdf>(paysage);
 }

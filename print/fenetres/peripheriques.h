@@ -1,12 +1,13 @@
 #pragma once
 // The print engine's devices on Qt: the system's print queues through QPrinter (CUPS), PDF files
-// through QPdfWriter at 600 dpi; and what the engine asks of the screen (the Save-as dialog of a
+// at 600 dpi (our own writer, or QPdfWriter for faces the standard PDF faces cannot stand for); and what the engine asks of the screen (the Save-as dialog of a
 // PDF job). installeImpression() puts them in place and writes the queues into the printer list.
 
 #include "print/peripherique.h"
 #include "print/services.h"
 
 #include <QFont>
+#include <QPageLayout>
 #include <QPageSize>
 
 class QWidget;
@@ -26,8 +27,16 @@ public:
 // The Qt font of a device font: the face drawn for the name, Liberation Sans when it is missing.
 QFont PoliceFonte(const Fonte& fonte);
 
-// A PDF device writing A4 pages (landscape when asked) into the file given at its document's start.
+// The page of a PDF file: A4 without margins, landscape when asked; what it measures at 600 dpi.
+QPageLayout MisePagePdf(bool paysage);
+MesuresPeripherique MesuresPdf(const QPageLayout& mise);
+
+// A PDF device writing A4 pages (landscape when asked) into the file given at its document's start:
+// our own writer when the standard PDF faces stand for the loaded model's faces (surfacepdf.h),
+// Qt's PDF engine otherwise.
 std::unique_ptr<Peripherique> creePeripheriquePdf(bool paysage);
+// The same through Qt's PDF engine whatever the faces.
+std::unique_ptr<Peripherique> creePeripheriquePdfQt(bool paysage);
 
 // A printer device on that queue through QPrinter; given a file, Qt's own PDF printer writes
 // the pages there instead of queuing them (the "print to file" of the desktop's print dialogs).

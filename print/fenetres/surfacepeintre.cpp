@@ -110,15 +110,15 @@ bool SurfacePeintre::image(const QByteArray& octets, const QRect& r)
     return true;
 }
 
-bool SurfacePeintre::codeBarre(int symbologie, int orientation, bool texte, const QString& valeur, const QRect& r)
+QImage ImageCodeBarre(int symbologie, int orientation, bool texte, const QString& valeur)
 {
     // The designer's list: Code 39, Code 128, Code-128(A), Code-128(B), EAN-13, EAN-8, UPC-A,
     // 2 parmi 5 entrelacé, EAN128(A).
     static const int kSymboles[] = { BARCODE_CODE39, BARCODE_CODE128, BARCODE_CODE128, BARCODE_CODE128B, BARCODE_EANX,
         BARCODE_EANX, BARCODE_UPCA, BARCODE_C25INTER, BARCODE_GS1_128 };
-    if (symbologie < 0 || symbologie > 8 || valeur.isEmpty() || r.isEmpty()) return false;
+    if (symbologie < 0 || symbologie > 8 || valeur.isEmpty()) return {};
     std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> z(ZBarcode_Create(), ZBarcode_Delete);
-    if (!z) return false;
+    if (!z) return {};
     z->symbology = kSymboles[symbologie];
     z->show_hrt = texte ? 1 : 0;
     z->input_mode = symbologie == 8 ? GS1_MODE : UNICODE_MODE;
@@ -128,9 +128,17 @@ bool SurfacePeintre::codeBarre(int symbologie, int orientation, bool texte, cons
     if (ZBarcode_Encode_and_Buffer(z.get(), reinterpret_cast<const unsigned char*>(donnees.constData()),
             int(donnees.size()), angle)
         >= ZINT_ERROR)
-        return false;
+        return {};
     const QImage image(z->bitmap, z->bitmap_width, z->bitmap_height, z->bitmap_width * 3, QImage::Format_RGB888);
-    m_peintre.drawImage(r, image.copy());
+    return image.copy();
+}
+
+bool SurfacePeintre::codeBarre(int symbologie, int orientation, bool texte, const QString& valeur, const QRect& r)
+{
+    if (r.isEmpty()) return false;
+    const QImage image = ImageCodeBarre(symbologie, orientation, texte, valeur);
+    if (image.isNull()) return false;
+    m_peintre.drawImage(r, image);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "print/rendu.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 
 class QPaintDevice;
@@ -39,5 +40,8 @@ private:
     QColor m_texte = Qt::black;
     QRect m_zone;
 };
+
+// The picture of a bar code of the designer's symbology, made by libzint; null when it cannot be made.
+QImage ImageCodeBarre(int symbologie, int orientation, bool texte, const QString& valeur);
 
 } // namespace print

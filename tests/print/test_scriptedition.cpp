@@ -244,6 +244,18 @@ public:
         ChargeModeleEdition(modele);
         return false;
     }
+    // A block of one control, 20 high.
+    void bloc(const char* nom, ControleModele c)
+    {
+        c.droite = 500;
+        c.bas = 12;
+        BlocModele b;
+        b.nom = nom;
+        b.hauteur = 20;
+        b.controles = { qint32(modele.controles.size()) };
+        modele.controles << c;
+        modele.blocs << b;
+    }
     ModeleEdition modele;
 };
 
@@ -251,16 +263,7 @@ TEST_F(ScriptEdition, UnJournalSImprimeAvecSesPiedsDeGroupeEtSesDefinitionsDePag
 {
     script::EnregistreVerbe(QStringLiteral("IMPRIMEBLOCS"), {});
     ServicesModele services;
-    auto bloc = [&services](const char* nom, ControleModele c) {
-        c.droite = 500;
-        c.bas = 12;
-        BlocModele b;
-        b.nom = nom;
-        b.hauteur = 20;
-        b.controles = { qint32(services.modele.controles.size()) };
-        services.modele.controles << c;
-        services.modele.blocs << b;
-    };
+    auto bloc = [&services](const char* nom, const ControleModele& c) { services.bloc(nom, c); };
     auto libelle = [](const char* texte) {
         ControleModele c;
         c.libelle = texte;
@@ -294,6 +297,54 @@ TEST_F(ScriptEdition, UnJournalSImprimeAvecSesPiedsDeGroupeEtSesDefinitionsDePag
     EXPECT_TRUE(moteurImpression().ImprimeEdition(t)) << textesBoites().join(u'\n').toStdString();
     EXPECT_EQ(fabrique.journal.textes(), (QStringList { "Journal", "AC", "Farine", "Levure", "2", "VT", "Pain", "1", "Bas de page" }));
     EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 1);
+    moteur.Services = nullptr;
+}
+
+// A group foot still delayed when the walk has passed the last row prints, and leaves the query
+// past its end without reading it again: a query read as it goes, reopened to reach its last
+// row, would hold every row of the edition in memory.
+TEST_F(ScriptEdition, LesPiedsDifferesEnFinDeRequeteNeLaRelisentPas)
+{
+    script::EnregistreVerbe(QStringLiteral("IMPRIMEBLOCS"), {});
+    ServicesModele services;
+    for (const char* nom : { "EnteteJournal", "TotalJournal" }) {
+        ControleModele c;
+        c.libelle = nom;
+        services.bloc(nom, c);
+    }
+    moteur.Services = &services;
+    // Asked by the script once its delayed blocks are printed: where its query stands.
+    struct Verifie : ProprietaireEnregistreur
+    {
+        Variant Proprietaire(const QString&, QList<Variant>&) override
+        {
+            script::Valeur v;
+            if (script::ChercheVariable(QStringLiteral("Ecr"), v) && v.source) {
+                const auto* requete = dynamic_cast<const SourceRequete*>(v.source.get());
+                relue = !requete || requete->enInstantane();
+                finie = v.source->FinSource();
+            }
+            return {};
+        }
+        bool relue = true;
+        bool finie = false;
+    } verifie;
+    TravailImpression t = travail(QStringLiteral(
+        "Ecr = Requete(\"SELECT * FROM Ecr ORDER BY Numero\") : Jou = \"\"\n"
+        "Pour Chaque Ecr\n"
+        " Si Ecr.Journal <> Jou Alors\n"
+        "  ImprimerDifferes\n"
+        "  Imprimer \"EnteteJournal...TotalJournal\" Différé\n"
+        "  Jou = Ecr.Journal\n"
+        " Fin Si\n"
+        "Boucler\n"
+        "ImprimerDifferes\n"
+        "Proprietaire(\"VERIFIE\")\n"));
+    t.Proprietaire = &verifie;
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(fabrique.journal.textes(), (QStringList { "EnteteJournal", "TotalJournal", "EnteteJournal", "TotalJournal" }));
+    EXPECT_TRUE(verifie.finie) << "the query is back past its end";
+    EXPECT_FALSE(verifie.relue) << "without being opened again";
     moteur.Services = nullptr;
 }
 

@@ -1,0 +1,589 @@
+#include "print/ecrivainpdf.h"
+
+#include "platform/codepage/codepage.h"
+#include "print/metriquespdf.h"
+
+#include <QDateTime>
+#include <array>
+#include <zlib.h>
+#include <cmath>
+#include <cstdio>
+
+namespace print {
+
+namespace {
+
+    const char* const NomsFaces[12] = { "Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+        "Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic", "Courier", "Courier-Bold", "Courier-Oblique",
+        "Courier-BoldOblique" };
+
+    // The objects every file starts with, before its pages.
+    constexpr int ObjetCatalogue = 1;
+    constexpr int ObjetArbre = 2;
+    constexpr int ObjetPolices = 3;
+    constexpr int PremiereFace = 4;
+
+    // A picture written once and drawn again by key: a handful of logos per edition, never more.
+    constexpr int ImagesGardees = 256;
+
+    int codeCp1252(QChar c)
+    {
+        const ushort u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+        const int code = codepage::cp1252Code(c);
+        return code < 0 ? '?' : code;
+    }
+
+    // A string of the text in Windows-1252, as a PDF literal string.
+    void chaine(QByteArray& o, const QString& texte)
+    {
+        o += '(';
+        for (QChar c : texte) {
+            const int code = codeCp1252(c);
+            if (code == '(' || code == ')' || code == '\\') {
+                o += '\\';
+                o += char(code);
+            } else if (code < 32) {
+                char octal[5];
+                std::snprintf(octal, sizeof octal, "\\%03o", code);
+                o += octal;
+            } else {
+                o += char(code);
+            }
+        }
+        o += ')';
+    }
+
+    // A text of the document's information, in UTF-16 as the readers show it whatever its letters.
+    QByteArray texteInformation(const QString& texte)
+    {
+        QByteArray o = "<FEFF";
+        for (QChar c : texte) o += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+        return o + '>';
+    }
+
+    void couleur(QByteArray& o, long rgb, const char* operateur)
+    {
+        static const auto composante = [](QByteArray& s, int v) {
+            // Three decimals hold the 256 levels of each component exactly enough.
+            const int milliemes = (v * 1000 + 127) / 255;
+            if (milliemes >= 1000) {
+                s += '1';
+            } else if (milliemes == 0) {
+                s += '0';
+            } else {
+                char t[8];
+                std::snprintf(t, sizeof t, ".%03d", milliemes);
+                s += t;
+            }
+        };
+        composante(o, int(rgb & 0xFF));
+        o += ' ';
+        composante(o, int((rgb >> 8) & 0xFF));
+        o += ' ';
+        composante(o, int((rgb >> 16) & 0xFF));
+        o += ' ';
+        o += operateur;
+        o += '\n';
+    }
+
+} // namespace
+
+int FacePdf(FamillePdf famille, bool gras, bool italique)
+{
+    return int(famille) * 4 + (gras ? 1 : 0) + (italique ? 2 : 0);
+}
+
+FamillePdf FamilleStandard(const QString& nom, bool* connue)
+{
+    const QString n = nom.trimmed().toLower();
+    if (connue) *connue = true;
+    if (n.isEmpty() || n == u"courier" || n == u"courier new") return FamillePdf::Courier;
+    if (n == u"times new roman" || n == u"times") return FamillePdf::Times;
+    if (n == u"arial" || n == u"helvetica" || n == u"tahoma" || n == u"ms sans serif") return FamillePdf::Helvetica;
+    if (connue) *connue = false;
+    return FamillePdf::Helvetica;
+}
+
+double AscendantPdf(FamillePdf famille)
+{
+    switch (famille) {
+    case FamillePdf::Helvetica: return 1854.0 / 2048;
+    case FamillePdf::Times: return 1825.0 / 2048;
+    case FamillePdf::Courier: return 1705.0 / 2048;
+    }
+    return 0.9;
+}
+
+double DescendantPdf(FamillePdf famille)
+{
+    switch (famille) {
+    case FamillePdf::Helvetica: return 434.0 / 2048;
+    case FamillePdf::Times: return 443.0 / 2048;
+    case FamillePdf::Courier: return 615.0 / 2048;
+    }
+    return 0.2;
+}
+
+std::int64_t LargeurTextePdf(int face, const QString& texte)
+{
+    const std::uint16_t* largeurs = LargeursStandard[std::clamp(face, 0, 11)];
+    std::int64_t total = 0;
+    for (QChar c : texte) total += largeurs[codeCp1252(c)];
+    return total;
+}
+
+EcrivainPdf::EcrivainPdf() = default;
+
+EcrivainPdf::~EcrivainPdf()
+{
+    if (m_fichier.isOpen()) abandonne();
+    if (m_zlib) deflateEnd(m_zlib.get());
+}
+
+QByteArrayView EcrivainPdf::comprime(QByteArrayView octets)
+{
+    // One compressor for the whole file, reset for each stream: its quarter of a megabyte of
+    // tables is not allocated, cleared and given back to the system for every page. The
+    // fastest level: pages are short lines of the same few operators.
+    if (!m_zlib) {
+        m_zlib = std::make_unique<z_stream>();
+        *m_zlib = z_stream {};
+        if (deflateInit(m_zlib.get(), Z_BEST_SPEED) != Z_OK) {
+            m_zlib.reset();
+            m_erreur = true;
+            return {};
+        }
+    } else {
+        deflateReset(m_zlib.get());
+    }
+    z_stream& z = *m_zlib;
+    const qsizetype borne = qsizetype(deflateBound(&z, uLong(octets.size())));
+    if (m_comprime.size() < borne) m_comprime.resize(borne);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(octets.data()));
+    z.avail_in = uInt(octets.size());
+    z.next_out = reinterpret_cast<Bytef*>(m_comprime.data());
+    z.avail_out = uInt(m_comprime.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+        m_erreur = true;
+        return {};
+    }
+    return QByteArrayView(m_comprime.constData(), qsizetype(z.total_out));
+}
+
+void EcrivainPdf::ecritFlux(const QByteArray& dictionnaire, QByteArrayView octets)
+{
+    const QByteArrayView flux = comprime(octets);
+    ecrit("<< " + dictionnaire + " /Filter /FlateDecode /Length " + QByteArray::number(flux.size()) + " >>\nstream\n");
+    ecrit(flux.data(), flux.size());
+    ecrit("\nendstream\nendobj\n", 18);
+}
+
+void EcrivainPdf::ecrit(const char* octets, qsizetype n)
+{
+    if (m_erreur) return;
+    if (m_fichier.write(octets, n) != n) {
+        m_erreur = true;
+        return;
+    }
+    m_position += std::uint64_t(n);
+}
+
+void EcrivainPdf::ecrit(const QByteArray& octets) { ecrit(octets.constData(), octets.size()); }
+
+int EcrivainPdf::reserve()
+{
+    m_positions.push_back(0);
+    return int(m_positions.size());
+}
+
+void EcrivainPdf::debutObjet(int numero)
+{
+    m_positions[size_t(numero - 1)] = m_position;
+    ecrit(QByteArray::number(numero) + " 0 obj\n");
+}
+
+bool EcrivainPdf::ouvre(const QString& fichier, const QString& titre, const QString& createur)
+{
+    m_fichier.setFileName(fichier);
+    if (!m_fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    m_erreur = false;
+    m_position = 0;
+    m_positions.clear();
+    m_pages.clear();
+    m_images.clear();
+    m_titre = titre;
+    m_createur = createur;
+    // A binary comment after the header tells transfer programs the file is not text.
+    ecrit("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", 15);
+    m_catalogue = reserve();
+    m_arbre = reserve();
+    m_polices = reserve();
+    for (int f = 0; f < 12; ++f) reserve();
+    debutObjet(m_catalogue);
+    ecrit("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+    QByteArray polices = "<<";
+    for (int f = 0; f < 12; ++f) polices += " /F" + QByteArray::number(f) + ' ' + QByteArray::number(PremiereFace + f) + " 0 R";
+    debutObjet(m_polices);
+    ecrit(polices + " >>\nendobj\n");
+    for (int f = 0; f < 12; ++f) {
+        debutObjet(PremiereFace + f);
+        ecrit(QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /") + NomsFaces[f]
+            + " /Encoding /WinAnsiEncoding >>\nendobj\n");
+    }
+    static_assert(ObjetCatalogue == 1 && ObjetArbre == 2 && ObjetPolices == 3);
+    return !m_erreur;
+}
+
+void EcrivainPdf::debutPage(double largeur, double hauteur)
+{
+    if (m_pageOuverte) finPage();
+    m_pageOuverte = true;
+    m_largeur = largeur;
+    m_hauteur = hauteur;
+    m_contenu.resize(0);
+    m_ressourcesImages.clear();
+    m_imagesPage = 0;
+    m_decoupe = false;
+    m_pile.clear();
+    // Square caps and mitred joins, as the screen's pens draw them.
+    m_contenu += "2 J 0 j\n";
+    m_remplissage = 0;
+    m_trait = 0;
+    m_epaisseur = 1;
+    m_face = -1;
+    m_taille = 0;
+}
+
+void EcrivainPdf::nombre(QByteArray& o, double v)
+{
+    // Hundredths of a point, finer than the 600 dots an inch the pages are laid out on; written
+    // by hand, the C library's formatting being most of a page's cost.
+    long long c = std::llround(v * 100);
+    char t[32];
+    char* fin = t + sizeof t;
+    char* p = fin;
+    *--p = ' ';
+    const bool negatif = c < 0;
+    if (negatif) c = -c;
+    int reste = int(c % 100);
+    c /= 100;
+    if (reste) {
+        if (reste % 10 == 0) {
+            *--p = char('0' + reste / 10);
+        } else {
+            *--p = char('0' + reste % 10);
+            *--p = char('0' + reste / 10);
+        }
+        *--p = '.';
+    }
+    do {
+        *--p = char('0' + c % 10);
+        c /= 10;
+    } while (c);
+    if (negatif) *--p = '-';
+    o.append(p, fin - p);
+}
+
+void EcrivainPdf::couleurRemplissage(long c)
+{
+    if (c == m_remplissage) return;
+    m_remplissage = c;
+    couleur(m_contenu, c, "rg");
+}
+
+void EcrivainPdf::couleurTrait(long c)
+{
+    if (c == m_trait) return;
+    m_trait = c;
+    couleur(m_contenu, c, "RG");
+}
+
+void EcrivainPdf::epaisseur(double e)
+{
+    if (e == m_epaisseur) return;
+    m_epaisseur = e;
+    nombre(m_contenu, e);
+    m_contenu += "w\n";
+}
+
+void EcrivainPdf::sauve()
+{
+    m_contenu += "q ";
+    m_pile.push_back({ m_remplissage, m_trait, m_epaisseur, m_face, m_taille });
+}
+
+void EcrivainPdf::restaure()
+{
+    // Q brings back the state q saved: what the page said before it holds again.
+    m_contenu += "Q\n";
+    const EtatGraphique e = m_pile.empty() ? EtatGraphique() : m_pile.back();
+    if (!m_pile.empty()) m_pile.pop_back();
+    m_remplissage = e.remplissage;
+    m_trait = e.trait;
+    m_epaisseur = e.epaisseur;
+    m_face = e.face;
+    m_taille = e.taille;
+}
+
+void EcrivainPdf::texte(int face, double taille, double x, double ligneDeBase, const QString& t, long c)
+{
+    if (!m_pageOuverte || t.isEmpty()) return;
+    couleurRemplissage(c);
+    m_contenu += "BT\n";
+    if (face != m_face || taille != m_taille) {
+        m_face = face;
+        m_taille = taille;
+        m_contenu += "/F" + QByteArray::number(face) + ' ';
+        nombre(m_contenu, taille);
+        m_contenu += "Tf\n";
+    }
+    nombre(m_contenu, x);
+    nombre(m_contenu, m_hauteur - ligneDeBase);
+    m_contenu += "Td\n";
+    chaine(m_contenu, t);
+    m_contenu += "Tj\nET\n";
+}
+
+void EcrivainPdf::texteDecoupe(int face, double taille, double x, double ligneDeBase, const QString& t, long c,
+    double gauche, double haut, double largeur, double hauteur)
+{
+    if (!m_pageOuverte || t.isEmpty()) return;
+    sauve();
+    nombre(m_contenu, gauche);
+    nombre(m_contenu, m_hauteur - haut - hauteur);
+    nombre(m_contenu, largeur);
+    nombre(m_contenu, hauteur);
+    m_contenu += "re W n\n";
+    texte(face, taille, x, ligneDeBase, t, c);
+    restaure();
+}
+
+void EcrivainPdf::remplit(double x, double y, double largeur, double hauteur, long c)
+{
+    if (!m_pageOuverte) return;
+    couleurRemplissage(c);
+    nombre(m_contenu, x);
+    nombre(m_contenu, m_hauteur - y - hauteur);
+    nombre(m_contenu, largeur);
+    nombre(m_contenu, hauteur);
+    m_contenu += "re f\n";
+}
+
+void EcrivainPdf::cadre(double x, double y, double largeur, double hauteur, double e, long crayon, long fond, double rayon)
+{
+    if (!m_pageOuverte) return;
+    couleurTrait(crayon);
+    epaisseur(e);
+    if (fond != -1) couleurRemplissage(fond);
+    const double bas = m_hauteur - y - hauteur;
+    rayon = std::min({ rayon, largeur / 2, hauteur / 2 });
+    if (rayon <= 0) {
+        nombre(m_contenu, x);
+        nombre(m_contenu, bas);
+        nombre(m_contenu, largeur);
+        nombre(m_contenu, hauteur);
+        m_contenu += "re\n";
+    } else {
+        // Quarter circles as Bézier curves (the control points at 0.5523 of the radius).
+        const double k = rayon * (1 - 0.5523);
+        const double g = x, d = x + largeur, b = bas, h = bas + hauteur;
+        const auto point = [this](double px, double py) {
+            nombre(m_contenu, px);
+            nombre(m_contenu, py);
+        };
+        point(g + rayon, b);
+        m_contenu += "m\n";
+        point(d - rayon, b);
+        m_contenu += "l\n";
+        point(d - k, b);
+        point(d, b + k);
+        point(d, b + rayon);
+        m_contenu += "c\n";
+        point(d, h - rayon);
+        m_contenu += "l\n";
+        point(d, h - k);
+        point(d - k, h);
+        point(d - rayon, h);
+        m_contenu += "c\n";
+        point(g + rayon, h);
+        m_contenu += "l\n";
+        point(g + k, h);
+        point(g, h - k);
+        point(g, h - rayon);
+        m_contenu += "c\n";
+        point(g, b + rayon);
+        m_contenu += "l\n";
+        point(g, b + k);
+        point(g + k, b);
+        point(g + rayon, b);
+        m_contenu += "c\n";
+    }
+    m_contenu += fond != -1 ? "B\n" : "s\n";
+}
+
+void EcrivainPdf::ligne(double x1, double y1, double x2, double y2, double e, long c)
+{
+    if (!m_pageOuverte) return;
+    couleurTrait(c);
+    epaisseur(e);
+    nombre(m_contenu, x1);
+    nombre(m_contenu, m_hauteur - y1);
+    m_contenu += "m ";
+    nombre(m_contenu, x2);
+    nombre(m_contenu, m_hauteur - y2);
+    m_contenu += "l S\n";
+}
+
+void EcrivainPdf::decoupe(double x, double y, double largeur, double hauteur)
+{
+    if (!m_pageOuverte) return;
+    // The renderer clips each control of a block to the block: one clip for them all.
+    const std::array<double, 4> zone { x, y, largeur, hauteur };
+    if (m_decoupe && zone == m_zone) return;
+    if (m_decoupe) restaure();
+    m_decoupe = true;
+    m_zone = zone;
+    sauve();
+    nombre(m_contenu, x);
+    nombre(m_contenu, m_hauteur - y - hauteur);
+    nombre(m_contenu, largeur);
+    nombre(m_contenu, hauteur);
+    m_contenu += "re W n\n";
+}
+
+void EcrivainPdf::retireDecoupe()
+{
+    if (!m_pageOuverte || !m_decoupe) return;
+    m_decoupe = false;
+    restaure();
+}
+
+void EcrivainPdf::image(const QByteArray& rgb, int largeurPixels, int hauteurPixels, double x, double y,
+    double largeur, double hauteur, const QByteArray& cle)
+{
+    if (!m_pageOuverte || largeurPixels <= 0 || hauteurPixels <= 0
+        || rgb.size() < qsizetype(largeurPixels) * hauteurPixels * 3)
+        return;
+    int numero = cle.isEmpty() ? 0 : m_images.value(cle);
+    if (!numero) {
+        numero = reserve();
+        debutObjet(numero);
+        ecritFlux("/Type /XObject /Subtype /Image /Width " + QByteArray::number(largeurPixels) + " /Height "
+                + QByteArray::number(hauteurPixels) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+            QByteArrayView(rgb).first(qsizetype(largeurPixels) * hauteurPixels * 3));
+        if (!cle.isEmpty()) {
+            if (m_images.size() >= ImagesGardees) m_images.clear();
+            m_images.insert(cle, numero);
+        }
+    }
+    dessineImage(numero, x, y, largeur, hauteur);
+}
+
+bool EcrivainPdf::imageConnue(const QByteArray& cle, double x, double y, double largeur, double hauteur)
+{
+    const int numero = m_pageOuverte && !cle.isEmpty() ? m_images.value(cle) : 0;
+    if (numero) dessineImage(numero, x, y, largeur, hauteur);
+    return numero != 0;
+}
+
+void EcrivainPdf::dessineImage(int numero, double x, double y, double largeur, double hauteur)
+{
+    const QByteArray nom = "/I" + QByteArray::number(++m_imagesPage);
+    m_ressourcesImages += ' ' + nom + ' ' + QByteArray::number(numero) + " 0 R";
+    m_contenu += "q ";
+    nombre(m_contenu, largeur);
+    m_contenu += "0 0 ";
+    nombre(m_contenu, hauteur);
+    nombre(m_contenu, x);
+    nombre(m_contenu, m_hauteur - y - hauteur);
+    // Only the matrix changes between q and Q: the state known stays true.
+    m_contenu += "cm " + nom + " Do Q\n";
+}
+
+void EcrivainPdf::finPage()
+{
+    if (!m_pageOuverte) return;
+    m_pageOuverte = false;
+    if (m_decoupe) restaure();
+    m_decoupe = false;
+    const int contenu = reserve();
+    debutObjet(contenu);
+    ecritFlux(QByteArray(), m_contenu);
+    // Emptied, its room kept for the next page.
+    m_contenu.resize(0);
+    const int page = reserve();
+    m_pages.push_back(std::uint32_t(page));
+    QByteArray o = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+    nombre(o, m_largeur);
+    nombre(o, m_hauteur);
+    o += "] /Resources << /Font 3 0 R /ProcSet [/PDF /Text /ImageC]";
+    if (!m_ressourcesImages.isEmpty()) o += " /XObject <<" + m_ressourcesImages + " >>";
+    o += " >> /Contents " + QByteArray::number(contenu) + " 0 R >>\nendobj\n";
+    debutObjet(page);
+    ecrit(o);
+    m_ressourcesImages.clear();
+}
+
+bool EcrivainPdf::ferme()
+{
+    if (!m_fichier.isOpen()) return false;
+    if (m_pageOuverte) finPage();
+    if (m_pages.empty()) {
+        // A document without a page is still a valid file of one blank A4 page.
+        debutPage(595.28, 841.89);
+        finPage();
+    }
+    debutObjet(m_arbre);
+    ecrit("<< /Type /Pages /Count " + QByteArray::number(qsizetype(m_pages.size())) + " /Kids [");
+    QByteArray kids;
+    for (std::uint32_t p : m_pages) {
+        kids += QByteArray::number(p) + " 0 R ";
+        if (kids.size() > 60000) {
+            ecrit(kids);
+            kids.clear();
+        }
+    }
+    ecrit(kids + "] >>\nendobj\n");
+    const int information = reserve();
+    debutObjet(information);
+    QByteArray info = "<< /Producer " + texteInformation(QStringLiteral("Vurezo"));
+    if (!m_titre.isEmpty()) info += " /Title " + texteInformation(m_titre);
+    if (!m_createur.isEmpty()) info += " /Creator " + texteInformation(m_createur);
+    info += " /CreationDate (D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
+    ecrit(info + " >>\nendobj\n");
+    const std::uint64_t table = m_position;
+    ecrit("xref\n0 " + QByteArray::number(qsizetype(m_positions.size() + 1)) + "\n0000000000 65535 f \n");
+    QByteArray lignes;
+    char entree[24];
+    for (std::uint64_t p : m_positions) {
+        std::snprintf(entree, sizeof entree, "%010llu 00000 n \n", static_cast<unsigned long long>(p));
+        lignes.append(entree, 20);
+        if (lignes.size() > 60000) {
+            ecrit(lignes);
+            lignes.clear();
+        }
+    }
+    ecrit(lignes);
+    ecrit("trailer\n<< /Size " + QByteArray::number(qsizetype(m_positions.size() + 1)) + " /Root 1 0 R /Info "
+        + QByteArray::number(information) + " 0 R >>\nstartxref\n" + QByteArray::number(qulonglong(table)) + "\n%%EOF\n");
+    const bool ok = !m_erreur && m_fichier.flush();
+    m_fichier.close();
+    m_positions.clear();
+    m_pages.clear();
+    m_images.clear();
+    if (!ok) m_fichier.remove();
+    return ok;
+}
+
+void EcrivainPdf::abandonne()
+{
+    m_pageOuverte = false;
+    if (m_fichier.isOpen()) m_fichier.close();
+    if (!m_fichier.fileName().isEmpty()) m_fichier.remove();
+    m_positions.clear();
+    m_pages.clear();
+    m_images.clear();
+}
+
+} // namespace print
