@@ -85,12 +85,16 @@ int main(int argc, char** argv)
     const QString fichierBrut = dossier.filePath(QStringLiteral("grandlivre.prn"));
     const QString fichierTexte = dossier.filePath(QStringLiteral("grandlivre.txt"));
 
-    // One round of each, in turn, three times: the machine's load meets all three alike.
+    // The export's document holds the whole edition until its end, about 28 KB a line: beyond
+    // 200,000 lines it is measured only when asked (VZ_BANC_EXPORT=1), on a machine with the memory.
+    const bool avecExport = lignes <= 200000 || qEnvironmentVariableIsSet("VZ_BANC_EXPORT");
+    // One round of each, in turn, three times (once for a long ledger): the machine's load meets
+    // all three alike.
     double tPdf = 1e300, tBrut = 1e300, tTexte = 1e300;
-    for (int tour = 0; tour < 3; ++tour) {
+    for (int tour = 0; tour < (lignes > 200000 ? 1 : 3); ++tour) {
         tPdf = std::min(tPdf, pdf(fichierPdf, lignes));
         tBrut = std::min(tBrut, brut(fichierBrut, lignes));
-        tTexte = std::min(tTexte, export_(fichierTexte, lignes));
+        if (avecExport) tTexte = std::min(tTexte, export_(fichierTexte, lignes));
     }
     const auto taille = [](const QString& f) { return static_cast<long long>(QFile(f).size()); };
     // Each output holds the ledger's last entry: none stopped early.
@@ -99,7 +103,8 @@ int main(int argc, char** argv)
         return lu.open(QIODevice::ReadOnly) && lu.readAll().contains(texte);
     };
     const QByteArray derniere = QStringLiteral("Facture %1").arg(lignes - 1).toLatin1();
-    if (taille(fichierPdf) == 0 || !contient(fichierBrut, derniere) || !contient(fichierTexte, '"' + derniere + '"')) {
+    if (taille(fichierPdf) == 0 || !contient(fichierBrut, derniere)
+        || (avecExport && !contient(fichierTexte, '"' + derniere + '"'))) {
         std::printf("an output is incomplete: PDF %lld, raw %lld, text %lld bytes (in %s)\n", taille(fichierPdf),
             taille(fichierBrut), taille(fichierTexte), qPrintable(dossier.path()));
         return 1;
@@ -107,8 +112,11 @@ int main(int argc, char** argv)
     std::printf("Grand livre de %d lignes   PDF %9.0f ms (%lld octets)\n", lignes, tPdf, taille(fichierPdf));
     std::printf("  imprimante texte (fichier) %9.0f ms (%lld octets)   rapport %5.2f (cible <= 1.0)\n", tBrut,
         taille(fichierBrut), tBrut / tPdf);
-    std::printf("  export texte séparé         %9.0f ms (%lld octets)   rapport %5.2f (cible <= 1.5)\n", tTexte,
-        taille(fichierTexte), tTexte / tPdf);
+    if (avecExport)
+        std::printf("  export texte séparé         %9.0f ms (%lld octets)   rapport %5.2f (cible <= 1.5)\n", tTexte,
+            taille(fichierTexte), tTexte / tPdf);
+    else
+        std::printf("  export texte séparé         non mesuré (VZ_BANC_EXPORT=1 pour le mesurer)\n");
     core::base().DbDossier = dao::Database();
     return 0;
 }

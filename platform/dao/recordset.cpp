@@ -596,9 +596,13 @@ namespace detail {
 
     QString RecordsetImpl::selectTable() const
     {
+        // A long binary no one has read yet stays on the disk: SQLite would read every piece of
+        // it (an archived edition's tens of megabytes) for each row of the page.
+        const bool connues = voulues.size() == colonnes.size();
         QStringList cols;
-        for (const auto& c : colonnes)
-            cols << quoteNom(c.nom);
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            cols << (colonnes[i].type == dbLongBinary && !(connues && voulues[i]) ? QStringLiteral("NULL")
+                                                                                  : quoteNom(colonnes[i].nom));
         return QStringLiteral("SELECT rowid, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
             + quoteNom(tableBase);
     }
@@ -712,6 +716,11 @@ namespace detail {
         // The rows read after the current one lack this column: they are read again with it.
         auto& moi = const_cast<RecordsetImpl&>(*this);
         voulues[static_cast<size_t>(col)] = 1;
+        if (colonnes[static_cast<size_t>(col)].type == dbLongBinary) {
+            // The statements made without it take it from now on.
+            selectCache.clear();
+            moi.sqlSeek.clear();
+        }
         moi.page.resize(std::min(moi.page.size(), pagePos));
         if (courante.absente(static_cast<size_t>(col)) && !moi.relitLigne(moi.courante))
             moi.courante.supprimee = true;
