@@ -2,6 +2,7 @@
 #include "core/processus.h"
 
 #include "core/modbase.h"
+#include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -288,17 +289,24 @@ void CreeRelation(dao::Database& db, const Relation& relation)
 
 void CreeBase(const QString& chemin, const Base& base)
 {
-    dao::Database db = dao::DBEngine().CreateDatabase(chemin);
+    // In a workspace of its own, the design written in one commit (one flush to the disk, not
+    // one per table, field and index), whatever transaction the caller has open.
+    dao::Workspace espace = dao::DBEngine().CreateWorkspace(QStringLiteral("CreationBase"));
+    dao::Database db = espace.CreateDatabase(chemin, dao::dbLangGeneral, base.optionsCreation);
     try {
+        dao::Transaction transaction(espace);
         for (const Table& t : base.tables)
             CreeTable(db, t);
         for (const Relation& r : base.relations)
             CreeRelation(db, r);
+        transaction.valide();
     } catch (const vb::Erreur&) {
         db.Close();
+        espace.Close();
         throw;
     }
     db.Close();
+    espace.Close();
 }
 
 QStringList CreeBasesMaitres(const QString& dossier, const Registre& registre, bool remplace)

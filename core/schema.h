@@ -125,6 +125,7 @@ struct Base
     QString fichier;
     QList<Table> tables; // in the order they were declared
     QList<Relation> relations;
+    int optionsCreation = 0; // CreateDatabase's options for a new file (dao::dbPages64Ko)
     const Table* table(const QString& nom) const;
 };
 

@@ -84,6 +84,9 @@ core::schema::Base StructureBibliotheque()
     using namespace core::schema;
     Base b;
     b.fichier = NomBibliotheque;
+    // An archive is one long binary of tens of megabytes: in pages of 64 KB it takes a sixteenth
+    // of the pages, each written and chained once.
+    b.optionsCreation = dao::dbPages64Ko;
     Table init(InitEdt, QStringLiteral("print"));
     init.champs = { texte(QStringLiteral("Version"), 10).videPermis(), texte(QStringLiteral("Logiciel"), 50).videPermis() };
     Table param(ParamEdt, QStringLiteral("print"));

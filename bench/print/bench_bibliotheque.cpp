@@ -72,13 +72,18 @@ int main(int argc, char** argv)
     p.donnees = QByteArray(4096, 'm');
     print::EditionArchivee e;
     e.titre = QStringLiteral("Grand livre");
-    t0 = ms();
-    if (print::ArchiveDansBibliotheque(win::cheminWindows(dossier.filePath(QStringLiteral("SauveEdt.Fae"))), p, e,
-            win::cheminWindows(pages))
-        != 1)
-        return 1;
-    const double archive = ms() - t0;
-    std::printf("page file %lld bytes (%d pages): copy %.0f ms, archive %.0f ms, ratio %.2f (goal 2)\n",
-        static_cast<long long>(taille), Pages, copie, archive, archive / copie);
+    const QString bibliotheque = win::cheminWindows(dossier.filePath(QStringLiteral("SauveEdt.Fae")));
+    const auto archive = [&](int numero) {
+        const double debut = ms();
+        if (print::ArchiveDansBibliotheque(bibliotheque, p, e, win::cheminWindows(pages)) != numero) return -1.0;
+        return ms() - debut;
+    };
+    // Into a new library (created with its tables), then into that library once it holds one.
+    const double nouvelle = archive(1);
+    const double existante = archive(2);
+    if (nouvelle < 0 || existante < 0) return 1;
+    std::printf("page file %lld bytes (%d pages): copy %.0f ms, archive into a new library %.0f ms (ratio %.2f), "
+                "into the same library again %.0f ms (ratio %.2f) (goal 2)\n",
+        static_cast<long long>(taille), Pages, copie, nouvelle, nouvelle / copie, existante, existante / copie);
     return 0;
 }

@@ -7,34 +7,19 @@
 // number of lines, through Qt's PDF engine instead, to compare the two.
 // Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_grandlivre [lines] [qt]
 
+#include "bench/print/grandlivre.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
-#include "core/modbase.h"
-#include "platform/dao/dao.h"
-#include "platform/dao/transaction.h"
-#include "platform/vb/convention.h"
 #include "platform/win/machine.h"
-#include "print/deroulement.h"
-#include "print/etat.h"
-#include "print/fenetres/peripheriques.h"
-#include "print/impression.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
-using vb::Variant;
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using namespace vzbench::grandlivre;
 
 long picKo()
 {
@@ -44,36 +29,6 @@ long picKo()
         if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
 }
-
-const QString Script = QStringLiteral(
-    "PageDef \"HautPage...BasPage\"\n"
-    "Ecr = Requete(Proprietaire(\"INITSQL\")) : Cpt = \"\" : Solde = 0\n"
-    "Pour Chaque Ecr\n"
-    " Si Proprietaire(\"ESTOK\", Ecr.Numero) Alors\n"
-    "  Si Ecr.Compte <> Cpt Alors\n"
-    "   ImprimerDifferes\n"
-    "   Cpt = Ecr.Compte : Solde = Proprietaire(\"GETREPORT\", Cpt)\n"
-    "   Si ESPACEINSUFFISANT(\"EnteteCompte,Detail,Detail\") Alors EJECTEPAGE\n"
-    "   Imprimer \"EnteteCompte...TotalCompte\" Différé\n"
-    "  Fin Si\n"
-    "  Solde = Solde + Ecr.Debit - Ecr.Credit\n"
-    "  Imprimer Detail\n"
-    " Fin Si\n"
-    "Boucler\n"
-    "ImprimerDifferes\n"
-    "Imprimer TotalGeneral\n");
-
-class Grandlivre : public print::ProprietaireImpression
-{
-public:
-    Variant Proprietaire(const QString& verbe, QList<Variant>&) override
-    {
-        if (verbe == QLatin1String("INITSQL")) return Variant(sql);
-        if (verbe == QLatin1String("ESTOK")) return Variant(true);
-        return Variant(0.0);
-    }
-    QString sql;
-};
 
 // Qt's PDF engine whatever the faces.
 class FabriqueQt : public print::FabriquePeripheriquesQt
@@ -88,130 +43,19 @@ public:
 
 bool parQt = false;
 
-class Services : public print::ServicesImpressionFenetres
-{
-public:
-    bool PrepareEdition(print::TravailImpression&, int&) override
-    {
-        print::ChargeModeleEdition(modele);
-        return false;
-    }
-    print::ModeleEdition modele;
-};
-
-print::ControleModele texte(int gauche, int droite, int type, const char* libelle, const char* source = "",
-    const char* champ = "", int options = 0, const char* format = "")
-{
-    print::ControleModele c;
-    c.type = type;
-    c.gauche = gauche;
-    c.droite = droite;
-    c.haut = 2;
-    c.bas = 14;
-    c.libelle = libelle;
-    c.source = source;
-    c.champ = champ;
-    c.options = options;
-    c.format = format;
-    c.cadrage = type == print::ControleLibelle ? 0 : 2;
-    return c;
-}
-
-print::ModeleEdition modele()
-{
-    print::ModeleEdition m;
-    auto bloc = [&m](const char* nom, int hauteur, const QList<print::ControleModele>& controles) {
-        print::BlocModele b;
-        b.nom = nom;
-        b.hauteur = hauteur;
-        for (const print::ControleModele& c : controles) {
-            b.controles << qint32(m.controles.size());
-            m.controles << c;
-        }
-        b.bords = QByteArray(controles.size(), ' ');
-        m.blocs << b;
-    };
-    using print::ControleChamp;
-    using print::ControleLibelle;
-    const char* montant = "#,0.00;-#,0.00";
-    bloc("HautPage", 30, { texte(0, 300, ControleLibelle, "Grand livre"), texte(500, 700, ControleLibelle, "Page [Page]") });
-    bloc("BasPage", 20,
-        { texte(0, 300, ControleLibelle, "A reporter"),
-            texte(500, 600, ControleChamp, "", "Ecr", "Debit", print::StatistiqueCumul, montant) });
-    bloc("EnteteCompte", 20, { texte(0, 300, ControleChamp, "", "Ecr", "Compte") });
-    // The running balance is the script's variable, shown by a label.
-    auto solde = texte(620, 700, ControleLibelle, "[Solde]");
-    bloc("Detail", 16,
-        { texte(0, 80, ControleChamp, "", "Ecr", "Numero"), texte(90, 380, ControleChamp, "", "Ecr", "Libelle"),
-            texte(400, 500, ControleChamp, "", "Ecr", "Debit", 0, montant),
-            texte(510, 610, ControleChamp, "", "Ecr", "Credit", 0, montant), solde });
-    bloc("TotalCompte", 20,
-        { texte(0, 300, ControleLibelle, "Total du compte"),
-            texte(400, 500, ControleChamp, "", "Ecr", "Debit", print::StatistiqueSomme, montant) });
-    bloc("TotalGeneral", 20,
-        { texte(0, 300, ControleLibelle, "Total général"),
-            texte(400, 500, ControleChamp, "", "Ecr", "Debit", print::StatistiqueCumul, montant) });
-    return m;
-}
-
-void remplit(dao::Database& db, int lignes, int comptes)
-{
-    db.Execute(QStringLiteral("CREATE TABLE Ecr (Numero LONG, Compte TEXT(10), Libelle TEXT(30), Debit DOUBLE, Credit DOUBLE)"),
-        dao::dbFailOnError);
-    db.Execute(QStringLiteral("CREATE INDEX Ordre ON Ecr (Compte, Numero)"), dao::dbFailOnError);
-    db.Execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50))"), dao::dbFailOnError);
-    db.Execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Banc')"), dao::dbFailOnError);
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Ecr"), dao::dbOpenTable);
-    dao::Transaction t(dao::DBEngine().Workspaces(0));
-    for (int i = 0; i < lignes; ++i) {
-        rs.AddNew();
-        rs(QStringLiteral("Numero")).setValue(Variant(i));
-        rs(QStringLiteral("Compte")).setValue(Variant(QStringLiteral("%1").arg(401000 + i % comptes)));
-        rs(QStringLiteral("Libelle")).setValue(Variant(QStringLiteral("Facture %1").arg(i)));
-        rs(QStringLiteral("Debit")).setValue(Variant((i % 3) ? 120.5 : 0.0));
-        rs(QStringLiteral("Credit")).setValue(Variant((i % 3) ? 0.0 : 80.25));
-        rs.Update();
-    }
-    t.valide();
-    rs.Close();
-}
-
-QString requete(int lignes)
-{
-    return QStringLiteral("SELECT * FROM Ecr WHERE Numero < %1 ORDER BY Compte, Numero").arg(lignes);
-}
-
 double imprime(const QString& fichier, int lignes)
 {
-    print::Etat etat;
-    print::installeEtat(&etat);
     print::FabriquePeripheriquesQt standard;
     FabriqueQt qt;
     print::FabriquePeripheriques& fabrique = parQt ? static_cast<print::FabriquePeripheriques&>(qt) : standard;
-    Services services;
-    services.modele = modele();
-    Grandlivre proprietaire;
-    proprietaire.sql = requete(lignes);
-    etat.Fabrique = &fabrique;
-    etat.Services = &services;
-    print::TravailImpression t;
-    t.TypeEdition = QStringLiteral("GDLIVRE");
-    t.ModeSortie = QStringLiteral("P");
-    t.FichierPDF = fichier;
-    t.Titre = QStringLiteral("Grand livre");
-    t.Script = Script;
-    t.Proprietaire = &proprietaire;
-    const double d = cpuMs();
-    print::ImprimeEdition(t);
-    const double duree = cpuMs() - d;
-    print::installeEtat(nullptr);
-    return duree;
+    return Imprime(QStringLiteral("P"), lignes, fabrique,
+        [&fichier](print::Etat&, print::TravailImpression& t, Services&) { t.FichierPDF = fichier; });
 }
 
 double lit(dao::Database& db, int lignes)
 {
     const double d = cpuMs();
-    dao::Recordset rs = db.OpenRecordset(requete(lignes), dao::dbOpenSnapshot, dao::dbReadOnly);
+    dao::Recordset rs = db.OpenRecordset(Requete(lignes), dao::dbOpenSnapshot, dao::dbReadOnly);
     double total = 0;
     qsizetype longueur = 0;
     const QStringList champs { QStringLiteral("Numero"), QStringLiteral("Compte"), QStringLiteral("Libelle"),
@@ -240,7 +84,7 @@ int main(int argc, char** argv)
     vb::reinitialiseConvention();
     core::EcranScript ecran;
     dao::Database db = dao::DBEngine().CreateDatabase(dossier.filePath(QStringLiteral("bench.mdb")));
-    remplit(db, lignes, 20000);
+    Remplit(db, lignes, 20000);
     core::base().DbDossier = db;
     const QString pdf = dossier.filePath(QStringLiteral("grandlivre.pdf"));
 

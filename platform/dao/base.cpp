@@ -175,7 +175,7 @@ BaseImpl::~BaseImpl()
     ferme();
 }
 
-void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, bool creation)
+void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, bool creation, int taillePage)
 {
     static std::atomic<quint64> connexions = 0;
     identite = ++connexions;
@@ -212,6 +212,8 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
     sqlite3_busy_handler(db, attenteVerrou, this);
     try {
         exec(QStringLiteral("PRAGMA synchronous=FULL"), false);
+        // The page size of a file is fixed by its first write: set before its journal or any table.
+        if (creation && taillePage > 0) exec(QStringLiteral("PRAGMA page_size=%1").arg(taillePage), false);
         // One read for the whole schema: a single wait for the file, not one per table read.
         const auto litSchema = [this] {
             const bool lectureUnique = sqlite3_get_autocommit(db) != 0;

@@ -83,4 +83,9 @@ inline constexpr int dbLockDelay = 59;
 // Locale of CreateDatabase.
 inline constexpr const char* dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
+// Options of CreateDatabase. Jet's version and encryption options change nothing here; ours:
+// a new file whose pages are 64 KB instead of 4 KB, for a database that holds large binaries
+// (docs/dao.md, "Page size").
+inline constexpr int dbPages64Ko = 0x10000;
+
 } // namespace dao

@@ -277,7 +277,8 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     QString cheminCanonique; // the file on disk, to know it when SQL names it
     quint64 version() const override { return versionSchema; }
 
-    void ouvre(const QString& chemin, bool exclusif, bool lectureSeule, bool creation);
+    // A new file (creation) takes pages of `taillePage` bytes, SQLite's own size when 0.
+    void ouvre(const QString& chemin, bool exclusif, bool lectureSeule, bool creation, int taillePage = 0);
     void ferme();
     // The journal: WAL where every connection can share it, else the rollback journal.
     bool enWal = false;

@@ -1363,7 +1363,7 @@ QString Workspace::Name() const
 namespace {
 
     std::shared_ptr<BaseImpl> ouvreBase(const std::shared_ptr<WorkspaceImpl>& ws, const QString& chemin,
-        bool exclusif, bool lecture, bool creation, const QString& locale)
+        bool exclusif, bool lecture, bool creation, const QString& locale, int options = 0)
     {
         auto b = std::make_shared<BaseImpl>();
         b->ws = ws;
@@ -1380,7 +1380,7 @@ namespace {
             if (n == QLatin1String("Updatable")) return vb::Variant(!x->lectureSeule);
             return vb::Variant(QStringLiteral("4.0"));
         };
-        b->ouvre(chemin, exclusif, lecture, creation);
+        b->ouvre(chemin, exclusif, lecture, creation, (options & dbPages64Ko) ? 65536 : 0);
         if (creation) {
             Curseur s(b->prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzInfo VALUES('Locale', ?1)")));
             lie(s, 1, vb::Variant(locale));
@@ -1402,8 +1402,7 @@ Database Workspace::OpenDatabase(
 
 Database Workspace::CreateDatabase(const QString& chemin, const QString& locale, int options)
 {
-    Q_UNUSED(options);
-    return Database(ouvreBase(m_p, chemin, false, false, true, locale));
+    return Database(ouvreBase(m_p, chemin, false, false, true, locale, options));
 }
 
 QList<Database> Workspace::Databases() const

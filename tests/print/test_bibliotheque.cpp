@@ -3,6 +3,7 @@
 
 #include "core/ini.h"
 #include "core/modbase.h"
+#include "core/schema.h"
 #include "platform/win/chemins.h"
 #include "print/bibliotheque.h"
 #include "tests/print/impression_support.h"
@@ -50,6 +51,35 @@ protected:
     ParametrageArchive parametrage;
     EditionArchivee edition;
 };
+
+// A new library is made of 64 KB pages; one made before, of 4 KB pages, takes archives and gives
+// them back the same.
+TEST_F(BibliothequeTest, LesBibliothequesDeToutesTaillesDePagesArchiventEtRestaurent)
+{
+    const auto taillePage = [](const QString& fichier) {
+        QFile f(win::cheminLinux(fichier));
+        if (!f.open(QIODevice::ReadOnly)) return 0;
+        const QByteArray entete = f.read(18);
+        const int valeur = (static_cast<unsigned char>(entete.at(16)) << 8) | static_cast<unsigned char>(entete.at(17));
+        return valeur == 1 ? 65536 : valeur;
+    };
+    const QString ancienne = core::programme().RepDonnees + QStringLiteral("Ancienne.Fae");
+    core::schema::Base structure = StructureBibliotheque();
+    structure.optionsCreation = 0;
+    core::schema::CreeBase(ancienne, structure);
+    for (const auto& [fichier, attendue] : { std::pair { bibliotheque, 65536 }, std::pair { ancienne, 4096 } }) {
+        ASSERT_EQ(ArchiveDansBibliotheque(fichier, parametrage, edition, pages), 1);
+        EXPECT_EQ(taillePage(fichier), attendue) << fichier.toStdString();
+        const QString restauree = temp.filePath(QStringLiteral("ED2.tmp"));
+        ParametrageArchive p;
+        EditionArchivee e;
+        ASSERT_TRUE(RestaureDeBibliotheque(fichier, 1, restauree, p, e));
+        QFile f(restauree);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("00000000000000330000000000000000page un\x01\x02", 42));
+    }
+    EXPECT_TRUE(ecran.boites().isEmpty());
+}
 
 TEST_F(BibliothequeTest, DeuxArchivesDuMemeParametrageEtLeurRestauration)
 {

@@ -5,6 +5,7 @@
 #include "tests/support/noms.h"
 
 #include <QFile>
+#include <tuple>
 
 using namespace dao;
 
@@ -432,6 +433,71 @@ TEST_F(DaoTest, UnFichierChargeDansUnChampBinaireEstEcritEntierDansSaLigne)
     DBEngine().Workspaces(0).Rollback();
     Recordset n = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Images"));
     EXPECT_EQ(vb::CLng(n(QStringLiteral("N")).Value()), 1);
+}
+
+// A table-type walk leaves the long binaries on the disk until one is read: from then on every
+// row gives its own, on the page being walked, on the pages after it and after a Seek.
+TEST_F(DaoTest, UnBinaireLongLuEnCoursDeParcoursDonneLaValeurDeChaqueLigne)
+{
+    Database db = DBEngine().CreateDatabase(chemin());
+    db.Execute(QStringLiteral("CREATE TABLE Archives (Id LONG, Contenu LONGBINARY)"), dbFailOnError);
+    db.Execute(QStringLiteral("CREATE UNIQUE INDEX Id ON Archives (Id)"), dbFailOnError);
+    const auto contenu = [](int id) { return QByteArray(5000 + id, static_cast<char>('a' + id)); };
+    {
+        Recordset rs = db.OpenRecordset(QStringLiteral("Archives"), dbOpenTable);
+        for (int id = 1; id <= 40; ++id) {
+            rs.AddNew();
+            rs(QStringLiteral("Id")) = id;
+            rs(QStringLiteral("Contenu")) = vb::Variant::bytes(contenu(id));
+            rs.Update();
+        }
+    }
+    Recordset rs = db.OpenRecordset(QStringLiteral("Archives"), dbOpenTable);
+    rs.setIndex(QStringLiteral("Id"));
+    rs.Seek(QStringLiteral("="), { vb::Variant(30) });
+    ASSERT_FALSE(rs.NoMatch());
+    rs.MoveFirst();
+    for (int id = 1; id <= 12; ++id, rs.MoveNext()) ASSERT_EQ(vb::CLng(rs(QStringLiteral("Id")).Value()), id);
+    for (int id = 13; id <= 40; ++id, rs.MoveNext()) {
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs(QStringLiteral("Contenu")).Value().octetsBrut(), contenu(id)) << "row " << id;
+    }
+    // A Seek of the same shape as before the binary was read.
+    rs.Seek(QStringLiteral("="), { vb::Variant(30) });
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs(QStringLiteral("Contenu")).Value().octetsBrut(), contenu(30));
+    EXPECT_EQ(rs(QStringLiteral("Contenu")).FieldSize(), contenu(30).size());
+}
+
+// CreateDatabase with dbPages64Ko makes a file of 64 KB pages (bytes 16 and 17 of the header, 1
+// standing for 65536); without it the pages are SQLite's 4 KB. Both are read and written alike.
+TEST_F(DaoTest, UneBaseCreeeEnPagesDe64KoSOuvreCommeLesAutres)
+{
+    const auto taillePage = [](const QString& fichier) {
+        QFile f(fichier);
+        if (!f.open(QIODevice::ReadOnly)) return 0;
+        const QByteArray entete = f.read(18);
+        const int valeur = (static_cast<unsigned char>(entete.at(16)) << 8) | static_cast<unsigned char>(entete.at(17));
+        return valeur == 1 ? 65536 : valeur;
+    };
+    const QString grandes = chemin() + QStringLiteral(".grandes.mdb");
+    for (const auto& [fichier, options, attendue] :
+        { std::tuple { chemin(), 0, 4096 }, std::tuple { grandes, dbPages64Ko, 65536 } }) {
+        Database db = DBEngine().CreateDatabase(fichier, dbLangGeneral, options);
+        db.Execute(QStringLiteral("CREATE TABLE T (Id LONG, B LONGBINARY)"), dbFailOnError);
+        db.Close();
+        EXPECT_EQ(taillePage(fichier), attendue) << fichier.toStdString();
+        db = DBEngine().OpenDatabase(fichier);
+        Recordset rs = db.OpenRecordset(QStringLiteral("T"), dbOpenTable);
+        rs.AddNew();
+        rs(QStringLiteral("Id")) = 1;
+        rs(QStringLiteral("B")) = vb::Variant::bytes(QByteArray(200000, 'x'));
+        rs.Update();
+        rs.MoveFirst();
+        EXPECT_EQ(rs(QStringLiteral("B")).FieldSize(), 200000);
+        rs.Close();
+        db.Close();
+    }
 }
 
 // A file that cannot be read is refused at Update: no row, and the edit can go on without it.
