@@ -279,6 +279,13 @@ QByteArray SourceRequete::Position() const
     return signetPosition(m_position);
 }
 
+bool SourceRequete::RevientApresDernier()
+{
+    if (m_instantane || !m_rs.Eof()) return false;
+    m_copie = -1;
+    return true;
+}
+
 QByteArray SourceRequete::Signet() const
 {
     const QByteArray signet = Position();

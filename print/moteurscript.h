@@ -61,6 +61,7 @@ public:
     QByteArray Signet() const override;
     bool VaAuSignet(const QByteArray& signet) override;
     QByteArray Position() const override;
+    bool RevientApresDernier() override;
     bool enInstantane() const { return m_instantane; } // for tests: the query was opened again
 
 private:

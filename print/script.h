@@ -69,6 +69,9 @@ public:
     // What tells the current row from the others, to count it once; unlike Signet it keeps
     // nothing to come back to. Empty without a current row.
     virtual QByteArray Position() const { return Signet(); }
+    // Goes past the last record when the source can without reading its rows again (a forward
+    // read that has reached its end); false when it cannot, and nothing moved.
+    virtual bool RevientApresDernier() { return false; }
 };
 
 // What a script asks of the print engine. Statements and engine functions arrive by their

@@ -3,7 +3,10 @@
 // forward, account header, detail with its running balance, account total, grand total) and its
 // script walk the entries of 20,000 accounts; the baseline opens the same query and reads the same
 // fields of every row. Peak memory is taken after a tenth of the lines and after all of them.
-// Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_grandlivre [lines]
+// The same edition is also run into a device that only counts what it is given (its fonts
+// measured as fixed-pitch), so that the engine's own work per record is seen apart from the PDF's.
+// Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_grandlivre [lines] [compte]; with
+// "compte" only the run into the counting device and the baseline (to profile the engine alone).
 
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -16,10 +19,13 @@
 #include "print/etat.h"
 #include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
+#include "print/peripherique.h"
+#include "print/rendu.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -71,6 +77,75 @@ public:
         return Variant(0.0);
     }
     QString sql;
+};
+
+// An A4 device at the PDF's resolution whose surface only counts the texts and the strokes.
+class SurfaceCompteur : public print::SurfaceBloc
+{
+public:
+    void selectionne(const print::DescriptionFonte& fonte) override { m_hauteur = std::max(1, std::abs(fonte.hauteur)); }
+    QSize mesure(const QString& texte) const override
+    {
+        return texte.isEmpty() ? QSize(0, 0) : QSize(int(texte.size()) * m_hauteur / 2, m_hauteur);
+    }
+    void dessine(int, int, const QString& texte, int, const QRect&) override { caracteres += texte.size(); }
+    void decoupe(const QRect&) override { ++traits; }
+    void peint(const QRect&, long) override { ++traits; }
+    void couleurTexte(long) override { }
+    void rectangle(const QRect&, long, int, long, int) override { ++traits; }
+    void ligne(const QPoint&, const QPoint&, long, int) override { ++traits; }
+    bool image(const QByteArray&, const QRect&) override { return true; }
+    qint64 caracteres = 0;
+    qint64 traits = 0;
+
+private:
+    int m_hauteur = 1;
+};
+
+class PeripheriqueCompteur : public print::Peripherique
+{
+public:
+    explicit PeripheriqueCompteur(SurfaceCompteur& surface)
+        : m_surface(surface)
+    {
+    }
+    print::MesuresPeripherique mesures() const override
+    {
+        print::MesuresPeripherique m;
+        m.pointsParPouceX = m.pointsParPouceY = 600;
+        m.largeurPhysique = m.largeurImprimable = 4961;
+        m.hauteurPhysique = m.hauteurImprimable = 7016;
+        return m;
+    }
+    bool debutDocument(const QString&, const QString&) override { return true; }
+    bool debutPage() override
+    {
+        ++pages;
+        m_pageOuverte = true;
+        return true;
+    }
+    void finPage() override { m_pageOuverte = false; }
+    bool finDocument() override { return true; }
+    void abandonne() override { }
+    void texte(int, int, const QString& t, const print::Fonte&) override { m_surface.caracteres += t.size(); }
+    int largeurTexte(const QString& t, const print::Fonte& f) const override { return int(t.size() * f.taille * 4); }
+    print::SurfaceBloc* surface() override { return m_pageOuverte ? &m_surface : nullptr; }
+    print::SurfaceBloc* surfaceMesure() override { return &m_surface; }
+    int pages = 0;
+
+private:
+    SurfaceCompteur& m_surface;
+    bool m_pageOuverte = false;
+};
+
+class FabriqueCompteur : public print::FabriquePeripheriques
+{
+public:
+    std::unique_ptr<print::Peripherique> cree(const print::DemandePeripherique&) override
+    {
+        return std::make_unique<PeripheriqueCompteur>(surface);
+    }
+    SurfaceCompteur surface;
 };
 
 class Services : public print::ServicesImpressionFenetres
@@ -166,11 +241,12 @@ QString requete(int lignes)
     return QStringLiteral("SELECT * FROM Ecr WHERE Numero < %1 ORDER BY Compte, Numero").arg(lignes);
 }
 
-double imprime(const QString& fichier, int lignes)
+double imprime(const QString& fichier, int lignes, print::FabriquePeripheriques* compteur = nullptr)
 {
     print::Etat etat;
     print::installeEtat(&etat);
-    print::FabriquePeripheriquesQt fabrique;
+    print::FabriquePeripheriquesQt pdf;
+    print::FabriquePeripheriques& fabrique = compteur ? *compteur : pdf;
     Services services;
     services.modele = modele();
     Grandlivre proprietaire;
@@ -226,14 +302,32 @@ int main(int argc, char** argv)
     core::base().DbDossier = db;
     const QString pdf = dossier.filePath(QStringLiteral("grandlivre.pdf"));
 
+    // The baseline is read before the editions and after them, the faster counting: what the
+    // data engine's caches keep of an edition's reads does not count for either side.
+    const bool compteSeul = argc > 2 && QByteArray(argv[2]) == "compte";
+    const double baseAvant = lit(db, lignes);
+    FabriqueCompteur compteur;
+    if (compteSeul) {
+        const double sansPdf = imprime(pdf, lignes, &compteur);
+        const double base = std::min(baseAvant, lit(db, lignes));
+        std::printf("Grand livre de %d lignes vers un périphérique qui compte   moteur %9.0f ms   lecture des lignes %9.0f ms   "
+                    "rapport %5.2f\n",
+            lignes, sansPdf, base, sansPdf / base);
+        core::base().DbDossier = dao::Database();
+        return 0;
+    }
     const double moteurDixieme = imprime(pdf, lignes / 10);
     const long picDixieme = picKo();
     const double moteur = imprime(pdf, lignes);
     const long pic = picKo();
-    const double base = lit(db, lignes);
+    const double sansPdf = imprime(pdf + QStringLiteral(".compte"), lignes, &compteur);
+    const double base = std::min(baseAvant, lit(db, lignes));
     std::printf("Grand livre de %d lignes en PDF (%lld octets)   moteur %9.0f ms   lecture des lignes %9.0f ms   "
                 "rapport %5.2f (cible <= 3.0)\n",
         lignes, QFile(pdf).size(), moteur, base, moteur / base);
+    std::printf("Le même vers un périphérique qui compte (%lld caractères)    moteur %9.0f ms   lecture des lignes %9.0f ms   "
+                "rapport %5.2f\n",
+        compteur.surface.caracteres, sansPdf, base, sansPdf / base);
     std::printf("Mémoire de crête : %d lignes %ld Ko (moteur %.0f ms), %d lignes %ld Ko   rapport %4.2f (cible <= 1.2)\n",
         lignes / 10, picDixieme, moteurDixieme, lignes, pic, double(pic) / double(picDixieme));
     core::base().DbDossier = dao::Database();
