@@ -302,17 +302,17 @@ int main(int argc, char** argv)
     core::base().DbDossier = db;
     const QString pdf = dossier.filePath(QStringLiteral("grandlivre.pdf"));
 
-    // The baseline is read before the editions and after them, the faster counting: what the
-    // data engine's caches keep of an edition's reads does not count for either side.
+    // The baseline is read twice after the editions (so that it leaves the peak of memory alone),
+    // the faster counting: what the caches keep of an earlier read counts for neither side.
     const bool compteSeul = argc > 2 && QByteArray(argv[2]) == "compte";
-    const double baseAvant = lit(db, lignes);
+    const auto litReference = [&db, lignes] { return std::min(lit(db, lignes), lit(db, lignes)); };
     FabriqueCompteur compteur;
     if (compteSeul) {
         const double sansPdf = imprime(pdf, lignes, &compteur);
-        const double base = std::min(baseAvant, lit(db, lignes));
+        const double lecture = litReference();
         std::printf("Grand livre de %d lignes vers un périphérique qui compte   moteur %9.0f ms   lecture des lignes %9.0f ms   "
                     "rapport %5.2f\n",
-            lignes, sansPdf, base, sansPdf / base);
+            lignes, sansPdf, lecture, sansPdf / lecture);
         core::base().DbDossier = dao::Database();
         return 0;
     }
@@ -321,13 +321,13 @@ int main(int argc, char** argv)
     const double moteur = imprime(pdf, lignes);
     const long pic = picKo();
     const double sansPdf = imprime(pdf + QStringLiteral(".compte"), lignes, &compteur);
-    const double base = std::min(baseAvant, lit(db, lignes));
+    const double lecture = litReference();
     std::printf("Grand livre de %d lignes en PDF (%lld octets)   moteur %9.0f ms   lecture des lignes %9.0f ms   "
                 "rapport %5.2f (cible <= 3.0)\n",
-        lignes, QFile(pdf).size(), moteur, base, moteur / base);
+        lignes, QFile(pdf).size(), moteur, lecture, moteur / lecture);
     std::printf("Le même vers un périphérique qui compte (%lld caractères)    moteur %9.0f ms   lecture des lignes %9.0f ms   "
                 "rapport %5.2f\n",
-        compteur.surface.caracteres, sansPdf, base, sansPdf / base);
+        compteur.surface.caracteres, sansPdf, lecture, sansPdf / lecture);
     std::printf("Mémoire de crête : %d lignes %ld Ko (moteur %.0f ms), %d lignes %ld Ko   rapport %4.2f (cible <= 1.2)\n",
         lignes / 10, picDixieme, moteurDixieme, lignes, pic, double(pic) / double(picDixieme));
     core::base().DbDossier = dao::Database();
