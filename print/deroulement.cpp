@@ -69,6 +69,27 @@ namespace {
         return r;
     }
 
+    constexpr qsizetype ListesRetenues = 256;
+
+    // The parts of a block list, cut on its first use (a copy: the lists met may change while
+    // the caller prints).
+    ListeBlocs listeBlocs(const QString& liste)
+    {
+        QHash<QString, ListeBlocs>& listes = run().listes;
+        if (const auto it = listes.constFind(liste); it != listes.constEnd()) return *it;
+        ListeBlocs l;
+        const qsizetype trois = liste.indexOf(TroisPoints);
+        l.avecTroisPoints = trois >= 0;
+        l.tete = noms(trois >= 0 ? liste.left(trois) : liste, false);
+        l.queue = noms(trois >= 0 ? liste.mid(trois + TroisPoints.size()) : QString(), false);
+        QString tout = liste;
+        tout.replace(TroisPoints, QStringLiteral(","));
+        l.hauteur = noms(tout, true);
+        if (listes.size() >= ListesRetenues) listes.clear();
+        listes.insert(liste, l);
+        return l;
+    }
+
     bool estDefinitionPage(const QString& liste)
     {
         for (const QString& d : run().definitionsPage)
@@ -116,16 +137,23 @@ namespace {
     {
         QByteArray signet;
         bool avantPremier = false;
+        // On a record that keeps no bookmark (a forward-only read): nothing can bring it back,
+        // and going to its end would lose the record, so it is left where it is.
+        bool sansRetour = false;
     };
 
     PositionJeu position(const dao::Recordset& rs)
     {
         PositionJeu p;
         try {
-            if (!rs.Bof() && !rs.Eof() && rs.Bookmarkable())
-                p.signet = rs.Bookmark();
-            else
+            if (!rs.Bof() && !rs.Eof()) {
+                if (rs.Bookmarkable())
+                    p.signet = rs.Bookmark();
+                else
+                    p.sansRetour = true;
+            } else {
                 p.avantPremier = rs.Bof();
+            }
         } catch (const vb::Erreur&) {
         }
         return p;
@@ -133,6 +161,7 @@ namespace {
 
     void replace(dao::Recordset& rs, const PositionJeu& p)
     {
+        if (p.sansRetour) return;
         try {
             if (!p.signet.isEmpty()) {
                 rs.setBookmark(p.signet);
@@ -164,10 +193,10 @@ namespace {
     void replace(script::Source& s, const PositionJeu& p)
     {
         if (!p.signet.isEmpty() && s.VaAuSignet(p.signet)) return;
-        // Back past its end (or before its start) where it was, without a move through its rows:
-        // a query read as it goes would otherwise be counted and read again whole to reach its
-        // last row, which kept every row of a long edition in memory at its last delayed printing.
-        if (p.signet.isEmpty() && (p.avantPremier ? s.DebutSource() : s.FinSource() || s.RevientALaFin())) return;
+        // Still before its first or past its last record, as it was: a move there would read
+        // the whole source again.
+        if (p.signet.isEmpty() && (p.avantPremier ? s.DebutSource() : s.FinSource())) return;
+        if (p.signet.isEmpty() && !p.avantPremier && s.RevientApresDernier()) return;
         if (surEnregistrement(s) || p.signet.isEmpty()) {
             if (s.NbEnregistrements() == 0) return;
             if (p.avantPremier) {
@@ -388,17 +417,16 @@ void ImprimeBlocs(const QString& liste, int options)
         SautPage(true);
         nouvelle = true;
     }
-    const qsizetype trois = liste.indexOf(TroisPoints);
-    const QString tete = trois >= 0 ? liste.left(trois) : liste;
-    const QString queue = trois >= 0 ? liste.mid(trois + TroisPoints.size()) : QString();
-    if (trois >= 0 && !p.pageOuverte && !arrete()) {
+    const ListeBlocs parties = listeBlocs(liste);
+    const bool trois = parties.avecTroisPoints;
+    if (trois && !p.pageOuverte && !arrete()) {
         NouvellePage();
         nouvelle = true;
     }
     // A page definition given again on the page that just printed it only queues its tail.
-    const bool tetePrete = nouvelle && trois >= 0 && estDefinitionPage(liste);
+    const bool tetePrete = nouvelle && trois && estDefinitionPage(liste);
     if (!tetePrete) {
-        for (const QString& nom : noms(tete, false)) {
+        for (const QString& nom : parties.tete) {
             if (arrete()) return;
             const int b = blocNomme(nom);
             if (!run().statistiquesSuspendues) majStatistiques();
@@ -408,13 +436,13 @@ void ImprimeBlocs(const QString& liste, int options)
     if (arrete()) return;
     int insertionBas = 0;
     int insertionDiffere = 0;
-    for (const QString& nom : noms(queue, false)) {
+    for (const QString& nom : parties.queue) {
         const int b = blocNomme(nom);
         if (!etat().ModeAnalyse && modele().blocs[b].nonImprime) continue;
         if (options & BlocsBasDePage) enfileBasDePage(b, nom, liste, insertionBas);
         if (options & BlocsDifferes) enfileDiffere(b, nom, liste, insertionDiffere);
     }
-    if (trois >= 0 && (options & BlocsBasDePage)) EnregistreDefinitionPage(liste);
+    if (trois && (options & BlocsBasDePage)) EnregistreDefinitionPage(liste);
     lisseEvenements();
 }
 
@@ -571,10 +599,9 @@ int HauteurBlocs(const vb::Variant& blocs)
 
 int HauteurBlocs(const QString& liste)
 {
-    QString l = liste;
-    l.replace(TroisPoints, QStringLiteral(","));
     int total = 0;
-    for (const QString& nom : noms(l, true)) {
+    const ListeBlocs parties = listeBlocs(liste);
+    for (const QString& nom : parties.hauteur) {
         const int b = IndexBloc(nom);
         if (b < 0) continue;
         const BlocModele& bloc = modele().blocs[b];

@@ -69,6 +69,15 @@ struct Statistique
     vb::Variant valeur;
 };
 
+// A block list cut into its parts: what a script names on every record is cut once.
+struct ListeBlocs
+{
+    bool avecTroisPoints = false;
+    QStringList tete; // printed, without the parenthesised names
+    QStringList queue; // queued
+    QStringList hauteur; // the names the space check counts, parenthesised ones included, in order
+};
+
 // What the run keeps besides the page (EtatPage): one per job, reset at each copy.
 struct EtatDeroulement
 {
@@ -84,6 +93,8 @@ struct EtatDeroulement
     QList<QPair<QString, QString>> analyse;
     // An XML document output breaks pages by space only when marked paginated.
     bool documentPagine = false;
+    // The block lists met so far, by their text (bounded: emptied when full).
+    QHash<QString, ListeBlocs> listes;
 };
 
 // A copy starts: queues, page definitions, statistics, line types and temporary changes empty,

@@ -16,6 +16,9 @@
 #include "print/services.h"
 #include "print/textebrut.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -55,6 +58,16 @@ struct EntreeFonte
 {
     QString nom;
     bool imprimante = false; // offered by the printer, not the screen
+};
+
+// The engine's font list looked up by name: made again whenever the list is not the one it was
+// made from (it keeps that list shared, so that any change to the engine's gives it a new buffer).
+struct IndexFontes
+{
+    QList<EntreeFonte> liste;
+    QHash<QString, int> parCle; // the face's key (see ChercheFonte) -> its first index
+    // A control's font name as stored -> its index (-1 when none) and its decoded name.
+    QHash<QByteArray, QPair<int, QString>> parPolice;
 };
 
 // The text-mode sequences of the current printer (kind R).
@@ -142,6 +155,7 @@ struct Etat
     int LargeurSortie = 0;
     int HauteurSortie = 0;
     QList<EntreeFonte> ListeFontes;
+    IndexFontes IndexListeFontes;
     SequencesTexte Sequences;
     ModeTexte Texte; // the grid and raw printer of a kind "R" job
     std::unique_ptr<FileFax> Fax; // the pictures of a kind "T" job

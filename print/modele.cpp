@@ -9,6 +9,8 @@
 #include "print/etat.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <utility>
 
 namespace print {
 
@@ -457,12 +459,35 @@ bool ChargeModele(dao::Database& db, const QString& type, int numero)
     return true;
 }
 
+const QString& TexteDecode::de(const QByteArray& octets)
+{
+    if (!m_fait || octets.constData() != m_octets.constData() || octets.size() != m_octets.size()) {
+        m_octets = octets;
+        m_texte = m_cle ? texte(octets).trimmed().toUpper() : texte(octets);
+        m_fait = true;
+    }
+    return m_texte;
+}
+
+TextesControle& TextesDe(int controle)
+{
+    ModeleCharge& m = charge();
+    if (m.textes.size() < m.controles.size()) m.textes.resize(m.controles.size());
+    return m.textes[controle];
+}
+
 int IndexBloc(const QString& nom)
 {
     const QString cherche = nom.trimmed();
-    const QList<BlocModele>& blocs = charge().blocs;
-    for (qsizetype i = 0; i < blocs.size(); ++i)
-        if (texte(blocs[i].nom).compare(cherche, Qt::CaseInsensitive) == 0) return int(i);
+    const QList<BlocModele>& blocs = std::as_const(charge().blocs);
+    for (qsizetype i = 0; i < blocs.size(); ++i) {
+        const QByteArray& n = blocs[i].nom;
+        // A plain ASCII name reads the same in Windows-1252 and Latin-1: compared as it stands.
+        const bool ascii = std::all_of(n.cbegin(), n.cend(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii ? QLatin1StringView(n).compare(cherche, Qt::CaseInsensitive) == 0
+                  : texte(n).compare(cherche, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
     return -1;
 }
 

@@ -175,6 +175,35 @@ struct CacheValeur
     int drapeau = 0;
 };
 
+// A model text decoded from Windows-1252 once and used again while the bytes stay the same: the
+// bytes are kept (shared), so that any change to the model's own gives them a new buffer and
+// the text is decoded anew.
+class TexteDecode
+{
+public:
+    // cle: the text is kept trimmed and in upper case, as names are looked up.
+    explicit TexteDecode(bool cle = false)
+        : m_cle(cle)
+    {
+    }
+    const QString& de(const QByteArray& octets);
+
+private:
+    QByteArray m_octets;
+    QString m_texte;
+    bool m_fait = false;
+    bool m_cle = false;
+};
+
+// The texts of a control the run reads for every value it prints.
+struct TextesControle
+{
+    TexteDecode sourceCle { true };
+    TexteDecode champ;
+    TexteDecode format;
+    TexteDecode libelle;
+};
+
 struct ModeleCharge
 {
     QList<BlocModele> blocs;
@@ -192,6 +221,8 @@ struct ModeleCharge
     QList<QString> debordements;
     // The upper-case data source of each control whose statistic keeps its recordset open.
     QHash<int, QString> sourcesStatistiques;
+    // The decoded texts of each control, made on first use (TextesDe).
+    QList<TextesControle> textes;
 
     int dernierBloc() const { return int(blocs.size()) - 1; }
     int dernierControle() const { return int(controles.size()) - 1; }
@@ -204,6 +235,9 @@ void ChargeModeleImpression(const ModeleEdition& modele);
 void ChargeModeleEdition(const ModeleEdition& modele);
 // Reads and loads; false (with the message) when the model is missing or damaged.
 bool ChargeModele(dao::Database& db, const QString& type, int numero);
+
+// The decoded texts of a control of the loaded model (an index within its controls).
+TextesControle& TextesDe(int controle);
 
 // Lookups on the loaded model; a block is given by index.
 int IndexBloc(const QString& nom);

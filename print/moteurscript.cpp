@@ -229,14 +229,6 @@ void SourceRequete::LitDernier()
     m_position = long(m_rs.RecordCount()) - 1;
 }
 
-bool SourceRequete::RevientALaFin()
-{
-    // The forward read is still past its last row: only the kept row shown goes.
-    if (m_instantane || !m_rs.Eof()) return false;
-    m_copie = -1;
-    return true;
-}
-
 bool SourceRequete::FinSource() const
 {
     return !surCopie() && m_rs.Eof();
@@ -285,6 +277,14 @@ QByteArray SourceRequete::Position() const
     if (surCopie()) return signetPosition(m_copie);
     if (m_rs.Eof() || m_rs.Bof()) return {};
     return signetPosition(m_position);
+}
+
+bool SourceRequete::RevientApresDernier()
+{
+    // The forward read is still past its last row: only the kept row shown goes.
+    if (m_instantane || !m_rs.Eof()) return false;
+    m_copie = -1;
+    return true;
 }
 
 QByteArray SourceRequete::Signet() const

@@ -60,8 +60,8 @@ public:
     bool Champ(const QString& nom, vb::Variant& valeur) const override;
     QByteArray Signet() const override;
     bool VaAuSignet(const QByteArray& signet) override;
-    bool RevientALaFin() override;
     QByteArray Position() const override;
+    bool RevientApresDernier() override;
     bool enInstantane() const { return m_instantane; } // for tests: the query was opened again
 
 private:

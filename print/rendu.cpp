@@ -112,8 +112,11 @@ namespace {
 
     bool estRiche(const QString& v)
     {
+        if (v.isEmpty()) return false;
+        const QStringList& marqueurs = etat().Marqueurs;
         for (int m : { MarqueurRTF, MarqueurDecalage, MarqueurPosition }) {
-            const QString mq = etat().Marqueurs.value(m);
+            if (m >= marqueurs.size()) continue;
+            const QString& mq = marqueurs[m];
             if (!mq.isEmpty() && v.startsWith(mq)) return true;
         }
         return false;
@@ -671,7 +674,7 @@ bool AppliqueTypeLigneBloc(int bloc)
     EtatPage& p = e.PageCourante;
     p.couleurFondLigne = -1;
     p.styleApplique = false;
-    if (bloc < 0 || bloc >= e.Modele.blocs.size()) return false;
+    if (bloc < 0 || bloc >= e.Modele.blocs.size() || e.Deroulement.lignesTypes.isEmpty()) return false;
     const QString type = LigneTypeBloc(texte(e.Modele.blocs[bloc].nom));
     ProprietaireImpression* proprietaire = e.Travail.Proprietaire;
     if (type.isEmpty() || !proprietaire) return false;
@@ -775,7 +778,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                 bool manque = false;
                 const QString valeur = valeurTexte(ref, c, p, r, ps, manque);
                 const QRect d = echelle(r, e);
-                if (!texte(c.codeBarre).trimmed().isEmpty()) {
+                if (!c.codeBarre.isEmpty() && !texte(c.codeBarre).trimmed().isEmpty()) {
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
                     codeBarre(s, c, valeur, d);
                 } else if (estRiche(valeur) || (p.styleApplique && !valeur.isEmpty())) {

@@ -69,9 +69,9 @@ public:
     // What tells the current row from the others, to count it once; unlike Signet it keeps
     // nothing to come back to. Empty without a current row.
     virtual QByteArray Position() const { return Signet(); }
-    // Back past its end where its walk had left it, after a move to a bookmark; false when the
-    // source cannot tell that place without reading to its last row.
-    virtual bool RevientALaFin() { return false; }
+    // Goes past the last record when the source can without reading its rows again (a forward
+    // read that has reached its end); false when it cannot, and nothing moved.
+    virtual bool RevientApresDernier() { return false; }
 };
 
 // What a script asks of the print engine. Statements and engine functions arrive by their

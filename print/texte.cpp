@@ -4,6 +4,7 @@
 #include "print/etat.h"
 
 #include <cmath>
+#include <utility>
 
 namespace print {
 
@@ -14,11 +15,12 @@ namespace {
     const QString kCoupures = QStringLiteral(" ,.;:!()+-=");
 
     // A face name as the list compares it: its first characters, blanks after them not counting.
-    QStringView cleFonte(const QString& nom)
+    // A face is known by its first characters, blanks after them and case not counted.
+    QString cleFonte(const QString& nom)
     {
         QStringView v = QStringView(nom).left(kLongueurNomFonte);
         while (!v.isEmpty() && v.back() == u' ') v.chop(1);
-        return v;
+        return v.toString().toUpper();
     }
 
     // The text and the room measured alike: on the surface by lines (a line of no character
@@ -48,24 +50,45 @@ bool ChercheFonte(int index, DescriptionFonte& d)
     return true;
 }
 
+namespace {
+
+    IndexFontes& indexFontes()
+    {
+        Etat& e = etat();
+        IndexFontes& x = e.IndexListeFontes;
+        const QList<EntreeFonte>& liste = std::as_const(e.ListeFontes);
+        if (x.liste.constData() != liste.constData() || x.liste.size() != liste.size()) {
+            x.liste = liste;
+            x.parCle.clear();
+            x.parPolice.clear();
+            for (qsizetype i = 0; i < liste.size(); ++i) {
+                const QString cle = cleFonte(liste[i].nom);
+                if (!x.parCle.contains(cle)) x.parCle.insert(cle, int(i)); // the first of a key wins
+            }
+        }
+        return x;
+    }
+
+} // namespace
+
 int ChercheFonte(const QString& nom)
 {
-    // Looked up for every control printed: compared in place, nothing copied.
-    const QStringView cle = cleFonte(nom);
-    const QList<EntreeFonte>& liste = etat().ListeFontes;
-    for (qsizetype i = 0; i < liste.size(); ++i)
-        if (cleFonte(liste[i].nom).compare(cle, Qt::CaseInsensitive) == 0) return int(i);
-    return -1;
+    return indexFontes().parCle.value(cleFonte(nom), -1);
 }
 
 DescriptionFonte FonteControle(
     const ControleModele& c, int pointsParPouceY, bool surImprimante, bool echelle, bool imprimantePresente)
 {
     DescriptionFonte d;
-    const QString nom = codepage::fromCp1252(c.police);
-    if (!ChercheFonte(ChercheFonte(nom), d)) {
+    IndexFontes& x = indexFontes();
+    auto connu = x.parPolice.constFind(c.police);
+    if (connu == x.parPolice.constEnd()) {
+        const QString nom = codepage::fromCp1252(c.police);
+        connu = x.parPolice.insert(c.police, { ChercheFonte(nom), nom });
+    }
+    if (!ChercheFonte(connu->first, d)) {
         d = DescriptionFonte();
-        d.nom = nom;
+        d.nom = connu->second;
     }
     d.hauteur = -int(std::lround(double(pointsParPouceY) * c.taille / 72.0));
     d.graisse = c.gras ? 700 : 400;

@@ -226,7 +226,11 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
             valeur = ValeurEchantillonChamp(c);
         } else if (genre == ElementChamp) {
             vb::Variant v;
-            const int code = champSource(texte(c.source), texte(c.champ), v, rs);
+            // The source's name as the script's variables are looked up by.
+            TextesControle& t = TextesDe(controle);
+            const QString nomSource = t.sourceCle.de(c.source);
+            const QString nomChamp = t.champ.de(c.champ);
+            const int code = champSource(nomSource, nomChamp, v, rs);
             valeur = code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
         }
         versFormat = true;
@@ -331,7 +335,7 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
 {
     if (!controleValide(controle)) return {};
     const ControleModele c = charge().controles[controle];
-    QString format = texte(c.format);
+    QString format = TextesDe(controle).format.de(c.format);
     vb::Variant valeur;
     // The test print counts nothing: its statistics show sample values as its fields do (a
     // field or a rubric through its own sample below).
@@ -347,7 +351,7 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
     switch (c.type) {
     case ControleLibelle: {
         // Each bracketed name is resolved once: a value that holds brackets stays as it is.
-        const QString libelle = texte(c.libelle);
+        const QString libelle = TextesDe(controle).libelle.de(c.libelle);
         QString resultat;
         qsizetype pos = 0;
         while (pos < libelle.size()) {

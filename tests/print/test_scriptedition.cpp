@@ -346,6 +346,30 @@ TEST_F(ScriptEdition, LesPiedsDifferesEnFinDeRequeteNeLaRelisentPas)
     EXPECT_TRUE(verifie.finie) << "the query is back past its end";
     EXPECT_FALSE(verifie.relue) << "without being opened again";
     moteur.Services = nullptr;
+// Delayed blocks printed after a walk put its query back past its end: a read that got there
+// goes back without reading its rows again; one that did not cannot, and stays where it is.
+TEST_F(ScriptEdition, UneRequeteLueJusquAuBoutYRevientSansEtreRelue)
+{
+    const QString sql = QStringLiteral("SELECT * FROM Ecr ORDER BY Numero");
+    SourceRequete requete(db(), sql);
+    requete.LitPremier();
+    Variant premier;
+    ASSERT_TRUE(requete.Champ(QStringLiteral("Numero"), premier));
+    const QByteArray signet = requete.Signet();
+    while (!requete.FinSource())
+        requete.LitSuivant();
+    ASSERT_TRUE(requete.VaAuSignet(signet));
+    EXPECT_FALSE(requete.FinSource());
+    EXPECT_TRUE(requete.RevientApresDernier());
+    EXPECT_TRUE(requete.FinSource());
+    EXPECT_FALSE(requete.enInstantane());
+
+    SourceRequete enCours(db(), sql);
+    enCours.LitPremier();
+    EXPECT_FALSE(enCours.RevientApresDernier());
+    Variant numero;
+    ASSERT_TRUE(enCours.Champ(QStringLiteral("Numero"), numero));
+    EXPECT_EQ(vb::CStr(numero), vb::CStr(premier));
 }
 
 // A query source read as it goes must answer every move as a snapshot of the same query does.

@@ -106,5 +106,32 @@ namespace {
         EXPECT_EQ(FonteControle(c, 96, true, true, true).jeuCaracteres, 1);
     }
 
+    // Fonts are looked up by name once per list: a list that changes in any way is seen at once.
+    TEST_F(ImpressionTest, LaListeDesFontesChangeeEstVueAussitot)
+    {
+        ControleModele c;
+        c.police = "Garamond";
+        moteur.ListeFontes = { { QStringLiteral("Arial"), false } };
+        EXPECT_EQ(ChercheFonte(QStringLiteral("Garamond")), -1);
+        EXPECT_FALSE(FonteControle(c, 96, true, true, true).imprimante);
+
+        moteur.ListeFontes.append({ QStringLiteral("Garamond"), true });
+        EXPECT_EQ(ChercheFonte(QStringLiteral("garamond")), 1);
+        EXPECT_TRUE(FonteControle(c, 96, true, true, true).imprimante);
+
+        moteur.ListeFontes[1].nom = QStringLiteral("Times");
+        EXPECT_EQ(ChercheFonte(QStringLiteral("Garamond")), -1);
+        EXPECT_EQ(ChercheFonte(QStringLiteral("TIMES")), 1);
+        EXPECT_FALSE(FonteControle(c, 96, true, true, true).imprimante);
+
+        moteur.ListeFontes = { { QStringLiteral("Garamond"), false }, { QStringLiteral("garamond"), true } };
+        EXPECT_EQ(ChercheFonte(QStringLiteral("Garamond")), 0) << "the first face of a name";
+        c.police = "Times";
+        EXPECT_EQ(FonteControle(c, 96, true, true, true).nom, QStringLiteral("Times")) << "a control's other font";
+
+        moteur.ListeFontes.clear();
+        EXPECT_EQ(ChercheFonte(QStringLiteral("Garamond")), -1);
+    }
+
 } // namespace
 } // namespace print::test

@@ -2,6 +2,7 @@
 // variables, rubrics asked of the owner or preset, test-print samples, labels with references.
 
 #include "impression_support.h"
+#include "print/formatage.h"
 #include "print/modele.h"
 #include "print/script.h"
 #include "print/valeurs.h"
@@ -171,6 +172,33 @@ namespace {
         script::AffecteVariable(QStringLiteral("Page"), vb::Variant(QStringLiteral("[NbPages]")));
         EXPECT_EQ(vb::CStr(ValeurControle(0)), QStringLiteral("Page [NbPages] sur 7"));
         EXPECT_EQ(vb::CStr(ValeurControle(5)), QStringLiteral("5"));
+    }
+
+    // The texts of a control are decoded once: a control changed or another model loaded is seen.
+    TEST_F(ValeursTest, UnControleModifieDonneSaNouvelleValeur)
+    {
+        script::AffecteSource(QStringLiteral("Autres"),
+            std::make_shared<SourceLignes>(QList<QHash<QString, vb::Variant>> {
+                { { QStringLiteral("NOM"), vb::Variant(QStringLiteral("Martin")) } } }));
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("Dupont"));
+        ControleModele& c = etat().Modele.controles[1];
+        c.source = " autres ";
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("Martin"));
+        c.source = "Clients";
+        c.champ = "Total. HT";
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), vb::CStr(vb::Variant(12.5)));
+        c.format = "0.00";
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), vb::CStr(FormateValeur(vb::Variant(12.5), QStringLiteral("0.00"))));
+        c.format[1] = ';'; // changed in place
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), vb::CStr(FormateValeur(vb::Variant(12.5), QStringLiteral("0;00"))));
+        etat().Modele.controles[0].libelle = "Page [Page]";
+        EXPECT_EQ(vb::CStr(ValeurControle(0)), QStringLiteral("Page 3"));
+
+        ModeleEdition autre;
+        autre.controles = { controle(ControleLibelle, "Feuille [Page]"), controle(ControleChamp, "Nom") };
+        ChargeModeleEdition(autre);
+        EXPECT_EQ(vb::CStr(ValeurControle(0)), QStringLiteral("Feuille 3"));
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("Dupont"));
     }
 
     TEST_F(ValeursTest, UneRubriqueEstDemandeeAChaqueFoisSaufValeurForcee)
