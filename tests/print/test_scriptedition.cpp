@@ -346,6 +346,8 @@ TEST_F(ScriptEdition, LesPiedsDifferesEnFinDeRequeteNeLaRelisentPas)
     EXPECT_TRUE(verifie.finie) << "the query is back past its end";
     EXPECT_FALSE(verifie.relue) << "without being opened again";
     moteur.Services = nullptr;
+}
+
 // Delayed blocks printed after a walk put its query back past its end: a read that got there
 // goes back without reading its rows again; one that did not cannot, and stays where it is.
 TEST_F(ScriptEdition, UneRequeteLueJusquAuBoutYRevientSansEtreRelue)
