@@ -73,11 +73,11 @@ resume() {
   while IFS= read -r f; do
     t=$(stat -c %s "$f"); n=$((n + 1)); total=$((total + t))
     printf '   en-tête précompilé %6.1f Mo  %s\n' "$(echo "$t / 1048576" | bc -l)" "${f#"$bld"/}"
-  done < <(find "$bld" -name '*.gch' | sort)
+  done < <(find "$bld" \( -name '*.gch' -o -name '*.pch' \) | sort)
   printf '   en-têtes précompilés %d, %.0f Mo en tout\n' "$n" "$(echo "$total / 1048576" | bc -l)"
   # Time summed per kind of step, from ninja's own log (start and end in ms).
   awk 'NR > 1 { d = $2 - $1
-         if ($4 ~ /\.gch$/) pch += d; else if ($4 ~ /\.o$/) obj += d; else if ($4 ~ /(\.a|\.so[.0-9]*|\/[^.\/]+)$/) lnk += d; else autre += d }
+         if ($4 ~ /\.(gch|pch)$/) pch += d; else if ($4 ~ /\.o$/) obj += d; else if ($4 ~ /(\.a|\.so[.0-9]*|\/[^.\/]+)$/) lnk += d; else autre += d }
        END { printf "   somme compilation %6.0f s, précompilation %4.0f s, édition de liens et archives %5.0f s, autres %4.0f s\n", obj/1000, pch/1000, lnk/1000, autre/1000 }' \
     "$bld/.ninja_log"
   printf '   taille du dossier de construction %s\n' "$(du -sh "$bld" | cut -f1)"
