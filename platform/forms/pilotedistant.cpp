@@ -388,6 +388,15 @@ QStringList PiloteDistant::execute(const QString& texte)
                 },
                 texte, 0);
             return {};
+        } else if (verbe == QLatin1String("attendsmenu")) {
+            // A menu of the bar dropped, by its title without the accelerator's "&".
+            attend(
+                [titre = reste] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    return menu && menu->title().remove(QLatin1Char('&')).trimmed() == titre;
+                },
+                texte, 0);
+            return {};
         } else if (verbe == QLatin1String("attends") || verbe == QLatin1String("attendsfermeture")
             || verbe == QLatin1String("attendsmodale")) {
             const QString nom = reste;

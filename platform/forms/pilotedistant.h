@@ -26,6 +26,7 @@
 //   attendslegende <window> <text> until the window shows a caption holding the text (bounded)
 //   attendsmodale <window>       until that window runs the innermost modal display, is the
 //                                active one and one of its controls has the focus (bounded)
+//   attendsmenu <title>          until the menu of that title ("Quotidien") is dropped (bounded)
 //
 // Commands are read through a socket notifier, so they are served inside modal displays and
 // inside the waiting loops of the program's code. An action's answer comes once the action

@@ -196,7 +196,13 @@ public:
         : m_f(f)
     {
     }
-    void MenusReduits() override { m_f.MenusReduits(); }
+    // The loading starts from the reduced menus but leaves no path pending: once open, the
+    // company drops "Quotidien", not the "Utilitaires" of a failed opening.
+    void MenusReduits() override
+    {
+        m_f.MenusReduits();
+        m_f.CheminMenu.clear();
+    }
     void AfficheAlarmes() override { dialogs::AfficheAlarmes(); }
     void MajBarreIcones() override { m_f.Etat().MajBarreIcones(); }
     void DesactiveBulles() override { print::infoBull().Desactive(true); }

@@ -55,6 +55,8 @@ public:
 
     // Eyes. Waiting commands poll inside the program a bounded number of times.
     bool attends(const QString& fenetre) { return commande(QStringLiteral("attends ") + fenetre); }
+    // A menu of the bar dropped, named by its title ("Quotidien").
+    bool attendsMenu(const QString& titre) { return commande(QStringLiteral("attendsmenu ") + titre); }
     bool attendsFermeture(const QString& fenetre) { return commande(QStringLiteral("attendsfermeture ") + fenetre); }
     bool attendsLegende(const QString& fenetre, const QString& partie)
     {

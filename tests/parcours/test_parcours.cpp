@@ -238,6 +238,7 @@ TEST_F(Parcours, LeCalendrierDeLaBarreDIconesSOuvreDesLOuvertureDuDossier)
     ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_TRUE(poste->attendsMenu(QStringLiteral("Quotidien"))) << poste->etat().toStdString();
 
     ASSERT_TRUE(poste->clique(QStringLiteral("frmMenu"), QStringLiteral("BoutonIco(18)")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmCalendrier"))) << poste->etat().toStdString();

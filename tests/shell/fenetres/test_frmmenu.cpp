@@ -434,6 +434,24 @@ TEST_F(FenetrePrincipale, LeRejeuOuvreLeMenuSurSonElement)
     popup->close();
 }
 
+// The company's loading passes through the reduced menus, whose "Utilitaires" path must not
+// outlive it: once open, the company drops "Quotidien" (a click on the icon bar under a dropped
+// "Utilitaires" once opened the edition designer instead).
+TEST_F(FenetrePrincipale, LOuvertureDUnDossierDerouleLeMenuQuotidien)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->actions().isEmpty());
+    EXPECT_EQ(popup->actions().first()->text(), QStringLiteral("Saisies &comptables"));
+    EXPECT_TRUE(f->CheminMenu.isEmpty());
+    popup->close();
+}
+
 // A window opened by a menu item and closed again: the replay drops the same menu on the same
 // item, as the last window has closed.
 TEST_F(FenetrePrincipale, ApresLaDerniereFenetreLeMenuSeRouvreSurSonElement)
