@@ -12,6 +12,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,7 @@ inline bool typeTexte(int type)
 }
 // The value a field of this type holds for `v`: 3421 when it cannot convert, 3163 when too long.
 vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c);
+vb::Variant convertitPourChamp(const vb::Variant& v, int type, int taille);
 // A Jet default expression ("" , 0, #12/31/2008#, True, "ABC") as a value; Empty when unknown.
 vb::Variant evalueDefaut(const QString& expression, int type);
 QString quoteNom(const QString& nom);
@@ -143,6 +145,14 @@ public:
         : m_s(s)
     {
     }
+    // A statement whose every parameter is bound at each use keeps its bindings when it goes
+    // back to the cache: the next use replaces them all.
+    enum Liaisons { ToutesReliees };
+    Curseur(sqlite3_stmt* s, Liaisons)
+        : m_s(s)
+        , m_garderLiaisons(true)
+    {
+    }
     ~Curseur();
     Curseur(const Curseur&) = delete;
     Curseur& operator=(const Curseur&) = delete;
@@ -151,6 +161,7 @@ public:
 
 private:
     sqlite3_stmt* m_s;
+    bool m_garderLiaisons = false;
 };
 
 // ---------------------------------------------------------------- properties
@@ -607,6 +618,16 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     std::vector<Colonne> colonnes;
     QHash<QString, int> parNom; // lower-case names
     QHash<QString, int> parNomExact; // as written, to spare the lower-casing in loops
+    // The names last looked up, by where their characters lie: a loop naming its fields by
+    // literals finds each again without hashing it (the text is still compared).
+    struct NomVu
+    {
+        const QChar* texte = nullptr;
+        qsizetype taille = 0;
+        int colonne = -1;
+    };
+    mutable std::array<NomVu, 16> nomsVus {};
+    mutable size_t prochainNomVu = 0;
     void indexeNoms();
     QString tableBase; // updatable table; empty when read-only
     std::vector<int> colonnesCle; // columns identifying a row of tableBase when no rowid
@@ -656,7 +677,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     class Remplissage;
     std::int64_t rowidVerrou = 0;
     bool verrouTenu = false;
-    QByteArray dernierModifie;
+    // The row last added or changed, its bookmark made only when asked for.
+    bool aDernierModifie = false;
+    std::int64_t rowidDernierModifie = 0;
+    long posDernierModifie = 0;
     QElapsedTimer lecture; // age of the current row of a dynaset
 
     void ouvre();
@@ -732,7 +756,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     void update();
     void supprime();
     qint64 prochainCompteur(const QString& champ);
-    bool renumerote(const TableMeta* t, QList<vb::Variant>& vals);
+    bool renumerote(const TableMeta* t);
     const QString& cleTable(); // tableBase in lower case, the key of BaseImpl::compteurs
     QString cleTableBase;
     std::shared_ptr<FieldImpl> champ(int i);
@@ -742,9 +766,18 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     const TableMeta* metaCache = nullptr;
     quint64 metaVersion = 0;
     std::vector<vb::Variant> defauts;
-    // The last INSERT and UPDATE texts, by the columns they write.
-    std::vector<bool> masqueInsert, masqueUpdate;
+    // The AutoNumber columns, and among them those written by the INSERT (not the row id).
+    std::vector<char> compteurs, compteursEcrits;
+    // The checks of an Update by column: a value required, an empty text refused.
+    std::vector<char> requis, videRefuse;
+    // The last INSERT and UPDATE texts, by the columns they write; the columns of this Update.
+    std::vector<bool> masqueInsert, masqueUpdate, masqueCourant;
     QString sqlInsert, sqlUpdate;
+    // Their statements from the connection's cache, held while that cache keeps them.
+    sqlite3_stmt* stmtInsert = nullptr;
+    sqlite3_stmt* stmtUpdate = nullptr;
+    quint64 epoqueInsert = 0, epoqueUpdate = 0;
+    sqlite3_stmt* instruction(const QString& sql, sqlite3_stmt*& garde, quint64& epoque);
     long vus = 0;
     void ecrit(int col, const vb::Variant& v);
     void find(const QString& condition, int sens); // 0 first, 1 last, 2 next, 3 previous

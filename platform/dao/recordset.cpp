@@ -1126,10 +1126,20 @@ namespace detail {
 
     int RecordsetImpl::indexColonne(const QString& nom) const
     {
+        for (const NomVu& vu : nomsVus)
+            if (vu.texte == nom.constData() && vu.taille == nom.size() && vu.colonne >= 0
+                && static_cast<size_t>(vu.colonne) < colonnes.size()
+                && QStringView(colonnes[static_cast<size_t>(vu.colonne)].nom) == nom)
+                return vu.colonne;
+        int i = -1;
         const auto exact = parNomExact.constFind(nom);
-        if (exact != parNomExact.constEnd()) return exact.value();
-        const auto it = parNom.constFind(nom.toLower());
-        return it == parNom.constEnd() ? -1 : it.value();
+        if (exact != parNomExact.constEnd()) {
+            i = exact.value();
+            nomsVus[prochainNomVu++ % nomsVus.size()] = { nom.constData(), nom.size(), i };
+        } else if (const auto it = parNom.constFind(nom.toLower()); it != parNom.constEnd()) {
+            i = it.value();
+        }
+        return i;
     }
 
     const QString& RecordsetImpl::cleTable()
@@ -1142,6 +1152,8 @@ namespace detail {
     {
         parNom.clear();
         parNomExact.clear();
+        nomsVus.fill(NomVu {});
+        prochainNomVu = 0;
         for (int i = 0; i < static_cast<int>(colonnes.size()); ++i) {
             parNom.insert(colonnes[i].nom.toLower(), i);
             parNomExact.insert(colonnes[i].nom, i);
@@ -1154,10 +1166,22 @@ namespace detail {
         metaCache = base->tableMeta(tableBase);
         metaVersion = base->versionSchema;
         defauts.assign(colonnes.size(), vb::Variant());
+        compteurs.assign(colonnes.size(), 0);
+        compteursEcrits.assign(colonnes.size(), 0);
+        requis.assign(colonnes.size(), 0);
+        videRefuse.assign(colonnes.size(), 0);
         if (metaCache)
             for (size_t i = 0; i < colonnes.size(); ++i)
-                if (const int f = colonnes[i].champTable; f >= 0 && f < metaCache->champs.size())
-                    defauts[i] = evalueDefaut(metaCache->champs[f].defaut, metaCache->champs[f].type);
+                if (const int f = colonnes[i].champTable; f >= 0 && f < metaCache->champs.size()) {
+                    const ChampMeta& c = metaCache->champs[f];
+                    defauts[i] = evalueDefaut(c.defaut, c.type);
+                    compteurs[i] = c.compteur();
+                    // The row id is given by SQLite at the insert (the same number, unless
+                    // another workstation took it meanwhile); another AutoNumber is written as shown.
+                    compteursEcrits[i] = c.compteur() && c.nom.compare(metaCache->champRowid, Qt::CaseInsensitive) != 0;
+                    requis[i] = c.requis && !c.compteur();
+                    videRefuse[i] = !c.zeroOk && (c.type == dbText || c.type == dbMemo);
+                }
         masqueInsert.clear();
         masqueUpdate.clear();
         return metaCache;
@@ -1197,12 +1221,9 @@ namespace detail {
         const Colonne& c = colonnes[col];
         if (c.champTable < 0) leveJet(3164);
         if ((c.attributs & dbAutoIncrField) && editMode == dbEditInProgress) leveJet(3164);
-        ChampMeta m;
-        m.type = c.type;
-        m.taille = c.taille;
-        tampon[col] = convertitPourChamp(v, m);
+        tampon[col] = convertitPourChamp(v, c.type, c.taille);
         modifie[col] = true;
-        fichiers.remove(col);
+        if (!fichiers.isEmpty()) fichiers.remove(col);
     }
 
     void RecordsetImpl::libereVerrou()
@@ -1411,12 +1432,9 @@ namespace detail {
         for (size_t i = 0; i < colonnes.size(); ++i) {
             const int f = colonnes[i].champTable;
             if (f < 0) continue;
-            const ChampMeta& c = t->champs[f];
-            if (c.compteur()) {
-                tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(c.nom)));
-                // The row id is given by SQLite at the insert (the same number, unless another
-                // workstation took it meanwhile); another AutoNumber is written as shown.
-                modifie[i] = c.nom.compare(t->champRowid, Qt::CaseInsensitive) != 0;
+            if (compteurs[i]) {
+                tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(t->champs[f].nom)));
+                modifie[i] = compteursEcrits[i];
             } else if (!defauts[i].isEmpty()) {
                 tampon[i] = defauts[i];
             }
@@ -1424,19 +1442,16 @@ namespace detail {
         editMode = dbEditAdd;
     }
 
-    bool RecordsetImpl::renumerote(const TableMeta* t, QList<vb::Variant>& vals)
+    bool RecordsetImpl::renumerote(const TableMeta* t)
     {
-        int k = 0;
         bool change = false;
         base->compteurs.remove(cleTable());
         for (size_t i = 0; i < colonnes.size(); ++i) {
             if (!masqueInsert[i]) continue;
             if (t->champs[colonnes[i].champTable].compteur()) {
                 tampon[i] = vb::Variant(static_cast<long long>(prochainCompteur(colonnes[i].champSource)));
-                vals[k] = tampon[i];
                 change = true;
             }
-            ++k;
         }
         return change;
     }
@@ -1588,6 +1603,15 @@ namespace detail {
         }
     }
 
+    sqlite3_stmt* RecordsetImpl::instruction(const QString& sql, sqlite3_stmt*& garde, quint64& epoque)
+    {
+        if (!garde || epoque != base->epoqueCache) {
+            garde = base->prepare(sql);
+            epoque = base->epoqueCache;
+        }
+        return garde;
+    }
+
     void RecordsetImpl::update()
     {
         verifieOuvert();
@@ -1595,35 +1619,35 @@ namespace detail {
         const TableMeta* t = tableModifiable();
         if (!t) leveJet(3078, { tableBase });
         for (size_t i = 0; i < colonnes.size(); ++i) {
-            const int f = colonnes[i].champTable;
-            if (f < 0) continue;
-            const ChampMeta& c = t->champs[f];
-            if (c.requis && !c.compteur() && tampon[i].isNull()) leveJet(3314, { c.nom });
-            if (!c.zeroOk && (c.type == dbText || c.type == dbMemo) && modifie[i] && tampon[i].isString()
-                && tampon[i].texteBrut().isEmpty())
-                leveJet(3315, { c.nom });
+            if (requis[i] && tampon[i].isNull()) leveJet(3314, { t->champs[colonnes[i].champTable].nom });
+            if (videRefuse[i] && modifie[i] && tampon[i].isString() && tampon[i].texteBrut().isEmpty())
+                leveJet(3315, { t->champs[colonnes[i].champTable].nom });
         }
-        std::vector<bool> masque(colonnes.size(), false);
-        QList<vb::Variant> vals;
-        vals.reserve(static_cast<qsizetype>(colonnes.size())); // one allocation per Update, not one per doubling
+        // The columns written, bound from the buffer in their order.
+        std::vector<bool>& masque = masqueCourant;
+        masque.assign(colonnes.size(), false);
+        int nombreEcrits = 0;
         // The files of the edit: the blank each leaves in the statement (by place), and its size
         // (by column) for the pieces written once the row is there.
         QHash<int, qint64> blancs, tailles;
         for (size_t i = 0; i < colonnes.size(); ++i)
             if (modifie[i] && colonnes[i].champTable >= 0) {
                 masque[i] = true;
-                const auto f = fichiers.constFind(static_cast<int>(i));
-                if (f != fichiers.constEnd()) {
-                    const QFileInfo info(*f);
-                    if (!info.isFile()) erreurFichier(*f);
-                    blancs.insert(static_cast<int>(vals.size()), info.size());
-                    tailles.insert(static_cast<int>(i), info.size());
+                if (!fichiers.isEmpty()) {
+                    const auto f = fichiers.constFind(static_cast<int>(i));
+                    if (f != fichiers.constEnd()) {
+                        const QFileInfo info(*f);
+                        if (!info.isFile()) erreurFichier(*f);
+                        blancs.insert(nombreEcrits, info.size());
+                        tailles.insert(static_cast<int>(i), info.size());
+                    }
                 }
-                vals << tampon[i];
+                ++nombreEcrits;
             }
         const auto lieTout = [&](sqlite3_stmt* s) {
-            for (int i = 0; i < vals.size(); ++i)
-                lie(s, i + 1, vals[i]);
+            int place = 0;
+            for (size_t i = 0; i < colonnes.size(); ++i)
+                if (masque[i]) lie(s, ++place, tampon[i]);
             for (auto b = blancs.cbegin(); b != blancs.cend(); ++b)
                 if (sqlite3_bind_zeroblob64(s, b.key() + 1, static_cast<sqlite3_uint64>(b.value())) != SQLITE_OK)
                     leveSqlite(base->db, SQLITE_TOOBIG, tableBase);
@@ -1652,18 +1676,19 @@ namespace detail {
                         + ph.join(QStringLiteral(", ")) + QLatin1Char(')');
                 }
                 masqueInsert = masque;
+                stmtInsert = nullptr;
             }
             base->avantEcriture();
             remplissage.commence();
             for (int essai = 0;; ++essai) {
-                Curseur s(base->prepare(sqlInsert));
+                Curseur s(instruction(sqlInsert, stmtInsert, epoqueInsert), Curseur::ToutesReliees);
                 lieTout(s);
                 try {
                     base->pas(s, tableBase, true);
                     break;
                 } catch (const vb::Erreur& e) {
                     // Another connection took the AutoNumber shown at AddNew: take the next one.
-                    if (e.numero() != 3022 || essai > 0 || !renumerote(t, vals)) throw;
+                    if (e.numero() != 3022 || essai > 0 || !renumerote(t)) throw;
                 }
             }
             const std::int64_t id = sqlite3_last_insert_rowid(base->db);
@@ -1677,16 +1702,19 @@ namespace detail {
             Ligne l;
             l.rowid = id;
             editMode = dbEditNone;
+            aDernierModifie = true;
             if (estTable()) {
                 page.clear();
-                dernierModifie = signetDe(l.rowid, 0);
+                rowidDernierModifie = l.rowid;
+                posDernierModifie = 0;
             } else {
                 // A dynaset shows the rows it adds at its end.
                 l.valeurs = std::move(tampon);
                 l.lue = base->empreinte();
                 mag->vide(*base, l.lue);
                 mag->ajoute(std::move(l));
-                dernierModifie = signetDe(0, mag->total() - 1);
+                rowidDernierModifie = 0;
+                posDernierModifie = mag->total() - 1;
             }
             return;
         }
@@ -1720,7 +1748,7 @@ namespace detail {
             rendLigne(*l, true);
             leveJet(3197);
         }
-        if (!vals.isEmpty()) {
+        if (nombreEcrits > 0) {
             if (masque != masqueUpdate) {
                 const QStringList cols = colonnesEcrites();
                 QStringList set;
@@ -1730,13 +1758,14 @@ namespace detail {
                     + set.join(QStringLiteral(", "))
                     + QStringLiteral(" WHERE rowid = ?%1").arg(cols.size() + 1);
                 masqueUpdate = masque;
+                stmtUpdate = nullptr;
             }
             base->avantEcriture();
             remplissage.commence();
             {
-                Curseur s(base->prepare(sqlUpdate));
+                Curseur s(instruction(sqlUpdate, stmtUpdate, epoqueUpdate), Curseur::ToutesReliees);
                 lieTout(s);
-                sqlite3_bind_int64(s, vals.size() + 1, id);
+                sqlite3_bind_int64(s, nombreEcrits + 1, id);
                 base->pas(s, tableBase, true);
             }
             remplissage.termine(id);
@@ -1748,7 +1777,9 @@ namespace detail {
         l->lue = base->empreinte();
         rendLigne(*l, true);
         if (estTable()) page.clear();
-        dernierModifie = signetDe(l->rowid, pos);
+        aDernierModifie = true;
+        rowidDernierModifie = l->rowid;
+        posDernierModifie = pos;
         libereVerrou();
         editMode = dbEditNone;
     }
@@ -2018,8 +2049,8 @@ bool Recordset::Bookmarkable() const
 QByteArray Recordset::LastModified() const
 {
     RecordsetImpl& r = impl();
-    if (r.dernierModifie.isEmpty()) leveJet(3021);
-    return r.dernierModifie;
+    if (!r.aDernierModifie) leveJet(3021);
+    return r.signetDe(r.rowidDernierModifie, r.posDernierModifie);
 }
 
 QString Recordset::Index() const

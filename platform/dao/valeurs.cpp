@@ -6,6 +6,7 @@
 #include "platform/vb/erreur.h"
 
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -16,7 +17,7 @@ Curseur::~Curseur()
 {
     if (m_s) {
         sqlite3_reset(m_s);
-        sqlite3_clear_bindings(m_s);
+        if (!m_garderLiaisons) sqlite3_clear_bindings(m_s);
     }
 }
 
@@ -43,8 +44,18 @@ void lie(sqlite3_stmt* s, int i, const vb::Variant& v)
         sqlite3_bind_double(s, i, v.reelBrut());
         break;
     case Kind::String: {
-        const QByteArray u = v.texteBrut().toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
+        // SQLite copies the text: a short one is encoded on the stack, with no allocation.
+        const QString& t = v.texteBrut();
+        constexpr qsizetype Court = 128;
+        if (t.size() <= Court) {
+            char tampon[3 * Court];
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            const char* fin = utf8.appendToBuffer(tampon, t);
+            sqlite3_bind_text(s, i, tampon, static_cast<int>(fin - tampon), SQLITE_TRANSIENT);
+        } else {
+            const QByteArray u = t.toUtf8();
+            sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
+        }
         break;
     }
     case Kind::Bytes:
@@ -97,9 +108,14 @@ vb::Variant lit(sqlite3_stmt* s, int col, int type)
 
 vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c)
 {
+    return convertitPourChamp(v, c.type, c.taille);
+}
+
+vb::Variant convertitPourChamp(const vb::Variant& v, int type, int taille)
+{
     if (v.isNull() || v.isEmpty()) return vb::Variant(vb::Null);
     try {
-        switch (c.type) {
+        switch (type) {
         case dbBoolean:
             return vb::Variant(vb::CBool(v));
         case dbByte:
@@ -121,7 +137,7 @@ vb::Variant convertitPourChamp(const vb::Variant& v, const ChampMeta& c)
             return vb::Variant(vb::CDate(v));
         case dbText: {
             QString t = vb::CStr(v);
-            if (c.taille > 0 && t.size() > c.taille) leveJet(3163);
+            if (taille > 0 && t.size() > taille) leveJet(3163);
             return vb::Variant(std::move(t));
         }
         case dbMemo:
