@@ -344,6 +344,32 @@ TEST_F(DaoTest, AjoutModificationSuppression)
     EXPECT_FALSE(groupe.Updatable());
 }
 
+// A field named by a text that is then changed where it lies is found under its new name: a
+// name seen before is known by where its characters are, and checked for what they say.
+TEST_F(DaoTest, UnNomDeChampReecritSurPlaceDesigneSonNouveauChamp)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    rs.setIndex(QStringLiteral("Numero"));
+    rs.MoveFirst();
+    rs.AddNew();
+    QString nom = QString::fromLatin1("Compte");
+    rs(nom) = QStringLiteral("411000");
+    const QChar* avant = nom.constData();
+    nom.replace(0, 6, QStringLiteral("Credit"));
+    EXPECT_EQ(nom.constData(), avant) << "the test means the same characters rewritten";
+    rs(nom) = 12.5;
+    nom.replace(0, 6, QStringLiteral("compte")); // no longer the exact name: found by its lower case
+    EXPECT_EQ(vb::CStr(rs(nom).Value()), QStringLiteral("411000"));
+    rs(QStringLiteral("Piece")) = 9;
+    rs(QStringLiteral("Ligne")) = 1;
+    rs.Update();
+    Recordset verif = db.OpenRecordset(
+        QStringLiteral("SELECT Compte, Credit FROM Ecritures WHERE Piece = 9"), dbOpenSnapshot);
+    EXPECT_EQ(compte(verif), QStringLiteral("411000"));
+    EXPECT_EQ(vb::CDbl(verif(QStringLiteral("Credit")).Value()), 12.5);
+}
+
 TEST_F(DaoTest, ChampRequisEtLongueurNulle)
 {
     Database db = DBEngine().CreateDatabase(chemin());
