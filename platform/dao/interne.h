@@ -147,10 +147,10 @@ public:
     }
     // A statement whose every parameter is bound at each use keeps its bindings when it goes
     // back to the cache: the next use replaces them all.
-    enum Liaisons { ToutesReliees };
-    Curseur(sqlite3_stmt* s, Liaisons)
+    enum Liaisons { Effacees, ToutesReliees };
+    Curseur(sqlite3_stmt* s, Liaisons l)
         : m_s(s)
-        , m_garderLiaisons(true)
+        , m_garderLiaisons(l == ToutesReliees)
     {
     }
     ~Curseur();
@@ -715,6 +715,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
         sqlite3_stmt* s = nullptr;
     };
     QHash<quint32, SeekPrepare> sqlSeek;
+    QList<vb::Variant> seekConverties, seekValeurs;
     // The table's field of each of the index's fields, for the keys' conversion.
     std::vector<int> champsCle;
     const TableMeta* champsCleMeta = nullptr;

@@ -767,7 +767,8 @@ namespace detail {
 
     bool RecordsetImpl::chargeStatement(sqlite3_stmt* statement, const QList<vb::Variant>& valeurs, bool* egal)
     {
-        Curseur s(statement);
+        Curseur s(statement,
+            sqlite3_bind_parameter_count(statement) == valeurs.size() ? Curseur::ToutesReliees : Curseur::Effacees);
         for (int i = 0; i < valeurs.size(); ++i)
             lie(s, i + 1, valeurs[i]);
         // The rows of the last page are overwritten in place: a walk allocates no row.
@@ -1251,7 +1252,7 @@ namespace detail {
         verifieOuvert();
         if (!estTable()) leveJet(3251);
         if (ordre.champs.isEmpty()) leveJet(3019);
-        const QString op = comparaison.trimmed();
+        const QStringView op = QStringView(comparaison).trimmed();
         if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">")
             && op != QLatin1String("<=") && op != QLatin1String("<"))
             leveJet(3001);
@@ -1268,8 +1269,9 @@ namespace detail {
                 champsCle.push_back(t ? t->champ(c.nom) : -1);
             champsCleMeta = t;
         }
-        QList<vb::Variant> converties;
-        converties.reserve(cles.size());
+        // The lists of the last seek serve again: a loop of seeks allocates none.
+        QList<vb::Variant>& converties = seekConverties;
+        converties.clear();
         for (int i = 0; i < cles.size(); ++i) {
             const int f = champsCle[static_cast<size_t>(i)];
             try {
@@ -1278,8 +1280,8 @@ namespace detail {
                 converties.append(cles[i]);
             }
         }
-        QList<vb::Variant> valeurs;
-        valeurs.reserve(2 * converties.size());
+        QList<vb::Variant>& valeurs = seekValeurs;
+        valeurs.clear();
         const bool versLArriere = op.startsWith(QLatin1Char('<'));
         // "=" and the ascending forms without Null are the seeks of every loop: their text is
         // kept by shape (comparison, number of keys, which keys are Null).
@@ -1317,7 +1319,7 @@ namespace detail {
                     + QStringLiteral(" ORDER BY ") + ordreSql(false) + QStringLiteral(" LIMIT 4");
             } else {
                 QString nulles;
-                const QString w = conditionOrdre(converties, converties.size(), op, false, 0, valeurs, &nulles);
+                const QString w = conditionOrdre(converties, converties.size(), op.toString(), false, 0, valeurs, &nulles);
                 sql = sqlTable(w, versLArriere, 1, nulles);
             }
             if (gardee) gardee->sql = sql;
