@@ -46,12 +46,37 @@ namespace {
         core::MsgBoite(QStringLiteral("!#Une erreur est survenue lors de l'export : ") + description, QStringLiteral("Erreur"));
     }
 
-    void ecritTexte(const qorxml::Document& document, const QString& chemin)
+    // The text file replaces the old one only once it is whole; a file that could not be opened
+    // or written fails at the end, as a whole document written at once would.
+    std::shared_ptr<QSaveFile> ouvreTexte(const QString& chemin)
     {
-        QSaveFile f(win::cheminLinux(chemin));
-        if (!f.open(QIODevice::WriteOnly)) vb::leveErreur(75);
-        for (const QString& ligne : LignesTexteExport(document)) f.write(codepage::toCp1252(ligne) + "\r\n");
-        if (!f.commit()) vb::leveErreur(75);
+        auto f = std::make_shared<QSaveFile>(win::cheminLinux(chemin));
+        f->open(QIODevice::WriteOnly);
+        return f;
+    }
+
+    void ecritLignes(QSaveFile& f, const qorxml::Document& document)
+    {
+        if (!f.isOpen()) return;
+        QByteArray octets;
+        for (const QString& ligne : LignesTexteExport(document)) {
+            octets += codepage::toCp1252(ligne);
+            octets += "\r\n";
+        }
+        f.write(octets);
+    }
+
+    void termineTexte(QSaveFile& f, const qorxml::Document& document)
+    {
+        ecritLignes(f, document);
+        if (!f.isOpen() || !f.commit()) vb::leveErreur(75);
+    }
+
+    qorxml::Document documentExport(const QString& titre)
+    {
+        qorxml::Document d;
+        d.CreateRoot(QStringLiteral("Edition")).SetAttribute(QStringLiteral("Titre"), titre);
+        return d;
     }
 
     // A cell of the spreadsheet's table: its text, alignment and extent across.
@@ -105,19 +130,23 @@ int DonneModeExport()
 void CommenceDocumentExport(const TravailImpression& travail)
 {
     EtatExport& x = etatExport();
-    x.Document = qorxml::Document();
-    qorxml::Element racine = x.Document.CreateRoot(QStringLiteral("Edition"));
-    racine.SetAttribute(QStringLiteral("Titre"),
-        travail.Titre.isEmpty() ? QString(core::programme().TitreApplication + QStringLiteral(" - "))
-                                : QString(QStringLiteral(" \"") + travail.Titre + u'"'));
+    x.Document = documentExport(travail.Titre.isEmpty()
+            ? QString(core::programme().TitreApplication + QStringLiteral(" - "))
+            : QString(QStringLiteral(" \"") + travail.Titre + u'"'));
     x.Page = qorxml::Element();
     x.Bloc = qorxml::Element();
+    x.Flux.reset();
+    if (x.ModeExport == ExportTexte && !x.CheminExport.isEmpty()) x.Flux = ouvreTexte(x.CheminExport);
 }
 
 void NouvellePageExport()
 {
     EtatExport& x = etatExport();
     if (x.Document.Root().IsNothing()) return;
+    if (x.Flux && !x.Page.IsNothing()) {
+        ecritLignes(*x.Flux, x.Document);
+        x.Document = documentExport(x.Document.Root().GetAttribute(QStringLiteral("Titre")));
+    }
     x.Page = x.Document.Root().AppendChild(QStringLiteral("Page"));
     x.Bloc = qorxml::Element();
 }
@@ -301,12 +330,13 @@ void FinExportEdition(const qorxml::Document& document)
         if (x.ModeExport == ExportTableur)
             etat().services().EnvoieTableur(DocumentTableurExport(document));
         else if (x.ModeExport == ExportTexte)
-            ecritTexte(document, x.CheminExport);
+            termineTexte(x.Flux ? *x.Flux : *ouvreTexte(x.CheminExport), document);
         else if (!x.CheminExport.isEmpty())
             document.Save(x.CheminExport);
     } catch (const vb::Erreur& erreur) {
         erreurExport(erreur.description());
     }
+    x.Flux.reset();
     core::ecran().PointeurSouris(core::PointeurDefaut);
     x.ModeExport = ExportXml;
 }

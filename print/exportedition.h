@@ -9,6 +9,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class QSaveFile;
+
 namespace print {
 
 struct TravailImpression;
@@ -28,6 +32,9 @@ struct EtatExport
     qorxml::Document Document; // the document of the running "X" job
     qorxml::Element Page; // the current page element
     qorxml::Element Bloc; // the current block element
+    // Mode 2: the file being written. Each finished page's lines go out as the next page opens,
+    // and the document keeps only the current page: memory does not grow with the edition.
+    std::shared_ptr<QSaveFile> Flux;
 };
 
 // Records the mode and clears the file; modes 0 and 2 ask for the file (false when none was
@@ -40,12 +47,14 @@ QString DonneCheminExport();
 int DonneModeExport();
 
 // The run's side: the document is made when an "X" job starts, a page element opens with each
-// page, and the renderer adds the blocks and controls.
+// page, and the renderer adds the blocks and controls. In mode 2 the file is opened at the start
+// and the pages before the new one are written out and leave the document.
 void CommenceDocumentExport(const TravailImpression& travail);
 void NouvellePageExport();
 qorxml::Element NouveauBlocExport(const QString& nom, const QString& nomCourt, double y);
 
-// Writes the document out in the recorded mode, then sets the mode back to 0. Any error is shown
+// Writes the document out in the recorded mode, then sets the mode back to 0. In mode 2, with the
+// job's file open, the document's pages are the last ones and end that file. Any error is shown
 // ("!#Une erreur est survenue lors de l'export : ...").
 void FinExportEdition(const qorxml::Document& document);
 
