@@ -26,6 +26,17 @@ namespace {
 constexpr int Pages = 20000;
 constexpr int BlocsParPage = 50;
 
+// The bytes this process has sent to the disk so far (/proc/self/io "write_bytes": a page counts
+// once each time it is made dirty, so a blank overwritten before it reached the disk counts once).
+long long octetsVersDisque()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("write_bytes:")) return l.mid(12).trimmed().toLongLong();
+    return -1;
+}
+
 double ms()
 {
     timespec t;
@@ -73,9 +84,11 @@ int main(int argc, char** argv)
     print::EditionArchivee e;
     e.titre = QStringLiteral("Grand livre");
     double copie = 1e300, nouvelle = 1e300, existante = 1e300;
+    long long disqueCopie = 0, disqueNouvelle = 0;
     for (int tour = 0; tour < 5; ++tour) {
         // The baseline is a durable copy, as the library's write is: the copy is flushed to the disk.
         const QString copieFaite = dossier.filePath(QStringLiteral("copie%1.tmp").arg(tour));
+        const long long avantCopie = octetsVersDisque();
         double t0 = ms();
         if (!QFile::copy(pages, copieFaite)) return 1;
         {
@@ -83,6 +96,7 @@ int main(int argc, char** argv)
             if (!copieEcrite.open(QIODevice::ReadWrite) || fsync(copieEcrite.handle()) != 0) return 1;
         }
         copie = std::min(copie, ms() - t0);
+        disqueCopie = octetsVersDisque() - avantCopie;
         QFile::remove(copieFaite);
 
         const QString bibliotheque
@@ -93,7 +107,9 @@ int main(int argc, char** argv)
             return ms() - debut;
         };
         // Into a new library (created with its tables), then into that library once it holds one.
+        const long long avantArchive = octetsVersDisque();
         const double dansNouvelle = archive(1);
+        disqueNouvelle = octetsVersDisque() - avantArchive;
         const double dansExistante = archive(2);
         if (dansNouvelle < 0 || dansExistante < 0) return 1;
         nouvelle = std::min(nouvelle, dansNouvelle);
@@ -103,5 +119,8 @@ int main(int argc, char** argv)
     std::printf("page file %lld bytes (%d pages): copy %.0f ms, archive into a new library %.0f ms (ratio %.2f), "
                 "into the same library again %.0f ms (ratio %.2f) (goal 2)\n",
         static_cast<long long>(taille), Pages, copie, nouvelle, nouvelle / copie, existante, existante / copie);
+    // The library's pages reach the disk once: about the copy's bytes, not twice them.
+    std::printf("bytes sent to the disk: copy %lld, archive into a new library %lld (ratio %.2f)\n", disqueCopie,
+        disqueNouvelle, double(disqueNouvelle) / double(disqueCopie));
     return 0;
 }
