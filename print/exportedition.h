@@ -35,6 +35,17 @@ struct EtatExport
     // Mode 2: the file being written. Each finished page's lines go out as the next page opens,
     // and the document keeps only the current page: memory does not grow with the edition.
     std::shared_ptr<QSaveFile> Flux;
+    QByteArray Tampon; // mode 2: lines of the blocks not yet written to the file
+};
+
+// A text control of a block as the comma-separated text reads it: its place in device units and
+// its text, as the document's Control element would hold them.
+struct ControleTexteExport
+{
+    int x = 0;
+    int y = 0;
+    int h = 0;
+    QString texte;
 };
 
 // Records the mode and clears the file; modes 0 and 2 ask for the file (false when none was
@@ -52,6 +63,10 @@ int DonneModeExport();
 void CommenceDocumentExport(const TravailImpression& travail);
 void NouvellePageExport();
 qorxml::Element NouveauBlocExport(const QString& nom, const QString& nomCourt, double y);
+// Mode 2 with its file open: the renderer gives each block's text controls to
+// AjouteBlocTexteExport, whose rows go to the file as they come, instead of building elements.
+bool ExportTexteDirect();
+void AjouteBlocTexteExport(const QList<ControleTexteExport>& controles);
 
 // Writes the document out in the recorded mode, then sets the mode back to 0. In mode 2, with the
 // job's file open, the document's pages are the last ones and end that file. Any error is shown

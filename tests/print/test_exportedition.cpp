@@ -128,7 +128,8 @@ TEST_F(ExportEditionTest, LeTexteDePlusieursPagesEgaleCeluiDuDocumentEntier)
 {
     exporte.script = [](int) {
         for (int i = 0; i < 300; ++i) {
-            script::AffecteVariable(QStringLiteral("A"), vb::Variant(QStringLiteral("écriture %1").arg(i)));
+            // Accents, a character outside Windows-1252 and one XML cannot hold, as the document has them.
+            script::AffecteVariable(QStringLiteral("A"), vb::Variant(QStringLiteral("écriture %1 \u0151\u0001€").arg(i)));
             script::AffecteVariable(QStringLiteral("B"), vb::Variant(QStringLiteral("\"%1\"").arg(i * 7)));
             ImprimeBlocs(QStringLiteral("Ligne"));
             if (i % 40 == 39) SautPage();
