@@ -292,7 +292,9 @@ void CreeBase(const QString& chemin, const Base& base)
     // In a workspace of its own, the design written in one commit (one flush to the disk, not
     // one per table, field and index), whatever transaction the caller has open.
     dao::Workspace espace = dao::DBEngine().CreateWorkspace(QStringLiteral("CreationBase"));
-    dao::Database db = espace.CreateDatabase(chemin, dao::dbLangGeneral, base.optionsCreation);
+    // Alone: nobody opens a file whose design is half written, and the rollback journal spares
+    // the write-ahead log and its copy into the file at the close.
+    dao::Database db = espace.CreateDatabase(chemin, dao::dbLangGeneral, base.optionsCreation | dao::dbCreationSeule);
     try {
         dao::Transaction transaction(espace);
         for (const Table& t : base.tables)

@@ -31,14 +31,83 @@ namespace {
     {
         int haut = 0;
         int bas = 0;
-        QList<qorxml::Element> controles;
+        QList<qsizetype> controles;
     };
 
-    // Whether the control meets [c, d] vertically.
-    bool rencontreVerticalement(const qorxml::Element& controle, int c, int d)
+    // Where a text control stands: its left, top and height.
+    struct PlaceExport
     {
-        const int y = attributEntier(controle, "Y");
-        return !(y + attributEntier(controle, "H") < c || y > d);
+        int x = 0;
+        int y = 0;
+        int h = 0;
+    };
+
+    // The rows of a block's text controls: by X, gathered into rows of controls that meet
+    // vertically, top to bottom, each row's controls (their indexes) in the order they joined.
+    QList<QList<qsizetype>> rangsDesPlaces(const QList<PlaceExport>& places)
+    {
+        QList<qsizetype> ordre(places.size());
+        for (qsizetype i = 0; i < ordre.size(); ++i) ordre[i] = i;
+        std::stable_sort(ordre.begin(), ordre.end(), [&places](qsizetype a, qsizetype b) { return places[a].x < places[b].x; });
+        // Whether the control meets [c, d] vertically.
+        const auto rencontre = [&places](qsizetype k, int c, int d) {
+            return !(places[k].y + places[k].h < c || places[k].y > d);
+        };
+        QList<RangExport> rangs;
+        for (const qsizetype controle : ordre) {
+            const int c = places[controle].y;
+            const int d = c + places[controle].h;
+            const int e = d - 1;
+            qsizetype place = -1;
+            bool rejoint = false;
+            for (qsizetype i = 0; i < rangs.size(); ++i) {
+                RangExport& r = rangs[i];
+                if (r.bas >= c && d >= r.haut) {
+                    const auto autre = std::find_if(r.controles.cbegin(), r.controles.cend(),
+                        [&rencontre, c, d](qsizetype k) { return !rencontre(k, c, d); });
+                    if (autre == r.controles.cend()) {
+                        r.haut = std::min(r.haut, c);
+                        r.bas = std::max(r.bas, e);
+                        r.controles << controle;
+                        rejoint = true;
+                        break;
+                    }
+                    if (place < 0) place = i > 0 && d < places[*autre].y ? i - 1 : i;
+                } else if (d < r.haut) {
+                    if (place < 0) place = i;
+                    break;
+                }
+            }
+            if (rejoint) continue;
+            RangExport nouveau;
+            nouveau.haut = c;
+            nouveau.bas = e;
+            nouveau.controles << controle;
+            if (place >= 0)
+                rangs.insert(place, nouveau);
+            else
+                rangs << nouveau;
+        }
+        QList<QList<qsizetype>> lignes;
+        for (const RangExport& r : rangs) lignes << r.controles;
+        return lignes;
+    }
+
+    // One line of comma-separated text: each value between quotes, its quotes doubled.
+    QString ligneTexte(const QStringList& valeurs)
+    {
+        QString ligne;
+        for (qsizetype i = 0; i < valeurs.size(); ++i) {
+            if (i > 0) ligne += u',';
+            ligne += u'"' + DoubleGuillemets(valeurs[i]) + u'"';
+        }
+        return ligne;
+    }
+
+    void ajouteLigne(QByteArray& octets, const QString& ligne)
+    {
+        octets += codepage::toCp1252(ligne);
+        octets += "\r\n";
     }
 
     void erreurExport(const QString& description)
@@ -46,12 +115,36 @@ namespace {
         core::MsgBoite(QStringLiteral("!#Une erreur est survenue lors de l'export : ") + description, QStringLiteral("Erreur"));
     }
 
-    void ecritTexte(const qorxml::Document& document, const QString& chemin)
+    // The text file replaces the old one only once it is whole; a file that could not be opened
+    // or written fails at the end, as a whole document written at once would.
+    std::shared_ptr<QSaveFile> ouvreTexte(const QString& chemin)
     {
-        QSaveFile f(win::cheminLinux(chemin));
-        if (!f.open(QIODevice::WriteOnly)) vb::leveErreur(75);
-        for (const QString& ligne : LignesTexteExport(document)) f.write(codepage::toCp1252(ligne) + "\r\n");
-        if (!f.commit()) vb::leveErreur(75);
+        auto f = std::make_shared<QSaveFile>(win::cheminLinux(chemin));
+        f->open(QIODevice::WriteOnly);
+        return f;
+    }
+
+    void ecritLignes(QSaveFile& f, const qorxml::Document& document)
+    {
+        if (!f.isOpen()) return;
+        QByteArray octets;
+        for (const QString& ligne : LignesTexteExport(document)) ajouteLigne(octets, ligne);
+        f.write(octets);
+    }
+
+    void termineTexte(QSaveFile& f, QByteArray& tampon, const qorxml::Document& document)
+    {
+        if (f.isOpen()) f.write(tampon);
+        tampon.clear();
+        ecritLignes(f, document);
+        if (!f.isOpen() || !f.commit()) vb::leveErreur(75);
+    }
+
+    qorxml::Document documentExport(const QString& titre)
+    {
+        qorxml::Document d;
+        d.CreateRoot(QStringLiteral("Edition")).SetAttribute(QStringLiteral("Titre"), titre);
+        return d;
     }
 
     // A cell of the spreadsheet's table: its text, alignment and extent across.
@@ -105,19 +198,24 @@ int DonneModeExport()
 void CommenceDocumentExport(const TravailImpression& travail)
 {
     EtatExport& x = etatExport();
-    x.Document = qorxml::Document();
-    qorxml::Element racine = x.Document.CreateRoot(QStringLiteral("Edition"));
-    racine.SetAttribute(QStringLiteral("Titre"),
-        travail.Titre.isEmpty() ? QString(core::programme().TitreApplication + QStringLiteral(" - "))
-                                : QString(QStringLiteral(" \"") + travail.Titre + u'"'));
+    x.Document = documentExport(travail.Titre.isEmpty()
+            ? QString(core::programme().TitreApplication + QStringLiteral(" - "))
+            : QString(QStringLiteral(" \"") + travail.Titre + u'"'));
     x.Page = qorxml::Element();
     x.Bloc = qorxml::Element();
+    x.Flux.reset();
+    x.Tampon.clear();
+    if (x.ModeExport == ExportTexte && !x.CheminExport.isEmpty()) x.Flux = ouvreTexte(x.CheminExport);
 }
 
 void NouvellePageExport()
 {
     EtatExport& x = etatExport();
     if (x.Document.Root().IsNothing()) return;
+    if (x.Flux && !x.Page.IsNothing()) {
+        ecritLignes(*x.Flux, x.Document);
+        x.Document = documentExport(x.Document.Root().GetAttribute(QStringLiteral("Titre")));
+    }
     x.Page = x.Document.Root().AppendChild(QStringLiteral("Page"));
     x.Bloc = qorxml::Element();
 }
@@ -131,6 +229,30 @@ qorxml::Element NouveauBlocExport(const QString& nom, const QString& nomCourt, d
     x.Bloc.SetAttribute(QStringLiteral("NomCourt"), nomCourt);
     x.Bloc.SetAttribute(QStringLiteral("Y"), vb::Variant(y));
     return x.Bloc;
+}
+
+bool ExportTexteDirect()
+{
+    return etatExport().Flux != nullptr;
+}
+
+void AjouteBlocTexteExport(const QList<ControleTexteExport>& controles)
+{
+    EtatExport& x = etatExport();
+    QList<PlaceExport> places;
+    places.reserve(controles.size());
+    for (const ControleTexteExport& c : controles) places << PlaceExport { c.x, c.y, c.h };
+    for (const QList<qsizetype>& rang : rangsDesPlaces(places)) {
+        QStringList valeurs;
+        for (const qsizetype k : rang) valeurs << controles[k].texte;
+        ajouteLigne(x.Tampon, ligneTexte(valeurs));
+    }
+    // Written by pieces of some tens of kilobytes: few writes, little memory.
+    constexpr qsizetype TailleTampon = 64 * 1024;
+    if (x.Tampon.size() >= TailleTampon) {
+        if (x.Flux->isOpen()) x.Flux->write(x.Tampon);
+        x.Tampon.clear();
+    }
 }
 
 bool EstControleTexte(const QString& type)
@@ -148,47 +270,18 @@ QString DoubleGuillemets(const QString& texte)
 QList<QList<qorxml::Element>> LignesBloc(const qorxml::Element& bloc)
 {
     QList<qorxml::Element> controles;
+    QList<PlaceExport> places;
     for (const qorxml::Element& c : bloc.Children(QStringLiteral("Control")))
-        if (EstControleTexte(c.GetAttribute(QStringLiteral("Type")))) controles << c;
-    std::stable_sort(controles.begin(), controles.end(),
-        [](const qorxml::Element& a, const qorxml::Element& b) { return attributEntier(a, "X") < attributEntier(b, "X"); });
-    QList<RangExport> rangs;
-    for (const qorxml::Element& controle : controles) {
-        const int c = attributEntier(controle, "Y");
-        const int d = c + attributEntier(controle, "H");
-        const int e = d - 1;
-        qsizetype place = -1;
-        bool rejoint = false;
-        for (qsizetype i = 0; i < rangs.size(); ++i) {
-            RangExport& r = rangs[i];
-            if (r.bas >= c && d >= r.haut) {
-                const auto autre = std::find_if(r.controles.cbegin(), r.controles.cend(),
-                    [c, d](const qorxml::Element& k) { return !rencontreVerticalement(k, c, d); });
-                if (autre == r.controles.cend()) {
-                    r.haut = std::min(r.haut, c);
-                    r.bas = std::max(r.bas, e);
-                    r.controles << controle;
-                    rejoint = true;
-                    break;
-                }
-                if (place < 0) place = i > 0 && d < attributEntier(*autre, "Y") ? i - 1 : i;
-            } else if (d < r.haut) {
-                if (place < 0) place = i;
-                break;
-            }
+        if (EstControleTexte(c.GetAttribute(QStringLiteral("Type")))) {
+            controles << c;
+            places << PlaceExport { attributEntier(c, "X"), attributEntier(c, "Y"), attributEntier(c, "H") };
         }
-        if (rejoint) continue;
-        RangExport nouveau;
-        nouveau.haut = c;
-        nouveau.bas = e;
-        nouveau.controles << controle;
-        if (place >= 0)
-            rangs.insert(place, nouveau);
-        else
-            rangs << nouveau;
-    }
     QList<QList<qorxml::Element>> lignes;
-    for (const RangExport& r : rangs) lignes << r.controles;
+    for (const QList<qsizetype>& rang : rangsDesPlaces(places)) {
+        QList<qorxml::Element> ligne;
+        for (const qsizetype k : rang) ligne << controles[k];
+        lignes << ligne;
+    }
     return lignes;
 }
 
@@ -199,9 +292,8 @@ QStringList LignesTexteExport(const qorxml::Document& document)
         for (const qorxml::Element& bloc : page.Children(QStringLiteral("Bloc")))
             for (const QList<qorxml::Element>& rang : LignesBloc(bloc)) {
                 QStringList valeurs;
-                for (const qorxml::Element& c : rang)
-                    valeurs << u'"' + DoubleGuillemets(c.GetAttribute(QStringLiteral("Texte"))) + u'"';
-                lignes << valeurs.join(u',');
+                for (const qorxml::Element& c : rang) valeurs << c.GetAttribute(QStringLiteral("Texte"));
+                lignes << ligneTexte(valeurs);
             }
     return lignes;
 }
@@ -301,12 +393,14 @@ void FinExportEdition(const qorxml::Document& document)
         if (x.ModeExport == ExportTableur)
             etat().services().EnvoieTableur(DocumentTableurExport(document));
         else if (x.ModeExport == ExportTexte)
-            ecritTexte(document, x.CheminExport);
+            termineTexte(x.Flux ? *x.Flux : *ouvreTexte(x.CheminExport), x.Tampon, document);
         else if (!x.CheminExport.isEmpty())
             document.Save(x.CheminExport);
     } catch (const vb::Erreur& erreur) {
         erreurExport(erreur.description());
     }
+    x.Flux.reset();
+    x.Tampon.clear();
     core::ecran().PointeurSouris(core::PointeurDefaut);
     x.ModeExport = ExportXml;
 }

@@ -9,6 +9,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class QSaveFile;
+
 namespace print {
 
 struct TravailImpression;
@@ -28,6 +32,20 @@ struct EtatExport
     qorxml::Document Document; // the document of the running "X" job
     qorxml::Element Page; // the current page element
     qorxml::Element Bloc; // the current block element
+    // Mode 2: the file being written. Each finished page's lines go out as the next page opens,
+    // and the document keeps only the current page: memory does not grow with the edition.
+    std::shared_ptr<QSaveFile> Flux;
+    QByteArray Tampon; // mode 2: lines of the blocks not yet written to the file
+};
+
+// A text control of a block as the comma-separated text reads it: its place in device units and
+// its text, as the document's Control element would hold them.
+struct ControleTexteExport
+{
+    int x = 0;
+    int y = 0;
+    int h = 0;
+    QString texte;
 };
 
 // Records the mode and clears the file; modes 0 and 2 ask for the file (false when none was
@@ -40,12 +58,18 @@ QString DonneCheminExport();
 int DonneModeExport();
 
 // The run's side: the document is made when an "X" job starts, a page element opens with each
-// page, and the renderer adds the blocks and controls.
+// page, and the renderer adds the blocks and controls. In mode 2 the file is opened at the start
+// and the pages before the new one are written out and leave the document.
 void CommenceDocumentExport(const TravailImpression& travail);
 void NouvellePageExport();
 qorxml::Element NouveauBlocExport(const QString& nom, const QString& nomCourt, double y);
+// Mode 2 with its file open: the renderer gives each block's text controls to
+// AjouteBlocTexteExport, whose rows go to the file as they come, instead of building elements.
+bool ExportTexteDirect();
+void AjouteBlocTexteExport(const QList<ControleTexteExport>& controles);
 
-// Writes the document out in the recorded mode, then sets the mode back to 0. Any error is shown
+// Writes the document out in the recorded mode, then sets the mode back to 0. In mode 2, with the
+// job's file open, the document's pages are the last ones and end that file. Any error is shown
 // ("!#Une erreur est survenue lors de l'export : ...").
 void FinExportEdition(const qorxml::Document& document);
 

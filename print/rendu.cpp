@@ -442,10 +442,58 @@ namespace {
         }
     }
 
+    // What the export takes of a value control (a text, a rich text or a bar code), in device
+    // units; Aucune for a picture, which is not exported.
+    struct ValeurExportee
+    {
+        enum Genre { Aucune, CodeBarre, Riche, Texte } genre = Aucune;
+        QRect d;
+        QString valeur; // a bar code's or a text's plain value, a rich text's source
+    };
+
+    ValeurExportee valeurExportee(qint32 ref, const ControleModele& c, EtatPage& p, const QRect& r, Passage& ps, const Etat& e)
+    {
+        bool manque = false;
+        QString valeur = valeurTexte(ref, c, p, r, ps, manque);
+        if (estImage(valeur, c, e)) return {};
+        const QRect d = echelle(r, e);
+        if (!texte(c.codeBarre).trimmed().isEmpty()) return { ValeurExportee::CodeBarre, d, textePlat(valeur, e) };
+        if (estRiche(valeur) || rtf::EstRTF(valeur)) {
+            int decalage = 0;
+            int debut = 0;
+            prendMarques(valeur, decalage, debut);
+            return { ValeurExportee::Riche, d, avecNombrePages(valeur, e) };
+        }
+        return { ValeurExportee::Texte, d, textePlat(valeur, e) };
+    }
+
+    // The comma-separated text written as the run goes: of each block, only its text controls'
+    // places and texts, as the document's elements would hold them.
+    void exporteBlocTexte(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0, const Etat& e)
+    {
+        const ModeleCharge& m = e.Modele;
+        QList<ControleTexteExport> controles;
+        for (const qint32 ref : b.controles) {
+            if (ref < 0 || ref >= m.controles.size()) continue;
+            ControleModele c = m.controles[ref];
+            if (c.type == ControleRectangle || c.type == ControleLigne || c.type == ControleImage || c.type <= 200
+                || c.type == ControleSupprime)
+                continue;
+            if (monochrome(e)) CouleursMonochromes(c);
+            const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
+            const ValeurExportee v = valeurExportee(ref, c, p, r, ps, e);
+            if (v.genre == ValeurExportee::Aucune || v.genre == ValeurExportee::CodeBarre) continue;
+            const QString plat = v.genre == ValeurExportee::Riche || rtf::EstRTF(v.valeur) ? core::TexteRTF(v.valeur) : v.valeur;
+            controles << ControleTexteExport { v.d.left(), v.d.top(), v.d.height(), qorxml::TexteXmlPermis(plat) };
+        }
+        AjouteBlocTexteExport(controles);
+    }
+
     // The export document's output: the block and each of its controls as elements, in device
     // units, nothing drawn.
     void exporteBloc(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0, int y, const Etat& e)
     {
+        if (ExportTexteDirect()) return exporteBlocTexte(b, p, ps, x0, y0, e);
         const ModeleCharge& m = e.Modele;
         qorxml::Element bloc = NouveauBlocExport(texte(b.nom), texte(b.nomCourt), std::floor(y * double(e.EchelleSortieY)));
         if (bloc.IsNothing()) return;
@@ -479,19 +527,15 @@ namespace {
                                            entier((c.bas - c.haut) * double(e.EchelleSortieY)))));
                 x.SetAttribute(QStringLiteral("SRC"), texte(c.fichierImage));
             } else if (c.type > 200 && c.type != ControleSupprime) {
-                bool manque = false;
-                QString valeur = valeurTexte(ref, c, p, r, ps, manque);
-                if (estImage(valeur, c, e)) continue;
-                const QRect d = echelle(r, e);
-                if (!texte(c.codeBarre).trimmed().isEmpty()) {
+                const ValeurExportee v = valeurExportee(ref, c, p, r, ps, e);
+                const QRect& d = v.d;
+                const QString& valeur = v.valeur;
+                if (v.genre == ValeurExportee::Aucune) continue;
+                if (v.genre == ValeurExportee::CodeBarre) {
                     x.SetAttribute(QStringLiteral("Type"), QStringLiteral("CODEBAR"));
                     rectangleExport(x, d);
-                    valeurExport(x, textePlat(valeur, e));
-                } else if (estRiche(valeur) || rtf::EstRTF(valeur)) {
-                    int decalage = 0;
-                    int debut = 0;
-                    prendMarques(valeur, decalage, debut);
-                    valeur = avecNombrePages(valeur, e);
+                    valeurExport(x, valeur);
+                } else if (v.genre == ValeurExportee::Riche) {
                     x.SetAttribute(QStringLiteral("Type"), QStringLiteral("RTF"));
                     rectangleExport(x, d);
                     x.SetAttribute(QStringLiteral("FgColor"), vb::Variant(qint32(c.couleur)));
@@ -511,7 +555,7 @@ namespace {
                     x.SetAttribute(QStringLiteral("FgColor"), vb::Variant(qint32(crayon)));
                     x.SetAttribute(QStringLiteral("BgColor"), vb::Variant(qint32(fond)));
                     x.SetAttribute(QStringLiteral("Format"), texte(c.format));
-                    valeurExport(x, textePlat(valeur, e));
+                    valeurExport(x, valeur);
                 }
             }
         }

@@ -1,6 +1,8 @@
 // Archiving into an edition library against copying the same page file, in the same run: a
 // page file of 20,000 pages (the ledger's size) stored by ArchiveDansBibliotheque into a new
-// library, against QFile::copy of that file flushed to the disk. Run on demand: bench_bibliotheque
+// library, and into that library again, against QFile::copy of that file flushed to the disk.
+// Five rounds of the three in turn, the best of each: the machine's load meets all alike. Run on
+// demand: bench_bibliotheque
 
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -22,6 +25,17 @@ namespace {
 
 constexpr int Pages = 20000;
 constexpr int BlocsParPage = 50;
+
+// The bytes this process has sent to the disk so far (/proc/self/io "write_bytes": a page counts
+// once each time it is made dirty, so a blank overwritten before it reached the disk counts once).
+long long octetsVersDisque()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("write_bytes:")) return l.mid(12).trimmed().toLongLong();
+    return -1;
+}
 
 double ms()
 {
@@ -54,15 +68,12 @@ int main(int argc, char** argv)
         f.ferme();
     }
     const qint64 taille = QFile(pages).size();
-
-    // The baseline is a durable copy, as the library's write is: the copy is flushed to the disk.
-    double t0 = ms();
-    if (!QFile::copy(pages, dossier.filePath(QStringLiteral("copie.tmp")))) return 1;
+    // The page file on the disk before anything is timed: its own write-back does not fall on
+    // whichever measure comes first.
     {
-        QFile copieEcrite(dossier.filePath(QStringLiteral("copie.tmp")));
-        if (!copieEcrite.open(QIODevice::ReadWrite) || fsync(copieEcrite.handle()) != 0) return 1;
+        QFile ecrit(pages);
+        if (!ecrit.open(QIODevice::ReadWrite) || fsync(ecrit.handle()) != 0) return 1;
     }
-    const double copie = ms() - t0;
 
     print::ParametrageArchive p;
     p.type = QStringLiteral("GDLIVRE");
@@ -72,18 +83,44 @@ int main(int argc, char** argv)
     p.donnees = QByteArray(4096, 'm');
     print::EditionArchivee e;
     e.titre = QStringLiteral("Grand livre");
-    const QString bibliotheque = win::cheminWindows(dossier.filePath(QStringLiteral("SauveEdt.Fae")));
-    const auto archive = [&](int numero) {
-        const double debut = ms();
-        if (print::ArchiveDansBibliotheque(bibliotheque, p, e, win::cheminWindows(pages)) != numero) return -1.0;
-        return ms() - debut;
-    };
-    // Into a new library (created with its tables), then into that library once it holds one.
-    const double nouvelle = archive(1);
-    const double existante = archive(2);
-    if (nouvelle < 0 || existante < 0) return 1;
+    double copie = 1e300, nouvelle = 1e300, existante = 1e300;
+    long long disqueCopie = 0, disqueNouvelle = 0;
+    for (int tour = 0; tour < 5; ++tour) {
+        // The baseline is a durable copy, as the library's write is: the copy is flushed to the disk.
+        const QString copieFaite = dossier.filePath(QStringLiteral("copie%1.tmp").arg(tour));
+        const long long avantCopie = octetsVersDisque();
+        double t0 = ms();
+        if (!QFile::copy(pages, copieFaite)) return 1;
+        {
+            QFile copieEcrite(copieFaite);
+            if (!copieEcrite.open(QIODevice::ReadWrite) || fsync(copieEcrite.handle()) != 0) return 1;
+        }
+        copie = std::min(copie, ms() - t0);
+        disqueCopie = octetsVersDisque() - avantCopie;
+        QFile::remove(copieFaite);
+
+        const QString bibliotheque
+            = win::cheminWindows(dossier.filePath(QStringLiteral("SauveEdt%1.Fae").arg(tour)));
+        const auto archive = [&](int numero) {
+            const double debut = ms();
+            if (print::ArchiveDansBibliotheque(bibliotheque, p, e, win::cheminWindows(pages)) != numero) return -1.0;
+            return ms() - debut;
+        };
+        // Into a new library (created with its tables), then into that library once it holds one.
+        const long long avantArchive = octetsVersDisque();
+        const double dansNouvelle = archive(1);
+        disqueNouvelle = octetsVersDisque() - avantArchive;
+        const double dansExistante = archive(2);
+        if (dansNouvelle < 0 || dansExistante < 0) return 1;
+        nouvelle = std::min(nouvelle, dansNouvelle);
+        existante = std::min(existante, dansExistante);
+        QFile::remove(win::cheminLinux(bibliotheque));
+    }
     std::printf("page file %lld bytes (%d pages): copy %.0f ms, archive into a new library %.0f ms (ratio %.2f), "
                 "into the same library again %.0f ms (ratio %.2f) (goal 2)\n",
         static_cast<long long>(taille), Pages, copie, nouvelle, nouvelle / copie, existante, existante / copie);
+    // The library's pages reach the disk once: about the copy's bytes, not twice them.
+    std::printf("bytes sent to the disk: copy %lld, archive into a new library %lld (ratio %.2f)\n", disqueCopie,
+        disqueNouvelle, double(disqueNouvelle) / double(disqueCopie));
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -85,16 +86,13 @@ int main(int argc, char** argv)
     const QString fichierBrut = dossier.filePath(QStringLiteral("grandlivre.prn"));
     const QString fichierTexte = dossier.filePath(QStringLiteral("grandlivre.txt"));
 
-    // The export's document holds the whole edition until its end, about 28 KB a line: beyond
-    // 200,000 lines it is measured only when asked (VZ_BANC_EXPORT=1), on a machine with the memory.
-    const bool avecExport = lignes <= 200000 || qEnvironmentVariableIsSet("VZ_BANC_EXPORT");
     // One round of each, in turn, three times (once for a long ledger): the machine's load meets
     // all three alike.
     double tPdf = 1e300, tBrut = 1e300, tTexte = 1e300;
     for (int tour = 0; tour < (lignes > 200000 ? 1 : 3); ++tour) {
         tPdf = std::min(tPdf, pdf(fichierPdf, lignes));
         tBrut = std::min(tBrut, brut(fichierBrut, lignes));
-        if (avecExport) tTexte = std::min(tTexte, export_(fichierTexte, lignes));
+        tTexte = std::min(tTexte, export_(fichierTexte, lignes));
     }
     const auto taille = [](const QString& f) { return static_cast<long long>(QFile(f).size()); };
     // Each output holds the ledger's last entry: none stopped early.
@@ -104,7 +102,7 @@ int main(int argc, char** argv)
     };
     const QByteArray derniere = QStringLiteral("Facture %1").arg(lignes - 1).toLatin1();
     if (taille(fichierPdf) == 0 || !contient(fichierBrut, derniere)
-        || (avecExport && !contient(fichierTexte, '"' + derniere + '"'))) {
+        || !contient(fichierTexte, '"' + derniere + '"')) {
         std::printf("an output is incomplete: PDF %lld, raw %lld, text %lld bytes (in %s)\n", taille(fichierPdf),
             taille(fichierBrut), taille(fichierTexte), qPrintable(dossier.path()));
         return 1;
@@ -112,11 +110,13 @@ int main(int argc, char** argv)
     std::printf("Grand livre de %d lignes   PDF %9.0f ms (%lld octets)\n", lignes, tPdf, taille(fichierPdf));
     std::printf("  imprimante texte (fichier) %9.0f ms (%lld octets)   rapport %5.2f (cible <= 1.0)\n", tBrut,
         taille(fichierBrut), tBrut / tPdf);
-    if (avecExport)
-        std::printf("  export texte séparé         %9.0f ms (%lld octets)   rapport %5.2f (cible <= 1.5)\n", tTexte,
-            taille(fichierTexte), tTexte / tPdf);
-    else
-        std::printf("  export texte séparé         non mesuré (VZ_BANC_EXPORT=1 pour le mesurer)\n");
+    std::printf("  export texte séparé         %9.0f ms (%lld octets)   rapport %5.2f (cible <= 1.5)\n", tTexte,
+        taille(fichierTexte), tTexte / tPdf);
+    // The export writes its pages as they come: the whole run's peak stays that of the ledger's
+    // data, whatever its number of lines.
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("  mémoire maximale du processus %ld Ko\n", usage.ru_maxrss);
     core::base().DbDossier = dao::Database();
     return 0;
 }

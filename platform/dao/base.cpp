@@ -580,9 +580,18 @@ void BaseImpl::assureMetadonnees()
         present = pas(s, QString(), false) == SQLITE_ROW;
     }
     if (present) return;
-    for (const char* sql : kMetadonnees)
-        exec(QString::fromUtf8(sql));
-    exec(QStringLiteral("INSERT OR IGNORE INTO MSysVzInfo VALUES('Version', 1)"));
+    // One commit for them all: one flush to the disk, not one a table.
+    const bool seul = sqlite3_get_autocommit(db) != 0;
+    if (seul) exec(QStringLiteral("BEGIN"), false);
+    try {
+        for (const char* sql : kMetadonnees)
+            exec(QString::fromUtf8(sql));
+        exec(QStringLiteral("INSERT OR IGNORE INTO MSysVzInfo VALUES('Version', 1)"));
+    } catch (...) {
+        if (seul) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (seul) exec(QStringLiteral("COMMIT"), false);
 }
 
 namespace {

@@ -87,5 +87,9 @@ inline constexpr const char* dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 // a new file whose pages are 64 KB instead of 4 KB, for a database that holds large binaries
 // (docs/dao.md, "Page size").
 inline constexpr int dbPages64Ko = 0x10000;
+// A new file opened alone, as OpenDatabase's exclusive opening: no other connection reaches it
+// until it is closed, and it keeps the rollback journal, which writes the pages added to a new
+// file once (docs/dao.md, "Journal").
+inline constexpr int dbCreationSeule = 0x20000;
 
 } // namespace dao

@@ -1402,7 +1402,7 @@ Database Workspace::OpenDatabase(
 
 Database Workspace::CreateDatabase(const QString& chemin, const QString& locale, int options)
 {
-    return Database(ouvreBase(m_p, chemin, false, false, true, locale, options));
+    return Database(ouvreBase(m_p, chemin, (options & dbCreationSeule) != 0, false, true, locale, options));
 }
 
 QList<Database> Workspace::Databases() const

@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <vector>
 
 namespace qorxml {
@@ -579,6 +580,27 @@ void Element::SetXml(const QString& xml)
     if (racine->properties) n->properties = xmlCopyPropList(n, racine->properties);
     if (racine->children) xmlAddChildList(n, xmlDocCopyNodeList(n->doc, racine->children));
     xmlFreeDoc(fragment);
+}
+
+QString TexteXmlPermis(const QString& texte)
+{
+    const auto permis = [](char16_t u) {
+        return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u < 0xFFFE);
+    };
+    // Most texts hold nothing to replace: the same text, shared.
+    if (std::all_of(texte.cbegin(), texte.cend(), [&permis](QChar c) { return permis(c.unicode()); })) return texte;
+    QString propre;
+    propre.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte.at(i);
+        if (c.isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate()) {
+            propre.append(c);
+            propre.append(texte.at(++i));
+            continue;
+        }
+        propre.append(permis(c.unicode()) ? c : QLatin1Char('?'));
+    }
+    return propre;
 }
 
 QString TexteXml(const QString& texte)

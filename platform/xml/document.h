@@ -150,6 +150,9 @@ private:
     std::shared_ptr<Porteur> m_porteur;
 };
 
+// A text as an attribute or an element keeps it: the characters XML 1.0 cannot hold become "?".
+QString TexteXmlPermis(const QString& texte);
+
 // A text as XML character data written by hand: the characters XML 1.0 cannot hold become "?",
 // and "&", "<", ">" and '"' are escaped.
 QString TexteXml(const QString& texte);

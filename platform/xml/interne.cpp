@@ -1,6 +1,7 @@
 #include "platform/xml/interne.h"
 
 #include "platform/vb/erreur.h"
+#include "platform/xml/document.h"
 #include "platform/xml/erreurxml.h"
 
 #include <libxml/SAX2.h>
@@ -268,21 +269,7 @@ QString qsLibere(xmlChar* texte)
 
 QByteArray texteXml(const QString& texte)
 {
-    QString propre;
-    propre.reserve(texte.size());
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        const QChar c = texte.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate()) {
-            propre.append(c);
-            propre.append(texte.at(++i));
-            continue;
-        }
-        const bool permis
-            = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u < 0xFFFE);
-        propre.append(permis ? c : QLatin1Char('?'));
-    }
-    return propre.toUtf8();
+    return TexteXmlPermis(texte).toUtf8();
 }
 
 QByteArray nomXml(const QString& nom, const QString& source)

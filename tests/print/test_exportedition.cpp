@@ -1,10 +1,13 @@
 // The edition export: an "X" job's document of pages, blocks and controls, its rows written as
 // comma-separated text, and the spreadsheet's table of columns.
 
+#include "platform/codepage/codepage.h"
 #include "print/classeur.h"
 #include "print/deroulement.h"
+#include "print/etat.h"
 #include "print/exportedition.h"
 #include "print/modele.h"
+#include "print/pagesedition.h"
 #include "print/script.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/classeur.h"
@@ -117,6 +120,52 @@ TEST_F(ExportEditionTest, LeTexteEcritUneLigneParRangEntreGuillemets)
     TravailImpression t = travail(QStringLiteral("X"));
     moteurImpression().ImprimeEdition(t);
     EXPECT_EQ(lu(exporte.fichier), QByteArray("\"a\",\"x\"\"y\"\r\n"));
+}
+
+// A text export of many pages, written page by page as the run goes, holds the same bytes as the
+// whole edition's document made into text at once.
+TEST_F(ExportEditionTest, LeTexteDePlusieursPagesEgaleCeluiDuDocumentEntier)
+{
+    exporte.script = [](int) {
+        for (int i = 0; i < 300; ++i) {
+            // Accents, a character outside Windows-1252 and one XML cannot hold, as the document has them.
+            script::AffecteVariable(QStringLiteral("A"), vb::Variant(QStringLiteral("écriture %1 \u0151\u0001€").arg(i)));
+            script::AffecteVariable(QStringLiteral("B"), vb::Variant(QStringLiteral("\"%1\"").arg(i * 7)));
+            ImprimeBlocs(QStringLiteral("Ligne"));
+            if (i % 40 == 39) SautPage();
+        }
+        return 0;
+    };
+    exporte.fichier = temp.filePath(QStringLiteral("entier.xml"));
+    ASSERT_TRUE(DebutExportEdition(ExportXml));
+    TravailImpression t = travail(QStringLiteral("X"));
+    moteurImpression().ImprimeEdition(t);
+    qorxml::Document entier;
+    entier.Load(exporte.fichier);
+    ASSERT_GT(entier.Root().ChildCount(QStringLiteral("Page")), 2) << "the edition runs over several pages";
+    QByteArray attendu;
+    for (const QString& ligne : LignesTexteExport(entier)) attendu += codepage::toCp1252(ligne) + "\r\n";
+    ASSERT_EQ(attendu.count("\r\n"), 300);
+
+    exporte.fichier = temp.filePath(QStringLiteral("pages.txt"));
+    ASSERT_TRUE(DebutExportEdition(ExportTexte));
+    TravailImpression texte = travail(QStringLiteral("X"));
+    moteurImpression().ImprimeEdition(texte);
+    EXPECT_EQ(lu(exporte.fichier), attendu);
+    EXPECT_LE(etat().Export.Document.Root().ChildCount(QStringLiteral("Page")), 1) << "only the last page was kept";
+}
+
+// A text file that cannot be written is said at the end, and the job leaves no file.
+TEST_F(ExportEditionTest, UnTexteImpossibleAEcrireEstSignale)
+{
+    exporte.fichier = temp.filePath(QStringLiteral("absent/releve.txt"));
+    ASSERT_TRUE(DebutExportEdition(ExportTexte));
+    TravailImpression t = travail(QStringLiteral("X"));
+    moteurImpression().ImprimeEdition(t);
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_EQ(ecran.boites().first().texte,
+        QStringLiteral("Une erreur est survenue lors de l'export : Erreur d'accès au chemin/fichier"));
+    EXPECT_FALSE(QFile::exists(exporte.fichier));
 }
 
 TEST_F(ExportEditionTest, SansFichierChoisiLExportNeCommencePas)

@@ -210,6 +210,25 @@ TEST_F(DaoTest, OuvertureExclusive)
     EXPECT_JET(3027, lecture.Execute(QStringLiteral("DELETE FROM Ecritures")));
 }
 
+// A file created alone is nobody else's until it is closed, and it is made in the rollback
+// journal (header bytes 18 and 19 at 1): no write-ahead log beside it.
+TEST_F(DaoTest, UneBaseCreeeSeuleNeSOuvreQuApresSaFermeture)
+{
+    Database a = DBEngine().CreateDatabase(chemin(), dbLangGeneral, dbCreationSeule);
+    a.Execute(QStringLiteral("CREATE TABLE T (N LONG)"));
+    EXPECT_JET(3051, DBEngine().OpenDatabase(chemin()));
+    EXPECT_FALSE(QFile::exists(chemin() + QStringLiteral("-wal")));
+    a.Close();
+    QFile f(chemin());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(20).mid(18, 2), QByteArray("\x01\x01", 2));
+    f.close();
+    Database b = DBEngine().OpenDatabase(chemin());
+    EXPECT_TRUE(b.tableDefs().contains(QStringLiteral("T")));
+    Database c = DBEngine().OpenDatabase(chemin());
+    c.Close();
+}
+
 TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
 {
     creeBaseRemplie().Close();
