@@ -29,6 +29,8 @@ public:
     bool DebutSource() const override;
     int NbEnregistrements() const override;
     bool Champ(const QString& nom, vb::Variant& valeur) const override;
+    int PositionChamp(const QString& nom) const override;
+    bool ChampA(int position, vb::Variant& valeur) const override;
     QByteArray Signet() const override;
     bool VaAuSignet(const QByteArray& signet) override;
 
@@ -36,6 +38,7 @@ private:
     bool vide() const;
     mutable dao::Recordset m_rs;
     mutable std::deque<std::pair<QString, dao::Field>> m_champs; // as the script wrote their names
+    mutable std::vector<dao::Field> m_parPosition; // every field, in the recordset's order
     mutable int m_nombre = -1;
 };
 
@@ -58,9 +61,12 @@ public:
     bool DebutSource() const override;
     int NbEnregistrements() const override;
     bool Champ(const QString& nom, vb::Variant& valeur) const override;
+    int PositionChamp(const QString& nom) const override;
+    bool ChampA(int position, vb::Variant& valeur) const override;
     QByteArray Signet() const override;
     bool VaAuSignet(const QByteArray& signet) override;
     QByteArray Position() const override;
+    QByteArray SignetRetour() const override;
     bool RevientApresDernier() override;
     bool enInstantane() const { return m_instantane; } // for tests: the query was opened again
 
@@ -77,6 +83,7 @@ private:
     mutable std::map<long, std::vector<vb::Variant>> m_gardees;
     mutable QHash<QString, int> m_colonnes; // lower-case names, for the kept rows
     mutable std::deque<std::pair<QString, dao::Field>> m_champs;
+    mutable std::vector<dao::Field> m_parPosition; // of the recordset open now, in its order
     mutable int m_nombre = -1;
 };
 

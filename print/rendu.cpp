@@ -70,10 +70,17 @@ namespace {
 
     enum : int { MarqueurRTF = 2, MarqueurDecalage = 3, MarqueurPosition = 4 };
 
+    // A value marker of the engine, read in place (every value of every record asks for them).
+    const QString& marqueur(const Etat& e, int m)
+    {
+        static const QString aucun;
+        return m >= 0 && m < e.Marqueurs.size() ? e.Marqueurs[m] : aucun;
+    }
+
     // The number a marker carries at the front of the value (marker, digits, marker), taken off.
     bool prendNombre(QString& v, int m, int& n)
     {
-        const QString& mq = etat().Marqueurs.value(m);
+        const QString& mq = marqueur(etat(), m);
         if (mq.isEmpty() || !v.startsWith(mq)) return false;
         const qsizetype fin = v.indexOf(mq, mq.size());
         if (fin < 0) {
@@ -164,7 +171,7 @@ namespace {
 
     bool estImage(const QString& v, const ControleModele& c, const Etat& e)
     {
-        if (!e.Marqueurs.value(1).isEmpty() && v.startsWith(e.Marqueurs[1])) return true;
+        if (const QString& image = marqueur(e, 1); !image.isEmpty() && v.startsWith(image)) return true;
         if (c.type != ControleRubrique) return false;
         for (const RubriqueEdition& r : e.Modele.rubriques)
             if (r.numero == c.rubrique) return r.type == 'I' || r.type == 'i';
@@ -372,7 +379,7 @@ namespace {
 
     void dessineTexte(SurfaceBloc& s, const ControleModele& c, QString valeur, const QRect& r, const Etat& e)
     {
-        const QString& corr = e.Marqueurs.value(0);
+        const QString& corr = marqueur(e, 0);
         QRect zone = r;
         if (!corr.isEmpty() && valeur.startsWith(corr) && valeur.size() > corr.size()) {
             const int n = valeur.at(corr.size()).unicode();
@@ -405,7 +412,7 @@ namespace {
     // The text a value prints, its markers taken off.
     QString textePlat(QString valeur, const Etat& e)
     {
-        const QString& corr = e.Marqueurs.value(0);
+        const QString& corr = marqueur(e, 0);
         if (!corr.isEmpty() && valeur.startsWith(corr) && valeur.size() > corr.size()) valeur = valeur.mid(corr.size() + 1);
         for (int m = 1; m < e.Marqueurs.size(); ++m)
             if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
@@ -696,7 +703,9 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     ModeleCharge& m = e.Modele;
     if (e.InterruptionImpression || bloc < 0 || bloc >= m.blocs.size()) return;
     e.EditionVide = false;
-    const BlocModele b = m.blocs[bloc];
+    // The blocks held while this one prints (what its values call may change them).
+    const QList<BlocModele> blocs = std::as_const(m.blocs);
+    const BlocModele& b = blocs[bloc];
     const int h = b.hauteur;
     const QString sortie = e.Travail.ModeSortie;
     const int x0 = x + e.Format.MargeGauchePage;
@@ -744,21 +753,32 @@ void ImprBlocDirect(int bloc, int& x, int& y)
         const QRect zone(QPoint(entier(x0 * ex), entier(y0 * ey)),
             QPoint(entier((x0 + m.largeurBloc) * ex) - 1, entier((y0 + h) * ey)));
         if (sortie == QLatin1String("E")) s.peint(zone.adjusted(0, 1, 0, 0), kBlanc);
-        const QString bords = texte(b.bords);
+        // The controls held for the block (what its values call may load another model); a
+        // control is copied only to take monochrome colours.
+        const QList<ControleModele> controles = std::as_const(m.controles);
+        const bool enMonochrome = monochrome(e);
+        ControleModele copie;
         for (qsizetype k = 0; k < b.controles.size(); ++k) {
             const qint32 ref = b.controles[k];
-            if (ref < 0 || ref >= m.controles.size()) continue;
-            ControleModele c = m.controles[ref];
+            if (ref < 0 || ref >= controles.size()) continue;
+            const ControleModele* pc = &controles[ref];
+            if (enMonochrome) {
+                copie = *pc;
+                CouleursMonochromes(copie);
+                pc = &copie;
+            }
+            const ControleModele& c = *pc;
             const int largeur = c.droite - c.gauche;
             const int hauteur = c.bas - c.haut;
             QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            if (monochrome(e)) CouleursMonochromes(c);
             const bool configurable = c.format == "{SYS_CONFIGURABLE}" && p.styleApplique;
             const long fond = configurable ? p.couleurFondLigne : c.fond;
             const long crayon = configurable ? p.couleurFondLigne : c.couleur;
             s.decoupe(zone);
             if (c.type == ControleRectangle) {
-                const QRect d = cadreDessine(r, k < bords.size() ? bords.at(k).toUpper() : QChar(), c.largeurStylo, e);
+                // The edge letters are ASCII: read as their bytes.
+                const QChar bord = k < b.bords.size() ? QChar::fromLatin1(b.bords.at(k)).toUpper() : QChar();
+                const QRect d = cadreDessine(r, bord, c.largeurStylo, e);
                 const int diametre = (c.options & OptionCoinsArrondis) ? DiametreCoins(largeur, hauteur, ex) : 0;
                 s.rectangle(d, crayon, c.largeurStylo, fond, diametre);
             } else if (c.type == ControleLigne) {

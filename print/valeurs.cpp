@@ -19,7 +19,10 @@ namespace {
 
     constexpr int kClesMax = 6;
 
-    ModeleCharge& charge() { return etat().Modele; }
+    // Read only: a caller may hold the controls' list while a value is worked out, and a write
+    // access would copy it all (ModeleModifiable is for the value cache).
+    const ModeleCharge& charge() { return etat().Modele; }
+    ModeleCharge& modeleModifiable() { return etat().Modele; }
 
     QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
 
@@ -29,7 +32,7 @@ namespace {
 
     CacheValeur* cache(int c)
     {
-        ModeleCharge& m = charge();
+        ModeleCharge& m = modeleModifiable();
         if (!controleValide(c)) return nullptr;
         if (m.cache.size() < m.controles.size()) m.cache.resize(m.controles.size());
         return &m.cache[c];
@@ -44,6 +47,16 @@ namespace {
         return p->FROMQORIMPR(code, args);
     }
 
+    // A field the source of that name lacks, read on the source "_" + name: 0 read, 2 not there.
+    int champSourceSoulignee(const QString& nomSource, const QString& champ, vb::Variant& valeur)
+    {
+        script::Valeur autre;
+        if (script::ChercheVariable(QStringLiteral("_") + nomSource, autre) && autre.source
+            && autre.source->Champ(champ, valeur))
+            return 0;
+        return 2;
+    }
+
     // A field of the script data source of that name: 0 read, 1 no such source, 2 no such field,
     // 3 the source has no current record.
     int champSource(const QString& nomSource, const QString& champ, vb::Variant& valeur,
@@ -55,11 +68,7 @@ namespace {
         if (champ.isEmpty()) return 0;
         if (v.source->FinSource() || v.source->DebutSource()) return 3;
         if (v.source->Champ(champ, valeur)) return 0;
-        script::Valeur autre;
-        if (script::ChercheVariable(QStringLiteral("_") + nomSource, autre) && autre.source
-            && autre.source->Champ(champ, valeur))
-            return 0;
-        return 2;
+        return champSourceSoulignee(nomSource, champ, valeur);
     }
 
     const RubriqueEdition* rubrique(int numero)
@@ -133,6 +142,39 @@ namespace {
             c->drapeau = 1;
         }
         return v;
+    }
+
+    // A label's pieces, cut again whenever its text is decoded again.
+    QList<PieceLibelle>& piecesLibelle(int controle, const ControleModele& c)
+    {
+        TextesControle& t = TextesDe(controle);
+        const QString& libelle = t.libelle.de(c.libelle);
+        if (t.piecesDe.constData() == libelle.constData() && t.piecesDe.size() == libelle.size()
+            && !(t.pieces.isEmpty() && !libelle.isEmpty()))
+            return t.pieces;
+        t.pieces.clear();
+        t.piecesDe = libelle;
+        qsizetype pos = 0;
+        while (pos < libelle.size()) {
+            PieceLibelle piece;
+            const qsizetype ouvre = libelle.indexOf(u'[', pos);
+            const qsizetype ferme = ouvre < 0 ? -1 : libelle.indexOf(u']', ouvre + 1);
+            if (ferme < 0) {
+                piece.texte = libelle.mid(pos);
+                t.pieces << piece;
+                break;
+            }
+            piece.texte = libelle.mid(pos, ouvre - pos);
+            piece.avecNom = true;
+            piece.nom = libelle.mid(ouvre + 1, ferme - ouvre - 1);
+            // A name without a source is first a script variable (as ValeurElement finds it).
+            QString source, champ;
+            DecoupeNomElement(piece.nom, source, champ);
+            if (source.isEmpty() && !champ.isEmpty()) piece.cleVariable = champ.trimmed().toUpper();
+            t.pieces << piece;
+            pos = ferme + 1;
+        }
+        return t.pieces;
     }
 
     QString marqueur(int i)
@@ -228,9 +270,10 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
             vb::Variant v;
             // The source's name as the script's variables are looked up by.
             TextesControle& t = TextesDe(controle);
-            const QString nomSource = t.sourceCle.de(c.source);
-            const QString nomChamp = t.champ.de(c.champ);
-            const int code = champSource(nomSource, nomChamp, v, rs);
+            const QString& nomSource = t.sourceCle.de(c.source);
+            const QString& nomChamp = t.champ.de(c.champ);
+            int code = t.lecteur.lit(nomSource, nomChamp, v, rs);
+            if (code == 2) code = champSourceSoulignee(nomSource, nomChamp, v);
             valeur = code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
         }
         versFormat = true;
@@ -334,7 +377,10 @@ vb::Variant ValeurControleBrute(int controle)
 vb::Variant ValeurControle(int controle, bool sansStatistique)
 {
     if (!controleValide(controle)) return {};
-    const ControleModele c = charge().controles[controle];
+    // The list is held while the value is worked out (the owner and the formulas called may load
+    // another model): the control stays the one read, without a copy of it per value.
+    const QList<ControleModele> controles = std::as_const(charge().controles);
+    const ControleModele& c = controles[controle];
     QString format = TextesDe(controle).format.de(c.format);
     vb::Variant valeur;
     // The test print counts nothing: its statistics show sample values as its fields do (a
@@ -350,25 +396,24 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
     }
     switch (c.type) {
     case ControleLibelle: {
-        // Each bracketed name is resolved once: a value that holds brackets stays as it is.
-        const QString libelle = TextesDe(controle).libelle.de(c.libelle);
+        // Each bracketed name is resolved once: a value that holds brackets stays as it is. A
+        // name of a script variable gives its value; the others are looked up as elements.
+        QList<PieceLibelle>& pieces = piecesLibelle(controle, c);
         QString resultat;
-        qsizetype pos = 0;
-        while (pos < libelle.size()) {
-            const qsizetype ouvre = libelle.indexOf(u'[', pos);
-            const qsizetype ferme = ouvre < 0 ? -1 : libelle.indexOf(u']', ouvre + 1);
-            if (ferme < 0) {
-                resultat += libelle.mid(pos);
-                break;
-            }
-            resultat += libelle.mid(pos, ouvre - pos);
+        for (PieceLibelle& piece : pieces) {
+            resultat += piece.texte;
+            if (!piece.avecNom) continue;
+            const script::Valeur* variable = piece.cleVariable.isEmpty() ? nullptr : piece.lecteur.variable(piece.cleVariable);
             vb::Variant v;
-            int genre = ElementAucun;
-            int ctl = -1;
-            QString f;
-            ValeurElement(libelle.mid(ouvre + 1, ferme - ouvre - 1), v, genre, ctl, true, f);
+            if (variable && !variable->source) {
+                v = variable->v;
+            } else {
+                int genre = ElementAucun;
+                int ctl = -1;
+                QString f;
+                ValeurElement(piece.nom, v, genre, ctl, true, f);
+            }
             resultat += v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-            pos = ferme + 1;
         }
         valeur = vb::Variant(resultat);
         break;
@@ -425,9 +470,9 @@ void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>
 
 void ForceValeurRubrique(int numero, const vb::Variant& valeur, int sousIndex, int drapeau)
 {
-    ModeleCharge& m = charge();
-    for (qsizetype i = 0; i < m.controles.size(); ++i) {
-        const ControleModele& c = m.controles[i];
+    const QList<ControleModele>& controles = charge().controles;
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        const ControleModele& c = controles[i];
         if (c.type != ControleRubrique || c.rubrique != numero) continue;
         if (sousIndex != -1 && c.parametre != sousIndex) continue;
         if (CacheValeur* cv = cache(int(i))) {
@@ -439,7 +484,7 @@ void ForceValeurRubrique(int numero, const vb::Variant& valeur, int sousIndex, i
 
 void VideCacheValeurs()
 {
-    ModeleCharge& m = charge();
+    ModeleCharge& m = modeleModifiable();
     m.cache = QList<CacheValeur>(m.controles.size());
 }
 
