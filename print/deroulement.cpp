@@ -29,9 +29,9 @@ namespace {
     bool blocValide(int b) { return b >= 0 && b < modele().blocs.size(); }
 
     // Pages break by space on every output but an XML document not marked paginated.
-    bool pagine()
+    bool pagine(const Etat& et)
     {
-        return etat().Travail.ModeSortie != QLatin1String("X") || run().documentPagine;
+        return et.Travail.ModeSortie != QLatin1String("X") || et.Deroulement.documentPagine;
     }
 
     bool estNombre(const vb::Variant& v)
@@ -453,14 +453,17 @@ void ImprimeBlocs(const vb::Variant& blocs, int options)
 
 void ImprimeBlocs(const QString& liste, int options)
 {
+    // The state read once: the run asks it many times per record.
+    Etat& et = etat();
+    const auto arrete = [&et] { return et.InterruptionImpression; };
     if (arrete()) return;
-    EtatPage& p = page();
+    EtatPage& p = et.PageCourante;
     if (options & BlocsDifferes) ImprimeBlocsDifferes(QChar(0) + liste);
     if (arrete()) return;
 
     // The space check; never inside the page's own head or foot, which cannot break it.
     bool nouvelle = false;
-    if (pagine() && !p.enteteOuPied && EspaceRestant() < hauteurListe(*listeBlocs(liste))) {
+    if (pagine(et) && !p.enteteOuPied && EspaceRestant() < hauteurListe(*listeBlocs(liste))) {
         SautPage(true);
         nouvelle = true;
     }
@@ -478,7 +481,7 @@ void ImprimeBlocs(const QString& liste, int options)
         for (qsizetype i = 0; i < parties.tete.size(); ++i) {
             if (arrete()) return;
             const int b = parties.blocsTete.value(i, -1) >= 0 ? parties.blocsTete[i] : blocNomme(parties.tete[i]);
-            if (!run().statistiquesSuspendues) majStatistiques();
+            if (!et.Deroulement.statistiquesSuspendues) majStatistiques();
             ImprimeBloc(b);
         }
     }
@@ -487,7 +490,7 @@ void ImprimeBlocs(const QString& liste, int options)
     int insertionDiffere = 0;
     for (const QString& nom : parties.queue) {
         const int b = blocNomme(nom);
-        if (!etat().ModeAnalyse && modele().blocs[b].nonImprime) continue;
+        if (!et.ModeAnalyse && std::as_const(et.Modele).blocs[b].nonImprime) continue;
         if (options & BlocsBasDePage) enfileBasDePage(b, nom, liste, insertionBas);
         if (options & BlocsDifferes) enfileDiffere(b, nom, liste, insertionDiffere);
     }
@@ -498,8 +501,9 @@ void ImprimeBlocs(const QString& liste, int options)
 void ImprimeBloc(int b)
 {
     Etat& et = e();
-    EtatPage& p = page();
-    if (arrete() || !blocValide(b)) return;
+    const auto arrete = [&et] { return et.InterruptionImpression; };
+    EtatPage& p = et.PageCourante;
+    if (arrete() || b < 0 || b >= et.Modele.blocs.size()) return;
     if (et.ModeAnalyse) {
         if (!p.pageOuverte) SautPage(true);
         analyse(b);
@@ -511,7 +515,7 @@ void ImprimeBloc(int b)
         int hauteur, basDePage, sautAvant, sautApres, nonImprime;
     } bloc;
     {
-        const BlocModele& modeleBloc = std::as_const(modele().blocs)[b];
+        const BlocModele& modeleBloc = std::as_const(et.Modele).blocs[b];
         bloc = { modeleBloc.hauteur, modeleBloc.basDePage, modeleBloc.sautAvant, modeleBloc.sautApres, modeleBloc.nonImprime };
     }
     if (!bloc.nonImprime) {
@@ -522,7 +526,7 @@ void ImprimeBloc(int b)
             const bool suite = p.blocContinue;
             if (!p.pageOuverte)
                 SautPage(true);
-            else if (pagine() && !p.enteteOuPied && p.limiteBas < p.positionY + bloc.hauteur)
+            else if (pagine(et) && !p.enteteOuPied && p.limiteBas < p.positionY + bloc.hauteur)
                 SautPage(true); // a block that fits exactly stays on the page
             if (arrete()) break;
             p.blocContinue = suite;
@@ -533,14 +537,14 @@ void ImprimeBloc(int b)
                     p.basDifferes = true;
             }
             ImprBlocDirect(b, p.colonneX, p.positionY);
-            run().aucunBlocImprime = false;
+            et.Deroulement.aucunBlocImprime = false;
             if (!p.blocContinue || arrete()) {
                 if (bloc.sautApres) FinPage();
                 break;
             }
         }
     }
-    ModeleCharge& m = modele();
+    ModeleCharge& m = et.Modele;
     if (b < m.sauves.size() && m.sauves[b].aRestaurer) {
         const BlocModele& s = m.sauves[b].bloc;
         BlocModele& cible = m.blocs[b];

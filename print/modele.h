@@ -253,6 +253,7 @@ bool ChargeModele(dao::Database& db, const QString& type, int numero);
 
 // The decoded texts of a control of the loaded model (an index within its controls).
 TextesControle& TextesDe(int controle);
+TextesControle& TextesDe(ModeleCharge& modele, int controle);
 
 // Lookups on the loaded model; a block is given by index.
 int IndexBloc(const QString& nom);

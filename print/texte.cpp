@@ -52,9 +52,8 @@ bool ChercheFonte(int index, DescriptionFonte& d)
 
 namespace {
 
-    IndexFontes& indexFontes()
+    IndexFontes& indexFontes(Etat& e)
     {
-        Etat& e = etat();
         IndexFontes& x = e.IndexListeFontes;
         const QList<EntreeFonte>& liste = std::as_const(e.ListeFontes);
         if (x.liste.constData() != liste.constData() || x.liste.size() != liste.size()) {
@@ -73,39 +72,54 @@ namespace {
 
 int ChercheFonte(const QString& nom)
 {
-    return indexFontes().parCle.value(cleFonte(nom), -1);
+    return indexFontes(etat()).parCle.value(cleFonte(nom), -1);
 }
+
+namespace {
+
+    DescriptionFonte fonteControle(
+        Etat& e, const ControleModele& c, int pointsParPouceY, bool surImprimante, bool echelle, bool imprimantePresente)
+    {
+        DescriptionFonte d;
+        IndexFontes& x = indexFontes(e);
+        auto connu = x.parPolice.constFind(c.police);
+        if (connu == x.parPolice.constEnd()) {
+            const QString nom = codepage::fromCp1252(c.police);
+            connu = x.parPolice.insert(c.police, { ChercheFonte(nom), nom });
+        }
+        // The list entry as ChercheFonte gives it, read from the state in hand.
+        const QList<EntreeFonte>& liste = e.ListeFontes;
+        if (connu->first >= 0 && connu->first < liste.size()) {
+            d.nom = liste[connu->first].nom;
+            d.imprimante = liste[connu->first].imprimante;
+        } else {
+            d.nom = connu->second;
+        }
+        d.hauteur = -int(std::lround(double(pointsParPouceY) * c.taille / 72.0));
+        d.graisse = c.gras ? 700 : 400;
+        d.italique = c.italique != 0;
+        d.souligne = c.souligne != 0;
+        if (!surImprimante) {
+            if (echelle) d.hauteur = int(std::floor(d.hauteur * double(e.EchelleSortieY)));
+            // The screen's twips per pixel over 15: 1 on the engine's 96-dpi screen.
+            if (d.imprimante) d.nom = imprimantePresente ? QString() : QStringLiteral("Courier");
+        }
+        return d;
+    }
+
+} // namespace
 
 DescriptionFonte FonteControle(
     const ControleModele& c, int pointsParPouceY, bool surImprimante, bool echelle, bool imprimantePresente)
 {
-    DescriptionFonte d;
-    IndexFontes& x = indexFontes();
-    auto connu = x.parPolice.constFind(c.police);
-    if (connu == x.parPolice.constEnd()) {
-        const QString nom = codepage::fromCp1252(c.police);
-        connu = x.parPolice.insert(c.police, { ChercheFonte(nom), nom });
-    }
-    if (!ChercheFonte(connu->first, d)) {
-        d = DescriptionFonte();
-        d.nom = connu->second;
-    }
-    d.hauteur = -int(std::lround(double(pointsParPouceY) * c.taille / 72.0));
-    d.graisse = c.gras ? 700 : 400;
-    d.italique = c.italique != 0;
-    d.souligne = c.souligne != 0;
-    if (!surImprimante) {
-        if (echelle) d.hauteur = int(std::floor(d.hauteur * double(etat().EchelleSortieY)));
-        // The screen's twips per pixel over 15: 1 on the engine's 96-dpi screen.
-        if (d.imprimante) d.nom = imprimantePresente ? QString() : QStringLiteral("Courier");
-    }
-    return d;
+    return fonteControle(etat(), c, pointsParPouceY, surImprimante, echelle, imprimantePresente);
 }
 
 void SelectionneFonte(SurfaceTexte& surface, const ControleModele& controle, int pointsParPouceY, bool surImprimante,
     bool echelle)
 {
-    surface.selectionne(FonteControle(controle, pointsParPouceY, surImprimante, echelle, etat().DCImpression != nullptr));
+    Etat& e = etat();
+    surface.selectionne(fonteControle(e, controle, pointsParPouceY, surImprimante, echelle, e.DCImpression != nullptr));
 }
 
 void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, const QRect& r, int flags)

@@ -26,7 +26,8 @@ namespace {
 
     QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
 
-    bool controleValide(int c) { return c >= 0 && c < charge().controles.size(); }
+    bool valide(const ModeleCharge& m, int c) { return c >= 0 && c < m.controles.size(); }
+    bool controleValide(int c) { return valide(charge(), c); }
 
     bool aStatistique(const ControleModele& c) { return (c.options & OptionStatistiques) != 0; }
 
@@ -248,6 +249,9 @@ vb::Variant ValeurEchantillonChamp(const ControleModele& c)
 
 void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& controle, bool formater, QString& format)
 {
+    Etat& e = etat();
+    const ModeleCharge& m = e.Modele;
+    const auto controleValide = [&m](int c) { return valide(m, c); };
     valeur = vb::Variant();
     std::shared_ptr<script::Source> rs;
     QString source, champ;
@@ -260,16 +264,16 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
     }
     bool versFormat = false;
     if (genre != ElementAucun && controleValide(controle)) {
-        const ControleModele& c = charge().controles[controle];
+        const ControleModele& c = m.controles[controle];
         if (genre == ElementRubrique) {
             numero = c.rubrique;
             valeur = valeurRubrique(numero, controle, rs);
-        } else if (genre == ElementChamp && etat().Travail.Essai) {
+        } else if (genre == ElementChamp && e.Travail.Essai) {
             valeur = ValeurEchantillonChamp(c);
         } else if (genre == ElementChamp) {
             vb::Variant v;
             // The source's name as the script's variables are looked up by.
-            TextesControle& t = TextesDe(controle);
+            TextesControle& t = TextesDe(e.Modele, controle);
             const QString& nomSource = t.sourceCle.de(c.source);
             const QString& nomChamp = t.champ.de(c.champ);
             int code = t.lecteur.lit(nomSource, nomChamp, v, rs);
@@ -327,22 +331,21 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
     }
     // The format step.
     if (!formater || (genre != ElementRubrique && genre != ElementChamp)) return;
-    const Etat& e = etat();
-    if (genre == ElementRubrique && numero < 0 && controleValide(controle)) numero = charge().controles[controle].rubrique;
+    if (genre == ElementRubrique && numero < 0 && controleValide(controle)) numero = m.controles[controle].rubrique;
     const RubriqueEdition* r = genre == ElementRubrique ? rubrique(numero) : nullptr;
     if (e.Travail.Essai && genre == ElementRubrique) {
         if (r) valeur = ValeurEchantillon(*r);
     } else {
-        if (controleValide(controle) && !aStatistique(charge().controles[controle]))
+        if (controleValide(controle) && !aStatistique(m.controles[controle]))
             ValeurProprietaire(controle, genre, rs, valeur);
     }
-    if (format.compare(QLatin1String("{AUTO}"), Qt::CaseInsensitive) == 0 && proprietaire()) {
+    if (format.compare(QLatin1String("{AUTO}"), Qt::CaseInsensitive) == 0 && e.Travail.Proprietaire) {
         const vb::Variant f = genre == ElementRubrique
             ? demande(FormatRubrique, { vb::Variant(QString()), vb::Variant(numero) })
             : demande(FormatRubrique, { vb::Variant(source.isEmpty() && controleValide(controle)
-                                                ? texte(charge().controles[controle].source)
+                                                ? texte(m.controles[controle].source)
                                                 : source),
-                  vb::Variant(champ.isEmpty() && controleValide(controle) ? texte(charge().controles[controle].champ)
+                  vb::Variant(champ.isEmpty() && controleValide(controle) ? texte(m.controles[controle].champ)
                                                                          : champ) });
         format = f.isEmpty() || f.isNull() ? QString() : vb::CStr(f);
     }
@@ -363,8 +366,9 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
 
 vb::Variant ValeurControleBrute(int controle)
 {
-    if (!controleValide(controle)) return {};
-    const ControleModele& c = charge().controles[controle];
+    const ModeleCharge& m = charge();
+    if (!valide(m, controle)) return {};
+    const ControleModele& c = m.controles[controle];
     if (c.type != ControleChamp && c.type != ControleRubrique) return ValeurControle(controle, true);
     vb::Variant valeur;
     int genre = c.type == ControleChamp ? ElementChamp : ElementRubrique;
@@ -376,20 +380,22 @@ vb::Variant ValeurControleBrute(int controle)
 
 vb::Variant ValeurControle(int controle, bool sansStatistique)
 {
-    if (!controleValide(controle)) return {};
+    Etat& e = etat();
+    if (!valide(e.Modele, controle)) return {};
     // The list is held while the value is worked out (the owner and the formulas called may load
     // another model): the control stays the one read, without a copy of it per value.
-    const QList<ControleModele> controles = std::as_const(charge().controles);
+    const QList<ControleModele> controles = std::as_const(e.Modele).controles;
     const ControleModele& c = controles[controle];
-    QString format = TextesDe(controle).format.de(c.format);
+    const bool essai = e.Travail.Essai;
+    QString format = TextesDe(e.Modele, controle).format.de(c.format);
     vb::Variant valeur;
     // The test print counts nothing: its statistics show sample values as its fields do (a
     // field or a rubric through its own sample below).
-    if (!sansStatistique && aStatistique(c) && etat().Travail.Essai && c.type != ControleChamp && c.type != ControleRubrique) {
+    if (!sansStatistique && aStatistique(c) && essai && c.type != ControleChamp && c.type != ControleRubrique) {
         valeur = ValeurEchantillonChamp(c);
         return format.isEmpty() ? valeur : FormateValeur(valeur, format);
     }
-    if (!sansStatistique && aStatistique(c) && !etat().Travail.Essai && LitStatistique(controle, valeur)) {
+    if (!sansStatistique && aStatistique(c) && !essai && LitStatistique(controle, valeur)) {
         std::shared_ptr<script::Source> rs;
         ValeurProprietaire(controle, c.type == ControleRubrique ? ElementRubrique : ElementChamp, rs, valeur);
         return format.isEmpty() ? valeur : FormateValeur(valeur, format);
@@ -441,10 +447,11 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
 
 void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>& source, vb::Variant& valeur)
 {
-    if (!controleValide(controle)) return;
-    const ControleModele& c = charge().controles[controle];
+    const Etat& e = etat();
+    if (!valide(e.Modele, controle)) return;
+    const ControleModele& c = e.Modele.controles[controle];
     if (c.conversionEuro == 0) return;
-    const TravailImpression& t = etat().Travail;
+    const TravailImpression& t = e.Travail;
     if (t.Cours != 0) {
         if (valeur.isNull() || valeur.isEmpty()) return;
         try {
