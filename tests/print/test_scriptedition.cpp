@@ -385,6 +385,14 @@ struct CasParcours
 class ParcoursRequete : public ScriptEdition, public ::testing::WithParamInterface<CasParcours>
 {
 protected:
+    // Four rows more than the fixture's: the query that walks the seven.
+    QString requeteSeptLignes()
+    {
+        for (int n = 4; n <= 7; ++n)
+            execute(QStringLiteral("INSERT INTO Ecr (Numero, Journal, Libelle, DateEcr, Montant) VALUES (%1, 'OD', 'L%1', #03/04/2008#, 1)").arg(n));
+        return QStringLiteral("SELECT * FROM Ecr ORDER BY Numero");
+    }
+
     // What the source shows after each gesture: "<Numero>" on a row, "fin", "debut", or the count;
     // parPosition: the field read by the position found before the walk, as a control reads it.
     static QStringList parcourt(script::Source& s, const QString& gestes, bool parPosition = false)
@@ -423,9 +431,7 @@ protected:
 
 TEST_P(ParcoursRequete, DonneLesLignesDUnInstantane)
 {
-    for (int n = 4; n <= 7; ++n)
-        execute(QStringLiteral("INSERT INTO Ecr (Numero, Journal, Libelle, DateEcr, Montant) VALUES (%1, 'OD', 'L%1', #03/04/2008#, 1)").arg(n));
-    const QString sql = QStringLiteral("SELECT * FROM Ecr ORDER BY Numero");
+    const QString sql = requeteSeptLignes();
     SourceRecordset instantane(db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly));
     SourceRequete requete(db(), sql);
     const QString gestes = QString::fromLatin1(GetParam().gestes);
@@ -437,9 +443,7 @@ TEST_P(ParcoursRequete, DonneLesLignesDUnInstantane)
 // opened again.
 TEST_P(ParcoursRequete, LitSesChampsParPositionCommeParNom)
 {
-    for (int n = 4; n <= 7; ++n)
-        execute(QStringLiteral("INSERT INTO Ecr (Numero, Journal, Libelle, DateEcr, Montant) VALUES (%1, 'OD', 'L%1', #03/04/2008#, 1)").arg(n));
-    const QString sql = QStringLiteral("SELECT * FROM Ecr ORDER BY Numero");
+    const QString sql = requeteSeptLignes();
     SourceRecordset instantane(db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly));
     SourceRequete requete(db(), sql);
     const QString gestes = QString::fromLatin1(GetParam().gestes);

@@ -11,10 +11,11 @@
 namespace print::test {
 namespace {
 
-    class SourceLignes : public script::Source
+    // A source of rows held in memory, walked by their index.
+    template <class Ligne> class SourceEnMemoire : public script::Source
     {
     public:
-        explicit SourceLignes(QList<QHash<QString, vb::Variant>> lignes)
+        explicit SourceEnMemoire(QList<Ligne> lignes)
             : m_lignes(std::move(lignes))
         {
         }
@@ -25,6 +26,16 @@ namespace {
         bool FinSource() const override { return m_pos >= m_lignes.size(); }
         bool DebutSource() const override { return m_pos < 0; }
         int NbEnregistrements() const override { return int(m_lignes.size()); }
+
+    protected:
+        QList<Ligne> m_lignes;
+        int m_pos = 0;
+    };
+
+    class SourceLignes : public SourceEnMemoire<QHash<QString, vb::Variant>>
+    {
+    public:
+        using SourceEnMemoire::SourceEnMemoire;
         bool Champ(const QString& nom, vb::Variant& valeur) const override
         {
             const QString cle = nom.toUpper();
@@ -33,28 +44,17 @@ namespace {
             valeur = m_lignes[m_pos].value(cle);
             return true;
         }
-
-    private:
-        QList<QHash<QString, vb::Variant>> m_lignes;
-        int m_pos = 0;
     };
 
     // Rows of named columns whose fields are also read by their position.
-    class SourceColonnes : public script::Source
+    class SourceColonnes : public SourceEnMemoire<QList<vb::Variant>>
     {
     public:
         SourceColonnes(QStringList colonnes, QList<QList<vb::Variant>> lignes)
-            : m_colonnes(std::move(colonnes))
-            , m_lignes(std::move(lignes))
+            : SourceEnMemoire(std::move(lignes))
+            , m_colonnes(std::move(colonnes))
         {
         }
-        void LitPremier() override { m_pos = 0; }
-        void LitSuivant() override { ++m_pos; }
-        void LitPrecedent() override { --m_pos; }
-        void LitDernier() override { m_pos = int(m_lignes.size()) - 1; }
-        bool FinSource() const override { return m_pos >= m_lignes.size(); }
-        bool DebutSource() const override { return m_pos < 0; }
-        int NbEnregistrements() const override { return int(m_lignes.size()); }
         bool Champ(const QString& nom, vb::Variant& valeur) const override
         {
             return ChampA(PositionChamp(nom), valeur);
@@ -72,8 +72,6 @@ namespace {
 
     private:
         QStringList m_colonnes;
-        QList<QList<vb::Variant>> m_lignes;
-        int m_pos = 0;
     };
 
     // The owner answers each rubric with its number and how many times it was asked.
