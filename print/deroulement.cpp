@@ -448,7 +448,11 @@ void ImprimeBlocs(const vb::Variant& blocs, int options)
         lisseEvenements();
         return;
     }
-    ImprimeBlocs(vb::CStr(blocs & vb::Variant()), options);
+    // A text is the list as it stands (no copy of it per record); other values as text, Null empty.
+    if (blocs.isString())
+        ImprimeBlocs(blocs.texteBrut(), options);
+    else
+        ImprimeBlocs(vb::CStr(blocs & vb::Variant()), options);
 }
 
 void ImprimeBlocs(const QString& liste, int options)

@@ -77,6 +77,12 @@ namespace {
         return m >= 0 && m < e.Marqueurs.size() ? e.Marqueurs[m] : aucun;
     }
 
+    // Whether a value starts with a marker; its first character tells most values apart at once.
+    bool commencePar(const QString& v, const QString& marque)
+    {
+        return !marque.isEmpty() && !v.isEmpty() && v.front() == marque.front() && v.startsWith(marque);
+    }
+
     // The number a marker carries at the front of the value (marker, digits, marker), taken off.
     bool prendNombre(QString& v, int m, int& n)
     {
@@ -123,8 +129,7 @@ namespace {
         const QStringList& marqueurs = etat().Marqueurs;
         for (int m : { MarqueurRTF, MarqueurDecalage, MarqueurPosition }) {
             if (m >= marqueurs.size()) continue;
-            const QString& mq = marqueurs[m];
-            if (!mq.isEmpty() && v.startsWith(mq)) return true;
+            if (commencePar(v, marqueurs[m])) return true;
         }
         return false;
     }
@@ -171,7 +176,7 @@ namespace {
 
     bool estImage(const QString& v, const ControleModele& c, const Etat& e)
     {
-        if (const QString& image = marqueur(e, 1); !image.isEmpty() && v.startsWith(image)) return true;
+        if (commencePar(v, marqueur(e, 1))) return true;
         if (c.type != ControleRubrique) return false;
         for (const RubriqueEdition& r : e.Modele.rubriques)
             if (r.numero == c.rubrique) return r.type == 'I' || r.type == 'i';
@@ -381,13 +386,13 @@ namespace {
     {
         const QString& corr = marqueur(e, 0);
         QRect zone = r;
-        if (!corr.isEmpty() && valeur.startsWith(corr) && valeur.size() > corr.size()) {
+        if (commencePar(valeur, corr) && valeur.size() > corr.size()) {
             const int n = valeur.at(corr.size()).unicode();
             valeur = valeur.mid(corr.size() + 1);
             zone.setRight(zone.right() - s.mesure(QString(n, u'0')).width());
         }
         for (int m = 1; m < e.Marqueurs.size(); ++m)
-            if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+            if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
         valeur = avecNombrePages(valeur, e);
         if (c.fond != -1) s.peint(zone, c.fond);
         s.couleurTexte(c.couleur);
@@ -413,9 +418,9 @@ namespace {
     QString textePlat(QString valeur, const Etat& e)
     {
         const QString& corr = marqueur(e, 0);
-        if (!corr.isEmpty() && valeur.startsWith(corr) && valeur.size() > corr.size()) valeur = valeur.mid(corr.size() + 1);
+        if (commencePar(valeur, corr) && valeur.size() > corr.size()) valeur = valeur.mid(corr.size() + 1);
         for (int m = 1; m < e.Marqueurs.size(); ++m)
-            if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+            if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
         return avecNombrePages(valeur, e);
     }
 
@@ -805,7 +810,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                     dessineRiche(s, c, valeur, rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut), e);
                 } else if (!valeur.isEmpty()) {
                     // Heights follow the output scale, the device's resolution over the engine's screen.
-                    SelectionneFonte(s, c, PointsParPouceEcran, false);
+                    SelectionneFonteControle(s, ref, c, PointsParPouceEcran, false);
                     dessineTexte(s, c, valeur, d, e);
                 }
             }

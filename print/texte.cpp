@@ -60,6 +60,7 @@ namespace {
             x.liste = liste;
             x.parCle.clear();
             x.parPolice.clear();
+            x.parControle.clear();
             for (qsizetype i = 0; i < liste.size(); ++i) {
                 const QString cle = cleFonte(liste[i].nom);
                 if (!x.parCle.contains(cle)) x.parCle.insert(cle, int(i)); // the first of a key wins
@@ -120,6 +121,37 @@ void SelectionneFonte(SurfaceTexte& surface, const ControleModele& controle, int
 {
     Etat& e = etat();
     surface.selectionne(fonteControle(e, controle, pointsParPouceY, surImprimante, echelle, e.DCImpression != nullptr));
+}
+
+void SelectionneFonteControle(SurfaceTexte& surface, int indice, const ControleModele& c, int pointsParPouceY,
+    bool surImprimante, bool echelle)
+{
+    Etat& e = etat();
+    if (indice < 0 || indice >= e.Modele.controles.size()) {
+        SelectionneFonte(surface, c, pointsParPouceY, surImprimante, echelle);
+        return;
+    }
+    IndexFontes& x = indexFontes(e);
+    if (x.parControle.size() < e.Modele.controles.size()) x.parControle.resize(e.Modele.controles.size());
+    IndexFontes::FonteRetenue& r = x.parControle[indice];
+    const bool imprimantePresente = e.DCImpression != nullptr;
+    if (!r.faite || r.police != c.police || r.taille != c.taille || r.gras != c.gras || r.italique != c.italique
+        || r.souligne != c.souligne || r.pointsParPouceY != pointsParPouceY || r.surImprimante != surImprimante
+        || r.echelle != echelle || r.imprimantePresente != imprimantePresente || r.echelleY != e.EchelleSortieY) {
+        r.fonte = fonteControle(e, c, pointsParPouceY, surImprimante, echelle, imprimantePresente);
+        r.police = c.police;
+        r.taille = c.taille;
+        r.gras = c.gras;
+        r.italique = c.italique;
+        r.souligne = c.souligne;
+        r.pointsParPouceY = pointsParPouceY;
+        r.surImprimante = surImprimante;
+        r.echelle = echelle;
+        r.imprimantePresente = imprimantePresente;
+        r.echelleY = e.EchelleSortieY;
+        r.faite = true;
+    }
+    surface.selectionne(r.fonte);
 }
 
 void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, const QRect& r, int flags)

@@ -339,7 +339,8 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         if (controleValide(controle) && !aStatistique(m.controles[controle]))
             ValeurProprietaire(controle, genre, rs, valeur);
     }
-    if (format.compare(QLatin1String("{AUTO}"), Qt::CaseInsensitive) == 0 && e.Travail.Proprietaire) {
+    // The braced codes are told apart only for a format that starts with a brace.
+    if (format.startsWith(u'{') && format.compare(QLatin1String("{AUTO}"), Qt::CaseInsensitive) == 0 && e.Travail.Proprietaire) {
         const vb::Variant f = genre == ElementRubrique
             ? demande(FormatRubrique, { vb::Variant(QString()), vb::Variant(numero) })
             : demande(FormatRubrique, { vb::Variant(source.isEmpty() && controleValide(controle)
@@ -356,11 +357,12 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         format = format.left(nul);
     }
     valeur = FormateValeur(valeur, format);
+    const bool code = format.startsWith(u'{');
     if (caractere != 0)
         valeur = vb::Variant(marqueur(0) + QChar(caractere) + vb::CStr(valeur));
-    else if (format.compare(QLatin1String("{FICHIER IMAGE}"), Qt::CaseInsensitive) == 0)
+    else if (code && format.compare(QLatin1String("{FICHIER IMAGE}"), Qt::CaseInsensitive) == 0)
         valeur = vb::Variant(marqueur(1) + vb::CStr(valeur));
-    else if (format.compare(QLatin1String("{RTF}"), Qt::CaseInsensitive) == 0)
+    else if (code && format.compare(QLatin1String("{RTF}"), Qt::CaseInsensitive) == 0)
         valeur = vb::Variant(marqueur(2) + vb::CStr(valeur));
 }
 
