@@ -70,13 +70,18 @@ struct IndexFontes
     QHash<QByteArray, QPair<int, QString>> parPolice;
     // The font each control of the loaded model was last given, with what it was made from
     // (SelectionneFonteControle): a control prints with the same font record after record.
-    struct FonteRetenue
+    struct CleFonte
     {
         QByteArray police;
         int taille = 0, gras = 0, italique = 0, souligne = 0;
         int pointsParPouceY = 0;
         bool surImprimante = false, echelle = false, imprimantePresente = false;
         float echelleY = 0;
+        bool operator==(const CleFonte&) const = default;
+    };
+    struct FonteRetenue
+    {
+        CleFonte cle;
         DescriptionFonte fonte;
         bool faite = false;
     };

@@ -135,20 +135,11 @@ void SelectionneFonteControle(SurfaceTexte& surface, int indice, const ControleM
     if (x.parControle.size() < e.Modele.controles.size()) x.parControle.resize(e.Modele.controles.size());
     IndexFontes::FonteRetenue& r = x.parControle[indice];
     const bool imprimantePresente = e.DCImpression != nullptr;
-    if (!r.faite || r.police != c.police || r.taille != c.taille || r.gras != c.gras || r.italique != c.italique
-        || r.souligne != c.souligne || r.pointsParPouceY != pointsParPouceY || r.surImprimante != surImprimante
-        || r.echelle != echelle || r.imprimantePresente != imprimantePresente || r.echelleY != e.EchelleSortieY) {
+    const IndexFontes::CleFonte cle { c.police, c.taille, c.gras, c.italique, c.souligne, pointsParPouceY, surImprimante,
+        echelle, imprimantePresente, e.EchelleSortieY };
+    if (!r.faite || !(r.cle == cle)) {
         r.fonte = fonteControle(e, c, pointsParPouceY, surImprimante, echelle, imprimantePresente);
-        r.police = c.police;
-        r.taille = c.taille;
-        r.gras = c.gras;
-        r.italique = c.italique;
-        r.souligne = c.souligne;
-        r.pointsParPouceY = pointsParPouceY;
-        r.surImprimante = surImprimante;
-        r.echelle = echelle;
-        r.imprimantePresente = imprimantePresente;
-        r.echelleY = e.EchelleSortieY;
+        r.cle = cle;
         r.faite = true;
     }
     surface.selectionne(r.fonte);
