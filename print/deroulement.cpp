@@ -318,12 +318,14 @@ namespace {
     // Each record of a data source is counted once, however many blocks print on it.
     void majStatistiques()
     {
-        for (Statistique& s : run().statistiques) {
+        Etat& et = etat();
+        for (Statistique& s : et.Deroulement.statistiques) {
             try {
-                if (s.controle < 0 || s.controle >= modele().controles.size()) continue;
+                const QList<ControleModele>& controles = std::as_const(et.Modele).controles;
+                if (s.controle < 0 || s.controle >= controles.size()) continue;
                 if (!s.source) {
                     script::Valeur v;
-                    const QString nom = texte(std::as_const(modele()).controles[s.controle].source).trimmed();
+                    const QString nom = texte(controles[s.controle].source).trimmed();
                     if (nom.isEmpty() || !script::ChercheVariable(nom, v) || !v.source) continue;
                     s.source = v.source;
                 }

@@ -336,7 +336,8 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
     if (e.Travail.Essai && genre == ElementRubrique) {
         if (r) valeur = ValeurEchantillon(*r);
     } else {
-        if (controleValide(controle) && !aStatistique(m.controles[controle]))
+        // Only a control converted to euros asks the owner.
+        if (controleValide(controle) && !aStatistique(m.controles[controle]) && m.controles[controle].conversionEuro != 0)
             ValeurProprietaire(controle, genre, rs, valeur);
     }
     // The braced codes are told apart only for a format that starts with a brace.
