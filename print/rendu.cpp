@@ -39,7 +39,10 @@ namespace {
                 && (c.libelle.contains('[') || (c.options & (OptionDebordement | OptionDebordementBasBloc))));
     }
 
-    bool monochrome(const Etat& e) { return e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome; }
+    // Whether the job's output is of that one-letter kind (asked for every block and value).
+    bool sortieEst(const QString& sortie, char16_t genre) { return sortie.size() == 1 && sortie.front() == genre; }
+
+    bool monochrome(const Etat& e) { return sortieEst(e.Travail.ModeSortie, u'T') || e.Monochrome; }
 
     int entier(double v) { return int(std::floor(v)); }
 
@@ -164,7 +167,7 @@ namespace {
     bool enregistreSortie(const Etat& e)
     {
         const QString& s = e.Travail.ModeSortie;
-        return s == QLatin1String("E") || s == QLatin1String("V");
+        return sortieEst(s, u'E') || sortieEst(s, u'V');
     }
 
     QString& debordement(int indice)
@@ -300,7 +303,7 @@ namespace {
         s.decoupe(QRect());
         if (c.fond != -1) s.peint(d, c.fond);
         rtf::Document doc = document(v, c);
-        if (e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome)
+        if (monochrome(e))
             for (rtf::Paragraphe& p : doc.paragraphes)
                 for (rtf::Fragment& f : p.fragments) {
                     f.format.couleur = 0;
@@ -314,7 +317,7 @@ namespace {
     {
         Etat& e = etat();
         if (v.isEmpty() || estImage(v, c, e)) return v;
-        if (e.Travail.ModeSortie == QLatin1String("X") && !e.Deroulement.documentPagine) return v;
+        if (sortieEst(e.Travail.ModeSortie, u'X') && !e.Deroulement.documentPagine) return v;
         QString& reste = debordement(indice);
         if (e.PageCourante.styleApplique || ((c.options & OptionDebordement) && estRiche(v)))
             return coupeRiche(indice, c, v, r, ps);
@@ -559,7 +562,7 @@ namespace {
         p.boite.setTop(std::max(0, p.boite.top()));
         if (p.basDifferes)
             p.basEnregistres << qMakePair(bloc, valeurs);
-        else if (etat().Travail.ModeSortie != QLatin1String("A") && etat().Pages) {
+        else if (!sortieEst(etat().Travail.ModeSortie, u'A') && etat().Pages) {
             etat().Pages->ecrit(EnregistrementBloc(
                 bloc, y, p.styleApplique, p.couleurFondLigne, p.couleurTexteLigne, valeurs));
         }
@@ -724,15 +727,15 @@ void ImprBlocDirect(int bloc, int& x, int& y)
 
     // The outputs replayed later record the block's values; a replay of the page file draws.
     const bool enregistrement = !p.styleEnregistre
-        && (sortie == QLatin1String("E") || sortie == QLatin1String("A") || sortie == QLatin1String("V") || p.basDifferes
+        && (sortieEst(sortie, u'E') || sortieEst(sortie, u'A') || sortieEst(sortie, u'V') || p.basDifferes
             || e.EnregistrementPages);
     if (enregistrement) {
         enregistre(bloc, b, p, x0, y0, y, ps);
-    } else if (sortie == QLatin1String("A")) {
+    } else if (sortieEst(sortie, u'A')) {
         // A replayed page before the first page to print: nothing is drawn.
-    } else if (sortie == QLatin1String("X")) {
+    } else if (sortieEst(sortie, u'X')) {
         exporteBloc(b, p, ps, x0, y0, y, e);
-    } else if (sortie == QLatin1String("R")) {
+    } else if (sortieEst(sortie, u'R')) {
         // The raw printer: the block's grid lines with the values in place, written when the
         // row of blocks is complete.
         QStringList lignes;
@@ -757,7 +760,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
         const double ey = e.EchelleSortieY;
         const QRect zone(QPoint(entier(x0 * ex), entier(y0 * ey)),
             QPoint(entier((x0 + m.largeurBloc) * ex) - 1, entier((y0 + h) * ey)));
-        if (sortie == QLatin1String("E")) s.peint(zone.adjusted(0, 1, 0, 0), kBlanc);
+        if (sortieEst(sortie, u'E')) s.peint(zone.adjusted(0, 1, 0, 0), kBlanc);
         // The controls held for the block (what its values call may load another model); a
         // control is copied only to take monochrome colours.
         const QList<ControleModele> controles = std::as_const(m.controles);
