@@ -201,8 +201,8 @@ SourceRequete::SourceRequete(dao::Database db, const QString& sql)
 
 void SourceRequete::ouvreInstantane(long position)
 {
-    m_champs.clear();
     m_parPosition.clear();
+    ++m_ouvertures;
     if (!m_instantane) m_rs.Close();
     m_rs = m_db.OpenRecordset(m_sql, dao::dbOpenSnapshot, dao::dbReadOnly);
     m_instantane = true;
@@ -304,10 +304,16 @@ bool SourceRequete::Champ(const QString& nom, vb::Variant& valeur) const
         valeur = m_gardees.at(m_copie).at(std::size_t(*colonne));
         return true;
     }
-    const dao::Field* champ = champParTexte(m_champs, m_rs, nom);
-    if (!champ) return false;
-    valeur = m_rs.Eof() || m_rs.Bof() ? valeurSansLigne(champ->Type()) : champ->Value();
-    return true;
+    return ChampA(positionParTexte(nom), valeur);
+}
+
+int SourceRequete::positionParTexte(const QString& nom) const
+{
+    for (const auto& [texte, position] : m_positions)
+        if (texte.constData() == nom.constData() || texte == nom) return position;
+    const int position = PositionChamp(nom);
+    if (position >= 0) m_positions.emplace_back(nom, position);
+    return position;
 }
 
 int SourceRequete::PositionChamp(const QString& nom) const
@@ -326,7 +332,19 @@ bool SourceRequete::ChampA(int position, vb::Variant& valeur) const
     }
     const dao::Field* champ = champA(m_parPosition, m_rs, position);
     if (!champ) return false;
-    valeur = m_rs.Eof() || m_rs.Bof() ? valeurSansLigne(champ->Type()) : champ->Value();
+    if (m_rs.Eof() || m_rs.Bof()) {
+        valeur = valeurSansLigne(champ->Type());
+        return true;
+    }
+    // A row is known by its position in the query as it was opened.
+    if (m_valeursPosition != m_position || m_valeursOuverture != m_ouvertures) {
+        m_valeurs.assign(m_parPosition.size(), std::nullopt);
+        m_valeursPosition = m_position;
+        m_valeursOuverture = m_ouvertures;
+    }
+    std::optional<vb::Variant>& lue = m_valeurs[std::size_t(position)];
+    if (!lue) lue = champ->Value();
+    valeur = *lue;
     return true;
 }
 
