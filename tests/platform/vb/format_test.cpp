@@ -84,7 +84,7 @@ TEST_F(FormatNombre, FollowsTheSeparatorsOfTheConvention)
 
 // An amount written again is written under the convention of now, and more amounts in turn
 // than a format remembers each keep their own text.
-TEST_F(FormatNombre, AnAmountWrittenAgainFollowsTheConventionOfNow)
+TEST_F(FormatNombre, UnMontantReecritSuitLaConventionDuMoment)
 {
     EXPECT_EQ(Format(1234.5, "#,##0.00"), "1 234,50");
     convention().decimal = u'.';
