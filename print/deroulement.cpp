@@ -29,9 +29,9 @@ namespace {
     bool blocValide(int b) { return b >= 0 && b < modele().blocs.size(); }
 
     // Pages break by space on every output but an XML document not marked paginated.
-    bool pagine()
+    bool pagine(const Etat& et)
     {
-        return etat().Travail.ModeSortie != QLatin1String("X") || run().documentPagine;
+        return et.Travail.ModeSortie != QLatin1String("X") || et.Deroulement.documentPagine;
     }
 
     bool estNombre(const vb::Variant& v)
@@ -71,13 +71,42 @@ namespace {
 
     constexpr qsizetype ListesRetenues = 256;
 
-    // The parts of a block list, cut on its first use (a copy: the lists met may change while
-    // the caller prints).
-    ListeBlocs listeBlocs(const QString& liste)
+    bool blocsTrouves(const ListeBlocs& l)
     {
-        QHash<QString, ListeBlocs>& listes = run().listes;
-        if (const auto it = listes.constFind(liste); it != listes.constEnd()) return *it;
-        ListeBlocs l;
+        const QList<BlocModele>& blocs = std::as_const(modele().blocs);
+        return l.blocsDe == blocs.constData() && l.nombreBlocs == blocs.size();
+    }
+
+    // The blocks of a list's names, for the model's blocks as they are.
+    void trouveBlocs(ListeBlocs& l)
+    {
+        const QList<BlocModele>& blocs = std::as_const(modele().blocs);
+        l.blocsTete.clear();
+        l.blocsHauteur.clear();
+        for (const QString& nom : std::as_const(l.tete))
+            l.blocsTete << IndexBloc(nom);
+        for (const QString& nom : std::as_const(l.hauteur))
+            l.blocsHauteur << IndexBloc(nom);
+        l.blocsDe = blocs.constData();
+        l.nombreBlocs = blocs.size();
+    }
+
+    // The parts of a block list, cut on its first use; shared, never changed once made (the lists
+    // met may change while the caller prints): the blocks found again for another model's blocks
+    // make a new one.
+    std::shared_ptr<const ListeBlocs> listeBlocs(const QString& liste)
+    {
+        QHash<QString, std::shared_ptr<ListeBlocs>>& listes = run().listes;
+        if (const auto it = listes.find(liste); it != listes.end()) {
+            if (!blocsTrouves(**it)) {
+                auto nouvelle = std::make_shared<ListeBlocs>(**it);
+                trouveBlocs(*nouvelle);
+                *it = nouvelle;
+            }
+            return *it;
+        }
+        auto nouvelle = std::make_shared<ListeBlocs>();
+        ListeBlocs& l = *nouvelle;
         const qsizetype trois = liste.indexOf(TroisPoints);
         l.avecTroisPoints = trois >= 0;
         l.tete = noms(trois >= 0 ? liste.left(trois) : liste, false);
@@ -85,9 +114,27 @@ namespace {
         QString tout = liste;
         tout.replace(TroisPoints, QStringLiteral(","));
         l.hauteur = noms(tout, true);
+        trouveBlocs(l);
         if (listes.size() >= ListesRetenues) listes.clear();
-        listes.insert(liste, l);
-        return l;
+        listes.insert(liste, nouvelle);
+        return nouvelle;
+    }
+
+    // The height a list's blocks take on the page: they stop at a block that breaks the page
+    // before it (not counted) or after it (counted).
+    int hauteurListe(const ListeBlocs& parties)
+    {
+        int total = 0;
+        const QList<BlocModele>& blocs = std::as_const(modele().blocs);
+        for (const int b : parties.blocsHauteur) {
+            if (b < 0 || b >= blocs.size()) continue;
+            const BlocModele& bloc = blocs[b];
+            if (bloc.nonImprime) continue;
+            if (bloc.sautAvant) break;
+            total += bloc.hauteur;
+            if (bloc.sautApres) break;
+        }
+        return total;
     }
 
     bool estDefinitionPage(const QString& liste)
@@ -184,7 +231,7 @@ namespace {
     {
         PositionJeu p;
         if (surEnregistrement(s))
-            p.signet = s.Signet();
+            p.signet = s.SignetRetour();
         else
             p.avantPremier = s.DebutSource();
         return p;
@@ -271,12 +318,14 @@ namespace {
     // Each record of a data source is counted once, however many blocks print on it.
     void majStatistiques()
     {
-        for (Statistique& s : run().statistiques) {
+        Etat& et = etat();
+        for (Statistique& s : et.Deroulement.statistiques) {
             try {
-                if (s.controle < 0 || s.controle >= modele().controles.size()) continue;
+                const QList<ControleModele>& controles = std::as_const(et.Modele).controles;
+                if (s.controle < 0 || s.controle >= controles.size()) continue;
                 if (!s.source) {
                     script::Valeur v;
-                    const QString nom = texte(modele().controles[s.controle].source).trimmed();
+                    const QString nom = texte(controles[s.controle].source).trimmed();
                     if (nom.isEmpty() || !script::ChercheVariable(nom, v) || !v.source) continue;
                     s.source = v.source;
                 }
@@ -401,23 +450,32 @@ void ImprimeBlocs(const vb::Variant& blocs, int options)
         lisseEvenements();
         return;
     }
-    ImprimeBlocs(vb::CStr(blocs & vb::Variant()), options);
+    // A text is the list as it stands (no copy of it per record); other values as text, Null empty.
+    if (blocs.isString())
+        ImprimeBlocs(blocs.texteBrut(), options);
+    else
+        ImprimeBlocs(vb::CStr(blocs & vb::Variant()), options);
 }
 
 void ImprimeBlocs(const QString& liste, int options)
 {
+    // The state read once: the run asks it many times per record.
+    Etat& et = etat();
+    const auto arrete = [&et] { return et.InterruptionImpression; };
     if (arrete()) return;
-    EtatPage& p = page();
+    EtatPage& p = et.PageCourante;
     if (options & BlocsDifferes) ImprimeBlocsDifferes(QChar(0) + liste);
     if (arrete()) return;
 
     // The space check; never inside the page's own head or foot, which cannot break it.
     bool nouvelle = false;
-    if (pagine() && !p.enteteOuPied && EspaceRestant() < HauteurBlocs(liste)) {
+    if (pagine(et) && !p.enteteOuPied && EspaceRestant() < hauteurListe(*listeBlocs(liste))) {
         SautPage(true);
         nouvelle = true;
     }
-    const ListeBlocs parties = listeBlocs(liste);
+    // Taken after the break: the page's foot may have printed other lists.
+    const std::shared_ptr<const ListeBlocs> liste_ = listeBlocs(liste);
+    const ListeBlocs& parties = *liste_;
     const bool trois = parties.avecTroisPoints;
     if (trois && !p.pageOuverte && !arrete()) {
         NouvellePage();
@@ -426,10 +484,10 @@ void ImprimeBlocs(const QString& liste, int options)
     // A page definition given again on the page that just printed it only queues its tail.
     const bool tetePrete = nouvelle && trois && estDefinitionPage(liste);
     if (!tetePrete) {
-        for (const QString& nom : parties.tete) {
+        for (qsizetype i = 0; i < parties.tete.size(); ++i) {
             if (arrete()) return;
-            const int b = blocNomme(nom);
-            if (!run().statistiquesSuspendues) majStatistiques();
+            const int b = parties.blocsTete.value(i, -1) >= 0 ? parties.blocsTete[i] : blocNomme(parties.tete[i]);
+            if (!et.Deroulement.statistiquesSuspendues) majStatistiques();
             ImprimeBloc(b);
         }
     }
@@ -438,7 +496,7 @@ void ImprimeBlocs(const QString& liste, int options)
     int insertionDiffere = 0;
     for (const QString& nom : parties.queue) {
         const int b = blocNomme(nom);
-        if (!etat().ModeAnalyse && modele().blocs[b].nonImprime) continue;
+        if (!et.ModeAnalyse && std::as_const(et.Modele).blocs[b].nonImprime) continue;
         if (options & BlocsBasDePage) enfileBasDePage(b, nom, liste, insertionBas);
         if (options & BlocsDifferes) enfileDiffere(b, nom, liste, insertionDiffere);
     }
@@ -449,14 +507,23 @@ void ImprimeBlocs(const QString& liste, int options)
 void ImprimeBloc(int b)
 {
     Etat& et = e();
-    EtatPage& p = page();
-    if (arrete() || !blocValide(b)) return;
+    const auto arrete = [&et] { return et.InterruptionImpression; };
+    EtatPage& p = et.PageCourante;
+    if (arrete() || b < 0 || b >= et.Modele.blocs.size()) return;
     if (et.ModeAnalyse) {
         if (!p.pageOuverte) SautPage(true);
         analyse(b);
         return;
     }
-    const BlocModele bloc = modele().blocs[b];
+    // The block's attributes as they are when it starts printing.
+    struct
+    {
+        int hauteur, basDePage, sautAvant, sautApres, nonImprime;
+    } bloc;
+    {
+        const BlocModele& modeleBloc = std::as_const(et.Modele).blocs[b];
+        bloc = { modeleBloc.hauteur, modeleBloc.basDePage, modeleBloc.sautAvant, modeleBloc.sautApres, modeleBloc.nonImprime };
+    }
     if (!bloc.nonImprime) {
         if (bloc.sautAvant) FinPage();
         for (;;) {
@@ -465,7 +532,7 @@ void ImprimeBloc(int b)
             const bool suite = p.blocContinue;
             if (!p.pageOuverte)
                 SautPage(true);
-            else if (pagine() && !p.enteteOuPied && p.limiteBas < p.positionY + bloc.hauteur)
+            else if (pagine(et) && !p.enteteOuPied && p.limiteBas < p.positionY + bloc.hauteur)
                 SautPage(true); // a block that fits exactly stays on the page
             if (arrete()) break;
             p.blocContinue = suite;
@@ -476,14 +543,14 @@ void ImprimeBloc(int b)
                     p.basDifferes = true;
             }
             ImprBlocDirect(b, p.colonneX, p.positionY);
-            run().aucunBlocImprime = false;
+            et.Deroulement.aucunBlocImprime = false;
             if (!p.blocContinue || arrete()) {
                 if (bloc.sautApres) FinPage();
                 break;
             }
         }
     }
-    ModeleCharge& m = modele();
+    ModeleCharge& m = et.Modele;
     if (b < m.sauves.size() && m.sauves[b].aRestaurer) {
         const BlocModele& s = m.sauves[b].bloc;
         BlocModele& cible = m.blocs[b];
@@ -599,18 +666,7 @@ int HauteurBlocs(const vb::Variant& blocs)
 
 int HauteurBlocs(const QString& liste)
 {
-    int total = 0;
-    const ListeBlocs parties = listeBlocs(liste);
-    for (const QString& nom : parties.hauteur) {
-        const int b = IndexBloc(nom);
-        if (b < 0) continue;
-        const BlocModele& bloc = modele().blocs[b];
-        if (bloc.nonImprime) continue;
-        if (bloc.sautAvant) break;
-        total += bloc.hauteur;
-        if (bloc.sautApres) break;
-    }
-    return total;
+    return hauteurListe(*listeBlocs(liste));
 }
 
 int EspaceRestant()
@@ -681,7 +737,7 @@ bool LitStatistique(int controle, vb::Variant& valeur)
         if (s.controle != controle) continue;
         valeur = s.valeur;
         const bool supprimee = controle < modele().controles.size()
-            && (modele().controles[controle].options & OptionValeurSupprimee) != 0;
+            && (std::as_const(modele()).controles[controle].options & OptionValeurSupprimee) != 0;
         if (s.genre != StatistiqueCumul && !supprimee) RazStatistique(int(i));
         return true;
     }

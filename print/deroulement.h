@@ -76,6 +76,11 @@ struct ListeBlocs
     QStringList tete; // printed, without the parenthesised names
     QStringList queue; // queued
     QStringList hauteur; // the names the space check counts, parenthesised ones included, in order
+    // Their blocks (-1 for a name no block has), found for the model's blocks as they were then.
+    QList<int> blocsTete;
+    QList<int> blocsHauteur;
+    const void* blocsDe = nullptr;
+    qsizetype nombreBlocs = -1;
 };
 
 // What the run keeps besides the page (EtatPage): one per job, reset at each copy.
@@ -94,7 +99,7 @@ struct EtatDeroulement
     // An XML document output breaks pages by space only when marked paginated.
     bool documentPagine = false;
     // The block lists met so far, by their text (bounded: emptied when full).
-    QHash<QString, ListeBlocs> listes;
+    QHash<QString, std::shared_ptr<ListeBlocs>> listes;
 };
 
 // A copy starts: queues, page definitions, statistics, line types and temporary changes empty,

@@ -68,6 +68,24 @@ struct IndexFontes
     QHash<QString, int> parCle; // the face's key (see ChercheFonte) -> its first index
     // A control's font name as stored -> its index (-1 when none) and its decoded name.
     QHash<QByteArray, QPair<int, QString>> parPolice;
+    // The font each control of the loaded model was last given, with what it was made from
+    // (SelectionneFonteControle): a control prints with the same font record after record.
+    struct CleFonte
+    {
+        QByteArray police;
+        int taille = 0, gras = 0, italique = 0, souligne = 0;
+        int pointsParPouceY = 0;
+        bool surImprimante = false, echelle = false, imprimantePresente = false;
+        float echelleY = 0;
+        bool operator==(const CleFonte&) const = default;
+    };
+    struct FonteRetenue
+    {
+        CleFonte cle;
+        DescriptionFonte fonte;
+        bool faite = false;
+    };
+    QList<FonteRetenue> parControle;
 };
 
 // The text-mode sequences of the current printer (kind R).

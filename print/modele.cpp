@@ -471,7 +471,11 @@ const QString& TexteDecode::de(const QByteArray& octets)
 
 TextesControle& TextesDe(int controle)
 {
-    ModeleCharge& m = charge();
+    return TextesDe(charge(), controle);
+}
+
+TextesControle& TextesDe(ModeleCharge& m, int controle)
+{
     if (m.textes.size() < m.controles.size()) m.textes.resize(m.controles.size());
     return m.textes[controle];
 }

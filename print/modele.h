@@ -12,6 +12,7 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/variant.h"
 #include "print/paramrub.h"
+#include "print/script.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -195,6 +196,17 @@ private:
     bool m_cle = false;
 };
 
+// A piece of a label: a text, then the name in brackets after it (none for the last piece),
+// with the variable it names looked up once while the script's scopes stay the same.
+struct PieceLibelle
+{
+    QString texte;
+    bool avecNom = false;
+    QString nom; // as written between the brackets
+    QString cleVariable; // the upper-case variable it may name; empty when it names a source's field
+    script::LecteurChamp lecteur;
+};
+
 // The texts of a control the run reads for every value it prints.
 struct TextesControle
 {
@@ -202,6 +214,9 @@ struct TextesControle
     TexteDecode champ;
     TexteDecode format;
     TexteDecode libelle;
+    script::LecteurChamp lecteur; // the control's field, found once
+    QList<PieceLibelle> pieces; // the label cut into its pieces
+    QString piecesDe; // the decoded label they were cut from
 };
 
 struct ModeleCharge
@@ -238,6 +253,7 @@ bool ChargeModele(dao::Database& db, const QString& type, int numero);
 
 // The decoded texts of a control of the loaded model (an index within its controls).
 TextesControle& TextesDe(int controle);
+TextesControle& TextesDe(ModeleCharge& modele, int controle);
 
 // Lookups on the loaded model; a block is given by index.
 int IndexBloc(const QString& nom);

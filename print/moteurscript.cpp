@@ -57,6 +57,30 @@ namespace {
         return &champs.back().second;
     }
 
+    // The position of a field among a recordset's, without regard to case as names are found.
+    int positionChamp(const dao::Recordset& rs, const QString& nom)
+    {
+        const dao::Fields champs = rs.fields();
+        const int n = champs.Count();
+        for (int i = 0; i < n; ++i)
+            if (champs(i).Name().compare(nom, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+
+    // The field at a position, its handle kept with the others of the recordset.
+    const dao::Field* champA(std::vector<dao::Field>& parPosition, const dao::Recordset& rs, int position)
+    {
+        if (parPosition.empty()) {
+            const dao::Fields champs = rs.fields();
+            const int n = champs.Count();
+            parPosition.reserve(std::size_t(n));
+            for (int i = 0; i < n; ++i)
+                parPosition.push_back(champs(i));
+        }
+        if (position < 0 || std::size_t(position) >= parPosition.size()) return nullptr;
+        return &parPosition[std::size_t(position)];
+    }
+
     QByteArray signetPosition(long position)
     {
         const quint32 p = quint32(position);
@@ -137,6 +161,19 @@ bool SourceRecordset::Champ(const QString& nom, vb::Variant& valeur) const
     return true;
 }
 
+int SourceRecordset::PositionChamp(const QString& nom) const
+{
+    return positionChamp(m_rs, nom);
+}
+
+bool SourceRecordset::ChampA(int position, vb::Variant& valeur) const
+{
+    const dao::Field* champ = champA(m_parPosition, m_rs, position);
+    if (!champ) return false;
+    valeur = m_rs.Eof() || m_rs.Bof() ? valeurSansLigne(champ->Type()) : champ->Value();
+    return true;
+}
+
 QByteArray SourceRecordset::Signet() const
 {
     if (m_rs.Eof() || m_rs.Bof() || !m_rs.Bookmarkable()) return {};
@@ -164,7 +201,8 @@ SourceRequete::SourceRequete(dao::Database db, const QString& sql)
 
 void SourceRequete::ouvreInstantane(long position)
 {
-    m_champs.clear();
+    m_parPosition.clear();
+    ++m_ouvertures;
     if (!m_instantane) m_rs.Close();
     m_rs = m_db.OpenRecordset(m_sql, dao::dbOpenSnapshot, dao::dbReadOnly);
     m_instantane = true;
@@ -266,9 +304,47 @@ bool SourceRequete::Champ(const QString& nom, vb::Variant& valeur) const
         valeur = m_gardees.at(m_copie).at(std::size_t(*colonne));
         return true;
     }
-    const dao::Field* champ = champParTexte(m_champs, m_rs, nom);
+    return ChampA(positionParTexte(nom), valeur);
+}
+
+int SourceRequete::positionParTexte(const QString& nom) const
+{
+    for (const auto& [texte, position] : m_positions)
+        if (texte.constData() == nom.constData() || texte == nom) return position;
+    const int position = PositionChamp(nom);
+    if (position >= 0) m_positions.emplace_back(nom, position);
+    return position;
+}
+
+int SourceRequete::PositionChamp(const QString& nom) const
+{
+    // The same query opened again as a snapshot keeps its fields in the same order.
+    return positionChamp(m_rs, nom);
+}
+
+bool SourceRequete::ChampA(int position, vb::Variant& valeur) const
+{
+    if (surCopie()) {
+        const std::vector<vb::Variant>& ligne = m_gardees.at(m_copie);
+        if (position < 0 || std::size_t(position) >= ligne.size()) return false;
+        valeur = ligne[std::size_t(position)];
+        return true;
+    }
+    const dao::Field* champ = champA(m_parPosition, m_rs, position);
     if (!champ) return false;
-    valeur = m_rs.Eof() || m_rs.Bof() ? valeurSansLigne(champ->Type()) : champ->Value();
+    if (m_rs.Eof() || m_rs.Bof()) {
+        valeur = valeurSansLigne(champ->Type());
+        return true;
+    }
+    // A row is known by its position in the query as it was opened.
+    if (m_valeursPosition != m_position || m_valeursOuverture != m_ouvertures) {
+        m_valeurs.assign(m_parPosition.size(), std::nullopt);
+        m_valeursPosition = m_position;
+        m_valeursOuverture = m_ouvertures;
+    }
+    std::optional<vb::Variant>& lue = m_valeurs[std::size_t(position)];
+    if (!lue) lue = champ->Value();
+    valeur = *lue;
     return true;
 }
 
@@ -277,6 +353,13 @@ QByteArray SourceRequete::Position() const
     if (surCopie()) return signetPosition(m_copie);
     if (m_rs.Eof() || m_rs.Bof()) return {};
     return signetPosition(m_position);
+}
+
+QByteArray SourceRequete::SignetRetour() const
+{
+    // Going to a bookmark shows a kept row or opens the query again as a snapshot: either way the
+    // forward read can come back to its own row by its position.
+    return Position();
 }
 
 bool SourceRequete::RevientApresDernier()

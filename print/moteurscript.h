@@ -9,6 +9,7 @@
 #include "print/script.h"
 
 #include <deque>
+#include <optional>
 #include <map>
 #include <vector>
 #include <memory>
@@ -29,6 +30,8 @@ public:
     bool DebutSource() const override;
     int NbEnregistrements() const override;
     bool Champ(const QString& nom, vb::Variant& valeur) const override;
+    int PositionChamp(const QString& nom) const override;
+    bool ChampA(int position, vb::Variant& valeur) const override;
     QByteArray Signet() const override;
     bool VaAuSignet(const QByteArray& signet) override;
 
@@ -36,6 +39,7 @@ private:
     bool vide() const;
     mutable dao::Recordset m_rs;
     mutable std::deque<std::pair<QString, dao::Field>> m_champs; // as the script wrote their names
+    mutable std::vector<dao::Field> m_parPosition; // every field, in the recordset's order
     mutable int m_nombre = -1;
 };
 
@@ -58,9 +62,12 @@ public:
     bool DebutSource() const override;
     int NbEnregistrements() const override;
     bool Champ(const QString& nom, vb::Variant& valeur) const override;
+    int PositionChamp(const QString& nom) const override;
+    bool ChampA(int position, vb::Variant& valeur) const override;
     QByteArray Signet() const override;
     bool VaAuSignet(const QByteArray& signet) override;
     QByteArray Position() const override;
+    QByteArray SignetRetour() const override;
     bool RevientApresDernier() override;
     bool enInstantane() const { return m_instantane; } // for tests: the query was opened again
 
@@ -76,7 +83,15 @@ private:
     long m_copie = -1; // the kept row shown instead, after VaAuSignet
     mutable std::map<long, std::vector<vb::Variant>> m_gardees;
     mutable QHash<QString, int> m_colonnes; // lower-case names, for the kept rows
-    mutable std::deque<std::pair<QString, dao::Field>> m_champs;
+    int positionParTexte(const QString& nom) const;
+    mutable std::deque<std::pair<QString, int>> m_positions; // the fields as the script wrote their names
+    mutable std::vector<dao::Field> m_parPosition; // of the recordset open now, in its order
+    // The values of the current row read so far: a field is read once per row, however many
+    // controls, statistics and statements ask for it.
+    mutable std::vector<std::optional<vb::Variant>> m_valeurs;
+    mutable long m_valeursPosition = -1;
+    mutable int m_valeursOuverture = -1;
+    int m_ouvertures = 0; // how many times the query was opened again
     mutable int m_nombre = -1;
 };
 

@@ -39,7 +39,10 @@ namespace {
                 && (c.libelle.contains('[') || (c.options & (OptionDebordement | OptionDebordementBasBloc))));
     }
 
-    bool monochrome(const Etat& e) { return e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome; }
+    // Whether the job's output is of that one-letter kind (asked for every block and value).
+    bool sortieEst(const QString& sortie, char16_t genre) { return sortie.size() == 1 && sortie.front() == genre; }
+
+    bool monochrome(const Etat& e) { return sortieEst(e.Travail.ModeSortie, u'T') || e.Monochrome; }
 
     int entier(double v) { return int(std::floor(v)); }
 
@@ -70,10 +73,23 @@ namespace {
 
     enum : int { MarqueurRTF = 2, MarqueurDecalage = 3, MarqueurPosition = 4 };
 
+    // A value marker of the engine, read in place (every value of every record asks for them).
+    const QString& marqueur(const Etat& e, int m)
+    {
+        static const QString aucun;
+        return m >= 0 && m < e.Marqueurs.size() ? e.Marqueurs[m] : aucun;
+    }
+
+    // Whether a value starts with a marker; its first character tells most values apart at once.
+    bool commencePar(const QString& v, const QString& marque)
+    {
+        return !marque.isEmpty() && !v.isEmpty() && v.front() == marque.front() && v.startsWith(marque);
+    }
+
     // The number a marker carries at the front of the value (marker, digits, marker), taken off.
     bool prendNombre(QString& v, int m, int& n)
     {
-        const QString& mq = etat().Marqueurs.value(m);
+        const QString& mq = marqueur(etat(), m);
         if (mq.isEmpty() || !v.startsWith(mq)) return false;
         const qsizetype fin = v.indexOf(mq, mq.size());
         if (fin < 0) {
@@ -116,8 +132,7 @@ namespace {
         const QStringList& marqueurs = etat().Marqueurs;
         for (int m : { MarqueurRTF, MarqueurDecalage, MarqueurPosition }) {
             if (m >= marqueurs.size()) continue;
-            const QString& mq = marqueurs[m];
-            if (!mq.isEmpty() && v.startsWith(mq)) return true;
+            if (commencePar(v, marqueurs[m])) return true;
         }
         return false;
     }
@@ -152,7 +167,7 @@ namespace {
     bool enregistreSortie(const Etat& e)
     {
         const QString& s = e.Travail.ModeSortie;
-        return s == QLatin1String("E") || s == QLatin1String("V");
+        return sortieEst(s, u'E') || sortieEst(s, u'V');
     }
 
     QString& debordement(int indice)
@@ -164,7 +179,7 @@ namespace {
 
     bool estImage(const QString& v, const ControleModele& c, const Etat& e)
     {
-        if (!e.Marqueurs.value(1).isEmpty() && v.startsWith(e.Marqueurs[1])) return true;
+        if (commencePar(v, marqueur(e, 1))) return true;
         if (c.type != ControleRubrique) return false;
         for (const RubriqueEdition& r : e.Modele.rubriques)
             if (r.numero == c.rubrique) return r.type == 'I' || r.type == 'i';
@@ -288,7 +303,7 @@ namespace {
         s.decoupe(QRect());
         if (c.fond != -1) s.peint(d, c.fond);
         rtf::Document doc = document(v, c);
-        if (e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome)
+        if (monochrome(e))
             for (rtf::Paragraphe& p : doc.paragraphes)
                 for (rtf::Fragment& f : p.fragments) {
                     f.format.couleur = 0;
@@ -302,7 +317,7 @@ namespace {
     {
         Etat& e = etat();
         if (v.isEmpty() || estImage(v, c, e)) return v;
-        if (e.Travail.ModeSortie == QLatin1String("X") && !e.Deroulement.documentPagine) return v;
+        if (sortieEst(e.Travail.ModeSortie, u'X') && !e.Deroulement.documentPagine) return v;
         QString& reste = debordement(indice);
         if (e.PageCourante.styleApplique || ((c.options & OptionDebordement) && estRiche(v)))
             return coupeRiche(indice, c, v, r, ps);
@@ -372,15 +387,15 @@ namespace {
 
     void dessineTexte(SurfaceBloc& s, const ControleModele& c, QString valeur, const QRect& r, const Etat& e)
     {
-        const QString& corr = e.Marqueurs.value(0);
+        const QString& corr = marqueur(e, 0);
         QRect zone = r;
-        if (!corr.isEmpty() && valeur.startsWith(corr) && valeur.size() > corr.size()) {
+        if (commencePar(valeur, corr) && valeur.size() > corr.size()) {
             const int n = valeur.at(corr.size()).unicode();
             valeur = valeur.mid(corr.size() + 1);
             zone.setRight(zone.right() - s.mesure(QString(n, u'0')).width());
         }
         for (int m = 1; m < e.Marqueurs.size(); ++m)
-            if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+            if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
         valeur = avecNombrePages(valeur, e);
         if (c.fond != -1) s.peint(zone, c.fond);
         s.couleurTexte(c.couleur);
@@ -405,10 +420,10 @@ namespace {
     // The text a value prints, its markers taken off.
     QString textePlat(QString valeur, const Etat& e)
     {
-        const QString& corr = e.Marqueurs.value(0);
-        if (!corr.isEmpty() && valeur.startsWith(corr) && valeur.size() > corr.size()) valeur = valeur.mid(corr.size() + 1);
+        const QString& corr = marqueur(e, 0);
+        if (commencePar(valeur, corr) && valeur.size() > corr.size()) valeur = valeur.mid(corr.size() + 1);
         for (int m = 1; m < e.Marqueurs.size(); ++m)
-            if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+            if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
         return avecNombrePages(valeur, e);
     }
 
@@ -591,7 +606,7 @@ namespace {
         p.boite.setTop(std::max(0, p.boite.top()));
         if (p.basDifferes)
             p.basEnregistres << qMakePair(bloc, valeurs);
-        else if (etat().Travail.ModeSortie != QLatin1String("A") && etat().Pages) {
+        else if (!sortieEst(etat().Travail.ModeSortie, u'A') && etat().Pages) {
             etat().Pages->ecrit(EnregistrementBloc(
                 bloc, y, p.styleApplique, p.couleurFondLigne, p.couleurTexteLigne, valeurs));
         }
@@ -740,7 +755,9 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     ModeleCharge& m = e.Modele;
     if (e.InterruptionImpression || bloc < 0 || bloc >= m.blocs.size()) return;
     e.EditionVide = false;
-    const BlocModele b = m.blocs[bloc];
+    // The blocks held while this one prints (what its values call may change them).
+    const QList<BlocModele> blocs = std::as_const(m.blocs);
+    const BlocModele& b = blocs[bloc];
     const int h = b.hauteur;
     const QString sortie = e.Travail.ModeSortie;
     const int x0 = x + e.Format.MargeGauchePage;
@@ -754,15 +771,15 @@ void ImprBlocDirect(int bloc, int& x, int& y)
 
     // The outputs replayed later record the block's values; a replay of the page file draws.
     const bool enregistrement = !p.styleEnregistre
-        && (sortie == QLatin1String("E") || sortie == QLatin1String("A") || sortie == QLatin1String("V") || p.basDifferes
+        && (sortieEst(sortie, u'E') || sortieEst(sortie, u'A') || sortieEst(sortie, u'V') || p.basDifferes
             || e.EnregistrementPages);
     if (enregistrement) {
         enregistre(bloc, b, p, x0, y0, y, ps);
-    } else if (sortie == QLatin1String("A")) {
+    } else if (sortieEst(sortie, u'A')) {
         // A replayed page before the first page to print: nothing is drawn.
-    } else if (sortie == QLatin1String("X")) {
+    } else if (sortieEst(sortie, u'X')) {
         exporteBloc(b, p, ps, x0, y0, y, e);
-    } else if (sortie == QLatin1String("R")) {
+    } else if (sortieEst(sortie, u'R')) {
         // The raw printer: the block's grid lines with the values in place, written when the
         // row of blocks is complete.
         QStringList lignes;
@@ -787,22 +804,33 @@ void ImprBlocDirect(int bloc, int& x, int& y)
         const double ey = e.EchelleSortieY;
         const QRect zone(QPoint(entier(x0 * ex), entier(y0 * ey)),
             QPoint(entier((x0 + m.largeurBloc) * ex) - 1, entier((y0 + h) * ey)));
-        if (sortie == QLatin1String("E")) s.peint(zone.adjusted(0, 1, 0, 0), kBlanc);
-        const QString bords = texte(b.bords);
+        if (sortieEst(sortie, u'E')) s.peint(zone.adjusted(0, 1, 0, 0), kBlanc);
+        // The controls held for the block (what its values call may load another model); a
+        // control is copied only to take monochrome colours.
+        const QList<ControleModele> controles = std::as_const(m.controles);
+        const bool enMonochrome = monochrome(e);
+        ControleModele copie;
         for (qsizetype k = 0; k < b.controles.size(); ++k) {
             const qint32 ref = b.controles[k];
-            if (ref < 0 || ref >= m.controles.size()) continue;
-            ControleModele c = m.controles[ref];
+            if (ref < 0 || ref >= controles.size()) continue;
+            const ControleModele* pc = &controles[ref];
+            if (enMonochrome) {
+                copie = *pc;
+                CouleursMonochromes(copie);
+                pc = &copie;
+            }
+            const ControleModele& c = *pc;
             const int largeur = c.droite - c.gauche;
             const int hauteur = c.bas - c.haut;
             QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            if (monochrome(e)) CouleursMonochromes(c);
             const bool configurable = c.format == "{SYS_CONFIGURABLE}" && p.styleApplique;
             const long fond = configurable ? p.couleurFondLigne : c.fond;
             const long crayon = configurable ? p.couleurFondLigne : c.couleur;
             s.decoupe(zone);
             if (c.type == ControleRectangle) {
-                const QRect d = cadreDessine(r, k < bords.size() ? bords.at(k).toUpper() : QChar(), c.largeurStylo, e);
+                // The edge letters are ASCII: read as their bytes.
+                const QChar bord = k < b.bords.size() ? QChar::fromLatin1(b.bords.at(k)).toUpper() : QChar();
+                const QRect d = cadreDessine(r, bord, c.largeurStylo, e);
                 const int diametre = (c.options & OptionCoinsArrondis) ? DiametreCoins(largeur, hauteur, ex) : 0;
                 s.rectangle(d, crayon, c.largeurStylo, fond, diametre);
             } else if (c.type == ControleLigne) {
@@ -829,7 +857,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                     dessineRiche(s, c, valeur, rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut), e);
                 } else if (!valeur.isEmpty()) {
                     // Heights follow the output scale, the device's resolution over the engine's screen.
-                    SelectionneFonte(s, c, PointsParPouceEcran, false);
+                    SelectionneFonteControle(s, ref, c, PointsParPouceEcran, false);
                     dessineTexte(s, c, valeur, d, e);
                 }
             }

@@ -2029,6 +2029,40 @@ bool ChercheVariable(const QString& nom, Valeur& valeur)
     return true;
 }
 
+const Valeur* LecteurChamp::variable(const QString& cle)
+{
+    EtatScript& e = etatScript();
+    if (m_generation != generationPortees() || m_etat != &e || !m_variable || m_cle.constData() != cle.constData()
+        || m_cle != cle) {
+        m_variable = nullptr;
+        if (!cherche(e, cle, m_variable)) return nullptr;
+        m_generation = generationPortees();
+        m_etat = &e;
+        m_cle = cle;
+    }
+    return m_variable;
+}
+
+int LecteurChamp::lit(const QString& cle, const QString& champ, vb::Variant& valeur, std::shared_ptr<Source>& source)
+{
+    if (!variable(cle)) return 1;
+    const std::shared_ptr<Source>& s = m_variable->source;
+    if (!s) return 1;
+    source = s;
+    if (champ.isEmpty()) return 0;
+    if (s->FinSource() || s->DebutSource()) return 3;
+    // The same source (its owner compared, so that a new one at the same address is not taken
+    // for it) and the same name keep the position found.
+    const bool memeSource = !m_source.owner_before(s) && !s.owner_before(m_source) && !m_source.expired();
+    if (!memeSource || m_champ.constData() != champ.constData() || m_champ != champ) {
+        m_source = s;
+        m_champ = champ;
+        m_position = s->PositionChamp(champ);
+    }
+    if (m_position >= 0 && s->ChampA(m_position, valeur)) return 0;
+    return s->Champ(champ, valeur) ? 0 : 2;
+}
+
 namespace {
 
 int litPortee(const Portee& p, int position, QString& nom, Valeur& valeur)

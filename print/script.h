@@ -58,6 +58,20 @@ public:
     // The field's value on the current row; false when the source has no such field. Without a
     // current row the source gives the empty value of the field's type.
     virtual bool Champ(const QString& nom, vb::Variant& valeur) const = 0;
+    // A field's position among the source's, for a reader that reads the same field row after
+    // row (ChampA); -1 when the source has no such field or reads by name only.
+    virtual int PositionChamp(const QString& nom) const
+    {
+        (void)nom;
+        return -1;
+    }
+    // The field at a position PositionChamp gave, read as Champ reads it; false when none.
+    virtual bool ChampA(int position, vb::Variant& valeur) const
+    {
+        (void)position;
+        (void)valeur;
+        return false;
+    }
     // The bookmark of the current row (empty when none, or when the source keeps none), and the
     // move back to one; false when the source cannot go there.
     virtual QByteArray Signet() const { return {}; }
@@ -69,6 +83,10 @@ public:
     // What tells the current row from the others, to count it once; unlike Signet it keeps
     // nothing to come back to. Empty without a current row.
     virtual QByteArray Position() const { return Signet(); }
+    // The bookmark that brings the source back to its current row after it has only gone to other
+    // bookmarks (the delayed blocks printed on their own rows): a read that has not moved on
+    // needs nothing kept of its row. Empty without a current row.
+    virtual QByteArray SignetRetour() const { return Signet(); }
     // Goes past the last record when the source can without reading its rows again (a forward
     // read that has reached its end); false when it cannot, and nothing moved.
     virtual bool RevientApresDernier() { return false; }
@@ -207,6 +225,29 @@ QString MessageErreur(const EtatScript& etat, const QString& edition);
 void AffecteVariable(const QString& nom, const vb::Variant& valeur);
 void AffecteSource(const QString& nom, std::shared_ptr<Source> source);
 bool ChercheVariable(const QString& nom, Valeur& valeur);
+
+// A field of a source named by a variable, read again and again (a control's, record after
+// record): the variable is looked up once while no scope changes, and the field's position once
+// per source.
+class LecteurChamp
+{
+public:
+    // The field `champ` of the source held by the variable `cle` (trimmed, upper case): 0 read,
+    // 1 no such source, 2 no such field, 3 the source has no current record; `source` is set
+    // whenever there is one. An empty field only finds the source.
+    int lit(const QString& cle, const QString& champ, vb::Variant& valeur, std::shared_ptr<Source>& source);
+    // The variable `cle` (trimmed, upper case) itself; nullptr when there is none.
+    const Valeur* variable(const QString& cle);
+
+private:
+    quint64 m_generation = 0;
+    const EtatScript* m_etat = nullptr;
+    Valeur* m_variable = nullptr;
+    QString m_cle;
+    QString m_champ;
+    std::weak_ptr<Source> m_source;
+    int m_position = -1;
+};
 int LitVariable(int position, QString& nom, Valeur& valeur);
 int LitVariableLocale(int position, QString& nom, Valeur& valeur);
 void LibereVariablesGlobales();

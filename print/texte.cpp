@@ -52,15 +52,15 @@ bool ChercheFonte(int index, DescriptionFonte& d)
 
 namespace {
 
-    IndexFontes& indexFontes()
+    IndexFontes& indexFontes(Etat& e)
     {
-        Etat& e = etat();
         IndexFontes& x = e.IndexListeFontes;
         const QList<EntreeFonte>& liste = std::as_const(e.ListeFontes);
         if (x.liste.constData() != liste.constData() || x.liste.size() != liste.size()) {
             x.liste = liste;
             x.parCle.clear();
             x.parPolice.clear();
+            x.parControle.clear();
             for (qsizetype i = 0; i < liste.size(); ++i) {
                 const QString cle = cleFonte(liste[i].nom);
                 if (!x.parCle.contains(cle)) x.parCle.insert(cle, int(i)); // the first of a key wins
@@ -73,39 +73,76 @@ namespace {
 
 int ChercheFonte(const QString& nom)
 {
-    return indexFontes().parCle.value(cleFonte(nom), -1);
+    return indexFontes(etat()).parCle.value(cleFonte(nom), -1);
 }
+
+namespace {
+
+    DescriptionFonte fonteControle(
+        Etat& e, const ControleModele& c, int pointsParPouceY, bool surImprimante, bool echelle, bool imprimantePresente)
+    {
+        DescriptionFonte d;
+        IndexFontes& x = indexFontes(e);
+        auto connu = x.parPolice.constFind(c.police);
+        if (connu == x.parPolice.constEnd()) {
+            const QString nom = codepage::fromCp1252(c.police);
+            connu = x.parPolice.insert(c.police, { ChercheFonte(nom), nom });
+        }
+        // The list entry as ChercheFonte gives it, read from the state in hand.
+        const QList<EntreeFonte>& liste = e.ListeFontes;
+        if (connu->first >= 0 && connu->first < liste.size()) {
+            d.nom = liste[connu->first].nom;
+            d.imprimante = liste[connu->first].imprimante;
+        } else {
+            d.nom = connu->second;
+        }
+        d.hauteur = -int(std::lround(double(pointsParPouceY) * c.taille / 72.0));
+        d.graisse = c.gras ? 700 : 400;
+        d.italique = c.italique != 0;
+        d.souligne = c.souligne != 0;
+        if (!surImprimante) {
+            if (echelle) d.hauteur = int(std::floor(d.hauteur * double(e.EchelleSortieY)));
+            // The screen's twips per pixel over 15: 1 on the engine's 96-dpi screen.
+            if (d.imprimante) d.nom = imprimantePresente ? QString() : QStringLiteral("Courier");
+        }
+        return d;
+    }
+
+} // namespace
 
 DescriptionFonte FonteControle(
     const ControleModele& c, int pointsParPouceY, bool surImprimante, bool echelle, bool imprimantePresente)
 {
-    DescriptionFonte d;
-    IndexFontes& x = indexFontes();
-    auto connu = x.parPolice.constFind(c.police);
-    if (connu == x.parPolice.constEnd()) {
-        const QString nom = codepage::fromCp1252(c.police);
-        connu = x.parPolice.insert(c.police, { ChercheFonte(nom), nom });
-    }
-    if (!ChercheFonte(connu->first, d)) {
-        d = DescriptionFonte();
-        d.nom = connu->second;
-    }
-    d.hauteur = -int(std::lround(double(pointsParPouceY) * c.taille / 72.0));
-    d.graisse = c.gras ? 700 : 400;
-    d.italique = c.italique != 0;
-    d.souligne = c.souligne != 0;
-    if (!surImprimante) {
-        if (echelle) d.hauteur = int(std::floor(d.hauteur * double(etat().EchelleSortieY)));
-        // The screen's twips per pixel over 15: 1 on the engine's 96-dpi screen.
-        if (d.imprimante) d.nom = imprimantePresente ? QString() : QStringLiteral("Courier");
-    }
-    return d;
+    return fonteControle(etat(), c, pointsParPouceY, surImprimante, echelle, imprimantePresente);
 }
 
 void SelectionneFonte(SurfaceTexte& surface, const ControleModele& controle, int pointsParPouceY, bool surImprimante,
     bool echelle)
 {
-    surface.selectionne(FonteControle(controle, pointsParPouceY, surImprimante, echelle, etat().DCImpression != nullptr));
+    Etat& e = etat();
+    surface.selectionne(fonteControle(e, controle, pointsParPouceY, surImprimante, echelle, e.DCImpression != nullptr));
+}
+
+void SelectionneFonteControle(SurfaceTexte& surface, int indice, const ControleModele& c, int pointsParPouceY,
+    bool surImprimante, bool echelle)
+{
+    Etat& e = etat();
+    if (indice < 0 || indice >= e.Modele.controles.size()) {
+        SelectionneFonte(surface, c, pointsParPouceY, surImprimante, echelle);
+        return;
+    }
+    IndexFontes& x = indexFontes(e);
+    if (x.parControle.size() < e.Modele.controles.size()) x.parControle.resize(e.Modele.controles.size());
+    IndexFontes::FonteRetenue& r = x.parControle[indice];
+    const bool imprimantePresente = e.DCImpression != nullptr;
+    const IndexFontes::CleFonte cle { c.police, c.taille, c.gras, c.italique, c.souligne, pointsParPouceY, surImprimante,
+        echelle, imprimantePresente, e.EchelleSortieY };
+    if (!r.faite || !(r.cle == cle)) {
+        r.fonte = fonteControle(e, c, pointsParPouceY, surImprimante, echelle, imprimantePresente);
+        r.cle = cle;
+        r.faite = true;
+    }
+    surface.selectionne(r.fonte);
 }
 
 void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, const QRect& r, int flags)

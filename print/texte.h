@@ -57,6 +57,10 @@ DescriptionFonte FonteControle(const ControleModele& controle, int pointsParPouc
 // Makes the surface use the control's font (SelectionneFonte).
 void SelectionneFonte(SurfaceTexte& surface, const ControleModele& controle, int pointsParPouceY,
     bool surImprimante, bool echelle = true);
+// The same for the control of that index in the loaded model, its font made again only when what
+// it is made from has changed.
+void SelectionneFonteControle(SurfaceTexte& surface, int indice, const ControleModele& controle, int pointsParPouceY,
+    bool surImprimante, bool echelle = true);
 
 // Draws count characters of the text in the rectangle with the control's Cadrage. Tabs are 12
 // blanks and line feeds blanks; with the word-break bit the text runs on lines that fit the

@@ -19,17 +19,21 @@ namespace {
 
     constexpr int kClesMax = 6;
 
-    ModeleCharge& charge() { return etat().Modele; }
+    // Read only: a caller may hold the controls' list while a value is worked out, and a write
+    // access would copy it all (ModeleModifiable is for the value cache).
+    const ModeleCharge& charge() { return etat().Modele; }
+    ModeleCharge& modeleModifiable() { return etat().Modele; }
 
     QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
 
-    bool controleValide(int c) { return c >= 0 && c < charge().controles.size(); }
+    bool valide(const ModeleCharge& m, int c) { return c >= 0 && c < m.controles.size(); }
+    bool controleValide(int c) { return valide(charge(), c); }
 
     bool aStatistique(const ControleModele& c) { return (c.options & OptionStatistiques) != 0; }
 
     CacheValeur* cache(int c)
     {
-        ModeleCharge& m = charge();
+        ModeleCharge& m = modeleModifiable();
         if (!controleValide(c)) return nullptr;
         if (m.cache.size() < m.controles.size()) m.cache.resize(m.controles.size());
         return &m.cache[c];
@@ -44,6 +48,16 @@ namespace {
         return p->FROMQORIMPR(code, args);
     }
 
+    // A field the source of that name lacks, read on the source "_" + name: 0 read, 2 not there.
+    int champSourceSoulignee(const QString& nomSource, const QString& champ, vb::Variant& valeur)
+    {
+        script::Valeur autre;
+        if (script::ChercheVariable(QStringLiteral("_") + nomSource, autre) && autre.source
+            && autre.source->Champ(champ, valeur))
+            return 0;
+        return 2;
+    }
+
     // A field of the script data source of that name: 0 read, 1 no such source, 2 no such field,
     // 3 the source has no current record.
     int champSource(const QString& nomSource, const QString& champ, vb::Variant& valeur,
@@ -55,11 +69,7 @@ namespace {
         if (champ.isEmpty()) return 0;
         if (v.source->FinSource() || v.source->DebutSource()) return 3;
         if (v.source->Champ(champ, valeur)) return 0;
-        script::Valeur autre;
-        if (script::ChercheVariable(QStringLiteral("_") + nomSource, autre) && autre.source
-            && autre.source->Champ(champ, valeur))
-            return 0;
-        return 2;
+        return champSourceSoulignee(nomSource, champ, valeur);
     }
 
     const RubriqueEdition* rubrique(int numero)
@@ -135,6 +145,39 @@ namespace {
         return v;
     }
 
+    // A label's pieces, cut again whenever its text is decoded again.
+    QList<PieceLibelle>& piecesLibelle(int controle, const ControleModele& c)
+    {
+        TextesControle& t = TextesDe(controle);
+        const QString& libelle = t.libelle.de(c.libelle);
+        if (t.piecesDe.constData() == libelle.constData() && t.piecesDe.size() == libelle.size()
+            && !(t.pieces.isEmpty() && !libelle.isEmpty()))
+            return t.pieces;
+        t.pieces.clear();
+        t.piecesDe = libelle;
+        qsizetype pos = 0;
+        while (pos < libelle.size()) {
+            PieceLibelle piece;
+            const qsizetype ouvre = libelle.indexOf(u'[', pos);
+            const qsizetype ferme = ouvre < 0 ? -1 : libelle.indexOf(u']', ouvre + 1);
+            if (ferme < 0) {
+                piece.texte = libelle.mid(pos);
+                t.pieces << piece;
+                break;
+            }
+            piece.texte = libelle.mid(pos, ouvre - pos);
+            piece.avecNom = true;
+            piece.nom = libelle.mid(ouvre + 1, ferme - ouvre - 1);
+            // A name without a source is first a script variable (as ValeurElement finds it).
+            QString source, champ;
+            DecoupeNomElement(piece.nom, source, champ);
+            if (source.isEmpty() && !champ.isEmpty()) piece.cleVariable = champ.trimmed().toUpper();
+            t.pieces << piece;
+            pos = ferme + 1;
+        }
+        return t.pieces;
+    }
+
     QString marqueur(int i)
     {
         const QStringList& m = etat().Marqueurs;
@@ -206,6 +249,9 @@ vb::Variant ValeurEchantillonChamp(const ControleModele& c)
 
 void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& controle, bool formater, QString& format)
 {
+    Etat& e = etat();
+    const ModeleCharge& m = e.Modele;
+    const auto controleValide = [&m](int c) { return valide(m, c); };
     valeur = vb::Variant();
     std::shared_ptr<script::Source> rs;
     QString source, champ;
@@ -218,19 +264,20 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
     }
     bool versFormat = false;
     if (genre != ElementAucun && controleValide(controle)) {
-        const ControleModele& c = charge().controles[controle];
+        const ControleModele& c = m.controles[controle];
         if (genre == ElementRubrique) {
             numero = c.rubrique;
             valeur = valeurRubrique(numero, controle, rs);
-        } else if (genre == ElementChamp && etat().Travail.Essai) {
+        } else if (genre == ElementChamp && e.Travail.Essai) {
             valeur = ValeurEchantillonChamp(c);
         } else if (genre == ElementChamp) {
             vb::Variant v;
             // The source's name as the script's variables are looked up by.
-            TextesControle& t = TextesDe(controle);
-            const QString nomSource = t.sourceCle.de(c.source);
-            const QString nomChamp = t.champ.de(c.champ);
-            const int code = champSource(nomSource, nomChamp, v, rs);
+            TextesControle& t = TextesDe(e.Modele, controle);
+            const QString& nomSource = t.sourceCle.de(c.source);
+            const QString& nomChamp = t.champ.de(c.champ);
+            int code = t.lecteur.lit(nomSource, nomChamp, v, rs);
+            if (code == 2) code = champSourceSoulignee(nomSource, nomChamp, v);
             valeur = code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
         }
         versFormat = true;
@@ -284,22 +331,23 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
     }
     // The format step.
     if (!formater || (genre != ElementRubrique && genre != ElementChamp)) return;
-    const Etat& e = etat();
-    if (genre == ElementRubrique && numero < 0 && controleValide(controle)) numero = charge().controles[controle].rubrique;
+    if (genre == ElementRubrique && numero < 0 && controleValide(controle)) numero = m.controles[controle].rubrique;
     const RubriqueEdition* r = genre == ElementRubrique ? rubrique(numero) : nullptr;
     if (e.Travail.Essai && genre == ElementRubrique) {
         if (r) valeur = ValeurEchantillon(*r);
     } else {
-        if (controleValide(controle) && !aStatistique(charge().controles[controle]))
+        // Only a control converted to euros asks the owner.
+        if (controleValide(controle) && !aStatistique(m.controles[controle]) && m.controles[controle].conversionEuro != 0)
             ValeurProprietaire(controle, genre, rs, valeur);
     }
-    if (format.compare(QLatin1String("{AUTO}"), Qt::CaseInsensitive) == 0 && proprietaire()) {
+    // The braced codes are told apart only for a format that starts with a brace.
+    if (format.startsWith(u'{') && format.compare(QLatin1String("{AUTO}"), Qt::CaseInsensitive) == 0 && e.Travail.Proprietaire) {
         const vb::Variant f = genre == ElementRubrique
             ? demande(FormatRubrique, { vb::Variant(QString()), vb::Variant(numero) })
             : demande(FormatRubrique, { vb::Variant(source.isEmpty() && controleValide(controle)
-                                                ? texte(charge().controles[controle].source)
+                                                ? texte(m.controles[controle].source)
                                                 : source),
-                  vb::Variant(champ.isEmpty() && controleValide(controle) ? texte(charge().controles[controle].champ)
+                  vb::Variant(champ.isEmpty() && controleValide(controle) ? texte(m.controles[controle].champ)
                                                                          : champ) });
         format = f.isEmpty() || f.isNull() ? QString() : vb::CStr(f);
     }
@@ -310,18 +358,20 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         format = format.left(nul);
     }
     valeur = FormateValeur(valeur, format);
+    const bool code = format.startsWith(u'{');
     if (caractere != 0)
         valeur = vb::Variant(marqueur(0) + QChar(caractere) + vb::CStr(valeur));
-    else if (format.compare(QLatin1String("{FICHIER IMAGE}"), Qt::CaseInsensitive) == 0)
+    else if (code && format.compare(QLatin1String("{FICHIER IMAGE}"), Qt::CaseInsensitive) == 0)
         valeur = vb::Variant(marqueur(1) + vb::CStr(valeur));
-    else if (format.compare(QLatin1String("{RTF}"), Qt::CaseInsensitive) == 0)
+    else if (code && format.compare(QLatin1String("{RTF}"), Qt::CaseInsensitive) == 0)
         valeur = vb::Variant(marqueur(2) + vb::CStr(valeur));
 }
 
 vb::Variant ValeurControleBrute(int controle)
 {
-    if (!controleValide(controle)) return {};
-    const ControleModele& c = charge().controles[controle];
+    const ModeleCharge& m = charge();
+    if (!valide(m, controle)) return {};
+    const ControleModele& c = m.controles[controle];
     if (c.type != ControleChamp && c.type != ControleRubrique) return ValeurControle(controle, true);
     vb::Variant valeur;
     int genre = c.type == ControleChamp ? ElementChamp : ElementRubrique;
@@ -333,42 +383,46 @@ vb::Variant ValeurControleBrute(int controle)
 
 vb::Variant ValeurControle(int controle, bool sansStatistique)
 {
-    if (!controleValide(controle)) return {};
-    const ControleModele c = charge().controles[controle];
-    QString format = TextesDe(controle).format.de(c.format);
+    Etat& e = etat();
+    if (!valide(e.Modele, controle)) return {};
+    // The list is held while the value is worked out (the owner and the formulas called may load
+    // another model): the control stays the one read, without a copy of it per value.
+    const QList<ControleModele> controles = std::as_const(e.Modele).controles;
+    const ControleModele& c = controles[controle];
+    const bool essai = e.Travail.Essai;
+    QString format = TextesDe(e.Modele, controle).format.de(c.format);
     vb::Variant valeur;
     // The test print counts nothing: its statistics show sample values as its fields do (a
     // field or a rubric through its own sample below).
-    if (!sansStatistique && aStatistique(c) && etat().Travail.Essai && c.type != ControleChamp && c.type != ControleRubrique) {
+    if (!sansStatistique && aStatistique(c) && essai && c.type != ControleChamp && c.type != ControleRubrique) {
         valeur = ValeurEchantillonChamp(c);
         return format.isEmpty() ? valeur : FormateValeur(valeur, format);
     }
-    if (!sansStatistique && aStatistique(c) && !etat().Travail.Essai && LitStatistique(controle, valeur)) {
+    if (!sansStatistique && aStatistique(c) && !essai && LitStatistique(controle, valeur)) {
         std::shared_ptr<script::Source> rs;
         ValeurProprietaire(controle, c.type == ControleRubrique ? ElementRubrique : ElementChamp, rs, valeur);
         return format.isEmpty() ? valeur : FormateValeur(valeur, format);
     }
     switch (c.type) {
     case ControleLibelle: {
-        // Each bracketed name is resolved once: a value that holds brackets stays as it is.
-        const QString libelle = TextesDe(controle).libelle.de(c.libelle);
+        // Each bracketed name is resolved once: a value that holds brackets stays as it is. A
+        // name of a script variable gives its value; the others are looked up as elements.
+        QList<PieceLibelle>& pieces = piecesLibelle(controle, c);
         QString resultat;
-        qsizetype pos = 0;
-        while (pos < libelle.size()) {
-            const qsizetype ouvre = libelle.indexOf(u'[', pos);
-            const qsizetype ferme = ouvre < 0 ? -1 : libelle.indexOf(u']', ouvre + 1);
-            if (ferme < 0) {
-                resultat += libelle.mid(pos);
-                break;
-            }
-            resultat += libelle.mid(pos, ouvre - pos);
+        for (PieceLibelle& piece : pieces) {
+            resultat += piece.texte;
+            if (!piece.avecNom) continue;
+            const script::Valeur* variable = piece.cleVariable.isEmpty() ? nullptr : piece.lecteur.variable(piece.cleVariable);
             vb::Variant v;
-            int genre = ElementAucun;
-            int ctl = -1;
-            QString f;
-            ValeurElement(libelle.mid(ouvre + 1, ferme - ouvre - 1), v, genre, ctl, true, f);
+            if (variable && !variable->source) {
+                v = variable->v;
+            } else {
+                int genre = ElementAucun;
+                int ctl = -1;
+                QString f;
+                ValeurElement(piece.nom, v, genre, ctl, true, f);
+            }
             resultat += v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-            pos = ferme + 1;
         }
         valeur = vb::Variant(resultat);
         break;
@@ -396,10 +450,11 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
 
 void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>& source, vb::Variant& valeur)
 {
-    if (!controleValide(controle)) return;
-    const ControleModele& c = charge().controles[controle];
+    const Etat& e = etat();
+    if (!valide(e.Modele, controle)) return;
+    const ControleModele& c = e.Modele.controles[controle];
     if (c.conversionEuro == 0) return;
-    const TravailImpression& t = etat().Travail;
+    const TravailImpression& t = e.Travail;
     if (t.Cours != 0) {
         if (valeur.isNull() || valeur.isEmpty()) return;
         try {
@@ -425,9 +480,9 @@ void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>
 
 void ForceValeurRubrique(int numero, const vb::Variant& valeur, int sousIndex, int drapeau)
 {
-    ModeleCharge& m = charge();
-    for (qsizetype i = 0; i < m.controles.size(); ++i) {
-        const ControleModele& c = m.controles[i];
+    const QList<ControleModele>& controles = charge().controles;
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        const ControleModele& c = controles[i];
         if (c.type != ControleRubrique || c.rubrique != numero) continue;
         if (sousIndex != -1 && c.parametre != sousIndex) continue;
         if (CacheValeur* cv = cache(int(i))) {
@@ -439,7 +494,7 @@ void ForceValeurRubrique(int numero, const vb::Variant& valeur, int sousIndex, i
 
 void VideCacheValeurs()
 {
-    ModeleCharge& m = charge();
+    ModeleCharge& m = modeleModifiable();
     m.cache = QList<CacheValeur>(m.controles.size());
 }
 

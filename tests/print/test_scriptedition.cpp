@@ -385,9 +385,19 @@ struct CasParcours
 class ParcoursRequete : public ScriptEdition, public ::testing::WithParamInterface<CasParcours>
 {
 protected:
-    // What the source shows after each gesture: "<Numero>" on a row, "fin", "debut", or the count.
-    static QStringList parcourt(script::Source& s, const QString& gestes)
+    // Four rows more than the fixture's: the query that walks the seven.
+    QString requeteSeptLignes()
     {
+        for (int n = 4; n <= 7; ++n)
+            execute(QStringLiteral("INSERT INTO Ecr (Numero, Journal, Libelle, DateEcr, Montant) VALUES (%1, 'OD', 'L%1', #03/04/2008#, 1)").arg(n));
+        return QStringLiteral("SELECT * FROM Ecr ORDER BY Numero");
+    }
+
+    // What the source shows after each gesture: "<Numero>" on a row, "fin", "debut", or the count;
+    // parPosition: the field read by the position found before the walk, as a control reads it.
+    static QStringList parcourt(script::Source& s, const QString& gestes, bool parPosition = false)
+    {
+        const int position = s.PositionChamp(QStringLiteral("numero"));
         QStringList trace;
         QByteArray signets[3];
         for (qsizetype i = 0; i < gestes.size(); ++i) {
@@ -409,7 +419,10 @@ protected:
                 trace << (s.VaAuSignet(signets[gestes[++i].digitValue()]) ? QStringLiteral("oui") : QStringLiteral("non"));
             }
             Variant numero;
-            s.Champ(QStringLiteral("Numero"), numero);
+            if (parPosition)
+                s.ChampA(position, numero);
+            else
+                s.Champ(QStringLiteral("Numero"), numero);
             trace << (s.FinSource() ? QStringLiteral("fin") : s.DebutSource() ? QStringLiteral("debut") : vb::CStr(numero));
         }
         return trace;
@@ -418,14 +431,29 @@ protected:
 
 TEST_P(ParcoursRequete, DonneLesLignesDUnInstantane)
 {
-    for (int n = 4; n <= 7; ++n)
-        execute(QStringLiteral("INSERT INTO Ecr (Numero, Journal, Libelle, DateEcr, Montant) VALUES (%1, 'OD', 'L%1', #03/04/2008#, 1)").arg(n));
-    const QString sql = QStringLiteral("SELECT * FROM Ecr ORDER BY Numero");
+    const QString sql = requeteSeptLignes();
     SourceRecordset instantane(db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly));
     SourceRequete requete(db(), sql);
     const QString gestes = QString::fromLatin1(GetParam().gestes);
     EXPECT_EQ(parcourt(requete, gestes), parcourt(instantane, gestes));
     EXPECT_EQ(requete.enInstantane(), GetParam().rouvre);
+}
+
+// Read by its position, a field gives what it gives by its name, on a kept row as on a query
+// opened again.
+TEST_P(ParcoursRequete, LitSesChampsParPositionCommeParNom)
+{
+    const QString sql = requeteSeptLignes();
+    SourceRecordset instantane(db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly));
+    SourceRequete requete(db(), sql);
+    const QString gestes = QString::fromLatin1(GetParam().gestes);
+    const QStringList attendu = parcourt(instantane, gestes);
+    EXPECT_EQ(parcourt(requete, gestes, true), attendu);
+    SourceRecordset instantaneParPosition(db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly));
+    EXPECT_EQ(parcourt(instantaneParPosition, gestes, true), attendu);
+    EXPECT_EQ(requete.PositionChamp(QStringLiteral("Absent")), -1);
+    Variant v;
+    EXPECT_FALSE(requete.ChampA(99, v));
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestes, ParcoursRequete,

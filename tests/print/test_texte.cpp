@@ -5,6 +5,8 @@
 #include "print/texte.h"
 #include "tests/support/noms.h"
 
+#include <functional>
+
 namespace print::test {
 namespace {
 
@@ -104,6 +106,31 @@ namespace {
         c.police = "Inexistante";
         EXPECT_EQ(FonteControle(c, 96, true, true, true).nom, QStringLiteral("Inexistante"));
         EXPECT_EQ(FonteControle(c, 96, true, true, true).jeuCaracteres, 1);
+    }
+
+    // A control keeps the font it was given while nothing it is made from changes: each change is
+    // seen at once.
+    TEST_F(ImpressionTest, LaFonteRetenueDUnControleSuitCeDontElleEstFaite)
+    {
+        moteur.ListeFontes = { { QStringLiteral("Arial"), false } };
+        moteur.Modele.controles = { ControleModele() };
+        ControleModele& c = moteur.Modele.controles[0];
+        c.police = "Arial";
+        c.taille = 10;
+        SurfaceFixe surface;
+        const std::function<void()> changements[] = { [] {}, [&c] { c.taille = 12; }, [&c] { c.gras = 1; },
+            [&c] { c.italique = 1; }, [&c] { c.souligne = 1; }, [&c] { c.police[0] = 'B'; },
+            [this] { moteur.EchelleSortieY = 0.5f; },
+            [this, &c] {
+                c.police = "Arial";
+                moteur.ListeFontes[0].imprimante = true;
+            } };
+        for (std::size_t i = 0; i < std::size(changements); ++i) {
+            changements[i]();
+            SelectionneFonteControle(surface, 0, c, 96, false);
+            EXPECT_EQ(surface.fonte, FonteControle(c, 96, false, true, false)) << "change " << i;
+        }
+        EXPECT_EQ(surface.fonte.nom, QStringLiteral("Courier")) << "a printer face without a printer";
     }
 
     // Fonts are looked up by name once per list: a list that changes in any way is seen at once.

@@ -11,10 +11,11 @@
 namespace print::test {
 namespace {
 
-    class SourceLignes : public script::Source
+    // A source of rows held in memory, walked by their index.
+    template <class Ligne> class SourceEnMemoire : public script::Source
     {
     public:
-        explicit SourceLignes(QList<QHash<QString, vb::Variant>> lignes)
+        explicit SourceEnMemoire(QList<Ligne> lignes)
             : m_lignes(std::move(lignes))
         {
         }
@@ -25,6 +26,16 @@ namespace {
         bool FinSource() const override { return m_pos >= m_lignes.size(); }
         bool DebutSource() const override { return m_pos < 0; }
         int NbEnregistrements() const override { return int(m_lignes.size()); }
+
+    protected:
+        QList<Ligne> m_lignes;
+        int m_pos = 0;
+    };
+
+    class SourceLignes : public SourceEnMemoire<QHash<QString, vb::Variant>>
+    {
+    public:
+        using SourceEnMemoire::SourceEnMemoire;
         bool Champ(const QString& nom, vb::Variant& valeur) const override
         {
             const QString cle = nom.toUpper();
@@ -33,10 +44,34 @@ namespace {
             valeur = m_lignes[m_pos].value(cle);
             return true;
         }
+    };
+
+    // Rows of named columns whose fields are also read by their position.
+    class SourceColonnes : public SourceEnMemoire<QList<vb::Variant>>
+    {
+    public:
+        SourceColonnes(QStringList colonnes, QList<QList<vb::Variant>> lignes)
+            : SourceEnMemoire(std::move(lignes))
+            , m_colonnes(std::move(colonnes))
+        {
+        }
+        bool Champ(const QString& nom, vb::Variant& valeur) const override
+        {
+            return ChampA(PositionChamp(nom), valeur);
+        }
+        int PositionChamp(const QString& nom) const override
+        {
+            return int(m_colonnes.indexOf(nom.toUpper()));
+        }
+        bool ChampA(int position, vb::Variant& valeur) const override
+        {
+            if (position < 0 || position >= m_colonnes.size() || m_pos < 0 || m_pos >= m_lignes.size()) return false;
+            valeur = m_lignes[m_pos].value(position);
+            return true;
+        }
 
     private:
-        QList<QHash<QString, vb::Variant>> m_lignes;
-        int m_pos = 0;
+        QStringList m_colonnes;
     };
 
     // The owner answers each rubric with its number and how many times it was asked.
@@ -172,6 +207,27 @@ namespace {
         script::AffecteVariable(QStringLiteral("Page"), vb::Variant(QStringLiteral("[NbPages]")));
         EXPECT_EQ(vb::CStr(ValeurControle(0)), QStringLiteral("Page [NbPages] sur 7"));
         EXPECT_EQ(vb::CStr(ValeurControle(5)), QStringLiteral("5"));
+    }
+
+    // A control finds its field once, by position: a variable given another source, whose columns
+    // stand in another order, is read anew.
+    TEST_F(ValeursTest, UnChampSuitLaSourceQueSaVariableDesigne)
+    {
+        using Lignes = QList<QList<vb::Variant>>;
+        const auto ligne = [](const char* nom, const char* ville) {
+            return QList<vb::Variant> { vb::Variant(QString::fromLatin1(nom)), vb::Variant(QString::fromLatin1(ville)) };
+        };
+        script::AffecteSource(QStringLiteral("Clients"),
+            std::make_shared<SourceColonnes>(QStringList { "NOM", "VILLE" }, Lignes { ligne("Dupont", "Lyon") }));
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("Dupont"));
+        script::AffecteSource(QStringLiteral("Clients"),
+            std::make_shared<SourceColonnes>(QStringList { "VILLE", "NOM" }, Lignes { { vb::Variant(QStringLiteral("Metz")), vb::Variant(QStringLiteral("Martin")) } }));
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("Martin"));
+        script::AffecteVariable(QStringLiteral("Clients"), vb::Variant(1));
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QString()) << "no source any more";
+        script::AffecteSource(QStringLiteral("Clients"),
+            std::make_shared<SourceColonnes>(QStringList { "NOM" }, Lignes { ligne("Durand", "") }));
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("Durand"));
     }
 
     // The texts of a control are decoded once: a control changed or another model loaded is seen.

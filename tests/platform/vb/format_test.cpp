@@ -82,6 +82,26 @@ TEST_F(FormatNombre, FollowsTheSeparatorsOfTheConvention)
     EXPECT_EQ(Format(1234.5, "#,##0.00"), "1,234.50");
 }
 
+// An amount written again is written under the convention of now, and more amounts in turn
+// than a format remembers each keep their own text.
+TEST_F(FormatNombre, UnMontantReecritSuitLaConventionDuMoment)
+{
+    EXPECT_EQ(Format(1234.5, "#,##0.00"), "1 234,50");
+    convention().decimal = u'.';
+    convention().milliers = u',';
+    EXPECT_EQ(Format(1234.5, "#,##0.00"), "1,234.50");
+    reinitialiseConvention();
+    EXPECT_EQ(Format(1234.5, "#,##0.00"), "1 234,50");
+    const struct
+    {
+        double valeur;
+        const char* texte;
+    } montants[] = { { 0, "0,00" }, { 1.5, "1,50" }, { -2, "-2,00" }, { 1234.5, "1 234,50" }, { 0.25, "0,25" },
+        { 7, "7,00" }, { -0.001, "0,00" } };
+    for (int tour = 0; tour < 3; ++tour)
+        for (const auto& m : montants) EXPECT_EQ(Format(m.valeur, "#,##0.00"), m.texte) << m.valeur;
+}
+
 // A report goes through a few formats thousands of times: what was worked out for one format
 // never leaks into another, however many are used in turn.
 TEST(FormatRepete, ManyFormatsInTurnGiveTheirOwnTexts)
