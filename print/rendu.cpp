@@ -789,7 +789,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
             const ControleModele& c = m.controles[ref];
             if (c.type <= 200 || c.type == ControleSupprime) continue;
             DescriptionFonte fonte;
-            const int indice = ChercheFonte(texte(c.police));
+            const int indice = ChercheFontePolice(c.police);
             if (indice >= 0 && ChercheFonte(indice, fonte) && fonte.jeuCaracteres == 2) continue;
             bool manque = false;
             const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);

@@ -78,16 +78,23 @@ int ChercheFonte(const QString& nom)
 
 namespace {
 
+    // A control's font name as the model stores it, looked up once in the list.
+    QHash<QByteArray, QPair<int, QString>>::const_iterator policeConnue(IndexFontes& x, const QByteArray& police)
+    {
+        auto connu = x.parPolice.constFind(police);
+        if (connu == x.parPolice.constEnd()) {
+            const QString nom = codepage::fromCp1252(police);
+            connu = x.parPolice.insert(police, { ChercheFonte(nom), nom });
+        }
+        return connu;
+    }
+
     DescriptionFonte fonteControle(
         Etat& e, const ControleModele& c, int pointsParPouceY, bool surImprimante, bool echelle, bool imprimantePresente)
     {
         DescriptionFonte d;
         IndexFontes& x = indexFontes(e);
-        auto connu = x.parPolice.constFind(c.police);
-        if (connu == x.parPolice.constEnd()) {
-            const QString nom = codepage::fromCp1252(c.police);
-            connu = x.parPolice.insert(c.police, { ChercheFonte(nom), nom });
-        }
+        const auto connu = policeConnue(x, c.police);
         // The list entry as ChercheFonte gives it, read from the state in hand.
         const QList<EntreeFonte>& liste = e.ListeFontes;
         if (connu->first >= 0 && connu->first < liste.size()) {
@@ -109,6 +116,11 @@ namespace {
     }
 
 } // namespace
+
+int ChercheFontePolice(const QByteArray& police)
+{
+    return policeConnue(indexFontes(etat()), police)->first;
+}
 
 DescriptionFonte FonteControle(
     const ControleModele& c, int pointsParPouceY, bool surImprimante, bool echelle, bool imprimantePresente)

@@ -48,6 +48,8 @@ bool ChercheFonte(int index, DescriptionFonte& description);
 // The entry of that face name (compared without regard to case on its first 33 characters);
 // its index, -1 when none.
 int ChercheFonte(const QString& nom);
+// The same for a control's font name as the model stores it (Windows-1252), kept by name.
+int ChercheFontePolice(const QByteArray& police);
 
 // The font of a control on a device of that vertical resolution. Off the printer, the height
 // follows the output scale (echelle) and the screen; a printer-only face becomes the closest

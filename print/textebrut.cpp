@@ -158,18 +158,30 @@ QChar CaractereCadre(int masque, bool semiGraphique)
 
 QByteArray OctetsTexteBrut(const QString& texte)
 {
+    const auto cadre = [](char16_t u) { return u >= 0x2500 && u <= 0x257F; };
     QByteArray octets;
     octets.reserve(texte.size());
-    for (const QChar c : texte) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0x80 && u <= 0x9F)) {
-            octets += static_cast<char>(u);
-        } else if (u >= 0x2500 && u <= 0x257F) {
-            octets += codepage::encode(QString(c), codepage::Page::Oem437);
-        } else {
-            const int code = codepage::cp1252Code(c);
-            octets += code < 0 ? '?' : static_cast<char>(code);
+    const qsizetype taille = texte.size();
+    for (qsizetype i = 0; i < taille;) {
+        // The run up to the next box-drawing character, one byte a character, written in place.
+        qsizetype j = i;
+        while (j < taille && !cadre(texte[j].unicode())) ++j;
+        if (j > i) {
+            const qsizetype debut = octets.size();
+            octets.resize(debut + (j - i));
+            char* o = octets.data() + debut;
+            for (qsizetype k = i; k < j; ++k) {
+                const char16_t u = texte[k].unicode();
+                if (u <= 0x9F) {
+                    *o++ = static_cast<char>(u);
+                } else {
+                    const int code = codepage::cp1252Code(texte[k]);
+                    *o++ = code < 0 ? '?' : static_cast<char>(code);
+                }
+            }
         }
+        if (j < taille) octets += codepage::encode(QString(texte[j++]), codepage::Page::Oem437);
+        i = j;
     }
     return octets;
 }
@@ -445,14 +457,15 @@ int EcritImprimante(const QString& texte, bool finLigne)
 {
     Etat& e = etat();
     ModeTexte& t = e.Texte;
-    QString sortie = texte;
+    // The line's end: the page's eject at its last line.
+    QString fin;
     if (finLigne) {
         ++t.compteurLignes;
         if (e.Sequences.LPage > 0 && t.compteurLignes >= e.Sequences.LPage) {
-            sortie += e.Sequences.Eject;
+            fin = e.Sequences.Eject;
             t.compteurLignes = 0;
         } else {
-            sortie += QStringLiteral("\r\n");
+            fin = QStringLiteral("\r\n");
         }
     }
     if (e.Sequences.Tempo > 0) {
@@ -465,9 +478,11 @@ int EcritImprimante(const QString& texte, bool finLigne)
         }
     }
     if (!t.sortie) return 0;
-    const QByteArray octets = OctetsTexteBrut(sortie);
+    // Each character gives its bytes alone: the text and its end are converted apart.
+    QByteArray octets = OctetsTexteBrut(texte);
+    if (!fin.isEmpty()) octets += OctetsTexteBrut(fin);
     if (octets.isEmpty()) return 1;
-    return t.sortie->ecrit(octets) == octets.size() ? static_cast<int>(sortie.size()) : 0;
+    return t.sortie->ecrit(octets) == octets.size() ? static_cast<int>(texte.size() + fin.size()) : 0;
 }
 
 void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, const ControleTexte& positions,
@@ -488,26 +503,42 @@ void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, co
         if (ligne < 0 || ligne >= lignes.size()) continue;
         QString piece = coupe ? CoupeTexte(valeur, QSize(w, 1), nullptr) : valeur;
         const bool deuxPoints = c.type == ControleLibelle && piece.endsWith(u':');
+        // The piece in its column of w characters: cut, or filled with blanks by its alignment.
         QString place;
         switch (c.cadrage & 3) {
         case 0:
             if (deuxPoints && w > 0) {
-                place = QString(piece.left(piece.size() - 1) + QString(w, u' ')).left(w - 1) + u':';
+                place = QStringView(piece).left(piece.size() - 1).left(w - 1).toString();
+                place.resize(w - 1, u' ');
+                place += u':';
             } else {
-                place = QString(piece + QString(w, u' ')).left(w);
+                place = QStringView(piece).left(w).toString();
+                place.resize(w, u' ');
             }
             break;
         case 2:
-            place = QString(QString(w, u' ') + piece).right(w);
+            if (piece.size() >= w) {
+                place = QStringView(piece).right(w).toString();
+            } else {
+                place.reserve(w);
+                place.resize(w - piece.size(), u' ');
+                place += piece;
+            }
             break;
         case 1:
-            place = QString(QString(std::max<qsizetype>(0, (w - piece.size()) / 2), u' ') + piece + QString(w, u' ')).left(w);
+            place.reserve(w);
+            place.resize(std::max<qsizetype>(0, (w - piece.size()) / 2), u' ');
+            place += QStringView(piece).left(w - place.size());
+            place.resize(w, u' ');
             break;
         default:
             place = piece;
             break;
         }
-        const int debut = static_cast<int>(DecodeReference(positions.colonnes.mid(4 * i, 4))) - 1;
+        const int debut = static_cast<int>(DecodeReference(QByteArray::fromRawData(
+                              positions.colonnes.constData() + std::min<qsizetype>(4 * i, positions.colonnes.size()),
+                              std::clamp<qsizetype>(positions.colonnes.size() - 4 * i, 0, 4))))
+            - 1;
         QString& l = lignes[ligne];
         if (debut < 0) continue;
         if (l.size() < debut) l += QString(debut - l.size(), u' ');

@@ -177,6 +177,50 @@ TEST_F(TexteBrutTest, SansPasDeLigneLaConversionEchoueEtLeDit)
     EXPECT_TRUE(ecran.boites().at(0).texte.contains(QStringLiteral("mode texte")));
 }
 
+// A value set in its column of a raw line, by the control's alignment: cut to the column's
+// width, or filled with blanks; a label's final colon kept at the column's end.
+struct CasPlace
+{
+    const char* nom;
+    int type;
+    int cadrage;
+    const char* valeur;
+    const char* ligne; // a line of 20 dots once the value is set at column 3, 6 wide
+};
+
+class PlaceValeur : public TexteBrutTest, public ::testing::WithParamInterface<CasPlace>
+{
+};
+
+TEST_P(PlaceValeur, LaValeurPrendSaColonne)
+{
+    const CasPlace& cas = GetParam();
+    ControleModele c;
+    c.type = cas.type;
+    c.cadrage = cas.cadrage;
+    ControleTexte positions;
+    positions.colonnes = EncodeReference(3);
+    positions.haut = 0;
+    positions.largeur = 6;
+    QStringList lignes { QStringLiteral("....................") };
+    PlaceValeurTexte(lignes, 0, c, positions, QString::fromUtf8(cas.valeur));
+    EXPECT_EQ(lignes.first(), QString::fromUtf8(cas.ligne));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, PlaceValeur,
+    ::testing::Values(CasPlace { "GaucheCourt", ControleChamp, 0, "abc", "..abc   ............" },
+        CasPlace { "GaucheLong", ControleChamp, 0, "abcdefghij", "..abcdef............" },
+        CasPlace { "LibelleDeuxPoints", ControleLibelle, 0, "Total:", "..Total:............" },
+        CasPlace { "LibelleDeuxPointsCourt", ControleLibelle, 0, "Du:", "..Du   :............" },
+        CasPlace { "LibelleDeuxPointsLong", ControleLibelle, 0, "Montant:", "..Monta:............" },
+        CasPlace { "DroiteCourt", ControleChamp, CadrageDroite, "12,50", ".. 12,50............" },
+        CasPlace { "DroiteLong", ControleChamp, CadrageDroite, "1234567,89", "..567,89............" },
+        CasPlace { "CentreCourt", ControleChamp, CadrageCentre, "ab", "..  ab  ............" },
+        CasPlace { "CentreImpair", ControleChamp, CadrageCentre, "abc", ".. abc  ............" },
+        CasPlace { "CentreLong", ControleChamp, CadrageCentre, "abcdefgh", "..abcdef............" },
+        CasPlace { "TelQuel", ControleChamp, 3, "abcdefgh", "..abcdefgh............" }),
+    [](const ::testing::TestParamInfo<CasPlace>& i) { return std::string(i.param.nom); });
+
 TEST(AligneCadres, UnTexteSurLaLigneDuBordDuCadreDescend)
 {
     // The frame's top at pixel 0, the text's at pixel 6: both round to line 0.
