@@ -44,6 +44,10 @@ struct FormatPage
     qint32 MargeDroitePage = 0;
     qint32 MargeBasPage = 0;
     qint32 LargeurEcran = 0;
+    // The left and top margins in the units blocks are laid out in (the model's pixels, or the
+    // raw printer's characters and lines), which are not the device's: FixeMarges keeps them.
+    qint32 MargeGaucheBlocs = 0;
+    qint32 MargeHautBlocs = 0;
 };
 
 struct Imprimante

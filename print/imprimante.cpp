@@ -234,6 +234,7 @@ void MesurePage()
     f.BordDroit = m.largeurPhysique - m.decalageGauche - m.largeurImprimable;
     f.BordBas = m.hauteurPhysique - m.decalageHaut - m.hauteurImprimable;
     f.MargeGauchePage = f.MargeHautPage = f.MargeDroitePage = f.MargeBasPage = 0;
+    f.MargeGaucheBlocs = f.MargeHautBlocs = 0;
 }
 
 void FixeMarges(qint32 gauche, qint32 haut, qint32 droite, qint32 bas)
@@ -243,6 +244,8 @@ void FixeMarges(qint32 gauche, qint32 haut, qint32 droite, qint32 bas)
     f.MargeHautPage = haut;
     f.MargeDroitePage = droite;
     f.MargeBasPage = bas;
+    f.MargeGaucheBlocs = static_cast<qint32>(std::lround(gauche * f.RapportX));
+    f.MargeHautBlocs = static_cast<qint32>(std::lround(haut * f.RapportY));
     f.LargeurImprimable = f.LargeurPhysique - f.DecalageGauche - gauche - f.BordDroit - droite;
     f.HauteurImprimable = f.HauteurPhysique - f.DecalageHaut - haut - f.BordBas - bas;
 }

@@ -171,8 +171,8 @@ void RemplirVide(int colonne, int& position, int hauteur, int bloc)
     const BlocModele& b = e.Modele.blocs[bloc];
     const double ex = e.EchelleSortieX;
     const double ey = e.EchelleSortieY;
-    auto dx = [&](int x) { return entier((e.Format.MargeGauchePage + x) * ex); };
-    auto dy = [&](int y) { return entier((e.Format.MargeHautPage + y) * ey); };
+    auto dx = [&](int x) { return entier((e.Format.MargeGaucheBlocs + x) * ex); };
+    auto dy = [&](int y) { return entier((e.Format.MargeHautBlocs + y) * ey); };
     SurfaceBloc& s = *p.surface;
     // Beside labels already drawn on the row, only the rest of the row is filled.
     s.decoupe(QRect(QPoint(dx(colonne), dy(depart)), QPoint(dx(e.Modele.largeurBloc) - 1, dy(depart + hauteur))));

@@ -760,8 +760,8 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     const BlocModele& b = blocs[bloc];
     const int h = b.hauteur;
     const QString sortie = e.Travail.ModeSortie;
-    const int x0 = x + e.Format.MargeGauchePage;
-    const int y0 = y + e.Format.MargeHautPage;
+    const int x0 = x + e.Format.MargeGaucheBlocs;
+    const int y0 = y + e.Format.MargeHautBlocs;
     if (!p.styleEnregistre) AppliqueTypeLigneBloc(bloc);
     Passage ps;
     ps.suite = p.blocContinue && !p.rejeu;

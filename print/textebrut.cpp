@@ -400,6 +400,8 @@ bool PrepareModeTexte()
     bas(f.BordBas);
     bas(f.MargeHautPage);
     bas(f.MargeBasPage);
+    f.MargeGaucheBlocs = f.MargeGauchePage;
+    f.MargeHautBlocs = f.MargeHautPage;
     modele.largeurBloc = static_cast<int>(modele.largeurBloc / pixelsColonne);
     modele.ecartHorizontal = static_cast<int>(modele.ecartHorizontal / pixelsColonne);
     modele.ecartVertical = static_cast<int>(modele.ecartVertical / pixelsLigne);

@@ -281,8 +281,8 @@ void frmVisu::AffichePage(bool nouveauxNiveaux)
         m.rapportX = rx;
         m.plusGrandX = gx;
         m.plusGrandY = gy;
-        m.margeGauche = sansImprimante ? 0 : format.MargeGauchePage;
-        m.margeHaut = sansImprimante ? 0 : format.MargeHautPage;
+        m.margeGauche = sansImprimante ? 0 : format.MargeGaucheBlocs;
+        m.margeHaut = sansImprimante ? 0 : format.MargeHautBlocs;
         NiveauxZoom = print::NiveauxZoom(m);
     }
     Zoom = ZoomAffiche(Zoom, NiveauxZoom);
@@ -306,8 +306,8 @@ void frmVisu::AffichePage(bool nouveauxNiveaux)
             origine = QPoint(static_cast<int>(format.DecalageGauche * rx * ZoomX),
                 static_cast<int>(format.DecalageHaut * rx * Zoom));
     } else {
-        const double mg = sansImprimante ? 0 : format.MargeGauchePage;
-        const double mh = sansImprimante ? 0 : format.MargeHautPage;
+        const double mg = sansImprimante ? 0 : format.MargeGaucheBlocs;
+        const double mh = sansImprimante ? 0 : format.MargeHautBlocs;
         image = QImage(cote((gx - mg) * ZoomX), cote((gy - mh) * Zoom), QImage::Format_RGB32);
         image.fill(Qt::white);
     }

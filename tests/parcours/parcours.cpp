@@ -10,6 +10,9 @@ void Parcours::SetUp()
     QDir().mkpath(QStringLiteral(VZ_PARCOURS_TEMP));
     m_temp = std::make_unique<QTemporaryDir>(QStringLiteral(VZ_PARCOURS_TEMP "/XXXXXX"));
     ASSERT_TRUE(m_temp->isValid());
+    // A local socket's path is short: the print server lives in the system's temporary folder.
+    m_impression = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vzimp-XXXXXX"));
+    ASSERT_TRUE(m_impression->isValid());
     m_programme = m_temp->filePath(QStringLiteral("programme"));
     m_donnees = m_temp->filePath(QStringLiteral("donnees"));
     ASSERT_TRUE(installe(QStringLiteral("poste1")));
@@ -24,9 +27,16 @@ QStringList Parcours::environnement(const QString& ordinateur) const
 {
     const QString racine = m_temp->filePath(ordinateur);
     QDir().mkpath(racine + QStringLiteral("/session"));
+    // The computer's printers are the queues of the journey's own print server (none until a
+    // journey starts it), never the machine's.
     return { QStringLiteral("VZ_MACHINE=") + racine + QStringLiteral("/machine"),
         QStringLiteral("VZ_SESSION=") + racine + QStringLiteral("/session"), QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-        QStringLiteral("VZ_PILOTE=1") };
+        QStringLiteral("VZ_PILOTE=1"), QStringLiteral("CUPS_SERVER=") + dossierImpression() + QStringLiteral("/cups.sock") };
+}
+
+QString Parcours::dossierImpression() const
+{
+    return m_impression->path();
 }
 
 bool Parcours::installe(const QString& ordinateur)

@@ -19,6 +19,9 @@ protected:
 
     // The computer of that name (its own per-computer state), installed as ./run installs it.
     QStringList environnement(const QString& ordinateur) const;
+    // The folder of the journey's print server (vztest::ServeurImpression), whose queues are the
+    // printers every computer of the journey sees.
+    QString dossierImpression() const;
     // That computer's own disks (its drive A: is the folder "A" there).
     QString racineOrdinateur(const QString& ordinateur) const;
     bool installe(const QString& ordinateur);
@@ -32,7 +35,7 @@ protected:
     // The picture of a window, for the notes, in docs/images/parcours/, when VZ_IMAGES is set.
     void photographie(Poste& poste, const QString& fenetre, const QString& nom);
 
-    std::unique_ptr<QTemporaryDir> m_temp;
+    std::unique_ptr<QTemporaryDir> m_temp, m_impression;
     QString m_programme, m_donnees;
 };
 

@@ -1,8 +1,10 @@
 // Journeys of the print chain: an edition chosen in its criteria window, looked at in the
 // preview, the printers' window, and the edition saved as a PDF file from the preview, whose
-// text is read back as a reader of the file would.
+// text is read back as a reader of the file would, or printed on a printer of the computer (a
+// print server of the journey's own, whose queue keeps what it gets).
 
 #include "tests/parcours/gestes.h"
+#include "tests/support/serveurimpression.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,17 @@ namespace {
         if (!dossier.isEmpty()) {
             EXPECT_TRUE(poste.capture(fenetre, dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
         }
+    }
+
+    // The number of pages of a PDF as pdfinfo reads it; -1 when it cannot read the file.
+    int pagesDuPdf(const QString& pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), { pdf });
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) return -1;
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt();
+        return -1;
     }
 
     // The first page of a PDF as a picture.
@@ -87,7 +100,7 @@ TEST_F(Parcours, UnNouvelUtilisateurEnregistreLeJournalEnPdfDepuisLApercu)
     const QString pdf = m_temp->filePath(QStringLiteral("Journal des ventes.pdf"));
     const QString texte = exporteApercuEnPdf(*poste, f, pdf, QStringLiteral("Page 1 sur 1"));
     EXPECT_TRUE(texte.contains(QLatin1String("Page 1 sur 1"))) << texte.toStdString() << poste->etat().toStdString();
-    EXPECT_TRUE(texte.contains(QLatin1String("Facture Dupont"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Facture Dupont"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QLatin1String("411000000"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QLatin1String("1 200,00"))) << texte.toStdString();
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
@@ -142,6 +155,104 @@ TEST_F(Parcours, UnScriptDEditionSansSonFinSiEstRefuseAvecSaLigne)
     ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(0)"))); // "Fermer"
     ASSERT_TRUE(poste->attendsFermeture(f));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+} // namespace parcours
+
+namespace parcours {
+
+// A newcomer whose computer has one printer, "Bureau": the printers' window lists it, its margins
+// are set to ten centimetres at the top and at the bottom, and it is chosen. The general ledger
+// with Dupont's invoice, shown on the screen, is laid out for that printer: its short pages make
+// two of them. The preview is zoomed to the whole page and back, paged through to the second page,
+// which is printed alone; then the whole document is printed. The printer gets two jobs: the
+// second page (with the grand total), then both pages.
+TEST_F(Parcours, UnNouvelUtilisateurChoisitSonImprimanteEtSesMargesPuisImprimeLeGrandLivreDepuisLApercu)
+{
+    vztest::ServeurImpression cups(dossierImpression());
+    ASSERT_TRUE(cups.demarre({ { QStringLiteral("Bureau"), QStringLiteral("Imprimante du bureau") } }));
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
+
+    // The printer and its margins.
+    const QString imp = QStringLiteral("frmImprimante");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages Imprimantes") }));
+    ASSERT_TRUE(poste->attends(imp)) << poste->etat().toStdString();
+    EXPECT_TRUE(poste->texte(imp, QStringLiteral("lstImprimantes")).contains(QStringLiteral("Bureau"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(imp, QStringLiteral("lstImprimantes")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}")));
+    ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(4)"))); // "Marges"
+    const QString marges = QStringLiteral("frmMargesImp");
+    ASSERT_TRUE(poste->attends(marges)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(marges, QStringLiteral("Saisie(1)")), QStringLiteral("0"));
+    ASSERT_TRUE(poste->clique(marges, QStringLiteral("Saisie(1)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("100")));
+    ASSERT_TRUE(poste->clique(marges, QStringLiteral("Saisie(3)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("100")));
+    imageImpression(*poste, marges, QStringLiteral("parcours-marges-bureau"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(marges)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(imp));
+    imageImpression(*poste, imp, QStringLiteral("parcours-imprimante-bureau"));
+    ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(1)"))); // "Choisir"
+    ASSERT_TRUE(poste->attendsFermeture(imp)) << poste->etat().toStdString();
+
+    // The general ledger on the screen, laid out for the printer chosen.
+    const QString f = QStringLiteral("FrmEditGdL");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Grand-Livre"), QStringLiteral("Général") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Coche(1)"))); // the draft
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(8)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("E")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const QString visu = QStringLiteral("frmVisu");
+    ASSERT_TRUE(poste->attends(visu)) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    for (int i = 0; i < 100 && poste->texte(visu, QStringLiteral("label(1)")) != QLatin1String("1/2") && poste->attends(visu); ++i) { }
+    ASSERT_EQ(poste->texte(visu, QStringLiteral("label(1)")), QStringLiteral("1/2")) << poste->etat().toStdString();
+
+    // Zoomed to the whole page, then back to its size.
+    EXPECT_EQ(poste->texte(visu, QStringLiteral("label(0)")), QStringLiteral("100%"));
+    ASSERT_TRUE(poste->clique(visu, QStringLiteral("Bouton(9)")));
+    const QString pleinePage = poste->texte(visu, QStringLiteral("label(0)"));
+    EXPECT_NE(pleinePage, QStringLiteral("100%"));
+    imageImpression(*poste, visu, QStringLiteral("parcours-grand-livre-page-entiere"));
+    ASSERT_TRUE(poste->clique(visu, QStringLiteral("Bouton(9)")));
+    EXPECT_EQ(poste->texte(visu, QStringLiteral("label(0)")), QStringLiteral("100%"));
+
+    // Paged through to the second page, which prints alone.
+    ASSERT_TRUE(poste->clique(visu, QStringLiteral("Bouton(2)")));
+    EXPECT_EQ(poste->texte(visu, QStringLiteral("label(1)")), QStringLiteral("2/2"));
+    imageImpression(*poste, visu, QStringLiteral("parcours-grand-livre-page-2"));
+    ASSERT_TRUE(poste->clique(visu, QStringLiteral("Bouton(7)"))); // the page shown
+    Boite b = repond(*poste, QStringLiteral("Impression"), QStringLiteral("Oui"));
+    EXPECT_TRUE(b.texte.contains(QStringLiteral("Confirmez l'impression de la page courante"))) << b.texte.toStdString();
+    QStringList travaux = cups.attendsTravaux(1);
+    ASSERT_EQ(travaux.size(), 1);
+    EXPECT_EQ(pagesDuPdf(travaux.at(0)), 1);
+    const QString page2 = texteDuPdf(travaux.at(0));
+    EXPECT_TRUE(page2.contains(QStringLiteral("Total général"))) << page2.toStdString();
+
+    // The whole document: the preview closes and both pages go to the printer.
+    ASSERT_TRUE(poste->clique(visu, QStringLiteral("Bouton(10)")));
+    b = repond(*poste, QStringLiteral("Impression"), QStringLiteral("Oui"));
+    EXPECT_TRUE(b.texte.contains(QStringLiteral("impression du document actuel"))) << b.texte.toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(visu)) << poste->etat().toStdString();
+    travaux = cups.attendsTravaux(2);
+    ASSERT_EQ(travaux.size(), 2);
+    EXPECT_EQ(pagesDuPdf(travaux.at(1)), 2);
+    const QString document = texteDuPdf(travaux.at(1));
+    EXPECT_TRUE(document.contains(QStringLiteral("Grand Livre Général"))) << document.toStdString();
+    EXPECT_TRUE(document.contains(QStringLiteral("Facture Dupont"))) << document.toStdString();
+    EXPECT_TRUE(document.contains(QStringLiteral("Total général"))) << document.toStdString();
+    photographiePdf(travaux.at(1), QStringLiteral("parcours-grand-livre-imprime"));
+
+    ASSERT_TRUE(poste->attends(f));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 

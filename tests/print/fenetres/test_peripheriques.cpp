@@ -4,6 +4,7 @@
 #include "tests/print/fenetres/texte_pdf.h"
 #include "platform/forms/dialogue.h"
 #include "print/fenetres/peripheriques.h"
+#include "print/choiximprimante.h"
 #include "print/imprimante.h"
 #include "print/page.h"
 #include "tests/print/impression_support.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace print::test {
@@ -205,6 +207,54 @@ TEST_F(PeripheriquesTest, UneImprimanteDuSystemeRecoitLesBlocsEtLeNombreDePages)
         const qsizetype ici = texte.indexOf(QStringLiteral("Ligne numéro %1").arg(i));
         EXPECT_GT(ici, avant) << i;
         avant = ici;
+    }
+}
+
+// Where pdftotext finds a word on the first page of a PDF: its top left corner in points; (-1, -1)
+// when the word is not on the page.
+QPointF positionMot(const QString& pdf, const QString& mot)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+        QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
+    if (!p.waitForFinished(30000)) return { -1, -1 };
+    const QRegularExpression motTrouve(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>%1</word>")
+            .arg(QRegularExpression::escape(mot)));
+    const QRegularExpressionMatch m = motTrouve.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QPointF(-1, -1);
+}
+
+// The margins of the printer, set in millimetres from the paper's edge, move every block of the
+// page by as much: the page keeps all its text (the margins are the device's dots, the blocks the
+// model's units). Both sets of margins are wider than the printer's own unprintable edge.
+TEST_F(PeripheriquesTest, LesMargesDeLImprimanteDecalentLesBlocsDAutantDeMillimetres)
+{
+    FabriqueImprimantesPdf imprimantes(temp.path());
+    EnregistreImprimantes({ { QStringLiteral("Bureau"), QStringLiteral("Laser") } }, QStringLiteral("Bureau"));
+    const QString port = ImprimanteParDefaut().Port;
+    moteur.Fabrique = &imprimantes;
+    ServicesModele modele;
+    modeleReleve(modele);
+    moteur.Services = &modele;
+    const auto imprime = [&](const QList<int>& marges, const QString& copie) {
+        EXPECT_TRUE(EcritMarges(QStringLiteral("Bureau"), port, marges));
+        etat().Courante = {};
+        TravailImpression t = travail(QStringLiteral("I"));
+        t.Script = QStringLiteral("Imprimer \"EnTete...Pied\"\nLigne = \"Ligne unique\" : Imprimer Detail\n");
+        EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+        EXPECT_TRUE(QFile::rename(imprimantes.fichier(QStringLiteral("Bureau")), temp.filePath(copie)));
+        return temp.filePath(copie);
+    };
+    const QString etroites = imprime({ 15, 20, 0, 0 }, QStringLiteral("etroites.pdf"));
+    const QString larges = imprime({ 25, 40, 0, 0 }, QStringLiteral("larges.pdf"));
+    moteur.Services = &services;
+    for (const char* mot : { "Relevé", "unique", "Page" }) {
+        const QPointF a = positionMot(etroites, QString::fromUtf8(mot));
+        const QPointF b = positionMot(larges, QString::fromUtf8(mot));
+        ASSERT_GE(a.x(), 0) << mot << " absent de la page : " << texteDuPdf(etroites).toStdString();
+        ASSERT_GE(b.x(), 0) << mot << " absent de la page : " << texteDuPdf(larges).toStdString();
+        EXPECT_NEAR(b.x() - a.x(), 10 * 72 / 25.4, 1) << mot;
+        EXPECT_NEAR(b.y() - a.y(), 20 * 72 / 25.4, 1) << mot;
     }
 }
 
