@@ -82,10 +82,10 @@ void SurfacePdf::dessine(int x, int y, const QString& texte, int alignement, con
         && ligneDeBase <= clip.top() + clip.height()) {
         // Most texts fit their control, but for the descenders of a face as tall as the line:
         // as on the other devices they are not clipped.
-        m_ecrivain.texte(m_face, taille, gauche * m_k, ligneDeBase * m_k, texte, m_texte);
+        m_ecrivain.texte(m_face, taille, gauche * m_k, ligneDeBase * m_k, texte, m_texte, largeur * m_k);
     } else {
         m_ecrivain.texteDecoupe(m_face, taille, gauche * m_k, ligneDeBase * m_k, texte, m_texte, clip.left() * m_k,
-            clip.top() * m_k, clip.width() * m_k, clip.height() * m_k);
+            clip.top() * m_k, clip.width() * m_k, clip.height() * m_k, largeur * m_k);
     }
     if (m_description.souligne || m_description.barre) traits(gauche, ligneDeBase, largeur);
 }
