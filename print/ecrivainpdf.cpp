@@ -5,7 +5,7 @@
 
 #include <QDateTime>
 #include <array>
-#include <zlib.h>
+#include <libdeflate.h>
 #include <cmath>
 #include <cstdio>
 
@@ -191,37 +191,31 @@ EcrivainPdf::EcrivainPdf() = default;
 EcrivainPdf::~EcrivainPdf()
 {
     if (m_fichier.isOpen()) abandonne();
-    if (m_zlib) deflateEnd(m_zlib.get());
 }
+
+void EcrivainPdf::LibereCompresseur::operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 
 QByteArrayView EcrivainPdf::comprime(QByteArrayView octets)
 {
-    // One compressor for the whole file, reset for each stream: its quarter of a megabyte of
-    // tables is not allocated, cleared and given back to the system for every page. The
-    // fastest level: pages are short lines of the same few operators.
-    if (!m_zlib) {
-        m_zlib = std::make_unique<z_stream>();
-        *m_zlib = z_stream {};
-        if (deflateInit(m_zlib.get(), Z_BEST_SPEED) != Z_OK) {
-            m_zlib.reset();
+    // One compressor for the whole file: its tables are not made again for every page. The
+    // fastest level: pages are short lines of the same few operators. libdeflate's whole-buffer
+    // compression is about twice as fast as zlib's at that level, and its streams smaller.
+    if (!m_compresseur) {
+        m_compresseur.reset(libdeflate_alloc_compressor(1));
+        if (!m_compresseur) {
             m_erreur = true;
             return {};
         }
-    } else {
-        deflateReset(m_zlib.get());
     }
-    z_stream& z = *m_zlib;
-    const qsizetype borne = qsizetype(deflateBound(&z, uLong(octets.size())));
+    const qsizetype borne = qsizetype(libdeflate_zlib_compress_bound(m_compresseur.get(), size_t(octets.size())));
     if (m_comprime.size() < borne) m_comprime.resize(borne);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(octets.data()));
-    z.avail_in = uInt(octets.size());
-    z.next_out = reinterpret_cast<Bytef*>(m_comprime.data());
-    z.avail_out = uInt(m_comprime.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+    const size_t n = libdeflate_zlib_compress(
+        m_compresseur.get(), octets.data(), size_t(octets.size()), m_comprime.data(), size_t(m_comprime.size()));
+    if (n == 0) {
         m_erreur = true;
         return {};
     }
-    return QByteArrayView(m_comprime.constData(), qsizetype(z.total_out));
+    return QByteArrayView(m_comprime.constData(), qsizetype(n));
 }
 
 void EcrivainPdf::ecritFlux(const QByteArray& dictionnaire, QByteArrayView octets)

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-struct z_stream_s;
+struct libdeflate_compressor;
 
 namespace print {
 
@@ -148,7 +148,11 @@ private:
     double m_largeur = 0;
     Tampon m_contenu;
     QByteArray m_comprime;
-    std::unique_ptr<z_stream_s> m_zlib;
+    struct LibereCompresseur
+    {
+        void operator()(libdeflate_compressor* c) const;
+    };
+    std::unique_ptr<libdeflate_compressor, LibereCompresseur> m_compresseur;
     QByteArray m_ressourcesImages; // "/I1 12 0 R" of the page's pictures
     QHash<QByteArray, int> m_images; // picture already written, by key
     int m_imagesPage = 0;
