@@ -38,22 +38,22 @@ namespace {
     // parentheses.
     constexpr std::size_t PlaceChaine(qsizetype n) { return 4 * std::size_t(n) + 2; }
 
-    // The text in Windows-1252 as a PDF literal string, at p: the end.
-    char* chaine(char* p, const QString& texte)
+    // The text's Windows-1252 bytes as a PDF literal string, at p: the end.
+    char* chaine(char* p, QByteArrayView octets)
     {
         *p++ = '(';
-        for (QChar c : texte) {
-            const int code = codeCp1252(c);
-            if (code == '(' || code == ')' || code == '\\') {
+        for (const char o : octets) {
+            const auto code = static_cast<unsigned char>(o);
+            if (code >= 32 && code != '(' && code != ')' && code != '\\') {
+                *p++ = o;
+            } else if (code >= 32) {
                 *p++ = '\\';
-                *p++ = char(code);
-            } else if (code < 32) {
+                *p++ = o;
+            } else {
                 *p++ = '\\';
                 *p++ = char('0' + (code >> 6));
                 *p++ = char('0' + ((code >> 3) & 7));
                 *p++ = char('0' + (code & 7));
-            } else {
-                *p++ = char(code);
             }
         }
         *p++ = ')';
@@ -183,6 +183,18 @@ std::int64_t LargeurTextePdf(int face, const QString& texte)
     const std::uint16_t* largeurs = LargeursStandard[std::clamp(face, 0, 11)];
     std::int64_t total = 0;
     for (QChar c : texte) total += largeurs[codeCp1252(c)];
+    return total;
+}
+
+std::int64_t OctetsPdf(int face, const QString& texte, char* octets)
+{
+    const std::uint16_t* largeurs = LargeursStandard[std::clamp(face, 0, 11)];
+    std::int64_t total = 0;
+    for (QChar c : texte) {
+        const int code = codeCp1252(c);
+        *octets++ = char(code);
+        total += largeurs[code];
+    }
     return total;
 }
 
@@ -388,15 +400,21 @@ void EcrivainPdf::prepare(const Boite& b)
     m_zone = m_voulue;
 }
 
-EcrivainPdf::Boite EcrivainPdf::encreTexte(
-    int face, double taille, double x, double ligneDeBase, const QString& t, double avance) const
+EcrivainPdf::Boite EcrivainPdf::encreTexte(double taille, double x, double ligneDeBase, double avance)
 {
-    if (avance < 0) avance = double(LargeurTextePdf(face, t)) * taille / 1000;
     return { x - EncreCote * taille, ligneDeBase - EncreHaut * taille, x + avance + EncreCote * taille,
         ligneDeBase + EncreBas * taille };
 }
 
-void EcrivainPdf::ecritTexte(int face, double taille, double x, double ligneDeBase, const QString& t, long c)
+QByteArrayView EcrivainPdf::enCp1252(int face, double taille, const QString& t, double& avance)
+{
+    if (m_octets.size() < t.size()) m_octets.resize(t.size());
+    const std::int64_t milliemes = OctetsPdf(face, t, m_octets.data());
+    if (avance < 0) avance = double(milliemes) * taille / 1000;
+    return QByteArrayView(m_octets.constData(), t.size());
+}
+
+void EcrivainPdf::ecritTexte(int face, double taille, double x, double ligneDeBase, QByteArrayView t, long c)
 {
     // The texts that follow one another share one text object, each placed from the one before:
     // the face, its size and the colour said only when they change.
@@ -438,7 +456,14 @@ void EcrivainPdf::ecritTexte(int face, double taille, double x, double ligneDeBa
 void EcrivainPdf::texte(int face, double taille, double x, double ligneDeBase, const QString& t, long c, double avance)
 {
     if (!m_pageOuverte || t.isEmpty()) return;
-    if (m_zoneVoulue || m_decoupe) prepare(encreTexte(face, taille, x, ligneDeBase, t, avance));
+    const QByteArrayView octets = enCp1252(face, taille, t, avance);
+    texte(face, taille, x, ligneDeBase, octets, c, avance);
+}
+
+void EcrivainPdf::texte(int face, double taille, double x, double ligneDeBase, QByteArrayView t, long c, double avance)
+{
+    if (!m_pageOuverte || t.isEmpty()) return;
+    if (m_zoneVoulue || m_decoupe) prepare(encreTexte(taille, x, ligneDeBase, avance));
     ecritTexte(face, taille, x, ligneDeBase, t, c);
 }
 
@@ -446,9 +471,17 @@ void EcrivainPdf::texteDecoupe(int face, double taille, double x, double ligneDe
     double gauche, double haut, double largeur, double hauteur, double avance)
 {
     if (!m_pageOuverte || t.isEmpty()) return;
+    const QByteArrayView octets = enCp1252(face, taille, t, avance);
+    texteDecoupe(face, taille, x, ligneDeBase, octets, c, gauche, haut, largeur, hauteur, avance);
+}
+
+void EcrivainPdf::texteDecoupe(int face, double taille, double x, double ligneDeBase, QByteArrayView t, long c,
+    double gauche, double haut, double largeur, double hauteur, double avance)
+{
+    if (!m_pageOuverte || t.isEmpty()) return;
     if (m_zoneVoulue || m_decoupe) {
         // Its own clip bounds its ink.
-        Boite b = encreTexte(face, taille, x, ligneDeBase, t, avance);
+        Boite b = encreTexte(taille, x, ligneDeBase, avance);
         b = { std::max(b.gauche, gauche), std::max(b.haut, haut), std::min(b.droite, gauche + largeur),
             std::min(b.bas, haut + hauteur) };
         prepare(b);

@@ -34,6 +34,9 @@ double AscendantPdf(FamillePdf famille);
 double DescendantPdf(FamillePdf famille);
 // The text's width in thousandths of an em; characters Windows-1252 lacks count as '?'.
 std::int64_t LargeurTextePdf(int face, const QString& texte);
+// The text in Windows-1252 into octets (texte.size() bytes; '?' for what it lacks), and its width
+// as LargeurTextePdf gives it: a text measured and written in one pass.
+std::int64_t OctetsPdf(int face, const QString& texte, char* octets);
 
 class EcrivainPdf
 {
@@ -55,6 +58,10 @@ public:
     // The same text with nothing drawn outside the rectangle.
     void texteDecoupe(int face, double taille, double x, double ligneDeBase, const QString& texte, long couleur,
         double gauche, double haut, double largeur, double hauteur, double avance = -1);
+    // The same, the text already in Windows-1252 (OctetsPdf) and measured.
+    void texte(int face, double taille, double x, double ligneDeBase, QByteArrayView cp1252, long couleur, double avance);
+    void texteDecoupe(int face, double taille, double x, double ligneDeBase, QByteArrayView cp1252, long couleur,
+        double gauche, double haut, double largeur, double hauteur, double avance);
     void remplit(double x, double y, double largeur, double hauteur, long couleur);
     // A frame's outline (and its inside when fond is not -1); rayon rounds its corners.
     void cadre(double x, double y, double largeur, double hauteur, double epaisseur, long crayon, long fond, double rayon);
@@ -125,8 +132,10 @@ private:
     // drawing needs put on (or one it would cut taken off).
     void prepare(const Boite& encre);
     void fermeTexte();
-    void ecritTexte(int face, double taille, double x, double ligneDeBase, const QString& texte, long couleur);
-    Boite encreTexte(int face, double taille, double x, double ligneDeBase, const QString& texte, double avance) const;
+    void ecritTexte(int face, double taille, double x, double ligneDeBase, QByteArrayView cp1252, long couleur);
+    static Boite encreTexte(double taille, double x, double ligneDeBase, double avance);
+    // A text given as QString in Windows-1252 (in m_octets) and its advance.
+    QByteArrayView enCp1252(int face, double taille, const QString& texte, double& avance);
     void dessineImage(int numero, double x, double y, double largeur, double hauteur);
     // The bytes deflated into m_comprime, by the one compressor the file keeps.
     QByteArrayView comprime(QByteArrayView octets);
@@ -147,6 +156,7 @@ private:
     double m_hauteur = 0;
     double m_largeur = 0;
     Tampon m_contenu;
+    QByteArray m_octets;
     QByteArray m_comprime;
     struct LibereCompresseur
     {

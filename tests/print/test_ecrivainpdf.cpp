@@ -410,22 +410,30 @@ namespace {
         bool gras;
         const char16_t* texte;
         std::int64_t milliemes;
+        QByteArray cp1252; // what is written
     };
 
+    // Measured alone or measured while turned into Windows-1252 for the writer, the same widths.
     TEST(LargeursPdf, LesLargeursSontCellesDesFacesStandard)
     {
         const CasLargeur cas[] = {
-            { FamillePdf::Helvetica, false, u"é€", 556 + 556 },
-            { FamillePdf::Helvetica, false, u"Total général", 611 + 556 + 278 + 556 + 222 + 278 + 556 + 556 + 556 + 556 + 333 + 556 + 222 },
-            { FamillePdf::Helvetica, true, u"W", 944 },
-            { FamillePdf::Times, false, u"W", 944 },
-            { FamillePdf::Courier, false, u"1 234,56", 8 * 600 },
+            { FamillePdf::Helvetica, false, u"é€", 556 + 556, "\xE9\x80" },
+            { FamillePdf::Helvetica, false, u"Total général", 611 + 556 + 278 + 556 + 222 + 278 + 556 + 556 + 556 + 556 + 333 + 556 + 222,
+                "Total g\xE9n\xE9ral" },
+            { FamillePdf::Helvetica, true, u"W", 944, "W" },
+            { FamillePdf::Times, false, u"W", 944, "W" },
+            { FamillePdf::Courier, false, u"1 234,56", 8 * 600, "1 234,56" },
             // A letter Windows-1252 lacks is written and measured as '?'.
-            { FamillePdf::Helvetica, false, u"ő", 556 },
+            { FamillePdf::Helvetica, false, u"ő", 556, "?" },
         };
-        for (const CasLargeur& c : cas)
-            EXPECT_EQ(LargeurTextePdf(FacePdf(c.famille, c.gras, false), QString::fromUtf16(c.texte)), c.milliemes)
-                << QString::fromUtf16(c.texte).toStdString();
+        for (const CasLargeur& c : cas) {
+            const QString texte = QString::fromUtf16(c.texte);
+            const int face = FacePdf(c.famille, c.gras, false);
+            EXPECT_EQ(LargeurTextePdf(face, texte), c.milliemes) << texte.toStdString();
+            QByteArray octets(texte.size(), '\0');
+            EXPECT_EQ(OctetsPdf(face, texte, octets.data()), c.milliemes) << texte.toStdString();
+            EXPECT_EQ(octets, c.cp1252) << texte.toStdString();
+        }
     }
 
     TEST(LargeursPdf, LesFacesDesModelesOntUneFaceStandard)
