@@ -64,38 +64,44 @@ namespace {
     constexpr std::size_t PlaceNombre = 24;
 
     // Hundredths of a point, finer than the 600 dots an inch the pages are laid out on, as the
-    // shortest decimal and a space, at p: the end. Written by hand, the C library's formatting
-    // being most of a page's cost.
+    // shortest decimal and a space, at p: the end. Written by hand, straight into place, the C
+    // library's formatting being most of a page's cost.
     char* centiemes(char* p, long long c)
     {
-        char t[PlaceNombre];
-        char* const fin = t + sizeof t;
-        char* d = fin;
-        const bool negatif = c < 0;
-        unsigned long long u = negatif ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
-        const int reste = int(u % 100);
-        u /= 100;
-        if (reste) {
-            if (reste % 10 == 0) {
-                *--d = char('0' + reste / 10);
-            } else {
-                *--d = char('0' + reste % 10);
-                *--d = char('0' + reste / 10);
-            }
-            *--d = '.';
+        unsigned long long u = static_cast<unsigned long long>(c);
+        if (c < 0) {
+            *p++ = '-';
+            u = 0ULL - u;
         }
+        unsigned long long entier = u / 100;
+        const int reste = int(u % 100);
+        int chiffres = 1;
+        for (unsigned long long borne = 10; chiffres < 19 && entier >= borne; borne *= 10) ++chiffres;
+        char* d = p + chiffres;
+        p = d;
         do {
-            *--d = char('0' + u % 10);
-            u /= 10;
-        } while (u);
-        if (negatif) *--d = '-';
-        const std::size_t n = std::size_t(fin - d);
-        std::memcpy(p, d, n);
-        p[n] = ' ';
-        return p + n + 1;
+            *--d = char('0' + entier % 10);
+            entier /= 10;
+        } while (entier);
+        if (reste) {
+            *p++ = '.';
+            *p++ = char('0' + reste / 10);
+            if (reste % 10) *p++ = char('0' + reste % 10);
+        }
+        *p++ = ' ';
+        return p;
     }
 
-    long long versCentiemes(double v) { return std::llround(v * 100); }
+    // Rounded half away from zero, as llround does, without its call.
+    long long versCentiemes(double v)
+    {
+        const double x = std::isnan(v) ? 0 : std::clamp(v * 100, -1e15, 1e15);
+        long long r = static_cast<long long>(x);
+        const double reste = x - double(r);
+        if (reste >= 0.5) ++r;
+        else if (reste <= -0.5) --r;
+        return r;
+    }
 
     // A text of the document's information, in UTF-16 as the readers show it whatever its letters.
     QByteArray texteInformation(const QString& texte)
@@ -376,17 +382,19 @@ void EcrivainPdf::fermeTexte()
     m_contenu.ajoute("ET\n");
 }
 
+bool EcrivainPdf::dans(const Boite& b, const std::array<double, 4>& z)
+{
+    return b.gauche >= z[0] + MargeDecoupe && b.droite <= z[0] + z[2] - MargeDecoupe && b.haut >= z[1] + MargeDecoupe
+        && b.bas <= z[1] + z[3] - MargeDecoupe;
+}
+
 void EcrivainPdf::prepare(const Boite& b)
 {
-    const auto dans = [&b](const std::array<double, 4>& z) {
-        return b.gauche >= z[0] + MargeDecoupe && b.droite <= z[0] + z[2] - MargeDecoupe && b.haut >= z[1] + MargeDecoupe
-            && b.bas <= z[1] + z[3] - MargeDecoupe;
-    };
-    const bool libre = !m_zoneVoulue || dans(m_voulue);
+    const bool libre = !m_zoneVoulue || dans(b, m_voulue);
     if (m_decoupe) {
         if (m_zoneVoulue && m_zone == m_voulue) return;
         // A clip put on for what was drawn before, that this drawing does not reach: kept.
-        if (libre && dans(m_zone)) return;
+        if (libre && dans(b, m_zone)) return;
         fermeTexte();
         restaure();
         m_decoupe = false;
@@ -463,7 +471,11 @@ void EcrivainPdf::texte(int face, double taille, double x, double ligneDeBase, c
 void EcrivainPdf::texte(int face, double taille, double x, double ligneDeBase, QByteArrayView t, long c, double avance)
 {
     if (!m_pageOuverte || t.isEmpty()) return;
-    if (m_zoneVoulue || m_decoupe) prepare(encreTexte(taille, x, ligneDeBase, avance));
+    if (m_zoneVoulue || m_decoupe) {
+        // Most often a text well inside the block, no clip on: nothing to do.
+        const Boite b = encreTexte(taille, x, ligneDeBase, avance);
+        if (m_decoupe || !dans(b, m_voulue)) prepare(b);
+    }
     ecritTexte(face, taille, x, ligneDeBase, t, c);
 }
 

@@ -131,6 +131,8 @@ private:
     // Before drawing what may leave ink in the box: the text object closed, and the clip the
     // drawing needs put on (or one it would cut taken off).
     void prepare(const Boite& encre);
+    // Whether the ink stays far enough inside the zone (x, y, width, height) for its clip not to touch it.
+    static bool dans(const Boite& encre, const std::array<double, 4>& zone);
     void fermeTexte();
     void ecritTexte(int face, double taille, double x, double ligneDeBase, QByteArrayView cp1252, long couleur);
     static Boite encreTexte(double taille, double x, double ligneDeBase, double avance);
