@@ -404,6 +404,33 @@ namespace {
         EXPECT_TRUE(pdftotext(f).contains(QStringLiteral("Ligne 2"))) << pdftotext(f).toStdString();
     }
 
+    // A page far longer than the room its content starts with: every text is there, in place.
+    TEST_F(EcrivainPdfTest, UnePageDeMilliersDeTextesSeRelitEntiere)
+    {
+        const QString f = fichier("longue.pdf");
+        EcrivainPdf e;
+        ASSERT_TRUE(e.ouvre(f, QString(), QString()));
+        e.debutPage(595.28, 841.89);
+        constexpr int Textes = 20000;
+        for (int i = 0; i < Textes; ++i)
+            e.texte(i % 3, 8, 10 + (i % 7) * 70, 10 + (i % 800), QStringLiteral("Facture (n\u00b0 %1)").arg(i), (i % 5) ? 0 : 0xFF);
+        e.finPage();
+        ASSERT_TRUE(e.ferme());
+        const QByteArray c = PdfRelu(f).contenuPage(1);
+        ASSERT_GT(c.size(), 256 * 1024);
+        const FluxLu lu = litFlux(c);
+        EXPECT_TRUE(lu.fautes.isEmpty()) << lu.fautes.join(u", ").toStdString();
+        ASSERT_EQ(lu.textes.size(), Textes);
+        for (int i : { 0, 1, 4999, 12345, Textes - 1 }) {
+            const TexteDessine& t = lu.textes[i];
+            EXPECT_EQ(t.texte, QStringLiteral("Facture (n\u00b0 %1)").arg(i).toLatin1()) << i;
+            EXPECT_EQ(t.face, "/F" + QByteArray::number(i % 3)) << i;
+            EXPECT_NEAR(t.x, 10 + (i % 7) * 70, 1e-6) << i;
+            EXPECT_NEAR(t.y, 841.89 - (10 + (i % 800)), 1e-6) << i;
+            EXPECT_EQ(t.couleur, (i % 5) ? "0 0 0" : "1 0 0") << i;
+        }
+    }
+
     struct CasLargeur
     {
         FamillePdf famille;
