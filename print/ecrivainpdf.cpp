@@ -5,7 +5,7 @@
 
 #include <QDateTime>
 #include <array>
-#include <zlib.h>
+#include <libdeflate.h>
 #include <cmath>
 #include <cstdio>
 
@@ -34,24 +34,73 @@ namespace {
         return code < 0 ? '?' : code;
     }
 
-    // A string of the text in Windows-1252, as a PDF literal string.
-    void chaine(QByteArray& o, const QString& texte)
+    // The most bytes chaine writes for a text of n characters: an octal escape each, and the
+    // parentheses.
+    constexpr std::size_t PlaceChaine(qsizetype n) { return 4 * std::size_t(n) + 2; }
+
+    // The text's Windows-1252 bytes as a PDF literal string, at p: the end.
+    char* chaine(char* p, QByteArrayView octets)
     {
-        o += '(';
-        for (QChar c : texte) {
-            const int code = codeCp1252(c);
-            if (code == '(' || code == ')' || code == '\\') {
-                o += '\\';
-                o += char(code);
-            } else if (code < 32) {
-                char octal[5];
-                std::snprintf(octal, sizeof octal, "\\%03o", code);
-                o += octal;
+        *p++ = '(';
+        for (const char o : octets) {
+            const auto code = static_cast<unsigned char>(o);
+            if (code >= 32 && code != '(' && code != ')' && code != '\\') {
+                *p++ = o;
+            } else if (code >= 32) {
+                *p++ = '\\';
+                *p++ = o;
             } else {
-                o += char(code);
+                *p++ = '\\';
+                *p++ = char('0' + (code >> 6));
+                *p++ = char('0' + ((code >> 3) & 7));
+                *p++ = char('0' + (code & 7));
             }
         }
-        o += ')';
+        *p++ = ')';
+        return p;
+    }
+
+    // The most bytes centiemes writes.
+    constexpr std::size_t PlaceNombre = 24;
+
+    // Hundredths of a point, finer than the 600 dots an inch the pages are laid out on, as the
+    // shortest decimal and a space, at p: the end. Written by hand, straight into place, the C
+    // library's formatting being most of a page's cost.
+    char* centiemes(char* p, long long c)
+    {
+        unsigned long long u = static_cast<unsigned long long>(c);
+        if (c < 0) {
+            *p++ = '-';
+            u = 0ULL - u;
+        }
+        unsigned long long entier = u / 100;
+        const int reste = int(u % 100);
+        int chiffres = 1;
+        for (unsigned long long borne = 10; chiffres < 19 && entier >= borne; borne *= 10) ++chiffres;
+        char* d = p + chiffres;
+        p = d;
+        do {
+            *--d = char('0' + entier % 10);
+            entier /= 10;
+        } while (entier);
+        if (reste) {
+            *p++ = '.';
+            *p++ = char('0' + reste / 10);
+            if (reste % 10) *p++ = char('0' + reste % 10);
+        }
+        *p++ = ' ';
+        return p;
+    }
+
+    // Rounded half away from zero, as llround does, without its call.
+    long long versCentiemes(double v)
+    {
+        const double x = std::isnan(v) ? 0 : std::clamp(v * 100, -1e15, 1e15);
+        long long r = static_cast<long long>(x);
+        const double reste = x - double(r);
+        if (reste >= 0.5) ++r;
+        else if (reste <= -0.5) --r;
+        return r;
     }
 
     // A text of the document's information, in UTF-16 as the readers show it whatever its letters.
@@ -62,30 +111,40 @@ namespace {
         return o + '>';
     }
 
-    void couleur(QByteArray& o, long rgb, const char* operateur)
+    // A colour operator's operands and name, at p: the end.
+    char* couleur(char* p, long rgb, std::string_view operateur)
     {
-        static const auto composante = [](QByteArray& s, int v) {
+        for (int decalage = 0; decalage < 24; decalage += 8) {
             // Three decimals hold the 256 levels of each component exactly enough.
-            const int milliemes = (v * 1000 + 127) / 255;
+            const int milliemes = (int((rgb >> decalage) & 0xFF) * 1000 + 127) / 255;
             if (milliemes >= 1000) {
-                s += '1';
+                *p++ = '1';
             } else if (milliemes == 0) {
-                s += '0';
+                *p++ = '0';
             } else {
-                char t[8];
-                std::snprintf(t, sizeof t, ".%03d", milliemes);
-                s += t;
+                *p++ = '.';
+                *p++ = char('0' + milliemes / 100);
+                *p++ = char('0' + milliemes / 10 % 10);
+                *p++ = char('0' + milliemes % 10);
             }
-        };
-        composante(o, int(rgb & 0xFF));
-        o += ' ';
-        composante(o, int((rgb >> 8) & 0xFF));
-        o += ' ';
-        composante(o, int((rgb >> 16) & 0xFF));
-        o += ' ';
-        o += operateur;
-        o += '\n';
+            *p++ = ' ';
+        }
+        std::memcpy(p, operateur.data(), operateur.size());
+        p += operateur.size();
+        *p++ = '\n';
+        return p;
     }
+
+    // How far a standard face's ink may reach around a text, in ems: above the baseline and
+    // below it (the faces' boxes: 0.962 and 0.249 at most), and past either end of the advance
+    // (an italic's overhang: 0.37 at most); with room for the faces a reader puts in their place.
+    constexpr double EncreHaut = 1.0;
+    constexpr double EncreBas = 0.3;
+    constexpr double EncreCote = 0.4;
+
+    // What a clip must leave between its edges and a drawing for the drawing to be untouched
+    // by it, in points: a drawing nearer than that is clipped as it was asked.
+    constexpr double MargeDecoupe = 0.5;
 
 } // namespace
 
@@ -133,42 +192,48 @@ std::int64_t LargeurTextePdf(int face, const QString& texte)
     return total;
 }
 
+std::int64_t OctetsPdf(int face, const QString& texte, char* octets)
+{
+    const std::uint16_t* largeurs = LargeursStandard[std::clamp(face, 0, 11)];
+    std::int64_t total = 0;
+    for (QChar c : texte) {
+        const int code = codeCp1252(c);
+        *octets++ = char(code);
+        total += largeurs[code];
+    }
+    return total;
+}
+
 EcrivainPdf::EcrivainPdf() = default;
 
 EcrivainPdf::~EcrivainPdf()
 {
     if (m_fichier.isOpen()) abandonne();
-    if (m_zlib) deflateEnd(m_zlib.get());
 }
+
+void EcrivainPdf::LibereCompresseur::operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 
 QByteArrayView EcrivainPdf::comprime(QByteArrayView octets)
 {
-    // One compressor for the whole file, reset for each stream: its quarter of a megabyte of
-    // tables is not allocated, cleared and given back to the system for every page. The
-    // fastest level: pages are short lines of the same few operators.
-    if (!m_zlib) {
-        m_zlib = std::make_unique<z_stream>();
-        *m_zlib = z_stream {};
-        if (deflateInit(m_zlib.get(), Z_BEST_SPEED) != Z_OK) {
-            m_zlib.reset();
+    // One compressor for the whole file: its tables are not made again for every page. The
+    // fastest level: pages are short lines of the same few operators. libdeflate's whole-buffer
+    // compression is about twice as fast as zlib's at that level, and its streams smaller.
+    if (!m_compresseur) {
+        m_compresseur.reset(libdeflate_alloc_compressor(1));
+        if (!m_compresseur) {
             m_erreur = true;
             return {};
         }
-    } else {
-        deflateReset(m_zlib.get());
     }
-    z_stream& z = *m_zlib;
-    const qsizetype borne = qsizetype(deflateBound(&z, uLong(octets.size())));
+    const qsizetype borne = qsizetype(libdeflate_zlib_compress_bound(m_compresseur.get(), size_t(octets.size())));
     if (m_comprime.size() < borne) m_comprime.resize(borne);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(octets.data()));
-    z.avail_in = uInt(octets.size());
-    z.next_out = reinterpret_cast<Bytef*>(m_comprime.data());
-    z.avail_out = uInt(m_comprime.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+    const size_t n = libdeflate_zlib_compress(
+        m_compresseur.get(), octets.data(), size_t(octets.size()), m_comprime.data(), size_t(m_comprime.size()));
+    if (n == 0) {
         m_erreur = true;
         return {};
     }
-    return QByteArrayView(m_comprime.constData(), qsizetype(z.total_out));
+    return QByteArrayView(m_comprime.constData(), qsizetype(n));
 }
 
 void EcrivainPdf::ecritFlux(const QByteArray& dictionnaire, QByteArrayView octets)
@@ -241,13 +306,15 @@ void EcrivainPdf::debutPage(double largeur, double hauteur)
     m_pageOuverte = true;
     m_largeur = largeur;
     m_hauteur = hauteur;
-    m_contenu.resize(0);
+    m_contenu.vide();
     m_ressourcesImages.clear();
     m_imagesPage = 0;
+    m_zoneVoulue = false;
     m_decoupe = false;
+    m_texteOuvert = false;
     m_pile.clear();
     // Square caps and mitred joins, as the screen's pens draw them.
-    m_contenu += "2 J 0 j\n";
+    m_contenu.ajoute("2 J 0 j\n");
     m_remplissage = 0;
     m_trait = 0;
     m_epaisseur = 1;
@@ -255,68 +322,50 @@ void EcrivainPdf::debutPage(double largeur, double hauteur)
     m_taille = 0;
 }
 
-void EcrivainPdf::nombre(QByteArray& o, double v)
+void EcrivainPdf::nombre(double v) { m_contenu.avance(centiemes(m_contenu.place(PlaceNombre), versCentiemes(v))); }
+
+void EcrivainPdf::rectangle(double x, double y, double largeur, double hauteur)
 {
-    // Hundredths of a point, finer than the 600 dots an inch the pages are laid out on; written
-    // by hand, the C library's formatting being most of a page's cost.
-    long long c = std::llround(v * 100);
-    char t[32];
-    char* fin = t + sizeof t;
-    char* p = fin;
-    *--p = ' ';
-    const bool negatif = c < 0;
-    if (negatif) c = -c;
-    int reste = int(c % 100);
-    c /= 100;
-    if (reste) {
-        if (reste % 10 == 0) {
-            *--p = char('0' + reste / 10);
-        } else {
-            *--p = char('0' + reste % 10);
-            *--p = char('0' + reste / 10);
-        }
-        *--p = '.';
-    }
-    do {
-        *--p = char('0' + c % 10);
-        c /= 10;
-    } while (c);
-    if (negatif) *--p = '-';
-    o.append(p, fin - p);
+    char* p = m_contenu.place(4 * PlaceNombre);
+    p = centiemes(p, versCentiemes(x));
+    p = centiemes(p, versCentiemes(m_hauteur - y - hauteur));
+    p = centiemes(p, versCentiemes(largeur));
+    p = centiemes(p, versCentiemes(hauteur));
+    m_contenu.avance(p);
 }
 
 void EcrivainPdf::couleurRemplissage(long c)
 {
     if (c == m_remplissage) return;
     m_remplissage = c;
-    couleur(m_contenu, c, "rg");
+    m_contenu.avance(couleur(m_contenu.place(32), c, "rg"));
 }
 
 void EcrivainPdf::couleurTrait(long c)
 {
     if (c == m_trait) return;
     m_trait = c;
-    couleur(m_contenu, c, "RG");
+    m_contenu.avance(couleur(m_contenu.place(32), c, "RG"));
 }
 
 void EcrivainPdf::epaisseur(double e)
 {
     if (e == m_epaisseur) return;
     m_epaisseur = e;
-    nombre(m_contenu, e);
-    m_contenu += "w\n";
+    nombre(e);
+    m_contenu.ajoute("w\n");
 }
 
 void EcrivainPdf::sauve()
 {
-    m_contenu += "q ";
+    m_contenu.ajoute("q ");
     m_pile.push_back({ m_remplissage, m_trait, m_epaisseur, m_face, m_taille });
 }
 
 void EcrivainPdf::restaure()
 {
     // Q brings back the state q saved: what the page said before it holds again.
-    m_contenu += "Q\n";
+    m_contenu.ajoute("Q\n");
     const EtatGraphique e = m_pile.empty() ? EtatGraphique() : m_pile.back();
     if (!m_pile.empty()) m_pile.pop_back();
     m_remplissage = e.remplissage;
@@ -326,137 +375,230 @@ void EcrivainPdf::restaure()
     m_taille = e.taille;
 }
 
-void EcrivainPdf::texte(int face, double taille, double x, double ligneDeBase, const QString& t, long c)
+void EcrivainPdf::fermeTexte()
 {
-    if (!m_pageOuverte || t.isEmpty()) return;
+    if (!m_texteOuvert) return;
+    m_texteOuvert = false;
+    m_contenu.ajoute("ET\n");
+}
+
+bool EcrivainPdf::dans(const Boite& b, const std::array<double, 4>& z)
+{
+    return b.gauche >= z[0] + MargeDecoupe && b.droite <= z[0] + z[2] - MargeDecoupe && b.haut >= z[1] + MargeDecoupe
+        && b.bas <= z[1] + z[3] - MargeDecoupe;
+}
+
+void EcrivainPdf::prepare(const Boite& b)
+{
+    const bool libre = !m_zoneVoulue || dans(b, m_voulue);
+    if (m_decoupe) {
+        if (m_zoneVoulue && m_zone == m_voulue) return;
+        // A clip put on for what was drawn before, that this drawing does not reach: kept.
+        if (libre && dans(b, m_zone)) return;
+        fermeTexte();
+        restaure();
+        m_decoupe = false;
+    }
+    if (libre) return;
+    fermeTexte();
+    sauve();
+    rectangle(m_voulue[0], m_voulue[1], m_voulue[2], m_voulue[3]);
+    m_contenu.ajoute("re W n\n");
+    m_decoupe = true;
+    m_zone = m_voulue;
+}
+
+EcrivainPdf::Boite EcrivainPdf::encreTexte(double taille, double x, double ligneDeBase, double avance)
+{
+    return { x - EncreCote * taille, ligneDeBase - EncreHaut * taille, x + avance + EncreCote * taille,
+        ligneDeBase + EncreBas * taille };
+}
+
+QByteArrayView EcrivainPdf::enCp1252(int face, double taille, const QString& t, double& avance)
+{
+    if (m_octets.size() < t.size()) m_octets.resize(t.size());
+    const std::int64_t milliemes = OctetsPdf(face, t, m_octets.data());
+    if (avance < 0) avance = double(milliemes) * taille / 1000;
+    return QByteArrayView(m_octets.constData(), t.size());
+}
+
+void EcrivainPdf::ecritTexte(int face, double taille, double x, double ligneDeBase, QByteArrayView t, long c)
+{
+    // The texts that follow one another share one text object, each placed from the one before:
+    // the face, its size and the colour said only when they change.
     couleurRemplissage(c);
-    m_contenu += "BT\n";
+    if (!m_texteOuvert) {
+        m_texteOuvert = true;
+        m_ligneX = m_ligneY = 0;
+        m_contenu.ajoute("BT\n");
+    }
     if (face != m_face || taille != m_taille) {
         m_face = face;
         m_taille = taille;
-        m_contenu += "/F" + QByteArray::number(face) + ' ';
-        nombre(m_contenu, taille);
-        m_contenu += "Tf\n";
+        char* p = m_contenu.place(8 + PlaceNombre);
+        *p++ = '/';
+        *p++ = 'F';
+        if (face >= 10) *p++ = char('0' + face / 10);
+        *p++ = char('0' + face % 10);
+        *p++ = ' ';
+        p = centiemes(p, versCentiemes(taille));
+        m_contenu.avance(p);
+        m_contenu.ajoute("Tf\n");
     }
-    nombre(m_contenu, x);
-    nombre(m_contenu, m_hauteur - ligneDeBase);
-    m_contenu += "Td\n";
-    chaine(m_contenu, t);
-    m_contenu += "Tj\nET\n";
+    const long long px = versCentiemes(x);
+    const long long py = versCentiemes(m_hauteur - ligneDeBase);
+    char* p = m_contenu.place(2 * PlaceNombre + 6 + PlaceChaine(t.size()));
+    p = centiemes(p, px - m_ligneX);
+    p = centiemes(p, py - m_ligneY);
+    m_ligneX = px;
+    m_ligneY = py;
+    *p++ = 'T';
+    *p++ = 'd';
+    p = chaine(p, t);
+    *p++ = 'T';
+    *p++ = 'j';
+    *p++ = '\n';
+    m_contenu.avance(p);
+}
+
+void EcrivainPdf::texte(int face, double taille, double x, double ligneDeBase, const QString& t, long c, double avance)
+{
+    if (!m_pageOuverte || t.isEmpty()) return;
+    const QByteArrayView octets = enCp1252(face, taille, t, avance);
+    texte(face, taille, x, ligneDeBase, octets, c, avance);
+}
+
+void EcrivainPdf::texte(int face, double taille, double x, double ligneDeBase, QByteArrayView t, long c, double avance)
+{
+    if (!m_pageOuverte || t.isEmpty()) return;
+    if (m_zoneVoulue || m_decoupe) {
+        // Most often a text well inside the block, no clip on: nothing to do.
+        const Boite b = encreTexte(taille, x, ligneDeBase, avance);
+        if (m_decoupe || !dans(b, m_voulue)) prepare(b);
+    }
+    ecritTexte(face, taille, x, ligneDeBase, t, c);
 }
 
 void EcrivainPdf::texteDecoupe(int face, double taille, double x, double ligneDeBase, const QString& t, long c,
-    double gauche, double haut, double largeur, double hauteur)
+    double gauche, double haut, double largeur, double hauteur, double avance)
 {
     if (!m_pageOuverte || t.isEmpty()) return;
+    const QByteArrayView octets = enCp1252(face, taille, t, avance);
+    texteDecoupe(face, taille, x, ligneDeBase, octets, c, gauche, haut, largeur, hauteur, avance);
+}
+
+void EcrivainPdf::texteDecoupe(int face, double taille, double x, double ligneDeBase, QByteArrayView t, long c,
+    double gauche, double haut, double largeur, double hauteur, double avance)
+{
+    if (!m_pageOuverte || t.isEmpty()) return;
+    if (m_zoneVoulue || m_decoupe) {
+        // Its own clip bounds its ink.
+        Boite b = encreTexte(taille, x, ligneDeBase, avance);
+        b = { std::max(b.gauche, gauche), std::max(b.haut, haut), std::min(b.droite, gauche + largeur),
+            std::min(b.bas, haut + hauteur) };
+        prepare(b);
+    }
+    fermeTexte();
     sauve();
-    nombre(m_contenu, gauche);
-    nombre(m_contenu, m_hauteur - haut - hauteur);
-    nombre(m_contenu, largeur);
-    nombre(m_contenu, hauteur);
-    m_contenu += "re W n\n";
-    texte(face, taille, x, ligneDeBase, t, c);
+    rectangle(gauche, haut, largeur, hauteur);
+    m_contenu.ajoute("re W n\n");
+    ecritTexte(face, taille, x, ligneDeBase, t, c);
+    fermeTexte();
     restaure();
 }
 
 void EcrivainPdf::remplit(double x, double y, double largeur, double hauteur, long c)
 {
     if (!m_pageOuverte) return;
+    prepare({ x, y, x + largeur, y + hauteur });
+    fermeTexte();
     couleurRemplissage(c);
-    nombre(m_contenu, x);
-    nombre(m_contenu, m_hauteur - y - hauteur);
-    nombre(m_contenu, largeur);
-    nombre(m_contenu, hauteur);
-    m_contenu += "re f\n";
+    rectangle(x, y, largeur, hauteur);
+    m_contenu.ajoute("re f\n");
 }
 
 void EcrivainPdf::cadre(double x, double y, double largeur, double hauteur, double e, long crayon, long fond, double rayon)
 {
     if (!m_pageOuverte) return;
+    // Mitred corners reach half the pen past the outline.
+    prepare({ x - e, y - e, x + largeur + e, y + hauteur + e });
+    fermeTexte();
     couleurTrait(crayon);
     epaisseur(e);
     if (fond != -1) couleurRemplissage(fond);
     const double bas = m_hauteur - y - hauteur;
     rayon = std::min({ rayon, largeur / 2, hauteur / 2 });
     if (rayon <= 0) {
-        nombre(m_contenu, x);
-        nombre(m_contenu, bas);
-        nombre(m_contenu, largeur);
-        nombre(m_contenu, hauteur);
-        m_contenu += "re\n";
+        rectangle(x, y, largeur, hauteur);
+        m_contenu.ajoute("re\n");
     } else {
         // Quarter circles as Bézier curves (the control points at 0.5523 of the radius).
         const double k = rayon * (1 - 0.5523);
         const double g = x, d = x + largeur, b = bas, h = bas + hauteur;
         const auto point = [this](double px, double py) {
-            nombre(m_contenu, px);
-            nombre(m_contenu, py);
+            nombre(px);
+            nombre(py);
         };
         point(g + rayon, b);
-        m_contenu += "m\n";
+        m_contenu.ajoute("m\n");
         point(d - rayon, b);
-        m_contenu += "l\n";
+        m_contenu.ajoute("l\n");
         point(d - k, b);
         point(d, b + k);
         point(d, b + rayon);
-        m_contenu += "c\n";
+        m_contenu.ajoute("c\n");
         point(d, h - rayon);
-        m_contenu += "l\n";
+        m_contenu.ajoute("l\n");
         point(d, h - k);
         point(d - k, h);
         point(d - rayon, h);
-        m_contenu += "c\n";
+        m_contenu.ajoute("c\n");
         point(g + rayon, h);
-        m_contenu += "l\n";
+        m_contenu.ajoute("l\n");
         point(g + k, h);
         point(g, h - k);
         point(g, h - rayon);
-        m_contenu += "c\n";
+        m_contenu.ajoute("c\n");
         point(g, b + rayon);
-        m_contenu += "l\n";
+        m_contenu.ajoute("l\n");
         point(g, b + k);
         point(g + k, b);
         point(g + rayon, b);
-        m_contenu += "c\n";
+        m_contenu.ajoute("c\n");
     }
-    m_contenu += fond != -1 ? "B\n" : "s\n";
+    m_contenu.ajoute(fond != -1 ? "B\n" : "s\n");
 }
 
 void EcrivainPdf::ligne(double x1, double y1, double x2, double y2, double e, long c)
 {
     if (!m_pageOuverte) return;
+    // Square caps reach half the pen past the ends, more on a slant.
+    prepare({ std::min(x1, x2) - e, std::min(y1, y2) - e, std::max(x1, x2) + e, std::max(y1, y2) + e });
+    fermeTexte();
     couleurTrait(c);
     epaisseur(e);
-    nombre(m_contenu, x1);
-    nombre(m_contenu, m_hauteur - y1);
-    m_contenu += "m ";
-    nombre(m_contenu, x2);
-    nombre(m_contenu, m_hauteur - y2);
-    m_contenu += "l S\n";
+    nombre(x1);
+    nombre(m_hauteur - y1);
+    m_contenu.ajoute("m ");
+    nombre(x2);
+    nombre(m_hauteur - y2);
+    m_contenu.ajoute("l S\n");
 }
 
 void EcrivainPdf::decoupe(double x, double y, double largeur, double hauteur)
 {
     if (!m_pageOuverte) return;
-    // The renderer clips each control of a block to the block: one clip for them all.
-    const std::array<double, 4> zone { x, y, largeur, hauteur };
-    if (m_decoupe && zone == m_zone) return;
-    if (m_decoupe) restaure();
-    m_decoupe = true;
-    m_zone = zone;
-    sauve();
-    nombre(m_contenu, x);
-    nombre(m_contenu, m_hauteur - y - hauteur);
-    nombre(m_contenu, largeur);
-    nombre(m_contenu, hauteur);
-    m_contenu += "re W n\n";
+    // The renderer clips each control of a block to the block: one clip for them all, and none
+    // while what is drawn stays inside.
+    m_zoneVoulue = true;
+    m_voulue = { x, y, largeur, hauteur };
 }
 
 void EcrivainPdf::retireDecoupe()
 {
-    if (!m_pageOuverte || !m_decoupe) return;
-    m_decoupe = false;
-    restaure();
+    if (!m_pageOuverte) return;
+    // The clip put on stays until a drawing it would cut.
+    m_zoneVoulue = false;
 }
 
 void EcrivainPdf::image(const QByteArray& rgb, int largeurPixels, int hauteurPixels, double x, double y,
@@ -489,34 +631,40 @@ bool EcrivainPdf::imageConnue(const QByteArray& cle, double x, double y, double 
 
 void EcrivainPdf::dessineImage(int numero, double x, double y, double largeur, double hauteur)
 {
+    prepare({ x, y, x + largeur, y + hauteur });
+    fermeTexte();
     const QByteArray nom = "/I" + QByteArray::number(++m_imagesPage);
     m_ressourcesImages += ' ' + nom + ' ' + QByteArray::number(numero) + " 0 R";
-    m_contenu += "q ";
-    nombre(m_contenu, largeur);
-    m_contenu += "0 0 ";
-    nombre(m_contenu, hauteur);
-    nombre(m_contenu, x);
-    nombre(m_contenu, m_hauteur - y - hauteur);
+    m_contenu.ajoute("q ");
+    nombre(largeur);
+    m_contenu.ajoute("0 0 ");
+    nombre(hauteur);
+    nombre(x);
+    nombre(m_hauteur - y - hauteur);
     // Only the matrix changes between q and Q: the state known stays true.
-    m_contenu += "cm " + nom + " Do Q\n";
+    m_contenu.ajoute("cm ");
+    m_contenu.ajoute(std::string_view(nom.constData(), size_t(nom.size())));
+    m_contenu.ajoute(" Do Q\n");
 }
 
 void EcrivainPdf::finPage()
 {
     if (!m_pageOuverte) return;
     m_pageOuverte = false;
+    fermeTexte();
     if (m_decoupe) restaure();
     m_decoupe = false;
+    m_zoneVoulue = false;
     const int contenu = reserve();
     debutObjet(contenu);
-    ecritFlux(QByteArray(), m_contenu);
+    ecritFlux(QByteArray(), m_contenu.octets());
     // Emptied, its room kept for the next page.
-    m_contenu.resize(0);
+    m_contenu.vide();
     const int page = reserve();
     m_pages.push_back(std::uint32_t(page));
     QByteArray o = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-    nombre(o, m_largeur);
-    nombre(o, m_hauteur);
+    char t[2 * PlaceNombre];
+    o.append(t, centiemes(centiemes(t, versCentiemes(m_largeur)), versCentiemes(m_hauteur)) - t);
     o += "] /Resources << /Font 3 0 R /ProcSet [/PDF /Text /ImageC]";
     if (!m_ressourcesImages.isEmpty()) o += " /XObject <<" + m_ressourcesImages + " >>";
     o += " >> /Contents " + QByteArray::number(contenu) + " 0 R >>\nendobj\n";

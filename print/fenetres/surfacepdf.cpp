@@ -74,7 +74,10 @@ void SurfacePdf::traits(double gauche, double ligneDeBase, double largeur)
 void SurfacePdf::dessine(int x, int y, const QString& texte, int alignement, const QRect& clip)
 {
     if (texte.isEmpty()) return;
-    const double largeur = double(LargeurTextePdf(m_face, texte)) * m_pixels / 1000;
+    // Measured and turned into Windows-1252 in one pass, for the writer to take as they are.
+    if (m_octets.size() < texte.size()) m_octets.resize(texte.size());
+    const QByteArrayView octets(m_octets.constData(), texte.size());
+    const double largeur = double(OctetsPdf(m_face, texte, m_octets.data())) * m_pixels / 1000;
     const double gauche = alignement == 2 ? x - largeur : alignement == 1 ? x - largeur / 2 : x;
     const double ligneDeBase = y + AscendantPdf(m_famille) * m_pixels;
     const double taille = m_pixels * m_k;
@@ -82,10 +85,10 @@ void SurfacePdf::dessine(int x, int y, const QString& texte, int alignement, con
         && ligneDeBase <= clip.top() + clip.height()) {
         // Most texts fit their control, but for the descenders of a face as tall as the line:
         // as on the other devices they are not clipped.
-        m_ecrivain.texte(m_face, taille, gauche * m_k, ligneDeBase * m_k, texte, m_texte);
+        m_ecrivain.texte(m_face, taille, gauche * m_k, ligneDeBase * m_k, octets, m_texte, largeur * m_k);
     } else {
-        m_ecrivain.texteDecoupe(m_face, taille, gauche * m_k, ligneDeBase * m_k, texte, m_texte, clip.left() * m_k,
-            clip.top() * m_k, clip.width() * m_k, clip.height() * m_k);
+        m_ecrivain.texteDecoupe(m_face, taille, gauche * m_k, ligneDeBase * m_k, octets, m_texte, clip.left() * m_k,
+            clip.top() * m_k, clip.width() * m_k, clip.height() * m_k, largeur * m_k);
     }
     if (m_description.souligne || m_description.barre) traits(gauche, ligneDeBase, largeur);
 }

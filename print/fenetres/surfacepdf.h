@@ -40,6 +40,7 @@ private:
     FamillePdf m_famille = FamillePdf::Courier;
     double m_pixels = 1;
     long m_texte = 0;
+    QByteArray m_octets; // the text being drawn, in Windows-1252
 };
 
 // Whether every face the controls name has a standard PDF face to stand for it.
