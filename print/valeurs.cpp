@@ -4,6 +4,7 @@
 #include "core/msgboite.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "print/deroulement.h"
 #include "print/etat.h"
@@ -70,6 +71,32 @@ namespace {
         if (v.source->FinSource() || v.source->DebutSource()) return 3;
         if (v.source->Champ(champ, valeur)) return 0;
         return champSourceSoulignee(nomSource, champ, valeur);
+    }
+
+    // A field control's field, read on its source as ValeurElement reads it.
+    vb::Variant champControle(TextesControle& t, const ControleModele& c, std::shared_ptr<script::Source>& rs)
+    {
+        vb::Variant v;
+        const QString& nomSource = t.sourceCle.de(c.source);
+        const QString& nomChamp = t.champ.de(c.champ);
+        int code = t.lecteur.lit(nomSource, nomChamp, v, rs);
+        if (code == 2) code = champSourceSoulignee(nomSource, nomChamp, v);
+        return code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
+    }
+
+    const PlanValeur& planValeur(TextesControle& t, const ControleModele& c)
+    {
+        PlanValeur& p = t.plan;
+        if (p.vaut(c)) return p;
+        p.fait = true;
+        p.type = c.type;
+        p.options = c.options;
+        p.conversionEuro = c.conversionEuro;
+        p.format = c.format;
+        const bool code = c.format.startsWith('{') || c.format.contains('\0');
+        p.champDirect = c.type == ControleChamp && !aStatistique(c) && c.conversionEuro == 0 && !code;
+        p.masque = !c.format.isEmpty() && !code && !c.format.startsWith('\'');
+        return p;
     }
 
     const RubriqueEdition* rubrique(int numero)
@@ -271,14 +298,7 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         } else if (genre == ElementChamp && e.Travail.Essai) {
             valeur = ValeurEchantillonChamp(c);
         } else if (genre == ElementChamp) {
-            vb::Variant v;
-            // The source's name as the script's variables are looked up by.
-            TextesControle& t = TextesDe(e.Modele, controle);
-            const QString& nomSource = t.sourceCle.de(c.source);
-            const QString& nomChamp = t.champ.de(c.champ);
-            int code = t.lecteur.lit(nomSource, nomChamp, v, rs);
-            if (code == 2) code = champSourceSoulignee(nomSource, nomChamp, v);
-            valeur = code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
+            valeur = champControle(TextesDe(e.Modele, controle), c, rs);
         }
         versFormat = true;
     } else if (genre != ElementAucun) {
@@ -373,6 +393,11 @@ vb::Variant ValeurControleBrute(int controle)
     if (!valide(m, controle)) return {};
     const ControleModele& c = m.controles[controle];
     if (c.type != ControleChamp && c.type != ControleRubrique) return ValeurControle(controle, true);
+    Etat& e = etat();
+    if (c.type == ControleChamp && !e.Travail.Essai) {
+        std::shared_ptr<script::Source> rs;
+        return champControle(TextesDe(e.Modele, controle), c, rs);
+    }
     vb::Variant valeur;
     int genre = c.type == ControleChamp ? ElementChamp : ElementRubrique;
     int ctl = controle;
@@ -385,6 +410,19 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
 {
     Etat& e = etat();
     if (!valide(e.Modele, controle)) return {};
+    {
+        // A plain field: read and shaped at once.
+        const ControleModele& c = std::as_const(e.Modele).controles[controle];
+        TextesControle& t = TextesDe(e.Modele, controle);
+        const PlanValeur& plan = planValeur(t, c);
+        if (plan.champDirect && !e.Travail.Essai) {
+            std::shared_ptr<script::Source> rs;
+            const vb::Variant valeur = champControle(t, c, rs);
+            const QString& format = t.format.de(c.format);
+            if (format.isEmpty()) return valeur;
+            return plan.masque ? vb::Variant(vb::Format(valeur, format)) : FormateValeur(valeur, format);
+        }
+    }
     // The list is held while the value is worked out (the owner and the formulas called may load
     // another model): the control stays the one read, without a copy of it per value.
     const QList<ControleModele> controles = std::as_const(e.Modele).controles;
