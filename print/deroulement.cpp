@@ -319,6 +319,9 @@ namespace {
     void majStatistiques()
     {
         Etat& et = etat();
+        // The record of the source the statistic before counted on, asked once for them all.
+        const script::Source* sourcePrecedente = nullptr;
+        QByteArray signet;
         for (Statistique& s : et.Deroulement.statistiques) {
             try {
                 const QList<ControleModele>& controles = std::as_const(et.Modele).controles;
@@ -330,10 +333,15 @@ namespace {
                     s.source = v.source;
                 }
                 if (!surEnregistrement(*s.source)) continue;
-                const QByteArray signet = s.source->Position();
+                if (s.source.get() != sourcePrecedente) {
+                    signet = s.source->Position();
+                    sourcePrecedente = s.source.get();
+                }
                 if (!signet.isEmpty() && signet == s.dernier) continue;
                 s.dernier = signet;
                 compte(s, ValeurControleBrute(s.controle));
+                // A rubric's value comes from the owner window, which may move records.
+                if (s.controle >= controles.size() || controles[s.controle].type != ControleChamp) sourcePrecedente = nullptr;
             } catch (const vb::Erreur&) {
             }
         }
@@ -469,12 +477,13 @@ void ImprimeBlocs(const QString& liste, int options)
 
     // The space check; never inside the page's own head or foot, which cannot break it.
     bool nouvelle = false;
-    if (pagine(et) && !p.enteteOuPied && EspaceRestant() < hauteurListe(*listeBlocs(liste))) {
+    std::shared_ptr<const ListeBlocs> liste_ = listeBlocs(liste);
+    if (pagine(et) && !p.enteteOuPied && EspaceRestant() < hauteurListe(*liste_)) {
         SautPage(true);
         nouvelle = true;
+        // Taken again after the break: the page's foot may have printed other lists.
+        liste_ = listeBlocs(liste);
     }
-    // Taken after the break: the page's foot may have printed other lists.
-    const std::shared_ptr<const ListeBlocs> liste_ = listeBlocs(liste);
     const ListeBlocs& parties = *liste_;
     const bool trois = parties.avecTroisPoints;
     if (trois && !p.pageOuverte && !arrete()) {

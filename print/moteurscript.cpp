@@ -424,7 +424,7 @@ vb::Variant MoteurScriptEdition::Verbe(const QString& nom, QList<vb::Variant>& a
         SelectionneImprimante(vb::CStr(args.value(0)));
         return {};
     }
-    if (VerbesDeBlocs.contains(nom) && !args.isEmpty() && etat().Modele.blocs.isEmpty()) {
+    if (!args.isEmpty() && etat().Modele.blocs.isEmpty() && VerbesDeBlocs.contains(nom)) {
         // No model is loaded: the block named is none of its blocks.
         vb::leveErreur(script::BlocInconnu, QStringLiteral("Bloc « %1 » inconnu").arg(premierBloc(vb::CStr(args[0]))));
     }

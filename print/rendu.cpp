@@ -385,18 +385,29 @@ namespace {
         }
     }
 
+    // Whether a value starts as some marker of the engine does (most values start as none).
+    bool peutEtreMarque(const QString& v, const Etat& e)
+    {
+        if (v.isEmpty()) return false;
+        for (const QString& m : e.Marqueurs)
+            if (!m.isEmpty() && m.front() == v.front()) return true;
+        return false;
+    }
+
     void dessineTexte(SurfaceBloc& s, const ControleModele& c, QString valeur, const QRect& r, const Etat& e)
     {
-        const QString& corr = marqueur(e, 0);
         QRect zone = r;
-        if (commencePar(valeur, corr) && valeur.size() > corr.size()) {
-            const int n = valeur.at(corr.size()).unicode();
-            valeur = valeur.mid(corr.size() + 1);
-            zone.setRight(zone.right() - s.mesure(QString(n, u'0')).width());
+        if (peutEtreMarque(valeur, e)) {
+            const QString& corr = marqueur(e, 0);
+            if (commencePar(valeur, corr) && valeur.size() > corr.size()) {
+                const int n = valeur.at(corr.size()).unicode();
+                valeur = valeur.mid(corr.size() + 1);
+                zone.setRight(zone.right() - s.mesure(QString(n, u'0')).width());
+            }
+            for (int m = 1; m < e.Marqueurs.size(); ++m)
+                if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
         }
-        for (int m = 1; m < e.Marqueurs.size(); ++m)
-            if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
-        valeur = avecNombrePages(valeur, e);
+        if (valeur.contains(QChar(0))) valeur = avecNombrePages(valeur, e);
         if (c.fond != -1) s.peint(zone, c.fond);
         s.couleurTexte(c.couleur);
         const bool gauche = (c.cadrage & 3) == 0;

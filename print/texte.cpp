@@ -147,11 +147,16 @@ void SelectionneFonteControle(SurfaceTexte& surface, int indice, const ControleM
     if (x.parControle.size() < e.Modele.controles.size()) x.parControle.resize(e.Modele.controles.size());
     IndexFontes::FonteRetenue& r = x.parControle[indice];
     const bool imprimantePresente = e.DCImpression != nullptr;
-    const IndexFontes::CleFonte cle { c.police, c.taille, c.gras, c.italique, c.souligne, pointsParPouceY, surImprimante,
-        echelle, imprimantePresente, e.EchelleSortieY };
-    if (!r.faite || !(r.cle == cle)) {
+    // Compared where they stand: the control prints with the same font record after record.
+    const IndexFontes::CleFonte& k = r.cle;
+    const bool meme = r.faite && k.taille == c.taille && k.gras == c.gras && k.italique == c.italique
+        && k.souligne == c.souligne && k.pointsParPouceY == pointsParPouceY && k.surImprimante == surImprimante
+        && k.echelle == echelle && k.imprimantePresente == imprimantePresente && k.echelleY == e.EchelleSortieY
+        && k.police.size() == c.police.size() && (k.police.constData() == c.police.constData() || k.police == c.police);
+    if (!meme) {
         r.fonte = fonteControle(e, c, pointsParPouceY, surImprimante, echelle, imprimantePresente);
-        r.cle = cle;
+        r.cle = { c.police, c.taille, c.gras, c.italique, c.souligne, pointsParPouceY, surImprimante, echelle,
+            imprimantePresente, e.EchelleSortieY };
         r.faite = true;
     }
     surface.selectionne(r.fonte);
@@ -163,7 +168,8 @@ void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, 
     const int x = alignement == 2 ? r.left() + r.width() : alignement == 1 ? (2 * r.left() + r.width()) / 2 : r.left();
     const int ecart = count - int(texteDonne.size());
     QString texte = texteDonne;
-    texte.replace(u'\t', kTabulation).replace(u'\n', u' ');
+    if (texte.contains(u'\t')) texte.replace(u'\t', kTabulation);
+    if (texte.contains(u'\n')) texte.replace(u'\n', u' ');
     count = std::clamp(int(texte.size()) + ecart, 0, int(texte.size()));
 
     if (flags & CadrageCoupureMots) {
