@@ -434,6 +434,31 @@ namespace {
     // False when there are more, for the rounding to do.
     bool texteCourt(double x, int chiffresSignificatifs, QChar decimal, QString& texte)
     {
+        // An amount in cents, below 10^13: the decimal it is read from has at most 15 digits, so it
+        // is the one written, from its whole number of cents.
+        if (chiffresSignificatifs >= 15 && std::fabs(x) < 1e13) {
+            const double centimes = x * 100;
+            if (centimes == std::floor(centimes) && centimes / 100 == x) {
+                const qint64 n = qint64(centimes);
+                quint64 reste = quint64(n < 0 ? -n : n);
+                const int cents = int(reste % 100);
+                reste /= 100;
+                char16_t sortie[24];
+                int k = int(sizeof sortie / sizeof sortie[0]);
+                if (cents != 0) {
+                    if (cents % 10 != 0) sortie[--k] = char16_t(u'0' + cents % 10);
+                    sortie[--k] = char16_t(u'0' + cents / 10);
+                    sortie[--k] = decimal.unicode();
+                }
+                do {
+                    sortie[--k] = char16_t(u'0' + reste % 10);
+                    reste /= 10;
+                } while (reste != 0);
+                if (n < 0) sortie[--k] = u'-';
+                texte = QString(reinterpret_cast<const QChar*>(sortie + k), int(sizeof sortie / sizeof sortie[0]) - k);
+                return true;
+            }
+        }
         char tampon[64];
         const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific);
         if (r.ec != std::errc()) return false;
