@@ -12,6 +12,7 @@
 #include "print/script.h"
 #include "print/valeurs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -407,7 +408,8 @@ namespace {
             for (int m = 1; m < e.Marqueurs.size(); ++m)
                 if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
         }
-        if (valeur.contains(QChar(0))) valeur = avecNombrePages(valeur, e);
+        if (std::any_of(valeur.cbegin(), valeur.cend(), [](QChar c) { return c.isNull(); }))
+            valeur = avecNombrePages(valeur, e);
         if (c.fond != -1) s.peint(zone, c.fond);
         s.couleurTexte(c.couleur);
         const bool gauche = (c.cadrage & 3) == 0;

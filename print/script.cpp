@@ -2032,8 +2032,8 @@ bool ChercheVariable(const QString& nom, Valeur& valeur)
 const Valeur* LecteurChamp::variable(const QString& cle)
 {
     EtatScript& e = etatScript();
-    if (m_generation != generationPortees() || m_etat != &e || !m_variable || m_cle.constData() != cle.constData()
-        || m_cle != cle) {
+    if (m_generation != generationPortees() || m_etat != &e || !m_variable || m_cle.size() != cle.size()
+        || (m_cle.constData() != cle.constData() && m_cle != cle)) {
         m_variable = nullptr;
         if (!cherche(e, cle, m_variable)) return nullptr;
         m_generation = generationPortees();
@@ -2054,7 +2054,7 @@ int LecteurChamp::lit(const QString& cle, const QString& champ, vb::Variant& val
     // The same source (its owner compared, so that a new one at the same address is not taken
     // for it) and the same name keep the position found.
     const bool memeSource = !m_source.owner_before(s) && !s.owner_before(m_source) && !m_source.expired();
-    if (!memeSource || m_champ.constData() != champ.constData() || m_champ != champ) {
+    if (!memeSource || m_champ.size() != champ.size() || (m_champ.constData() != champ.constData() && m_champ != champ)) {
         m_source = s;
         m_champ = champ;
         m_position = s->PositionChamp(champ);

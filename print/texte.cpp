@@ -168,8 +168,19 @@ void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, 
     const int x = alignement == 2 ? r.left() + r.width() : alignement == 1 ? (2 * r.left() + r.width()) / 2 : r.left();
     const int ecart = count - int(texteDonne.size());
     QString texte = texteDonne;
-    if (texte.contains(u'\t')) texte.replace(u'\t', kTabulation);
-    if (texte.contains(u'\n')) texte.replace(u'\n', u' ');
+    // One look at the text for what it may hold: most values are a few plain characters.
+    bool tabulation = false, saut = false;
+    qsizetype retour = -1;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t c = texte.at(i).unicode();
+        if (c > u'\r') continue;
+        tabulation = tabulation || c == u'\t';
+        saut = saut || c == u'\n';
+        if (c == u'\r' && retour < 0) retour = i;
+    }
+    if (tabulation) texte.replace(u'\t', kTabulation);
+    if (saut) texte.replace(u'\n', u' ');
+    if (tabulation) retour = texte.indexOf(u'\r');
     count = std::clamp(int(texte.size()) + ecart, 0, int(texte.size()));
 
     if (flags & CadrageCoupureMots) {
@@ -205,7 +216,7 @@ void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, 
         return;
     }
     const bool deuxPoints = int(texte.size()) == count + 1;
-    if (const qsizetype cr = texte.indexOf(u'\r'); cr >= 0 && cr < count) count = int(cr);
+    if (retour >= 0 && retour < count) count = int(retour);
     surface.dessine(x, r.top(), texte.left(count), alignement, r);
     if (deuxPoints) surface.dessine(r.left() + r.width(), r.top(), QStringLiteral(":"), 2, r);
 }
