@@ -459,6 +459,8 @@ namespace {
                 return true;
             }
         }
+        // Below the normal doubles the half-step is no longer that small: the rounding decides.
+        if (std::fabs(x) < std::numeric_limits<double>::min()) return false;
         char tampon[64];
         const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific);
         if (r.ec != std::errc()) return false;

@@ -207,7 +207,7 @@ TEST_F(Valeurs, TexteNombreEcritCommePrintfSousLaConvention)
     std::vector<double> nombres { 1, -1, 0.1, 0.3, 0.1 + 0.2, 120.5, -80.25, 100, 1e14, 1e15, 999999999999999.0,
         9999999999999995.0, 123456789012345.6, 0.0001, 0.00001, 0.000123456, 1.0 / 3, -2.0 / 3, 1e-300, 5e-324,
         1.7976931348623157e308, 1e100, 1e-100, 1234567, 12345678, 9999999, 99999995, 0.5, 3.4028234663852886e38,
-        static_cast<double>(0.1f), static_cast<double>(16777217.0f) };
+        static_cast<double>(0.1f), static_cast<double>(16777217.0f), 2.2250738585072014e-308, 1e-310 };
     for (int i = 1; i < 3000; ++i) {
         nombres.push_back((i * 7919 % 100003) / 100.0);
         nombres.push_back(-(i * 104729 % 1000003) * std::pow(10.0, i % 41 - 20) / 7);
