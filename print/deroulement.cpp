@@ -71,9 +71,9 @@ namespace {
 
     constexpr qsizetype ListesRetenues = 256;
 
-    bool blocsTrouves(const ListeBlocs& l)
+    bool blocsTrouves(const Etat& et, const ListeBlocs& l)
     {
-        const QList<BlocModele>& blocs = std::as_const(modele().blocs);
+        const QList<BlocModele>& blocs = et.Modele.blocs;
         return l.blocsDe == blocs.constData() && l.nombreBlocs == blocs.size();
     }
 
@@ -94,11 +94,11 @@ namespace {
     // The parts of a block list, cut on its first use; shared, never changed once made (the lists
     // met may change while the caller prints): the blocks found again for another model's blocks
     // make a new one.
-    std::shared_ptr<const ListeBlocs> listeBlocs(const QString& liste)
+    std::shared_ptr<const ListeBlocs> listeBlocs(Etat& et, const QString& liste)
     {
-        QHash<QString, std::shared_ptr<ListeBlocs>>& listes = run().listes;
+        QHash<QString, std::shared_ptr<ListeBlocs>>& listes = et.Deroulement.listes;
         if (const auto it = listes.find(liste); it != listes.end()) {
-            if (!blocsTrouves(**it)) {
+            if (!blocsTrouves(et, **it)) {
                 auto nouvelle = std::make_shared<ListeBlocs>(**it);
                 trouveBlocs(*nouvelle);
                 *it = nouvelle;
@@ -122,10 +122,10 @@ namespace {
 
     // The height a list's blocks take on the page: they stop at a block that breaks the page
     // before it (not counted) or after it (counted).
-    int hauteurListe(const ListeBlocs& parties)
+    int hauteurListe(const Etat& et, const ListeBlocs& parties)
     {
         int total = 0;
-        const QList<BlocModele>& blocs = std::as_const(modele().blocs);
+        const QList<BlocModele>& blocs = et.Modele.blocs;
         for (const int b : parties.blocsHauteur) {
             if (b < 0 || b >= blocs.size()) continue;
             const BlocModele& bloc = blocs[b];
@@ -136,6 +136,8 @@ namespace {
         }
         return total;
     }
+
+    int espaceRestant(const EtatPage& p) { return p.pageOuverte ? p.limiteBas - p.positionY : p.hauteurPage; }
 
     bool estDefinitionPage(const QString& liste)
     {
@@ -316,9 +318,8 @@ namespace {
     }
 
     // Each record of a data source is counted once, however many blocks print on it.
-    void majStatistiques()
+    void majStatistiques(Etat& et)
     {
-        Etat& et = etat();
         // The record of the source the statistic before counted on, asked once for them all.
         const script::Source* sourcePrecedente = nullptr;
         QByteArray signet;
@@ -414,9 +415,8 @@ namespace {
         run().differes.insert(insertion++, f);
     }
 
-    void lisseEvenements()
+    void lisseEvenements(Etat& et)
     {
-        Etat& et = etat();
         if (et.Travail.ModeSortie == QLatin1String("E") && et.services().ApercuVisible()) core::ecran().DoEvents();
     }
 
@@ -455,7 +455,7 @@ void ImprimeBlocs(const vb::Variant& blocs, int options)
     if (arrete()) return;
     if (estNombre(blocs)) {
         ImprimeBloc(int(vb::CLng(blocs)));
-        lisseEvenements();
+        lisseEvenements(etat());
         return;
     }
     // A text is the list as it stands (no copy of it per record); other values as text, Null empty.
@@ -477,12 +477,12 @@ void ImprimeBlocs(const QString& liste, int options)
 
     // The space check; never inside the page's own head or foot, which cannot break it.
     bool nouvelle = false;
-    std::shared_ptr<const ListeBlocs> liste_ = listeBlocs(liste);
-    if (pagine(et) && !p.enteteOuPied && EspaceRestant() < hauteurListe(*liste_)) {
+    std::shared_ptr<const ListeBlocs> liste_ = listeBlocs(et, liste);
+    if (pagine(et) && !p.enteteOuPied && espaceRestant(p) < hauteurListe(et, *liste_)) {
         SautPage(true);
         nouvelle = true;
         // Taken again after the break: the page's foot may have printed other lists.
-        liste_ = listeBlocs(liste);
+        liste_ = listeBlocs(et, liste);
     }
     const ListeBlocs& parties = *liste_;
     const bool trois = parties.avecTroisPoints;
@@ -496,7 +496,7 @@ void ImprimeBlocs(const QString& liste, int options)
         for (qsizetype i = 0; i < parties.tete.size(); ++i) {
             if (arrete()) return;
             const int b = parties.blocsTete.value(i, -1) >= 0 ? parties.blocsTete[i] : blocNomme(parties.tete[i]);
-            if (!et.Deroulement.statistiquesSuspendues) majStatistiques();
+            if (!et.Deroulement.statistiquesSuspendues) majStatistiques(et);
             ImprimeBloc(b);
         }
     }
@@ -510,7 +510,7 @@ void ImprimeBlocs(const QString& liste, int options)
         if (options & BlocsDifferes) enfileDiffere(b, nom, liste, insertionDiffere);
     }
     if (trois && (options & BlocsBasDePage)) EnregistreDefinitionPage(liste);
-    lisseEvenements();
+    lisseEvenements(et);
 }
 
 void ImprimeBloc(int b)
@@ -675,13 +675,13 @@ int HauteurBlocs(const vb::Variant& blocs)
 
 int HauteurBlocs(const QString& liste)
 {
-    return hauteurListe(*listeBlocs(liste));
+    Etat& et = etat();
+    return hauteurListe(et, *listeBlocs(et, liste));
 }
 
 int EspaceRestant()
 {
-    const EtatPage& p = page();
-    return p.pageOuverte ? p.limiteBas - p.positionY : p.hauteurPage;
+    return espaceRestant(page());
 }
 
 void ModifBloc(const vb::Variant& bloc, const QString& attributs)

@@ -74,12 +74,13 @@ namespace {
     }
 
     // A field control's field, read on its source as ValeurElement reads it.
-    vb::Variant champControle(TextesControle& t, const ControleModele& c, std::shared_ptr<script::Source>& rs)
+    vb::Variant champControle(
+        Etat& e, TextesControle& t, const ControleModele& c, std::shared_ptr<script::Source>& rs)
     {
         vb::Variant v;
         const QString& nomSource = t.sourceCle.de(c.source);
         const QString& nomChamp = t.champ.de(c.champ);
-        int code = t.lecteur.lit(nomSource, nomChamp, v, rs);
+        int code = t.lecteur.lit(e.Script, nomSource, nomChamp, v, rs);
         if (code == 2) code = champSourceSoulignee(nomSource, nomChamp, v);
         return code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
     }
@@ -298,7 +299,7 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         } else if (genre == ElementChamp && e.Travail.Essai) {
             valeur = ValeurEchantillonChamp(c);
         } else if (genre == ElementChamp) {
-            valeur = champControle(TextesDe(e.Modele, controle), c, rs);
+            valeur = champControle(e, TextesDe(e.Modele, controle), c, rs);
         }
         versFormat = true;
     } else if (genre != ElementAucun) {
@@ -396,7 +397,7 @@ vb::Variant ValeurControleBrute(int controle)
     Etat& e = etat();
     if (c.type == ControleChamp && !e.Travail.Essai) {
         std::shared_ptr<script::Source> rs;
-        return champControle(TextesDe(e.Modele, controle), c, rs);
+        return champControle(e, TextesDe(e.Modele, controle), c, rs);
     }
     vb::Variant valeur;
     int genre = c.type == ControleChamp ? ElementChamp : ElementRubrique;
@@ -417,7 +418,7 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
         const PlanValeur& plan = planValeur(t, c);
         if (plan.champDirect && !e.Travail.Essai) {
             std::shared_ptr<script::Source> rs;
-            const vb::Variant valeur = champControle(t, c, rs);
+            const vb::Variant valeur = champControle(e, t, c, rs);
             const QString& format = t.format.de(c.format);
             if (format.isEmpty()) return valeur;
             return plan.masque ? vb::Variant(vb::Format(valeur, format)) : FormateValeur(valeur, format);
@@ -450,7 +451,8 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
         for (PieceLibelle& piece : pieces) {
             resultat += piece.texte;
             if (!piece.avecNom) continue;
-            const script::Valeur* variable = piece.cleVariable.isEmpty() ? nullptr : piece.lecteur.variable(piece.cleVariable);
+            const script::Valeur* variable
+                = piece.cleVariable.isEmpty() ? nullptr : piece.lecteur.variable(e.Script, piece.cleVariable);
             vb::Variant v;
             if (variable && !variable->source) {
                 v = variable->v;
