@@ -29,9 +29,16 @@ namespace {
     bool blocValide(int b) { return b >= 0 && b < modele().blocs.size(); }
 
     // Pages break by space on every output but an XML document not marked paginated.
+    // Whether the job's output is of that one-letter kind (asked for every block).
+    bool sortieEst(const Etat& et, char16_t genre)
+    {
+        const QString& s = et.Travail.ModeSortie;
+        return s.size() == 1 && s.front() == genre;
+    }
+
     bool pagine(const Etat& et)
     {
-        return et.Travail.ModeSortie != QLatin1String("X") || et.Deroulement.documentPagine;
+        return !sortieEst(et, u'X') || et.Deroulement.documentPagine;
     }
 
     bool estNombre(const vb::Variant& v)
@@ -417,7 +424,7 @@ namespace {
 
     void lisseEvenements(Etat& et)
     {
-        if (et.Travail.ModeSortie == QLatin1String("E") && et.services().ApercuVisible()) core::ecran().DoEvents();
+        if (sortieEst(et, u'E') && et.services().ApercuVisible()) core::ecran().DoEvents();
     }
 
 } // namespace

@@ -423,14 +423,15 @@ bool SourceRequete::VaAuSignet(const QByteArray& signet)
 
 vb::Variant MoteurScriptEdition::Verbe(const QString& nom, QList<vb::Variant>& args)
 {
-    const script::EtatScript& s = script::etatScript();
+    const Etat& e = etat();
+    const script::EtatScript& s = e.Script;
     if (const auto it = s.Verbes.constFind(nom); it != s.Verbes.constEnd()) return (*it)(args);
     if (nom == QLatin1String("SAUTPAGE")) FinPageCourante(); // the lines of an edition without model
     if (nom == QLatin1String("SELECTIONNEIMPRIMANTE")) {
         SelectionneImprimante(vb::CStr(args.value(0)));
         return {};
     }
-    if (!args.isEmpty() && etat().Modele.blocs.isEmpty() && VerbesDeBlocs.contains(nom)) {
+    if (!args.isEmpty() && e.Modele.blocs.isEmpty() && VerbesDeBlocs.contains(nom)) {
         // No model is loaded: the block named is none of its blocks.
         vb::leveErreur(script::BlocInconnu, QStringLiteral("Bloc « %1 » inconnu").arg(premierBloc(vb::CStr(args[0]))));
     }

@@ -220,7 +220,7 @@ namespace {
         }
         if (ps.suite) return debordement(e, indice);
         if (c.options & OptionValeurSupprimee) return {};
-        const vb::Variant v = ValeurControle(indice);
+        const vb::Variant v = ValeurControle(e, indice);
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
     }
 
@@ -870,7 +870,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                     dessineRiche(s, c, valeur, rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut), e);
                 } else if (!valeur.isEmpty()) {
                     // Heights follow the output scale, the device's resolution over the engine's screen.
-                    SelectionneFonteControle(s, ref, c, PointsParPouceEcran, false);
+                    SelectionneFonteControle(e, s, ref, c, PointsParPouceEcran, false);
                     dessineTexte(s, c, valeur, d, e);
                 }
             }

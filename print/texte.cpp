@@ -138,7 +138,12 @@ void SelectionneFonte(SurfaceTexte& surface, const ControleModele& controle, int
 void SelectionneFonteControle(SurfaceTexte& surface, int indice, const ControleModele& c, int pointsParPouceY,
     bool surImprimante, bool echelle)
 {
-    Etat& e = etat();
+    SelectionneFonteControle(etat(), surface, indice, c, pointsParPouceY, surImprimante, echelle);
+}
+
+void SelectionneFonteControle(Etat& e, SurfaceTexte& surface, int indice, const ControleModele& c, int pointsParPouceY,
+    bool surImprimante, bool echelle)
+{
     if (indice < 0 || indice >= e.Modele.controles.size()) {
         SelectionneFonte(surface, c, pointsParPouceY, surImprimante, echelle);
         return;

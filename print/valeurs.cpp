@@ -409,7 +409,11 @@ vb::Variant ValeurControleBrute(int controle)
 
 vb::Variant ValeurControle(int controle, bool sansStatistique)
 {
-    Etat& e = etat();
+    return ValeurControle(etat(), controle, sansStatistique);
+}
+
+vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
+{
     if (!valide(e.Modele, controle)) return {};
     {
         // A plain field: read and shaped at once.
