@@ -327,9 +327,13 @@ namespace {
     // Each record of a data source is counted once, however many blocks print on it.
     void majStatistiques(Etat& et)
     {
-        // The record of the source the statistic before counted on, asked once for them all.
+        // The record of the source the statistic before counted on, asked once for them all, and
+        // the field it read: statistics of one field (a total carried forward, a group's and the
+        // grand total) read it once.
         const script::Source* sourcePrecedente = nullptr;
         QByteArray signet;
+        const ControleModele* champPrecedent = nullptr;
+        vb::Variant valeurPrecedente;
         for (Statistique& s : et.Deroulement.statistiques) {
             try {
                 const QList<ControleModele>& controles = std::as_const(et.Modele).controles;
@@ -347,9 +351,20 @@ namespace {
                 }
                 if (!signet.isEmpty() && signet == s.dernier) continue;
                 s.dernier = signet;
-                compte(s, ValeurControleBrute(s.controle));
-                // A rubric's value comes from the owner window, which may move records.
-                if (s.controle >= controles.size() || controles[s.controle].type != ControleChamp) sourcePrecedente = nullptr;
+                const ControleModele& c = controles[s.controle];
+                if (c.type != ControleChamp) {
+                    // A rubric's value comes from the owner window, which may move records.
+                    compte(s, ValeurControleBrute(s.controle));
+                    sourcePrecedente = nullptr;
+                    champPrecedent = nullptr;
+                    continue;
+                }
+                if (!champPrecedent || champPrecedent->source != c.source || champPrecedent->champ != c.champ) {
+                    champPrecedent = nullptr;
+                    valeurPrecedente = ValeurControleBrute(s.controle);
+                    champPrecedent = &c;
+                }
+                compte(s, valeurPrecedente);
             } catch (const vb::Erreur&) {
             }
         }
