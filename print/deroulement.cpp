@@ -616,7 +616,7 @@ void ImprimeBasDePage(const QString& texte)
     const QList<EntreeFile> choisies = d.basDePage.mid(0, nombre);
     d.basDePage.remove(0, nombre);
     EtatPage& p = page();
-    for (const EntreeFile& f : choisies) {
+    for (const EntreeFile& f : std::as_const(choisies)) {
         if (arrete()) break;
         try {
             p.blocContinue = false;
@@ -642,8 +642,13 @@ void ImprimeBlocsDifferes(const QString& texte)
         nombre = std::max(0, premierParTexte(d.differes, texte));
     }
     if (nombre == 0) return;
-    const QList<EntreeFile> choisies = d.differes.mid(0, nombre);
-    d.differes.remove(0, nombre);
+    QList<EntreeFile> choisies;
+    if (nombre == d.differes.size()) {
+        choisies.swap(d.differes);
+    } else {
+        choisies = d.differes.mid(0, nombre);
+        d.differes.remove(0, nombre);
+    }
     StatistiquesSuspendues suspendues;
 
     // Where every recordset stands now: the company's, and the script's own sources.
@@ -657,7 +662,7 @@ void ImprimeBlocsDifferes(const QString& texte)
         sources.append({ s, position(*s) });
 
     EtatPage& p = page();
-    for (const EntreeFile& f : choisies) {
+    for (const EntreeFile& f : std::as_const(choisies)) {
         if (arrete()) break;
         try {
             for (qsizetype i = 0; i < f.sources.size(); ++i) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace print {
 
@@ -822,15 +823,15 @@ void ImprBlocDirect(int bloc, int& x, int& y)
         // control is copied only to take monochrome colours.
         const QList<ControleModele> controles = std::as_const(m.controles);
         const bool enMonochrome = monochrome(e);
-        ControleModele copie;
+        std::optional<ControleModele> copie;
         for (qsizetype k = 0; k < b.controles.size(); ++k) {
             const qint32 ref = b.controles[k];
             if (ref < 0 || ref >= controles.size()) continue;
             const ControleModele* pc = &controles[ref];
             if (enMonochrome) {
                 copie = *pc;
-                CouleursMonochromes(copie);
-                pc = &copie;
+                CouleursMonochromes(*copie);
+                pc = &*copie;
             }
             const ControleModele& c = *pc;
             const int largeur = c.droite - c.gauche;

@@ -398,6 +398,7 @@ struct Expr
     QString champ; // a field's name as written
     std::vector<std::unique_ptr<Expr>> args;
     CacheNom cache; // the variable or source `nom`
+    mutable const struct DefFonction* fonction = nullptr; // the built-in function `nom`, found on its first call
 };
 using ExprP = std::unique_ptr<Expr>;
 
@@ -1501,7 +1502,12 @@ private:
 
     Variant appel(const Expr& x)
     {
-        const DefFonction& f = fonctions()[x.nom];
+        if (!x.fonction) {
+            static const DefFonction aucune {};
+            const auto it = fonctions().constFind(x.nom);
+            x.fonction = it == fonctions().constEnd() ? &aucune : &*it;
+        }
+        const DefFonction& f = *x.fonction;
         if (f.fn == Fn::FinSource)
             return Variant(sourceArgument(x).FinSource());
         if (f.fn == Fn::DebutSource)
@@ -2039,7 +2045,7 @@ const Valeur* LecteurChamp::variable(const QString& cle)
 
 int LecteurChamp::lit(const QString& cle, const QString& champ, vb::Variant& valeur, std::shared_ptr<Source>& source)
 {
-    return lit(etatScript(), cle, champ, valeur, source);
+    return lit(etatScript(), cle, champ, valeur, &source);
 }
 
 const Valeur* LecteurChamp::variable(EtatScript& e, const QString& cle)
@@ -2056,12 +2062,12 @@ const Valeur* LecteurChamp::variable(EtatScript& e, const QString& cle)
 }
 
 int LecteurChamp::lit(
-    EtatScript& e, const QString& cle, const QString& champ, vb::Variant& valeur, std::shared_ptr<Source>& source)
+    EtatScript& e, const QString& cle, const QString& champ, vb::Variant& valeur, std::shared_ptr<Source>* source)
 {
     if (!variable(e, cle)) return 1;
     const std::shared_ptr<Source>& s = m_variable->source;
     if (!s) return 1;
-    source = s;
+    if (source) *source = s;
     if (champ.isEmpty()) return 0;
     if (s->FinSource() || s->DebutSource()) return 3;
     // The same source (its owner compared, so that a new one at the same address is not taken

@@ -75,7 +75,7 @@ namespace {
 
     // A field control's field, read on its source as ValeurElement reads it.
     vb::Variant champControle(
-        Etat& e, TextesControle& t, const ControleModele& c, std::shared_ptr<script::Source>& rs)
+        Etat& e, TextesControle& t, const ControleModele& c, std::shared_ptr<script::Source>* rs = nullptr)
     {
         vb::Variant v;
         const QString& nomSource = t.sourceCle.de(c.source);
@@ -299,7 +299,7 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         } else if (genre == ElementChamp && e.Travail.Essai) {
             valeur = ValeurEchantillonChamp(c);
         } else if (genre == ElementChamp) {
-            valeur = champControle(e, TextesDe(e.Modele, controle), c, rs);
+            valeur = champControle(e, TextesDe(e.Modele, controle), c, &rs);
         }
         versFormat = true;
     } else if (genre != ElementAucun) {
@@ -395,10 +395,7 @@ vb::Variant ValeurControleBrute(int controle)
     const ControleModele& c = m.controles[controle];
     if (c.type != ControleChamp && c.type != ControleRubrique) return ValeurControle(controle, true);
     Etat& e = etat();
-    if (c.type == ControleChamp && !e.Travail.Essai) {
-        std::shared_ptr<script::Source> rs;
-        return champControle(e, TextesDe(e.Modele, controle), c, rs);
-    }
+    if (c.type == ControleChamp && !e.Travail.Essai) return champControle(e, TextesDe(e.Modele, controle), c);
     vb::Variant valeur;
     int genre = c.type == ControleChamp ? ElementChamp : ElementRubrique;
     int ctl = controle;
@@ -421,8 +418,7 @@ vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
         TextesControle& t = TextesDe(e.Modele, controle);
         const PlanValeur& plan = planValeur(t, c);
         if (plan.champDirect && !e.Travail.Essai) {
-            std::shared_ptr<script::Source> rs;
-            const vb::Variant valeur = champControle(e, t, c, rs);
+            const vb::Variant valeur = champControle(e, t, c);
             const QString& format = t.format.de(c.format);
             if (format.isEmpty()) return valeur;
             return plan.masque ? vb::Variant(vb::Format(valeur, format)) : FormateValeur(valeur, format);
