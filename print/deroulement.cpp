@@ -89,9 +89,12 @@ namespace {
     {
         const QList<BlocModele>& blocs = std::as_const(modele().blocs);
         l.blocsTete.clear();
+        l.blocsQueue.clear();
         l.blocsHauteur.clear();
         for (const QString& nom : std::as_const(l.tete))
             l.blocsTete << IndexBloc(nom);
+        for (const QString& nom : std::as_const(l.queue))
+            l.blocsQueue << IndexBloc(nom);
         for (const QString& nom : std::as_const(l.hauteur))
             l.blocsHauteur << IndexBloc(nom);
         l.blocsDe = blocs.constData();
@@ -525,8 +528,12 @@ void ImprimeBlocs(const QString& liste, int options)
     if (arrete()) return;
     int insertionBas = 0;
     int insertionDiffere = 0;
-    for (const QString& nom : parties.queue) {
-        const int b = blocNomme(nom);
+    // The blocks found with the list, while the model's blocks are still those (what printed may
+    // have loaded another model).
+    const bool trouves = blocsTrouves(et, parties);
+    for (qsizetype i = 0; i < parties.queue.size(); ++i) {
+        const QString& nom = parties.queue[i];
+        const int b = trouves && parties.blocsQueue.value(i, -1) >= 0 ? parties.blocsQueue[i] : blocNomme(nom);
         if (!et.ModeAnalyse && std::as_const(et.Modele).blocs[b].nonImprime) continue;
         if (options & BlocsBasDePage) enfileBasDePage(b, nom, liste, insertionBas);
         if (options & BlocsDifferes) enfileDiffere(b, nom, liste, insertionDiffere);

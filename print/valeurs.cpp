@@ -174,9 +174,9 @@ namespace {
     }
 
     // A label's pieces, cut again whenever its text is decoded again.
-    QList<PieceLibelle>& piecesLibelle(int controle, const ControleModele& c)
+    QList<PieceLibelle>& piecesLibelle(ModeleCharge& m, int controle, const ControleModele& c)
     {
-        TextesControle& t = TextesDe(controle);
+        TextesControle& t = TextesDe(m, controle);
         const QString& libelle = t.libelle.de(c.libelle);
         if (t.piecesDe.constData() == libelle.constData() && t.piecesDe.size() == libelle.size()
             && !(t.pieces.isEmpty() && !libelle.isEmpty()))
@@ -446,7 +446,7 @@ vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
     case ControleLibelle: {
         // Each bracketed name is resolved once: a value that holds brackets stays as it is. A
         // name of a script variable gives its value; the others are looked up as elements.
-        QList<PieceLibelle>& pieces = piecesLibelle(controle, c);
+        QList<PieceLibelle>& pieces = piecesLibelle(e.Modele, controle, c);
         QString resultat;
         for (PieceLibelle& piece : pieces) {
             resultat += piece.texte;
