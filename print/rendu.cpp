@@ -396,10 +396,27 @@ namespace {
         return false;
     }
 
-    void dessineTexte(SurfaceBloc& s, const ControleModele& c, QString valeur, const QRect& r, const Etat& e)
+    // A text without markers in its zone, with the control's colours and alignment.
+    void dessineTextePlat(SurfaceBloc& s, const ControleModele& c, const QString& valeur, const QRect& zone)
+    {
+        if (c.fond != -1) s.peint(zone, c.fond);
+        s.couleurTexte(c.couleur);
+        const bool gauche = (c.cadrage & 3) == 0;
+        const bool coupe = (c.cadrage & CadrageCoupureMots) != 0;
+        int n = int(valeur.size());
+        if ((c.type == ControleLibelle || c.type == ControleFormule) && gauche && !coupe && valeur.endsWith(u':')) --n;
+        DessineTexte(s, valeur, n, zone, c.cadrage);
+    }
+
+    void dessineTexte(SurfaceBloc& s, const ControleModele& c, const QString& donnee, const QRect& r, const Etat& e)
     {
         QRect zone = r;
-        if (peutEtreMarque(valeur, e)) {
+        // Most values carry no marker and no page count: drawn as they are given.
+        const bool marque = peutEtreMarque(donnee, e);
+        const bool avecNul = std::any_of(donnee.cbegin(), donnee.cend(), [](QChar ch) { return ch.isNull(); });
+        if (!marque && !avecNul) return dessineTextePlat(s, c, donnee, zone);
+        QString valeur = donnee;
+        if (marque) {
             const QString& corr = marqueur(e, 0);
             if (commencePar(valeur, corr) && valeur.size() > corr.size()) {
                 const int n = valeur.at(corr.size()).unicode();
@@ -409,15 +426,9 @@ namespace {
             for (int m = 1; m < e.Marqueurs.size(); ++m)
                 if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
         }
-        if (std::any_of(valeur.cbegin(), valeur.cend(), [](QChar c) { return c.isNull(); }))
+        if (std::any_of(valeur.cbegin(), valeur.cend(), [](QChar ch) { return ch.isNull(); }))
             valeur = avecNombrePages(valeur, e);
-        if (c.fond != -1) s.peint(zone, c.fond);
-        s.couleurTexte(c.couleur);
-        const bool gauche = (c.cadrage & 3) == 0;
-        const bool coupe = (c.cadrage & CadrageCoupureMots) != 0;
-        int n = int(valeur.size());
-        if ((c.type == ControleLibelle || c.type == ControleFormule) && gauche && !coupe && valeur.endsWith(u':')) --n;
-        DessineTexte(s, valeur, n, zone, c.cadrage);
+        dessineTextePlat(s, c, valeur, zone);
     }
 
     // A frame's rectangle as drawn, in device units: a hidden top (H) or bottom (B) edge, or both

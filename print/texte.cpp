@@ -172,20 +172,25 @@ void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, 
     const int alignement = (flags & CadrageDroite) ? 2 : (flags & CadrageCentre) ? 1 : 0;
     const int x = alignement == 2 ? r.left() + r.width() : alignement == 1 ? (2 * r.left() + r.width()) / 2 : r.left();
     const int ecart = count - int(texteDonne.size());
-    QString texte = texteDonne;
-    // One look at the text for what it may hold: most values are a few plain characters.
+    // One look at the text for what it may hold: most values are a few plain characters, drawn
+    // as they are given.
     bool tabulation = false, saut = false;
     qsizetype retour = -1;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        const char16_t c = texte.at(i).unicode();
+    for (qsizetype i = 0; i < texteDonne.size(); ++i) {
+        const char16_t c = texteDonne.at(i).unicode();
         if (c > u'\r') continue;
         tabulation = tabulation || c == u'\t';
         saut = saut || c == u'\n';
         if (c == u'\r' && retour < 0) retour = i;
     }
-    if (tabulation) texte.replace(u'\t', kTabulation);
-    if (saut) texte.replace(u'\n', u' ');
-    if (tabulation) retour = texte.indexOf(u'\r');
+    QString remplace;
+    if (tabulation || saut) {
+        remplace = texteDonne;
+        if (tabulation) remplace.replace(u'\t', kTabulation);
+        if (saut) remplace.replace(u'\n', u' ');
+        if (tabulation) retour = remplace.indexOf(u'\r');
+    }
+    const QString& texte = tabulation || saut ? remplace : texteDonne;
     count = std::clamp(int(texte.size()) + ecart, 0, int(texte.size()));
 
     if (flags & CadrageCoupureMots) {
@@ -222,7 +227,10 @@ void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, 
     }
     const bool deuxPoints = int(texte.size()) == count + 1;
     if (retour >= 0 && retour < count) count = int(retour);
-    surface.dessine(x, r.top(), texte.left(count), alignement, r);
+    if (count == texte.size())
+        surface.dessine(x, r.top(), texte, alignement, r);
+    else
+        surface.dessine(x, r.top(), texte.left(count), alignement, r);
     if (deuxPoints) surface.dessine(r.left() + r.width(), r.top(), QStringLiteral(":"), 2, r);
 }
 
