@@ -29,9 +29,16 @@ namespace {
     bool blocValide(int b) { return b >= 0 && b < modele().blocs.size(); }
 
     // Pages break by space on every output but an XML document not marked paginated.
+    // Whether the job's output is of that one-letter kind (asked for every block).
+    bool sortieEst(const Etat& et, char16_t genre)
+    {
+        const QString& s = et.Travail.ModeSortie;
+        return s.size() == 1 && s.front() == genre;
+    }
+
     bool pagine(const Etat& et)
     {
-        return et.Travail.ModeSortie != QLatin1String("X") || et.Deroulement.documentPagine;
+        return !sortieEst(et, u'X') || et.Deroulement.documentPagine;
     }
 
     bool estNombre(const vb::Variant& v)
@@ -71,9 +78,9 @@ namespace {
 
     constexpr qsizetype ListesRetenues = 256;
 
-    bool blocsTrouves(const ListeBlocs& l)
+    bool blocsTrouves(const Etat& et, const ListeBlocs& l)
     {
-        const QList<BlocModele>& blocs = std::as_const(modele().blocs);
+        const QList<BlocModele>& blocs = et.Modele.blocs;
         return l.blocsDe == blocs.constData() && l.nombreBlocs == blocs.size();
     }
 
@@ -82,9 +89,12 @@ namespace {
     {
         const QList<BlocModele>& blocs = std::as_const(modele().blocs);
         l.blocsTete.clear();
+        l.blocsQueue.clear();
         l.blocsHauteur.clear();
         for (const QString& nom : std::as_const(l.tete))
             l.blocsTete << IndexBloc(nom);
+        for (const QString& nom : std::as_const(l.queue))
+            l.blocsQueue << IndexBloc(nom);
         for (const QString& nom : std::as_const(l.hauteur))
             l.blocsHauteur << IndexBloc(nom);
         l.blocsDe = blocs.constData();
@@ -94,11 +104,11 @@ namespace {
     // The parts of a block list, cut on its first use; shared, never changed once made (the lists
     // met may change while the caller prints): the blocks found again for another model's blocks
     // make a new one.
-    std::shared_ptr<const ListeBlocs> listeBlocs(const QString& liste)
+    std::shared_ptr<const ListeBlocs> listeBlocs(Etat& et, const QString& liste)
     {
-        QHash<QString, std::shared_ptr<ListeBlocs>>& listes = run().listes;
+        QHash<QString, std::shared_ptr<ListeBlocs>>& listes = et.Deroulement.listes;
         if (const auto it = listes.find(liste); it != listes.end()) {
-            if (!blocsTrouves(**it)) {
+            if (!blocsTrouves(et, **it)) {
                 auto nouvelle = std::make_shared<ListeBlocs>(**it);
                 trouveBlocs(*nouvelle);
                 *it = nouvelle;
@@ -122,10 +132,10 @@ namespace {
 
     // The height a list's blocks take on the page: they stop at a block that breaks the page
     // before it (not counted) or after it (counted).
-    int hauteurListe(const ListeBlocs& parties)
+    int hauteurListe(const Etat& et, const ListeBlocs& parties)
     {
         int total = 0;
-        const QList<BlocModele>& blocs = std::as_const(modele().blocs);
+        const QList<BlocModele>& blocs = et.Modele.blocs;
         for (const int b : parties.blocsHauteur) {
             if (b < 0 || b >= blocs.size()) continue;
             const BlocModele& bloc = blocs[b];
@@ -136,6 +146,8 @@ namespace {
         }
         return total;
     }
+
+    int espaceRestant(const EtatPage& p) { return p.pageOuverte ? p.limiteBas - p.positionY : p.hauteurPage; }
 
     bool estDefinitionPage(const QString& liste)
     {
@@ -316,9 +328,15 @@ namespace {
     }
 
     // Each record of a data source is counted once, however many blocks print on it.
-    void majStatistiques()
+    void majStatistiques(Etat& et)
     {
-        Etat& et = etat();
+        // The record of the source the statistic before counted on, asked once for them all, and
+        // the field it read: statistics of one field (a total carried forward, a group's and the
+        // grand total) read it once.
+        const script::Source* sourcePrecedente = nullptr;
+        QByteArray signet;
+        const ControleModele* champPrecedent = nullptr;
+        vb::Variant valeurPrecedente;
         for (Statistique& s : et.Deroulement.statistiques) {
             try {
                 const QList<ControleModele>& controles = std::as_const(et.Modele).controles;
@@ -330,10 +348,26 @@ namespace {
                     s.source = v.source;
                 }
                 if (!surEnregistrement(*s.source)) continue;
-                const QByteArray signet = s.source->Position();
+                if (s.source.get() != sourcePrecedente) {
+                    signet = s.source->Position();
+                    sourcePrecedente = s.source.get();
+                }
                 if (!signet.isEmpty() && signet == s.dernier) continue;
                 s.dernier = signet;
-                compte(s, ValeurControleBrute(s.controle));
+                const ControleModele& c = controles[s.controle];
+                if (c.type != ControleChamp) {
+                    // A rubric's value comes from the owner window, which may move records.
+                    compte(s, ValeurControleBrute(s.controle));
+                    sourcePrecedente = nullptr;
+                    champPrecedent = nullptr;
+                    continue;
+                }
+                if (!champPrecedent || champPrecedent->source != c.source || champPrecedent->champ != c.champ) {
+                    champPrecedent = nullptr;
+                    valeurPrecedente = ValeurControleBrute(s.controle);
+                    champPrecedent = &c;
+                }
+                compte(s, valeurPrecedente);
             } catch (const vb::Erreur&) {
             }
         }
@@ -406,10 +440,9 @@ namespace {
         run().differes.insert(insertion++, f);
     }
 
-    void lisseEvenements()
+    void lisseEvenements(Etat& et)
     {
-        Etat& et = etat();
-        if (et.Travail.ModeSortie == QLatin1String("E") && et.services().ApercuVisible()) core::ecran().DoEvents();
+        if (sortieEst(et, u'E') && et.services().ApercuVisible()) core::ecran().DoEvents();
     }
 
 } // namespace
@@ -447,7 +480,7 @@ void ImprimeBlocs(const vb::Variant& blocs, int options)
     if (arrete()) return;
     if (estNombre(blocs)) {
         ImprimeBloc(int(vb::CLng(blocs)));
-        lisseEvenements();
+        lisseEvenements(etat());
         return;
     }
     // A text is the list as it stands (no copy of it per record); other values as text, Null empty.
@@ -469,12 +502,13 @@ void ImprimeBlocs(const QString& liste, int options)
 
     // The space check; never inside the page's own head or foot, which cannot break it.
     bool nouvelle = false;
-    if (pagine(et) && !p.enteteOuPied && EspaceRestant() < hauteurListe(*listeBlocs(liste))) {
+    std::shared_ptr<const ListeBlocs> liste_ = listeBlocs(et, liste);
+    if (pagine(et) && !p.enteteOuPied && espaceRestant(p) < hauteurListe(et, *liste_)) {
         SautPage(true);
         nouvelle = true;
+        // Taken again after the break: the page's foot may have printed other lists.
+        liste_ = listeBlocs(et, liste);
     }
-    // Taken after the break: the page's foot may have printed other lists.
-    const std::shared_ptr<const ListeBlocs> liste_ = listeBlocs(liste);
     const ListeBlocs& parties = *liste_;
     const bool trois = parties.avecTroisPoints;
     if (trois && !p.pageOuverte && !arrete()) {
@@ -487,21 +521,25 @@ void ImprimeBlocs(const QString& liste, int options)
         for (qsizetype i = 0; i < parties.tete.size(); ++i) {
             if (arrete()) return;
             const int b = parties.blocsTete.value(i, -1) >= 0 ? parties.blocsTete[i] : blocNomme(parties.tete[i]);
-            if (!et.Deroulement.statistiquesSuspendues) majStatistiques();
+            if (!et.Deroulement.statistiquesSuspendues) majStatistiques(et);
             ImprimeBloc(b);
         }
     }
     if (arrete()) return;
     int insertionBas = 0;
     int insertionDiffere = 0;
-    for (const QString& nom : parties.queue) {
-        const int b = blocNomme(nom);
+    // The blocks found with the list, while the model's blocks are still those (what printed may
+    // have loaded another model).
+    const bool trouves = blocsTrouves(et, parties);
+    for (qsizetype i = 0; i < parties.queue.size(); ++i) {
+        const QString& nom = parties.queue[i];
+        const int b = trouves && parties.blocsQueue.value(i, -1) >= 0 ? parties.blocsQueue[i] : blocNomme(nom);
         if (!et.ModeAnalyse && std::as_const(et.Modele).blocs[b].nonImprime) continue;
         if (options & BlocsBasDePage) enfileBasDePage(b, nom, liste, insertionBas);
         if (options & BlocsDifferes) enfileDiffere(b, nom, liste, insertionDiffere);
     }
     if (trois && (options & BlocsBasDePage)) EnregistreDefinitionPage(liste);
-    lisseEvenements();
+    lisseEvenements(et);
 }
 
 void ImprimeBloc(int b)
@@ -585,7 +623,7 @@ void ImprimeBasDePage(const QString& texte)
     const QList<EntreeFile> choisies = d.basDePage.mid(0, nombre);
     d.basDePage.remove(0, nombre);
     EtatPage& p = page();
-    for (const EntreeFile& f : choisies) {
+    for (const EntreeFile& f : std::as_const(choisies)) {
         if (arrete()) break;
         try {
             p.blocContinue = false;
@@ -611,8 +649,13 @@ void ImprimeBlocsDifferes(const QString& texte)
         nombre = std::max(0, premierParTexte(d.differes, texte));
     }
     if (nombre == 0) return;
-    const QList<EntreeFile> choisies = d.differes.mid(0, nombre);
-    d.differes.remove(0, nombre);
+    QList<EntreeFile> choisies;
+    if (nombre == d.differes.size()) {
+        choisies.swap(d.differes);
+    } else {
+        choisies = d.differes.mid(0, nombre);
+        d.differes.remove(0, nombre);
+    }
     StatistiquesSuspendues suspendues;
 
     // Where every recordset stands now: the company's, and the script's own sources.
@@ -626,7 +669,7 @@ void ImprimeBlocsDifferes(const QString& texte)
         sources.append({ s, position(*s) });
 
     EtatPage& p = page();
-    for (const EntreeFile& f : choisies) {
+    for (const EntreeFile& f : std::as_const(choisies)) {
         if (arrete()) break;
         try {
             for (qsizetype i = 0; i < f.sources.size(); ++i) {
@@ -666,13 +709,13 @@ int HauteurBlocs(const vb::Variant& blocs)
 
 int HauteurBlocs(const QString& liste)
 {
-    return hauteurListe(*listeBlocs(liste));
+    Etat& et = etat();
+    return hauteurListe(et, *listeBlocs(et, liste));
 }
 
 int EspaceRestant()
 {
-    const EtatPage& p = page();
-    return p.pageOuverte ? p.limiteBas - p.positionY : p.hauteurPage;
+    return espaceRestant(page());
 }
 
 void ModifBloc(const vb::Variant& bloc, const QString& attributs)

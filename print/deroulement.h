@@ -78,6 +78,7 @@ struct ListeBlocs
     QStringList hauteur; // the names the space check counts, parenthesised ones included, in order
     // Their blocks (-1 for a name no block has), found for the model's blocks as they were then.
     QList<int> blocsTete;
+    QList<int> blocsQueue;
     QList<int> blocsHauteur;
     const void* blocsDe = nullptr;
     qsizetype nombreBlocs = -1;

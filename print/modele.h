@@ -207,9 +207,32 @@ struct PieceLibelle
     script::LecteurChamp lecteur;
 };
 
+// How the run works out a control's value, decided once from what of the control's record it
+// depends on and decided again whenever that differs (another model, a record changed by code).
+struct PlanValeur
+{
+    bool fait = false;
+    int type = 0;
+    int options = 0;
+    int conversionEuro = 0;
+    QByteArray format;
+    // A field read and shaped by its mask alone: no statistic, euro conversion, braced code or
+    // marker character in its format.
+    bool champDirect = false;
+    bool masque = false; // its format is a mask VB's Format applies as it stands
+
+    bool vaut(const ControleModele& c) const
+    {
+        return fait && type == c.type && options == c.options && conversionEuro == c.conversionEuro
+            && format.size() == c.format.size()
+            && (format.constData() == c.format.constData() || format == c.format);
+    }
+};
+
 // The texts of a control the run reads for every value it prints.
 struct TextesControle
 {
+    PlanValeur plan;
     TexteDecode sourceCle { true };
     TexteDecode champ;
     TexteDecode format;

@@ -330,6 +330,12 @@ bool SourceRequete::ChampA(int position, vb::Variant& valeur) const
         valeur = ligne[std::size_t(position)];
         return true;
     }
+    // A field of the row already read: the row it was read on is still the current one.
+    if (m_valeursPosition == m_position && m_valeursOuverture == m_ouvertures && position >= 0
+        && std::size_t(position) < m_valeurs.size() && m_valeurs[std::size_t(position)]) {
+        valeur = *m_valeurs[std::size_t(position)];
+        return true;
+    }
     const dao::Field* champ = champA(m_parPosition, m_rs, position);
     if (!champ) return false;
     if (m_rs.Eof() || m_rs.Bof()) {
@@ -380,10 +386,10 @@ QByteArray SourceRequete::Signet() const
     if (m_colonnes.isEmpty())
         for (int i = 0; i < n; ++i)
             m_colonnes.insert(champs(i).Name().toLower(), i);
-    std::vector<vb::Variant> valeurs;
-    valeurs.reserve(std::size_t(n));
+    // Its values as the row's reads keep them: most were read for the blocks just printed.
+    std::vector<vb::Variant> valeurs(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        valeurs.push_back(champs(i).Value());
+        if (!ChampA(i, valeurs[std::size_t(i)])) valeurs[std::size_t(i)] = champs(i).Value();
     m_gardees.emplace(m_position, std::move(valeurs));
     if (m_gardees.size() > std::size_t(GardeesMax)) m_gardees.erase(m_gardees.begin());
     return signet;
@@ -417,14 +423,15 @@ bool SourceRequete::VaAuSignet(const QByteArray& signet)
 
 vb::Variant MoteurScriptEdition::Verbe(const QString& nom, QList<vb::Variant>& args)
 {
-    const script::EtatScript& s = script::etatScript();
+    const Etat& e = etat();
+    const script::EtatScript& s = e.Script;
     if (const auto it = s.Verbes.constFind(nom); it != s.Verbes.constEnd()) return (*it)(args);
     if (nom == QLatin1String("SAUTPAGE")) FinPageCourante(); // the lines of an edition without model
     if (nom == QLatin1String("SELECTIONNEIMPRIMANTE")) {
         SelectionneImprimante(vb::CStr(args.value(0)));
         return {};
     }
-    if (VerbesDeBlocs.contains(nom) && !args.isEmpty() && etat().Modele.blocs.isEmpty()) {
+    if (!args.isEmpty() && e.Modele.blocs.isEmpty() && VerbesDeBlocs.contains(nom)) {
         // No model is loaded: the block named is none of its blocks.
         vb::leveErreur(script::BlocInconnu, QStringLiteral("Bloc « %1 » inconnu").arg(premierBloc(vb::CStr(args[0]))));
     }

@@ -12,7 +12,9 @@
 #include "print/script.h"
 #include "print/valeurs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace print {
 
@@ -126,10 +128,10 @@ namespace {
         }
     }
 
-    bool estRiche(const QString& v)
+    bool estRiche(const QString& v, const Etat& e)
     {
         if (v.isEmpty()) return false;
-        const QStringList& marqueurs = etat().Marqueurs;
+        const QStringList& marqueurs = e.Marqueurs;
         for (int m : { MarqueurRTF, MarqueurDecalage, MarqueurPosition }) {
             if (m >= marqueurs.size()) continue;
             if (commencePar(v, marqueurs[m])) return true;
@@ -170,9 +172,9 @@ namespace {
         return sortieEst(s, u'E') || sortieEst(s, u'V');
     }
 
-    QString& debordement(int indice)
+    QString& debordement(Etat& e, int indice)
     {
-        ModeleCharge& m = etat().Modele;
+        ModeleCharge& m = e.Modele;
         if (m.debordements.size() < m.controles.size()) m.debordements.resize(m.controles.size());
         return m.debordements[indice];
     }
@@ -209,7 +211,7 @@ namespace {
     }
 
     // The value before the overflow rules: recorded, carried over, suppressed or computed.
-    QString valeurBrute(int indice, const ControleModele& c, EtatPage& p, const Passage& ps, bool& manque)
+    QString valeurBrute(Etat& e, int indice, const ControleModele& c, EtatPage& p, const Passage& ps, bool& manque)
     {
         manque = false;
         if (p.rejeu && valeurEnregistree(c)) {
@@ -217,9 +219,9 @@ namespace {
             manque = !PrendValeurEnregistree(p.texteEnregistre, v);
             return v;
         }
-        if (ps.suite) return debordement(indice);
+        if (ps.suite) return debordement(e, indice);
         if (c.options & OptionValeurSupprimee) return {};
-        const vb::Variant v = ValeurControle(indice);
+        const vb::Variant v = ValeurControle(e, indice);
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
     }
 
@@ -247,7 +249,7 @@ namespace {
         // A plain value of a styled block becomes rich text in the line type's font: so it is
         // recorded, and replayed as it was drawn.
         if (p.styleApplique && !rtf::EstRTF(v)) v = rtf::Ecrit(document(v, c));
-        QString& reste = debordement(indice);
+        QString& reste = debordement(e, indice);
         const QString riche = e.Marqueurs.value(MarqueurRTF);
         const auto aDessiner = [&](int depuis) -> QString {
             return nombreMarque(MarqueurDecalage, r.top() - haut) + nombreMarque(MarqueurPosition, depuis) + riche + v;
@@ -313,22 +315,21 @@ namespace {
     }
 
     // The overflow rules: what of the value prints now, what waits for the next occurrence.
-    QString deborde(int indice, const ControleModele& c, const QString& v, const QRect& r, Passage& ps)
+    QString deborde(Etat& e, int indice, const ControleModele& c, const QString& v, const QRect& r, Passage& ps)
     {
-        Etat& e = etat();
         if (v.isEmpty() || estImage(v, c, e)) return v;
         if (sortieEst(e.Travail.ModeSortie, u'X') && !e.Deroulement.documentPagine) return v;
-        QString& reste = debordement(indice);
-        if (e.PageCourante.styleApplique || ((c.options & OptionDebordement) && estRiche(v)))
+        if (e.PageCourante.styleApplique || ((c.options & OptionDebordement) && estRiche(v, e)))
             return coupeRiche(indice, c, v, r, ps);
         if (c.options & OptionDebordement) {
             QString t = v;
             const QString morceau = coupe(c, t, r);
             if (!t.isEmpty()) ps.continue_ = true;
-            reste = t;
+            debordement(e, indice) = t;
             return morceau;
         }
         if (c.options & OptionDebordementBasBloc) {
+            QString& reste = debordement(e, indice);
             if (ps.toutTient) {
                 reste.clear();
                 return v;
@@ -340,11 +341,12 @@ namespace {
     }
 
     // The value of a text control as it is drawn or recorded.
-    QString valeurTexte(int indice, const ControleModele& c, EtatPage& p, const QRect& r, Passage& ps, bool& manque)
+    QString valeurTexte(
+        Etat& e, int indice, const ControleModele& c, EtatPage& p, const QRect& r, Passage& ps, bool& manque)
     {
-        const QString v = valeurBrute(indice, c, p, ps, manque);
+        const QString v = valeurBrute(e, indice, c, p, ps, manque);
         if (p.rejeu) return v;
-        return deborde(indice, c, v, r, ps);
+        return deborde(e, indice, c, v, r, ps);
     }
 
     // Whether the rest of a rich text fits its rectangle (the measure of the rich-text cut).
@@ -363,9 +365,9 @@ namespace {
 
     // Blocks holding a control that overflows at the foot of the block measure their
     // overflowing texts first: that control prints only when all of them fit.
-    void preMesure(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0)
+    void preMesure(Etat& e, const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0)
     {
-        const ModeleCharge& m = etat().Modele;
+        const ModeleCharge& m = e.Modele;
         bool aMesurer = false;
         for (qint32 ref : b.controles)
             if (ref >= 0 && ref < m.controles.size() && (m.controles[ref].options & OptionDebordementBasBloc)) aMesurer = true;
@@ -375,28 +377,28 @@ namespace {
             const ControleModele c = m.controles[ref];
             if (c.type <= 200 || !((c.options & OptionDebordement) || p.styleApplique)) continue;
             bool manque = false;
-            QString v = valeurBrute(ref, c, p, ps, manque);
+            QString v = valeurBrute(e, ref, c, p, ps, manque);
             if (v.isEmpty()) continue;
             const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            if (estRiche(v) || p.styleApplique ? !richeTient(c, v, r) : (coupe(c, v, r), !v.isEmpty())) {
+            if (estRiche(v, e) || p.styleApplique ? !richeTient(c, v, r) : (coupe(c, v, r), !v.isEmpty())) {
                 ps.toutTient = false;
                 return;
             }
         }
     }
 
-    void dessineTexte(SurfaceBloc& s, const ControleModele& c, QString valeur, const QRect& r, const Etat& e)
+    // Whether a value starts as some marker of the engine does (most values start as none).
+    bool peutEtreMarque(const QString& v, const Etat& e)
     {
-        const QString& corr = marqueur(e, 0);
-        QRect zone = r;
-        if (commencePar(valeur, corr) && valeur.size() > corr.size()) {
-            const int n = valeur.at(corr.size()).unicode();
-            valeur = valeur.mid(corr.size() + 1);
-            zone.setRight(zone.right() - s.mesure(QString(n, u'0')).width());
-        }
-        for (int m = 1; m < e.Marqueurs.size(); ++m)
-            if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
-        valeur = avecNombrePages(valeur, e);
+        if (v.isEmpty()) return false;
+        for (const QString& m : e.Marqueurs)
+            if (!m.isEmpty() && m.front() == v.front()) return true;
+        return false;
+    }
+
+    // A text without markers in its zone, with the control's colours and alignment.
+    void dessineTextePlat(SurfaceBloc& s, const ControleModele& c, const QString& valeur, const QRect& zone)
+    {
         if (c.fond != -1) s.peint(zone, c.fond);
         s.couleurTexte(c.couleur);
         const bool gauche = (c.cadrage & 3) == 0;
@@ -404,6 +406,29 @@ namespace {
         int n = int(valeur.size());
         if ((c.type == ControleLibelle || c.type == ControleFormule) && gauche && !coupe && valeur.endsWith(u':')) --n;
         DessineTexte(s, valeur, n, zone, c.cadrage);
+    }
+
+    void dessineTexte(SurfaceBloc& s, const ControleModele& c, const QString& donnee, const QRect& r, const Etat& e)
+    {
+        QRect zone = r;
+        // Most values carry no marker and no page count: drawn as they are given.
+        const bool marque = peutEtreMarque(donnee, e);
+        const bool avecNul = std::any_of(donnee.cbegin(), donnee.cend(), [](QChar ch) { return ch.isNull(); });
+        if (!marque && !avecNul) return dessineTextePlat(s, c, donnee, zone);
+        QString valeur = donnee;
+        if (marque) {
+            const QString& corr = marqueur(e, 0);
+            if (commencePar(valeur, corr) && valeur.size() > corr.size()) {
+                const int n = valeur.at(corr.size()).unicode();
+                valeur = valeur.mid(corr.size() + 1);
+                zone.setRight(zone.right() - s.mesure(QString(n, u'0')).width());
+            }
+            for (int m = 1; m < e.Marqueurs.size(); ++m)
+                if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+        }
+        if (std::any_of(valeur.cbegin(), valeur.cend(), [](QChar ch) { return ch.isNull(); }))
+            valeur = avecNombrePages(valeur, e);
+        dessineTextePlat(s, c, valeur, zone);
     }
 
     // A frame's rectangle as drawn, in device units: a hidden top (H) or bottom (B) edge, or both
@@ -466,14 +491,14 @@ namespace {
         QString valeur; // a bar code's or a text's plain value, a rich text's source
     };
 
-    ValeurExportee valeurExportee(qint32 ref, const ControleModele& c, EtatPage& p, const QRect& r, Passage& ps, const Etat& e)
+    ValeurExportee valeurExportee(qint32 ref, const ControleModele& c, EtatPage& p, const QRect& r, Passage& ps, Etat& e)
     {
         bool manque = false;
-        QString valeur = valeurTexte(ref, c, p, r, ps, manque);
+        QString valeur = valeurTexte(e, ref, c, p, r, ps, manque);
         if (estImage(valeur, c, e)) return {};
         const QRect d = echelle(r, e);
         if (!texte(c.codeBarre).trimmed().isEmpty()) return { ValeurExportee::CodeBarre, d, textePlat(valeur, e) };
-        if (estRiche(valeur) || rtf::EstRTF(valeur)) {
+        if (estRiche(valeur, e) || rtf::EstRTF(valeur)) {
             int decalage = 0;
             int debut = 0;
             prendMarques(valeur, decalage, debut);
@@ -484,7 +509,7 @@ namespace {
 
     // The comma-separated text written as the run goes: of each block, only its text controls'
     // places and texts, as the document's elements would hold them.
-    void exporteBlocTexte(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0, const Etat& e)
+    void exporteBlocTexte(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0, Etat& e)
     {
         const ModeleCharge& m = e.Modele;
         QList<ControleTexteExport> controles;
@@ -506,7 +531,7 @@ namespace {
 
     // The export document's output: the block and each of its controls as elements, in device
     // units, nothing drawn.
-    void exporteBloc(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0, int y, const Etat& e)
+    void exporteBloc(const BlocModele& b, EtatPage& p, Passage& ps, int x0, int y0, int y, Etat& e)
     {
         if (ExportTexteDirect()) return exporteBlocTexte(b, p, ps, x0, y0, e);
         const ModeleCharge& m = e.Modele;
@@ -585,9 +610,9 @@ namespace {
         s.codeBarre(symbologie, orientation, avecTexte, valeur, r);
     }
 
-    void enregistre(int bloc, const BlocModele& b, EtatPage& p, int x0, int y0, int y, Passage& ps)
+    void enregistre(Etat& e, int bloc, const BlocModele& b, EtatPage& p, int x0, int y0, int y, Passage& ps)
     {
-        ModeleCharge& m = etat().Modele;
+        ModeleCharge& m = e.Modele;
         QByteArray valeurs = p.rejeu ? p.texteEnregistre : QByteArray();
         for (qint32 ref : b.controles) {
             if (ref < 0 || ref >= m.controles.size()) continue;
@@ -600,14 +625,14 @@ namespace {
             if (p.rejeu || !valeurEnregistree(c)) continue;
             bool manque = false;
             const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            AjouteValeurEnregistree(valeurs, valeurTexte(ref, c, p, r, ps, manque));
+            AjouteValeurEnregistree(valeurs, valeurTexte(e, ref, c, p, r, ps, manque));
         }
         p.boite.setLeft(std::max(0, p.boite.left()));
         p.boite.setTop(std::max(0, p.boite.top()));
         if (p.basDifferes)
             p.basEnregistres << qMakePair(bloc, valeurs);
-        else if (!sortieEst(etat().Travail.ModeSortie, u'A') && etat().Pages) {
-            etat().Pages->ecrit(EnregistrementBloc(
+        else if (!sortieEst(e.Travail.ModeSortie, u'A') && e.Pages) {
+            e.Pages->ecrit(EnregistrementBloc(
                 bloc, y, p.styleApplique, p.couleurFondLigne, p.couleurTexteLigne, valeurs));
         }
     }
@@ -710,7 +735,7 @@ int RepetitionsTexte(int bloc, int controle, const QString& valeur)
 {
     Etat& e = etat();
     const ModeleCharge& m = e.Modele;
-    if (!estRiche(valeur) || controle < 0 || controle >= m.controles.size() || bloc < 0 || bloc >= m.blocs.size())
+    if (!estRiche(valeur, e) || controle < 0 || controle >= m.controles.size() || bloc < 0 || bloc >= m.blocs.size())
         return PiecesTexte(controle, valeur);
     SurfaceBloc* s = e.PageCourante.surface;
     const int h = m.blocs[bloc].hauteur;
@@ -767,14 +792,14 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     ps.suite = p.blocContinue && !p.rejeu;
     ps.y = y;
     ps.hauteur = h;
-    preMesure(b, p, ps, x0, y0);
+    preMesure(e, b, p, ps, x0, y0);
 
     // The outputs replayed later record the block's values; a replay of the page file draws.
     const bool enregistrement = !p.styleEnregistre
         && (sortieEst(sortie, u'E') || sortieEst(sortie, u'A') || sortieEst(sortie, u'V') || p.basDifferes
             || e.EnregistrementPages);
     if (enregistrement) {
-        enregistre(bloc, b, p, x0, y0, y, ps);
+        enregistre(e, bloc, b, p, x0, y0, y, ps);
     } else if (sortieEst(sortie, u'A')) {
         // A replayed page before the first page to print: nothing is drawn.
     } else if (sortieEst(sortie, u'X')) {
@@ -794,7 +819,7 @@ void ImprBlocDirect(int bloc, int& x, int& y)
             bool manque = false;
             const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
             PlaceValeurTexte(
-                lignes, b.haut, c, e.Texte.controles.value(ref), avecNombrePages(valeurTexte(ref, c, p, r, ps, manque), e));
+                lignes, b.haut, c, e.Texte.controles.value(ref), avecNombrePages(valeurTexte(e, ref, c, p, r, ps, manque), e));
         }
         AjouteLignesTexte(lignes);
         if (x + 2 * m.largeurBloc + m.ecartHorizontal > p.largeurPage) VideLignesTexte();
@@ -809,21 +834,21 @@ void ImprBlocDirect(int bloc, int& x, int& y)
         // control is copied only to take monochrome colours.
         const QList<ControleModele> controles = std::as_const(m.controles);
         const bool enMonochrome = monochrome(e);
-        ControleModele copie;
+        std::optional<ControleModele> copie;
         for (qsizetype k = 0; k < b.controles.size(); ++k) {
             const qint32 ref = b.controles[k];
             if (ref < 0 || ref >= controles.size()) continue;
             const ControleModele* pc = &controles[ref];
             if (enMonochrome) {
                 copie = *pc;
-                CouleursMonochromes(copie);
-                pc = &copie;
+                CouleursMonochromes(*copie);
+                pc = &*copie;
             }
             const ControleModele& c = *pc;
             const int largeur = c.droite - c.gauche;
             const int hauteur = c.bas - c.haut;
             QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            const bool configurable = c.format == "{SYS_CONFIGURABLE}" && p.styleApplique;
+            const bool configurable = p.styleApplique && c.format == "{SYS_CONFIGURABLE}";
             const long fond = configurable ? p.couleurFondLigne : c.fond;
             const long crayon = configurable ? p.couleurFondLigne : c.couleur;
             s.decoupe(zone);
@@ -848,16 +873,16 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                 s.image(c.image, d);
             } else if (c.type > 200 && c.type != ControleSupprime) {
                 bool manque = false;
-                const QString valeur = valeurTexte(ref, c, p, r, ps, manque);
+                const QString valeur = valeurTexte(e, ref, c, p, r, ps, manque);
                 const QRect d = echelle(r, e);
                 if (!c.codeBarre.isEmpty() && !texte(c.codeBarre).trimmed().isEmpty()) {
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
                     codeBarre(s, c, valeur, d);
-                } else if (estRiche(valeur) || (p.styleApplique && !valeur.isEmpty())) {
+                } else if (estRiche(valeur, e) || (p.styleApplique && !valeur.isEmpty())) {
                     dessineRiche(s, c, valeur, rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut), e);
                 } else if (!valeur.isEmpty()) {
                     // Heights follow the output scale, the device's resolution over the engine's screen.
-                    SelectionneFonteControle(s, ref, c, PointsParPouceEcran, false);
+                    SelectionneFonteControle(e, s, ref, c, PointsParPouceEcran, false);
                     dessineTexte(s, c, valeur, d, e);
                 }
             }

@@ -398,6 +398,7 @@ struct Expr
     QString champ; // a field's name as written
     std::vector<std::unique_ptr<Expr>> args;
     CacheNom cache; // the variable or source `nom`
+    mutable const struct DefFonction* fonction = nullptr; // the built-in function `nom`, found on its first call
 };
 using ExprP = std::unique_ptr<Expr>;
 
@@ -419,6 +420,7 @@ struct Instr
     Sortie sortie = Sortie::Non;
     QString texte; // a block list written as text
     int option = 1;
+    QList<Variant> arguments; // the verb's arguments of a block list written as text, made once
     std::vector<ExprP> args; // expressions: value, bounds, verb arguments...
     std::vector<std::pair<ExprP, Bloc>> branches; // Si ... SinonSi ...
     Bloc corps; // loops, Sinon
@@ -973,6 +975,8 @@ private:
                 const QString& ligne = m_lignes[m_j[premier].ligne].texte;
                 in->texte = ligne.mid(m_j[premier].debut, m_j[dernier].fin - m_j[premier].debut).trimmed();
             }
+            in->arguments = { Variant(in->texte) };
+            if (imprimer) in->arguments.append(Variant(static_cast<short>(in->option)));
         }
         bloc.push_back(std::move(in));
     }
@@ -1498,7 +1502,12 @@ private:
 
     Variant appel(const Expr& x)
     {
-        const DefFonction& f = fonctions()[x.nom];
+        if (!x.fonction) {
+            static const DefFonction aucune {};
+            const auto it = fonctions().constFind(x.nom);
+            x.fonction = it == fonctions().constEnd() ? &aucune : &*it;
+        }
+        const DefFonction& f = *x.fonction;
         if (f.fn == Fn::FinSource)
             return Variant(sourceArgument(x).FinSource());
         if (f.fn == Fn::DebutSource)
@@ -1711,7 +1720,7 @@ private:
         case Instr::Imprime: {
             QList<Variant> a;
             if (in.args.empty()) {
-                a = { Variant(in.texte), Variant(static_cast<short>(in.option)) };
+                a = in.arguments;
             } else {
                 a.append(evalue(*in.args[0]));
                 a.append(in.args.size() > 1 ? evalue(*in.args[1]) : Variant(static_cast<short>(1)));
@@ -1719,7 +1728,7 @@ private:
             return verbe(QStringLiteral("IMPRIMEBLOCS"), a);
         }
         case Instr::DefinitPage: {
-            QList<Variant> a { in.args.empty() ? Variant(in.texte) : evalue(*in.args[0]) };
+            QList<Variant> a = in.args.empty() ? in.arguments : QList<Variant> { evalue(*in.args[0]) };
             return verbe(QStringLiteral("ENREGISTREDEFINITIONPAGE"), a);
         }
         case Instr::Verbe: {
@@ -2031,9 +2040,18 @@ bool ChercheVariable(const QString& nom, Valeur& valeur)
 
 const Valeur* LecteurChamp::variable(const QString& cle)
 {
-    EtatScript& e = etatScript();
-    if (m_generation != generationPortees() || m_etat != &e || !m_variable || m_cle.constData() != cle.constData()
-        || m_cle != cle) {
+    return variable(etatScript(), cle);
+}
+
+int LecteurChamp::lit(const QString& cle, const QString& champ, vb::Variant& valeur, std::shared_ptr<Source>& source)
+{
+    return lit(etatScript(), cle, champ, valeur, &source);
+}
+
+const Valeur* LecteurChamp::variable(EtatScript& e, const QString& cle)
+{
+    if (m_generation != generationPortees() || m_etat != &e || !m_variable || m_cle.size() != cle.size()
+        || (m_cle.constData() != cle.constData() && m_cle != cle)) {
         m_variable = nullptr;
         if (!cherche(e, cle, m_variable)) return nullptr;
         m_generation = generationPortees();
@@ -2043,18 +2061,19 @@ const Valeur* LecteurChamp::variable(const QString& cle)
     return m_variable;
 }
 
-int LecteurChamp::lit(const QString& cle, const QString& champ, vb::Variant& valeur, std::shared_ptr<Source>& source)
+int LecteurChamp::lit(
+    EtatScript& e, const QString& cle, const QString& champ, vb::Variant& valeur, std::shared_ptr<Source>* source)
 {
-    if (!variable(cle)) return 1;
+    if (!variable(e, cle)) return 1;
     const std::shared_ptr<Source>& s = m_variable->source;
     if (!s) return 1;
-    source = s;
+    if (source) *source = s;
     if (champ.isEmpty()) return 0;
     if (s->FinSource() || s->DebutSource()) return 3;
     // The same source (its owner compared, so that a new one at the same address is not taken
     // for it) and the same name keep the position found.
     const bool memeSource = !m_source.owner_before(s) && !s.owner_before(m_source) && !m_source.expired();
-    if (!memeSource || m_champ.constData() != champ.constData() || m_champ != champ) {
+    if (!memeSource || m_champ.size() != champ.size() || (m_champ.constData() != champ.constData() && m_champ != champ)) {
         m_source = s;
         m_champ = champ;
         m_position = s->PositionChamp(champ);

@@ -238,6 +238,11 @@ public:
     int lit(const QString& cle, const QString& champ, vb::Variant& valeur, std::shared_ptr<Source>& source);
     // The variable `cle` (trimmed, upper case) itself; nullptr when there is none.
     const Valeur* variable(const QString& cle);
+    // The same on the interpreter's state in hand (the engine's own, print::etat().Script);
+    // without `source` (nullptr), the source is not told.
+    int lit(EtatScript& etat, const QString& cle, const QString& champ, vb::Variant& valeur,
+        std::shared_ptr<Source>* source = nullptr);
+    const Valeur* variable(EtatScript& etat, const QString& cle);
 
 private:
     quint64 m_generation = 0;

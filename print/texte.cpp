@@ -138,7 +138,12 @@ void SelectionneFonte(SurfaceTexte& surface, const ControleModele& controle, int
 void SelectionneFonteControle(SurfaceTexte& surface, int indice, const ControleModele& c, int pointsParPouceY,
     bool surImprimante, bool echelle)
 {
-    Etat& e = etat();
+    SelectionneFonteControle(etat(), surface, indice, c, pointsParPouceY, surImprimante, echelle);
+}
+
+void SelectionneFonteControle(Etat& e, SurfaceTexte& surface, int indice, const ControleModele& c, int pointsParPouceY,
+    bool surImprimante, bool echelle)
+{
     if (indice < 0 || indice >= e.Modele.controles.size()) {
         SelectionneFonte(surface, c, pointsParPouceY, surImprimante, echelle);
         return;
@@ -147,11 +152,16 @@ void SelectionneFonteControle(SurfaceTexte& surface, int indice, const ControleM
     if (x.parControle.size() < e.Modele.controles.size()) x.parControle.resize(e.Modele.controles.size());
     IndexFontes::FonteRetenue& r = x.parControle[indice];
     const bool imprimantePresente = e.DCImpression != nullptr;
-    const IndexFontes::CleFonte cle { c.police, c.taille, c.gras, c.italique, c.souligne, pointsParPouceY, surImprimante,
-        echelle, imprimantePresente, e.EchelleSortieY };
-    if (!r.faite || !(r.cle == cle)) {
+    // Compared where they stand: the control prints with the same font record after record.
+    const IndexFontes::CleFonte& k = r.cle;
+    const bool meme = r.faite && k.taille == c.taille && k.gras == c.gras && k.italique == c.italique
+        && k.souligne == c.souligne && k.pointsParPouceY == pointsParPouceY && k.surImprimante == surImprimante
+        && k.echelle == echelle && k.imprimantePresente == imprimantePresente && k.echelleY == e.EchelleSortieY
+        && k.police.size() == c.police.size() && (k.police.constData() == c.police.constData() || k.police == c.police);
+    if (!meme) {
         r.fonte = fonteControle(e, c, pointsParPouceY, surImprimante, echelle, imprimantePresente);
-        r.cle = cle;
+        r.cle = { c.police, c.taille, c.gras, c.italique, c.souligne, pointsParPouceY, surImprimante, echelle,
+            imprimantePresente, e.EchelleSortieY };
         r.faite = true;
     }
     surface.selectionne(r.fonte);
@@ -162,8 +172,25 @@ void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, 
     const int alignement = (flags & CadrageDroite) ? 2 : (flags & CadrageCentre) ? 1 : 0;
     const int x = alignement == 2 ? r.left() + r.width() : alignement == 1 ? (2 * r.left() + r.width()) / 2 : r.left();
     const int ecart = count - int(texteDonne.size());
-    QString texte = texteDonne;
-    texte.replace(u'\t', kTabulation).replace(u'\n', u' ');
+    // One look at the text for what it may hold: most values are a few plain characters, drawn
+    // as they are given.
+    bool tabulation = false, saut = false;
+    qsizetype retour = -1;
+    for (qsizetype i = 0; i < texteDonne.size(); ++i) {
+        const char16_t c = texteDonne.at(i).unicode();
+        if (c > u'\r') continue;
+        tabulation = tabulation || c == u'\t';
+        saut = saut || c == u'\n';
+        if (c == u'\r' && retour < 0) retour = i;
+    }
+    QString remplace;
+    if (tabulation || saut) {
+        remplace = texteDonne;
+        if (tabulation) remplace.replace(u'\t', kTabulation);
+        if (saut) remplace.replace(u'\n', u' ');
+        if (tabulation) retour = remplace.indexOf(u'\r');
+    }
+    const QString& texte = tabulation || saut ? remplace : texteDonne;
     count = std::clamp(int(texte.size()) + ecart, 0, int(texte.size()));
 
     if (flags & CadrageCoupureMots) {
@@ -199,8 +226,11 @@ void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, 
         return;
     }
     const bool deuxPoints = int(texte.size()) == count + 1;
-    if (const qsizetype cr = texte.indexOf(u'\r'); cr >= 0 && cr < count) count = int(cr);
-    surface.dessine(x, r.top(), texte.left(count), alignement, r);
+    if (retour >= 0 && retour < count) count = int(retour);
+    if (count == texte.size())
+        surface.dessine(x, r.top(), texte, alignement, r);
+    else
+        surface.dessine(x, r.top(), texte.left(count), alignement, r);
     if (deuxPoints) surface.dessine(r.left() + r.width(), r.top(), QStringLiteral(":"), 2, r);
 }
 

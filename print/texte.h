@@ -13,6 +13,8 @@
 
 namespace print {
 
+struct Etat;
+
 // The logical font of a control on a device (heights in device pixels, negative: character height).
 struct DescriptionFonte
 {
@@ -63,6 +65,9 @@ void SelectionneFonte(SurfaceTexte& surface, const ControleModele& controle, int
 // it is made from has changed.
 void SelectionneFonteControle(SurfaceTexte& surface, int indice, const ControleModele& controle, int pointsParPouceY,
     bool surImprimante, bool echelle = true);
+// The same on the engine's state in hand.
+void SelectionneFonteControle(Etat& etat, SurfaceTexte& surface, int indice, const ControleModele& controle,
+    int pointsParPouceY, bool surImprimante, bool echelle = true);
 
 // Draws count characters of the text in the rectangle with the control's Cadrage. Tabs are 12
 // blanks and line feeds blanks; with the word-break bit the text runs on lines that fit the

@@ -4,6 +4,7 @@
 #include "core/msgboite.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "print/deroulement.h"
 #include "print/etat.h"
@@ -70,6 +71,33 @@ namespace {
         if (v.source->FinSource() || v.source->DebutSource()) return 3;
         if (v.source->Champ(champ, valeur)) return 0;
         return champSourceSoulignee(nomSource, champ, valeur);
+    }
+
+    // A field control's field, read on its source as ValeurElement reads it.
+    vb::Variant champControle(
+        Etat& e, TextesControle& t, const ControleModele& c, std::shared_ptr<script::Source>* rs = nullptr)
+    {
+        vb::Variant v;
+        const QString& nomSource = t.sourceCle.de(c.source);
+        const QString& nomChamp = t.champ.de(c.champ);
+        int code = t.lecteur.lit(e.Script, nomSource, nomChamp, v, rs);
+        if (code == 2) code = champSourceSoulignee(nomSource, nomChamp, v);
+        return code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
+    }
+
+    const PlanValeur& planValeur(TextesControle& t, const ControleModele& c)
+    {
+        PlanValeur& p = t.plan;
+        if (p.vaut(c)) return p;
+        p.fait = true;
+        p.type = c.type;
+        p.options = c.options;
+        p.conversionEuro = c.conversionEuro;
+        p.format = c.format;
+        const bool code = c.format.startsWith('{') || c.format.contains('\0');
+        p.champDirect = c.type == ControleChamp && !aStatistique(c) && c.conversionEuro == 0 && !code;
+        p.masque = !c.format.isEmpty() && !code && !c.format.startsWith('\'');
+        return p;
     }
 
     const RubriqueEdition* rubrique(int numero)
@@ -146,9 +174,9 @@ namespace {
     }
 
     // A label's pieces, cut again whenever its text is decoded again.
-    QList<PieceLibelle>& piecesLibelle(int controle, const ControleModele& c)
+    QList<PieceLibelle>& piecesLibelle(ModeleCharge& m, int controle, const ControleModele& c)
     {
-        TextesControle& t = TextesDe(controle);
+        TextesControle& t = TextesDe(m, controle);
         const QString& libelle = t.libelle.de(c.libelle);
         if (t.piecesDe.constData() == libelle.constData() && t.piecesDe.size() == libelle.size()
             && !(t.pieces.isEmpty() && !libelle.isEmpty()))
@@ -271,14 +299,7 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         } else if (genre == ElementChamp && e.Travail.Essai) {
             valeur = ValeurEchantillonChamp(c);
         } else if (genre == ElementChamp) {
-            vb::Variant v;
-            // The source's name as the script's variables are looked up by.
-            TextesControle& t = TextesDe(e.Modele, controle);
-            const QString& nomSource = t.sourceCle.de(c.source);
-            const QString& nomChamp = t.champ.de(c.champ);
-            int code = t.lecteur.lit(nomSource, nomChamp, v, rs);
-            if (code == 2) code = champSourceSoulignee(nomSource, nomChamp, v);
-            valeur = code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
+            valeur = champControle(e, TextesDe(e.Modele, controle), c, &rs);
         }
         versFormat = true;
     } else if (genre != ElementAucun) {
@@ -373,6 +394,8 @@ vb::Variant ValeurControleBrute(int controle)
     if (!valide(m, controle)) return {};
     const ControleModele& c = m.controles[controle];
     if (c.type != ControleChamp && c.type != ControleRubrique) return ValeurControle(controle, true);
+    Etat& e = etat();
+    if (c.type == ControleChamp && !e.Travail.Essai) return champControle(e, TextesDe(e.Modele, controle), c);
     vb::Variant valeur;
     int genre = c.type == ControleChamp ? ElementChamp : ElementRubrique;
     int ctl = controle;
@@ -383,8 +406,24 @@ vb::Variant ValeurControleBrute(int controle)
 
 vb::Variant ValeurControle(int controle, bool sansStatistique)
 {
-    Etat& e = etat();
+    return ValeurControle(etat(), controle, sansStatistique);
+}
+
+vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
+{
     if (!valide(e.Modele, controle)) return {};
+    {
+        // A plain field: read and shaped at once.
+        const ControleModele& c = std::as_const(e.Modele).controles[controle];
+        TextesControle& t = TextesDe(e.Modele, controle);
+        const PlanValeur& plan = planValeur(t, c);
+        if (plan.champDirect && !e.Travail.Essai) {
+            const vb::Variant valeur = champControle(e, t, c);
+            const QString& format = t.format.de(c.format);
+            if (format.isEmpty()) return valeur;
+            return plan.masque ? vb::Variant(vb::Format(valeur, format)) : FormateValeur(valeur, format);
+        }
+    }
     // The list is held while the value is worked out (the owner and the formulas called may load
     // another model): the control stays the one read, without a copy of it per value.
     const QList<ControleModele> controles = std::as_const(e.Modele).controles;
@@ -407,12 +446,13 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
     case ControleLibelle: {
         // Each bracketed name is resolved once: a value that holds brackets stays as it is. A
         // name of a script variable gives its value; the others are looked up as elements.
-        QList<PieceLibelle>& pieces = piecesLibelle(controle, c);
+        QList<PieceLibelle>& pieces = piecesLibelle(e.Modele, controle, c);
         QString resultat;
         for (PieceLibelle& piece : pieces) {
             resultat += piece.texte;
             if (!piece.avecNom) continue;
-            const script::Valeur* variable = piece.cleVariable.isEmpty() ? nullptr : piece.lecteur.variable(piece.cleVariable);
+            const script::Valeur* variable
+                = piece.cleVariable.isEmpty() ? nullptr : piece.lecteur.variable(e.Script, piece.cleVariable);
             vb::Variant v;
             if (variable && !variable->source) {
                 v = variable->v;

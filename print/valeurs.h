@@ -14,6 +14,8 @@
 
 namespace print {
 
+struct Etat;
+
 namespace script {
     class Source;
 }
@@ -51,6 +53,8 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
 // The value of a control of the loaded model.
 // A control with a statistic gives its statistic, unless sansStatistique.
 vb::Variant ValeurControle(int controle, bool sansStatistique = false);
+// The same on the engine's state in hand.
+vb::Variant ValeurControle(Etat& etat, int controle, bool sansStatistique = false);
 // The value a statistic counts: the control's value before any format.
 vb::Variant ValeurControleBrute(int controle);
 // The value as the owner window or the job's conversion rate adjusts it.

@@ -426,9 +426,95 @@ bool lisNombre(QStringView texte, double& resultat)
     return true;
 }
 
+namespace {
+
+    // The number as printf's "%.<n>G" writes it, when the shortest digits that read back as x are
+    // no more than n: then they are the digits the rounding to n gives (the next decimal of n
+    // digits lies further from x than the half-step of a double), and only their placing is left.
+    // False when there are more, for the rounding to do.
+    bool texteCourt(double x, int chiffresSignificatifs, QChar decimal, QString& texte)
+    {
+        // An amount in cents, below 10^13: the decimal it is read from has at most 15 digits, so it
+        // is the one written, from its whole number of cents.
+        if (chiffresSignificatifs >= 15 && std::fabs(x) < 1e13) {
+            const double centimes = x * 100;
+            if (centimes == std::floor(centimes) && centimes / 100 == x) {
+                const qint64 n = qint64(centimes);
+                quint64 reste = quint64(n < 0 ? -n : n);
+                const int cents = int(reste % 100);
+                reste /= 100;
+                char16_t sortie[24];
+                int k = int(sizeof sortie / sizeof sortie[0]);
+                if (cents != 0) {
+                    if (cents % 10 != 0) sortie[--k] = char16_t(u'0' + cents % 10);
+                    sortie[--k] = char16_t(u'0' + cents / 10);
+                    sortie[--k] = decimal.unicode();
+                }
+                do {
+                    sortie[--k] = char16_t(u'0' + reste % 10);
+                    reste /= 10;
+                } while (reste != 0);
+                if (n < 0) sortie[--k] = u'-';
+                texte = QString(reinterpret_cast<const QChar*>(sortie + k), int(sizeof sortie / sizeof sortie[0]) - k);
+                return true;
+            }
+        }
+        // Below the normal doubles the half-step is no longer that small: the rounding decides.
+        if (std::fabs(x) < std::numeric_limits<double>::min()) return false;
+        char tampon[64];
+        const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::scientific);
+        if (r.ec != std::errc()) return false;
+        const char* p = tampon;
+        const bool negatif = *p == '-';
+        if (negatif) ++p;
+        char chiffres[24];
+        int n = 0;
+        for (; p < r.ptr && *p != 'e'; ++p) {
+            if (*p == '.') continue;
+            if (*p < '0' || *p > '9' || n == int(sizeof chiffres)) return false;
+            chiffres[n++] = *p;
+        }
+        if (n == 0 || n > chiffresSignificatifs || chiffresSignificatifs > 17 || p == r.ptr) return false;
+        int exposant = 0;
+        if (std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exposant).ec != std::errc()) return false;
+        char16_t sortie[64];
+        int k = 0;
+        if (negatif) sortie[k++] = u'-';
+        if (exposant < -4 || exposant >= chiffresSignificatifs) {
+            sortie[k++] = char16_t(chiffres[0]);
+            if (n > 1) sortie[k++] = decimal.unicode();
+            for (int i = 1; i < n; ++i)
+                sortie[k++] = char16_t(chiffres[i]);
+            sortie[k++] = u'E';
+            sortie[k++] = exposant < 0 ? u'-' : u'+';
+            const int a = std::abs(exposant);
+            if (a >= 100) sortie[k++] = char16_t(u'0' + a / 100);
+            sortie[k++] = char16_t(u'0' + a / 10 % 10);
+            sortie[k++] = char16_t(u'0' + a % 10);
+        } else if (exposant < 0) {
+            sortie[k++] = u'0';
+            sortie[k++] = decimal.unicode();
+            for (int i = 0; i < -exposant - 1; ++i)
+                sortie[k++] = u'0';
+            for (int i = 0; i < n; ++i)
+                sortie[k++] = char16_t(chiffres[i]);
+        } else {
+            for (int i = 0; i <= exposant; ++i)
+                sortie[k++] = i < n ? char16_t(chiffres[i]) : u'0';
+            if (n > exposant + 1) sortie[k++] = decimal.unicode();
+            for (int i = exposant + 1; i < n; ++i)
+                sortie[k++] = char16_t(chiffres[i]);
+        }
+        texte = QString(reinterpret_cast<const QChar*>(sortie), k);
+        return true;
+    }
+
+} // namespace
+
 QString texteNombre(double x, int chiffresSignificatifs)
 {
     if (x == 0) return QStringLiteral("0");
+    if (QString court; texteCourt(x, chiffresSignificatifs, convention().decimal, court)) return court;
     char tampon[64];
     const auto r
         = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::general, chiffresSignificatifs);

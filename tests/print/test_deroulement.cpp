@@ -504,6 +504,19 @@ namespace {
         EXPECT_EQ(fin(), QStringLiteral("401 401 30 30 411 5 35 |"));
     }
 
+    // Statistics of one field read it once per record; those of another field read their own.
+    TEST_F(DifferesTest, DesStatistiquesDeChampsDifferentsLisentChacuneLeSien)
+    {
+        modeleStatistiques({ { "Detail", champ(0, "Compte") }, { "Somme", champ(StatistiqueSomme) },
+            { "Plus", champ(StatistiqueMaximum, "Compte") }, { "Cumul", champ(StatistiqueCumul) } });
+        for (source->LitPremier(); !source->FinSource(); source->LitSuivant())
+            ImprimeBlocs(QStringLiteral("Detail"));
+        source->LitDernier();
+        journal.clear();
+        ImprimeBlocs(QStringLiteral("Somme,Plus,Cumul"));
+        EXPECT_EQ(journal.join(u' '), QStringLiteral("35 411 35"));
+    }
+
     TEST_F(DifferesTest, UnPiedDiffereNAjouteRienAuxStatistiques)
     {
         modeleStatistiques({ { "Detail", champ(0, "Compte") }, { "Total", champ(StatistiqueCumul) } });

@@ -257,6 +257,33 @@ namespace {
         EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("Dupont"));
     }
 
+    // A plain field is read and shaped at once while its control stays plain: a conversion, a
+    // braced code, a marker character or a statistic given to it once printed take their route.
+    TEST_F(ValeursTest, UnChampDejaImprimeSuitCeQuiDecideDeSaValeur)
+    {
+        etat().Marqueurs = { QStringLiteral("#C#") };
+        etat().Travail.Cours = 2;
+        ControleModele& c = etat().Modele.controles[1];
+        c.champ = "Total. HT";
+        c.format = "0.00";
+        const QString montant = vb::CStr(FormateValeur(vb::Variant(12.5), QStringLiteral("0.00")));
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), montant);
+        c.conversionEuro = 1;
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), vb::CStr(FormateValeur(vb::Variant(25.0), QStringLiteral("0.00"))));
+        c.conversionEuro = 0;
+        c.format = "{LETTRES}";
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), MontantEnLettres(vb::Variant(12.5)));
+        c.format = QByteArray("0.00\0" "5", 6);
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("#C#") + QChar(5) + montant);
+        c.format = "0.00";
+        c.options = StatistiqueCumul;
+        DebutExemplaire();
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), vb::CStr(FormateValeur(vb::Variant(0.0), QStringLiteral("0.00"))))
+            << "the statistic, nothing counted yet";
+        c.options = 0;
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), montant);
+    }
+
     TEST_F(ValeursTest, UneRubriqueEstDemandeeAChaqueFoisSaufValeurForcee)
     {
         EXPECT_EQ(vb::CStr(ValeurControle(2)), QStringLiteral("R12-1"));

@@ -2,6 +2,10 @@
 #include "platform/vb/nombres.h"
 #include "tests/support/noms.h"
 
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
 using namespace vb;
 using namespace vbtest;
 
@@ -193,4 +197,27 @@ TEST_F(IsNumericCas, Colours)
     EXPECT_EQ(QBColor(9), 0xFF0000);
     EXPECT_EQ(numeroErreur([] { RGB(-1, 0, 0); }), 5);
     EXPECT_EQ(numeroErreur([] { QBColor(16); }), 5);
+}
+
+// The text of a number is printf's "%.<n>G" under the convention, whichever way it is worked out:
+// numbers of few digits and of the most, either side of each change of notation, and a spread of
+// amounts, ratios and magnitudes.
+TEST_F(Valeurs, TexteNombreEcritCommePrintfSousLaConvention)
+{
+    std::vector<double> nombres { 1, -1, 0.1, 0.3, 0.1 + 0.2, 120.5, -80.25, 100, 1e14, 1e15, 999999999999999.0,
+        9999999999999995.0, 123456789012345.6, 0.0001, 0.00001, 0.000123456, 1.0 / 3, -2.0 / 3, 1e-300, 5e-324,
+        1.7976931348623157e308, 1e100, 1e-100, 1234567, 12345678, 9999999, 99999995, 0.5, 3.4028234663852886e38,
+        static_cast<double>(0.1f), static_cast<double>(16777217.0f), 2.2250738585072014e-308, 1e-310 };
+    for (int i = 1; i < 3000; ++i) {
+        nombres.push_back((i * 7919 % 100003) / 100.0);
+        nombres.push_back(-(i * 104729 % 1000003) * std::pow(10.0, i % 41 - 20) / 7);
+    }
+    const QChar decimal = convention().decimal;
+    for (const int chiffres : { 7, 15 })
+        for (const double x : nombres) {
+            char attendu[64];
+            std::snprintf(attendu, sizeof attendu, "%.*G", chiffres, x);
+            EXPECT_EQ(texteNombre(x, chiffres), QString::fromLatin1(attendu).replace(u'.', decimal))
+                << x << " en " << chiffres << " chiffres";
+        }
 }
