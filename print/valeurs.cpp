@@ -82,7 +82,8 @@ namespace {
         const QString& nomChamp = t.champ.de(c.champ);
         int code = t.lecteur.lit(e.Script, nomSource, nomChamp, v, rs);
         if (code == 2) code = champSourceSoulignee(nomSource, nomChamp, v);
-        return code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
+        if (code == 0) return v;
+        return code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
     }
 
     const PlanValeur& planValeur(TextesControle& t, const ControleModele& c)
@@ -418,7 +419,7 @@ vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
         TextesControle& t = TextesDe(e.Modele, controle);
         const PlanValeur& plan = planValeur(t, c);
         if (plan.champDirect && !e.Travail.Essai) {
-            const vb::Variant valeur = champControle(e, t, c);
+            vb::Variant valeur = champControle(e, t, c);
             const QString& format = t.format.de(c.format);
             if (format.isEmpty()) return valeur;
             return plan.masque ? vb::Variant(vb::Format(valeur, format)) : FormateValeur(valeur, format);
