@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
 
 namespace print {
 
@@ -220,6 +221,18 @@ struct PlanValeur
     // marker character in its format.
     bool champDirect = false;
     bool masque = false; // its format is a mask VB's Format applies as it stands
+    // A mask of digits, separators and signs only: a Double's text depends on its bits and the
+    // convention's separators alone, so the last few written are kept.
+    bool masqueNombre = false;
+    struct NombreEcrit
+    {
+        quint64 bits = 0;
+        QChar decimal, milliers;
+        QString texte;
+    };
+    std::array<NombreEcrit, 4> ecrits {};
+    int nombreEcrits = 0;
+    int prochainEcrit = 0;
 
     bool vaut(const ControleModele& c) const
     {

@@ -3,6 +3,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/codepage/codepage.h"
+#include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
@@ -12,7 +13,9 @@
 #include "print/proprietaire.h"
 #include "print/script.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace print {
 
@@ -86,7 +89,7 @@ namespace {
         return code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
     }
 
-    const PlanValeur& planValeur(TextesControle& t, const ControleModele& c)
+    PlanValeur& planValeur(TextesControle& t, const ControleModele& c)
     {
         PlanValeur& p = t.plan;
         if (p.vaut(c)) return p;
@@ -98,7 +101,31 @@ namespace {
         const bool code = c.format.startsWith('{') || c.format.contains('\0');
         p.champDirect = c.type == ControleChamp && !aStatistique(c) && c.conversionEuro == 0 && !code;
         p.masque = !c.format.isEmpty() && !code && !c.format.startsWith('\'');
+        p.masqueNombre = p.masque
+            && std::all_of(c.format.cbegin(), c.format.cend(), [](char ch) { return QByteArrayView("#0,.;- ").contains(ch); });
+        p.nombreEcrits = 0;
+        p.prochainEcrit = 0;
         return p;
+    }
+
+    // A Double through a mask of digits and separators: the text written for the same bits under
+    // the same separators is given again.
+    QString nombreMasque(PlanValeur& p, const vb::Variant& valeur, const QString& format)
+    {
+        const double x = valeur.reelBrut();
+        if (!std::isfinite(x)) return vb::Format(valeur, format);
+        quint64 bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        const vb::Convention& cv = vb::convention();
+        for (int i = 0; i < p.nombreEcrits; ++i) {
+            const PlanValeur::NombreEcrit& e = p.ecrits[std::size_t(i)];
+            if (e.bits == bits && e.decimal == cv.decimal && e.milliers == cv.milliers) return e.texte;
+        }
+        QString texte = vb::Format(valeur, format);
+        p.ecrits[std::size_t(p.prochainEcrit)] = { bits, cv.decimal, cv.milliers, texte };
+        p.prochainEcrit = (p.prochainEcrit + 1) % int(p.ecrits.size());
+        p.nombreEcrits = std::min(p.nombreEcrits + 1, int(p.ecrits.size()));
+        return texte;
     }
 
     const RubriqueEdition* rubrique(int numero)
@@ -417,11 +444,12 @@ vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
         // A plain field: read and shaped at once.
         const ControleModele& c = std::as_const(e.Modele).controles[controle];
         TextesControle& t = TextesDe(e.Modele, controle);
-        const PlanValeur& plan = planValeur(t, c);
+        PlanValeur& plan = planValeur(t, c);
         if (plan.champDirect && !e.Travail.Essai) {
             vb::Variant valeur = champControle(e, t, c);
             const QString& format = t.format.de(c.format);
             if (format.isEmpty()) return valeur;
+            if (plan.masqueNombre && valeur.kind() == vb::Kind::Double) return vb::Variant(nombreMasque(plan, valeur, format));
             return plan.masque ? vb::Variant(vb::Format(valeur, format)) : FormateValeur(valeur, format);
         }
     }
