@@ -10,6 +10,7 @@
 // The loaded model (one at a time) is the engine's: print::etat().Modele.
 
 #include "platform/dao/dao.h"
+#include "platform/vb/nombresecrits.h"
 #include "platform/vb/variant.h"
 #include "print/paramrub.h"
 #include "print/script.h"
@@ -18,7 +19,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <array>
 
 namespace print {
 
@@ -224,15 +224,7 @@ struct PlanValeur
     // A mask of digits, separators and signs only: a Double's text depends on its bits and the
     // convention's separators alone, so the last few written are kept.
     bool masqueNombre = false;
-    struct NombreEcrit
-    {
-        quint64 bits = 0;
-        QChar decimal, milliers;
-        QString texte;
-    };
-    std::array<NombreEcrit, 4> ecrits {};
-    int nombreEcrits = 0;
-    int prochainEcrit = 0;
+    vb::NombresEcrits ecrits;
 
     bool vaut(const ControleModele& c) const
     {

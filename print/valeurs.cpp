@@ -3,7 +3,6 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/codepage/codepage.h"
-#include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace print {
 
@@ -103,8 +101,7 @@ namespace {
         p.masque = !c.format.isEmpty() && !code && !c.format.startsWith('\'');
         p.masqueNombre = p.masque
             && std::all_of(c.format.cbegin(), c.format.cend(), [](char ch) { return QByteArrayView("#0,.;- ").contains(ch); });
-        p.nombreEcrits = 0;
-        p.prochainEcrit = 0;
+        p.ecrits.vide();
         return p;
     }
 
@@ -114,17 +111,9 @@ namespace {
     {
         const double x = valeur.reelBrut();
         if (!std::isfinite(x)) return vb::Format(valeur, format);
-        quint64 bits = 0;
-        std::memcpy(&bits, &x, sizeof bits);
-        const vb::Convention& cv = vb::convention();
-        for (int i = 0; i < p.nombreEcrits; ++i) {
-            const PlanValeur::NombreEcrit& e = p.ecrits[std::size_t(i)];
-            if (e.bits == bits && e.decimal == cv.decimal && e.milliers == cv.milliers) return e.texte;
-        }
+        if (const QString* ecrit = p.ecrits.cherche(x)) return *ecrit;
         QString texte = vb::Format(valeur, format);
-        p.ecrits[std::size_t(p.prochainEcrit)] = { bits, cv.decimal, cv.milliers, texte };
-        p.prochainEcrit = (p.prochainEcrit + 1) % int(p.ecrits.size());
-        p.nombreEcrits = std::min(p.nombreEcrits + 1, int(p.ecrits.size()));
+        p.ecrits.garde(x, texte);
         return texte;
     }
 
