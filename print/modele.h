@@ -188,9 +188,14 @@ public:
         : m_cle(cle)
     {
     }
-    const QString& de(const QByteArray& octets);
+    const QString& de(const QByteArray& octets)
+    {
+        if (m_fait && octets.constData() == m_octets.constData() && octets.size() == m_octets.size()) return m_texte;
+        return decode(octets);
+    }
 
 private:
+    const QString& decode(const QByteArray& octets);
     QByteArray m_octets;
     QString m_texte;
     bool m_fait = false;
