@@ -11,6 +11,8 @@
 #include "print/script.h"
 #include "print/valeurs.h"
 
+#include <QVarLengthArray>
+
 namespace print {
 
 namespace {
@@ -176,9 +178,12 @@ namespace {
     // --- Data sources ----------------------------------------------------------------------
 
     // The script's data sources: those of the current scope first, then the global ones.
-    QList<QPair<QString, std::shared_ptr<script::Source>>> sourcesScript(bool globalesSeulement = false)
+    // A few at most: kept on the stack.
+    using SourcesScript = QVarLengthArray<QPair<QString, std::shared_ptr<script::Source>>, 8>;
+
+    SourcesScript sourcesScript(bool globalesSeulement = false)
     {
-        QList<QPair<QString, std::shared_ptr<script::Source>>> r;
+        SourcesScript r;
         const script::EtatScript& s = script::etatScript();
         auto ajoute = [&r](const script::Portee& p) {
             for (qsizetype i = 0; i < p.noms.size() && i < p.valeurs.size(); ++i)
@@ -659,12 +664,12 @@ void ImprimeBlocsDifferes(const QString& texte)
     StatistiquesSuspendues suspendues;
 
     // Where every recordset stands now: the company's, and the script's own sources.
-    QList<QPair<dao::Recordset, PositionJeu>> jeux;
+    QVarLengthArray<QPair<dao::Recordset, PositionJeu>, 8> jeux;
     const dao::Database db = core::base().DbDossier;
     if (!db.isNothing())
         for (const dao::Recordset& rs : db.Recordsets())
             jeux.append({ rs, position(rs) });
-    QList<QPair<std::shared_ptr<script::Source>, PositionJeu>> sources;
+    QVarLengthArray<QPair<std::shared_ptr<script::Source>, PositionJeu>, 8> sources;
     for (const auto& [nom, s] : sourcesScript())
         sources.append({ s, position(*s) });
 

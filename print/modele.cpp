@@ -459,13 +459,11 @@ bool ChargeModele(dao::Database& db, const QString& type, int numero)
     return true;
 }
 
-const QString& TexteDecode::de(const QByteArray& octets)
+const QString& TexteDecode::decode(const QByteArray& octets)
 {
-    if (!m_fait || octets.constData() != m_octets.constData() || octets.size() != m_octets.size()) {
-        m_octets = octets;
-        m_texte = m_cle ? texte(octets).trimmed().toUpper() : texte(octets);
-        m_fait = true;
-    }
+    m_octets = octets;
+    m_texte = m_cle ? texte(octets).trimmed().toUpper() : texte(octets);
+    m_fait = true;
     return m_texte;
 }
 

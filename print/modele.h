@@ -10,6 +10,7 @@
 // The loaded model (one at a time) is the engine's: print::etat().Modele.
 
 #include "platform/dao/dao.h"
+#include "platform/vb/nombresecrits.h"
 #include "platform/vb/variant.h"
 #include "print/paramrub.h"
 #include "print/script.h"
@@ -187,9 +188,14 @@ public:
         : m_cle(cle)
     {
     }
-    const QString& de(const QByteArray& octets);
+    const QString& de(const QByteArray& octets)
+    {
+        if (m_fait && octets.constData() == m_octets.constData() && octets.size() == m_octets.size()) return m_texte;
+        return decode(octets);
+    }
 
 private:
+    const QString& decode(const QByteArray& octets);
     QByteArray m_octets;
     QString m_texte;
     bool m_fait = false;
@@ -220,6 +226,10 @@ struct PlanValeur
     // marker character in its format.
     bool champDirect = false;
     bool masque = false; // its format is a mask VB's Format applies as it stands
+    // A mask of digits, separators and signs only: a Double's text depends on its bits and the
+    // convention's separators alone, so the last few written are kept.
+    bool masqueNombre = false;
+    vb::NombresEcrits ecrits;
 
     bool vaut(const ControleModele& c) const
     {

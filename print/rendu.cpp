@@ -315,7 +315,8 @@ namespace {
     }
 
     // The overflow rules: what of the value prints now, what waits for the next occurrence.
-    QString deborde(Etat& e, int indice, const ControleModele& c, const QString& v, const QRect& r, Passage& ps)
+    // The value is taken (moved on when it prints whole).
+    QString deborde(Etat& e, int indice, const ControleModele& c, QString v, const QRect& r, Passage& ps)
     {
         if (v.isEmpty() || estImage(v, c, e)) return v;
         if (sortieEst(e.Travail.ModeSortie, u'X') && !e.Deroulement.documentPagine) return v;
@@ -344,9 +345,9 @@ namespace {
     QString valeurTexte(
         Etat& e, int indice, const ControleModele& c, EtatPage& p, const QRect& r, Passage& ps, bool& manque)
     {
-        const QString v = valeurBrute(e, indice, c, p, ps, manque);
+        QString v = valeurBrute(e, indice, c, p, ps, manque);
         if (p.rejeu) return v;
-        return deborde(e, indice, c, v, r, ps);
+        return deborde(e, indice, c, std::move(v), r, ps);
     }
 
     // Whether the rest of a rich text fits its rectangle (the measure of the rich-text cut).

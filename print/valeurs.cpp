@@ -12,6 +12,7 @@
 #include "print/proprietaire.h"
 #include "print/script.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -82,10 +83,11 @@ namespace {
         const QString& nomChamp = t.champ.de(c.champ);
         int code = t.lecteur.lit(e.Script, nomSource, nomChamp, v, rs);
         if (code == 2) code = champSourceSoulignee(nomSource, nomChamp, v);
-        return code == 0 ? v : code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
+        if (code == 0) return v;
+        return code == 3 ? vb::Variant(ValeurSansEnregistrement) : vb::Variant(QString());
     }
 
-    const PlanValeur& planValeur(TextesControle& t, const ControleModele& c)
+    PlanValeur& planValeur(TextesControle& t, const ControleModele& c)
     {
         PlanValeur& p = t.plan;
         if (p.vaut(c)) return p;
@@ -97,7 +99,22 @@ namespace {
         const bool code = c.format.startsWith('{') || c.format.contains('\0');
         p.champDirect = c.type == ControleChamp && !aStatistique(c) && c.conversionEuro == 0 && !code;
         p.masque = !c.format.isEmpty() && !code && !c.format.startsWith('\'');
+        p.masqueNombre = p.masque
+            && std::all_of(c.format.cbegin(), c.format.cend(), [](char ch) { return QByteArrayView("#0,.;- ").contains(ch); });
+        p.ecrits.vide();
         return p;
+    }
+
+    // A Double through a mask of digits and separators: the text written for the same bits under
+    // the same separators is given again.
+    QString nombreMasque(PlanValeur& p, const vb::Variant& valeur, const QString& format)
+    {
+        const double x = valeur.reelBrut();
+        if (!std::isfinite(x)) return vb::Format(valeur, format);
+        if (const QString* ecrit = p.ecrits.cherche(x)) return *ecrit;
+        QString texte = vb::Format(valeur, format);
+        p.ecrits.garde(x, texte);
+        return texte;
     }
 
     const RubriqueEdition* rubrique(int numero)
@@ -416,11 +433,12 @@ vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
         // A plain field: read and shaped at once.
         const ControleModele& c = std::as_const(e.Modele).controles[controle];
         TextesControle& t = TextesDe(e.Modele, controle);
-        const PlanValeur& plan = planValeur(t, c);
+        PlanValeur& plan = planValeur(t, c);
         if (plan.champDirect && !e.Travail.Essai) {
-            const vb::Variant valeur = champControle(e, t, c);
+            vb::Variant valeur = champControle(e, t, c);
             const QString& format = t.format.de(c.format);
             if (format.isEmpty()) return valeur;
+            if (plan.masqueNombre && valeur.kind() == vb::Kind::Double) return vb::Variant(nombreMasque(plan, valeur, format));
             return plan.masque ? vb::Variant(vb::Format(valeur, format)) : FormateValeur(valeur, format);
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/nombresecrits.h"
 
 #include <QList>
 #include <QVarLengthArray>
@@ -388,17 +389,7 @@ namespace {
         bool texte = false;
         bool date = false;
         std::array<std::optional<SectionNombre>, 3> nombres; // positive, negative, zero
-        // The last numbers written through it, with the separators they were written with: a
-        // report writes the same amounts again and again (the empty side of every entry line).
-        struct Ecrit
-        {
-            quint64 bits = 0;
-            QChar decimal, milliers;
-            QString texte;
-        };
-        std::array<Ecrit, 4> ecrits {};
-        size_t nombreEcrits = 0;
-        size_t prochainEcrit = 0;
+        NombresEcrits ecrits; // the last numbers written through it
 
         const SectionNombre& nombre(qsizetype i)
         {
@@ -425,8 +416,7 @@ namespace {
         a.texte = estFormatTexte(format);
         a.date = estFormatDate(format);
         a.nombres = {};
-        a.nombreEcrits = 0;
-        a.prochainEcrit = 0;
+        a.ecrits.vide();
         return a;
     }
 
@@ -436,18 +426,9 @@ namespace {
     {
         // No VB number is infinite or NaN; one that comes from outside is VB's overflow.
         if (!std::isfinite(x)) leveErreur(6);
-        quint64 bits = 0;
-        std::memcpy(&bits, &x, sizeof bits);
-        const Convention& c = convention();
-        for (size_t i = 0; i < a.nombreEcrits; ++i) {
-            const FormatAnalyse::Ecrit& e = a.ecrits[i];
-            if (e.bits == bits && e.decimal == c.decimal && e.milliers == c.milliers) return e.texte;
-        }
+        if (const QString* ecrit = a.ecrits.cherche(x)) return *ecrit;
         const QString texte = formateNombreNeuf(x, a);
-        FormatAnalyse::Ecrit& e = a.ecrits[a.prochainEcrit];
-        e = { bits, c.decimal, c.milliers, texte };
-        a.prochainEcrit = (a.prochainEcrit + 1) % a.ecrits.size();
-        a.nombreEcrits = std::min(a.nombreEcrits + 1, a.ecrits.size());
+        a.ecrits.garde(x, texte);
         return texte;
     }
 

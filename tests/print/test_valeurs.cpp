@@ -2,6 +2,7 @@
 // variables, rubrics asked of the owner or preset, test-print samples, labels with references.
 
 #include "impression_support.h"
+#include "platform/vb/convention.h"
 #include "print/formatage.h"
 #include "print/modele.h"
 #include "print/script.h"
@@ -282,6 +283,30 @@ namespace {
             << "the statistic, nothing counted yet";
         c.options = 0;
         EXPECT_EQ(vb::CStr(ValeurControle(1)), montant);
+    }
+
+    // A field's amounts written through a mask of digits are written again as the convention's
+    // separators say when they change, and each as its own.
+    TEST_F(ValeursTest, UnMontantMasqueSuitLesSeparateursDeLaConvention)
+    {
+        ControleModele& c = etat().Modele.controles[1];
+        c.champ = "Total. HT";
+        c.format = "#,0.00";
+        const auto source = [](double montant) {
+            script::AffecteSource(QStringLiteral("Clients"),
+                std::make_shared<SourceLignes>(QList<QHash<QString, vb::Variant>> {
+                    { { QStringLiteral("TOTAL. HT"), vb::Variant(montant) } } }));
+        };
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("12,50"));
+        source(1234.5);
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("1 234,50"));
+        vb::convention().decimal = u'.';
+        vb::convention().milliers = u',';
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("1,234.50"));
+        source(12.5);
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("12.50"));
+        vb::reinitialiseConvention();
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), QStringLiteral("12,50"));
     }
 
     TEST_F(ValeursTest, UneRubriqueEstDemandeeAChaqueFoisSaufValeurForcee)
