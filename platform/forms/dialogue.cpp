@@ -5,9 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QStandardPaths>
 
 #include "platform/forms/interne.h"
 #include "platform/forms/message.h"
+#include "platform/win/chemins.h"
+#include "platform/win/machine.h"
 
 namespace forms {
 
@@ -17,7 +20,78 @@ namespace {
         static std::unique_ptr<PresentateurDialogues> p;
         return p;
     }
+
+    bool estSeparateur(QChar c)
+    {
+        return c == u'\\' || c == u'/';
+    }
+
+    // A path the program gives relative to its current folder: neither a drive nor a root.
+    bool estRelatif(const QString& chemin)
+    {
+        if (chemin.isEmpty()) return true;
+        if (estSeparateur(chemin.at(0))) return false;
+        return !(chemin.size() >= 2 && chemin.at(1) == u':');
+    }
+
+    // The user's documents folder, else the home folder.
+    QString dossierDocuments()
+    {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+        return QDir::homePath();
+    }
+
+    // A path of the program as a Linux path; empty when it names a drive this computer lacks.
+    QString cheminLinuxPropose(const QString& chemin)
+    {
+        if (chemin.size() >= 2 && chemin.at(1) == u':' && !win::lecteur(chemin.at(0))) return {};
+        return win::cheminLinux(chemin);
+    }
+
+    // A Linux path's nearest existing folder: the path itself when it is a folder.
+    QString dossierExistant(const QString& chemin)
+    {
+        QString dossier = QDir::cleanPath(chemin);
+        while (!QFileInfo(dossier).isDir()) {
+            const qsizetype barre = dossier.lastIndexOf(u'/');
+            if (barre <= 0) return QStringLiteral("/");
+            dossier.truncate(barre);
+        }
+        return dossier;
+    }
+
 } // namespace
+
+VueBoite vueBoite(const DemandeDialogue& d)
+{
+    const QString initial = d.dossierInitial.trimmed();
+    QString depart = initial.isEmpty() ? QString() : cheminLinuxPropose(initial);
+    if (depart.isEmpty()) depart = dossierDocuments();
+    VueBoite vue { dossierExistant(depart), {} };
+    const QString fichier = d.fichier.trimmed();
+    if (d.type == DemandeDialogue::Type::Dossier || fichier.isEmpty()) return vue;
+    const QString propose = estRelatif(fichier)
+        ? win::cheminLinux(depart + u'/' + QString(fichier).replace(u'\\', u'/'))
+        : cheminLinuxPropose(fichier);
+    if (propose.isEmpty()) {
+        // On a drive this computer does not have: the name alone, in the starting folder.
+        vue.nom = QString(fichier).replace(u'\\', u'/').section(u'/', -1);
+        return vue;
+    }
+    if (QFileInfo(propose).isDir()) {
+        vue.dossier = QDir::cleanPath(propose);
+        return vue;
+    }
+    vue.dossier = dossierExistant(QFileInfo(propose).path());
+    vue.nom = QDir(vue.dossier).relativeFilePath(QDir::cleanPath(propose));
+    return vue;
+}
+
+QString cheminRendu(const QString& cheminLinux)
+{
+    return win::cheminWindows(QDir::cleanPath(cheminLinux)).normalized(QString::NormalizationForm_C);
+}
 
 std::unique_ptr<PresentateurDialogues> installePresentateurDialogues(std::unique_ptr<PresentateurDialogues> p)
 {
@@ -51,7 +125,9 @@ ReponseDialogue PresentateurDialoguesEcran::presente(const DemandeDialogue& d)
     switch (d.type) {
     case DemandeDialogue::Type::Ouvrir:
     case DemandeDialogue::Type::Enregistrer: {
-        QFileDialog dlg(nullptr, d.titre, d.dossierInitial, filtreQt(d.filtre));
+        const VueBoite vue = vueBoite(d);
+        QFileDialog dlg(nullptr, d.titre, vue.dossier, filtreQt(d.filtre));
+        dlg.setObjectName(QLatin1String(kNomBoiteFichier));
         dlg.setAcceptMode(
             d.type == DemandeDialogue::Type::Ouvrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         // An open dialog takes a new file's name too unless its file must exist (a library to
@@ -65,10 +141,12 @@ ReponseDialogue PresentateurDialoguesEcran::presente(const DemandeDialogue& d)
         const QStringList filtres = filtreQt(d.filtre).split(QStringLiteral(";;"));
         if (d.indexFiltre >= 1 && d.indexFiltre <= filtres.size())
             dlg.selectNameFilter(filtres[d.indexFiltre - 1]);
-        if (!d.fichier.isEmpty()) dlg.selectFile(d.fichier);
+        // A name in a folder yet to be made stays relative to the folder shown, which exists.
+        if (!vue.nom.isEmpty())
+            dlg.selectFile(vue.nom.contains(u'/') ? vue.nom : vue.dossier + u'/' + vue.nom);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return r;
         r.annule = false;
-        r.fichier = QDir::toNativeSeparators(dlg.selectedFiles().first());
+        r.fichier = cheminRendu(dlg.selectedFiles().first());
         r.indexFiltre = static_cast<int>(filtres.indexOf(dlg.selectedNameFilter())) + 1;
         return r;
     }
@@ -94,10 +172,13 @@ ReponseDialogue PresentateurDialoguesEcran::presente(const DemandeDialogue& d)
         return r;
     }
     case DemandeDialogue::Type::Dossier: {
-        const QString dossier = QFileDialog::getExistingDirectory(nullptr, d.titre, d.dossierInitial);
-        if (dossier.isEmpty()) return r;
+        QFileDialog dlg(nullptr, d.titre, vueBoite(d).dossier);
+        dlg.setObjectName(QLatin1String(kNomBoiteDossier));
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return r;
         r.annule = false;
-        r.fichier = QDir::toNativeSeparators(dossier);
+        r.fichier = cheminRendu(dlg.selectedFiles().first());
         return r;
     }
     }
@@ -196,15 +277,16 @@ void CommonDialog::montre(DemandeDialogue::Type type)
         }
         QString fichier = r.fichier;
         if (type == DemandeDialogue::Type::Enregistrer && !DefaultExt.isEmpty()
-            && QFileInfo(fichier).suffix().isEmpty())
+            && QFileInfo(win::cheminLinux(fichier)).suffix().isEmpty())
             fichier += QLatin1Char('.') + DefaultExt;
-        const QString local = QDir::fromNativeSeparators(fichier);
+        // The boxes below speak to the user: the file as the system names it.
+        const QString local = win::cheminLinux(fichier);
         if (type == DemandeDialogue::Type::Ouvrir && (Flags & cdlOFNFileMustExist)
             && !QFileInfo::exists(local)) {
             BoiteMessage b;
             b.titre = DialogTitle.isEmpty() ? QStringLiteral("Ouvrir") : DialogTitle;
             b.icone = IconeMessage::Avertissement;
-            b.texte = QStringLiteral("%1\rFichier introuvable.\rVérifiez le nom de fichier.").arg(fichier);
+            b.texte = QStringLiteral("%1\rFichier introuvable.\rVérifiez le nom de fichier.").arg(local);
             b.boutons = { QStringLiteral("OK") };
             b.defaut = b.echap = 0;
             MontreMessage(b);
@@ -215,7 +297,7 @@ void CommonDialog::montre(DemandeDialogue::Type type)
             BoiteMessage b;
             b.titre = DialogTitle.isEmpty() ? QStringLiteral("Enregistrer sous") : DialogTitle;
             b.icone = IconeMessage::Avertissement;
-            b.texte = QStringLiteral("%1 existe déjà.\rVoulez-vous le remplacer ?").arg(fichier);
+            b.texte = QStringLiteral("%1 existe déjà.\rVoulez-vous le remplacer ?").arg(local);
             b.boutons = { QStringLiteral("&Oui"), QStringLiteral("&Non") };
             b.defaut = 1;
             b.echap = 1;

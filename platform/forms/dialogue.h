@@ -60,7 +60,8 @@ public:
     virtual ReponseDialogue presente(const DemandeDialogue& d) = 0;
 };
 
-// The real dialogs of the desktop.
+// The real dialogs of the desktop. The file and folder boxes speak Linux paths to the user and
+// Windows paths to the program (vueBoite, cheminRendu).
 class PresentateurDialoguesEcran : public PresentateurDialogues
 {
 public:
@@ -91,6 +92,27 @@ private:
 std::unique_ptr<PresentateurDialogues> installePresentateurDialogues(
     std::unique_ptr<PresentateurDialogues> p);
 PresentateurDialogues& presentateurDialogues();
+
+// What a file or folder box shows on Linux for a request of the program, whose paths are
+// Windows paths: the folder it opens in and the name it proposes, as Linux paths in the real
+// case of what exists (the path service finds it). A proposed file opens in its own folder, else
+// in the initial folder, else in the user's documents folder (the home folder without one). A
+// folder that does not exist yet opens in its nearest existing parent: a file box then keeps the
+// rest of the proposed path in its name, so that accepting it gives the proposal whole.
+struct VueBoite
+{
+    QString dossier;
+    QString nom;
+};
+VueBoite vueBoite(const DemandeDialogue& d);
+
+// The path a box gives back to the program: the path service's Windows form of the Linux path
+// chosen, its accented letters composed as Windows-1252 writes them.
+QString cheminRendu(const QString& cheminLinux);
+
+// The object names of the desktop's file and folder boxes while they show.
+inline constexpr const char* kNomBoiteFichier = "BoiteFichier";
+inline constexpr const char* kNomBoiteDossier = "BoiteDossier";
 
 // The shell's folder browser: the folder chosen, or "" when cancelled.
 QString ParcourirDossier(const QString& titre, const QString& dossierInitial = {});

@@ -351,42 +351,54 @@ bool Pilote::attendFermeture(const QString& name, int delaiMs)
         delaiMs);
 }
 
+namespace {
+    // The picture of a widget with the reference screen's border and caption drawn around it.
+    bool captureAvecCadre(QWidget* w, int style, const QString& legende, const QString& chemin)
+    {
+        if (!w->isVisible()) {
+            w->show();
+        }
+        DoEvents();
+        const QPixmap contenu = w->grab();
+        // Offscreen windows have no frame: draw the reference screen's border and caption.
+        const int b = bordure(style);
+        const int titre = hauteurTitre(style);
+        QImage image(contenu.width() + 2 * b, contenu.height() + titre + 2 * b, QImage::Format_RGB32);
+        image.fill(couleurQt(couleurs::vbButtonFace));
+        QPainter p(&image);
+        if (titre > 0) {
+            QLinearGradient g(0, 0, image.width(), 0);
+            g.setColorAt(0, QColor(10, 36, 106));
+            g.setColorAt(1, QColor(166, 202, 240));
+            p.fillRect(QRect(b, b, contenu.width(), titre - 1), g);
+            QFont police(QStringLiteral("MS Sans Serif"), 8);
+            police.setBold(true);
+            p.setFont(police);
+            p.setPen(Qt::white);
+            p.drawText(
+                QRect(b + 4, b, contenu.width() - 8, titre - 1), Qt::AlignVCenter | Qt::AlignLeft, legende);
+        }
+        p.drawPixmap(b, b + titre, contenu);
+        if (b > 0) {
+            p.setPen(QColor(64, 64, 64));
+            p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+            p.setPen(Qt::white);
+            p.drawLine(1, 1, image.width() - 2, 1);
+            p.drawLine(1, 1, 1, image.height() - 2);
+        }
+        p.end();
+        return image.save(chemin, "PNG");
+    }
+} // namespace
+
 bool Pilote::capture(Form& f, const QString& chemin)
 {
-    QWidget* w = f.widget();
-    if (!w->isVisible()) {
-        w->show();
-    }
-    DoEvents();
-    const QPixmap contenu = w->grab();
-    // Offscreen windows have no frame: draw the reference screen's border and caption.
-    const int b = bordure(f.BorderStyle());
-    const int titre = hauteurTitre(f.BorderStyle());
-    QImage image(contenu.width() + 2 * b, contenu.height() + titre + 2 * b, QImage::Format_RGB32);
-    image.fill(couleurQt(couleurs::vbButtonFace));
-    QPainter p(&image);
-    if (titre > 0) {
-        QLinearGradient g(0, 0, image.width(), 0);
-        g.setColorAt(0, QColor(10, 36, 106));
-        g.setColorAt(1, QColor(166, 202, 240));
-        p.fillRect(QRect(b, b, contenu.width(), titre - 1), g);
-        QFont police(QStringLiteral("MS Sans Serif"), 8);
-        police.setBold(true);
-        p.setFont(police);
-        p.setPen(Qt::white);
-        p.drawText(
-            QRect(b + 4, b, contenu.width() - 8, titre - 1), Qt::AlignVCenter | Qt::AlignLeft, f.Caption());
-    }
-    p.drawPixmap(b, b + titre, contenu);
-    if (b > 0) {
-        p.setPen(QColor(64, 64, 64));
-        p.drawRect(image.rect().adjusted(0, 0, -1, -1));
-        p.setPen(Qt::white);
-        p.drawLine(1, 1, image.width() - 2, 1);
-        p.drawLine(1, 1, 1, image.height() - 2);
-    }
-    p.end();
-    return image.save(chemin, "PNG");
+    return captureAvecCadre(f.widget(), f.BorderStyle(), f.Caption(), chemin);
+}
+
+bool Pilote::capture(QWidget& boite, const QString& legende, const QString& chemin)
+{
+    return captureAvecCadre(&boite, vbSizable, legende, chemin);
 }
 
 } // namespace forms

@@ -103,6 +103,9 @@ public:
 
     // Saves a picture of the window, with a title bar drawn over it, as PNG; true when written.
     static bool capture(Form& f, const QString& chemin);
+    // The same for a box of the desktop that is not a window of the program (the file box),
+    // drawn with a sizable window's frame and that caption.
+    static bool capture(QWidget& boite, const QString& legende, const QString& chemin);
 
 private:
     PresentateurScript* m_messages;

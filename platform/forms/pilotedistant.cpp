@@ -1,7 +1,9 @@
 #include "platform/forms/pilotedistant.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include "platform/forms/communs.h"
 #include "platform/forms/controle.h"
 #include "platform/forms/controles.h"
+#include "platform/forms/dialogue.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/message.h"
@@ -121,6 +124,16 @@ namespace {
     }
 
     QString ligne(const QString& texte) { return QStringLiteral("= ") + texte; }
+
+    // The desktop's file or folder box on the screen, or null.
+    QFileDialog* boiteFichier()
+    {
+        auto* boite = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!boite || !boite->isVisible()) return nullptr;
+        const QString nom = boite->objectName();
+        return nom == QLatin1String(kNomBoiteFichier) || nom == QLatin1String(kNomBoiteDossier) ? boite
+                                                                                                : nullptr;
+    }
 
     // What the control shows: a list box shows all its lines, not only the selected one.
     // The items of a tree as they show: one a line, indented by two blanks a level, those of a
@@ -375,9 +388,20 @@ QStringList PiloteDistant::execute(const QString& texte)
                 for (const QString& cellule : cellules) e << echappe(cellule);
                 r << ligne(e.join(QLatin1Char('\t')));
             }
+        } else if (verbe == QLatin1String("boitefichier")) {
+            QFileDialog* boite = boiteFichier();
+            if (!boite) throw Erreur { QStringLiteral("aucune boîte de fichier") };
+            const auto* nom = boite->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            r << ligne(QStringList { echappe(boite->windowTitle()),
+                echappe(boite->directory().absolutePath()), echappe(nom ? nom->text() : QString()) }
+                           .join(QLatin1Char('\t')));
         } else if (verbe == QLatin1String("capture")) {
             const auto [nomFenetre, chemin] = coupe(reste);
-            if (!Pilote::capture(fenetreNommee(nomFenetre), chemin))
+            QFileDialog* boite = Pilote::fenetre(nomFenetre) ? nullptr : boiteFichier();
+            if (boite && boite->objectName() == nomFenetre) {
+                if (!Pilote::capture(*boite, boite->windowTitle(), chemin))
+                    throw Erreur { QStringLiteral("image non écrite : %1").arg(chemin) };
+            } else if (!Pilote::capture(fenetreNommee(nomFenetre), chemin))
                 throw Erreur { QStringLiteral("image non écrite : %1").arg(chemin) };
         } else if (verbe == QLatin1String("attendslegende")) {
             const auto [nom, partie] = coupe(reste);
@@ -387,6 +411,9 @@ QStringList PiloteDistant::execute(const QString& texte)
                     return f && f->Visible() && f->Caption().contains(partie);
                 },
                 texte, 0);
+            return {};
+        } else if (verbe == QLatin1String("attendsboitefichier")) {
+            attend([] { return boiteFichier() != nullptr; }, texte, 0);
             return {};
         } else if (verbe == QLatin1String("attendsmenu")) {
             // A menu of the bar dropped, by its title without the accelerator's "&".

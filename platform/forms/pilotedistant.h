@@ -20,13 +20,16 @@
 //   controles <window>           "= <control>\t<type>\t<visible>\t<enabled>\t<text>" each
 //   texte <window> <control>     "= <text>" (a list box: its lines, one a line)
 //   grille <window> <control>    "= <cell>\t<cell>..." for each row of a grid
-//   capture <window> <file.png>
+//   boitefichier                 the desktop's file or folder box shown:
+//                                "= <title>\t<folder shown>\t<name proposed>"
+//   capture <window> <file.png>  (the window "BoiteFichier" or "BoiteDossier": that box)
 //   attends <window>             until the window is loaded and visible (bounded)
 //   attendsfermeture <window>    until it is no longer visible (bounded)
 //   attendslegende <window> <text> until the window shows a caption holding the text (bounded)
 //   attendsmodale <window>       until that window runs the innermost modal display, is the
 //                                active one and one of its controls has the focus (bounded)
 //   attendsmenu <title>          until the menu of that title ("Quotidien") is dropped (bounded)
+//   attendsboitefichier          until the desktop's file or folder box shows (bounded)
 //
 // Commands are read through a socket notifier, so they are served inside modal displays and
 // inside the waiting loops of the program's code. An action's answer comes once the action
