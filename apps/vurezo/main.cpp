@@ -27,6 +27,7 @@
 #include "lettering/lettrage.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
+#include "platform/forms/dialogue.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/forms/pilotedistant.h"
@@ -116,6 +117,9 @@ public:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    if (!forms::installeTraductionsQt())
+        qWarning("Les boîtes de fichiers resteront en anglais : les traductions de Qt (paquet qt6-translations-l10n) "
+                 "ne sont pas installées.");
     // The owner of the program's state: every subsystem's structures and the hooks registered
     // below live in it until the program ends.
     core::Processus processus;

@@ -1,11 +1,15 @@
 #include "platform/forms/dialogue.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include "platform/forms/interne.h"
 #include "platform/forms/message.h"
@@ -318,6 +322,23 @@ void CommonDialog::montre(DemandeDialogue::Type type)
         FilterIndex = r.indexFiltre;
         return;
     }
+}
+
+} // namespace forms
+
+namespace forms {
+
+QTranslator* installeTraductionsQt()
+{
+    // Owned by the application: it lives as long as the boxes it translates.
+    auto* traduction = new QTranslator(QCoreApplication::instance());
+    if (!traduction->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduction;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(traduction);
+    return traduction;
 }
 
 } // namespace forms

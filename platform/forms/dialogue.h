@@ -9,6 +9,8 @@
 
 #include "platform/forms/controle.h"
 
+class QTranslator;
+
 namespace forms {
 
 // Flags of the file dialogs.
@@ -119,6 +121,11 @@ QString ParcourirDossier(const QString& titre, const QString& dossierInitial = {
 
 // VB's filter turned into Qt's ("Texte (*.txt);;Tous (*.*)").
 QString filtreQt(const QString& filtreVb);
+
+// The desktop's own boxes (file, folder, colour, font) in French: Qt's French translations,
+// from the folder Qt keeps them in; the translator installed (owned by the application), or null,
+// the boxes left in English, when they are not installed (Debian's qt6-translations-l10n).
+QTranslator* installeTraductionsQt();
 
 class CommonDialog : public Control
 {

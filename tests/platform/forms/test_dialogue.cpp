@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTranslator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -190,6 +192,27 @@ TEST_F(BoitesFichiers, LaBoiteDuBureauMontreLinuxEtRendWindows)
     EXPECT_EQ(dossierMontre, soc);
     EXPECT_EQ(nomMontre, QStringLiteral("SauveEdt.Fae"));
     EXPECT_EQ(f.Dialogue.FileName, win::cheminWindows(soc + QStringLiteral("/Archives été.Fae")));
+    Unload(f);
+}
+
+// The program installs Qt's French translations at start: the desktop's box then names its
+// fields and buttons in French, as the rest of the program does.
+TEST_F(BoitesFichiers, LaBoiteDuBureauParleFrancaisUneFoisLesTraductionsInstallees)
+{
+    QTranslator* traduction = installeTraductionsQt();
+    ASSERT_TRUE(traduction) << "qt6-translations-l10n est installé par scripts/install-deps";
+    frmBoites& f = Instance<frmBoites>();
+    f.Dialogue.FileName = enWindows(QStringLiteral("\\Données\\SOC01\\")) + QStringLiteral("SauveEdt.Fae");
+    QStringList libelles;
+    avecBoiteDuBureau([&] { f.Dialogue.ShowSave(); },
+        [&](QFileDialog& boite) {
+            for (const QLabel* l : boite.findChildren<QLabel*>()) libelles << l->text();
+            boite.reject();
+        });
+    QCoreApplication::removeTranslator(traduction);
+    delete traduction;
+    EXPECT_TRUE(libelles.join(QLatin1Char('|')).contains(QStringLiteral("&Nom de fichier")))
+        << libelles.join(QLatin1Char('|')).toStdString();
     Unload(f);
 }
 
