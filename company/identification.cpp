@@ -19,7 +19,8 @@ void IdentificationOrdinateur::charge()
     for (int n = 0; n <= 60; ++n) {
         const QString valeur
             = core::LitIni(Reseau, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))).trimmed();
-        if (!valeur.isEmpty()) m_liste << valeur;
+        // The automation server's connections hold numbers too: they are not computers to choose.
+        if (!valeur.isEmpty() && !NomDeConnexion(valeur)) m_liste << valeur;
     }
 }
 
@@ -29,6 +30,10 @@ QString IdentificationOrdinateur::ajoute(const QString& valeur)
         return QStringLiteral("!#Vous devez saisir des noms d'utilisateur@de deux caractères minimum.");
     for (const QString& i : std::as_const(m_liste))
         if (i.toUpper() == valeur.toUpper()) return QStringLiteral("i#Cet ordinateur existe déjà.");
+    if (NomDeConnexion(valeur.trimmed()))
+        return QStringLiteral(
+            "!#Un identifiant dont le cinquième caractère est \"_\"@est réservé aux connexions "
+            "des programmes.");
     m_liste << valeur;
     return {};
 }

@@ -12,7 +12,8 @@ namespace company {
 class IdentificationOrdinateur
 {
 public:
-    // The non-empty values of keys "00" to "60", in key order.
+    // The computer identifiers among the values of keys "00" to "60", in key order (the names of
+    // the automation server's connections are left out).
     void charge();
     const QStringList& identifiants() const { return m_liste; }
 

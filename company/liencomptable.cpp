@@ -99,8 +99,10 @@ bool OuvreDossierComptable(const QString& code, const std::optional<QString>& mo
         o.ecrit(QStringLiteral("AppClient"), vb::Variant(p.CodeAppClient));
         o.ecrit(QStringLiteral("AppClientRepert"), vb::Variant(core::dossier().RepDossier));
         o.ecrit(QStringLiteral("Utilisateur"), vb::Variant(l.UtilisateurCourant));
+        // The computer identifier this workstation's number stands for.
         o.ecrit(QStringLiteral("UtilisateurMachine"),
-            vb::Variant(QStringLiteral("COMP_") + core::LitIni(QStringLiteral("Réseau"), QStringLiteral("NumPoste")).trimmed()));
+            vb::Variant(
+                QStringLiteral("COMP_") + core::LitIni(QStringLiteral("Réseau"), p.NumPoste).trimmed()));
         o.ecrit(QStringLiteral("MotdePasse"), vb::Variant(l.MotDePasseCourant));
         QList<vb::Variant> arguments { vb::Variant(code), vb::Variant(false), vb::Variant(devise) };
         if (!vb::CBool(o.appelle(QStringLiteral("DossierOuvre"), arguments))) {

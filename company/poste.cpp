@@ -126,6 +126,16 @@ bool InitTache(int n)
     return registre().InitTache(n);
 }
 
+bool PrendLettrePoste()
+{
+    if (InitTache(60)) return true;
+    if (registre().postesComplets())
+        core::MsgBoite(QStringLiteral("!#Le nombre maximal de postes actifs est atteint.@Veuillez réessayer "
+                                      "lorsqu'un autre poste aura quitté le logiciel."),
+            QStringLiteral("Identification Ordinateur"));
+    return false;
+}
+
 QString LettrePoste()
 {
     return registre().LettrePoste();
@@ -150,6 +160,11 @@ QString MessageIdentifiantUtilise(const QString& identifiant)
 {
     return QStringLiteral("i#L'identifiant \"") + identifiant
         + QStringLiteral("\" est déjà@utilisé sur un autre poste.");
+}
+
+bool NomDeConnexion(const QString& nom)
+{
+    return nom.size() >= 5 && nom.at(4) == QLatin1Char('_');
 }
 
 bool ConnectePoste(bool connecte)

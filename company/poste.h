@@ -36,6 +36,10 @@ QString NumeroPosteIdentifiant(const QString& identifiant);
 QString PremierNumeroLibre();
 
 bool InitTache(int n = 60);
+// The letter taken as the main window loads, before the number and the login: false when the
+// program must not start (every slot is held, told here; or the task file cannot be used,
+// told by the registry).
+bool PrendLettrePoste();
 bool EnregistrePoste(const QString& identifiant);
 bool ConnectePoste(bool connecte = true);
 
@@ -49,5 +53,9 @@ QString LettrePoste();
 
 // The message of a second running workstation with the same identifier.
 QString MessageIdentifiantUtilise(const QString& identifiant);
+
+// A name the automation server registers a client's connection under (a five-character prefix
+// ending in "_": "COMP_" and the computer identifier for this program), not a computer's.
+bool NomDeConnexion(const QString& nom);
 
 } // namespace company

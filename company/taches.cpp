@@ -391,6 +391,7 @@ bool RegistreTaches::InitTache(int n)
 {
     Contexte& c = courant();
     c.societeOuverte = true;
+    m_postesComplets = false;
     if (!SelectionneFichierTaches()) return false;
     int slot = 0;
     bool autrePoste = false;
@@ -414,6 +415,7 @@ bool RegistreTaches::InitTache(int n)
         if (core::FichierExiste(logutil)) QFile::remove(cheminLinux(logutil));
     }
     if (slot > 0) c.lettre = QString(QChar(64 + slot));
+    m_postesComplets = slot == 0;
     LibereVerrouEdition();
     return slot > 0;
 }
@@ -458,6 +460,7 @@ void RegistreTaches::reinitialise()
     delaiGardeMs = DelaiGardeDefautMs;
     m_premierBloc = PremierBlocPrincipal;
     m_gardeRefusee = false;
+    m_postesComplets = false;
 }
 
 QList<QString> RegistreTaches::entrees()

@@ -104,6 +104,8 @@ public:
     // Takes a letter among n slot bytes (the workstation's login to the registry); blanks the
     // registry and deletes LOGUTIL.DAT when no other workstation holds a slot.
     bool InitTache(int n = 60);
+    // The last InitTache found every slot held by other workstations.
+    bool postesComplets() const { return m_postesComplets; }
     // Logout: removes the entries, frees the slot, closes the file.
     void LiberePoste();
     // Closes the files without removing anything (a killed program, as the system sees it).
@@ -133,6 +135,7 @@ private:
     win::HANDLE m_handle = 0;
     qint64 m_premierBloc = PremierBlocPrincipal;
     bool m_gardeRefusee = false;
+    bool m_postesComplets = false;
 };
 
 // The main program's registry.

@@ -486,6 +486,12 @@ void frmMenu::chargement()
         m_modele.visible(m_modele.position(QStringLiteral("Util"), 23), false);
     }
     session::ChargeCatalogueDroits();
+    // The letter in the task registry first: the login records the identifier under it, so that
+    // another workstation cannot take the same one while this one runs.
+    if (!company::PrendLettrePoste()) {
+        forms::Unload(*this);
+        return;
+    }
     company::ConnectePoste(false);
     session::AspectImageDefaut();
     ImageFond();

@@ -4,11 +4,13 @@
 // faults it no longer has (a refusal counted as granted, a folder outside the data folder, the
 // password in the trace).
 
-#include "company/schema_societe.h"
 #include "company/liencomptable.h"
+#include "company/poste.h"
+#include "company/schema_societe.h"
 #include "company/taches.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
+#include "core/ini.h"
 #include "core/processus.h"
 #include "core/schema.h"
 #include "platform/automation/automation.h"
@@ -417,6 +419,9 @@ TEST_F(Velnor, LeProgrammeEtablitSonLienComptable)
     EXPECT_TRUE(ecranProgramme.boites().isEmpty());
     EXPECT_TRUE(company::etatLien().MessageLien.contains(QStringLiteral("n'a pas été défini")));
 
+    // This workstation is POSTE3: the server's connection takes a number of its own under "COMP_POSTE3".
+    core::EcritIni(QStringLiteral("Réseau"), QStringLiteral("03"), QStringLiteral("POSTE3"));
+    p.NumPoste = QStringLiteral("03");
     company::etatLien().LienVoulu = true;
     company::etatLien().UtilisateurCourant = QStringLiteral("JEAN");
     company::etatLien().MotDePasseCourant = QStringLiteral("s3cr");
@@ -425,6 +430,7 @@ TEST_F(Velnor, LeProgrammeEtablitSonLienComptable)
         << qPrintable(ecranProgramme.boites().isEmpty() ? QString() : ecranProgramme.boites().last().texte);
     EXPECT_TRUE(company::VerifieLienComptable(true));
     EXPECT_EQ(vb::CStr(company::etatLien().LienComptable.lit(QStringLiteral("Dossier"))), QStringLiteral("SOC1"));
+    EXPECT_EQ(company::NumeroPosteIdentifiant(QStringLiteral("COMP_POSTE3")), QStringLiteral("00"));
     // The open company's currency goes with it: no beep for a missing one.
     EXPECT_EQ(ecranProgramme.bips(), 0);
     // The hourglass while the server opens the company, the pointer as it was after.

@@ -1,6 +1,8 @@
 // A second workstation for the tests: it logs in to the task registry of a data folder and
 // obeys one command per line of its standard input, answering one line each:
 //   init                 takes a letter (answers it, or ECHEC)
+//   enregistre ID        EnregistrePoste: the workstation logged in under that identifier
+//                        (answers OK, or ECHEC)
 //   cle CODE             the open company
 //   reserve KEY[|PAT..]  ReserveTache, patterns separated by "|" (answers OK or the entry)
 //   enleve KEY           EnleveTache (answers OK)
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
         const QString argument = l.section(QLatin1Char(' '), 1);
         if (commande == QLatin1String("init")) {
             repond(company::InitTache() ? company::LettrePoste() : QStringLiteral("ECHEC"));
+        } else if (commande == QLatin1String("enregistre")) {
+            repond(company::EnregistrePoste(argument) ? QStringLiteral("OK") : QStringLiteral("ECHEC"));
         } else if (commande == QLatin1String("cle")) {
             core::dossier().CodeDossier = argument;
             repond(QStringLiteral("OK"));
