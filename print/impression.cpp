@@ -100,6 +100,13 @@ namespace {
             return -1;
         e.Travail = travail;
         if (!travail.SourceAutre.isEmpty()) e.Travail.Source = nullptr;
+        pdfPropose().clear();
+        if ((est(travail.ModeSortie, sortie::Imprimante) || est(travail.ModeSortie, sortie::Rapide))
+            && ImprimanteCouranteEstPdfDuProgramme()) {
+            // The program's own PDF printer: a PDF file, whose name the user confirms.
+            e.Travail.ModeSortie = QString(sortie::Pdf);
+            pdfPropose() = FichierPdfPropose(travail.Titre, QDate::currentDate());
+        }
         e.InterruptionImpression = false;
         e.ArretUtilisateur = false;
         e.EditionVide = true;
@@ -157,18 +164,9 @@ namespace {
         ContexteImpression contexte;
         if (!e.rappels().CrochetDebutImpression(travail, contexte)) return false;
         const QChar genre = NormaliseSortie(travail.ModeSortie);
-        const bool imprimee = genre == sortie::Imprimante || genre == sortie::Rapide;
-        if (imprimee && ImprimanteCouranteEstPdfDuProgramme()) {
-            // The program's own PDF printer: a PDF file, whose name the user confirms.
-            TravailImpression pdf = travail;
-            pdf.ModeSortie = QString(sortie::Pdf);
-            pdfPropose() = FichierPdfPropose(pdf.Titre, QDate::currentDate());
-            const bool complet = produitEdition(e, pdf);
-            pdfPropose().clear();
-            e.rappels().CrochetFinImpression(contexte);
-            return complet;
-        }
-        if (imprimee && ImprimantePDF()) {
+        // The program's own PDF printer prints them into a file (DebutImpression).
+        if ((genre == sortie::Imprimante || genre == sortie::Rapide) && ImprimantePDF()
+            && !ImprimanteCouranteEstPdfDuProgramme()) {
             core::MsgBoite(QStringLiteral("!L'imprimante sélectionnée par défaut ne permet@pas l'édition du document "
                                           "souhaité.@Veuillez sélectionner une autre imprimante."));
             return false;
