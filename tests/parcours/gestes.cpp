@@ -119,7 +119,7 @@ void saisitFacture(Poste& poste)
 {
     // The invoice, in the entry window: the journal, the month proposed, then the lines.
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(poste, QStringLiteral("VT")));
-    // From the band of the journal's vouchers, Insert starts a voucher.
+    // Insert starts a voucher (the empty one the cursor stands in is left).
     ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
     ASSERT_NO_FATAL_FAILURE(tapeLignesFacture(poste));
 }
@@ -284,12 +284,17 @@ QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& 
     return texte;
 }
 
-void dossierAvecFacture(Poste& poste)
+void dossierAvecJournalVentes(Poste& poste)
 {
     ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste.attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(poste));
     ASSERT_NO_FATAL_FAILURE(creeJournalVentes(poste));
+}
+
+void dossierAvecFacture(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(dossierAvecJournalVentes(poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
 }

@@ -28,7 +28,7 @@ QStringList curseur(Poste& poste);
 QStringList lignesBandeau(Poste& poste);
 
 // The entry window from the menu, on a sales journal named "Ventes" and the month it proposes:
-// the focus on the band of the journal's vouchers.
+// the cursor in the first cell of a new voucher.
 void ouvreJournal(Poste& poste, const QString& journal);
 
 // Enter carries the cursor along the line to that column, where the value is typed.
@@ -55,7 +55,7 @@ void rouvreSansUnMot(Poste& poste);
 void enregistreFactureEtFerme(Poste& poste);
 
 // The entry window from the menu on a journal of that name (its label shown once the code is
-// typed): the focus on the band of the journal's vouchers.
+// typed), Tab past the month it proposes: the cursor in the first cell of a new voucher.
 void ouvreJournalNomme(Poste& poste, const QString& journal, const QString& nom);
 
 // A journal's card from the journals' list: code, name and the type's first letter typed, the
@@ -93,6 +93,10 @@ QString texteDuPdf(const QString& fichier);
 // preview closes and the criteria window `fenetre` comes back. The file's text once it holds
 // `attendu` (the file is written while the program goes on), else what it last held.
 QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu);
+
+// A first start on a new data folder: the computer named "POSTE1", the company created from the
+// standard data and its sales journal "VT" at hand.
+void dossierAvecJournalVentes(Poste& poste);
 
 // A first start on a new data folder: the computer named "POSTE1", the company created from the
 // standard data, the sales journal made and Dupont's invoice saved in it (the entry window left).
