@@ -110,11 +110,6 @@ void creeJournal(Poste& poste, const QString& code, const QString& nom, const QS
     ASSERT_NO_FATAL_FAILURE(enregistreCarteJournal(poste));
 }
 
-void creeJournalVentes(Poste& poste)
-{
-    ASSERT_NO_FATAL_FAILURE(creeJournal(poste, QStringLiteral("VT"), QStringLiteral("Ventes"), QStringLiteral("V"), QStringLiteral("Vente")));
-}
-
 void saisitFacture(Poste& poste)
 {
     // The invoice, in the entry window: the journal, the month proposed, then the lines.
@@ -289,7 +284,6 @@ void dossierAvecJournalVentes(Poste& poste)
     ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste.attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(poste));
 }
 
 void dossierAvecFacture(Poste& poste)

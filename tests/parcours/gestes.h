@@ -18,7 +18,7 @@ Boite repond(Poste& poste, const QString& titre, const QString& bouton);
 void identifie(Poste& poste, const QString& nom);
 
 // From the company list: a new company named "Boulangerie Martin" from the standard data,
-// opened in the main window.
+// opened in the main window; it keeps the standard journals (AC, VT, BQ, CA, OD, AN).
 void creeDossier(Poste& poste);
 
 // The entry grid's cursor: its column's identifier, then its line.
@@ -37,9 +37,6 @@ void cellule(Poste& poste, const QString& colonne, const QString& valeur);
 // A journal created from its card in the journals' list: code, name and the type's first
 // letter; saved, the card goes on creating (the next journal, blank) and both windows close.
 void creeJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType);
-
-// The sales journal "VT", from its card: its type proposes the sales roots and automatic numbering.
-void creeJournalVentes(Poste& poste);
 
 // A sales invoice of 1,200 in VT, entered line by line, balanced and ready for F2.
 void saisitFacture(Poste& poste);
@@ -95,11 +92,11 @@ QString texteDuPdf(const QString& fichier);
 QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu);
 
 // A first start on a new data folder: the computer named "POSTE1", the company created from the
-// standard data and its sales journal "VT" at hand.
+// standard data, whose journals include the sales journal "VT".
 void dossierAvecJournalVentes(Poste& poste);
 
 // A first start on a new data folder: the computer named "POSTE1", the company created from the
-// standard data, the sales journal made and Dupont's invoice saved in it (the entry window left).
+// standard data, Dupont's invoice saved in its sales journal (the entry window left).
 void dossierAvecFacture(Poste& poste);
 
 // An item of a control's pop-up menu: a right click on the control, then a click on the item by

@@ -83,8 +83,8 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
-// The same newcomer keeps the books: a sales journal "VT" created from its card, a sales invoice
-// entered and balanced in it, found again among the journal's vouchers; a second workstation
+// The same newcomer keeps the books: in the new company's sales journal "VT", a sales invoice
+// entered and balanced, found again among the journal's vouchers; a second workstation
 // on the same data folder sees it while the first one still works; a clean restart.
 TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPosteLaVoit)
 {
@@ -93,7 +93,6 @@ TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPost
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
 
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
 
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     // F2 saves it and the grid is ready for the next one.
@@ -313,7 +312,6 @@ TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
     ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     for (int i = 0; i < 50 && lignesBandeau(*poste).isEmpty() && poste->attends(QStringLiteral("frmEcri")); ++i) { }
@@ -415,7 +413,6 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
     ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     QString nouvelle;
@@ -498,7 +495,6 @@ TEST_F(Parcours, TroisFacturesDAchatSaisiesEnDiffereSontIntegreesEtSeRetrouventA
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
 
     // The purchase journal, from its card.
-    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("AC"), QStringLiteral("Achats"), QStringLiteral("A"), QStringLiteral("Achat")));
 
     // The deferred purchase entry: the journal typed in its field, then one document a line.
     const QString f = QStringLiteral("FrmSaisieSimple");

@@ -16,7 +16,6 @@ TEST_F(Parcours, UnNouvelUtilisateurOuvreLAssistantDeClotureAnnuelleQuiDemandeDA
     ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     QString nouvelle;

@@ -33,7 +33,6 @@ TEST_F(Parcours, F4SurLaDateDUnePieceOuvreLeCalendrierEtLeJourChoisiAuClavierEst
     ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
     for (int i = 0; i < 12 && curseur(*poste).value(0) != QLatin1String("DATE"); ++i) {

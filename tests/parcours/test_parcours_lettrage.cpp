@@ -71,7 +71,6 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
     ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistre(*poste, 3));
     // The second invoice in the same window, on the same customer.
@@ -82,8 +81,6 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
     ASSERT_NO_FATAL_FAILURE(fermeSaisie(*poste));
 
     // The payment of both invoices, in the miscellaneous journal.
-    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("OD"), QStringLiteral("Opérations diverses"), QStringLiteral("D"),
-        QStringLiteral("Opérations Diverses")));
     ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(*poste, QStringLiteral("OD"), QStringLiteral("Opérations diverses")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
     ASSERT_NO_FATAL_FAILURE(saisitLignes(*poste,
