@@ -91,6 +91,12 @@ QString texteDuPdf(const QString& fichier);
 // `attendu` (the file is written while the program goes on), else what it last held.
 QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu);
 
+// Dupont's invoice typed by the keyboard alone in the sales journal "VT": the journal typed,
+// Tab keeps the proposed month and lands in the new voucher's first cell; the amounts the cells
+// propose (the voucher's balance "1 200,00", the VAT "196,00") are typed over as they stand, no
+// Home or Shift+End, no click on a cell. Balanced, ready for F2.
+void saisitFactureAuClavier(Poste& poste);
+
 // A first start on a new data folder: the computer named "POSTE1", the company created from the
 // standard data, whose journals include the sales journal "VT".
 void dossierAvecJournalVentes(Poste& poste);

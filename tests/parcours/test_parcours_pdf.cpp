@@ -49,18 +49,21 @@ namespace {
 
 } // namespace
 
-// A newcomer whose computer has no printer types Dupont's invoice and prints the sales journal.
-// The printers' window offers the program's "PDF" printer, chosen already. In the journal's
-// criteria window, by keys only, the draft is ticked and the careful printer chosen as the
-// output; F2 asks where to write the PDF, proposing the edition's title and the day's date in
-// the user's documents folder, which Enter takes. The file written there holds the invoice's
-// account, its label and its totals.
-TEST_F(ParcoursPdf, SansImprimanteLeJournalImprimeDevientUnPdf)
+// A newcomer's first day, from an empty data folder on a computer without a printer, by keys:
+// the computer named, the company created from the standard data, Dupont's invoice typed in the
+// standard sales journal "VT" and saved by F2, then the sales journal printed. The printers'
+// window offers the program's "PDF" printer, chosen already. In the journal's criteria window the
+// draft is ticked and the careful printer chosen as the output; F2 asks where to write the PDF,
+// proposing the edition's title and the day's date in the user's documents folder, which Enter
+// takes. The file written there holds the invoice's account, its label and its totals.
+TEST_F(ParcoursPdf, UnNouvelUtilisateurSansImprimanteSaisitSaFactureAuClavierEtEnImprimeLeJournalEnPdf)
 {
     vztest::ServeurImpression cups(dossierImpression());
     ASSERT_TRUE(cups.demarre({}));
     auto poste = demarreChezLUtilisateur();
-    ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierAvecJournalVentes(*poste));
+    ASSERT_NO_FATAL_FAILURE(saisitFactureAuClavier(*poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(*poste));
 
     // The printers: "PDF" alone, and chosen.
     const QString imp = QStringLiteral("frmImprimante");
