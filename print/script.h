@@ -72,6 +72,13 @@ public:
         (void)valeur;
         return false;
     }
+    // The position of the field whose table field has that display name ("NomClair"), compared
+    // without regard to case, for a model that names a field as the user sees it; -1 when none.
+    virtual int PositionNomClair(const QString& nom) const
+    {
+        (void)nom;
+        return -1;
+    }
     // The bookmark of the current row (empty when none, or when the source keeps none), and the
     // move back to one; false when the source cannot go there.
     virtual QByteArray Signet() const { return {}; }
