@@ -13,6 +13,7 @@
 #include "bench/societe_bench.h"
 #include "company/reservations.h"
 #include "company/transaction.h"
+#include "core/montantsigne.h"
 #include "entry/voisinsecritures.h"
 #include "lettering/automatique.h"
 #include "lettering/lettrage.h"
@@ -44,9 +45,9 @@ QString requete(const QString& c, const char* sens)
     return QStringLiteral("SELECT Ecritures.Numero, Ecritures.Reference, Ecritures.Journal, Ecritures.[Date], Ecritures.Montant, "
                           "Ecritures.Sens, Ecritures.Signe FROM Ecritures WHERE Ecritures.CarLett = '' AND Ecritures.Compte = '")
         + c
-        + QStringLiteral("' AND Ecritures.[Date] BETWEEN #01/01/2007# AND #12/31/2008# AND (Montant*Sens)%1 0 "
+        + QStringLiteral("' AND Ecritures.[Date] BETWEEN #01/01/2007# AND #12/31/2008# AND %1 %2 0 "
                          "ORDER BY Ecritures.Montant, Ecritures.[Date], Ecritures.Numero")
-              .arg(QLatin1String(sens));
+              .arg(core::SqlMontantSigne(QStringLiteral("Ecritures")), QLatin1String(sens));
 }
 
 } // namespace

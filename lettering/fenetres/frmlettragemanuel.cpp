@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
@@ -337,7 +338,7 @@ void frmLettrageManuel::Init_Donnees()
     m_selection = Selection();
     const dao::Database& base = core::base().DbDossier;
     const vb::Variant solde = core::ValeurRequete(
-        QStringLiteral("SELECT Sum(IIf(Sens = 1, Montant, -Montant)) FROM Ecritures WHERE Compte = ") + jetsql::sqlTexte(m_compte));
+        QStringLiteral("SELECT Sum(%1) FROM Ecritures WHERE Compte = ").arg(core::SqlMontantSigne()) + jetsql::sqlTexte(m_compte));
     Caption(QStringLiteral("Lettrage du compte : ") + m_compte + QStringLiteral("   ")
         + session::LibelleListe(QStringLiteral("LPC"), m_compte) + QStringLiteral("   (Solde : ")
         + montantTexte(montant(solde)) + u')');
