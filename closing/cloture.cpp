@@ -8,6 +8,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
+#include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
@@ -172,7 +173,8 @@ ResultatValidation valide(
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Piece FROM EcrEnt WHERE Journal = ")
                 + jetsql::sqlTexte(code) + QStringLiteral(" AND [Date] Between ") + jetsql::sqlDate(debut)
                 + QStringLiteral(" AND ") + jetsql::sqlDate(fin)
-                + (legal ? QStringLiteral(" AND (Etat <> 2 OR Nz(IdentDGI, 0) = 0)") : QStringLiteral(" AND Etat <> 2")),
+                + (legal ? QStringLiteral(" AND (Etat <> %1 OR Nz(IdentDGI, 0) = 0)") : QStringLiteral(" AND Etat <> %1"))
+                      .arg(entry::EtatValide),
             dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             aValider.insert(entierLong(rs(QStringLiteral("Piece")).Value()));
@@ -213,15 +215,15 @@ ResultatValidation valide(
         while (!rs.Eof()) {
             const int etat = static_cast<int>(entierLong(rs(QStringLiteral("Etat")).Value()));
             const long ident = entierLong(rs(QStringLiteral("IdentDGI")).Value());
-            if (!legal && etat != 2) {
+            if (!legal && etat != entry::EtatValide) {
                 rs.Edit();
-                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(2));
+                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(entry::EtatValide));
                 rs(QStringLiteral("Edit")) = vb::Variant(static_cast<short>(0));
                 rs.Update();
                 ++resultat.pieces;
-            } else if (legal && (etat != 2 || ident == 0)) {
+            } else if (legal && (etat != entry::EtatValide || ident == 0)) {
                 rs.Edit();
-                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(2));
+                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(entry::EtatValide));
                 long donne = ident;
                 if (donne == 0) {
                     donne = ++numero;

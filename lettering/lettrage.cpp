@@ -16,6 +16,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "platform/vb/numeroserreur.h"
 #include "session/acces.h"
 
 #include <QSet>
@@ -128,7 +129,7 @@ namespace {
         const int sensCompte = solde.raw() > 0 ? -1 : 1;
         QList<entry::LigneEcriture> lignes { ligne(compte, sensCompte), ligne(e.compte, -sensCompte) };
         if (!entry::EcritPiece(entete, lignes))
-            vb::leveErreur(5, QStringLiteral("L'écriture compensatrice n'a pas pu être enregistrée."));
+            vb::leveErreur(vb::ErrAppelIncorrect, QStringLiteral("L'écriture compensatrice n'a pas pu être enregistrée."));
         piece = entete.Piece;
         return lignes.at(0).Numero;
     }
@@ -391,7 +392,7 @@ bool mtDLettreEcritures(const QString& compte, const QString& code)
             + jetsql::sqlTexte(compte) + QStringLiteral(" AND CarLett = ") + jetsql::sqlTexte(c));
         for (const LigneLettrage& l : std::as_const(lignes))
             if (!entry::servicesEcritures().SupprimeTvaEncaissement(l.numero, false))
-                vb::leveErreur(5, QStringLiteral("Le registre de TVA sur encaissement n'a pas pu être mis à jour."));
+                vb::leveErreur(vb::ErrAppelIncorrect, QStringLiteral("Le registre de TVA sur encaissement n'a pas pu être mis à jour."));
         if (!transaction.valide()) return false;
     } catch (const vb::Erreur& e) {
         core::GereErreur(QStringLiteral("Délettrage (DL)"), e.numero(), e.description());

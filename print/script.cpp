@@ -8,6 +8,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 #include "core/divers.h"
 #include "core/msgboite.h"
@@ -1305,7 +1306,7 @@ public:
             Valeur* v = nullptr;
             if (cherche(m_e, x.nom, x.cache, v)) {
                 if (v->source)
-                    vb::leveErreur(13, QStringLiteral("« %1 » est une source").arg(x.nom));
+                    vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("« %1 » est une source").arg(x.nom));
                 return v->v;
             }
             const auto f = fonctions().constFind(x.nom);
@@ -1326,7 +1327,7 @@ public:
         case Expr::Non:
             return vb::Not(evalue(*x.args[0]));
         case Expr::ListeCourante:
-            vb::leveErreur(13, QStringLiteral("« Liste Courante » est une source"));
+            vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("« Liste Courante » est une source"));
         case Expr::Binaire:
             return binaire(x);
         }
@@ -1515,7 +1516,7 @@ private:
         if (f.fn == Fn::NbEnregistrements)
             return Variant(sourceArgument(x).NbEnregistrements());
         if (f.fn == Fn::Requete || f.fn == Fn::Table)
-            vb::leveErreur(13, QStringLiteral("Une source se range dans une variable"));
+            vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("Une source se range dans une variable"));
         if (f.fn == Fn::EstErreur) {
             // True when the value cannot be had: the error stops there.
             try {
@@ -1585,7 +1586,7 @@ private:
         case Fn::Space: {
             const int n = vb::CLng(a[0]);
             if (n < 0 || n > LongueurMaxLigne * 8)
-                vb::leveErreur(5);
+                vb::leveErreur(vb::ErrAppelIncorrect);
             return Variant(vb::Space(n));
         }
         case Fn::Format:
@@ -1760,7 +1761,7 @@ private:
             return interrompu() ? Sortie::Script : Sortie::Non;
         case Instr::Ecrit:
             if (m_e.TexteEcrit.size() > TailleMaxScript)
-                vb::leveErreur(7, QStringLiteral("Texte écrit trop long"));
+                vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Texte écrit trop long"));
             m_e.TexteEcrit += vb::CStr(evalue(*in.args[0]) & Variant()) + QStringLiteral("\r\n");
             return Sortie::Non;
         }

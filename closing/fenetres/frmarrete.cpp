@@ -31,7 +31,6 @@ namespace closing {
 
 namespace {
 
-    constexpr long kBlanc = 0xFFFFFF;
     constexpr int kAide = 6206;
     constexpr int kOptionSauvegarde = 115;
     constexpr int kF7 = 118;
@@ -137,7 +136,7 @@ void frmArrete::Construit()
     lParam.Caption(QStringLiteral("Paramétrage:"));
     lParam.Move(240, 5700, 1800, 255);
     lstParam.Move(2100, 5670, 4500, 780);
-    lstParam.GotFocus = [this] { lstParam.BackColor(kBlanc); };
+    lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] {
         lstParam.BackColor(fondListe());
         m_dernierControle = &lstParam;

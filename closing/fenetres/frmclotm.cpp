@@ -41,10 +41,8 @@ namespace {
     const QString DESJOU = QStringLiteral("DESJOU");
     const QString DERNCLOT = QStringLiteral("DERNCLOT");
     const QString MOISCLOT = QStringLiteral("MOISCLOT");
-    constexpr long kBlanc = 0xFFFFFF;
     constexpr int kStyleEditable = 2;
     constexpr int kStyleProtege = 4;
-    constexpr int kF12 = 123;
 
     // The page area, right of the step list and under the title band.
     constexpr double kPageGauche = 2400;
@@ -122,12 +120,12 @@ void frmClotM::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9960, 7200);
-    BackColor(kBlanc);
+    BackColor(forms::couleurs::vbWhite);
     FontName(QStringLiteral("Tahoma"));
 
     // The title band.
     PictureTitre.Move(0, 0, 9960, 900);
-    PictureTitre.BackColor(kBlanc);
+    PictureTitre.BackColor(forms::couleurs::vbWhite);
     PictureTitre.TabStop(false);
     TitreForme.Caption(QStringLiteral("ASSISTANT DE CLOTURE MENSUELLE"));
     TitreForme.FontBold(true);
@@ -155,7 +153,7 @@ void frmClotM::Construit()
     for (int p = 0; p < 3; ++p) {
         forms::PictureBox& page = Page.cree(p);
         page.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
-        page.BackColor(kBlanc);
+        page.BackColor(forms::couleurs::vbWhite);
         page.Visible(p == 0);
         page.TabStop(false);
         qorctl::StdLabel& t = Titre.cree(p);
@@ -194,7 +192,7 @@ void frmClotM::Construit()
     qorctl::StdCoche& simu = CocheSimulation.cree(0);
     place(simu, 0, 4740, 570, 255, 255);
     place(Picture1, 0, 240, 990, 6660, 2100);
-    Picture1.BackColor(kBlanc);
+    Picture1.BackColor(forms::couleurs::vbWhite);
     place(VScroll1, 0, 6900, 990, 255, 2100);
     place(PanelEdition, 0, 240, 3210, 6900, 1440);
     PanelEdition.BackColor(qorctl::Assombrir(qorctl::Assombrir(forms::couleurs::vbButtonFace)));
@@ -212,7 +210,7 @@ void frmClotM::Construit()
     lParam.Caption(QStringLiteral("Paramétrage:"));
     place(lParam, ZoneEdition, 120, 810, 1500, 255);
     place(lstParam, ZoneEdition, 1680, 780, 5100, 600);
-    lstParam.GotFocus = [this] { lstParam.BackColor(kBlanc); };
+    lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] {
         lstParam.BackColor(fondListe());
         m_dernierControle = &lstParam;
@@ -288,7 +286,8 @@ void frmClotM::Form_Load()
         const long journaux = static_cast<long>(core::ValNum(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM Journaux"))));
         m_grille->Maxligne(static_cast<int>(qMax(20L, journaux + 1)));
         m_grille->CouleurInverse(65535);
-        m_grille->Style(8574);
+        m_grille->Style(grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::LigneGotFocus
+        | grid::style::LigneLostFocus | grid::style::RetourEntete | grid::style::SansLigneLibre | grid::style::ColonnesFixes);
         m_grille->NomScroll(kNomGrille);
         m_grille->FinParam(true);
         grid::relieControles(*m_grille, *m_ecran);
@@ -777,7 +776,7 @@ void frmClotM::Form_KeyDown(int& KeyCode, int Shift)
             if (m_pageCourante == DernierePage) core::SimuleClic(Bouton(BoutonTerminer));
             return;
         }
-        if (touche == kF12) {
+        if (touche == forms::vbKeyF12) {
             KeyCode = 0;
             return;
         }

@@ -172,7 +172,8 @@ void frmLettrageManuel::InitScroll()
     m_grille->CouleurInverse(0xFFFF);
     m_grille->NomScroll(QStringLiteral("LETTMANU"));
     m_grille->Maxligne(MaxLignesManuel);
-    m_grille->Style(3960);
+    m_grille->Style(grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
+        | grid::style::SansLigneLibre | grid::style::TriParEntete | grid::style::PopupColonnes | grid::style::Complement);
     m_grille->TypeParametrage(poste() + QStringLiteral("LETTMANUB"));
     m_grille->ListeColOrigine(
         QStringLiteral("JOU@90//REF@60//DATE@56//LIBM@200//DEBIT@80//CREDIT@80//CARLETT@40//SELECT@30//"));
