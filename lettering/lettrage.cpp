@@ -1,5 +1,6 @@
 #include "lettering/lettrage.h"
 
+#include "company/postepropre.h"
 #include "company/reservations.h"
 #include "company/taches.h"
 #include "company/transaction.h"
@@ -15,8 +16,8 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
-#include "platform/vb/operations.h"
 #include "platform/vb/numeroserreur.h"
+#include "platform/vb/operations.h"
 #include "session/acces.h"
 
 #include <QSet>
@@ -60,11 +61,10 @@ namespace {
         {
             for (const LigneLettrage& l : lignes) {
                 if (l.piece <= 0 || m_tenues.contains(l.piece)) continue;
-                if (ignorePostePropre) company::registre().IgnorePostePropre = true;
+                const company::PostePropreIgnore postePropre(ignorePostePropre);
                 const bool ok = company::VerrouEnregistrementAttente(OptionPiece, QString::number(l.piece),
                     attente.arg(QString::number(l.piece), l.journal, l.reference),
                     { QString::number(OptionPieceSupprimee) });
-                company::registre().IgnorePostePropre = false;
                 if (!ok) {
                     refus = QStringLiteral("Lettrage abandonné : la pièce ") + QString::number(l.piece)
                         + QStringLiteral(" est indisponible, aucune écriture n'a été lettrée.");
@@ -244,12 +244,10 @@ bool CompteLettrable(const QString& compte)
 
 QString ReserveCompte(const QString& compte, bool ignorePostePropre)
 {
-    if (ignorePostePropre) company::registre().IgnorePostePropre = true;
-    const QString refus = company::VerrouEnregistrement(OptionCompte, compte,
+    const company::PostePropreIgnore postePropre(ignorePostePropre);
+    return company::VerrouEnregistrement(OptionCompte, compte,
         { QString::number(OptionSaisieCompte), QString::number(OptionCompte), QString::number(OptionRapprochement),
             QString::number(OptionPointage) });
-    company::registre().IgnorePostePropre = false;
-    return refus;
 }
 
 void LibereCompte(const QString& compte)

@@ -1,4 +1,5 @@
 #include "closing/fenetres/frmarrete.h"
+#include "closing/fenetres/commandes.h"
 #include "closing/fenetres/editioncloture.h"
 
 #include "closing/arrete.h"
@@ -26,6 +27,8 @@
 #include "session/droits.h"
 #include "session/miseajour.h"
 #include "session/sortieedition.h"
+
+#include <QScopeGuard>
 
 namespace closing {
 
@@ -219,20 +222,12 @@ bool frmArrete::ControleSauvegarde()
         if (!principale) return false;
         Bouton(BoutonQuitter).Enabled(false);
         Bouton(BoutonValider).Enabled(false);
-        company::ControleDroits& droits = company::controleDroits();
-        const bool avant = droits.SansControleDroits;
-        droits.SansControleDroits = true;
-        try {
-            session::LanceOption(*principale, kOptionSauvegarde);
-        } catch (...) {
-            droits.SansControleDroits = avant;
+        const auto boutons = qScopeGuard([this] {
             Bouton(BoutonQuitter).Enabled(true);
             Bouton(BoutonValider).Enabled(true);
-            throw;
-        }
-        droits.SansControleDroits = avant;
-        Bouton(BoutonQuitter).Enabled(true);
-        Bouton(BoutonValider).Enabled(true);
+        });
+        const DroitsLeves droits;
+        session::LanceOption(*principale, kOptionSauvegarde);
     }
 }
 
