@@ -12,6 +12,7 @@
 #include "platform/vb/operations.h"
 #include "core/divers.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/valeurs.h"
 #include "print/etat.h"
 #include "print/formatage.h"
@@ -19,6 +20,7 @@
 #include "print/proprietaire.h"
 
 #include <QRegularExpression>
+#include <atomic>
 
 namespace print::script {
 
@@ -367,13 +369,23 @@ QString PrepareScript(const QString& texte)
 
 namespace {
 
-// Where a name of the script was last found: valid while no scope of any script state has changed
-// (a variable created, a procedure called or ended, the globals freed), so that a walk over many
-// rows looks each name up once.
+// Where a name of the script was last found: valid while no scope of any script state of the
+// owner has changed (a variable created, a procedure called or ended, the globals freed), so that
+// a walk over many rows looks each name up once. Each owner counts from its own start, far from
+// every other's, so that what was found under one owner is never taken under the next.
+struct GenerationPortees
+{
+    static quint64 depart()
+    {
+        static std::atomic<quint64> proprietaires { 0 };
+        return (proprietaires.fetch_add(1) + 1) << 40;
+    }
+    quint64 valeur = depart();
+};
+
 quint64& generationPortees()
 {
-    static quint64 generation = 1;
-    return generation;
+    return core::processus().etat<GenerationPortees>().valeur;
 }
 
 void portees_changees()
