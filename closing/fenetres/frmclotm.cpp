@@ -265,8 +265,7 @@ void frmClotM::Form_Load()
         m_moisPrecedent = moisDemande.trimmed().isEmpty() ? MoisParDefaut() : moisDemande.trimmed();
         Saisie(ChampMois).Text(m_moisPrecedent);
         core::CentreFenetre(*this);
-        m_pageCourante = m_pagePrecedente = 0;
-        m_etape = 1;
+        m_pages.recommence();
         m_clotureEffectuee = m_grilleActive = m_copie = false;
 
         // The report's parameter sets and outputs.
@@ -363,10 +362,10 @@ void frmClotM::Form_Activate()
 
 void frmClotM::AffichePage(int page)
 {
-    Bouton(BoutonPrecedent).Enabled(page == DernierePage);
-    Bouton(BoutonSuivant).Enabled(page != DernierePage && page != DernierePage + 1);
-    Bouton(BoutonTerminer).Enabled(page == DernierePage);
-    const int precedente = m_pagePrecedente >= 0 && m_pagePrecedente < 3 ? m_pagePrecedente : page;
+    Bouton(BoutonPrecedent).Enabled(m_pages.precedentPermis());
+    Bouton(BoutonSuivant).Enabled(m_pages.suivantPermis());
+    Bouton(BoutonTerminer).Enabled(m_pages.terminerPermis());
+    const int precedente = m_pages.precedente() >= 0 && m_pages.precedente() < 3 ? m_pages.precedente() : page;
     for (int p = 0; p < 3; ++p) {
         const bool montree = p == page || p == precedente;
         Page(p).Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
@@ -433,14 +432,16 @@ void frmClotM::Bouton_Click(int Index)
         if (!Bouton(Index).Enabled()) return;
         switch (Index) {
         case BoutonQuitter:
-            if (m_enTraitement) {
+            switch (m_pages.annule(m_enTraitement)) {
+            case closing::PagesAssistant::Annulation::Interruption:
                 // "Annuler" while the archive is made: asked at its next step.
                 m_interruption = true;
                 return;
-            }
-            if (m_pageCourante > DernierePage) {
+            case closing::PagesAssistant::Annulation::Fermeture:
                 forms::Unload(*this);
                 return;
+            case closing::PagesAssistant::Annulation::Confirmation:
+                break;
             }
             if (core::MsgBoite(QStringLiteral("?#Etes-vous sûr de vouloir quitter l'assistant de clôture mensuelle ?"), Caption(),
                     QStringLiteral("&Oui;&Non"))
@@ -448,14 +449,10 @@ void frmClotM::Bouton_Click(int Index)
                 forms::Unload(*this);
             return;
         case BoutonPrecedent:
-            if (m_pageCourante <= 0) return;
-            m_pagePrecedente = m_pageCourante;
-            --m_pageCourante;
-            --m_etape;
-            AffichePage(m_pageCourante);
+            if (m_pages.recule()) AffichePage(m_pages.courante());
             return;
         case BoutonSuivant: {
-            if (m_pageCourante != 0) return;
+            if (!m_pages.suivantPermis()) return;
             if (m_dernierControle) core::DonneFocus(*m_dernierControle);
             // A cell being typed in is validated first.
             if (m_grille && forms::Screen::ActiveControl() == &Saisie1 && !m_grille->TraitementLostFocus()) return;
@@ -481,31 +478,27 @@ void frmClotM::Bouton_Click(int Index)
                 forms::Unload(*this);
                 return;
             }
-            m_pagePrecedente = 0;
-            ++m_pageCourante;
-            ++m_etape;
-            AffichePage(m_pageCourante);
+            m_pages.avance();
+            AffichePage(m_pages.courante());
             return;
         }
         case BoutonTerminer:
-            if (m_pageCourante != DernierePage) return;
+            if (!m_pages.terminerPermis()) return;
             if (core::MsgBoite(QStringLiteral("?#Confirmez-vous le lancement de l'archivage des données?"), Caption(),
                     QStringLiteral("+&Oui;-&Non"))
                 != 1)
                 return;
             Bouton(BoutonPrecedent).Enabled(false);
             Bouton(BoutonSuivant).Enabled(false);
-            m_pagePrecedente = m_pageCourante;
-            m_pageCourante = DernierePage + 1;
-            AffichePage(m_pageCourante);
+            m_pages.lanceTraitement();
+            AffichePage(m_pages.courante());
             if (!Loaded()) return;
             if (TraiterArchivage()) {
                 forms::Unload(*this);
                 return;
             }
-            m_pagePrecedente = m_pageCourante;
-            m_pageCourante = DernierePage;
-            AffichePage(m_pageCourante);
+            m_pages.rendTraitement();
+            AffichePage(m_pages.courante());
             return;
         default:
             return;
@@ -698,7 +691,7 @@ void frmClotM::Saisie_Sortie(int Index)
     try {
         qorctl::StdSais& s = Saisie(Index);
         m_dernierControle = &s;
-        if (Index != ChampMois || m_pageCourante != 0) return;
+        if (Index != ChampMois || m_pages.courante() != 0) return;
         if (s.Text().trimmed().isEmpty()) {
             QString t = MessageMoisVide;
             s.Text(m_moisPrecedent);
@@ -768,12 +761,12 @@ void frmClotM::Form_KeyDown(int& KeyCode, int Shift)
             && ((touche == forms::vbKeyReturn && !dansGrille) || touche == forms::vbKeyPageUp
                 || (touche == forms::vbKeyRight && !dansChamp))) {
             KeyCode = 0;
-            if (m_pageCourante != DernierePage) core::SimuleClic(Bouton(BoutonSuivant));
+            if (m_pages.courante() != DernierePage) core::SimuleClic(Bouton(BoutonSuivant));
             return;
         }
         if (Shift == 0 && touche == forms::vbKeyF2) {
             KeyCode = 0;
-            if (m_pageCourante == DernierePage) core::SimuleClic(Bouton(BoutonTerminer));
+            if (m_pages.courante() == DernierePage) core::SimuleClic(Bouton(BoutonTerminer));
             return;
         }
         if (touche == forms::vbKeyF12) {
