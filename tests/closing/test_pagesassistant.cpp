@@ -3,25 +3,29 @@
 
 #include "closing/pagesassistant.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {
 
 using closing::PagesAssistant;
 
+// The buttons the page allows, by their captions' first letters: Précédent, Suivant, Terminer.
+QString boutons(const PagesAssistant& p)
+{
+    return QString(p.precedentPermis() ? u'P' : u'-') + (p.suivantPermis() ? u'S' : u'-')
+        + (p.terminerPermis() ? u'T' : u'-');
+}
+
 TEST(PagesAssistant, ChaquePagePermetSesBoutons)
 {
     PagesAssistant p(1);
-    EXPECT_TRUE(p.suivantPermis());
-    EXPECT_FALSE(p.precedentPermis());
-    EXPECT_FALSE(p.terminerPermis());
+    EXPECT_EQ(boutons(p), QStringLiteral("-S-"));
     EXPECT_FALSE(p.recule()) << "nothing before the first page";
     ASSERT_TRUE(p.avance());
     EXPECT_EQ(p.courante(), 1);
     EXPECT_EQ(p.precedente(), 0);
-    EXPECT_FALSE(p.suivantPermis());
-    EXPECT_TRUE(p.precedentPermis());
-    EXPECT_TRUE(p.terminerPermis());
+    EXPECT_EQ(boutons(p), QStringLiteral("P-T"));
     EXPECT_FALSE(p.avance()) << "nothing after the last page";
     ASSERT_TRUE(p.recule());
     EXPECT_EQ(p.courante(), 0);
@@ -34,12 +38,10 @@ TEST(PagesAssistant, LeTraitementPasseSurSaPageEtRendLaDerniereSIlEchoue)
     p.avance();
     p.lanceTraitement();
     EXPECT_TRUE(p.pageDeTraitement());
-    EXPECT_FALSE(p.suivantPermis());
-    EXPECT_FALSE(p.precedentPermis());
-    EXPECT_FALSE(p.terminerPermis());
+    EXPECT_EQ(boutons(p), QStringLiteral("---"));
     p.rendTraitement();
     EXPECT_EQ(p.courante(), 1);
-    EXPECT_TRUE(p.terminerPermis());
+    EXPECT_EQ(boutons(p), QStringLiteral("P-T"));
     p.recommence();
     EXPECT_EQ(p.courante(), 0);
     EXPECT_EQ(p.precedente(), 0);
