@@ -8,9 +8,11 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 #include "core/divers.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/valeurs.h"
 #include "print/etat.h"
 #include "print/formatage.h"
@@ -18,6 +20,7 @@
 #include "print/proprietaire.h"
 
 #include <QRegularExpression>
+#include <atomic>
 
 namespace print::script {
 
@@ -366,13 +369,23 @@ QString PrepareScript(const QString& texte)
 
 namespace {
 
-// Where a name of the script was last found: valid while no scope of any script state has changed
-// (a variable created, a procedure called or ended, the globals freed), so that a walk over many
-// rows looks each name up once.
+// Where a name of the script was last found: valid while no scope of any script state of the
+// owner has changed (a variable created, a procedure called or ended, the globals freed), so that
+// a walk over many rows looks each name up once. Each owner counts from its own start, far from
+// every other's, so that what was found under one owner is never taken under the next.
+struct GenerationPortees
+{
+    static quint64 depart()
+    {
+        static std::atomic<quint64> proprietaires { 0 };
+        return (proprietaires.fetch_add(1) + 1) << 40;
+    }
+    quint64 valeur = depart();
+};
+
 quint64& generationPortees()
 {
-    static quint64 generation = 1;
-    return generation;
+    return core::processus().etat<GenerationPortees>().valeur;
 }
 
 void portees_changees()
@@ -1305,7 +1318,7 @@ public:
             Valeur* v = nullptr;
             if (cherche(m_e, x.nom, x.cache, v)) {
                 if (v->source)
-                    vb::leveErreur(13, QStringLiteral("« %1 » est une source").arg(x.nom));
+                    vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("« %1 » est une source").arg(x.nom));
                 return v->v;
             }
             const auto f = fonctions().constFind(x.nom);
@@ -1326,7 +1339,7 @@ public:
         case Expr::Non:
             return vb::Not(evalue(*x.args[0]));
         case Expr::ListeCourante:
-            vb::leveErreur(13, QStringLiteral("« Liste Courante » est une source"));
+            vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("« Liste Courante » est une source"));
         case Expr::Binaire:
             return binaire(x);
         }
@@ -1515,7 +1528,7 @@ private:
         if (f.fn == Fn::NbEnregistrements)
             return Variant(sourceArgument(x).NbEnregistrements());
         if (f.fn == Fn::Requete || f.fn == Fn::Table)
-            vb::leveErreur(13, QStringLiteral("Une source se range dans une variable"));
+            vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("Une source se range dans une variable"));
         if (f.fn == Fn::EstErreur) {
             // True when the value cannot be had: the error stops there.
             try {
@@ -1585,7 +1598,7 @@ private:
         case Fn::Space: {
             const int n = vb::CLng(a[0]);
             if (n < 0 || n > LongueurMaxLigne * 8)
-                vb::leveErreur(5);
+                vb::leveErreur(vb::ErrAppelIncorrect);
             return Variant(vb::Space(n));
         }
         case Fn::Format:
@@ -1760,7 +1773,7 @@ private:
             return interrompu() ? Sortie::Script : Sortie::Non;
         case Instr::Ecrit:
             if (m_e.TexteEcrit.size() > TailleMaxScript)
-                vb::leveErreur(7, QStringLiteral("Texte écrit trop long"));
+                vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Texte écrit trop long"));
             m_e.TexteEcrit += vb::CStr(evalue(*in.args[0]) & Variant()) + QStringLiteral("\r\n");
             return Sortie::Non;
         }

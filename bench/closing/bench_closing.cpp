@@ -28,13 +28,6 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 QString journal(int i)
 {
     return QStringLiteral("J%1").arg(i % 10);
@@ -89,7 +82,7 @@ int main(int argc, char** argv)
 
         // The baseline: the same header fields of the same vouchers, in journal and date order, in
         // one transaction.
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         {
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
             ws.BeginTrans();
@@ -110,15 +103,15 @@ int main(int argc, char** argv)
             }
             ws.CommitTrans();
         }
-        const double tSql = cpuMs() - debut;
+        const double tSql = vzbench::cpuMs() - debut;
         db.Execute(QStringLiteral("UPDATE EcrEnt SET Etat = 1, IdentDGI = 0, DateValid = Null, Edit = 1"));
 
         core::EcranScript ecran;
         closing::RapportCloture rapport;
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         const closing::Bilan b
             = closing::ExecuteCloture(closing::ChargeJournauxACloturer(vb::Variant(vb::DateSerial(2007, 1, 1))), true, rapport);
-        const double tCloture = cpuMs() - debut;
+        const double tCloture = vzbench::cpuMs() - debut;
         const long numerotees = vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE IdentDGI > 0")));
         const double ratio = tCloture / tSql;
         std::printf("%-50s clôture %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",

@@ -30,13 +30,6 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 constexpr int kComptes = 20000;
 
 // Accounts 0..15999 balance sheet ("4" + number), 16000..19999 income and expenses ("6"/"7").
@@ -225,13 +218,13 @@ int main(int argc, char** argv)
 
         // The baseline, rolled back afterwards.
         long brutes = 0;
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         double tSql = 0;
         {
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
             ws.BeginTrans();
             brutes = carryForwardBrut(db);
-            tSql = cpuMs() - debut;
+            tSql = vzbench::cpuMs() - debut;
             ws.Rollback();
         }
 
@@ -242,9 +235,9 @@ int main(int argc, char** argv)
         p.fin = vb::Variant(vb::DateSerial(2008, 12, 31));
         p.reference = QStringLiteral("RAN");
         p.euro = 0;
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         const closing::ResultatReport r = closing::ReportAnouveau(p);
-        const double tReport = cpuMs() - debut;
+        const double tReport = vzbench::cpuMs() - debut;
         const double ratio = tReport / tSql;
         std::printf("%-50s report %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
             qPrintable(QStringLiteral("%1 lignes, %2 comptes").arg(n * 10).arg(kComptes)), tReport, tSql, ratio,

@@ -29,13 +29,6 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // Document i: a head (TTC, VAT 20, HT 100) and two or three linked rows (VAT 10, HT 50 each).
 int liees(int i)
 {
@@ -74,7 +67,7 @@ int main(int argc, char** argv)
 
         // The baseline: the same vouchers through the writer.
         int echecs = 0;
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         for (int i = 0; i < n; ++i) {
             entry::EntetePiece e;
             entry::InitEntetePiece(e);
@@ -88,7 +81,7 @@ int main(int argc, char** argv)
             }
             if (!entry::EcritPiece(e, l)) ++echecs;
         }
-        const double tDirect = cpuMs() - debut;
+        const double tDirect = vzbench::cpuMs() - debut;
 
         // The rows, untimed.
         int rangees = 0;
@@ -124,9 +117,9 @@ int main(int argc, char** argv)
 
         core::EcranScript ecran;
         ecran.reponds(QStringLiteral("Oui"));
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         const deferred::BilanIntegration b = deferred::IntegreDifferees(QStringLiteral("Tout"));
-        const double tIntegration = cpuMs() - debut;
+        const double tIntegration = vzbench::cpuMs() - debut;
         const double rapport = tIntegration / tDirect;
         std::printf("%-50s intégration %9.1f ms   EcritPiece %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
             qPrintable(QStringLiteral("%1 lignes différées en %2 pièces").arg(rangees).arg(n)), tIntegration, tDirect,

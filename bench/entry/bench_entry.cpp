@@ -29,25 +29,17 @@ namespace {
 
 constexpr int kLignes = 10;
 
-// Processor time of the process, in ms: the machine's other work does not count.
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // Both, in turns, so that a change of the machine's load falls on both alike; the best of each.
 std::pair<double, double> paire(int fois, const std::function<void()>& a, const std::function<void()>& b)
 {
     double ta = 1e300, tb = 1e300;
     for (int i = 0; i < fois; ++i) {
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         a();
-        ta = std::min(ta, cpuMs() - debut);
-        debut = cpuMs();
+        ta = std::min(ta, vzbench::cpuMs() - debut);
+        debut = vzbench::cpuMs();
         b();
-        tb = std::min(tb, cpuMs() - debut);
+        tb = std::min(tb, vzbench::cpuMs() - debut);
     }
     return { ta, tb };
 }

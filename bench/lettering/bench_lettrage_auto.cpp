@@ -13,6 +13,7 @@
 #include "bench/societe_bench.h"
 #include "company/reservations.h"
 #include "company/transaction.h"
+#include "core/montantsigne.h"
 #include "entry/voisinsecritures.h"
 #include "lettering/automatique.h"
 #include "lettering/lettrage.h"
@@ -26,13 +27,6 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 QString compte(int i)
 {
     return QStringLiteral("411%1").arg(i, 6, 10, QLatin1Char('0'));
@@ -44,9 +38,9 @@ QString requete(const QString& c, const char* sens)
     return QStringLiteral("SELECT Ecritures.Numero, Ecritures.Reference, Ecritures.Journal, Ecritures.[Date], Ecritures.Montant, "
                           "Ecritures.Sens, Ecritures.Signe FROM Ecritures WHERE Ecritures.CarLett = '' AND Ecritures.Compte = '")
         + c
-        + QStringLiteral("' AND Ecritures.[Date] BETWEEN #01/01/2007# AND #12/31/2008# AND (Montant*Sens)%1 0 "
+        + QStringLiteral("' AND Ecritures.[Date] BETWEEN #01/01/2007# AND #12/31/2008# AND %1 %2 0 "
                          "ORDER BY Ecritures.Montant, Ecritures.[Date], Ecritures.Numero")
-              .arg(QLatin1String(sens));
+              .arg(core::SqlMontantSigne(QStringLiteral("Ecritures")), QLatin1String(sens));
 }
 
 } // namespace
@@ -118,7 +112,7 @@ int main(int argc, char** argv)
         // vouchers reserved, then in one workstation transaction the two lines read again, the
         // last code read in DefSte, the next code looked for on the account, the code stored in
         // DefSte and the three fields of the two lines written; commit, the vouchers released.
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         {
             dao::Recordset lig = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
             lig.setIndex(QStringLiteral("Numero"));
@@ -180,7 +174,7 @@ int main(int argc, char** argv)
             }
             lig.Close();
         }
-        const double tBase = cpuMs() - debut;
+        const double tBase = vzbench::cpuMs() - debut;
         db.Execute(QStringLiteral("UPDATE Ecritures SET CarLett = '', TypeLett = '', DateLett = Null"));
         db.Execute(QStringLiteral("UPDATE DefSte SET DernCarLett = ''"));
 
@@ -188,9 +182,9 @@ int main(int argc, char** argv)
         c.debut = vb::Variant(vb::DateSerial(2007, 1, 1));
         c.fin = vb::Variant(vb::DateSerial(2008, 12, 31));
         c.dateLettrage = vb::Variant(vb::DateSerial(2008, 6, 30));
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         const int lettrages = lettering::LanceLettrage(liste, QStringLiteral("V"), {}, c);
-        const double tRun = cpuMs() - debut;
+        const double tRun = vzbench::cpuMs() - debut;
         const long restantes = vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE CarLett = ''")));
         std::printf("%d accounts, %d pairs lettered, %ld lines left open; baseline %.0f ms, run %.0f ms, ratio %.2f (target 3)\n",
             comptes, lettrages, restantes, tBase, tRun, tRun / tBase);

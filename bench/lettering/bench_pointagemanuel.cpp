@@ -26,13 +26,6 @@ double murMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // The baseline: the same three fields of the same lines, one short transaction per line.
 long ecritBrut(const lettering::LignesMemoire& lignes, const lettering::Marques& m)
 {
@@ -91,17 +84,17 @@ int main(int argc, char** argv)
         lettering::LignesMemoire lignes = lettering::LitLignes(selection);
         ecritBrut(lignes, marques); // both measures meet a warm cache
         db.Execute(efface);
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         double debutMur = murMs();
         const long brut = ecritBrut(lignes, marques);
-        const double tBrut = cpuMs() - debut;
+        const double tBrut = vzbench::cpuMs() - debut;
         const double mBrut = murMs() - debutMur;
         db.Execute(efface);
         lignes = lettering::LitLignes(selection);
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         debutMur = murMs();
         const int pointees = lettering::PointeLignesManuel(lignes, true, marques, lettering::Mode::Compte);
-        const double tPointage = cpuMs() - debut;
+        const double tPointage = vzbench::cpuMs() - debut;
         const double mPointage = murMs() - debutMur;
         std::printf("%d lines: processor baseline %.0f ms, pointing %.0f ms, ratio %.2f; elapsed baseline %.0f ms, "
                     "pointing %.0f ms, ratio %.2f (target 3)\n",

@@ -3,6 +3,7 @@
 // PlanCP reading the same fields. Prints each time and the ratio (object / walk). Run on demand:
 //   bench_server [accounts, 10000 by default]
 
+#include "bench/societe_bench.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
@@ -22,26 +23,18 @@
 
 namespace {
 
-// Processor time of the process, in ms: the machine's other work does not count.
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // Both, in turns, so that a change of the machine's load falls on both alike; the best of each.
 std::pair<double, double> paire(
     int fois, const std::function<void()>& objet, const std::function<void()>& moteur)
 {
     double a = 1e300, b = 1e300;
     for (int i = 0; i < fois; ++i) {
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         objet();
-        a = std::min(a, cpuMs() - debut);
-        debut = cpuMs();
+        a = std::min(a, vzbench::cpuMs() - debut);
+        debut = vzbench::cpuMs();
         moteur();
-        b = std::min(b, cpuMs() - debut);
+        b = std::min(b, vzbench::cpuMs() - debut);
     }
     return { a, b };
 }

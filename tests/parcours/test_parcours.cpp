@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <algorithm>
 #include <tuple>
 #include <utility>
 #include <zip.h>
@@ -305,7 +306,8 @@ TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditi
 // A newcomer types Dupont's invoice, then shows the general ledger on the screen: the daily
 // menu opens its criteria window on the standard set, the draft entries are ticked beside the
 // validated ones, the screen is the output chosen by its letter, and F2 shows the ledger's
-// pages in the preview.
+// pages in the preview, which hold the invoice's three lines and balance; saved as a PDF file,
+// the preview's text is read back.
 TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
 {
     auto poste = demarre();
@@ -334,9 +336,30 @@ TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    // Every page laid out, then saved as a PDF file.
+    for (int i = 0; i < 100 && !poste->texte(QStringLiteral("frmVisu"), QStringLiteral("label(1)")).contains(u'/')
+         && poste->attends(QStringLiteral("frmVisu"));
+         ++i) { }
     photographie(*poste, QStringLiteral("frmVisu"), QStringLiteral("grand-livre-general-apercu"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
+    const QString texte = exporteApercuEnPdf(*poste, f, m_temp->filePath(QStringLiteral("Grand livre.pdf")), QStringLiteral("Total général"));
+    // Each line of the invoice under its account, with its amount.
+    const QStringList lignesPdf = texte.split(u'\n');
+    const auto ligneAvec = [&lignesPdf](const QString& a, const QString& b) {
+        for (const QString& l : lignesPdf)
+            if (l.contains(a) && l.contains(b)) return true;
+        return false;
+    };
+    EXPECT_TRUE(ligneAvec(QStringLiteral("Facture Dupont"), QStringLiteral("1 200,00"))) << texte.toStdString();
+    for (const char* compte : { "411000000", "706000000", "445710000" })
+        EXPECT_TRUE(texte.contains(QLatin1String(compte))) << compte << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("1 000,00"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("200,00"))) << texte.toStdString();
+    // The ledger balances: its debits and credits total 1 200,00 each.
+    const auto total = std::find_if(lignesPdf.cbegin(), lignesPdf.cend(),
+        [](const QString& l) { return l.contains(QStringLiteral("Total général")); });
+    ASSERT_NE(total, lignesPdf.cend()) << texte.toStdString();
+    EXPECT_EQ(total->count(QStringLiteral("1 200,00")), 2) << total->toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     ASSERT_TRUE(poste->attends(f));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
