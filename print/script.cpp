@@ -621,16 +621,26 @@ private:
         ++m_i;
     }
 
+    // One more level of a count of nesting, refused past its limit. The script's own limits are on
+    // the blocks and on the parentheses; every statement and sub-expression also counts on the
+    // analyser's depth, which bounds its stack (and the tree's, which the run walks) past any script
+    // within those limits.
     struct Profondeur
     {
-        explicit Profondeur(Analyseur& a)
+        Profondeur(Analyseur& a, int& compteur, int limite)
             : m_a(a)
+            , m_compteur(compteur)
         {
-            if (++m_a.m_profondeur > ProfondeurMax)
+            if (++m_compteur > limite)
                 m_a.erreur(InstructionInconnue, QStringLiteral("Imbrication trop profonde"));
         }
-        ~Profondeur() { --m_a.m_profondeur; }
+        explicit Profondeur(Analyseur& a)
+            : Profondeur(a, a.m_profondeur, 8 * ProfondeurMax)
+        {
+        }
+        ~Profondeur() { --m_compteur; }
         Analyseur& m_a;
+        int& m_compteur;
     };
 
     // The words that close a block, as a key ("FIN SI", "SINON"...), or empty.
@@ -666,7 +676,7 @@ private:
     // Lines up to one of the closing words; the opening line names the block when it is missing.
     QString bloc(Bloc& corps, const QStringList& fins, int ligneOuverture, const QString& nomBloc)
     {
-        Profondeur p(*this);
+        Profondeur p(*this, m_blocs, ProfondeurMax);
         for (;;) {
             if (m_i >= m_j.size())
                 erreurLigne(BlocNonFerme, QStringLiteral("Bloc « %1 » non fermé").arg(nomBloc), ligneOuverture);
@@ -1084,6 +1094,7 @@ private:
             return e;
         case TypeJeton::Symbole:
             if (j.texte == u'(') {
+                Profondeur p(*this, m_parentheses, ProfondeurMax);
                 ++m_i;
                 ExprP dedans = expression();
                 attendsSymbole(QStringLiteral(")"));
@@ -1119,6 +1130,7 @@ private:
         e->nom = nomSimple();
         e->type = Expr::Variable;
         if (estSymbole(QStringLiteral("(")) && j.type == TypeJeton::Nom) {
+            Profondeur p(*this, m_parentheses, ProfondeurMax);
             ++m_i;
             e->type = Expr::Appel;
             if (!estSymbole(QStringLiteral(")")))
@@ -1163,6 +1175,8 @@ private:
     Programme& m_p;
     qsizetype m_i = 0;
     int m_profondeur = 0;
+    int m_blocs = 0;
+    int m_parentheses = 0;
     QList<std::pair<QString, int>> m_appels;
 };
 
