@@ -10,6 +10,7 @@
 #include "platform/vb/nombres.h"
 #include "platform/vb/operations.h"
 #include "core/divers.h"
+#include "core/ini.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "print/etat.h"
@@ -1282,6 +1283,23 @@ int sourcesOuvertes(const EtatScript& e)
     return static_cast<int>(vues.size());
 }
 
+// The text the script's variables hold, in characters.
+qint64 texteTenu(const Portee& p)
+{
+    qint64 n = 0;
+    for (const Valeur& v : p.valeurs)
+        if (v.v.isString()) n += v.v.texteBrut().size();
+    return n;
+}
+
+qint64 texteTenu(const EtatScript& e)
+{
+    qint64 n = texteTenu(e.Globales);
+    for (const Portee& p : e.Locales)
+        n += texteTenu(p);
+    return n;
+}
+
 QString cleNom(const QString& nom)
 {
     return nom.trimmed().toUpper();
@@ -1358,6 +1376,10 @@ public:
             if (!valeurSource(*args[i], v.source))
                 v.v = evalue(*args[i]);
         }
+        // The arguments join the text the script holds.
+        const qint64 arguments = texteTenu(locale);
+        if (arguments > 0 && arguments + texteTenu(m_e) > m_e.TexteMaxTotal)
+            vb::leveErreur(7);
         if (m_e.Locales.size() >= static_cast<size_t>(ProfondeurMax))
             vb::leveErreur(28, QStringLiteral("Trop d'appels de procédures imbriqués"));
         m_e.Locales.push_back(std::move(locale));
@@ -1384,6 +1406,46 @@ private:
     {
         const Etat& e = etat();
         return e.InterruptionImpression || e.ArretUtilisateur || m_e.moteur().Interrompu();
+    }
+
+    // Refuses, before it is made, a text of that many characters past the limit of a value; a
+    // large one also with the text the script's variables hold (less what it replaces).
+    void verifieTexte(qint64 taille, qint64 remplace = 0) const
+    {
+        if (taille > m_e.TexteMaxValeur)
+            vb::leveErreur(7);
+        constexpr qint64 Grand = 64 * 1024;
+        if (taille >= Grand && texteTenu(m_e) - remplace + taille > m_e.TexteMaxTotal)
+            vb::leveErreur(7);
+    }
+
+    // "s = s & x": x is added to the text the variable holds, which grows in place instead of
+    // being copied whole each time. False when the statement is not of that form or the variable
+    // holds no text (the general way then runs).
+    bool ajouteEnPlace(const Instr& in)
+    {
+        const Expr& x = *in.args[0];
+        if (x.type != Expr::Binaire || x.op != Op::Concat || x.args[0]->type != Expr::Variable
+            || cleNom(x.args[0]->nom) != cleNom(in.nom))
+            return false;
+        Valeur* cible = nullptr;
+        if (!cherche(m_e, in.nom, in.cache, cible) || cible->source || !cible->v.isString())
+            return false;
+        const Variant b = evalue(*x.args[1]);
+        // The right side may have changed the variable (a built-in that sets one): read it again.
+        if (!cherche(m_e, in.nom, in.cache, cible) || cible->source || !cible->v.isString())
+            return false;
+        const QString ajout = b.isNull() ? QString() : vb::CStr(b);
+        if (ajout.isEmpty())
+            return true;
+        const qint64 taille = qint64(cible->v.texteBrut().size()) + ajout.size();
+        verifieTexte(taille, cible->v.texteBrut().size());
+        // The variable's text taken out, alone, so that appending keeps its buffer.
+        QString texte = cible->v.texteBrut();
+        cible->v = Variant();
+        texte.append(ajout);
+        cible->v = Variant(std::move(texte));
+        return true;
     }
 
     Variant binaire(const Expr& x)
@@ -1425,9 +1487,17 @@ private:
             if (a.isNull() || b.isNull())
                 return Variant(vb::Null);
             return Variant(vb::Like(vb::CStr(a), vb::CStr(b)));
-        case Op::Concat:
-            return a & b;
+        case Op::Concat: {
+            if (a.isNull() && b.isNull())
+                return Variant(vb::Null);
+            const QString g = a.isNull() ? QString() : vb::CStr(a);
+            const QString d = b.isNull() ? QString() : vb::CStr(b);
+            verifieTexte(qint64(g.size()) + d.size());
+            return Variant(g + d);
+        }
         case Op::Plus:
+            if (a.isString() && b.isString())
+                verifieTexte(qint64(a.texteBrut().size()) + b.texteBrut().size());
             return a + b;
         case Op::Moins:
             return a - b;
@@ -1594,8 +1664,13 @@ private:
             if (a.size() == 3)
                 return Variant(vb::InStr(vb::CLng(a[0]), vb::CStr(a[1]), vb::CStr(a[2])));
             return Variant(vb::InStr(vb::CStr(a[0]), vb::CStr(a[1])));
-        case Fn::Replace:
-            return Variant(vb::Replace(vb::CStr(a[0]), vb::CStr(a[1]), vb::CStr(a[2])));
+        case Fn::Replace: {
+            const QString texte = vb::CStr(a[0]), cherche = vb::CStr(a[1]), par = vb::CStr(a[2]);
+            // The size of the result, at most (overlapping finds counted), before it is made.
+            if (!cherche.isEmpty() && par.size() > cherche.size())
+                verifieTexte(texte.size() + qint64(texte.count(cherche)) * (par.size() - cherche.size()));
+            return Variant(vb::Replace(texte, cherche, par));
+        }
         case Fn::Space: {
             const int n = vb::CLng(a[0]);
             if (n < 0 || n > LongueurMaxLigne * 8)
@@ -1668,8 +1743,15 @@ private:
                 Valeur& v = variable(m_e, in.nom, in.cache);
                 v.source = std::move(s);
                 v.v = Variant();
-            } else {
+            } else if (!ajouteEnPlace(in)) {
                 Variant valeur = evalue(*in.args[0]);
+                if (valeur.isString() && valeur.texteBrut().size() >= 64 * 1024) {
+                    Valeur* avant = nullptr;
+                    const qint64 remplace = cherche(m_e, in.nom, in.cache, avant) && avant->v.isString()
+                        ? avant->v.texteBrut().size()
+                        : 0;
+                    verifieTexte(valeur.texteBrut().size(), remplace);
+                }
                 Valeur& v = variable(m_e, in.nom, in.cache);
                 v.source.reset();
                 v.v = std::move(valeur);
@@ -1875,6 +1957,13 @@ void InitScript(bool garder)
     }
     e.Locales.clear();
     portees_changees();
+    // The limits on the values' text, in units of 1,048,576 characters, from the program's INI.
+    const auto limite = [](const QString& cle, qint64 defaut) {
+        const qint64 millions = core::LitIni(QStringLiteral("Editions"), cle).trimmed().toLongLong();
+        return millions > 0 && millions <= 4096 ? millions * 1024 * 1024 : defaut;
+    };
+    e.TexteMaxValeur = limite(QStringLiteral("TexteMaxValeurScript"), TexteMaxValeurDefaut);
+    e.TexteMaxTotal = limite(QStringLiteral("TexteMaxScript"), TexteMaxTotalDefaut);
     e.ErreurNumero = 0;
     e.ErreurLigne = 0;
     e.ErreurTexte.clear();

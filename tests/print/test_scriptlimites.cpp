@@ -1,13 +1,17 @@
-// The bounds of the edition script language: how deep blocks and parentheses nest.
+// The bounds of the edition script language: how deep blocks and parentheses nest, and how much
+// text its values hold.
 
 #include "print/script.h"
 
+#include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
+#include "print/etat.h"
 
 #include <gtest/gtest.h>
 
 namespace print::script {
 namespace {
+
 
     // The error's description when the text is refused, else empty.
     QString refus(const QString& texte)
@@ -49,6 +53,69 @@ namespace {
         EXPECT_EQ(refus(texte), QString());
         // Signs without end are bounded too.
         EXPECT_EQ(refus(QStringLiteral("x = ") + QStringLiteral("- ").repeated(4000) + u'1'), QStringLiteral("Imbrication trop profonde"));
+    }
+
+    // Scripts run with small limits on the values' text: a value of 1 MB, 4 MB in all.
+    class ScriptTexteBorne : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            vb::reinitialiseConvention();
+            m_ancien = installeEtat(&m_etat);
+            InitScript();
+            m_etat.Script.TexteMaxValeur = 1 << 20;
+            m_etat.Script.TexteMaxTotal = 4 << 20;
+        }
+        void TearDown() override { installeEtat(m_ancien); }
+        Etat m_etat;
+        Etat* m_ancien = nullptr;
+    };
+
+    TEST_F(ScriptTexteBorne, LeTexteQuiDepasseSaLimiteEstRefuseAvecSaLigne)
+    {
+        struct Cas {
+            const char* nom;
+            const char* script;
+            int ligne;
+        };
+        const Cas cas[] = {
+            { "doublee sans fin", "s = \"ab\"\nTant Que Vrai\n  s = s & s\nFin Tant Que", 3 },
+            { "doublee par plus", "s = \"ab\"\nTant Que Vrai\n  s = s + s\nFin Tant Que", 3 },
+            { "remplacement geant", "x = 1\ny = Replace(Space(65536), \" \", Space(65536))", 2 },
+            { "procedure qui double", "Appeler P(\"ab\")\nProcedure P(x)\n  Appeler P(x & x)\nFin Procedure", 3 },
+            { "ajout en place", "s = Space(60000)\nTant Que Vrai\n  s = s & Space(60000)\nFin Tant Que", 3 },
+            // Each value under its limit, the five of them past the limit of all.
+            { "toutes les valeurs", "a = Replace(Space(1000), \" \", Space(1000))\nb = a & \"\"\nc = b & \"\"\nd = c & \"\"\ne = d & \"\"", 5 },
+        };
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.nom);
+            InitScript();
+            m_etat.Script.TexteMaxValeur = 1 << 20;
+            m_etat.Script.TexteMaxTotal = 4 << 20;
+            EvalueScript(QString::fromUtf8(c.script));
+            EXPECT_EQ(m_etat.Script.ErreurNumero, 7);
+            EXPECT_EQ(m_etat.Script.ErreurTexte, QStringLiteral("Mémoire insuffisante"));
+            EXPECT_EQ(m_etat.Script.ErreurLigne, c.ligne);
+        }
+    }
+
+    TEST_F(ScriptTexteBorne, LAjoutEnBoucleGardeLesReglesDuEtCommercial)
+    {
+        EvalueScript(QStringLiteral("s = \"\"\nn = 0\nTant Que n < 100000\n  s = s & \"0123456789\"\n  n = n + 1\nFin Tant Que\n"
+                                    "t = \"a\"\nt = t & Null\nt = t & 12\nt = t & t\nu = Null\nu = u & Null\nv = 5\nv = v & 1"));
+        ASSERT_EQ(m_etat.Script.ErreurNumero, 0) << m_etat.Script.ErreurTexte.toStdString();
+        Valeur v;
+        ASSERT_TRUE(ChercheVariable(QStringLiteral("s"), v));
+        EXPECT_EQ(v.v.texteBrut().size(), 1000000);
+        EXPECT_TRUE(v.v.texteBrut().endsWith(QStringLiteral("0123456789")));
+        ASSERT_TRUE(ChercheVariable(QStringLiteral("t"), v));
+        EXPECT_EQ(v.v.texteBrut(), QStringLiteral("a12a12"));
+        ASSERT_TRUE(ChercheVariable(QStringLiteral("u"), v));
+        EXPECT_TRUE(v.v.isNull());
+        ASSERT_TRUE(ChercheVariable(QStringLiteral("v"), v));
+        EXPECT_EQ(v.v.texteBrut(), QStringLiteral("51"));
+        EXPECT_TRUE(v.v.isString());
     }
 
 } // namespace
