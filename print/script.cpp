@@ -11,6 +11,7 @@
 #include "platform/vb/operations.h"
 #include "core/divers.h"
 #include "core/ini.h"
+#include "core/servicesecran.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "print/etat.h"
@@ -18,6 +19,7 @@
 #include "print/moteurscript.h"
 #include "print/proprietaire.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace print::script {
@@ -1404,6 +1406,7 @@ public:
 private:
     bool interrompu()
     {
+        laisseTournerEvenements();
         const Etat& e = etat();
         return e.InterruptionImpression || e.ArretUtilisateur || m_e.moteur().Interrompu();
     }
@@ -1871,8 +1874,29 @@ private:
         return interrompu() ? Sortie::Script : Sortie::Non;
     }
 
+    // Every turn of a loop and every verb pass here. At most every IntervalleEvenements of the
+    // script's time, the events waiting run, so that a window repaints and the print dialog's
+    // "Interrompre" reaches the script, which stops at its next statement. The clock is read only
+    // every few turns, so that a tight loop hardly pays for it.
+    void laisseTournerEvenements()
+    {
+        constexpr int ToursEntreLectures = 64;
+        constexpr qint64 IntervalleEvenements = 100; // ms
+        if (++m_tours < ToursEntreLectures)
+            return;
+        m_tours = 0;
+        if (!m_horloge.isValid()) {
+            m_horloge.start();
+        } else if (m_horloge.elapsed() >= IntervalleEvenements) {
+            core::ecran().DoEvents();
+            m_horloge.start();
+        }
+    }
+
     const Programme& m_p;
     EtatScript& m_e;
+    int m_tours = 0;
+    QElapsedTimer m_horloge;
     int m_ligne = 0;
 };
 
