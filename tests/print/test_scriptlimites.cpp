@@ -1,11 +1,14 @@
-// The bounds of the edition script language: how deep blocks and parentheses nest, and how much
-// text its values hold.
+// The bounds of the edition script language: how deep blocks and parentheses nest, how much text
+// its values hold, and the user's stop reaching a script that does not end.
 
 #include "print/script.h"
 
 #include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 #include "print/etat.h"
+#include "print/impression.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -55,8 +58,8 @@ namespace {
         EXPECT_EQ(refus(QStringLiteral("x = ") + QStringLiteral("- ").repeated(4000) + u'1'), QStringLiteral("Imbrication trop profonde"));
     }
 
-    // Scripts run with small limits on the values' text: a value of 1 MB, 4 MB in all.
-    class ScriptTexteBorne : public ::testing::Test
+    // Scripts run on a print state of their own.
+    class ScriptEnCours : public ::testing::Test
     {
     protected:
         void SetUp() override
@@ -64,12 +67,22 @@ namespace {
             vb::reinitialiseConvention();
             m_ancien = installeEtat(&m_etat);
             InitScript();
-            m_etat.Script.TexteMaxValeur = 1 << 20;
-            m_etat.Script.TexteMaxTotal = 4 << 20;
         }
         void TearDown() override { installeEtat(m_ancien); }
         Etat m_etat;
         Etat* m_ancien = nullptr;
+    };
+
+    // With small limits on the values' text: a value of 1 MB, 4 MB in all.
+    class ScriptTexteBorne : public ScriptEnCours
+    {
+    protected:
+        void SetUp() override
+        {
+            ScriptEnCours::SetUp();
+            m_etat.Script.TexteMaxValeur = 1 << 20;
+            m_etat.Script.TexteMaxTotal = 4 << 20;
+        }
     };
 
     TEST_F(ScriptTexteBorne, LeTexteQuiDepasseSaLimiteEstRefuseAvecSaLigne)
@@ -116,6 +129,33 @@ namespace {
         ASSERT_TRUE(ChercheVariable(QStringLiteral("v"), v));
         EXPECT_EQ(v.v.texteBrut(), QStringLiteral("51"));
         EXPECT_TRUE(v.v.isString());
+    }
+
+    // A script that runs without end: the stop the print dialog asks for, queued on the event
+    // loop, reaches it and ends it at its next statement.
+    TEST_F(ScriptEnCours, InterrompreArreteUneBoucleSansFin)
+    {
+        struct Cas {
+            const char* nom;
+            const char* script;
+        };
+        const Cas cas[] = {
+            { "tant que", "n = 0\nTant Que Vrai\n  n = n + 1\nFin Tant Que\nfini = 1" },
+            { "pour", "Pour i = 1 A 2\n  i = 1\nSuivant\nfini = 1" },
+            { "tant que vide", "Tant Que Vrai\nFin Tant Que\nfini = 1" },
+        };
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.nom);
+            InitScript();
+            m_etat.InterruptionImpression = m_etat.ArretUtilisateur = false;
+            // As the print dialog's "Interrompre" does: queued, run when the events get a turn.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ArreteImpression(); }, Qt::QueuedConnection);
+            EvalueScript(QString::fromUtf8(c.script));
+            EXPECT_EQ(m_etat.Script.ErreurNumero, 0);
+            EXPECT_TRUE(m_etat.ArretUtilisateur);
+            Valeur v;
+            EXPECT_FALSE(ChercheVariable(QStringLiteral("fini"), v)) << "the script stops where it was";
+        }
     }
 
 } // namespace
