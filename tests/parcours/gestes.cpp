@@ -284,6 +284,15 @@ QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& 
     return texte;
 }
 
+void ouvreImprimantesSurLaPremiere(Poste& poste)
+{
+    const QString imp = QStringLiteral("frmImprimante");
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages Imprimantes") }));
+    ASSERT_TRUE(poste.attends(imp)) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.clique(imp, QStringLiteral("lstImprimantes")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}")));
+}
+
 void dossierAvecFacture(Poste& poste)
 {
     ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));

@@ -94,6 +94,10 @@ QString texteDuPdf(const QString& fichier);
 // `attendu` (the file is written while the program goes on), else what it last held.
 QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu);
 
+// The printers' window from the utilities ("Paramétrages Imprimantes"), its list's first printer
+// selected.
+void ouvreImprimantesSurLaPremiere(Poste& poste);
+
 // A first start on a new data folder: the computer named "POSTE1", the company created from the
 // standard data, the sales journal made and Dupont's invoice saved in it (the entry window left).
 void dossierAvecFacture(Poste& poste);

@@ -6,11 +6,11 @@
 
 namespace parcours {
 
-// A newcomer with an invoice ends the standard journal's script in the designer with a loop that
-// never ends, which the check accepts, and saves it. The journal printed on the screen shows its
-// page in the preview while the script loops after it, and the preview answers: Escape, the stop of an edition on the
-// screen, closes it and the script stops. The criteria window answers again, and the program
-// quits as usual.
+// A newcomer whose computer has one printer ends the standard journal's script in the designer
+// with a loop that never ends, which the check accepts, and saves it. The journal sent to the
+// printer shows the print dialog while the script loops, and the dialog answers: its
+// "Interrompre", by Escape and confirmed, stops the edition. The criteria window answers again, and
+// the program quits as usual.
 TEST_F(Parcours, InterrompreArreteUnScriptQuiBoucleSansFin)
 {
     vztest::ServeurImpression cups(dossierImpression());
@@ -20,10 +20,7 @@ TEST_F(Parcours, InterrompreArreteUnScriptQuiBoucleSansFin)
 
     // The computer's printer chosen.
     const QString imp = QStringLiteral("frmImprimante");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages Imprimantes") }));
-    ASSERT_TRUE(poste->attends(imp)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->clique(imp, QStringLiteral("lstImprimantes")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}")));
+    ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(*poste));
     ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(1)"))); // "Choisir"
     ASSERT_TRUE(poste->attendsFermeture(imp)) << poste->etat().toStdString();
 
