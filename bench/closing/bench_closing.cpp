@@ -6,6 +6,7 @@
 // demand:
 //   bench_closing [vouchers, 100000 by default]
 
+#include "bench/echec.h"
 #include "closing/cloturemensuelle.h"
 #include "company/taches.h"
 #include "core/ecranscript.h"
@@ -113,12 +114,15 @@ int main(int argc, char** argv)
             = closing::ExecuteCloture(closing::ChargeJournauxACloturer(vb::Variant(vb::DateSerial(2007, 1, 1))), true, rapport);
         const double tCloture = vzbench::cpuMs() - debut;
         const long numerotees = vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE IdentDGI > 0")));
-        const double ratio = tCloture / tSql;
-        std::printf("%-50s clôture %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
-            qPrintable(QStringLiteral("%1 pièces en 10 journaux").arg(n)), tCloture, tSql, ratio,
-            ratio <= 3.0 ? "ok" : "AU-DESSUS");
+        const QString mesure = QStringLiteral("%1 pièces en 10 journaux").arg(n);
         const bool ok = b.valides.size() == 10 && numerotees == n;
-        if (!ok) std::fprintf(stderr, "%lld journaux clôturés, %ld pièces numérotées\n", static_cast<long long>(b.valides.size()), numerotees);
+        if (!ok) {
+            vzbench::echec(mesure, QStringLiteral("%1 journaux clôturés, %2 pièces numérotées").arg(b.valides.size()).arg(numerotees));
+        } else {
+            const double ratio = tCloture / tSql;
+            std::printf("%-50s clôture %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n", qPrintable(mesure),
+                tCloture, tSql, ratio, ratio <= 3.0 ? "ok" : "AU-DESSUS");
+        }
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

@@ -5,6 +5,7 @@
 // each and the ratio (integration / EcritPiece; target 3). Run on demand:
 //   bench_deferred [documents, 3000 by default]
 
+#include "bench/echec.h"
 #include "company/taches.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -120,11 +121,14 @@ int main(int argc, char** argv)
         debut = vzbench::cpuMs();
         const deferred::BilanIntegration b = deferred::IntegreDifferees(QStringLiteral("Tout"));
         const double tIntegration = vzbench::cpuMs() - debut;
-        const double rapport = tIntegration / tDirect;
-        std::printf("%-50s intégration %9.1f ms   EcritPiece %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
-            qPrintable(QStringLiteral("%1 lignes différées en %2 pièces").arg(rangees).arg(n)), tIntegration, tDirect,
-            rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
-        if (echecs || b.pieces != n) std::fprintf(stderr, "%d pièces refusées, %d intégrées\n", echecs, b.pieces);
+        const QString mesure = QStringLiteral("%1 lignes différées en %2 pièces").arg(rangees).arg(n);
+        if (echecs || b.pieces != n) {
+            vzbench::echec(mesure, QStringLiteral("%1 pièces refusées, %2 intégrées").arg(echecs).arg(b.pieces));
+        } else {
+            const double rapport = tIntegration / tDirect;
+            std::printf("%-50s intégration %9.1f ms   EcritPiece %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
+                qPrintable(mesure), tIntegration, tDirect, rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
+        }
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

@@ -4,6 +4,7 @@
 // voucher and the ratio (writer / raw; target 3). Run on demand:
 //   bench_entry [vouchers per round, 200 by default]
 
+#include "bench/echec.h"
 #include "company/taches.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -128,11 +129,14 @@ int main(int argc, char** argv)
             lig.Close();
         };
         const auto [tPiece, tBrut] = paire(3, parEcritPiece, brut);
-        const double rapport = tPiece / tBrut;
-        std::printf("%-50s EcritPiece %7.3f ms   brut %7.3f ms   rapport %5.2f  (cible 3.0) %s\n",
-            qPrintable(QStringLiteral("pièce de %1 lignes (%2 pièces par tour)").arg(kLignes).arg(n)),
-            tPiece / n, tBrut / n, rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
-        if (echecs) std::fprintf(stderr, "%d pièces refusées\n", echecs);
+        const QString mesure = QStringLiteral("pièce de %1 lignes (%2 pièces par tour)").arg(kLignes).arg(n);
+        if (echecs) {
+            vzbench::echec(mesure, QStringLiteral("%1 pièces refusées").arg(echecs));
+        } else {
+            const double rapport = tPiece / tBrut;
+            std::printf("%-50s EcritPiece %7.3f ms   brut %7.3f ms   rapport %5.2f  (cible 3.0) %s\n", qPrintable(mesure),
+                tPiece / n, tBrut / n, rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
+        }
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

@@ -7,6 +7,7 @@
 //   bench_lettering [doublings, 10 by default: 500 vouchers doubled that many times]
 
 #include "bench/societe_bench.h"
+#include "bench/echec.h"
 #include "company/taches.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -114,10 +115,14 @@ int main(int argc, char** argv)
             debut = vzbench::cpuMs();
             const lettering::LignesMemoire lignes = lettering::LitLignes(lettering::RequeteRecherche(rech) + lettering::OrdreRecherche(false));
             const double tRecherche = vzbench::cpuMs() - debut;
-            std::printf("%s: %ld lines found; raw %.0f ms, search %.0f ms, ratio %.2f (target 2)\n",
-                mode == lettering::Mode::Compte ? "account mode" : "counterpart mode", static_cast<long>(lignes.nombre()), tBrut,
-                tRecherche, tRecherche / tBrut);
-            if (brut != lignes.nombre()) return 4;
+            const char* nomMode = mode == lettering::Mode::Compte ? "account mode" : "counterpart mode";
+            if (brut != lignes.nombre()) {
+                vzbench::echec(QString::fromLatin1(nomMode),
+                    QStringLiteral("%1 lignes trouvées, %2 par la base").arg(lignes.nombre()).arg(brut));
+                return 4;
+            }
+            std::printf("%s: %ld lines found; raw %.0f ms, search %.0f ms, ratio %.2f (target 2)\n", nomMode,
+                static_cast<long>(lignes.nombre()), tBrut, tRecherche, tRecherche / tBrut);
         }
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));

@@ -10,6 +10,7 @@
 // 3). Run on demand:
 //   bench_lettrage_auto [accounts, 1000 by default]
 
+#include "bench/echec.h"
 #include "bench/societe_bench.h"
 #include "company/reservations.h"
 #include "company/transaction.h"
@@ -186,10 +187,14 @@ int main(int argc, char** argv)
         const int lettrages = lettering::LanceLettrage(liste, QStringLiteral("V"), {}, c);
         const double tRun = vzbench::cpuMs() - debut;
         const long restantes = vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE CarLett = ''")));
+        entry::installeServicesEcritures(nullptr);
+        if (lettrages != comptes * 50 || restantes != 0) {
+            vzbench::echec(QStringLiteral("%1 comptes").arg(comptes),
+                QStringLiteral("%1 paires lettrées, %2 lignes restées ouvertes").arg(lettrages).arg(restantes));
+            return 4;
+        }
         std::printf("%d accounts, %d pairs lettered, %ld lines left open; baseline %.0f ms, run %.0f ms, ratio %.2f (target 3)\n",
             comptes, lettrages, restantes, tBase, tRun, tRun / tBase);
-        entry::installeServicesEcritures(nullptr);
-        if (lettrages != comptes * 50 || restantes != 0) return 4;
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));
         return 1;

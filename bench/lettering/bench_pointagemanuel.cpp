@@ -6,6 +6,7 @@
 // baseline; target 3), and the elapsed time of each, since both wait on the disk. Run on demand:
 //   bench_pointagemanuel [lines, 10000 by default]
 
+#include "bench/echec.h"
 #include "bench/societe_bench.h"
 #include "company/transaction.h"
 #include "deferred/requete.h"
@@ -96,10 +97,14 @@ int main(int argc, char** argv)
         const int pointees = lettering::PointeLignesManuel(lignes, true, marques, lettering::Mode::Compte);
         const double tPointage = vzbench::cpuMs() - debut;
         const double mPointage = murMs() - debutMur;
+        if (brut != pointees || pointees != nombre) {
+            vzbench::echec(QStringLiteral("%1 lignes").arg(nombre),
+                QStringLiteral("%1 pointées, %2 par la base").arg(pointees).arg(brut));
+            return 4;
+        }
         std::printf("%d lines: processor baseline %.0f ms, pointing %.0f ms, ratio %.2f; elapsed baseline %.0f ms, "
                     "pointing %.0f ms, ratio %.2f (target 3)\n",
             pointees, tBrut, tPointage, tPointage / tBrut, mBrut, mPointage, mPointage / mBrut);
-        if (brut != pointees || pointees != nombre) return 4;
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));
         return 1;

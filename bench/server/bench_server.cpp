@@ -4,6 +4,7 @@
 //   bench_server [accounts, 10000 by default]
 
 #include "bench/societe_bench.h"
+#include "bench/echec.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
@@ -123,11 +124,16 @@ int main(int argc, char** argv)
             }
         };
         const auto [tObjet, tSeek] = paire(3, parObjet, parSeek);
+        const QString mesure = QStringLiteral("%1 comptes par ClsCompte.Init").arg(n);
+        if (total1 != total2) {
+            rs.Close();
+            server::reinitialiseServeur();
+            core::base().DbDossier.Close();
+            return vzbench::echec(mesure, QStringLiteral("totaux différents"));
+        }
         const double rapport = tObjet / tSeek;
-        std::printf("%-44s objet %9.1f ms   Seek %9.1f ms   rapport %5.2f  (cible 2.0) %s\n",
-            qPrintable(QStringLiteral("%1 comptes par ClsCompte.Init").arg(n)), tObjet, tSeek, rapport,
-            rapport <= 2.0 ? "ok" : "AU-DESSUS");
-        if (total1 != total2) std::fprintf(stderr, "totaux différents\n");
+        std::printf("%-44s objet %9.1f ms   Seek %9.1f ms   rapport %5.2f  (cible 2.0) %s\n", qPrintable(mesure), tObjet, tSeek,
+            rapport, rapport <= 2.0 ? "ok" : "AU-DESSUS");
         rs.Close();
         server::reinitialiseServeur();
         core::base().DbDossier.Close();

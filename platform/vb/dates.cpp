@@ -429,7 +429,10 @@ DateVB DateAdd(const QString& code, double nombre, const Variant& d)
 {
     const Intervalle i = intervalle(code);
     const double serie = serieDe(d);
-    const long long n = static_cast<long long>(std::nearbyint(nombre));
+    // The number is rounded to a Long, as VB does: one past a Long's range overflows.
+    const double arrondi = std::nearbyint(nombre);
+    if (!(arrondi >= -2147483648.0 && arrondi <= 2147483647.0)) leveErreur(6);
+    const long long n = static_cast<long long>(arrondi);
     switch (i) {
     case Intervalle::Annee:
         return ajouteMois(serie, n * 12);

@@ -330,6 +330,15 @@ void saisitFactureAuClavier(Poste& poste)
     EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
 }
 
+void ouvreImprimantesSurLaPremiere(Poste& poste)
+{
+    const QString imp = QStringLiteral("frmImprimante");
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages Imprimantes") }));
+    ASSERT_TRUE(poste.attends(imp)) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.clique(imp, QStringLiteral("lstImprimantes")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}")));
+}
+
 void dossierAvecJournalVentes(Poste& poste)
 {
     ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));

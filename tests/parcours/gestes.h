@@ -97,6 +97,10 @@ QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& 
 // Home or Shift+End, no click on a cell. Balanced, ready for F2.
 void saisitFactureAuClavier(Poste& poste);
 
+// The printers' window from the utilities ("Paramétrages Imprimantes"), its list's first printer
+// selected.
+void ouvreImprimantesSurLaPremiere(Poste& poste);
+
 // A first start on a new data folder: the computer named "POSTE1", the company created from the
 // standard data, whose journals include the sales journal "VT".
 void dossierAvecJournalVentes(Poste& poste);

@@ -176,11 +176,8 @@ TEST_F(Parcours, UnNouvelUtilisateurChoisitSonImprimanteEtSesMargesPuisImprimeLe
 
     // The printer and its margins.
     const QString imp = QStringLiteral("frmImprimante");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages Imprimantes") }));
-    ASSERT_TRUE(poste->attends(imp)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(*poste));
     EXPECT_TRUE(poste->texte(imp, QStringLiteral("lstImprimantes")).contains(QStringLiteral("Bureau"))) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->clique(imp, QStringLiteral("lstImprimantes")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}")));
     ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(4)"))); // "Marges"
     const QString marges = QStringLiteral("frmMargesImp");
     ASSERT_TRUE(poste->attends(marges)) << poste->etat().toStdString();
