@@ -5,6 +5,9 @@
 #include "entry/ecrituresmaj.h"
 #include "entry/fenetres/frmpopupsaisie.h"
 #include "entry/fenetres/frmsaisrech.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
+#include "session/listes.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/dialogue.h"
 #include "platform/forms/pilote.h"
@@ -312,6 +315,38 @@ TEST_F(CommandesBandeau, SupprSurUneRangeeDeLaBandeSupprimeSaPiece)
     EXPECT_FALSE(piecesDeLaBande(f).contains(piece));
     EXPECT_EQ(piecesDeLaBande(f).size(), 2);
     EXPECT_EQ(forms::Screen::ActiveControl(), &f.PictureEnt);
+}
+
+// "Avancée" opens the entries list for a choice; the entry chosen there brings the band to its
+// voucher, with no filter.
+TEST_F(CommandesBandeau, LaRechercheAvanceeMeneALaPieceDeLEcritureChoisie)
+{
+    lists::installeListes();
+    struct Retrait
+    {
+        ~Retrait() { session::installeServicesListes(nullptr); }
+    } retrait;
+    frmEcri& f = surLaBande();
+    const entry::Bandeau& b = f.bandeau()->bandeau();
+    const long avant = b.rangee(b.courante()).piece;
+    pilote->menus().choisis(QStringLiteral("Avancée"));
+    pilote->clique(f.Bouton(frmEcri::BoutonFiltre));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    lists::Liste& liste = lists::ListesOuvertes().first()->liste();
+    const auto pieceChoisie = [&] {
+        return vb::CLng(valeur(QStringLiteral("SELECT Piece FROM Ecritures WHERE Numero = %1").arg(vb::CLng(liste.GetID()))));
+    };
+    for (int i = 0; i < 6 && pieceChoisie() == avant; ++i)
+        pilote->touche(forms::vbKeyDown);
+    const long choisie = pieceChoisie();
+    ASSERT_NE(choisie, avant);
+    pilote->touche(forms::vbKeyReturn);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    EXPECT_EQ(b.rangee(b.courante()).piece, choisie);
+    EXPECT_TRUE(b.filtre().isEmpty());
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.PictureEnt);
+    EXPECT_EQ(pilote->menus().inattendus(), 0);
 }
 
 } // namespace
