@@ -16,6 +16,7 @@
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <QMenu>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -318,35 +319,70 @@ TEST_F(CommandesBandeau, SupprSurUneRangeeDeLaBandeSupprimeSaPiece)
 }
 
 // "Avancée" opens the entries list for a choice; the entry chosen there brings the band to its
-// voucher, with no filter.
-TEST_F(CommandesBandeau, LaRechercheAvanceeMeneALaPieceDeLEcritureChoisie)
+// voucher, with no filter. An entry of another journal is refused as "Aller à" refuses it.
+class RechercheAvancee : public CommandesBandeau
 {
-    lists::installeListes();
-    struct Retrait
+protected:
+    void SetUp() override
     {
-        ~Retrait() { session::installeServicesListes(nullptr); }
-    } retrait;
+        CommandesBandeau::SetUp();
+        lists::installeListes();
+    }
+    void TearDown() override
+    {
+        session::installeServicesListes(nullptr);
+        CommandesBandeau::TearDown();
+    }
+    // Opens the list from the filter menu, goes down to the first entry whose voucher `voulue`
+    // accepts and chooses it with Enter; that voucher, 0 when none was found.
+    long choisitDansLaListe(frmEcri& f, const std::function<bool(long)>& voulue)
+    {
+        pilote->menus().choisis(QStringLiteral("Avancée"));
+        pilote->clique(f.Bouton(frmEcri::BoutonFiltre));
+        if (!pilote->attendOuverture(QStringLiteral("frmQORListe"))) return 0;
+        lists::Liste& liste = lists::ListesOuvertes().first()->liste();
+        const auto piece = [&] {
+            return vb::CLng(valeur(
+                QStringLiteral("SELECT Piece FROM Ecritures WHERE Numero = %1").arg(vb::CLng(liste.GetID()))));
+        };
+        for (int i = 0; i < 6 && !voulue(piece()); ++i)
+            pilote->touche(forms::vbKeyDown);
+        const long choisie = piece();
+        if (!voulue(choisie)) return 0;
+        pilote->touche(forms::vbKeyReturn);
+        pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        return choisie;
+    }
+};
+
+TEST_F(RechercheAvancee, LEcritureChoisieMeneALaPieceSansFiltre)
+{
     frmEcri& f = surLaBande();
     const entry::Bandeau& b = f.bandeau()->bandeau();
     const long avant = b.rangee(b.courante()).piece;
-    pilote->menus().choisis(QStringLiteral("Avancée"));
-    pilote->clique(f.Bouton(frmEcri::BoutonFiltre));
-    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
-    lists::Liste& liste = lists::ListesOuvertes().first()->liste();
-    const auto pieceChoisie = [&] {
-        return vb::CLng(valeur(QStringLiteral("SELECT Piece FROM Ecritures WHERE Numero = %1").arg(vb::CLng(liste.GetID()))));
-    };
-    for (int i = 0; i < 6 && pieceChoisie() == avant; ++i)
-        pilote->touche(forms::vbKeyDown);
-    const long choisie = pieceChoisie();
-    ASSERT_NE(choisie, avant);
-    pilote->touche(forms::vbKeyReturn);
-    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    const long choisie = choisitDansLaListe(f, [&](long p) { return p != avant; });
+    ASSERT_NE(choisie, 0);
     EXPECT_EQ(b.rangee(b.courante()).piece, choisie);
     EXPECT_TRUE(b.filtre().isEmpty());
     EXPECT_TRUE(pilote->messages().boites().isEmpty());
     EXPECT_EQ(forms::Screen::ActiveControl(), &f.PictureEnt);
     EXPECT_EQ(pilote->menus().inattendus(), 0);
+}
+
+TEST_F(RechercheAvancee, UneEcritureDUnAutreJournalEstRefusee)
+{
+    for (const char* table : { "EcrEnt", "Ecritures" })
+        execute(QStringLiteral("UPDATE %1 SET Journal = 'OD' WHERE Piece = %2").arg(QString::fromLatin1(table)).arg(martin));
+    frmEcri& f = surLaBande();
+    const entry::Bandeau& b = f.bandeau()->bandeau();
+    const long avant = b.rangee(b.courante()).piece;
+    ASSERT_EQ(choisitDansLaListe(f, [&](long p) { return p == martin; }), martin);
+    EXPECT_EQ(b.rangee(b.courante()).piece, avant);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().first().texte.startsWith(
+        QStringLiteral("La piece %1 n'a pas été trouvée sur le journal\nVT").arg(martin)))
+        << pilote->messages().boites().first().texte.toStdString();
+    EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Aller à"));
 }
 
 } // namespace
