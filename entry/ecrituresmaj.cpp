@@ -33,6 +33,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <vector>
 
 namespace entry {
 
@@ -787,23 +788,59 @@ namespace {
         return q + QStringLiteral("@Confirmez-vous la suppression ?");
     }
 
-    // Inside the caller's bracket, the line current in `lig`: its links, the row, its totals.
-    bool supprimeLigneCourante(
-        dao::Recordset& lig, const LigneASupprimer& s, Cumuls& cumuls, bool editPiece, dao::Recordset* ent)
+    // The due dates (or the credit note's payment) of deleted lines in the financial module. The
+    // module keeps its own file, outside the books' transaction: inside it the module is only asked
+    // whether they may go, and they go once the books are committed. A deletion stopped before the
+    // commit (a refusal, a failure, the program's end) leaves the books and the module as they were.
+    class SuppressionsFinancieres
+    {
+    public:
+        // False when the module refuses (its reason told).
+        bool ajoute(const LigneASupprimer& s)
+        {
+            if (s.flEch == 0 || !moduleFinancier().Lie()) return true;
+            const QString genre = GenreTiers(s.compte);
+            const bool avoir = EstAvoir(genre, s.sens * (s.montant.raw() < 0 ? -1 : 1));
+            const bool ok = avoir ? moduleFinancier().ReglementModifiable(genre, s.numero)
+                                  : moduleFinancier().EcheancesModifiables(genre, s.numero);
+            if (!ok) return refus();
+            m_lignes.push_back({ genre, s.numero, avoir });
+            return true;
+        }
+        // After the commit.
+        void applique()
+        {
+            for (const Ligne& l : m_lignes) {
+                const bool ok = l.avoir ? moduleFinancier().SupprimeReglement(l.genre, l.numero)
+                                        : moduleFinancier().SupprimeEcheances(l.genre, l.numero);
+                if (!ok) refus();
+            }
+            m_lignes.clear();
+        }
+
+    private:
+        static bool refus()
+        {
+            const QString raison = moduleFinancier().Meserreur();
+            if (!raison.isEmpty()) core::MsgBoite(QStringLiteral("!#") + raison, QStringLiteral("Financier"));
+            return false;
+        }
+        struct Ligne
+        {
+            QString genre;
+            long numero = 0;
+            bool avoir = false;
+        };
+        std::vector<Ligne> m_lignes;
+    };
+
+    // Inside the caller's bracket, the line current in `lig`: its links, the row, its totals; the
+    // module's part waits in `financier` for the commit.
+    bool supprimeLigneCourante(dao::Recordset& lig, const LigneASupprimer& s, Cumuls& cumuls, bool editPiece,
+        dao::Recordset* ent, SuppressionsFinancieres& financier)
     {
         if (s.lettree) servicesEcritures().DelettreCode(s.carLett, s.compte);
-        if (s.flEch != 0 && moduleFinancier().Lie()) {
-            const QString genre = GenreTiers(s.compte);
-            const bool ok = EstAvoir(genre, s.sens * (s.montant.raw() < 0 ? -1 : 1))
-                ? moduleFinancier().SupprimeReglement(genre, s.numero)
-                : moduleFinancier().SupprimeEcheances(genre, s.numero);
-            if (!ok) {
-                const QString raison = moduleFinancier().Meserreur();
-                if (!raison.isEmpty())
-                    core::MsgBoite(QStringLiteral("!#") + raison, QStringLiteral("Financier"));
-                return false;
-            }
-        }
+        if (!financier.ajoute(s)) return false;
         if (s.ana)
             core::ExecuteSQL(
                 QStringLiteral("DELETE * FROM EcrAna WHERE EcrAna.NumEcr = ") + QString::number(s.numero));
@@ -1191,9 +1228,11 @@ namespace {
             Cumuls cumuls;
             if (!chercheLigne(rsLignes, 0, QString(), s.numero)) return false;
             Tables t(nullptr, &rsLignes);
-            if (!supprimeLigneCourante(rsLignes, s, cumuls, true, &t.ent())) return false;
+            SuppressionsFinancieres financier;
+            if (!supprimeLigneCourante(rsLignes, s, cumuls, true, &t.ent(), financier)) return false;
             if (!appliqueCumuls(cumuls, t)) return false;
             if (!transaction.valide()) return false;
+            financier.applique();
             PieceCourante(static_cast<int>(s.piece), static_cast<int>(s.numero));
             return true;
         } catch (const vb::Erreur&) {
@@ -1230,14 +1269,15 @@ namespace {
 
     // Deletes the voucher's lines (with what hangs on them) and its header, inside the caller's
     // transaction; the journal and account totals follow.
-    bool effacePiece(long piece, const QList<LigneASupprimer>& lignes, dao::Recordset& ent, dao::Recordset& lig)
+    bool effacePiece(long piece, const QList<LigneASupprimer>& lignes, dao::Recordset& ent, dao::Recordset& lig,
+        SuppressionsFinancieres& financier)
     {
         if (!accepte(RefusCloture(QString(), vb::Variant(), piece))) return false;
         for (const LigneASupprimer& s : lignes)
             if (!accepte(RefusCloture(s.journal, s.date))) return false;
         Cumuls cumuls;
         for (const LigneASupprimer& s : lignes)
-            if (!supprimeLigneCourante(lig, s, cumuls, false, &ent)) return false;
+            if (!supprimeLigneCourante(lig, s, cumuls, false, &ent, financier)) return false;
         cumuls.videPieces();
         ent.setIndex(kIndexPiece);
         ent.Seek(QStringLiteral("="), static_cast<int>(piece));
@@ -1294,8 +1334,10 @@ bool SupprimePiece(long piece, dao::Recordset* rsEntetes, dao::Recordset* rsLign
         }
         server::TransactionPoste transaction;
         if (!transaction.debutee()) return false;
-        if (!effacePiece(piece, lignes, ent, lig)) return false;
+        SuppressionsFinancieres financier;
+        if (!effacePiece(piece, lignes, ent, lig, financier)) return false;
         if (!transaction.valide()) return false;
+        financier.applique();
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Ecritures (SupprimePiece)"));
         return false;
@@ -1310,9 +1352,11 @@ bool SupprimePiecesSansQuestion(const QList<long>& pieces)
         Tables t(nullptr, nullptr);
         server::TransactionPoste transaction;
         if (!transaction.debutee()) return false;
+        SuppressionsFinancieres financier;
         for (long piece : pieces)
-            if (!effacePiece(piece, lignesASupprimer(t.lig(), piece), t.ent(), t.lig())) return false;
+            if (!effacePiece(piece, lignesASupprimer(t.lig(), piece), t.ent(), t.lig(), financier)) return false;
         if (!transaction.valide()) return false;
+        financier.applique();
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Ecritures (SupprimePiece)"));
         return false;

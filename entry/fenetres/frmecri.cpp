@@ -724,7 +724,20 @@ void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& i
         PieceAuto(vb::CStr(id));
     } else if (code == QLatin1String("LDEVISEENT")) {
         if (m_saisie.etat().enteteEtendue()) Saisie(ChampDevise).Text(vb::CStr(id));
+    } else if (code == QLatin1String("LECR")) {
+        // The filter menu's advanced search: the band goes to the voucher of the entry chosen.
+        liste.Ferme();
+        allerALEcriture(id);
     }
+}
+
+void frmEcri::allerALEcriture(const vb::Variant& numero)
+{
+    if (!m_bandeau) return;
+    const vb::Variant piece = core::ValeurRequete(
+        QStringLiteral("SELECT Piece FROM Ecritures WHERE Numero = ") + QString::number(vb::CLng(numero)));
+    if (core::EstVide(piece)) return;
+    DeplaceBandeau(deplacement::AllerA, vb::CLng(piece));
 }
 
 // ---------------------------------------------------------------------------------------------

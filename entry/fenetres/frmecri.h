@@ -241,6 +241,8 @@ private:
     static std::optional<double> montantSaisi(qorctl::StdSais& champ);
     // A row chosen in a list opened from a cell of the grid; false for a list of the header.
     bool choixListeGrille(const QString& typeListe, const vb::Variant& id);
+    // The band on the voucher of the entry numbered `numero` (the entries list's choice).
+    void allerALEcriture(const vb::Variant& numero);
     // The line's account reserved when the cursor enters the line, or the line locked.
     void reserveCompteLigne(const QString& compte);
     bool m_ligneVerrouillee = false;

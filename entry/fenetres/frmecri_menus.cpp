@@ -76,6 +76,7 @@ void frmEcri::appliqueFiltre(int element)
             session::DemandeListe l;
             l.code = QStringLiteral("LECR");
             l.proprietaire = Name();
+            l.selection = true;
             l.modeChoix = true;
             session::OuvreListe(l);
             return;

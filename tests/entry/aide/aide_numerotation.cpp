@@ -19,6 +19,7 @@
 #include "platform/vb/operations.h"
 #include "platform/win/machine.h"
 #include "session/acces.h"
+#include "tests/entry/aide/ouverture.h"
 #include "tests/support/aide.h"
 
 #include <QCoreApplication>
@@ -91,22 +92,8 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     if (argc < 4) return 2;
     const QStringList a = application.arguments();
-    win::definitRacineMachine(a.at(1));
-    core::programme().RepDonnees = a.at(2);
-    core::programme().FichierIni = a.at(2) + QStringLiteral("VUREZO.ini");
-    core::programme().LgCodeDossier = 8;
-    core::DossierOuvert& d = core::dossier();
-    d.CodeDossier = QStringLiteral("SOC1");
-    d.RepDossier = a.at(2) + QStringLiteral("SOC1\\");
-    d.DateDebutN = vb::Variant(vb::DateSerial(2007, 1, 1));
-    d.DateFinN = vb::Variant(vb::DateSerial(2007, 12, 31));
-    d.DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
-    d.DateFinN1 = vb::Variant(vb::DateSerial(2008, 12, 31));
-    d.DateDebutExercices = d.DateDebutN;
-    d.DateFinExercices = d.DateFinN1;
-    core::base().DbDossier = dao::DBEngine().OpenDatabase(d.RepDossier + QStringLiteral("Vurezo.mdb"));
+    if (!ouvreSoc1(a.at(1), a.at(2))) return 3;
     core::EcranScript ecran;
-    if (!company::registre().InitTache()) return 3;
     const int nombre = a.at(3).toInt();
     vztest::repond(QStringLiteral("pret"));
     char c;
@@ -119,7 +106,6 @@ int main(int argc, char** argv)
     echecs += ecran.boites().size();
     vztest::repond(QStringLiteral("fini ") + QString::number(echecs));
     vztest::attendFinEntree();
-    core::base().DbDossier.Close();
-    company::registre().reinitialise();
+    fermeSoc1();
     return 0;
 }

@@ -5,6 +5,9 @@
 #include "entry/ecrituresmaj.h"
 #include "entry/fenetres/frmpopupsaisie.h"
 #include "entry/fenetres/frmsaisrech.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
+#include "session/listes.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/dialogue.h"
 #include "platform/forms/pilote.h"
@@ -13,6 +16,7 @@
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <QMenu>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -312,6 +316,73 @@ TEST_F(CommandesBandeau, SupprSurUneRangeeDeLaBandeSupprimeSaPiece)
     EXPECT_FALSE(piecesDeLaBande(f).contains(piece));
     EXPECT_EQ(piecesDeLaBande(f).size(), 2);
     EXPECT_EQ(forms::Screen::ActiveControl(), &f.PictureEnt);
+}
+
+// "Avancée" opens the entries list for a choice; the entry chosen there brings the band to its
+// voucher, with no filter. An entry of another journal is refused as "Aller à" refuses it.
+class RechercheAvancee : public CommandesBandeau
+{
+protected:
+    void SetUp() override
+    {
+        CommandesBandeau::SetUp();
+        lists::installeListes();
+    }
+    void TearDown() override
+    {
+        session::installeServicesListes(nullptr);
+        CommandesBandeau::TearDown();
+    }
+    // Opens the list from the filter menu, goes down to the first entry whose voucher `voulue`
+    // accepts and chooses it with Enter; that voucher, 0 when none was found.
+    long choisitDansLaListe(frmEcri& f, const std::function<bool(long)>& voulue)
+    {
+        pilote->menus().choisis(QStringLiteral("Avancée"));
+        pilote->clique(f.Bouton(frmEcri::BoutonFiltre));
+        if (!pilote->attendOuverture(QStringLiteral("frmQORListe"))) return 0;
+        lists::Liste& liste = lists::ListesOuvertes().first()->liste();
+        const auto piece = [&] {
+            return vb::CLng(valeur(
+                QStringLiteral("SELECT Piece FROM Ecritures WHERE Numero = %1").arg(vb::CLng(liste.GetID()))));
+        };
+        for (int i = 0; i < 6 && !voulue(piece()); ++i)
+            pilote->touche(forms::vbKeyDown);
+        const long choisie = piece();
+        if (!voulue(choisie)) return 0;
+        pilote->touche(forms::vbKeyReturn);
+        pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        return choisie;
+    }
+};
+
+TEST_F(RechercheAvancee, LEcritureChoisieMeneALaPieceSansFiltre)
+{
+    frmEcri& f = surLaBande();
+    const entry::Bandeau& b = f.bandeau()->bandeau();
+    const long avant = b.rangee(b.courante()).piece;
+    const long choisie = choisitDansLaListe(f, [&](long p) { return p != avant; });
+    ASSERT_NE(choisie, 0);
+    EXPECT_EQ(b.rangee(b.courante()).piece, choisie);
+    EXPECT_TRUE(b.filtre().isEmpty());
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.PictureEnt);
+    EXPECT_EQ(pilote->menus().inattendus(), 0);
+}
+
+TEST_F(RechercheAvancee, UneEcritureDUnAutreJournalEstRefusee)
+{
+    for (const char* table : { "EcrEnt", "Ecritures" })
+        execute(QStringLiteral("UPDATE %1 SET Journal = 'OD' WHERE Piece = %2").arg(QString::fromLatin1(table)).arg(martin));
+    frmEcri& f = surLaBande();
+    const entry::Bandeau& b = f.bandeau()->bandeau();
+    const long avant = b.rangee(b.courante()).piece;
+    ASSERT_EQ(choisitDansLaListe(f, [&](long p) { return p == martin; }), martin);
+    EXPECT_EQ(b.rangee(b.courante()).piece, avant);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().first().texte.startsWith(
+        QStringLiteral("La piece %1 n'a pas été trouvée sur le journal\nVT").arg(martin)))
+        << pilote->messages().boites().first().texte.toStdString();
+    EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Aller à"));
 }
 
 } // namespace
