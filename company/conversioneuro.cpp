@@ -236,6 +236,7 @@ namespace {
         const bool avecEntetes = tableExiste(entetes);
         const bool avecDevise = champExiste(entetes, QStringLiteral("Devise"));
         const bool avecDevMontant = champExiste(lignes, QStringLiteral("DevMontant"));
+        const bool avecSigne = champExiste(lignes, QStringLiteral("Signe"));
         QHash<long, QString> devises;
         if (avecEntetes && avecDevise) {
             dao::Recordset e = db().OpenRecordset(
@@ -263,8 +264,11 @@ namespace {
             rs.Edit();
             rs(QStringLiteral("Montant")).setValue(vb::Currency::fromDouble(montant));
             rs.Update();
+            // The headers' totals take each amount on its side, as older rows hold it too.
+            const vb::Variant signe = avecSigne ? rs(QStringLiteral("Signe")).Value() : vb::Variant();
             auto& t = totaux[piece];
-            (vb::CInt(core::ValeurChamp(rs, QStringLiteral("Sens"))) > 0 ? t.first : t.second) += montant;
+            (vb::CInt(core::ValeurChamp(rs, QStringLiteral("Sens"))) > 0 ? t.first : t.second)
+                += core::MontantSigne(vb::Variant(1), signe, vb::Variant(vb::Currency::fromDouble(montant))).toDouble();
             avance(s, ++n);
             rs.MoveNext();
         }
