@@ -18,6 +18,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QDate>
 #include <QHash>
@@ -301,7 +302,7 @@ namespace {
 } // namespace
 
 ConversionInterrompue::ConversionInterrompue()
-    : vb::Erreur(18, QStringLiteral("La conversion Euro a été interrompue."))
+    : vb::Erreur(vb::ErrInterruption, QStringLiteral("La conversion Euro a été interrompue."))
 {
 }
 
