@@ -18,6 +18,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QDate>
 #include <QHash>
@@ -236,6 +237,7 @@ namespace {
         const bool avecEntetes = tableExiste(entetes);
         const bool avecDevise = champExiste(entetes, QStringLiteral("Devise"));
         const bool avecDevMontant = champExiste(lignes, QStringLiteral("DevMontant"));
+        const bool avecSigne = champExiste(lignes, QStringLiteral("Signe"));
         QHash<long, QString> devises;
         if (avecEntetes && avecDevise) {
             dao::Recordset e = db().OpenRecordset(
@@ -263,8 +265,11 @@ namespace {
             rs.Edit();
             rs(QStringLiteral("Montant")).setValue(vb::Currency::fromDouble(montant));
             rs.Update();
+            // The headers' totals take each amount on its side, as older rows hold it too.
+            const vb::Variant signe = avecSigne ? rs(QStringLiteral("Signe")).Value() : vb::Variant();
             auto& t = totaux[piece];
-            (vb::CInt(core::ValeurChamp(rs, QStringLiteral("Sens"))) > 0 ? t.first : t.second) += montant;
+            (vb::CInt(core::ValeurChamp(rs, QStringLiteral("Sens"))) > 0 ? t.first : t.second)
+                += core::MontantSigne(vb::Variant(1), signe, vb::Variant(vb::Currency::fromDouble(montant))).toDouble();
             avance(s, ++n);
             rs.MoveNext();
         }
@@ -297,7 +302,7 @@ namespace {
 } // namespace
 
 ConversionInterrompue::ConversionInterrompue()
-    : vb::Erreur(18, QStringLiteral("La conversion Euro a été interrompue."))
+    : vb::Erreur(vb::ErrInterruption, QStringLiteral("La conversion Euro a été interrompue."))
 {
 }
 

@@ -6,6 +6,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichieratomique.h"
 #include "platform/win/fichiers.h"
@@ -34,7 +35,7 @@ namespace {
                 change(document);
                 return document.Xml().toUtf8();
             });
-        if (!ok) throw vb::Erreur(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+        if (!ok) throw vb::Erreur(vb::ErrAccesFichier, QStringLiteral("Erreur d'accès au chemin/fichier"));
     }
 
     QString dateFichier(const QString& chemin)

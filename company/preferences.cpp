@@ -6,6 +6,7 @@
 #include "core/valeurs.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/variant.h"
 #include "platform/win/chemins.h"
 #include "platform/win/erreurs.h"
@@ -325,7 +326,7 @@ QString MagasinPreferences::MoteurPreference(const QString& code, std::optional<
     // A read that finds its value changes nothing and needs no lock.
     const std::optional<QByteArray> lu = win::litFichierEntier(chemin);
     // Missing is an empty file (another workstation may be creating it this very moment).
-    if (!lu && win::GetLastError() != win::ERROR_FILE_NOT_FOUND) throw vb::Erreur(75);
+    if (!lu && win::GetLastError() != win::ERROR_FILE_NOT_FOUND) throw vb::Erreur(vb::ErrAccesFichier);
     if (!valeur) {
         const IssuePreference r = calcule(lu.value_or(QByteArray()));
         if (!r.nouveauTexte) {

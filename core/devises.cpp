@@ -8,6 +8,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace core {
 
@@ -78,7 +79,7 @@ namespace {
                 + QStringLiteral(" ORDER BY [Date] DESC"));
             if (!datee.isNull()) valeur = vb::CDbl(datee);
         }
-        if (valeur == 0) vb::leveErreur(11, QStringLiteral("Le taux de la devise « %1 » est nul.").arg(devise));
+        if (valeur == 0) vb::leveErreur(vb::ErrDivisionParZero, QStringLiteral("Le taux de la devise « %1 » est nul.").arg(devise));
         return valeur;
     }
 
@@ -175,7 +176,7 @@ vb::Currency ConvertitMontantDevise(
 {
     if (montant == 0) return vb::Currency::fromDouble(0);
     const TauxConversionDevise t = TauxConversion(source, cible, date);
-    if (t.inverse && t.taux == 0) vb::leveErreur(11);
+    if (t.inverse && t.taux == 0) vb::leveErreur(vb::ErrDivisionParZero);
     return enFixe(t.inverse ? montant / t.taux : montant * t.taux, decimales);
 }
 

@@ -32,10 +32,10 @@ namespace {
             { QStringLiteral("LDEVISEENT"), QStringLiteral("SELECT DeviseE.Code,DeviseE.Nom FROM DeviseE ORDER BY DeviseE.Nom") },
             { QStringLiteral("LECR"),
                 QStringLiteral("SELECT Ecritures.journal,Ecritures.date, Ecritures.reference,Ecritures.Compte,"
-                               "Ecritures.Libmanu,IIF(Ecritures.Sens = 1, Ecritures.Montant,0) as Débit, "
-                               "IIF(Ecritures.Sens = -1, Ecritures.Montant,0) as Crédit, %1 as Solde, "
-                               "Ecritures.Numero  FROM Ecritures  ORDER BY Ecritures.Journal,Ecritures.date")
-                    .arg(SqlMontantSigne(QStringLiteral("Ecritures"))) },
+                               "Ecritures.Libmanu,%1 as Débit, %2 as Crédit, %3 as Solde, Ecritures.Numero  FROM "
+                               "Ecritures  ORDER BY Ecritures.Journal,Ecritures.date")
+                    .arg(SqlDebitSigne(QStringLiteral("Ecritures")), SqlCreditSigne(QStringLiteral("Ecritures")),
+                        SqlMontantSigne(QStringLiteral("Ecritures"))) },
             { QStringLiteral("LECRENT"),
                 QStringLiteral("SELECT EcrEnt.Piece, EcrEnt.Journal, EcrEnt.Date, EcrEnt.LibPiece, EcrEnt.Debit, "
                                "EcrEnt.Credit FROM EcrEnt INNER JOIN Journaux On EcrEnt.Journal=Journaux.Code ORDER BY "

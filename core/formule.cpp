@@ -3,6 +3,7 @@
 #include "core/valeurs.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <array>
 
@@ -25,7 +26,7 @@ namespace {
 
     vb::Currency depasse()
     {
-        vb::leveErreur(6);
+        vb::leveErreur(vb::ErrDepassement);
     }
 
     vb::Currency applique(vb::Currency a, int code, vb::Currency b, DiagnosticFormule& diagnostic)
@@ -74,7 +75,7 @@ vb::Currency EvalueFormule(const QString& formule, DiagnosticFormule* diagnostic
     QString operande;
 
     auto place = [&](int i) -> Case& {
-        if (i < 0 || i > kSommet + 1) vb::leveErreur(9);
+        if (i < 0 || i > kSommet + 1) vb::leveErreur(vb::ErrIndiceHorsSelection);
         return pile[static_cast<size_t>(i)];
     };
     auto reduit = [&] {

@@ -9,6 +9,7 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 
 #include <array>
@@ -326,7 +327,7 @@ void FermeBaseCedex()
 
 void ExecuteSQL(const QString& sql)
 {
-    if (etatDuProcessus().DbDossier.isNothing()) throw vb::Erreur(91);
+    if (etatDuProcessus().DbDossier.isNothing()) throw vb::Erreur(vb::ErrObjetNonDefini);
     dao::DBEngine().Idle(dao::dbFreeLocks);
     etatDuProcessus().DbDossier.Execute(sql);
     dao::DBEngine().Idle(dao::dbFreeLocks);
@@ -337,7 +338,7 @@ int ExecuteSQLTransaction(const QString& sql, bool silencieux, int delai)
     Operation op;
     bool relireStructure = false;
     op.essai = [&sql, &relireStructure] {
-        if (etatDuProcessus().DbDossier.isNothing()) throw vb::Erreur(91);
+        if (etatDuProcessus().DbDossier.isNothing()) throw vb::Erreur(vb::ErrObjetNonDefini);
         if (relireStructure) {
             // Still locked: a lock error, retried as the statement is.
             etatDuProcessus().DbDossier.tableDefs().Refresh();
@@ -364,7 +365,7 @@ int ExecuteSQLTransaction(const QString& sql, bool silencieux, int delai)
 
 vb::Variant ValeurRequete(const QString& sql)
 {
-    if (etatDuProcessus().DbDossier.isNothing()) throw vb::Erreur(91);
+    if (etatDuProcessus().DbDossier.isNothing()) throw vb::Erreur(vb::ErrObjetNonDefini);
     dao::Recordset rs = etatDuProcessus().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
     vb::Variant v(vb::Null);
     if (!rs.Eof()) v = rs(0).Value();

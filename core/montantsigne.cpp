@@ -10,12 +10,38 @@ namespace {
         return vb::CLng(v);
     }
 
+    QString prefixe(const QString& table)
+    {
+        return table.isEmpty() ? QString() : table + u'.';
+    }
+
+    QString colonne(const QString& table, const QString& montant, int sens)
+    {
+        return QStringLiteral("IIf(%1Sens = %2, %3, 0)")
+            .arg(prefixe(table), QString::number(sens), SqlMontantDeSonCote(table, montant));
+    }
+
 } // namespace
 
 QString SqlMontantSigne(const QString& table, const QString& montant)
 {
-    const QString t = table.isEmpty() ? QString() : table + u'.';
+    const QString t = prefixe(table);
     return QStringLiteral("(%1Sens * Nz(%1Signe, 1) * %1%2)").arg(t, montant);
+}
+
+QString SqlMontantDeSonCote(const QString& table, const QString& montant)
+{
+    return QStringLiteral("(Nz(%1Signe, 1) * %1%2)").arg(prefixe(table), montant);
+}
+
+QString SqlDebitSigne(const QString& table, const QString& montant)
+{
+    return colonne(table, montant, 1);
+}
+
+QString SqlCreditSigne(const QString& table, const QString& montant)
+{
+    return colonne(table, montant, -1);
 }
 
 vb::Currency MontantSigne(const vb::Variant& sens, const vb::Variant& signe, const vb::Variant& montant)
@@ -29,6 +55,11 @@ vb::Currency MontantSigne(const dao::Recordset& rs, const QString& montant)
     // The values as stored: a Null Signe counts as 1, where ValeurChamp would make it 0.
     return MontantSigne(
         rs(QStringLiteral("Sens")).Value(), rs(QStringLiteral("Signe")).Value(), rs(montant).Value());
+}
+
+vb::Currency MontantDeSonCote(const dao::Recordset& rs, const QString& montant)
+{
+    return MontantSigne(vb::Variant(1), rs(QStringLiteral("Signe")).Value(), rs(montant).Value());
 }
 
 } // namespace core

@@ -5,6 +5,7 @@
 #include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 
 #include <QCoreApplication>
@@ -353,7 +354,7 @@ QStringList CreeBasesMaitres(const QString& dossier, const Registre& registre, b
         if (!QFile::rename(travail, cible)) {
             QFile::remove(travail);
             if (!QFileInfo::exists(cible))
-                throw vb::Erreur(75, QStringLiteral("Impossible de créer le fichier %1.").arg(cible));
+                throw vb::Erreur(vb::ErrAccesFichier, QStringLiteral("Impossible de créer le fichier %1.").arg(cible));
             continue; // another program made it meanwhile
         }
         faits << fichier;

@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace core {
 
@@ -33,7 +34,7 @@ namespace {
 
 void MetCellule(TableauVariant& tableau, int ligne, int cellule, const vb::Variant& valeur)
 {
-    if (ligne < 1 || cellule < 1) vb::leveErreur(9);
+    if (ligne < 1 || cellule < 1) vb::leveErreur(vb::ErrIndiceHorsSelection);
     while (tableau.size() < ligne) tableau.append(QList<vb::Variant>());
     QList<vb::Variant>& l = tableau[ligne - 1];
     while (l.size() < cellule) l.append(vb::Variant());

@@ -2,6 +2,7 @@
 
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ double MaxReel(double a, double b)
 
 std::int16_t VersEntierSigne(long valeur)
 {
-    if (valeur < 32768 || valeur > 65535) throw vb::Erreur(6);
+    if (valeur < 32768 || valeur > 65535) throw vb::Erreur(vb::ErrDepassement);
     return static_cast<std::int16_t>(valeur - 65536);
 }
 

@@ -1,5 +1,6 @@
 #include "editions/graphique.h"
 
+#include "core/montantsigne.h"
 #include "core/valeurs.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
@@ -77,12 +78,12 @@ SeriesGraphique SeriesMensuelles(
     s.titre = titre(typeListe, code);
     // One bar per month of the period, empty months included.
     QMap<int, std::pair<double, double>> parMois = moisDeLaPeriode(debut, fin);
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [Date], Sens, Montant FROM Ecritures WHERE ") + cond
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [Date], Sens, Signe, Montant FROM Ecritures WHERE ") + cond
             + QStringLiteral(" AND [Date] BETWEEN ") + jetsql::sqlDate(debut) + QStringLiteral(" AND ") + jetsql::sqlDate(fin),
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         auto& [debit, credit] = parMois[cleMois(rs.fields()(0).Value())];
-        const double montant = core::ValNum(rs.fields()(2).Value());
+        const double montant = core::MontantDeSonCote(rs).toDouble();
         if (core::ValNum(rs.fields()(1).Value()) == 1) debit += montant;
         else credit += montant;
         rs.MoveNext();
@@ -128,16 +129,16 @@ SeriesGraphique SeriesBudget(dao::Database& db, const QString& code, const vb::D
         const QString ou = u'(' + conditions.join(QStringLiteral(" OR ")) + u')';
         QString sql;
         if (poste.isEmpty())
-            sql = QStringLiteral("SELECT [Date], Sens, Montant FROM Ecritures WHERE ") + ou
+            sql = QStringLiteral("SELECT [Date], Sens, Signe, Montant FROM Ecritures WHERE ") + ou
                 + QStringLiteral(" AND FlReport <> -1 AND [Date]") + periode;
         else
-            sql = QStringLiteral("SELECT [Date], Sens, Montant FROM EcrAna WHERE ") + ou + QStringLiteral(" AND Code = ")
+            sql = QStringLiteral("SELECT [Date], Sens, Signe, Montant FROM EcrAna WHERE ") + ou + QStringLiteral(" AND Code = ")
                 + jetsql::sqlTexte(poste) + QStringLiteral(" AND [Date]") + periode;
         dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             const int cle = cleMois(rs.fields()(0).Value());
             if (!parMois.contains(cle)) continue;
-            const double montant = core::ValNum(rs.fields()(2).Value());
+            const double montant = core::MontantDeSonCote(rs).toDouble();
             const bool naturel = core::ValNum(rs.fields()(1).Value()) == (charge ? 1 : -1);
             parMois[cle].second += naturel ? montant : -montant;
         }

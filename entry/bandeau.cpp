@@ -6,6 +6,7 @@
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
@@ -730,8 +731,8 @@ QChar GenreTotauxSuivant(QChar genre, bool moisSaisi, const QString& journal)
 void TotauxCompte(const QString& compte, const vb::Variant& debut, const vb::Variant& fin, vb::Currency& debit,
     vb::Currency& credit)
 {
-    QString sql = QStringLiteral("SELECT Sum(IIf(Sens = 1, Montant * Nz(Signe, 1), 0)) AS Debit, "
-                                 "Sum(IIf(Sens = 1, 0, Montant * Nz(Signe, 1))) AS Credit FROM Ecritures WHERE Compte = ")
+    QString sql = QStringLiteral("SELECT Sum(%1) AS Debit, Sum(%2) AS Credit FROM Ecritures WHERE Compte = ")
+                      .arg(core::SqlDebitSigne(), core::SqlCreditSigne())
         + jetsql::sqlTexte(compte);
     if (estDate(debut)) sql += QStringLiteral(" AND [Date] >= ") + jetsql::sqlDate(vb::CDate(debut));
     if (estDate(fin)) sql += QStringLiteral(" AND [Date] <= ") + jetsql::sqlDate(vb::CDate(fin));

@@ -4,6 +4,7 @@
 #include "company/taches.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "entry/ecritures.h"
@@ -65,9 +66,9 @@ QString PiecesDesequilibrees::CreeRequete() const
 {
     // The condition names no table beyond the two joined, so the edition's FROM part stays as is.
     const QString from = QStringLiteral("Ecritures INNER JOIN EcrEnt ON Ecritures.Piece = EcrEnt.Piece ");
-    return QStringLiteral("SELECT Ecrent.Piece as PieceEntete, EcrEnt.*, Ecritures.*, IIF(Ecritures.Sens = 1, "
-                          "Ecritures.Montant, 0 ) as Débit,")
-        + QStringLiteral(" IIF(Ecritures.Sens = -1, Ecritures.Montant, 0) as Crédit ") + QStringLiteral(" FROM ") + from
+    return QStringLiteral("SELECT Ecrent.Piece as PieceEntete, EcrEnt.*, Ecritures.*, ")
+        + core::SqlDebitSigne(QStringLiteral("Ecritures")) + QStringLiteral(" as Débit, ")
+        + core::SqlCreditSigne(QStringLiteral("Ecritures")) + QStringLiteral(" as Crédit ") + QStringLiteral(" FROM ") + from
         + QStringLiteral(" WHERE ") + Condition() + QStringLiteral(" ORDER BY EcrEnt.Piece;");
 }
 

@@ -10,6 +10,7 @@
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ namespace {
 
 vb::Variant& Scroll::cellule(int ligne, int index)
 {
-    if (ligne < 1 || ligne >= m_table.size() || index < 1 || index >= m_table[ligne].size()) vb::leveErreur(9);
+    if (ligne < 1 || ligne >= m_table.size() || index < 1 || index >= m_table[ligne].size()) vb::leveErreur(vb::ErrIndiceHorsSelection);
     return m_table[ligne][index];
 }
 
@@ -97,7 +98,7 @@ bool Scroll::vaALigne(int ligne)
 vb::Variant Scroll::Donnee(int index)
 {
     if (memoire()) return cellule(m_curLig, index);
-    if (index < 1 || index >= m_tampon.size()) vb::leveErreur(9);
+    if (index < 1 || index >= m_tampon.size()) vb::leveErreur(vb::ErrIndiceHorsSelection);
     return m_tampon[index];
 }
 
@@ -105,7 +106,7 @@ vb::Variant Scroll::DonneeL(int ligne, int index)
 {
     if (memoire()) return cellule(ligne, index);
     if (!vaALigne(ligne)) return {};
-    if (index < 1 || index >= m_tampon.size()) vb::leveErreur(9);
+    if (index < 1 || index >= m_tampon.size()) vb::leveErreur(vb::ErrIndiceHorsSelection);
     return m_tampon[index];
 }
 
@@ -208,7 +209,7 @@ void Scroll::ecritDonneeIndex(int ligne, int index, const vb::Variant& valeur)
         cellule(ligne, index) = valeur;
     } else {
         if (!vaALigne(ligne)) return;
-        if (index < 1 || index >= m_tampon.size()) vb::leveErreur(9);
+        if (index < 1 || index >= m_tampon.size()) vb::leveErreur(vb::ErrIndiceHorsSelection);
         if (differe(m_tampon[index], valeur)) m_ligneModifiee = true;
         m_tampon[index] = valeur;
     }

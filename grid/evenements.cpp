@@ -1,6 +1,7 @@
 #include "grid/evenements.h"
 
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace grid {
 
@@ -8,7 +9,7 @@ namespace {
     // The automation error of a late-bound call to a member the host does not have.
     [[noreturn]] void absent()
     {
-        vb::leveErreur(438);
+        vb::leveErreur(vb::ErrMethodeNonGeree);
     }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "core/msgboite.h"
 #include "grid/interne.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/fichiers.h"
 
 #include <algorithm>
@@ -387,7 +388,7 @@ void Scroll::AddCol(const ColonnePtr& c, std::optional<vb::Variant> avant)
 {
     if (c->Style == 0) c->Style = stylecol::ParDefaut;
     for (const auto& autre : m_colonnes)
-        if (autre->Identifiant.compare(c->Identifiant, Qt::CaseInsensitive) == 0) vb::leveErreur(457);
+        if (autre->Identifiant.compare(c->Identifiant, Qt::CaseInsensitive) == 0) vb::leveErreur(vb::ErrCleDejaAssociee);
     if (!avant) {
         m_colonnes.append(c);
         return;
@@ -399,7 +400,7 @@ void Scroll::AddCol(const ColonnePtr& c, std::optional<vb::Variant> avant)
     } else {
         position = vb::CInt(*avant);
     }
-    if (position < 1 || position > NbCol()) vb::leveErreur(5);
+    if (position < 1 || position > NbCol()) vb::leveErreur(vb::ErrAppelIncorrect);
     m_colonnes.insert(position - 1, c);
 }
 
@@ -411,10 +412,10 @@ void Scroll::DeleteCol(const vb::Variant& cle)
                 m_colonnes.removeAt(i);
                 return;
             }
-        vb::leveErreur(5);
+        vb::leveErreur(vb::ErrAppelIncorrect);
     }
     const int position = vb::CInt(cle);
-    if (position < 1 || position > NbCol()) vb::leveErreur(5);
+    if (position < 1 || position > NbCol()) vb::leveErreur(vb::ErrAppelIncorrect);
     m_colonnes.removeAt(position - 1);
 }
 
@@ -476,10 +477,10 @@ namespace {
         if (v.isString()) {
             for (const auto& c : colonnes)
                 if (c->Identifiant.compare(v.texteBrut(), Qt::CaseInsensitive) == 0) return c;
-            vb::leveErreur(5);
+            vb::leveErreur(vb::ErrAppelIncorrect);
         }
         const auto c = s.colonne(vb::CInt(v));
-        if (!c) vb::leveErreur(5);
+        if (!c) vb::leveErreur(vb::ErrAppelIncorrect);
         return c;
     }
 } // namespace

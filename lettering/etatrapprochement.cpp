@@ -126,16 +126,18 @@ void EtatRapprochement::Prepare()
         core::ChampPeriode au { m_c.au, QStringLiteral("JMA") };
         const QString periode = core::FiltreDate(&du, &au, QStringLiteral("Ecritures"), QStringLiteral("Date"));
         if (!periode.isEmpty()) w += QStringLiteral(" AND ") + periode + QLatin1Char(' ');
-        QString montant = QStringLiteral("Ecritures.Montant");
+        // The amounts on their side, as older rows hold them too.
+        QString montant = core::SqlMontantDeSonCote(QStringLiteral("Ecritures"));
         if (m_c.mode != Mode::Compte && m_c.disposition != DispositionEtat::Simple) {
-            montant = QStringLiteral("(IIF(Ecritures.Journal <> ") + r.texte(m_c.journal) + QStringLiteral(", -1, 1) * Ecritures.Montant");
+            montant = QStringLiteral("(IIF(Ecritures.Journal <> ") + r.texte(m_c.journal) + QStringLiteral(", -1, 1) * ") + montant;
             if (m_c.disposition == DispositionEtat::Reports)
                 montant += QStringLiteral(" - IIF(Ecritures.FlReport <> 0 AND Ecritures.Compte = ") + r.texte(m_c.compte)
                     + QStringLiteral(", ") + r.valeur(vb::Variant(m_report)) + QStringLiteral(", 0)");
             montant += QLatin1Char(')');
         }
         m_lignes = r.ouvre(QStringLiteral("SELECT Ecritures.Numero, Ecritures.Piece, Ecritures.Journal, Ecritures.Compte, ")
-                + QStringLiteral("Ecritures.Date, Ecritures.Reference, Ecritures.LibManu, Ecritures.Sens, Ecritures.DevMontant, ")
+                + QStringLiteral("Ecritures.Date, Ecritures.Reference, Ecritures.LibManu, Ecritures.Sens, ")
+                + core::SqlMontantDeSonCote(QStringLiteral("Ecritures"), QStringLiteral("DevMontant")) + QStringLiteral(" AS DevMontant, ")
                 + QStringLiteral("Ecritures.CarRap, Ecritures.FlReport, ") + montant + QStringLiteral(" AS Montant") + source + w
                 + QStringLiteral(" ORDER BY Ecritures.Date, Ecritures.Numero"),
             dao::dbOpenSnapshot);

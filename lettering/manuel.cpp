@@ -3,6 +3,7 @@
 #include "company/preferences.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/valeurs.h"
 #include "lettering/lettrage.h"
 #include "platform/jetsql/quote.h"
@@ -67,11 +68,12 @@ QString RequeteManuel(const QString& compte, const vb::Variant& debut, const vb:
     return QStringLiteral(
                "SELECT Ecritures.Journal, Ecritures.Reference, Ecritures.Date, Ecritures.LibManu, Ecritures.Piece, "
                "Ecritures.Numero, Ecritures.Carlett, Ecritures.DateLett, Ecritures.TypeLett, "
-               "IIf(Ecritures.Sens = 1, Ecritures.Montant, 0) AS Debit, IIf(Ecritures.Sens = -1, Ecritures.Montant, 0) "
-               "AS Credit, EcrEnt.Devise, DeviseE.DeviseIn, IIf(Ecritures.Sens = 1, Ecritures.DevMontant, 0) AS "
-               "DebitDevise, IIf(Ecritures.Sens = -1, Ecritures.DevMontant, 0) AS CreditDevise, 0 as Pointage "
-               " FROM (Ecritures INNER JOIN EcrEnt ON Ecritures.Piece = EcrEnt.Piece ) INNER JOIN DeviseE ON "
-               "EcrEnt.Devise = DeviseE.Code  WHERE ")
+               "%1 AS Debit, %2 AS Credit, EcrEnt.Devise, DeviseE.DeviseIn, %3 AS DebitDevise, %4 AS CreditDevise, "
+               "0 as Pointage  FROM (Ecritures INNER JOIN EcrEnt ON Ecritures.Piece = EcrEnt.Piece ) INNER JOIN "
+               "DeviseE ON EcrEnt.Devise = DeviseE.Code  WHERE ")
+               .arg(core::SqlDebitSigne(QStringLiteral("Ecritures")), core::SqlCreditSigne(QStringLiteral("Ecritures")),
+                   core::SqlDebitSigne(QStringLiteral("Ecritures"), QStringLiteral("DevMontant")),
+                   core::SqlCreditSigne(QStringLiteral("Ecritures"), QStringLiteral("DevMontant")))
         + periode + QStringLiteral(" AND Ecritures.Compte = ") + jetsql::sqlTexte(compte) + ConditionCode(filtre)
         + QStringLiteral(" ORDER BY Abs(Ecritures.montant)");
 }

@@ -1,6 +1,7 @@
 #include "lettering/pointagemanuel.h"
 
 #include "company/reservations.h"
+#include "core/montantsigne.h"
 #include "platform/jetsql/quote.h"
 #include "server/clsjournal.h"
 #include "session/acces.h"
@@ -49,10 +50,10 @@ QString TexteCompteMode(const JournalPointe& j)
 QString ColonnesPointageManuel()
 {
     return QStringLiteral("Ecritures.Journal, Ecritures.Compte, Ecritures.Reference, Ecritures.Date, Ecritures.LibManu, EcrEnt.Devise,")
-        + QStringLiteral("iif (Ecritures.Sens=1,Ecritures.Montant,0) as Debit,")
-        + QStringLiteral("iif (Ecritures.Sens=-1,Ecritures.Montant,0) as Credit,")
-        + QStringLiteral("iif (Ecritures.Sens=1,Ecritures.DevMontant,0) as DevDeb,")
-        + QStringLiteral("iif (Ecritures.Sens=-1,Ecritures.DevMontant,0) as DevCre,")
+        + QStringLiteral("%1 as Debit, %2 as Credit, %3 as DevDeb, %4 as DevCre, ")
+              .arg(core::SqlDebitSigne(QStringLiteral("Ecritures")), core::SqlCreditSigne(QStringLiteral("Ecritures")),
+                  core::SqlDebitSigne(QStringLiteral("Ecritures"), QStringLiteral("DevMontant")),
+                  core::SqlCreditSigne(QStringLiteral("Ecritures"), QStringLiteral("DevMontant")))
         + QStringLiteral("iif (Ecritures.CarRap > '', 1, 0) as Pointage, ")
         + QStringLiteral("Ecritures.CarRap, Ecritures.Daterap, Ecritures.TypeRap, Ecritures.CarLett, Ecritures.Piece, Ecritures.Numero ");
 }

@@ -2,6 +2,7 @@
 
 #include "company/preferences.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/operations.h"
 #include "platform/vb/dates.h"
@@ -118,10 +119,9 @@ QString SelectionMode(Mode mode, const QString& compte)
 QString ColonnesEcritures()
 {
     return QStringLiteral("Ecritures.Journal, Ecritures.Compte, Ecritures.reference, Ecritures.Date, Ecritures.Libmanu, EcrEnt.Devise,  ")
-        + QStringLiteral("iif (Ecritures.Sens=1, Ecritures.Montant, 0) as Debit, ")
-        + QStringLiteral("iif (Ecritures.Sens=1, Ecritures.DevMontant, 0) as DevDeb, ")
-        + QStringLiteral("iif (Ecritures.Sens=-1, Ecritures.Montant, 0) as Credit, ")
-        + QStringLiteral("iif (Ecritures.Sens=-1, Ecritures.DevMontant, 0) as DevCre, ")
+        + QStringLiteral("%1 as Debit, %2 as DevDeb, %3 as Credit, %4 as DevCre, ")
+              .arg(core::SqlDebitSigne(QStringLiteral("Ecritures")), core::SqlDebitSigne(QStringLiteral("Ecritures"), QStringLiteral("DevMontant")),
+                  core::SqlCreditSigne(QStringLiteral("Ecritures")), core::SqlCreditSigne(QStringLiteral("Ecritures"), QStringLiteral("DevMontant")))
         + QStringLiteral("iif (Ecritures.CarRap > '', 1, 0) as Pointage, ")
         + QStringLiteral("Ecritures.CarRap, Ecritures.DateRap, ")
         + QStringLiteral("Ecritures.TypeRap, Ecritures.CarLett, Ecritures.Numero ");
@@ -165,9 +165,9 @@ QString OrdreTri(const QString& identifiant, const QString& champ, bool descenda
     else if (identifiant == QLatin1String("COMPTE"))
         o = QStringLiteral(" Order by Ecritures.Compte, Ecritures.date ");
     else if (identifiant == QLatin1String("DEBIT"))
-        o = QStringLiteral(" Order by  IIf(Ecritures.sens=1, Ecritures.Montant,0)  ");
+        o = QStringLiteral(" Order by ") + core::SqlDebitSigne(QStringLiteral("Ecritures"));
     else if (identifiant == QLatin1String("CREDIT"))
-        o = QStringLiteral(" Order by IIf(Ecritures.sens=-1, Ecritures.Montant,0 ) ");
+        o = QStringLiteral(" Order by ") + core::SqlCreditSigne(QStringLiteral("Ecritures"));
     else if (identifiant == QLatin1String("POINTAGE"))
         o = QStringLiteral(" Order by  Ecritures.CarRap");
     else if (identifiant == QLatin1String("DEVISE"))

@@ -11,6 +11,7 @@
 #include "platform/dao/transaction.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "print/affichage.h"
 #include "print/classeur.h"
@@ -340,7 +341,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
         case FormeExport::AsciiDelimite:
             fichierTexte.setFileName(r.fichier);
             if (!fichierTexte.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw vb::Erreur(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+                throw vb::Erreur(vb::ErrAccesFichier, QStringLiteral("Erreur d'accès au chemin/fichier"));
             break;
         case FormeExport::Access97: {
             dao::TableDef def = base.CreateTableDef(nomTable);
@@ -437,7 +438,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
             }
             if (tampon.size() > 30000) {
                 if (fichierTexte.write(tampon) != tampon.size())
-                    throw vb::Erreur(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+                    throw vb::Erreur(vb::ErrAccesFichier, QStringLiteral("Erreur d'accès au chemin/fichier"));
                 tampon.clear();
             }
         }
@@ -450,7 +451,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
         case FormeExport::Ascii:
         case FormeExport::AsciiDelimite:
             if (fichierTexte.write(tampon) != tampon.size() || !fichierTexte.flush())
-                throw vb::Erreur(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+                throw vb::Erreur(vb::ErrAccesFichier, QStringLiteral("Erreur d'accès au chemin/fichier"));
             fichierTexte.close();
             break;
         case FormeExport::Access97:
@@ -468,7 +469,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
             message = QStringLiteral("!#Le fichier \"") + nomAffiche
                 + QStringLiteral("\" n'a pas été généré.@Export annulé.");
             QString erreur;
-            if (!classeur->Enregistre(r.fichier, erreur)) throw vb::Erreur(75, erreur);
+            if (!classeur->Enregistre(r.fichier, erreur)) throw vb::Erreur(vb::ErrAccesFichier, erreur);
             break;
         }
         }

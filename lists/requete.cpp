@@ -7,6 +7,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <cmath>
 
@@ -94,7 +95,7 @@ namespace {
         point.replace(u',', u'.');
         bool ok = false;
         point.toDouble(&ok);
-        if (!ok && !vb::IsNumeric(vb::Variant(t))) vb::leveErreur(13);
+        if (!ok && !vb::IsNumeric(vb::Variant(t))) vb::leveErreur(vb::ErrTypeIncompatible);
         const double n = core::ValDecimale(vb::Variant(t));
         switch (type) {
         case dao::dbByte:
@@ -121,7 +122,7 @@ namespace {
         if (type == dao::dbDate) {
             if (valeur.isEmpty() || valeur.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
                 return QStringLiteral("NULL");
-            if (!vb::IsDate(vb::Variant(valeur))) vb::leveErreur(13);
+            if (!vb::IsDate(vb::Variant(valeur))) vb::leveErreur(vb::ErrTypeIncompatible);
             return jetsql::sqlDate(vb::DateVB(std::floor(vb::CDate(vb::Variant(valeur)).serie)));
         }
         return litteralTexte(valeur);

@@ -77,11 +77,11 @@ namespace {
             vueMaitre("LECR", "Ecritures", QString(), core::SqlListe(QStringLiteral("LECR")), {}, true),
             vueMaitre("LECR", "Ecritures", QStringLiteral("Par compte"),
                 QStringLiteral(
-                    "SELECT Ecritures.Compte, Ecritures.Date, Ecritures.Journal, IIF(Ecritures.Sens = 1, "
-                    "Ecritures.Montant, 0) AS Débit, IIF(Ecritures.Sens = -1, Ecritures.Montant, 0) AS "
-                    "Crédit, %1 AS Solde, Ecritures.Numero FROM Ecritures ORDER BY Ecritures.Compte, "
-                    "Ecritures.Date, Ecritures.Numero")
-                    .arg(core::SqlMontantSigne(QStringLiteral("Ecritures"))),
+                    "SELECT Ecritures.Compte, Ecritures.Date, Ecritures.Journal, %1 AS Débit, %2 AS Crédit, %3 AS "
+                    "Solde, Ecritures.Numero FROM Ecritures ORDER BY Ecritures.Compte, Ecritures.Date, "
+                    "Ecritures.Numero")
+                    .arg(core::SqlDebitSigne(QStringLiteral("Ecritures")), core::SqlCreditSigne(QStringLiteral("Ecritures")),
+                        core::SqlMontantSigne(QStringLiteral("Ecritures"))),
                 QStringLiteral("0\t0\t0\t-1\t-1\t-1\t0\t")),
             vueMaitre("LJOURN", "Journaux", QString(), core::SqlListe(QStringLiteral("LJOURN")), {}, true),
             vueMaitre("LJOURN", "Journaux", QStringLiteral("Par type"),

@@ -7,6 +7,7 @@
 #include "core/etat.h"
 #include "core/formats.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/rib.h"
 #include "core/valeurs.h"
@@ -451,11 +452,11 @@ namespace {
         const QString filtre = filtreReport(compte, journal);
         QList<int> pieces;
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Piece, [Date], Montant, Sens") + filtre, dao::dbOpenSnapshot);
+            QStringLiteral("SELECT Piece, [Date], Montant, Sens, Signe") + filtre, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             const int piece = vb::CLng(rs(QStringLiteral("Piece")).Value());
             if (!pieces.contains(piece)) pieces << piece;
-            const vb::Currency m = montantChamp(rs, QStringLiteral("Montant"));
+            const vb::Currency m = core::MontantDeSonCote(rs);
             retire.ajoute(exerciceDe(rs(QStringLiteral("Date")).Value()),
                 vb::CInt(core::ValeurNonNulle(rs, QStringLiteral("Sens"))), vb::Currency::fromRaw(-m.raw()));
         }

@@ -1,12 +1,13 @@
 #include "server/objetautomation.h"
 
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace server {
 
 void ObjetAutomation::membreInconnu(const QString& membre)
 {
-    throw vb::Erreur(438, QStringLiteral("Propriété ou méthode non gérée par cet objet : ") + membre);
+    throw vb::Erreur(vb::ErrMethodeNonGeree, QStringLiteral("Propriété ou méthode non gérée par cet objet : ") + membre);
 }
 
 void ObjetAutomation::verifieArguments(

@@ -10,6 +10,7 @@
 #include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "session/editions.h"
 #include "session/schema_session.h"
@@ -363,7 +364,7 @@ QList<int> BibliothequeParametrages::Importe(const QString& fichier)
         int numero = 0;
         for (const EnsembleBibliotheque& e : ensembles) {
             numero = NumeroImport(numero, pris);
-            if (numero <= 0) vb::leveErreur(6, QStringLiteral("plus aucun numéro de paramétrage libre"));
+            if (numero <= 0) vb::leveErreur(vb::ErrDepassement, QStringLiteral("plus aucun numéro de paramétrage libre"));
             ecritEnsemble(prm, m_type, e, numero);
             EcritDescriptif(numero, e.descriptif);
             pris.append(numero);

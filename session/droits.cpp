@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace session {
 
@@ -175,7 +176,7 @@ QString ContexteDroits(const QString& code)
 
 DroitOption& droit(int option)
 {
-    if (option < 1 || option > NombreOptions) throw vb::Erreur(9);
+    if (option < 1 || option > NombreOptions) throw vb::Erreur(vb::ErrIndiceHorsSelection);
     return tableDroits().options[static_cast<std::size_t>(option)];
 }
 
@@ -205,7 +206,7 @@ void DeclareFenetre(const QString& type, const QList<int>& options)
     journalise(QStringLiteral("PLDF"), [&] {
         QHash<QString, QList<int>>& fenetres = tableDroits().OptionsParFenetre;
         // The collection refuses a key it holds already.
-        if (fenetres.contains(type.toUpper())) throw vb::Erreur(457);
+        if (fenetres.contains(type.toUpper())) throw vb::Erreur(vb::ErrCleDejaAssociee);
         fenetres.insert(type.toUpper(), options);
     });
 }

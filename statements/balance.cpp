@@ -2,6 +2,7 @@
 
 #include "accounts/racines.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/periodes.h"
 #include "core/valeurs.h"
 #include "editions/criteres.h"
@@ -167,11 +168,12 @@ QString RequeteBalance(const CriteresBalance& c, const QString& compte, int plac
         F = QStringLiteral("(") + F + QStringLiteral(")");
     }
 
-    const QString suiteR = R.isEmpty() ? QString() : QStringLiteral(" AND ") + R;
-    const QString D = QStringLiteral(" Sum(iif(") + L + QStringLiteral(".Sens = 1") + suiteR + QStringLiteral(" ,") + L
-        + QStringLiteral(".Montant, 0))");
-    const QString C = QStringLiteral(" Sum(IIf(") + L + QStringLiteral(".Sens = -1") + suiteR + QStringLiteral(", ") + L
-        + QStringLiteral(".Montant, 0))");
+    const auto somme = [&R](const QString& colonne) -> QString {
+        return QStringLiteral(" Sum(") + (R.isEmpty() ? colonne : QStringLiteral("IIf(") + R + QStringLiteral(", ") + colonne + QStringLiteral(", 0)"))
+            + u')';
+    };
+    const QString D = somme(core::SqlDebitSigne(L));
+    const QString C = somme(core::SqlCreditSigne(L));
     QString B;
     if (c.soldes && !c.nonSoldes) B = QStringLiteral("(") + D + QStringLiteral(" = ") + C + QStringLiteral(")");
     if (c.nonSoldes && !c.soldes) B = QStringLiteral("(") + D + QStringLiteral(" <> ") + C + QStringLiteral(")");

@@ -10,6 +10,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 #include "print/deroulement.h"
 #include "print/impression.h"
@@ -33,7 +34,7 @@ int NombreTranchesModele()
 
 Tranches CalculeTranches(int c, const vb::Variant& reference, const QString& periode)
 {
-    if (c < 0) vb::leveErreur(9, QStringLiteral("Le modèle de la balance âgée n'a pas de colonne."));
+    if (c < 0) vb::leveErreur(vb::ErrIndiceHorsSelection, QStringLiteral("Le modèle de la balance âgée n'a pas de colonne."));
     vb::Variant r = core::DateSiecle(reference);
     if (!vb::IsDate(r)) r = vb::Variant(vb::Date());
     QString intervalle = QStringLiteral("d");

@@ -255,9 +255,8 @@ QString RequeteTotaux(const CriteresEtats& c, bool reference)
         QString from = L;
         const QString where = conditionsLignes(c, L, p.H, p.debut, p.fin);
         editions::SqlEdition(where, from);
-        selects << QStringLiteral("SELECT ") + L + QStringLiteral(".Compte, Sum(iif(") + L + QStringLiteral(".Sens = 1, ") + L
-                + QStringLiteral(".Montant, 0)) as Debit, Sum(iif(") + L + QStringLiteral(".Sens = -1, ") + L
-                + QStringLiteral(".Montant, 0)) as Credit FROM ") + from + QStringLiteral(" WHERE ") + where
+        selects << QStringLiteral("SELECT ") + L + QStringLiteral(".Compte, Sum(") + core::SqlDebitSigne(L)
+                + QStringLiteral(") as Debit, Sum(") + core::SqlCreditSigne(L) + QStringLiteral(") as Credit FROM ") + from + QStringLiteral(" WHERE ") + where
                 + QStringLiteral(" GROUP BY ") + L + QStringLiteral(".Compte");
     }
     if (selects.isEmpty()) return {};
@@ -321,8 +320,8 @@ QString RequeteAnalytique(const CriteresEtats& c, const QString& table)
     const QString where = Conjonction(conditions);
     QString from = QStringLiteral("EcrAna");
     editions::SqlEdition(where, from);
-    return QStringLiteral("SELECT EcrAna.*, IIF(EcrAna.Sens = 1, EcrAna.Montant, 0) AS Debit, IIF(EcrAna.Sens = -1, "
-                          "EcrAna.Montant, 0) AS Credit")
+    return QStringLiteral("SELECT EcrAna.*, %1 AS Debit, %2 AS Credit")
+               .arg(core::SqlDebitSigne(QStringLiteral("EcrAna")), core::SqlCreditSigne(QStringLiteral("EcrAna")))
         + (table.isEmpty() ? QString() : QStringLiteral(" INTO ") + table) + QStringLiteral(" FROM ") + from
         + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY EcrAna.Compte;");
 }

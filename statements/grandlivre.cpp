@@ -170,8 +170,11 @@ namespace {
         return c;
     }
 
-    const QString Montants = QStringLiteral("Sum(IIF(%1.Sens = 1, %1.Montant, 0)) as Débit, Sum(IIF(%1.Sens = -1, %1.Montant, 0)) as Crédit, "
-                                            "([Débit] - [Crédit]) as Solde, 0 as Numero");
+    QString montants(const QString& L)
+    {
+        return QStringLiteral("Sum(%1) as Débit, Sum(%2) as Crédit, ([Débit] - [Crédit]) as Solde, 0 as Numero")
+            .arg(core::SqlDebitSigne(L), core::SqlCreditSigne(L));
+    }
 
 } // namespace
 
@@ -255,15 +258,14 @@ std::optional<QString> GetNewRequete(CriteresGrandLivre c, const OptionsNouvelle
         const QString racines = conditionRacines(col.racines, L);
         parties << QStringLiteral("SELECT 0 as Ordre, ") + jetsql::sqlTexte(c.collectif.trimmed())
                 + QStringLiteral(" as Compte, '' as Nom, Null as DateEcriture, '' as Reference, '' as Journal, ")
-                + jetsql::sqlTexte(col.libelle) + QStringLiteral(" as Libellé, ") + Montants.arg(L) + etatVide + from
+                + jetsql::sqlTexte(col.libelle) + QStringLiteral(" as Libellé, ") + montants(L) + etatVide + from
                 + avecWhere(Conjonction({ where, racines }));
     }
 
     const QString detail = QStringLiteral("SELECT 1 as Ordre, ") + L + QStringLiteral(".Compte as Compte, PlanCp.Nom as Nom, CDate(") + L
         + QStringLiteral(".Date) as DateEcriture, ") + L + QStringLiteral(".Reference as Reference, ") + L
-        + QStringLiteral(".Journal as Journal, ") + L + QStringLiteral(".LibManu as Libellé, IIF(") + L + QStringLiteral(".Sens = 1, ")
-        + L + QStringLiteral(".Montant, 0) as Débit, IIF(") + L + QStringLiteral(".Sens = -1, ") + L
-        + QStringLiteral(".Montant, 0) as Crédit, ([Débit] - [Crédit]) as Solde, ") + L + QStringLiteral(".Numero as Numero") + etat;
+        + QStringLiteral(".Journal as Journal, ") + L + QStringLiteral(".LibManu as Libellé, ") + core::SqlDebitSigne(L)
+        + QStringLiteral(" as Débit, ") + core::SqlCreditSigne(L) + QStringLiteral(" as Crédit, ([Débit] - [Crédit]) as Solde, ") + L + QStringLiteral(".Numero as Numero") + etat;
     if (!c.cumules) {
         parties << detail + from + avecWhere(where);
     } else {
@@ -292,7 +294,7 @@ std::optional<QString> GetNewRequete(CriteresGrandLivre c, const OptionsNouvelle
         }
         parties << QStringLiteral("SELECT 1 as Ordre, ") + L + QStringLiteral(".Compte as Compte, PlanCp.Nom as Nom, ") + date
                 + QStringLiteral(" as DateEcriture, '' as Reference, ") + journal + QStringLiteral(" as Journal, ") + libelle
-                + QStringLiteral(" as Libellé, ") + Montants.arg(L) + etatVide + from
+                + QStringLiteral(" as Libellé, ") + montants(L) + etatVide + from
                 + avecWhere(Conjonction({ where, QStringLiteral("PlanCp.FLCCum <> 0 ") })) + QStringLiteral(" GROUP BY ") + L
                 + QStringLiteral(".Compte, PlanCp.Nom") + groupe;
     }

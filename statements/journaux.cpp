@@ -1,6 +1,7 @@
 #include "statements/journaux.h"
 
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
@@ -92,9 +93,9 @@ std::optional<QString> RequeteJournaux(CriteresJournaux c, QString* erreur)
         + L + QStringLiteral(".Ligne");
     return QStringLiteral("SELECT ") + L + QStringLiteral(".Numero, ") + L + QStringLiteral(".Journal, ") + L + QStringLiteral(".Date, ")
         + L + QStringLiteral(".Piece, ") + L + QStringLiteral(".Ligne, ") + L + QStringLiteral(".Compte, ") + L
-        + QStringLiteral(".Reference, ") + L + QStringLiteral(".LibManu, IIF(") + L + QStringLiteral(".Sens = 1, ") + L
-        + QStringLiteral(".Montant, 0) AS Débit, IIF(") + L + QStringLiteral(".Sens = -1, ") + L + QStringLiteral(".Montant, 0) AS Crédit, ")
-        + L + QStringLiteral(".Montant, ") + L + QStringLiteral(".Sens, ") + L + QStringLiteral(".CarLett, ") + L
+        + QStringLiteral(".Reference, ") + L + QStringLiteral(".LibManu, ") + core::SqlDebitSigne(L)
+        + QStringLiteral(" AS Débit, ") + core::SqlCreditSigne(L) + QStringLiteral(" AS Crédit, ")
+        + L + QStringLiteral(".Montant, ") + L + QStringLiteral(".Sens, ") + L + QStringLiteral(".Signe, ") + L + QStringLiteral(".CarLett, ") + L
         + QStringLiteral(".flReport, ") + H + QStringLiteral(".Edit FROM ") + from
         + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + ordre;
 }
@@ -162,14 +163,13 @@ bool EditionJournaux::Prepare(QString* message)
     m_position = -1;
     dao::Recordset rs = core::base().DbDossier.OpenRecordset(m_requete, dao::dbOpenSnapshot, dao::dbReadOnly);
     const dao::Field numero = rs(QStringLiteral("Numero")), piece = rs(QStringLiteral("Piece")), compte = rs(QStringLiteral("Compte")),
-                     montant = rs(QStringLiteral("Montant")), sens = rs(QStringLiteral("Sens")), carLett = rs(QStringLiteral("CarLett")),
+                     sens = rs(QStringLiteral("Sens")), carLett = rs(QStringLiteral("CarLett")),
                      report = rs(QStringLiteral("flReport")), edit = rs(QStringLiteral("Edit"));
     for (; !rs.Eof(); rs.MoveNext()) {
         Ligne l;
         l.piece = vb::CLng(piece.Value());
         l.compte = vb::CStr(compte.Value());
-        const vb::Currency m = vb::CCur(montant.Value());
-        (vb::CLng(sens.Value()) == -1 ? l.credit : l.debit) = m;
+        (vb::CLng(sens.Value()) == -1 ? l.credit : l.debit) = core::MontantDeSonCote(rs);
         const bool editee = vb::CLng(edit.Value()) != 0;
         const bool lettree = !core::EstVide(carLett.Value()) && !vb::CStr(carLett.Value()).trimmed().isEmpty();
         const bool aNouveau = vb::CLng(report.Value()) > 0;
@@ -306,9 +306,8 @@ std::optional<QString> RequeteCentralisateur(CriteresCentralisateur c, QString* 
     const QString where = Conjonction(conditions);
     const QString mois = QStringLiteral("Format(") + L + QStringLiteral(".Date, 'YYYY/MM')");
     return QStringLiteral("SELECT ") + L + QStringLiteral(".Journal AS Journal, Journaux.Nom AS NomJournal, Format(Min(") + L
-        + QStringLiteral(".Date), 'MM/YYYY') AS Mois, Min(") + L + QStringLiteral(".Date) AS DateMois, Sum(IIF(") + L
-        + QStringLiteral(".Sens = 1, ") + L + QStringLiteral(".Montant, 0)) AS Débit, Sum(IIF(") + L + QStringLiteral(".Sens = -1, ") + L
-        + QStringLiteral(".Montant, 0)) AS Crédit FROM ") + from + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
+        + QStringLiteral(".Date), 'MM/YYYY') AS Mois, Min(") + L + QStringLiteral(".Date) AS DateMois, Sum(")
+        + core::SqlDebitSigne(L) + QStringLiteral(") AS Débit, Sum(") + core::SqlCreditSigne(L) + QStringLiteral(") AS Crédit FROM ") + from + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
         + QStringLiteral(" GROUP BY ") + L + QStringLiteral(".Journal, Journaux.Nom, ") + mois + QStringLiteral(" ORDER BY ") + L
         + QStringLiteral(".Journal, ") + mois;
 }

@@ -53,7 +53,7 @@ struct CriteresJournaux
 };
 
 // The lines of the journal edition: Numero, Journal, Date, Piece, Ligne, Compte, Reference,
-// LibManu, Débit, Crédit, Montant, Sens, CarLett, flReport, Edit.
+// LibManu, Débit, Crédit, Montant, Sens, Signe, CarLett, flReport, Edit.
 std::optional<QString> RequeteJournaux(CriteresJournaux c, QString* erreur = nullptr);
 
 // One row of the recapitulation: an account, or the total of a root (`racine` not empty).

@@ -5,6 +5,7 @@
 #include "core/etat.h"
 #include "core/formats.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/periodes.h"
 #include "core/valeurs.h"
@@ -150,8 +151,8 @@ QList<LigneLettre> ChercheEcritures(const CriteresLettres& c)
         l.reference = texte(rs, QStringLiteral("Reference"));
         l.date = core::SansNull(rs(QStringLiteral("Date")).Value());
         l.libelle = texte(rs, QStringLiteral("LibManu"));
-        const double montant = core::ValNum(rs(QStringLiteral("Montant")).Value());
-        l.montant = core::Arrondi(core::ValNum(rs(QStringLiteral("Sens")).Value()) == -1 ? montant : -montant, decimales);
+        // What the line leaves due: a credit counts positive.
+        l.montant = core::Arrondi(-core::MontantSigne(rs).toDouble(), decimales);
         l.numero = numero;
         const vb::Variant g = core::SansNull(rs(QStringLiteral("FlGenere")).Value());
         l.genere = !g.isEmpty() && core::ValNum(g) != 0;

@@ -1,6 +1,7 @@
 #include "platform/automation/automation.h"
 
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/registre.h"
 
@@ -92,7 +93,7 @@ namespace {
     {
         win::HKEY h = 0;
         if (win::RegCreateKeyEx(win::HKEY_CLASSES_ROOT, cle, h) != win::ERROR_SUCCESS)
-            throw vb::Erreur(70, QStringLiteral("Accès refusé au registre : ") + cle);
+            throw vb::Erreur(vb::ErrPermissionRefusee, QStringLiteral("Accès refusé au registre : ") + cle);
         win::RegSetValueEx(h, QString(), win::ValeurRegistre::sz(valeur));
         win::RegCloseKey(h);
     }
@@ -118,7 +119,7 @@ namespace {
 
     void verifieObjet(const Objet& o)
     {
-        if (o.IsNothing()) throw vb::Erreur(91);
+        if (o.IsNothing()) throw vb::Erreur(vb::ErrObjetNonDefini);
     }
 
 } // namespace
@@ -161,7 +162,7 @@ vb::Variant Objet::lit(const QString& membre) const
     Valeurs r(b, 1);
     const int rc = b->lit(m_ref->objet, membre.toUtf8().constData(), &r.v[0]);
     if (rc != 0) b->leve(rc, membre);
-    if (r.v[0].type == VZ_OBJET) throw vb::Erreur(13, QString(), membre);
+    if (r.v[0].type == VZ_OBJET) throw vb::Erreur(vb::ErrTypeIncompatible, QString(), membre);
     return depuisValeur(r.v[0]);
 }
 
@@ -175,7 +176,7 @@ Objet Objet::litObjet(const QString& membre) const
     if (rc != 0) b->leve(rc, membre);
     if (r.type != VZ_OBJET) {
         b->libereValeur(&r);
-        throw vb::Erreur(13, QString(), membre);
+        throw vb::Erreur(vb::ErrTypeIncompatible, QString(), membre);
     }
     // The reference the value held now belongs to the handle.
     return b->objet(r.objet);
@@ -206,7 +207,7 @@ vb::Variant Objet::appelle(const QString& membre, QList<vb::Variant>& arguments)
     if (rc != 0) b->leve(rc, membre);
     for (qsizetype i = 0; i < arguments.size(); ++i)
         arguments[i] = depuisValeur(args.v[static_cast<size_t>(i)]);
-    if (r.v[0].type == VZ_OBJET) throw vb::Erreur(13, QString(), membre);
+    if (r.v[0].type == VZ_OBJET) throw vb::Erreur(vb::ErrTypeIncompatible, QString(), membre);
     return depuisValeur(r.v[0]);
 }
 
@@ -223,10 +224,10 @@ Objet CreateObject(const QString& progId)
 {
     const QString chemin = BibliothequeServeur(progId);
     if (chemin.isEmpty())
-        throw vb::Erreur(429, QStringLiteral("Le composant ActiveX ne peut pas créer l'objet : ") + progId);
+        throw vb::Erreur(vb::ErrCreationObjet, QStringLiteral("Le composant ActiveX ne peut pas créer l'objet : ") + progId);
     QString erreur;
     Bibliotheque* b = Bibliotheque::charge(chemin, erreur);
-    if (!b) throw vb::Erreur(429, erreur);
+    if (!b) throw vb::Erreur(vb::ErrCreationObjet, erreur);
     VzObjet* o = b->cree(progId.toUtf8().constData());
     if (!o) b->leve(429, progId);
     return b->objet(o);
@@ -293,7 +294,7 @@ void versValeur(const vb::Variant& v, VzValeur& valeur)
         break;
     }
     default:
-        throw vb::Erreur(13);
+        throw vb::Erreur(vb::ErrTypeIncompatible);
     }
 }
 
@@ -315,7 +316,7 @@ vb::Variant depuisValeur(const VzValeur& valeur)
     case VZ_TEXTE:
         return vb::Variant(QString::fromUtf8(valeur.texte ? valeur.texte : ""));
     case VZ_OBJET:
-        throw vb::Erreur(13);
+        throw vb::Erreur(vb::ErrTypeIncompatible);
     default:
         return vb::Variant();
     }

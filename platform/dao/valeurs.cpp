@@ -5,6 +5,7 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -152,7 +153,7 @@ vb::Variant convertitPourChamp(const vb::Variant& v, int type, int taille)
             return v;
         }
     } catch (const vb::Erreur& e) {
-        if (e.numero() == 13) leveJet(3421);
+        if (e.numero() == vb::ErrTypeIncompatible) leveJet(3421);
         throw;
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/forms/fenetre.h"
 #include "platform/forms/interne.h"
 #include "platform/forms/surface.h"
+#include "platform/vb/numeroserreur.h"
 
 // Delivers a key through the window system path, as a real key does, so that accelerators
 // and menu shortcuts work (exported by Qt GUI; the same entry QtTest uses).
@@ -652,7 +653,7 @@ namespace {
             if (ch == QLatin1Char('(')) {
                 // The modifiers hold for every key of the group.
                 const qsizetype fin = s.indexOf(QLatin1Char(')'), i + 1);
-                if (fin < 0) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                if (fin < 0) vb::leveErreur(vb::ErrAppelIncorrect, {}, QStringLiteral("SendKeys"));
                 for (QChar g : s.mid(i + 1, fin - i - 1))
                     coups.append([g, mods] { envoieCaractere(g, mods); });
                 i = fin;
@@ -664,7 +665,7 @@ namespace {
                 qsizetype fin = s.indexOf(QLatin1Char('}'), i + 2);
                 if (i + 1 < s.size() && s[i + 1] == QLatin1Char('}'))
                     fin = i + 2 < s.size() && s[i + 2] == QLatin1Char('}') ? i + 2 : -1;
-                if (fin < 0) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                if (fin < 0) vb::leveErreur(vb::ErrAppelIncorrect, {}, QStringLiteral("SendKeys"));
                 const QString contenu = s.mid(i + 1, fin - i - 1);
                 QString nom = contenu;
                 int fois = 1;
@@ -672,11 +673,11 @@ namespace {
                 if (blanc > 0) {
                     bool ok = false;
                     fois = contenu.mid(blanc + 1).toInt(&ok);
-                    if (!ok) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                    if (!ok) vb::leveErreur(vb::ErrAppelIncorrect, {}, QStringLiteral("SendKeys"));
                     nom = contenu.left(blanc);
                 }
                 const int touche = toucheNommee(nom.toUpper());
-                if (!touche && nom.size() != 1) vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                if (!touche && nom.size() != 1) vb::leveErreur(vb::ErrAppelIncorrect, {}, QStringLiteral("SendKeys"));
                 const QChar caractere = nom.isEmpty() ? QChar() : nom[0];
                 for (int k = 0; k < fois; ++k) {
                     if (touche)
@@ -689,7 +690,7 @@ namespace {
                 continue;
             }
             if (ch == QLatin1Char(')') || ch == QLatin1Char('}'))
-                vb::leveErreur(5, {}, QStringLiteral("SendKeys"));
+                vb::leveErreur(vb::ErrAppelIncorrect, {}, QStringLiteral("SendKeys"));
             coups.append([ch, mods] { envoieCaractere(ch, mods); });
             apres();
         }

@@ -12,6 +12,7 @@
 
 #include "platform/forms/interne.h"
 #include "platform/forms/message.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace forms {
 
@@ -38,7 +39,7 @@ QWidget* ImageList::creeWidget(QWidget* parent)
 
 int ImageList::Add(const QPixmap& image, const QString& key)
 {
-    if (!key.isEmpty() && m_cles.contains(key)) vb::leveErreur(35602, {}, Name());
+    if (!key.isEmpty() && m_cles.contains(key)) vb::leveErreur(vb::ErrCleEnDouble, {}, Name());
     m_images.append(image);
     m_cles.append(key);
     return Count();
@@ -191,11 +192,11 @@ Node TreeView::node(const QString& key) const
 Node TreeView::Add(const QString& relative, int relation, const QString& key, const QString& text, int image)
 {
     QTreeWidget* t = arbre();
-    if (!key.isEmpty() && node(key).existe()) vb::leveErreur(35602, {}, Name());
+    if (!key.isEmpty() && node(key).existe()) vb::leveErreur(vb::ErrCleEnDouble, {}, Name());
     Node rel;
     if (!relative.isEmpty()) {
         rel = node(relative);
-        if (!rel.existe()) vb::leveErreur(35601, {}, Name());
+        if (!rel.existe()) vb::leveErreur(vb::ErrElementIntrouvable, {}, Name());
     }
     auto* item = new QTreeWidgetItem(QStringList(text));
     item->setData(0, kRoleCle, key);
@@ -234,7 +235,7 @@ int TreeView::Count() const
 void TreeView::Remove(const QString& key)
 {
     Node n = node(key);
-    if (!n.existe()) vb::leveErreur(35601, {}, Name());
+    if (!n.existe()) vb::leveErreur(vb::ErrElementIntrouvable, {}, Name());
     m_silence = true;
     delete n.item();
     m_silence = false;
@@ -293,7 +294,7 @@ void ProgressBar::montre()
 
 void ProgressBar::Min(double v)
 {
-    if (v >= m_max) vb::leveErreur(380, {}, Name());
+    if (v >= m_max) vb::leveErreur(vb::ErrValeurPropriete, {}, Name());
     m_min = v;
     m_value = std::max(m_value, v);
     montre();
@@ -301,7 +302,7 @@ void ProgressBar::Min(double v)
 
 void ProgressBar::Max(double v)
 {
-    if (v <= m_min) vb::leveErreur(380, {}, Name());
+    if (v <= m_min) vb::leveErreur(vb::ErrValeurPropriete, {}, Name());
     m_max = v;
     m_value = std::min(m_value, v);
     montre();
@@ -309,7 +310,7 @@ void ProgressBar::Max(double v)
 
 void ProgressBar::Value(double v)
 {
-    if (v < m_min || v > m_max) vb::leveErreur(380, {}, Name());
+    if (v < m_min || v > m_max) vb::leveErreur(vb::ErrValeurPropriete, {}, Name());
     m_value = v;
     montre();
 }
@@ -371,26 +372,26 @@ namespace {
 
 QString StatusBar::PanelText(int index) const
 {
-    if (index < 1 || index > PanelCount()) vb::leveErreur(35600, {}, Name());
+    if (index < 1 || index > PanelCount()) vb::leveErreur(vb::ErrIndiceHorsLimites, {}, Name());
     return panneau(widget(), index)->text();
 }
 
 void StatusBar::PanelText(int index, const QString& v)
 {
-    if (index < 1 || index > PanelCount()) vb::leveErreur(35600, {}, Name());
+    if (index < 1 || index > PanelCount()) vb::leveErreur(vb::ErrIndiceHorsLimites, {}, Name());
     panneau(widget(), index)->setText(v);
 }
 
 void StatusBar::PanelText(const QString& key, const QString& v)
 {
     const qsizetype i = m_cles.indexOf(key);
-    if (i < 0) vb::leveErreur(35601, {}, Name());
+    if (i < 0) vb::leveErreur(vb::ErrElementIntrouvable, {}, Name());
     PanelText(static_cast<int>(i) + 1, v);
 }
 
 void StatusBar::PanelWidth(int index, double twips)
 {
-    if (index < 1 || index > PanelCount()) vb::leveErreur(35600, {}, Name());
+    if (index < 1 || index > PanelCount()) vb::leveErreur(vb::ErrIndiceHorsLimites, {}, Name());
     panneau(widget(), index)->setMinimumWidth(enPixels(twips));
 }
 
@@ -465,7 +466,7 @@ int TabStrip::TabCount() const
 
 QString TabStrip::TabCaption(int index) const
 {
-    if (index < 1 || index > TabCount()) vb::leveErreur(35600, {}, Name());
+    if (index < 1 || index > TabCount()) vb::leveErreur(vb::ErrIndiceHorsLimites, {}, Name());
     return barre()->tabText(index - 1);
 }
 
@@ -476,7 +477,7 @@ int TabStrip::SelectedItem() const
 
 void TabStrip::SelectedItem(int index)
 {
-    if (index < 1 || index > TabCount()) vb::leveErreur(35600, {}, Name());
+    if (index < 1 || index > TabCount()) vb::leveErreur(vb::ErrIndiceHorsLimites, {}, Name());
     if (barre()->currentIndex() == index - 1) return;
     m_silence = true;
     barre()->setCurrentIndex(index - 1);
@@ -532,7 +533,7 @@ void SSTab::connecte()
 
 void SSTab::verifie(int onglet) const
 {
-    if (onglet < 0 || onglet >= Tabs()) vb::leveErreur(380, {}, Name());
+    if (onglet < 0 || onglet >= Tabs()) vb::leveErreur(vb::ErrValeurPropriete, {}, Name());
 }
 
 void SSTab::synchroniseBarre()
@@ -553,7 +554,7 @@ void SSTab::synchroniseBarre()
 
 void SSTab::Tabs(int nombre)
 {
-    if (nombre < 1) vb::leveErreur(380, {}, Name());
+    if (nombre < 1) vb::leveErreur(vb::ErrValeurPropriete, {}, Name());
     while (Tabs() < nombre)
         m_onglets.append(Onglet { QStringLiteral("Tab %1").arg(Tabs()), true, true, {} });
     // The controls of a removed tab come back in place; they stay in the control.

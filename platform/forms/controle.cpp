@@ -9,6 +9,7 @@
 
 #include "platform/forms/interne.h"
 #include "platform/forms/tableau.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace forms {
 
@@ -468,7 +469,7 @@ void Control::FontUnderline(bool v)
 
 void Control::Align(int v)
 {
-    if (v < 0 || v > 4) vb::leveErreur(380, {}, m_name);
+    if (v < 0 || v > 4) vb::leveErreur(vb::ErrValeurPropriete, {}, m_name);
     widget();
     m_align = v;
     m_form->placeAlignes();
@@ -489,7 +490,7 @@ void Control::Container(Control& c)
 void Control::SetFocus()
 {
     QWidget* w = widget();
-    if (!w->isVisible() || !w->isEnabled()) vb::leveErreur(5, {}, m_name);
+    if (!w->isVisible() || !w->isEnabled()) vb::leveErreur(vb::ErrAppelIncorrect, {}, m_name);
     QWidget* fenetre = w->window();
     if (!fenetre->isActiveWindow()) {
         fenetre->activateWindow();

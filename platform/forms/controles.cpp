@@ -21,6 +21,7 @@
 #include "platform/forms/interne.h"
 #include "platform/forms/message.h"
 #include "platform/forms/surface.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace forms {
 
@@ -39,7 +40,7 @@ namespace {
 
     void verifiePlage(bool ok, const QString& source)
     {
-        if (!ok) vb::leveErreur(380, {}, source);
+        if (!ok) vb::leveErreur(vb::ErrValeurPropriete, {}, source);
     }
 } // namespace
 
@@ -592,14 +593,14 @@ namespace {
 
 int ControleListe::verifieIndex(int index) const
 {
-    if (index < 0 || index >= nombre()) vb::leveErreur(381, {}, Name());
+    if (index < 0 || index >= nombre()) vb::leveErreur(vb::ErrIndicePropriete, {}, Name());
     return index;
 }
 
 void ControleListe::AddItem(const QString& item, int index)
 {
     const int n = nombre();
-    if (index > n || index < -1) vb::leveErreur(5, {}, Name());
+    if (index > n || index < -1) vb::leveErreur(vb::ErrAppelIncorrect, {}, Name());
     int position = index;
     if (position < 0) {
         position = n;
@@ -643,7 +644,7 @@ void ControleListe::List(int index, const QString& v)
 
 void ControleListe::ListIndex(int v)
 {
-    if (v < -1 || v >= nombre()) vb::leveErreur(380, {}, Name());
+    if (v < -1 || v >= nombre()) vb::leveErreur(vb::ErrValeurPropriete, {}, Name());
     if (v == courant() && (v < 0 || estCourant(v))) return;
     enSilence([&] { changeCourant(v); });
     declenche(Click);
@@ -914,7 +915,7 @@ void ComboBox::Text(const QString& v)
         return;
     }
     const int i = c->findText(v, Qt::MatchFixedString);
-    if (i < 0) vb::leveErreur(383, {}, Name());
+    if (i < 0) vb::leveErreur(vb::ErrLectureSeule, {}, Name());
     ListIndex(i);
 }
 

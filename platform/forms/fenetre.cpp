@@ -17,6 +17,7 @@
 #include "platform/forms/menu.h"
 #include "platform/forms/surface.h"
 #include "platform/forms/tableau.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace forms {
 
@@ -329,7 +330,7 @@ void Form::charge()
         if (m_etat == Etat::Chargement) m_etat = Etat::Charge;
         throw;
     }
-    if (m_etat == Etat::Decharge) vb::leveErreur(364, {}, m_name);
+    if (m_etat == Etat::Decharge) vb::leveErreur(vb::ErrObjetDecharge, {}, m_name);
     m_etat = Etat::Charge;
 }
 
@@ -421,11 +422,11 @@ void Form::Show(int modal)
 {
     auto& ex = Execution::get();
     const bool dejaVisible = Loaded() && m_widget && m_widget->isVisible();
-    if (modal && dejaVisible && !m_modal) vb::leveErreur(400, {}, m_name);
+    if (modal && dejaVisible && !m_modal) vb::leveErreur(vb::ErrDejaAffichee, {}, m_name);
     if (!modal && !dejaVisible && !ex.modales.isEmpty() && !ex.modales.contains(this))
-        vb::leveErreur(401, {}, m_name);
+        vb::leveErreur(vb::ErrNonModaleSousModale, {}, m_name);
     charge();
-    if (!Loaded()) vb::leveErreur(364, {}, m_name);
+    if (!Loaded()) vb::leveErreur(vb::ErrObjetDecharge, {}, m_name);
     if (m_mdiChild) MDIForm::accueille(*this);
     QWidget* cadre = m_widget.get();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(cadre->parentWidget())) cadre = sub;
@@ -896,7 +897,7 @@ QList<Menu*> Form::menus() const
 void Form::SetFocus()
 {
     assureCharge();
-    if (!Visible() || !Enabled()) vb::leveErreur(5, {}, m_name);
+    if (!Visible() || !Enabled()) vb::leveErreur(vb::ErrAppelIncorrect, {}, m_name);
     m_widget->activateWindow();
     if (m_widget->window()->isWindow()) QApplication::setActiveWindow(m_widget->window());
     activeForm(this);

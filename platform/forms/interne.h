@@ -11,6 +11,7 @@
 
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 class QMenuBar;
 
@@ -101,7 +102,7 @@ template <class F> void protege(F&& f)
     } catch (const vb::Erreur& e) {
         signaleErreurNonTraitee(e);
     } catch (const std::exception& e) {
-        signaleErreurNonTraitee(vb::Erreur(51, QString::fromLocal8Bit(e.what())));
+        signaleErreurNonTraitee(vb::Erreur(vb::ErrInterne, QString::fromLocal8Bit(e.what())));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/forms/interne.h"
 #include "platform/forms/menu.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 // The window system entry of mouse events (exported by Qt GUI, as QtTest uses it).
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
@@ -110,7 +111,7 @@ Control& Pilote::controle(Form& f, const QString& name, int index)
 {
     Control* c = f.controle(name, index);
     if (!c)
-        vb::leveErreur(340, QStringLiteral("Contrôle introuvable : %1(%2)").arg(name).arg(index), f.Name());
+        vb::leveErreur(vb::ErrElementDeGroupeAbsent, QStringLiteral("Contrôle introuvable : %1(%2)").arg(name).arg(index), f.Name());
     return *c;
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/forms/interne.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace forms {
 
@@ -59,15 +60,15 @@ Control& ControlArrayBase::acces(int index) const
 {
     m_form->assureCharge();
     Control* c = element(index);
-    if (!c) vb::leveErreur(340, {}, m_name);
+    if (!c) vb::leveErreur(vb::ErrElementDeGroupeAbsent, {}, m_name);
     return *c;
 }
 
 Control& ControlArrayBase::ajoute(int index, bool design)
 {
     m_form->assureCharge();
-    if (existe(index)) vb::leveErreur(360, {}, m_name);
-    if (index < 0 || index > 32767) vb::leveErreur(340, {}, m_name);
+    if (existe(index)) vb::leveErreur(vb::ErrDejaCharge, {}, m_name);
+    if (index < 0 || index > 32767) vb::leveErreur(vb::ErrElementDeGroupeAbsent, {}, m_name);
     auto c = fabrique(Emplacement { m_form, m_name, index, this });
     Control* p = c.get();
     m_elements[index] = std::move(c);
@@ -82,7 +83,7 @@ Control& ControlArrayBase::ajoute(int index, bool design)
 Control& ControlArrayBase::charge(int index)
 {
     m_form->assureCharge();
-    if (m_elements.empty()) vb::leveErreur(343, {}, m_name);
+    if (m_elements.empty()) vb::leveErreur(vb::ErrPasUnTableau, {}, m_name);
     Control* modele = m_elements.begin()->second.get();
     Control& c = ajoute(index, false);
     c.copieDe(*modele);
@@ -95,8 +96,8 @@ void ControlArrayBase::decharge(int index)
 {
     m_form->assureCharge();
     auto it = m_elements.find(index);
-    if (it == m_elements.end()) vb::leveErreur(340, {}, m_name);
-    if (m_design.contains(index)) vb::leveErreur(362, {}, m_name);
+    if (it == m_elements.end()) vb::leveErreur(vb::ErrElementDeGroupeAbsent, {}, m_name);
+    if (m_design.contains(index)) vb::leveErreur(vb::ErrElementDeConception, {}, m_name);
     Control* c = it->second.get();
     m_ordre.removeAll(c);
     m_form->retireTabulation(c);

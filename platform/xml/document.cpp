@@ -1,6 +1,7 @@
 #include "platform/xml/document.h"
 
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/xml/interne.h"
 
 #include <libxml/parser.h>
@@ -268,8 +269,7 @@ Element::Element(std::shared_ptr<DonneesDocument> document, _xmlNode* noeud)
 _xmlNode* Element::noeud(const char* operation) const
 {
     if (!m_noeud)
-        vb::leveErreur(
-            91, QStringLiteral("Élément XML inexistant (%1)").arg(QLatin1String(operation)), kSource);
+        vb::leveErreur(vb::ErrObjetNonDefini, QStringLiteral("Élément XML inexistant (%1)").arg(QLatin1String(operation)), kSource);
     return m_noeud;
 }
 
@@ -402,7 +402,7 @@ int Element::Index() const
 void Element::MoveTo(int index)
 {
     xmlNodePtr n = noeud("MoveTo");
-    if (index < 0) vb::leveErreur(5, QStringLiteral("Position XML négative : %1").arg(index), kSource);
+    if (index < 0) vb::leveErreur(vb::ErrAppelIncorrect, QStringLiteral("Position XML négative : %1").arg(index), kSource);
     if (!estElement(n->parent)) return;
     xmlNodePtr cible = nullptr;
     xmlNodePtr dernier = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/xml/interne.h"
 
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/xml/document.h"
 #include "platform/xml/erreurxml.h"
 
@@ -134,12 +135,12 @@ QByteArray litFichier(const QString& chemin, const QString& source)
     QFileInfo info(chemin);
     if (!info.exists()) {
         if (!info.dir().exists())
-            vb::leveErreur(76, QStringLiteral("Chemin d'accès introuvable : %1").arg(chemin), source);
-        vb::leveErreur(53, QStringLiteral("Fichier introuvable : %1").arg(chemin), source);
+            vb::leveErreur(vb::ErrCheminIntrouvable, QStringLiteral("Chemin d'accès introuvable : %1").arg(chemin), source);
+        vb::leveErreur(vb::ErrFichierIntrouvable, QStringLiteral("Fichier introuvable : %1").arg(chemin), source);
     }
     QFile fichier(chemin);
     if (info.isDir() || !fichier.open(QIODevice::ReadOnly))
-        vb::leveErreur(75, QStringLiteral("Impossible de lire le fichier %1").arg(chemin), source);
+        vb::leveErreur(vb::ErrAccesFichier, QStringLiteral("Impossible de lire le fichier %1").arg(chemin), source);
     return fichier.readAll();
 }
 
@@ -148,8 +149,7 @@ void ecritFichier(const QString& chemin, const QByteArray& octets, const QString
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size() || !fichier.commit()) {
         const QString detail = fichier.errorString();
-        vb::leveErreur(
-            75, QStringLiteral("Impossible d'écrire le fichier %1 (%2)").arg(chemin, detail), source);
+        vb::leveErreur(vb::ErrAccesFichier, QStringLiteral("Impossible d'écrire le fichier %1 (%2)").arg(chemin, detail), source);
     }
 }
 
@@ -221,7 +221,7 @@ xmlDocPtr analyse(const QByteArray& octets, const QString& nomPourMessages, cons
 {
     CaptureErreurs capture;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt) vb::leveErreur(7, {}, source);
+    if (!ctxt) vb::leveErreur(vb::ErrMemoireInsuffisante, {}, source);
     if (garderBalisesFermantes) ctxt->sax->endElementNs = finElement;
     // No entity substitution, no DTD fetched, nothing from the network: a document read here
     // cannot make the program read another file or reach a server. Warnings do not stop the reading.
@@ -276,7 +276,7 @@ QByteArray nomXml(const QString& nom, const QString& source)
 {
     const QByteArray utf8 = nom.toUtf8();
     if (nom.isEmpty() || xmlValidateName(xc(utf8), 0) != 0)
-        vb::leveErreur(5, QStringLiteral("Nom XML incorrect : « %1 »").arg(nom), source);
+        vb::leveErreur(vb::ErrAppelIncorrect, QStringLiteral("Nom XML incorrect : « %1 »").arg(nom), source);
     return utf8;
 }
 

@@ -24,12 +24,12 @@ inline void declareTablesBudget(core::schema::Registre& r)
     Table e(QStringLiteral("Ecritures"), QStringLiteral("entry"));
     e.champs = { champ(QStringLiteral("Date"), dao::dbDate), texte(QStringLiteral("Compte"), 9).videPermis(),
         champ(QStringLiteral("Montant"), dao::dbCurrency), champ(QStringLiteral("Sens"), dao::dbInteger),
-        champ(QStringLiteral("FlReport"), dao::dbInteger) };
+        champ(QStringLiteral("FlReport"), dao::dbInteger), champ(QStringLiteral("Signe"), dao::dbInteger) };
     r.declare(BaseDossier, e);
     Table a(QStringLiteral("EcrAna"), QStringLiteral("analytic"));
     a.champs = { champ(QStringLiteral("Date"), dao::dbDate), texte(QStringLiteral("Compte"), 9).videPermis(),
         texte(QStringLiteral("Code"), 10).videPermis(), champ(QStringLiteral("Montant"), dao::dbCurrency),
-        champ(QStringLiteral("Sens"), dao::dbInteger) };
+        champ(QStringLiteral("Sens"), dao::dbInteger), champ(QStringLiteral("Signe"), dao::dbInteger) };
     r.declare(BaseDossier, a);
     Table b(QStringLiteral("Budget"), QStringLiteral("accounts"));
     b.champs = { texte(QStringLiteral("Code"), 8), texte(QStringLiteral("Nom"), 30).videPermis(),

@@ -212,17 +212,17 @@ protected:
         Table e(QStringLiteral("Ecritures"), QStringLiteral("entry"));
         e.champs = { champ(QStringLiteral("Date"), dao::dbDate), texte(QStringLiteral("Journal"), 5).videPermis(),
             texte(QStringLiteral("Compte"), 9).videPermis(), champ(QStringLiteral("Montant"), dao::dbCurrency),
-            champ(QStringLiteral("Sens"), dao::dbInteger) };
+            champ(QStringLiteral("Sens"), dao::dbInteger), champ(QStringLiteral("Signe"), dao::dbInteger) };
         r.declare(BaseDossier, e);
     }
 };
 
 TEST_F(GraphiqueTest, DebitCreditEtSoldeCumuleParMois)
 {
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, 'AC', '401000', 100, 2)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/20/2008#, 'BQ', '401000', 40, 1)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/05/2008#, 'BQ', '401000', 60, 1)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/05/2008#, 'BQ', '512000', 60, 2)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, 'AC', '401000', 100, 2, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/20/2008#, 'BQ', '401000', 40, 1, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/05/2008#, 'BQ', '401000', 60, 1, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/05/2008#, 'BQ', '512000', 60, 2, 1)"));
     const SeriesGraphique s
         = SeriesMensuelles(db(), QStringLiteral("LPC"), QStringLiteral("401000"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 4, 30));
     EXPECT_EQ(s.titre, QStringLiteral("Mouvements mensuels du compte 401000"));
@@ -235,6 +235,17 @@ TEST_F(GraphiqueTest, DebitCreditEtSoldeCumuleParMois)
     EXPECT_EQ(j.debit, QList<double> { 60 });
     EXPECT_EQ(j.credit, QList<double> { 60 });
     EXPECT_TRUE(SeriesMensuelles(db(), QStringLiteral("LXX"), QStringLiteral("1"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 1, 31)).vide());
+}
+
+TEST_F(GraphiqueTest, UneLigneDeLAncienneFormeCompteDeSonCote)
+{
+    // A credit of 100 as older rows hold it: on the debit side, Signe -1.
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, 'AC', '401000', 100, 1, -1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/20/2008#, 'BQ', '401000', 40, 1, 1)"));
+    const SeriesGraphique s
+        = SeriesMensuelles(db(), QStringLiteral("LPC"), QStringLiteral("401000"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 1, 31));
+    EXPECT_EQ(s.debit, QList<double> { -60 });
+    EXPECT_EQ(s.solde, QList<double> { -60 });
 }
 
 class GraphiqueBudgetTest : public BaseEditionsTest
@@ -255,11 +266,11 @@ TEST_F(GraphiqueBudgetTest, PrevuContreRealiseDesComptesDuBudgetParMois)
     execute(QStringLiteral("INSERT INTO BudgLig VALUES ('FG', #01/31/2008#, 100)"));
     execute(QStringLiteral("INSERT INTO BudgLig VALUES ('FG', #02/29/2008#, 200)"));
     execute(QStringLiteral("INSERT INTO BudgLig VALUES ('FG', #03/31/2009#, 999)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, '606100', 80, 1, 0)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/15/2008#, '611000', 10, -1, 0)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/15/2008#, '607000', 500, 1, 0)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/01/2008#, '606100', 900, 1, -1)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#02/03/2008#, '401000', 80, -1, 0)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, '606100', 80, 1, 0, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/15/2008#, '611000', 10, -1, 0, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/15/2008#, '607000', 500, 1, 0, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/01/2008#, '606100', 900, 1, -1, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#02/03/2008#, '401000', 80, -1, 0, 1)"));
     const SeriesGraphique s = SeriesBudget(db(), QStringLiteral("FG"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 3, 31));
     EXPECT_EQ(s.titre, QStringLiteral("Budget FG - Frais généraux"));
     EXPECT_EQ(s.legendeBarre1, QStringLiteral("Prévu"));
@@ -274,10 +285,10 @@ TEST_F(GraphiqueBudgetTest, PrevuContreRealiseDesComptesDuBudgetParMois)
 TEST_F(GraphiqueBudgetTest, BudgetDeProduitsSurUnPosteLitLesLignesAnalytiquesDuPoste)
 {
     execute(QStringLiteral("INSERT INTO Budget VALUES ('VT', 'Ventes', 'P1', '706')"));
-    execute(QStringLiteral("INSERT INTO EcrAna VALUES (#02/10/2008#, '706000', 'P1', 500, -1)"));
-    execute(QStringLiteral("INSERT INTO EcrAna VALUES (#02/11/2008#, '706000', 'P1', 50, 1)"));
-    execute(QStringLiteral("INSERT INTO EcrAna VALUES (#02/12/2008#, '706000', 'P2', 300, -1)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#02/10/2008#, '706000', 700, -1, 0)"));
+    execute(QStringLiteral("INSERT INTO EcrAna VALUES (#02/10/2008#, '706000', 'P1', 500, -1, 1)"));
+    execute(QStringLiteral("INSERT INTO EcrAna VALUES (#02/11/2008#, '706000', 'P1', 50, 1, 1)"));
+    execute(QStringLiteral("INSERT INTO EcrAna VALUES (#02/12/2008#, '706000', 'P2', 300, -1, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#02/10/2008#, '706000', 700, -1, 0, 1)"));
     const SeriesGraphique s = SeriesBudget(db(), QStringLiteral("VT"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 2, 29));
     EXPECT_EQ(s.credit, (QList<double> { 0, 450 }));
     EXPECT_EQ(s.solde, (QList<double> { 0, 450 }));
@@ -288,7 +299,7 @@ TEST_F(GraphiqueBudgetTest, UnBudgetInconnuOuSansComptesNeMontreRienDeRealise)
     EXPECT_TRUE(SeriesBudget(db(), QStringLiteral("XX"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 1, 31)).vide());
     execute(QStringLiteral("INSERT INTO Budget VALUES ('VIDE', 'Sans comptes', '', NULL)"));
     execute(QStringLiteral("INSERT INTO BudgLig VALUES ('VIDE', #01/31/2008#, 40)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, '606100', 80, 1, 0)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, '606100', 80, 1, 0, 1)"));
     const SeriesGraphique s = SeriesBudget(db(), QStringLiteral("VIDE"), vb::DateSerial(2008, 1, 1), vb::DateSerial(2008, 1, 31));
     EXPECT_EQ(s.debit, QList<double> { 40 });
     EXPECT_EQ(s.credit, QList<double> { 0 });

@@ -2,6 +2,8 @@
 // vouchers the opener leaves aside out of every treatment.
 
 #include "company/taches.h"
+#include "core/divers.h"
+#include "core/valeurs.h"
 #include "entry/piecesdesequilibrees.h"
 #include "print/impression.h"
 #include "session/droits.h"
@@ -19,8 +21,9 @@ TEST(PiecesDesequilibrees, LaRequeteDeLEditionLaisseDeCoteLesPiecesEcartees)
     PiecesDesequilibrees p;
     p.LstEcrituresAEcarter(QStringLiteral("12,15"));
     EXPECT_EQ(p.CreeRequete(),
-        QStringLiteral("SELECT Ecrent.Piece as PieceEntete, EcrEnt.*, Ecritures.*, IIF(Ecritures.Sens = 1, "
-                       "Ecritures.Montant, 0 ) as Débit, IIF(Ecritures.Sens = -1, Ecritures.Montant, 0) as Crédit  "
+        QStringLiteral("SELECT Ecrent.Piece as PieceEntete, EcrEnt.*, Ecritures.*, IIf(Ecritures.Sens = 1, "
+                       "(Nz(Ecritures.Signe, 1) * Ecritures.Montant), 0) as Débit, IIf(Ecritures.Sens = -1, "
+                       "(Nz(Ecritures.Signe, 1) * Ecritures.Montant), 0) as Crédit  "
                        "FROM Ecritures INNER JOIN EcrEnt ON Ecritures.Piece = EcrEnt.Piece  WHERE  EcrEnt.Debit <> "
                        "EcrEnt.Credit AND Ecrent.Piece NOT IN (12,15) ORDER BY EcrEnt.Piece;"));
 }
@@ -63,6 +66,33 @@ TEST_F(Desequilibrees, LesTotauxDEnteteSeulsComptent)
     p.LstEcrituresAEcarter(QString::number(m_a));
     EXPECT_EQ(p.Pieces(), QList<long> { m_b });
     EXPECT_EQ(p.Recompte(), 1);
+}
+
+// The customer lines rewritten as older rows hold them (a positive amount on the other side,
+// Signe -1), the debit and credit columns still balance.
+TEST_F(Desequilibrees, LesColonnesDebitEtCreditLisentLesLignesDeLAncienneForme)
+{
+    ancienneForme(QStringLiteral("Compte LIKE '411*'"));
+    ASSERT_GT(nombre(QStringLiteral("Ecritures WHERE Signe = -1")), 0);
+    const struct
+    {
+        const char* nom;
+        QString sql;
+    } cas[] = { { "l'édition des pièces déséquilibrées", PiecesDesequilibrees().CreeRequete() },
+        { "la liste des écritures", core::SqlListe(QStringLiteral("LECR")) } };
+    for (const auto& x : cas) {
+        double debit = 0, credit = 0;
+        int lignes = 0;
+        dao::Recordset rs = db().OpenRecordset(x.sql, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ++lignes;
+            debit += core::ValNum(rs(QStringLiteral("Débit")).Value());
+            credit += core::ValNum(rs(QStringLiteral("Crédit")).Value());
+        }
+        rs.Close();
+        EXPECT_GT(lignes, 0) << x.nom;
+        EXPECT_DOUBLE_EQ(debit, credit) << x.nom;
+    }
 }
 
 // The engine as the print sees it: the job kept.

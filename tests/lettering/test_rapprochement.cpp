@@ -87,7 +87,7 @@ TEST(Sql, UnTexteEtUnMontantNeChangentPasLaRequete)
 TEST(Tri, LOrdreSuitLaColonne)
 {
     EXPECT_EQ(lettering::OrdreTri(QStringLiteral("DEBIT"), QStringLiteral("Debit"), true),
-        QStringLiteral(" Order by  IIf(Ecritures.sens=1, Ecritures.Montant,0)  ") + QStringLiteral(" DESC"));
+        QStringLiteral(" Order by IIf(Ecritures.Sens = 1, (Nz(Ecritures.Signe, 1) * Ecritures.Montant), 0) DESC"));
     EXPECT_EQ(lettering::OrdreTri(QStringLiteral("LIBM"), QStringLiteral("Libmanu"), false), QStringLiteral(" Order by Ecritures.Libmanu"));
     EXPECT_EQ(lettering::SansOrdre(QStringLiteral("SELECT 1 ORDER BY x")), QStringLiteral("SELECT 1 "));
 }

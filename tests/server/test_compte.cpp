@@ -635,6 +635,28 @@ TEST_P(MajN1, ReportDesMontantsN1)
 
 INSTANTIATE_TEST_SUITE_P(Compte, MajN1, ::testing::ValuesIn(kMajN1), vztest::NomLisible());
 
+TEST_F(Reports, LeReportPrecedentDeLAncienneFormeQuitteLesTotauxPourSonMontant)
+{
+    company::PutPref(QStringLiteral("CLOTBJOU"), QStringLiteral("RAN"));
+    compte(QStringLiteral("110000"), QStringLiteral("Report"), QStringLiteral("DebitP1"), QStringLiteral("100"));
+    // The former carry-forward of 100 as older rows hold it: on the credit side, Signe -1, counted
+    // in the totals as a credit of -100.
+    execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], LibPiece, Credit) VALUES "
+                           "(5, 'RAN', #01/01/2007#, 'Report à nouveau', -100)"));
+    execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Journal, [Date], Compte, Montant, Sens, Signe, LibManu, "
+                           "FlReport) VALUES (5, '000', 'RAN', #01/01/2007#, '110000', 100, -1, -1, 'Report à nouveau', 0)"));
+    execute(QStringLiteral("UPDATE PlanCP SET CreditN = -100 WHERE Compte = '110000'"));
+    execute(QStringLiteral("UPDATE Journaux SET TotCredN = -100 WHERE Code = 'RAN'"));
+    ClsCompte c;
+    c.SetMessage(false);
+    ASSERT_TRUE(c.Init(QStringLiteral("110000")));
+    ASSERT_TRUE(c.MajReport());
+    EXPECT_EQ(lignesReport(), 1);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT DebitN FROM PlanCP WHERE Compte = '110000'"))), 100);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT CreditN FROM PlanCP WHERE Compte = '110000'"))), 0);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT TotCredN FROM Journaux WHERE Code = 'RAN'"))), 0);
+}
+
 TEST_F(Reports, SansMessageLeReportSEcritSansQuestion)
 {
     company::PutPref(QStringLiteral("CLOTBJOU"), QStringLiteral("RAN"));

@@ -305,4 +305,14 @@ TEST_F(ConversionEuro, UnReglementDeLAncienneFormeResteDansSonGroupeDeLettrage)
     EXPECT_EQ(nombre(QStringLiteral("SELECT Sum(Montant * Sens * Signe) FROM Ecritures WHERE CarLett = 'A'")), 0);
 }
 
+TEST_F(ConversionEuro, LesTotauxDUnePieceLisentUneLigneDeLAncienneForme)
+{
+    // The payment of 900 F as older rows hold it: on the debit side, Signe -1.
+    execute(QStringLiteral("UPDATE Ecritures SET Sens = 1, Signe = -1 WHERE Numero = 6"));
+    ASSERT_TRUE(ConvertitDossierEuro(0));
+    // 152,45 less the 137,20 of the payment on the debit side, 15,24 on the credit side.
+    EXPECT_EQ(nombre(QStringLiteral("SELECT Debit FROM EcrEnt WHERE Piece = 2")), 15.25);
+    EXPECT_EQ(nombre(QStringLiteral("SELECT Credit FROM EcrEnt WHERE Piece = 2")), 15.24);
+}
+
 } // namespace

@@ -134,6 +134,15 @@ TEST_F(LettresSociete, ToutEnMinusculesPrendChaqueCompteFournisseur)
     EXPECT_EQ(comptes, QStringList({ "401000=60", "401000012=700", "401000012=500", "401100=600" }));
 }
 
+TEST_F(LettresSociete, UneFactureDeLAncienneFormeGardeSonMontantDu)
+{
+    ancienneForme(facture1);
+    QStringList montants;
+    for (const LigneLettre& x : statements::ChercheEcritures(criteres("401000012")))
+        montants << QString::number(x.montant);
+    EXPECT_EQ(montants, QStringList({ "700", "500" }));
+}
+
 TEST_F(LettresSociete, UneEcritureDejaEditeeEstListeeOuiEtNonSelectionnee)
 {
     execute(QStringLiteral("UPDATE Ecritures SET FlGenere = True WHERE Numero = ") + QString::number(facture1));

@@ -301,7 +301,7 @@ protected:
         Table e(QStringLiteral("Ecritures"), QStringLiteral("entry"));
         e.champs = { champ(QStringLiteral("Date"), dao::dbDate), texte(QStringLiteral("Journal"), 5).videPermis(),
             texte(QStringLiteral("Compte"), 9).videPermis(), champ(QStringLiteral("Montant"), dao::dbCurrency),
-            champ(QStringLiteral("Sens"), dao::dbInteger) };
+            champ(QStringLiteral("Sens"), dao::dbInteger), champ(QStringLiteral("Signe"), dao::dbInteger) };
         r.declare(BaseDossier, e);
     }
 };
@@ -310,9 +310,9 @@ TEST_F(FenetresGraphique, GraphiqueDuCompteParSonNom)
 {
     core::dossier().DateDebutExercices = vb::Variant(vb::DateSerial(2008, 1, 1));
     core::dossier().DateFinExercices = vb::Variant(vb::DateSerial(2008, 12, 31));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, 'AC', '401000', 1200, 2)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#02/20/2008#, 'BQ', '401000', 700, 1)"));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#04/05/2008#, 'BQ', '401000', 500, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#01/10/2008#, 'AC', '401000', 1200, 2, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#02/20/2008#, 'BQ', '401000', 700, 1, 1)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#04/05/2008#, 'BQ', '401000', 500, 1, 1)"));
     EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("FrmGraphique")));
     ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LPC"), QStringLiteral("401000") }));
     FrmGraphique* g = nullptr;
@@ -344,7 +344,7 @@ TEST_F(FenetresGraphiqueBudget, GraphiqueDUnBudgetParLeCodeDeSaListe)
     execute(QStringLiteral("INSERT INTO Budget VALUES ('FG', 'Frais généraux', '', '606')"));
     for (int m = 1; m <= 12; ++m)
         execute(QStringLiteral("INSERT INTO BudgLig VALUES ('FG', #%1/28/2008#, 100)").arg(m, 2, 10, QLatin1Char('0')));
-    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/10/2008#, '606100', 130, 1, 0)"));
+    execute(QStringLiteral("INSERT INTO Ecritures VALUES (#03/10/2008#, '606100', 130, 1, 0, 1)"));
     ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LBUDGET"), QStringLiteral("FG") }));
     FrmGraphique* g = nullptr;
     for (forms::Form* f : forms::Forms())
