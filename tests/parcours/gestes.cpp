@@ -153,12 +153,17 @@ void quitte(Poste& poste)
     EXPECT_EQ(poste.attendFin(), 0) << poste.etat().toStdString();
 }
 
-void rouvreSansUnMot(Poste& poste)
+void attendsDossierRouvert(Poste& poste)
 {
     ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")))
         << poste.etat().toStdString();
     ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmSplashScreen")));
     EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+}
+
+void rouvreSansUnMot(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(attendsDossierRouvert(poste));
     ASSERT_NO_FATAL_FAILURE(quitte(poste));
 }
 
@@ -284,11 +289,22 @@ QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& 
     return texte;
 }
 
-void dossierAvecFacture(Poste& poste)
+void dossierStandard(Poste& poste)
 {
+    if (poste.dossierPrepareOffert()) {
+        ASSERT_TRUE(poste.prendDossierPrepare());
+        ASSERT_NO_FATAL_FAILURE(attendsDossierRouvert(poste));
+        EXPECT_EQ(poste.fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));
     ASSERT_TRUE(poste.attends(QStringLiteral("frmChoixSoc")));
     ASSERT_NO_FATAL_FAILURE(creeDossier(poste));
+}
+
+void dossierAvecFacture(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(poste));
     ASSERT_NO_FATAL_FAILURE(creeJournalVentes(poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));

@@ -47,7 +47,10 @@ void saisitFacture(Poste& poste);
 // Closing from the menu: the reminder of the backup, then the end.
 void quitte(Poste& poste);
 
-// A start that reopens the company without a word, then the close.
+// A start that reopens the company without a word: the main window on it, the splash screen gone
+// and no box.
+void attendsDossierRouvert(Poste& poste);
+// The same, then the close.
 void rouvreSansUnMot(Poste& poste);
 
 // The invoice typed by saisitFacture saved by F2 (its three lines in the journal's band), then
@@ -94,8 +97,15 @@ QString texteDuPdf(const QString& fichier);
 // `attendu` (the file is written while the program goes on), else what it last held.
 QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu);
 
-// A first start on a new data folder: the computer named "POSTE1", the company created from the
-// standard data, the sales journal made and Dupont's invoice saved in it (the entry window left).
+// A first start on a new data folder, up to the company open in the main window: the computer
+// named "POSTE1" and the company "Boulangerie Martin" created from the standard data. The
+// journey's first start begins from that company prepared once by the same keys (Parcours), and
+// shows it reopened without a word; on another start, the keys are typed here. A journey about
+// the naming or the creation itself types them with identifie and creeDossier.
+void dossierStandard(Poste& poste);
+
+// A first start on a new data folder (dossierStandard), the sales journal made and Dupont's
+// invoice saved in it (the entry window left).
 void dossierAvecFacture(Poste& poste);
 
 // An item of a control's pop-up menu: a right click on the control, then a click on the item by

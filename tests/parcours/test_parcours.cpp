@@ -89,9 +89,7 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
 TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPosteLaVoit)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
 
@@ -159,9 +157,7 @@ TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPost
 TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteIntacte)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     const QString base = QStringLiteral("SOC01/Vurezo.mdb");
     const QString compteComptes = QStringLiteral("SELECT Count(*) FROM PlanCp");
     const QStringList comptes = lignes(base, compteComptes);
@@ -235,9 +231,7 @@ TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteInt
 TEST_F(Parcours, LeCalendrierDeLaBarreDIconesSOuvreDesLOuvertureDuDossier)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_TRUE(poste->attendsMenu(QStringLiteral("Quotidien"))) << poste->etat().toStdString();
 
     ASSERT_TRUE(poste->clique(QStringLiteral("frmMenu"), QStringLiteral("BoutonIco(18)")));
@@ -262,9 +256,7 @@ TEST_F(Parcours, LeCalendrierDeLaBarreDIconesSOuvreDesLOuvertureDuDossier)
 TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditions)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     const QString f = QStringLiteral("frmParam");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages des éditions") }));
@@ -310,9 +302,7 @@ TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditi
 TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
@@ -351,9 +341,7 @@ TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
 TEST_F(Parcours, UnNouvelUtilisateurAfficheLaBalanceGeneraleALEcran)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     const QString f = QStringLiteral("frmEditBal");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Balance"), QStringLiteral("Générale") }));
@@ -382,9 +370,7 @@ TEST_F(Parcours, UnNouvelUtilisateurAfficheLaBalanceGeneraleALEcran)
 TEST_F(Parcours, LeGraphiqueDUnCompteSOuvreDepuisSaFiche)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
         { QStringLiteral("Init."), QStringLiteral("Plan Comptable"), QStringLiteral("Plan Comptable Dossier") }));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmQORListe")));
@@ -412,9 +398,7 @@ TEST_F(Parcours, LeGraphiqueDUnCompteSOuvreDepuisSaFiche)
 TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
@@ -493,9 +477,7 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
 TEST_F(Parcours, TroisFacturesDAchatSaisiesEnDiffereSontIntegreesEtSeRetrouventAuJournal)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     // The purchase journal, from its card.
     ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("AC"), QStringLiteral("Achats"), QStringLiteral("A"), QStringLiteral("Achat")));
@@ -612,9 +594,7 @@ TEST_F(Parcours, TroisFacturesDAchatSaisiesEnDiffereSontIntegreesEtSeRetrouventA
 TEST_F(Parcours, UnNouvelUtilisateurOuvreLaBalanceAgeeEtLesLettresCheques)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     const QString agee = QStringLiteral("FrmEditAgee");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),

@@ -45,9 +45,7 @@ namespace {
 TEST_F(Parcours, UnNouvelUtilisateurAfficheLeBilanEtLeCompteDeResultatDeSaFacture)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
 
@@ -192,9 +190,7 @@ protected:
 void ParcoursLettres::payeTroisFournisseurs()
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("AC"), QStringLiteral("Achats"), QStringLiteral("A"), QStringLiteral("Achat")));
     ASSERT_NO_FATAL_FAILURE(creeJournalBanque(*poste));
     const QString annee = QString::number(QDate::currentDate().year()).right(2);
