@@ -47,10 +47,7 @@ void saisitFacture(Poste& poste);
 // Closing from the menu: the reminder of the backup, then the end.
 void quitte(Poste& poste);
 
-// A start that reopens the company without a word: the main window on it, the splash screen gone
-// and no box.
-void attendsDossierRouvert(Poste& poste);
-// The same, then the close.
+// A start that reopens the company without a word, then the close.
 void rouvreSansUnMot(Poste& poste);
 
 // The invoice typed by saisitFacture saved by F2 (its three lines in the journal's band), then
