@@ -18,6 +18,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "server/serveur.h"
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
             ratio <= 3.0 ? "ok" : "AU-DESSUS");
         const bool ok = b.valides.size() == 10 && numerotees == n;
         if (!ok) std::fprintf(stderr, "%lld journaux clôturés, %ld pièces numérotées\n", static_cast<long long>(b.valides.size()), numerotees);
+        else vzbench::mesure("clôture du mois de 10 journaux", ratio, 3.0);
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

@@ -20,6 +20,7 @@
 #include "server/serveur.h"
 #include "session/exercices.h"
 #include "session/schema_session.h"
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 
 #include <QCoreApplication>
@@ -254,6 +255,7 @@ int main(int argc, char** argv)
         if (!ok)
             std::fprintf(stderr, "issue %d, %ld lignes d'historique, %ld lignes reportées (SQL brut %ld)\n", static_cast<int>(r.issue),
                 historique, r.lignes, brutes);
+        else vzbench::mesure("report à nouveau", ratio, 3.0);
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

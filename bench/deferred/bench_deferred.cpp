@@ -19,6 +19,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "server/serveur.h"
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,7 @@ int main(int argc, char** argv)
             qPrintable(QStringLiteral("%1 lignes différées en %2 pièces").arg(rangees).arg(n)), tIntegration, tDirect,
             rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
         if (echecs || b.pieces != n) std::fprintf(stderr, "%d pièces refusées, %d intégrées\n", echecs, b.pieces);
+        else vzbench::mesure("intégration des écritures différées", rapport, 3.0);
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

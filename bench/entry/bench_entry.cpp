@@ -16,6 +16,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "server/serveur.h"
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,7 @@ int main(int argc, char** argv)
             qPrintable(QStringLiteral("pièce de %1 lignes (%2 pièces par tour)").arg(kLignes).arg(n)),
             tPiece / n, tBrut / n, rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
         if (echecs) std::fprintf(stderr, "%d pièces refusées\n", echecs);
+        else vzbench::mesure("enregistrement d'une pièce", rapport, 3.0);
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

@@ -6,6 +6,7 @@
 // demand:
 //   bench_lettering [doublings, 10 by default: 500 vouchers doubled that many times]
 
+#include "bench/mesure.h"
 #include "company/taches.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -124,6 +125,8 @@ int main(int argc, char** argv)
                 mode == lettering::Mode::Compte ? "account mode" : "counterpart mode", static_cast<long>(lignes.nombre()), tBrut,
                 tRecherche, tRecherche / tBrut);
             if (brut != lignes.nombre()) return 4;
+            vzbench::mesure(mode == lettering::Mode::Compte ? "recherche par compte" : "recherche par contrepartie",
+                tRecherche / tBrut, 2.0);
         }
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));

@@ -10,6 +10,7 @@
 // 3). Run on demand:
 //   bench_lettrage_auto [accounts, 1000 by default]
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "company/reservations.h"
 #include "company/transaction.h"
@@ -196,6 +197,7 @@ int main(int argc, char** argv)
             comptes, lettrages, restantes, tBase, tRun, tRun / tBase);
         entry::installeServicesEcritures(nullptr);
         if (lettrages != comptes * 50 || restantes != 0) return 4;
+        vzbench::mesure("lettrage automatique", tRun / tBase, 3.0);
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));
         return 1;

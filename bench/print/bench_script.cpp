@@ -4,6 +4,7 @@
 // over rows computed on the fly (the interpreter's own work alone). Prints both times and the
 // ratio (script / C++) with its target. Run on demand: bench_script [rows]
 
+#include "bench/mesure.h"
 #include "platform/vb/convention.h"
 #include "platform/vb/operations.h"
 #include "platform/dao/dao.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv)
         base = std::min(base, cpuMs() - d);
     };
     // Best of five, each side first in turn, so that the machine's load and caches fall on both alike.
+    bool differentes = false;
     for (int essai = 0; essai < 5; ++essai) {
         moteur.appels = 0;
         if (essai % 2) {
@@ -150,11 +152,15 @@ int main(int argc, char** argv)
             parScript();
             parCpp();
         }
-        if (moteur.appels != lignes) // half the rows, by each walk
+        if (moteur.appels != lignes) { // half the rows, by each walk
+            differentes = true;
             std::printf("les deux marches diffèrent : %ld verbes pour %d\n", moteur.appels, lignes);
+        }
     }
     std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (cible <= 1.5)\n",
         "Moteur de donnees : Pour Chaque, Si, affectation, verbe", script, base, script / base);
+    if (differentes) return 1;
+    vzbench::mesure("moteur de données", script / base, 1.5);
 
     // Rows computed on the fly: the interpreter's own work.
     script = 1e300;
@@ -179,6 +185,7 @@ int main(int argc, char** argv)
     }
     std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (indicatif)\n",
         "Lignes calculees : Pour Chaque, Si, affectation, verbe", script, base, script / base);
+    vzbench::mesureIndicative("lignes calculées", script / base);
     print::installeEtat(nullptr);
     return 0;
 }

@@ -3,6 +3,7 @@
 // PlanCP reading the same fields. Prints each time and the ratio (object / walk). Run on demand:
 //   bench_server [accounts, 10000 by default]
 
+#include "bench/mesure.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
@@ -134,10 +135,14 @@ int main(int argc, char** argv)
         std::printf("%-44s objet %9.1f ms   Seek %9.1f ms   rapport %5.2f  (cible 2.0) %s\n",
             qPrintable(QStringLiteral("%1 comptes par ClsCompte.Init").arg(n)), tObjet, tSeek, rapport,
             rapport <= 2.0 ? "ok" : "AU-DESSUS");
-        if (total1 != total2) std::fprintf(stderr, "totaux différents\n");
         rs.Close();
         server::reinitialiseServeur();
         core::base().DbDossier.Close();
+        if (total1 != total2) {
+            std::fprintf(stderr, "totaux différents\n");
+            return 1;
+        }
+        vzbench::mesure("ClsCompte.Init", rapport, 2.0);
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "%d %s\n", e.numero(), qPrintable(e.description()));
         return 1;
