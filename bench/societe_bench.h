@@ -15,8 +15,17 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <ctime>
 
 namespace vzbench {
+
+// Processor time of the process, in ms: the machine's other work does not count.
+inline double cpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // False when the workstation could not log in to the task registry.
 inline bool OuvreSocieteBench(const QTemporaryDir& dir)

@@ -8,6 +8,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
+#include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
@@ -159,6 +160,27 @@ ResultatValidation ValideJournalArrete(const QString& code, const vb::DateVB& de
 
 namespace {
 
+    // The vouchers reserved while a journal is validated, freed however the validation ends.
+    class PiecesTenues
+    {
+    public:
+        PiecesTenues() = default;
+        PiecesTenues(const PiecesTenues&) = delete;
+        PiecesTenues& operator=(const PiecesTenues&) = delete;
+        ~PiecesTenues() { libere(); }
+
+        void ajoute(long piece) { m_pieces << piece; }
+        void libere()
+        {
+            for (long piece : std::as_const(m_pieces))
+                session::LibereOptionContexte(entry::OptionPieceEditee, QString::number(piece));
+            m_pieces.clear();
+        }
+
+    private:
+        QList<long> m_pieces;
+    };
+
 ResultatValidation valide(
     const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, SuiviValidation* suivi, bool legal)
 {
@@ -172,7 +194,8 @@ ResultatValidation valide(
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Piece FROM EcrEnt WHERE Journal = ")
                 + jetsql::sqlTexte(code) + QStringLiteral(" AND [Date] Between ") + jetsql::sqlDate(debut)
                 + QStringLiteral(" AND ") + jetsql::sqlDate(fin)
-                + (legal ? QStringLiteral(" AND (Etat <> 2 OR Nz(IdentDGI, 0) = 0)") : QStringLiteral(" AND Etat <> 2")),
+                + (legal ? QStringLiteral(" AND (Etat <> %1 OR Nz(IdentDGI, 0) = 0)") : QStringLiteral(" AND Etat <> %1"))
+                      .arg(entry::EtatValide),
             dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             aValider.insert(entierLong(rs(QStringLiteral("Piece")).Value()));
@@ -180,32 +203,23 @@ ResultatValidation valide(
         }
         rs.Close();
     }
-    QList<long> reservees;
-    const auto libere = [&reservees] {
-        for (long piece : reservees)
-            session::LibereOptionContexte(entry::OptionPieceEditee, QString::number(piece));
-        reservees.clear();
-    };
+    PiecesTenues reservees;
     for (long piece : piecesTenuesAilleurs(aValider)) {
         const QString n = QString::number(piece);
         const QString legende = QStringLiteral("La pièce ") + n + QStringLiteral(" (Journal ") + code
             + QStringLiteral(") est indisponible. Il faut la libérer afin que le traitement continue.");
         if (!company::VerrouEnregistrementAttente(
                 entry::OptionPieceEditee, n, legende, { QString::number(entry::OptionPieceSupprimee) })) {
-            libere();
             resultat.issue = IssueValidation::PieceTenue;
             resultat.pieceTenue = piece;
             return resultat;
         }
-        reservees << piece;
+        reservees.ajoute(piece);
     }
 
     try {
         company::TransactionPoste transaction;
-        if (!transaction.debutee()) {
-            libere();
-            return resultat;
-        }
+        if (!transaction.debutee()) return resultat;
         session::JournalUtilisateur(QStringLiteral("Clôture"), QStringLiteral("Clôture du journal ") + code);
         long numero = legal ? DernierIdentDGI() : 0;
         const vb::Variant maintenant(vb::Now());
@@ -213,15 +227,15 @@ ResultatValidation valide(
         while (!rs.Eof()) {
             const int etat = static_cast<int>(entierLong(rs(QStringLiteral("Etat")).Value()));
             const long ident = entierLong(rs(QStringLiteral("IdentDGI")).Value());
-            if (!legal && etat != 2) {
+            if (!legal && etat != entry::EtatValide) {
                 rs.Edit();
-                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(2));
+                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(entry::EtatValide));
                 rs(QStringLiteral("Edit")) = vb::Variant(static_cast<short>(0));
                 rs.Update();
                 ++resultat.pieces;
-            } else if (legal && (etat != 2 || ident == 0)) {
+            } else if (legal && (etat != entry::EtatValide || ident == 0)) {
                 rs.Edit();
-                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(2));
+                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(entry::EtatValide));
                 long donne = ident;
                 if (donne == 0) {
                     donne = ++numero;
@@ -246,7 +260,6 @@ ResultatValidation valide(
         server::ClsJournal journal;
         if (!journal.Init(code, server::ModeLecture)) {
             transaction.annule();
-            libere();
             return resultat;
         }
         const vb::Variant avant = journal.vMoisClot();
@@ -254,7 +267,6 @@ ResultatValidation valide(
             journal.setMoisClot(vb::Variant(fin));
             if (journal.Maj() == server::MajRefusee) {
                 transaction.annule();
-                libere();
                 return resultat;
             }
         }
@@ -267,18 +279,17 @@ ResultatValidation valide(
                 + jetsql::sqlTexte(session::session().UtilisateurCourant.left(8)) + QStringLiteral(")"),
             dao::dbFailOnError);
         if (!transaction.valide()) {
-            libere();
             resultat = {};
             return resultat;
         }
         resultat.issue = IssueValidation::Validee;
     } catch (const vb::Erreur&) {
-        // The bracket rolled back on leaving the scope: the journal is as it was.
-        libere();
+        // The bracket rolled back on leaving the scope: the journal is as it was. The vouchers are
+        // freed before the message, not once it is answered.
+        reservees.libere();
         core::GereErreur(QStringLiteral("Clôture mensuelle (Validation)"));
         return {};
     }
-    libere();
     return resultat;
 }
 

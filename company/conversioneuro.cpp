@@ -1,4 +1,5 @@
 #include "company/conversioneuro.h"
+#include "core/montantsigne.h"
 #include "core/processus.h"
 
 #include "company/liencomptable.h"
@@ -530,10 +531,11 @@ void ConvertitEcrituresEuro()
         && champExiste(QStringLiteral("EcrEnt"), QStringLiteral("Devise"))) {
         servicesConversion().SetProgress(QStringLiteral("Ecarts de conversion"), 0);
         const auto groupes = lignesRequete(
-            QStringLiteral("SELECT Compte, CarLett, SUM(Montant*Sens) AS Somme, Max(Ecritures.Date) AS DateEcr FROM Ecritures "
+            QStringLiteral("SELECT Compte, CarLett, SUM(%1) AS Somme, Max(Ecritures.Date) AS DateEcr FROM Ecritures "
                            "INNER JOIN EcrEnt On Ecritures.Piece = EcrEnt.Piece WHERE CarLett <> '' AND EcrEnt.Devise <> "
-                           "'E' GROUP BY Compte, CarLett HAVING SUM(Montant*Sens)<>0 AND SUM(DevMontant*Sens)=0 AND "
-                           "COUNT(CarLett) > 1"),
+                           "'E' GROUP BY Compte, CarLett HAVING SUM(%1)<>0 AND SUM(%2)=0 AND COUNT(CarLett) > 1")
+                .arg(core::SqlMontantSigne(QStringLiteral("Ecritures")),
+                    core::SqlMontantSigne(QStringLiteral("Ecritures"), QStringLiteral("DevMontant"))),
             { QStringLiteral("Compte"), QStringLiteral("CarLett"), QStringLiteral("Somme"), QStringLiteral("DateEcr") });
         servicesConversion().FinProgress();
         // Journal codes hold 5 characters here: the conversion's journal is "CONVEURO" as far as they go.
@@ -555,9 +557,9 @@ void ConvertitEcrituresEuro()
         }
         // Accounts whose lettered lines keep a small balance.
         const auto comptes = lignesRequete(
-            QStringLiteral("SELECT Compte, SUM(Montant*Sens) AS Somme, Max(Ecritures.Date) AS DateEcr FROM Ecritures WHERE "
-                           "CarLett <> '' GROUP BY Compte HAVING ABS(SUM(Montant*Sens)) <= ")
-                + jetsql::sqlNombre(kSeuilBalanceLettree) + QStringLiteral(" AND ABS(SUM(Montant*Sens)) > 0 "),
+            QStringLiteral("SELECT Compte, SUM(%1) AS Somme, Max(Ecritures.Date) AS DateEcr FROM Ecritures WHERE "
+                           "CarLett <> '' GROUP BY Compte HAVING ABS(SUM(%1)) <= %2 AND ABS(SUM(%1)) > 0 ")
+                .arg(core::SqlMontantSigne(), jetsql::sqlNombre(kSeuilBalanceLettree)),
             { QStringLiteral("Compte"), QStringLiteral("Somme"), QStringLiteral("DateEcr") });
         for (const auto& c : comptes) {
             const double somme = arrondi(vb::CDbl(c.value(QStringLiteral("Somme"))));

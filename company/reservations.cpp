@@ -1,6 +1,7 @@
 #include "company/reservations.h"
 #include "core/processus.h"
 
+#include "company/postepropre.h"
 #include "company/taches.h"
 #include "core/etat.h"
 #include "core/gereerreur.h"
@@ -207,11 +208,12 @@ bool VerifSocieteLibre(int option, bool autresPostes)
 {
     RegistreTaches& r = registre();
     r.TacheIgnoree = QStringLiteral("-1");
-    r.IgnorePostePropre = autresPostes;
-    const QString conflit
-        = r.ReserveTache(QStringLiteral("X ") + QString::number(option), QStringLiteral("{"));
+    QString conflit;
+    {
+        const PostePropreIgnore postePropre(autresPostes, r);
+        conflit = r.ReserveTache(QStringLiteral("X ") + QString::number(option), QStringLiteral("{"));
+    }
     r.TacheIgnoree.clear();
-    r.IgnorePostePropre = false;
     if (conflit.isEmpty()) return true;
     QString description = DescriptionTache(conflit);
     if (!description.endsWith(QLatin1Char('.'))) description += QLatin1Char('.');

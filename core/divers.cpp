@@ -1,4 +1,5 @@
 #include "core/divers.h"
+#include "core/montantsigne.h"
 #include "core/processus.h"
 
 #include "core/devises.h"
@@ -32,9 +33,9 @@ namespace {
             { QStringLiteral("LECR"),
                 QStringLiteral("SELECT Ecritures.journal,Ecritures.date, Ecritures.reference,Ecritures.Compte,"
                                "Ecritures.Libmanu,IIF(Ecritures.Sens = 1, Ecritures.Montant,0) as Débit, "
-                               "IIF(Ecritures.Sens = -1, Ecritures.Montant,0) as Crédit, Ecritures.Sens * "
-                               "Ecritures.Montant as Solde, Ecritures.Numero  FROM Ecritures  ORDER BY "
-                               "Ecritures.Journal,Ecritures.date") },
+                               "IIF(Ecritures.Sens = -1, Ecritures.Montant,0) as Crédit, %1 as Solde, "
+                               "Ecritures.Numero  FROM Ecritures  ORDER BY Ecritures.Journal,Ecritures.date")
+                    .arg(SqlMontantSigne(QStringLiteral("Ecritures"))) },
             { QStringLiteral("LECRENT"),
                 QStringLiteral("SELECT EcrEnt.Piece, EcrEnt.Journal, EcrEnt.Date, EcrEnt.LibPiece, EcrEnt.Debit, "
                                "EcrEnt.Credit FROM EcrEnt INNER JOIN Journaux On EcrEnt.Journal=Journaux.Code ORDER BY "

@@ -12,6 +12,8 @@ namespace core {
 namespace {
     // Only the main thread makes and ends owners; other threads read the pointer.
     std::atomic<Processus*> g_courant { nullptr };
+    // The owners alive, in the order of their making (main thread only).
+    std::vector<Processus*> g_vivants;
 
     void plateformeNeuve()
     {
@@ -37,6 +39,7 @@ Processus::Processus(Plateforme plateforme)
                 }
         }
     }
+    g_vivants.push_back(this);
     g_courant.store(this);
 }
 
@@ -52,7 +55,10 @@ Processus::~Processus()
         e.reset();
     }
     // Owners end in the reverse order of their making; one ended out of turn leaves the current
-    // one in place.
+    // one in place, and the owner made after it goes back to the one made before it.
+    std::erase(g_vivants, this);
+    for (Processus* p : g_vivants)
+        if (p->m_precedent == this) p->m_precedent = m_precedent;
     if (g_courant.load() == this) g_courant.store(m_precedent);
     if (m_plateforme == Plateforme::Neuve) plateformeNeuve();
 }

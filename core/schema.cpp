@@ -168,6 +168,24 @@ void Registre::declare(const QString& fichier, const Relation& relation)
     b->relations.append(relation);
 }
 
+void Registre::ajouteLigne(const QString& fichier, const QString& table, const QList<QPair<QString, vb::Variant>>& valeurs)
+{
+    Base* b = trouve(fichier);
+    Table* t = nullptr;
+    // Through the list's non-const access: a registry copied from another one gets its own rows.
+    if (b)
+        for (Table& candidate : b->tables)
+            if (memeNom(candidate.nom, table)) t = &candidate;
+    if (!t) throw vb::Erreur(3265, QStringLiteral("La table '%1' de %2 n'est pas déclarée.").arg(table, fichier));
+    QList<vb::Variant> ligne(t->champs.size());
+    for (const auto& [nom, valeur] : valeurs) {
+        const Champ* c = t->champ(nom);
+        if (!c) throw vb::Erreur(3265, QStringLiteral("Le champ '%1' de %2 n'est pas déclaré.").arg(nom, table));
+        ligne[c - t->champs.constData()] = valeur;
+    }
+    t->lignes.append(ligne);
+}
+
 Registre& registre()
 {
     // The declarations are the program's registrations: an owner made under it keeps them.
@@ -269,7 +287,7 @@ void CreeTable(dao::Database& db, const Table& table)
     for (const QList<vb::Variant>& ligne : table.lignes) {
         rs.AddNew();
         for (int i = 0; i < ligne.size() && i < table.champs.size(); ++i)
-            rs(table.champs.at(i).nom) = ligne.at(i);
+            if (!ligne.at(i).isEmpty()) rs(table.champs.at(i).nom) = ligne.at(i);
         rs.Update();
     }
     rs.Close();

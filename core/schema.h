@@ -104,7 +104,8 @@ struct Table
     QList<Champ> champs;
     QList<Index> index;
     QList<Propriete> proprietes;
-    // Rows every new database starts with, values in the order of `champs`.
+    // Rows every new database starts with, values in the order of `champs`; an Empty value
+    // leaves the field its default.
     QList<QList<vb::Variant>> lignes;
 
     const Champ* champ(const QString& nom) const;
@@ -135,6 +136,9 @@ public:
     // A table or relation declared twice is a programming error: vb::Erreur 3010 / 3012.
     void declare(const QString& fichier, const Table& table);
     void declare(const QString& fichier, const Relation& relation);
+    // One more row of a declared table, its values by field name (the others keep their
+    // defaults): the content of a master. An undeclared table or field: vb::Erreur 3265.
+    void ajouteLigne(const QString& fichier, const QString& table, const QList<QPair<QString, vb::Variant>>& valeurs);
     // The files with at least one declaration, and the ones named by `connais`.
     QStringList fichiers() const;
     void connais(const QString& fichier);

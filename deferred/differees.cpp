@@ -10,6 +10,7 @@
 #include "core/valeurs.h"
 #include "deferred/requete.h"
 #include "entry/reference.h"
+#include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
@@ -102,9 +103,7 @@ bool LigneSimple::vide() const
 std::array<QString, 3> FiltresComptes(Face face, const QString& racines)
 {
     const auto condition = [](const QString& racine) -> QString {
-        QString r = racine;
-        r.replace(QLatin1Char('\''), QStringLiteral("''"));
-        return QStringLiteral("PlanCp.Compte LIKE '") + r + QStringLiteral("*'");
+        return QStringLiteral("PlanCp.Compte LIKE ") + jetsql::sqlTexte(racine + u'*');
     };
     std::array<QString, 3> f;
     if (racines.trimmed().isEmpty()) {

@@ -5,6 +5,7 @@
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "deferred/requete.h"
+#include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
@@ -27,9 +28,7 @@ namespace {
     QString litteral(const vb::Variant& v)
     {
         if (v.kind() == vb::Kind::Date) return dateJet(v);
-        QString t = vb::CStr(v);
-        t.replace(QLatin1Char('\''), QStringLiteral("''"));
-        return QLatin1Char('\'') + t + QLatin1Char('\'');
+        return jetsql::sqlTexte(vb::CStr(v));
     }
 
 } // namespace

@@ -280,7 +280,7 @@ namespace {
             // A difference left by the conversion goes on the rounding account.
             qint64 solde = 0;
             for (const entry::LigneEcriture& l : std::as_const(p.lignes))
-                solde += vb::CLng(l.Sens) * vb::Variant(l.Montant).entierBrut();
+                solde += entry::MontantSigneLigne(l).raw();
             if (solde != 0) {
                 entry::LigneEcriture& l = ajoute(tete, compteArrondi, 0, solde > 0 ? -1 : 1, tete.libManu);
                 l.Montant = vb::Currency::fromRaw(std::llabs(solde));

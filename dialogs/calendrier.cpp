@@ -9,6 +9,7 @@
 #include "core/msgboite.h"
 #include "core/processus.h"
 #include "core/valeurs.h"
+#include "platform/dao/transaction.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
@@ -565,13 +566,11 @@ BilanExport ExporteCalendrier(const QStringList& codes)
         // The whole target, or nothing of it.
         dao::Workspace espace = dao::DBEngine().CreateWorkspace(QStringLiteral("ExportCalendrier"));
         dao::Database cible;
-        bool dansTransaction = false;
         try {
             const QString chemin = baseCalendrier(donnees + code, true);
             if (chemin.isEmpty()) throw vb::Erreur(3024, FichierCalendrier);
             cible = espace.OpenDatabase(chemin);
-            espace.BeginTrans();
-            dansTransaction = true;
+            dao::Transaction transaction(espace);
             cible.Execute(QStringLiteral("Delete * From JFeriesForces"), dao::dbFailOnError);
             cible.Execute(QStringLiteral("Delete * From JFeriesHebdo"), dao::dbFailOnError);
             dao::Recordset hebdo = cible.OpenRecordset(TableHebdo, dao::dbOpenTable);
@@ -589,16 +588,10 @@ BilanExport ExporteCalendrier(const QStringList& codes)
                 forces.Update();
             }
             forces.Close();
-            espace.CommitTrans();
-            dansTransaction = false;
+            transaction.valide();
             bilan.exportees << code;
         } catch (const vb::Erreur&) {
-            if (dansTransaction) {
-                try {
-                    espace.Rollback();
-                } catch (const vb::Erreur&) {
-                }
-            }
+            // The target's transaction was rolled back on leaving the block.
             bilan.echecs << code;
         }
         if (!cible.isNothing()) cible.Close();

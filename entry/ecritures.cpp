@@ -3,6 +3,7 @@
 
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/supplements.h"
 #include "core/valeurs.h"
 #include "platform/vb/erreur.h"
@@ -328,8 +329,7 @@ QString LigneSuivante(long piece, dao::Recordset& rs)
 
 vb::Currency MontantSigneLigne(const LigneEcriture& l, bool devise)
 {
-    const vb::Currency m = montant(devise ? l.devMontant : l.Montant);
-    return produit(m, entier(l.Sens, 1) * entier(l.Signe, 1));
+    return core::MontantSigne(l.Sens, l.Signe, devise ? l.devMontant : l.Montant);
 }
 
 } // namespace entry

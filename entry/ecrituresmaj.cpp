@@ -1,4 +1,5 @@
 #include "entry/ecrituresmaj.h"
+#include "core/montantsigne.h"
 #include "core/processus.h"
 
 #include "company/preferences.h"
@@ -1456,8 +1457,8 @@ bool LettrageReference(int mode, const QString& compte, const QString& reference
         QString sql
             = QStringLiteral(
                   "SELECT Ecritures.Numero, Ecritures.CarLett, Ecritures.TypeLett, Ecritures.DateLett, "
-                  "(Ecritures.Montant * Ecritures.Sens * Ecritures.Signe) AS Solde FROM Ecritures "
-                  "WHERE Ecritures.Compte = ")
+                  "%1 AS Solde FROM Ecritures WHERE Ecritures.Compte = ")
+                  .arg(core::SqlMontantSigne(QStringLiteral("Ecritures")))
             + jetsql::sqlTexte(compte);
         if (mode == 1)
             sql += QStringLiteral(" AND Ecritures.Reference = ") + jetsql::sqlTexte(reference);

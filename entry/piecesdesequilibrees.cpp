@@ -1,5 +1,6 @@
 #include "entry/piecesdesequilibrees.h"
 
+#include "company/postepropre.h"
 #include "company/taches.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
@@ -31,11 +32,8 @@ namespace {
     // Takes the company for this workstation alone (no other workstation has an entry in it).
     bool societeSeule()
     {
-        company::RegistreTaches& r = company::registre();
-        r.IgnorePostePropre = true;
-        const QString conflit = r.ReserveTache(kSupprimeTout, QStringLiteral("{"));
-        r.IgnorePostePropre = false;
-        return conflit.isEmpty();
+        const company::PostePropreIgnore postePropre;
+        return company::registre().ReserveTache(kSupprimeTout, QStringLiteral("{")).isEmpty();
     }
 
 } // namespace

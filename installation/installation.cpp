@@ -163,7 +163,7 @@ QStringList InstalleDonnees(const QString& donnees, const QString& programme)
     faits << InstalleMaitresEditions(donnees, programme);
     core::schema::Registre registre;
     structure::declareTout(registre);
-    faits << core::schema::CreeBasesMaitres(donnees, registre);
+    faits << core::schema::CreeBasesMaitres(donnees, structure::AvecContenuStandard(registre));
     if (structure::CreeBaseStandardEnPlace(donnees, registre, false)) faits << structure::BaseStandard;
     const QString plan = QDir(donnees).filePath(kPlan);
     if (!QFileInfo::exists(plan)) {

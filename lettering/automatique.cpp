@@ -3,6 +3,7 @@
 #include "company/reservations.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
@@ -26,7 +27,7 @@ namespace {
         QString reference;
         QString journal;
         vb::Variant date;
-        qint64 solde = 0; // Montant × Sens, in ten-thousandths
+        qint64 solde = 0; // the signed amount, in ten-thousandths
     };
 
     dao::Database& db() { return core::base().DbDossier; }
@@ -49,10 +50,7 @@ namespace {
             l.reference = vb::CStr(core::ValeurNonNulle(rs, QStringLiteral("Reference"))).trimmed();
             l.journal = vb::CStr(core::ValeurNonNulle(rs, QStringLiteral("Journal")));
             l.date = core::ValeurChamp(rs, QStringLiteral("Date"));
-            const double signe = core::ValNum(core::ValeurChamp(rs, QStringLiteral("Signe"))) < 0 ? -1 : 1;
-            const double sens = core::ValNum(core::ValeurChamp(rs, QStringLiteral("Sens"))) < 0 ? -1 : 1;
-            l.solde = vb::Currency::fromDouble(core::ValNum(core::ValeurChamp(rs, QStringLiteral("Montant")))).raw()
-                * static_cast<qint64>(sens * signe);
+            l.solde = core::MontantSigne(rs).raw();
             lignes.append(l);
         }
         core::FermeRecordset(rs);
@@ -137,8 +135,9 @@ int Lettrage_Montant(const QString& compte, const CriteresAuto& c)
 {
     core::AfficheStatut(QStringLiteral("Recherche des écritures à lettrer"));
     const QString ordre = QStringLiteral("Ecritures.Montant, Ecritures.[Date], Ecritures.Numero");
-    const QList<Ligne> credits = lignesOuvertes(compte, c, QStringLiteral(" AND (Montant*Sens)<0 "), ordre);
-    const QList<Ligne> debits = lignesOuvertes(compte, c, QStringLiteral(" AND (Montant*Sens)>0 "), ordre);
+    const QString signe = core::SqlMontantSigne(QStringLiteral("Ecritures"));
+    const QList<Ligne> credits = lignesOuvertes(compte, c, QStringLiteral(" AND %1 < 0 ").arg(signe), ordre);
+    const QList<Ligne> debits = lignesOuvertes(compte, c, QStringLiteral(" AND %1 > 0 ").arg(signe), ordre);
     // The credits of each amount, in date order.
     QHash<qint64, QList<int>> parMontant;
     for (int i = 0; i < credits.size(); ++i)

@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/ini.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/periodes.h"
 #include "core/valeurs.h"
 #include "deferred/requete.h"
@@ -101,7 +102,8 @@ void EtatRapprochement::Prepare()
             w += QStringLiteral(" AND Ecritures.Compte = ") + r.texte(m_c.compte);
             if (!etat.isEmpty()) w += QStringLiteral(" AND ") + etat;
         }
-        const vb::Variant s = r.premiereValeur(QStringLiteral("SELECT Sum(Ecritures.Montant*Ecritures.Sens) AS Solde") + source + w);
+        const vb::Variant s = r.premiereValeur(
+            QStringLiteral("SELECT Sum(%1) AS Solde").arg(core::SqlMontantSigne(QStringLiteral("Ecritures"))) + source + w);
         m_solde = s.isNull() || s.isEmpty() ? 0.0 : core::ValNum(s);
     }
 
@@ -109,7 +111,7 @@ void EtatRapprochement::Prepare()
     m_report = 0;
     if (m_c.mode != Mode::Compte && m_c.disposition == DispositionEtat::Reports) {
         deferred::Requete r;
-        const vb::Variant v = r.premiereValeur(QStringLiteral("SELECT SUM(Montant*Sens) AS MontantReportRapp FROM Ecritures ")
+        const vb::Variant v = r.premiereValeur(QStringLiteral("SELECT SUM(%1) AS MontantReportRapp FROM Ecritures ").arg(core::SqlMontantSigne())
             + QStringLiteral(" WHERE CarRap <> '' AND CarRap <> '***' AND Compte <> ") + r.texte(m_c.compte)
             + QStringLiteral(" AND Piece IN (SELECT DISTINCT Piece FROM Ecritures WHERE FlReport <> 0 AND Compte = ")
             + r.texte(m_c.compte) + QStringLiteral(" AND Journal <> ") + r.texte(m_c.journal) + QStringLiteral(")"));

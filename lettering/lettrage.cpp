@@ -1,5 +1,6 @@
 #include "lettering/lettrage.h"
 
+#include "company/postepropre.h"
 #include "company/reservations.h"
 #include "company/taches.h"
 #include "company/transaction.h"
@@ -15,6 +16,7 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 #include "session/acces.h"
 
@@ -59,11 +61,10 @@ namespace {
         {
             for (const LigneLettrage& l : lignes) {
                 if (l.piece <= 0 || m_tenues.contains(l.piece)) continue;
-                if (ignorePostePropre) company::registre().IgnorePostePropre = true;
+                const company::PostePropreIgnore postePropre(ignorePostePropre);
                 const bool ok = company::VerrouEnregistrementAttente(OptionPiece, QString::number(l.piece),
                     attente.arg(QString::number(l.piece), l.journal, l.reference),
                     { QString::number(OptionPieceSupprimee) });
-                company::registre().IgnorePostePropre = false;
                 if (!ok) {
                     refus = QStringLiteral("Lettrage abandonné : la pièce ") + QString::number(l.piece)
                         + QStringLiteral(" est indisponible, aucune écriture n'a été lettrée.");
@@ -128,7 +129,7 @@ namespace {
         const int sensCompte = solde.raw() > 0 ? -1 : 1;
         QList<entry::LigneEcriture> lignes { ligne(compte, sensCompte), ligne(e.compte, -sensCompte) };
         if (!entry::EcritPiece(entete, lignes))
-            vb::leveErreur(5, QStringLiteral("L'écriture compensatrice n'a pas pu être enregistrée."));
+            vb::leveErreur(vb::ErrAppelIncorrect, QStringLiteral("L'écriture compensatrice n'a pas pu être enregistrée."));
         piece = entete.Piece;
         return lignes.at(0).Numero;
     }
@@ -243,12 +244,10 @@ bool CompteLettrable(const QString& compte)
 
 QString ReserveCompte(const QString& compte, bool ignorePostePropre)
 {
-    if (ignorePostePropre) company::registre().IgnorePostePropre = true;
-    const QString refus = company::VerrouEnregistrement(OptionCompte, compte,
+    const company::PostePropreIgnore postePropre(ignorePostePropre);
+    return company::VerrouEnregistrement(OptionCompte, compte,
         { QString::number(OptionSaisieCompte), QString::number(OptionCompte), QString::number(OptionRapprochement),
             QString::number(OptionPointage) });
-    company::registre().IgnorePostePropre = false;
-    return refus;
 }
 
 void LibereCompte(const QString& compte)
@@ -391,7 +390,7 @@ bool mtDLettreEcritures(const QString& compte, const QString& code)
             + jetsql::sqlTexte(compte) + QStringLiteral(" AND CarLett = ") + jetsql::sqlTexte(c));
         for (const LigneLettrage& l : std::as_const(lignes))
             if (!entry::servicesEcritures().SupprimeTvaEncaissement(l.numero, false))
-                vb::leveErreur(5, QStringLiteral("Le registre de TVA sur encaissement n'a pas pu être mis à jour."));
+                vb::leveErreur(vb::ErrAppelIncorrect, QStringLiteral("Le registre de TVA sur encaissement n'a pas pu être mis à jour."));
         if (!transaction.valide()) return false;
     } catch (const vb::Erreur& e) {
         core::GereErreur(QStringLiteral("Délettrage (DL)"), e.numero(), e.description());

@@ -7,6 +7,7 @@
 #include "core/formats.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
@@ -301,9 +302,9 @@ std::pair<vb::Currency, vb::Currency> TotauxLignes(Mode mode, const QString& com
     core::SablierEcran sablier;
     deferred::Requete r;
     const QString c = r.texte(compte);
-    QString sql = QStringLiteral("SELECT SUM(IIF(Ecritures.CarRap <> '', Ecritures.Sens * Ecritures.Montant, 0)) AS EcrRapp,  ")
-        + QStringLiteral(" SUM(IIF(Ecritures.CarRap = '', Ecritures.Sens * Ecritures.Montant, 0)) AS EcrNonRapp ")
-        + QStringLiteral(" FROM Ecritures ");
+    QString sql = QStringLiteral("SELECT SUM(IIF(Ecritures.CarRap <> '', %1, 0)) AS EcrRapp, "
+                                 " SUM(IIF(Ecritures.CarRap = '', %1, 0)) AS EcrNonRapp FROM Ecritures ")
+                      .arg(core::SqlMontantSigne(QStringLiteral("Ecritures")));
     if (mode == Mode::Compte)
         sql += QStringLiteral(" WHERE Ecritures.Compte = ") + c;
     else

@@ -1,6 +1,7 @@
 #include "lettering/pointagemanuel.h"
 
 #include "company/reservations.h"
+#include "platform/jetsql/quote.h"
 #include "server/clsjournal.h"
 #include "session/acces.h"
 
@@ -75,9 +76,9 @@ QString SelectionPointage(const CriteresPointage& c)
         q += QStringLiteral(" AND ") + kVide;
     else if (!c.nonPointees)
         q += car.isEmpty() ? QStringLiteral(" AND Ecritures.CarRap <> \"\"")
-                           : QStringLiteral(" AND Ecritures.CarRap = ") + TexteSql(car);
+                           : QStringLiteral(" AND Ecritures.CarRap = ") + jetsql::sqlTexte(car);
     else if (!car.isEmpty())
-        q += QStringLiteral(" AND (") + kVide + QStringLiteral(" OR Ecritures.CarRap = ") + TexteSql(car) + QStringLiteral(")");
+        q += QStringLiteral(" AND (") + kVide + QStringLiteral(" OR Ecritures.CarRap = ") + jetsql::sqlTexte(car) + QStringLiteral(")");
     return q + OrdrePointage(c.ordre);
 }
 

@@ -32,6 +32,24 @@ namespace {
         return QStringLiteral("Ligne ") + QString::number(numero) + QStringLiteral(" : ") + texte;
     }
 
+    QString autres(int n)
+    {
+        return QStringLiteral("... et ") + QString::number(n) + QStringLiteral(" autres");
+    }
+
+    // Lists a fault, or counts it past the first ErreursListeesQIF.
+    void signale(LectureQIF& l, const QString& texte)
+    {
+        if (l.nombreErreurs++ < ErreursListeesQIF) l.erreurs << texte;
+    }
+
+    // The list closed by the count of the faults left out.
+    LectureQIF& complete(LectureQIF& l)
+    {
+        if (l.nombreErreurs > l.erreurs.size()) l.erreurs << autres(l.nombreErreurs - int(l.erreurs.size()));
+        return l;
+    }
+
     // One movement being read, with what it has been given.
     struct EnCours
     {
@@ -49,11 +67,11 @@ namespace {
             return;
         }
         if (!c.date)
-            l.erreurs << enLigne(ligne, QStringLiteral("mouvement sans date"));
+            signale(l, enLigne(ligne, QStringLiteral("mouvement sans date")));
         else if (!c.montant)
-            l.erreurs << enLigne(ligne, QStringLiteral("mouvement sans montant"));
+            signale(l, enLigne(ligne, QStringLiteral("mouvement sans montant")));
         else if (l.mouvements.size() >= MouvementsMaxQIF)
-            l.erreurs << enLigne(ligne, QStringLiteral("trop de mouvements"));
+            signale(l, enLigne(ligne, QStringLiteral("trop de mouvements")));
         else
             l.mouvements << c.m;
         c = EnCours();
@@ -114,7 +132,7 @@ LectureQIF LitQIF(const QByteArray& octets)
 {
     LectureQIF l;
     if (octets.size() > TailleMaxQIF) {
-        l.erreurs << QStringLiteral("Fichier trop volumineux");
+        signale(l, QStringLiteral("Fichier trop volumineux"));
         return l;
     }
     const QStringList lignes = codepage::fromCp1252(octets).split(QLatin1Char('\n'));
@@ -126,14 +144,14 @@ LectureQIF LitQIF(const QByteArray& octets)
         if (ligne.endsWith(QLatin1Char('\r'))) ligne.chop(1);
         if (numero == 1 && ligne.startsWith(QChar(0xFEFF))) ligne.remove(0, 1);
         if (ligne.size() > LongueurMaxLigneQIF) {
-            l.erreurs << enLigne(numero, QStringLiteral("ligne trop longue"));
+            signale(l, enLigne(numero, QStringLiteral("ligne trop longue")));
             continue;
         }
         if (ligne.trimmed().isEmpty()) continue;
         if (!entete) {
             if (ligne.trimmed().compare(QStringLiteral("!Type:Bank"), Qt::CaseInsensitive) != 0) {
-                l.erreurs << enLigne(numero, QStringLiteral("en-tête \"!Type:Bank\" attendu"));
-                return l;
+                signale(l, enLigne(numero, QStringLiteral("en-tête \"!Type:Bank\" attendu")));
+                return complete(l);
             }
             entete = true;
             continue;
@@ -146,7 +164,7 @@ LectureQIF LitQIF(const QByteArray& octets)
             c.m.date = DateQIF(valeur);
             c.date = !c.m.date.isEmpty();
             if (!c.date) {
-                l.erreurs << enLigne(numero, QStringLiteral("date illisible \"") + valeur + u'"');
+                signale(l, enLigne(numero, QStringLiteral("date illisible \"") + valeur + u'"'));
                 c.faute = true;
             }
             break;
@@ -154,7 +172,7 @@ LectureQIF LitQIF(const QByteArray& octets)
         case u'U':
             c.montant = MontantQIF(valeur, c.m.montant);
             if (!c.montant) {
-                l.erreurs << enLigne(numero, QStringLiteral("montant illisible \"") + valeur + u'"');
+                signale(l, enLigne(numero, QStringLiteral("montant illisible \"") + valeur + u'"'));
                 c.faute = true;
             }
             break;
@@ -171,39 +189,41 @@ LectureQIF LitQIF(const QByteArray& octets)
             termine(c, numero, l);
             break;
         case u'!':
-            l.erreurs << enLigne(numero, QStringLiteral("une seule liste de mouvements bancaires est lue"));
-            return l;
+            signale(l, enLigne(numero, QStringLiteral("une seule liste de mouvements bancaires est lue")));
+            return complete(l);
         default:
             break; // the other fields (address, category, cleared status, splits) are not read
         }
     }
     if (!entete)
-        l.erreurs << QStringLiteral("Fichier vide");
+        signale(l, QStringLiteral("Fichier vide"));
     else
         termine(c, numero, l);
-    return l;
+    return complete(l);
 }
 
 bool ImportFichierQIF(const QString& fichier, const QString& journal)
 {
+    // Each refusal says why, after the common first line.
+    const auto refuse = [](const QString& raison) {
+        core::MsgBoite(kQifImpossible + u'@' + raison);
+        return false;
+    };
     const QFileInfo info(win::cheminLinux(fichier));
-    if (!info.isFile() || info.size() > TailleMaxQIF) {
-        core::MsgBoite(kQifImpossible);
-        return false;
-    }
+    if (!info.isFile()) return refuse(QStringLiteral("Fichier introuvable : ") + fichier);
+    if (info.size() > TailleMaxQIF)
+        return refuse(QStringLiteral("Fichier trop volumineux : %1 octets, %2 au plus").arg(info.size()).arg(TailleMaxQIF));
     const std::optional<QByteArray> octets = win::litFichierOctets(fichier);
-    if (!octets) {
-        core::MsgBoite(kQifImpossible);
-        return false;
-    }
+    if (!octets) return refuse(QStringLiteral("Fichier illisible : ") + fichier);
     const LectureQIF lecture = LitQIF(*octets);
-    if (!lecture.valide() || lecture.mouvements.isEmpty()) {
-        QString texte = kQifImpossible;
-        for (const QString& e : lecture.erreurs.mid(0, 10))
-            texte += u'@' + e;
-        core::MsgBoite(texte);
-        return false;
+    if (!lecture.valide()) {
+        // The first faults, then how many more.
+        constexpr int Montrees = 10;
+        QStringList texte = lecture.erreurs.mid(0, Montrees);
+        if (lecture.nombreErreurs > Montrees) texte << autres(lecture.nombreErreurs - Montrees);
+        return refuse(texte.join(u'@'));
     }
+    if (lecture.mouvements.isEmpty()) return refuse(QStringLiteral("Aucun mouvement dans le fichier"));
     try {
         deferred::Requete rj;
         const QString numCompte = vb::CStr(rj.premiereValeur(QStringLiteral("SELECT CompteBqe FROM Journaux WHERE Code = ")

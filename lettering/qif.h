@@ -27,6 +27,8 @@ namespace lettering {
 inline constexpr qint64 TailleMaxQIF = 8 * 1024 * 1024;
 inline constexpr int LongueurMaxLigneQIF = 1024;
 inline constexpr int MouvementsMaxQIF = 100000;
+// Faults listed one by one; the others are counted.
+inline constexpr int ErreursListeesQIF = 100;
 
 struct MouvementQIF
 {
@@ -40,7 +42,10 @@ struct MouvementQIF
 struct LectureQIF
 {
     QList<MouvementQIF> mouvements;
-    QStringList erreurs; // "Ligne n : ..." for each fault met
+    // "Ligne n : ..." for each of the first ErreursListeesQIF faults met, then "... et N autres"
+    // when there were more.
+    QStringList erreurs;
+    int nombreErreurs = 0; // every fault met, listed or not
     bool valide() const { return erreurs.isEmpty(); }
 };
 

@@ -2,6 +2,7 @@
 
 #include "company/preferences.h"
 #include "core/modbase.h"
+#include "platform/jetsql/quote.h"
 #include "platform/vb/operations.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
@@ -76,13 +77,6 @@ QString SetLienEnSql(const QString& lien)
     return r;
 }
 
-QString TexteSql(const QString& texte)
-{
-    QString t = texte;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
 QString MontantSql(vb::Currency montant)
 {
     const qint64 brut = montant.raw();
@@ -112,7 +106,7 @@ QString TexteChamp(const dao::Recordset& rs, const QString& champ)
 
 QString SelectionMode(Mode mode, const QString& compte)
 {
-    const QString c = TexteSql(compte);
+    const QString c = jetsql::sqlTexte(compte);
     if (mode == Mode::Compte)
         return QStringLiteral(" FROM Ecritures INNER JOIN EcrEnt ON Ecritures.Piece = EcrEnt.Piece WHERE Ecritures.Compte =")
             + c + QLatin1Char(' ');
@@ -149,7 +143,7 @@ QString RequeteRecherche(const Recherche& r)
         const int sens = Signe(r.montant) * SigneMode(r.mode);
         q += QStringLiteral(" AND Ecritures.Sens = ") + QString::number(sens);
         if (!r.devise.isEmpty() && r.devise != r.monnaieTenue)
-            q += QStringLiteral(" AND EcrEnt.Devise = ") + TexteSql(r.devise) + QStringLiteral(" AND Ecritures.DevMontant = ")
+            q += QStringLiteral(" AND EcrEnt.Devise = ") + jetsql::sqlTexte(r.devise) + QStringLiteral(" AND Ecritures.DevMontant = ")
                 + MontantSql(Absolu(r.montant));
         else
             q += QStringLiteral(" AND Ecritures.Montant = ") + MontantSql(Absolu(r.montant));

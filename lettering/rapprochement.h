@@ -54,9 +54,7 @@ QList<long> NumerosDuLien(const QString& lien);
 // "(  Ecritures.Numero = 12 OR  Ecritures.Numero = 15)" for "12@15"; "" for "".
 QString SetLienEnSql(const QString& lien);
 
-// A text written into SQL as a quoted literal (quotes doubled), an amount with "." as decimal
-// separator.
-QString TexteSql(const QString& texte);
+// An amount written into SQL with "." as decimal separator (texts go through jetsql::sqlTexte).
 QString MontantSql(vb::Currency montant);
 
 // Currency amounts as exact sums: ten-thousandths.

@@ -1017,6 +1017,9 @@ void Liste::RegenereRcs(const std::optional<QString>& nouvelleCondition)
         try {
             m_rs.Requery();
             nouveauRecordset();
+            // The rows read again hold every change made so far, the owner's own (a record its
+            // sheet created) as well: the change watch starts again from them.
+            if (m_indicateur >= 0) m_indicateur = compteTable();
         } catch (const vb::Erreur&) {
         }
     } else {

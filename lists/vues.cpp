@@ -2,6 +2,7 @@
 
 #include "core/divers.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/processus.h"
 #include "platform/dao/constantes.h"
@@ -78,9 +79,9 @@ namespace {
                 QStringLiteral(
                     "SELECT Ecritures.Compte, Ecritures.Date, Ecritures.Journal, IIF(Ecritures.Sens = 1, "
                     "Ecritures.Montant, 0) AS Débit, IIF(Ecritures.Sens = -1, Ecritures.Montant, 0) AS "
-                    "Crédit, "
-                    "Ecritures.Sens * Ecritures.Montant AS Solde, Ecritures.Numero FROM Ecritures ORDER BY "
-                    "Ecritures.Compte, Ecritures.Date, Ecritures.Numero"),
+                    "Crédit, %1 AS Solde, Ecritures.Numero FROM Ecritures ORDER BY Ecritures.Compte, "
+                    "Ecritures.Date, Ecritures.Numero")
+                    .arg(core::SqlMontantSigne(QStringLiteral("Ecritures"))),
                 QStringLiteral("0\t0\t0\t-1\t-1\t-1\t0\t")),
             vueMaitre("LJOURN", "Journaux", QString(), core::SqlListe(QStringLiteral("LJOURN")), {}, true),
             vueMaitre("LJOURN", "Journaux", QStringLiteral("Par type"),

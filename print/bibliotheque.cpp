@@ -5,6 +5,7 @@
 #include "core/msgboite.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/fichier.h"
+#include "platform/dao/transaction.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/dates.h"
@@ -287,7 +288,6 @@ int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& par
     }
     dao::Workspace espace;
     dao::Database db;
-    bool dansTransaction = false;
     try {
         const bool nouvelle = !QFile::exists(win::cheminLinux(chemin));
         if (nouvelle)
@@ -298,8 +298,7 @@ int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& par
         db = ouvreSeule(espace, chemin);
         // The archive whole or not at all: a workstation that dies in the middle leaves the
         // library as it was.
-        espace.BeginTrans();
-        dansTransaction = true;
+        dao::Transaction transaction(espace);
         if (nouvelle || compte(db, InitEdt) == 0) {
             dao::Recordset init = db.OpenRecordset(InitEdt, dao::dbOpenTable);
             init.AddNew();
@@ -323,14 +322,13 @@ int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& par
         dao::ChargeFichier(rs(QStringLiteral("Fichier")), pages.absoluteFilePath());
         rs.Update();
         rs.Close();
-        espace.CommitTrans();
-        dansTransaction = false;
+        transaction.valide();
         db.Close();
         espace.Close();
         return numero;
     } catch (const vb::Erreur& e) {
+        // The archive's transaction was rolled back on leaving the block.
         try {
-            if (dansTransaction) espace.Rollback();
             if (!db.isNothing()) db.Close();
             if (!espace.isNothing()) espace.Close();
         } catch (const vb::Erreur&) {

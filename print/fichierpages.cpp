@@ -2,6 +2,8 @@
 
 #include "print/modele.h"
 
+#include <algorithm>
+
 namespace print {
 
 namespace {
@@ -11,6 +13,21 @@ namespace {
     bool ecritEn(QFile& f, qint64 pos, const QByteArray& octets)
     {
         return f.seek(pos - 1) && f.write(octets) == octets.size();
+    }
+
+    // The next header named by the header at `pos`, 0 for none: a next page starts after this
+    // page's header, never within it nor before it.
+    qint64 enteteSuivant(const QByteArray& entete, qint64 pos)
+    {
+        bool ok = false;
+        const qint64 suivante = entete.mid(8, 8).toLongLong(&ok);
+        return ok && suivante >= pos + TailleEntetePage ? suivante : 0;
+    }
+
+    // A coordinate of a page's box: the writer writes none below 0, nor one a page could not hold.
+    qint32 coordonnee(const QByteArray& reference)
+    {
+        return std::clamp(DecodeReference(reference), 0, 1 << 24);
     }
 
 } // namespace
@@ -60,9 +77,7 @@ int FichierPages::comptePages(QIODevice& f)
         const QByteArray entete = f.read(TailleEntetePage);
         if (entete.size() != TailleEntetePage) break;
         ++pages;
-        bool ok = false;
-        const qint64 suivante = entete.mid(8, 8).toLongLong(&ok);
-        pos = ok && suivante > pos ? suivante : 0; // never backwards
+        pos = enteteSuivant(entete, pos);
     }
     return pages;
 }
@@ -74,12 +89,10 @@ bool FichierPages::lisPage(QIODevice& f, qint64 pos, qint64& suivante, QRect& bo
     if (pos < 1 || !f.seek(pos - 1)) return false;
     const QByteArray entete = f.read(TailleEntetePage);
     if (entete.size() != TailleEntetePage) return false;
-    bool ok = false;
-    suivante = entete.mid(8, 8).toLongLong(&ok);
-    if (!ok || suivante < 0 || (suivante != 0 && suivante <= pos)) suivante = 0; // never backwards
-    const qint32 g = DecodeReference(entete.mid(16, 4));
-    const qint32 h = DecodeReference(entete.mid(20, 4));
-    boite = QRect(QPoint(g, h), QPoint(DecodeReference(entete.mid(24, 4)) - 1, DecodeReference(entete.mid(28, 4)) - 1));
+    suivante = enteteSuivant(entete, pos);
+    const qint32 g = coordonnee(entete.mid(16, 4));
+    const qint32 h = coordonnee(entete.mid(20, 4));
+    boite = QRect(QPoint(g, h), QPoint(coordonnee(entete.mid(24, 4)) - 1, coordonnee(entete.mid(28, 4)) - 1));
     const qint64 fin = suivante > 0 ? suivante - 1 : f.size();
     qint64 p = pos - 1 + TailleEntetePage;
     constexpr int kTeteBloc = 1 + 5 * 4;

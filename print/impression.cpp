@@ -15,6 +15,7 @@
 #include "print/textebrut.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTimer>
 #include <utility>
 
@@ -50,6 +51,14 @@ namespace {
         }
     }
 
+    // The name proposed for the file of the next PDF job, which then always asks it (an edition
+    // printed on the program's own PDF printer); empty otherwise.
+    QString& pdfPropose()
+    {
+        static QString propose;
+        return propose;
+    }
+
     // Kinds M and P: careful printing into a PDF file, asking what the job lacks. False when the
     // user cancelled.
     bool prepareSortiePdf(Etat& e)
@@ -63,9 +72,14 @@ namespace {
         } else if (est(t.ModeSortie, sortie::Pdf)) {
             e.SortiePDF = true;
             t.ModeSortie = QString(sortie::Imprimante);
-            if (t.FichierPDF.trimmed().isEmpty()) t.FichierPDF = e.DernierFichierPDF;
-            if (t.FichierPDF.trimmed().isEmpty() && !e.services().DemandeFichierPDF(t.FichierPDF, TitreEnregistrePDF))
-                return false;
+            if (!pdfPropose().isEmpty()) {
+                t.FichierPDF = std::exchange(pdfPropose(), QString());
+                if (!e.services().DemandeFichierPDF(t.FichierPDF, TitreEnregistrePDF)) return false;
+            } else {
+                if (t.FichierPDF.trimmed().isEmpty()) t.FichierPDF = e.DernierFichierPDF;
+                if (t.FichierPDF.trimmed().isEmpty() && !e.services().DemandeFichierPDF(t.FichierPDF, TitreEnregistrePDF))
+                    return false;
+            }
             e.DernierFichierPDF = t.FichierPDF;
         }
         return true;
@@ -86,6 +100,13 @@ namespace {
             return -1;
         e.Travail = travail;
         if (!travail.SourceAutre.isEmpty()) e.Travail.Source = nullptr;
+        pdfPropose().clear();
+        if ((est(travail.ModeSortie, sortie::Imprimante) || est(travail.ModeSortie, sortie::Rapide))
+            && ImprimanteCouranteEstPdfDuProgramme()) {
+            // The program's own PDF printer: a PDF file, whose name the user confirms.
+            e.Travail.ModeSortie = QString(sortie::Pdf);
+            pdfPropose() = FichierPdfPropose(travail.Titre, QDate::currentDate());
+        }
         e.InterruptionImpression = false;
         e.ArretUtilisateur = false;
         e.EditionVide = true;
@@ -143,7 +164,9 @@ namespace {
         ContexteImpression contexte;
         if (!e.rappels().CrochetDebutImpression(travail, contexte)) return false;
         const QChar genre = NormaliseSortie(travail.ModeSortie);
-        if (ImprimantePDF() && (genre == sortie::Imprimante || genre == sortie::Rapide)) {
+        // The program's own PDF printer prints them into a file (DebutImpression).
+        if ((genre == sortie::Imprimante || genre == sortie::Rapide) && ImprimantePDF()
+            && !ImprimanteCouranteEstPdfDuProgramme()) {
             core::MsgBoite(QStringLiteral("!L'imprimante sélectionnée par défaut ne permet@pas l'édition du document "
                                           "souhaité.@Veuillez sélectionner une autre imprimante."));
             return false;

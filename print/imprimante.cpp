@@ -12,6 +12,7 @@
 #include "core/msgboite.h"
 #include "platform/vb/nombres.h"
 #include "platform/win/chemins.h"
+#include "platform/win/documents.h"
 #include "platform/win/machine.h"
 #include "platform/win/profil.h"
 
@@ -45,7 +46,14 @@ namespace {
     constexpr qint32 HauteurPhysiqueSansPeripherique = 1602;
 
     const QString MessageSansImprimante = QStringLiteral(
-        "!#Aucune imprimante n'est installée sur cet ordinateur.@Installez-en une, ou choisissez l'aperçu ou un document PDF.");
+        "!#Aucune imprimante n'est installée sur cet ordinateur.@Installez-en une, ou choisissez l'aperçu ou "
+        "l'imprimante \"PDF\".");
+    const QString NomPdfDuProgramme = QStringLiteral("PDF");
+    const QString PilotePdfDuProgramme = QStringLiteral("Vurezo PDF");
+    // What a file name may not hold on Linux nor where the program's paths come from.
+    const QString CaracteresInterdits = QStringLiteral("\\/:*?\"<>|");
+    constexpr int LongueurTitreFichier = 200;
+    constexpr qsizetype OctetsTitreFichier = 200;
 
     QString litWinIni(const QString& section, const QString& cle, const QString& defaut = {})
     {
@@ -157,13 +165,47 @@ void EnregistreImprimantes(const QList<InfoImprimante>& files, const QString& pa
     QString device;
     for (const InfoImprimante& f : files) {
         if (f.nom.isEmpty() || f.nom.contains(QLatin1Char(','))) continue;
+        if (f.nom.compare(NomPdfDuProgramme, Qt::CaseInsensitive) == 0) continue;
         QString modele = f.modele.simplified().replace(QLatin1Char(','), QLatin1Char(' '));
         if (modele.isEmpty()) modele = QStringLiteral("CUPS");
         const QString valeur = modele + QLatin1Char(',') + f.nom + QLatin1Char(':');
         win::WriteProfileString(SectionDevices, f.nom, valeur);
         if (f.nom == parDefaut || device.isEmpty()) device = f.nom + QLatin1Char(',') + valeur;
     }
+    const Imprimante pdf = ImprimantePdfDuProgramme();
+    const QString valeurPdf = pdf.Pilote + QLatin1Char(',') + pdf.Port;
+    win::WriteProfileString(SectionDevices, pdf.Nom, valeurPdf);
+    if (device.isEmpty()) device = pdf.Nom + QLatin1Char(',') + valeurPdf;
     win::WriteProfileString(SectionWindows, CleDevice, device.isEmpty() ? std::nullopt : std::optional<QString>(device));
+}
+
+Imprimante ImprimantePdfDuProgramme()
+{
+    return { NomPdfDuProgramme, PilotePdfDuProgramme, NomPdfDuProgramme + QLatin1Char(':') };
+}
+
+bool ImprimanteCouranteEstPdfDuProgramme()
+{
+    // Until a job sets it up, no current printer means the default one.
+    const Imprimante& courante = etat().Courante;
+    const QString nom = courante.vide() ? ImprimanteParDefaut().Nom : courante.Nom;
+    return nom.compare(NomPdfDuProgramme, Qt::CaseInsensitive) == 0;
+}
+
+QString FichierPdfPropose(const QString& titre, const QDate& jour)
+{
+    QString nom;
+    for (const QChar c : titre.left(LongueurTitreFichier))
+        nom += c.unicode() < 0x20 || CaracteresInterdits.contains(c) ? QChar(u'-') : c;
+    nom = nom.simplified();
+    // A name ending in a point or a blank is not one on every disk; one starting with a point is hidden.
+    while (nom.endsWith(u'.') || nom.endsWith(u' ')) nom.chop(1);
+    while (nom.startsWith(u'.') || nom.startsWith(u' ')) nom.remove(0, 1);
+    // The whole name within the 255 bytes a file name may take.
+    while (nom.toUtf8().size() > OctetsTitreFichier) nom.chop(nom.back().isLowSurrogate() ? 2 : 1);
+    if (nom.isEmpty()) nom = QStringLiteral("Edition");
+    nom += QLatin1Char(' ') + jour.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".pdf");
+    return QDir(win::dossierDocuments()).filePath(nom);
 }
 
 Imprimante ImprimanteNommee(const QString& nomEtPort)
@@ -281,6 +323,9 @@ bool InitImprimante()
     } else if (sortie == QLatin1String("T")) {
         if (!DebutFax()) return false;
         e.DCImpression = e.fabrique().cree({ GenreSortie::Telecopie, e.Courante.Nom, paysage });
+    } else if (ImprimanteCouranteEstPdfDuProgramme()) {
+        // The pages are laid out, and shown in the preview, as the PDF file will have them.
+        e.DCImpression = e.fabrique().cree({ GenreSortie::Pdf, QString(), paysage });
     } else if (!e.Courante.Nom.isEmpty()) {
         const GenreSortie genre = sortie == QLatin1String("T") ? GenreSortie::Telecopie : GenreSortie::Imprimante;
         e.DCImpression = e.fabrique().cree({ genre, e.Courante.Nom, paysage });

@@ -9,13 +9,25 @@
 #include <QList>
 #include <QString>
 
+class QDate;
+
 namespace print {
 
 // The printer named by WIN.INI's "[windows] device" ("name,driver,port"); empty parts when none.
 Imprimante ImprimanteParDefaut();
 // Rewrites the printer list of WIN.INI from the system's queues: each queue is a device whose
-// driver is its make and model and whose port is the queue's name and ":".
+// driver is its make and model and whose port is the queue's name and ":". The program's own PDF
+// printer follows them (a queue of its name gives way to it); it is the default printer when the
+// computer has no queue.
 void EnregistreImprimantes(const QList<InfoImprimante>& files, const QString& parDefaut);
+// The program's own PDF printer: "PDF", its driver and its port. Printing on it writes a PDF file
+// the user names.
+Imprimante ImprimantePdfDuProgramme();
+// Whether that printer is the current one.
+bool ImprimanteCouranteEstPdfDuProgramme();
+// The file an edition printed on it is proposed under: its title and the day's date, ".pdf", in
+// the user's documents folder (a Linux path); characters a file name cannot hold become "-".
+QString FichierPdfPropose(const QString& titre, const QDate& jour);
 // "name,port" as the printer choice gives it, found in WIN.INI's "[Devices]".
 Imprimante ImprimanteNommee(const QString& nomEtPort);
 

@@ -67,6 +67,32 @@ namespace {
         return -1;
     }
 
+    // The position of the field whose table field has that display name (its "NomClair"
+    // property), without regard to case; -1 when none or when the base cannot say.
+    int positionNomClair(const dao::Database& db, const dao::Recordset& rs, const QString& nom)
+    {
+        if (nom.isEmpty() || db.isNothing()) return -1;
+        try {
+            const dao::Fields champs = rs.fields();
+            const int n = champs.Count();
+            for (int i = 0; i < n; ++i) {
+                const dao::Field f = champs(i);
+                const QString table = f.SourceTable();
+                const QString champ = f.SourceField().isEmpty() ? f.Name() : f.SourceField();
+                if (table.isEmpty()) continue;
+                try {
+                    const vb::Variant clair
+                        = db.tableDefs()(table).fields()(champ).properties()(QStringLiteral("NomClair")).Value();
+                    if (vb::CStr(clair).compare(nom, Qt::CaseInsensitive) == 0) return i;
+                } catch (const vb::Erreur&) {
+                    // no display name for this one
+                }
+            }
+        } catch (const vb::Erreur&) {
+        }
+        return -1;
+    }
+
     // The field at a position, its handle kept with the others of the recordset.
     const dao::Field* champA(std::vector<dao::Field>& parPosition, const dao::Recordset& rs, int position)
     {
@@ -164,6 +190,11 @@ bool SourceRecordset::Champ(const QString& nom, vb::Variant& valeur) const
 int SourceRecordset::PositionChamp(const QString& nom) const
 {
     return positionChamp(m_rs, nom);
+}
+
+int SourceRecordset::PositionNomClair(const QString& nom) const
+{
+    return positionNomClair(m_rs.Parent(), m_rs, nom);
 }
 
 bool SourceRecordset::ChampA(int position, vb::Variant& valeur) const
@@ -320,6 +351,11 @@ int SourceRequete::PositionChamp(const QString& nom) const
 {
     // The same query opened again as a snapshot keeps its fields in the same order.
     return positionChamp(m_rs, nom);
+}
+
+int SourceRequete::PositionNomClair(const QString& nom) const
+{
+    return positionNomClair(m_db, m_rs, nom);
 }
 
 bool SourceRequete::ChampA(int position, vb::Variant& valeur) const

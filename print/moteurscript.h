@@ -32,6 +32,7 @@ public:
     bool Champ(const QString& nom, vb::Variant& valeur) const override;
     int PositionChamp(const QString& nom) const override;
     bool ChampA(int position, vb::Variant& valeur) const override;
+    int PositionNomClair(const QString& nom) const override;
     QByteArray Signet() const override;
     bool VaAuSignet(const QByteArray& signet) override;
 
@@ -64,6 +65,7 @@ public:
     bool Champ(const QString& nom, vb::Variant& valeur) const override;
     int PositionChamp(const QString& nom) const override;
     bool ChampA(int position, vb::Variant& valeur) const override;
+    int PositionNomClair(const QString& nom) const override;
     QByteArray Signet() const override;
     bool VaAuSignet(const QByteArray& signet) override;
     QByteArray Position() const override;

@@ -47,7 +47,7 @@ namespace {
         Lecteur(QIODevice& f, qint64 position)
             : m_f(f)
         {
-            m_ok = position >= 1 && m_f.seek(position - 1);
+            m_ok = position >= 1 && position - 1 <= m_f.size() && m_f.seek(position - 1);
         }
         bool ok() const { return m_ok; }
         QByteArray octets(qint64 n)
@@ -145,7 +145,7 @@ void FixeFichierParamRub(const QString& nom) { g_fichierParamRub = nom; }
 
 qint32 LitParamRub(const QString& code, QIODevice& fichier, QString& nom)
 {
-    if (!fichier.seek(DebutIndexRubriques - 1)) return 0;
+    if (fichier.size() < DebutIndexRubriques - 1 || !fichier.seek(DebutIndexRubriques - 1)) return 0;
     const QByteArray index = fichier.read(TailleIndexRubriques);
     const QString cherche = code.trimmed();
     for (qsizetype p = 0; p + TailleEntreeIndex <= index.size(); p += TailleEntreeIndex) {

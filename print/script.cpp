@@ -8,16 +8,22 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 #include "core/divers.h"
+#include "core/ini.h"
+#include "core/servicesecran.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/valeurs.h"
 #include "print/etat.h"
 #include "print/formatage.h"
 #include "print/moteurscript.h"
 #include "print/proprietaire.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <atomic>
 
 namespace print::script {
 
@@ -366,13 +372,23 @@ QString PrepareScript(const QString& texte)
 
 namespace {
 
-// Where a name of the script was last found: valid while no scope of any script state has changed
-// (a variable created, a procedure called or ended, the globals freed), so that a walk over many
-// rows looks each name up once.
+// Where a name of the script was last found: valid while no scope of any script state of the
+// owner has changed (a variable created, a procedure called or ended, the globals freed), so that
+// a walk over many rows looks each name up once. Each owner counts from its own start, far from
+// every other's, so that what was found under one owner is never taken under the next.
+struct GenerationPortees
+{
+    static quint64 depart()
+    {
+        static std::atomic<quint64> proprietaires { 0 };
+        return (proprietaires.fetch_add(1) + 1) << 40;
+    }
+    quint64 valeur = depart();
+};
+
 quint64& generationPortees()
 {
-    static quint64 generation = 1;
-    return generation;
+    return core::processus().etat<GenerationPortees>().valeur;
 }
 
 void portees_changees()
@@ -621,16 +637,26 @@ private:
         ++m_i;
     }
 
+    // One more level of a count of nesting, refused past its limit. The script's own limits are on
+    // the blocks and on the parentheses; every statement and sub-expression also counts on the
+    // analyser's depth, which bounds its stack (and the tree's, which the run walks) past any script
+    // within those limits.
     struct Profondeur
     {
-        explicit Profondeur(Analyseur& a)
+        Profondeur(Analyseur& a, int& compteur, int limite)
             : m_a(a)
+            , m_compteur(compteur)
         {
-            if (++m_a.m_profondeur > ProfondeurMax)
+            if (++m_compteur > limite)
                 m_a.erreur(InstructionInconnue, QStringLiteral("Imbrication trop profonde"));
         }
-        ~Profondeur() { --m_a.m_profondeur; }
+        explicit Profondeur(Analyseur& a)
+            : Profondeur(a, a.m_profondeur, 8 * ProfondeurMax)
+        {
+        }
+        ~Profondeur() { --m_compteur; }
         Analyseur& m_a;
+        int& m_compteur;
     };
 
     // The words that close a block, as a key ("FIN SI", "SINON"...), or empty.
@@ -666,7 +692,7 @@ private:
     // Lines up to one of the closing words; the opening line names the block when it is missing.
     QString bloc(Bloc& corps, const QStringList& fins, int ligneOuverture, const QString& nomBloc)
     {
-        Profondeur p(*this);
+        Profondeur p(*this, m_blocs, ProfondeurMax);
         for (;;) {
             if (m_i >= m_j.size())
                 erreurLigne(BlocNonFerme, QStringLiteral("Bloc « %1 » non fermé").arg(nomBloc), ligneOuverture);
@@ -1084,6 +1110,7 @@ private:
             return e;
         case TypeJeton::Symbole:
             if (j.texte == u'(') {
+                Profondeur p(*this, m_parentheses, ProfondeurMax);
                 ++m_i;
                 ExprP dedans = expression();
                 attendsSymbole(QStringLiteral(")"));
@@ -1119,6 +1146,7 @@ private:
         e->nom = nomSimple();
         e->type = Expr::Variable;
         if (estSymbole(QStringLiteral("(")) && j.type == TypeJeton::Nom) {
+            Profondeur p(*this, m_parentheses, ProfondeurMax);
             ++m_i;
             e->type = Expr::Appel;
             if (!estSymbole(QStringLiteral(")")))
@@ -1163,6 +1191,8 @@ private:
     Programme& m_p;
     qsizetype m_i = 0;
     int m_profondeur = 0;
+    int m_blocs = 0;
+    int m_parentheses = 0;
     QList<std::pair<QString, int>> m_appels;
 };
 
@@ -1268,6 +1298,23 @@ int sourcesOuvertes(const EtatScript& e)
     return static_cast<int>(vues.size());
 }
 
+// The text the script's variables hold, in characters.
+qint64 texteTenu(const Portee& p)
+{
+    qint64 n = 0;
+    for (const Valeur& v : p.valeurs)
+        if (v.v.isString()) n += v.v.texteBrut().size();
+    return n;
+}
+
+qint64 texteTenu(const EtatScript& e)
+{
+    qint64 n = texteTenu(e.Globales);
+    for (const Portee& p : e.Locales)
+        n += texteTenu(p);
+    return n;
+}
+
 QString cleNom(const QString& nom)
 {
     return nom.trimmed().toUpper();
@@ -1305,7 +1352,7 @@ public:
             Valeur* v = nullptr;
             if (cherche(m_e, x.nom, x.cache, v)) {
                 if (v->source)
-                    vb::leveErreur(13, QStringLiteral("« %1 » est une source").arg(x.nom));
+                    vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("« %1 » est une source").arg(x.nom));
                 return v->v;
             }
             const auto f = fonctions().constFind(x.nom);
@@ -1326,7 +1373,7 @@ public:
         case Expr::Non:
             return vb::Not(evalue(*x.args[0]));
         case Expr::ListeCourante:
-            vb::leveErreur(13, QStringLiteral("« Liste Courante » est une source"));
+            vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("« Liste Courante » est une source"));
         case Expr::Binaire:
             return binaire(x);
         }
@@ -1344,6 +1391,10 @@ public:
             if (!valeurSource(*args[i], v.source))
                 v.v = evalue(*args[i]);
         }
+        // The arguments join the text the script holds.
+        const qint64 arguments = texteTenu(locale);
+        if (arguments > 0 && arguments + texteTenu(m_e) > m_e.TexteMaxTotal)
+            vb::leveErreur(7);
         if (m_e.Locales.size() >= static_cast<size_t>(ProfondeurMax))
             vb::leveErreur(28, QStringLiteral("Trop d'appels de procédures imbriqués"));
         m_e.Locales.push_back(std::move(locale));
@@ -1368,8 +1419,49 @@ public:
 private:
     bool interrompu()
     {
+        laisseTournerEvenements();
         const Etat& e = etat();
         return e.InterruptionImpression || e.ArretUtilisateur || m_e.moteur().Interrompu();
+    }
+
+    // Refuses, before it is made, a text of that many characters past the limit of a value; a
+    // large one also with the text the script's variables hold (less what it replaces).
+    void verifieTexte(qint64 taille, qint64 remplace = 0) const
+    {
+        if (taille > m_e.TexteMaxValeur)
+            vb::leveErreur(7);
+        constexpr qint64 Grand = 64 * 1024;
+        if (taille >= Grand && texteTenu(m_e) - remplace + taille > m_e.TexteMaxTotal)
+            vb::leveErreur(7);
+    }
+
+    // "s = s & x": x is added to the text the variable holds, which grows in place instead of
+    // being copied whole each time. False when the statement is not of that form or the variable
+    // holds no text (the general way then runs).
+    bool ajouteEnPlace(const Instr& in)
+    {
+        const Expr& x = *in.args[0];
+        if (x.type != Expr::Binaire || x.op != Op::Concat || x.args[0]->type != Expr::Variable
+            || cleNom(x.args[0]->nom) != cleNom(in.nom))
+            return false;
+        Valeur* cible = nullptr;
+        if (!cherche(m_e, in.nom, in.cache, cible) || cible->source || !cible->v.isString())
+            return false;
+        const Variant b = evalue(*x.args[1]);
+        // The right side may have changed the variable (a built-in that sets one): read it again.
+        if (!cherche(m_e, in.nom, in.cache, cible) || cible->source || !cible->v.isString())
+            return false;
+        const QString ajout = b.isNull() ? QString() : vb::CStr(b);
+        if (ajout.isEmpty())
+            return true;
+        const qint64 taille = qint64(cible->v.texteBrut().size()) + ajout.size();
+        verifieTexte(taille, cible->v.texteBrut().size());
+        // The variable's text taken out, alone, so that appending keeps its buffer.
+        QString texte = cible->v.texteBrut();
+        cible->v = Variant();
+        texte.append(ajout);
+        cible->v = Variant(std::move(texte));
+        return true;
     }
 
     Variant binaire(const Expr& x)
@@ -1411,9 +1503,17 @@ private:
             if (a.isNull() || b.isNull())
                 return Variant(vb::Null);
             return Variant(vb::Like(vb::CStr(a), vb::CStr(b)));
-        case Op::Concat:
-            return a & b;
+        case Op::Concat: {
+            if (a.isNull() && b.isNull())
+                return Variant(vb::Null);
+            const QString g = a.isNull() ? QString() : vb::CStr(a);
+            const QString d = b.isNull() ? QString() : vb::CStr(b);
+            verifieTexte(qint64(g.size()) + d.size());
+            return Variant(g + d);
+        }
         case Op::Plus:
+            if (a.isString() && b.isString())
+                verifieTexte(qint64(a.texteBrut().size()) + b.texteBrut().size());
             return a + b;
         case Op::Moins:
             return a - b;
@@ -1515,7 +1615,7 @@ private:
         if (f.fn == Fn::NbEnregistrements)
             return Variant(sourceArgument(x).NbEnregistrements());
         if (f.fn == Fn::Requete || f.fn == Fn::Table)
-            vb::leveErreur(13, QStringLiteral("Une source se range dans une variable"));
+            vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("Une source se range dans une variable"));
         if (f.fn == Fn::EstErreur) {
             // True when the value cannot be had: the error stops there.
             try {
@@ -1580,12 +1680,17 @@ private:
             if (a.size() == 3)
                 return Variant(vb::InStr(vb::CLng(a[0]), vb::CStr(a[1]), vb::CStr(a[2])));
             return Variant(vb::InStr(vb::CStr(a[0]), vb::CStr(a[1])));
-        case Fn::Replace:
-            return Variant(vb::Replace(vb::CStr(a[0]), vb::CStr(a[1]), vb::CStr(a[2])));
+        case Fn::Replace: {
+            const QString texte = vb::CStr(a[0]), cherche = vb::CStr(a[1]), par = vb::CStr(a[2]);
+            // The size of the result, at most (overlapping finds counted), before it is made.
+            if (!cherche.isEmpty() && par.size() > cherche.size())
+                verifieTexte(texte.size() + qint64(texte.count(cherche)) * (par.size() - cherche.size()));
+            return Variant(vb::Replace(texte, cherche, par));
+        }
         case Fn::Space: {
             const int n = vb::CLng(a[0]);
             if (n < 0 || n > LongueurMaxLigne * 8)
-                vb::leveErreur(5);
+                vb::leveErreur(vb::ErrAppelIncorrect);
             return Variant(vb::Space(n));
         }
         case Fn::Format:
@@ -1654,8 +1759,15 @@ private:
                 Valeur& v = variable(m_e, in.nom, in.cache);
                 v.source = std::move(s);
                 v.v = Variant();
-            } else {
+            } else if (!ajouteEnPlace(in)) {
                 Variant valeur = evalue(*in.args[0]);
+                if (valeur.isString() && valeur.texteBrut().size() >= 64 * 1024) {
+                    Valeur* avant = nullptr;
+                    const qint64 remplace = cherche(m_e, in.nom, in.cache, avant) && avant->v.isString()
+                        ? avant->v.texteBrut().size()
+                        : 0;
+                    verifieTexte(valeur.texteBrut().size(), remplace);
+                }
                 Valeur& v = variable(m_e, in.nom, in.cache);
                 v.source.reset();
                 v.v = std::move(valeur);
@@ -1760,7 +1872,7 @@ private:
             return interrompu() ? Sortie::Script : Sortie::Non;
         case Instr::Ecrit:
             if (m_e.TexteEcrit.size() > TailleMaxScript)
-                vb::leveErreur(7, QStringLiteral("Texte écrit trop long"));
+                vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Texte écrit trop long"));
             m_e.TexteEcrit += vb::CStr(evalue(*in.args[0]) & Variant()) + QStringLiteral("\r\n");
             return Sortie::Non;
         }
@@ -1775,8 +1887,29 @@ private:
         return interrompu() ? Sortie::Script : Sortie::Non;
     }
 
+    // Every turn of a loop and every verb pass here. At most every IntervalleEvenements of the
+    // script's time, the events waiting run, so that a window repaints and the print dialog's
+    // "Interrompre" reaches the script, which stops at its next statement. The clock is read only
+    // every few turns, so that a tight loop hardly pays for it.
+    void laisseTournerEvenements()
+    {
+        constexpr int ToursEntreLectures = 64;
+        constexpr qint64 IntervalleEvenements = 100; // ms
+        if (++m_tours < ToursEntreLectures)
+            return;
+        m_tours = 0;
+        if (!m_horloge.isValid()) {
+            m_horloge.start();
+        } else if (m_horloge.elapsed() >= IntervalleEvenements) {
+            core::ecran().DoEvents();
+            m_horloge.start();
+        }
+    }
+
     const Programme& m_p;
     EtatScript& m_e;
+    int m_tours = 0;
+    QElapsedTimer m_horloge;
     int m_ligne = 0;
 };
 
@@ -1861,6 +1994,13 @@ void InitScript(bool garder)
     }
     e.Locales.clear();
     portees_changees();
+    // The limits on the values' text, in units of 1,048,576 characters, from the program's INI.
+    const auto limite = [](const QString& cle, qint64 defaut) {
+        const qint64 millions = core::LitIni(QStringLiteral("Editions"), cle).trimmed().toLongLong();
+        return millions > 0 && millions <= 4096 ? millions * 1024 * 1024 : defaut;
+    };
+    e.TexteMaxValeur = limite(QStringLiteral("TexteMaxValeurScript"), TexteMaxValeurDefaut);
+    e.TexteMaxTotal = limite(QStringLiteral("TexteMaxScript"), TexteMaxTotalDefaut);
     e.ErreurNumero = 0;
     e.ErreurLigne = 0;
     e.ErreurTexte.clear();

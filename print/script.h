@@ -31,6 +31,11 @@ inline constexpr int LongueurMaxLigne = 8192;
 inline constexpr int ProfondeurMax = 64; // nested blocks and parentheses
 inline constexpr int VariablesMaxParPortee = 256;
 inline constexpr int SourcesMaxOuvertes = 51;
+// The text a script's values may hold, in characters: each value, and all the values of the script
+// together. The program's INI can set both, in units of 1,048,576 characters ([Editions] TexteMaxValeurScript
+// and TexteMaxScript); past them a value is refused before it is made, with VB's error 7.
+inline constexpr qint64 TexteMaxValeurDefaut = 64LL * 1024 * 1024;
+inline constexpr qint64 TexteMaxTotalDefaut = 256LL * 1024 * 1024;
 
 // The interpreter's own error numbers, beside VB's.
 enum ErreurScript : int {
@@ -71,6 +76,13 @@ public:
         (void)position;
         (void)valeur;
         return false;
+    }
+    // The position of the field whose table field has that display name ("NomClair"), compared
+    // without regard to case, for a model that names a field as the user sees it; -1 when none.
+    virtual int PositionNomClair(const QString& nom) const
+    {
+        (void)nom;
+        return -1;
     }
     // The bookmark of the current row (empty when none, or when the source keeps none), and the
     // move back to one; false when the source cannot go there.
@@ -183,6 +195,9 @@ struct EtatScript
     // The last error of a run, for the message the engine shows.
     int ErreurNumero = 0;
     int ErreurLigne = 0;
+    // The limits on the text of the values (InitScript reads them from the program's INI).
+    qint64 TexteMaxValeur = TexteMaxValeurDefaut;
+    qint64 TexteMaxTotal = TexteMaxTotalDefaut;
     QString ErreurTexte;
     QString ErreurLigneTexte;
 

@@ -24,8 +24,12 @@ namespace {
         u'┤', u'┴', u'┼' };
     constexpr char CadresAscii[] = "|--||-|-----|--";
 
-    // The grid may not grow beyond what a 16-bit line or column number holds.
+    // The grid may not grow beyond what a 16-bit line or column number holds, nor beyond this
+    // many cells (2,000 lines of 2,000 columns), far past any page a text printer takes.
     constexpr int LimiteGrille = 32767;
+    constexpr qint64 CellulesMax = 4LL * 1000 * 1000;
+    // A control's coordinates in pixels: past this (some 10 metres), the model is damaged.
+    constexpr qint32 PixelsMax = 1 << 20;
     // A model whose items keep pushing each other down this many times cannot be put in order.
     constexpr int DeplacementsMax = 1000000;
     // Without a printer: its pixels per line and per column.
@@ -251,6 +255,8 @@ bool PrepareModeTexte()
     QList<CadreTexte> cadres(nControles);
     for (qsizetype i = 0; i < nControles; ++i) {
         const ControleModele& c = modele.controles[i];
+        for (const qint32 v : { c.gauche, c.haut, c.droite, c.bas })
+            if (v < -PixelsMax || v > PixelsMax) return false;
         CadreTexte& r = cadres[i];
         int haut = c.haut;
         if (estCadre(c.type)) {
@@ -303,7 +309,7 @@ bool PrepareModeTexte()
     for (qsizetype i = 0; i < nControles; ++i) g.largeur = std::max(g.largeur, cadres[i].droite + 1);
     for (const CadreTexte& r : cadres) g.hauteur = std::max(g.hauteur, r.bas + 1);
     if (g.largeur > LimiteGrille || g.hauteur > LimiteGrille
-        || static_cast<qint64>(g.largeur) * g.hauteur > 64LL * 1024 * 1024)
+        || static_cast<qint64>(g.largeur) * g.hauteur > CellulesMax)
         return false;
     g.masques.fill(0, qsizetype(g.largeur) * g.hauteur);
     g.proprietaires.fill(-1, qsizetype(g.largeur) * g.hauteur);

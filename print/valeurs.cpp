@@ -349,7 +349,11 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
         if (chercheRubrique) {
             numero = IndexRubrique(champ);
             if (numero < 0) {
-                if (erreurChamp && nomAvecSource) {
+                // A field named by its display name, as the user sees it in the lists.
+                const int clair = erreurChamp && rs ? rs->PositionNomClair(champ) : -1;
+                if (clair >= 0 && rs->ChampA(clair, valeur)) {
+                    // read
+                } else if (erreurChamp && nomAvecSource) {
                     // Neither a field of that source nor a rubric: said once, and the job stops.
                     core::MsgBoite(QStringLiteral("!#La  valeur \"") + champ
                             + QStringLiteral("\" ne correspond  ni à un champ,@ni à une rubrique de la table \"")
@@ -358,8 +362,9 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
                     ArreteImpression();
                     valeur = vb::Variant();
                     return;
+                } else {
+                    valeur = vb::Variant(champ);
                 }
-                valeur = vb::Variant(champ);
             } else {
                 controle = controleDeRubrique(numero);
                 genre = ElementRubrique;

@@ -1,5 +1,6 @@
 #include "session/calendrier.h"
 
+#include "company/postepropre.h"
 #include "company/taches.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
@@ -53,10 +54,8 @@ bool CiblesCalendrier::Autorisee(const QString& code)
 bool CiblesCalendrier::Reserve(const QString& code)
 {
     return dansSociete(code, [](company::RegistreTaches& r) {
-        r.IgnorePostePropre = true;
-        const QString conflit = r.ReserveTache(TacheExport, MotifSocieteUtilisee + QLatin1Char('\t') + MotifExclusives);
-        r.IgnorePostePropre = false;
-        return conflit.isEmpty();
+        const company::PostePropreIgnore postePropre(true, r);
+        return r.ReserveTache(TacheExport, MotifSocieteUtilisee + QLatin1Char('\t') + MotifExclusives).isEmpty();
     });
 }
 

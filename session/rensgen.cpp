@@ -214,6 +214,9 @@ void ChargeDefSte()
         const vb::Variant debutN1 = vb::Variant(vb::DateAdd(QStringLiteral("d"), 1, fin));
         const vb::Variant finN1 = core::DateSiecle(
             vb::Variant(QStringLiteral("31/12/") + vb::Format(debutN1, QStringLiteral("yy"))));
+        const QString journalOD = servicesJournauxSociete().JournalExiste(JournalODStandard, QStringLiteral("D"))
+            ? JournalODStandard
+            : QString();
         core::AjouteEnregistrement(rs);
         ecritChamp(rs, QStringLiteral("Nom"), QStringLiteral("Votre raison sociale"));
         ecritChamp(rs, QStringLiteral("DatDebN"), debut);
@@ -228,6 +231,7 @@ void ChargeDefSte()
         ecritChamp(rs, QStringLiteral("Financier"), false);
         ecritChamp(rs, QStringLiteral("DossierF"), QString());
         ecritChamp(rs, QStringLiteral("RegFiscal"), QStringLiteral("N"));
+        ecritChamp(rs, QStringLiteral("JournalOD"), journalOD);
         if (core::ValideEnregistrement(rs) != core::StatutOk) vb::leveErreur(3197);
     }
     core::FermeRecordset(rs);

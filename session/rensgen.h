@@ -43,8 +43,11 @@ struct FicheSociete
 
 // The name of the journal of miscellaneous operations ChargeDefSte creates when missing.
 inline const QString NomJournalOD = QStringLiteral("Opérations diverses");
-// The OD journal when DefSte names none.
+// The OD journal when DefSte names none (a company made before the standard journals).
 inline const QString JournalODParDefaut = QStringLiteral("90");
+// The OD journal of the standard journals a new company starts with: the first row of DefSte
+// names it when the company holds it.
+inline const QString JournalODStandard = QStringLiteral("OD");
 
 // What the general information needs of the journal record objects: whether a journal of a type
 // exists, its creation, the latest closed month over the journals. The default goes through the

@@ -7,6 +7,7 @@
 #include "company/transaction.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "platform/vb/erreur.h"
@@ -275,8 +276,8 @@ QString RequeteEcrituresCompte(const CriteresEtats& c, const QString& compte, bo
         editions::SqlEdition(where, from);
         selects << QStringLiteral("SELECT ") + L + QStringLiteral(".Reference, ") + L + QStringLiteral(".Journal, ") + L
                 + QStringLiteral(".Date, ") + L + QStringLiteral(".CarLett, ") + L + QStringLiteral(".Compte, ") + L
-                + QStringLiteral(".LibManu, ") + (passif ? QStringLiteral("-1 * ") : QString()) + L + QStringLiteral(".Montant * ")
-                + L + QStringLiteral(".Sens as MontantN, ") + L + QStringLiteral(".Numero FROM ") + from + QStringLiteral(" WHERE ")
+                + QStringLiteral(".LibManu, ") + (passif ? QStringLiteral("-1 * ") : QString())
+                + core::SqlMontantSigne(L) + QStringLiteral(" as MontantN, ") + L + QStringLiteral(".Numero FROM ") + from + QStringLiteral(" WHERE ")
                 + where;
     }
     if (selects.isEmpty()) return {};
@@ -437,7 +438,7 @@ void CalculEtats::chargeAnalytique()
     dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
     for (; !rs.Eof(); rs.MoveNext())
         m_ana << LigneAna { texteChamp(rs(QStringLiteral("Compte")).Value()).trimmed().toUpper(),
-            core::ValNum(rs(QStringLiteral("Sens")).Value()) * core::ValNum(rs(QStringLiteral("Montant")).Value()) };
+            core::MontantSigne(rs).toDouble() };
     rs.Close();
     std::stable_sort(m_ana.begin(), m_ana.end(), [](const LigneAna& a, const LigneAna& b) { return a.compte < b.compte; });
 }

@@ -212,7 +212,7 @@ private:
     struct LigneAna
     {
         QString compte;
-        double montant = 0; // Sens × Montant
+        double montant = 0; // the signed amount
     };
     QList<LigneAna> m_ana;
     QList<LigneVerif> m_verif;

@@ -2,6 +2,7 @@
 
 #include "accounts/racines.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
@@ -324,13 +325,13 @@ std::optional<QString> RequeteSoldesOuverture(CriteresGrandLivre c, QString* err
     const std::optional<QStringList> conditions = conditionsCommunes(o, false, true, erreur);
     if (!conditions) return std::nullopt;
     const QString L = TableLignes(c.typeEdition);
-    QString sql = QStringLiteral("SELECT ") + L + QStringLiteral(".Compte as Compte, Sum(") + L + QStringLiteral(".Montant * ") + L
-        + QStringLiteral(".Sens) as Solde FROM ") + source(o) + avecWhere(Conjonction(*conditions)) + QStringLiteral(" GROUP BY ")
+    QString sql = QStringLiteral("SELECT ") + L + QStringLiteral(".Compte as Compte, Sum(") + core::SqlMontantSigne(L)
+        + QStringLiteral(") as Solde FROM ") + source(o) + avecWhere(Conjonction(*conditions)) + QStringLiteral(" GROUP BY ")
         + L + QStringLiteral(".Compte");
     if (!c.collectif.trimmed().isEmpty()) {
         const QString racines = conditionRacines(litCollectif(c.collectif.trimmed()).racines, L);
-        sql += QStringLiteral(" UNION ALL SELECT ") + jetsql::sqlTexte(c.collectif.trimmed()) + QStringLiteral(" as Compte, Sum(") + L
-            + QStringLiteral(".Montant * ") + L + QStringLiteral(".Sens) as Solde FROM ") + source(o)
+        sql += QStringLiteral(" UNION ALL SELECT ") + jetsql::sqlTexte(c.collectif.trimmed()) + QStringLiteral(" as Compte, Sum(")
+            + core::SqlMontantSigne(L) + QStringLiteral(") as Solde FROM ") + source(o)
             + avecWhere(Conjonction({ Conjonction(*conditions), racines })) + QStringLiteral(" GROUP BY 'DepartCollect'");
     }
     return QStringLiteral("SELECT S.Compte, S.Solde FROM (") + sql + QStringLiteral(") AS S ORDER BY S.Compte");
@@ -352,7 +353,7 @@ vb::Currency SoldeOuvertureCompte(const CriteresGrandLivre& c, const QString& co
     const QString L = TableLignes(c.typeEdition);
     conditions->append(L + QStringLiteral(".Compte = pCompte"));
     dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(),
-        QStringLiteral("PARAMETERS pCompte Text; SELECT SUM(") + L + QStringLiteral(".Sens * ") + L + QStringLiteral(".Montant) as Solde FROM ")
+        QStringLiteral("PARAMETERS pCompte Text; SELECT SUM(") + core::SqlMontantSigne(L) + QStringLiteral(") as Solde FROM ")
             + source(o) + QStringLiteral(" WHERE ") + Conjonction(*conditions));
     q.setParameter(QStringLiteral("pCompte"), vb::Variant(compte));
     dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);

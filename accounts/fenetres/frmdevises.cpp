@@ -39,7 +39,9 @@ namespace {
     // The list of value dates: every rate but the franc's, by date.
     const QString kListeDates = QStringLiteral("LDEVISE");
     constexpr int LignesMax = 500;
-    constexpr long StyleGrille = 288830;
+    constexpr long StyleGrille = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::Complement
+        | grid::style::ColonnesFixes | grid::style::ComplementValider | grid::style::SansComplementPopup;
     const QString kCaption = QStringLiteral("Mise à jour des devises");
     // The line's values as last loaded or written, kept out of the user's layouts.
     const QString kOIn = QStringLiteral("OIN");
@@ -277,7 +279,7 @@ void FrmDevises::InitScroll()
     m_grille->ecran(m_ecran.get());
     m_grille->Form(this);
     m_grille->Maxligne(LignesMax);
-    m_grille->Style(StyleGrille | (Saisie(0).Enabled() ? 64 : 0));
+    m_grille->Style(StyleGrille | (Saisie(0).Enabled() ? grid::style::RetourEntete : 0));
     m_grille->TypeParametrage(QStringLiteral("DEVISE") + (core::programme().NumPoste.right(2).rightJustified(2, QLatin1Char('0'))));
     // The columns come from DescriptionColonne as the layout names them.
     m_grille->ListeColOrigine(QStringLiteral("CODE@45//NOM@140//SYMB@45//IN@60//VALEURO@85//VAL@60//"));

@@ -31,7 +31,9 @@ namespace {
     constexpr int ChampCode = 0;
     constexpr int ChampLibelle = 1;
     constexpr int OptionReglements = 24;
-    constexpr long StyleGrille = 73854;
+    constexpr long StyleGrille = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
+        | grid::style::ColonnesFixes | grid::style::ForcerSortie;
     constexpr int Editable = grid::stylecol::Saisissable;
     constexpr int Verrouillee = grid::stylecol::Popup;
     constexpr int ToucheF11 = 122;

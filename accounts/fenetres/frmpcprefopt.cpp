@@ -22,7 +22,8 @@ namespace {
 
     const QString kCompte = QStringLiteral("COMPTE");
     const QString kPrefOpt = QStringLiteral("PREFOPT");
-    constexpr long StyleGrille = 8718;
+    constexpr long StyleGrille = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::TriParEntete | grid::style::ColonnesFixes;
     constexpr int LargeurRacine = 75;
 
     struct DefCoche

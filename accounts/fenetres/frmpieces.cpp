@@ -51,7 +51,9 @@ namespace {
     constexpr int CocheSimulation = 4;
     constexpr int OptionModeles = 21;
     constexpr int LignesGrille = 119;
-    constexpr long StyleGrille = 3198 | grid::style::SansLigneLibre;
+    constexpr long StyleGrille = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
+        | grid::style::PopupColonnes | grid::style::Complement | grid::style::SansLigneLibre;
     constexpr int AideFiche = 23;
     constexpr int AideGrille = 237;
     constexpr int ToucheF4 = 115;

@@ -1241,9 +1241,13 @@ void FrmPlanCp::initScroll(GrilleCarte& g, forms::PictureBox& picture, qorctl::S
 
 void FrmPlanCp::InitScrolls()
 {
-    constexpr long StyleAna = 8318;
-    constexpr long StyleRib = 126;
-    constexpr long StyleTva = 8270;
+    constexpr long StyleAna = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
+        | grid::style::ColonnesFixes;
+    constexpr long StyleRib = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete;
+    constexpr long StyleTva = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::RetourEntete | grid::style::ColonnesFixes;
     initScroll(m_ana, Picture1, Saisie1, VScroll1, kAna, StyleAna, PageAnalytique);
     initScroll(m_rib, Picture2, Saisie2, VScroll2, kRib, StyleRib, PageTiers);
     initScroll(m_tva, Picture3, Saisie3, VScroll3, kTva, StyleTva, PageTva);

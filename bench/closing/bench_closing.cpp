@@ -6,6 +6,7 @@
 // demand:
 //   bench_closing [vouchers, 100000 by default]
 
+#include "bench/echec.h"
 #include "closing/cloturemensuelle.h"
 #include "company/taches.h"
 #include "core/ecranscript.h"
@@ -28,13 +29,6 @@
 #include <ctime>
 
 namespace {
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 QString journal(int i)
 {
@@ -90,7 +84,7 @@ int main(int argc, char** argv)
 
         // The baseline: the same header fields of the same vouchers, in journal and date order, in
         // one transaction.
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         {
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
             ws.BeginTrans();
@@ -111,23 +105,26 @@ int main(int argc, char** argv)
             }
             ws.CommitTrans();
         }
-        const double tSql = cpuMs() - debut;
+        const double tSql = vzbench::cpuMs() - debut;
         db.Execute(QStringLiteral("UPDATE EcrEnt SET Etat = 1, IdentDGI = 0, DateValid = Null, Edit = 1"));
 
         core::EcranScript ecran;
         closing::RapportCloture rapport;
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         const closing::Bilan b
             = closing::ExecuteCloture(closing::ChargeJournauxACloturer(vb::Variant(vb::DateSerial(2007, 1, 1))), true, rapport);
-        const double tCloture = cpuMs() - debut;
+        const double tCloture = vzbench::cpuMs() - debut;
         const long numerotees = vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE IdentDGI > 0")));
-        const double ratio = tCloture / tSql;
-        std::printf("%-50s clôture %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
-            qPrintable(QStringLiteral("%1 pièces en 10 journaux").arg(n)), tCloture, tSql, ratio,
-            ratio <= 3.0 ? "ok" : "AU-DESSUS");
+        const QString mesure = QStringLiteral("%1 pièces en 10 journaux").arg(n);
         const bool ok = b.valides.size() == 10 && numerotees == n;
-        if (!ok) std::fprintf(stderr, "%lld journaux clôturés, %ld pièces numérotées\n", static_cast<long long>(b.valides.size()), numerotees);
-        else vzbench::mesure("clôture du mois de 10 journaux", ratio, 3.0);
+        if (!ok) {
+            vzbench::echec(mesure, QStringLiteral("%1 journaux clôturés, %2 pièces numérotées").arg(b.valides.size()).arg(numerotees));
+        } else {
+            const double ratio = tCloture / tSql;
+            std::printf("%-50s clôture %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n", qPrintable(mesure),
+                tCloture, tSql, ratio, ratio <= 3.0 ? "ok" : "AU-DESSUS");
+            vzbench::mesure("clôture du mois de 10 journaux", ratio, 3.0);
+        }
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

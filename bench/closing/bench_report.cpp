@@ -7,6 +7,7 @@
 // the ratio (carry-forward / raw SQL; target 3). Run on demand:
 //   bench_report [vouchers, 100000 by default]
 
+#include "bench/echec.h"
 #include "closing/report.h"
 #include "company/preferences.h"
 #include "company/taches.h"
@@ -30,13 +31,6 @@
 #include <ctime>
 
 namespace {
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 constexpr int kComptes = 20000;
 
@@ -226,13 +220,13 @@ int main(int argc, char** argv)
 
         // The baseline, rolled back afterwards.
         long brutes = 0;
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         double tSql = 0;
         {
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
             ws.BeginTrans();
             brutes = carryForwardBrut(db);
-            tSql = cpuMs() - debut;
+            tSql = vzbench::cpuMs() - debut;
             ws.Rollback();
         }
 
@@ -243,19 +237,21 @@ int main(int argc, char** argv)
         p.fin = vb::Variant(vb::DateSerial(2008, 12, 31));
         p.reference = QStringLiteral("RAN");
         p.euro = 0;
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         const closing::ResultatReport r = closing::ReportAnouveau(p);
-        const double tReport = cpuMs() - debut;
-        const double ratio = tReport / tSql;
-        std::printf("%-50s report %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
-            qPrintable(QStringLiteral("%1 lignes, %2 comptes").arg(n * 10).arg(kComptes)), tReport, tSql, ratio,
-            ratio <= 3.0 ? "ok" : "AU-DESSUS");
+        const double tReport = vzbench::cpuMs() - debut;
+        const QString mesure = QStringLiteral("%1 lignes, %2 comptes").arg(n * 10).arg(kComptes);
         const long historique = vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM HEcritures")));
         const bool ok = r.issue == closing::IssueReport::Termine && historique == 10L * n && r.lignes == brutes;
-        if (!ok)
-            std::fprintf(stderr, "issue %d, %ld lignes d'historique, %ld lignes reportées (SQL brut %ld)\n", static_cast<int>(r.issue),
-                historique, r.lignes, brutes);
-        else vzbench::mesure("report à nouveau", ratio, 3.0);
+        if (!ok) {
+            vzbench::echec(mesure, QStringLiteral("issue %1, %2 lignes d'historique, %3 lignes reportées (SQL brut %4)")
+                                       .arg(static_cast<int>(r.issue)).arg(historique).arg(r.lignes).arg(brutes));
+        } else {
+            const double ratio = tReport / tSql;
+            std::printf("%-50s report %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n", qPrintable(mesure),
+                tReport, tSql, ratio, ratio <= 3.0 ? "ok" : "AU-DESSUS");
+            vzbench::mesure("report à nouveau", ratio, 3.0);
+        }
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

@@ -6,6 +6,7 @@
 //   bench_dao [rows-for-the-walk, 1000000 by default]
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
@@ -30,21 +31,13 @@ long rssKo()
     return 0;
 }
 
-// Processor time of the process, in ms: the machine's other work does not count.
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 double meilleur(int fois, const std::function<void()>& f)
 {
     double m = 1e300;
     for (int i = 0; i < fois; ++i) {
-        const double debut = cpuMs();
+        const double debut = vzbench::cpuMs();
         f();
-        m = std::min(m, cpuMs() - debut);
+        m = std::min(m, vzbench::cpuMs() - debut);
     }
     return m;
 }

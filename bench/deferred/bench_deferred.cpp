@@ -5,6 +5,7 @@
 // each and the ratio (integration / EcritPiece; target 3). Run on demand:
 //   bench_deferred [documents, 3000 by default]
 
+#include "bench/echec.h"
 #include "company/taches.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -29,13 +30,6 @@
 #include <ctime>
 
 namespace {
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // Document i: a head (TTC, VAT 20, HT 100) and two or three linked rows (VAT 10, HT 50 each).
 int liees(int i)
@@ -75,7 +69,7 @@ int main(int argc, char** argv)
 
         // The baseline: the same vouchers through the writer.
         int echecs = 0;
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         for (int i = 0; i < n; ++i) {
             entry::EntetePiece e;
             entry::InitEntetePiece(e);
@@ -89,7 +83,7 @@ int main(int argc, char** argv)
             }
             if (!entry::EcritPiece(e, l)) ++echecs;
         }
-        const double tDirect = cpuMs() - debut;
+        const double tDirect = vzbench::cpuMs() - debut;
 
         // The rows, untimed.
         int rangees = 0;
@@ -125,15 +119,18 @@ int main(int argc, char** argv)
 
         core::EcranScript ecran;
         ecran.reponds(QStringLiteral("Oui"));
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         const deferred::BilanIntegration b = deferred::IntegreDifferees(QStringLiteral("Tout"));
-        const double tIntegration = cpuMs() - debut;
-        const double rapport = tIntegration / tDirect;
-        std::printf("%-50s intégration %9.1f ms   EcritPiece %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
-            qPrintable(QStringLiteral("%1 lignes différées en %2 pièces").arg(rangees).arg(n)), tIntegration, tDirect,
-            rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
-        if (echecs || b.pieces != n) std::fprintf(stderr, "%d pièces refusées, %d intégrées\n", echecs, b.pieces);
-        else vzbench::mesure("intégration des écritures différées", rapport, 3.0);
+        const double tIntegration = vzbench::cpuMs() - debut;
+        const QString mesure = QStringLiteral("%1 lignes différées en %2 pièces").arg(rangees).arg(n);
+        if (echecs || b.pieces != n) {
+            vzbench::echec(mesure, QStringLiteral("%1 pièces refusées, %2 intégrées").arg(echecs).arg(b.pieces));
+        } else {
+            const double rapport = tIntegration / tDirect;
+            std::printf("%-50s intégration %9.1f ms   EcritPiece %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
+                qPrintable(mesure), tIntegration, tDirect, rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
+            vzbench::mesure("intégration des écritures différées", rapport, 3.0);
+        }
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_editions [folder]
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
@@ -34,26 +35,19 @@ namespace {
 constexpr int kPage = 30;
 constexpr int kLotGrille = 100; // the rows the screen edition's grid reads at once
 
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // The best of 15 turns of 10 calls each, both in turns so that the machine's load falls on both.
 std::pair<double, double> paire(const std::function<void()>& a, const std::function<void()>& b)
 {
     double ma = 1e300, mb = 1e300;
     for (int i = 0; i < 15; ++i) {
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         for (int j = 0; j < 10; ++j)
             a();
-        ma = std::min(ma, (cpuMs() - debut) / 10);
-        debut = cpuMs();
+        ma = std::min(ma, (vzbench::cpuMs() - debut) / 10);
+        debut = vzbench::cpuMs();
         for (int j = 0; j < 10; ++j)
             b();
-        mb = std::min(mb, (cpuMs() - debut) / 10);
+        mb = std::min(mb, (vzbench::cpuMs() - debut) / 10);
     }
     return { ma, mb };
 }

@@ -4,6 +4,7 @@
 // voucher and the ratio (writer / raw; target 3). Run on demand:
 //   bench_entry [vouchers per round, 200 by default]
 
+#include "bench/echec.h"
 #include "company/taches.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -30,25 +31,17 @@ namespace {
 
 constexpr int kLignes = 10;
 
-// Processor time of the process, in ms: the machine's other work does not count.
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // Both, in turns, so that a change of the machine's load falls on both alike; the best of each.
 std::pair<double, double> paire(int fois, const std::function<void()>& a, const std::function<void()>& b)
 {
     double ta = 1e300, tb = 1e300;
     for (int i = 0; i < fois; ++i) {
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         a();
-        ta = std::min(ta, cpuMs() - debut);
-        debut = cpuMs();
+        ta = std::min(ta, vzbench::cpuMs() - debut);
+        debut = vzbench::cpuMs();
         b();
-        tb = std::min(tb, cpuMs() - debut);
+        tb = std::min(tb, vzbench::cpuMs() - debut);
     }
     return { ta, tb };
 }
@@ -137,12 +130,15 @@ int main(int argc, char** argv)
             lig.Close();
         };
         const auto [tPiece, tBrut] = paire(3, parEcritPiece, brut);
-        const double rapport = tPiece / tBrut;
-        std::printf("%-50s EcritPiece %7.3f ms   brut %7.3f ms   rapport %5.2f  (cible 3.0) %s\n",
-            qPrintable(QStringLiteral("pièce de %1 lignes (%2 pièces par tour)").arg(kLignes).arg(n)),
-            tPiece / n, tBrut / n, rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
-        if (echecs) std::fprintf(stderr, "%d pièces refusées\n", echecs);
-        else vzbench::mesure("enregistrement d'une pièce", rapport, 3.0);
+        const QString mesure = QStringLiteral("pièce de %1 lignes (%2 pièces par tour)").arg(kLignes).arg(n);
+        if (echecs) {
+            vzbench::echec(mesure, QStringLiteral("%1 pièces refusées").arg(echecs));
+        } else {
+            const double rapport = tPiece / tBrut;
+            std::printf("%-50s EcritPiece %7.3f ms   brut %7.3f ms   rapport %5.2f  (cible 3.0) %s\n", qPrintable(mesure),
+                tPiece / n, tBrut / n, rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
+            vzbench::mesure("enregistrement d'une pièce", rapport, 3.0);
+        }
         server::reinitialiseServeur();
         db.Close();
         company::registre().reinitialise();

@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_grid
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "core/etat.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/scroll.h"
@@ -26,24 +27,17 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // The best of a few runs of each, in turns, so that the machine's load falls on both alike.
 std::pair<double, double> paire(int fois, const std::function<void()>& grille, const std::function<void()>& base)
 {
     double a = 1e300, b = 1e300;
     for (int i = 0; i < fois; ++i) {
-        double d = cpuMs();
+        double d = vzbench::cpuMs();
         grille();
-        a = std::min(a, cpuMs() - d);
-        d = cpuMs();
+        a = std::min(a, vzbench::cpuMs() - d);
+        d = vzbench::cpuMs();
         base();
-        b = std::min(b, cpuMs() - d);
+        b = std::min(b, vzbench::cpuMs() - d);
     }
     return { a, b };
 }
@@ -286,13 +280,13 @@ int main(int argc, char** argv)
         double fin = 1e300, debut = 1e300;
         for (int i = 0; i < tours; ++i) {
             auto a = mouvements(29990);
-            double d = cpuMs();
+            double d = vzbench::cpuMs();
             a();
-            fin = std::min(fin, cpuMs() - d);
+            fin = std::min(fin, vzbench::cpuMs() - d);
             auto b = mouvements(10);
-            d = cpuMs();
+            d = vzbench::cpuMs();
             b();
-            debut = std::min(debut, cpuMs() - d);
+            debut = std::min(debut, vzbench::cpuMs() - d);
         }
         ligne("Ligne suivante en 29990 / en 10 (100 fois)", fin, debut, 1.2);
     }

@@ -7,6 +7,8 @@
 //   bench_lettering [doublings, 10 by default: 500 vouchers doubled that many times]
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
+#include "bench/echec.h"
 #include "company/taches.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -27,13 +29,6 @@
 #include <ctime>
 
 namespace {
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // The raw reading: every field of every row.
 long litBrut(dao::Database& db, const QString& sql)
@@ -115,16 +110,20 @@ int main(int argc, char** argv)
             rech.periode = QStringLiteral("(Ecritures.Date between #03/01/2008# AND #03/31/2008#)");
             const QString sql = lettering::RequeteRecherche(rech) + lettering::OrdreRecherche(false);
             litBrut(db, sql); // both measures meet a warm cache
-            double debut = cpuMs();
+            double debut = vzbench::cpuMs();
             const long brut = litBrut(db, sql);
-            const double tBrut = cpuMs() - debut;
-            debut = cpuMs();
+            const double tBrut = vzbench::cpuMs() - debut;
+            debut = vzbench::cpuMs();
             const lettering::LignesMemoire lignes = lettering::LitLignes(lettering::RequeteRecherche(rech) + lettering::OrdreRecherche(false));
-            const double tRecherche = cpuMs() - debut;
-            std::printf("%s: %ld lines found; raw %.0f ms, search %.0f ms, ratio %.2f (target 2)\n",
-                mode == lettering::Mode::Compte ? "account mode" : "counterpart mode", static_cast<long>(lignes.nombre()), tBrut,
-                tRecherche, tRecherche / tBrut);
-            if (brut != lignes.nombre()) return 4;
+            const double tRecherche = vzbench::cpuMs() - debut;
+            const char* nomMode = mode == lettering::Mode::Compte ? "account mode" : "counterpart mode";
+            if (brut != lignes.nombre()) {
+                vzbench::echec(QString::fromLatin1(nomMode),
+                    QStringLiteral("%1 lignes trouvées, %2 par la base").arg(lignes.nombre()).arg(brut));
+                return 4;
+            }
+            std::printf("%s: %ld lines found; raw %.0f ms, search %.0f ms, ratio %.2f (target 2)\n", nomMode,
+                static_cast<long>(lignes.nombre()), tBrut, tRecherche, tRecherche / tBrut);
             vzbench::mesure(mode == lettering::Mode::Compte ? "recherche par compte" : "recherche par contrepartie",
                 tRecherche / tBrut, 2.0);
         }

@@ -11,9 +11,11 @@
 //   bench_lettrage_auto [accounts, 1000 by default]
 
 #include "bench/mesure.h"
+#include "bench/echec.h"
 #include "bench/societe_bench.h"
 #include "company/reservations.h"
 #include "company/transaction.h"
+#include "core/montantsigne.h"
 #include "entry/voisinsecritures.h"
 #include "lettering/automatique.h"
 #include "lettering/lettrage.h"
@@ -27,13 +29,6 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 QString compte(int i)
 {
     return QStringLiteral("411%1").arg(i, 6, 10, QLatin1Char('0'));
@@ -45,9 +40,9 @@ QString requete(const QString& c, const char* sens)
     return QStringLiteral("SELECT Ecritures.Numero, Ecritures.Reference, Ecritures.Journal, Ecritures.[Date], Ecritures.Montant, "
                           "Ecritures.Sens, Ecritures.Signe FROM Ecritures WHERE Ecritures.CarLett = '' AND Ecritures.Compte = '")
         + c
-        + QStringLiteral("' AND Ecritures.[Date] BETWEEN #01/01/2007# AND #12/31/2008# AND (Montant*Sens)%1 0 "
+        + QStringLiteral("' AND Ecritures.[Date] BETWEEN #01/01/2007# AND #12/31/2008# AND %1 %2 0 "
                          "ORDER BY Ecritures.Montant, Ecritures.[Date], Ecritures.Numero")
-              .arg(QLatin1String(sens));
+              .arg(core::SqlMontantSigne(QStringLiteral("Ecritures")), QLatin1String(sens));
 }
 
 } // namespace
@@ -119,7 +114,7 @@ int main(int argc, char** argv)
         // vouchers reserved, then in one workstation transaction the two lines read again, the
         // last code read in DefSte, the next code looked for on the account, the code stored in
         // DefSte and the three fields of the two lines written; commit, the vouchers released.
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         {
             dao::Recordset lig = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
             lig.setIndex(QStringLiteral("Numero"));
@@ -181,7 +176,7 @@ int main(int argc, char** argv)
             }
             lig.Close();
         }
-        const double tBase = cpuMs() - debut;
+        const double tBase = vzbench::cpuMs() - debut;
         db.Execute(QStringLiteral("UPDATE Ecritures SET CarLett = '', TypeLett = '', DateLett = Null"));
         db.Execute(QStringLiteral("UPDATE DefSte SET DernCarLett = ''"));
 
@@ -189,14 +184,18 @@ int main(int argc, char** argv)
         c.debut = vb::Variant(vb::DateSerial(2007, 1, 1));
         c.fin = vb::Variant(vb::DateSerial(2008, 12, 31));
         c.dateLettrage = vb::Variant(vb::DateSerial(2008, 6, 30));
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         const int lettrages = lettering::LanceLettrage(liste, QStringLiteral("V"), {}, c);
-        const double tRun = cpuMs() - debut;
+        const double tRun = vzbench::cpuMs() - debut;
         const long restantes = vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE CarLett = ''")));
+        entry::installeServicesEcritures(nullptr);
+        if (lettrages != comptes * 50 || restantes != 0) {
+            vzbench::echec(QStringLiteral("%1 comptes").arg(comptes),
+                QStringLiteral("%1 paires lettrées, %2 lignes restées ouvertes").arg(lettrages).arg(restantes));
+            return 4;
+        }
         std::printf("%d accounts, %d pairs lettered, %ld lines left open; baseline %.0f ms, run %.0f ms, ratio %.2f (target 3)\n",
             comptes, lettrages, restantes, tBase, tRun, tRun / tBase);
-        entry::installeServicesEcritures(nullptr);
-        if (lettrages != comptes * 50 || restantes != 0) return 4;
         vzbench::mesure("lettrage automatique", tRun / tBase, 3.0);
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));

@@ -7,6 +7,7 @@
 //   bench_pointagemanuel [lines, 10000 by default]
 
 #include "bench/mesure.h"
+#include "bench/echec.h"
 #include "bench/societe_bench.h"
 #include "company/transaction.h"
 #include "deferred/requete.h"
@@ -25,13 +26,6 @@ namespace {
 double murMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // The baseline: the same three fields of the same lines, one short transaction per line.
@@ -92,22 +86,26 @@ int main(int argc, char** argv)
         lettering::LignesMemoire lignes = lettering::LitLignes(selection);
         ecritBrut(lignes, marques); // both measures meet a warm cache
         db.Execute(efface);
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         double debutMur = murMs();
         const long brut = ecritBrut(lignes, marques);
-        const double tBrut = cpuMs() - debut;
+        const double tBrut = vzbench::cpuMs() - debut;
         const double mBrut = murMs() - debutMur;
         db.Execute(efface);
         lignes = lettering::LitLignes(selection);
-        debut = cpuMs();
+        debut = vzbench::cpuMs();
         debutMur = murMs();
         const int pointees = lettering::PointeLignesManuel(lignes, true, marques, lettering::Mode::Compte);
-        const double tPointage = cpuMs() - debut;
+        const double tPointage = vzbench::cpuMs() - debut;
         const double mPointage = murMs() - debutMur;
+        if (brut != pointees || pointees != nombre) {
+            vzbench::echec(QStringLiteral("%1 lignes").arg(nombre),
+                QStringLiteral("%1 pointées, %2 par la base").arg(pointees).arg(brut));
+            return 4;
+        }
         std::printf("%d lines: processor baseline %.0f ms, pointing %.0f ms, ratio %.2f; elapsed baseline %.0f ms, "
                     "pointing %.0f ms, ratio %.2f (target 3)\n",
             pointees, tBrut, tPointage, tPointage / tBrut, mBrut, mPointage, mPointage / mBrut);
-        if (brut != pointees || pointees != nombre) return 4;
         vzbench::mesure("Tout Pointer (processeur)", tPointage / tBrut, 3.0);
         vzbench::mesureIndicative("Tout Pointer (temps écoulé)", mPointage / mBrut);
     } catch (const vb::Erreur& e) {

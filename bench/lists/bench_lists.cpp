@@ -4,6 +4,7 @@
 //   bench_lists [folder] [--profil N]   (--profil: only N openings of "LPC", for a profiler)
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
@@ -24,23 +25,15 @@ namespace {
 
 constexpr int kPage = 30;
 
-// Processor time of the process, in ms: the machine's other work does not count.
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // The best of `fois` batches of `lot` calls, per call.
 double mesure(int fois, const std::function<void()>& f, int lot = 1)
 {
     double meilleur = 1e300;
     for (int i = 0; i < fois; ++i) {
-        const double debut = cpuMs();
+        const double debut = vzbench::cpuMs();
         for (int j = 0; j < lot; ++j)
             f();
-        meilleur = std::min(meilleur, (cpuMs() - debut) / lot);
+        meilleur = std::min(meilleur, (vzbench::cpuMs() - debut) / lot);
     }
     return meilleur;
 }

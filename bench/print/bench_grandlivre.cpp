@@ -131,7 +131,7 @@ double imprime(const QString& fichier, int lignes, print::FabriquePeripheriques*
 
 double lit(dao::Database& db, int lignes)
 {
-    const double d = cpuMs();
+    const double d = vzbench::cpuMs();
     dao::Recordset rs = db.OpenRecordset(Requete(lignes), dao::dbOpenSnapshot, dao::dbReadOnly);
     double total = 0;
     qsizetype longueur = 0;
@@ -146,7 +146,7 @@ double lit(dao::Database& db, int lignes)
     }
     rs.Close();
     if (total == 42 && longueur == 42) std::printf("\n");
-    return cpuMs() - d;
+    return vzbench::cpuMs() - d;
 }
 
 } // namespace

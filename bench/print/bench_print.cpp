@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_print
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "platform/vb/convention.h"
@@ -24,24 +25,17 @@
 
 namespace {
 
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // The best of a few runs of each, in turns, so that the machine's load falls on both alike.
 std::pair<double, double> paire(int fois, const std::function<void()>& moteur, const std::function<void()>& base)
 {
     double a = 1e300, b = 1e300;
     for (int i = 0; i < fois; ++i) {
-        double d = cpuMs();
+        double d = vzbench::cpuMs();
         moteur();
-        a = std::min(a, cpuMs() - d);
-        d = cpuMs();
+        a = std::min(a, vzbench::cpuMs() - d);
+        d = vzbench::cpuMs();
         base();
-        b = std::min(b, cpuMs() - d);
+        b = std::min(b, vzbench::cpuMs() - d);
     }
     return { a, b };
 }

@@ -4,7 +4,9 @@
 // over rows computed on the fly (the interpreter's own work alone). Prints both times and the
 // ratio (script / C++) with its target. Run on demand: bench_script [rows]
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "platform/vb/convention.h"
 #include "platform/vb/operations.h"
 #include "platform/dao/dao.h"
@@ -22,13 +24,6 @@
 namespace {
 
 using vb::Variant;
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // Rows made on the fly: "Numero" counts, "Montant" alternates sign.
 class SourceCalculee : public print::script::Source
@@ -128,18 +123,18 @@ int main(int argc, char** argv)
         print::script::InitScript();
         print::script::AffecteSource(QStringLiteral("Ecr"),
             std::make_shared<print::SourceRecordset>(db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly)));
-        const double d = cpuMs();
+        const double d = vzbench::cpuMs();
         print::script::Execute(*programme, etat.Script);
-        script = std::min(script, cpuMs() - d);
+        script = std::min(script, vzbench::cpuMs() - d);
         print::script::InitScript(); // its recordset closed, as the C++ walk closes its own
     };
     const auto parCpp = [&] {
         dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
-        const double d = cpuMs();
+        const double d = vzbench::cpuMs();
         dao::Field montant = rs(QStringLiteral("Montant"));
         marche([&] { if (!rs.Eof()) rs.MoveFirst(); }, [&] { return rs.Eof(); }, [&] { rs.MoveNext(); },
             [&] { return montant.Value(); });
-        base = std::min(base, cpuMs() - d);
+        base = std::min(base, vzbench::cpuMs() - d);
     };
     // Best of five, each side first in turn, so that the machine's load and caches fall on both alike.
     bool differentes = false;
@@ -157,9 +152,11 @@ int main(int argc, char** argv)
             std::printf("les deux marches diffèrent : %ld verbes pour %d\n", moteur.appels, lignes);
         }
     }
+    if (differentes)
+        return vzbench::echec(QStringLiteral("Moteur de donnees : Pour Chaque, Si, affectation, verbe"),
+            QStringLiteral("les deux marches diffèrent"));
     std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (cible <= 1.5)\n",
         "Moteur de donnees : Pour Chaque, Si, affectation, verbe", script, base, script / base);
-    if (differentes) return 1;
     vzbench::mesure("moteur de données", script / base, 1.5);
 
     // Rows computed on the fly: the interpreter's own work.
@@ -168,20 +165,20 @@ int main(int argc, char** argv)
     for (int essai = 0; essai < 3; ++essai) {
         print::script::InitScript();
         print::script::AffecteSource(QStringLiteral("Ecr"), std::make_shared<SourceCalculee>(lignes));
-        double d = cpuMs();
+        double d = vzbench::cpuMs();
         print::script::Execute(*programme, etat.Script);
-        script = std::min(script, cpuMs() - d);
+        script = std::min(script, vzbench::cpuMs() - d);
 
         SourceCalculee source(lignes);
         const QString nom = QStringLiteral("Montant");
-        d = cpuMs();
+        d = vzbench::cpuMs();
         marche([&] { source.LitPremier(); }, [&] { return source.FinSource(); }, [&] { source.LitSuivant(); },
             [&] {
                 Variant v;
                 source.Champ(nom, v);
                 return v;
             });
-        base = std::min(base, cpuMs() - d);
+        base = std::min(base, vzbench::cpuMs() - d);
     }
     std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (indicatif)\n",
         "Lignes calculees : Pour Chaque, Si, affectation, verbe", script, base, script / base);

@@ -4,6 +4,7 @@
 // script walking the entries account by account, the table of entries it reads, and one job of it
 // on any output. Header-only, shared by bench_grandlivre and bench_sorties.
 
+#include "bench/societe_bench.h"
 #include "core/modbase.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/transaction.h"
@@ -17,13 +18,6 @@
 #include <functional>
 
 namespace vzbench::grandlivre {
-
-inline double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 inline const QString& Script()
 {
@@ -188,9 +182,9 @@ inline double Imprime(const QString& sortie, int lignes, print::FabriquePeripher
     t.Script = Script();
     t.Proprietaire = &proprietaire;
     if (prepare) prepare(etat, t, services);
-    const double d = cpuMs();
+    const double d = vzbench::cpuMs();
     print::ImprimeEdition(t);
-    const double duree = cpuMs() - d;
+    const double duree = vzbench::cpuMs() - d;
     print::installeEtat(nullptr);
     return duree;
 }

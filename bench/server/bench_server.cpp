@@ -4,6 +4,8 @@
 //   bench_server [accounts, 10000 by default]
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
+#include "bench/echec.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
@@ -23,26 +25,18 @@
 
 namespace {
 
-// Processor time of the process, in ms: the machine's other work does not count.
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // Both, in turns, so that a change of the machine's load falls on both alike; the best of each.
 std::pair<double, double> paire(
     int fois, const std::function<void()>& objet, const std::function<void()>& moteur)
 {
     double a = 1e300, b = 1e300;
     for (int i = 0; i < fois; ++i) {
-        double debut = cpuMs();
+        double debut = vzbench::cpuMs();
         objet();
-        a = std::min(a, cpuMs() - debut);
-        debut = cpuMs();
+        a = std::min(a, vzbench::cpuMs() - debut);
+        debut = vzbench::cpuMs();
         moteur();
-        b = std::min(b, cpuMs() - debut);
+        b = std::min(b, vzbench::cpuMs() - debut);
     }
     return { a, b };
 }
@@ -131,17 +125,19 @@ int main(int argc, char** argv)
             }
         };
         const auto [tObjet, tSeek] = paire(3, parObjet, parSeek);
+        const QString mesure = QStringLiteral("%1 comptes par ClsCompte.Init").arg(n);
+        if (total1 != total2) {
+            rs.Close();
+            server::reinitialiseServeur();
+            core::base().DbDossier.Close();
+            return vzbench::echec(mesure, QStringLiteral("totaux différents"));
+        }
         const double rapport = tObjet / tSeek;
-        std::printf("%-44s objet %9.1f ms   Seek %9.1f ms   rapport %5.2f  (cible 2.0) %s\n",
-            qPrintable(QStringLiteral("%1 comptes par ClsCompte.Init").arg(n)), tObjet, tSeek, rapport,
-            rapport <= 2.0 ? "ok" : "AU-DESSUS");
+        std::printf("%-44s objet %9.1f ms   Seek %9.1f ms   rapport %5.2f  (cible 2.0) %s\n", qPrintable(mesure), tObjet, tSeek,
+            rapport, rapport <= 2.0 ? "ok" : "AU-DESSUS");
         rs.Close();
         server::reinitialiseServeur();
         core::base().DbDossier.Close();
-        if (total1 != total2) {
-            std::fprintf(stderr, "totaux différents\n");
-            return 1;
-        }
         vzbench::mesure("ClsCompte.Init", rapport, 2.0);
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "%d %s\n", e.numero(), qPrintable(e.description()));

@@ -4,6 +4,7 @@
 // Run on demand: bench_balance [lines] (default 1,000,000 lines over 20,000 accounts).
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -22,13 +23,6 @@
 namespace {
 
 using vb::Variant;
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 void execute(dao::Database& db, const QString& sql)
 {
@@ -87,7 +81,7 @@ void remplit(dao::Database& db, int lignes, int comptes)
 // Opens the query and reads the account and both sums of every row.
 double lit(dao::Database& db, const QString& sql, long& nombre, double& total)
 {
-    const double d = cpuMs();
+    const double d = vzbench::cpuMs();
     dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
     dao::Field compte = rs(0), debit = rs(2), credit = rs(3);
     nombre = 0;
@@ -100,7 +94,7 @@ double lit(dao::Database& db, const QString& sql, long& nombre, double& total)
     }
     rs.Close();
     if (longueur == 42) std::printf("\n");
-    return cpuMs() - d;
+    return vzbench::cpuMs() - d;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // Run on demand: bench_etats [lines] (default 1,000,000 lines over 20,000 accounts).
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -24,13 +25,6 @@
 namespace {
 
 using vb::Variant;
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 void execute(dao::Database& db, const QString& sql)
 {
@@ -105,7 +99,7 @@ struct Totaux
 // The baseline: one raw grouped query per period, summed per root by a scan of the sorted map.
 double base(dao::Database& db, const QStringList& lignes, double& total)
 {
-    const double d = cpuMs();
+    const double d = vzbench::cpuMs();
     total = 0;
     for (int annee : { 2008, 2007 }) {
         QMap<QString, QPair<double, double>> t;
@@ -130,12 +124,12 @@ double base(dao::Database& db, const QStringList& lignes, double& total)
             }
         }
     }
-    return cpuMs() - d;
+    return vzbench::cpuMs() - d;
 }
 
 double etat(const QStringList& lignes, double& total, int& verif)
 {
-    const double d = cpuMs();
+    const double d = vzbench::cpuMs();
     statements::CriteresEtats c;
     c.du = QStringLiteral("01/08");
     c.au = QStringLiteral("12/08");
@@ -153,7 +147,7 @@ double etat(const QStringList& lignes, double& total, int& verif)
         }
     }
     verif = int(v.calcul().LignesVerif().size());
-    return cpuMs() - d;
+    return vzbench::cpuMs() - d;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_statements [lines]
 
 #include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -32,13 +33,6 @@
 namespace {
 
 using vb::Variant;
-
-double cpuMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 constexpr int Comptes = 20000;
 
@@ -110,9 +104,9 @@ double imprime(const QString& pdf, bool& imprime)
     etat.Fabrique = &fabrique;
     etat.Services = &services;
     statements::GrandLivre g(criteres());
-    const double d = cpuMs();
+    const double d = vzbench::cpuMs();
     imprime = g.Imprime(1, QStringLiteral("P"), QStringLiteral("GDLIVRE"), pdf);
-    const double duree = cpuMs() - d;
+    const double duree = vzbench::cpuMs() - d;
     print::installeEtat(nullptr);
     return duree;
 }
@@ -131,7 +125,7 @@ int pagesDuPdf(const QString& fichier)
 
 double lit(dao::Database& db)
 {
-    const double d = cpuMs();
+    const double d = vzbench::cpuMs();
     const QString sql = statements::GetNewRequete(criteres()).value_or(QString());
     const QString soldes = statements::RequeteSoldesOuverture(criteres()).value_or(QString());
     double total = 0;
@@ -153,7 +147,7 @@ double lit(dao::Database& db)
     }
     rs.Close();
     if (total == 42 && longueur == 42) std::printf("\n");
-    return cpuMs() - d;
+    return vzbench::cpuMs() - d;
 }
 
 } // namespace

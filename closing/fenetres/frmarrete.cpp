@@ -1,4 +1,5 @@
 #include "closing/fenetres/frmarrete.h"
+#include "closing/fenetres/commandes.h"
 #include "closing/fenetres/editioncloture.h"
 
 #include "closing/arrete.h"
@@ -27,11 +28,12 @@
 #include "session/miseajour.h"
 #include "session/sortieedition.h"
 
+#include <QScopeGuard>
+
 namespace closing {
 
 namespace {
 
-    constexpr long kBlanc = 0xFFFFFF;
     constexpr int kAide = 6206;
     constexpr int kOptionSauvegarde = 115;
     constexpr int kF7 = 118;
@@ -137,7 +139,7 @@ void frmArrete::Construit()
     lParam.Caption(QStringLiteral("Paramétrage:"));
     lParam.Move(240, 5700, 1800, 255);
     lstParam.Move(2100, 5670, 4500, 780);
-    lstParam.GotFocus = [this] { lstParam.BackColor(kBlanc); };
+    lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] {
         lstParam.BackColor(fondListe());
         m_dernierControle = &lstParam;
@@ -220,20 +222,12 @@ bool frmArrete::ControleSauvegarde()
         if (!principale) return false;
         Bouton(BoutonQuitter).Enabled(false);
         Bouton(BoutonValider).Enabled(false);
-        company::ControleDroits& droits = company::controleDroits();
-        const bool avant = droits.SansControleDroits;
-        droits.SansControleDroits = true;
-        try {
-            session::LanceOption(*principale, kOptionSauvegarde);
-        } catch (...) {
-            droits.SansControleDroits = avant;
+        const auto boutons = qScopeGuard([this] {
             Bouton(BoutonQuitter).Enabled(true);
             Bouton(BoutonValider).Enabled(true);
-            throw;
-        }
-        droits.SansControleDroits = avant;
-        Bouton(BoutonQuitter).Enabled(true);
-        Bouton(BoutonValider).Enabled(true);
+        });
+        const DroitsLeves droits;
+        session::LanceOption(*principale, kOptionSauvegarde);
     }
 }
 

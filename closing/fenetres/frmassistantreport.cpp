@@ -42,7 +42,6 @@ namespace closing {
 namespace {
 
     const QString kTitre = QStringLiteral("Assistant de clôture annuelle");
-    constexpr long kBlanc = 0xFFFFFF;
     constexpr long kVert = 0xC000;
     constexpr long kRouge = 0xFF;
     constexpr int kAide = 6230;
@@ -144,12 +143,12 @@ void FrmAssistantReport::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9960, 7200);
-    BackColor(kBlanc);
+    BackColor(forms::couleurs::vbWhite);
     FontName(QStringLiteral("Tahoma"));
 
     // The title band.
     PictureTitre.Move(0, 0, 9960, 900);
-    PictureTitre.BackColor(kBlanc);
+    PictureTitre.BackColor(forms::couleurs::vbWhite);
     PictureTitre.TabStop(false);
     TitreForme.Caption(QStringLiteral("ASSISTANT DE CLOTURE ANNUELLE"));
     TitreForme.FontBold(true);
@@ -176,7 +175,7 @@ void FrmAssistantReport::Construit()
     for (int p = 0; p < NombrePages; ++p) {
         forms::PictureBox& page = Page.cree(p);
         page.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
-        page.BackColor(kBlanc);
+        page.BackColor(forms::couleurs::vbWhite);
         page.Visible(p == 0);
         page.TabStop(false);
         qorctl::StdLabel& t = Titre.cree(p);

@@ -41,10 +41,8 @@ namespace {
     const QString DESJOU = QStringLiteral("DESJOU");
     const QString DERNCLOT = QStringLiteral("DERNCLOT");
     const QString MOISCLOT = QStringLiteral("MOISCLOT");
-    constexpr long kBlanc = 0xFFFFFF;
     constexpr int kStyleEditable = 2;
     constexpr int kStyleProtege = 4;
-    constexpr int kF12 = 123;
 
     // The page area, right of the step list and under the title band.
     constexpr double kPageGauche = 2400;
@@ -122,12 +120,12 @@ void frmClotM::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9960, 7200);
-    BackColor(kBlanc);
+    BackColor(forms::couleurs::vbWhite);
     FontName(QStringLiteral("Tahoma"));
 
     // The title band.
     PictureTitre.Move(0, 0, 9960, 900);
-    PictureTitre.BackColor(kBlanc);
+    PictureTitre.BackColor(forms::couleurs::vbWhite);
     PictureTitre.TabStop(false);
     TitreForme.Caption(QStringLiteral("ASSISTANT DE CLOTURE MENSUELLE"));
     TitreForme.FontBold(true);
@@ -155,7 +153,7 @@ void frmClotM::Construit()
     for (int p = 0; p < 3; ++p) {
         forms::PictureBox& page = Page.cree(p);
         page.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
-        page.BackColor(kBlanc);
+        page.BackColor(forms::couleurs::vbWhite);
         page.Visible(p == 0);
         page.TabStop(false);
         qorctl::StdLabel& t = Titre.cree(p);
@@ -194,7 +192,7 @@ void frmClotM::Construit()
     qorctl::StdCoche& simu = CocheSimulation.cree(0);
     place(simu, 0, 4740, 570, 255, 255);
     place(Picture1, 0, 240, 990, 6660, 2100);
-    Picture1.BackColor(kBlanc);
+    Picture1.BackColor(forms::couleurs::vbWhite);
     place(VScroll1, 0, 6900, 990, 255, 2100);
     place(PanelEdition, 0, 240, 3210, 6900, 1440);
     PanelEdition.BackColor(qorctl::Assombrir(qorctl::Assombrir(forms::couleurs::vbButtonFace)));
@@ -212,7 +210,7 @@ void frmClotM::Construit()
     lParam.Caption(QStringLiteral("Paramétrage:"));
     place(lParam, ZoneEdition, 120, 810, 1500, 255);
     place(lstParam, ZoneEdition, 1680, 780, 5100, 600);
-    lstParam.GotFocus = [this] { lstParam.BackColor(kBlanc); };
+    lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] {
         lstParam.BackColor(fondListe());
         m_dernierControle = &lstParam;
@@ -267,8 +265,7 @@ void frmClotM::Form_Load()
         m_moisPrecedent = moisDemande.trimmed().isEmpty() ? MoisParDefaut() : moisDemande.trimmed();
         Saisie(ChampMois).Text(m_moisPrecedent);
         core::CentreFenetre(*this);
-        m_pageCourante = m_pagePrecedente = 0;
-        m_etape = 1;
+        m_pages.recommence();
         m_clotureEffectuee = m_grilleActive = m_copie = false;
 
         // The report's parameter sets and outputs.
@@ -288,7 +285,8 @@ void frmClotM::Form_Load()
         const long journaux = static_cast<long>(core::ValNum(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM Journaux"))));
         m_grille->Maxligne(static_cast<int>(qMax(20L, journaux + 1)));
         m_grille->CouleurInverse(65535);
-        m_grille->Style(8574);
+        m_grille->Style(grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::LigneGotFocus
+        | grid::style::LigneLostFocus | grid::style::RetourEntete | grid::style::SansLigneLibre | grid::style::ColonnesFixes);
         m_grille->NomScroll(kNomGrille);
         m_grille->FinParam(true);
         grid::relieControles(*m_grille, *m_ecran);
@@ -364,10 +362,10 @@ void frmClotM::Form_Activate()
 
 void frmClotM::AffichePage(int page)
 {
-    Bouton(BoutonPrecedent).Enabled(page == DernierePage);
-    Bouton(BoutonSuivant).Enabled(page != DernierePage && page != DernierePage + 1);
-    Bouton(BoutonTerminer).Enabled(page == DernierePage);
-    const int precedente = m_pagePrecedente >= 0 && m_pagePrecedente < 3 ? m_pagePrecedente : page;
+    Bouton(BoutonPrecedent).Enabled(m_pages.precedentPermis());
+    Bouton(BoutonSuivant).Enabled(m_pages.suivantPermis());
+    Bouton(BoutonTerminer).Enabled(m_pages.terminerPermis());
+    const int precedente = m_pages.precedente() >= 0 && m_pages.precedente() < 3 ? m_pages.precedente() : page;
     for (int p = 0; p < 3; ++p) {
         const bool montree = p == page || p == precedente;
         Page(p).Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
@@ -434,14 +432,16 @@ void frmClotM::Bouton_Click(int Index)
         if (!Bouton(Index).Enabled()) return;
         switch (Index) {
         case BoutonQuitter:
-            if (m_enTraitement) {
+            switch (m_pages.annule(m_enTraitement)) {
+            case closing::PagesAssistant::Annulation::Interruption:
                 // "Annuler" while the archive is made: asked at its next step.
                 m_interruption = true;
                 return;
-            }
-            if (m_pageCourante > DernierePage) {
+            case closing::PagesAssistant::Annulation::Fermeture:
                 forms::Unload(*this);
                 return;
+            case closing::PagesAssistant::Annulation::Confirmation:
+                break;
             }
             if (core::MsgBoite(QStringLiteral("?#Etes-vous sûr de vouloir quitter l'assistant de clôture mensuelle ?"), Caption(),
                     QStringLiteral("&Oui;&Non"))
@@ -449,14 +449,10 @@ void frmClotM::Bouton_Click(int Index)
                 forms::Unload(*this);
             return;
         case BoutonPrecedent:
-            if (m_pageCourante <= 0) return;
-            m_pagePrecedente = m_pageCourante;
-            --m_pageCourante;
-            --m_etape;
-            AffichePage(m_pageCourante);
+            if (m_pages.recule()) AffichePage(m_pages.courante());
             return;
         case BoutonSuivant: {
-            if (m_pageCourante != 0) return;
+            if (!m_pages.suivantPermis()) return;
             if (m_dernierControle) core::DonneFocus(*m_dernierControle);
             // A cell being typed in is validated first.
             if (m_grille && forms::Screen::ActiveControl() == &Saisie1 && !m_grille->TraitementLostFocus()) return;
@@ -482,31 +478,27 @@ void frmClotM::Bouton_Click(int Index)
                 forms::Unload(*this);
                 return;
             }
-            m_pagePrecedente = 0;
-            ++m_pageCourante;
-            ++m_etape;
-            AffichePage(m_pageCourante);
+            m_pages.avance();
+            AffichePage(m_pages.courante());
             return;
         }
         case BoutonTerminer:
-            if (m_pageCourante != DernierePage) return;
+            if (!m_pages.terminerPermis()) return;
             if (core::MsgBoite(QStringLiteral("?#Confirmez-vous le lancement de l'archivage des données?"), Caption(),
                     QStringLiteral("+&Oui;-&Non"))
                 != 1)
                 return;
             Bouton(BoutonPrecedent).Enabled(false);
             Bouton(BoutonSuivant).Enabled(false);
-            m_pagePrecedente = m_pageCourante;
-            m_pageCourante = DernierePage + 1;
-            AffichePage(m_pageCourante);
+            m_pages.lanceTraitement();
+            AffichePage(m_pages.courante());
             if (!Loaded()) return;
             if (TraiterArchivage()) {
                 forms::Unload(*this);
                 return;
             }
-            m_pagePrecedente = m_pageCourante;
-            m_pageCourante = DernierePage;
-            AffichePage(m_pageCourante);
+            m_pages.rendTraitement();
+            AffichePage(m_pages.courante());
             return;
         default:
             return;
@@ -699,7 +691,7 @@ void frmClotM::Saisie_Sortie(int Index)
     try {
         qorctl::StdSais& s = Saisie(Index);
         m_dernierControle = &s;
-        if (Index != ChampMois || m_pageCourante != 0) return;
+        if (Index != ChampMois || m_pages.courante() != 0) return;
         if (s.Text().trimmed().isEmpty()) {
             QString t = MessageMoisVide;
             s.Text(m_moisPrecedent);
@@ -769,15 +761,15 @@ void frmClotM::Form_KeyDown(int& KeyCode, int Shift)
             && ((touche == forms::vbKeyReturn && !dansGrille) || touche == forms::vbKeyPageUp
                 || (touche == forms::vbKeyRight && !dansChamp))) {
             KeyCode = 0;
-            if (m_pageCourante != DernierePage) core::SimuleClic(Bouton(BoutonSuivant));
+            if (m_pages.courante() != DernierePage) core::SimuleClic(Bouton(BoutonSuivant));
             return;
         }
         if (Shift == 0 && touche == forms::vbKeyF2) {
             KeyCode = 0;
-            if (m_pageCourante == DernierePage) core::SimuleClic(Bouton(BoutonTerminer));
+            if (m_pages.courante() == DernierePage) core::SimuleClic(Bouton(BoutonTerminer));
             return;
         }
-        if (touche == kF12) {
+        if (touche == forms::vbKeyF12) {
             KeyCode = 0;
             return;
         }

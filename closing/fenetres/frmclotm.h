@@ -8,6 +8,7 @@
 
 #include "closing/archivage.h"
 #include "closing/cloturemensuelle.h"
+#include "closing/pagesassistant.h"
 #include "grid/evenements.h"
 #include "grid/scroll.h"
 #include "platform/forms/controles.h"
@@ -71,7 +72,7 @@ public:
     // when it unloads.
     void TientOption() { m_optionTenue = true; }
 
-    int PageCourante() const { return m_pageCourante; }
+    int PageCourante() const { return m_pages.courante(); }
     bool ClotureEffectuee() const { return m_clotureEffectuee; }
     bool GrilleActive() const { return m_grilleActive; }
     grid::Scroll& grille() const { return *m_grille; }
@@ -135,9 +136,7 @@ private:
     QString m_moisCharge; // the month of the last loading
     QString m_moisPrecedent; // the last month accepted, put back after a refusal
     QString m_valeurCellule;
-    int m_pageCourante = 0;
-    int m_pagePrecedente = 0;
-    int m_etape = 1;
+    closing::PagesAssistant m_pages { DernierePage };
     bool m_clotureEffectuee = false;
     bool m_grilleActive = false;
     bool m_copie = false;

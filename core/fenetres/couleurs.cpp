@@ -30,7 +30,6 @@ namespace {
         return core::processus().etat<EmplacementRegionCadre>().valeur;
     }
 
-    constexpr long kBlanc = 0xFFFFFF;
 
     // VB's CInt: halves go to the even neighbour.
     long arrondi(double v)
@@ -97,8 +96,8 @@ namespace {
             else if (param.couleur1 && param.couleur2)
                 couleurs = { *param.couleur1, *param.couleur2 };
         });
-        const long debut = param.inverse ? couleurs.premiere : kBlanc;
-        const long fin = param.inverse ? kBlanc : couleurs.premiere;
+        const long debut = param.inverse ? couleurs.premiere : forms::couleurs::vbWhite;
+        const long fin = param.inverse ? forms::couleurs::vbWhite : couleurs.premiere;
         etape([&] { cible.autoRedraw(); });
         RECT r;
         etape([&] {

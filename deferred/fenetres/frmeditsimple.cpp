@@ -24,7 +24,6 @@
 namespace deferred {
 
 namespace {
-    constexpr long kBlanc = 0xFFFFFF;
 
     long fondListe()
     {
@@ -116,7 +115,7 @@ void FrmEditSimple::Construit()
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.Move(b.gauche, 3960, 1140, 420);
     }
-    lstParam.GotFocus = [this] { lstParam.BackColor(kBlanc); };
+    lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] { lstParam.BackColor(fondListe()); };
     lstParam.DblClick = [this] { Bouton_Click(1); };
     lstParam.KeyDown = [this](int& KeyCode, int) {

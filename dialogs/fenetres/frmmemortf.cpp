@@ -22,7 +22,6 @@ namespace dialogs {
 namespace {
     const QString kVrai = QStringLiteral("True");
     const QString kFaux = QStringLiteral("False");
-    constexpr long kBlanc = 0xFFFFFF;
     constexpr double kTwipsParPixel = forms::Screen::TwipsPerPixelX;
 
     long fondCombo()
@@ -199,7 +198,7 @@ void frmMemoRTF::Construit()
             KeyCode = 0;
             TxtMemo.SetFocus();
         };
-        c->GotFocus = [c] { c->BackColor(kBlanc); };
+        c->GotFocus = [c] { c->BackColor(forms::couleurs::vbWhite); };
     }
     ComboPolice.LostFocus = [this] { ComboPolice.BackColor(fondCombo()); };
     ComboTaillePolice.LostFocus = [this] {

@@ -7,9 +7,12 @@
 #include "platform/vb/horloge.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 namespace dialogs {
 
@@ -50,6 +53,15 @@ QPixmap ImageIcone(int index)
         return {};
     }
     return QApplication::style()->standardIcon(genre).pixmap(32, 32);
+}
+
+double LargeurLegende(const QString& legende)
+{
+    QFont police = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    police.setBold(true);
+    const double texte = QFontMetricsF(police).horizontalAdvance(legende);
+    const int barre = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return std::ceil(texte + 4 * barre) * kTwipsX;
 }
 
 frmMessage::frmMessage()
@@ -218,7 +230,8 @@ void frmMessage::Prepare(const forms::BoiteMessage& boite)
         lbl.Width(kLargeurMaxTexte);
         lbl.WordWrap(true);
     }
-    Width(lbl.Left() + lbl.Width() + 400);
+    // At least as wide as its caption, which the title bar would cut otherwise.
+    Width(std::max(lbl.Left() + lbl.Width() + 400, LargeurLegende(boite.titre)));
 
     QStringList legendes = boite.boutons;
     if (legendes.isEmpty()) legendes.append(QStringLiteral("&Ok"));

@@ -51,6 +51,11 @@ private:
     std::function<void(int)> m_ouvreAide;
 };
 
+// The width in twips a window needs for its title bar to show `legende` whole: the text in the
+// title font (bold, as window managers draw it), with room for the window's icon before it and
+// its buttons after it.
+double LargeurLegende(const QString& legende);
+
 // The presenter that shows every box of the program in frmMessage.
 class PresentateurFrmMessage : public forms::PresentateurMessages
 {

@@ -37,7 +37,6 @@ namespace {
     constexpr int kTwips = forms::Screen::TwipsPerPixelX;
     // The pale yellow of a header row in mode 0.
     constexpr long kCouleurEntete = 0xA8F7F7;
-    constexpr long kBlanc = 0xFFFFFF;
     constexpr long kGris = 0x808080;
     // The grid's mode while its complement or a popup holds the focus.
     constexpr int kModeSansBande = 104;
@@ -310,7 +309,7 @@ void BandeauEcritures::DessineLigneBandeau(int p)
     forms::Surface& s = m_f.PictureEnt.Dessin();
     const RangeeBandeau& r = m_bandeau.rangee(p);
     const QRect ligne(0, HautLigne(p), largeurRangees(), hauteurLigne());
-    s.FillRect(ligne, kBlanc);
+    s.FillRect(ligne, forms::couleurs::vbWhite);
     if (r.vide()) return;
     const int mode = m_bandeau.mode();
     bool surlignee = false;
@@ -319,7 +318,7 @@ void BandeauEcritures::DessineLigneBandeau(int p)
         if (mode == bandeau::Normal) {
             surlignee = true;
             s.FillRect(ligne, kCouleurEntete);
-            s.Ligne(QPoint(ligne.right() - 1, ligne.top()), QPoint(ligne.right() - 1, ligne.bottom()), kBlanc);
+            s.Ligne(QPoint(ligne.right() - 1, ligne.top()), QPoint(ligne.right() - 1, ligne.bottom()), forms::couleurs::vbWhite);
         }
     }
     // A separator between two vouchers.
@@ -357,7 +356,7 @@ void BandeauEcritures::dessineMarqueurs(const QString& lettres, const QRect& cel
         const int boite = static_cast<int>(p.TextWidth(QStringLiteral("A")) / kTwips) + 3;
         QRect fond = cellule;
         fond.setWidth(std::min(cellule.width(), 8 * boite));
-        p.Dessin().FillRect(fond, surlignee ? kCouleurEntete : kBlanc);
+        p.Dessin().FillRect(fond, surlignee ? kCouleurEntete : forms::couleurs::vbWhite);
     }
     DessineMarqueurs(*m_ecranMarqueurs, grid::Cible::Lignes, lettres,
         QRect(cellule.topLeft(), QPoint(cellule.right(), cellule.bottom())), p.FontSize());
@@ -374,7 +373,7 @@ void BandeauEcritures::dessineCurseur()
 void BandeauEcritures::MontreBandeau()
 {
     forms::Surface& s = m_f.PictureEnt.Dessin();
-    s.FillRect(QRect(0, 0, largeur() + 4, static_cast<int>(enPixels(m_f.PictureEnt.Height()))), kBlanc);
+    s.FillRect(QRect(0, 0, largeur() + 4, static_cast<int>(enPixels(m_f.PictureEnt.Height()))), forms::couleurs::vbWhite);
     dessineTitre();
     for (int p = 0; p <= m_bandeau.derniere(); ++p)
         DessineLigneBandeau(p);

@@ -512,7 +512,9 @@ void frmEcri::Saisie_Sortie(int Index)
             sortieJournal();
             return;
         case ChampMois:
-            sortieMois();
+            // Tab or Enter goes on to the voucher: its label when the journal asks for one, else
+            // the first cell of the grid (the band lies between them in the tab order).
+            if (sortieMois() && versPiece()) focusSaisie();
             return;
         case ChampLibelle: {
             const QString texte = Saisie(ChampLibelle).Text();
@@ -590,24 +592,34 @@ void frmEcri::sortieJournal()
     }
 }
 
-void frmEcri::sortieMois()
+bool frmEcri::sortieMois()
 {
     const QString mois = Saisie(ChampMois).Text().trimmed();
     const QString refus = m_saisie.ControleMois(mois);
     if (!refus.isEmpty()) {
         refuse(ChampMois, refus);
-        return;
+        return false;
     }
-    if (!m_saisie.MoisChange(mois)) return;
+    if (!m_saisie.MoisChange(mois)) return true;
     if (!QuittePiece(3)) {
         Saisie(ChampMois).Text(Saisie(ChampMois).ValeurGotFocus());
         Saisie(ChampMois).GardeFocus();
         core::DonneFocus(Saisie(ChampMois));
-        return;
+        return false;
     }
     m_saisie.BornesDates(mois);
     if (m_bandeau) m_bandeau->Reinitialise();
     nouvellePiece();
+    return true;
+}
+
+// The header field was left forwards by the keyboard (Tab or Enter, not Shift+Tab back to the
+// journal) in a window that enters vouchers one after another.
+bool frmEcri::versPiece() const
+{
+    const int touche = qorctl::KeyLostFocus();
+    if (touche != forms::vbKeyTab && touche != forms::vbKeyReturn) return false;
+    return !m_saisie.etat().pieceUnique && destination() != ChampJournal;
 }
 
 void frmEcri::nouvellePiece()

@@ -175,6 +175,8 @@ public:
     bool PropositionMontant(int ligne) override;
     void AfficheContreValeur(int ligne, const QString& colonne) override;
     void CacheContreValeur() override;
+    // The whole text of the grid's entry field selected: a value the cell proposes is typed over.
+    void SelectionneSaisie() override;
     std::optional<LigneModele> ligneModele(int ligne) override;
     // Lays automatic voucher model `code` into the grid ("" the last one applied).
     void PieceAuto(const QString& code);
@@ -248,7 +250,9 @@ private:
     bool m_sortieForcee = false;
 
     void sortieJournal();
-    void sortieMois();
+    // False when the month was refused or the voucher could not be left: the field keeps the focus.
+    bool sortieMois();
+    bool versPiece() const;
     // Puts back the value the field had at its focus and shows the refusal.
     void refuse(int index, QString texte);
     void afficheEntete();

@@ -76,6 +76,12 @@ std::optional<double> frmEcri::montantSaisi(qorctl::StdSais& champ)
     return champ.ValeurNum();
 }
 
+void frmEcri::SelectionneSaisie()
+{
+    Saisie1.SelStart(0);
+    Saisie1.SelLength(int(Saisie1.texteVisible().size()));
+}
+
 void frmEcri::Saisie1_Recherche()
 {
     if (!m_cellules || !estActive()) return;

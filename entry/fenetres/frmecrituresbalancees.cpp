@@ -20,7 +20,6 @@ namespace entry {
 
 namespace {
 
-    constexpr long kBlanc = 0xFFFFFF;
     const char* const kOptions[] = { "Vérifier l'intégrité des pièces", "Editer les pièces concernées",
         "Supprimer les pièces concernées" };
 
@@ -71,7 +70,7 @@ void frmEcrituresBalancees::Construit()
     qorctl::StdBout& quitter = Bouton.cree(0);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
     quitter.Move(4380, 3480, 1380, 420);
-    lstParam.GotFocus = [this] { lstParam.BackColor(kBlanc); };
+    lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] { lstParam.BackColor(fondListe()); };
 }
 

@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
@@ -171,7 +172,8 @@ void frmLettrageManuel::InitScroll()
     m_grille->CouleurInverse(0xFFFF);
     m_grille->NomScroll(QStringLiteral("LETTMANU"));
     m_grille->Maxligne(MaxLignesManuel);
-    m_grille->Style(3960);
+    m_grille->Style(grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
+        | grid::style::SansLigneLibre | grid::style::TriParEntete | grid::style::PopupColonnes | grid::style::Complement);
     m_grille->TypeParametrage(poste() + QStringLiteral("LETTMANUB"));
     m_grille->ListeColOrigine(
         QStringLiteral("JOU@90//REF@60//DATE@56//LIBM@200//DEBIT@80//CREDIT@80//CARLETT@40//SELECT@30//"));
@@ -337,7 +339,7 @@ void frmLettrageManuel::Init_Donnees()
     m_selection = Selection();
     const dao::Database& base = core::base().DbDossier;
     const vb::Variant solde = core::ValeurRequete(
-        QStringLiteral("SELECT Sum(IIf(Sens = 1, Montant, -Montant)) FROM Ecritures WHERE Compte = ") + jetsql::sqlTexte(m_compte));
+        QStringLiteral("SELECT Sum(%1) FROM Ecritures WHERE Compte = ").arg(core::SqlMontantSigne()) + jetsql::sqlTexte(m_compte));
     Caption(QStringLiteral("Lettrage du compte : ") + m_compte + QStringLiteral("   ")
         + session::LibelleListe(QStringLiteral("LPC"), m_compte) + QStringLiteral("   (Solde : ")
         + montantTexte(montant(solde)) + u')');

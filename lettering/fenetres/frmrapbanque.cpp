@@ -47,6 +47,10 @@ namespace {
     constexpr long JauneClair = 0xC0FFFF; // red 255, green 255, blue 192
     constexpr long VertClair = 0xC0FFC0; // red 192, green 255, blue 192
     constexpr long RougeSombre = 0x000080;
+    // Both grids: held in memory, their events answered, columns chosen by the user, a complement.
+    constexpr long kStyleGrilles = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete | grid::style::PopupColonnes
+        | grid::style::Complement;
 
     QString cellule(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
     QString montantTexte(vb::Currency c) { return vb::Format(vb::Variant(c), core::formatsMontant().FormatMontant); }
@@ -236,7 +240,7 @@ void frmRapBanque::InitScroll()
     // The lines read by a search are held in memory: pointing writes the marks itself, line by
     // line, and shows them here.
     m_ecritures->Maxligne(32000);
-    m_ecritures->Style(3198);
+    m_ecritures->Style(kStyleGrilles);
     m_ecritures->TypeParametrage(QStringLiteral("RAPRJE3") + poste());
     m_ecritures->ListeColOrigine(QStringLiteral("COMPTE@70//REF@56//DATE@56//LIBM@100//DEBIT@75//CREDIT@75//POINTAGE@25//"));
     m_ecritures->ListeComplOrigine(QStringLiteral("CARRAP//DATERAP//TYPERAP//DEVISE//DEVDEB//DEVCRE//"));
@@ -247,7 +251,7 @@ void frmRapBanque::InitScroll()
     monte(m_ecranMontants, m_montants, 1);
     m_montants->NomScroll(kMontant);
     m_montants->Maxligne(32000);
-    m_montants->Style(3198);
+    m_montants->Style(kStyleGrilles);
     m_montants->TypeParametrage(QStringLiteral("RAPRMJ3") + poste());
     m_montants->ListeColOrigine(m_grand ? QStringLiteral("DEVMT@60//MT@85//LIBMT@50//DATEMT@50//ETAT@10//")
                                         : QStringLiteral("DEVMT@60//MT@85//ETAT@10//"));

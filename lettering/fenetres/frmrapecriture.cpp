@@ -102,7 +102,8 @@ void frmRapEcriture::Form_Load()
         m_grille->TypeParametrage(QStringLiteral("RAPECR"));
         m_grille->Maxligne(LignesEcritureRap);
         m_grille->CouleurInverse(65535);
-        m_grille->Style(8318);
+        m_grille->Style(grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::LigneGotFocus
+        | grid::style::LigneLostFocus | grid::style::RetourEntete | grid::style::ColonnesFixes);
         m_grille->FinParam(true);
         grid::relieControles(*m_grille, *m_ecran);
         m_grille->MajEcran(-1);

@@ -186,7 +186,8 @@ void frmRapManu::InitScroll()
     // The lines of a selection are held in memory: pointing writes each line itself and shows
     // the marks here; the grid never writes a line back.
     m_grille->Maxligne(32000);
-    m_grille->Style(3198);
+    m_grille->Style(grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::LigneGotFocus
+        | grid::style::LigneLostFocus | grid::style::RetourEntete | grid::style::PopupColonnes | grid::style::Complement);
     m_grille->TypeParametrage(QStringLiteral("RAPPJN0") + poste());
     m_grille->ListeColOrigine(QStringLiteral("COMPTE@90//REF@60//DATE@56//LIBM@100//DEBIT@80//CREDIT@80//POINTAGE@30//"));
     m_grille->ListeComplOrigine(QStringLiteral("CARRAP//DATERAP//TYPERAP//DEVISE//DEVDEB//DEVCRE//"));

@@ -22,7 +22,6 @@ using namespace forms;
 
 namespace {
 
-    constexpr long kBlanc = 0xFFFFFF;
     constexpr long kNoir = 0x000000;
     constexpr long kGris = 0x808080;
     constexpr long kGrisClair = 0xC0C0C0;
@@ -314,7 +313,7 @@ void frmQORListe::peint()
     const int largeur = int(pic.ScaleWidth() / kTwips);
     const int hauteur = int(pic.ScaleHeight() / kTwips);
     const int u = unite();
-    s.FillRect(QRect(0, 0, largeur, hauteur), kBlanc);
+    s.FillRect(QRect(0, 0, largeur, hauteur), forms::couleurs::vbWhite);
     const QList<ColonneListe>& colonnes = m_liste.colonnes();
     // Header.
     int gauche = 0;
@@ -339,7 +338,7 @@ void frmQORListe::peint()
         s.FillRect(forme, kNoir);
         QRect t = forme.adjusted(4, 0, -4, 0);
         s.DrawText(m_liste.colonnes().at(m_colGlisse).titre, t, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
-            kBlanc);
+            forms::couleurs::vbWhite);
         s.Rectangle(forme, 0xC0C0C0);
     }
     placeAutoFiltres(bords);
@@ -359,7 +358,7 @@ void frmQORListe::peint()
         else if (l.marquee)
             s.FillRect(QRect(0, top, largeur, m_hauteurLigne), kJauneClair);
         const long couleur
-            = courante ? (l.marquee ? kJauneClair : kBlanc) : (l.couleur >= 0 ? l.couleur : kNoir);
+            = courante ? (l.marquee ? kJauneClair : forms::couleurs::vbWhite) : (l.couleur >= 0 ? l.couleur : kNoir);
         for (int j = 0; j < colonnes.size() && j < l.valeurs.size(); ++j) {
             const ColonneListe& c = colonnes.at(j);
             QRect t(bords.at(j).first + 4, top, qMax(0, bords.at(j).second - bords.at(j).first - 8),
@@ -382,7 +381,7 @@ void frmQORListe::peint()
     // Totals line.
     if (m_liste.totauxAffiches()) {
         const int top = hauteur - m_hauteurLigne - 2;
-        s.FillRect(QRect(0, top, largeur, m_hauteurLigne + 2), kBlanc);
+        s.FillRect(QRect(0, top, largeur, m_hauteurLigne + 2), forms::couleurs::vbWhite);
         s.Ligne(QPoint(0, top), QPoint(largeur, top), 0xFF0000);
         for (int j = 0; j < colonnes.size(); ++j) {
             const ColonneListe& c = colonnes.at(j);

@@ -19,7 +19,6 @@ namespace {
 
     constexpr int kTwips = 15;
     constexpr double kMarge = 5 * kTwips;
-    constexpr long kBlanc = 0xFFFFFF;
     const long kClair = qorctl::Eclaircir(0xC0C0C0);
     const QStringList kBoutons { QStringLiteral("&Quitter;Esc"), QStringLiteral("&Valider;F2"),
         QStringLiteral("&SQL;F3"), QStringLiteral("&Ajouter;Espace"), QStringLiteral("&Supprimer ; Suppr."),
@@ -206,9 +205,9 @@ void frmRequete::Construit()
     for (int i = 0; i < EditeurRequete::LignesFiltre; ++i)
         Combo(i).BackColor(kClair);
     txtSql.BackColor(kClair);
-    Combo.lie(&Control::GotFocus, [this](int Index) { Combo(Index).BackColor(kBlanc); });
+    Combo.lie(&Control::GotFocus, [this](int Index) { Combo(Index).BackColor(forms::couleurs::vbWhite); });
     Combo.lie(&Control::LostFocus, [this](int Index) { Combo(Index).BackColor(kClair); });
-    txtSql.GotFocus = [this] { txtSql.BackColor(kBlanc); };
+    txtSql.GotFocus = [this] { txtSql.BackColor(forms::couleurs::vbWhite); };
     txtSql.LostFocus = [this] { txtSql.BackColor(kClair); };
     txtSql.Change = [this] {
         if (m_e && !m_remplissage && m_e->ModeSql()) m_e->texteSql = txtSql.Text();

@@ -2,6 +2,7 @@
 
 #include "platform/dao/erreurs.h"
 #include "platform/dao/interne.h"
+#include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 
@@ -220,11 +221,8 @@ namespace {
     {
         using vb::Kind;
         switch (v.kind()) {
-        case Kind::String: {
-            QString t = v.texteBrut();
-            t.replace(QLatin1Char('\''), QLatin1String("''"));
-            return QLatin1Char('\'') + t + QLatin1Char('\'');
-        }
+        case Kind::String:
+            return jetsql::sqlTexte(v.texteBrut());
         case Kind::Boolean:
         case Kind::Byte:
         case Kind::Integer:

@@ -415,6 +415,20 @@ QStringList PiloteDistant::execute(const QString& texte)
         } else if (verbe == QLatin1String("attendsboitefichier")) {
             attend([] { return boiteFichier() != nullptr; }, texte, 0);
             return {};
+        } else if (verbe == QLatin1String("attendstexte")) {
+            const auto [nomFenetre, suite] = coupe(reste);
+            const auto [nom, attendu] = coupe(suite);
+            attend(
+                [nomFenetre = nomFenetre, nom = nom, attendu = attendu] {
+                    Form* f = Pilote::fenetre(nomFenetre);
+                    try {
+                        return f && texteMontre(controleNomme(*f, nom)).trimmed() == attendu;
+                    } catch (const Erreur&) {
+                        return false; // not loaded yet
+                    }
+                },
+                texte, 0);
+            return {};
         } else if (verbe == QLatin1String("attendsmenu")) {
             // A menu of the bar dropped, by its title without the accelerator's "&".
             attend(

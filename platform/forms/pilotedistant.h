@@ -26,6 +26,8 @@
 //   attends <window>             until the window is loaded and visible (bounded)
 //   attendsfermeture <window>    until it is no longer visible (bounded)
 //   attendslegende <window> <text> until the window shows a caption holding the text (bounded)
+//   attendstexte <window> <control> <text>
+//                                until the control shows that text, blanks around it aside (bounded)
 //   attendsmodale <window>       until that window runs the innermost modal display, is the
 //                                active one and one of its controls has the focus (bounded)
 //   attendsmenu <title>          until the menu of that title ("Quotidien") is dropped (bounded)

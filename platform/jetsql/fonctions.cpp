@@ -12,6 +12,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <sqlite3.h>
 
@@ -135,7 +136,7 @@ namespace {
 
     void verifieArgument(bool ok)
     {
-        if (!ok) throw vb::Erreur(5);
+        if (!ok) throw vb::Erreur(vb::ErrAppelIncorrect);
     }
 
     int entier(const Variant& v)
@@ -190,7 +191,7 @@ namespace {
         int debut = 1;
         size_t i = 0;
         if (a.size() >= 3) {
-            if (a[0].isNull()) throw vb::Erreur(94);
+            if (a[0].isNull()) throw vb::Erreur(vb::ErrNullIncorrect);
             debut = entier(a[0]);
             verifieArgument(debut >= 1);
             i = 1;
@@ -314,7 +315,7 @@ namespace {
 
     Variant fVal(const std::vector<Variant>& a)
     {
-        if (a[0].isNull()) throw vb::Erreur(94);
+        if (a[0].isNull()) throw vb::Erreur(vb::ErrNullIncorrect);
         return vb::Val(vb::CStr(a[0]));
     }
 
@@ -549,7 +550,7 @@ namespace {
     {
         if (unNul(a)) return Variant(vb::Null);
         const double d = vb::CDbl(a[1]);
-        if (d == 0) throw vb::Erreur(11);
+        if (d == 0) throw vb::Erreur(vb::ErrDivisionParZero);
         return vb::CDbl(a[0]) / d;
     }
 
@@ -557,7 +558,7 @@ namespace {
     long long arrondiEntier(const Variant& v)
     {
         const double x = vb::Round(vb::CDbl(v), 0);
-        if (!(std::fabs(x) < 9.2e18)) throw vb::Erreur(6);
+        if (!(std::fabs(x) < 9.2e18)) throw vb::Erreur(vb::ErrDepassement);
         return static_cast<long long>(x);
     }
 
@@ -565,7 +566,7 @@ namespace {
     {
         if (unNul(a)) return Variant(vb::Null);
         const long long d = arrondiEntier(a[1]);
-        if (d == 0) throw vb::Erreur(11);
+        if (d == 0) throw vb::Erreur(vb::ErrDivisionParZero);
         return arrondiEntier(a[0]) / d;
     }
 
@@ -573,7 +574,7 @@ namespace {
     {
         if (unNul(a)) return Variant(vb::Null);
         const long long d = arrondiEntier(a[1]);
-        if (d == 0) throw vb::Erreur(11);
+        if (d == 0) throw vb::Erreur(vb::ErrDivisionParZero);
         return arrondiEntier(a[0]) % d;
     }
 
@@ -581,7 +582,7 @@ namespace {
     {
         if (unNul(a)) return Variant(vb::Null);
         const double x = vb::CDbl(a[0]), y = vb::CDbl(a[1]);
-        if (x < 0 && y != std::floor(y)) throw vb::Erreur(5);
+        if (x < 0 && y != std::floor(y)) throw vb::Erreur(vb::ErrAppelIncorrect);
         return std::pow(x, y);
     }
 

@@ -4,6 +4,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ QString sqlTexte(const QString& texte)
 {
     // SQLite reads a statement up to its first NUL: the rest would be lost or misread.
     if (texte.contains(QChar(0)))
-        vb::leveErreur(5,
+        vb::leveErreur(vb::ErrAppelIncorrect,
             QStringLiteral("Un texte contenant le caractère nul ne peut pas être écrit dans une requête."));
     QString r = texte;
     r.replace(u'\'', QLatin1StringView("''"));
@@ -46,7 +47,7 @@ QString sqlDate(const vb::DateVB& date)
 QString sqlNombre(double nombre)
 {
     // Jet has no literal for these; VB never holds them as a number.
-    if (!std::isfinite(nombre)) vb::leveErreur(6);
+    if (!std::isfinite(nombre)) vb::leveErreur(vb::ErrDepassement);
     QString r = vb::texteNombre(nombre);
     r.replace(vb::convention().decimal, u'.');
     return r;

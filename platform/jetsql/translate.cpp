@@ -2,6 +2,7 @@
 #include "platform/jetsql/jetsql.h"
 #include "platform/jetsql/niveau.h"
 #include "platform/jetsql/parser.h"
+#include "platform/jetsql/quote.h"
 
 #include <QHash>
 #include <QSet>
@@ -20,13 +21,6 @@ namespace {
         QString r = nom;
         r.replace(u'"', QLatin1StringView("\"\""));
         return u'"' + r + u'"';
-    }
-
-    QString texteSql(const QString& texte)
-    {
-        QString r = texte;
-        r.replace(u'\'', QLatin1StringView("''"));
-        return u'\'' + r + u'\'';
     }
 
     QString reelSql(double v)
@@ -215,9 +209,9 @@ namespace {
         // The next character in the JET order is the next code only inside 0-8 and a-y.
         const bool suivantSimple = (dernier >= u'0' && dernier <= u'8')
             || (dernier.toLower() >= u'a' && dernier.toLower() <= u'y');
-        if (!suivantSimple) return QStringLiteral("%1 >= %2 AND ").arg(colonne, texteSql(prefixe));
+        if (!suivantSimple) return QStringLiteral("%1 >= %2 AND ").arg(colonne, sqlTexte(prefixe));
         const QString borne = prefixe.left(n - 1) + QChar(dernier.unicode() + 1);
-        return QStringLiteral("%1 >= %2 AND %1 < %3 AND ").arg(colonne, texteSql(prefixe), texteSql(borne));
+        return QStringLiteral("%1 >= %2 AND %1 < %3 AND ").arg(colonne, sqlTexte(prefixe), sqlTexte(borne));
     }
 
     const Fonction* fonction(QString nom)
@@ -834,7 +828,7 @@ namespace {
             t.nonNul = true;
             return t;
         case Expr::Texte:
-            t.sql = texteSql(e.texte);
+            t.sql = sqlTexte(e.texte);
             t.type = TypeTexte;
             t.nonNul = true;
             return t;

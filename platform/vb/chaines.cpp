@@ -4,6 +4,7 @@
 #include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ namespace {
 
     void verifiePositif(int n)
     {
-        if (n < 0) leveErreur(5);
+        if (n < 0) leveErreur(ErrAppelIncorrect);
     }
 } // namespace
 
@@ -35,14 +36,14 @@ QString Right(const QString& s, int longueur)
 
 QString Mid(const QString& s, int debut, int longueur)
 {
-    if (debut < 1 || longueur < -1) leveErreur(5);
+    if (debut < 1 || longueur < -1) leveErreur(ErrAppelIncorrect);
     if (debut > s.size()) return {};
     return s.mid(debut - 1, longueur);
 }
 
 void Mid(QString& cible, int debut, int longueur, const QString& remplacement)
 {
-    if (debut < 1 || debut > cible.size() || longueur < -1) leveErreur(5);
+    if (debut < 1 || debut > cible.size() || longueur < -1) leveErreur(ErrAppelIncorrect);
     qsizetype n = remplacement.size();
     if (longueur >= 0) n = std::min<qsizetype>(n, longueur);
     n = std::min<qsizetype>(n, cible.size() - (debut - 1));
@@ -61,7 +62,7 @@ int InStr(const QString& s, const QString& cherche, Comparaison mode)
 
 int InStr(int debut, const QString& s, const QString& cherche, Comparaison mode)
 {
-    if (debut < 1) leveErreur(5);
+    if (debut < 1) leveErreur(ErrAppelIncorrect);
     if (debut > s.size()) return 0;
     if (cherche.isEmpty()) return debut;
     return static_cast<int>(s.indexOf(cherche, debut - 1, casse(mode))) + 1;
@@ -69,7 +70,7 @@ int InStr(int debut, const QString& s, const QString& cherche, Comparaison mode)
 
 int InStrRev(const QString& s, const QString& cherche, int debut, Comparaison mode)
 {
-    if (debut == 0 || debut < -1) leveErreur(5);
+    if (debut == 0 || debut < -1) leveErreur(ErrAppelIncorrect);
     if (debut == -1) debut = static_cast<int>(s.size());
     if (debut > s.size()) return 0;
     if (cherche.isEmpty()) return debut;
@@ -82,7 +83,7 @@ int InStrRev(const QString& s, const QString& cherche, int debut, Comparaison mo
 QString Replace(
     const QString& s, const QString& cherche, const QString& par, int debut, int nombre, Comparaison mode)
 {
-    if (debut < 1 || nombre < -1) leveErreur(5);
+    if (debut < 1 || nombre < -1) leveErreur(ErrAppelIncorrect);
     if (debut > s.size()) return {};
     QString texte = s.mid(debut - 1);
     if (cherche.isEmpty() || nombre == 0) return texte;
@@ -148,7 +149,7 @@ QString Space(int nombre)
 QString String(int nombre, const QString& modele)
 {
     verifiePositif(nombre);
-    if (modele.isEmpty()) leveErreur(5);
+    if (modele.isEmpty()) leveErreur(ErrAppelIncorrect);
     return QString(nombre, modele[0]);
 }
 
@@ -167,7 +168,7 @@ QString StrReverse(const QString& s)
 
 QStringList Split(const QString& s, const QString& separateur, int limite, Comparaison mode)
 {
-    if (limite < -1) leveErreur(5);
+    if (limite < -1) leveErreur(ErrAppelIncorrect);
     if (limite == 0) return {};
     if (s.isEmpty()) return {};
     if (separateur.isEmpty()) return { s };
@@ -196,32 +197,32 @@ int StrComp(const QString& a, const QString& b, Comparaison mode)
 
 int Asc(const QString& s)
 {
-    if (s.isEmpty()) leveErreur(5);
+    if (s.isEmpty()) leveErreur(ErrAppelIncorrect);
     const int code = codepage::cp1252Code(s[0]);
     return code < 0 ? u'?' : code;
 }
 
 int AscW(const QString& s)
 {
-    if (s.isEmpty()) leveErreur(5);
+    if (s.isEmpty()) leveErreur(ErrAppelIncorrect);
     return s[0].unicode();
 }
 
 QString Chr(int code)
 {
-    if (code < 0 || code > 255) leveErreur(5);
+    if (code < 0 || code > 255) leveErreur(ErrAppelIncorrect);
     return QString(codepage::cp1252Char(code));
 }
 
 QString ChrW(int code)
 {
-    if (code < -32768 || code > 65535) leveErreur(5);
+    if (code < -32768 || code > 65535) leveErreur(ErrAppelIncorrect);
     return QString(QChar(static_cast<char16_t>(code & 0xFFFF)));
 }
 
 QString Str(const Variant& v)
 {
-    if (v.isNull()) leveErreur(94);
+    if (v.isNull()) leveErreur(ErrNullIncorrect);
     const double x = CDbl(v);
     QString t = texteNombre(x, v.kind() == Kind::Single ? 7 : 15);
     t.replace(convention().decimal, u'.');

@@ -3,6 +3,7 @@
 #include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -66,7 +67,7 @@ namespace {
     int premierJourEffectif(int premierJour)
     {
         if (premierJour == vbUseSystemDayOfWeek) return convention().premierJourSemaine;
-        if (premierJour < vbSunday || premierJour > vbSaturday) leveErreur(5);
+        if (premierJour < vbSunday || premierJour > vbSaturday) leveErreur(ErrAppelIncorrect);
         return premierJour;
     }
 
@@ -101,7 +102,7 @@ namespace {
     int semaineDeLAnnee(double serie, int premierJour, int premiereSemaine)
     {
         if (premiereSemaine == vbUseSystem) premiereSemaine = convention().premiereSemaineAnnee;
-        if (premiereSemaine < vbFirstJan1 || premiereSemaine > vbFirstFullWeek) leveErreur(5);
+        if (premiereSemaine < vbFirstJan1 || premiereSemaine > vbFirstFullWeek) leveErreur(ErrAppelIncorrect);
         const long long jour = jourDe(serie);
         int annee = decompose(DateVB(serie)).annee;
         long long debut = debutPremiereSemaine(annee, premierJour, premiereSemaine);
@@ -140,7 +141,7 @@ namespace {
         if (c == u"h") return Intervalle::Heure;
         if (c == u"n") return Intervalle::Minute;
         if (c == u"s") return Intervalle::Seconde;
-        leveErreur(5);
+        leveErreur(ErrAppelIncorrect);
     }
 
     DateVB ajouteMois(double serie, long long mois)
@@ -149,7 +150,7 @@ namespace {
         const long long total = static_cast<long long>(p.annee) * 12 + (p.mois - 1) + mois;
         const long long annee = divisionBasse(total, 12);
         const int m = static_cast<int>(total - annee * 12) + 1;
-        if (annee < 100 || annee > 9999) leveErreur(5);
+        if (annee < 100 || annee > 9999) leveErreur(ErrAppelIncorrect);
         const int jour = std::min(p.jour, QDate(static_cast<int>(annee), m, 1).daysInMonth());
         const double jourSerie = serieDuJour(static_cast<int>(annee), m, jour);
         const double fraction = std::fabs(serie - std::trunc(serie));
@@ -362,7 +363,7 @@ DateVB depuisInstantLineaire(double instant)
 
 DateVB verifiePlage(double serie)
 {
-    if (!(serie > serieMin && serie < serieMax)) leveErreur(6);
+    if (!(serie > serieMin && serie < serieMax)) leveErreur(ErrDepassement);
     return DateVB(serie);
 }
 
@@ -371,7 +372,7 @@ DateVB DateSerial(int annee, int mois, int jour)
     const long long total = static_cast<long long>(anneeFenetre(annee)) * 12 + (mois - 1);
     const long long a = divisionBasse(total, 12);
     const int m = static_cast<int>(total - a * 12) + 1;
-    if (a < 100 || a > 9999) leveErreur(5);
+    if (a < 100 || a > 9999) leveErreur(ErrAppelIncorrect);
     return verifiePlage(serieDuJour(static_cast<int>(a), m, 1) + (jour - 1));
 }
 
@@ -428,7 +429,10 @@ DateVB DateAdd(const QString& code, double nombre, const Variant& d)
 {
     const Intervalle i = intervalle(code);
     const double serie = serieDe(d);
-    const long long n = static_cast<long long>(std::nearbyint(nombre));
+    // The number is rounded to a Long, as VB does: one past a Long's range overflows.
+    const double arrondi = std::nearbyint(nombre);
+    if (!(arrondi >= -2147483648.0 && arrondi <= 2147483647.0)) leveErreur(6);
+    const long long n = static_cast<long long>(arrondi);
     switch (i) {
     case Intervalle::Annee:
         return ajouteMois(serie, n * 12);
@@ -521,13 +525,13 @@ int DatePart(const QString& code, const Variant& d, int premierJour, int premier
 
 QString MonthName(int mois, bool abrege)
 {
-    if (mois < 1 || mois > 12) leveErreur(5);
+    if (mois < 1 || mois > 12) leveErreur(ErrAppelIncorrect);
     return abrege ? moisCourts()[mois - 1] : moisLongs()[mois - 1];
 }
 
 QString WeekdayName(int jour, bool abrege, int premierJour)
 {
-    if (jour < 1 || jour > 7) leveErreur(5);
+    if (jour < 1 || jour > 7) leveErreur(ErrAppelIncorrect);
     const int dimancheUn = (jour - 1 + premierJourEffectif(premierJour) - 1) % 7;
     return abrege ? joursCourts()[dimancheUn] : joursLongs()[dimancheUn];
 }
@@ -583,13 +587,13 @@ QDateTime versQDateTime(DateVB d)
 
 DateVB depuisQDate(const QDate& d)
 {
-    if (!d.isValid()) leveErreur(13);
+    if (!d.isValid()) leveErreur(ErrTypeIncompatible);
     return verifiePlage(static_cast<double>(origine().daysTo(d)));
 }
 
 DateVB depuisQDateTime(const QDateTime& d)
 {
-    if (!d.isValid()) leveErreur(13);
+    if (!d.isValid()) leveErreur(ErrTypeIncompatible);
     const double jour = static_cast<double>(origine().daysTo(d.date()));
     const double fraction = d.time().msecsSinceStartOfDay() / 86400000.0;
     return verifiePlage(jour >= 0 ? jour + fraction : jour - fraction);

@@ -4,6 +4,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
 #include "platform/vb/nombresecrits.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QList>
 #include <QVarLengthArray>
@@ -187,7 +188,7 @@ namespace {
     // from its 15 significant digits as VB does: 2.675 is taken as written.
     void chiffresArrondis(double x, int decimales, QString& entier, QString& fraction)
     {
-        if (!std::isfinite(x)) leveErreur(6);
+        if (!std::isfinite(x)) leveErreur(ErrDepassement);
         x = std::fabs(x);
         // Worked in bytes: the digits are ASCII, and a report formats many amounts.
         std::string ent, frac;
@@ -281,7 +282,7 @@ namespace {
         for (int i = 0; i < s.divisionsMille; ++i)
             x /= 1000;
         // 1E+308 as a percentage: VB's overflow, never an infinite exponent.
-        if (!std::isfinite(x)) leveErreur(6);
+        if (!std::isfinite(x)) leveErreur(ErrDepassement);
 
         QString entier, fraction, exposantTexte;
         bool exposantNegatif = false;
@@ -425,7 +426,7 @@ namespace {
     QString formateNombre(double x, FormatAnalyse& a)
     {
         // No VB number is infinite or NaN; one that comes from outside is VB's overflow.
-        if (!std::isfinite(x)) leveErreur(6);
+        if (!std::isfinite(x)) leveErreur(ErrDepassement);
         if (const QString* ecrit = a.ecrits.cherche(x)) return *ecrit;
         const QString texte = formateNombreNeuf(x, a);
         a.ecrits.garde(x, texte);
@@ -758,7 +759,7 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
     }
     if (format.isEmpty()) {
         if ((v.kind() == Kind::Double || v.kind() == Kind::Single) && !std::isfinite(v.reelBrut()))
-            leveErreur(6);
+            leveErreur(ErrDepassement);
         return CStr(v);
     }
 

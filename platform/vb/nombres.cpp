@@ -2,6 +2,7 @@
 
 #include "platform/vb/convention.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <algorithm>
 #include <charconv>
@@ -67,7 +68,7 @@ namespace {
             const int v = valeurChiffre(t[j], base);
             if (v < 0) break;
             valeur = valeur * base + v;
-            if (++chiffres > 11 || valeur > 0xFFFFFFFFu) leveErreur(6);
+            if (++chiffres > 11 || valeur > 0xFFFFFFFFu) leveErreur(ErrDepassement);
         }
         if (chiffres == 0) return false;
         i = j;
@@ -81,7 +82,7 @@ namespace {
         const auto [fin, ec] = std::from_chars(texte.data(), texte.data() + texte.size(), x);
         if (ec == std::errc::result_out_of_range) {
             // Underflow (a negative exponent) is a zero; overflow is VB's error 6.
-            if (texte.find("e-") == std::string::npos) leveErreur(6);
+            if (texte.find("e-") == std::string::npos) leveErreur(ErrDepassement);
             return 0;
         }
         (void)fin;
@@ -163,7 +164,7 @@ Variant Abs(const Variant& v)
     case Kind::Single:
         return Variant(std::fabs(static_cast<float>(v.reelBrut())));
     case Kind::Currency:
-        if (v.entierBrut() == std::numeric_limits<std::int64_t>::min()) leveErreur(6);
+        if (v.entierBrut() == std::numeric_limits<std::int64_t>::min()) leveErreur(ErrDepassement);
         return Variant(Currency::fromRaw(std::abs(v.entierBrut())));
     default:
         return Variant(std::fabs(CDbl(v)));
@@ -181,7 +182,7 @@ int Sgn(const Variant& v)
 
 double Round(double x, int decimales)
 {
-    if (decimales < 0) leveErreur(5);
+    if (decimales < 0) leveErreur(ErrAppelIncorrect);
     if (!std::isfinite(x) || decimales > 22) return x;
     const double echelle = std::pow(10.0, decimales);
     const double d = x * echelle;
@@ -200,26 +201,26 @@ double Round(double x, int decimales)
 
 Variant Round(const Variant& v, int decimales)
 {
-    if (decimales < 0) leveErreur(5);
+    if (decimales < 0) leveErreur(ErrAppelIncorrect);
     return selonGenre(v, [decimales](double x) { return Round(x, decimales); });
 }
 
 double Sqr(double x)
 {
-    if (x < 0) leveErreur(5);
+    if (x < 0) leveErreur(ErrAppelIncorrect);
     return std::sqrt(x);
 }
 
 double Exp(double x)
 {
     const double r = std::exp(x);
-    if (std::isinf(r)) leveErreur(6);
+    if (std::isinf(r)) leveErreur(ErrDepassement);
     return r;
 }
 
 double Log(double x)
 {
-    if (x <= 0) leveErreur(5);
+    if (x <= 0) leveErreur(ErrAppelIncorrect);
     return std::log(x);
 }
 
@@ -279,7 +280,7 @@ namespace {
     {
         switch (v.kind()) {
         case Kind::Null:
-            leveErreur(94);
+            leveErreur(ErrNullIncorrect);
         case Kind::Empty:
             court = true;
             return 0;
@@ -315,7 +316,7 @@ QString Oct(const Variant& v)
 
 int RGB(int rouge, int vert, int bleu)
 {
-    if (rouge < 0 || vert < 0 || bleu < 0) leveErreur(5);
+    if (rouge < 0 || vert < 0 || bleu < 0) leveErreur(ErrAppelIncorrect);
     return std::min(rouge, 255) | std::min(vert, 255) << 8 | std::min(bleu, 255) << 16;
 }
 
@@ -323,7 +324,7 @@ int QBColor(int couleur)
 {
     static constexpr int palette[16] = { 0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
         0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF };
-    if (couleur < 0 || couleur > 15) leveErreur(5);
+    if (couleur < 0 || couleur > 15) leveErreur(ErrAppelIncorrect);
     return palette[couleur];
 }
 

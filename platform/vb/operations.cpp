@@ -4,6 +4,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <cmath>
 #include <limits>
@@ -27,7 +28,7 @@ namespace {
         case Kind::String:
             return Variant(CDbl(v));
         case Kind::Bytes:
-            leveErreur(13);
+            leveErreur(ErrTypeIncompatible);
         default:
             return v;
         }
@@ -89,7 +90,7 @@ namespace {
         }
         if (r > 5000 || (r == 5000 && (q & 1))) ++q;
         if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
-            leveErreur(6);
+            leveErreur(ErrDepassement);
         return static_cast<std::int64_t>(q);
     }
 
@@ -137,7 +138,7 @@ namespace {
                 depasse = __builtin_sub_overflow(x, y, &res);
             else
                 res = produitCurrency(x, y);
-            if (depasse) leveErreur(6);
+            if (depasse) leveErreur(ErrDepassement);
             return Variant(Currency::fromRaw(res));
         }
         const double x = CDbl(na), y = CDbl(nb);
@@ -224,7 +225,7 @@ namespace {
         if (p == u'#') return c >= u'0' && c <= u'9';
         if (p != u'[') return plie(c) == plie(p);
         const qsizetype fin = m.indexOf(u']', j + 1);
-        if (fin < 0) leveErreur(93);
+        if (fin < 0) leveErreur(ErrModeleChaine);
         longueur = fin - j + 1;
         QStringView ensemble = m.sliced(j + 1, fin - j - 1);
         const bool negation = ensemble.startsWith(u'!');
@@ -288,7 +289,7 @@ std::optional<int> Compare(const Variant& a, const Variant& b, Comparaison mode)
         }
         return compareNombres(CDbl(va), CDbl(vb));
     }
-    leveErreur(13);
+    leveErreur(ErrTypeIncompatible);
 }
 
 Variant Egal(const Variant& a, const Variant& b, Comparaison m)
@@ -379,7 +380,7 @@ Variant operator-(const Variant& a)
     case Kind::Single:
         return Variant(-static_cast<float>(n.reelBrut()));
     case Kind::Currency:
-        if (n.entierBrut() == std::numeric_limits<std::int64_t>::min()) leveErreur(6);
+        if (n.entierBrut() == std::numeric_limits<std::int64_t>::min()) leveErreur(ErrDepassement);
         return Variant(Currency::fromRaw(-n.entierBrut()));
     case Kind::Date:
         return Variant(verifiePlage(-n.reelBrut()));
@@ -393,7 +394,7 @@ Variant IDiv(const Variant& a, const Variant& b)
     if (a.isNull() || b.isNull()) return Variant(Null);
     Rang ra, rb;
     const long long x = entierArrondi(numerique(a), ra), y = entierArrondi(numerique(b), rb);
-    if (y == 0) leveErreur(11);
+    if (y == 0) leveErreur(ErrDivisionParZero);
     return entierElargi(x / y, std::max(ra, rb) <= RangInteger ? std::max(ra, rb) : RangLong);
 }
 
@@ -402,7 +403,7 @@ Variant Mod(const Variant& a, const Variant& b)
     if (a.isNull() || b.isNull()) return Variant(Null);
     Rang ra, rb;
     const long long x = entierArrondi(numerique(a), ra), y = entierArrondi(numerique(b), rb);
-    if (y == 0) leveErreur(11);
+    if (y == 0) leveErreur(ErrDivisionParZero);
     return entierElargi(x % y, std::max(ra, rb) <= RangInteger ? std::max(ra, rb) : RangLong);
 }
 
@@ -410,9 +411,9 @@ Variant Pow(const Variant& a, const Variant& b)
 {
     if (a.isNull() || b.isNull()) return Variant(Null);
     const double x = CDbl(numerique(a)), y = CDbl(numerique(b));
-    if ((x == 0 && y < 0) || (x < 0 && y != std::trunc(y))) leveErreur(5);
+    if ((x == 0 && y < 0) || (x < 0 && y != std::trunc(y))) leveErreur(ErrAppelIncorrect);
     const double r = std::pow(x, y);
-    if (std::isinf(r)) leveErreur(6);
+    if (std::isinf(r)) leveErreur(ErrDepassement);
     return Variant(r);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,15 +25,15 @@ namespace {
 
     [[noreturn]] void incompatible()
     {
-        leveErreur(13);
+        leveErreur(ErrTypeIncompatible);
     }
     [[noreturn]] void depassement()
     {
-        leveErreur(6);
+        leveErreur(ErrDepassement);
     }
     [[noreturn]] void nullInterdit()
     {
-        leveErreur(94);
+        leveErreur(ErrNullIncorrect);
     }
 
     // Rounds half to even and checks the range of an integer target.

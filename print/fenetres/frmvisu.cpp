@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -511,11 +512,28 @@ void frmVisu::imprimePageCourante()
         echec();
         return;
     }
+    // On the program's own PDF printer the page goes into a file the user names.
+    QString fichierPdf;
+    if (ImprimanteCouranteEstPdfDuProgramme()) {
+        fichierPdf = FichierPdfPropose(e.Travail.Titre, QDate::currentDate());
+        if (!e.services().DemandeFichierPDF(fichierPdf, QStringLiteral("Enregistrer l'édition sous"))) return;
+    }
     const QString sortie = e.Travail.ModeSortie;
-    e.Travail.ModeSortie = QStringLiteral("I");
-    if (DebutDocument() < 0 || !e.DCImpression->debutPage()) {
+    const QString fichierAvant = e.Travail.FichierPDF;
+    const bool pdfAvant = e.SortiePDF;
+    const auto remetSortie = [&] {
         e.Travail.ModeSortie = sortie;
+        e.Travail.FichierPDF = fichierAvant;
+        e.SortiePDF = pdfAvant;
+    };
+    e.Travail.ModeSortie = QStringLiteral("I");
+    if (!fichierPdf.isEmpty()) {
+        e.Travail.FichierPDF = fichierPdf;
+        e.SortiePDF = true;
+    }
+    if (DebutDocument() < 0 || !e.DCImpression->debutPage()) {
         if (e.DocumentOuvert) FermeDocument();
+        remetSortie();
         echec();
         return;
     }
@@ -544,7 +562,7 @@ void frmVisu::imprimePageCourante()
     }
     e.DCImpression->finPage();
     FermeDocument();
-    e.Travail.ModeSortie = sortie;
+    remetSortie();
 }
 
 void frmVisu::documentEntier(int Index)

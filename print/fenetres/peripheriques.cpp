@@ -324,6 +324,12 @@ void GardePapierImprimante(const QString& file, const QPageSize& papier)
 
 bool ReglagePilote(const QString& file, QWidget* parent)
 {
+    if (file.compare(ImprimantePdfDuProgramme().Nom, Qt::CaseInsensitive) == 0) {
+        core::MsgBoite(QStringLiteral("i#L'imprimante \"%1\" écrit des documents PDF en pages A4 :@elle n'a pas d'autre réglage.")
+                           .arg(file),
+            QStringLiteral("Impression"));
+        return false;
+    }
     if (file.isEmpty() || QPrinterInfo::printerInfo(file).isNull()) {
         core::MsgBoite(QStringLiteral("!#L'imprimante \"%1\" n'est pas disponible.").arg(file), QStringLiteral("Impression"));
         return false;

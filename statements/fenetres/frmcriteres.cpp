@@ -24,7 +24,6 @@ namespace statements {
 
 namespace {
 
-    constexpr long kBlanc = 0xFFFFFF;
     constexpr int kF6 = 117;
     constexpr int kF7 = 118;
     constexpr int kF8 = 119;
@@ -110,7 +109,7 @@ double FenetreCriteresEdition::ConstruitEdition(double haut, int date, int sorti
     lp.Caption(QStringLiteral("Paramétrage:"));
     lp.Move(360, haut + 1050, 1500, 255);
     lstParam.Move(1920, haut + 1020, 4200, 900);
-    lstParam.GotFocus = [this] { lstParam.BackColor(kBlanc); };
+    lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] {
         lstParam.BackColor(fondListe());
         m_dernierControle = &lstParam;

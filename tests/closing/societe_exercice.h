@@ -4,6 +4,7 @@
 // accounts; vouchers written through the voucher writers.
 
 #include "closing/report.h"
+#include "closing/resultat.h"
 #include "session/exercices.h"
 #include "session/societe.h"
 #include "tests/closing/societe_cloture.h"
@@ -30,6 +31,19 @@ protected:
                                "[DatFinN+1] = #12/31/2008#, NbreDec = 2, Monnaie = 'E', ExerEnCours = 1"));
         session::SynchroniseExercices();
         session::ChargeDatesDossier();
+    }
+
+    // The result of 2007 in OD, to the profit account 120000000 or the loss account 129000000.
+    static closing::ParametresResultat parametresResultat()
+    {
+        closing::ParametresResultat p;
+        p.journal = QStringLiteral("OD");
+        p.reference = QStringLiteral("RES");
+        p.date = vb::Variant(vb::DateSerial(2007, 12, 31));
+        p.libelle = QStringLiteral("Régularisation de gestion");
+        p.compteBenefice = QStringLiteral("120000000");
+        p.comptePerte = QStringLiteral("129000000");
+        return p;
     }
 
     // A voucher of OD at that date with lines (account, amount: positive debit, negative credit).

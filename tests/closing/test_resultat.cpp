@@ -12,17 +12,7 @@ namespace {
 class CalculResultat : public SocieteExercice
 {
 protected:
-    closing::ParametresResultat parametres()
-    {
-        closing::ParametresResultat p;
-        p.journal = QStringLiteral("OD");
-        p.reference = QStringLiteral("RES");
-        p.date = vb::Variant(vb::DateSerial(2007, 12, 31));
-        p.libelle = QStringLiteral("Régularisation de gestion");
-        p.compteBenefice = QStringLiteral("120000000");
-        p.comptePerte = QStringLiteral("129000000");
-        return p;
-    }
+    closing::ParametresResultat parametres() { return parametresResultat(); }
     void charges(double montant)
     {
         ecrit(vb::DateSerial(2007, 5, 2), { { "601000000", montant }, { "512000000", -montant } });

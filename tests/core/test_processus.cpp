@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -118,6 +119,22 @@ TEST_F(ProprietaireEtat, UnProprietaireNeufFermeLesBasesEtRendLaConventionParDef
         EXPECT_TRUE(dao::DBEngine().Workspaces(0).Databases().isEmpty());
         EXPECT_EQ(vb::convention().decimal, u',');
     }
+}
+
+TEST_F(ProprietaireEtat, DesProprietairesDetruitsHorsDeLeurTourRendentUnProprietaireVivant)
+{
+    // Made a, b, c; ended a (out of turn), then c, then b: each time the current one is alive.
+    auto a = std::make_unique<core::Processus>();
+    auto b = std::make_unique<core::Processus>();
+    auto c = std::make_unique<core::Processus>();
+    a.reset();
+    EXPECT_EQ(&core::processus(), c.get());
+    c.reset();
+    EXPECT_EQ(&core::processus(), b.get());
+    b.reset();
+    EXPECT_EQ(&core::processus(), &processus) << "the owner made before a, not a";
+    core::dossier().CodeDossier = QStringLiteral("SOC1");
+    EXPECT_EQ(processus.etat<core::DossierOuvert>().CodeDossier, QStringLiteral("SOC1"));
 }
 
 } // namespace

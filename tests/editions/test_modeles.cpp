@@ -3,6 +3,7 @@
 // docs/editions.md names: every one prints without a message and shows its titles, its lines and
 // totals that add up.
 
+#include "company/schema_societe.h"
 #include "core/modbase.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
@@ -100,7 +101,11 @@ protected:
     {
         BaseDossierTest::SetUp();
         vb::Horloge::fixe(vb::DateSerial(2008, 3, 31));
-        execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50))"));
+        // The company record as the program declares it: the free edition's example names its
+        // tax regime by the field's display name.
+        core::schema::Registre r;
+        company::schema::declareDefSte(r);
+        core::schema::CreeTable(db(), *r.table(r.fichiers().first(), QStringLiteral("DefSte")));
         execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Boulangerie Martin')"));
         execute(QStringLiteral("CREATE TABLE PlanCp (Compte TEXT(10), Nom TEXT(35))"));
         for (const char* c : { "'401000', 'Fournisseurs'", "'411000', 'Clients'", "'607000', 'Achats'", "'706000', 'Ventes'" })
@@ -262,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Contenu, ModelesLivres,
         Modele { "RELANCLI", 1, Relances, 3,
             { "411000", Niveau3, "Pain", "80,00", "Gâteau", "45,25", "Total restant dû", "125,25" }, { Niveau1 }, { "3", "5" } },
         Modele { "LIBRE", 1, "", 0,
-            { "Titre de l'essai", "Compte", "Intitulé", "401000", "Fournisseurs", "706000", "Ventes", "Nombre de comptes", "4" },
+            { "Régime fiscal : N", "Titre de l'essai", "Compte", "Intitulé", "401000", "Fournisseurs", "706000", "Ventes", "Nombre de comptes", "4" },
             {}, {} }),
     [](const ::testing::TestParamInfo<Modele>& i) {
         return std::string(i.param.code) + '_' + std::to_string(i.param.numero)

@@ -65,6 +65,13 @@ protected:
         return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql));
     }
     double somme(const QString& sql) { return core::ValNum(valeur(sql)); }
+    // Rewrites the lines matching `condition` as older rows hold them: the same signed amount as
+    // a positive amount on the other side, with Signe -1.
+    void ancienneForme(const QString& condition)
+    {
+        execute(QStringLiteral("UPDATE Ecritures SET Sens = -Sens, Signe = -1 WHERE ") + condition);
+    }
+    void ancienneForme(long numero) { ancienneForme(QStringLiteral("Numero = ") + QString::number(numero)); }
 
     void compte(const QString& numero, const QString& autres = QString(), const QString& valeurs = QString())
     {

@@ -1,6 +1,7 @@
 // The shared data of the bank reconciliation: the pointing character and date, the link and its
 // SQL condition, and which booked lines a statement amount finds in each mode.
 
+#include "platform/jetsql/quote.h"
 #include "tests/lettering/societe_rapprochement.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST(Mode, ToutAutreModeQueCEstLaContrepartie)
 
 TEST(Sql, UnTexteEtUnMontantNeChangentPasLaRequete)
 {
-    EXPECT_EQ(lettering::TexteSql(QStringLiteral("51' OR '1'='1")), QStringLiteral("'51'' OR ''1''=''1'"));
+    EXPECT_EQ(jetsql::sqlTexte(QStringLiteral("51' OR '1'='1")), QStringLiteral("'51'' OR ''1''=''1'"));
     EXPECT_EQ(lettering::MontantSql(vb::Currency::fromDouble(150)), QStringLiteral("150"));
     EXPECT_EQ(lettering::MontantSql(vb::Currency::fromDouble(1234.5)), QStringLiteral("1234.5"));
     EXPECT_EQ(lettering::MontantSql(vb::Currency::fromDouble(-0.07)), QStringLiteral("-0.07"));

@@ -335,6 +335,24 @@ TEST_F(ListeTest, UnAutrePosteQuiSupprimeLaLigneCouranteLaisseUneLigneValide)
     autre.Close();
 }
 
+// A row the list's owner writes and then shows by reading the list again (a sheet's creation) is
+// no change made elsewhere: the watch neither reads again nor offers the refresh.
+TEST_F(ListeTest, UneLigneQueLeProprietaireEcritEtRelitNEstPasUnChangementAilleurs)
+{
+    auto l = ouvre();
+    for (int i = 0; i < 20 && !l->lectureTerminee(); ++i)
+        l->Tick();
+    const qsizetype avant = comptes(*l).size();
+    core::base().DbDossier.Execute(
+        QStringLiteral("INSERT INTO PlanCp (Compte, Intitule) VALUES ('700000', 'Ventes')"), dao::dbFailOnError);
+    l->RegenereRcs();
+    for (int i = 0; i < 20 && !l->lectureTerminee(); ++i)
+        l->Tick();
+    EXPECT_EQ(comptes(*l).size(), avant + 1);
+    EXPECT_FALSE(l->TestRecordCount());
+    EXPECT_FALSE(l->refreshVisible());
+}
+
 // What the opening reads once and keeps (field captions, the list code's views) follows what
 // another workstation, or this one, writes: the next opening shows it.
 TEST_F(ListeTest, LOuvertureSuivanteVoitLesLibellesEtLesVuesChangesAilleurs)

@@ -110,16 +110,11 @@ void creeJournal(Poste& poste, const QString& code, const QString& nom, const QS
     ASSERT_NO_FATAL_FAILURE(enregistreCarteJournal(poste));
 }
 
-void creeJournalVentes(Poste& poste)
-{
-    ASSERT_NO_FATAL_FAILURE(creeJournal(poste, QStringLiteral("VT"), QStringLiteral("Ventes"), QStringLiteral("V"), QStringLiteral("Vente")));
-}
-
 void saisitFacture(Poste& poste)
 {
     // The invoice, in the entry window: the journal, the month proposed, then the lines.
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(poste, QStringLiteral("VT")));
-    // From the band of the journal's vouchers, Insert starts a voucher.
+    // Insert starts a voucher (the empty one the cursor stands in is left).
     ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
     ASSERT_NO_FATAL_FAILURE(tapeLignesFacture(poste));
 }
@@ -284,6 +279,73 @@ QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& 
     return texte;
 }
 
+namespace {
+
+    // Enter carries the cursor along the line to the column, where the value is typed as the
+    // cell stands (a proposed amount is selected on arrival). The text the cell showed on arrival.
+    QString tapeDans(Poste& poste, const QString& colonne, const QString& valeur)
+    {
+        for (int i = 0; i < 12 && curseur(poste).value(0) != colonne; ++i) {
+            EXPECT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        }
+        EXPECT_EQ(curseur(poste).value(0), colonne) << poste.etat().toStdString();
+        const QString arrivee = poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie1"));
+        EXPECT_TRUE(poste.tape(valeur));
+        return arrivee;
+    }
+
+    // Enter to the next line's first cell.
+    void ligneSuivante(Poste& poste)
+    {
+        const QString ligne = curseur(poste).value(1);
+        for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i) {
+            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        }
+    }
+
+} // namespace
+
+void saisitFactureAuClavier(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(poste, QStringLiteral("VT")));
+    QStringList focus;
+    ASSERT_TRUE(poste.commande(QStringLiteral("focus"), &focus));
+    EXPECT_EQ(focus.value(0), QStringLiteral("frmEcri\tSaisie1")) << poste.etat().toStdString();
+    ASSERT_EQ(curseur(poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("1") })) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.tape(QStringLiteral("411000000")));
+    tapeDans(poste, QStringLiteral("LIBMANU"), QStringLiteral("Facture Dupont"));
+    tapeDans(poste, QStringLiteral("DEBIT"), QStringLiteral("1200"));
+    ASSERT_NO_FATAL_FAILURE(ligneSuivante(poste));
+
+    // The sale: the cell proposes the balance, 1 000 typed over it.
+    ASSERT_TRUE(poste.tape(QStringLiteral("706000000")));
+    EXPECT_EQ(tapeDans(poste, QStringLiteral("CREDIT"), QStringLiteral("1000")), QStringLiteral("1 200,00"));
+    ASSERT_NO_FATAL_FAILURE(ligneSuivante(poste));
+
+    // The VAT: the cell proposes the VAT of the sale at the account's rate (19,6 %), 200 typed
+    // over it.
+    ASSERT_TRUE(poste.tape(QStringLiteral("445710000")));
+    EXPECT_EQ(tapeDans(poste, QStringLiteral("CREDIT"), QStringLiteral("200")), QStringLiteral("196,00"));
+    ASSERT_NO_FATAL_FAILURE(ligneSuivante(poste));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+}
+
+void ouvreImprimantesSurLaPremiere(Poste& poste)
+{
+    const QString imp = QStringLiteral("frmImprimante");
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages Imprimantes") }));
+    ASSERT_TRUE(poste.attends(imp)) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.clique(imp, QStringLiteral("lstImprimantes")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}")));
+}
+
+void dossierAvecJournalVentes(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmChoixSoc")));
+    ASSERT_NO_FATAL_FAILURE(creeDossier(poste));
+}
+
 void dossierStandard(Poste& poste)
 {
     if (poste.dossierPrepareOffert()) {
@@ -294,15 +356,12 @@ void dossierStandard(Poste& poste)
         EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
         return;
     }
-    ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste.attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(poste));
+    ASSERT_NO_FATAL_FAILURE(dossierAvecJournalVentes(poste));
 }
 
 void dossierAvecFacture(Poste& poste)
 {
     ASSERT_NO_FATAL_FAILURE(dossierStandard(poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
 }

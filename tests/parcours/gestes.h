@@ -18,7 +18,7 @@ Boite repond(Poste& poste, const QString& titre, const QString& bouton);
 void identifie(Poste& poste, const QString& nom);
 
 // From the company list: a new company named "Boulangerie Martin" from the standard data,
-// opened in the main window.
+// opened in the main window; it keeps the standard journals (AC, VT, BQ, CA, OD, AN).
 void creeDossier(Poste& poste);
 
 // The entry grid's cursor: its column's identifier, then its line.
@@ -28,7 +28,7 @@ QStringList curseur(Poste& poste);
 QStringList lignesBandeau(Poste& poste);
 
 // The entry window from the menu, on a sales journal named "Ventes" and the month it proposes:
-// the focus on the band of the journal's vouchers.
+// the cursor in the first cell of a new voucher.
 void ouvreJournal(Poste& poste, const QString& journal);
 
 // Enter carries the cursor along the line to that column, where the value is typed.
@@ -37,9 +37,6 @@ void cellule(Poste& poste, const QString& colonne, const QString& valeur);
 // A journal created from its card in the journals' list: code, name and the type's first
 // letter; saved, the card goes on creating (the next journal, blank) and both windows close.
 void creeJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType);
-
-// The sales journal "VT", from its card: its type proposes the sales roots and automatic numbering.
-void creeJournalVentes(Poste& poste);
 
 // A sales invoice of 1,200 in VT, entered line by line, balanced and ready for F2.
 void saisitFacture(Poste& poste);
@@ -55,7 +52,7 @@ void rouvreSansUnMot(Poste& poste);
 void enregistreFactureEtFerme(Poste& poste);
 
 // The entry window from the menu on a journal of that name (its label shown once the code is
-// typed): the focus on the band of the journal's vouchers.
+// typed), Tab past the month it proposes: the cursor in the first cell of a new voucher.
 void ouvreJournalNomme(Poste& poste, const QString& journal, const QString& nom);
 
 // A journal's card from the journals' list: code, name and the type's first letter typed, the
@@ -94,15 +91,28 @@ QString texteDuPdf(const QString& fichier);
 // `attendu` (the file is written while the program goes on), else what it last held.
 QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu);
 
-// A first start on a new data folder, up to the company open in the main window: the computer
-// named "POSTE1" and the company "Boulangerie Martin" created from the standard data. The
-// journey's first start begins from that company prepared once by the same keys (Parcours), and
-// shows it reopened without a word; on another start, the keys are typed here. A journey about
-// the naming or the creation itself types them with identifie and creeDossier.
+// Dupont's invoice typed by the keyboard alone in the sales journal "VT": the journal typed,
+// Tab keeps the proposed month and lands in the new voucher's first cell; the amounts the cells
+// propose (the voucher's balance "1 200,00", the VAT "196,00") are typed over as they stand, no
+// Home or Shift+End, no click on a cell. Balanced, ready for F2.
+void saisitFactureAuClavier(Poste& poste);
+
+// The printers' window from the utilities ("Paramétrages Imprimantes"), its list's first printer
+// selected.
+void ouvreImprimantesSurLaPremiere(Poste& poste);
+
+// A first start on a new data folder, by keys: the computer named "POSTE1", the company
+// "Boulangerie Martin" created from the standard data, whose journals include the sales journal
+// "VT". For a journey about the naming or the creation itself.
+void dossierAvecJournalVentes(Poste& poste);
+
+// The same company, open in the main window. The journey's first start begins from that company
+// prepared once by the same keys (Parcours), and shows it reopened without a word; on another
+// start, the keys are typed here (dossierAvecJournalVentes).
 void dossierStandard(Poste& poste);
 
-// A first start on a new data folder (dossierStandard), the sales journal made and Dupont's
-// invoice saved in it (the entry window left).
+// A first start on a new data folder (dossierStandard), Dupont's invoice saved in its sales
+// journal (the entry window left).
 void dossierAvecFacture(Poste& poste);
 
 // An item of a control's pop-up menu: a right click on the control, then a click on the item by

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -165,6 +166,16 @@ bool Parcours::prepareSociete(const QString& dossier)
         if (HasFatalFailure()) return false;
         quitte(poste);
         if (HasFailure()) return false;
+    }
+    // Quitted cleanly, the workstation no longer counts as running: a copy must not carry its name.
+    QFile logutil(donnees + QStringLiteral("/LOGUTIL.DAT"));
+    if (logutil.open(QIODevice::ReadOnly)) {
+        QByteArray noms = logutil.readAll();
+        noms.removeIf([](char c) { return c == ' ' || c == '\0'; });
+        if (!noms.isEmpty()) {
+            ADD_FAILURE() << "LOGUTIL.DAT garde un poste après l'arrêt : " << noms.toStdString();
+            return false;
+        }
     }
     // The journeys have their own program folder, which their installation names again.
     return QDir(programme).removeRecursively();

@@ -64,6 +64,11 @@ public:
     {
         return commande(QStringLiteral("attendslegende %1 %2").arg(fenetre, partie));
     }
+    // Until the control shows that text (the blanks around it aside).
+    bool attendsTexte(const QString& fenetre, const QString& controle, const QString& texte)
+    {
+        return commande(QStringLiteral("attendstexte %1 %2 %3").arg(fenetre, controle, texte));
+    }
     // Until that window runs the innermost modal display.
     bool attendsModale(const QString& fenetre) { return commande(QStringLiteral("attendsmodale ") + fenetre); }
     // Waits for a box of that window name (frmMessage by default) and reads it.

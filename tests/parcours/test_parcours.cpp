@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <algorithm>
 #include <tuple>
 #include <utility>
 #include <zip.h>
@@ -83,15 +84,13 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
-// The same newcomer keeps the books: a sales journal "VT" created from its card, a sales invoice
-// entered and balanced in it, found again among the journal's vouchers; a second workstation
+// The same newcomer keeps the books: in the new company's sales journal "VT", a sales invoice
+// entered and balanced, found again among the journal's vouchers; a second workstation
 // on the same data folder sees it while the first one still works; a clean restart.
 TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPosteLaVoit)
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
 
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     // F2 saves it and the grid is ready for the next one.
@@ -298,12 +297,12 @@ TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditi
 // A newcomer types Dupont's invoice, then shows the general ledger on the screen: the daily
 // menu opens its criteria window on the standard set, the draft entries are ticked beside the
 // validated ones, the screen is the output chosen by its letter, and F2 shows the ledger's
-// pages in the preview.
+// pages in the preview, which hold the invoice's three lines and balance; saved as a PDF file,
+// the preview's text is read back.
 TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     for (int i = 0; i < 50 && lignesBandeau(*poste).isEmpty() && poste->attends(QStringLiteral("frmEcri")); ++i) { }
@@ -326,9 +325,30 @@ TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    // Every page laid out, then saved as a PDF file.
+    for (int i = 0; i < 100 && !poste->texte(QStringLiteral("frmVisu"), QStringLiteral("label(1)")).contains(u'/')
+         && poste->attends(QStringLiteral("frmVisu"));
+         ++i) { }
     photographie(*poste, QStringLiteral("frmVisu"), QStringLiteral("grand-livre-general-apercu"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmVisu"))) << poste->etat().toStdString();
+    const QString texte = exporteApercuEnPdf(*poste, f, m_temp->filePath(QStringLiteral("Grand livre.pdf")), QStringLiteral("Total général"));
+    // Each line of the invoice under its account, with its amount.
+    const QStringList lignesPdf = texte.split(u'\n');
+    const auto ligneAvec = [&lignesPdf](const QString& a, const QString& b) {
+        for (const QString& l : lignesPdf)
+            if (l.contains(a) && l.contains(b)) return true;
+        return false;
+    };
+    EXPECT_TRUE(ligneAvec(QStringLiteral("Facture Dupont"), QStringLiteral("1 200,00"))) << texte.toStdString();
+    for (const char* compte : { "411000000", "706000000", "445710000" })
+        EXPECT_TRUE(texte.contains(QLatin1String(compte))) << compte << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("1 000,00"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("200,00"))) << texte.toStdString();
+    // The ledger balances: its debits and credits total 1 200,00 each.
+    const auto total = std::find_if(lignesPdf.cbegin(), lignesPdf.cend(),
+        [](const QString& l) { return l.contains(QStringLiteral("Total général")); });
+    ASSERT_NE(total, lignesPdf.cend()) << texte.toStdString();
+    EXPECT_EQ(total->count(QStringLiteral("1 200,00")), 2) << total->toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     ASSERT_TRUE(poste->attends(f));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
@@ -399,7 +419,6 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     QString nouvelle;
@@ -471,16 +490,12 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
         QStringList { QStringLiteral("VT") });
 }
 
-
 // A newcomer types three purchase invoices of flour in the deferred entry, one of them over two
 // lines, integrates them and finds the vouchers in the purchase journal.
 TEST_F(Parcours, TroisFacturesDAchatSaisiesEnDiffereSontIntegreesEtSeRetrouventAuJournal)
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-
-    // The purchase journal, from its card.
-    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("AC"), QStringLiteral("Achats"), QStringLiteral("A"), QStringLiteral("Achat")));
 
     // The deferred purchase entry: the journal typed in its field, then one document a line.
     const QString f = QStringLiteral("FrmSaisieSimple");

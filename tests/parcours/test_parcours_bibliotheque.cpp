@@ -76,7 +76,6 @@ TEST_F(Parcours, UnJournalExporteEnTexteEstArchivePuisRestaureALEcran)
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
 
     // The export as text from the export's menu, then the Save-as box.

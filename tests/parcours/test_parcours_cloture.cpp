@@ -14,7 +14,6 @@ TEST_F(Parcours, UnNouvelUtilisateurOuvreLAssistantDeClotureAnnuelleQuiDemandeDA
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     QString nouvelle;

@@ -47,7 +47,6 @@ TEST_F(Parcours, UnJournalEnvoyeParEMailArriveAuProgrammeDeMessagerieEnPieceJoin
     auto poste = demarre(QStringLiteral("poste1"),
         { QStringLiteral("PATH=") + messagerie + QLatin1Char(':') + qEnvironmentVariable("PATH") });
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
 
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Journaux"), QStringLiteral("Exercices") }));

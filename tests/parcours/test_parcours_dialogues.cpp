@@ -31,7 +31,6 @@ TEST_F(Parcours, F4SurLaDateDUnePieceOuvreLeCalendrierEtLeJourChoisiAuClavierEst
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
     for (int i = 0; i < 12 && curseur(*poste).value(0) != QLatin1String("DATE"); ++i) {

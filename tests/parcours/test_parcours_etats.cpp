@@ -46,7 +46,6 @@ TEST_F(Parcours, UnNouvelUtilisateurAfficheLeBilanEtLeCompteDeResultatDeSaFactur
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
 
     const Photo photo = [&](const QString& fenetre, const QString& nom) { photographie(*poste, fenetre, nom); };
@@ -62,38 +61,6 @@ TEST_F(Parcours, UnNouvelUtilisateurAfficheLeBilanEtLeCompteDeResultatDeSaFactur
 }
 
 namespace {
-
-    // A treasury journal from its card: the type, then its bank account on the treasury tab when
-    // the preferences proposed none.
-    void creeJournalBanque(Poste& poste)
-    {
-        const QString f = QStringLiteral("frmjournal");
-        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
-        ASSERT_TRUE(poste.attends(QStringLiteral("frmQORListe")));
-        ASSERT_TRUE(poste.clique(QStringLiteral("frmQORListe"), QStringLiteral("Bouton(2)"))); // "Créer"
-        ASSERT_TRUE(poste.attendsLegende(f, QStringLiteral("Journal [Créer]")));
-        ASSERT_TRUE(poste.tape(QStringLiteral("BQ")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        ASSERT_TRUE(poste.tape(QStringLiteral("Banque")));
-        ASSERT_TRUE(poste.clique(f, QStringLiteral("Saisie(10)")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("T")));
-        EXPECT_EQ(poste.texte(f, QStringLiteral("Saisie(10)")), QStringLiteral("Trésorerie"));
-        if (poste.texte(f, QStringLiteral("Saisie(38)")).trimmed().isEmpty()) {
-            ASSERT_TRUE(poste.touches(QStringLiteral("%t")));
-            ASSERT_TRUE(poste.clique(f, QStringLiteral("Saisie(38)"))) << poste.etat().toStdString();
-            ASSERT_TRUE(poste.tape(QStringLiteral("512000000")));
-        }
-        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
-        EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
-        QString reste = poste.texte(f, QStringLiteral("Saisie(0)"));
-        for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(f); ++i)
-            reste = poste.texte(f, QStringLiteral("Saisie(0)"));
-        EXPECT_EQ(reste, QString()) << poste.etat().toStdString();
-        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-        ASSERT_TRUE(poste.attendsFermeture(f));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmQORListe")));
-    }
 
     // The deferred purchase entry, one invoice a line on journal AC: its supplier, amount with tax,
     // tax and expense; then the integration of the journal.
@@ -191,8 +158,6 @@ void ParcoursLettres::payeTroisFournisseurs()
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("AC"), QStringLiteral("Achats"), QStringLiteral("A"), QStringLiteral("Achat")));
-    ASSERT_NO_FATAL_FAILURE(creeJournalBanque(*poste));
     const QString annee = QString::number(QDate::currentDate().year()).right(2);
     ASSERT_NO_FATAL_FAILURE(saisitEtIntegreAchats(*poste,
         { { "FA1", "401000000", "119,60", "19,60", "100" }, { "FB1", "403000000", "239,20", "39,20", "200" },

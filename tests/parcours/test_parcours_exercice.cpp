@@ -79,9 +79,6 @@ TEST_F(Parcours, UnNouvelUtilisateurClotSonExerciceEtRetrouveLesANouveauxDansLaN
         QStringList { QStringLiteral("01/01/%1\t31/12/%1").arg(annee) });
 
     // December's invoice.
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("OD"), QStringLiteral("Opérations diverses"), QStringLiteral("D"),
-        QStringLiteral("Opérations Diverses")));
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri")));
     ASSERT_TRUE(poste->tape(QStringLiteral("VT")));

@@ -56,7 +56,7 @@ namespace {
 } // namespace
 
 // A newcomer types Dupont's invoice and prints the sales journal: the printers' window from the
-// utilities shows the computer's printers (none here) and says what to do first; the journal's
+// utilities shows the computer's printers (no queue here: the program's own "PDF"); the journal's
 // criteria window, with the draft ticked and the screen as output, shows the journal in the
 // preview, one page of one; its export saves the journal as a PDF file through the Save-as box,
 // and the file holds the invoice's lines and "Page 1 sur 1", the number of pages known on the
@@ -66,17 +66,16 @@ TEST_F(Parcours, UnNouvelUtilisateurEnregistreLeJournalEnPdfDepuisLApercu)
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
 
-    // The printers: none on this computer; choosing asks for a printer first.
+    // The printers: no queue on this computer, the program's own "PDF" printer alone, chosen.
     const QString imp = QStringLiteral("frmImprimante");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages Imprimantes") }));
     ASSERT_TRUE(poste->attends(imp)) << poste->etat().toStdString();
     EXPECT_EQ(poste->legende(imp), QStringLiteral("Imprimantes"));
+    EXPECT_TRUE(poste->texte(imp, QStringLiteral("lstImprimantes")).startsWith(QStringLiteral("PDF"))) << poste->etat().toStdString();
     imageImpression(*poste, imp, QStringLiteral("parcours-imprimantes"));
     ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(1)"))); // "Choisir"
-    const Boite b = repond(*poste, QStringLiteral("Erreur"), QStringLiteral("Ok"));
-    EXPECT_TRUE(b.texte.contains(QStringLiteral("Sélectionnez d'abord une imprimante"))) << b.texte.toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(imp)) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
 
     // The sales journal on the screen.
     const QString f = QStringLiteral("frmEditjou");
@@ -175,11 +174,8 @@ TEST_F(Parcours, UnNouvelUtilisateurChoisitSonImprimanteEtSesMargesPuisImprimeLe
 
     // The printer and its margins.
     const QString imp = QStringLiteral("frmImprimante");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages Imprimantes") }));
-    ASSERT_TRUE(poste->attends(imp)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(*poste));
     EXPECT_TRUE(poste->texte(imp, QStringLiteral("lstImprimantes")).contains(QStringLiteral("Bureau"))) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->clique(imp, QStringLiteral("lstImprimantes")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}")));
     ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(4)"))); // "Marges"
     const QString marges = QStringLiteral("frmMargesImp");
     ASSERT_TRUE(poste->attends(marges)) << poste->etat().toStdString();

@@ -69,7 +69,6 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creeJournalVentes(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistre(*poste, 3));
     // The second invoice in the same window, on the same customer.
@@ -80,8 +79,6 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
     ASSERT_NO_FATAL_FAILURE(fermeSaisie(*poste));
 
     // The payment of both invoices, in the miscellaneous journal.
-    ASSERT_NO_FATAL_FAILURE(creeJournal(*poste, QStringLiteral("OD"), QStringLiteral("Opérations diverses"), QStringLiteral("D"),
-        QStringLiteral("Opérations Diverses")));
     ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(*poste, QStringLiteral("OD"), QStringLiteral("Opérations diverses")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
     ASSERT_NO_FATAL_FAILURE(saisitLignes(*poste,

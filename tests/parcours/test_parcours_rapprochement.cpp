@@ -20,25 +20,6 @@ namespace {
 
     const QString kBanque = QStringLiteral("512000000");
 
-    // The bank journal "BQ" from its card: a treasury journal, on its treasury tab the bank's
-    // account and the account number at the bank.
-    void creeJournalBanque(Poste& poste)
-    {
-        ASSERT_NO_FATAL_FAILURE(
-            ouvreCarteJournal(poste, QStringLiteral("BQ"), QStringLiteral("Banque"), QStringLiteral("T"), QStringLiteral("Trésorerie")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("%t"))); // the "Trésorerie" tab
-        ASSERT_TRUE(poste.clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(38)")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
-        ASSERT_TRUE(poste.tape(kBanque));
-        // The bank's details: bank, branch, account and key.
-        for (const auto& [champ, valeur] : { std::pair { "Saisie(32)", "30004" }, { "Saisie(33)", "00001" },
-                 { "Saisie(34)", "00012345678" }, { "Saisie(35)", "30" } }) {
-            ASSERT_TRUE(poste.clique(QStringLiteral("frmjournal"), QString::fromLatin1(champ)));
-            ASSERT_TRUE(poste.tape(QString::fromLatin1(valeur)));
-        }
-        ASSERT_NO_FATAL_FAILURE(enregistreCarteJournal(poste));
-    }
-
     // One voucher of the bank journal: its counterpart line typed; F2 leaves it and the journal
     // writes the bank's line for the balance. The band then shows `lignes` lines.
     void saisitMouvement(Poste& poste, const QString& compte, const QString& libelle, const QString& colonne,
@@ -66,7 +47,6 @@ namespace {
     void banqueEtMouvements(Poste& poste)
     {
         ASSERT_NO_FATAL_FAILURE(dossierStandard(poste));
-        ASSERT_NO_FATAL_FAILURE(creeJournalBanque(poste));
         ASSERT_NO_FATAL_FAILURE(saisitMouvement(
             poste, QStringLiteral("411000000"), QStringLiteral("Règlement Dupont"), QStringLiteral("CREDIT"), QStringLiteral("300"), 2));
         ASSERT_NO_FATAL_FAILURE(saisitMouvement(

@@ -236,6 +236,7 @@ public:
     bool DemandeFichierPDF(QString& fichier, const QString& titre) override
     {
         titresDialogue << titre;
+        propositionsPdf << fichier;
         if (fichierPdf.isEmpty()) return false;
         fichier = fichierPdf;
         return true;
@@ -247,6 +248,7 @@ public:
     QStringList mails, fichiersMail;
     QString fichierPdf;
     QStringList titresDialogue;
+    QStringList propositionsPdf; // the names the file box was opened on
 };
 
 inline void ServicesScript::ImprimeLigneCopie(int n)

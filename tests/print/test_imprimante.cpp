@@ -38,7 +38,7 @@ TEST_F(ImprimanteTest, LesFilesDuSystemeFontLaListeDesImprimantes)
     EXPECT_EQ(bureau.Port, QStringLiteral("Bureau:"));
 
     EnregistreImprimantes({}, QString());
-    EXPECT_TRUE(ImprimanteParDefaut().vide()) << "a machine without queues has no default printer";
+    EXPECT_EQ(ImprimanteParDefaut().Nom, QStringLiteral("PDF")) << "a machine without queues prints into PDF files";
     EXPECT_TRUE(ImprimanteNommee(QStringLiteral("Bureau,Bureau:")).Pilote.isEmpty());
 }
 

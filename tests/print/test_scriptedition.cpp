@@ -5,8 +5,11 @@
 #include "print/impression.h"
 #include "print/moteurscript.h"
 #include "print/script.h"
+#include "print/valeurs.h"
 #include "tests/core/base_dossier.h"
 #include "tests/print/impression_support.h"
+
+#include <tuple>
 
 namespace print::test {
 namespace {
@@ -161,6 +164,40 @@ TEST_F(ScriptEdition, UnVerbeSansFenetreProprietaireEstRefuse)
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("Erreur 1007"))) << textesBoites()[0].toStdString();
     EXPECT_TRUE(textesBoites()[0].endsWith(QStringLiteral("Ligne 2 : Si Proprietaire(\"ESTOK\", 1) Alors Imprimer Detail")));
+}
+
+// A model may name a field by its display name (NomClair), in a query as in a table; a name that
+// is neither a field, a display name nor a rubric still stops the edition with its message.
+TEST_F(ScriptEdition, UnChampSeNommeAussiParSonNomClair)
+{
+    for (const auto& [table, champ, clair] : { std::tuple { "Ecr", "Libelle", "Libellé de l'écriture" },
+             std::tuple { "DefSte", "Siret", "N° SIRET" } }) {
+        dao::Field f = db().tableDefs()(QString::fromLatin1(table)).fields()(QString::fromLatin1(champ));
+        f.properties().Append(f.CreateProperty(QStringLiteral("NomClair"), dao::dbText, QString::fromUtf8(clair)));
+    }
+    script::InitScript();
+    auto ecr = std::make_shared<SourceRequete>(db(), QStringLiteral("SELECT Numero, Libelle FROM Ecr ORDER BY Numero"));
+    script::AffecteSource(QStringLiteral("Ecr"), ecr);
+    script::AffecteSource(QStringLiteral("DefSte"),
+        std::make_shared<SourceRecordset>(db().OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable)));
+    ecr->LitPremier();
+    ecr->LitSuivant();
+    const auto valeur = [](const QString& nom) {
+        vb::Variant v;
+        int genre = ElementAucun;
+        int controle = -1;
+        QString format;
+        ValeurElement(nom, v, genre, controle, true, format);
+        return vb::CStr(v);
+    };
+    EXPECT_EQ(valeur(QStringLiteral("[Ecr].[libellé de l'ÉCRITURE]")), QStringLiteral("Levure"));
+    EXPECT_EQ(valeur(QStringLiteral("DefSte.N° SIRET")), QStringLiteral("12345678900011"));
+    EXPECT_EQ(valeur(QStringLiteral("DefSte.Siret")), QStringLiteral("12345678900011")) << "its own name still reads it";
+    EXPECT_TRUE(ecran->boites().isEmpty()) << textesBoites().join(u' ').toStdString();
+    EXPECT_EQ(valeur(QStringLiteral("Ecr.Libellé")), QString());
+    EXPECT_EQ(textesBoites(),
+        QStringList { "Analyse d'une valeur d'un élément|La  valeur \"Libellé\" ne correspond  ni à un champ,@ni à une "
+                      "rubrique de la table \"Ecr\"" });
 }
 
 TEST_F(ScriptEdition, SansScriptNiModeleLaCopieImprimeLeTitre)

@@ -296,4 +296,13 @@ TEST_F(ConversionEuro, UneDeviseInEstDeLEuro)
     EXPECT_EQ(TypeDeviseEuro(QStringLiteral("XXX")), QStringLiteral("O"));
 }
 
+TEST_F(ConversionEuro, UnReglementDeLAncienneFormeResteDansSonGroupeDeLettrage)
+{
+    // The payment of 900 F as older rows hold it: on the debit side, Signe -1.
+    execute(QStringLiteral("UPDATE Ecritures SET Sens = 1, Signe = -1 WHERE Numero = 6"));
+    ASSERT_TRUE(ConvertitDossierEuro(0));
+    EXPECT_EQ(nombre(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Journal = 'CONVE'")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("SELECT Sum(Montant * Sens * Signe) FROM Ecritures WHERE CarLett = 'A'")), 0);
+}
+
 } // namespace

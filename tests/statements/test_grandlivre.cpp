@@ -297,4 +297,14 @@ TEST_F(GrandLivre, RienASelectionnerLeDitEtNImprimeRien)
     EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 0);
 }
 
+TEST_F(GrandLivre, LeReportDOuvertureLitLesLignesDeLAncienneForme)
+{
+    ancienneForme(QStringLiteral("Compte = '411000' AND [Date] < #03/01/2008#"));
+    CriteresGrandLivre c = mars(0);
+    statements::GrandLivre g(c);
+    ASSERT_TRUE(g.Prepare());
+    EXPECT_EQ(g.GetReport(QStringLiteral("411000")).toDouble(), 240);
+    EXPECT_EQ(statements::SoldeOuvertureCompte(c, QStringLiteral("411000")).toDouble(), 240);
+}
+
 } // namespace

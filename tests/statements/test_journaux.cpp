@@ -210,6 +210,7 @@ TEST_F(Journaux, LEditionLibreDExempleListeLePlanComptable)
     ASSERT_TRUE(l.Imprime(1, QStringLiteral("I")));
     EXPECT_TRUE(textes().contains(QStringLiteral("Edition libre")));
     EXPECT_TRUE(textes().contains(QStringLiteral("411000001")));
+    EXPECT_TRUE(textes().contains(QStringLiteral("Régime fiscal : N"))) << "the company's field by its display name";
     EXPECT_EQ(apres(QStringLiteral("Nombre de comptes"), 1), QStringList { QStringLiteral("9") });
     execute(QStringLiteral("DELETE FROM PlanCp"));
     fabrique.journal.evenements.clear();

@@ -2,9 +2,8 @@
 //
 //     vzschema [--garde] DOSSIER
 //
-// Each declared file (Vurezo.mdb, PrmEdt.mdb...) and the standard database STANDARD.MDB are made
-// again in DOSSIER; with --garde, only
-// the missing ones are made. Prints the files made; an error prints "<number> <description>"
+// Each declared file (Vurezo.mdb with the standard journals, PrmEdt.mdb...) and the standard
+// database STANDARD.MDB are made again in DOSSIER; with --garde, only the missing ones are made. Prints the files made; an error prints "<number> <description>"
 // and exits with 1, bad usage with 2.
 
 #include "core/schema.h"
@@ -31,7 +30,7 @@ int main(int argc, char** argv)
         QDir().mkpath(args.first());
         core::schema::Registre registre;
         structure::declareTout(registre);
-        for (const QString& f : core::schema::CreeBasesMaitres(args.first(), registre, !garde))
+        for (const QString& f : core::schema::CreeBasesMaitres(args.first(), structure::AvecContenuStandard(registre), !garde))
             out << f << '\n';
         if (structure::CreeBaseStandardEnPlace(args.first(), registre, !garde)) out << structure::BaseStandard << '\n';
     } catch (const vb::Erreur& e) {

@@ -236,37 +236,39 @@ namespace {
         plan.Close();
     }
 
-    void ecritJournaux(dao::Database& db)
-    {
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Journaux"), dao::dbOpenTable);
-        for (const JournalStandard& j : JournauxStandard()) {
-            rs.AddNew();
-            rs(QStringLiteral("Code")) = QString::fromLatin1(j.code);
-            rs(QStringLiteral("Nom")) = QString::fromUtf8(j.nom);
-            rs(QStringLiteral("Type")) = QString(QLatin1Char(j.type));
-            rs(QStringLiteral("NumAuto")) = QStringLiteral("A");
-            rs(QStringLiteral("Racines")) = racinesDuType(j.type);
-            rs(QStringLiteral("CmptAtt")) = numero("471000");
-            if (*j.tresorerie) rs(QStringLiteral("cmptsold")) = numero(j.tresorerie);
-            rs(QStringLiteral("Flcaisse")) = j.caisse;
-            if (j.type == 'T') rs(QStringLiteral("ModeRapp")) = QStringLiteral("C");
-            rs.Update();
-        }
-        rs.Close();
-    }
-
 } // namespace
+
+core::schema::Registre AvecContenuStandard(const core::schema::Registre& registre)
+{
+    core::schema::Registre r = registre;
+    if (!r.table(core::schema::BaseDossier, QStringLiteral("Journaux"))) return r;
+    for (const JournalStandard& j : JournauxStandard()) {
+        QList<QPair<QString, vb::Variant>> valeurs {
+            { QStringLiteral("Code"), QString::fromLatin1(j.code) },
+            { QStringLiteral("Nom"), QString::fromUtf8(j.nom) },
+            { QStringLiteral("Type"), QString(QLatin1Char(j.type)) },
+            { QStringLiteral("NumAuto"), QStringLiteral("A") },
+            { QStringLiteral("Racines"), racinesDuType(j.type) },
+            { QStringLiteral("CmptAtt"), numero("471000") },
+            { QStringLiteral("Flcaisse"), j.caisse },
+        };
+        if (*j.tresorerie) valeurs.append({ QStringLiteral("cmptsold"), numero(j.tresorerie) });
+        if (j.type == 'T') valeurs.append({ QStringLiteral("ModeRapp"), QStringLiteral("C") });
+        r.ajouteLigne(core::schema::BaseDossier, QStringLiteral("Journaux"), valeurs);
+    }
+    return r;
+}
 
 void CreeBaseStandard(const QString& chemin, const core::schema::Registre& registre)
 {
-    const core::schema::Base* dossier = registre.base(core::schema::BaseDossier);
+    const core::schema::Registre maitres = AvecContenuStandard(registre);
+    const core::schema::Base* dossier = maitres.base(core::schema::BaseDossier);
     if (!dossier) return;
     QFile::remove(chemin);
     core::schema::CreeBase(chemin, *dossier);
     dao::Database db = dao::DBEngine().OpenDatabase(chemin);
     try {
         ecritComptes(db);
-        ecritJournaux(db);
     } catch (const vb::Erreur&) {
         db.Close();
         throw;

@@ -38,8 +38,14 @@ struct JournalStandard
 const QList<CompteStandard>& PlanStandard();
 const QList<JournalStandard>& JournauxStandard();
 
+// The declared structure with the rows a new company starts with: the standard journals in the
+// company database's Journaux. The company master Vurezo.mdb of the data folder is made from it,
+// so that a new company keeps its purchases, sales, bank, cash, miscellaneous and opening
+// entries from the start; STANDARD.MDB holds the same journals.
+core::schema::Registre AvecContenuStandard(const core::schema::Registre& registre);
+
 // Makes `chemin` (replaced when it exists) from the company database's declared structure and
-// fills it with the standard chart and journals. Errors reach the caller (vb::Erreur).
+// its standard content, and fills it with the standard chart. Errors reach the caller (vb::Erreur).
 void CreeBaseStandard(const QString& chemin, const core::schema::Registre& registre);
 // Makes STANDARD.MDB in `dossier` (a Linux folder) aside and puts it in place whole, so that nobody
 // opens a half-made base; unless `remplace`, an existing one is kept. True when it made it.

@@ -342,5 +342,48 @@ TEST_F(CarteJournalFenetre, UnCompteChoisiDansLaListeOuCreeDepuisElleRevientDans
         QStringList({ "AC|607000|607000" }));
 }
 
+// The journals' list counts the journal its card creates: the card, opened by "Créer", saves it
+// and goes on creating; once it is left, the list shows the new row and its count.
+TEST_F(CarteJournalFenetre, LaListeDesJournauxCompteCeluiQueSaCarteCree)
+{
+    lists::installeListes();
+    enregistreProprietairesFiches();
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('VT', 'Ventes', 'V')"));
+    session::DemandeListe d;
+    d.code = QStringLiteral("LJOURN");
+    d.proprietaire = QString();
+    ASSERT_TRUE(session::OuvreListe(d));
+    lists::frmQORListe* l = lists::ListesOuvertes().value(0);
+    ASSERT_NE(l, nullptr);
+    // The rows are counted in the background, one step at each tick of the window's timer.
+    const auto total = [l] {
+        for (int i = 0; i < 50 && !l->liste().lectureTerminee(); ++i)
+            l->tim.Tick();
+        l->tim.Tick();
+        return l->lblAffTotal.Caption();
+    };
+    EXPECT_EQ(total(), QStringLiteral("1"));
+    auto* proprietaire = dynamic_cast<ClsAffJournal*>(l->liste().GetFeuille());
+    ASSERT_NE(proprietaire, nullptr);
+    ecranFiches->secours = [proprietaire] { proprietaire->indexBouton(BoutonQuitte); };
+    ecranFiches->etapes.push_back([this, proprietaire] {
+        forms::DoEvents();
+        auto* f = dynamic_cast<frmjournal*>(proprietaire->GetFeuille());
+        ASSERT_NE(f, nullptr);
+        pilote->saisit(f->Saisie(0), QStringLiteral("AC"));
+        pilote->saisit(f->Saisie(1), QStringLiteral("Achats"));
+        f->Saisie(10).Valeur(vb::Variant(QStringLiteral("A")));
+        pilote->clique(f->Bouton(1));
+        forms::DoEvents();
+    });
+    ecranFiches->etapes.push_back([this, proprietaire] {
+        if (auto* f = dynamic_cast<frmjournal*>(proprietaire->GetFeuille())) pilote->clique(f->Bouton(0));
+    });
+    pilote->clique(l->Bouton(2)); // "Créer"
+    EXPECT_EQ(textes(QStringLiteral("SELECT Code FROM Journaux ORDER BY Code")), QStringList({ "AC", "VT" }));
+    EXPECT_EQ(total(), QStringLiteral("2"));
+    EXPECT_FALSE(l->btnRefresh.Visible()) << "the list's own creation is no change made elsewhere";
+}
+
 } // namespace
 

@@ -157,6 +157,28 @@ TEST_F(FenetreMessage, MiseEnPageDuTexteEtDesBoutons)
     forms::Unload(g);
 }
 
+// A short text under a long caption: the box widens so that its title bar shows the caption
+// whole, and its button stays in the middle.
+TEST_F(FenetreMessage, UneBoiteEstAuMoinsAussiLargeQueSaLegende)
+{
+    const QString legende = QStringLiteral("Copie de données (standard)");
+    frmMessage& f = forms::Nouvelle<frmMessage>();
+    f.Prepare((core::PrepareBoite(QStringLiteral("i#Procédure terminée."), legende, QString(), 0)));
+    EXPECT_EQ(f.Caption(), legende);
+    EXPECT_GE(f.Width(), LargeurLegende(legende));
+    EXPECT_GT(f.Width(), f.lbl.Left() + f.lbl.Width() + 400);
+    EXPECT_NEAR(f.cmd(0).Left() + f.cmd(0).Width() / 2, f.ScaleWidth() / 2, 2 * forms::Screen::TwipsPerPixelX);
+    const double largeur = f.Width();
+    forms::Unload(f);
+
+    // A caption shorter than the text leaves the box to its text.
+    frmMessage& g = forms::Nouvelle<frmMessage>();
+    g.Prepare((core::PrepareBoite(QStringLiteral("i#Procédure terminée."), QStringLiteral("Copie"), QString(), 0)));
+    EXPECT_LT(g.Width(), largeur);
+    EXPECT_GE(g.Width(), LargeurLegende(QStringLiteral("Copie")));
+    forms::Unload(g);
+}
+
 TEST_F(FenetreMessage, LEsperluetteSAfficheTelleQuelle)
 {
     frmMessage& f = forms::Nouvelle<frmMessage>();

@@ -353,4 +353,14 @@ TEST_F(LettrageManuelDeuxPostes, UnCompteLettreAilleursEstRefuseSousLeNomDuCompt
     forms::DoEvents();
 }
 
+TEST_F(FenetreLettrageManuel, LeSoldeDuTitreLitUneLigneDeLAncienneForme)
+{
+    ligne(100);
+    const long reglement = ligne(-40);
+    // The payment as older rows hold it: on the debit side, Signe -1.
+    execute(QStringLiteral("UPDATE Ecritures SET Sens = 1, Signe = -1 WHERE Numero = ") + QString::number(reglement));
+    frmLettrageManuel& f = ouvre();
+    EXPECT_TRUE(f.Caption().endsWith(QStringLiteral("(Solde : 60,00)"))) << f.Caption().toStdString();
+}
+
 } // namespace

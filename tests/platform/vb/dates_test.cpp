@@ -5,6 +5,7 @@
 #include "tests/support/noms.h"
 #include <QDate>
 #include <QDateTime>
+#include <QtNumeric>
 
 using namespace vb;
 using namespace vbtest;
@@ -231,6 +232,17 @@ TEST_F(DateAddCas, UnknownIntervalIsRefused)
 {
     EXPECT_EQ(numeroErreur([] { DateAdd("x", 1, Variant(DateVB(0))); }), 5);
     EXPECT_EQ(numeroErreur([] { DateAdd("yyyy", 9000, Variant(DateVB(0))); }), 5);
+}
+
+// A number past a Long's range overflows, whatever the interval, instead of wrapping round to a
+// date in range.
+TEST_F(DateAddCas, NombreHorsDUnLongDepasseLaCapacite)
+{
+    for (const char* intervalle : { "yyyy", "q", "m", "d", "ww", "h", "n", "s" })
+        for (const double nombre : { 1e20, -1e20, 1537228672809129216.0, 2147483648.0, qQNaN(), qInf() })
+            EXPECT_EQ(numeroErreur([&] { DateAdd(intervalle, nombre, Variant(DateVB(36526))); }), 6)
+                << intervalle << " " << nombre;
+    EXPECT_EQ(jj(DateAdd("s", 2147483647.0, Variant(DateVB(36526)))), "19/01/2068 03:14:07");
 }
 
 struct CasEcart

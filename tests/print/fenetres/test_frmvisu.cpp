@@ -4,12 +4,16 @@
 
 #include "core/ini.h"
 #include "platform/forms/clavier.h"
+#include "platform/forms/dialogue.h"
+#include "print/imprimante.h"
 #include "print/fenetres/frmvisu.h"
 #include "tests/print/fenetres/apercu_support.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace print::test {
 namespace {
@@ -226,6 +230,47 @@ namespace {
         EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), pages + 1);
         EXPECT_EQ(fabrique.journal.evenements.last(), QStringLiteral("fin document"));
         EXPECT_EQ(moteur.Travail.ModeSortie, QStringLiteral("E"));
+    }
+
+    // On the program's own PDF printer (a computer without a queue), the current page goes into a
+    // PDF file named in the file box, which proposes the edition's title and the day's date in
+    // the user's documents folder; the preview stays as it was.
+    TEST_F(ApercuTest, SurLImprimantePdfLaPageCouranteVaDansLeFichierNomme)
+    {
+        const QByteArray maison = temp.filePath(QStringLiteral("maison")).toLocal8Bit();
+        QDir().mkpath(QString::fromLocal8Bit(maison + "/Documents"));
+        const QByteArray maisonAvant = qgetenv("HOME");
+        const QByteArray reglagesAvant = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", maison);
+        qputenv("XDG_CONFIG_HOME", maison + "/.config");
+        auto script = std::make_unique<forms::PresentateurDialoguesScript>();
+        forms::PresentateurDialoguesScript* dialogues = script.get();
+        auto ancien = forms::installePresentateurDialogues(std::move(script));
+        EnregistreImprimantes({}, QString());
+        moteur.Courante = {};
+        const QString fichier = temp.filePath(QStringLiteral("page.pdf"));
+        dialogues->repondsFichier(fichier);
+
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        ecran.reponds(QStringLiteral("Oui"));
+        apercu().Bouton_Click(7);
+        const auto rendu = forms::installePresentateurDialogues(std::move(ancien)); // keeps its requests
+        qputenv("HOME", maisonAvant);
+        if (reglagesAvant.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", reglagesAvant);
+
+        ASSERT_EQ(dialogues->demandes().size(), 1);
+        EXPECT_EQ(dialogues->demandes().at(0).titre, QStringLiteral("Enregistrer l'édition sous"));
+        EXPECT_EQ(QFileInfo(dialogues->demandes().at(0).fichier).absolutePath(), QString::fromLocal8Bit(maison + "/Documents"));
+        EXPECT_TRUE(dialogues->demandes().at(0).fichier.endsWith(QStringLiteral(".pdf"))) << dialogues->demandes().at(0).fichier.toStdString();
+        EXPECT_TRUE(fabrique.journal.evenements.contains(QStringLiteral("fichier ") + fichier)) << fabrique.journal.evenements.join(u'\n').toStdString();
+        EXPECT_EQ(fabrique.journal.evenements.last(), QStringLiteral("fin document"));
+        EXPECT_EQ(moteur.Travail.ModeSortie, QStringLiteral("E"));
+        EXPECT_FALSE(moteur.SortiePDF);
+        EXPECT_TRUE(moteur.Travail.FichierPDF.isEmpty());
     }
 
     // The text export from the preview: refused while pages are produced, then the edition is

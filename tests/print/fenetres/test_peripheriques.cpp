@@ -330,7 +330,7 @@ TEST_F(PeripheriquesTest, LesFilesDuSystemeSontLaListeDesImprimantes)
     EnregistreImprimantes(files, qt.imprimanteParDefaut());
     const Imprimante defaut = ImprimanteParDefaut();
     if (files.isEmpty()) {
-        EXPECT_TRUE(defaut.vide());
+        EXPECT_EQ(defaut.Nom, QStringLiteral("PDF")) << "the program's own PDF printer";
         EXPECT_FALSE(qt.cree({ GenreSortie::Imprimante, QStringLiteral("Bureau"), false }));
         return;
     }

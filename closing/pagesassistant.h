@@ -1,0 +1,48 @@
+#pragma once
+// The page order of a closing wizard: its pages 0 to the last, then the run page after the last
+// while its work runs. The window asks which buttons each page allows and what "Annuler" does, moves
+// through this object and shows the page it is given; what the pages check and run stays with
+// their own logic (cloturemensuelle.h, archivage.h).
+
+namespace closing {
+
+class PagesAssistant
+{
+public:
+    explicit PagesAssistant(int derniere);
+
+    int courante() const { return m_courante; }
+    // The page shown before the current one (the one the slide starts from).
+    int precedente() const { return m_precedente; }
+    int derniere() const { return m_derniere; }
+    bool pageDeTraitement() const { return m_courante > m_derniere; }
+
+    // The buttons the current page allows: back and finish on the last page, next before it.
+    bool precedentPermis() const { return m_courante == m_derniere; }
+    bool suivantPermis() const { return m_courante < m_derniere; }
+    bool terminerPermis() const { return m_courante == m_derniere; }
+
+    // What "Annuler" does: while the work runs, ask it to stop at its next step; on the run page
+    // left by a finished run, close; elsewhere, close once the user confirms.
+    enum class Annulation { Interruption, Fermeture, Confirmation };
+    Annulation annule(bool enTraitement) const;
+
+    // Back to the first page, as the window opens.
+    void recommence();
+    // One page back; false (nothing done) on the first page.
+    bool recule();
+    // One page on; false (nothing done) from the last page.
+    bool avance();
+    // From the last page to the run page; back to the last page when the run did not end it.
+    void lanceTraitement();
+    void rendTraitement();
+
+private:
+    void va(int page);
+
+    int m_derniere;
+    int m_courante = 0;
+    int m_precedente = 0;
+};
+
+} // namespace closing
