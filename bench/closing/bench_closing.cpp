@@ -19,6 +19,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "server/serveur.h"
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 
 #include <QCoreApplication>
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
             const double ratio = tCloture / tSql;
             std::printf("%-50s clôture %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n", qPrintable(mesure),
                 tCloture, tSql, ratio, ratio <= 3.0 ? "ok" : "AU-DESSUS");
+            vzbench::mesure("clôture du mois de 10 journaux", ratio, 3.0);
         }
         server::reinitialiseServeur();
         db.Close();

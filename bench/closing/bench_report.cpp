@@ -21,6 +21,7 @@
 #include "server/serveur.h"
 #include "session/exercices.h"
 #include "session/schema_session.h"
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 
 #include <QCoreApplication>
@@ -249,6 +250,7 @@ int main(int argc, char** argv)
             const double ratio = tReport / tSql;
             std::printf("%-50s report %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 3.0) %s\n", qPrintable(mesure),
                 tReport, tSql, ratio, ratio <= 3.0 ? "ok" : "AU-DESSUS");
+            vzbench::mesure("report à nouveau", ratio, 3.0);
         }
         server::reinitialiseServeur();
         db.Close();

@@ -5,6 +5,7 @@
 // the layer's. Run on demand:
 //   bench_dao [rows-for-the-walk, 1000000 by default]
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/jetsql.h"
@@ -58,6 +59,7 @@ void ligne(const char* nom, double couche, double sqlite, double cible)
     const double r = couche / sqlite;
     std::printf("%-44s couche %9.1f ms   SQLite %9.1f ms   rapport %5.2f  (cible %.2f) %s\n", nom, couche,
         sqlite, r, cible, r <= cible ? "ok" : "AU-DESSUS");
+    vzbench::mesure(nom, r, cible);
 }
 
 void exec(sqlite3* db, const char* sql)

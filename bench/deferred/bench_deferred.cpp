@@ -20,6 +20,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "server/serveur.h"
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
             const double rapport = tIntegration / tDirect;
             std::printf("%-50s intégration %9.1f ms   EcritPiece %9.1f ms   rapport %5.2f  (cible 3.0) %s\n",
                 qPrintable(mesure), tIntegration, tDirect, rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
+            vzbench::mesure("intégration des écritures différées", rapport, 3.0);
         }
         server::reinitialiseServeur();
         db.Close();

@@ -5,6 +5,7 @@
 // list's page). Prints the times and the ratios (screen edition / list) with the target.
 //   QT_QPA_PLATFORM=offscreen bench_editions [folder]
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
         });
     std::printf("%-44s écran %9.2f ms   liste %9.2f ms   rapport %5.2f\n", "Logique seule, 1 000 000 lignes", ecran, liste,
         ecran / liste);
+    vzbench::mesureIndicative("Logique seule", ecran / liste);
 
     // The windows: each opened over the query, its first page drawn, then closed.
     const auto [fenetreEcran, fenetreListe] = paire(
@@ -146,6 +148,7 @@ int main(int argc, char** argv)
         });
     std::printf("%-44s écran %9.2f ms   liste %9.2f ms   rapport %5.2f (cible <= 2.0)\n",
         "Edition à l'écran, 1 000 000 lignes", fenetreEcran, fenetreListe, fenetreEcran / fenetreListe);
+    vzbench::mesure("Edition à l'écran", fenetreEcran / fenetreListe, 2.0);
     core::base().DbDossier.Close();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "server/serveur.h"
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 
 #include <QCoreApplication>
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
             const double rapport = tPiece / tBrut;
             std::printf("%-50s EcritPiece %7.3f ms   brut %7.3f ms   rapport %5.2f  (cible 3.0) %s\n", qPrintable(mesure),
                 tPiece / n, tBrut / n, rapport, rapport <= 3.0 ? "ok" : "AU-DESSUS");
+            vzbench::mesure("enregistrement d'une pièce", rapport, 3.0);
         }
         server::reinitialiseServeur();
         db.Close();

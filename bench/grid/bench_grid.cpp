@@ -2,6 +2,7 @@
 // ratio (grid / baseline) with its target. Run on demand (offscreen):
 //   QT_QPA_PLATFORM=offscreen bench_grid
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/etat.h"
 #include "grid/fenetres/ecranforms.h"
@@ -44,6 +45,7 @@ std::pair<double, double> paire(int fois, const std::function<void()>& grille, c
 void ligne(const char* nom, double g, double b, double cible)
 {
     std::printf("%-46s grille %9.2f ms   base %9.2f ms   rapport %5.2f (cible <= %.1f)\n", nom, g, b, g / b, cible);
+    vzbench::mesure(nom, g / b, cible);
 }
 
 class Hote : public grid::EvenementsScroll

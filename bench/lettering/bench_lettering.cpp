@@ -6,6 +6,7 @@
 // demand:
 //   bench_lettering [doublings, 10 by default: 500 vouchers doubled that many times]
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "bench/echec.h"
 #include "company/taches.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv)
             }
             std::printf("%s: %ld lines found; raw %.0f ms, search %.0f ms, ratio %.2f (target 2)\n", nomMode,
                 static_cast<long>(lignes.nombre()), tBrut, tRecherche, tRecherche / tBrut);
+            vzbench::mesure(mode == lettering::Mode::Compte ? "recherche par compte" : "recherche par contrepartie",
+                tRecherche / tBrut, 2.0);
         }
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));

@@ -10,6 +10,7 @@
 // 3). Run on demand:
 //   bench_lettrage_auto [accounts, 1000 by default]
 
+#include "bench/mesure.h"
 #include "bench/echec.h"
 #include "bench/societe_bench.h"
 #include "company/reservations.h"
@@ -195,6 +196,7 @@ int main(int argc, char** argv)
         }
         std::printf("%d accounts, %d pairs lettered, %ld lines left open; baseline %.0f ms, run %.0f ms, ratio %.2f (target 3)\n",
             comptes, lettrages, restantes, tBase, tRun, tRun / tBase);
+        vzbench::mesure("lettrage automatique", tRun / tBase, 3.0);
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));
         return 1;

@@ -6,6 +6,7 @@
 // baseline; target 3), and the elapsed time of each, since both wait on the disk. Run on demand:
 //   bench_pointagemanuel [lines, 10000 by default]
 
+#include "bench/mesure.h"
 #include "bench/echec.h"
 #include "bench/societe_bench.h"
 #include "company/transaction.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
         std::printf("%d lines: processor baseline %.0f ms, pointing %.0f ms, ratio %.2f; elapsed baseline %.0f ms, "
                     "pointing %.0f ms, ratio %.2f (target 3)\n",
             pointees, tBrut, tPointage, tPointage / tBrut, mBrut, mPointage, mPointage / mBrut);
+        vzbench::mesure("Tout Pointer (processeur)", tPointage / tBrut, 3.0);
+        vzbench::mesureIndicative("Tout Pointer (temps écoulé)", mPointage / mBrut);
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "error %d: %s\n", e.numero(), qPrintable(e.description()));
         return 1;

@@ -3,6 +3,7 @@
 // the ratio (list / engine) with its target. Run on demand:
 //   bench_lists [folder] [--profil N]   (--profil: only N openings of "LPC", for a profiler)
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -53,6 +54,7 @@ void ligne(const char* nom, double l, double b, double cible)
 {
     std::printf(
         "%-44s liste %9.2f ms   base %9.2f ms   rapport %5.2f (cible <= %.1f)\n", nom, l, b, l / b, cible);
+    vzbench::mesure(nom, l / b, cible);
 }
 
 // Fills the tables with SQLite itself (the engine's functions and collation registered), far
@@ -121,6 +123,7 @@ void compare(const char* nom, const QString& code, const QString& table, const Q
     std::printf("%-44s à 10 %9.2f ms   à %ld %9.2f ms   rapport %5.2f (cible <= 1.5)\n",
         QByteArray(QByteArray(nom) + " page suivante x10").constData(), proche, loin, lointaine,
         lointaine / proche);
+    vzbench::mesure(QByteArray(QByteArray(nom) + " page suivante x10").constData(), lointaine / proche, 1.5);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 //   bench_postes [writers, 3 by default] [openings, 40 by default] [--sans-wal]
 // --sans-wal keeps the rollback journal, as a data folder on the network does.
 
+#include "bench/mesure.h"
 #include "core/modbase.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
@@ -213,5 +214,8 @@ int main(int argc, char** argv)
     const bool ok = avec.echecs == 0 && centile(avec.ouverture, 0.95) <= kObjectifMs;
     std::printf("objectif (p95 ouverture + lecture <= %.0f ms, toutes les écritures passent) : %s\n",
         kObjectifMs, ok ? "ok" : "NON ATTEINT");
-    return ok ? 0 : 1;
+    // A refused write is a failure of the run; a slow opening, a goal missed.
+    if (avec.echecs != 0) return 1;
+    vzbench::mesure("p95 ouverture + lecture sous écrivains (ms)", centile(avec.ouverture, 0.95), kObjectifMs);
+    return 0;
 }

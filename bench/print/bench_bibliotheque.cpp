@@ -4,6 +4,7 @@
 // Five rounds of the three in turn, the best of each: the machine's load meets all alike. Run on
 // demand: bench_bibliotheque
 
+#include "bench/mesure.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "platform/vb/convention.h"
@@ -122,5 +123,8 @@ int main(int argc, char** argv)
     // The library's pages reach the disk once: about the copy's bytes, not twice them.
     std::printf("bytes sent to the disk: copy %lld, archive into a new library %lld (ratio %.2f)\n", disqueCopie,
         disqueNouvelle, double(disqueNouvelle) / double(disqueCopie));
+    vzbench::mesure("archivage dans une bibliothèque neuve", nouvelle / copie, 2.0);
+    vzbench::mesure("archivage dans la même bibliothèque", existante / copie, 2.0);
+    vzbench::mesureIndicative("octets écrits sur le disque", double(disqueNouvelle) / double(disqueCopie));
     return 0;
 }

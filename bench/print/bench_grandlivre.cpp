@@ -10,6 +10,7 @@
 // Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_grandlivre [lines] [qt|compte]; with
 // "compte" only the run into the counting device and the baseline (to profile the engine alone).
 
+#include "bench/mesure.h"
 #include "bench/print/grandlivre.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv)
         std::printf("Grand livre de %d lignes vers un périphérique qui compte   moteur %9.0f ms   lecture des lignes %9.0f ms   "
                     "rapport %5.2f\n",
             lignes, sansPdf, lecture, sansPdf / lecture);
+        vzbench::mesureIndicative("grand livre vers un périphérique qui compte", sansPdf / lecture);
         core::base().DbDossier = dao::Database();
         return 0;
     }
@@ -192,6 +194,9 @@ int main(int argc, char** argv)
         compteur.surface.caracteres, sansPdf, lecture, sansPdf / lecture);
     std::printf("Mémoire de crête : %d lignes %ld Ko (moteur %.0f ms), %d lignes %ld Ko   rapport %4.2f (cible <= 1.2)\n",
         lignes / 10, picDixieme, moteurDixieme, lignes, pic, double(pic) / double(picDixieme));
+    vzbench::mesure(parQt ? "grand livre en PDF par Qt" : "grand livre en PDF", moteur / lecture, 3.0);
+    vzbench::mesureIndicative("grand livre vers un périphérique qui compte", sansPdf / lecture);
+    vzbench::mesure("mémoire de crête, 10 fois plus de lignes", double(pic) / double(picDixieme), 1.2);
     // To look at the file: VZ_BENCH_PDF=<path> keeps a copy.
     if (const QString copie = qEnvironmentVariable("VZ_BENCH_PDF"); !copie.isEmpty()) {
         QFile::remove(copie);

@@ -3,6 +3,7 @@
 // with QPainter on QPdfWriter at the same places and page breaks. Run on demand (offscreen):
 //   QT_QPA_PLATFORM=offscreen bench_pages
 
+#include "bench/mesure.h"
 #include "core/etat.h"
 #include "platform/vb/convention.h"
 #include "platform/win/machine.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv)
         std::printf("%6d blocs de %d contrôles   moteur (enregistre + rejoue) %9.0f ms   base QPainter %9.0f ms   "
                     "rapport %5.2f (cible <= 2.0)   mémoire +%ld Ko\n",
             n, Controles, m, b, m / b, apres - avant);
+        vzbench::mesure(QByteArray::number(n).append(" blocs").constData(), m / b, 2.0);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // the ratio (engine / baseline) with its target. Run on demand (offscreen):
 //   QT_QPA_PLATFORM=offscreen bench_print
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -42,6 +43,7 @@ std::pair<double, double> paire(int fois, const std::function<void()>& moteur, c
 void ligne(const char* nom, double m, double b, double cible)
 {
     std::printf("%-40s moteur %9.2f ms   base %9.2f ms   rapport %5.2f (cible <= %.1f)\n", nom, m, b, m / b, cible);
+    vzbench::mesure(nom, m / b, cible);
 }
 
 constexpr int Montants = 1000000;

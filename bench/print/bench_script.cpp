@@ -4,6 +4,8 @@
 // over rows computed on the fly (the interpreter's own work alone). Prints both times and the
 // ratio (script / C++) with its target. Run on demand: bench_script [rows]
 
+#include "bench/echec.h"
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "platform/vb/convention.h"
 #include "platform/vb/operations.h"
@@ -135,6 +137,7 @@ int main(int argc, char** argv)
         base = std::min(base, vzbench::cpuMs() - d);
     };
     // Best of five, each side first in turn, so that the machine's load and caches fall on both alike.
+    bool differentes = false;
     for (int essai = 0; essai < 5; ++essai) {
         moteur.appels = 0;
         if (essai % 2) {
@@ -144,11 +147,17 @@ int main(int argc, char** argv)
             parScript();
             parCpp();
         }
-        if (moteur.appels != lignes) // half the rows, by each walk
+        if (moteur.appels != lignes) { // half the rows, by each walk
+            differentes = true;
             std::printf("les deux marches diffèrent : %ld verbes pour %d\n", moteur.appels, lignes);
+        }
     }
+    if (differentes)
+        return vzbench::echec(QStringLiteral("Moteur de donnees : Pour Chaque, Si, affectation, verbe"),
+            QStringLiteral("les deux marches diffèrent"));
     std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (cible <= 1.5)\n",
         "Moteur de donnees : Pour Chaque, Si, affectation, verbe", script, base, script / base);
+    vzbench::mesure("moteur de données", script / base, 1.5);
 
     // Rows computed on the fly: the interpreter's own work.
     script = 1e300;
@@ -173,6 +182,7 @@ int main(int argc, char** argv)
     }
     std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (indicatif)\n",
         "Lignes calculees : Pour Chaque, Si, affectation, verbe", script, base, script / base);
+    vzbench::mesureIndicative("lignes calculées", script / base);
     print::installeEtat(nullptr);
     return 0;
 }

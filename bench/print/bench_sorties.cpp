@@ -5,6 +5,7 @@
 // rounds of each. Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_sorties [lines]
 // (100,000 by default; 1000000 for the ledger of the goals).
 
+#include "bench/mesure.h"
 #include "bench/print/grandlivre.h"
 #include "core/ecranscript.h"
 #include "core/environnement.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv)
         taille(fichierBrut), tBrut / tPdf);
     std::printf("  export texte séparé         %9.0f ms (%lld octets)   rapport %5.2f (cible <= 1.5)\n", tTexte,
         taille(fichierTexte), tTexte / tPdf);
+    vzbench::mesure("imprimante texte (fichier) contre PDF", tBrut / tPdf, 1.0);
+    vzbench::mesure("export texte séparé contre PDF", tTexte / tPdf, 1.5);
     // The export writes its pages as they come: the whole run's peak stays that of the ledger's
     // data, whatever its number of lines.
     rusage usage {};

@@ -3,6 +3,7 @@
 // PlanCP reading the same fields. Prints each time and the ratio (object / walk). Run on demand:
 //   bench_server [accounts, 10000 by default]
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "bench/echec.h"
 #include "core/etat.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv)
         rs.Close();
         server::reinitialiseServeur();
         core::base().DbDossier.Close();
+        vzbench::mesure("ClsCompte.Init", rapport, 2.0);
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "%d %s\n", e.numero(), qPrintable(e.description()));
         return 1;

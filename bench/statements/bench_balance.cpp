@@ -3,6 +3,7 @@
 // in the same run: both are opened on the data engine and read to the last row, the same fields.
 // Run on demand: bench_balance [lines] (default 1,000,000 lines over 20,000 accounts).
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -128,5 +129,7 @@ int main(int argc, char** argv)
                 "rapport %5.2f (cible <= 2.0)%s\n",
         lignes, nBalance, nBrute, requete, base, requete / base, tBalance == tBrute ? "" : "   TOTAUX DIFFERENTS");
     core::base().DbDossier = dao::Database();
+    if (tBalance != tBrute) return 1;
+    vzbench::mesure("balance", requete / base, 2.0);
     return 0;
 }

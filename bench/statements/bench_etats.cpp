@@ -4,6 +4,7 @@
 // one raw grouped query per period and summed per root in plain C++, in the same run.
 // Run on demand: bench_etats [lines] (default 1,000,000 lines over 20,000 accounts).
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -176,5 +177,7 @@ int main(int argc, char** argv)
         lignes, comptes, static_cast<long long>(calculs.size()), verif, mEtat, mBase, mEtat / mBase,
         std::abs(std::round(tEtat * 100) - std::round(tBase * 100)) < 1 ? "" : "   TOTAUX DIFFERENTS");
     core::base().DbDossier = dao::Database();
+    if (std::abs(std::round(tEtat * 100) - std::round(tBase * 100)) >= 1) return 1;
+    vzbench::mesure("bilan", mEtat / mBase, 3.0);
     return 0;
 }

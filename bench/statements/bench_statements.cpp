@@ -4,6 +4,7 @@
 // the model prints, in the same order, in the same run.
 // Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_statements [lines]
 
+#include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -192,6 +193,7 @@ int main(int argc, char** argv)
     std::printf("Grand livre global de %d lignes, %d comptes (5 %% cumulés), en PDF (%d pages, %lld octets)   édition %9.0f ms   "
                 "lecture des mêmes lignes et reports %9.0f ms   rapport %5.2f (cible <= 3.0)\n",
         lignes, Comptes, pages, QFile(pdf).size(), moteur, base, moteur / base);
+    vzbench::mesure("grand livre global, modèle livré (GDLIVRE)", moteur / base, 3.0);
     core::base().DbParam = dao::Database();
     core::base().DbDossier = dao::Database();
     return 0;

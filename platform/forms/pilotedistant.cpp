@@ -324,8 +324,8 @@ QStringList PiloteDistant::execute(const QString& texte)
             QTimer::singleShot(kDelaiActionMs, this, [this, generation] {
                 if (m_actionEnCours && m_generation == generation) termineAction();
             });
-            // A right click is answered as soon as its pop-up menu shows, which waits in its own loop.
-            if (verbe == QLatin1String("cliquedroit")) attendPopup(generation, 0);
+            // A click is answered as soon as a pop-up menu it opened shows, which waits in its own loop.
+            if (verbe == QLatin1String("cliquedroit") || verbe == QLatin1String("clique")) attendPopup(generation, 0);
             QString echec;
             try {
                 action();

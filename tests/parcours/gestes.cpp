@@ -346,9 +346,22 @@ void dossierAvecJournalVentes(Poste& poste)
     ASSERT_NO_FATAL_FAILURE(creeDossier(poste));
 }
 
+void dossierStandard(Poste& poste)
+{
+    if (poste.dossierPrepareOffert()) {
+        ASSERT_TRUE(poste.prendDossierPrepare());
+        // Reopened without a word; the splash screen goes by itself once another window shows.
+        ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")))
+            << poste.etat().toStdString();
+        EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(dossierAvecJournalVentes(poste));
+}
+
 void dossierAvecFacture(Poste& poste)
 {
-    ASSERT_NO_FATAL_FAILURE(dossierAvecJournalVentes(poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
 }

@@ -101,12 +101,18 @@ void saisitFactureAuClavier(Poste& poste);
 // selected.
 void ouvreImprimantesSurLaPremiere(Poste& poste);
 
-// A first start on a new data folder: the computer named "POSTE1", the company created from the
-// standard data, whose journals include the sales journal "VT".
+// A first start on a new data folder, by keys: the computer named "POSTE1", the company
+// "Boulangerie Martin" created from the standard data, whose journals include the sales journal
+// "VT". For a journey about the naming or the creation itself.
 void dossierAvecJournalVentes(Poste& poste);
 
-// A first start on a new data folder: the computer named "POSTE1", the company created from the
-// standard data, Dupont's invoice saved in its sales journal (the entry window left).
+// The same company, open in the main window. The journey's first start begins from that company
+// prepared once by the same keys (Parcours), and shows it reopened without a word; on another
+// start, the keys are typed here (dossierAvecJournalVentes).
+void dossierStandard(Poste& poste);
+
+// A first start on a new data folder (dossierStandard), Dupont's invoice saved in its sales
+// journal (the entry window left).
 void dossierAvecFacture(Poste& poste);
 
 // An item of a control's pop-up menu: a right click on the control, then a click on the item by

@@ -2,6 +2,13 @@
 // The journeys' fixture: a fresh data folder and fresh computers, prepared by the program's own
 // installation exactly as ./run prepares them, and workstations started as ./run starts the
 // program. Stored data are read after the fact with the jetsql tool.
+//
+// What every journey starts from is prepared once per build of the program (and per day), then
+// copied: the data folder as the installation leaves it, and the company of a first start
+// ("POSTE1" named, "Boulangerie Martin" created from the standard data by the same keys as
+// gestes.h's identifie and creeDossier). Both live in the build's temporary folder under a key
+// of the program's files; the journeys running side by side under ctest make them once, under a
+// lock, and each appears whole (renamed into place).
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,8 +32,11 @@ protected:
     // That computer's own disks (its drive A: is the folder "A" there).
     QString racineOrdinateur(const QString& ordinateur) const;
     bool installe(const QString& ordinateur);
-    // The program started on that computer, as ./run starts it.
-    std::unique_ptr<Poste> demarre(const QString& ordinateur = QStringLiteral("poste1"));
+    // The program started on that computer, as ./run starts it, with `environnementEnPlus`
+    // ("NOM=valeur" entries) over the computer's. The journey's first start on "poste1" is
+    // offered the prepared company (gestes.h: dossierStandard).
+    std::unique_ptr<Poste> demarre(
+        const QString& ordinateur = QStringLiteral("poste1"), const QStringList& environnementEnPlus = {});
 
     // Rows of a statement on a database of the data folder ("SOC01/Vurezo.mdb"), each row's cells
     // tab-separated, the column names left out.
@@ -37,6 +47,23 @@ protected:
 
     std::unique_ptr<QTemporaryDir> m_temp, m_impression;
     QString m_programme, m_donnees;
+
+private:
+    // A computer whose own folder is `racine`, and its installation of `programme` and `donnees`.
+    QStringList environnementDans(const QString& racine) const;
+    bool installeDans(const QString& racine, const QString& programme, const QString& donnees);
+    // The folder of what is prepared for this build of the program, today.
+    QString dossierPrepare() const;
+    // The data folder as the installation leaves it; empty on a failure.
+    QString installationPreparee();
+    // The company of a first start: its data folder "donnees" and the computer "poste1"; empty
+    // on a failure (recorded).
+    QString societePreparee();
+    bool prepareSociete(const QString& dossier);
+    // The prepared company put in place of the journey's data folder and first computer.
+    bool prendSocietePreparee();
+
+    bool m_demarre = false;
 };
 
 } // namespace parcours

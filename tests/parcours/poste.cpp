@@ -40,24 +40,44 @@ namespace {
 } // namespace
 
 Poste::Poste(const QString& programme, const QStringList& arguments, const QStringList& environnement)
-    : m_p(std::make_unique<vztest::ProcessusAide>(programme, arguments, environnement))
+    : m_programme(programme)
+    , m_arguments(arguments)
+    , m_environnement(environnement)
 {
 }
 
 Poste::~Poste() = default;
 
+vztest::ProcessusAide& Poste::processus()
+{
+    if (!m_p) {
+        m_preparation = nullptr;
+        m_p = std::make_unique<vztest::ProcessusAide>(m_programme, m_arguments, m_environnement);
+    }
+    return *m_p;
+}
+
+bool Poste::prendDossierPrepare()
+{
+    if (!dossierPrepareOffert()) return false;
+    const std::function<bool()> preparation = std::move(m_preparation);
+    m_preparation = nullptr;
+    return preparation();
+}
+
 bool Poste::commande(const QString& ligne, QStringList* lignes)
 {
     if (lignes) lignes->clear();
-    if (!m_p->demarre() || m_p->processus().state() != QProcess::Running) {
+    vztest::ProcessusAide& p = processus();
+    if (!p.demarre() || p.processus().state() != QProcess::Running) {
         if (!m_dansEtat)
             ADD_FAILURE() << "« " << ligne.toStdString() << " » : le programme ne tourne plus (statut "
-                          << m_p->processus().exitCode() << ")\n" << erreurs().toStdString();
+                          << p.processus().exitCode() << ")\n" << erreurs().toStdString();
         return false;
     }
-    m_p->ecrit(ligne);
+    p.ecrit(ligne);
     for (;;) {
-        const QString l = m_p->lit(kDelaiReponseMs);
+        const QString l = p.lit(kDelaiReponseMs);
         if (l.startsWith(QLatin1String("= "))) {
             if (lignes) lignes->append(desechappe(l.mid(2)));
         } else if (l == QLatin1String("ok")) {
@@ -77,8 +97,8 @@ bool Poste::commande(const QString& ligne, QStringList* lignes)
 
 int Poste::menuQuiTermine(const QString& fenetre, const QStringList& chemin)
 {
-    if (!m_p->demarre() || m_p->processus().state() != QProcess::Running) return -1;
-    m_p->ecrit(QStringLiteral("menu %1 %2").arg(fenetre, chemin.join(QLatin1Char('|'))));
+    if (!processus().demarre() || processus().processus().state() != QProcess::Running) return -1;
+    processus().ecrit(QStringLiteral("menu %1 %2").arg(fenetre, chemin.join(QLatin1Char('|'))));
     return attendFin();
 }
 
@@ -167,7 +187,7 @@ QString Poste::etat()
     const bool avant = m_dansEtat;
     m_dansEtat = true;
     QString r;
-    if (m_p->processus().state() == QProcess::Running) {
+    if (processus().processus().state() == QProcess::Running) {
         QStringList lignes;
         commande(QStringLiteral("fenetres"), &lignes);
         r += QStringLiteral("Fenêtres chargées (nom, visible, légende) :\n  ") + lignes.join(QStringLiteral("\n  "));
@@ -178,8 +198,8 @@ QString Poste::etat()
             r += QStringLiteral("\nAffichage modal :\n  ") + lignes.join(QStringLiteral("\n  "));
     } else {
         r += QStringLiteral("Le programme est terminé (statut %1, %2).")
-                 .arg(m_p->processus().exitCode())
-                 .arg(m_p->processus().exitStatus() == QProcess::CrashExit ? QStringLiteral("plantage")
+                 .arg(processus().processus().exitCode())
+                 .arg(processus().processus().exitStatus() == QProcess::CrashExit ? QStringLiteral("plantage")
                                                                            : QStringLiteral("sortie normale"));
     }
     r += QStringLiteral("\nSortie d'erreur :\n") + erreurs();
@@ -189,30 +209,30 @@ QString Poste::etat()
 
 QString Poste::erreurs()
 {
-    m_erreurs += m_p->erreurs();
+    m_erreurs += processus().erreurs();
     return m_erreurs;
 }
 
 int Poste::attendFin()
 {
-    return m_p->attendFin(60000);
+    return processus().attendFin(60000);
 }
 
 bool Poste::attendFinSiPlantage()
 {
     // A command answered proves the program still serves its events.
-    if (m_p->processus().state() == QProcess::Running) {
-        m_p->ecrit(QStringLiteral("active"));
-        for (QString l; (l = m_p->lit(30000)) != QLatin1String("<rien>");)
+    if (processus().processus().state() == QProcess::Running) {
+        processus().ecrit(QStringLiteral("active"));
+        for (QString l; (l = processus().lit(30000)) != QLatin1String("<rien>");)
             if (l == QLatin1String("ok") || l.startsWith(QLatin1String("erreur"))) return false;
     }
-    m_p->attendFin(30000);
-    return m_p->processus().exitStatus() == QProcess::CrashExit;
+    processus().attendFin(30000);
+    return processus().processus().exitStatus() == QProcess::CrashExit;
 }
 
-bool Poste::enMarche() const
+bool Poste::enMarche()
 {
-    return m_p->processus().state() == QProcess::Running;
+    return processus().processus().state() == QProcess::Running;
 }
 
 } // namespace parcours

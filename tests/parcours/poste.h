@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace vztest {
@@ -28,7 +29,8 @@ struct Boite
 class Poste
 {
 public:
-    // programme: the executable; environnement: "NOM=valeur" entries (VZ_MACHINE, ...).
+    // programme: the executable; environnement: "NOM=valeur" entries (VZ_MACHINE, ...). The program
+    // starts at the first thing asked of it.
     Poste(const QString& programme, const QStringList& arguments, const QStringList& environnement);
     ~Poste();
     Poste(const Poste&) = delete;
@@ -89,9 +91,24 @@ public:
     int attendFin();
     // True when the program has crashed (it is given a moment to show its next window first).
     bool attendFinSiPlantage();
-    bool enMarche() const;
+    bool enMarche();
+
+    // The first start on a new data folder may begin from a company prepared once: `preparation`
+    // puts it in place of the new data folder and computer before the program starts (false on
+    // a failure it recorded).
+    void offreDossierPrepare(std::function<bool()> preparation) { m_preparation = std::move(preparation); }
+    // True when the program has not started yet and a prepared company is offered.
+    bool dossierPrepareOffert() const { return !m_p && m_preparation; }
+    // Puts the prepared company in place (once); false when none is offered or it failed.
+    bool prendDossierPrepare();
 
 private:
+    // The program, started when first needed.
+    vztest::ProcessusAide& processus();
+
+    QString m_programme;
+    QStringList m_arguments, m_environnement;
+    std::function<bool()> m_preparation;
     std::unique_ptr<vztest::ProcessusAide> m_p;
     QString m_erreurs;
     bool m_dansEtat = false;

@@ -90,10 +90,7 @@ TEST_F(Parcours, UnNouvelUtilisateurCreeSonDossierEtUnClientPuisLeRetrouveAuDema
 TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPosteLaVoit)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     // F2 saves it and the grid is ready for the next one.
@@ -159,9 +156,7 @@ TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPost
 TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteIntacte)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     const QString base = QStringLiteral("SOC01/Vurezo.mdb");
     const QString compteComptes = QStringLiteral("SELECT Count(*) FROM PlanCp");
     const QStringList comptes = lignes(base, compteComptes);
@@ -235,9 +230,7 @@ TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteInt
 TEST_F(Parcours, LeCalendrierDeLaBarreDIconesSOuvreDesLOuvertureDuDossier)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_TRUE(poste->attendsMenu(QStringLiteral("Quotidien"))) << poste->etat().toStdString();
 
     ASSERT_TRUE(poste->clique(QStringLiteral("frmMenu"), QStringLiteral("BoutonIco(18)")));
@@ -262,9 +255,7 @@ TEST_F(Parcours, LeCalendrierDeLaBarreDIconesSOuvreDesLOuvertureDuDossier)
 TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditions)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     const QString f = QStringLiteral("frmParam");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Paramétrages des éditions") }));
@@ -311,9 +302,7 @@ TEST_F(Parcours, UnNouvelUtilisateurCopieLeJournalStandardDansLeConcepteurDEditi
 TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     for (int i = 0; i < 50 && lignesBandeau(*poste).isEmpty() && poste->attends(QStringLiteral("frmEcri")); ++i) { }
@@ -372,9 +361,7 @@ TEST_F(Parcours, UneFactureSaisieApparaitAuGrandLivreGeneralALEcran)
 TEST_F(Parcours, UnNouvelUtilisateurAfficheLaBalanceGeneraleALEcran)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     const QString f = QStringLiteral("frmEditBal");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Balance"), QStringLiteral("Générale") }));
@@ -403,9 +390,7 @@ TEST_F(Parcours, UnNouvelUtilisateurAfficheLaBalanceGeneraleALEcran)
 TEST_F(Parcours, LeGraphiqueDUnCompteSOuvreDepuisSaFiche)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
         { QStringLiteral("Init."), QStringLiteral("Plan Comptable"), QStringLiteral("Plan Comptable Dossier") }));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmQORListe")));
@@ -433,9 +418,7 @@ TEST_F(Parcours, LeGraphiqueDUnCompteSOuvreDepuisSaFiche)
 TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     QString nouvelle;
@@ -507,17 +490,12 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
         QStringList { QStringLiteral("VT") });
 }
 
-
 // A newcomer types three purchase invoices of flour in the deferred entry, one of them over two
 // lines, integrates them and finds the vouchers in the purchase journal.
 TEST_F(Parcours, TroisFacturesDAchatSaisiesEnDiffereSontIntegreesEtSeRetrouventAuJournal)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
-
-    // The purchase journal, from its card.
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     // The deferred purchase entry: the journal typed in its field, then one document a line.
     const QString f = QStringLiteral("FrmSaisieSimple");
@@ -631,9 +609,7 @@ TEST_F(Parcours, TroisFacturesDAchatSaisiesEnDiffereSontIntegreesEtSeRetrouventA
 TEST_F(Parcours, UnNouvelUtilisateurOuvreLaBalanceAgeeEtLesLettresCheques)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     const QString agee = QStringLiteral("FrmEditAgee");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),

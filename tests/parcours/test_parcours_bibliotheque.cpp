@@ -75,9 +75,7 @@ namespace {
 TEST_F(Parcours, UnJournalExporteEnTexteEstArchivePuisRestaureALEcran)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
 
     // The export as text from the export's menu, then the Save-as box.

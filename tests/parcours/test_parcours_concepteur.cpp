@@ -13,9 +13,7 @@ namespace parcours {
 TEST_F(Parcours, UnNouvelUtilisateurFaitSonJournalDansLeConcepteurEtLePasseParUneBibliotheque)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     const QString f = QStringLiteral("frmParam");
     ASSERT_NO_FATAL_FAILURE(ouvreConcepteurSurLesJournaux(*poste));

@@ -2,7 +2,6 @@
 // the program's path, which keeps the message it is handed (its arguments and its attachment).
 
 #include "tests/parcours/gestes.h"
-#include "tests/support/fichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,15 +44,9 @@ TEST_F(Parcours, UnJournalEnvoyeParEMailArriveAuProgrammeDeMessagerieEnPieceJoin
 {
     const QString messagerie = m_temp->filePath(QStringLiteral("messagerie"));
     ASSERT_FALSE(installeMessagerie(messagerie).isEmpty());
-    QString dossier = vztest::dossierWindows(m_donnees);
-    dossier.chop(1);
-    QStringList env = environnement(QStringLiteral("poste1"));
-    env << QStringLiteral("PATH=") + messagerie + QLatin1Char(':') + qEnvironmentVariable("PATH");
-    auto poste = std::make_unique<Poste>(
-        m_programme + QStringLiteral("/vurezo"), QStringList { QStringLiteral("/CH:") + dossier }, env);
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    auto poste = demarre(QStringLiteral("poste1"),
+        { QStringLiteral("PATH=") + messagerie + QLatin1Char(':') + qEnvironmentVariable("PATH") });
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
 
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Journaux"), QStringLiteral("Exercices") }));

@@ -30,9 +30,7 @@ namespace {
 TEST_F(Parcours, F4SurLaDateDUnePieceOuvreLeCalendrierEtLeJourChoisiAuClavierEstEnregistre)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
     for (int i = 0; i < 12 && curseur(*poste).value(0) != QLatin1String("DATE"); ++i) {
@@ -66,9 +64,7 @@ TEST_F(Parcours, F4SurLaDateDUnePieceOuvreLeCalendrierEtLeJourChoisiAuClavierEst
 TEST_F(Parcours, UneCopieDeDonneesMontreSaFenetreDeProgression)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Copie Données"), QStringLiteral("Standard") }));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmCopyData"))) << poste->etat().toStdString();

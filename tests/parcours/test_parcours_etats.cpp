@@ -45,9 +45,7 @@ namespace {
 TEST_F(Parcours, UnNouvelUtilisateurAfficheLeBilanEtLeCompteDeResultatDeSaFacture)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
 
     const Photo photo = [&](const QString& fenetre, const QString& nom) { photographie(*poste, fenetre, nom); };
@@ -159,9 +157,7 @@ protected:
 void ParcoursLettres::payeTroisFournisseurs()
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     const QString annee = QString::number(QDate::currentDate().year()).right(2);
     ASSERT_NO_FATAL_FAILURE(saisitEtIntegreAchats(*poste,
         { { "FA1", "401000000", "119,60", "19,60", "100" }, { "FB1", "403000000", "239,20", "39,20", "200" },

@@ -53,9 +53,7 @@ TEST_F(Parcours, UnNouvelUtilisateurClotSonExerciceEtRetrouveLesANouveauxDansLaN
     const QString aa1 = QString::number((annee + 1) % 100).rightJustified(2, u'0');
 
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     // Last year from the general information, on its second page.
     const QString rg = QStringLiteral("FrmRensGen");

@@ -29,9 +29,7 @@ namespace {
 TEST_F(Parcours, UnSecondPosteSeVoitRefuserLeNomDuPremierQuiTournePuisCreeLeSien)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(identifie(*poste, QStringLiteral("POSTE1")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc")));
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     ASSERT_TRUE(installe(QStringLiteral("poste2")));
     auto poste2 = demarre(QStringLiteral("poste2"));

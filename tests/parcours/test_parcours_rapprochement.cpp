@@ -46,9 +46,7 @@ namespace {
     // supplier paid 150 out.
     void banqueEtMouvements(Poste& poste)
     {
-        ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));
-        ASSERT_TRUE(poste.attends(QStringLiteral("frmChoixSoc")));
-        ASSERT_NO_FATAL_FAILURE(creeDossier(poste));
+        ASSERT_NO_FATAL_FAILURE(dossierStandard(poste));
         ASSERT_NO_FATAL_FAILURE(saisitMouvement(
             poste, QStringLiteral("411000000"), QStringLiteral("Règlement Dupont"), QStringLiteral("CREDIT"), QStringLiteral("300"), 2));
         ASSERT_NO_FATAL_FAILURE(saisitMouvement(

@@ -10,7 +10,7 @@ namespace parcours {
 TEST_F(Parcours, UneFactureDeVenteSeSaisitAuClavierSeulDuJournalALEnregistrement)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(dossierAvecJournalVentes(*poste));
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFactureAuClavier(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(*poste));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
