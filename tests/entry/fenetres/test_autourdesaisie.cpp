@@ -110,7 +110,9 @@ TEST_F(AutourDeLaSaisie, ALOuvertureDeLaSocieteLesPiecesDesequilibreesSeMontrent
     session::ControlePiecesDesequilibrees();
     autre.reinitialise();
     EXPECT_TRUE(requete.contains(QStringLiteral("NOT IN (") + QString::number(tenue) + u')')) << requete.toStdString();
-    EXPECT_FALSE(requete.contains(QString::number(libre) + u')')) << requete.toStdString();
+    // The voucher left aside is the held one alone (the amounts' own "Nz(Signe, 1)" is no list).
+    const QString liste = requete.section(QStringLiteral("NOT IN ("), 1).section(u')', 0, 0);
+    EXPECT_FALSE(liste.split(u',').contains(QString::number(libre))) << requete.toStdString();
     EXPECT_FALSE(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
 }
 
