@@ -384,3 +384,36 @@ TEST(RefusDefinitions, UnFichierAbsentEchoueEtUnFichierVideEstUnDocumentVide)
 }
 
 } // namespace
+
+namespace {
+
+// A realistic quarter of a small company on the real regime (RT): sales at 19.6 % and 5.5 %, a
+// purchase of equipment, goods and services, a credit carried over. The result beside it is the
+// reference a reviewer reads against the files; VZ_REECRIT_REFERENCES=1 writes it anew.
+TEST(FichierResultat, UnTrimestreRealisteDonneLeResultatDeReference)
+{
+    const QString dossier = QStringLiteral(VZ_TVA_DONNEES);
+    core::EcranScript ecran;
+    QTemporaryDir temporaire;
+    TCalculTVA calcul;
+    calcul.m_FichierRubriques = dossier + QStringLiteral("/rubriques-trimestre.xml");
+    calcul.m_FichierDonnees = dossier + QStringLiteral("/donnees-trimestre.xml");
+    calcul.m_FichierResultat = temporaire.filePath(QStringLiteral("Resultat.xml"));
+    calcul.CreateRubriques();
+    calcul.FillRubriques();
+    ASSERT_TRUE(calcul.Archive());
+    const auto n = [&](const char* id) { return calcul.GetRubriqueByIdLong(QLatin1String(id))->GetAsDouble(); };
+    EXPECT_EQ(n("CA3FL"), 12500);
+    EXPECT_EQ(n("CA3GH"), 2901); // 2450 + 451, the rounding of 2450.08 carried
+    EXPECT_EQ(n("CA3HB"), 766);  // 612.35 + 198.72 - 45.10
+    EXPECT_EQ(n("CA3HG"), 2192); // 1176 + 766 + the credit of 250
+    EXPECT_EQ(n("CA3KA"), 709);
+    EXPECT_EQ(n("CA3JA"), 0);
+    EXPECT_EQ(calcul.GetRubriqueByIdLong(QStringLiteral("CA3AATIERSNOM"))->GetAsString(), QStringLiteral("Boulangerie Le Cœur d'Or"));
+    const QString reference = dossier + QStringLiteral("/resultat-trimestre.xml");
+    if (qgetenv("VZ_REECRIT_REFERENCES") == "1") vztest::ecrit(reference, vztest::contenu(calcul.m_FichierResultat));
+    EXPECT_EQ(vztest::contenu(calcul.m_FichierResultat), vztest::contenu(reference));
+    EXPECT_TRUE(ecran.boites().isEmpty());
+}
+
+} // namespace
