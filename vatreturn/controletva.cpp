@@ -254,7 +254,7 @@ bool TControleTVA::ControleMillesime(QString& message)
         // not a conversion failure here.
         if (Rogne(periode).isEmpty()) return true;
         const QString annee = periode.size() == 5 ? periode.mid(3, 2) : periode;
-        if (StrToInt(annee) > StrToInt(m_Edition.annee)) {
+        if (StrToInt(annee) > m_Edition.millesimeMaximal) {
             message = QStringLiteral("La période est postérieure à l'agrément du module de TVA (%1)")
                           .arg(m_Edition.anneeComplete());
             return false;
