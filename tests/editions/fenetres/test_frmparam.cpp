@@ -146,16 +146,15 @@ namespace {
     // sample values instead of data.
     TEST_F(FrmParamTest, LEssaiImprimeChaqueBlocAvecDesValeursDExemple)
     {
-        print::Etat moteur;
+        print::Etat& moteur = print::etatNeuf();
         print::test::FabriqueEnregistreuse fabrique;
-        print::installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
         frmParam& w = ouvre();
         ASSERT_TRUE(w.ChoisitEdition(QStringLiteral("EDJOU")));
         w.SortieEssai = QStringLiteral("I");
         pilote->clique(w.Bouton(frmParam::BoutonEssai));
-        print::installeEtat(nullptr);
+        print::etatNeuf();
         const QStringList t = fabrique.journal.textes();
         const std::string tout = t.join(u'|').toStdString();
         EXPECT_TRUE(ecran.boites().isEmpty()) << ecran.boites().first().texte.toStdString();
