@@ -2,6 +2,7 @@
 // the SOLDE rule, the VAT of an amount, an amount written into a formula.
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "entry/calculmodele.h"
 #include "platform/vb/convention.h"
 #include "tests/support/noms.h"
@@ -65,9 +66,9 @@ class Formule : public ::testing::TestWithParam<CasFormule>
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         vb::reinitialiseConvention();
     }
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 // The lines above: 1 = 1000 debit on a class 6 account, 2 = 1196 debit on a customer, 3 = -30

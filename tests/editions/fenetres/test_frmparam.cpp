@@ -6,6 +6,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "dialogs/saisie.h"
 #include "editions/fenetres/frmparam.h"
 #include "installation/installation.h"
@@ -40,7 +41,6 @@ namespace {
         {
             ASSERT_TRUE(temp.isValid());
             win::definitRacineMachine(temp.path());
-            core::reinitialiseEtat();
             core::reinitialiseChaine();
             // A data folder as the installation leaves it, which is also the company's folder here.
             const QString donnees = temp.filePath(QStringLiteral("donnees"));
@@ -58,7 +58,6 @@ namespace {
             pilote.reset();
             core::FermeBasesAux();
             core::reinitialiseChaine();
-            core::reinitialiseEtat();
             win::definitRacineMachine(QString());
         }
         frmParam& ouvre()
@@ -87,6 +86,7 @@ namespace {
         QTemporaryDir temp;
         core::EcranScript ecran;
         std::unique_ptr<forms::Pilote> pilote;
+        core::Processus m_processus { core::Processus::Plateforme::Neuve };
     };
 
     TEST_F(FrmParamTest, CopierLeJournalStandardPuisLeRenommer)
