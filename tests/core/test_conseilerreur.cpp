@@ -52,8 +52,7 @@ TEST(Conseils, SansDescriptionHorsTableLeTexteEstProblemeDeFichiers)
 
 TEST(Conseils, LeMessageDIndiceRemplaceLeConseilDeLErreur9)
 {
-    reinitialiseEtat();
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     messages().MessageErreurIndice = QStringLiteral("Colonne absente.");
     EXPECT_EQ(ConseilPourErreur(9, QString()).texte, QStringLiteral("Colonne absente."));
-    reinitialiseEtat();
 }

@@ -103,7 +103,7 @@ public:
 
 TEST(MessageBoiteImbriquee, UneSecondeBoitePendantLaPremiereRendZeroSansRienMontrer)
 {
-    reinitialiseEtat();
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     EcranImbrique imbrique;
     ServicesEcran* ancien = installeEcran(&imbrique);
     EXPECT_EQ(MsgBoite(QStringLiteral("!premiere")), 1);

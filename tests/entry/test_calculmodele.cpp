@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Generateur, Formule,
 
 TEST(FormuleGenerateur, SoldeApresCentAuDebitEtTrenteAuCredit)
 {
-    core::reinitialiseEtat();
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     const QList<LigneModeleCalculee> a { { QStringLiteral("613"), cur(100), 1 }, { QStringLiteral("401"), cur(30), -1 } };
     const MontantCalcule m = EvalueLigneModele(QStringLiteral("SOLDE"), 1, 0, a);
     EXPECT_EQ(m.montant, cur(70));
@@ -114,7 +114,7 @@ TEST(FormuleGenerateur, SoldeApresCentAuDebitEtTrenteAuCredit)
 
 TEST(FormuleGenerateur, UneReferenceAUneLigneAuDelaDeNeufEstLueSurDeuxChiffres)
 {
-    core::reinitialiseEtat();
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     QList<LigneModeleCalculee> a;
     for (int i = 1; i <= 12; ++i)
         a.append({ QStringLiteral("613"), cur(i * 10), 1 });
