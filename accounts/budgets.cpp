@@ -5,6 +5,7 @@
 #include "core/msgboite.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "session/societe.h"
 
 namespace accounts {
@@ -59,13 +60,13 @@ ClsBudget::ClsBudget()
 
 ClsBudget::Mois& ClsBudget::mois(int i)
 {
-    if (i < 1 || i > MoisBudget) vb::leveErreur(9);
+    if (i < 1 || i > MoisBudget) vb::leveErreur(vb::ErrIndiceHorsSelection);
     return m_mois[static_cast<size_t>(i - 1)];
 }
 
 const ClsBudget::Mois& ClsBudget::mois(int i) const
 {
-    if (i < 1 || i > MoisBudget) vb::leveErreur(9);
+    if (i < 1 || i > MoisBudget) vb::leveErreur(vb::ErrIndiceHorsSelection);
     return m_mois[static_cast<size_t>(i - 1)];
 }
 

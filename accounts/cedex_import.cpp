@@ -4,6 +4,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/transaction.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QFile>
 #include <QSet>
@@ -53,7 +54,7 @@ namespace {
 int ImporteCodesPostaux(const QString& csv, const QString& cible)
 {
     QFile f(csv);
-    if (!f.open(QIODevice::ReadOnly)) throw vb::Erreur(53, QStringLiteral("Fichier introuvable : %1").arg(csv));
+    if (!f.open(QIODevice::ReadOnly)) throw vb::Erreur(vb::ErrFichierIntrouvable, QStringLiteral("Fichier introuvable : %1").arg(csv));
     QStringList lignes = texteFichier(f.readAll()).split(u'\n');
     if (lignes.isEmpty()) throw vb::Erreur(3151, QStringLiteral("Fichier vide : %1").arg(csv));
     const QString entete = lignes.takeFirst();

@@ -11,6 +11,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "server/clsjournal.h"
 #include "session/acces.h"
 #include "session/societe.h"
@@ -108,25 +109,25 @@ bool ClsPiece::Ligne::vide() const
 
 ClsPiece::Ligne& ClsPiece::ligne(int i)
 {
-    if (i < 1 || i > LignesModele) vb::leveErreur(9);
+    if (i < 1 || i > LignesModele) vb::leveErreur(vb::ErrIndiceHorsSelection);
     return m_lignes[static_cast<size_t>(i - 1)];
 }
 
 const ClsPiece::Ligne& ClsPiece::ligne(int i) const
 {
-    if (i < 1 || i > LignesModele) vb::leveErreur(9);
+    if (i < 1 || i > LignesModele) vb::leveErreur(vb::ErrIndiceHorsSelection);
     return m_lignes[static_cast<size_t>(i - 1)];
 }
 
 ClsPiece::Poste& ClsPiece::poste(int i, int j)
 {
-    if (j < 1 || j > PostesLigneModele) vb::leveErreur(9);
+    if (j < 1 || j > PostesLigneModele) vb::leveErreur(vb::ErrIndiceHorsSelection);
     return ligne(i).postes[static_cast<size_t>(j - 1)];
 }
 
 const ClsPiece::Poste& ClsPiece::poste(int i, int j) const
 {
-    if (j < 1 || j > PostesLigneModele) vb::leveErreur(9);
+    if (j < 1 || j > PostesLigneModele) vb::leveErreur(vb::ErrIndiceHorsSelection);
     return ligne(i).postes[static_cast<size_t>(j - 1)];
 }
 

@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "server/clscompte.h"
 #include "platform/win/chemins.h"
 
@@ -75,7 +76,7 @@ void EcritPrefopt(QList<RacinePrefopt> racines, const QString& chemin)
     const QString cible = cheminPrefopt(chemin);
     QFile::remove(cible);
     QFile f(cible);
-    if (!f.open(QIODevice::WriteOnly)) throw vb::Erreur(75, cible);
+    if (!f.open(QIODevice::WriteOnly)) throw vb::Erreur(vb::ErrAccesFichier, cible);
     f.write(codepage::toCp1252(texte));
 }
 

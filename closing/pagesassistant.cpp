@@ -48,4 +48,17 @@ void PagesAssistant::va(int page)
     m_courante = page;
 }
 
+bool RechargeAvantCloture(const QString& mois, bool grilleActive, const QString& moisCharge)
+{
+    return !grilleActive || mois != moisCharge;
+}
+
+SuiteCloture SuiteApresCloture(const PreparationArchivage& archivage, const QString& periodeSaisie)
+{
+    SuiteCloture s;
+    if (periodeSaisie.trimmed().isEmpty() && !archivage.libelles.isEmpty()) s.periode = archivage.libelles.first();
+    s.fin = archivage.cle.isEmpty();
+    return s;
+}
+
 } // namespace closing

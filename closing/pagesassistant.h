@@ -2,7 +2,13 @@
 // The page order of a closing wizard: its pages 0 to the last, then the run page after the last
 // while its work runs. The window asks which buttons each page allows and what "Annuler" does, moves
 // through this object and shows the page it is given; what the pages check and run stays with
-// their own logic (cloturemensuelle.h, archivage.h).
+// their own logic (cloturemensuelle.h, archivage.h). Below it, what the monthly closing wizard
+// decides between its steps.
+
+#include "closing/archivage.h"
+
+#include <QString>
+#include <optional>
 
 namespace closing {
 
@@ -44,5 +50,20 @@ private:
     int m_courante = 0;
     int m_precedente = 0;
 };
+
+// "Suivant" on the monthly closing's page, the month accepted: whether the journals' grid is
+// loaded again before the run (a grid left empty by a run with anomalies, or loaded for another
+// month than the one typed).
+bool RechargeAvantCloture(const QString& mois, bool grilleActive, const QString& moisCharge);
+
+// After a closing that closed something, with the archive prepared: the wizard ends (no month is
+// left to archive: MessageAucunArchivage), or it goes on to the archive page, the period field
+// given the first month to archive when it is empty (`periode`; nothing to change otherwise).
+struct SuiteCloture
+{
+    bool fin = false;
+    std::optional<QString> periode;
+};
+SuiteCloture SuiteApresCloture(const PreparationArchivage& archivage, const QString& periodeSaisie);
 
 } // namespace closing

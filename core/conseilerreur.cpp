@@ -1,6 +1,7 @@
 #include "core/conseilerreur.h"
 
 #include "core/etat.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QHash>
 #include <initializer_list>
@@ -106,7 +107,7 @@ namespace {
 
 ConseilErreur ConseilPourErreur(int numero, const QString& description)
 {
-    if (numero == 9) {
+    if (numero == vb::ErrIndiceHorsSelection) {
         const QString& indice = messages().MessageErreurIndice;
         return { indice.isEmpty() ? kIndice : indice, true };
     }

@@ -13,6 +13,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 
@@ -99,7 +100,7 @@ namespace {
     dao::Database& base()
     {
         EtatCalendrier& e = etatCalendrier();
-        if (e.base.isNothing()) throw vb::Erreur(91, QStringLiteral("Le calendrier de la société n'est pas ouvert."));
+        if (e.base.isNothing()) throw vb::Erreur(vb::ErrObjetNonDefini, QStringLiteral("Le calendrier de la société n'est pas ouvert."));
         return e.base;
     }
 

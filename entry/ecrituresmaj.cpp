@@ -6,6 +6,7 @@
 #include "company/reservations.h"
 #include "company/taches.h"
 #include "core/devises.h"
+#include "core/divers.h"
 #include "core/etat.h"
 #include "core/formats.h"
 #include "core/gereerreur.h"
@@ -788,10 +789,31 @@ namespace {
         return q + QStringLiteral("@Confirmez-vous la suppression ?");
     }
 
+    // The module's deletions still owed for lines the books no longer hold: one row per line, written
+    // in the books' transaction with the deletion, gone once the module has deleted.
+    const QString kEnAttente = QStringLiteral("FinancierEnAttente");
+
+    QString conditionEnAttente(const QString& genre, long numero)
+    {
+        return QStringLiteral(" WHERE Genre = ") + jetsql::sqlTexte(genre) + QStringLiteral(" AND NumEcr = ")
+            + QString::number(numero);
+    }
+
+    // The module's deletion of a line's due dates (or of a credit note's payment), then its row.
+    bool supprimeDansLeModule(const QString& genre, long numero, bool avoir)
+    {
+        const bool ok = avoir ? moduleFinancier().SupprimeReglement(genre, numero)
+                              : moduleFinancier().SupprimeEcheances(genre, numero);
+        if (ok) core::ExecuteSQL(QStringLiteral("DELETE * FROM ") + kEnAttente + conditionEnAttente(genre, numero));
+        return ok;
+    }
+
     // The due dates (or the credit note's payment) of deleted lines in the financial module. The
     // module keeps its own file, outside the books' transaction: inside it the module is only asked
-    // whether they may go, and they go once the books are committed. A deletion stopped before the
-    // commit (a refusal, a failure, the program's end) leaves the books and the module as they were.
+    // whether they may go, and each line owed is written down (FinancierEnAttente); they go once the
+    // books are committed. A deletion stopped before the commit (a refusal, a failure, the
+    // program's end) leaves the books and the module as they were; one stopped after it leaves the
+    // list, which the next opening plays (RejoueSuppressionsFinancieres).
     class SuppressionsFinancieres
     {
     public:
@@ -804,17 +826,20 @@ namespace {
             const bool ok = avoir ? moduleFinancier().ReglementModifiable(genre, s.numero)
                                   : moduleFinancier().EcheancesModifiables(genre, s.numero);
             if (!ok) return refus();
+            if (!core::TableExiste(kEnAttente))
+                core::ExecuteSQL(QStringLiteral("CREATE TABLE ") + kEnAttente
+                    + QStringLiteral(" (Genre TEXT(5), NumEcr LONG, Avoir BIT)"));
+            core::ExecuteSQL(QStringLiteral("INSERT INTO ") + kEnAttente + QStringLiteral(" (Genre, NumEcr, Avoir) VALUES (")
+                + jetsql::sqlTexte(genre) + QStringLiteral(", ") + QString::number(s.numero)
+                + (avoir ? QStringLiteral(", True)") : QStringLiteral(", False)")));
             m_lignes.push_back({ genre, s.numero, avoir });
             return true;
         }
         // After the commit.
         void applique()
         {
-            for (const Ligne& l : m_lignes) {
-                const bool ok = l.avoir ? moduleFinancier().SupprimeReglement(l.genre, l.numero)
-                                        : moduleFinancier().SupprimeEcheances(l.genre, l.numero);
-                if (!ok) refus();
-            }
+            for (const Ligne& l : m_lignes)
+                if (!supprimeDansLeModule(l.genre, l.numero, l.avoir)) refus();
             m_lignes.clear();
         }
 
@@ -1344,6 +1369,43 @@ bool SupprimePiece(long piece, dao::Recordset* rsEntetes, dao::Recordset* rsLign
     }
     PieceCourante(static_cast<int>(piece));
     return true;
+}
+
+int RejoueSuppressionsFinancieres()
+{
+    if (!moduleFinancier().Lie() || !core::TableExiste(kEnAttente)) return 0;
+    int restantes = 0;
+    try {
+        struct Ligne
+        {
+            QString genre;
+            long numero = 0;
+            bool avoir = false;
+        };
+        QList<Ligne> lignes;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Genre, NumEcr, Avoir FROM ") + kEnAttente, dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            lignes << Ligne { texte(rs(QStringLiteral("Genre")).Value()), vb::CLng(rs(QStringLiteral("NumEcr")).Value()),
+                vb::CBool(rs(QStringLiteral("Avoir")).Value()) };
+            rs.MoveNext();
+        }
+        rs.Close();
+        for (const Ligne& l : lignes) {
+            // A line of that number in the books again is another line: its due dates are its own.
+            const bool reprise = core::ValNum(core::ValeurRequete(
+                                     QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Numero = ") + QString::number(l.numero)))
+                != 0;
+            if (reprise)
+                core::ExecuteSQL(QStringLiteral("DELETE * FROM ") + kEnAttente + conditionEnAttente(l.genre, l.numero));
+            else if (!supprimeDansLeModule(l.genre, l.numero, l.avoir))
+                ++restantes;
+        }
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("Ecritures (RejoueSuppressionsFinancieres)"));
+        return -1;
+    }
+    return restantes;
 }
 
 bool SupprimePiecesSansQuestion(const QList<long>& pieces)

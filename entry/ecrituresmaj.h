@@ -101,6 +101,12 @@ bool SupprimePiece(long piece, dao::Recordset* rsEntetes = nullptr, dao::Records
 // VAT register, due dates, totals), without any question and in one transaction: all or none.
 // The caller asked and checked first.
 bool SupprimePiecesSansQuestion(const QList<long>& pieces);
+// The financial module's deletions a deletion committed in the books still owed when it stopped
+// (the program ended between the two), played at the opening of the company: each done is
+// struck off; a line whose number the books hold again is struck off without deleting. Nothing
+// while the company is not linked to the module. The number left owed (the module refused), -1
+// on an error (told).
+int RejoueSuppressionsFinancieres();
 
 // The totals of journals and accounts, moved from the former values (journal, amounts, year
 // index 0 N / 1 N+1) to the new ones. False when a journal or account could not be loaded or

@@ -6,6 +6,7 @@
 #include "core/formats.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "entry/ecrituresmaj.h"
@@ -117,15 +118,14 @@ namespace {
         if (!ecritEnteteModifie(p)) return false;
         const QString piece = QString::number(p.entete->Piece);
         const QString compte = jetsql::sqlTexte(p.compteTresorerie);
+        const QString ecritures = QStringLiteral("Ecritures"), devMontant = QStringLiteral("DevMontant");
         dao::Recordset sommes = core::base().DbDossier.OpenRecordset(
             QStringLiteral(
-                "SELECT SUM(IIF(Ecritures.Sens = 1, Ecritures.Montant * Ecritures.Signe, 0)) AS "
-                "MontantDebit, "
-                "SUM(IIF(Ecritures.Sens = -1, Ecritures.Montant * Ecritures.Signe, 0)) AS MontantCredit, "
-                "SUM(IIF(Ecritures.Sens = 1, Ecritures.DevMontant * Ecritures.Signe, 0)) AS MontantDebitDev, "
-                "SUM(IIF(Ecritures.Sens = -1, Ecritures.DevMontant * Ecritures.Signe, 0)) AS "
-                "MontantCreditDev "
+                "SELECT SUM(%1) AS MontantDebit, SUM(%2) AS MontantCredit, "
+                "SUM(%3) AS MontantDebitDev, SUM(%4) AS MontantCreditDev "
                 "FROM Ecritures WHERE Ecritures.Piece = ")
+                    .arg(core::SqlDebitSigne(ecritures), core::SqlCreditSigne(ecritures),
+                        core::SqlDebitSigne(ecritures, devMontant), core::SqlCreditSigne(ecritures, devMontant))
                 + piece + QStringLiteral(" AND Ecritures.Compte <> ") + compte,
             dao::dbOpenSnapshot);
         const auto somme = [&](const char* champ) {

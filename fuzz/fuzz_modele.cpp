@@ -20,14 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (version != print::VersionModele) continue;
         const QByteArray ecrit = print::DonneesModele(m);
         if (ecrit != octets.left(ecrit.size())) std::abort();
-        print::Etat etat;
-        print::installeEtat(&etat);
+        print::Etat& etat = print::etatNeuf();
         etat.Sequences.Lpi = 6;
         etat.Sequences.Cpi2 = 10;
         etat.Modele.controles = m.controles;
         etat.Modele.blocs = m.blocs;
         if (print::PrepareModeTexte() && etat.Texte.controles.size() != m.controles.size()) std::abort();
-        print::installeEtat(nullptr);
+        print::etatNeuf();
     }
     return 0;
 }

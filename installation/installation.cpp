@@ -8,6 +8,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/res/qorres.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 #include "shell/installation.h"
@@ -38,7 +39,7 @@ namespace {
 
     [[noreturn]] void echec(const QString& raison)
     {
-        throw vb::Erreur(75, raison);
+        throw vb::Erreur(vb::ErrAccesFichier, raison);
     }
 
     void creeDossier(const QString& dossier)

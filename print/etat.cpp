@@ -2,29 +2,22 @@
 
 #include "core/processus.h"
 
-namespace print {
+#include <memory>
 
-namespace {
-    // The state a caller made the engine's (installeEtat), over the owner's own.
-    struct EtatInstalle
-    {
-        Etat* etat = nullptr;
-    };
-} // namespace
+namespace print {
 
 Etat& etat()
 {
-    core::Processus& p = core::processus();
-    Etat* installe = p.etat<EtatInstalle>().etat;
-    return installe ? *installe : p.etat<Etat>();
+    return core::processus().etat<Etat>();
 }
 
-Etat* installeEtat(Etat* e)
+Etat& etatNeuf()
 {
-    Etat*& installe = core::processus().etat<EtatInstalle>().etat;
-    Etat* avant = installe;
-    installe = e;
-    return avant;
+    // Made again in its place (its default hooks cannot be assigned): what points to it still does.
+    Etat& e = etat();
+    std::destroy_at(&e);
+    std::construct_at(&e);
+    return e;
 }
 
 } // namespace print

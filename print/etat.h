@@ -1,7 +1,8 @@
 #pragma once
 // Everything the print engine keeps from one call to the next, in one structure per process:
-// the current printer and its page, the current job and its flags, the installed hooks. Tests
-// install their own (installeEtat) and get a fresh engine.
+// the current printer and its page, the current job and its flags, the installed hooks. It lives on
+// the current process owner (core::Processus) like every subsystem's state; a test starts from a
+// fresh engine with etatNeuf.
 
 #include "print/defauts.h"
 #include "print/deroulement.h"
@@ -199,8 +200,10 @@ struct Etat
     FabriquePeripheriques& fabrique() { return Fabrique ? *Fabrique : FabriqueParDefaut; }
 };
 
+// The engine's state, the current owner's.
 Etat& etat();
-// Makes the given state the process's (nullptr: back to the process's own); returns the one replaced.
-Etat* installeEtat(Etat* e);
+// The current owner's engine state back to a new process's (no printer, job, hook or device
+// factory); gives it.
+Etat& etatNeuf();
 
 } // namespace print

@@ -5,6 +5,7 @@
 #include "core/servicesecran.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "print/etat.h"
 
@@ -137,7 +138,7 @@ namespace {
         if (f.isOpen()) f.write(tampon);
         tampon.clear();
         ecritLignes(f, document);
-        if (!f.isOpen() || !f.commit()) vb::leveErreur(75);
+        if (!f.isOpen() || !f.commit()) vb::leveErreur(vb::ErrAccesFichier);
     }
 
     qorxml::Document documentExport(const QString& titre)

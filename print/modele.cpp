@@ -5,6 +5,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/variant.h"
 #include "print/etat.h"
 
@@ -233,7 +234,7 @@ qint16 TexteEnMot(const QByteArray& texte)
 
 qint16 MotSigne(long valeur)
 {
-    if (valeur < 0 || valeur > 65535) vb::leveErreur(6);
+    if (valeur < 0 || valeur > 65535) vb::leveErreur(vb::ErrDepassement);
     return qint16(quint16(valeur));
 }
 

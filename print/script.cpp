@@ -1384,7 +1384,7 @@ public:
     {
         const Procedure& proc = *m_p.procedures.value(nom);
         if (static_cast<int>(args.size()) != proc.parametres.size())
-            vb::leveErreur(450, QStringLiteral("Nombre d'arguments incorrect pour « %1 »").arg(nom));
+            vb::leveErreur(vb::ErrNombreArguments, QStringLiteral("Nombre d'arguments incorrect pour « %1 »").arg(nom));
         Portee locale;
         for (int i = 0; i < proc.parametres.size(); ++i) {
             Valeur& v = cree(locale, proc.parametres[i]);
@@ -1394,9 +1394,9 @@ public:
         // The arguments join the text the script holds.
         const qint64 arguments = texteTenu(locale);
         if (arguments > 0 && arguments + texteTenu(m_e) > m_e.TexteMaxTotal)
-            vb::leveErreur(7);
+            vb::leveErreur(vb::ErrMemoireInsuffisante);
         if (m_e.Locales.size() >= static_cast<size_t>(ProfondeurMax))
-            vb::leveErreur(28, QStringLiteral("Trop d'appels de procédures imbriqués"));
+            vb::leveErreur(vb::ErrPileInsuffisante, QStringLiteral("Trop d'appels de procédures imbriqués"));
         m_e.Locales.push_back(std::move(locale));
         portees_changees();
         const int ligne = m_ligne;
@@ -1429,10 +1429,10 @@ private:
     void verifieTexte(qint64 taille, qint64 remplace = 0) const
     {
         if (taille > m_e.TexteMaxValeur)
-            vb::leveErreur(7);
+            vb::leveErreur(vb::ErrMemoireInsuffisante);
         constexpr qint64 Grand = 64 * 1024;
         if (taille >= Grand && texteTenu(m_e) - remplace + taille > m_e.TexteMaxTotal)
-            vb::leveErreur(7);
+            vb::leveErreur(vb::ErrMemoireInsuffisante);
     }
 
     // "s = s & x": x is added to the text the variable holds, which grows in place instead of

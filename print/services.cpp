@@ -5,6 +5,7 @@
 #include "core/servicesecran.h"
 #include "platform/vb/erreur.h"
 #include "dialogs/saisie.h"
+#include "platform/vb/numeroserreur.h"
 #include "print/archivage.h"
 #include "print/modele.h"
 #include "print/classeur.h"
@@ -156,8 +157,8 @@ void ServicesImpression::EnvoieTableur(const qorxml::Document& tableau)
     }
     const QString chemin = NouveauFichierTemporaire(QStringLiteral("EXP"), QStringLiteral("xlsx"));
     QString erreur;
-    if (chemin.isEmpty()) vb::leveErreur(75, QStringLiteral("Le fichier du classeur ne peut être créé."));
-    if (!EcritClasseur(chemin, lignes, erreur)) vb::leveErreur(75, erreur);
+    if (chemin.isEmpty()) vb::leveErreur(vb::ErrAccesFichier, QStringLiteral("Le fichier du classeur ne peut être créé."));
+    if (!EcritClasseur(chemin, lignes, erreur)) vb::leveErreur(vb::ErrAccesFichier, erreur);
     if (!core::ecran().OuvreFichierBureau(chemin))
         core::MsgBoite(QStringLiteral("!#Aucun tableur ne peut ouvrir le classeur exporté :@") + chemin, QStringLiteral("Export"));
 }

@@ -14,7 +14,7 @@ void ObjetAutomation::verifieArguments(
     const QList<vb::Variant>& arguments, int min, int max, const QString& membre)
 {
     if (arguments.size() < min || arguments.size() > max)
-        throw vb::Erreur(450, QStringLiteral("Nombre d'arguments incorrect : ") + membre);
+        throw vb::Erreur(vb::ErrNombreArguments, QStringLiteral("Nombre d'arguments incorrect : ") + membre);
 }
 
 ResultatMembre ObjetAutomation::lit(const QString& membre)

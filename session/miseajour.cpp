@@ -428,6 +428,7 @@ void TraitementChargement()
     ProposeRecuperation();
     if (company::GetPref(QStringLiteral("INFOB")) == QLatin1String("N")) s.DesactiveBulles();
     etatDuProcessus().CbSeuil = static_cast<int>(core::ValNum(company::GetPref(QStringLiteral("CBSEUIL"))));
+    s.RepriseFinancier();
     ControlePiecesDesequilibrees();
     if (vsa() >= 50000) RappelClotureMensuelle();
 

@@ -58,6 +58,9 @@ public:
     virtual void AfficheAbonnements() { }
     // The tool-tip window switched off ("INFOB" = "N").
     virtual void DesactiveBulles() { }
+    // The financial module's deletions a voucher deletion committed in the books still owed when
+    // the program stopped, played before the company is worked on.
+    virtual void RepriseFinancier() { }
 };
 ServicesChargement& servicesChargement();
 void installeServicesChargement(ServicesChargement* services);

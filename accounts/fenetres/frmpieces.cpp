@@ -24,6 +24,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "session/acces.h"
 #include "lists/fenetres/ouverture.h"
 #include "session/commandes.h"
@@ -236,7 +237,7 @@ void frmPieces::Form_Load()
             InitGrille();
         } catch (const vb::Erreur& e) {
             // A stored layout that no longer fits: the layouts of the grid go and it starts again.
-            if (e.numero() != 9) throw;
+            if (e.numero() != vb::ErrIndiceHorsSelection) throw;
             core::RazVue(QStringLiteral("PIECEAUT"));
             InitGrille();
         }

@@ -10,6 +10,7 @@
 #include "core/servicesecran.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "session/societe.h"
 
@@ -77,7 +78,7 @@ template <class F> int protege(F&& f)
         return 1;
     } catch (const vb::Erreur& e) {
         t_erreur = e.description().toUtf8();
-        return e.numero() != 0 ? e.numero() : 5;
+        return e.numero() != 0 ? e.numero() : vb::ErrAppelIncorrect;
     } catch (const std::exception& e) {
         t_erreur = QByteArray(e.what());
         return 51;

@@ -10,6 +10,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/message.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "server/clsprojet.h"
 #include "server/objetsparnom.h"
 #include "server/serveur.h"
@@ -40,7 +41,7 @@ thread_local QByteArray t_erreur;
 
 server::ObjetAutomation* objetDe(VzObjet* o)
 {
-    if (!o || !o->objet) throw vb::Erreur(91);
+    if (!o || !o->objet) throw vb::Erreur(vb::ErrObjetNonDefini);
     return o->objet.get();
 }
 
@@ -103,7 +104,7 @@ template<class F> int protege(F&& f)
         return 0;
     } catch (const vb::Erreur& e) {
         t_erreur = e.description().toUtf8();
-        return e.numero() != 0 ? e.numero() : 5;
+        return e.numero() != 0 ? e.numero() : vb::ErrAppelIncorrect;
     } catch (const std::exception& e) {
         t_erreur = QByteArray(e.what());
         return 51;
@@ -135,7 +136,7 @@ VZ_EXPORTE VzObjet* vzCreeObjet(const char* progId)
         const QString nom = QString::fromUtf8(progId ? progId : "");
         // The class answers under its own ProgID and under a client's ("<client>.ClsProjet").
         if (!nom.endsWith(QStringLiteral(".ClsProjet"), Qt::CaseInsensitive))
-            throw vb::Erreur(429, QStringLiteral("Classe inconnue : ") + nom);
+            throw vb::Erreur(vb::ErrCreationObjet, QStringLiteral("Classe inconnue : ") + nom);
         cree = new VzObjet { std::make_shared<server::ClsProJet>() };
     });
     return cree;

@@ -82,8 +82,7 @@ void formatage()
 
 void pdf(const QTemporaryDir& dossier)
 {
-    print::Etat etat;
-    print::installeEtat(&etat);
+    print::Etat& etat = print::etatNeuf();
     print::FabriquePeripheriquesQt fabrique;
     UneLigneParPage script;
     etat.Fabrique = &fabrique;
@@ -113,7 +112,7 @@ void pdf(const QTemporaryDir& dossier)
                 p.drawText(0, QFontMetrics(f, &w).ascent(), QStringLiteral("Ligne de la page %1").arg(i));
             }
         });
-    print::installeEtat(nullptr);
+    print::etatNeuf();
     ligne("PDF de 1 000 pages d'une ligne", m, b, 2);
 }
 

@@ -76,8 +76,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     vb::reinitialiseConvention();
     const int lignes = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    print::Etat etat;
-    print::installeEtat(&etat);
+    print::Etat& etat = print::etatNeuf();
     MoteurCompteur moteur;
     etat.Script.Moteur = &moteur;
 
@@ -183,6 +182,6 @@ int main(int argc, char** argv)
     std::printf("%-44s script %9.2f ms   C++ %9.2f ms   rapport %5.2f (indicatif)\n",
         "Lignes calculees : Pour Chaque, Si, affectation, verbe", script, base, script / base);
     vzbench::mesureIndicative("lignes calculées", script / base);
-    print::installeEtat(nullptr);
+    print::etatNeuf();
     return 0;
 }

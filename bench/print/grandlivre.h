@@ -167,8 +167,7 @@ inline QString Requete(int lignes)
 inline double Imprime(const QString& sortie, int lignes, print::FabriquePeripheriques& fabrique,
     const std::function<void(print::Etat&, print::TravailImpression&, Services&)>& prepare)
 {
-    print::Etat etat;
-    print::installeEtat(&etat);
+    print::Etat& etat = print::etatNeuf();
     Services services;
     services.modele = Modele();
     ProprietaireGrandLivre proprietaire;
@@ -185,7 +184,7 @@ inline double Imprime(const QString& sortie, int lignes, print::FabriquePeripher
     const double d = vzbench::cpuMs();
     print::ImprimeEdition(t);
     const double duree = vzbench::cpuMs() - d;
-    print::installeEtat(nullptr);
+    print::etatNeuf();
     return duree;
 }
 

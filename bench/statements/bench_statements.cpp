@@ -97,8 +97,7 @@ statements::CriteresGrandLivre criteres()
 // database as the program reads them; `imprime` false when the engine printed nothing.
 double imprime(const QString& pdf, bool& imprime)
 {
-    print::Etat etat;
-    print::installeEtat(&etat);
+    print::Etat& etat = print::etatNeuf();
     print::FabriquePeripheriquesQt fabrique;
     print::ServicesImpressionFenetres services;
     etat.Fabrique = &fabrique;
@@ -107,7 +106,7 @@ double imprime(const QString& pdf, bool& imprime)
     const double d = vzbench::cpuMs();
     imprime = g.Imprime(1, QStringLiteral("P"), QStringLiteral("GDLIVRE"), pdf);
     const double duree = vzbench::cpuMs() - d;
-    print::installeEtat(nullptr);
+    print::etatNeuf();
     return duree;
 }
 

@@ -46,13 +46,10 @@ namespace {
     constexpr long kRouge = 0xFF;
     constexpr int kAide = 6230;
 
-    // The page area, right of the steps and under the title band.
-    constexpr double kPageGauche = 2400;
-    constexpr double kPageHaut = 960;
-    constexpr double kPageLargeur = 7440;
-    constexpr double kPageHauteur = 5160;
-    constexpr int ZoneTitre = -1;
-    constexpr int ZoneEtapes = -2;
+    // The page area (the wizards' frame).
+    constexpr double kPageGauche = CadreAssistant::PageGauche;
+    constexpr double kPageHaut = CadreAssistant::PageHaut;
+    constexpr double kPageHauteur = CadreAssistant::PageHauteur;
 
     const char* const kEtapes[FrmAssistantReport::NombrePages] = { "Page d'accueil", "Vérifications comptables",
         "Editions légales", "Archivage", "Nouvel Exercice", "Reports à nouveau", "Fin de la clôture d'exercice" };
@@ -127,57 +124,19 @@ FrmAssistantReport::~FrmAssistantReport() = default;
 
 void FrmAssistantReport::place(forms::Control& c, int page, double x, double y, double largeur, double hauteur)
 {
-    double gauche = 0, haut = 0;
-    if (page == ZoneEtapes) haut = kPageHaut;
-    if (page >= 0) {
-        gauche = kPageGauche;
-        haut = kPageHaut;
-    }
-    c.Move(gauche + x, haut + y, largeur, hauteur);
-    if (page >= 0 && page < NombrePages) m_controlesPage[page] << &c;
+    m_cadre.place(c, page, x, y, largeur, hauteur);
 }
 
 void FrmAssistantReport::Construit()
 {
-    Caption(kTitre);
-    BorderStyle(forms::vbFixedDialog);
-    KeyPreview(true);
-    Move(0, 0, 9960, 7200);
-    BackColor(forms::couleurs::vbWhite);
-    FontName(QStringLiteral("Tahoma"));
-
-    // The title band.
-    PictureTitre.Move(0, 0, 9960, 900);
-    PictureTitre.BackColor(forms::couleurs::vbWhite);
-    PictureTitre.TabStop(false);
-    TitreForme.Caption(QStringLiteral("ASSISTANT DE CLOTURE ANNUELLE"));
-    TitreForme.FontBold(true);
-    TitreForme.FontSize(12);
-    place(TitreForme, ZoneTitre, 240, 150, 7000, 330);
-    SousTitreForme.Caption(QStringLiteral("Réalisez vos reports à nouveau et la clôture d'exercice"));
-    place(SousTitreForme, ZoneTitre, 480, 510, 7000, 255);
-
-    // The steps.
-    PictureLeft.Move(0, kPageHaut, 2340, kPageHauteur);
-    PictureLeft.BackColor(qorctl::Eclaircir(forms::couleurs::vbButtonFace));
-    PictureLeft.TabStop(false);
-    for (int i = 0; i < NombrePages; ++i) {
-        qorctl::StdLabel& l = lblAvancement.cree(i);
-        l.WordWrap(true);
-        l.Caption(QString::fromUtf8(kEtapes[i]));
-        place(l, ZoneEtapes, 420, 300 + i * 600, 1860, 510);
-    }
-    imgFlecheAvancement.Caption(QStringLiteral("►"));
-    place(imgFlecheAvancement, ZoneEtapes, 120, 300, 270, 255);
+    QStringList etapes;
+    for (const char* e : kEtapes) etapes << QString::fromUtf8(e);
+    m_cadre.construit(kTitre, QStringLiteral("ASSISTANT DE CLOTURE ANNUELLE"),
+        QStringLiteral("Réalisez vos reports à nouveau et la clôture d'exercice"), etapes, { 300, 600, 510 });
 
     // The pages: title, texts, side note.
     const char* const notes[NombrePages] = { "", "Attention ...", "Informations...", "Archivage des éditions", "", "Avertissement...", "" };
     for (int p = 0; p < NombrePages; ++p) {
-        forms::PictureBox& page = Page.cree(p);
-        page.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
-        page.BackColor(forms::couleurs::vbWhite);
-        page.Visible(p == 0);
-        page.TabStop(false);
         qorctl::StdLabel& t = Titre.cree(p);
         t.FontBold(true);
         t.FontSize(12);
@@ -275,24 +234,8 @@ void FrmAssistantReport::Construit()
     lblProgression.WordWrap(true);
     lblProgression.Move(kPageGauche + 240, kPageHaut + kPageHauteur - 720, 6900, 330);
 
-    // The buttons.
-    const struct
-    {
-        int index;
-        const char* legende;
-        int x;
-    } boutons[] = { { BoutonQuitter, "&Quitter;Ech", 240 }, { BoutonPrecedent, "&Précédent", 4560 },
-        { BoutonSuivant, "&Suivant;F2", 6300 }, { BoutonTerminer, "&Terminer;F2", 8040 } };
-    for (const auto& b : boutons) {
-        qorctl::StdBout& bouton = Bouton.cree(b.index);
-        bouton.Caption(QString::fromUtf8(b.legende));
-        bouton.Move(b.x, kPageHaut + kPageHauteur + 240, 1620, 420);
-    }
-
-    // The backgrounds behind the controls.
-    for (int p = 0; p < NombrePages; ++p) Page(p).ZOrder(1);
-    PictureTitre.ZOrder(1);
-    PictureLeft.ZOrder(1);
+    m_cadre.construitBoutons({ 240, 4560, 6300, 8040 }, kPageHaut + kPageHauteur + 240, 1620);
+    m_cadre.arrierePlans();
 }
 
 void FrmAssistantReport::Form_Load()
@@ -394,15 +337,11 @@ void FrmAssistantReport::AffichePage(int page)
         // another field of that page, checked when left.
         if (Visible() && page != m_page) core::DonneFocus(Bouton(BoutonQuitter));
         m_page = page;
-        for (int p = 0; p < NombrePages; ++p) {
-            Page(p).Visible(p == page);
-            for (forms::Control* c : m_controlesPage[p])
-                if (!m_toujoursCaches.contains(c)) c->Visible(p == page);
-            lblAvancement(p).FontBold(p == page);
-        }
+        for (int p = 0; p < NombrePages; ++p) Page(p).Visible(p == page);
+        m_cadre.montreControles(page, m_toujoursCaches);
         // A passed check has no details.
         for (int i = 0; i < 3; ++i) btDetail(i).Visible(page == PageVerifications && !m_passes[i]);
-        imgFlecheAvancement.Top(lblAvancement(page).Top());
+        m_cadre.flecheSur(page);
         lblProgression.Caption(QString());
         if (page == PageEditions || page == PageExercice || page == PageReport) CaptureParametres();
         if (page == PageArchivage) {

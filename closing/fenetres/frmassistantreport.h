@@ -8,6 +8,7 @@
 // year. Option 82, held from loading to unloading; opened from the closing menu.
 
 #include "closing/archivage.h"
+#include "closing/fenetres/cadreassistant.h"
 #include "closing/fenetres/frmclotexe.h"
 #include "closing/verifications.h"
 #include "lists/liste.h"
@@ -131,7 +132,9 @@ private:
 
     FrmClotExe* m_clotExe = nullptr;
     PreparationArchivage m_archivage;
-    QList<forms::Control*> m_controlesPage[NombrePages];
+    CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft, lblAvancement, imgFlecheAvancement,
+                                 Page, Bouton },
+        NombrePages };
     QList<forms::Control*> m_toujoursCaches;
     int m_page = 0;
     bool m_optionTenue = false;

@@ -44,16 +44,13 @@ namespace {
     constexpr int kStyleEditable = 2;
     constexpr int kStyleProtege = 4;
 
-    // The page area, right of the step list and under the title band.
-    constexpr double kPageGauche = 2400;
-    constexpr double kPageHaut = 960;
-    constexpr double kPageLargeur = 7440;
-    constexpr double kPageHauteur = 5160;
-    // The report's settings, on page 0.
+    // The page area (the wizards' frame) and the report's settings, on page 0.
+    constexpr double kPageGauche = CadreAssistant::PageGauche;
+    constexpr double kPageHaut = CadreAssistant::PageHaut;
+    constexpr double kPageLargeur = CadreAssistant::PageLargeur;
+    constexpr double kPageHauteur = CadreAssistant::PageHauteur;
     constexpr double kEditionGauche = 240;
     constexpr double kEditionHaut = 3210;
-    constexpr int ZoneTitre = -1;
-    constexpr int ZoneEtapes = -2;
     constexpr int ZoneEdition = 3;
 
     QString texte(const vb::Variant& v)
@@ -98,64 +95,20 @@ frmClotM::~frmClotM()
 void frmClotM::place(forms::Control& c, int zone, double x, double y, double largeur, double hauteur)
 {
     // Every control sits on the window itself; a page shows and hides its own.
-    double gauche = 0, haut = 0;
-    int page = zone;
-    if (zone == ZoneEtapes) haut = kPageHaut;
-    if (zone >= 0) {
-        gauche = kPageGauche;
-        haut = kPageHaut;
-    }
-    if (zone == ZoneEdition) {
-        page = 0;
-        gauche = kPageGauche + kEditionGauche;
-        haut = kPageHaut + kEditionHaut;
-    }
-    c.Move(gauche + x, haut + y, largeur, hauteur);
-    if (page >= 0 && page < 3) m_controlesPage[page] << &c;
+    if (zone == ZoneEdition) m_cadre.place(c, 0, kEditionGauche + x, kEditionHaut + y, largeur, hauteur);
+    else m_cadre.place(c, zone, x, y, largeur, hauteur);
 }
 
 void frmClotM::Construit()
 {
-    Caption(kTitre);
-    BorderStyle(forms::vbFixedDialog);
-    KeyPreview(true);
-    Move(0, 0, 9960, 7200);
-    BackColor(forms::couleurs::vbWhite);
-    FontName(QStringLiteral("Tahoma"));
-
-    // The title band.
-    PictureTitre.Move(0, 0, 9960, 900);
-    PictureTitre.BackColor(forms::couleurs::vbWhite);
-    PictureTitre.TabStop(false);
-    TitreForme.Caption(QStringLiteral("ASSISTANT DE CLOTURE MENSUELLE"));
-    TitreForme.FontBold(true);
-    TitreForme.FontSize(12);
-    place(TitreForme, ZoneTitre, 240, 150, 7000, 330);
-    SousTitreForme.Caption(QStringLiteral("Réalisez vos clôtures périodiques et archivages"));
-    place(SousTitreForme, ZoneTitre, 480, 510, 7000, 255);
-
-    // The steps.
-    PictureLeft.Move(0, kPageHaut, 2340, kPageHauteur);
-    PictureLeft.BackColor(qorctl::Eclaircir(forms::couleurs::vbButtonFace));
-    PictureLeft.TabStop(false);
-    const char* const etapes[] = { "Clôture mensuelle", "Archivage", "Fin de la clôture mensuelle" };
-    for (int i = 0; i < 3; ++i) {
-        qorctl::StdLabel& l = lblAvancement.cree(i);
-        l.Caption(QString::fromUtf8(etapes[i]));
-        l.WordWrap(true);
-        place(l, ZoneEtapes, 420, 360 + i * 540, 1860, 480);
-    }
-    imgFlecheAvancement.Caption(QStringLiteral("►"));
-    place(imgFlecheAvancement, ZoneEtapes, 120, 360, 270, 255);
+    m_cadre.construit(kTitre, QStringLiteral("ASSISTANT DE CLOTURE MENSUELLE"),
+        QStringLiteral("Réalisez vos clôtures périodiques et archivages"),
+        { QStringLiteral("Clôture mensuelle"), QStringLiteral("Archivage"), QStringLiteral("Fin de la clôture mensuelle") },
+        { 360, 540, 480 });
 
     // The pages, each with its title, texts and link.
     const char* const liens[] = { "Plus d'infos ...", "Sélectionnez la période et le chemin de l'archive...", "Informations..." };
     for (int p = 0; p < 3; ++p) {
-        forms::PictureBox& page = Page.cree(p);
-        page.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
-        page.BackColor(forms::couleurs::vbWhite);
-        page.Visible(p == 0);
-        page.TabStop(false);
         qorctl::StdLabel& t = Titre.cree(p);
         t.FontBold(true);
         t.FontSize(11);
@@ -237,25 +190,10 @@ void frmClotM::Construit()
         place(s, 1, 2100, c.haut, 4200, 315);
     }
 
-    // The buttons.
-    const struct
-    {
-        int index;
-        const char* legende;
-    } boutons[] = { { BoutonQuitter, "&Quitter;Ech" }, { BoutonPrecedent, "&Précédent" }, { BoutonSuivant, "&Suivant;F2" },
-        { BoutonTerminer, "&Terminer;F2" } };
-    double gauche = 2640;
-    for (const auto& b : boutons) {
-        qorctl::StdBout& bouton = Bouton.cree(b.index);
-        bouton.Caption(QString::fromUtf8(b.legende));
-        bouton.Move(gauche, 6270, 1680, 420);
-        gauche += 1800;
-    }
+    m_cadre.construitBoutons({ 2640, 4440, 6240, 8040 }, 6270, 1680);
     // The backgrounds behind the controls: the pages, then the report's panel over page 0.
     PanelEdition.ZOrder(1);
-    for (int p = 0; p < 3; ++p) Page(p).ZOrder(1);
-    PictureTitre.ZOrder(1);
-    PictureLeft.ZOrder(1);
+    m_cadre.arrierePlans();
 }
 
 void frmClotM::Form_Load()
@@ -367,18 +305,15 @@ void frmClotM::AffichePage(int page)
     Bouton(BoutonTerminer).Enabled(m_pages.terminerPermis());
     const int precedente = m_pages.precedente() >= 0 && m_pages.precedente() < 3 ? m_pages.precedente() : page;
     for (int p = 0; p < 3; ++p) {
-        const bool montree = p == page || p == precedente;
-        Page(p).Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
-        Page(p).Visible(montree);
-        for (forms::Control* c : m_controlesPage[p])
-            if (!m_toujoursCaches.contains(c)) c->Visible(p == page);
-        lblAvancement(p).FontBold(p == page);
+        CadreAssistant::replace(Page(p));
+        Page(p).Visible(p == page || p == precedente);
     }
+    m_cadre.montreControles(page, m_toujoursCaches);
     glissePage(page, precedente);
     // Closed during the slide (its steps let the clicks through): a control touched now would
     // load the window again.
     if (!Loaded()) return;
-    imgFlecheAvancement.Top(lblAvancement(page).Top());
+    m_cadre.flecheSur(page);
     if (page == 1) core::DonneFocus(Saisie(ChampPeriode));
     if (page == 0 && Visible()) core::DonneFocus(Saisie(ChampMois));
 }
@@ -398,7 +333,7 @@ void frmClotM::glissePage(int page, int precedente)
         QList<QPair<forms::Control*, double>> avecElle;
         if (avance) {
             mobile.ZOrder(0);
-            for (forms::Control* c : m_controlesPage[page]) {
+            for (forms::Control* c : m_cadre.controlesPage(page)) {
                 avecElle << qMakePair(c, c->Left());
                 c->ZOrder(0);
             }
@@ -416,10 +351,10 @@ void frmClotM::glissePage(int page, int precedente)
     }
     // The window may have been closed while the events ran.
     if (!Loaded()) return;
-    nouvelle.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
+    CadreAssistant::replace(nouvelle);
     if (page != precedente) {
         ancienne.Visible(false);
-        ancienne.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
+        CadreAssistant::replace(ancienne);
     }
     nouvelle.Visible(true);
     // The grid's editor stays over its page.
@@ -465,15 +400,15 @@ void frmClotM::Bouton_Click(int Index)
                 core::MsgErreurSaisie(Saisie(ChampMois), t);
                 return;
             }
-            if (!m_grilleActive || mois != m_moisCharge) ChargeJournauxACloturer();
+            if (closing::RechargeAvantCloture(mois, m_grilleActive, m_moisCharge)) ChargeJournauxACloturer();
             if (!ConfirmeCloture()) return;
             LanceCloture(Saisie(ChampSortie).Text().trimmed().toUpper());
             if (!m_clotureEffectuee) return;
             InitArchivage();
             Saisie(ChampUnite).Text(m_archivage.chemin);
-            if (Saisie(ChampPeriode).Text().trimmed().isEmpty() && !m_archivage.libelles.isEmpty())
-                Saisie(ChampPeriode).Text(m_archivage.libelles.first());
-            if (m_archivage.cle.isEmpty()) {
+            const closing::SuiteCloture suite = closing::SuiteApresCloture(m_archivage, Saisie(ChampPeriode).Text());
+            if (suite.periode) Saisie(ChampPeriode).Text(*suite.periode);
+            if (suite.fin) {
                 core::MsgBoite(MessageAucunArchivage, Caption());
                 forms::Unload(*this);
                 return;

@@ -8,6 +8,7 @@
 
 #include "closing/archivage.h"
 #include "closing/cloturemensuelle.h"
+#include "closing/fenetres/cadreassistant.h"
 #include "closing/pagesassistant.h"
 #include "grid/evenements.h"
 #include "grid/scroll.h"
@@ -130,13 +131,15 @@ private:
     std::unique_ptr<grid::Scroll> m_grille;
     QList<LigneJournal> m_journaux; // the lines of the last loading
     PreparationArchivage m_archivage;
-    QList<forms::Control*> m_controlesPage[3];
     QList<forms::Control*> m_toujoursCaches; // "Exclure simulation:" and its box
     forms::Control* m_dernierControle = nullptr;
     QString m_moisCharge; // the month of the last loading
     QString m_moisPrecedent; // the last month accepted, put back after a refusal
     QString m_valeurCellule;
     closing::PagesAssistant m_pages { DernierePage };
+    CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft, lblAvancement, imgFlecheAvancement,
+                                 Page, Bouton },
+        3 };
     bool m_clotureEffectuee = false;
     bool m_grilleActive = false;
     bool m_copie = false;

@@ -11,6 +11,7 @@
 #include "platform/forms/message.h"
 #include "platform/qorctl/controles.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -279,7 +280,7 @@ bool OuvreFenetre(
         try {
             fenetre.Show(modal ? forms::vbModal : forms::vbModeless);
         } catch (const vb::Erreur& err) {
-            if (err.numero() != 401 || modal) throw;
+            if (err.numero() != vb::ErrNonModaleSousModale || modal) throw;
             enModal = true;
             fenetre.Show(forms::vbModal);
         }
@@ -289,7 +290,7 @@ bool OuvreFenetre(
         }
         return true;
     } catch (const vb::Erreur& err) {
-        if (err.numero() == 364) {
+        if (err.numero() == vb::ErrObjetDecharge) {
             // The window unloaded itself while loading: its entry, if one was taken, goes too.
             if (entree >= 0 && etatDuProcessus().filles[entree] == &fenetre && !fenetre.Loaded()) libere(entree);
             if (controle) donneFocus(controle);

@@ -8,6 +8,7 @@
 #include "platform/forms/surface.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 
 #include <QImage>
@@ -171,14 +172,14 @@ bool DegradeRectangle(forms::Surface& surface, const RECT& zone, long couleur1, 
     const long hauteur = zone.bottom - zone.top;
     const long largeur = zone.right - zone.left;
     if (mode == DegradeHorizontal) {
-        if (largeur == 0) vb::leveErreur(11);
+        if (largeur == 0) vb::leveErreur(vb::ErrDivisionParZero);
         for (long x = zone.left; x <= zone.right; ++x) {
             const long p = arrondi((x - zone.left) * 100.0 / largeur);
             surface.FillRect(
                 QRect(QPoint(x, zone.top), QPoint(x, zone.bottom)), melange(couleur1, couleur2, p));
         }
     } else if (mode == DegradeDiagonal) {
-        if (hauteur == 0) vb::leveErreur(11);
+        if (hauteur == 0) vb::leveErreur(vb::ErrDivisionParZero);
         for (long j = 0; j <= 2 * hauteur; ++j) {
             const long p = arrondi(j * 100.0 / (2 * hauteur));
             const long c = melange(couleur1, couleur2, p);
@@ -189,7 +190,7 @@ bool DegradeRectangle(forms::Surface& surface, const RECT& zone, long couleur1, 
                     QPoint(zone.right, zone.top + j - hauteur), c);
         }
     } else {
-        if (hauteur == 0) vb::leveErreur(11);
+        if (hauteur == 0) vb::leveErreur(vb::ErrDivisionParZero);
         for (long y = zone.top; y <= zone.bottom; ++y) {
             const long p = arrondi((y - zone.top) * 100.0 / hauteur);
             surface.FillRect(

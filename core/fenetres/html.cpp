@@ -10,6 +10,7 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/stdsais.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 #include "platform/xml/xslt.h"
@@ -204,8 +205,8 @@ QString DecodeEntitesXML(const QString& texte)
     while (i >= 0) {
         bool ok = false;
         const int code = t.mid(i + 2, 3).toInt(&ok);
-        if (!ok || t.mid(i + 2, 3).size() < 3 || !t.at(i + 2).isDigit()) vb::leveErreur(13);
-        if (code > 255) vb::leveErreur(5);
+        if (!ok || t.mid(i + 2, 3).size() < 3 || !t.at(i + 2).isDigit()) vb::leveErreur(vb::ErrTypeIncompatible);
+        if (code > 255) vb::leveErreur(vb::ErrAppelIncorrect);
         t.replace(i, 6, codepage::fromCp1252(QByteArray(1, static_cast<char>(code))));
         i = t.indexOf(QLatin1String("&#"), i + 1);
     }

@@ -12,6 +12,7 @@
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,7 +102,7 @@ void GereTouches(forms::Form& fenetre, int& codeTouche, int shift)
             return;
         }
     } catch (const vb::Erreur& e) {
-        if (e.numero() == 340) return;
+        if (e.numero() == vb::ErrElementDeGroupeAbsent) return;
         GereErreur(QStringLiteral("(FKD)"));
     } catch (...) {
         GereErreur(QStringLiteral("(FKD)"));

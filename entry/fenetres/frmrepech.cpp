@@ -23,6 +23,7 @@
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
+#include "platform/vb/numeroserreur.h"
 #include "session/commandes.h"
 
 namespace entry {
@@ -137,7 +138,7 @@ void FrmRepEch::Form_Load()
             initGrille();
         } catch (const vb::Erreur& e) {
             // A stored layout that no longer fits: the grid's layouts go and it starts again.
-            if (e.numero() != 9) throw;
+            if (e.numero() != vb::ErrIndiceHorsSelection) throw;
             core::RazVue(QStringLiteral("ECHREP"));
             initGrille();
         }

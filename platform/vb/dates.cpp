@@ -431,7 +431,7 @@ DateVB DateAdd(const QString& code, double nombre, const Variant& d)
     const double serie = serieDe(d);
     // The number is rounded to a Long, as VB does: one past a Long's range overflows.
     const double arrondi = std::nearbyint(nombre);
-    if (!(arrondi >= -2147483648.0 && arrondi <= 2147483647.0)) leveErreur(6);
+    if (!(arrondi >= -2147483648.0 && arrondi <= 2147483647.0)) leveErreur(ErrDepassement);
     const long long n = static_cast<long long>(arrondi);
     switch (i) {
     case Intervalle::Annee:

@@ -11,6 +11,7 @@ inline constexpr int ErrIndiceHorsSelection = 9; // "L'indice n'appartient pas �
 inline constexpr int ErrDivisionParZero = 11;
 inline constexpr int ErrTypeIncompatible = 13;
 inline constexpr int ErrInterruption = 18; // "Interruption par l'utilisateur"
+inline constexpr int ErrPileInsuffisante = 28; // "Espace pile insuffisant"
 inline constexpr int ErrInterne = 51; // "Erreur interne"
 inline constexpr int ErrFichierIntrouvable = 53;
 inline constexpr int ErrAccesFichier = 75; // "Erreur d'accès au chemin/fichier"
@@ -31,6 +32,7 @@ inline constexpr int ErrDejaAffichee = 400; // a form already shown cannot be sh
 inline constexpr int ErrNonModaleSousModale = 401; // a modeless form while a modal one is shown
 inline constexpr int ErrCreationObjet = 429; // "Un composant ActiveX ne peut pas créer un objet"
 inline constexpr int ErrMethodeNonGeree = 438; // "Propriété ou méthode non gérée par cet objet"
+inline constexpr int ErrNombreArguments = 450; // "Nombre d'arguments incorrect ou affectation de propriété incorrecte"
 inline constexpr int ErrCleDejaAssociee = 457; // a key already associated with an element of the collection
 // The common controls' numbers (lists, tree views, status bars, tabs).
 inline constexpr int ErrIndiceHorsLimites = 35600;

@@ -30,6 +30,7 @@
 #include "shell/fenetres/frmrensgen.h"
 #include "shell/dossiers.h"
 #include "company/lienfinancier.h"
+#include "entry/ecrituresmaj.h"
 #include "core/registre.h"
 #include "core/fenetres/touches.h"
 #include "platform/forms/clavier.h"
@@ -206,6 +207,7 @@ public:
     void AfficheAlarmes() override { dialogs::AfficheAlarmes(); }
     void MajBarreIcones() override { m_f.Etat().MajBarreIcones(); }
     void DesactiveBulles() override { print::infoBull().Desactive(true); }
+    void RepriseFinancier() override { entry::RejoueSuppressionsFinancieres(); }
     // The due subscription entries, in automatic mode: their window shows itself only when
     // something is due.
     void AfficheAbonnements() override

@@ -15,6 +15,7 @@
 #include "platform/qorctl/images.h"
 #include "platform/qorctl/stdsais.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 #include "platform/win/machine.h"
@@ -239,7 +240,7 @@ namespace {
 
     void ecritUtf8(const QString& chemin, const QString& texte)
     {
-        if (!win::ecritFichierOctets(chemin, texte.toUtf8())) vb::leveErreur(75, {}, chemin);
+        if (!win::ecritFichierOctets(chemin, texte.toUtf8())) vb::leveErreur(vb::ErrAccesFichier, {}, chemin);
     }
 
     class RapportParModule : public core::RapportFormulaire
@@ -346,7 +347,7 @@ void DataModuleSysteme::ReportInit(int genre, forms::Form* fenetre)
         const QString liste = ListeAutotest(rapport, EtatFenetre(*active));
         // Written in the program's temporary folder, never at the root of a drive.
         if (!win::ecritFichierOctets(FichierAutotest(), codepage::toCp1252(liste)))
-            vb::leveErreur(75, {}, FichierAutotest());
+            vb::leveErreur(vb::ErrAccesFichier, {}, FichierAutotest());
         return;
     }
     const QString xml = fichierRapport(QStringLiteral("vydformreport.xml"));
@@ -355,7 +356,7 @@ void DataModuleSysteme::ReportInit(int genre, forms::Form* fenetre)
     rapport.Save(win::cheminLinux(xml));
     ecritUtf8(xsl, genre == RapportFicheTest ? ContainerFiche.Text() : ContainerAide.Text());
     qorxml::QorXSLTransform(win::cheminLinux(xml), win::cheminLinux(xsl), win::cheminLinux(html));
-    if (desktop::ShellExecute(QStringLiteral("open"), html) <= 32) vb::leveErreur(53, {}, html);
+    if (desktop::ShellExecute(QStringLiteral("open"), html) <= 32) vb::leveErreur(vb::ErrFichierIntrouvable, {}, html);
 }
 
 void installeRapportFormulaire()

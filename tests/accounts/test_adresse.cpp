@@ -4,6 +4,7 @@
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "platform/dao/dao.h"
 #include "platform/win/chemins.h"
 #include "tests/support/fichiers.h"
@@ -47,7 +48,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         dao::DBEngine().reinitialise();
-        core::reinitialiseEtat();
         core::reinitialiseBase();
         core::programme().RepDonnees = win::cheminWindows(dir.path()) + QStringLiteral("\\");
         ecran = std::make_unique<core::EcranScript>();
@@ -99,6 +99,7 @@ protected:
     Champ cp;
     Champ ville;
     int lignes = 0;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/ini.h"
 #include "core/msgboite.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "core/schema.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
@@ -32,7 +33,6 @@ protected:
         QDir(tmp.path()).mkpath(QStringLiteral("machine"));
         QDir(tmp.path()).mkpath(QStringLiteral("donnees/SOC1"));
         win::definitRacineMachine(tmp.path() + QStringLiteral("/machine"));
-        core::reinitialiseEtat();
         const QString donnees = vztest::dossierWindows(tmp.path() + QStringLiteral("/donnees"));
         core::programme().RepDonnees = donnees;
         core::programme().FichierIni = donnees + QStringLiteral("VUREZO.ini");
@@ -103,6 +103,7 @@ protected:
 
     QTemporaryDir tmp;
     std::unique_ptr<core::EcranScript> ecran;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(ControleDevise, UnCodeVideEstRefuse)

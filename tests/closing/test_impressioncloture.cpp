@@ -24,13 +24,12 @@ protected:
         installation::InstalleMaitresEditions(donnees(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         installation::InstalleMaitresEditions(donnees() + QStringLiteral("/SOC1"), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         session::OuvreParamEdition();
-        print::installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
     }
     void TearDown() override
     {
-        print::installeEtat(nullptr);
+        print::etatNeuf();
         core::FermeRecordset(core::base().RsParam);
         core::FermeRecordset(core::base().RsParam2);
         if (!core::base().DbParam.isNothing()) core::base().DbParam.Close();
@@ -39,7 +38,7 @@ protected:
     QList<closing::LigneJournal> janvier() { return closing::ChargeJournauxACloturer(vb::Variant(QStringLiteral("01/08"))); }
     QStringList textes() const { return fabrique.journal.textes(); }
 
-    print::Etat moteur;
+    print::Etat& moteur = print::etatNeuf();
     print::test::FabriqueEnregistreuse fabrique;
 };
 

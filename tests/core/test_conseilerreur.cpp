@@ -1,6 +1,7 @@
 #include "core/conseilerreur.h"
 #include "core/etat.h"
 
+#include "core/processus.h"
 #include "tests/support/noms.h"
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ struct CasConseil
 class Conseils : public ::testing::TestWithParam<CasConseil>
 {
 protected:
-    void SetUp() override { reinitialiseEtat(); }
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_P(Conseils, ParNumeroDErreur)
@@ -51,8 +52,7 @@ TEST(Conseils, SansDescriptionHorsTableLeTexteEstProblemeDeFichiers)
 
 TEST(Conseils, LeMessageDIndiceRemplaceLeConseilDeLErreur9)
 {
-    reinitialiseEtat();
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     messages().MessageErreurIndice = QStringLiteral("Colonne absente.");
     EXPECT_EQ(ConseilPourErreur(9, QString()).texte, QStringLiteral("Colonne absente."));
-    reinitialiseEtat();
 }

@@ -4,6 +4,7 @@
 #include "tests/core/base_dossier.h"
 
 #include "core/divers.h"
+#include "core/processus.h"
 #include "core/valeurs.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
@@ -141,8 +142,7 @@ void PrintTo(const CasPeriode& c, std::ostream* os)
 class Periodes : public ::testing::TestWithParam<CasPeriode>
 {
 protected:
-    void SetUp() override { core::reinitialiseEtat(); }
-    void TearDown() override { core::reinitialiseEtat(); }
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 TEST_P(Periodes, DatesDuCode)
 {

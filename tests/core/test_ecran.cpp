@@ -6,6 +6,7 @@
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/ini.h"
+#include "core/processus.h"
 #include "platform/codepage/codepage.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
@@ -27,7 +28,6 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         win::definitRacineMachine(temp.path());
-        core::reinitialiseEtat();
         core::programme().RepDonnees = QStringLiteral("C:\\VUREZO\\");
         core::programme().LgCodeDossier = 8;
         QDir().mkpath(linux(QStringLiteral("C:\\VUREZO")));
@@ -35,7 +35,6 @@ protected:
     void TearDown() override
     {
         core::installeChargeurDeclencheurs(nullptr);
-        core::reinitialiseEtat();
         win::definitRacineMachine(QString());
     }
     static QString linux(const QString& windows) { return win::cheminLinux(windows); }
@@ -51,6 +50,7 @@ protected:
     }
     QTemporaryDir temp;
     core::EcranScript ecran;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(Ecran, LesDossiersDeSocietesAvecLeurRaisonSociale)

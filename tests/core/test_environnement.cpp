@@ -6,6 +6,7 @@
 #include "core/ini.h"
 #include "core/ecranscript.h"
 
+#include "core/processus.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/convention.h"
 #include "platform/win/chemins.h"
@@ -80,7 +81,6 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         win::definitRacineMachine(temp.path());
-        reinitialiseEtat();
         reinitialiseEnvironnement();
         vb::reinitialiseConvention();
         ecran = std::make_unique<EcranScript>();
@@ -93,7 +93,6 @@ protected:
         installeServicesDemarrage(nullptr);
         dao::DBEngine().reinitialise();
         vb::reinitialiseConvention();
-        reinitialiseEtat();
         win::definitRacineMachine(QString());
     }
     static QString linux(const QString& windows) { return win::cheminLinux(windows); }
@@ -115,6 +114,7 @@ protected:
     QTemporaryDir temp;
     Services services;
     std::unique_ptr<EcranScript> ecran;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(Environnement, UnUNCAbsentLaissePlaceANomEcritSousNom)

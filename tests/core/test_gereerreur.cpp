@@ -1,6 +1,7 @@
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/journal.h"
+#include "core/processus.h"
 #include "core/statut.h"
 #include "core/voisins.h"
 
@@ -38,7 +39,6 @@ class GestionDErreurs : public ::testing::Test
 protected:
     void SetUp() override
     {
-        reinitialiseEtat();
         ASSERT_TRUE(temp.isValid());
         dossier().RepDossier = temp.path() + QLatin1Char('/');
         vb::Horloge::fixe(vb::DateVB(vb::DateSerial(2026, 12, 3).serie + (9 * 60 + 7) / 1440.0));
@@ -52,7 +52,6 @@ protected:
         installeVoisins(nullptr);
         script.reset();
         vb::Horloge::libere();
-        reinitialiseEtat();
     }
     QStringList lignesJournal() const
     {
@@ -66,6 +65,7 @@ protected:
     std::unique_ptr<core::EcranScript> script;
     ImpressionEspionne impression;
     PanneauMemoire panneau;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(GestionDErreurs, PasDEnregistrementCourantEstJournaliseEtNonFatal)

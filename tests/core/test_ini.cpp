@@ -1,6 +1,7 @@
 #include "core/etat.h"
 #include "core/ini.h"
 
+#include "core/processus.h"
 #include "platform/vb/convention.h"
 
 #include "tests/support/noms.h"
@@ -36,13 +37,11 @@ class FichiersIni : public ::testing::Test
 protected:
     void SetUp() override
     {
-        reinitialiseEtat();
         vb::reinitialiseConvention();
         ASSERT_TRUE(temp.isValid());
         programme().FichierIni = chemin(QStringLiteral("VUREZO.ini"));
         dossier().FichierIniSte = chemin(QStringLiteral("Ste.ini"));
     }
-    void TearDown() override { reinitialiseEtat(); }
     QString chemin(const QString& nom) const { return temp.path() + QLatin1Char('/') + nom; }
     void ecrit(const QString& nom, const QByteArray& octets) const
     {
@@ -56,6 +55,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QTemporaryDir temp;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(FichiersIni, UnFichierSimpleSeulEstDeplaceSousSonNomTXTALaPremiereLecture)

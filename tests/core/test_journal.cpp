@@ -1,6 +1,7 @@
 #include "core/etat.h"
 #include "core/journal.h"
 
+#include "core/processus.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
 
@@ -16,7 +17,6 @@ class Journal : public ::testing::Test
 protected:
     void SetUp() override
     {
-        reinitialiseEtat();
         ASSERT_TRUE(dossierTemp.isValid());
         dossier().RepDossier = dossierTemp.path() + QLatin1Char('/');
         vb::Horloge::fixe(vb::DateVB(vb::DateSerial(2026, 12, 3).serie + (14 * 60 + 5) / 1440.0));
@@ -25,7 +25,6 @@ protected:
     {
         FermeJournal();
         vb::Horloge::libere();
-        reinitialiseEtat();
     }
     QByteArray contenu() const
     {
@@ -39,6 +38,7 @@ protected:
         f.write(octets);
     }
     QTemporaryDir dossierTemp;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(Journal, EcritUneLigneDateeEnWindows1252)

@@ -2,6 +2,7 @@
 #include "core/msgboite.h"
 
 #include "core/ecranscript.h"
+#include "core/processus.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,16 @@ class MessageBoite : public ::testing::Test
 protected:
     void SetUp() override
     {
-        reinitialiseEtat();
         programme().TitreApplication = QStringLiteral("BRENNAC - Vurezo");
         script = std::make_unique<core::EcranScript>();
     }
     void TearDown() override
     {
         script.reset();
-        reinitialiseEtat();
     }
     const core::BoiteMessage& derniere() const { return script->boites().last(); }
     std::unique_ptr<core::EcranScript> script;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(MessageBoite, RendLeNumeroDuBoutonChoisi)
@@ -103,7 +103,7 @@ public:
 
 TEST(MessageBoiteImbriquee, UneSecondeBoitePendantLaPremiereRendZeroSansRienMontrer)
 {
-    reinitialiseEtat();
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     EcranImbrique imbrique;
     ServicesEcran* ancien = installeEcran(&imbrique);
     EXPECT_EQ(MsgBoite(QStringLiteral("!premiere")), 1);

@@ -1,4 +1,5 @@
 #include "core/ecranscript.h"
+#include "core/processus.h"
 #include "core/etat.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
@@ -19,7 +20,7 @@ public:
 // Without a screen installed nothing is shown: a box is answered as Escape, no window opens.
 TEST(EcranAbsent, UneBoiteRendLeBoutonDEchapSansRienMontrer)
 {
-    reinitialiseEtat();
+    Processus processus { Processus::Plateforme::Neuve };
     ASSERT_EQ(installeEcran(nullptr), nullptr);
     EXPECT_EQ(MsgBoite(QStringLiteral("?Continuer ?"), std::nullopt, QStringLiteral("+&Oui;-&Non")), 2);
     EXPECT_EQ(MsgBoite(QStringLiteral("!Sans bouton d'échap"), std::nullopt, QStringLiteral("+&Ok")), 0);

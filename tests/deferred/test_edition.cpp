@@ -157,7 +157,7 @@ protected:
         const qsizetype i = t.indexOf(libelle);
         return i < 0 ? QStringList() : t.mid(i + 1, n);
     }
-    print::Etat moteur;
+    print::Etat& moteur = print::etatNeuf();
     print::test::FabriqueEnregistreuse fabrique;
 };
 

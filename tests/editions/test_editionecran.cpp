@@ -28,8 +28,7 @@ protected:
         QStringList erreurs;
         EXPECT_TRUE(print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs))
             << erreurs.join(u'\n').toStdString();
-        print::Etat moteur;
-        print::installeEtat(&moteur);
+        print::Etat& moteur = print::etatNeuf();
         print::test::FabriqueEnregistreuse fabrique;
         moteur.Fabrique = &fabrique;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
@@ -39,7 +38,7 @@ protected:
         e.sortie = QStringLiteral("I");
         const bool imprime = e.Imprime(editions);
         core::base().DbParam = dao::Database();
-        print::installeEtat(nullptr);
+        print::etatNeuf();
         textes = fabrique.journal.textes();
         if (!imprime) textes = fabrique.journal.evenements;
         dao::Recordset rs = editions.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM Param WHERE TypParam = 'SYS_EDEC'"));

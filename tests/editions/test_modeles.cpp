@@ -139,13 +139,12 @@ protected:
         ASSERT_TRUE(print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs))
             << erreurs.join(u'\n').toStdString();
         core::base().DbParam = editions;
-        print::installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
     }
     void TearDown() override
     {
-        print::installeEtat(nullptr);
+        print::etatNeuf();
         core::base().DbParam = dao::Database();
         if (!editions.isNothing()) editions.Close();
         vb::Horloge::libere();
@@ -153,7 +152,7 @@ protected:
     }
 
     dao::Database editions;
-    print::Etat moteur;
+    print::Etat& moteur = print::etatNeuf();
     print::test::FabriqueEnregistreuse fabrique;
 };
 

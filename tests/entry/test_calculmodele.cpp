@@ -2,6 +2,7 @@
 // the SOLDE rule, the VAT of an amount, an amount written into a formula.
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "entry/calculmodele.h"
 #include "platform/vb/convention.h"
 #include "tests/support/noms.h"
@@ -65,9 +66,9 @@ class Formule : public ::testing::TestWithParam<CasFormule>
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         vb::reinitialiseConvention();
     }
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 // The lines above: 1 = 1000 debit on a class 6 account, 2 = 1196 debit on a customer, 3 = -30
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Generateur, Formule,
 
 TEST(FormuleGenerateur, SoldeApresCentAuDebitEtTrenteAuCredit)
 {
-    core::reinitialiseEtat();
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     const QList<LigneModeleCalculee> a { { QStringLiteral("613"), cur(100), 1 }, { QStringLiteral("401"), cur(30), -1 } };
     const MontantCalcule m = EvalueLigneModele(QStringLiteral("SOLDE"), 1, 0, a);
     EXPECT_EQ(m.montant, cur(70));
@@ -113,7 +114,7 @@ TEST(FormuleGenerateur, SoldeApresCentAuDebitEtTrenteAuCredit)
 
 TEST(FormuleGenerateur, UneReferenceAUneLigneAuDelaDeNeufEstLueSurDeuxChiffres)
 {
-    core::reinitialiseEtat();
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     QList<LigneModeleCalculee> a;
     for (int i = 1; i <= 12; ++i)
         a.append({ QStringLiteral("613"), cur(i * 10), 1 });

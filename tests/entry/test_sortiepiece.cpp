@@ -48,6 +48,31 @@ protected:
             + compte + QStringLiteral("'"));
     }
 
+    // The treasury journal BQ under E35, its treasury account 512000: the header of a voucher of
+    // May 2007 and its two lines, 300 on 411000 and 200 on 411100.
+    QList<entry::LigneEcriture> lignesTresorerie()
+    {
+        journal(QStringLiteral("BQ"), QStringLiteral("T"));
+        compte(QStringLiteral("512000"));
+        compte(QStringLiteral("411100"));
+        execute(QStringLiteral("UPDATE Journaux SET cmptsold = '512000' WHERE Code = 'BQ'"));
+        options(QStringLiteral("O"), QStringLiteral("O"));
+        company::PutPref(QStringLiteral("E35"), QStringLiteral("O"));
+        m_entete = entete(QStringLiteral("BQ"), kMai2007);
+        return { ligne(QStringLiteral("411000"), 300, QStringLiteral("RG")), ligne(QStringLiteral("411100"), 200, QStringLiteral("RG")) };
+    }
+    // That voucher as the window leaves it, 500 on the debit.
+    entry::PieceASolder pieceTresorerie()
+    {
+        entry::PieceASolder p;
+        p.entete = &m_entete;
+        p.debit = vb::Currency::fromDouble(500);
+        p.typeJournal = QStringLiteral("T");
+        p.compteTresorerie = QStringLiteral("512000");
+        p.reference = QStringLiteral("RG");
+        return p;
+    }
+
     entry::EntetePiece m_entete;
 };
 
@@ -159,23 +184,10 @@ TEST_F(Sortie, SansE20NiE21LaPieceSeQuitteDesequilibree)
 
 TEST_F(Sortie, LeJournalDeTresorerieAvecE35RefaitSesLignesDeTresorerie)
 {
-    journal(QStringLiteral("BQ"), QStringLiteral("T"));
-    compte(QStringLiteral("512000"));
-    compte(QStringLiteral("411100"));
-    execute(QStringLiteral("UPDATE Journaux SET cmptsold = '512000' WHERE Code = 'BQ'"));
-    options(QStringLiteral("O"), QStringLiteral("O"));
-    company::PutPref(QStringLiteral("E35"), QStringLiteral("O"));
-    m_entete = entete(QStringLiteral("BQ"), kMai2007);
-    QList<entry::LigneEcriture> l { ligne(QStringLiteral("411000"), 300, QStringLiteral("RG")),
-        ligne(QStringLiteral("411100"), 200, QStringLiteral("RG")) };
+    QList<entry::LigneEcriture> l = lignesTresorerie();
     l[1].Date = vb::DateSerial(2007, 5, 12);
     ASSERT_TRUE(entry::EcritPiece(m_entete, l));
-    entry::PieceASolder p;
-    p.entete = &m_entete;
-    p.debit = vb::Currency::fromDouble(500);
-    p.typeJournal = QStringLiteral("T");
-    p.compteTresorerie = QStringLiteral("512000");
-    p.reference = QStringLiteral("RG");
+    entry::PieceASolder p = pieceTresorerie();
     const entry::IssueSortie r = entry::SoldePiece(p);
     EXPECT_TRUE(r.quitter);
     EXPECT_TRUE(ecran->boites().isEmpty());
@@ -200,6 +212,18 @@ TEST_F(Sortie, LeJournalDeTresorerieAvecE35RefaitSesLignesDeTresorerie)
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
     EXPECT_EQ(entete(m_entete.Piece, QStringLiteral("Debit")), 0);
     EXPECT_EQ(entete(m_entete.Piece, QStringLiteral("Credit")), 0);
+}
+
+// A line of an older form whose Signe was left empty counts with its amount as it stands: the
+// treasury line rebuilt by E35 takes it in.
+TEST_F(Sortie, LaTresorerieRefaiteParE35CompteUneLigneAuSigneVide)
+{
+    QList<entry::LigneEcriture> l = lignesTresorerie();
+    ASSERT_TRUE(entry::EcritPiece(m_entete, l));
+    execute(QStringLiteral("UPDATE Ecritures SET Signe = Null WHERE Compte = '411100'"));
+    entry::PieceASolder p = pieceTresorerie();
+    EXPECT_TRUE(entry::SoldePiece(p).quitter);
+    EXPECT_EQ(solde(QStringLiteral("512000")), -500);
 }
 
 TEST_F(Sortie, UnEcartDArrondiVaSurLeCompteDeRegularisation)

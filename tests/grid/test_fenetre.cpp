@@ -3,6 +3,7 @@
 
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/fenetres/frmscrollparam.h"
 #include "grid/fenetres/touchesgrille.h"
@@ -192,7 +193,6 @@ protected:
     void SetUp() override
     {
         vb::reinitialiseConvention();
-        core::reinitialiseEtat();
         qorctl::reinitialiseEtat();
         grid::enregistreFenetres();
         pilote = std::make_unique<forms::Pilote>();
@@ -227,6 +227,7 @@ protected:
     }
 
     std::unique_ptr<forms::Pilote> pilote;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(Fenetre, LesTouchesSaisissentEtDeplacent)

@@ -339,6 +339,26 @@ void ouvreImprimantesSurLaPremiere(Poste& poste)
     ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}")));
 }
 
+QList<vztest::FileImpression> imprimanteBureau()
+{
+    return { { QStringLiteral("Bureau"), QStringLiteral("Imprimante du bureau") } };
+}
+
+void dossierAvecFactureEtImprimanteBureau(Poste& poste)
+{
+    ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(poste));
+    ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(poste));
+    EXPECT_TRUE(poste.texte(QStringLiteral("frmImprimante"), QStringLiteral("lstImprimantes")).contains(QStringLiteral("Bureau")))
+        << poste.etat().toStdString();
+}
+
+void choisitImprimante(Poste& poste)
+{
+    const QString imp = QStringLiteral("frmImprimante");
+    ASSERT_TRUE(poste.clique(imp, QStringLiteral("Bouton(1)"))); // "Choisir"
+    ASSERT_TRUE(poste.attendsFermeture(imp)) << poste.etat().toStdString();
+}
+
 void dossierAvecJournalVentes(Poste& poste)
 {
     ASSERT_NO_FATAL_FAILURE(identifie(poste, QStringLiteral("POSTE1")));

@@ -4,6 +4,7 @@
 // topic goes in a file of its own beside test_parcours.cpp, and takes its gestures from here.
 
 #include "tests/parcours/parcours.h"
+#include "tests/support/serveurimpression.h"
 
 #include <QString>
 #include <QStringList>
@@ -100,6 +101,17 @@ void saisitFactureAuClavier(Poste& poste);
 // The printers' window from the utilities ("Paramétrages Imprimantes"), its list's first printer
 // selected.
 void ouvreImprimantesSurLaPremiere(Poste& poste);
+
+// The one printer of a computer in the journeys that print on paper: "Bureau" ("Imprimante du
+// bureau"), the queue the journey's print server starts with, before the program.
+QList<vztest::FileImpression> imprimanteBureau();
+
+// Dupont's invoice saved (dossierAvecFacture) on a computer whose printer is "Bureau"
+// (imprimanteBureau): the printers' window open, "Bureau" listed and selected.
+void dossierAvecFactureEtImprimanteBureau(Poste& poste);
+
+// "Choisir" in the printers' window: the printer selected becomes the computer's, the window closes.
+void choisitImprimante(Poste& poste);
 
 // A first start on a new data folder, by keys: the computer named "POSTE1", the company
 // "Boulangerie Martin" created from the standard data, whose journals include the sales journal

@@ -73,8 +73,7 @@ TEST_F(Parcours, UnNouvelUtilisateurEnregistreLeJournalEnPdfDepuisLApercu)
     EXPECT_EQ(poste->legende(imp), QStringLiteral("Imprimantes"));
     EXPECT_TRUE(poste->texte(imp, QStringLiteral("lstImprimantes")).startsWith(QStringLiteral("PDF"))) << poste->etat().toStdString();
     imageImpression(*poste, imp, QStringLiteral("parcours-imprimantes"));
-    ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(1)"))); // "Choisir"
-    ASSERT_TRUE(poste->attendsFermeture(imp)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(choisitImprimante(*poste));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
 
     // The sales journal on the screen.
@@ -168,14 +167,12 @@ namespace parcours {
 TEST_F(Parcours, UnNouvelUtilisateurChoisitSonImprimanteEtSesMargesPuisImprimeLeGrandLivreDepuisLApercu)
 {
     vztest::ServeurImpression cups(dossierImpression());
-    ASSERT_TRUE(cups.demarre({ { QStringLiteral("Bureau"), QStringLiteral("Imprimante du bureau") } }));
+    ASSERT_TRUE(cups.demarre(imprimanteBureau()));
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
 
     // The printer and its margins.
     const QString imp = QStringLiteral("frmImprimante");
-    ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(*poste));
-    EXPECT_TRUE(poste->texte(imp, QStringLiteral("lstImprimantes")).contains(QStringLiteral("Bureau"))) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(dossierAvecFactureEtImprimanteBureau(*poste));
     ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(4)"))); // "Marges"
     const QString marges = QStringLiteral("frmMargesImp");
     ASSERT_TRUE(poste->attends(marges)) << poste->etat().toStdString();
@@ -191,8 +188,7 @@ TEST_F(Parcours, UnNouvelUtilisateurChoisitSonImprimanteEtSesMargesPuisImprimeLe
     ASSERT_TRUE(poste->attendsFermeture(marges)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(imp));
     imageImpression(*poste, imp, QStringLiteral("parcours-imprimante-bureau"));
-    ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(1)"))); // "Choisir"
-    ASSERT_TRUE(poste->attendsFermeture(imp)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(choisitImprimante(*poste));
 
     // The general ledger on the screen, laid out for the printer chosen.
     const QString f = QStringLiteral("FrmEditGdL");

@@ -2,7 +2,6 @@
 // runs.
 
 #include "tests/parcours/gestes.h"
-#include "tests/support/serveurimpression.h"
 
 namespace parcours {
 
@@ -14,15 +13,10 @@ namespace parcours {
 TEST_F(Parcours, InterrompreArreteUnScriptQuiBoucleSansFin)
 {
     vztest::ServeurImpression cups(dossierImpression());
-    ASSERT_TRUE(cups.demarre({ { QStringLiteral("Bureau"), QStringLiteral("Imprimante du bureau") } }));
+    ASSERT_TRUE(cups.demarre(imprimanteBureau()));
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
-
-    // The computer's printer chosen.
-    const QString imp = QStringLiteral("frmImprimante");
-    ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(*poste));
-    ASSERT_TRUE(poste->clique(imp, QStringLiteral("Bouton(1)"))); // "Choisir"
-    ASSERT_TRUE(poste->attendsFermeture(imp)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(dossierAvecFactureEtImprimanteBureau(*poste));
+    ASSERT_NO_FATAL_FAILURE(choisitImprimante(*poste));
 
     const QString f = QStringLiteral("frmParam");
     ASSERT_NO_FATAL_FAILURE(ouvreConcepteurSurLesJournaux(*poste));

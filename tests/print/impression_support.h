@@ -5,6 +5,7 @@
 
 #include "core/ecranscript.h"
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/win/machine.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
@@ -289,21 +290,15 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         win::definitRacineMachine(temp.path());
-        core::reinitialiseEtat();
         QDir().mkpath(temp.filePath(QStringLiteral("donnees")));
         core::programme().RepDonnees = vztest::dossierWindows(temp.filePath(QStringLiteral("donnees")));
         core::programme().FichierIni = core::programme().RepDonnees + QStringLiteral("VUREZO.ini");
         core::programme().TitreApplication = QStringLiteral("Vurezo");
-        installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Services = &services;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
     }
-    void TearDown() override
-    {
-        installeEtat(nullptr);
-        win::definitRacineMachine(QString());
-    }
+    void TearDown() override { win::definitRacineMachine(QString()); }
     TravailImpression travail(const QString& sortie, int exemplaires = 1)
     {
         TravailImpression t;
@@ -316,8 +311,9 @@ protected:
     }
 
     QTemporaryDir temp;
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     core::EcranScript ecran;
-    Etat moteur;
+    Etat& moteur = etat();
     FabriqueEnregistreuse fabrique;
     ServicesScript services;
     ProprietaireEnregistreur proprietaire;

@@ -2,6 +2,7 @@
 
 #include "print/formatage.h"
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/vb/convention.h"
 #include "platform/vb/dates.h"
 #include "tests/support/texte.h"
@@ -112,7 +113,7 @@ class Largeurs : public ::testing::TestWithParam<CasLargeur>
 {
 protected:
     void SetUp() override { core::dossier().NbDecimalesDossier = 2; }
-    void TearDown() override { core::reinitialiseEtat(); }
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_P(Largeurs, CoupeLesDecimalesDesMasques)

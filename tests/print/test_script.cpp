@@ -2,6 +2,7 @@
 // against a recording engine, scopes, sources, errors with their lines, and the models of the
 // journal, the general ledger and the reminder letter.
 
+#include "core/processus.h"
 #include "print/script.h"
 
 #include "platform/vb/convention.h"
@@ -100,13 +101,10 @@ class Script : public ::testing::Test
 protected:
     void SetUp() override
     {
-        vb::reinitialiseConvention();
-        m_ancien = installeEtat(&m_etat);
         m_etat.Script.Moteur = &moteur;
         InitScript();
         FixeFormeEdition(&owner);
     }
-    void TearDown() override { installeEtat(m_ancien); }
 
     // Runs a script; fails the test on an error.
     void lance(const QString& texte)
@@ -123,8 +121,8 @@ protected:
         return v.v;
     }
 
-    Etat m_etat;
-    Etat* m_ancien = nullptr;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
+    Etat& m_etat = etat();
     MoteurEnregistreur moteur;
     ProprietaireEnregistreur owner;
 };

@@ -24,7 +24,6 @@ protected:
         BaseDossierTest::SetUp();
         win::definitRacineMachine(dossier());
         core::programme().TitreApplication = QStringLiteral("Vurezo");
-        installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
         execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50), Siret TEXT(14))"));
@@ -45,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        installeEtat(nullptr);
+        etatNeuf();
         win::definitRacineMachine(QString());
         BaseDossierTest::TearDown();
     }
@@ -68,7 +67,7 @@ protected:
         return t;
     }
 
-    Etat moteur;
+    Etat& moteur = etatNeuf();
     FabriqueEnregistreuse fabrique;
     ProprietaireEnregistreur proprietaire;
     QStringList blocs;

@@ -1,6 +1,7 @@
 // The bounds of the edition script language: how deep blocks and parentheses nest, how much text
 // its values hold, and the user's stop reaching a script that does not end.
 
+#include "core/processus.h"
 #include "print/script.h"
 
 #include "platform/vb/convention.h"
@@ -58,19 +59,13 @@ namespace {
         EXPECT_EQ(refus(QStringLiteral("x = ") + QStringLiteral("- ").repeated(4000) + u'1'), QStringLiteral("Imbrication trop profonde"));
     }
 
-    // Scripts run on a print state of their own.
+    // Scripts run on a process owner of their own, so a fresh print state.
     class ScriptEnCours : public ::testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            vb::reinitialiseConvention();
-            m_ancien = installeEtat(&m_etat);
-            InitScript();
-        }
-        void TearDown() override { installeEtat(m_ancien); }
-        Etat m_etat;
-        Etat* m_ancien = nullptr;
+        void SetUp() override { InitScript(); }
+        core::Processus m_processus { core::Processus::Plateforme::Neuve };
+        Etat& m_etat = etat();
     };
 
     // With small limits on the values' text: a value of 1 MB, 4 MB in all.

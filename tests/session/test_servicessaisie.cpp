@@ -4,6 +4,7 @@
 #include "session/servicessaisie.h"
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/vb/format.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,6 @@ class EcheancesFinancier : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         installeServicesFinancier(&financier);
         ligne.numero = 12;
         ligne.compte = QStringLiteral("411C");
@@ -112,6 +112,7 @@ protected:
     }
     FinancierTest financier;
     LigneFinanciere ligne;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(EcheancesFinancier, UnClientDebiteRecoitSesEcheances)

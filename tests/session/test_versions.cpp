@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/journal.h"
 #include "core/ecranscript.h"
+#include "core/processus.h"
 #include "platform/win/fichiers.h"
 #include "platform/win/machine.h"
 #include "session/acces.h"
@@ -158,7 +159,6 @@ protected:
         QDir(tmp.path()).mkpath(QStringLiteral("machine"));
         QDir(tmp.path()).mkpath(QStringLiteral("donnees/SOC1"));
         win::definitRacineMachine(tmp.path() + QStringLiteral("/machine"));
-        core::reinitialiseEtat();
         core::programme().RepDonnees = vztest::dossierWindows(tmp.path() + QStringLiteral("/donnees"));
         ecrit(QStringLiteral("VUREZO.dat"), "VUREZO\r\nStructure : 2.1.5\r\nParametres : 4.0.0\r\n");
         ecrit(QStringLiteral("SOC1/VUREZO.mdb"), "");
@@ -172,6 +172,7 @@ protected:
 
     QTemporaryDir tmp;
     core::EcranScript ecran;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(FichiersVersion, LireLesLignesDeVersion)

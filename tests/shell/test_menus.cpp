@@ -3,6 +3,7 @@
 
 #include "company/reservations.h"
 #include "core/etat.h"
+#include "core/processus.h"
 #include "session/commandes.h"
 #include "session/droits.h"
 #include "shell/frappes.h"
@@ -81,7 +82,6 @@ class Menus : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         company::controleDroits() = {};
         ChargeCatalogueDroits();
         AppliqueDroitsUtilisateur(QString());
@@ -101,6 +101,7 @@ protected:
         return l;
     }
     session::ModeleMenus m;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(Menus, ChaqueOptionDuCatalogueASonElementDeMenu)

@@ -16,13 +16,12 @@ inline void installe(const QString& donnees, print::Etat& moteur, print::test::F
     installation::InstalleMaitresEditions(donnees, QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
     installation::InstalleMaitresEditions(donnees + QStringLiteral("/SOC1"), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
     session::OuvreParamEdition();
-    print::installeEtat(&moteur);
     moteur.Fabrique = &fabrique;
 }
 
 inline void libere()
 {
-    print::installeEtat(nullptr);
+    print::etatNeuf();
     core::FermeRecordset(core::base().RsParam);
     core::FermeRecordset(core::base().RsParam2);
     if (!core::base().DbParam.isNothing()) core::base().DbParam.Close();

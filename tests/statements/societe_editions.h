@@ -16,13 +16,12 @@ protected:
         core::programme().RepDonnees = donneesWin();
         donnees_editions::remplit(donnees());
 
-        print::installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
     }
     void TearDown() override
     {
-        print::installeEtat(nullptr);
+        print::etatNeuf();
         core::FermeRecordset(core::base().RsParam);
         core::FermeRecordset(core::base().RsParam2);
         if (!core::base().DbParam.isNothing()) core::base().DbParam.Close();
@@ -51,6 +50,6 @@ protected:
         return i < 0 ? QStringList() : t.mid(i + 1, n);
     }
 
-    print::Etat moteur;
+    print::Etat& moteur = print::etatNeuf();
     print::test::FabriqueEnregistreuse fabrique;
 };

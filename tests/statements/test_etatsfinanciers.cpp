@@ -333,7 +333,7 @@ protected:
         return i < 0 ? QStringList { QStringLiteral("absent: ") + libelle } : t.mid(i + 1, n);
     }
 
-    print::Etat moteur;
+    print::Etat& moteur = print::etatNeuf();
     print::test::FabriqueEnregistreuse fabrique;
     ImpressionEtat e;
 };

@@ -58,7 +58,7 @@ protected:
     }
     QStringList textes() const { return fabrique.journal.textes(); }
 
-    print::Etat moteur;
+    print::Etat& moteur = print::etatNeuf();
     print::test::FabriqueEnregistreuse fabrique;
     ImpressionBalance b;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -295,7 +296,7 @@ bool CreeBaseStandardEnPlace(const QString& dossier, const core::schema::Registr
     if (!QFile::rename(travail, standard)) {
         QFile::remove(travail);
         if (QFileInfo::exists(standard)) return false; // another program made it meanwhile
-        throw vb::Erreur(75, QStringLiteral("Impossible de créer le fichier %1.").arg(standard));
+        throw vb::Erreur(vb::ErrAccesFichier, QStringLiteral("Impossible de créer le fichier %1.").arg(standard));
     }
     return true;
 }

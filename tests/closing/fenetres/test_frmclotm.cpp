@@ -61,7 +61,6 @@ protected:
         installation::InstalleMaitresEditions(donnees(), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         installation::InstalleMaitresEditions(donnees() + QStringLiteral("/SOC1"), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
         session::OuvreParamEdition();
-        print::installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
         closing::enregistreFenetres();
@@ -70,7 +69,7 @@ protected:
     {
         for (forms::Form* f : forms::Forms())
             if (f->Loaded()) forms::Unload(*f);
-        print::installeEtat(nullptr);
+        print::etatNeuf();
         closing::installeArchivageLegal(nullptr);
         for (const char* nom : { "frmClotM", "frmArrete" }) session::RetireOuvreur(QString::fromLatin1(nom));
         core::FermeRecordset(core::base().RsParam);
@@ -147,7 +146,7 @@ protected:
         return f;
     }
 
-    print::Etat moteur;
+    print::Etat& moteur = print::etatNeuf();
     print::test::FabriqueEnregistreuse fabrique;
     long m_piece = 0;
 };

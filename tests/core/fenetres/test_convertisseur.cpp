@@ -3,6 +3,7 @@
 #include "core/fenetres/convertisseur.h"
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/forms/tableau.h"
@@ -37,7 +38,7 @@ protected:
 TEST(Convertisseur, DeuxEtatsSurLaFenetre)
 {
     forms::Pilote pilote;
-    core::reinitialiseEtat();
+    core::Processus processus { core::Processus::Plateforme::Neuve };
     core::dossier().MonnaieDossier = QStringLiteral("F");
     FenetreMontants& f = forms::Instance<FenetreMontants>();
     forms::Load(f);
@@ -58,7 +59,6 @@ TEST(Convertisseur, DeuxEtatsSurLaFenetre)
     core::InitSaisieDevise(f.Devise, &f.Texte);
     EXPECT_EQ(f.Devise.Format(), QStringLiteral("&Franc;&Euro;#F"));
     EXPECT_EQ(f.Texte.Caption(), QStringLiteral("Monnaie:"));
-    core::reinitialiseEtat();
 }
 
 } // namespace

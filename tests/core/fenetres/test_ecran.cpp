@@ -5,6 +5,7 @@
 
 #include "core/etat.h"
 #include "core/ini.h"
+#include "core/processus.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
@@ -59,7 +60,6 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         win::definitRacineMachine(temp.path());
-        core::reinitialiseEtat();
         core::programme().RepDonnees = QStringLiteral("C:\\VUREZO\\");
         core::programme().LgCodeDossier = 8;
         QDir().mkpath(linux(QStringLiteral("C:\\VUREZO")));
@@ -67,7 +67,6 @@ protected:
     void TearDown() override
     {
         core::installeChargeurDeclencheurs(nullptr);
-        core::reinitialiseEtat();
         win::definitRacineMachine(QString());
     }
     static QString linux(const QString& windows) { return win::cheminLinux(windows); }
@@ -89,6 +88,7 @@ protected:
     }
     QTemporaryDir temp;
     forms::Pilote pilote;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(Ecran, LaListeDesDossiersRemplitLaListe)

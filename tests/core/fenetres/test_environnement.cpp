@@ -3,6 +3,7 @@
 #include "core/environnement.h"
 #include "core/etat.h"
 
+#include "core/processus.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
@@ -36,7 +37,6 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         win::definitRacineMachine(temp.path());
-        reinitialiseEtat();
         reinitialiseEnvironnement();
         vb::reinitialiseConvention();
         installeServicesDemarrage(&services);
@@ -47,7 +47,6 @@ protected:
         installeServicesDemarrage(nullptr);
         dao::DBEngine().reinitialise();
         vb::reinitialiseConvention();
-        reinitialiseEtat();
         win::definitRacineMachine(QString());
     }
     static QString linux(const QString& windows) { return win::cheminLinux(windows); }
@@ -55,6 +54,7 @@ protected:
     QTemporaryDir temp;
     ServicesDemarrage services;
     forms::Pilote pilote;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(Environnement, LIconeDuProgrammeVaALaFenetrePrincipale)

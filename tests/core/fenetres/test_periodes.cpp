@@ -5,6 +5,7 @@
 #include "core/fenetres/periodes.h"
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 
@@ -38,9 +39,9 @@ protected:
 class ChampsPeriode : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::reinitialiseEtat(); }
     void TearDown() override { core::installeFenetrePeriode(nullptr); }
     forms::Pilote pilote;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(ChampsPeriode, LaPairePuisLeFiltreQuiEchangeLesChamps)

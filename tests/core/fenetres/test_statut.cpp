@@ -2,6 +2,7 @@
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/statut.h"
 
+#include "core/processus.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -68,7 +69,6 @@ class Aide : public ::testing::Test
 protected:
     void SetUp() override
     {
-        reinitialiseEtat();
         programme().RepProgramme = QStringLiteral("C:\\Vurezo");
         programme().RepDonnees = QStringLiteral("C:\\Donnees\\");
         installeVisionneurAide(&visionneur);
@@ -79,12 +79,12 @@ protected:
     {
         installeVisionneurAide(nullptr);
         installePanneauStatut(nullptr);
-        reinitialiseEtat();
     }
     forms::Pilote pilote;
     VisionneurEspion visionneur;
     PanneauCompteur panneau;
     FenetreAide fenetre;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(Aide, LaRubriqueDonneeSinonCelleDeLaFenetre)

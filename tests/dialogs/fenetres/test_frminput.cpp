@@ -3,6 +3,7 @@
 #include "dialogs/fenetres/frminput.h"
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -23,11 +24,11 @@ class SaisieFenetre : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         pilote = std::make_unique<forms::Pilote>();
     }
     void TearDown() override { pilote.reset(); }
     std::unique_ptr<forms::Pilote> pilote;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(SaisieFenetre, DesBlancsRefusesQuandLeVideNEstPasPermis)

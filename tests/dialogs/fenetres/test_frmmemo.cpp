@@ -2,6 +2,7 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -37,7 +38,6 @@ class SaisieDuMemo : public ::testing::TestWithParam<CasMemo>
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         core::reinitialiseChaine();
         pilote = std::make_unique<forms::Pilote>();
         fiche = &forms::Nouvelle<FrmFiche>();
@@ -51,10 +51,10 @@ protected:
         forms::Unload(*fiche);
         pilote.reset();
         core::reinitialiseChaine();
-        core::reinitialiseEtat();
     }
     std::unique_ptr<forms::Pilote> pilote;
     FrmFiche* fiche = nullptr;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 } // namespace

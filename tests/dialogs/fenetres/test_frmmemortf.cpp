@@ -4,6 +4,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/processus.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -58,7 +59,6 @@ class MemoRiche : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         core::reinitialiseChaine();
         pilote = std::make_unique<forms::Pilote>();
         fiche = &forms::Nouvelle<FrmFicheRiche>();
@@ -72,7 +72,6 @@ protected:
         forms::Unload(*fiche);
         pilote.reset();
         core::reinitialiseChaine();
-        core::reinitialiseEtat();
     }
     // The window shown on its own, the memo in it.
     frmMemoRTF& ouvre(const QString& texte)
@@ -87,6 +86,7 @@ protected:
     std::unique_ptr<forms::Pilote> pilote;
     FrmFicheRiche* fiche = nullptr;
     frmMemoRTF* memo = nullptr;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 enum class Fin { Valider, F2, Annuler, Echap, CaseSysteme };

@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -21,7 +22,6 @@ class FenetreMessage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         core::programme().TitreApplication = QStringLiteral("BRENNAC - Vurezo");
         vb::Horloge::fixe(vb::DateVB(vb::DateSerial(2026, 12, 3).serie + 0.5));
         pilote = std::make_unique<forms::Pilote>();
@@ -32,7 +32,6 @@ protected:
         forms::installePresentateur(std::move(script));
         pilote.reset();
         vb::Horloge::libere();
-        core::reinitialiseEtat();
     }
     // Once the box has been up longer than its protection against early keys.
     void puis(std::function<void(frmMessage&)> action)
@@ -44,6 +43,7 @@ protected:
     }
     std::unique_ptr<forms::Pilote> pilote;
     std::unique_ptr<forms::PresentateurMessages> script;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 struct CasTouche

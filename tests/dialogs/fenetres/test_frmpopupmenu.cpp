@@ -3,6 +3,7 @@
 #include "dialogs/fenetres/frmpopupmenu.h"
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 
@@ -15,11 +16,11 @@ class MenusFenetre : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         pilote = std::make_unique<forms::Pilote>();
     }
     void TearDown() override { pilote.reset(); }
     std::unique_ptr<forms::Pilote> pilote;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(MenusFenetre, MnuindexSeLitUneFoisPuisVautMoinsUn)

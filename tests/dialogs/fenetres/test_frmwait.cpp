@@ -3,6 +3,7 @@
 #include "dialogs/fenetres/frmwait.h"
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 
@@ -37,7 +38,6 @@ class AttenteSeule : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         pilote = std::make_unique<forms::Pilote>();
     }
     void TearDown() override
@@ -59,6 +59,7 @@ protected:
         return issue;
     }
     std::unique_ptr<forms::Pilote> pilote;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 } // namespace

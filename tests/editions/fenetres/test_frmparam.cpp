@@ -6,6 +6,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "dialogs/saisie.h"
 #include "editions/fenetres/frmparam.h"
 #include "installation/installation.h"
@@ -40,7 +41,6 @@ namespace {
         {
             ASSERT_TRUE(temp.isValid());
             win::definitRacineMachine(temp.path());
-            core::reinitialiseEtat();
             core::reinitialiseChaine();
             // A data folder as the installation leaves it, which is also the company's folder here.
             const QString donnees = temp.filePath(QStringLiteral("donnees"));
@@ -58,7 +58,6 @@ namespace {
             pilote.reset();
             core::FermeBasesAux();
             core::reinitialiseChaine();
-            core::reinitialiseEtat();
             win::definitRacineMachine(QString());
         }
         frmParam& ouvre()
@@ -87,6 +86,7 @@ namespace {
         QTemporaryDir temp;
         core::EcranScript ecran;
         std::unique_ptr<forms::Pilote> pilote;
+        core::Processus m_processus { core::Processus::Plateforme::Neuve };
     };
 
     TEST_F(FrmParamTest, CopierLeJournalStandardPuisLeRenommer)
@@ -146,16 +146,15 @@ namespace {
     // sample values instead of data.
     TEST_F(FrmParamTest, LEssaiImprimeChaqueBlocAvecDesValeursDExemple)
     {
-        print::Etat moteur;
+        print::Etat& moteur = print::etatNeuf();
         print::test::FabriqueEnregistreuse fabrique;
-        print::installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
         frmParam& w = ouvre();
         ASSERT_TRUE(w.ChoisitEdition(QStringLiteral("EDJOU")));
         w.SortieEssai = QStringLiteral("I");
         pilote->clique(w.Bouton(frmParam::BoutonEssai));
-        print::installeEtat(nullptr);
+        print::etatNeuf();
         const QStringList t = fabrique.journal.textes();
         const std::string tout = t.join(u'|').toStdString();
         EXPECT_TRUE(ecran.boites().isEmpty()) << ecran.boites().first().texte.toStdString();

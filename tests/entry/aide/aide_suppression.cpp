@@ -4,9 +4,11 @@
 //
 //     vz_entry_aide_suppression RACINE DONNEES ECHEANCES ARRET
 //
-// Answers "pret" once opened and, once told "go", deletes. With ARRET n > 0 it stops inside the
+// Opens as the program does, the module's deletions left owed by a stopped deletion played first,
+// and answers "pret <owed left>"; once told "go", deletes. With ARRET n > 0 it stops inside the
 // books' transaction, at the n-th deleted line, answers "dedans" and waits there to be killed;
-// otherwise it answers "fini <failures>" and waits for its input to close.
+// with ARRET -1 it stops the same way once the books are committed, at the module's first
+// deletion; otherwise it answers "fini <failures>" and waits for its input to close.
 
 #include "core/ecranscript.h"
 #include "entry/ecrituresmaj.h"
@@ -23,6 +25,14 @@
 
 namespace {
 
+// Says where it stopped and waits there to be killed.
+[[noreturn]] void attendLaFin()
+{
+    vztest::repond(QStringLiteral("dedans"));
+    vztest::attendFinEntree();
+    std::_Exit(4); // never reached: the test kills it first
+}
+
 class ModuleFichier : public entry::ModuleFinancier
 {
 public:
@@ -30,9 +40,11 @@ public:
         : m_chemin(chemin)
     {
     }
+    bool arret = false; // stops at its first deletion
     bool Lie() override { return true; }
     bool SupprimeEcheances(const QString& genre, long numEcr) override
     {
+        if (arret) attendLaFin();
         QFile f(m_chemin);
         if (!f.open(QIODevice::ReadOnly)) return false;
         QStringList gardees;
@@ -59,11 +71,7 @@ public:
     }
     bool SupprimeTvaEncaissement(long numero, bool afficher) override
     {
-        if (++m_lignes == m_arret) {
-            vztest::repond(QStringLiteral("dedans"));
-            vztest::attendFinEntree();
-            std::_Exit(4); // never reached: the test kills it first
-        }
+        if (++m_lignes == m_arret) attendLaFin();
         return entry::ServicesEcritures::SupprimeTvaEncaissement(numero, afficher);
     }
 
@@ -79,13 +87,16 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     if (argc < 5) return 2;
     const QStringList a = application.arguments();
-    if (!ouvreSoc1(a.at(1), a.at(2))) return 3;
+    const int arret = a.at(4).toInt();
     core::EcranScript ecran;
     ModuleFichier module(a.at(3));
     entry::installeModuleFinancier(&module);
-    ServicesArret services(a.at(4).toInt());
+    if (!ouvreSoc1(a.at(1), a.at(2))) return 3;
+    const int restantes = entry::RejoueSuppressionsFinancieres();
+    module.arret = arret < 0;
+    ServicesArret services(arret);
     entry::installeServicesEcritures(&services);
-    vztest::repond(QStringLiteral("pret"));
+    vztest::repond(QStringLiteral("pret ") + QString::number(restantes));
     char c;
     while (::read(0, &c, 1) > 0 && c != '\n') { }
     const bool ok = entry::SupprimePiecesSansQuestion(entry::PiecesDesequilibrees().Pieces());

@@ -52,18 +52,16 @@ protected:
         execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Boulangerie Martin')"));
         prepareImpression(QStringLiteral("Comptes"), QStringList { "90", "250", "100" });
         fabrique.fichier = dossier() + QStringLiteral("/liste.pdf");
-        ancien = print::installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Services = &services;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("LPT1:") };
     }
     void TearDown() override
     {
-        print::installeEtat(ancien);
+        print::etatNeuf();
         BaseImpressionListesTest::TearDown();
     }
-    print::Etat moteur;
-    print::Etat* ancien = nullptr;
+    print::Etat& moteur = print::etatNeuf();
     FabriqueImprimantePdf fabrique;
     print::ServicesImpressionFenetres services;
 };

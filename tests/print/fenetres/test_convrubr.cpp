@@ -4,6 +4,7 @@
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/processus.h"
 #include "platform/forms/dialogue.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -26,7 +27,6 @@ namespace {
         {
             ASSERT_TRUE(temp.isValid());
             win::definitRacineMachine(temp.path());
-            core::reinitialiseEtat();
             core::reinitialiseChaine();
             pilote = std::make_unique<forms::Pilote>();
         }
@@ -36,12 +36,12 @@ namespace {
             if (auto* f = forms::Pilote::fenetre(QStringLiteral("ConvRubr"))) forms::Unload(*f);
             pilote.reset();
             core::reinitialiseChaine();
-            core::reinitialiseEtat();
             win::definitRacineMachine(QString());
         }
         QTemporaryDir temp;
         core::EcranScript ecran;
         std::unique_ptr<forms::Pilote> pilote;
+        core::Processus m_processus { core::Processus::Plateforme::Neuve };
     };
 
     TEST_F(ConvRubrTest, ConvertitLeFichierChoisiEnParamRubAcote)

@@ -4,6 +4,7 @@
 #include "print/fenetres/frmsaisemail.h"
 
 #include "core/etat.h"
+#include "core/processus.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -19,11 +20,11 @@ class SaisieAdresseMail : public ::testing::Test
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         pilote = std::make_unique<forms::Pilote>();
     }
     void TearDown() override { pilote.reset(); }
     std::unique_ptr<forms::Pilote> pilote;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 } // namespace

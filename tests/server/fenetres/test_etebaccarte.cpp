@@ -5,6 +5,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/processus.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -36,7 +37,6 @@ class CarteParametre : public ::testing::TestWithParam<CasCarte>
 protected:
     void SetUp() override
     {
-        core::reinitialiseEtat();
         core::reinitialiseChaine();
         pilote = std::make_unique<forms::Pilote>();
         journal = &forms::Nouvelle<FrmJournal>();
@@ -49,10 +49,10 @@ protected:
         forms::Unload(*journal);
         pilote.reset();
         core::reinitialiseChaine();
-        core::reinitialiseEtat();
     }
     std::unique_ptr<forms::Pilote> pilote;
     FrmJournal* journal = nullptr;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_P(CarteParametre, ValeursRendues)

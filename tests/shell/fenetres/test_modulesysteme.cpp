@@ -6,6 +6,7 @@
 #include "core/etat.h"
 #include "core/fenetres/html.h"
 #include "core/fenetres/touches.h"
+#include "core/processus.h"
 #include "dialogs/fenetres/frmmessage.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/clavier.h"
@@ -101,7 +102,6 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         win::definitRacineMachine(temp.path());
-        core::reinitialiseEtat();
         shell::installeLecteurOnglets(
             [](const forms::Control& c) { return dynamic_cast<const Onglets&>(c).captions; });
         for (const char* schema : { "file", "http" })
@@ -114,7 +114,6 @@ protected:
         shell::installeLecteurOnglets(nullptr);
         core::installeImpressionHTML(nullptr);
         core::installeRapportFormulaire(nullptr);
-        core::reinitialiseEtat();
         win::definitRacineMachine(QString());
     }
     FrmCompte& fenetre()
@@ -141,6 +140,7 @@ protected:
     QTemporaryDir temp;
     forms::Pilote pilote;
     Ouvertures ouvertures;
+    core::Processus m_processus { core::Processus::Plateforme::Neuve };
 };
 
 TEST_F(ModuleSysteme, LeDocumentDecritLaFenetreEtSesControles)

@@ -74,14 +74,13 @@ public:
     MoteurReel()
     {
         print::installeMoteurImpression(nullptr);
-        print::installeEtat(&etat);
         etat.Fabrique = &fabrique;
         etat.Services = &services;
     }
-    ~MoteurReel() { print::installeEtat(nullptr); }
+    ~MoteurReel() { print::etatNeuf(); }
 
 private:
-    print::Etat etat;
+    print::Etat& etat = print::etatNeuf();
     print::FabriquePeripheriquesQt fabrique;
     print::ServicesImpressionFenetres services;
 };

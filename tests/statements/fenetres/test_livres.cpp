@@ -40,7 +40,6 @@ protected:
         core::programme().RepDonnees = donneesWin();
         donnees_editions::remplit(donnees());
         statements::enregistreFenetres();
-        print::installeEtat(&moteur);
         moteur.Fabrique = &fabrique;
         moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
     }
@@ -48,7 +47,7 @@ protected:
     {
         for (forms::Form* f : forms::Forms())
             if (f->Loaded()) forms::Unload(*f);
-        print::installeEtat(nullptr);
+        print::etatNeuf();
         for (const char* nom : { "FrmEditGdL", "frmEditjou", "frmEditjoce", "FrmEditLibre", "frmEditBal", "frmEditBal2" })
             session::RetireOuvreur(QString::fromLatin1(nom));
         core::FermeRecordset(core::base().RsParam);
@@ -83,7 +82,7 @@ protected:
         f.Saisie(au).Text(b);
     }
 
-    print::Etat moteur;
+    print::Etat& moteur = print::etatNeuf();
     print::test::FabriqueEnregistreuse fabrique;
 };
 
