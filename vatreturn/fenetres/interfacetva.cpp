@@ -397,6 +397,7 @@ void TfrmInterfaceTVA::Init(const QString& fichierDonnees, const QString& fichie
         SetAccesAnnexe(IsAnnexeUsed());
         SetPageActive(1);
         m_CalculTVA->OnRubriqueChange = [this](TItemRubrique& r) { CalculTVAOnRubriqueChange(r); };
+        m_Initialisee = true;
     });
 }
 
@@ -890,7 +891,9 @@ bool TfrmInterfaceTVA::Valider()
 
 void TfrmInterfaceTVA::FormCloseQuery(bool& peutFermer)
 {
-    peutFermer = false;
+    // A window whose initialisation failed closes without writing anything.
+    peutFermer = !m_Initialisee;
+    if (peutFermer) return;
     evenement("TfrmInterfaceTVA::FormCloseQuery", [&] { peutFermer = Valider(); });
 }
 

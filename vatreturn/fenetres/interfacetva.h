@@ -149,6 +149,7 @@ private:
     int m_NbPages = kNbPages2008;
     forms::Panel* m_PanelActif = nullptr;
     bool m_ImprimeCodes = false;
+    bool m_Initialisee = false;
 
     // The cells of the table, in its order; the two lists are members above.
     std::vector<std::unique_ptr<TCrossEdit>> m_Cellules;
