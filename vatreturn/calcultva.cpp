@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -372,7 +373,8 @@ bool TCalculTVA::Archive()
             // A result file that cannot be replaced (read-only, a folder, or in a folder that
             // cannot be written) leaves everything as it is.
             const QFileInfo dossier(cible.absolutePath());
-            if (cible.isDir() || !cible.isWritable() || !dossier.isWritable()) return false;
+            const bool lectureSeule = !(cible.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+            if (cible.isDir() || lectureSeule || !cible.isWritable() || !dossier.isWritable()) return false;
         }
         // Written beside the target and renamed over it only once whole.
         QSaveFile aStream(m_FichierResultat);
@@ -380,6 +382,10 @@ bool TCalculTVA::Archive()
         if (!aStream.open(QIODevice::WriteOnly))
             throw Exception(QStringLiteral("Impossible de créer le fichier '%1' : %2").arg(m_FichierResultat, aStream.errorString()));
         EcritResultat([&](const QString& morceau) { WriteInFileStream(aStream, morceau); });
+        // The stream holds what it was given in a buffer: a disk that fills up shows only when it
+        // is emptied, and the file must not replace the previous one then.
+        if (!aStream.flush() || aStream.error() != QFileDevice::NoError)
+            throw Exception(QStringLiteral("Impossible d'écrire le fichier '%1' : %2").arg(m_FichierResultat, aStream.errorString()));
         if (!aStream.commit())
             throw Exception(QStringLiteral("Impossible d'écrire le fichier '%1' : %2").arg(m_FichierResultat, aStream.errorString()));
         return true;

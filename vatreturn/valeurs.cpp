@@ -216,7 +216,7 @@ QString DateTimeToXMLISODate(TDateTime date)
 
 QString NormalizeXMLValue(const QString& texte)
 {
-    return rapport::Operation(UniteConstantes, "NormalizeXMLValue", __LINE__, [&] {
+    return rapport::Operation(UniteConstantes, "NormalizeXMLValue", __LINE__, [&]() -> QString {
         QString v = texte;
         v.replace(QLatin1Char('&'), QLatin1String("&amp;"));
         v.replace(QLatin1Char('<'), QLatin1String("&lt;"));
