@@ -64,7 +64,6 @@ protected:
     {
         pilote->clique(f->BtQuitter);
         forms::DoEvents();
-        for (const auto& b : pilote->messages().boites()) qWarning("BOITE %s", qPrintable(b.texte));
     }
 
     std::unique_ptr<forms::Pilote> pilote;
@@ -232,6 +231,10 @@ TEST_F(FenetreTVA, FlechesTabulationEtPagesAuClavier)
     ca.SelStart(4);
     forms::Pilote::touche(forms::vbKeyRight);
     EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3CB")));
+    // The cell reached has its text selected: Left first only ends the selection.
+    forms::Pilote::touche(forms::vbKeyLeft);
+    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3CB")));
+    cellule("SaiCA3CB").SelStart(0);
     forms::Pilote::touche(forms::vbKeyLeft);
     EXPECT_EQ(f->ActiveControl(), &ca);
     ca.SelStart(0);
