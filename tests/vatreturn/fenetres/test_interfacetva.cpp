@@ -13,6 +13,8 @@
 #include "vatreturn/itemrubrique.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -339,6 +341,58 @@ TEST_F(FenetreTVA, DeclarationRepriseValeursForceesEtConditionPositif)
     EXPECT_EQ(f->SaiCA3AADEPOTMOIS.Text(), QStringLiteral("AVRIL"));
     EXPECT_EQ(f->SaiCA3AADEPOTMOIS.ListCount(), 12);
     EXPECT_EQ(f->ChkNeant.Value(), forms::vbChecked);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreTVA, NoticeAbsenteSignaleeAvecSonChemin)
+{
+    ouvre(RetourTVA {});
+    const QString notice = TfrmInterfaceTVA::CheminNotice();
+    EXPECT_TRUE(notice.endsWith(QStringLiteral("/TVA/NOT/08/noticeTVA.pdf"))) << notice.toStdString();
+    EXPECT_TRUE(QFileInfo(notice).isAbsolute());
+    ASSERT_FALSE(QFile::exists(notice));
+    pilote->clique(f->BtNoticeTVA);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.contains(QStringLiteral("Le fichier '") + notice + QStringLiteral("' est introuvable")));
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.contains(QStringLiteral("TfrmInterfaceTVA::BtNoticeTVAClick")));
+    EXPECT_TRUE(f->Visible());
+}
+
+TEST_F(FenetreTVA, LaMoletteFaitDefilerLaPageDeSonDelta)
+{
+    ouvre(RetourTVA {});
+    f->SbFond.zone()->resize(800, 400);
+    forms::DoEvents();
+    f->SbFondMouseWheel(-120);
+    EXPECT_EQ(f->SbFond.PositionVerticale(), 120);
+    f->SbFondMouseWheel(-240);
+    EXPECT_EQ(f->SbFond.PositionVerticale(), 360);
+    f->SbFondMouseWheel(1000);
+    EXPECT_EQ(f->SbFond.PositionVerticale(), 0);
+    // A new page is always shown from its top.
+    f->SbFondMouseWheel(-120);
+    pilote->clique(f->BtSuivant);
+    EXPECT_EQ(f->SbFond.PositionVerticale(), 0);
+}
+
+TEST_F(FenetreTVA, ImprimerValideLaCelluleEtNOuvreAucunDialogue)
+{
+    ouvre(RetourTVA {});
+    pilote->clique(f->BtSuivant);
+    pilote->saisit(cellule("SaiCA3CA"), QStringLiteral("500"));
+    pilote->messages().reponds(QStringLiteral("OK"));
+    pilote->clique(f->BtEdtPage);
+    EXPECT_EQ(valeur("CA3CA"), 500);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("La page imprimée ne sera pas utilisable")));
+    pilote->saisit(cellule("SaiCA3CB"), QStringLiteral("20"));
+    pilote->clique(f->BtEdtDoc);
+    EXPECT_EQ(valeur("CA3CB"), 20);
+    EXPECT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(forms::Forms().size(), 1) << "aucune autre fenêtre";
 }
 
 } // namespace
