@@ -5,7 +5,10 @@
 
 #include "platform/vb/erreur.h"
 
+#include <QHash>
 #include <QSet>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace vatreturn;
@@ -93,4 +96,34 @@ TEST(CellulesFormulaire2008, UneTableMalFormeeDitSaLigne)
     EXPECT_TRUE(c.a(CelluleTVA::LectureSeule));
     EXPECT_TRUE(c.a(CelluleTVA::SansTabulation));
     EXPECT_FALSE(c.a(CelluleTVA::Majuscules));
+}
+
+TEST(CellulesFormulaire2008, ChaqueCelluleSurUneCaseDeSonImage)
+{
+    // The boxes of each page picture, by the cell they were drawn for.
+    for (int page = 1; page <= kNbPages2008; ++page) {
+        const QByteArray image = imagePage2008(page);
+        ASSERT_FALSE(image.isEmpty()) << page;
+        QSvgRenderer rendu(image);
+        ASSERT_TRUE(rendu.isValid()) << page;
+        EXPECT_EQ(rendu.defaultSize(), taillePage2008(page));
+        QHash<QString, QRectF> cases;
+        QXmlStreamReader xml(image);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("rect")) continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (a.value(QLatin1String("class")) != QLatin1String("case")) continue;
+            cases.insert(a.value(QLatin1String("id")).toString(),
+                QRectF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble(),
+                    a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble()));
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        for (const CelluleTVA& c : cellules2008()) {
+            if (c.page != page) continue;
+            ASSERT_TRUE(cases.contains(c.nom)) << c.nom.toStdString();
+            // The cell, in the picture's place (10, 10) of the panel, lies over its box.
+            const QRectF cellule = QRectF(c.place).translated(-10, -10);
+            EXPECT_TRUE(cases.value(c.nom).adjusted(-1, -1, 1, 1).contains(cellule)) << c.nom.toStdString();
+        }
+    }
 }

@@ -396,3 +396,48 @@ TEST_F(FenetreTVA, ImprimerValideLaCelluleEtNOuvreAucunDialogue)
 }
 
 } // namespace
+
+namespace {
+
+// The four pages with their cells filled, and a final return's locked page, for a person to look
+// at: saved when VZ_PICTURES names a folder (docs/images/tva/).
+TEST_F(FenetreTVA, ImagesDesPages)
+{
+    RetourTVA r;
+    r.enfants.insert(QStringLiteral("CA3:GL"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3\" CODERUBRIQUE=\"GH\" />"));
+    r.enfants.insert(QStringLiteral("CA3A:BA"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3A\" CODERUBRIQUE=\"BN\" />"));
+    r.enfants.insert(QStringLiteral("CA3A:CA"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3A\" CODERUBRIQUE=\"CN\" />"));
+    ouvre(r);
+    f->Move(0, 0, 1000 * 15, 1200 * 15);
+    const QString dossierImages = qEnvironmentVariable("VZ_PICTURES");
+    const auto photo = [&](const QString& nom) {
+        forms::DoEvents();
+        if (!dossierImages.isEmpty()) EXPECT_TRUE(forms::Pilote::capture(*f, QDir(dossierImages).filePath(nom)));
+    };
+    photo(QStringLiteral("page1.png"));
+    pilote->clique(f->BtSuivant);
+    pilote->saisit(cellule("SaiCA3CA"), QStringLiteral("12500"));
+    pilote->saisit(cellule("SaiCA3FL"), QStringLiteral("12500"));
+    pilote->saisit(cellule("SaiCA3GL"), QStringLiteral("2450"));
+    forms::Pilote::touche(forms::vbKeyTab);
+    EXPECT_EQ(cellule("SaiCA3GH").Text(), QStringLiteral("2450"));
+    photo(QStringLiteral("page2.png"));
+    pilote->clique(f->BtEditAnnexe);
+    pilote->saisit(cellule("SaiCA3ABA"), QStringLiteral("1000"));
+    pilote->saisit(cellule("SaiCA3ACA"), QStringLiteral("21"));
+    forms::Pilote::touche(forms::vbKeyTab);
+    EXPECT_EQ(cellule("SaiCA3ACN").Text(), QStringLiteral("21"));
+    photo(QStringLiteral("page3.png"));
+    pilote->clique(f->BtSuivant);
+    photo(QStringLiteral("page4.png"));
+    pilote->clique(f->BtPremier);
+    EXPECT_EQ(page(), QStringLiteral("1 / 4")) << "l'annexe utilisée reste ouverte";
+    ferme();
+    RetourTVA definitif;
+    definitif.definitive = QStringLiteral("1");
+    ouvre(definitif);
+    f->Move(0, 0, 1000 * 15, 1200 * 15);
+    photo(QStringLiteral("page-verrouillee.png"));
+}
+
+} // namespace
