@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QIODevice>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -217,6 +218,9 @@ QString DateTimeToXMLISODate(TDateTime date)
 QString NormalizeXMLValue(const QString& texte)
 {
     return rapport::Operation(UniteConstantes, "NormalizeXMLValue", __LINE__, [&]() -> QString {
+        static const QString speciaux = QStringLiteral("&<>'\"");
+        if (std::none_of(texte.cbegin(), texte.cend(), [](QChar c) { return speciaux.contains(c); }))
+            return QLatin1Char('"') + texte + QLatin1Char('"');
         QString v = texte;
         v.replace(QLatin1Char('&'), QLatin1String("&amp;"));
         v.replace(QLatin1Char('<'), QLatin1String("&lt;"));
