@@ -1,10 +1,12 @@
 // The VAT return library's readers: the input is a rubric definitions file, a NUL byte and a VAT
 // data file (or a stored return). The set is built, filled and its result written and read back
-// as a stored return; a failure ends in the library's report at worst, never in a crash or a hang.
+// as a stored return, and the return's checks run over it; a failure ends in the library's report
+// at worst, never in a crash or a hang.
 
 #include "commun.h"
 
 #include "vatreturn/calcultva.h"
+#include "vatreturn/controletva.h"
 
 #include "core/servicesecran.h"
 
@@ -51,8 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const std::exception&) {
         return 0;
     }
-    if (!resultat.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><RESULTATTVA>") || resultat.contains('\n'))
+    if (!resultat.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><RESULTATTVA>")
+        || resultat.contains('\n'))
         std::abort();
+
+    // The checks of the official print, with and without the annex: a verdict with its message
+    // (or a report when a rubric they need is missing), and never a change to a rubric.
+    vatreturn::TControleTVA controle(&calcul);
+    for (const bool annexe : { false, true }) {
+        QString message;
+        try {
+            const bool ok = controle.ControleTVA(message, annexe);
+            if (ok != message.isEmpty()) std::abort();
+        } catch (const std::exception&) {
+        }
+    }
+    if (calcul.TexteResultat() != resultat) std::abort();
 
     // The result read back as a stored return: as the program shows a return again.
     vatreturn::TCalculTVA relu;
