@@ -1,11 +1,12 @@
 #include "vatreturn/fenetres/controleimpression.h"
 
 #include "vatreturn/calcultva.h"
+#include "vatreturn/controletva.h"
 
 namespace vatreturn {
 
 ControleImpression::ControleImpression(TCalculTVA& calcul)
-    : m_calcul(calcul)
+    : m_controle(std::make_unique<TControleTVA>(&calcul))
 {
 }
 
@@ -13,11 +14,7 @@ ControleImpression::~ControleImpression() = default;
 
 bool ControleImpression::ControleTVA(QString& message, bool annexe)
 {
-    // The return checks are not part of this library yet: every return passes.
-    (void)m_calcul;
-    (void)annexe;
-    message.clear();
-    return true;
+    return m_controle->ControleTVA(message, annexe);
 }
 
 void OuvreImpression(TfrmInterfaceTVA& fenetre, bool document, bool agree)

@@ -1,13 +1,16 @@
 #pragma once
-// Where the print of the return window meets the return checks and the print dialog: the one
-// place the window calls them. The checks run before a whole-document print of a return that is
-// not final; the dialog then prints the pages.
+// Where the print of the return window meets the return checks (TControleTVA) and the print
+// dialog: the one place the window calls them. The checks run before a whole-document print of a
+// return that is not final; the dialog then prints the pages.
 
 #include <QString>
+
+#include <memory>
 
 namespace vatreturn {
 
 class TCalculTVA;
+class TControleTVA;
 class TfrmInterfaceTVA;
 
 class ControleImpression
@@ -22,7 +25,7 @@ public:
     bool ControleTVA(QString& message, bool annexe);
 
 private:
-    TCalculTVA& m_calcul;
+    std::unique_ptr<TControleTVA> m_controle;
 };
 
 // The print dialog over the window, for the whole document or the page shown, the official

@@ -902,6 +902,7 @@ void TfrmInterfaceTVA::ImpressionTVA(bool document)
     evenement("TfrmInterfaceTVA::ImpressionTVA", [&] {
         FlushActiveControl();
         if (IsAnnexeUsed()) InitEnteteAnnexe();
+        if (!m_ControleTVA) m_ControleTVA = std::make_unique<ControleImpression>(*m_CalculTVA);
         bool agree = document;
         if (!document) {
             vb::BoiteMessage boite;
@@ -916,7 +917,6 @@ void TfrmInterfaceTVA::ImpressionTVA(bool document)
             core::ecran().MontreMessage(boite);
         } else if (!estDefinitive()) {
             QString message;
-            if (!m_ControleTVA) m_ControleTVA = std::make_unique<ControleImpression>(*m_CalculTVA);
             if (!m_ControleTVA->ControleTVA(message, m_NbPages > 2)) {
                 agree = false;
                 vb::BoiteMessage boite;

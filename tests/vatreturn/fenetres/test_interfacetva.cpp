@@ -10,6 +10,7 @@
 #include "platform/forms/pilote.h"
 #include "vatreturn/calcultva.h"
 #include "vatreturn/fenetres/interfacetva.h"
+#include "vatreturn/fenetres/cellules.h"
 #include "vatreturn/itemrubrique.h"
 
 #include <QFile>
@@ -388,11 +389,58 @@ TEST_F(FenetreTVA, ImprimerValideLaCelluleEtNOuvreAucunDialogue)
     EXPECT_EQ(valeur("CA3CA"), 500);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("La page imprimée ne sera pas utilisable")));
+    // The whole document runs the checks first: this small return fails them, and Cancel stops.
     pilote->saisit(cellule("SaiCA3CB"), QStringLiteral("20"));
+    pilote->messages().reponds(QStringLiteral("Annuler"));
     pilote->clique(f->BtEdtDoc);
     EXPECT_EQ(valeur("CA3CB"), 20);
-    EXPECT_EQ(pilote->messages().boites().size(), 1);
+    ASSERT_EQ(pilote->messages().boites().size(), 2);
+    const auto& question = pilote->messages().boites().at(1);
+    EXPECT_TRUE(question.texte.startsWith(QStringLiteral("Une anomalie a été détectée sur la déclaration de TVA:\n        ")))
+        << question.texte.toStdString();
+    EXPECT_TRUE(question.texte.endsWith(QStringLiteral("Confirmez-vous l'édition de la déclaration ?")));
+    EXPECT_EQ(question.boutons, (QStringList { QStringLiteral("OK"), QStringLiteral("Annuler") }));
     EXPECT_EQ(forms::Forms().size(), 1) << "aucune autre fenêtre";
+}
+
+// The rubric set the program ships, filled from a realistic quarter: every cell finds its rubric,
+// and what the user completes on the form makes a return that passes the checks.
+TEST_F(FenetreTVA, JeuDeRubriques2008CellulesLieesEtTrimestreQuiPasseLesControles)
+{
+    fichiers.donnees = QStringLiteral(VZ_TVA_DONNEES "/controle-trimestre-2008.xml");
+    fichiers.rubriques = QStringLiteral(VZ_SOURCES "/resources/tva/rubriques-2008.xml");
+    fichiers.resultat = dossier.filePath(QStringLiteral("Resultat.xml"));
+    ouvreFichiers();
+    for (const CelluleTVA& c : cellules2008()) {
+        if (c.codeRubrique.isEmpty()) continue;
+        forms::Control* controle = f->controle(c.nom);
+        ASSERT_NE(controle, nullptr) << c.nom.toStdString();
+        TItemRubrique* r = f->GetRubriqueOfEdit(*controle);
+        ASSERT_NE(r, nullptr) << c.nom.toStdString();
+        if (auto* e = dynamic_cast<TCrossEdit*>(controle)) {
+            EXPECT_EQ(e->EditType(), r->Type() == 'N' ? etInteger : etString) << c.nom.toStdString();
+            if (r->Type() == 'N') EXPECT_EQ(e->NoFocusAlignment(), taRightJustify) << c.nom.toStdString();
+            EXPECT_EQ(e->MaxLength(), r->Longueur()) << c.nom.toStdString();
+        }
+    }
+    EXPECT_EQ(cellule("SaiCA3AAPERIODEDECL").Text(), QStringLiteral("TRIMESTRE AVRIL-JUIN 2008"));
+    forms::Pilote::focus(f->SaiCA3AADEPOTJOUR);
+    for (int i = 0; i < f->SaiCA3AADEPOTJOUR.ListCount(); ++i)
+        if (f->SaiCA3AADEPOTJOUR.List(i) == QLatin1String("19")) f->SaiCA3AADEPOTJOUR.ListIndex(i);
+    forms::Pilote::focus(f->SaiCA3AADEPOTMOIS);
+    EXPECT_EQ(f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AADEPOTJOUR"))->GetAsString(), QStringLiteral("19"))
+        << "la liste quittée valide sa valeur";
+    for (int i = 0; i < f->SaiCA3AADEPOTMOIS.ListCount(); ++i)
+        if (f->SaiCA3AADEPOTMOIS.List(i) == QLatin1String("JUIL")) f->SaiCA3AADEPOTMOIS.ListIndex(i);
+    pilote->clique(f->BtSuivant);
+    EXPECT_EQ(f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AADEPOTMOIS"))->GetAsString(), QStringLiteral("JUIL"));
+    pilote->saisit(cellule("SaiCA3FL"), QStringLiteral("18500"));
+    pilote->saisit(cellule("SaiCA3FB"), QStringLiteral("3506"));
+    EXPECT_EQ(cellule("SaiCA3GH").Text(), QStringLiteral("3819"));
+    EXPECT_EQ(cellule("SaiCA3KE").Text(), QStringLiteral("846"));
+    pilote->clique(f->BtEdtDoc);
+    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << pilote->messages().boites().value(0).texte.toStdString();
+    EXPECT_EQ(valeur("CA3FB"), 3506);
 }
 
 } // namespace
