@@ -234,7 +234,6 @@ void TfrmInterfaceTVA::Construit()
     SbFond.widget()->setFocusPolicy(Qt::NoFocus);
     SbFond.Resize = [this] { SbFondResize(); };
     SbFond.MouseWheel = [this](int delta) { SbFondMouseWheel(delta); };
-    forms::Image* images[] = { &Imprime1Img, &Imprime2Img, &Imprime3Img, &Imprime4Img };
     for (int n = 1; n <= m_NbPanels; ++n) {
         forms::Panel& panneau = *GetPanelByPage(n);
         panneau.Container(SbFond);
@@ -242,9 +241,10 @@ void TfrmInterfaceTVA::Construit()
         panneau.BackColor(0xFFFFFF);
         const QSize taille = taillePage2008(n);
         place(panneau, 0, 10, taille.width() + 20, taille.height() + 20);
-        forms::Image& image = *images[n - 1];
+        forms::Image& image = *GetImageByPage(n);
         image.Container(panneau);
-        image.Picture(imagePage(n));
+        // Its picture is drawn when the page is first shown.
+        image.Picture(QPixmap());
         place(image, 10, 10, taille.width(), taille.height());
     }
     Liseret.Container(SbFond);
@@ -592,6 +592,13 @@ forms::Panel* TfrmInterfaceTVA::GetPanelByPage(int n) const
     }
 }
 
+forms::Image* TfrmInterfaceTVA::GetImageByPage(int n) const
+{
+    forms::Image* const images[] = { const_cast<forms::Image*>(&Imprime1Img), const_cast<forms::Image*>(&Imprime2Img),
+        const_cast<forms::Image*>(&Imprime3Img), const_cast<forms::Image*>(&Imprime4Img) };
+    return n >= 1 && n <= 4 ? images[n - 1] : nullptr;
+}
+
 void TfrmInterfaceTVA::HidePanels()
 {
     operation("TfrmInterfaceTVA::HidePanels", [&] {
@@ -641,6 +648,7 @@ void TfrmInterfaceTVA::SetPageActive(int n)
         if (n == 3) InitEnteteAnnexe();
         HidePanels();
         m_PanelActif = GetPanelByPage(n);
+        if (forms::Image* image = GetImageByPage(n); image && image->Picture().isNull()) image->Picture(imagePage(n));
         if (m_PanelActif) {
             forms::Panel& p = *m_PanelActif;
             QWidget* w = p.widget();

@@ -38,6 +38,9 @@ public:
     // Pages and navigation.
     void SetPageActive(int n);
     forms::Panel* GetPanelByPage(int n) const;
+    // The page's picture ("Imprime" + n + "Img"), drawn when the page is first shown; the print
+    // draws the same.
+    forms::Image* GetImageByPage(int n) const;
     void HidePanels();
     void HCenterPanelActif();
     void RefreshPageNav();
