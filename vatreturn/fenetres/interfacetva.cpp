@@ -91,13 +91,6 @@ namespace {
         b.widget()->setFocusPolicy(Qt::NoFocus);
     }
 
-    TDateTime dateDe(int annee, int mois, int jour)
-    {
-        const QDate d(annee, mois, jour);
-        if (!d.isValid()) throw Exception(QStringLiteral("Date incorrecte"));
-        return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(d));
-    }
-
     // "dd/mm/yyyy" read by the characters' positions.
     TValeur dateDuTexte(const QString& texte)
     {
@@ -111,7 +104,9 @@ namespace {
             return s.toInt();
         };
         if (t.size() != 10) throw Exception(QStringLiteral("'%1' n'est pas une date correcte").arg(t));
-        return TValeur::Date(dateDe(entier(6, 4), entier(3, 2), entier(0, 2)));
+        const QDate d(entier(6, 4), entier(3, 2), entier(0, 2));
+        if (!d.isValid()) throw Exception(QStringLiteral("'%1' n'est pas une date correcte").arg(t));
+        return TValeur::Date(static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(d)));
     }
 
     TValeur valeurDuTexte(const TItemRubrique& r, const QString& texte)

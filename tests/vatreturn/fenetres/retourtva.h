@@ -23,6 +23,8 @@ struct RetourTVA
     QMap<QString, QString> attributs;
     // Rubrics left out of the definitions.
     QStringList absentes;
+    // Types other than the usual ones ("CA3:AARECETTE" -> "D").
+    QMap<QString, QString> types;
     QString intracommunautaire = QStringLiteral("FR12345678901");
     QString definitive = QStringLiteral("0");
     QString lignes;
@@ -71,7 +73,8 @@ inline QByteArray RetourTVA::definitions() const
         for (const QString& code : parImprime.value(imprime)) {
             const QString cle = imprime + QLatin1Char(':') + code;
             if (absentes.contains(cle)) continue;
-            xml += QStringLiteral("<RUBRIQUE CODE=\"%1\" TYPE=\"%2\" %3>").arg(code, detail::type(imprime, code), attributs.value(cle));
+            xml += QStringLiteral("<RUBRIQUE CODE=\"%1\" TYPE=\"%2\" %3>")
+                       .arg(code, types.value(cle, detail::type(imprime, code)), attributs.value(cle));
             xml += enfants.value(cle);
             xml += QStringLiteral("</RUBRIQUE>");
         }

@@ -489,3 +489,53 @@ TEST_F(FenetreTVA, ImagesDesPages)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FenetreTVA, UneDateSaisieLueParPositionsEtUneDateFausseRefusee)
+{
+    RetourTVA r;
+    r.types.insert(QStringLiteral("CA3:AARECETTE"), QStringLiteral("D"));
+    ouvre(r);
+    TCrossEdit& date = cellule("SaiCA3AARECETTE");
+    EXPECT_EQ(date.EditType(), etString);
+    EXPECT_EQ(date.StringCharSet(), scDate);
+    EXPECT_EQ(date.MaxLength(), 10);
+    pilote->saisit(date, QStringLiteral("15/03/2008"));
+    forms::Pilote::touche(forms::vbKeyTab);
+    TItemRubrique* recette = f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AARECETTE"));
+    EXPECT_EQ(recette->GetAsXML(), QStringLiteral("2008-03-15"));
+    EXPECT_EQ(date.Text(), QStringLiteral("15/03/2008"));
+    // A day that does not exist: the report, and the rubric keeps its value.
+    pilote->saisit(date, QStringLiteral("31/02/2008"));
+    forms::Pilote::touche(forms::vbKeyTab);
+    ASSERT_EQ(pilote->messages().boites().size(), 2);
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.contains(QStringLiteral("'31/02/2008' n'est pas une date correcte")));
+    EXPECT_TRUE(pilote->messages().boites().at(1).texte.contains(QStringLiteral("TfrmInterfaceTVA::EditExit")));
+    EXPECT_EQ(recette->GetAsXML(), QStringLiteral("2008-03-15"));
+    // A blank date is the date 0, shown as the rubric gives it back.
+    pilote->saisit(date, QString());
+    forms::Pilote::touche(forms::vbKeyBack);
+    forms::Pilote::touche(forms::vbKeyTab);
+    EXPECT_EQ(recette->GetAsXML(), QString());
+    EXPECT_EQ(date.Text(), QStringLiteral("30/12/1899"));
+}
+
+TEST_F(FenetreTVA, UneCaseDuNumeroVideeRecoitUnBlancALaValidation)
+{
+    ouvre(RetourTVA {});
+    TCrossEdit& case5 = cellule("SaiCA3AAINTRACOMMUNAUTAIRE5");
+    forms::Pilote::focus(case5);
+    case5.SelStart(1);
+    forms::Pilote::touche(forms::vbKeyBack);
+    EXPECT_EQ(case5.Text(), QString());
+    EXPECT_EQ(f->ActiveControl(), &case5) << "vider une case ne bouge rien";
+    f->FlushActiveControl();
+    EXPECT_EQ(f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE"))->GetAsString(),
+        QStringLiteral("FR12 45678901     "));
+    EXPECT_EQ(case5.Text(), QStringLiteral(" "));
+    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE6")))
+        << "le blanc réécrit est un changement qui fait avancer";
+}
+
+} // namespace
