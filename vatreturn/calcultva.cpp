@@ -360,13 +360,10 @@ void TCalculTVA::FillRubriquesSpef()
             prefixe = QStringLiteral("1");
         else if (regime == QLatin1String("RM") || regime == QLatin1String("RT"))
             prefixe = QStringLiteral("7");
-        const QDate origine(1899, 12, 30);
-        const QDate debut = origine.addDays(static_cast<qint64>(RubriqueRequise(QStringLiteral("AADATEDEBUT")).GetAsDate()));
-        const QDate fin = origine.addDays(static_cast<qint64>(RubriqueRequise(QStringLiteral("AADATEFIN")).GetAsDate()));
+        const QDate debut = JourDe(RubriqueRequise(QStringLiteral("AADATEDEBUT")).GetAsDate());
+        const QDate fin = JourDe(RubriqueRequise(QStringLiteral("AADATEFIN")).GetAsDate());
         TItemRubrique& titre = RubriqueRequise(QStringLiteral("AAPERIODEDECL"));
         TItemRubrique& code = RubriqueRequise(QStringLiteral("AAPERIODE"));
-        if (!debut.isValid() || !fin.isValid())
-            throw Exception(QStringLiteral("Les dates de la période déclarée sont incorrectes"));
         QString texteTitre;
         QString texteCode;
         if (fin.month() > debut.month()) {

@@ -45,9 +45,7 @@ namespace {
 
     QString DateAffichee(TDateTime date)
     {
-        const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::trunc(date)));
-        if (!d.isValid()) throw Exception(QStringLiteral("Argument incorrect pour le décodage de date"));
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
+        return JourDe(date).toString(QStringLiteral("dd/MM/yyyy"));
     }
 
 } // namespace

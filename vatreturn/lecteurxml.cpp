@@ -128,7 +128,14 @@ void TLecteurXML::Execute()
                             .arg(TailleMaximale >> 20));
     QFile fichier(m_fichier);
     if (!fichier.open(QIODevice::ReadOnly)) return; // read as an empty document
-    const QByteArray octets = fichier.read(TailleMaximale + 1);
+    // Read by pieces: a file that grows past the bound meanwhile is refused, never held whole.
+    QByteArray octets;
+    octets.reserve(info.size());
+    while (octets.size() <= TailleMaximale) {
+        const QByteArray morceau = fichier.read(qint64(1) << 20);
+        if (morceau.isEmpty()) break;
+        octets += morceau;
+    }
     if (octets.size() > TailleMaximale)
         throw Exception(QStringLiteral("Le fichier '%1' est trop volumineux (%2 Mo au plus)")
                             .arg(m_fichier)

@@ -8,9 +8,12 @@
 #include "platform/xml/document.h"
 #include "vatreturn/rapport.h"
 
+#include "vatreturn/lecteurxml.h"
+
 #include <QDir>
 #include <QFile>
 
+#include <bit>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -414,6 +417,56 @@ TEST(FichierResultat, UnTrimestreRealisteDonneLeResultatDeReference)
     if (qgetenv("VZ_REECRIT_REFERENCES") == "1") vztest::ecrit(reference, vztest::contenu(calcul.m_FichierResultat));
     EXPECT_EQ(vztest::contenu(calcul.m_FichierResultat), vztest::contenu(reference));
     EXPECT_TRUE(ecran.boites().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The set offers a row only to the lines whose root its account begins with: the sums, bit for
+// bit, are those of every row tried against every line of every rubric in order.
+TEST(JeuRubriques, LesLignesRetenuesParRacineDonnentLesSommesDeLEssaiDeToutesLesLignes)
+{
+    const QByteArray definitions = definitionsCA3(
+        R"(<RUBRIQUE CODE="A"><LIGNE COMPTE="" TYPETAUX="9" CATEGORIEAV="9"/><LIGNE COMPTE="4456" TYPETAUX="1" CATEGORIEAV="9" SENS="-1"/>)"
+        R"(<DEPENDANCE CODEIMPRIME="CA3" CODERUBRIQUE="T"/></RUBRIQUE>)"
+        R"(<RUBRIQUE CODE="B"><LIGNE COMPTE="44" TYPETAUX="9" CATEGORIEAV="2" TYPECUMUL="-1"/><LIGNE COMPTE="445660" TYPETAUX="9" CATEGORIEAV="9"/>)"
+        R"(<LIGNE COMPTE="4456601234" TYPETAUX="9" CATEGORIEAV="9"/><DEPENDANCE CODEIMPRIME="CA3" CODERUBRIQUE="T" SENS="-1"/></RUBRIQUE>)"
+        R"(<RUBRIQUE CODE="D" TYPE="D"><LIGNE COMPTE="4" TYPETAUX="9" CATEGORIEAV="9"/></RUBRIQUE>)"
+        R"(<RUBRIQUE CODE="C" CONDITION="POSITIF"><LIGNE COMPTE="4456" TYPETAUX="9" CATEGORIEAV="9" SENS="-1"/>)"
+        R"(<LIGNE COMPTE="44" TYPETAUX="2" CATEGORIEAV="1"/><DEPENDANCE CODEIMPRIME="CA3" CODERUBRIQUE="T"/></RUBRIQUE><RUBRIQUE CODE="T"/>)");
+    const char* const comptes[] = { "445660", "4456", "445", "44", "4", "", "601", "44566012345", "4456601234" };
+    QByteArray lignes;
+    for (int i = 0; i < 400; ++i)
+        lignes += ligne(comptes[i % 9], QByteArray::number((i % 3 ? -1 : 1) * (i * 37 % 1000) / 7.0, 'f', 6).constData(),
+            i % 4 ? "1" : "2", i % 5 ? "1" : "2");
+
+    Jeu indexe;
+    ASSERT_TRUE(indexe.definit(definitions));
+    ASSERT_TRUE(indexe.remplit(donnees(lignes)));
+
+    Jeu complet;
+    ASSERT_TRUE(complet.definit(definitions));
+    vztest::ecrit(complet.chemin(QStringLiteral("donnees.xml")), donnees(lignes));
+    TLecteurXML lecteur;
+    lecteur.SetFilename(complet.chemin(QStringLiteral("donnees.xml")));
+    lecteur.SetOnDebut([&](const QString& nom, const TAttributs& a) {
+        if (nom != QLatin1String("LIGNE")) return;
+        const TItemRubrique::LigneDonnee donnee(a);
+        for (int i = 0; i < complet.calcul.Count(); ++i) complet.calcul.Rubrique(i).FillFromLigneDonnee(donnee);
+    });
+    lecteur.Execute();
+    for (int i = 0; i < complet.calcul.Count(); ++i)
+        if (complet.calcul.Rubrique(i).Type() == 'N' && complet.calcul.Rubrique(i).GetLignesCount() > 0)
+            complet.calcul.Rubrique(i).Arrondir();
+
+    for (const char* id : { "CA3A", "CA3B", "CA3C", "CA3T" }) {
+        const QString rubrique = QLatin1String(id);
+        EXPECT_NE(complet.r(rubrique).GetValeur().nombre, 0) << id;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(indexe.r(rubrique).GetValeur().nombre),
+            std::bit_cast<std::uint64_t>(complet.r(rubrique).GetValeur().nombre))
+            << id;
+    }
 }
 
 } // namespace

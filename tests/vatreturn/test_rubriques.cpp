@@ -215,3 +215,22 @@ TEST(Rubrique, UnTexteQuiNEstPasUnNombreLaisseLaRubriqueNombreInchangee)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Propagation, UnEchecDuProprietaireRemonteDansLeSetValeurQuiLAPorte)
+{
+    Jeu jeu;
+    ASSERT_TRUE(jeu.definit(definitionsCA3(R"(<RUBRIQUE CODE="A"><DEPENDANCE CODEIMPRIME="CA3" CODERUBRIQUE="B"/></RUBRIQUE><RUBRIQUE CODE="B"/>)")));
+    ASSERT_TRUE(jeu.remplit(donnees({})));
+    jeu.calcul.OnRubriqueChange = [](TItemRubrique& r) {
+        if (r.CodeRubrique() == QLatin1String("B")) throw Exception(QStringLiteral("cellule absente"));
+    };
+    EXPECT_THROW(jeu.r(QStringLiteral("CA3A")).SetValeur(5), Exception);
+    EXPECT_EQ(jeu.operations(),
+        (QStringList { "TCalculTVA::DoOnRubriqueChange", "TItemRubrique::DoOnChange", "TItemRubrique::SetValeur",
+            "TItemRubrique::Ajouter", "TItemRubrique::SetValeur" }));
+    EXPECT_TRUE(jeu.rapports().at(0).endsWith(QStringLiteral("Exception: cellule absente")));
+}
+
+} // namespace
