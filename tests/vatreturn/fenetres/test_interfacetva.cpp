@@ -223,7 +223,7 @@ TEST_F(FenetreTVA, NumeroDeTVAEnDixHuitCases)
     EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE2")));
 }
 
-TEST_F(FenetreTVA, CaseNeantCocheepuisDecocheeLeResultatGardeLaDerniere)
+TEST_F(FenetreTVA, CaseNeantCocheePuisDecocheeLeResultatGardeLaDerniere)
 {
     ouvre(RetourTVA {});
     pilote->clique(f->BtSuivant);
