@@ -137,6 +137,10 @@ namespace {
         QMap<QString, SommesCompte> sommes();
         QList<Compte> comptes(const QMap<QString, SommesCompte>& sommes);
         bool ecritLigne(entry::LigneEcriture& l);
+        bool ecrit(entry::LigneEcriture& l);
+        bool pieceSuivante(const QString& compte, const vb::Variant& txTva);
+        entry::LigneEcriture ligneSolde(const QString& compte, double solde, const QString& libelle,
+            const vb::Variant& txTva, Ensemble e) const;
         bool ecritSolde(const Compte& c, Ensemble e, const Sommes& s);
         bool ecritDetails(const Compte& c, Sommes& annee);
         bool ecritEntete();
@@ -163,6 +167,7 @@ namespace {
         long m_compteur = 0;
         dao::Recordset m_ent, m_lig;
         long m_piece = 0;
+        long m_lignesPiece = 0;
         double m_debit = 0, m_credit = 0; // the voucher's totals
         double m_reportDebit = 0, m_reportCredit = 0; // the current account's carried totals
     };
@@ -242,6 +247,29 @@ namespace {
 
     bool Report::ecritLigne(entry::LigneEcriture& l)
     {
+        if (m_lignesPiece >= entry::LignesMaxParPiece - 1 && !pieceSuivante(texte(l.Compte), l.TxTVA)) return false;
+        return ecrit(l);
+    }
+
+    // The current voucher is full but for one line: that line takes its balance, on the account
+    // being carried, and the next voucher opens with the opposite one.
+    bool Report::pieceSuivante(const QString& compte, const vb::Variant& txTva)
+    {
+        const double ecart = core::Arrondi(m_debit - m_credit, m_decimales);
+        const auto suite = [&](double solde) {
+            entry::LigneEcriture l = ligneSolde(compte, solde, LibelleReportSuite, txTva, LettrePointe);
+            return ecrit(l);
+        };
+        if (ecart != 0 && !suite(-ecart)) return false;
+        if (!ecritEntete()) return false;
+        m_piece = 0;
+        m_debit = m_credit = 0;
+        m_lignesPiece = 0;
+        return ecart == 0 || suite(ecart);
+    }
+
+    bool Report::ecrit(entry::LigneEcriture& l)
+    {
         l.Piece = m_piece;
         l.Date = m_date;
         l.Journal = m_p.journal;
@@ -256,6 +284,7 @@ namespace {
         o.sansCumulCompte = !m_p.simulation;
         if (!entry::EcritLigneEcriture(l, &m_ent, &m_lig, o)) return false;
         m_piece = l.Piece;
+        ++m_lignesPiece;
         ++resultat.lignes;
         const double montant = core::ValNum(l.Montant) * (core::ValNum(l.Signe) < 0 ? -1 : 1);
         if (vb::CLng(l.Sens) == 1) {
@@ -268,19 +297,20 @@ namespace {
         return true;
     }
 
-    bool Report::ecritSolde(const Compte& c, Ensemble e, const Sommes& s)
+    // A line carrying a balance (debit less credit) on an account, settled for lettering and
+    // pointing as the set asks.
+    entry::LigneEcriture Report::ligneSolde(const QString& compte, double solde, const QString& libelle,
+        const vb::Variant& txTva, Ensemble e) const
     {
-        const double solde = core::Arrondi(s.debit - s.credit, m_decimales);
-        if (solde == 0) return true;
         entry::LigneEcriture l;
         entry::InitLigneEcriture(l);
-        l.Compte = c.code;
+        l.Compte = compte;
         l.Montant = vb::Variant(vb::Currency::fromDouble(std::abs(solde)));
         l.Sens = vb::Variant(static_cast<short>(solde > 0 ? 1 : -1));
         l.Signe = vb::Variant(static_cast<short>(1));
-        l.LibManu = libelleEnsemble(e);
+        l.LibManu = libelle;
         l.Reference = m_p.reference;
-        l.TxTVA = vb::Variant(core::Arrondi(c.txTva, 4));
+        l.TxTVA = txTva;
         if (e & Lettre) {
             l.CarLett = CodeReport;
             l.DateLett = m_finN;
@@ -291,6 +321,14 @@ namespace {
             l.DateRap = m_finN;
             l.TypeRap = QString();
         }
+        return l;
+    }
+
+    bool Report::ecritSolde(const Compte& c, Ensemble e, const Sommes& s)
+    {
+        const double solde = core::Arrondi(s.debit - s.credit, m_decimales);
+        if (solde == 0) return true;
+        entry::LigneEcriture l = ligneSolde(c.code, solde, libelleEnsemble(e), vb::Variant(core::Arrondi(c.txTva, 4)), e);
         return ecritLigne(l);
     }
 
@@ -347,7 +385,9 @@ namespace {
         e.Credit = vb::Variant(vb::Currency::fromDouble(m_credit));
         entry::OptionsEntete o;
         o.sansControle = true;
-        return entry::EcritEntetePiece(e, &m_ent, &m_lig, o);
+        if (!entry::EcritEntetePiece(e, &m_ent, &m_lig, o)) return false;
+        resultat.pieces << m_piece;
+        return true;
     }
 
     // A number a history voucher (line) can move to: the negated one when free, else the next
@@ -525,7 +565,7 @@ namespace {
         }
         if (!avance(QStringLiteral("Compte ") + dernier, QStringLiteral("Mise à jour Report"))) return false;
         if (m_piece != 0 && !ecritEntete()) return false;
-        resultat.piece = m_piece;
+        resultat.piece = resultat.pieces.value(0);
         core::FermeRecordset(m_ent);
         core::FermeRecordset(m_lig);
         if (!reel) return true;
@@ -626,6 +666,7 @@ ResultatReport ReportAnouveau(const ParametresReport& p, SuiviReport* suivi)
             if (fait && transaction.valide()) {
                 resultat.issue = IssueReport::Termine;
                 resultat.piece = r.resultat.piece;
+                resultat.pieces = r.resultat.pieces;
                 resultat.lignes = r.resultat.lignes;
             } else {
                 transaction.annule();

@@ -20,9 +20,17 @@
 // where its options FlRLet / FlRPoint ask for it, one line per entry still open for lettering or
 // pointing, carried with its own label, reference and marks. A balance line of lettered (pointed)
 // entries carries the code "***" and the last day of N.
+//
+// The opening entries fill as many vouchers as their lines need (a voucher holds 46,656 lines),
+// numbered one after the other, all in the same journal at the same date and each balanced on its
+// own: a voucher that is full ends with a line "Report à nouveau (suite)" carrying its balance on
+// the account being carried, and the next voucher opens with the opposite line on that account.
+// Both lines are marked lettered and pointed ("***"), so they net to nothing on the account and
+// leave its open items as they were.
 
 #include "platform/vb/variant.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -36,6 +44,8 @@ inline const QString LibelleReportLP = QStringLiteral("Report à nouveau (L.P.)"
 inline const QString LibelleReportL = QStringLiteral("Report à nouveau (L.)");
 inline const QString LibelleReportP = QStringLiteral("Report à nouveau (P.)");
 inline const QString LibelleReport = QStringLiteral("Report à nouveau ");
+// The label of the two lines that carry a full voucher's balance into the next one.
+inline const QString LibelleReportSuite = QStringLiteral("Report à nouveau (suite)");
 // The lettering (pointing) code of a balance line of settled entries.
 inline const QString CodeReport = QStringLiteral("***");
 
@@ -91,8 +101,9 @@ enum class IssueReport {
 struct ResultatReport
 {
     IssueReport issue = IssueReport::Echec;
-    long piece = 0; // the opening voucher (0: nothing to carry)
-    long lignes = 0;
+    long piece = 0; // the (first) opening voucher (0: nothing to carry)
+    QList<long> pieces; // every opening voucher, in their order
+    long lignes = 0; // the lines written, those carrying a voucher's balance into the next included
     bool converti = false; // the company went over to the euro
 };
 

@@ -90,6 +90,8 @@ bool EtatEcriture(
 // The code after `code` among "000".."ZZZ" (digits then capitals, rightmost fastest); an empty or
 // blank code gives "000", "ZZZ" gives "" (no code left).
 QString CodeSuivant(const QString& code);
+// How many lines a voucher can hold: one per code from "000" to "ZZZ".
+inline constexpr long LignesMaxParPiece = 36L * 36L * 36L;
 
 // True when the date is given and lies in fiscal year N (bounds included): totals index 0, else 1.
 bool DateDansExerciceN(const vb::Variant& date);

@@ -13,6 +13,7 @@
 #include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace grid {
@@ -340,6 +341,7 @@ void Scroll::JeuEnregistrement(const QString& source)
         m_rsLecture.setBookmark(m_signets.first());
         m_lectureEnCours = true;
         litSignets(std::max(m_nbLigne, 1));
+        planifieLecture();
     }
     if (m_majEcran && m_grilleInitialisee) {
         m_copieParCellule = false;
@@ -434,6 +436,20 @@ void Scroll::arreteLecture()
 {
     m_lectureEnCours = false;
     core::FermeRecordset(m_rsLecture);
+    // The rows beyond the last line kept are not read: the file is free.
+    if (!m_rs.isNothing()) m_rs.LaisseLaSuite();
+}
+
+void Scroll::planifieLecture()
+{
+    if (!m_lectureEnCours || m_lecturePlanifiee) return;
+    m_lecturePlanifiee = true;
+    QTimer::singleShot(0, &m_contexteLecture, [this] {
+        m_lecturePlanifiee = false;
+        if (!m_lectureEnCours) return;
+        litSignets(m_curMaxLigne + TrancheSignets);
+        planifieLecture();
+    });
 }
 
 // Writes the line's buffer to its record; false when the access layer could not write it (its

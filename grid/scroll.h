@@ -11,8 +11,11 @@
 // Lines are numbered from 1. A memory grid keeps every cell; a recordset grid keeps the bookmark
 // of every line it has reached and the values of the current line only, and writes a changed line
 // back to its record when the cursor leaves it. A recordset grid reads its bookmarks a page at a
-// time, as the lines are shown or moved to: its CurMaxLigne is the count of rows reached so far,
-// all of them once LectureEnCours is false (the end of the recordset, or LignesMax lines).
+// time, as the lines are shown or moved to, and the rest while its window waits for the user, a
+// slice at each turn of the event loop, so that no unfinished read holds the file across the
+// user's pauses (under the rollback journal it would keep the other workstations' commits out):
+// its CurMaxLigne is the count of rows reached so far, all of them once LectureEnCours is false
+// (the end of the recordset, or LignesMax lines; the rows beyond are then left).
 
 #include "grid/colonne.h"
 #include "grid/ecran.h"
@@ -22,6 +25,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QRect>
 #include <QSet>
 #include <QSize>
@@ -103,6 +107,8 @@ namespace mode {
 constexpr int LignesMax = 32767;
 // A recordset grid reads its bookmarks this many at a time, ahead of the lines it shows.
 constexpr int PageSignets = 256;
+// And this many at each turn of the event loop, until it has them all.
+constexpr int TrancheSignets = 2048;
 // Memory grids of at most this many lines sort in memory; longer ones through a table.
 constexpr int LignesTriMemoire = 39;
 // Where the entry field waits while no cell is edited.
@@ -357,6 +363,8 @@ private:
     // Before a move: the rows the move may reach.
     void litSignetsPour(std::optional<int> touche, std::optional<int> ligne);
     void arreteLecture();
+    // The rest of the bookmarks, a slice at the next turn of the event loop.
+    void planifieLecture();
     void chargeTampon(int ligne = 0);
     void chargeLigne(int ligne);
     void copieTamponDansChamps(const QString& identifiant);
@@ -492,6 +500,8 @@ private:
     // left, and the rows the grid added itself (a dynaset shows them again at its end).
     dao::Recordset m_rsLecture;
     bool m_lectureEnCours = false;
+    bool m_lecturePlanifiee = false;
+    QObject m_contexteLecture; // the slices to come go with the grid
     QSet<QByteArray> m_signetsAjoutes;
     bool m_ligneModifiee = false;
     bool m_donneesPresentes = false;

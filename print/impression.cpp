@@ -128,7 +128,13 @@ namespace {
             // it, can be produced again on another output (the preview's print and save).
             const TravailImpression& t = e.Travail;
             e.EditionRejouable = est(t.ModeSortie, sortie::Apercu) && !t.Proprietaire && !t.Source && !t.Essai;
-            if (est(e.Travail.ModeSortie, sortie::Apercu)) e.services().Apercu(ExemplaireDebute);
+            if (est(e.Travail.ModeSortie, sortie::Apercu)) {
+                e.services().Apercu(ExemplaireDebute);
+                // The preview shows from its first page on: until then the print dialog in its
+                // printing state lets the user stop a script that never gets there.
+                e.services().MontreStatut(QStringLiteral("Préparation de l'aperçu")
+                    + (e.Travail.Titre.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(e.Travail.Titre)));
+            }
             if (est(e.Travail.ModeSortie, sortie::Export)) CommenceDocumentExport(e.Travail);
             SignaleProprietaire(ImpressionDebutee);
         }
@@ -312,6 +318,7 @@ void FinImpression()
         FermeDocument();
     else if (apercu && !e.InterruptionImpression)
         e.services().Apercu(ExemplaireTermine);
+    if (apercu) e.services().FermeStatut();
     if (!apercu) e.EditionRejouable = false;
     e.Texte.vide();
     if (!t.Essai && !apercu) LibereImprimante();

@@ -245,7 +245,7 @@ QString FaceConnue(const QString& nom)
 {
     const QString n = nom.trimmed().toLower();
     if (n == u"arial" || n == u"helvetica" || n == u"tahoma") return QStringLiteral("Liberation Sans");
-    if (n == u"times new roman") return QStringLiteral("Liberation Serif");
+    if (n == u"times" || n == u"times new roman") return QStringLiteral("Liberation Serif");
     if (n == u"courier" || n == u"courier new") return QStringLiteral("Liberation Mono");
     return nom;
 }

@@ -36,6 +36,7 @@
 #include "print/fenetres/convrubr.h"
 #include "print/fenetres/frmimprimante.h"
 #include "print/fenetres/peripheriques.h"
+#include "print/fenetres/polices.h"
 #include "print/impression.h"
 #include "session/calendrier.h"
 #include "session/changementpreferences.h"
@@ -120,6 +121,9 @@ int main(int argc, char** argv)
     if (!forms::installeTraductionsQt())
         qWarning("Les boîtes de fichiers resteront en anglais : les traductions de Qt (paquet qt6-translations-l10n) "
                  "ne sont pas installées.");
+    // The editions' faces, the same on every machine.
+    if (const QStringList absentes = print::ChargePolicesProgramme(); !absentes.isEmpty())
+        qWarning("%s", qPrintable(print::MessagePolicesAbsentes(absentes)));
     // The owner of the program's state: every subsystem's structures and the hooks registered
     // below live in it until the program ends.
     core::Processus processus;

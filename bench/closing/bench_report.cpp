@@ -2,13 +2,15 @@
 // 20,000 accounts, a tenth of the balance-sheet accounts carried in detail for lettering or
 // pointing, history kept (HECR "O"), against a baseline in the same run doing the same work in raw
 // SQL in one transaction: the same grouped sums and detail reads, the same carry-forward rows
-// inserted, the history copied by INSERT ... SELECT and the current rows deleted, the same totals
+// inserted through one prepared statement (in as many vouchers as they need), the history copied by INSERT ... SELECT and the current rows deleted, the same totals
 // updated (the baseline is rolled back afterwards, untimed). Prints the processor time of each and
 // the ratio (carry-forward / raw SQL; target 3). Run on demand:
 //   bench_report [vouchers, 100000 by default]
 
 #include "bench/echec.h"
 #include "closing/report.h"
+#include "closing/requetes.h"
+#include "entry/ecritures.h"
 #include "company/preferences.h"
 #include "company/taches.h"
 #include "core/ecranscript.h"
@@ -73,20 +75,55 @@ long carryForwardBrut(dao::Database& db)
         }
         rs.Close();
     }
-    db.Execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, LibPiece, FlReport) "
-                              "VALUES (999999, 'OD', #1/1/2008#, 1, 'Report à nouveau', True)"),
-        dao::dbFailOnError);
-    long lignes = 0;
-    const auto insere = [&](const QString& c, double m, const QString& lettre, const QString& rap) {
-        db.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe, FlReport, "
-                                  "CarLett, CarRap, Reference) VALUES (999999, '%1', #1/1/2008#, 'OD', '%2', %3, %4, 1, 2, '%5', '%6', 'RAN')")
-                       .arg(lignes % 1000)
-                       .arg(c)
-                       .arg(std::abs(m))
-                       .arg(m > 0 ? 1 : -1)
-                       .arg(lettre, rap),
-            dao::dbFailOnError);
+    // The opening lines through one prepared statement, as many vouchers as they need, each
+    // balanced by a pair of lines carrying its balance into the next.
+    closing::Requete ligne(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe, "
+                                          "FlReport, CarLett, CarRap, Reference) VALUES (pPiece, pLigne, #1/1/2008#, 'OD', pCompte, "
+                                          "pMontant, pSens, 1, 2, pLett, pRap, 'RAN')"),
+        { { QStringLiteral("pPiece"), QStringLiteral("Long") }, { QStringLiteral("pLigne"), QStringLiteral("Text") },
+            { QStringLiteral("pCompte"), QStringLiteral("Text") }, { QStringLiteral("pMontant"), QStringLiteral("Currency") },
+            { QStringLiteral("pSens"), QStringLiteral("Short") }, { QStringLiteral("pLett"), QStringLiteral("Text") },
+            { QStringLiteral("pRap"), QStringLiteral("Text") } });
+    closing::Requete entete(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, LibPiece, FlReport, Debit, Credit) "
+                                           "VALUES (pPiece, 'OD', #1/1/2008#, 1, 'Report à nouveau', True, pDebit, pCredit)"),
+        { { QStringLiteral("pPiece"), QStringLiteral("Long") }, { QStringLiteral("pDebit"), QStringLiteral("Currency") },
+            { QStringLiteral("pCredit"), QStringLiteral("Currency") } });
+    long lignes = 0, piece = 999000, dansPiece = 0;
+    QString code;
+    qint64 debit = 0, credit = 0;
+    const auto ecrit = [&](const QString& c, double m, const QString& lettre, const QString& rap) {
+        code = entry::CodeSuivant(code);
+        const qint64 centimes = qRound64(std::abs(m) * 100);
+        ligne.valeur(QStringLiteral("pPiece"), vb::Variant(static_cast<int>(piece)))
+            .valeur(QStringLiteral("pLigne"), code)
+            .valeur(QStringLiteral("pCompte"), c)
+            .valeur(QStringLiteral("pMontant"), vb::Variant(vb::Currency::fromDouble(std::abs(m))))
+            .valeur(QStringLiteral("pSens"), vb::Variant(static_cast<short>(m > 0 ? 1 : -1)))
+            .valeur(QStringLiteral("pLett"), lettre)
+            .valeur(QStringLiteral("pRap"), rap)
+            .execute();
+        (m > 0 ? debit : credit) += centimes;
         ++lignes;
+        ++dansPiece;
+    };
+    const auto fermePiece = [&]() {
+        entete.valeur(QStringLiteral("pPiece"), vb::Variant(static_cast<int>(piece)))
+            .valeur(QStringLiteral("pDebit"), vb::Variant(vb::Currency::fromDouble(debit / 100.0)))
+            .valeur(QStringLiteral("pCredit"), vb::Variant(vb::Currency::fromDouble(credit / 100.0)))
+            .execute();
+    };
+    const auto insere = [&](const QString& c, double m, const QString& lettre, const QString& rap) {
+        if (dansPiece >= entry::LignesMaxParPiece - 1) {
+            const double ecart = (debit - credit) / 100.0;
+            if (ecart != 0) ecrit(c, -ecart, QStringLiteral("***"), QStringLiteral("***"));
+            fermePiece();
+            ++piece;
+            dansPiece = 0;
+            debit = credit = 0;
+            code.clear();
+            if (ecart != 0) ecrit(c, ecart, QStringLiteral("***"), QStringLiteral("***"));
+        }
+        ecrit(c, m, lettre, rap);
     };
     db.Execute(QStringLiteral("UPDATE PlanCP SET DebitP2 = DebitP1, CreditP2 = CreditP1, DebitP1 = 0, CreditP1 = 0, "
                               "DebitN = Nz(Debitn1, 0), CreditN = Nz(Creditn1, 0), Debitn1 = 0, Creditn1 = 0"),
@@ -135,6 +172,7 @@ long carryForwardBrut(dao::Database& db)
             dao::dbFailOnError);
     }
     plan.Close();
+    if (dansPiece > 0) fermePiece();
     db.Execute(QStringLiteral("UPDATE Journaux SET TotDebN = TotDebN1, TotCredN = TotCredN1, TotDebN1 = 0, TotCredN1 = 0"),
         dao::dbFailOnError);
     const QString pieces = QStringLiteral("SELECT Piece FROM EcrEnt WHERE") + periode;

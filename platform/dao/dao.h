@@ -406,6 +406,11 @@ public:
     Field operator[](const QString& nom) const { return (*this)(nom); }
 
     Recordset Clone() const;
+    // Leaves the rows of a query not read yet: the recordset (and its clones) end at the last
+    // row read, and its statement no longer holds the file (under the rollback journal an
+    // unfinished read keeps the other workstations' commits out). Nothing for a table-type or
+    // closed one.
+    void LaisseLaSuite();
     void Requery();
     void Close();
     // The database that opened it, Nothing once closed.

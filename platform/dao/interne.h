@@ -581,6 +581,7 @@ struct Magasin
     Entree& entree(long p) { return lignes[static_cast<size_t>(p - decalage)]; }
     bool avance(BaseImpl& b, quint64 generation); // reads one more row; false at the end
     void vide(BaseImpl& b, quint64 generation);
+    void laisseLaSuite(BaseImpl& b); // the rows not read yet are left; the statement goes
     vb::Variant valeur(long p, int col) const;
     void valeurs(long p, std::vector<vb::Variant>& v) const; // every value, in one pass
     Ligne ligne(long p) const;

@@ -270,6 +270,19 @@ namespace detail {
         leveSqlite(b.db, code, QString(), false, b.verrous.ecrivain());
     }
 
+    void Magasin::laisseLaSuite(BaseImpl& b)
+    {
+        if (!stmt) return;
+        if (derniereSurCurseur) copieDerniere();
+        derniereSurCurseur = false;
+        sqlite3_stmt* s = stmt;
+        stmt = nullptr;
+        if (sqlRendu.isEmpty())
+            sqlite3_finalize(s);
+        else
+            b.rendRequete(sqlRendu, s);
+    }
+
     void Magasin::vide(BaseImpl& b, quint64 empreinte)
     {
         while (avance(b, empreinte)) { }
@@ -2208,6 +2221,12 @@ Recordset Recordset::Clone() const
     c->aCourante = false;
     r.base->recordsets.append(c);
     return Recordset(c);
+}
+
+void Recordset::LaisseLaSuite()
+{
+    if (!m_p || m_p->ferme) return;
+    if (m_p->mag) m_p->mag->laisseLaSuite(*m_p->base);
 }
 
 void Recordset::Requery()

@@ -223,6 +223,8 @@ void frmVisu::FROMQORIMPR(int code)
     case 6:
         ++NbPages;
         if (PageCourante == 0) {
+            // The print dialog that stood for the preview until its first page goes.
+            etat().services().FermeStatut();
             PositionPage = 1;
             PageCourante = 1;
             Zoom = EchelleApercu(e.Travail.TypeEdition);

@@ -11,6 +11,7 @@
 #include "print/bibliotheque.h"
 #include "print/fenetres/frmedtrest.h"
 #include "print/fenetres/frmsaisemail.h"
+#include "print/fenetres/polices.h"
 #include "print/fenetres/telecopie.h"
 #include "print/imprimante.h"
 
@@ -30,7 +31,6 @@
 namespace print {
 
 namespace {
-    const QString FaceParDefaut = QStringLiteral("Liberation Sans");
     const QString SectionPapier = QStringLiteral("Mise en page");
 
 
@@ -238,12 +238,11 @@ namespace {
 
 QFont PoliceFonte(const Fonte& f)
 {
-    QString face = FaceConnue(f.nom);
-    if (!QFontDatabase::families().contains(face, Qt::CaseInsensitive)) face = FaceParDefaut;
-    QFont p(face);
+    QFont p(FamillePolice(f.nom));
     p.setPointSizeF(f.taille > 0 ? f.taille : 10);
     p.setBold(f.gras);
     p.setItalic(f.italique);
+    p.setHintingPreference(PreferenceLissage);
     return p;
 }
 

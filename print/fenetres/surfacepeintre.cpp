@@ -1,5 +1,7 @@
 #include "print/fenetres/surfacepeintre.h"
 
+#include "print/fenetres/polices.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -25,12 +27,13 @@ void SurfacePeintre::selectionne(const DescriptionFonte& f)
     if (m_choisie && f == m_description) return; // the device already uses that font
     m_choisie = true;
     m_description = f;
-    QFont p(f.nom.isEmpty() ? QStringLiteral("Courier") : f.nom);
+    QFont p(FamillePolice(f.nom.isEmpty() ? QStringLiteral("Courier") : f.nom));
     p.setPixelSize(std::max(1, std::abs(f.hauteur)));
     p.setBold(f.graisse >= 700);
     p.setItalic(f.italique);
     p.setUnderline(f.souligne);
     p.setStrikeOut(f.barre);
+    p.setHintingPreference(PreferenceLissage);
     m_police = QFont(p, &m_support);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/win/chemins.h"
 #include "tests/grid/grille_test.h"
 
+#include <QCoreApplication>
+
 namespace grid {
 namespace {
 
@@ -334,6 +336,55 @@ TEST_F(Recordset, UnAjoutEtUneSuppressionAvantLaFinDeLaLectureGardentLeCompte)
     EXPECT_EQ(vb::CStr(grille.DonneeL(lues, QStringLiteral("CPT"))), QString::number(lues - 1));
     EXPECT_EQ(vb::CStr(grille.DonneeL(lues + 1, QStringLiteral("CPT"))), QString::number(lues + 1));
     EXPECT_EQ(vb::CStr(grille.DonneeL(3000, QStringLiteral("CPT"))), QStringLiteral("3000"));
+}
+
+// Under the rollback journal (a data folder on the network) an unfinished read holds the file: the
+// grid reads the rest of a long recordset while its window waits, so another workstation saves
+// while the first page is shown, and the grid still goes to its last line.
+TEST_F(Recordset, UneGrilleAfficheeNeRetientPasLesEcrituresDUnAutrePoste)
+{
+    ajoute(3000);
+    base.Close();
+    dao::DBEngine().journalWal = false;
+    base = dao::DBEngine().OpenDatabase(chemin());
+    prepare();
+    grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
+    ASSERT_TRUE(grille.LectureEnCours());
+    grille.GotFocus();
+    grille.Deplacement(deplacement::PageBas);
+    for (int tour = 0; tour < 100 && grille.LectureEnCours(); ++tour)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(grille.LectureEnCours());
+
+    dao::Database autre = dao::DBEngine().OpenDatabase(chemin());
+    autre.Execute(QStringLiteral("INSERT INTO Comptes (Compte, Nom) VALUES ('A1', 'Autre poste')"), dao::dbFailOnError);
+    EXPECT_EQ(autre.RecordsAffected(), 1);
+    autre.Close();
+
+    grille.Deplacement(deplacement::Derniere);
+    EXPECT_EQ(grille.CurMaxLigne(), 3000);
+    EXPECT_EQ(vb::CStr(grille.Donnee(QStringLiteral("NOM"))), QStringLiteral("Nom 3000"));
+    EXPECT_TRUE(script->boites().isEmpty());
+}
+
+// Past the most lines a grid shows, the rows beyond are left unread: the file is free as well.
+TEST_F(Recordset, AuDelaDuMaximumDeLignesLaSuiteNeRetientPasLeFichier)
+{
+    ajoute(LignesMax + 10);
+    base.Close();
+    dao::DBEngine().journalWal = false;
+    base = dao::DBEngine().OpenDatabase(chemin());
+    prepare();
+    grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
+    for (int tour = 0; tour < 100 && grille.LectureEnCours(); ++tour)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(grille.LectureEnCours());
+    EXPECT_EQ(grille.CurMaxLigne(), LignesMax);
+
+    dao::Database autre = dao::DBEngine().OpenDatabase(chemin());
+    autre.Execute(QStringLiteral("DELETE FROM Comptes WHERE Numero = 1"), dao::dbFailOnError);
+    EXPECT_EQ(autre.RecordsAffected(), 1);
+    autre.Close();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/ini.h"
 #include "print/imprimante.h"
 #include "print/impression.h"
+#include "print/script.h"
 #include "tests/print/impression_support.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,46 @@ TEST_F(ImpressionTest, UneFermetureDemandeePendantLeTravailAttendSaFin)
     EXPECT_FALSE(DiffereApresImpression([&] { ferme = false; })) << "with no job the caller closes at once";
     QCoreApplication::processEvents();
     EXPECT_TRUE(ferme);
+}
+
+// A preview shows from its first page on: until then the print dialog stands for it, so that a
+// script that loops before printing anything can be stopped by its "Interrompre".
+class ServicesApercuLent : public ServicesScript
+{
+public:
+    void MontreStatut(const QString& legende) override
+    {
+        statuts << legende;
+        // As the dialog's "Interrompre" does: queued, run when the events get a turn.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ArreteImpression(); }, Qt::QueuedConnection);
+    }
+    void FermeStatut() override { ++fermetures; }
+    void Apercu(int code) override { apercus << code; }
+    QStringList statuts;
+    int fermetures = 0;
+    QList<int> apercus;
+};
+
+TEST_F(ImpressionTest, UnApercuDontLeScriptBoucleAvantSaPremierePageSInterrompt)
+{
+    ServicesApercuLent s;
+    s.script = [](int) {
+        script::InitScript();
+        script::EvalueScript(QStringLiteral("Tant Que Vrai\nFin Tant Que\nfini = 1"));
+        return 0;
+    };
+    moteur.Services = &s;
+    TravailImpression t = travail(QStringLiteral("E"));
+    t.Titre = QStringLiteral("Balance");
+    moteurImpression().ImprimeEdition(t);
+    moteur.Services = &services;
+    EXPECT_EQ(s.statuts, QStringList { QStringLiteral("Préparation de l'aperçu \"Balance\"") });
+    EXPECT_TRUE(moteur.ArretUtilisateur);
+    EXPECT_GE(s.fermetures, 1) << "the dialog goes with the job";
+    EXPECT_FALSE(moteur.ImpressionEnCours);
+    EXPECT_FALSE(s.apercus.contains(PageTerminee));
+    script::Valeur v;
+    EXPECT_FALSE(script::ChercheVariable(QStringLiteral("fini"), v)) << "the script stops where it was";
 }
 
 TEST_F(ImpressionTest, ZeroExemplaireImprimeUneCopieEtLaPremierePageEstUne)

@@ -221,14 +221,60 @@ FrmEdEcran* editionOuverte()
     return nullptr;
 }
 
-TEST_F(FenetresEditions, EditionEcranTitresGroupesContexteEtImpression)
+// The screen edition of the chart of accounts over that request, as the lists open it.
+FrmEdEcran* ouvrePlanComptable(const QString& sql)
 {
     session::ParamEdEcran p;
     p.TypeEdition = QStringLiteral("lpc");
     p.Titre = QStringLiteral("Plan comptable");
-    p.Sql = QStringLiteral("SELECT * FROM PlanCp");
-    ASSERT_TRUE(session::servicesEditionEcran().OuvreEdEcran(p));
-    FrmEdEcran* e = editionOuverte();
+    p.Sql = sql;
+    return session::servicesEditionEcran().OuvreEdEcran(p) ? editionOuverte() : nullptr;
+}
+
+// Under the rollback journal (a data folder on the network) an unfinished read holds the file: a
+// screen edition of a long request, open and scrolled, lets another workstation save, and still
+// scrolls to its end afterwards.
+TEST_F(FenetresEditions, UneEditionEcranOuverteLaisseUnAutrePosteEnregistrer)
+{
+    {
+        dao::Workspace ws = dao::DBEngine().Workspaces(0);
+        ws.BeginTrans();
+        for (int i = 1; i <= 2000; ++i)
+            execute(QStringLiteral("INSERT INTO PlanCp VALUES ('6%1', 'Compte %1', 6, 1, #01/15/2008#)").arg(i, 5, 10, QLatin1Char('0')));
+        ws.CommitTrans();
+    }
+    db().Close();
+    struct Moteur
+    {
+        ~Moteur() { dao::DBEngine().reinitialise(); }
+    } moteur;
+    dao::DBEngine().journalWal = false;
+    dao::DBEngine().lockRetry = 1;
+    dao::DBEngine().lockDelay = 50;
+    core::base().DbDossier = dao::DBEngine().OpenDatabase(chemin());
+
+    FrmEdEcran* e = ouvrePlanComptable(QStringLiteral("SELECT * FROM PlanCp ORDER BY Compte"));
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->Grille(), nullptr);
+    e->Grille()->GotFocus();
+    e->Grille()->Deplacement(grid::deplacement::PageBas);
+    for (int tour = 0; tour < 100 && e->Grille()->LectureEnCours(); ++tour)
+        QCoreApplication::processEvents();
+
+    dao::Database autre = dao::DBEngine().OpenDatabase(chemin());
+    autre.Execute(QStringLiteral("INSERT INTO PlanCp VALUES ('706000', 'Autre poste', 7, 0, #03/15/2008#)"), dao::dbFailOnError);
+    EXPECT_EQ(autre.RecordsAffected(), 1);
+    autre.Close();
+
+    e->Grille()->Deplacement(grid::deplacement::Derniere);
+    EXPECT_EQ(e->Grille()->CurMaxLigne(), 2005);
+    EXPECT_EQ(vb::CStr(e->Grille()->Donnee(e->Grille()->GetIdentifiant(1))), QStringLiteral("607000"));
+    forms::Unload(*e);
+}
+
+TEST_F(FenetresEditions, EditionEcranTitresGroupesContexteEtImpression)
+{
+    FrmEdEcran* e = ouvrePlanComptable(QStringLiteral("SELECT * FROM PlanCp"));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Caption(), QStringLiteral("Plan comptable"));
     ASSERT_NE(e->Grille(), nullptr);
@@ -254,8 +300,7 @@ TEST_F(FenetresEditions, EditionEcranTitresGroupesContexteEtImpression)
     forms::Unload(*e);
 
     // A second opening restores the default context of the type.
-    ASSERT_TRUE(session::servicesEditionEcran().OuvreEdEcran(p));
-    e = editionOuverte();
+    e = ouvrePlanComptable(QStringLiteral("SELECT * FROM PlanCp"));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->cboGroupe.ListIndex(), 3);
     EXPECT_EQ(e->Grille()->CurMaxLigne(), 12);

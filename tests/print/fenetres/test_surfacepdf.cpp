@@ -11,11 +11,15 @@
 #include "print/script.h"
 #include "tests/print/impression_support.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace print::test {
 namespace {
@@ -146,6 +150,80 @@ namespace {
         // Nothing runs past the right edge of its control (680 design pixels at 96 an inch).
         for (const Mot& m : mots) EXPECT_LE(m.droite, 680 * 0.75 + 0.5) << m.texte.toStdString();
     }
+
+    // The test above in a process of its own under a fontconfig configuration: fonts-urw-base35
+    // simulated (other faces answering "Arial", "Helvetica" and "Times"), or no system fonts
+    // at all but DejaVu (the program's faces then come from their files only).
+    struct CasPolices
+    {
+        const char* nom;
+        const char* configuration; // %1: the folder of the simulated faces
+    };
+
+    class PolicesDeLaMachine : public ::testing::TestWithParam<CasPolices>
+    {
+    };
+
+    TEST_P(PolicesDeLaMachine, LesMotsRestentAuxMemesPlaces)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is missing: scripts/install-deps installs it";
+        QTemporaryDir dossier;
+        ASSERT_TRUE(dossier.isValid());
+        const QString faces = dossier.filePath(QStringLiteral("urw"));
+        ASSERT_TRUE(QDir().mkpath(faces));
+        for (const char* f : { "DejaVuSans.ttf", "DejaVuSerif.ttf" })
+            ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/") + QLatin1String(f),
+                QDir(faces).filePath(QLatin1String(f))))
+                << f << " (fonts-dejavu-core)";
+        const QString conf = dossier.filePath(QStringLiteral("fonts.conf"));
+        {
+            QFile f(conf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QString::fromUtf8(GetParam().configuration).arg(faces, dossier.filePath(QStringLiteral("cache"))).toUtf8());
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), dossier.filePath(QStringLiteral("cache")));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=SurfacePdfTest.LesMotsSontAuxMemesPlacesQueSurLeMoteurDeQt") });
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString sortie = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitCode(), 0) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(QStringLiteral("[  PASSED  ] 1 test"))) << sortie.toStdString();
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Configurations, PolicesDeLaMachine,
+        ::testing::Values(CasPolices { "AutresFacesDesMemesFamilles", R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <dir>%1</dir>
+  <cachedir>%2</cachedir>
+  <match target="scan">
+    <test name="file" compare="contains"><string>urw/DejaVuSans.ttf</string></test>
+    <edit name="family" mode="assign" binding="same"><string>Helvetica</string></edit>
+  </match>
+  <match target="scan">
+    <test name="file" compare="contains"><string>urw/DejaVuSerif.ttf</string></test>
+    <edit name="family" mode="assign" binding="same"><string>Times</string></edit>
+  </match>
+  <alias binding="same"><family>Arial</family><prefer><family>Helvetica</family></prefer></alias>
+  <alias binding="same"><family>Times New Roman</family><prefer><family>Times</family></prefer></alias>
+</fontconfig>
+)" },
+            CasPolices { "SansLesPolicesDuSysteme", R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>%2</cachedir>
+  <!-- %1 -->
+</fontconfig>
+)" }),
+        [](const ::testing::TestParamInfo<CasPolices>& i) { return std::string(i.param.nom); });
 
     // An edition printed to PDF by its script, as the Print menu does.
     class ServicesLibelles : public ServicesImpressionFenetres
