@@ -385,9 +385,7 @@ GrandLivre::GrandLivre(CriteresGrandLivre criteres)
 
 vb::Currency GrandLivre::GetReport(const QString& compte) const
 {
-    if (core::EstVide(m_debutExercice) || m_soldes.isEmpty()) return {};
-    const vb::Variant premier = PremierJour(m_criteres);
-    if (core::EstVide(premier) || !(vb::CDate(premier) > vb::CDate(m_debutExercice))) return {};
+    if (!m_reportsApplicables || m_soldes.isEmpty()) return {};
     return m_soldes.value(compte);
 }
 
@@ -517,7 +515,11 @@ bool GrandLivre::Prepare(QString* message)
         return false;
     }
     m_requete = *requete;
-    m_debutExercice = DebutExercice(PremierJour(m_criteres));
+    const vb::Variant premier = PremierJour(m_criteres);
+    const vb::Variant debutExercice = DebutExercice(premier);
+    // Balances are brought forward when the ledger starts after its year's first day.
+    m_reportsApplicables = !core::EstVide(debutExercice) && !core::EstVide(premier)
+        && vb::CDate(premier) > vb::CDate(debutExercice);
     m_soldes.clear();
     m_cumules.clear();
     m_compte.clear();

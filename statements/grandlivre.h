@@ -130,7 +130,7 @@ private:
 
     CriteresGrandLivre m_criteres;
     QString m_requete;
-    vb::Variant m_debutExercice;
+    bool m_reportsApplicables = false;
     QHash<QString, vb::Currency> m_soldes;
     QHash<QString, bool> m_cumules;
     QString m_compte, m_mois, m_collectif;
