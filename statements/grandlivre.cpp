@@ -302,7 +302,8 @@ std::optional<QString> GetNewRequete(CriteresGrandLivre c, const OptionsNouvelle
     const QString ordre = (c.classement == QLatin1String("D") ? QStringLiteral(" ORDER BY G.Ordre, G.Nom, G.Compte, G.DateEcriture, G.Journal")
                                                                 : QStringLiteral(" ORDER BY G.Ordre, G.Compte, G.DateEcriture, G.Journal"))
         + (o.triReference ? QStringLiteral(", G.Reference, G.Numero ") : QStringLiteral(", G.Numero "));
-    return QStringLiteral("SELECT G.* FROM (") + parties.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS G") + ordre;
+    return QStringLiteral("SELECT G.* FROM (") + parties.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS G")
+        + (o.sansTri ? QString() : ordre);
 }
 
 vb::Variant DebutExercice(const vb::Variant& jourPeriode)
@@ -534,7 +535,10 @@ bool GrandLivre::Prepare(QString* message)
         }
         rs.Close();
     }
-    dao::Recordset rs = db.OpenRecordset(m_requete, dao::dbOpenSnapshot, dao::dbReadOnly);
+    // Whether there is any line, asked without the order: the sort of every line is the edition's.
+    OptionsNouvelleRequete sansTri;
+    sansTri.sansTri = true;
+    dao::Recordset rs = db.OpenRecordset(GetNewRequete(m_criteres, sansTri).value_or(m_requete), dao::dbOpenSnapshot, dao::dbReadOnly);
     const bool vide = rs.Eof();
     rs.Close();
     if (vide) {

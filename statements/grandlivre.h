@@ -80,6 +80,7 @@ struct OptionsNouvelleRequete
     CumulComptes cumul = CumulComptes::Mensuel;
     bool etats = false; // the detail with the voucher states ("S", "B", "V" in Etat)
     bool triReference = false; // by reference within a date
+    bool sansTri = false; // the rows in no order: enough to know whether there is any
 };
 // The query of the current ledger models: one column set (Compte, Nom, DateEcriture, Reference,
 // Journal, Libellé, Débit, Crédit, Solde, Numero) for the collective's block, the detail lines of
