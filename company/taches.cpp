@@ -12,6 +12,7 @@
 #include "platform/win/chemins.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 
 namespace company {
@@ -376,17 +377,19 @@ void RegistreTaches::EnleveTache(const QString& tache)
 void RegistreTaches::EnleveTaches(const QStringList& taches)
 {
     if (taches.isEmpty() || !SelectionneFichierTaches()) return;
-    QList<QByteArray> restantes;
+    // Each entry to remove, with how many times it was given.
+    QHash<QByteArray, int> restantes;
     for (const QString& t : taches)
-        restantes << codepage::toCp1252(entreeComplete(t));
+        ++restantes[codepage::toCp1252(entreeComplete(t))];
     qint64 position = m_premierBloc;
     QByteArray bloc;
     while (!restantes.isEmpty() && litBloc(position, bloc)) {
         for (int i = 0; i < EntreesParBloc && !restantes.isEmpty(); ++i) {
-            const qsizetype k = restantes.indexOf(bloc.mid(i * TailleEntree, TailleEntree));
-            if (k < 0) continue;
+            if (slotLibre(bloc, i * TailleEntree)) continue;
+            const auto k = restantes.find(QByteArray::fromRawData(bloc.constData() + i * TailleEntree, TailleEntree));
+            if (k == restantes.end()) continue;
             EcritOctets(m_handle, position + i * TailleEntree, QByteArray(TailleEntree, ' '));
-            restantes.removeAt(k);
+            if (--*k == 0) restantes.erase(k);
         }
         position += TailleBloc;
     }
