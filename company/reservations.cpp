@@ -197,11 +197,32 @@ QString VerrouEnregistrement(int option, const QString& valeur, const QStringLis
 bool VerrouEnregistrementAttente(
     int option, const QString& valeur, const QString& legende, const QStringList& relatives)
 {
-    const QString cle = QString::number(option) + QLatin1Char('=') + valeur;
-    const QString motifs = joint(cle, motifsRelatifs(valeur, relatives));
-    const QString conflit = registre().ReserveTache(cle, motifs);
-    if (conflit.isEmpty()) return true;
-    return attendDansFrmWait(cle, motifs, conflit, legende, QLatin1Char('\n'), false, 0);
+    return VerrouEnregistrementsAttente(option, { valeur }, { legende }, relatives).value(0);
+}
+
+QList<bool> VerrouEnregistrementsAttente(
+    int option, const QStringList& valeurs, const QStringList& legendes, const QStringList& relatives)
+{
+    QList<std::pair<QString, QString>> demandes;
+    for (const QString& valeur : valeurs) {
+        const QString cle = QString::number(option) + QLatin1Char('=') + valeur;
+        demandes.append({ cle, joint(cle, motifsRelatifs(valeur, relatives)) });
+    }
+    const QStringList conflits = registre().ReserveTaches(demandes);
+    QList<bool> tenus;
+    bool abandon = false;
+    for (qsizetype i = 0; i < demandes.size(); ++i) {
+        const QString& conflit = conflits.at(i);
+        if (conflit.isEmpty()) {
+            tenus << true;
+            continue;
+        }
+        abandon = abandon
+            || !attendDansFrmWait(demandes.at(i).first, demandes.at(i).second, conflit, legendes.value(i),
+                QLatin1Char('\n'), false, 0);
+        tenus << !abandon;
+    }
+    return tenus;
 }
 
 bool VerifSocieteLibre(int option, bool autresPostes)

@@ -4,6 +4,7 @@
 // waits for a task that must not run twice at once. Each is registered in the same step as its
 // check and released by the window that took it.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,11 @@ QString VerrouEnregistrement(
 // gave up.
 bool VerrouEnregistrementAttente(
     int option, const QString& valeur, const QString& legende, const QStringList& relatives = {});
+// Several records of one option reserved in one pass over the registry; each that another holds
+// is then waited for as above, under its own legend, until the user gives one up (those after it
+// are then not waited for). For each record, whether it is now reserved.
+QList<bool> VerrouEnregistrementsAttente(
+    int option, const QStringList& valeurs, const QStringList& legendes, const QStringList& relatives = {});
 // Takes "X " and the option when nobody uses the company; otherwise says who does. With
 // `autresPostes`, only other workstations count (this one may have the company open).
 bool VerifSocieteLibre(int option, bool autresPostes = false);

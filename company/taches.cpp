@@ -12,6 +12,7 @@
 #include "platform/win/chemins.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 
 namespace company {
@@ -282,15 +283,51 @@ bool RegistreTaches::litBloc(qint64 position, QByteArray& bloc)
 
 QString RegistreTaches::ReserveTache(const QString& tache, const QString& conflits)
 {
-    if (!SelectionneFichierTaches())
-        return indisponible() || m_gardeRefusee ? EntreeIndisponible() : QString();
-    QString resultat;
-    const QString societe = partieSociete();
-    if (!societe.trimmed().isEmpty()) {
-        const QString e = entreeComplete(tache);
-        const QString ignoree = TacheIgnoree.isEmpty() ? QString() : entreeComplete(TacheIgnoree);
-        const QChar lettre = e.at(TailleEntree - 1);
+    return ReserveTaches({ { tache, conflits } }).value(0);
+}
 
+QStringList RegistreTaches::ReserveTaches(const QList<std::pair<QString, QString>>& demandes)
+{
+    QStringList resultats;
+    if (!SelectionneFichierTaches()) {
+        const QString refus = indisponible() || m_gardeRefusee ? EntreeIndisponible() : QString();
+        for (qsizetype i = 0; i < demandes.size(); ++i)
+            resultats << refus;
+        return resultats;
+    }
+    const QString societe = partieSociete();
+    if (societe.trimmed().isEmpty()) {
+        LibereVerrouEdition();
+        for (qsizetype i = 0; i < demandes.size(); ++i)
+            resultats << QString();
+        return resultats;
+    }
+    // The file read once: its entries in file order, its free slots, its end.
+    struct Occupee
+    {
+        QString entree, haute;
+    };
+    QList<Occupee> occupees;
+    QList<qint64> libres;
+    qint64 fin = m_premierBloc;
+    QByteArray bloc;
+    while (litBloc(fin, bloc)) {
+        for (int i = 0; i < EntreesParBloc; ++i) {
+            const int debut = i * TailleEntree;
+            if (slotLibre(bloc, debut)) {
+                libres << fin + debut;
+                continue;
+            }
+            const QString entree = codepage::fromCp1252(bloc.mid(debut, TailleEntree));
+            occupees.append({ entree, entree.toUpper() });
+        }
+        fin += TailleBloc;
+    }
+    const QString ignoree = TacheIgnoree.isEmpty() ? QString() : entreeComplete(TacheIgnoree);
+    qsizetype prochainLibre = 0;
+    for (const auto& [tache, conflits] : demandes) {
+        const QString e = entreeComplete(tache);
+        const QChar lettre = e.at(TailleEntree - 1);
         QStringList prefixes;
         for (const QString& piece : conflits.split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
             if (prefixes.size() == 50) break;
@@ -305,49 +342,54 @@ QString RegistreTaches::ReserveTache(const QString& tache, const QString& confli
                 p = QString(societe + piece).leftJustified(TailleCle, QLatin1Char(' '), true);
             prefixes << p.toUpper();
         }
-
-        qint64 libre = -1;
-        qint64 position = m_premierBloc;
-        QByteArray bloc;
-        while (resultat.isEmpty() && litBloc(position, bloc)) {
-            for (int i = 0; i < EntreesParBloc && resultat.isEmpty(); ++i) {
-                const int debut = i * TailleEntree;
-                if (slotLibre(bloc, debut)) {
-                    if (libre < 0) libre = position + debut;
-                    continue;
-                }
-                const QString entree = codepage::fromCp1252(bloc.mid(debut, TailleEntree));
-                const QString haute = entree.toUpper();
-                for (const QString& p : std::as_const(prefixes)) {
-                    if (!haute.startsWith(p)) continue;
-                    const bool propre = IgnorePostePropre && entree.at(TailleEntree - 1) == lettre;
-                    if (!propre && !(!ignoree.isEmpty() && entree == ignoree)) resultat = entree;
-                    break;
-                }
+        QString resultat;
+        for (qsizetype k = 0; k < occupees.size() && resultat.isEmpty(); ++k) {
+            const Occupee& o = occupees.at(k);
+            for (const QString& p : std::as_const(prefixes)) {
+                if (!o.haute.startsWith(p)) continue;
+                const bool propre = IgnorePostePropre && o.entree.at(TailleEntree - 1) == lettre;
+                if (!propre && !(!ignoree.isEmpty() && o.entree == ignoree)) resultat = o.entree;
+                break;
             }
-            position += TailleBloc;
         }
-        if (resultat.isEmpty() && !tache.isEmpty())
-            EcritOctets(m_handle, libre >= 0 ? libre : position, codepage::toCp1252(e));
+        if (resultat.isEmpty() && !tache.isEmpty()) {
+            qint64 position;
+            if (prochainLibre < libres.size())
+                position = libres.at(prochainLibre++);
+            else {
+                position = fin;
+                fin += TailleEntree;
+            }
+            EcritOctets(m_handle, position, codepage::toCp1252(e));
+            occupees.append({ e, e.toUpper() });
+        }
+        resultats << resultat;
     }
     LibereVerrouEdition();
-    return resultat;
+    return resultats;
 }
 
 void RegistreTaches::EnleveTache(const QString& tache)
 {
-    if (!SelectionneFichierTaches()) return;
-    const QByteArray e = codepage::toCp1252(entreeComplete(tache));
+    EnleveTaches({ tache });
+}
+
+void RegistreTaches::EnleveTaches(const QStringList& taches)
+{
+    if (taches.isEmpty() || !SelectionneFichierTaches()) return;
+    // Each entry to remove, with how many times it was given.
+    QHash<QByteArray, int> restantes;
+    for (const QString& t : taches)
+        ++restantes[codepage::toCp1252(entreeComplete(t))];
     qint64 position = m_premierBloc;
     QByteArray bloc;
-    bool fait = false;
-    while (!fait && litBloc(position, bloc)) {
-        for (int i = 0; i < EntreesParBloc; ++i) {
-            if (bloc.mid(i * TailleEntree, TailleEntree) == e) {
-                EcritOctets(m_handle, position + i * TailleEntree, QByteArray(TailleEntree, ' '));
-                fait = true;
-                break;
-            }
+    while (!restantes.isEmpty() && litBloc(position, bloc)) {
+        for (int i = 0; i < EntreesParBloc && !restantes.isEmpty(); ++i) {
+            if (slotLibre(bloc, i * TailleEntree)) continue;
+            const auto k = restantes.find(QByteArray::fromRawData(bloc.constData() + i * TailleEntree, TailleEntree));
+            if (k == restantes.end()) continue;
+            EcritOctets(m_handle, position + i * TailleEntree, QByteArray(TailleEntree, ' '));
+            if (--*k == 0) restantes.erase(k);
         }
         position += TailleBloc;
     }

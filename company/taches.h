@@ -16,6 +16,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 namespace company {
 
@@ -86,8 +88,14 @@ public:
     // the entry of Tache (when not empty). While the file cannot be opened, or its guard cannot be
     // had, the answer is EntreeIndisponible(), which conflicts with everything.
     QString ReserveTache(const QString& tache, const QString& conflits);
+    // Several checks-and-registers in one pass over the file, in the order given, each pair a task
+    // and its patterns as ReserveTache takes them (an entry written for one counts for the next
+    // ones): for each, its first conflicting entry or "".
+    QStringList ReserveTaches(const QList<std::pair<QString, QString>>& demandes);
     // Removes this workstation's first entry spelled exactly so, in the current company.
     void EnleveTache(const QString& tache);
+    // The same for several tasks in one pass over the file (a task given twice, two entries).
+    void EnleveTaches(const QStringList& taches);
     // Removes every entry of this workstation, all companies.
     void EnleveTachesPoste();
     void CleSociete(const QString& code);

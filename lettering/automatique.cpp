@@ -72,36 +72,72 @@ namespace {
         return vb::Format(vb::Variant(std::llabs(brut) / 10000.0), QStringLiteral("0.00"));
     }
 
-    // Letters one group: exact, or within the approach after its compensating voucher (asked
-    // first when the window wants a confirmation). True when lettered.
-    bool lettre(const QString& compte, const QList<Ligne>& groupe, const QString& type, const CriteresAuto& c,
-        const QString& question)
+    // The groups of one method on one account, lettered through the engine: the exact ones
+    // gathered and written by batches, one within the approach on its own after its compensating
+    // voucher (asked first when the window wants a confirmation, once the groups before it are
+    // written).
+    class Lettreur
     {
-        qint64 total = 0;
-        Ensemble e;
-        e.compte = compte;
-        e.type = type;
-        e.date = c.dateLettrage;
-        for (const Ligne& l : groupe) {
-            total += l.solde;
-            e.numeros << l.numero;
+    public:
+        Lettreur(const QString& compte, const QString& type, const CriteresAuto& c)
+            : m_compte(compte)
+            , m_type(type)
+            , m_c(c)
+        {
         }
-        if (total != 0) {
-            if (c.approche.raw() <= 0 || std::llabs(total) > c.approche.raw()) return false;
-            if (c.confirmation
-                && core::MsgBoite(question.arg(montantTexte(total)), QStringLiteral("Confirmation"),
-                       QStringLiteral("-&Oui;+&Non"))
-                    != 1)
-                return false;
-            Ecart ecart;
-            ecart.journal = c.journal;
-            ecart.date = c.dateEcriture;
-            ecart.libelle = c.libelle;
-            ecart.compte = total > 0 ? c.compteCharge : c.compteProduit;
-            e.ecart = ecart;
+        Lettreur(const Lettreur&) = delete;
+        Lettreur& operator=(const Lettreur&) = delete;
+
+        void ajoute(const QList<Ligne>& groupe, const QString& question)
+        {
+            qint64 total = 0;
+            Ensemble e;
+            e.compte = m_compte;
+            e.type = m_type;
+            e.date = m_c.dateLettrage;
+            for (const Ligne& l : groupe) {
+                total += l.solde;
+                e.numeros << l.numero;
+            }
+            if (total != 0) {
+                if (m_c.approche.raw() <= 0 || std::llabs(total) > m_c.approche.raw()) return;
+                ecrit();
+                if (m_c.confirmation
+                    && core::MsgBoite(question.arg(montantTexte(total)), QStringLiteral("Confirmation"),
+                           QStringLiteral("-&Oui;+&Non"))
+                        != 1)
+                    return;
+                Ecart ecart;
+                ecart.journal = m_c.journal;
+                ecart.date = m_c.dateEcriture;
+                ecart.libelle = m_c.libelle;
+                ecart.compte = total > 0 ? m_c.compteCharge : m_c.compteProduit;
+                e.ecart = ecart;
+            }
+            m_enAttente << e;
+            if (e.ecart) ecrit();
         }
-        return LettreEnsemble(e).fait;
-    }
+        // The groups lettered so far, those waiting written first.
+        int nombre()
+        {
+            ecrit();
+            return m_faits;
+        }
+
+    private:
+        void ecrit()
+        {
+            if (m_enAttente.isEmpty()) return;
+            for (const Issue& i : LettreEnsembles(m_enAttente))
+                if (i.fait) ++m_faits;
+            m_enAttente.clear();
+        }
+
+        QString m_compte, m_type;
+        const CriteresAuto& m_c;
+        QList<Ensemble> m_enAttente;
+        int m_faits = 0;
+    };
 
     const QString kQuestionCompensation = QStringLiteral("!#Confirmez-vous l'écriture de compensation d'un montant de %1 ?");
 
@@ -143,18 +179,18 @@ int Lettrage_Montant(const QString& compte, const CriteresAuto& c)
     for (int i = 0; i < credits.size(); ++i)
         parMontant[-credits.at(i).solde].append(i);
     QList<bool> pris(credits.size(), false);
-    int n = 0;
     CriteresAuto exact = c;
     exact.approche = vb::Currency();
+    Lettreur lettreur(compte, QStringLiteral("V"), exact);
     for (const Ligne& d : debits) {
         for (int i : parMontant.value(d.solde)) {
             if (pris.at(i) || !dansLaDuree(d.date, credits.at(i).date, c.duree)) continue;
             pris[i] = true;
-            if (lettre(compte, { d, credits.at(i) }, QStringLiteral("V"), exact, QString())) ++n;
+            lettreur.ajoute({ d, credits.at(i) }, QString());
             break;
         }
     }
-    return n;
+    return lettreur.nombre();
 }
 
 int Lettrage_Solde(const QString& compte, const CriteresAuto& c)
@@ -162,14 +198,16 @@ int Lettrage_Solde(const QString& compte, const CriteresAuto& c)
     core::AfficheStatut(QStringLiteral("Recherche des écritures lettrables"));
     const QList<Ligne> lignes = lignesOuvertes(compte, c, QString(), QStringLiteral("Ecritures.Compte, Ecritures.[Date]"));
     if (lignes.size() < 2) return 0;
-    return lettre(compte, lignes, QStringLiteral("S"), c, kQuestionCompensation) ? 1 : 0;
+    Lettreur lettreur(compte, QStringLiteral("S"), c);
+    lettreur.ajoute(lignes, kQuestionCompensation);
+    return lettreur.nombre();
 }
 
 int Lettrage_Reference(const QString& compte, const CriteresAuto& c)
 {
     const QList<Ligne> lignes = lignesOuvertes(compte, c, QString(),
         QStringLiteral("Ecritures.Reference, Ecritures.[Date], Ecritures.Numero"));
-    int n = 0;
+    Lettreur lettreur(compte, QStringLiteral("R"), c);
     for (int debut = 0; debut < lignes.size();) {
         int fin = debut;
         while (fin < lignes.size() && lignes.at(fin).reference == lignes.at(debut).reference)
@@ -184,11 +222,11 @@ int Lettrage_Reference(const QString& compte, const CriteresAuto& c)
             core::AfficheStatut(QStringLiteral("Ref en cours : ") + reference);
             const QString question = QStringLiteral("!#Confirmez-vous l'écriture de compensation@ pour un montant de %1")
                 + QStringLiteral(" et pour la pièce de référence ") + reference + QStringLiteral(" ?");
-            if (lettre(compte, groupe, QStringLiteral("R"), c, question)) ++n;
+            lettreur.ajoute(groupe, question);
         }
         debut = fin;
     }
-    return n;
+    return lettreur.nombre();
 }
 
 int LettrageCombinatoire(const QString& compte, const CriteresAuto& c)
@@ -209,7 +247,7 @@ int LettrageCombinatoire(const QString& compte, const CriteresAuto& c)
         [](const Ligne& a, const Ligne& b) { return vb::CDate(a.date).serie < vb::CDate(b.date).serie; });
     QList<bool> pris(autres.size(), false);
     const qint64 approche = c.approche.raw();
-    int n = 0;
+    Lettreur lettreur(compte, QStringLiteral("C"), c);
     for (const Ligne& seule : std::as_const(seules)) {
         const qint64 cible = std::llabs(seule.solde);
         QList<int> choix;
@@ -235,9 +273,9 @@ int LettrageCombinatoire(const QString& compte, const CriteresAuto& c)
         }
         const QString question = QStringLiteral("!#Confirmez-vous la création de l'écriture@ de compensation pour un montant de %1 ?")
             + QStringLiteral("@et pour référence ") + seule.reference;
-        if (lettre(compte, groupe, QStringLiteral("C"), c, question)) ++n;
+        lettreur.ajoute(groupe, question);
     }
-    return n;
+    return lettreur.nombre();
 }
 
 QString RefusSequence(const QStringList& sequence)

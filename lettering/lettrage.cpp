@@ -20,14 +20,20 @@
 #include "platform/vb/operations.h"
 #include "session/acces.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace lettering {
 
 namespace {
 
     constexpr int NombreCodes = 26 * 26 * 26;
+    // The most sets of one account written in one bracket: the vouchers they hold in the task
+    // registry, and the time other workstations wait for the transaction byte, stay small.
+    constexpr qsizetype TailleLot = 100;
 
     dao::Database& db() { return core::base().DbDossier; }
 
@@ -47,37 +53,46 @@ namespace {
         return core::EstVide(v) ? vb::Currency() : vb::Currency::fromDouble(core::ValNum(v));
     }
 
-    // The vouchers of a set, reserved for this workstation while it is written.
+    // The vouchers of one or several sets, reserved for this workstation while they are written, in
+    // one pass over the registry.
     class PiecesReservees
     {
     public:
-        ~PiecesReservees()
-        {
-            for (long p : std::as_const(m_tenues))
-                session::LibereOptionContexte(OptionPiece, QString::number(p));
-        }
-        // False as soon as one voucher is given up; `refus` then names it.
+        ~PiecesReservees() { session::LibereOptionsContexte(OptionPiece, m_tenues); }
+        // False when a voucher is given up (the waits end at the first one given up); `refusees`
+        // then holds every voucher left unreserved and `refus` names the first.
         bool reserve(const QList<LigneLettrage>& lignes, const QString& attente, bool ignorePostePropre)
         {
+            QStringList pieces, legendes;
             for (const LigneLettrage& l : lignes) {
-                if (l.piece <= 0 || m_tenues.contains(l.piece)) continue;
-                const company::PostePropreIgnore postePropre(ignorePostePropre);
-                const bool ok = company::VerrouEnregistrementAttente(OptionPiece, QString::number(l.piece),
-                    attente.arg(QString::number(l.piece), l.journal, l.reference),
-                    { QString::number(OptionPieceSupprimee) });
-                if (!ok) {
-                    refus = QStringLiteral("Lettrage abandonné : la pièce ") + QString::number(l.piece)
-                        + QStringLiteral(" est indisponible, aucune écriture n'a été lettrée.");
-                    return false;
-                }
-                m_tenues.append(l.piece);
+                const QString p = QString::number(l.piece);
+                if (l.piece <= 0 || m_tenues.contains(p) || pieces.contains(p)) continue;
+                pieces << p;
+                legendes << attente.arg(p, l.journal, l.reference);
             }
-            return true;
+            QList<bool> tenues;
+            {
+                const company::PostePropreIgnore postePropre(ignorePostePropre);
+                tenues = company::VerrouEnregistrementsAttente(
+                    OptionPiece, pieces, legendes, { QString::number(OptionPieceSupprimee) });
+            }
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                if (tenues.at(i)) {
+                    m_tenues << pieces.at(i);
+                    continue;
+                }
+                if (refus.isEmpty())
+                    refus = QStringLiteral("Lettrage abandonné : la pièce ") + pieces.at(i)
+                        + QStringLiteral(" est indisponible, aucune écriture n'a été lettrée.");
+                refusees.insert(pieces.at(i).toLong());
+            }
+            return refusees.isEmpty();
         }
         QString refus;
+        QSet<long> refusees;
 
     private:
-        QList<long> m_tenues;
+        QStringList m_tenues;
     };
 
     LigneLettrage lit(const dao::Recordset& rs)
@@ -209,13 +224,11 @@ bool CodeValide(const QString& code)
     return std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
 }
 
-QString PrendCode(const QString& compte)
-{
-    QString code = mtLireCarLetSuiv();
-    // The next code of the sequence is nearly always free on the account: one look for it. Only
-    // when the account still carries it (after the wrap) are the account's codes read, once.
-    if (!core::EstVide(core::ValeurRequete(QStringLiteral("SELECT TOP 1 Numero FROM Ecritures WHERE Compte = ")
-            + jetsql::sqlTexte(compte) + QStringLiteral(" AND CarLett = ") + jetsql::sqlTexte(code)))) {
+namespace {
+
+    // The codes the account's lines bear.
+    QSet<QString> codesDuCompte(const QString& compte)
+    {
         QSet<QString> pris;
         dao::Recordset rs = db().OpenRecordset(
             QStringLiteral("SELECT DISTINCT CarLett FROM Ecritures WHERE Compte = ") + jetsql::sqlTexte(compte)
@@ -224,10 +237,50 @@ QString PrendCode(const QString& compte)
         for (; !rs.Eof(); rs.MoveNext())
             pris.insert(texte(rs, QStringLiteral("CarLett")).trimmed().toUpper());
         core::FermeRecordset(rs);
-        int i = 0;
-        for (; i < NombreCodes && pris.contains(code); ++i)
+        return pris;
+    }
+
+    // `code` or, when the account bears it, the next code of the sequence it does not bear; ""
+    // when it bears them all.
+    QString codeLibre(QString code, const QSet<QString>& pris)
+    {
+        for (int i = 0; i < NombreCodes; ++i) {
+            if (!pris.contains(code)) return code;
             code = mtCalLettre(code);
-        if (i == NombreCodes) return {};
+        }
+        return {};
+    }
+
+    // The next `n` codes of the sequence that no line of the account bears, the last stored as
+    // handed out; fewer when the account's codes run out, none when the company record could not
+    // be updated.
+    QStringList prendCodes(const QString& compte, qsizetype n)
+    {
+        QSet<QString> pris = codesDuCompte(compte);
+        QStringList codes;
+        QString code = mtLireCarLetSuiv();
+        while (codes.size() < n) {
+            code = codeLibre(code, pris);
+            if (code.isEmpty()) break;
+            codes << code;
+            pris.insert(code);
+            code = mtCalLettre(code);
+        }
+        if (!codes.isEmpty() && !mtEcrireCarLet(codes.last())) codes.clear();
+        return codes;
+    }
+
+} // namespace
+
+QString PrendCode(const QString& compte)
+{
+    QString code = mtLireCarLetSuiv();
+    // The next code of the sequence is nearly always free on the account: one look for it. Only
+    // when the account still carries it (after the wrap) are the account's codes read, once.
+    if (!core::EstVide(core::ValeurRequete(QStringLiteral("SELECT TOP 1 Numero FROM Ecritures WHERE Compte = ")
+            + jetsql::sqlTexte(compte) + QStringLiteral(" AND CarLett = ") + jetsql::sqlTexte(code)))) {
+        code = codeLibre(code, codesDuCompte(compte));
+        if (code.isEmpty()) return {};
     }
     return mtEcrireCarLet(code) ? code : QString();
 }
@@ -257,17 +310,170 @@ void LibereCompte(const QString& compte)
 
 // ================================================================ a set
 
+namespace {
+
+    // The lines of the numbers given, by number; a missing line is left out.
+    QHash<long, LigneLettrage> litParNumero(const QList<long>& numeros)
+    {
+        QHash<long, LigneLettrage> lignes;
+        dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"));
+        rs.setIndex(QStringLiteral("Numero"));
+        for (long n : numeros) {
+            rs.Seek(QStringLiteral("="), n);
+            if (!rs.NoMatch()) lignes.insert(n, lit(rs));
+        }
+        core::FermeRecordset(rs);
+        return lignes;
+    }
+
+    QList<LigneLettrage> lignesDe(const QList<long>& numeros, const QHash<long, LigneLettrage>& lues)
+    {
+        QList<LigneLettrage> lignes;
+        for (long n : numeros)
+            if (const auto i = lues.constFind(n); i != lues.cend()) lignes.append(*i);
+        return lignes;
+    }
+
+    QString condition(const QString& compte, const QList<LigneLettrage>& lignes, const QList<long>& numeros, bool ecart,
+        const std::function<bool()>& lettrable)
+    {
+        if (lignes.isEmpty()) return QStringLiteral("Aucune écriture à lettrer.");
+        if (lignes.size() != QSet<long>(numeros.begin(), numeros.end()).size())
+            return QStringLiteral("Une écriture de la sélection n'existe plus.");
+        if (!lettrable()) return QStringLiteral("Le compte ") + compte + QStringLiteral(" n'est pas lettrable.");
+        for (const LigneLettrage& l : lignes) {
+            if (l.compte.compare(compte, Qt::CaseInsensitive) != 0)
+                return QStringLiteral("L'écriture ") + QString::number(l.numero)
+                    + QStringLiteral(" n'est pas sur le compte ") + compte + QLatin1Char('.');
+            if (!l.carLett.isEmpty())
+                return QStringLiteral("L'écriture ") + QString::number(l.numero) + QStringLiteral(" est déjà lettrée.");
+        }
+        if (Solde(lignes).raw() != 0 && !ecart) return QStringLiteral("Les écritures sélectionnées ne sont pas soldées.");
+        return {};
+    }
+
+    // Whether the account is lettrable, asked once, when a set first needs it.
+    std::function<bool()> lettrableUneFois(const QString& compte)
+    {
+        return [compte, reponse = std::optional<bool>()]() mutable {
+            if (!reponse) reponse = CompteLettrable(compte);
+            return *reponse;
+        };
+    }
+
+    // The sets of one account given, all or nothing each, in one reservation of their vouchers and
+    // one workstation-wide transaction: a set refused (a line lettered meanwhile, a voucher given
+    // up) is left out and the others written. `issues` gets each set's outcome.
+    void lettreLot(const QList<const Ensemble*>& ensembles, QList<Issue*> issues)
+    {
+        const QString& compte = ensembles.first()->compte;
+        const auto refuse = [&issues](qsizetype i, const QString& refus, bool alerte = false) {
+            issues[i]->refus = refus;
+            if (alerte) core::AfficheStatutAlerte(refus);
+            else core::AfficheStatut(refus);
+            issues[i] = nullptr;
+        };
+        const auto numerosRetenus = [&] {
+            QList<long> numeros;
+            for (qsizetype i = 0; i < ensembles.size(); ++i)
+                if (issues.at(i)) numeros += ensembles.at(i)->numeros;
+            return numeros;
+        };
+        const auto verifie = [&](const QHash<long, LigneLettrage>& lues, const std::function<bool()>& lettrable) {
+            QList<LigneLettrage> toutes;
+            for (qsizetype i = 0; i < ensembles.size(); ++i) {
+                if (!issues.at(i)) continue;
+                const Ensemble& e = *ensembles.at(i);
+                const QList<LigneLettrage> lignes = lignesDe(e.numeros, lues);
+                const QString refus = condition(e.compte, lignes, e.numeros, e.ecart.has_value(), lettrable);
+                if (!refus.isEmpty()) refuse(i, refus);
+                else toutes += lignes;
+            }
+            return toutes;
+        };
+        const auto restants = [&] { return std::count(issues.cbegin(), issues.cend(), nullptr) < issues.size(); };
+
+        QHash<long, LigneLettrage> lues = litParNumero(numerosRetenus());
+        const QList<LigneLettrage> aReserver = verifie(lues, lettrableUneFois(compte));
+        if (!restants()) return;
+        PiecesReservees pieces;
+        if (!pieces.reserve(aReserver, ensembles.first()->attente, ensembles.first()->ignorePostePropre)) {
+            for (qsizetype i = 0; i < ensembles.size(); ++i) {
+                if (!issues.at(i)) continue;
+                for (const LigneLettrage& l : lignesDe(ensembles.at(i)->numeros, lues))
+                    if (pieces.refusees.contains(l.piece)) {
+                        refuse(i, pieces.refus, true);
+                        break;
+                    }
+            }
+            if (!restants()) return;
+        }
+        QList<Issue*> faites;
+        try {
+            company::TransactionPoste transaction;
+            if (!transaction.debutee()) {
+                for (qsizetype i = 0; i < ensembles.size(); ++i)
+                    if (issues.at(i)) issues[i]->refus = QStringLiteral("Lettrage abandonné : la transaction n'a pas pu commencer.");
+                return;
+            }
+            // Read again inside the bracket: another workstation may have lettered a line meanwhile.
+            lues = litParNumero(numerosRetenus());
+            verifie(lues, lettrableUneFois(compte));
+            if (!restants()) return;
+            const QStringList codes = prendCodes(compte, issues.size() - std::count(issues.cbegin(), issues.cend(), nullptr));
+            dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"));
+            rs.setIndex(QStringLiteral("Numero"));
+            qsizetype k = 0;
+            for (qsizetype i = 0; i < ensembles.size(); ++i) {
+                if (!issues.at(i)) continue;
+                const Ensemble& e = *ensembles.at(i);
+                if (k == codes.size()) {
+                    refuse(i, QStringLiteral("Plus aucun code de lettrage n'est libre pour le compte ") + compte + QLatin1Char('.'));
+                    continue;
+                }
+                const QString& code = codes.at(k++);
+                const QList<LigneLettrage> lignes = lignesDe(e.numeros, lues);
+                QList<long> numeros = e.numeros;
+                const vb::Currency solde = Solde(lignes);
+                if (solde.raw() != 0 && e.ecart) numeros.append(ecritEcart(compte, solde, *e.ecart, issues[i]->pieceEcart));
+                const vb::Variant date = core::EstVide(e.date) ? dateLaPlusRecente(lignes) : e.date;
+                for (long n : std::as_const(numeros))
+                    marque(rs, n, code, e.type, date);
+                entry::servicesEcritures().MajTvaEncaissementLettrage(compte, code);
+                issues[i]->code = code;
+                faites << issues.at(i);
+            }
+            core::FermeRecordset(rs);
+            if (!transaction.valide()) {
+                for (Issue* issue : std::as_const(faites)) {
+                    issue->code.clear();
+                    issue->pieceEcart = 0;
+                    issue->refus = QStringLiteral("Lettrage abandonné : l'enregistrement n'a pas pu être validé.");
+                }
+                return;
+            }
+        } catch (const vb::Erreur& e) {
+            core::GereErreur(QStringLiteral("Lettrage (LE)"), e.numero(), e.description());
+            for (qsizetype i = 0; i < ensembles.size(); ++i)
+                if (issues.at(i)) {
+                    issues[i]->code.clear();
+                    issues[i]->pieceEcart = 0;
+                    issues[i]->refus = QStringLiteral("Lettrage abandonné : ") + e.description();
+                }
+            return;
+        }
+        for (Issue* issue : std::as_const(faites)) {
+            issue->fait = true;
+            issue->refus.clear();
+        }
+        if (!faites.isEmpty()) entry::PieceCourante();
+    }
+
+} // namespace
+
 QList<LigneLettrage> LitLignes(const QList<long>& numeros)
 {
-    QList<LigneLettrage> lignes;
-    dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"));
-    rs.setIndex(QStringLiteral("Numero"));
-    for (long n : numeros) {
-        rs.Seek(QStringLiteral("="), n);
-        if (!rs.NoMatch()) lignes.append(lit(rs));
-    }
-    core::FermeRecordset(rs);
-    return lignes;
+    return lignesDe(numeros, litParNumero(numeros));
 }
 
 vb::Currency Solde(const QList<LigneLettrage>& lignes)
@@ -281,81 +487,37 @@ vb::Currency Solde(const QList<LigneLettrage>& lignes)
 QString ConditionLettrage(
     const QString& compte, const QList<LigneLettrage>& lignes, const QList<long>& numeros, bool ecart)
 {
-    if (lignes.isEmpty()) return QStringLiteral("Aucune écriture à lettrer.");
-    if (lignes.size() != QSet<long>(numeros.begin(), numeros.end()).size())
-        return QStringLiteral("Une écriture de la sélection n'existe plus.");
-    if (!CompteLettrable(compte)) return QStringLiteral("Le compte ") + compte + QStringLiteral(" n'est pas lettrable.");
-    for (const LigneLettrage& l : lignes) {
-        if (l.compte.compare(compte, Qt::CaseInsensitive) != 0)
-            return QStringLiteral("L'écriture ") + QString::number(l.numero) + QStringLiteral(" n'est pas sur le compte ")
-                + compte + QLatin1Char('.');
-        if (!l.carLett.isEmpty())
-            return QStringLiteral("L'écriture ") + QString::number(l.numero) + QStringLiteral(" est déjà lettrée.");
-    }
-    if (Solde(lignes).raw() != 0 && !ecart) return QStringLiteral("Les écritures sélectionnées ne sont pas soldées.");
-    return {};
+    return condition(compte, lignes, numeros, ecart, lettrableUneFois(compte));
 }
 
 Issue LettreEnsemble(const Ensemble& ensemble)
 {
-    Issue issue;
-    const QList<LigneLettrage> lignes = LitLignes(ensemble.numeros);
-    issue.refus = ConditionLettrage(ensemble.compte, lignes, ensemble.numeros, ensemble.ecart.has_value());
-    if (!issue.refus.isEmpty()) {
-        core::AfficheStatut(issue.refus);
-        return issue;
+    return LettreEnsembles({ ensemble }).value(0);
+}
+
+QList<Issue> LettreEnsembles(const QList<Ensemble>& ensembles)
+{
+    QList<Issue> issues(ensembles.size());
+    for (qsizetype debut = 0; debut < ensembles.size();) {
+        // A run of exact sets of one account shares its bracket; a set with a compensating voucher
+        // has its own.
+        qsizetype fin = debut + 1;
+        if (!ensembles.at(debut).ecart)
+            while (fin < ensembles.size() && fin - debut < TailleLot && !ensembles.at(fin).ecart
+                && ensembles.at(fin).compte == ensembles.at(debut).compte
+                && ensembles.at(fin).ignorePostePropre == ensembles.at(debut).ignorePostePropre
+                && ensembles.at(fin).attente == ensembles.at(debut).attente)
+                ++fin;
+        QList<const Ensemble*> lot;
+        QList<Issue*> sorties;
+        for (qsizetype i = debut; i < fin; ++i) {
+            lot << &ensembles.at(i);
+            sorties << &issues[i];
+        }
+        lettreLot(lot, sorties);
+        debut = fin;
     }
-    PiecesReservees pieces;
-    if (!pieces.reserve(lignes, ensemble.attente, ensemble.ignorePostePropre)) {
-        issue.refus = pieces.refus;
-        core::AfficheStatutAlerte(issue.refus);
-        return issue;
-    }
-    const vb::Variant date = core::EstVide(ensemble.date) ? dateLaPlusRecente(lignes) : ensemble.date;
-    try {
-        company::TransactionPoste transaction;
-        if (!transaction.debutee()) {
-            issue.refus = QStringLiteral("Lettrage abandonné : la transaction n'a pas pu commencer.");
-            return issue;
-        }
-        // Read again inside the bracket: another workstation may have lettered a line meanwhile.
-        const QList<LigneLettrage> relues = LitLignes(ensemble.numeros);
-        issue.refus = ConditionLettrage(ensemble.compte, relues, ensemble.numeros, ensemble.ecart.has_value());
-        if (!issue.refus.isEmpty()) {
-            core::AfficheStatut(issue.refus);
-            return issue;
-        }
-        const QString code = PrendCode(ensemble.compte);
-        if (code.isEmpty()) {
-            issue.refus = QStringLiteral("Plus aucun code de lettrage n'est libre pour le compte ") + ensemble.compte
-                + QLatin1Char('.');
-            core::AfficheStatut(issue.refus);
-            return issue;
-        }
-        QList<long> numeros = ensemble.numeros;
-        const vb::Currency solde = Solde(relues);
-        if (solde.raw() != 0 && ensemble.ecart)
-            numeros.append(ecritEcart(ensemble.compte, solde, *ensemble.ecart, issue.pieceEcart));
-        dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"));
-        rs.setIndex(QStringLiteral("Numero"));
-        for (long n : std::as_const(numeros))
-            marque(rs, n, code, ensemble.type, date);
-        core::FermeRecordset(rs);
-        entry::servicesEcritures().MajTvaEncaissementLettrage(ensemble.compte, code);
-        if (!transaction.valide()) {
-            issue.refus = QStringLiteral("Lettrage abandonné : l'enregistrement n'a pas pu être validé.");
-            return issue;
-        }
-        issue.fait = true;
-        issue.code = code;
-        issue.refus.clear();
-    } catch (const vb::Erreur& e) {
-        core::GereErreur(QStringLiteral("Lettrage (LE)"), e.numero(), e.description());
-        issue.refus = QStringLiteral("Lettrage abandonné : ") + e.description();
-        return issue;
-    }
-    entry::PieceCourante();
-    return issue;
+    return issues;
 }
 
 // ================================================================ unlettering

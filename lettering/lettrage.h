@@ -118,6 +118,12 @@ QString ConditionLettrage(const QString& compte, const QList<LigneLettrage>& lig
     bool ecart);
 // The whole set or nothing (see above). The refusal is set in the status line.
 Issue LettreEnsemble(const Ensemble& ensemble);
+// Several sets, each whole or not at all, their outcomes in the order given. Consecutive sets of
+// one account without a compensating voucher share one reservation of their vouchers and one
+// workstation-wide transaction (up to 100 sets a bracket), so another workstation sees all of
+// them lettered or none; a set refused (a line lettered meanwhile, a voucher given up) is left out
+// and the others are written.
+QList<Issue> LettreEnsembles(const QList<Ensemble>& ensembles);
 
 // ---------------------------------------------------------------- unlettering
 

@@ -10,10 +10,14 @@ namespace {
 
     QByteArray position(qint64 p) { return QByteArray::number(p).rightJustified(8, '0').right(8); }
 
-    bool ecritEn(QFile& f, qint64 pos, const QByteArray& octets)
+    bool ecritEnFichier(QFile& f, qint64 pos, const QByteArray& octets)
     {
         return f.seek(pos - 1) && f.write(octets) == octets.size();
     }
+
+    // More than this waiting (a page of many records, an output whose pages are never ended) is
+    // written at once.
+    constexpr qsizetype TailleTamponMaxi = 1 << 20;
 
     // The next header named by the header at `pos`, 0 for none: a next page starts after this
     // page's header, never within it nor before it.
@@ -39,23 +43,53 @@ FichierPages::FichierPages(const QString& chemin)
     m_fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+FichierPages::~FichierPages()
+{
+    vide();
+}
+
+bool FichierPages::vide()
+{
+    if (m_tampon.isEmpty()) return true;
+    const bool ok = ouvert() && ecritEnFichier(m_fichier, m_debutTampon, m_tampon);
+    m_tampon.clear();
+    if (!ok) m_echec = true;
+    return ok;
+}
+
+bool FichierPages::ecritEn(qint64 pos, const QByteArray& octets)
+{
+    if (!m_tampon.isEmpty() && pos >= m_debutTampon && pos + octets.size() <= m_debutTampon + m_tampon.size()) {
+        m_tampon.replace(pos - m_debutTampon, octets.size(), octets);
+        return true;
+    }
+    return ecritEnFichier(m_fichier, pos, octets);
+}
+
+void FichierPages::ajoute(const QByteArray& octets)
+{
+    if (m_tampon.isEmpty()) m_debutTampon = m_ecriture;
+    m_tampon += octets;
+    m_ecriture += octets.size();
+    if (m_tampon.size() > TailleTamponMaxi) vide();
+}
+
 bool FichierPages::nouvellePage()
 {
     if (!ouvert()) return false;
-    if (m_entete > 0 && !ecritEn(m_fichier, m_entete + 8, position(m_ecriture))) return false;
+    if (m_entete > 0 && !ecritEn(m_entete + 8, position(m_ecriture))) return false;
     const QByteArray entete = position(m_entete) + QByteArray(8, '0') + QByteArray(16, '0');
-    if (!ecritEn(m_fichier, m_ecriture, entete)) return false;
     m_entete = m_ecriture;
-    m_ecriture += TailleEntetePage;
+    ajoute(entete);
     ++m_pages;
-    return true;
+    return !m_echec;
 }
 
 bool FichierPages::ecrit(const QByteArray& enregistrement)
 {
-    if (!ouvert() || m_entete == 0 || !ecritEn(m_fichier, m_ecriture, enregistrement)) return false;
-    m_ecriture += enregistrement.size();
-    return true;
+    if (!ouvert() || m_entete == 0 || m_echec) return false;
+    ajoute(enregistrement);
+    return !m_echec;
 }
 
 bool FichierPages::finPage(const QRect& boite)
@@ -64,7 +98,8 @@ bool FichierPages::finPage(const QRect& boite)
     QByteArray b;
     for (int v : { boite.left(), boite.top(), boite.left() + boite.width(), boite.top() + boite.height() })
         b += EncodeReference(quint32(std::max(0, v)));
-    const bool ok = ecritEn(m_fichier, m_entete + 16, b);
+    const bool ok = ecritEn(m_entete + 16, b) && vide() && !m_echec;
+    m_echec = false;
     m_fichier.flush();
     return ok;
 }
@@ -94,22 +129,23 @@ bool FichierPages::lisPage(QIODevice& f, qint64 pos, qint64& suivante, QRect& bo
     const qint32 h = coordonnee(entete.mid(20, 4));
     boite = QRect(QPoint(g, h), QPoint(coordonnee(entete.mid(24, 4)) - 1, coordonnee(entete.mid(28, 4)) - 1));
     const qint64 fin = suivante > 0 ? suivante - 1 : f.size();
-    qint64 p = pos - 1 + TailleEntetePage;
+    const qint64 debut = pos - 1 + TailleEntetePage;
+    // The page's records in one read: they are all kept in `blocs` anyway.
+    const QByteArray page = fin > debut ? f.read(fin - debut) : QByteArray();
     constexpr int kTeteBloc = 1 + 5 * 4;
-    while (p + kTeteBloc <= fin) {
-        if (!f.seek(p)) break;
-        const QByteArray tete = f.read(kTeteBloc);
-        if (tete.size() != kTeteBloc) break;
+    qint64 p = 0;
+    while (p + kTeteBloc <= page.size()) {
+        const char* tete = page.constData() + p;
+        const auto reference = [tete](int i) { return DecodeReference(QByteArray::fromRawData(tete + i, 4)); };
         BlocPage b;
-        b.bloc = quint8(tete.at(0));
-        b.y = DecodeReference(tete.mid(1, 4));
-        b.style = DecodeReference(tete.mid(5, 4)) == 1;
-        b.fond = DecodeReference(tete.mid(9, 4));
-        b.texte = DecodeReference(tete.mid(13, 4));
-        const qint32 n = DecodeReference(tete.mid(17, 4));
-        if (n < 0 || n > fin - p - kTeteBloc) break; // a record cut short ends its page
-        b.valeurs = f.read(n);
-        if (b.valeurs.size() != n) break;
+        b.bloc = quint8(tete[0]);
+        b.y = reference(1);
+        b.style = reference(5) == 1;
+        b.fond = reference(9);
+        b.texte = reference(13);
+        const qint32 n = reference(17);
+        if (n < 0 || n > page.size() - p - kTeteBloc) break; // a record cut short ends its page
+        b.valeurs = page.mid(p + kTeteBloc, n);
         blocs << b;
         p += kTeteBloc + n;
     }

@@ -242,14 +242,17 @@ int MotNonSigne(qint16 valeur) { return quint16(valeur); }
 
 QByteArray EncodeReference(quint32 index)
 {
-    return MotEnTexte(int(index & 0xFFFF)) + MotEnTexte(int(index >> 16));
+    // Two words, the low one first, each its high byte first (MotEnTexte).
+    const char octets[4] = { char(quint8(index >> 8)), char(quint8(index)), char(quint8(index >> 24)), char(quint8(index >> 16)) };
+    return QByteArray(octets, 4);
 }
 
 qint32 DecodeReference(const QByteArray& texte)
 {
     if (texte.isEmpty()) return 0;
-    const quint32 bas = quint16(TexteEnMot(texte.left(2)));
-    const quint32 haut = quint16(TexteEnMot(texte.mid(2, 2)));
+    const auto octet = [&texte](qsizetype i) { return i < texte.size() ? quint32(quint8(texte[i])) : 0u; };
+    const quint32 bas = octet(0) << 8 | octet(1);
+    const quint32 haut = octet(2) << 8 | octet(3);
     return qint32(bas | (haut << 16));
 }
 

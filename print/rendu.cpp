@@ -711,7 +711,9 @@ bool PrendValeurEnregistree(QByteArray& texte, QString& valeur)
 
 QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long couleur, const QByteArray& valeurs)
 {
-    QByteArray r(1, char(quint8(bloc)));
+    QByteArray r;
+    r.reserve(1 + 5 * 4 + valeurs.size());
+    r.append(char(quint8(bloc)));
     for (long v : { long(y), long(style ? 1 : 0), fond, couleur, long(valeurs.size()) })
         r += EncodeReference(quint32(v));
     return r + valeurs;

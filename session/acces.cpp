@@ -166,6 +166,18 @@ void LibereOptionContexte(int numero, const QString& valeur)
     }
 }
 
+void LibereOptionsContexte(int numero, const QStringList& valeurs)
+{
+    if (suspendus() || valeurs.isEmpty()) return;
+    QStringList taches;
+    for (const QString& v : valeurs)
+        taches << QString::number(numero) + QLatin1Char('=') + v;
+    try {
+        company::registre().EnleveTaches(taches);
+    } catch (const vb::Erreur&) {
+    }
+}
+
 bool BoutonAutorise(const QString& type, int index)
 {
     try {

@@ -40,6 +40,8 @@ QString VerifAccesPosteContexte(int option, const QString& valeur, const QList<i
 QString TacheEnConflit(const QStringList& valeurs);
 void LibereOption(int option);
 void LibereOptionContexte(int option, const QString& valeur);
+// The same for several records of one option, in one pass over the registry.
+void LibereOptionsContexte(int option, const QStringList& valeurs);
 // Whether button `index` of a window of that type may be used by the current user.
 bool BoutonAutorise(const QString& type, int index);
 

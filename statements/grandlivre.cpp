@@ -302,7 +302,8 @@ std::optional<QString> GetNewRequete(CriteresGrandLivre c, const OptionsNouvelle
     const QString ordre = (c.classement == QLatin1String("D") ? QStringLiteral(" ORDER BY G.Ordre, G.Nom, G.Compte, G.DateEcriture, G.Journal")
                                                                 : QStringLiteral(" ORDER BY G.Ordre, G.Compte, G.DateEcriture, G.Journal"))
         + (o.triReference ? QStringLiteral(", G.Reference, G.Numero ") : QStringLiteral(", G.Numero "));
-    return QStringLiteral("SELECT G.* FROM (") + parties.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS G") + ordre;
+    return QStringLiteral("SELECT G.* FROM (") + parties.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS G")
+        + (o.sansTri ? QString() : ordre);
 }
 
 vb::Variant DebutExercice(const vb::Variant& jourPeriode)
@@ -385,9 +386,7 @@ GrandLivre::GrandLivre(CriteresGrandLivre criteres)
 
 vb::Currency GrandLivre::GetReport(const QString& compte) const
 {
-    if (core::EstVide(m_debutExercice) || m_soldes.isEmpty()) return {};
-    const vb::Variant premier = PremierJour(m_criteres);
-    if (core::EstVide(premier) || !(vb::CDate(premier) > vb::CDate(m_debutExercice))) return {};
+    if (!m_reportsApplicables || m_soldes.isEmpty()) return {};
     return m_soldes.value(compte);
 }
 
@@ -517,7 +516,11 @@ bool GrandLivre::Prepare(QString* message)
         return false;
     }
     m_requete = *requete;
-    m_debutExercice = DebutExercice(PremierJour(m_criteres));
+    const vb::Variant premier = PremierJour(m_criteres);
+    const vb::Variant debutExercice = DebutExercice(premier);
+    // Balances are brought forward when the ledger starts after its year's first day.
+    m_reportsApplicables = !core::EstVide(debutExercice) && !core::EstVide(premier)
+        && vb::CDate(premier) > vb::CDate(debutExercice);
     m_soldes.clear();
     m_cumules.clear();
     m_compte.clear();
@@ -532,7 +535,10 @@ bool GrandLivre::Prepare(QString* message)
         }
         rs.Close();
     }
-    dao::Recordset rs = db.OpenRecordset(m_requete, dao::dbOpenSnapshot, dao::dbReadOnly);
+    // Whether there is any line, asked without the order: the sort of every line is the edition's.
+    OptionsNouvelleRequete sansTri;
+    sansTri.sansTri = true;
+    dao::Recordset rs = db.OpenRecordset(GetNewRequete(m_criteres, sansTri).value_or(m_requete), dao::dbOpenSnapshot, dao::dbReadOnly);
     const bool vide = rs.Eof();
     rs.Close();
     if (vide) {

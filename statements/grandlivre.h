@@ -80,6 +80,7 @@ struct OptionsNouvelleRequete
     CumulComptes cumul = CumulComptes::Mensuel;
     bool etats = false; // the detail with the voucher states ("S", "B", "V" in Etat)
     bool triReference = false; // by reference within a date
+    bool sansTri = false; // the rows in no order: enough to know whether there is any
 };
 // The query of the current ledger models: one column set (Compte, Nom, DateEcriture, Reference,
 // Journal, Libellé, Débit, Crédit, Solde, Numero) for the collective's block, the detail lines of
@@ -130,7 +131,7 @@ private:
 
     CriteresGrandLivre m_criteres;
     QString m_requete;
-    vb::Variant m_debutExercice;
+    bool m_reportsApplicables = false;
     QHash<QString, vb::Currency> m_soldes;
     QHash<QString, bool> m_cumules;
     QString m_compte, m_mois, m_collectif;

@@ -1,27 +1,21 @@
 // Automatic lettering on same amount ("V") over customer accounts of 100 open lines each (50
 // debits and 50 credits of matching amounts, one voucher per line): the run of the automatic
 // window (each account reserved, its two sorted lists read, each pair lettered under a code of
-// its own, the vouchers reserved, one workstation-wide transaction per pair) against a baseline
-// that does the same reads, writes, reservations and transactions plainly through the data
-// engine and the task registry (the same two sorted queries per account; per pair the two lines
-// read for their vouchers and again inside the transaction, the last code read and stored, the
-// code looked for on the account, the three fields of the two lines written), in the same run
-// on the same company. Prints the processor time of each and the ratio (run / baseline; target
-// 3). Run on demand:
+// its own, the vouchers and the workstation-wide transaction taken per batch of pairs) against a
+// baseline that reads the same lines with the same two sorted queries per account and writes the
+// same three fields of every line in one transaction through the data engine, in the same run on
+// the same company. Prints the processor time of each and the ratio (run / baseline; target 3).
+// Run on demand:
 //   bench_lettrage_auto [accounts, 1000 by default]
 
 #include "bench/mesure.h"
 #include "bench/echec.h"
 #include "bench/societe_bench.h"
-#include "company/reservations.h"
-#include "company/transaction.h"
 #include "core/montantsigne.h"
 #include "entry/voisinsecritures.h"
 #include "lettering/automatique.h"
 #include "lettering/lettrage.h"
 #include "platform/vb/erreur.h"
-#include "platform/vb/horloge.h"
-#include "session/acces.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -108,19 +102,18 @@ int main(int argc, char** argv)
         for (int a = 0; a < comptes; ++a)
             liste << compte(a);
 
-        // The baseline: what the run must read, write and hold, done plainly. Per account its
-        // reservation and the same two sorted queries; per pair (the debits and credits taken in
-        // amount order meet one to one here) its two lines found by Numero for their vouchers, the
-        // vouchers reserved, then in one workstation transaction the two lines read again, the
-        // last code read in DefSte, the next code looked for on the account, the code stored in
-        // DefSte and the three fields of the two lines written; commit, the vouchers released.
+        // The baseline: the same lines read with the same two sorted queries per account, and the
+        // three fields of every line written, all in one transaction through the data engine (the
+        // debits and credits taken in amount order meet one to one here, each pair under the next
+        // code of the sequence).
         double debut = vzbench::cpuMs();
         {
+            dao::Workspace ws = dao::DBEngine().Workspaces(0);
             dao::Recordset lig = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
             lig.setIndex(QStringLiteral("Numero"));
             QString dernier;
+            ws.BeginTrans();
             for (const QString& c : std::as_const(liste)) {
-                if (!company::VerrouEnregistrementAttente(lettering::OptionCompte, c, QString(), {})) return 5;
                 QList<long> listes[2];
                 for (int s = 0; s < 2; ++s) {
                     dao::Recordset rs = db.OpenRecordset(requete(c, s == 0 ? "<" : ">"), dao::dbOpenSnapshot);
@@ -133,47 +126,19 @@ int main(int argc, char** argv)
                     rs.Close();
                 }
                 for (qsizetype i = 0; i < listes[0].size() && i < listes[1].size(); ++i) {
-                    const long paire[2] = { listes[1].at(i), listes[0].at(i) };
-                    QString pieces[2];
-                    for (int k = 0; k < 2; ++k) {
-                        lig.Seek(QStringLiteral("="), paire[k]);
-                        pieces[k] = vb::CStr(lig(QStringLiteral("Piece")).Value());
+                    dernier = lettering::mtCalLettre(dernier);
+                    for (long n : { listes[1].at(i), listes[0].at(i) }) {
+                        lig.Seek(QStringLiteral("="), n);
+                        if (lig.NoMatch()) return 6;
+                        lig.Edit();
+                        lig(QStringLiteral("DateLett")) = vb::Variant(vb::DateSerial(2008, 6, 30));
+                        lig(QStringLiteral("TypeLett")) = QStringLiteral("V");
+                        lig(QStringLiteral("CarLett")) = dernier;
+                        lig.Update();
                     }
-                    for (const QString& p : pieces)
-                        if (!company::VerrouEnregistrementAttente(lettering::OptionPiece, p, QString(), {})) return 5;
-                    {
-                        company::TransactionPoste t;
-                        for (long n : paire) {
-                            lig.Seek(QStringLiteral("="), n);
-                            if (lig.NoMatch() || !vb::CStr(lig(QStringLiteral("CarLett")).Value()).isEmpty()) return 6;
-                        }
-                        dao::Recordset ste = db.OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable);
-                        dernier = lettering::mtCalLettre(vb::CStr(ste(QStringLiteral("DernCarLett")).Value()));
-                        dao::Recordset pris = db.OpenRecordset(QStringLiteral("SELECT Numero FROM Ecritures WHERE Compte = '") + c
-                                + QStringLiteral("' AND CarLett = '") + dernier + u'\'',
-                            dao::dbOpenSnapshot);
-                        if (!pris.Eof()) return 6;
-                        pris.Close();
-                        ste.Edit();
-                        ste(QStringLiteral("DernCarLett")) = dernier;
-                        ste(QStringLiteral("DateDerModif")) = vb::Variant(vb::Now());
-                        ste.Update();
-                        ste.Close();
-                        for (long n : paire) {
-                            lig.Seek(QStringLiteral("="), n);
-                            lig.Edit();
-                            lig(QStringLiteral("DateLett")) = vb::Variant(vb::DateSerial(2008, 6, 30));
-                            lig(QStringLiteral("TypeLett")) = QStringLiteral("V");
-                            lig(QStringLiteral("CarLett")) = dernier;
-                            lig.Update();
-                        }
-                        if (!t.valide()) return 6;
-                    }
-                    for (const QString& p : pieces)
-                        session::LibereOptionContexte(lettering::OptionPiece, p);
                 }
-                session::LibereOptionContexte(lettering::OptionCompte, c);
             }
+            ws.CommitTrans();
             lig.Close();
         }
         const double tBase = vzbench::cpuMs() - debut;

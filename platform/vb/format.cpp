@@ -391,6 +391,16 @@ namespace {
         bool date = false;
         std::array<std::optional<SectionNombre>, 3> nombres; // positive, negative, zero
         NombresEcrits ecrits; // the last numbers written through it
+        // The last date written through it (a report writes the date of many lines in a row),
+        // with what its text depends on besides the date.
+        struct DateEcrite
+        {
+            double serie = 0;
+            int premierJour = 0, premiereSemaine = 0;
+            Convention convention;
+            QString texte;
+        };
+        std::optional<DateEcrite> derniereDate;
 
         const SectionNombre& nombre(qsizetype i)
         {
@@ -418,6 +428,7 @@ namespace {
         a.date = estFormatDate(format);
         a.nombres = {};
         a.ecrits.vide();
+        a.derniereDate.reset();
         return a;
     }
 
@@ -727,11 +738,24 @@ namespace {
         return {};
     }
 
-    QString formateDateValeur(double serie, const QString& format, int premierJour, int premiereSemaine)
+    bool memeConvention(const Convention& a, const Convention& b)
+    {
+        return a.decimal == b.decimal && a.milliers == b.milliers && a.dateCourte == b.dateCourte
+            && a.heureLongue == b.heureLongue && a.vrai == b.vrai && a.faux == b.faux
+            && a.symboleMonetaire == b.symboleMonetaire && a.premierJourSemaine == b.premierJourSemaine
+            && a.premiereSemaineAnnee == b.premiereSemaineAnnee;
+    }
+
+    QString formateDateValeur(double serie, FormatAnalyse& a, int premierJour, int premiereSemaine)
     {
         verifiePlage(serie);
-        const QStringList secs = sections(format);
-        return formateDate(serie, secs[0], premierJour, premiereSemaine);
+        const Convention& c = convention();
+        if (const auto& d = a.derniereDate; d && d->serie == serie && d->premierJour == premierJour
+            && d->premiereSemaine == premiereSemaine && memeConvention(d->convention, c))
+            return d->texte;
+        QString texte = formateDate(serie, a.secs[0], premierJour, premiereSemaine);
+        a.derniereDate = FormatAnalyse::DateEcrite { serie, premierJour, premiereSemaine, c, texte };
+        return texte;
     }
 
 } // namespace
@@ -771,16 +795,16 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
     const bool date = a.date;
     switch (v.kind()) {
     case Kind::Date:
-        return date ? formateDateValeur(v.reelBrut(), format, premierJour, premiereSemaine)
+        return date ? formateDateValeur(v.reelBrut(), a, premierJour, premiereSemaine)
                     : formateNombre(v.reelBrut(), a);
     case Kind::String: {
         if (date) {
             DateVB d;
             if (lisDate(v.texteBrut(), d))
-                return formateDateValeur(d.serie, format, premierJour, premiereSemaine);
+                return formateDateValeur(d.serie, a, premierJour, premiereSemaine);
             double x = 0;
             if (lisNombre(v.texteBrut(), x))
-                return formateDateValeur(x, format, premierJour, premiereSemaine);
+                return formateDateValeur(x, a, premierJour, premiereSemaine);
             return v.texteBrut();
         }
         double x = 0;
@@ -791,10 +815,10 @@ QString Format(const Variant& v, const QString& formatDemande, int premierJour, 
         return CStr(v);
     case Kind::Single:
         // A Single has 7 significant digits: 0.1 is shown as typed, not as its double widening.
-        return date ? formateDateValeur(CDbl(v), format, premierJour, premiereSemaine)
+        return date ? formateDateValeur(CDbl(v), a, premierJour, premiereSemaine)
                     : formateNombre(reelDeSingle(static_cast<float>(v.reelBrut())), a);
     default:
-        return date ? formateDateValeur(CDbl(v), format, premierJour, premiereSemaine)
+        return date ? formateDateValeur(CDbl(v), a, premierJour, premiereSemaine)
                     : formateNombre(CDbl(v), a);
     }
 }

@@ -132,6 +132,40 @@ INSTANTIATE_TEST_SUITE_P(Registre, ConflitsTest,
             "un slot de zeros n'est jamais en conflit", QByteArray(40, '\0'), "X 4", "{", false, "", false }),
     vztest::NomLisible());
 
+// Several reservations in one pass: each is checked against the file and against those before
+// it in the same call, the free slots are taken first and then the file grows; several removals
+// in one pass take off one entry per task given.
+TEST_F(TachesTest, PlusieursReservationsEnUnPassageSeVoientEntreEllesEtFontCroitreLeFichier)
+{
+    connecte();
+    QByteArray f = contenu(fichierTaches());
+    for (int i = 0; i < 299; ++i)
+        f.replace(511 + 40 * i, 40, entree(QStringLiteral("SOC9"), QString::number(i), 'B'));
+    f.replace(511 + 40 * 5, 40, entree(QStringLiteral("SOC1"), QStringLiteral("25=7"), 'B'));
+    ecrit(fichierTaches(), f);
+    const QStringList r = registre().ReserveTaches({ { QStringLiteral("25=1"), QStringLiteral("25=1") },
+        { QStringLiteral("25=7"), QStringLiteral("25=7") }, { QStringLiteral("25=2"), QStringLiteral("25=2") },
+        { QStringLiteral("25=1"), QStringLiteral("25=1") }, { QStringLiteral("25=3"), QStringLiteral("25=3") } });
+    ASSERT_EQ(r.size(), 5);
+    EXPECT_EQ(r.at(0), QString());
+    EXPECT_EQ(r.at(1), QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("25=7"), 'B')));
+    EXPECT_EQ(r.at(2), QString());
+    EXPECT_EQ(r.at(3), QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("25=1"), 'A')));
+    EXPECT_EQ(r.at(4), QString());
+    f = contenu(fichierTaches());
+    // The block's last free slot, then the file grows by one entry after the other.
+    EXPECT_EQ(f.mid(511 + 40 * 299, 40), entree(QStringLiteral("SOC1"), QStringLiteral("25=1"), 'A'));
+    EXPECT_EQ(f.mid(12511), entree(QStringLiteral("SOC1"), QStringLiteral("25=2"), 'A')
+            + entree(QStringLiteral("SOC1"), QStringLiteral("25=3"), 'A'));
+    registre().EnleveTaches({ QStringLiteral("25=3"), QStringLiteral("25=1"), QStringLiteral("25=7") });
+    f = contenu(fichierTaches());
+    EXPECT_EQ(f.mid(511 + 40 * 299, 40), QByteArray(40, ' '));
+    EXPECT_EQ(f.mid(12551, 40), QByteArray(40, ' '));
+    EXPECT_EQ(f.mid(12511, 40), entree(QStringLiteral("SOC1"), QStringLiteral("25=2"), 'A'));
+    // Another workstation's entry is not this one's to remove.
+    EXPECT_EQ(f.mid(511 + 40 * 5, 40), entree(QStringLiteral("SOC1"), QStringLiteral("25=7"), 'B'));
+}
+
 TEST_F(TachesTest, LeSlotDeZerosEstReutilise)
 {
     connecte();

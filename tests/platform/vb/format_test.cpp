@@ -123,6 +123,24 @@ TEST(FormatRepete, ManyFormatsInTurnGiveTheirOwnTexts)
     EXPECT_EQ(Format(0.0, "#,##0.00;(#,##0.00);\"zéro\""), "zéro");
 }
 
+// A date written again through the same format, as a report's lines do, is written under the
+// convention and the week settings of now; dates in turn keep their own texts.
+TEST_F(FormatNombre, UneDateReecriteSuitLaConventionDuMoment)
+{
+    const Variant d = jour(2008, 3, 9);
+    EXPECT_EQ(Format(d, "ddddd"), "09/03/2008");
+    convention().dateCourte = QStringLiteral("yyyy-mm-dd");
+    EXPECT_EQ(Format(d, "ddddd"), "2008-03-09");
+    reinitialiseConvention();
+    EXPECT_EQ(Format(d, "ddddd"), "09/03/2008");
+    EXPECT_EQ(Format(d, "ww", vbSunday), "11");
+    EXPECT_EQ(Format(d, "ww", vbMonday), "10");
+    for (int tour = 0; tour < 2; ++tour) {
+        EXPECT_EQ(Format(d, "dd/mm/yy"), "09/03/08");
+        EXPECT_EQ(Format(jour(2008, 3, 10), "dd/mm/yy"), "10/03/08");
+    }
+}
+
 using FormatNomme = ValeursCas<CasFormat>;
 
 TEST_P(FormatNomme, WritesTheNamedFormats)
