@@ -455,6 +455,116 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
     }
 }
 
+namespace {
+
+    const char* const kCss = R"(body { font-family: Verdana; margin: 0px; }
+.titretableau { width: 100%; border: 0px; padding: 0px; background-image: url(Rapport_Degrade.bmp); }
+.titrecontour { line-height: 1; background-color: #A0B0FF; font-family: Verdana, Arial, Helvetica; font-size: 10pt; padding: 4px; }
+.titrenom { line-height: 2.5; text-align: center; background-image: url(Rapport_Titre.bmp); background-color: #FFFFFF; font-family: Verdana; font-size: 16px; font-weight: bold; color: #000078; }
+.CelluleEntete { font-family: Verdana; font-size: 10px; font-weight: bold; color: #FFFFFF; background-image: url(Rapport_Bandeau.bmp); }
+.CelluleNormal { font-family: Verdana; font-size: 9px; color: #000078; background-color: #E0F0FF; }
+)";
+
+    const char* const kXsl = R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:output method="html" encoding="ISO-8859-1"/>
+<xsl:template match="/">
+<html><head><title>Historique des archivages</title><link rel="stylesheet" type="text/css" href="HistoArchi.css"/></head>
+<body>
+<table class="titretableau" cellspacing="0" cellpadding="0">
+<tr><td class="titrecontour">&#160;</td></tr>
+<tr><td class="titrenom">Historique des archivages</td></tr>
+<tr><td class="titrecontour">&#160;</td></tr>
+</table>
+<table><tr><td>&#160;</td></tr></table>
+<table width="100%" cellspacing="1">
+<tr><xsl:for-each select="*/COLUMNS/COLUMN"><th class="CelluleEntete"><xsl:value-of select="NAME"/></th></xsl:for-each></tr>
+<xsl:for-each select="*/DATA/ROWS/ROW"><tr><xsl:for-each select="C"><td class="CelluleNormal"><xsl:value-of select="."/></td></xsl:for-each></tr></xsl:for-each>
+</table>
+</body></html>
+</xsl:template>
+</xsl:stylesheet>
+)";
+
+    // A picture of our own: a 24-bit BMP, `largeur` x `hauteur`, a vertical blend from one colour
+    // to the other.
+    QByteArray degrade(int largeur, int hauteur, quint32 haut, quint32 bas)
+    {
+        const int ligne = (largeur * 3 + 3) & ~3;
+        const int taille = 54 + ligne * hauteur;
+        QByteArray b(taille, '\0');
+        auto mot = [&](int pos, quint32 v, int n) {
+            for (int i = 0; i < n; ++i) b[pos + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        b[0] = 'B';
+        b[1] = 'M';
+        mot(2, static_cast<quint32>(taille), 4);
+        mot(10, 54, 4);
+        mot(14, 40, 4);
+        mot(18, static_cast<quint32>(largeur), 4);
+        mot(22, static_cast<quint32>(hauteur), 4);
+        mot(26, 1, 2);
+        mot(28, 24, 2);
+        mot(34, static_cast<quint32>(ligne * hauteur), 4);
+        for (int y = 0; y < hauteur; ++y) {
+            // Rows run bottom up.
+            const double t = hauteur > 1 ? double(hauteur - 1 - y) / (hauteur - 1) : 0;
+            auto canal = [&](int decalage) {
+                const int a = (haut >> decalage) & 0xFF, z = (bas >> decalage) & 0xFF;
+                return static_cast<char>(a + (z - a) * t);
+            };
+            for (int x = 0; x < largeur; ++x) {
+                const int p = 54 + y * ligne + x * 3;
+                b[p] = canal(0);
+                b[p + 1] = canal(8);
+                b[p + 2] = canal(16);
+            }
+        }
+        return b;
+    }
+
+    bool ecritOctets(const QString& chemin, const QByteArray& octets)
+    {
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
+    }
+
+} // namespace
+
+QString EcritHistoriqueArchives(const QString& dossier)
+{
+    CreeTablesArchive();
+    const QString poste = core::LitIni(QStringLiteral("Réseau"), core::programme().NumPoste).trimmed();
+    // The workstation's name is a parameter: whatever it holds stays a value.
+    dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(),
+        QStringLiteral("PARAMETERS NomPoste Text(255); "
+                       "SELECT FORMAT(A.DATEARCHIVE, 'DD-MM-YYYY') AS [Date archive], A.DOSSIER as Dossier, "
+                       "A.SESSION as Session, FORMAT(A.DEBPER, 'DD-MM-YYYY') & '/' & FORMAT(A.FINPER, 'DD-MM-YYYY') "
+                       "AS [Période], IIF(A.TYPE='M', 'Mensuel', IIF(A.TYPE='E', 'Exercice', 'Annuel')) as Type, "
+                       "IIF(A.Realise, 'Réalisé', 'Refusé') AS Etat, A.CHEMIN AS Chemin, [NomPoste] AS Poste "
+                       "FROM SysArchiveL A ORDER BY FINPER"));
+    q.setParameter(QStringLiteral("NomPoste"), vb::Variant(poste));
+    dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
+    if (rs.Eof()) {
+        rs.Close();
+        core::MsgBoite(MessageAucunHistorique);
+        return {};
+    }
+    qorxml::Document doc = print::DocumentXMLRecordset(rs);
+    rs.Close();
+    const QDir d(dossier);
+    doc.Save(d.filePath(QStringLiteral("HistoArchi.xml")));
+    const bool ok = ecritOctets(d.filePath(QStringLiteral("HistoArchi.xsl")), QByteArray(kXsl))
+        && ecritOctets(d.filePath(QStringLiteral("HistoArchi.css")), QByteArray(kCss))
+        && ecritOctets(d.filePath(QStringLiteral("Rapport_Bandeau.bmp")), degrade(8, 24, 0x3050C8, 0x101060))
+        && ecritOctets(d.filePath(QStringLiteral("Rapport_Titre.bmp")), degrade(8, 40, 0xFFFFFF, 0xC8D8FF))
+        && ecritOctets(d.filePath(QStringLiteral("Rapport_Degrade.bmp")), degrade(8, 64, 0xA0B0FF, 0xFFFFFF));
+    if (!ok) vb::leveErreur(75, QStringLiteral("Le rapport ne peut pas être écrit dans ") + dossier);
+    const QString html = d.filePath(QStringLiteral("HistoArchi.html"));
+    qorxml::QorXSLTransform(d.filePath(QStringLiteral("HistoArchi.xml")), d.filePath(QStringLiteral("HistoArchi.xsl")), html);
+    return html;
+}
+
 void installeMoteurArchivage()
 {
     installeArchivageLegal(moteur());

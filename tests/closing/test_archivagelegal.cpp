@@ -5,6 +5,7 @@
 #include "closing/archivagelegal.h"
 #include "company/societes.h"
 #include "core/etat.h"
+#include "core/ini.h"
 #include "core/modbase.h"
 #include "platform/win/chemins.h"
 #include "platform/xml/document.h"
@@ -365,6 +366,43 @@ TEST_F(ArchivageLegal, LesCodesDeCompressionEtLeursMessages)
         { 77, "Erreur: 77. L'archivage est annulé." },
     };
     for (const auto& c : cas) EXPECT_EQ(closing::MessageErreurArchivage(c.code), QString::fromUtf8(c.message)) << c.code;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArchivageLegal, LHistoriqueMontreChaqueSessionOuDitQuIlNYEnAPas)
+{
+    const QString dossier = tmp.path() + QStringLiteral("/travail");
+    QDir().mkpath(dossier);
+    EXPECT_EQ(closing::EcritHistoriqueArchives(dossier), QString());
+    EXPECT_EQ(boites(), closing::MessageAucunHistorique.mid(1));
+    EXPECT_FALSE(QFileInfo::exists(dossier + QStringLiteral("/HistoArchi.html")));
+
+    // A workstation name with a quote stays a value.
+    core::EcritIni(QStringLiteral("Réseau"), core::programme().NumPoste, QStringLiteral("POSTE D'ACCUEIL"));
+    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive, Chemin) "
+                           "VALUES ('DOSS01', 'M200803', 'M', True, #3/1/2008#, #3/31/2008#, #4/2/2008#, 'D:\\A\\')"));
+    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive, Chemin) "
+                           "VALUES ('DOSS01', 'E200709', 'E', False, #10/1/2006#, #9/30/2007#, #4/2/2008#, 'D:\\B\\')"));
+    const QString html = closing::EcritHistoriqueArchives(dossier);
+    ASSERT_FALSE(html.isEmpty());
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString page = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>Historique des archivages</title>")));
+    EXPECT_EQ(page.count(QStringLiteral("<tr>")), 3 + 1 + 1 + 2) << "title, spacer, header and one row per session";
+    EXPECT_LT(page.indexOf(QStringLiteral("Exercice")), page.indexOf(QStringLiteral("Mensuel"))) << "by the end of the period";
+    EXPECT_TRUE(page.contains(QStringLiteral("Réalisé")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Refusé")));
+    EXPECT_TRUE(page.contains(QStringLiteral("01-03-2008/31-03-2008")));
+    EXPECT_EQ(page.count(QStringLiteral("POSTE D'ACCUEIL")), 2);
+    // The style sheet names the classes the page uses.
+    EXPECT_TRUE(page.contains(QStringLiteral("class=\"CelluleNormal\"")));
+    EXPECT_TRUE(contenu(dossier + QStringLiteral("/HistoArchi.css")).contains(".CelluleNormal"));
+    for (const char* image : { "Rapport_Bandeau.bmp", "Rapport_Titre.bmp", "Rapport_Degrade.bmp" })
+        EXPECT_TRUE(contenu(dossier + u'/' + QString::fromLatin1(image)).startsWith("BM")) << image;
 }
 
 } // namespace
