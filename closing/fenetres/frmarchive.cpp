@@ -119,19 +119,23 @@ void frmArchive::Construit()
     periode.Container(p1);
     periode.Param(QStringLiteral("A50 RCH"));
     periode.Move(2200, 750, 4800, 315);
+    Label1.WordWrap(true);
     Label1.Container(p1);
     Label1.Caption(QStringLiteral("A partir des informations fournies ci-dessus, le logiciel archivera vos données "
                                   "actuelles dans le répertoire suivant :"));
     Label1.Move(120, 1380, 7100, 510);
+    LibCheminArchive.WordWrap(true);
     LibCheminArchive.Container(p1);
     LibCheminArchive.FontBold(true);
     LibCheminArchive.Move(120, 2000, 7100, 765);
 
     forms::Frame& p2 = Page(1);
+    Label2.WordWrap(true);
     Label2.Container(p2);
     Label2.Caption(QStringLiteral("Avant de continuer la procédure d'archivage, veuillez prendre connaissance des "
                                   "informations liées à cette procédure en consultant l'aide associée."));
     Label2.Move(120, 240, 7100, 765);
+    Label3.WordWrap(true);
     Label3.Container(p2);
     Label3.Caption(QStringLiteral("Sachez que l'archive n'est pas sauvegardée dans le progiciel et qu'elle ne peut y "
                                   "être restaurée."));

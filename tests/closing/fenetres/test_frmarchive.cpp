@@ -118,10 +118,12 @@ TEST_F(FenetresArchivage, LAssistantArchiveLeMoisChoisiUneFoisLaNoticeLue)
         EXPECT_EQ(w.Saisie(1).Text(), w.preparation().libelles.first());
         w.Saisie(0).Text(unite);
         w.Saisie(1).Text(w.preparation().libelles.at(1));
-        pilote->clique(w.Bouton(closing::frmArchive::BoutonContinuer)); // leaves the input: the folder shown
+        pilote->clique(w.Saisie(0));
+        pilote->clique(w.Saisie(1)); // leaving an input shows the folder
         EXPECT_TRUE(w.repertoireAffiche().contains(QStringLiteral("\\ARCHIVES\\DOSS01\\M200802\\")))
             << w.repertoireAffiche().toStdString();
         image(w, QStringLiteral("assistant-page1.png"));
+        pilote->clique(w.Bouton(closing::frmArchive::BoutonContinuer));
         EXPECT_TRUE(w.Page(1).Visible());
         EXPECT_FALSE(w.Page(0).Visible());
         EXPECT_FALSE(w.Bouton(closing::frmArchive::BoutonTerminer).Enabled());
