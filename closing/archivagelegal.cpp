@@ -467,7 +467,7 @@ namespace {
 
     const char* const kXsl = R"(<?xml version="1.0" encoding="ISO-8859-1"?>
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-<xsl:output method="html" encoding="ISO-8859-1"/>
+<xsl:output method="html" encoding="UTF-8"/>
 <xsl:template match="/">
 <html><head><title>Historique des archivages</title><link rel="stylesheet" type="text/css" href="HistoArchi.css"/></head>
 <body>
@@ -478,7 +478,7 @@ namespace {
 </table>
 <table><tr><td>&#160;</td></tr></table>
 <table width="100%" cellspacing="1">
-<tr><xsl:for-each select="*/COLUMNS/COLUMN"><th class="CelluleEntete"><xsl:value-of select="NAME"/></th></xsl:for-each></tr>
+<tr><xsl:for-each select="*/COLUMNS/COLUMN"><th class="CelluleEntete"><xsl:value-of select="@NAME"/></th></xsl:for-each></tr>
 <xsl:for-each select="*/DATA/ROWS/ROW"><tr><xsl:for-each select="C"><td class="CelluleNormal"><xsl:value-of select="."/></td></xsl:for-each></tr></xsl:for-each>
 </table>
 </body></html>

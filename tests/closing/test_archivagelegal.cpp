@@ -390,7 +390,7 @@ TEST_F(ArchivageLegal, LHistoriqueMontreChaqueSessionOuDitQuIlNYEnAPas)
     ASSERT_FALSE(html.isEmpty());
     QFile f(html);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString page = QString::fromLatin1(f.readAll());
+    const QString page = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(page.contains(QStringLiteral("<title>Historique des archivages</title>")));
     EXPECT_EQ(page.count(QStringLiteral("<tr>")), 3 + 1 + 1 + 2) << "title, spacer, header and one row per session";
     EXPECT_LT(page.indexOf(QStringLiteral("Exercice")), page.indexOf(QStringLiteral("Mensuel"))) << "by the end of the period";
@@ -400,6 +400,7 @@ TEST_F(ArchivageLegal, LHistoriqueMontreChaqueSessionOuDitQuIlNYEnAPas)
     EXPECT_EQ(page.count(QStringLiteral("POSTE D'ACCUEIL")), 2);
     // The style sheet names the classes the page uses.
     EXPECT_TRUE(page.contains(QStringLiteral("class=\"CelluleNormal\"")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<th class=\"CelluleEntete\">Date archive</th>")));
     EXPECT_TRUE(contenu(dossier + QStringLiteral("/HistoArchi.css")).contains(".CelluleNormal"));
     for (const char* image : { "Rapport_Bandeau.bmp", "Rapport_Titre.bmp", "Rapport_Degrade.bmp" })
         EXPECT_TRUE(contenu(dossier + u'/' + QString::fromLatin1(image)).startsWith("BM")) << image;

@@ -5,6 +5,10 @@
 #include "closing/archivagelegal.h"
 #include "closing/fenetres/enregistrement.h"
 #include "closing/fenetres/frmarchive.h"
+#include "editions/fenetres/frmrapporthtml.h"
+
+#include <QTextBrowser>
+#include "core/valeurs.h"
 #include "platform/forms/execution.h"
 #include "platform/win/chemins.h"
 #include "session/commandes.h"
@@ -148,6 +152,30 @@ TEST_F(FenetresArchivage, LHistoriqueSansSessionLeDit)
     EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("HistoriqueArchives")));
     forms::DoEvents();
     EXPECT_EQ(textes(), QStringList { closing::MessageAucunHistorique.mid(1) });
+}
+
+TEST_F(FenetresArchivage, LHistoriqueMontreUneLigneParSession)
+{
+    closing::CreeTablesArchive();
+    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive, Chemin) "
+                           "VALUES ('DOSS01', 'M200802', 'M', True, #2/1/2008#, #2/29/2008#, #3/20/2008#, 'D:\\X\\ARCHIVES\\')"));
+    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive, Chemin) "
+                           "VALUES ('DOSS01', 'E200712', 'E', True, #1/1/2007#, #12/31/2007#, #3/20/2008#, 'D:\\X\\ARCHIVES\\')"));
+    const QString html = closing::EcritHistoriqueArchives(donnees());
+    ASSERT_FALSE(html.isEmpty());
+    editions::FrmRapportHTML& r = forms::Nouvelle<editions::FrmRapportHTML>();
+    pilote->quandAffichee(QStringLiteral("FrmRapportHTML"), [this](forms::Form& w) {
+        auto& rapport = dynamic_cast<editions::FrmRapportHTML&>(w);
+        pilote->attend([&rapport] { return !rapport.navigateur()->toPlainText().isEmpty(); });
+        const QString texte = rapport.navigateur()->toPlainText();
+        EXPECT_TRUE(texte.contains(QStringLiteral("Historique des archivages")));
+        EXPECT_TRUE(texte.contains(QStringLiteral("Exercice")));
+        EXPECT_TRUE(texte.contains(QStringLiteral("Mensuel")));
+        image(rapport, QStringLiteral("historique.png"));
+        pilote->clique(rapport.Bouton(0));
+    });
+    EXPECT_TRUE(r.Affiche(nullptr, closing::TitreHistorique, win::cheminWindows(html)));
+    forms::Unload(r);
 }
 
 } // namespace
