@@ -35,6 +35,10 @@ namespace closing {
 namespace {
 
     const QString kTitreProgression = QStringLiteral("Archivage des données");
+    QString TitreArchive()
+    {
+        return QStringLiteral("Archivage des données");
+    }
     const QString kCreation = QStringLiteral("Création de l'archive en cours...");
     constexpr int kOptionArchivage = 145;
 
@@ -563,6 +567,138 @@ QString EcritHistoriqueArchives(const QString& dossier)
     const QString html = d.filePath(QStringLiteral("HistoArchi.html"));
     qorxml::QorXSLTransform(d.filePath(QStringLiteral("HistoArchi.xml")), d.filePath(QStringLiteral("HistoArchi.xsl")), html);
     return html;
+}
+
+namespace {
+
+    QString champ(dao::Recordset& rs, const QString& nom)
+    {
+        const vb::Variant v = rs(nom).Value();
+        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
+    }
+
+    // The realised rows of the accounting whose session is not known here, in creation order.
+    template <typename F> void pourChaqueSessionEnAttente(dao::Database& compta, F&& f)
+    {
+        const QString nom = NomDossierArchive();
+        try {
+            dao::Recordset rs = compta.OpenRecordset(
+                QStringLiteral("SELECT * FROM SysArchiveL WHERE Realise <> 0 ORDER BY Compteur"), dao::dbOpenSnapshot);
+            while (!rs.Eof()) {
+                if (!SessionArchiveConnue(nom, champ(rs, QStringLiteral("Session")))) f(rs);
+                rs.MoveNext();
+            }
+            rs.Close();
+        } catch (const vb::Erreur&) {
+            // An accounting table that cannot be read holds nothing pending.
+        }
+    }
+
+    QString entete(dao::Database& db, const QString& nom)
+    {
+        try {
+            const vb::Variant v = db.OpenRecordset(QStringLiteral("SELECT TOP 1 ") + nom + QStringLiteral(" FROM SysArchiveE"),
+                                        dao::dbOpenSnapshot)(nom)
+                                      .Value();
+            return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
+        } catch (const vb::Erreur&) {
+            return {};
+        }
+    }
+
+} // namespace
+
+QString SessionsEnAttente(dao::Database& compta)
+{
+    QStringList l;
+    pourChaqueSessionEnAttente(compta, [&](dao::Recordset& rs) { l << champ(rs, QStringLiteral("Session")); });
+    return l.join(QLatin1Char(';'));
+}
+
+void EnregistreRefusArchivage(dao::Database& compta, const QString& question)
+{
+    CreeTablesArchive();
+    const QString dossier = entete(compta, QStringLiteral("Dossier"));
+    QString racine = entete(compta, QStringLiteral("Chemin"));
+    if (racine.isEmpty()) racine = CheminArchive();
+    if (!racine.endsWith(QLatin1Char('\\'))) racine += QLatin1Char('\\');
+    racine += nomParentDonnees() + QStringLiteral("\\ARCHIVES");
+    struct Refus
+    {
+        QString session, libelle, type;
+        vb::Variant debut, fin;
+    };
+    QList<Refus> refus;
+    pourChaqueSessionEnAttente(compta, [&](dao::Recordset& rs) {
+        refus.append({ champ(rs, QStringLiteral("Session")), champ(rs, QStringLiteral("LibelPeriode")),
+            champ(rs, QStringLiteral("Type")), rs(QStringLiteral("DebPer")).Value(), rs(QStringLiteral("FinPer")).Value() });
+    });
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(QStringLiteral("SysArchiveL"), dao::dbOpenDynaset);
+    for (const Refus& r : refus) {
+        rs.AddNew();
+        texte(rs, QStringLiteral("Dossier"), dossier);
+        texte(rs, QStringLiteral("Session"), r.session);
+        texte(rs, QStringLiteral("LibelPeriode"), r.libelle);
+        texte(rs, QStringLiteral("Type"), r.type);
+        rs(QStringLiteral("DebPer")).setValue(r.debut);
+        rs(QStringLiteral("FinPer")).setValue(r.fin);
+        texte(rs, QStringLiteral("Chemin"),
+            QString(racine + QLatin1Char('\\') + dossier + QLatin1Char('\\') + r.session + QLatin1Char('\\') + nomDonnees()
+                + QLatin1Char('\\') + code() + QLatin1Char('\\'))
+                .left(255));
+        rs(QStringLiteral("DateArchive")).setValue(vb::Variant(vb::depuisQDateTime(QDateTime::currentDateTime())));
+        texte(rs, QStringLiteral("PostePhysiq"), core::programme().NumPoste.left(2));
+        texte(rs, QStringLiteral("UtilDroit"), session::session().UtilisateurCourant.left(8));
+        rs(QStringLiteral("Realise")).setValue(vb::Variant(false));
+        texte(rs, QStringLiteral("Avertissement"), question.left(255));
+        rs.Update();
+    }
+    rs.Close();
+}
+
+int ProposeArchivage(const QString& cheminCompta, const QString& question, dao::Database* compta)
+{
+    CreeTablesArchive();
+    const QString q = question.isEmpty()
+        ? QStringLiteral("?#Voulez-vous réaliser un archivage de vos données en relation avec les archives réalisées en "
+                         "comptabilité ?")
+        : question;
+    const int bouton = core::MsgBoite(q, TitreArchive(), QStringLiteral("+&Oui;&Non;-&Plus tard"));
+    if (bouton == 1) {
+        const QString avant = DerniereSessionArchivee();
+        session::OuvreFenetreParNom(QStringLiteral("LanceArchivage"), { cheminCompta });
+        return DerniereSessionArchivee() != avant ? 1 : 3;
+    }
+    if (bouton == 2) {
+        if (compta) EnregistreRefusArchivage(*compta, q);
+        return 2;
+    }
+    return 3;
+}
+
+int VerifieSessionsComptabilite(const QString& cheminCompta)
+{
+    CreeTablesArchive();
+    if (cheminCompta.trimmed().isEmpty()) return 0;
+    core::SablierEcran sablier;
+    dao::Database compta;
+    try {
+        compta = dao::DBEngine().OpenDatabase(win::cheminLinux(cheminCompta.trimmed()));
+    } catch (const vb::Erreur&) {
+        return 0;
+    }
+    int resultat = 0;
+    if (!SessionsEnAttente(compta).isEmpty())
+        resultat = ProposeArchivage(cheminCompta,
+                       QStringLiteral("?#Une ou plusieurs sessions d'archivage existent dans le logiciel de comptabilité lié "
+                                      "à votre dossier, souhaitez vous réaliser un archivage de vos données "
+                                      "correspondantes ?"),
+                       &compta)
+                == 1
+            ? 1
+            : 2;
+    compta.Close();
+    return resultat;
 }
 
 void installeMoteurArchivage()

@@ -14,6 +14,7 @@
 //     closing::archivageLegal().CreeArchivePeriode(demande, hote);
 
 #include "closing/archivage.h"
+#include "platform/dao/dao.h"
 
 #include <QDateTime>
 #include <QString>
@@ -74,5 +75,19 @@ void installeMoteurArchivage();
 // The history report: "" with the message when no session is recorded, else the path (Linux)
 // of HistoArchi.html written into `dossier` (Linux) with its style sheet, transform and pictures.
 QString EcritHistoriqueArchives(const QString& dossier);
+
+// The linked mode: a company file linked to an accounting company archives the sessions that the
+// accounting company archived. `compta` is the accounting company's database.
+// The realised sessions of the accounting not known here, ";"-separated ("" when none or when its
+// table cannot be read).
+QString SessionsEnAttente(dao::Database& compta);
+// Records each of them here as refused, with the question the user declined.
+void EnregistreRefusArchivage(dao::Database& compta, const QString& question);
+// Asks whether to archive now: 1 an archive was made, 2 refused (recorded when `compta` is given),
+// 3 later.
+int ProposeArchivage(const QString& cheminCompta, const QString& question = QString(), dao::Database* compta = nullptr);
+// Opens the accounting database at that path: 0 nothing pending, else 1 when an archive was made
+// and 2 otherwise.
+int VerifieSessionsComptabilite(const QString& cheminCompta);
 
 } // namespace closing

@@ -407,3 +407,50 @@ TEST_F(ArchivageLegal, LHistoriqueMontreChaqueSessionOuDitQuIlNYEnAPas)
 }
 
 } // namespace
+
+namespace {
+
+// An accounting company linked to this one: its realised sessions not known here are offered;
+// refused, they are recorded here as refused and offered again by the wizard.
+TEST_F(ArchivageLegal, LeModeLieRecoitLesSessionsDeLaComptabilite)
+{
+    const QString compta = donnees() + QStringLiteral("/Compta.mdb");
+    execute(QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('D:', 'CPT01')"));
+    for (const char* s : { "M200801", "M200802" })
+        execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, LibelPeriode, Type, Realise, DebPer, FinPer) "
+                               "VALUES ('CPT01', '%1', 'mois', 'M', True, #1/1/2008#, #1/31/2008#)")
+                    .arg(QString::fromLatin1(s)));
+    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise) VALUES ('CPT01', 'M200803', 'M', False)"));
+    societe.FermeDossier();
+    ASSERT_TRUE(QFile::copy(base(), compta));
+    societe.OuvreSte(false, false, {});
+    execute(QStringLiteral("DELETE FROM SysArchiveL"));
+    execute(QStringLiteral("DELETE FROM SysArchiveE"));
+    // This company already archived February under the accounting's name.
+    execute(QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('D:', 'CPT01')"));
+    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise) VALUES ('CPT01', 'M200802', 'M', True)"));
+
+    dao::Database db = dao::DBEngine().OpenDatabase(compta);
+    EXPECT_EQ(closing::SessionsEnAttente(db), QStringLiteral("M200801"));
+
+    // "&Plus tard": nothing recorded; "&Non": the session recorded as refused, with the question.
+    ecran->reponds(3);
+    EXPECT_EQ(closing::ProposeArchivage(compta, QString(), &db), 3);
+    EXPECT_EQ(lignes(), 1);
+    ecran->reponds(2);
+    EXPECT_EQ(closing::ProposeArchivage(compta, QString(), &db), 2);
+    EXPECT_EQ(lignes(), 2);
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM SysArchiveL WHERE Session = 'M200801' AND Realise = False "
+                                             "AND Avertissement LIKE '*archives réalisées en comptabilité*'"))),
+        1);
+    EXPECT_TRUE(vb::CStr(valeur(QStringLiteral("SELECT Chemin FROM SysArchiveL WHERE Session = 'M200801'")))
+                    .endsWith(QStringLiteral("\\ARCHIVES\\CPT01\\M200801\\DONNEES\\SOC1\\")));
+    EXPECT_TRUE(closing::SessionArchiveConnue(QStringLiteral("CPT01"), QStringLiteral("M200801")));
+    EXPECT_FALSE(closing::SessionArchiveRealisee(QStringLiteral("CPT01"), QStringLiteral("M200801")));
+    EXPECT_EQ(closing::SessionsEnAttente(db), QString());
+    db.Close();
+    EXPECT_EQ(closing::VerifieSessionsComptabilite(vztest::dossierWindows(compta)), 0) << "nothing pending any more";
+    EXPECT_EQ(closing::VerifieSessionsComptabilite(QString()), 0);
+}
+
+} // namespace
