@@ -454,3 +454,27 @@ TEST_F(ArchivageLegal, LeModeLieRecoitLesSessionsDeLaComptabilite)
 }
 
 } // namespace
+
+namespace {
+
+// Another workstation in the company: its files are not read, nothing is left, the company stays
+// open here; once it is gone the archive is made.
+TEST_F(ArchivageLegal, UnAutrePosteDansLeDossierEmpecheLArchive)
+{
+    auto b = autrePoste();
+    ASSERT_FALSE(b->commande(QStringLiteral("init")).isEmpty());
+    ASSERT_EQ(b->commande(QStringLiteral("cle SOC1")), QStringLiteral("OK"));
+    ASSERT_EQ(b->commande(QStringLiteral("reserve -1|")), QStringLiteral("OK"));
+    Hote hote;
+    EXPECT_FALSE(archive(demande(), hote));
+    EXPECT_TRUE(hote.fini);
+    EXPECT_EQ(societe.fermetures, 0);
+    EXPECT_FALSE(QFileInfo::exists(dossierArchive()));
+    EXPECT_EQ(lignes(), 0);
+    EXPECT_FALSE(boites().isEmpty());
+    EXPECT_EQ(b->commande(QStringLiteral("libere")), QStringLiteral("OK"));
+    Hote encore;
+    EXPECT_TRUE(archive(demande(), encore)) << boites().toStdString();
+}
+
+} // namespace
