@@ -5,6 +5,7 @@
 #include "tests/parcours/gestes.h"
 
 #include <QDate>
+#include <QDirIterator>
 
 namespace parcours {
 
@@ -58,6 +59,12 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisPuisLArchiveEtLitLHistorique)
     ASSERT_TRUE(poste->clique(p, QStringLiteral("Bouton(1)")));
     ASSERT_TRUE(poste->attendsFermeture(p)) << poste->etat().toStdString();
 
+    // The archive unit: this computer's disk C:.
+    ASSERT_TRUE(poste->clique(a, QStringLiteral("Saisie(0)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("C:")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+
     // The closed months run oldest first: last month is the last of the list.
     ASSERT_TRUE(poste->clique(a, QStringLiteral("Saisie(1)")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
@@ -95,6 +102,14 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisPuisLArchiveEtLitLHistorique)
     const QString session = QStringLiteral("M") + mois.toString(QStringLiteral("yyyyMM"));
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Session FROM SysArchiveL WHERE Realise <> 0")), QStringList { session });
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Count(*) FROM SysArchiveE WHERE Passwd <> ''")), QStringList { QStringLiteral("0") });
+    // The zip on that disk, alone in its folder.
+    QStringList zips;
+    QDirIterator it(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/C"), { QStringLiteral("ARCH_*") }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) zips << it.next();
+    ASSERT_EQ(zips.size(), 1) << zips.join(u',').toStdString();
+    EXPECT_TRUE(zips.first().endsWith(QStringLiteral("/ARCHIVES/DOSS01/") + session + QStringLiteral("/DONNEES/SOC01/ARCH_SOC01.zip")))
+        << zips.first().toStdString();
 }
 
 } // namespace parcours
