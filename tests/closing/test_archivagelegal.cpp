@@ -13,6 +13,8 @@
 #include "tests/closing/societe_cloture.h"
 
 #include <QCryptographicHash>
+#include <csignal>
+#include <cstdlib>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -475,6 +477,58 @@ TEST_F(ArchivageLegal, UnAutrePosteDansLeDossierEmpecheLArchive)
     EXPECT_EQ(b->commande(QStringLiteral("libere")), QStringLiteral("OK"));
     Hote encore;
     EXPECT_TRUE(archive(demande(), encore)) << boites().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A progress host whose workstation dies at its n-th call.
+class HoteTue : public closing::HoteProgression
+{
+public:
+    int tueA = 0;
+    int appels = 0;
+    bool SetProgress(long, const QString&) override { return etape(); }
+    bool DoProgress(const QString&, const QString&) override { return etape(); }
+    bool etape()
+    {
+        if (++appels == tueA) ::raise(SIGKILL);
+        return true;
+    }
+};
+
+// A workstation killed at each step of a second run: the earlier archive stays whole under its
+// name, no half zip, the session row as it was, the company readable; the next run puts the
+// folder in order. Killed once the new zip is in place, the new archive is whole.
+TEST_F(ArchivageLegal, UnPosteTueAChaqueEtapeNeLaissePasDArchiveAMoitie)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Hote premier;
+    ASSERT_TRUE(archive(demande(), premier));
+    const QByteArray avant = empreinte(zip());
+    const QString contenu = vb::CStr(valeur(QStringLiteral("SELECT Contenu FROM SysArchiveL")));
+    for (int etape = 1; etape <= 5; ++etape) {
+        ecrit(donnees() + QStringLiteral("/SOC1/Nouveau.txt"), QByteArray::number(etape));
+        EXPECT_EXIT(
+            {
+                HoteTue h;
+                h.tueA = etape;
+                closing::archivageLegal().CreeArchivePeriode(demande(), h);
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(SIGKILL), "")
+            << etape;
+        if (etape < 5) EXPECT_EQ(empreinte(zip()), avant) << etape;
+        EXPECT_FALSE(QFileInfo::exists(zip() + QStringLiteral(".tmp"))) << etape;
+        EXPECT_FALSE(lit(zip(), QStringLiteral("Archive.xml"), "Secret1").isEmpty()) << etape;
+        EXPECT_EQ(lignes(), 1) << etape;
+        EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Contenu FROM SysArchiveL"))), contenu) << etape;
+    }
+    Hote fin;
+    ASSERT_TRUE(archive(demande(), fin));
+    EXPECT_EQ(QDir(dossierArchive()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("ARCH_SOC1.zip") });
 }
 
 } // namespace
