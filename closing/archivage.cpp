@@ -47,13 +47,20 @@ void CreeTablesArchive()
 {
     dao::Database& db = core::base().DbDossier;
     if (!core::TableExiste(kEntete))
-        db.Execute(QStringLiteral("CREATE TABLE SysArchiveE (Chemin TEXT(255), Dossier TEXT(20), Passwd TEXT(20))"),
+        db.Execute(QStringLiteral("CREATE TABLE SysArchiveE (Chemin TEXT(255), "
+                                  "Dossier TEXT(20), Passwd TEXT(20))"),
             dao::dbFailOnError);
-    if (!core::TableExiste(kListe))
-        db.Execute(QStringLiteral("CREATE TABLE SysArchiveL (Dossier TEXT(20), Cle TEXT(7), Libelle TEXT(50), "
-                                  "Type TEXT(1), DateDebut DATETIME, DateFin DATETIME, DateArchive DATETIME, "
-                                  "Chemin TEXT(255))"),
+    if (!core::TableExiste(kListe)) {
+        db.Execute(QStringLiteral("CREATE TABLE SysArchiveL (Compteur COUNTER CONSTRAINT Compteur PRIMARY KEY, "
+                                  "Dossier TEXT(20), Session TEXT(20), "
+                                  "LibelPeriode TEXT(50), Chemin TEXT(255), "
+                                  "DateArchive DATETIME, DebPer DATETIME, FinPer DATETIME, "
+                                  "PostePhysiq TEXT(2), UtilDroit TEXT(8), "
+                                  "Contenu MEMO, Type TEXT(1), Realise BIT, "
+                                  "Avertissement TEXT(255))"),
             dao::dbFailOnError);
+        db.Execute(QStringLiteral("CREATE INDEX DossierSession ON SysArchiveL (Dossier, Session)"), dao::dbFailOnError);
+    }
 }
 
 QString CheminArchive()
@@ -87,8 +94,10 @@ bool EstDossierArchive(const QString& nom)
 bool PeriodeDejaArchivee(const QString& dossier, const QString& cle)
 {
     if (!core::TableExiste(kListe)) return false;
+    // A refused session is offered again.
     return core::ValNum(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM SysArchiveL WHERE Dossier = ")
-               + jetsql::sqlTexte(dossier) + QStringLiteral(" AND Cle = ") + jetsql::sqlTexte(cle)))
+               + jetsql::sqlTexte(dossier) + QStringLiteral(" AND Session = ") + jetsql::sqlTexte(cle)
+               + QStringLiteral(" AND Realise <> 0")))
         > 0;
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <cstdio>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -132,6 +133,15 @@ namespace {
 ResultatZip EcritArchiveZip(const QString& dossier, const QStringList& fichiers, const QString& archive,
     const ProgressionZip& progression)
 {
+    const QString source = win::cheminLinux(dossier);
+    QList<FichierZip> liste;
+    for (const QString& nom : fichiers) liste.append({ QDir(source).filePath(nom), nom });
+    return EcritArchiveZipChiffree(liste, archive, QString(), progression);
+}
+
+ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QString& archive,
+    const QString& motDePasse, const ProgressionZip& progression)
+{
     const QString cible = win::cheminLinux(archive);
     const QString provisoire = cible + QStringLiteral(".tmp");
     QFile::remove(provisoire);
@@ -139,21 +149,26 @@ ResultatZip EcritArchiveZip(const QString& dossier, const QStringList& fichiers,
     Archive a;
     a.z = zip_open(QFile::encodeName(provisoire).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erreur);
     if (!a.z) return { ZipCreationImpossible, {} };
-    const QString source = win::cheminLinux(dossier);
-    for (const QString& nom : fichiers) {
-        const QString chemin = QDir(source).filePath(nom);
-        zip_source_t* s = zip_source_file(a.z, QFile::encodeName(chemin).constData(), 0, -1);
-        if (!s) return { ZipErreurLecture, nom };
-        if (zip_file_add(a.z, nom.toUtf8().constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    const QByteArray secret = motDePasse.toUtf8();
+    QStringList noms;
+    for (const FichierZip& f : fichiers) {
+        noms.append(f.nom);
+        zip_source_t* s = zip_source_file(a.z, QFile::encodeName(f.chemin).constData(), 0, -1);
+        if (!s) return { ZipErreurLecture, f.nom };
+        const zip_int64_t i = zip_file_add(a.z, f.nom.toUtf8().constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (i < 0) {
             zip_source_free(s);
-            return { ZipErreurEcriture, nom };
+            return { ZipErreurEcriture, f.nom };
         }
+        if (!secret.isEmpty()
+            && zip_file_set_encryption(a.z, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, secret.constData()) != 0)
+            return { ZipErreurEcriture, f.nom };
     }
     struct Suivi
     {
         const ProgressionZip* p;
         const QStringList* fichiers;
-    } suivi { &progression, &fichiers };
+    } suivi { &progression, &noms };
     if (progression) {
         zip_register_progress_callback_with_state(
             a.z, 0.01,
@@ -166,12 +181,14 @@ ResultatZip EcritArchiveZip(const QString& dossier, const QStringList& fichiers,
             nullptr, &suivi);
     }
     if (zip_close(a.z) != 0) {
+        const int code = zip_error_code_zip(zip_get_error(a.z)) == ZIP_ER_READ ? ZipErreurLecture : ZipErreurEcriture;
         QFile::remove(provisoire);
-        return { ZipErreurEcriture, {} };
+        return { code, {} };
     }
     a.z = nullptr;
-    QFile::remove(cible);
-    if (!QFile::rename(provisoire, cible)) {
+    // One step: an earlier archive of that name stays whole until the new one replaces it (a link
+    // of that name is replaced, never followed).
+    if (::rename(QFile::encodeName(provisoire).constData(), QFile::encodeName(cible).constData()) != 0) {
         QFile::remove(provisoire);
         return { ZipCreationImpossible, {} };
     }

@@ -6,6 +6,7 @@
 //
 // Paths are Windows paths of the program (see platform/win/chemins.h).
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,6 +47,16 @@ using ProgressionZip = std::function<bool(const QString& fichier, int pourcentag
 // the new one is whole.
 ResultatZip EcritArchiveZip(const QString& dossier, const QStringList& fichiers, const QString& archive,
     const ProgressionZip& progression = {});
+
+// One file to write into an archive: its path on this computer and its entry name.
+struct FichierZip
+{
+    QString chemin; // Linux path
+    QString nom;
+};
+// The same from anywhere, each entry encrypted with AES-256 under `motDePasse` when it is not empty.
+ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QString& archive,
+    const QString& motDePasse, const ProgressionZip& progression = {});
 
 // Every entry name of an archive, or the refusal of the first unsafe one (ZipNomRefuse: a name
 // leaving the folder, a link, two names differing only by case; ZipFichierCorrompu: sizes).

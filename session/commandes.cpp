@@ -367,7 +367,7 @@ const QStringList& FenetresNonBranchees()
         // data safety and triggers
         QStringLiteral("FrmStatTable"), QStringLiteral("frmListeIndex"),
         QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("FrmUtiReorg"),
-        QStringLiteral("FrmUtiReorgTous"), QStringLiteral("LanceArchivage"), QStringLiteral("HistoriqueArchives"),
+        QStringLiteral("FrmUtiReorgTous"),
         QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria
     };

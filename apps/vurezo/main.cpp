@@ -21,6 +21,7 @@
 #include "editions/fenetres/criteresfenetre.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
+#include "closing/archivagelegal.h"
 #include "closing/fenetres/enregistrement.h"
 #include "lettering/fenetres/enregistrement.h"
 #include "closing/fenetres/enregistrement.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv)
     lettering::installeLettrage();
     lettering::enregistreFenetres();
     closing::enregistreFenetres();
+    // The legal archive of closed periods, behind the closings and the archiving wizard.
+    closing::installeMoteurArchivage();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

@@ -1,5 +1,6 @@
 #include "closing/fenetres/enregistrement.h"
 
+#include "closing/fenetres/frmarchive.h"
 #include "closing/fenetres/frmarrete.h"
 #include "closing/fenetres/frmassistantreport.h"
 #include "closing/fenetres/frmclotbene.h"
@@ -15,6 +16,7 @@ void enregistreFenetres()
     enregistreFrmClotBene();
     enregistreFrmClotExe();
     enregistreFrmAssistantReport();
+    enregistreFenetresArchivage();
 }
 
 } // namespace closing

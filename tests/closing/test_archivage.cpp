@@ -34,7 +34,7 @@ protected:
     }
     void archivee(const QString& dossier, const QString& cle)
     {
-        execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Cle, Type) VALUES ('%1', '%2', 'M')").arg(dossier, cle));
+        execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise) VALUES ('%1', '%2', 'M', True)").arg(dossier, cle));
     }
     static QStringList cles(const QList<closing::PeriodeArchive>& periodes)
     {

@@ -413,8 +413,8 @@ TEST_F(Parcours, LeGraphiqueDUnCompteSOuvreDepuisSaFiche)
 
 // A newcomer closes the month of the invoice just entered: the monthly closing wizard from the
 // closing menu proposes the month and lists the journals to close; the question answered, the
-// closing ends with its message and the wizard goes on to the archive page, whose archiving is not
-// available yet; the invoice carries the first legal number and can no longer be changed.
+// closing ends with its message and the wizard goes on to the archive page, whose archiving first
+// asks for an archive password; the invoice carries the first legal number and can no longer be changed.
 TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
 {
     auto poste = demarre();
@@ -468,12 +468,16 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisDeSaPremiereFacture)
     EXPECT_TRUE(poste->texte(f, QStringLiteral("Saisie(2)")).endsWith(QStringLiteral("(Mensuel)"))) << poste->etat().toStdString();
     photographie(*poste, f, QStringLiteral("cloture-archivage"));
 
-    // Terminer: confirmed, the archiving is not available yet and the wizard stays; Quitter leaves.
+    // Terminer: confirmed, the archive needs a password first: the password window opens, left
+    // without one, and the wizard stays; Quitter leaves.
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     repond(*poste, QStringLiteral("Assistant de clôture mensuelle"), QStringLiteral("Oui"));
-    const Boite indisponible = poste->attendsBoite();
-    EXPECT_TRUE(indisponible.texte.contains(QStringLiteral("Cette option n'est pas encore disponible."))) << indisponible.texte.toStdString();
-    if (indisponible.existe()) poste->clique(indisponible.fenetre, indisponible.controlesBoutons.value(0));
+    const Boite sansMotDePasse = repond(*poste, QStringLiteral("Archivage impossible"), QStringLiteral("Ok"));
+    EXPECT_TRUE(sansMotDePasse.texte.contains(QStringLiteral("Veuillez saisir un mot de passe pour vos archives.")))
+        << sansMotDePasse.texte.toStdString();
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmArchivePassWD"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(QStringLiteral("frmArchivePassWD"), QStringLiteral("Bouton(0)")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmArchivePassWD")));
     ASSERT_TRUE(poste->attends(f));
     ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(0)")));
     repond(*poste, QStringLiteral("Assistant de clôture mensuelle"), QStringLiteral("Oui"));

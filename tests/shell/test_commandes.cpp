@@ -246,7 +246,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // editions with statements::enregistreFenetres, the lettering, unlettering and bank
         // reconciliation windows with lettering::enregistreFenetres, the monthly closing wizard, the
         // intermediate closing, the result computation and the carry-forward window with
-        // closing::enregistreFenetres; the printer choice and the archived editions
+        // closing::enregistreFenetres, with the archiving wizard and its history; the printer choice and the archived editions
         // are registered by the program with the print engine.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
@@ -261,7 +261,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmEditjoce"), QStringLiteral("FrmEditLibre"), QStringLiteral("frmRapBanque"),
                 QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"), QStringLiteral("frmClotM"), QStringLiteral("frmArrete"),
                 QStringLiteral("FrmClotBene"), QStringLiteral("FrmAssistantReport"), QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
-                QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre") }
+                QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"), QStringLiteral("LanceArchivage"),
+                QStringLiteral("HistoriqueArchives") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -155,7 +155,7 @@ TEST_F(AssistantClotureAnnuelle, AYearAlreadyArchivedGoesOnToTheNewYearPage)
 {
     sauvegarde();
     closing::CreeTablesArchive();
-    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Cle, Type) VALUES ('DOSS01', 'E200812', 'E')"));
+    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise) VALUES ('DOSS01', 'E200812', 'E', True)"));
     FrmAssistantReport& w = ouvre();
     pilote->messages().reponds(QStringLiteral("Continuer"));
     suivant(w);

@@ -1,0 +1,181 @@
+// The archiving wizard and the archive password window from their menu names: the password set
+// and changed (the new one only after the current one typed exactly), the wizard's periods, its
+// two pages and "&Terminer;F2" only once the notice is acknowledged; the history without sessions.
+
+#include "closing/archivagelegal.h"
+#include "closing/fenetres/enregistrement.h"
+#include "closing/fenetres/frmarchive.h"
+#include "editions/fenetres/frmrapporthtml.h"
+
+#include <QTextBrowser>
+#include "core/valeurs.h"
+#include "platform/forms/execution.h"
+#include "platform/win/chemins.h"
+#include "session/commandes.h"
+#include "session/editionslegales.h"
+#include "session/exercices.h"
+#include "tests/accounts/fenetres/societe_fenetres.h"
+
+namespace {
+
+class MoteurEnregistre : public closing::ArchivageLegal
+{
+public:
+    QList<closing::DemandeArchive> demandes;
+    bool CreeArchivePeriode(const closing::DemandeArchive& d, closing::HoteProgression&) override
+    {
+        demandes << d;
+        return true;
+    }
+};
+
+class FenetresArchivage : public SocieteFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteFenetres::SetUp();
+        execute(QStringLiteral("INSERT INTO DefSte (Nom, DatDebN, DatFinN, [DatDebN+1], [DatFinN+1], NbreDec, Monnaie) "
+                               "VALUES ('Société 1', #1/1/2008#, #12/31/2008#, #1/1/2009#, #12/31/2009#, 2, 'E')"));
+        session::ChargeDatesDossier();
+        closing::enregistreFenetres();
+        closing::installeArchivageLegal(&moteur);
+    }
+    void TearDown() override
+    {
+        closing::installeArchivageLegal(nullptr);
+        SocieteFenetres::TearDown();
+    }
+    void journal(const QString& code, const QString& clos)
+    {
+        execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, DernMoisClot) VALUES ('%1', 'J %1', 'D', 'M', %2)")
+                    .arg(code, clos));
+    }
+    QStringList textes()
+    {
+        QStringList l;
+        for (const auto& b : pilote->messages().boites()) l << b.texte;
+        return l;
+    }
+    MoteurEnregistre moteur;
+};
+
+TEST_F(FenetresArchivage, LeMotDePasseSeSaisitPuisSeModifieSurLActuelExact)
+{
+    for (const char* nom : { "LanceArchivage", "HistoriqueArchives" })
+        EXPECT_FALSE(session::FenetresNonBranchees().contains(QString::fromLatin1(nom))) << nom;
+    ASSERT_TRUE(session::EnregistreMotDePasseArchive(QString()));
+    pilote->quandAffichee(QStringLiteral("frmArchivePassWD"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<closing::frmArchivePassWD&>(f);
+        EXPECT_EQ(w.Caption(), QStringLiteral("Mot de passe archivage"));
+        EXPECT_EQ(w.Texte(2).Caption(), QStringLiteral("Saisie d'un nouveau mot de passe"));
+        EXPECT_FALSE(w.Saisie(0).Visible());
+        EXPECT_TRUE(w.Saisie(1).Enabled());
+        image(w, QStringLiteral("mot-de-passe-nouveau.png"));
+        pilote->clique(w.Bouton(1));
+        w.Saisie(1).Text(QStringLiteral("Cle2008"));
+        pilote->clique(w.Bouton(1));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmArchivePassWD")));
+    forms::DoEvents();
+    EXPECT_EQ(textes(), QStringList { QStringLiteral("Le mot de passe doit être renseigné.") });
+    EXPECT_EQ(session::MotDePasseArchive(), QStringLiteral("Cle2008"));
+
+    pilote->quandAffichee(QStringLiteral("frmArchivePassWD"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<closing::frmArchivePassWD&>(f);
+        EXPECT_EQ(w.Texte(2).Caption(), QStringLiteral("Modification d'un mot de passe existant"));
+        EXPECT_FALSE(w.Saisie(1).Enabled());
+        w.Saisie(0).Text(QStringLiteral("cle2008"));
+        EXPECT_FALSE(w.Saisie(1).Enabled()) << "letter case counts";
+        w.Saisie(0).Text(QStringLiteral("Cle2008"));
+        EXPECT_TRUE(w.Saisie(1).Enabled());
+        image(w, QStringLiteral("mot-de-passe-modification.png"));
+        w.Saisie(1).Text(QStringLiteral("Neuf"));
+        pilote->clique(w.Bouton(1));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmArchivePassWD")));
+    forms::DoEvents();
+    EXPECT_EQ(session::MotDePasseArchive(), QStringLiteral("Neuf"));
+}
+
+TEST_F(FenetresArchivage, SansPeriodeLAssistantLeDitEtNeSOuvrePas)
+{
+    journal(QStringLiteral("AC"), QStringLiteral("#3/31/2008#"));
+    journal(QStringLiteral("VT"), QStringLiteral("Null"));
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("LanceArchivage")));
+    forms::DoEvents();
+    EXPECT_EQ(textes(), QStringList { closing::MessageRienAArchiver.mid(2).replace(QStringLiteral("@"), QStringLiteral("\n")) });
+    EXPECT_TRUE(moteur.demandes.isEmpty());
+}
+
+TEST_F(FenetresArchivage, LAssistantArchiveLeMoisChoisiUneFoisLaNoticeLue)
+{
+    journal(QStringLiteral("AC"), QStringLiteral("#3/31/2008#"));
+    journal(QStringLiteral("VT"), QStringLiteral("#5/31/2008#"));
+    const QString unite = vztest::dossierWindows(donnees());
+    pilote->quandAffichee(QStringLiteral("frmArchive"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<closing::frmArchive&>(f);
+        EXPECT_EQ(w.Caption(), QStringLiteral("Archivage des données"));
+        // The closed months, oldest first; the first one proposed.
+        ASSERT_EQ(w.preparation().libelles.size(), 3);
+        EXPECT_TRUE(w.preparation().libelles.first().contains(QStringLiteral("2008 (Mensuel)")));
+        EXPECT_EQ(w.Saisie(1).Text(), w.preparation().libelles.first());
+        w.Saisie(0).Text(unite);
+        w.Saisie(1).Text(w.preparation().libelles.at(1));
+        pilote->clique(w.Saisie(0));
+        pilote->clique(w.Saisie(1)); // leaving an input shows the folder
+        EXPECT_TRUE(w.repertoireAffiche().contains(QStringLiteral("\\ARCHIVES\\DOSS01\\M200802\\")))
+            << w.repertoireAffiche().toStdString();
+        image(w, QStringLiteral("assistant-page1.png"));
+        pilote->clique(w.Bouton(closing::frmArchive::BoutonContinuer));
+        EXPECT_TRUE(w.Page(1).Visible());
+        EXPECT_FALSE(w.Page(0).Visible());
+        EXPECT_FALSE(w.Bouton(closing::frmArchive::BoutonTerminer).Enabled());
+        EXPECT_EQ(w.ChkAccept.Caption(), closing::TexteAcceptation);
+        pilote->clique(w.ChkAccept);
+        EXPECT_TRUE(w.Bouton(closing::frmArchive::BoutonTerminer).Enabled());
+        image(w, QStringLiteral("assistant-page2.png"));
+        pilote->messages().reponds(1);
+        pilote->clique(w.Bouton(closing::frmArchive::BoutonTerminer));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("LanceArchivage")));
+    forms::DoEvents();
+    ASSERT_EQ(moteur.demandes.size(), 1);
+    EXPECT_EQ(moteur.demandes.first().cle, QStringLiteral("M200802"));
+    EXPECT_EQ(moteur.demandes.first().chemin, unite);
+    EXPECT_EQ(moteur.demandes.first().dossier, QStringLiteral("DOSS01"));
+    EXPECT_EQ(textes().last(), QStringLiteral("L'archivage des données s'est terminé avec succès."));
+}
+
+TEST_F(FenetresArchivage, LHistoriqueSansSessionLeDit)
+{
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("HistoriqueArchives")));
+    forms::DoEvents();
+    EXPECT_EQ(textes(), QStringList { closing::MessageAucunHistorique.mid(1) });
+}
+
+TEST_F(FenetresArchivage, LHistoriqueMontreUneLigneParSession)
+{
+    closing::CreeTablesArchive();
+    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive, Chemin) "
+                           "VALUES ('DOSS01', 'M200802', 'M', True, #2/1/2008#, #2/29/2008#, #3/20/2008#, 'D:\\X\\ARCHIVES\\')"));
+    execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive, Chemin) "
+                           "VALUES ('DOSS01', 'E200712', 'E', True, #1/1/2007#, #12/31/2007#, #3/20/2008#, 'D:\\X\\ARCHIVES\\')"));
+    const QString html = closing::EcritHistoriqueArchives(donnees());
+    ASSERT_FALSE(html.isEmpty());
+    editions::FrmRapportHTML& r = forms::Nouvelle<editions::FrmRapportHTML>();
+    pilote->quandAffichee(QStringLiteral("FrmRapportHTML"), [this](forms::Form& w) {
+        auto& rapport = dynamic_cast<editions::FrmRapportHTML&>(w);
+        pilote->attend([&rapport] { return !rapport.navigateur()->toPlainText().isEmpty(); });
+        const QString texte = rapport.navigateur()->toPlainText();
+        EXPECT_TRUE(texte.contains(QStringLiteral("Historique des archivages")));
+        EXPECT_TRUE(texte.contains(QStringLiteral("Exercice")));
+        EXPECT_TRUE(texte.contains(QStringLiteral("Mensuel")));
+        image(rapport, QStringLiteral("historique.png"));
+        pilote->clique(rapport.Bouton(0));
+    });
+    EXPECT_TRUE(r.Affiche(nullptr, closing::TitreHistorique, win::cheminWindows(html)));
+    forms::Unload(r);
+}
+
+} // namespace
