@@ -128,3 +128,35 @@ TEST_F(Ventilation, DixPostesA90PourCentCompletesEnOnzieme)
 }
 
 } // namespace
+
+// The percentages add up at two decimals: the default post takes 33.34 %, not 34 %, and the rows
+// make the whole line whatever the rounding of each.
+TEST_F(Ventilation, ClePartielleCompleteeAuCentime)
+{
+    services.comptes.insert(ligne.Compte, { { QStringLiteral("A"), 33.33 }, { QStringLiteral("B"), 33.33 } });
+    services.preferences.insert(QStringLiteral("ANA100"), QStringLiteral("O"));
+    services.preferences.insert(QStringLiteral("ANAP"), QStringLiteral("Z"));
+    const struct
+    {
+        double montant;
+        QStringList attendu;
+    } cas[] = {
+        { 100, { QStringLiteral("1:A:33.33"), QStringLiteral("2:B:33.33"), QStringLiteral("3:Z:33.34") } },
+        { 10, { QStringLiteral("1:A:3.33"), QStringLiteral("2:B:3.33"), QStringLiteral("3:Z:3.34") } },
+    };
+    for (const auto& c : cas) {
+        core::base().DbDossier.Execute(QStringLiteral("DELETE FROM EcrAna"));
+        ligne.Montant = c.montant;
+        RepartitionAnalytique(ligne);
+        EXPECT_EQ(lignesAna(), c.attendu) << c.montant;
+    }
+}
+
+TEST_F(Ventilation, UneCleDePlusDeCentPourCentNAjouteRienAuPosteParDefaut)
+{
+    const QList<PartRepartition> r = MontantsRepartition(
+        200, { { QStringLiteral("A"), 60 }, { QStringLiteral("B"), 50 } }, true, QStringLiteral("Z"), 2);
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.at(0).montant, 120);
+    EXPECT_EQ(r.at(1).montant, 100);
+}
