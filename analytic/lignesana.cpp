@@ -18,76 +18,79 @@ namespace analytic {
 
 namespace {
 
-const QString kTitre = QStringLiteral("Répartition analytique");
+    const QString kTitre = QStringLiteral("Répartition analytique");
 
-dao::Database& base()
-{
-    return core::base().DbDossier;
-}
+    dao::Database& base()
+    {
+        return core::base().DbDossier;
+    }
 
-int entierOu(const vb::Variant& v, int defaut)
-{
-    return core::EstVide(v) ? defaut : static_cast<int>(vb::CLng(v));
-}
+    int entierOu(const vb::Variant& v, int defaut)
+    {
+        return core::EstVide(v) ? defaut : static_cast<int>(vb::CLng(v));
+    }
 
-QString texte(const vb::Variant& v)
-{
-    return core::EstVide(v) ? QString() : vb::CStr(v);
-}
+    QString texte(const vb::Variant& v)
+    {
+        return core::EstVide(v) ? QString() : vb::CStr(v);
+    }
 
-// Sets the entry line's FlAna; inside the caller's transaction when it has one.
-bool marque(long numEcr, bool ventilee)
-{
-    return entry::MajChampsLigne(nullptr, numEcr, { { QStringLiteral("FlAna"), vb::Variant(ventilee) } });
-}
+    // Sets the entry line's FlAna; inside the caller's transaction when it has one.
+    bool marque(long numEcr, bool ventilee)
+    {
+        return entry::MajChampsLigne(nullptr, numEcr, { { QStringLiteral("FlAna"), vb::Variant(ventilee) } });
+    }
 
-bool resteDesLignes(long numEcr)
-{
-    dao::Recordset rs = base().OpenRecordset(
-        QStringLiteral("SELECT TOP 1 Lig FROM EcrAna WHERE NumEcr = ") + QString::number(numEcr), dao::dbOpenSnapshot);
-    const bool reste = !rs.Eof();
-    rs.Close();
-    return reste;
-}
+    bool resteDesLignes(long numEcr)
+    {
+        dao::Recordset rs = base().OpenRecordset(
+            QStringLiteral("SELECT TOP 1 Lig FROM EcrAna WHERE NumEcr = ") + QString::number(numEcr),
+            dao::dbOpenSnapshot);
+        const bool reste = !rs.Eof();
+        rs.Close();
+        return reste;
+    }
 
-// The refusal for the line numEcr, told to the user; true when the change may go on.
-bool modifiable(long numEcr, LigneComptable& ligne)
-{
-    QString refus;
-    if (!LignesAna::LitLigne(numEcr, ligne))
-        refus = QStringLiteral("!#L'écriture comptable n'existe plus.");
-    else
-        refus = LignesAna::RefusModification(ligne);
-    if (refus.isEmpty()) return true;
-    core::MsgBoite(refus, kTitre);
-    return false;
-}
-
-// Runs `ecrit` on the line numEcr, when it may change, in one workstation-wide transaction: an
-// error rolls everything back and tells the user `echec` with its reason.
-bool dansTransaction(long numEcr, const QString& echec, const std::function<void(const LigneComptable&)>& ecrit)
-{
-    LigneComptable ligne;
-    if (!modifiable(numEcr, ligne)) return false;
-    company::TransactionPoste transaction;
-    if (!transaction.debutee()) return false;
-    try {
-        ecrit(ligne);
-    } catch (const vb::Erreur& e) {
-        transaction.annule();
-        core::MsgBoite(echec + e.description(), kTitre);
+    // The refusal for the line numEcr, told to the user; true when the change may go on.
+    bool modifiable(long numEcr, LigneComptable& ligne)
+    {
+        QString refus;
+        if (!LignesAna::LitLigne(numEcr, ligne))
+            refus = QStringLiteral("!#L'écriture comptable n'existe plus.");
+        else
+            refus = LignesAna::RefusModification(ligne);
+        if (refus.isEmpty()) return true;
+        core::MsgBoite(refus, kTitre);
         return false;
     }
-    return transaction.valide();
-}
+
+    // Runs `ecrit` on the line numEcr, when it may change, in one workstation-wide transaction: an
+    // error rolls everything back and tells the user `echec` with its reason.
+    bool dansTransaction(
+        long numEcr, const QString& echec, const std::function<void(const LigneComptable&)>& ecrit)
+    {
+        LigneComptable ligne;
+        if (!modifiable(numEcr, ligne)) return false;
+        company::TransactionPoste transaction;
+        if (!transaction.debutee()) return false;
+        try {
+            ecrit(ligne);
+        } catch (const vb::Erreur& e) {
+            transaction.annule();
+            core::MsgBoite(echec + e.description(), kTitre);
+            return false;
+        }
+        return transaction.valide();
+    }
 
 } // namespace
 
 bool LignesAna::LitLigne(long numEcr, LigneComptable& ligne)
 {
     dao::Recordset rs = base().OpenRecordset(
-        QStringLiteral("SELECT Numero, Piece, Compte, Journal, Reference, LibManu, [Date], Montant, Sens, Signe, FlAna "
-                       "FROM Ecritures WHERE Numero = ")
+        QStringLiteral(
+            "SELECT Numero, Piece, Compte, Journal, Reference, LibManu, [Date], Montant, Sens, Signe, FlAna "
+            "FROM Ecritures WHERE Numero = ")
             + QString::number(numEcr),
         dao::dbOpenSnapshot);
     if (rs.Eof()) {
@@ -114,8 +117,8 @@ QList<LigneAna> LignesAna::LitRepartition(long numEcr)
 {
     QList<LigneAna> lignes;
     dao::Recordset rs = base().OpenRecordset(
-        QStringLiteral("SELECT Lig, Code, Montant, Sens, Signe FROM EcrAna WHERE NumEcr = ") + QString::number(numEcr)
-            + QStringLiteral(" ORDER BY Lig"),
+        QStringLiteral("SELECT Lig, Code, Montant, Sens, Signe FROM EcrAna WHERE NumEcr = ")
+            + QString::number(numEcr) + QStringLiteral(" ORDER BY Lig"),
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneAna l;
@@ -139,11 +142,12 @@ QString LignesAna::RefusModification(const LigneComptable& ligne)
         const QString n = QString::number(ligne.Piece);
         // This workstation's own hold (the entry window that opened the distribution) does not count.
         const company::PostePropreIgnore postePropre;
-        const QString tenue = session::TacheEnConflit({ QString::number(entry::OptionPieceEditee) + QLatin1Char('=') + n,
-            QString::number(entry::OptionPieceSupprimee) + QLatin1Char('=') + n });
+        const QString tenue
+            = session::TacheEnConflit({ QString::number(entry::OptionPieceEditee) + QLatin1Char('=') + n,
+                QString::number(entry::OptionPieceSupprimee) + QLatin1Char('=') + n });
         if (!tenue.isEmpty())
-            return QStringLiteral("!#La pièce ") + n + QStringLiteral(" est en cours de modification :@") + tenue
-                + QStringLiteral("@La répartition analytique n'a pas été enregistrée.");
+            return QStringLiteral("!#La pièce ") + n + QStringLiteral(" est en cours de modification :@")
+                + tenue + QStringLiteral("@La répartition analytique n'a pas été enregistrée.");
     }
     return {};
 }
@@ -218,12 +222,13 @@ SoldesPoste LignesAna::Soldes(const QString& code)
 {
     SoldesPoste s;
     dao::Recordset rs = base().OpenRecordset(
-        QStringLiteral("SELECT Sens, Signe, Montant FROM EcrAna WHERE NumEcr >= 0 AND Code = ") + jetsql::sqlTexte(code),
+        QStringLiteral("SELECT Sens, Signe, Montant FROM EcrAna WHERE NumEcr >= 0 AND Code = ")
+            + jetsql::sqlTexte(code),
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         const int sens = entierOu(rs(QStringLiteral("Sens")).Value(), 1);
-        const double montant
-            = entierOu(rs(QStringLiteral("Signe")).Value(), 1) * core::ValNum(rs(QStringLiteral("Montant")).Value());
+        const double montant = entierOu(rs(QStringLiteral("Signe")).Value(), 1)
+            * core::ValNum(rs(QStringLiteral("Montant")).Value());
         (sens == -1 ? s.Credit : s.Debit) += montant;
         rs.MoveNext();
     }

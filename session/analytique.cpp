@@ -16,11 +16,11 @@ namespace session {
 
 namespace {
 
-ServicesAnalytique g_defaut;
-ServicesAnalytique*& crochetServices()
-{
-    return core::processus().crochet<ServicesAnalytique*>();
-}
+    ServicesAnalytique g_defaut;
+    ServicesAnalytique*& crochetServices()
+    {
+        return core::processus().crochet<ServicesAnalytique*>();
+    }
 
 } // namespace
 
@@ -67,13 +67,14 @@ void RepartitionAnalytique(LigneEcriture& ligne)
     try {
         postes = servicesAnalytique().RepartitionCompte(ligne.Compte);
     } catch (const vb::Erreur& e) {
-        if (core::programme().ModeDebug) core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
+        if (core::programme().ModeDebug)
+            core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
     }
     RepartitionAnalytique(ligne, postes.value_or(QList<PosteRepartition>()));
 }
 
-QList<PartRepartition> MontantsRepartition(
-    double montant, const QList<PosteRepartition>& postes, bool complete, const QString& defaut, int decimales)
+QList<PartRepartition> MontantsRepartition(double montant, const QList<PosteRepartition>& postes,
+    bool complete, const QString& defaut, int decimales)
 {
     QList<PartRepartition> lignes;
     double total = 0;
@@ -108,9 +109,10 @@ void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& 
         return;
     }
     try {
-        const QList<PartRepartition> lignes
-            = MontantsRepartition(ligne.Montant, postes, complete, defaut, core::dossier().NbDecimalesDossier);
-        dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
+        const QList<PartRepartition> lignes = MontantsRepartition(
+            ligne.Montant, postes, complete, defaut, core::dossier().NbDecimalesDossier);
+        dao::Recordset rs
+            = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
         rs.setLockEdits(false);
         for (qsizetype i = 0; i < lignes.size(); ++i) {
             rs.AddNew();
@@ -130,7 +132,8 @@ void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& 
         core::FermeRecordset(rs);
         ligne.Ventilee = true;
     } catch (const vb::Erreur& e) {
-        if (core::programme().ModeDebug) core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
+        if (core::programme().ModeDebug)
+            core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
     }
     s.EcritLigne(ligne);
 }

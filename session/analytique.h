@@ -59,8 +59,8 @@ struct PartRepartition
     double pourcent = 0;
     double montant = 0;
 };
-QList<PartRepartition> MontantsRepartition(double montant, const QList<PosteRepartition>& postes, bool complete,
-    const QString& defaut, int decimales);
+QList<PartRepartition> MontantsRepartition(double montant, const QList<PosteRepartition>& postes,
+    bool complete, const QString& defaut, int decimales);
 
 // Splits the line in EcrAna over its account's standard posts and saves it.
 void RepartitionAnalytique(LigneEcriture& ligne);

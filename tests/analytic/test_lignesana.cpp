@@ -36,7 +36,10 @@ protected:
     {
         QStringList r;
         for (const LigneAna& l : LignesAna::LitRepartition(numero))
-            r << QStringLiteral("%1:%2:%3").arg(l.Lig).arg(l.Code).arg(l.Sens * l.Signe * l.Montant, 0, 'f', 2);
+            r << QStringLiteral("%1:%2:%3")
+                     .arg(l.Lig)
+                     .arg(l.Code)
+                     .arg(l.Sens * l.Signe * l.Montant, 0, 'f', 2);
         return r;
     }
     bool flAna(long numero)
@@ -51,24 +54,28 @@ protected:
 TEST_F(LignesAnalytiques, UneRepartitionEcriteSeRelitEtMarqueLaLigne)
 {
     EXPECT_FALSE(flAna(charge));
-    ASSERT_TRUE(LignesAna::EcritRepartition(charge, { { QStringLiteral("a1"), 120 }, { QStringLiteral("A2"), 80 } }));
+    ASSERT_TRUE(
+        LignesAna::EcritRepartition(charge, { { QStringLiteral("a1"), 120 }, { QStringLiteral("A2"), 80 } }));
     EXPECT_EQ(rangs(charge), (QStringList { QStringLiteral("1:A1:120.00"), QStringLiteral("2:A2:80.00") }));
     EXPECT_TRUE(flAna(charge));
     // The row carries the entry line's account, journal, date, reference and side.
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Compte & '|' & Journal & '|' & Reference & '|' & Sens FROM EcrAna "
-                                             "WHERE Lig = 1"))),
+    EXPECT_EQ(vb::CStr(valeur(
+                  QStringLiteral("SELECT Compte & '|' & Journal & '|' & Reference & '|' & Sens FROM EcrAna "
+                                 "WHERE Lig = 1"))),
         QStringLiteral("601000|AC|F12|1"));
 }
 
 TEST_F(LignesAnalytiques, UneReecritureRemplaceLesRangsEtEnleveCeuxAuDela)
 {
-    ASSERT_TRUE(LignesAna::EcritRepartition(
-        charge, { { QStringLiteral("A1"), 100 }, { QStringLiteral("A2"), 50 }, { QStringLiteral("A3"), 50 } }));
+    ASSERT_TRUE(LignesAna::EcritRepartition(charge,
+        { { QStringLiteral("A1"), 100 }, { QStringLiteral("A2"), 50 }, { QStringLiteral("A3"), 50 } }));
     // A row another writer left without a rank: the grid showed it as one of its lines.
-    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (%1, 0, 'X', 5, 1, 1)")
+    execute(QStringLiteral(
+        "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (%1, 0, 'X', 5, 1, 1)")
                 .arg(charge));
     // The second line emptied (no amount): its row goes; the third moves up to nothing beyond.
-    ASSERT_TRUE(LignesAna::EcritRepartition(charge, { { QStringLiteral("A1"), 140 }, { QStringLiteral("A2"), 0 } }));
+    ASSERT_TRUE(
+        LignesAna::EcritRepartition(charge, { { QStringLiteral("A1"), 140 }, { QStringLiteral("A2"), 0 } }));
     EXPECT_EQ(rangs(charge), QStringList { QStringLiteral("1:A1:140.00") });
     EXPECT_TRUE(flAna(charge));
     ASSERT_TRUE(LignesAna::EcritRepartition(charge, {}));
@@ -78,7 +85,8 @@ TEST_F(LignesAnalytiques, UneReecritureRemplaceLesRangsEtEnleveCeuxAuDela)
 
 TEST_F(LignesAnalytiques, FlAnaSuitLaSuppressionDesLignes)
 {
-    ASSERT_TRUE(LignesAna::EcritRepartition(charge, { { QStringLiteral("A1"), 120 }, { QStringLiteral("A2"), 80 } }));
+    ASSERT_TRUE(
+        LignesAna::EcritRepartition(charge, { { QStringLiteral("A1"), 120 }, { QStringLiteral("A2"), 80 } }));
     ASSERT_TRUE(LignesAna::SupprimeLigne(charge, 1));
     EXPECT_TRUE(flAna(charge)); // one of several
     ASSERT_TRUE(LignesAna::SupprimeLigne(charge, 2));
@@ -89,7 +97,8 @@ TEST_F(LignesAnalytiques, FlAnaSuitLaSuppressionDesLignes)
 
 TEST_F(LignesAnalytiques, UneEcritureQuiEchoueAMiCheminLaisseLAncienneRepartition)
 {
-    ASSERT_TRUE(LignesAna::EcritRepartition(charge, { { QStringLiteral("A1"), 120 }, { QStringLiteral("A2"), 80 } }));
+    ASSERT_TRUE(
+        LignesAna::EcritRepartition(charge, { { QStringLiteral("A1"), 120 }, { QStringLiteral("A2"), 80 } }));
     // The second post is too long for its field: the first row is already rewritten when it fails.
     EXPECT_FALSE(LignesAna::EcritRepartition(
         charge, { { QStringLiteral("B1"), 150 }, { QStringLiteral("B2345678901234567890"), 50 } }));
@@ -140,7 +149,8 @@ TEST_F(LignesAnalytiques, UnePieceOuverteSurUnAutrePosteRefuseLEcriture)
     const qsizetype avant = ecran->boites().size();
     EXPECT_FALSE(LignesAna::EcritRepartition(charge, { { QStringLiteral("A9"), 200 } }));
     ASSERT_EQ(ecran->boites().size(), avant + 1);
-    EXPECT_TRUE(ecran->boites().last().texte.startsWith(QStringLiteral("La pièce %1 est en cours de modification").arg(piece)))
+    EXPECT_TRUE(ecran->boites().last().texte.startsWith(
+        QStringLiteral("La pièce %1 est en cours de modification").arg(piece)))
         << qPrintable(ecran->boites().last().texte);
     EXPECT_EQ(rangs(charge), QStringList { QStringLiteral("1:A1:200.00") });
     // Released there, the distribution goes through; this workstation's own hold does not block it.
@@ -168,11 +178,15 @@ TEST_F(LignesAnalytiques, UneLigneNegativeSeRepartitEnMontantsNegatifs)
 
 TEST_F(LignesAnalytiques, SoldesDUnPosteDebitCreditEtLignesLibres)
 {
-    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (0, 1, 'P', 10, 1, 1)"));
-    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (0, 2, 'P', 4, -1, 1)"));
+    execute(QStringLiteral(
+        "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (0, 1, 'P', 10, 1, 1)"));
+    execute(QStringLiteral(
+        "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (0, 2, 'P', 4, -1, 1)"));
     // Written by an older writer with Signe -1, and a history row that is not counted.
-    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (0, 3, 'Q', 3, 1, -1)"));
-    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (-5, 1, 'P', 99, 1, 1)"));
+    execute(QStringLiteral(
+        "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (0, 3, 'Q', 3, 1, -1)"));
+    execute(QStringLiteral(
+        "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (-5, 1, 'P', 99, 1, 1)"));
     const SoldesPoste p = LignesAna::Soldes(QStringLiteral("P"));
     EXPECT_EQ(p.Debit, 10);
     EXPECT_EQ(p.Credit, 4);
@@ -183,7 +197,8 @@ TEST_F(LignesAnalytiques, SoldesDUnPosteDebitCreditEtLignesLibres)
 TEST_F(LignesAnalytiques, LaSuppressionDUneLigneComptableLaisseLesLignesLibres)
 {
     ASSERT_TRUE(LignesAna::EcritRepartition(charge, { { QStringLiteral("A1"), 200 } }));
-    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (0, 1, 'L', 7, 1, 1)"));
+    execute(QStringLiteral(
+        "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe) VALUES (0, 1, 'L', 7, 1, 1)"));
     ASSERT_TRUE(entry::SupprimeLigneSansQuestion(lignes(), charge));
     EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE NumEcr = ") + QString::number(charge)), 0);
     EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE NumEcr = 0")), 1);

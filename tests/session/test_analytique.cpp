@@ -59,7 +59,8 @@ protected:
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT Lig, Code, Montant FROM EcrAna WHERE NumEcr = 7 ORDER BY Lig"));
         while (!rs.Eof()) {
-            r << vb::CStr(rs(QStringLiteral("Lig")).Value()) + u':' + vb::CStr(rs(QStringLiteral("Code")).Value()) + u':'
+            r << vb::CStr(rs(QStringLiteral("Lig")).Value()) + u':'
+                    + vb::CStr(rs(QStringLiteral("Code")).Value()) + u':'
                     + QString::number(vb::CDbl(rs(QStringLiteral("Montant")).Value()), 'f', 2);
             rs.MoveNext();
         }
@@ -96,7 +97,8 @@ TEST_F(Ventilation, LArrondiVaSurLaDerniereLigne)
     ligne.Montant = 0.10;
     RepartitionAnalytique(ligne);
     // 0.0333 and 0.0333 round to 0.03 each; the last row takes 0.04 so that the rows make 0.10.
-    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("1:A:0.03"), QStringLiteral("2:B:0.03"), QStringLiteral("3:C:0.04") }));
+    EXPECT_EQ(lignesAna(),
+        (QStringList { QStringLiteral("1:A:0.03"), QStringLiteral("2:B:0.03"), QStringLiteral("3:C:0.04") }));
 }
 
 TEST_F(Ventilation, SansPosteParDefautOuSansAnalytiqueLaLigneEstQuandMemeEnregistree)
