@@ -21,6 +21,7 @@ set(VZ_COUCHES
   "lists: lists"
   "accounts: accounts"
   "entry: entry"
+  "analytic: analytic"
   "editions: editions"
   "deferred: deferred"
   "lettering: lettering"

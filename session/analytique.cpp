@@ -16,11 +16,11 @@ namespace session {
 
 namespace {
 
-ServicesAnalytique g_defaut;
-ServicesAnalytique*& crochetServices()
-{
-    return core::processus().crochet<ServicesAnalytique*>();
-}
+    ServicesAnalytique g_defaut;
+    ServicesAnalytique*& crochetServices()
+    {
+        return core::processus().crochet<ServicesAnalytique*>();
+    }
 
 } // namespace
 
@@ -67,9 +67,35 @@ void RepartitionAnalytique(LigneEcriture& ligne)
     try {
         postes = servicesAnalytique().RepartitionCompte(ligne.Compte);
     } catch (const vb::Erreur& e) {
-        if (core::programme().ModeDebug) core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
+        if (core::programme().ModeDebug)
+            core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
     }
     RepartitionAnalytique(ligne, postes.value_or(QList<PosteRepartition>()));
+}
+
+QList<PartRepartition> MontantsRepartition(double montant, const QList<PosteRepartition>& postes,
+    bool complete, const QString& defaut, int decimales)
+{
+    QList<PartRepartition> lignes;
+    double total = 0;
+    for (const PosteRepartition& p : postes) {
+        lignes.append({ p.poste, p.pourcent, 0 });
+        total = core::Arrondi(total + p.pourcent, 2);
+    }
+    if (complete) {
+        if (defaut.isEmpty()) return {};
+        if (total < 100) lignes.append({ defaut, core::Arrondi(100 - total, 2), 0 });
+    }
+    if (lignes.isEmpty()) return lignes;
+    double somme = 0, couvert = 0;
+    for (PartRepartition& p : lignes) {
+        p.montant = core::Arrondi(p.pourcent * montant / 100.0, decimales);
+        somme += p.montant;
+        couvert += p.pourcent;
+    }
+    const double attendu = core::Arrondi(couvert * montant / 100.0, decimales);
+    lignes.last().montant = core::Arrondi(lignes.last().montant + attendu - somme, decimales);
+    return lignes;
 }
 
 void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& postes)
@@ -82,32 +108,18 @@ void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& 
         s.EcritLigne(ligne);
         return;
     }
-    QList<PosteRepartition> lignes = postes;
-    double total = 0;
-    for (const PosteRepartition& p : std::as_const(lignes))
-        total = std::nearbyint(total + p.pourcent);
-    if (complete && total != 100) lignes.append({ defaut, 100 - total });
     try {
-        const int decimales = core::dossier().NbDecimalesDossier;
-        // Each row rounded, the last one taking what makes the split equal the part of the line
-        // the percentages cover.
-        QList<double> montants;
-        double somme = 0, couvert = 0;
-        for (const PosteRepartition& p : std::as_const(lignes)) {
-            montants.append(core::Arrondi(p.pourcent * ligne.Montant / 100.0, decimales));
-            somme += montants.last();
-            couvert += p.pourcent;
-        }
-        const double attendu = core::Arrondi(couvert * ligne.Montant / 100.0, decimales);
-        montants.last() = core::Arrondi(montants.last() + attendu - somme, decimales);
-        dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
+        const QList<PartRepartition> lignes = MontantsRepartition(
+            ligne.Montant, postes, complete, defaut, core::dossier().NbDecimalesDossier);
+        dao::Recordset rs
+            = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
         rs.setLockEdits(false);
         for (qsizetype i = 0; i < lignes.size(); ++i) {
             rs.AddNew();
             rs(QStringLiteral("NumEcr")).setValue(vb::Variant(static_cast<long long>(ligne.Numero)));
             rs(QStringLiteral("Lig")).setValue(vb::Variant(static_cast<int>(i + 1)));
             rs(QStringLiteral("Code")).setValue(vb::Variant(lignes.at(i).poste));
-            rs(QStringLiteral("Montant")).setValue(vb::Variant(montants.at(i)));
+            rs(QStringLiteral("Montant")).setValue(vb::Variant(lignes.at(i).montant));
             rs(QStringLiteral("Sens")).setValue(vb::Variant(ligne.Sens));
             rs(QStringLiteral("Signe")).setValue(vb::Variant(1));
             rs(QStringLiteral("Date")).setValue(ligne.Date);
@@ -120,7 +132,8 @@ void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& 
         core::FermeRecordset(rs);
         ligne.Ventilee = true;
     } catch (const vb::Erreur& e) {
-        if (core::programme().ModeDebug) core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
+        if (core::programme().ModeDebug)
+            core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
     }
     s.EcritLigne(ligne);
 }

@@ -49,6 +49,19 @@ public:
 ServicesAnalytique& servicesAnalytique();
 void installeServicesAnalytique(ServicesAnalytique* services);
 
+// The rows of a split of `montant` over the posts: completed on `defaut` up to 100 % when
+// `complete` (nothing when that post is empty), each amount rounded to `decimales`, the last one
+// taking the rounding difference so that the rows add up to the share the percentages cover
+// (the whole amount once completed). Percentages are added at two decimals.
+struct PartRepartition
+{
+    QString poste;
+    double pourcent = 0;
+    double montant = 0;
+};
+QList<PartRepartition> MontantsRepartition(double montant, const QList<PosteRepartition>& postes,
+    bool complete, const QString& defaut, int decimales);
+
 // Splits the line in EcrAna over its account's standard posts and saves it.
 void RepartitionAnalytique(LigneEcriture& ligne);
 // The same over the posts given (an automatic voucher model's line, an account read already).

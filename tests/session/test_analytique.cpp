@@ -59,7 +59,8 @@ protected:
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT Lig, Code, Montant FROM EcrAna WHERE NumEcr = 7 ORDER BY Lig"));
         while (!rs.Eof()) {
-            r << vb::CStr(rs(QStringLiteral("Lig")).Value()) + u':' + vb::CStr(rs(QStringLiteral("Code")).Value()) + u':'
+            r << vb::CStr(rs(QStringLiteral("Lig")).Value()) + u':'
+                    + vb::CStr(rs(QStringLiteral("Code")).Value()) + u':'
                     + QString::number(vb::CDbl(rs(QStringLiteral("Montant")).Value()), 'f', 2);
             rs.MoveNext();
         }
@@ -96,7 +97,8 @@ TEST_F(Ventilation, LArrondiVaSurLaDerniereLigne)
     ligne.Montant = 0.10;
     RepartitionAnalytique(ligne);
     // 0.0333 and 0.0333 round to 0.03 each; the last row takes 0.04 so that the rows make 0.10.
-    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("1:A:0.03"), QStringLiteral("2:B:0.03"), QStringLiteral("3:C:0.04") }));
+    EXPECT_EQ(lignesAna(),
+        (QStringList { QStringLiteral("1:A:0.03"), QStringLiteral("2:B:0.03"), QStringLiteral("3:C:0.04") }));
 }
 
 TEST_F(Ventilation, SansPosteParDefautOuSansAnalytiqueLaLigneEstQuandMemeEnregistree)
@@ -128,3 +130,35 @@ TEST_F(Ventilation, DixPostesA90PourCentCompletesEnOnzieme)
 }
 
 } // namespace
+
+// The percentages add up at two decimals: the default post takes 33.34 %, not 34 %, and the rows
+// make the whole line whatever the rounding of each.
+TEST_F(Ventilation, ClePartielleCompleteeAuCentime)
+{
+    services.comptes.insert(ligne.Compte, { { QStringLiteral("A"), 33.33 }, { QStringLiteral("B"), 33.33 } });
+    services.preferences.insert(QStringLiteral("ANA100"), QStringLiteral("O"));
+    services.preferences.insert(QStringLiteral("ANAP"), QStringLiteral("Z"));
+    const struct
+    {
+        double montant;
+        QStringList attendu;
+    } cas[] = {
+        { 100, { QStringLiteral("1:A:33.33"), QStringLiteral("2:B:33.33"), QStringLiteral("3:Z:33.34") } },
+        { 10, { QStringLiteral("1:A:3.33"), QStringLiteral("2:B:3.33"), QStringLiteral("3:Z:3.34") } },
+    };
+    for (const auto& c : cas) {
+        core::base().DbDossier.Execute(QStringLiteral("DELETE FROM EcrAna"));
+        ligne.Montant = c.montant;
+        RepartitionAnalytique(ligne);
+        EXPECT_EQ(lignesAna(), c.attendu) << c.montant;
+    }
+}
+
+TEST_F(Ventilation, UneCleDePlusDeCentPourCentNAjouteRienAuPosteParDefaut)
+{
+    const QList<PartRepartition> r = MontantsRepartition(
+        200, { { QStringLiteral("A"), 60 }, { QStringLiteral("B"), 50 } }, true, QStringLiteral("Z"), 2);
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.at(0).montant, 120);
+    EXPECT_EQ(r.at(1).montant, 100);
+}
