@@ -14,6 +14,7 @@
 #include "session/versions.h"
 #include "tools/schema/standard.h"
 #include "tools/schema/structure.h"
+#include "vat/rubriques.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,6 +166,12 @@ QStringList InstalleDonnees(const QString& donnees, const QString& programme)
     structure::declareTout(registre);
     faits << core::schema::CreeBasesMaitres(donnees, structure::AvecContenuStandard(registre));
     if (structure::CreeBaseStandardEnPlace(donnees, registre, false)) faits << structure::BaseStandard;
+    // The delivered VAT rubric set into the masters that have no rubric yet (a master made
+    // before keeps what it has).
+    const QString rubriquesTva = QDir(programme).filePath(vat::FichierRubriquesLivrees);
+    if (QFileInfo::exists(rubriquesTva))
+        for (const QString& maitre : { core::schema::BaseDossier, structure::BaseStandard })
+            vat::CompleteRubriquesMaitre(QDir(donnees).filePath(maitre), rubriquesTva);
     const QString plan = QDir(donnees).filePath(kPlan);
     if (!QFileInfo::exists(plan)) {
         const QString origine = QDir(programme).filePath(kPlan);
