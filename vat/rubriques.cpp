@@ -29,6 +29,19 @@ namespace {
         return v.isEmpty() || v == u"1" || v == u"-1" || v == u"O" || v == u"OUI" || v == u"TRUE" || v == u"VRAI";
     }
 
+    // One new row of the table per item, filled by `remplit`.
+    template<typename T, typename F>
+    void ajouteLignes(dao::Database& db, const QString& table, const QList<T>& items, F remplit)
+    {
+        dao::Recordset rs = db.OpenRecordset(table, dao::dbOpenTable);
+        for (const T& item : items) {
+            rs.AddNew();
+            remplit(rs, item);
+            rs.Update();
+        }
+        rs.Close();
+    }
+
 } // namespace
 
 RubriqueTVA ChargeRubriqueTVA(const QString& code)
@@ -150,9 +163,7 @@ bool CompleteRubriquesMaitre(dao::Database& db, const ContenuRubriques& contenu)
     n.Close();
     if (existantes > 0) return false;
     dao::Transaction transaction(dao::DBEngine().Workspaces(0));
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("EnteteRubrique"), dao::dbOpenTable);
-    for (const RubriqueLivree& r : contenu.rubriques) {
-        rs.AddNew();
+    ajouteLignes(db, QStringLiteral("EnteteRubrique"), contenu.rubriques, [](dao::Recordset& rs, const RubriqueLivree& r) {
         rs(QStringLiteral("CodeImprime")) = r.imprime;
         rs(QStringLiteral("CodeRubrique")) = r.code;
         rs(QStringLiteral("Libelle")) = r.libelle.left(255);
@@ -160,32 +171,22 @@ bool CompleteRubriquesMaitre(dao::Database& db, const ContenuRubriques& contenu)
         rs(QStringLiteral("Type")) = r.type.left(10);
         if (r.longueur > 0) rs(QStringLiteral("Longueur")) = r.longueur;
         if (!r.condition.isEmpty()) rs(QStringLiteral("Condition")) = r.condition.left(50);
-        rs.Update();
-    }
-    rs.Close();
-    rs = db.OpenRecordset(QStringLiteral("LigneRubriqueTVA"), dao::dbOpenTable);
-    for (const RacineLivree& l : contenu.racines) {
-        rs.AddNew();
+    });
+    ajouteLignes(db, QStringLiteral("LigneRubriqueTVA"), contenu.racines, [](dao::Recordset& rs, const RacineLivree& l) {
         rs(QStringLiteral("CodeRubrique")) = l.rubrique;
         rs(QStringLiteral("Racine")) = l.racine;
         rs(QStringLiteral("TypeTaux")) = l.typeTaux;
         rs(QStringLiteral("CategorieAV")) = l.categorie;
         rs(QStringLiteral("Sens")) = l.sens;
         rs(QStringLiteral("ModeCumul")) = l.soustrait;
-        rs.Update();
-    }
-    rs.Close();
-    rs = db.OpenRecordset(QStringLiteral("DependanceRubrique"), dao::dbOpenTable);
-    for (const DependanceLivree& d : contenu.dependances) {
-        rs.AddNew();
+    });
+    ajouteLignes(db, QStringLiteral("DependanceRubrique"), contenu.dependances, [](dao::Recordset& rs, const DependanceLivree& d) {
         rs(QStringLiteral("CodeImprime")) = d.imprime;
         rs(QStringLiteral("CodeRubrique")) = d.rubrique;
         rs(QStringLiteral("CodeImprime_Parent")) = d.imprimeParent;
         rs(QStringLiteral("CodeRubrique_Parent")) = d.rubriqueParent;
         rs(QStringLiteral("Sens")) = d.sens;
-        rs.Update();
-    }
-    rs.Close();
+    });
     transaction.valide();
     return true;
 }
