@@ -13,6 +13,7 @@ set(VZ_COUCHES
   "platform: platform"
   "core: core"
   "services: dialogs print"
+  "vatreturn: vatreturn"
   "grid: grid"
   "company: company"
   "session: session"

@@ -135,7 +135,7 @@ namespace {
 QStringList FichiersProgramme()
 {
     return { QStringLiteral("vurezo"), QStringLiteral("libVelnor.so"), QStringLiteral("config.ars"),
-        QStringLiteral("MENUICO.XML"), kPlan, kModelesEdition, kRubriques };
+        QStringLiteral("MENUICO.XML"), kPlan, kModelesEdition, kRubriques, RubriquesTVA2008 };
 }
 
 QStringList InstalleFichiersProgramme(const QString& source, const QString& programme)

@@ -23,6 +23,10 @@ inline const QString VersionParametres = QStringLiteral("6.0.0");
 // information names it.
 inline const QString NomSocieteDefaut = QStringLiteral("Votre raison sociale");
 
+// The VAT rubric set of the 2008 return (form 3310-CA3 and its annex 3310 A), in the program
+// folder: the rubric definitions the master databases' rubric tables are filled from.
+inline const QString RubriquesTVA2008 = QStringLiteral("rubriques-2008.xml");
+
 // The files of the program folder, which an installation into another folder takes along.
 QStringList FichiersProgramme();
 

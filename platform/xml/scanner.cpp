@@ -55,7 +55,11 @@ namespace {
 
 void Scanner::Execute()
 {
-    const QByteArray octets = litFichier(m_fichier, kSource);
+    ExecuteBuffer(litFichier(m_fichier, kSource));
+}
+
+void Scanner::ExecuteBuffer(const QByteArray& octets)
+{
     CaptureErreurs capture;
     Lecteur lecteur { xmlReaderForMemory(octets.constData(), static_cast<int>(octets.size()),
         QFile::encodeName(m_fichier).constData(), nullptr, XML_PARSE_NONET) };

@@ -7,6 +7,7 @@
 #include "platform/vb/variant.h"
 #include "platform/xml/erreurxml.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -43,6 +44,8 @@ public:
     // well-formed (raised when the fault is met: the elements of the part of the file read
     // before it have been raised).
     void Execute();
+    // The same over a document already in memory (Filename only names it in messages).
+    void ExecuteBuffer(const QByteArray& bytes);
 
     // The attributes of the element whose StartTag or EmptyTag is being handled; outside a
     // handler, and for EndTag, there are none.

@@ -1,0 +1,53 @@
+#pragma once
+// What changes from one yearly edition of the VAT return library to the next, as data: the year
+// digits, the latest period year the edition is approved for, the default result file, the annex
+// codes of the assimilated-taxes sum, the picture folders, the two approval numbers and the cells
+// that sit elsewhere. The 2008 edition's record is the one place that writes "08"; the 2007
+// edition (qorTVA07) gives its own.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vatreturn {
+
+struct Edition
+{
+    // A cell of the return window that this edition places differently from the common layout.
+    struct Cellule
+    {
+        QString nom; // "SaiCA3AJF"
+        int gauche = 0;
+        int haut = 0;
+    };
+
+    QString annee;            // two digits: "08"
+    int millesimeMaximal = 0; // the latest period year (two digits) the edition is approved for
+    QString resultatParDefaut; // the result file when the caller gives none
+    // The annex rubrics (form "CA3A") this edition adds to the sum of the assimilated taxes (the
+    // check of HB); the first is added only when the definitions hold it.
+    QStringList codesAnnexeTaxesAssimilees;
+    QString codeAnnexeFacultatif;
+    // Folders under the process's current folder, each followed by the year digits.
+    QString dossierNotice;  // ".\TVA\NOT\"
+    QString dossierLettre;  // ".\TVA\Lettre\"
+    QString dossier3516;    // ".\TVA\3516\"
+    // The approval numbers of the form: pages 1 and 2, then the annex's pages 3 and 4.
+    QString agrementFormulaire;
+    QString agrementAnnexe;
+    // The cells only this edition has, and the shift of the other cells of the annex's second page
+    // (SaiCA3AFA to SaiCA3AHB) from the 2008 layout (2007: 4 pixels higher, -4).
+    QList<Cellule> cellules;
+    int decalageAnnexe = 0;
+
+    // "La période est postérieure à l'agrément du module de TVA (2008)" names "20" + annee.
+    QString anneeComplete() const { return QStringLiteral("20") + annee; }
+    // A folder above followed by the year digits and a backslash: ".\TVA\Lettre\08\".
+    QString dossierAnnee(const QString& dossier) const { return dossier + annee + QLatin1Char('\\'); }
+    QString fichierNotice() const { return dossierAnnee(dossierNotice) + QStringLiteral("noticeTVA.pdf"); }
+};
+
+// The 2008 edition (qorTVA08).
+const Edition& Edition2008();
+
+} // namespace vatreturn
