@@ -4,6 +4,9 @@
 #include "tests/entry/societe_ecritures.h"
 #include "platform/vb/erreur.h"
 #include "tests/support/fichiers.h"
+#include "tools/schema/structure.h"
+
+#include <QDir>
 #include "vat/rubriques.h"
 
 namespace {
@@ -131,6 +134,43 @@ TEST_F(RubriquesTVA, UnFichierDeContenuAbsentOuIlliseEstUneErreur)
     const QString faux = donnees() + QStringLiteral("/faux.xml");
     vztest::ecrit(faux, QByteArray("<RUBRIQUESTVA><IMPRIME"));
     EXPECT_THROW(vat::LitContenuRubriques(faux), vb::Erreur);
+}
+
+} // namespace
+
+namespace {
+
+// The delivered 2008 set, as the installation puts it into a new master.
+TEST_F(RubriquesTVA, LeJeuDeRubriquesLivreVaDansUneBaseMaitreNeuveUneSeuleFois)
+{
+    const QString fichier = QStringLiteral(VZ_RUBRIQUES_LIVREES);
+    const QString maitres = donnees() + QStringLiteral("/maitres");
+    QDir().mkpath(maitres);
+    core::schema::Registre r;
+    structure::declareTout(r);
+    core::schema::CreeBasesMaitres(maitres, r);
+    const QString base = maitres + u'/' + core::schema::BaseDossier;
+    ASSERT_TRUE(vat::CompleteRubriquesMaitre(base, fichier));
+    EXPECT_FALSE(vat::CompleteRubriquesMaitre(base, fichier));
+    dao::Database m = dao::DBEngine().OpenDatabase(base);
+    auto compte = [&m](const QString& sql) {
+        dao::Recordset rs = m.OpenRecordset(QStringLiteral("SELECT Count(*) FROM ") + sql, dao::dbOpenSnapshot);
+        const long n = vb::CLng(rs(0).Value());
+        rs.Close();
+        return n;
+    };
+    EXPECT_GT(compte(QStringLiteral("EnteteRubrique WHERE CodeImprime = 'CA3'")), 20);
+    EXPECT_GT(compte(QStringLiteral("EnteteRubrique WHERE CodeImprime = 'CA3A'")), 0);
+    for (const char* code : { "CA3 GG", "CA3 JC", "CA3 HD", "CA3 AADATEDEBUT", "CA3A JD", "CA3A JE", "CA3A JF", "CA3A X3" }) {
+        const QStringList c = QString::fromLatin1(code).split(u' ');
+        EXPECT_EQ(compte(QStringLiteral("EnteteRubrique WHERE CodeImprime = '%1' AND CodeRubrique = '%2'").arg(c.at(0), c.at(1))), 1)
+            << code;
+    }
+    EXPECT_GT(compte(QStringLiteral("LigneRubriqueTVA WHERE CodeRubrique = 'HA' AND Racine = '44562'")), 0);
+    EXPECT_GT(compte(QStringLiteral("LigneRubriqueTVA WHERE CodeRubrique = 'HB' AND Racine = '44566'")), 0);
+    EXPECT_GT(compte(QStringLiteral("LigneRubriqueTVA WHERE ModeCumul = True")), 0);
+    EXPECT_GT(compte(QStringLiteral("DependanceRubrique")), 0);
+    m.Close();
 }
 
 } // namespace
