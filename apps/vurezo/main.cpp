@@ -37,6 +37,7 @@
 #include "print/fenetres/frmimprimante.h"
 #include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
+#include "vat/fenetres/frmparamrubtvaracine.h"
 #include "session/calendrier.h"
 #include "session/changementpreferences.h"
 #include "session/commandes.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
     lettering::installeLettrage();
     lettering::enregistreFenetres();
     closing::enregistreFenetres();
+    vat::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.
