@@ -1,6 +1,5 @@
 #include "vat/declaration.h"
 
-#include "company/transaction.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
@@ -10,6 +9,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "vat/codes.h"
+#include "vat/ecriture.h"
 
 namespace vat {
 
@@ -86,16 +86,11 @@ bool GereEnteteTVA(DeclarationCourante& d, ActionEntete action, const QString& r
     case ActionEntete::Supprime: {
         const long code = CodeDeclaration(reference);
         if (code == 0) return true;
-        try {
-            company::TransactionPoste transaction;
-            if (!transaction.debutee()) return false;
+        return EcritEnTransaction(QStringLiteral("Déclaration de TVA (SUPPR)"), [&] {
             core::ExecuteSQL(QStringLiteral("DELETE * FROM EnteteTVA WHERE Reference=") + jetsql::sqlTexte(reference));
             core::ExecuteSQL(QStringLiteral("DELETE * FROM LigneTVA WHERE CodeTVA=") + QString::number(code));
-            return transaction.valide();
-        } catch (const vb::Erreur& e) {
-            core::GereErreur(QStringLiteral("Déclaration de TVA (SUPPR)"), e.numero(), e.description());
-            return false;
-        }
+            return true;
+        });
     }
     }
     return false;

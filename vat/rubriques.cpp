@@ -1,6 +1,5 @@
 #include "vat/rubriques.h"
 
-#include "company/transaction.h"
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
@@ -11,6 +10,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/xml/document.h"
 #include "vat/codes.h"
+#include "vat/ecriture.h"
 
 #include <QFileInfo>
 
@@ -74,9 +74,7 @@ RubriqueTVA ChargeRubriqueTVA(const QString& code)
 
 bool EnregistreRacinesTVA(const QString& code, const QList<LigneRacine>& lignes)
 {
-    try {
-        company::TransactionPoste transaction;
-        if (!transaction.debutee()) return false;
+    return EcritEnTransaction(QStringLiteral("Paramétrage Rubriques TVA (SAVE)"), [&] {
         core::ExecuteSQL(QStringLiteral("DELETE * FROM LigneRubriqueTVA WHERE CodeRubrique = ") + jetsql::sqlTexte(code));
         dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("LigneRubriqueTVA"));
         for (const LigneRacine& l : lignes) {
@@ -91,17 +89,11 @@ bool EnregistreRacinesTVA(const QString& code, const QList<LigneRacine>& lignes)
             rs(QStringLiteral("CategorieAV")) = categorie.isEmpty() ? QStringLiteral("9") : categorie;
             rs(QStringLiteral("Sens")) = ValeurSensTVA(l.sens).toInt();
             rs(QStringLiteral("ModeCumul")) = l.modeCumul != u"A";
-            if (core::MajEnregistrement(rs) != core::StatutOk) {
-                core::FermeRecordset(rs);
-                return false;
-            }
+            if (!StockeLigne(rs)) return false;
         }
         core::FermeRecordset(rs);
-        return transaction.valide();
-    } catch (const vb::Erreur& e) {
-        core::GereErreur(QStringLiteral("Paramétrage Rubriques TVA (SAVE)"), e.numero(), e.description());
-        return false;
-    }
+        return true;
+    });
 }
 
 ContenuRubriques LitContenuRubriques(const QString& fichier)

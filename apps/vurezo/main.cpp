@@ -38,7 +38,9 @@
 #include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
 #include "vat/fenetres/frmparamrubtvaracine.h"
+#include "vat/registre.h"
 #include "session/calendrier.h"
+#include "session/miseajour.h"
 #include "session/changementpreferences.h"
 #include "session/commandes.h"
 #include "session/editions.h"
@@ -143,6 +145,9 @@ int main(int argc, char** argv)
     statements::enregistreFenetres();
     // The lettering engine behind the voucher writers' lettering services.
     lettering::installeLettrage();
+    // The VAT-on-encashment register joins the voucher writers' services, and its check the loading.
+    vat::installeRegistre();
+    session::installeVerificationRegistre([] { return vat::VerifieRegistre(); });
     lettering::enregistreFenetres();
     closing::enregistreFenetres();
     vat::enregistreFenetres();
