@@ -174,6 +174,45 @@ void CalculRegistrePiece(long reglement, long piece, QList<LigneRegistre>& ligne
     }
 }
 
+QString FiltreEcritures(int genre, const QString& compte, int attribut, const QString& filtreReference)
+{
+    QString journal;
+    if (attribut & 4)
+        journal = QStringLiteral(" (Journaux.Type ='V' ");
+    else if (attribut & 8)
+        journal = QStringLiteral(" (Journaux.Type ='A' ");
+    journal += journal.isEmpty() ? QStringLiteral(" (Journaux.Type ='D') ") : QStringLiteral(" OR Journaux.Type ='D') ");
+    const QString partCompte = QStringLiteral("AND EcrEnt.Piece IN (SELECT Piece FROM Ecritures WHERE Ecritures.Compte LIKE ")
+        + jetsql::sqlTexte(jetsql::motifLitteral(compte) + u'*') + QStringLiteral(") ");
+    const QString partReference = QStringLiteral("AND EcrEnt.Piece IN (SELECT Piece FROM Ecritures WHERE Ecritures.Reference LIKE ")
+        + jetsql::sqlTexte(jetsql::motifLitteral(filtreReference) + u'*') + QStringLiteral(") ");
+    const QString partTva = QStringLiteral("AND EcrEnt.Piece IN (SELECT Piece FROM Ecritures, PlanCp WHERE Ecritures.Compte = PlanCp.Compte ")
+        + QStringLiteral("AND Ecritures.Compte LIKE '445*' AND PlanCp.FlCEnc <> 0)");
+    switch (genre) {
+    case 1:
+        return journal + partCompte;
+    case 2:
+        return filtreReference.trimmed().isEmpty() ? journal : journal + partReference;
+    default:
+        return journal + partCompte + partReference + partTva;
+    }
+}
+
+QList<long> PiecesCalculAuto(const QString& compte, int attribut, const QString& filtreReference)
+{
+    QList<long> pieces;
+    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT EcrEnt.Piece FROM EcrEnt, Ecritures, Journaux WHERE ")
+            + QStringLiteral("EcrEnt.Piece = Ecritures.Piece AND EcrEnt.Journal = Journaux.Code AND ")
+            + FiltreEcritures(0, compte, attribut, filtreReference) + QStringLiteral(" GROUP BY EcrEnt.Piece"),
+        dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        pieces << vb::CLng(core::ValeurChamp(rs, QStringLiteral("Piece")));
+        rs.MoveNext();
+    }
+    core::FermeRecordset(rs);
+    return pieces;
+}
+
 bool EstPieceReport(long piece)
 {
     dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("EcrEnt"), std::nullopt, QStringLiteral("Piece"));

@@ -31,6 +31,18 @@ inline const QString AucuneLigneGeneree = QStringLiteral(
 // (the whole VAT when the payment exceeds the invoice); rate-0 lines take the share of the others.
 // TypeDoc "A" when the payment and the VAT line are on opposite sides. Appended to `lignes`.
 void CalculRegistrePiece(long reglement, long piece, QList<LigneRegistre>& lignes, const vb::Variant& dateReglement);
+// The condition on EcrEnt, Ecritures and Journaux of the invoices a payment of `compte`
+// (attribute bits `attribut`: 4 client, 8 supplier) may settle: kind 1 the pièces of the account,
+// kind 2 those of the reference filter (all when it is blank), kind 0 those of the account and
+// the filter holding an encashment VAT line. The account and the filter stay literals.
+QString FiltreEcritures(int genre, const QString& compte, int attribut, const QString& filtreReference);
+// The pièces of kind 0 (Ctrl+L of the register window).
+QList<long> PiecesCalculAuto(const QString& compte, int attribut, const QString& filtreReference);
+inline QString MessageAucunePiece(const QString& filtre)
+{
+    return QStringLiteral("i#Aucune écriture de référence ") + filtre + QStringLiteral(" avec de la TVA sur Encaissement n'a été trouvée.");
+}
+
 // True when the pièce comes from a carry-forward (its header's FlReport).
 bool EstPieceReport(long piece);
 // The message of a carry-forward pièce in the entry list.

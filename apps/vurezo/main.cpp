@@ -38,6 +38,7 @@
 #include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
 #include "vat/fenetres/frmparamrubtvaracine.h"
+#include "vat/fenetres/frmtvaenc.h"
 #include "vat/registre.h"
 #include "session/calendrier.h"
 #include "session/miseajour.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
     lettering::enregistreFenetres();
     closing::enregistreFenetres();
     vat::enregistreFenetres();
+    vat::enregistreFenetreRegistre();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

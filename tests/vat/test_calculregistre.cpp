@@ -188,3 +188,23 @@ TEST_F(LettrageRegistre, UnCodeDeLettrageDUnAutreCompteNEntrePasDansLeCalcul)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalculRegistre, LeCalculAutoTrouveLesPiecesDuCompteEtDeLaReferenceAvecTVASurEncaissement)
+{
+    const long f1 = pieceDe(facture(QStringLiteral("F1")).at(0));
+    const long f2 = pieceDe(facture(QStringLiteral("F12")).at(0));
+    // A pièce without encashment VAT, and one of another reference.
+    piece(QStringLiteral("VE"), { { "411000001", 1196 }, { "706000", -1000 }, { "445790", -196 } }, QStringLiteral("F1"));
+    const long autre = pieceDe(facture(QStringLiteral("G7")).at(0));
+    EXPECT_EQ(vat::PiecesCalculAuto(QStringLiteral("411000001"), 4, QStringLiteral("F1")), (QList<long> { f1, f2 }));
+    EXPECT_EQ(vat::PiecesCalculAuto(QStringLiteral("411000001"), 4, QString()), (QList<long> { f1, f2, autre }));
+    // A supplier's payment looks for purchases: none here.
+    EXPECT_TRUE(vat::PiecesCalculAuto(QStringLiteral("411000001"), 8, QString()).isEmpty());
+    // The filter typed is a literal.
+    EXPECT_TRUE(vat::PiecesCalculAuto(QStringLiteral("411000001"), 4, QStringLiteral("' OR ''='")).isEmpty());
+    EXPECT_TRUE(vat::PiecesCalculAuto(QStringLiteral("411000001"), 4, QStringLiteral("[F]1")).isEmpty());
+}
+
+} // namespace
