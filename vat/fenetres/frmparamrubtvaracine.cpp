@@ -96,7 +96,7 @@ void frmParamRubTVARacine::Construit()
     qorctl::StdSais& libelle = saisie.cree(1);
     libelle.Param(QStringLiteral("A255"));
     libelle.Move(960, 520, 6240, 315);
-    Picture1.Move(120, 960, 7080, 2700);
+    Picture1.Move(120, 960, 7080, 2520);
     Picture1.BackColor(0xFFFFFF);
     const struct
     {
@@ -110,7 +110,7 @@ void frmParamRubTVARacine::Construit()
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
-        bouton.Move(b.gauche, 3780, 1100, 400);
+        bouton.Move(b.gauche, 3600, 1100, 400);
     }
 }
 

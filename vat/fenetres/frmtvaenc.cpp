@@ -41,6 +41,10 @@ namespace {
     constexpr int ToucheO = 79;
     constexpr int ToucheR = 82;
     constexpr long StyleGrille = 525374;
+    // The grid's left edge and the total's row, in twips.
+    constexpr int kGaucheGrille = 120;
+    constexpr int kHautTotal = 4320;
+    constexpr int kHauteurTotal = 285;
 
     const QString kNumEcr = QStringLiteral("NUMECR");
     const QString kReference = QStringLiteral("REFERENCE");
@@ -103,12 +107,14 @@ void FrmTvaEnc::Construit()
     Caption(kCaption);
     KeyPreview(true);
     Move(0, 0, 9000, 6000);
-    Picture1.Move(120, 120, 8640, 4500);
+    Picture1.Move(kGaucheGrille, 120, 8640, 4080);
     Picture1.BackColor(0xFFFFFF);
+    PanelInfo.Caption(QStringLiteral("Total"));
+    PanelInfo.Move(kGaucheGrille, kHautTotal, 1500, kHauteurTotal);
+    infoTotaux.cree(1).Visible(false);
     qorctl::StdLabel& total = infoTotaux.cree(0);
     total.Alignment(1);
-    total.Move(6000, 4680, 1500, 285);
-    infoTotaux.cree(1).Visible(false);
+    total.Move(6000, kHautTotal, 1500, kHauteurTotal);
     const struct
     {
         int index;
@@ -122,7 +128,7 @@ void FrmTvaEnc::Construit()
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
-        bouton.Move(b.gauche, 5100, 1100, 400);
+        bouton.Move(b.gauche, 4800, 1100, 400);
     }
 }
 
@@ -360,7 +366,7 @@ void FrmTvaEnc::ModificationColonnage()
     const int tx = forms::Screen::TwipsPerPixelX;
     const int gauche = m_grille->DimColonne(0, kMontant);
     const int largeur = m_grille->DimColonne(1, kMontant);
-    if (largeur > 0) infoTotaux(0).Move(Picture1.Left() + gauche * tx, infoTotaux(0).Top(), (largeur + 4) * tx, infoTotaux(0).Height());
+    if (largeur > 0) infoTotaux(0).Move(kGaucheGrille + gauche * tx, kHautTotal, (largeur + 4) * tx, kHauteurTotal);
     infoTotaux(1).Visible(false);
     AfficheTotal();
 }

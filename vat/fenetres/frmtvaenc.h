@@ -32,6 +32,7 @@ public:
     forms::PictureBox Picture1 { this, QStringLiteral("Picture1") };
     forms::VScrollBar VScroll1 { this, QStringLiteral("VScroll1") };
     qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
+    qorctl::StdLabel PanelInfo { this, QStringLiteral("PanelInfo") };
     forms::ControlArray<qorctl::StdLabel> infoTotaux { this, QStringLiteral("infoTotaux") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
