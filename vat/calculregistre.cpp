@@ -213,6 +213,23 @@ QList<long> PiecesCalculAuto(const QString& compte, int attribut, const QString&
     return pieces;
 }
 
+QList<LigneRegistre> CalculDepuisPieces(
+    long reglement, const QList<long>& pieces, const vb::Variant& dateReglement, QStringList& messages)
+{
+    QList<LigneRegistre> lignes;
+    bool calculee = false;
+    for (long piece : pieces) {
+        if (EstPieceReport(piece)) {
+            messages << MessagePieceReport(piece);
+            continue;
+        }
+        calculee = true;
+        CalculRegistrePiece(reglement, piece, lignes, dateReglement);
+    }
+    if (calculee && lignes.isEmpty()) messages << AucuneLigneGeneree;
+    return lignes;
+}
+
 bool EstPieceReport(long piece)
 {
     dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("EcrEnt"), std::nullopt, QStringLiteral("Piece"));

@@ -49,6 +49,13 @@ bool EstPieceReport(long piece);
 QString MessagePieceReport(long piece);
 inline const QString TitrePieceReport = QStringLiteral("Création de registre manuel");
 
+// The lines of the pièces chosen in the entry list for the payment line `reglement` (the lines
+// of all of them gathered); a carry-forward pièce is left out and its message added to `messages`
+// (title TitrePieceReport); when pièces were computed and gave no line, AucuneLigneGeneree is
+// added.
+QList<LigneRegistre> CalculDepuisPieces(
+    long reglement, const QList<long>& pieces, const vb::Variant& dateReglement, QStringList& messages);
+
 // The share of the pièce's customer and supplier total (40..., 41...) on `compte`; 1 when that
 // total is 0 or the share 0.
 double ProrataTiersPiece(long piece, const QString& compte);

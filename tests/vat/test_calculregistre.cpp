@@ -208,3 +208,33 @@ TEST_F(CalculRegistre, LeCalculAutoTrouveLesPiecesDuCompteEtDeLaReferenceAvecTVA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalculRegistre, LesPiecesChoisiesDansLaListeSeCumulentSaufLaPieceDeReport)
+{
+    const long f1 = pieceDe(facture(QStringLiteral("F1")).at(0));
+    const long f2 = pieceDe(facture(QStringLiteral("F2")).at(0));
+    const long report = pieceDe(facture(QStringLiteral("F3")).at(0));
+    execute(QStringLiteral("UPDATE EcrEnt SET FlReport = True WHERE Piece = ") + QString::number(report));
+    const long r = reglement(2392);
+    QStringList messages;
+    const QList<vat::LigneRegistre> l = vat::CalculDepuisPieces(r, { f1, report, f2 }, vb::DateSerial(2008, 3, 5), messages);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_NEAR(l.at(0).Montant + l.at(1).Montant, -392, 0.001);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0), vat::MessagePieceReport(report));
+
+    // Pièces without encashment VAT: the message that no line came.
+    const long sans
+        = pieceDe(piece(QStringLiteral("VE"), { { "411000001", 1196 }, { "706000", -1000 }, { "445790", -196 } }).at(0));
+    messages.clear();
+    EXPECT_TRUE(vat::CalculDepuisPieces(r, { sans }, vb::DateSerial(2008, 3, 5), messages).isEmpty());
+    EXPECT_EQ(messages, QStringList { vat::AucuneLigneGeneree });
+    // Only a carry-forward pièce: its message alone.
+    messages.clear();
+    EXPECT_TRUE(vat::CalculDepuisPieces(r, { report }, vb::DateSerial(2008, 3, 5), messages).isEmpty());
+    EXPECT_EQ(messages.size(), 1);
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "grid/fenetres/ecranforms.h"
+#include "lists/fenetres/ouverture.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -405,10 +406,11 @@ void FrmTvaEnc::CalculAuto()
             return;
         }
         if (pieces.size() > 1) {
-            // The entry list to choose among them is not offered here yet.
-            core::MsgBoite(QStringLiteral("?#Plusieurs écritures correspondant à ces critères ont été trouvées.")
-                    + QStringLiteral("Voulez vous ouvrir une liste de ces écritures pour choisir ?"),
-                QStringLiteral("Plusieurs écritures..."), QStringLiteral("&Oui;+-&Non"));
+            if (core::MsgBoite(QStringLiteral("?#Plusieurs écritures correspondant à ces critères ont été trouvées.")
+                        + QStringLiteral("Voulez vous ouvrir une liste de ces écritures pour choisir ?"),
+                    QStringLiteral("Plusieurs écritures..."), QStringLiteral("&Oui;+-&Non"))
+                == 1)
+                lists::ChoixDansVue(*this, QStringLiteral("LECRENT"), false, FiltreEcritures(0, m_compte, m_attribut, m_filtre));
             return;
         }
         QList<LigneRegistre> lignes;
@@ -423,8 +425,78 @@ void FrmTvaEnc::CalculAuto()
     }
 }
 
+void FrmTvaEnc::CalculDepuisListe(const QList<long>& pieces)
+{
+    if (m_registre.lectureSeule()) return;
+    QStringList messages;
+    const QList<LigneRegistre> lignes = CalculDepuisPieces(m_registre.numero(), pieces, m_registre.dateDefaut(), messages);
+    for (const QString& m : std::as_const(messages)) {
+        if (m == AucuneLigneGeneree)
+            core::MsgBoite(m);
+        else
+            core::MsgBoite(m, TitrePieceReport);
+    }
+    if (lignes.isEmpty()) return;
+    // Lines taken from the list get the window's default type.
+    QList<LigneRegistre> typees = lignes;
+    for (LigneRegistre& l : typees) l.TypeDoc = m_registre.typeDefaut();
+    inscritLignes(typees);
+}
+
+void FrmTvaEnc::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
+{
+    if (indexBouton != session::ActionChoixListe) return;
+    try {
+        if (typeListe.compare(QStringLiteral("LPC"), Qt::CaseInsensitive) == 0) {
+            const vb::Variant id = liste.GetID();
+            if (core::EstVide(id)) return;
+            m_grille->Donnee(kCompte, vb::CStr(id));
+            m_valeurEntree = vb::CStr(id);
+            return;
+        }
+        if (typeListe.compare(QStringLiteral("LECRENT"), Qt::CaseInsensitive) != 0
+            && typeListe.compare(QStringLiteral("LHECRENT"), Qt::CaseInsensitive) != 0)
+            return;
+        QList<long> pieces;
+        const long n = liste.NbrSelect();
+        if (n > 0) {
+            liste.MoveFirst();
+            for (long i = 0; i < n; ++i) {
+                const vb::Variant piece = liste.GetID();
+                if (!core::EstVide(piece)) pieces << vb::CLng(piece);
+                if (i + 1 < n) liste.MoveNext();
+            }
+        } else {
+            const vb::Variant piece = liste.GetID();
+            if (!core::EstVide(piece)) pieces << vb::CLng(piece);
+        }
+        CalculDepuisListe(pieces);
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(kCaption + QStringLiteral(" (FQL)"))) forms::Unload(*this);
+    }
+}
+
+void FrmTvaEnc::listeF4(int Shift)
+{
+    const QString colonne = m_grille->Curcol();
+    if (colonne == kCompte) {
+        lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, QStringLiteral(" PlanCp.FlCEnc <> 0"));
+    } else if (colonne == kReference) {
+        const bool toutes = Shift == forms::vbShiftMask;
+        lists::ChoixDansVue(*this, QStringLiteral("LECRENT"), false,
+            FiltreEcritures(toutes ? 2 : 1, m_compte, m_attribut, m_filtre));
+    } else if (colonne == kDateTva || colonne == kDateDoc) {
+        session::PopupCalendrier(Name(), Saisie1.Name());
+    }
+}
+
 void FrmTvaEnc::touchesEditeur(int& KeyCode, int Shift)
 {
+    if (KeyCode == forms::vbKeyF4 && (Shift == 0 || Shift == forms::vbShiftMask)) {
+        KeyCode = 0;
+        listeF4(Shift);
+        return;
+    }
     if (KeyCode == ToucheF7 || KeyCode == ToucheF11) {
         core::ecran().Bip();
         KeyCode = 0;

@@ -7,6 +7,7 @@
 
 #include "grid/evenements.h"
 #include "grid/scroll.h"
+#include "lists/liste.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -23,7 +24,7 @@ class EcranForms;
 
 namespace vat {
 
-class FrmTvaEnc : public forms::Form, public grid::EvenementsScroll
+class FrmTvaEnc : public forms::Form, public grid::EvenementsScroll, public lists::ProprietaireListe
 {
 public:
     FrmTvaEnc();
@@ -42,6 +43,10 @@ public:
     void Bouton_Click(int Index);
     // Ctrl+L: the register computed from the invoice of the reference filter.
     void CalculAuto();
+    // The pièces chosen in the entry list computed into the grid.
+    void CalculDepuisListe(const QList<long>& pieces);
+    // The account list (F4 on COMPTETVA) and the entry lists (F4, Shift+F4 on REFERENCE).
+    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
     grid::Scroll* Grille() const { return m_grille.get(); }
     const RegistrePaiement& registre() const { return m_registre; }
     double total() const { return m_total; }
@@ -69,6 +74,7 @@ private:
     void AfficheTotal();
     void recalculeTotal();
     void touchesEditeur(int& KeyCode, int Shift);
+    void listeF4(int Shift);
     void inscritLignes(const QList<LigneRegistre>& lignes);
     void erreurGrille(const QString& suffixe);
 
