@@ -2,6 +2,7 @@
 // on, left unchanged by "&Quitter".
 
 #include "core/fenetres/chainefenetre.h"
+#include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "vat/fenetres/frmparamrubtvaracine.h"
@@ -99,6 +100,29 @@ TEST_F(FenetreRacinesTVA, QuitterLaisseLesRacinesEtUneRubriqueSansLigneSOuvreVid
     ouvre(QStringLiteral("GG"));
     EXPECT_TRUE(racines(QStringLiteral("GG")).isEmpty());
     EXPECT_EQ(vues, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreRacinesTVA, UneRacineInvalideEstRefuseeSousErreurSaisieEtQuitterPasseOutre)
+{
+    auto& f = forms::Nouvelle<vat::frmParamRubTVARacine>();
+    f.OuvreFicheRubTVA(nullptr, QStringLiteral("HB"));
+    ASSERT_TRUE(f.Loaded());
+    pilote->focus(f.Saisie1);
+    f.Grille()->Curcol(QStringLiteral("RACINE"));
+    pilote->saisit(f.Saisie1, QStringLiteral("A1"));
+    pilote->touche(forms::vbKeyDown);
+    ASSERT_EQ(pilote->messages().boites().size(), 1) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Erreur saisie"));
+    EXPECT_EQ(f.Grille()->CurLig(), 1);
+    EXPECT_EQ(f.Grille()->Curcol(), QStringLiteral("RACINE"));
+    pilote->clique(f.Bouton(0));
+    EXPECT_FALSE(forms::InstanceParNom(QStringLiteral("frmParamRubTVARacine")));
+    EXPECT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(racines(QStringLiteral("HB")).size(), 2);
 }
 
 } // namespace
