@@ -112,10 +112,10 @@ void FrmTvaEnc::Construit()
     Picture1.BackColor(0xFFFFFF);
     PanelInfo.Caption(QStringLiteral("Total"));
     PanelInfo.Move(kGaucheGrille, kHautTotal, 1500, kHauteurTotal);
-    infoTotaux.cree(1).Visible(false);
     qorctl::StdLabel& total = infoTotaux.cree(0);
     total.Alignment(1);
     total.Move(6000, kHautTotal, 1500, kHauteurTotal);
+    infoTotaux.cree(1).Visible(false);
     const struct
     {
         int index;
@@ -364,10 +364,12 @@ void FrmTvaEnc::ModificationColonnage()
 {
     // The total stands under the amount column.
     if (!m_grille || !infoTotaux.existe(0)) return;
-    const int tx = forms::Screen::TwipsPerPixelX;
     const int gauche = m_grille->DimColonne(0, kMontant);
     const int largeur = m_grille->DimColonne(1, kMontant);
-    if (largeur > 0) infoTotaux(0).Move(kGaucheGrille + gauche * tx, kHautTotal, (largeur + 4) * tx, kHauteurTotal);
+    // The controls are placed in the form's scale, the grid's measures in pixels.
+    const double echelle = Picture1.Width() > 0 && Picture1.ScaleWidth() > 0 ? Picture1.Width() / Picture1.ScaleWidth() : 1.0;
+    if (largeur > 0)
+        infoTotaux(0).Move(Picture1.Left() + gauche * echelle, infoTotaux(0).Top(), (largeur + 4) * echelle, infoTotaux(0).Height());
     infoTotaux(1).Visible(false);
     AfficheTotal();
 }
