@@ -186,6 +186,21 @@ bool CompleteRubriquesMaitre(dao::Database& db, const ContenuRubriques& contenu)
 bool CompleteRubriquesMaitre(const QString& base, const QString& fichierContenu)
 {
     if (!QFileInfo::exists(base) || !QFileInfo::exists(fichierContenu)) return false;
+    // Looked at read-only first: a master that has its rubrics is left untouched, file included.
+    {
+        dao::Database lue = dao::DBEngine().OpenDatabase(base, false, true);
+        long existantes = 0;
+        try {
+            dao::Recordset n = lue.OpenRecordset(QStringLiteral("SELECT Count(*) FROM EnteteRubrique"), dao::dbOpenSnapshot);
+            existantes = vb::CLng(n(0).Value());
+            n.Close();
+        } catch (const vb::Erreur&) {
+            lue.Close();
+            throw;
+        }
+        lue.Close();
+        if (existantes > 0) return false;
+    }
     const ContenuRubriques contenu = LitContenuRubriques(fichierContenu);
     dao::Database db = dao::DBEngine().OpenDatabase(base);
     bool fait = false;
