@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Types, TypeParDefaut,
         CasType { "remboursement_fournisseur", "401000001", 8, -600, "A" }),
     vztest::NomLisible());
 
-class Registre : public SocieteRegistre
+class RegistreDuReglement : public SocieteRegistre
 {
 protected:
     vat::RegistrePaiement ouvre(long numero, const QString& compte = QStringLiteral("411000001"), int attribut = 4)
@@ -98,7 +98,7 @@ protected:
     }
 };
 
-TEST_F(Registre, LEnregistrementEcritLesLignesSigneesEtLaissePasLesLignesVides)
+TEST_F(RegistreDuReglement, LEnregistrementEcritLesLignesSigneesEtLaissePasLesLignesVides)
 {
     const long credit = reglement(598);
     vat::RegistrePaiement r = ouvre(credit);
@@ -126,7 +126,7 @@ TEST_F(Registre, LEnregistrementEcritLesLignesSigneesEtLaissePasLesLignesVides)
     EXPECT_EQ(lignesRegistre(debit), 1);
 }
 
-TEST_F(Registre, UnRegistreDeclareSeLitSeulementEtNeSEnregistrePlus)
+TEST_F(RegistreDuReglement, UnRegistreDeclareSeLitSeulementEtNeSEnregistrePlus)
 {
     const long n = reglement(598);
     registre(n, QStringLiteral("445710"), -98, QStringLiteral("ET2008/01"));
@@ -146,7 +146,7 @@ TEST_F(Registre, UnRegistreDeclareSeLitSeulementEtNeSEnregistrePlus)
     EXPECT_EQ(lignesRegistre(n), 1);
 }
 
-TEST_F(Registre, LaVerificationAuChargementNeSupprimeQueLesLignesNonDeclareesSansEcriture)
+TEST_F(RegistreDuReglement, LaVerificationAuChargementNeSupprimeQueLesLignesNonDeclareesSansEcriture)
 {
     const long client = reglement(598);
     const long banque = client + 1;
@@ -166,7 +166,7 @@ TEST_F(Registre, LaVerificationAuChargementNeSupprimeQueLesLignesNonDeclareesSan
     EXPECT_EQ(lignesRegistre(999997), 1);
 }
 
-TEST_F(Registre, LaDeclarationDUnePieceEstSaReferenceOuRien)
+TEST_F(RegistreDuReglement, LaDeclarationDUnePieceEstSaReferenceOuRien)
 {
     const long n = reglement(598);
     const long p = pieceDe(n);
@@ -176,7 +176,7 @@ TEST_F(Registre, LaDeclarationDUnePieceEstSaReferenceOuRien)
     EXPECT_EQ(vat::DeclarationPiece(p + 1000), QString());
 }
 
-TEST(MontantSigne, LesQuatreModes)
+TEST(MontantSigneRegistre, LesQuatreModes)
 {
     EXPECT_EQ(vat::MontantSigne(-12.5, 1, QStringLiteral("F"), 0), vb::Variant(12.5));
     EXPECT_EQ(vat::MontantSigne(12.5, 1, QStringLiteral("A"), 1), vb::Variant(-12.5));
