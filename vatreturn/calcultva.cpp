@@ -6,10 +6,13 @@
 #include "platform/codepage/codepage.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace vatreturn {
 
@@ -68,9 +71,43 @@ namespace {
 
 } // namespace
 
+struct TCalculTVA::IndexLignes
+{
+    struct Hachage
+    {
+        using is_transparent = void;
+        size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    };
+    struct Egalite
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    // Root: (rubric, line) in the set's order.
+    std::unordered_map<QString, std::vector<std::pair<int, int>>, Hachage, Egalite> parRacine;
+    std::vector<qsizetype> longueurs; // the lengths of the roots, increasing
+};
+
 TCalculTVA::TCalculTVA()
 {
     Operation(UniteCalcul, "TCalculTVA::TCalculTVA", __LINE__, [] { });
+}
+
+void TCalculTVA::IndexeLignes()
+{
+    auto index = std::make_unique<IndexLignes>();
+    for (int i = 0; i < Count(); ++i) {
+        const TItemRubrique& r = Rubrique(i);
+        if (r.Type() != 'N') continue; // lines of a date or a text never act
+        for (int j = 0; j < r.GetLignesCount(); ++j) {
+            const QString& racine = r.Lignes()[static_cast<size_t>(j)]->Compte;
+            index->parRacine[racine].emplace_back(i, j);
+            if (std::find(index->longueurs.begin(), index->longueurs.end(), racine.size()) == index->longueurs.end())
+                index->longueurs.push_back(racine.size());
+        }
+    }
+    std::sort(index->longueurs.begin(), index->longueurs.end());
+    m_IndexLignes = std::move(index);
 }
 
 TCalculTVA::~TCalculTVA()
@@ -231,6 +268,7 @@ void TCalculTVA::FillRubriques()
             TLecteurXML& lecteur = *XMLDonnee.lecteur;
             lecteur.SetOnDebut([this, &lecteur](const QString& nom, const TAttributs& a) { FillRubOnStartTag(lecteur, nom, a); });
             lecteur.SetFilename(m_FichierDonnees);
+            IndexeLignes();
             m_ImprimeCourant.clear();
             m_RubriqueCourante = nullptr;
             lecteur.Execute();
@@ -286,7 +324,30 @@ void TCalculTVA::FillRubriquesFromLigneDonnee(const TAttributs& attributs)
 {
     Operation(UniteCalcul, "TCalculTVA::FillRubriquesFromLigneDonnee", __LINE__, [&] {
         const TItemRubrique::LigneDonnee ligne(attributs);
-        for (Entree& e : m_Rubriques) e.rubrique->FillFromLigneDonnee(ligne);
+        if (!m_IndexLignes) {
+            for (Entree& e : m_Rubriques) e.rubrique->FillFromLigneDonnee(ligne);
+            return;
+        }
+        // Offered to every rubric in order, as if each tried all its lines: only the lines whose
+        // root the account begins with can match.
+        std::vector<std::pair<int, int>> candidates;
+        int racines = 0;
+        const QString& compte = ligne.Compte();
+        for (const qsizetype longueur : m_IndexLignes->longueurs) {
+            if (longueur > compte.size()) break;
+            const auto trouve = m_IndexLignes->parRacine.find(QStringView(compte).left(longueur));
+            if (trouve == m_IndexLignes->parRacine.end()) continue;
+            candidates.insert(candidates.end(), trouve->second.begin(), trouve->second.end());
+            ++racines;
+        }
+        if (racines > 1) std::sort(candidates.begin(), candidates.end());
+        std::vector<int> lignes;
+        for (size_t k = 0; k < candidates.size();) {
+            const int rubrique = candidates[k].first;
+            lignes.clear();
+            while (k < candidates.size() && candidates[k].first == rubrique) lignes.push_back(candidates[k++].second);
+            Rubrique(rubrique).FillFromLignesDeRacine(ligne, lignes);
+        }
     });
 }
 
@@ -299,13 +360,10 @@ void TCalculTVA::FillRubriquesSpef()
             prefixe = QStringLiteral("1");
         else if (regime == QLatin1String("RM") || regime == QLatin1String("RT"))
             prefixe = QStringLiteral("7");
-        const QDate origine(1899, 12, 30);
-        const QDate debut = origine.addDays(static_cast<qint64>(RubriqueRequise(QStringLiteral("AADATEDEBUT")).GetAsDate()));
-        const QDate fin = origine.addDays(static_cast<qint64>(RubriqueRequise(QStringLiteral("AADATEFIN")).GetAsDate()));
+        const QDate debut = JourDe(RubriqueRequise(QStringLiteral("AADATEDEBUT")).GetAsDate());
+        const QDate fin = JourDe(RubriqueRequise(QStringLiteral("AADATEFIN")).GetAsDate());
         TItemRubrique& titre = RubriqueRequise(QStringLiteral("AAPERIODEDECL"));
         TItemRubrique& code = RubriqueRequise(QStringLiteral("AAPERIODE"));
-        if (!debut.isValid() || !fin.isValid())
-            throw Exception(QStringLiteral("Les dates de la période déclarée sont incorrectes"));
         QString texteTitre;
         QString texteCode;
         if (fin.month() > debut.month()) {
@@ -372,7 +430,8 @@ bool TCalculTVA::Archive()
             // A result file that cannot be replaced (read-only, a folder, or in a folder that
             // cannot be written) leaves everything as it is.
             const QFileInfo dossier(cible.absolutePath());
-            if (cible.isDir() || !cible.isWritable() || !dossier.isWritable()) return false;
+            const bool lectureSeule = !(cible.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+            if (cible.isDir() || lectureSeule || !cible.isWritable() || !dossier.isWritable()) return false;
         }
         // Written beside the target and renamed over it only once whole.
         QSaveFile aStream(m_FichierResultat);
@@ -380,6 +439,10 @@ bool TCalculTVA::Archive()
         if (!aStream.open(QIODevice::WriteOnly))
             throw Exception(QStringLiteral("Impossible de créer le fichier '%1' : %2").arg(m_FichierResultat, aStream.errorString()));
         EcritResultat([&](const QString& morceau) { WriteInFileStream(aStream, morceau); });
+        // The stream holds what it was given in a buffer: a disk that fills up shows only when it
+        // is emptied, and the file must not replace the previous one then.
+        if (!aStream.flush() || aStream.error() != QFileDevice::NoError)
+            throw Exception(QStringLiteral("Impossible d'écrire le fichier '%1' : %2").arg(m_FichierResultat, aStream.errorString()));
         if (!aStream.commit())
             throw Exception(QStringLiteral("Impossible d'écrire le fichier '%1' : %2").arg(m_FichierResultat, aStream.errorString()));
         return true;

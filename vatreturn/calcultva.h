@@ -85,6 +85,10 @@ private:
     QHash<QString, int> m_Index; // case-folded long identifier: the first rubric that has it
     int m_NombreLignes = 0;
     int m_NombreDependances = 0;
+    // The lines of the number rubrics by account root, made when the fill starts: a data row goes
+    // only to the lines whose root its account begins with, in the set's order.
+    struct IndexLignes;
+    std::unique_ptr<IndexLignes> m_IndexLignes;
     QString m_ImprimeCourant;
     TItemRubrique* m_RubriqueCourante = nullptr;
     bool m_Rempli = false;
@@ -93,6 +97,7 @@ private:
     TItemRubrique& RubriqueRequise(const QString& code) const;
     void VerifieCycles() const;
     void EcritResultat(const std::function<void(const QString&)>& ecrit) const;
+    void IndexeLignes();
 };
 
 } // namespace vatreturn

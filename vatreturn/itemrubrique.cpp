@@ -45,9 +45,7 @@ namespace {
 
     QString DateAffichee(TDateTime date)
     {
-        const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::trunc(date)));
-        if (!d.isValid()) throw Exception(QStringLiteral("Argument incorrect pour le décodage de date"));
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
+        return JourDe(date).toString(QStringLiteral("dd/MM/yyyy"));
     }
 
 } // namespace
@@ -240,16 +238,26 @@ void TItemRubrique::FillFromLigneDonnee(const LigneDonnee& donnee)
 {
     if (m_Lignes.empty()) return;
     Operation(UniteCalcul, "TItemRubrique::FillFromLigneDonnee", __LINE__, [&] {
-        for (const auto& ligne : m_Lignes) {
-            // Every test is made, each an exact comparison.
-            bool correspond = ligne->CategorieAV == QLatin1String("9") || ligne->CategorieAV == donnee.CategorieAV();
-            correspond = donnee.Compte().startsWith(ligne->Compte) && correspond;
-            correspond = (ligne->TypeTaux == QLatin1String("9") || ligne->TypeTaux == donnee.TypeTaux()) && correspond;
-            if (!correspond || m_Type != 'N') continue;
-            const double m = donnee.Montant();
-            if (m != 0 && ligne->Sens * m > 0) Ajouter(ligne->TypeCumul == -1 ? -std::fabs(m) : std::fabs(m));
-        }
+        for (const auto& ligne : m_Lignes) AjouteSiCorrespond(*ligne, donnee);
     });
+}
+
+void TItemRubrique::FillFromLignesDeRacine(const LigneDonnee& donnee, const std::vector<int>& lignes)
+{
+    Operation(UniteCalcul, "TItemRubrique::FillFromLigneDonnee", __LINE__, [&] {
+        for (const int i : lignes) AjouteSiCorrespond(*m_Lignes[static_cast<size_t>(i)], donnee);
+    });
+}
+
+void TItemRubrique::AjouteSiCorrespond(const TLigneRubrique& ligne, const LigneDonnee& donnee)
+{
+    // Every test is made, each an exact comparison.
+    bool correspond = ligne.CategorieAV == QLatin1String("9") || ligne.CategorieAV == donnee.CategorieAV();
+    correspond = donnee.Compte().startsWith(ligne.Compte) && correspond;
+    correspond = (ligne.TypeTaux == QLatin1String("9") || ligne.TypeTaux == donnee.TypeTaux()) && correspond;
+    if (!correspond || m_Type != 'N') return;
+    const double m = donnee.Montant();
+    if (m != 0 && ligne.Sens * m > 0) Ajouter(ligne.TypeCumul == -1 ? -std::fabs(m) : std::fabs(m));
 }
 
 void TItemRubrique::Ajouter(double montant)

@@ -102,6 +102,9 @@ public:
 
     void FillFromLigneDonnee(const TAttributs& attributs);
     void FillFromLigneDonnee(const LigneDonnee& ligne);
+    // The same when the set already knows which lines have a root the row's account begins with
+    // (their numbers, in order): the other lines could not match.
+    void FillFromLignesDeRacine(const LigneDonnee& ligne, const std::vector<int>& lignes);
     void Ajouter(double montant);
     void Arrondir();
     void DoOnChange();
@@ -132,6 +135,7 @@ private:
     bool m_Force = false;
 
     double NombreStocke() const;
+    void AjouteSiCorrespond(const TLigneRubrique& ligne, const LigneDonnee& donnee);
     TDateTime DateStockee() const;
 };
 

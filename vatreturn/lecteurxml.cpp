@@ -22,12 +22,32 @@ namespace {
         return true;
     }
 
-    // Bytes read as Windows-1252, for a parser that reads UTF-8.
+    // Bytes read as Windows-1252, for a parser that reads UTF-8. The files are nearly all ASCII:
+    // runs of it are copied as they are.
     QByteArray Cp1252VersUtf8(const QByteArray& octets)
     {
-        for (const char c : octets)
-            if (static_cast<unsigned char>(c) >= 0x80) return codepage::fromCp1252(octets).toUtf8();
-        return octets;
+        qsizetype i = 0;
+        while (i < octets.size() && static_cast<unsigned char>(octets[i]) < 0x80) ++i;
+        if (i == octets.size()) return octets;
+        QByteArray utf8;
+        utf8.reserve(octets.size() + octets.size() / 8 + 16);
+        utf8.append(octets.constData(), i);
+        for (; i < octets.size(); ++i) {
+            const auto b = static_cast<unsigned char>(octets[i]);
+            if (b < 0x80) {
+                utf8.append(static_cast<char>(b));
+                continue;
+            }
+            const char16_t c = codepage::cp1252Char(b).unicode();
+            if (c < 0x800) {
+                utf8.append(static_cast<char>(0xC0 | (c >> 6)));
+            } else {
+                utf8.append(static_cast<char>(0xE0 | (c >> 12)));
+                utf8.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            }
+            utf8.append(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        return utf8;
     }
 
     // The encoding a declaration names; empty when it names none.

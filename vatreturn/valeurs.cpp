@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QIODevice>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -198,15 +199,21 @@ TDateTime XMLISODateToDateTime(const QString& texte)
     });
 }
 
+QDate JourDe(TDateTime date)
+{
+    const double jours = std::trunc(date);
+    // Beyond years 1 to 9999 either way (and NaN): no date.
+    const QDate d = std::fabs(jours) < 4e6 ? Origine().addDays(static_cast<qint64>(jours)) : QDate();
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        throw Exception(QStringLiteral("Argument incorrect pour le décodage de date"));
+    return d;
+}
+
 QString DateTimeToXMLISODate(TDateTime date)
 {
     return rapport::Operation(UniteConstantes, "DateTimeToXMLISODate", __LINE__, [&] {
         if (date == 0) return QString();
-        const double jours = std::trunc(date);
-        if (!(std::fabs(jours) < 4e6)) throw Exception(QStringLiteral("Argument incorrect pour le décodage de date"));
-        const QDate d = Origine().addDays(static_cast<qint64>(jours));
-        if (!d.isValid() || d.year() < 1 || d.year() > 9999)
-            throw Exception(QStringLiteral("Argument incorrect pour le décodage de date"));
+        const QDate d = JourDe(date);
         return QStringLiteral("%1-%2-%3")
             .arg(d.year(), 4, 10, QLatin1Char('0'))
             .arg(d.month(), 2, 10, QLatin1Char('0'))
@@ -216,7 +223,10 @@ QString DateTimeToXMLISODate(TDateTime date)
 
 QString NormalizeXMLValue(const QString& texte)
 {
-    return rapport::Operation(UniteConstantes, "NormalizeXMLValue", __LINE__, [&] {
+    return rapport::Operation(UniteConstantes, "NormalizeXMLValue", __LINE__, [&]() -> QString {
+        static const QString speciaux = QStringLiteral("&<>'\"");
+        if (std::none_of(texte.cbegin(), texte.cend(), [](QChar c) { return speciaux.contains(c); }))
+            return QLatin1Char('"') + texte + QLatin1Char('"');
         QString v = texte;
         v.replace(QLatin1Char('&'), QLatin1String("&amp;"));
         v.replace(QLatin1Char('<'), QLatin1String("&lt;"));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class QDate;
 class QIODevice;
 class QPainter;
 
@@ -37,6 +38,8 @@ QString DoubleToXMLISONombre(double valeur);
 
 // "yyyy-mm-dd" (characters 5 and 8 not examined, anything after the day ignored); blank gives 0.
 TDateTime XMLISODateToDateTime(const QString& texte);
+// The day of a date (its time of day dropped); fails for a value that is no date of years 1 to 9999.
+QDate JourDe(TDateTime date);
 // 0 gives the empty text; else "yyyy-mm-dd".
 QString DateTimeToXMLISODate(TDateTime date);
 
