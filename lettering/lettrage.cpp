@@ -341,7 +341,6 @@ Issue LettreEnsemble(const Ensemble& ensemble)
         for (long n : std::as_const(numeros))
             marque(rs, n, code, ensemble.type, date);
         core::FermeRecordset(rs);
-        entry::servicesEcritures().MajTvaEncaissementLettrage(ensemble.compte, code);
         if (!transaction.valide()) {
             issue.refus = QStringLiteral("Lettrage abandonné : l'enregistrement n'a pas pu être validé.");
             return issue;
@@ -353,6 +352,13 @@ Issue LettreEnsemble(const Ensemble& ensemble)
         core::GereErreur(QStringLiteral("Lettrage (LE)"), e.numero(), e.description());
         issue.refus = QStringLiteral("Lettrage abandonné : ") + e.description();
         return issue;
+    }
+    // The VAT-on-encashment register of the payments lettered, once the lettering is committed,
+    // in a transaction of its own.
+    try {
+        entry::servicesEcritures().MajTvaEncaissementLettrage(ensemble.compte, issue.code);
+    } catch (const vb::Erreur& e) {
+        core::GereErreur(QStringLiteral("Lettrage (TVA)"), e.numero(), e.description());
     }
     entry::PieceCourante();
     return issue;
