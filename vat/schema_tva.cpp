@@ -104,6 +104,18 @@ void declareStructureTVA(Registre& r)
     };
     registre.index = { indexSur(QStringLiteral("NumeroEcriture"), QStringLiteral("NumeroEcriture")) };
     r.declare(BaseDossier, registre);
+
+    // The movements a declaration took when its data were last prepared, those its marking writes
+    // its reference into: voucher lines (Origine "E", the line's Numero) and register rows
+    // (Origine "R", their NumeroEcriture).
+    Table mouvements(QStringLiteral("MouvementsTVA"), kProprietaire);
+    mouvements.champs = {
+        texteVide(QStringLiteral("Reference"), 10),
+        texteVide(QStringLiteral("Origine"), 1),
+        champ(QStringLiteral("Numero"), dao::dbLong),
+    };
+    mouvements.index = { indexSur(QStringLiteral("Reference"), QStringLiteral("Reference;Origine")) };
+    r.declare(BaseDossier, mouvements);
 }
 
 } // namespace vat
