@@ -46,7 +46,7 @@ double valeur(dao::Database& db, const QString& sql)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int reglements = std::min(argc > 1 ? std::atoi(argv[1]) : 10000, 26 * 26 * 26 / 2);
+    const int reglements = std::min(argc > 1 ? std::atoi(argv[1]) : 10000, 26 * 26 * 26);
     QTemporaryDir dir;
     try {
         if (!vzbench::OuvreSocieteBench(dir)) return 3;

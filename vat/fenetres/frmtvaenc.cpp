@@ -326,8 +326,9 @@ int FrmTvaEnc::CelluleLostFocus(const QString&)
             if (compte.isEmpty() || compte == texteCellule(m_valeurEntree).trimmed()) return -1;
             server::ClsCompte c;
             if (!c.Existe(compte)) {
+                // The list of the encashment VAT accounts to choose from, the old account back.
                 m_grille->Donnee(kCompte, m_valeurEntree);
-                core::AfficheStatut(QStringLiteral("Compte ") + compte + QStringLiteral(" inexistant"));
+                lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, QStringLiteral(" PlanCp.FlCEnc <> 0"));
                 return 0;
             }
             if (!c.option(server::ClsCompte::CEnc)) {

@@ -3,6 +3,7 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
+#include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
@@ -110,6 +111,36 @@ TEST_F(FenetreRegistreTVA, LaLigneDUnCompteDeTVANOuvreRienEtLeDit)
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_TRUE(textesBoites().at(0).startsWith(QStringLiteral("Le compte 445710 est un compte de TVA gérant l'encaissement.")))
         << textesBoites().at(0).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreRegistreTVA, UnCompteSansTVASurEncaissementEstRefuseEtLAncienRevient)
+{
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmTvaEnc"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::FrmTvaEnc&>(f);
+        vue = true;
+        fenetre.CalculAuto();
+        grid::Scroll& g = *fenetre.Grille();
+        g.CurLig(1);
+        pilote->focus(fenetre.Saisie1);
+        g.Curcol(QStringLiteral("COMPTETVA"));
+        pilote->saisit(fenetre.Saisie1, QStringLiteral("706000"));
+        pilote->touche(forms::vbKeyTab);
+        ASSERT_EQ(pilote->messages().boites().size(), 1) << textesBoites().join(u'|').toStdString();
+        EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Erreur saisie"));
+        EXPECT_EQ(pilote->messages().boites().at(0).texte,
+            QStringLiteral("Vous ne pouvez pas utiliser ce compte. \nVous devez utiliser un compte de TVA gérant l'encaissement."));
+        EXPECT_EQ(vb::CStr(g.DonneeL(1, QStringLiteral("COMPTETVA"))), QStringLiteral("445710"));
+        pilote->clique(fenetre.Bouton(0));
+    });
+    session::OuvreFenetreParNom(QStringLiteral("FrmTvaEnc"), { 4, QStringLiteral("411000001"), QStringLiteral("F1") });
+    ASSERT_TRUE(vue);
+    // Quitter: the register unchanged.
+    EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Count(*) FROM TVAEncaissement"))), 0);
 }
 
 } // namespace
