@@ -153,3 +153,22 @@ TEST_F(EnregistrementTVA, LaReeditionRendLesValeursEnregistrees)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EnregistrementTVA, LesMouvementsAnterieursPrisDansLaDeclarationSontMarquesAvecElle)
+{
+    const QList<long> janvier = piece(QStringLiteral("VE"), { { "411000001", 119.6 }, { "706000", -100 }, { "445790", -19.6 } },
+        QStringLiteral("J1"), vb::DateSerial(2008, 1, 15));
+    // Without the switch the January sale stays for a later return.
+    vat::EcritDonneesTVA(p);
+    ASSERT_TRUE(vat::EnregistreDeclaration(p.Declaration, resultatFinal(false), false));
+    p.MouvementsAnterieurs = true;
+    vat::EcritDonneesTVA(p);
+    ASSERT_TRUE(vat::EnregistreDeclaration(p.Declaration, resultatFinal(true), false));
+    EXPECT_EQ(declarationDe(janvier.at(0)), ref);
+    EXPECT_EQ(declarationDe(vente.at(0)), ref);
+    EXPECT_EQ(nombre(QStringLiteral("MouvementsTVA WHERE Reference = 'EM2008/02'")), 3);
+}
+
+} // namespace
