@@ -14,6 +14,7 @@
 #include "vat/ecriture.h"
 #include "vat/preparation.h"
 
+#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -99,6 +100,15 @@ namespace {
         return types;
     }
 
+    // A date value of the result: the library writes "yyyy-mm-dd", possibly followed by a time,
+    // which the date form keeps as its day; another text goes through the date form.
+    QString valeurDate(const QString& valeur)
+    {
+        const QString jour = valeur.trimmed().left(10);
+        const QDate d = QDate::fromString(jour, QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? jour : DateXML(vb::Variant(valeur));
+    }
+
     void ecritLignes(long code, const QList<ValeurResultat>& valeurs)
     {
         const QHash<QString, QString> types = typesRubriques();
@@ -114,7 +124,7 @@ namespace {
         const QString sqlCode = QString::number(code);
         for (const ValeurResultat& v : valeurs) {
             const QString cle = v.CodeImprime + u'\n' + v.CodeRubrique;
-            const QString valeur = types.value(cle) == u"D" ? DateXML(vb::Variant(v.Valeur)) : v.Valeur;
+            const QString valeur = types.value(cle) == u"D" ? valeurDate(v.Valeur) : v.Valeur;
             const QString force = v.Force ? QStringLiteral("True") : QStringLiteral("False");
             if (presentes.contains(cle)) {
                 core::ExecuteSQL(QStringLiteral("UPDATE LigneTVA SET ValeurXML = ")

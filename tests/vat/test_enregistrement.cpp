@@ -172,3 +172,16 @@ TEST_F(EnregistrementTVA, LesMouvementsAnterieursPrisDansLaDeclarationSontMarque
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EnregistrementTVA, UneRubriqueDateSEnregistreSousLaFormeDesDates)
+{
+    execute(QStringLiteral("INSERT INTO EnteteRubrique (CodeImprime, CodeRubrique, Type) VALUES ('CA3', 'AADATEDEPOT', 'D')"));
+    ASSERT_TRUE(vat::EnregistreDeclaration(p.Declaration,
+        resultat({ { "CA3", "AADEFINITIVE", "0" }, { "CA3", "AADATEDEPOT", "2008-03-15T00:00:00" } }), false));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT ValeurXML FROM LigneTVA WHERE CodeRubrique = 'AADATEDEPOT'"))),
+        QStringLiteral("2008-03-15"));
+}
+
+} // namespace
