@@ -317,19 +317,20 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     {
         QString sql;
         const char* origine;
-        const char* numero;
+        int numero; // the column of the entry number
     } parCompte[] = {
-        { SqlEcrituresDebit(s, false, false, anterieurs), "E", "Numero" },
-        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", "Numero" },
-        { SqlRegistres(s, false, false, anterieurs), "R", "NumeroEcriture" },
+        { SqlEcrituresDebit(s, false, false, anterieurs), "E", 4 },
+        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", 4 },
+        { SqlRegistres(s, false, false, anterieurs), "R", 3 },
     };
     for (const auto& lot : parCompte) {
         dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString compte = texte(rs, "Compte");
+            // Columns by position: Compte, Reference, MontantTVA, then the entry number.
+            const QString compte = vb::CStr(core::ValeurChamp(rs, 0));
             const auto c = comptes.constFind(compte);
             if (c == comptes.cend()) continue;
-            const double m = core::ValNum(core::ValeurChamp(rs, QStringLiteral("MontantTVA")));
+            const double m = core::ValNum(core::ValeurChamp(rs, 2));
             ligne(donnees, compte, c->taux, c->typeTaux, c->categorie, m);
             if (compte.startsWith(QLatin1String("4452"))) {
                 const double taux = c->taux == 0 ? 1 : c->taux;
@@ -341,8 +342,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             garde.AddNew();
             garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
             garde(QStringLiteral("Origine")) = QString::fromLatin1(lot.origine);
-            garde(QStringLiteral("Numero"))
-                = static_cast<int>(vb::CLng(core::ValeurChamp(rs, QString::fromLatin1(lot.numero))));
+            garde(QStringLiteral("Numero")) = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.numero)));
             garde.Update();
         }
         core::FermeRecordset(rs);
