@@ -27,6 +27,7 @@ set(VZ_COUCHES
   "lettering: lettering"
   "statements: statements"
   "closing: closing"
+  "vat: vat"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")

@@ -15,6 +15,7 @@
 #include "session/versions.h"
 #include "tools/schema/standard.h"
 #include "tools/schema/structure.h"
+#include "vat/rubriques.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,6 +168,17 @@ QStringList InstalleDonnees(const QString& donnees, const QString& programme)
     structure::declareTout(registre);
     faits << core::schema::CreeBasesMaitres(donnees, structure::AvecContenuStandard(registre));
     if (structure::CreeBaseStandardEnPlace(donnees, registre, false)) faits << structure::BaseStandard;
+    // The delivered VAT rubric set into the masters that have no rubric yet (a master made
+    // before keeps what it has; a file the program cannot read as a master is the user's and
+    // stays as it is).
+    const QString rubriquesTva = QDir(programme).filePath(vat::FichierRubriquesLivrees);
+    if (QFileInfo::exists(rubriquesTva))
+        for (const QString& maitre : { core::schema::BaseDossier, structure::BaseStandard }) {
+            try {
+                vat::CompleteRubriquesMaitre(QDir(donnees).filePath(maitre), rubriquesTva);
+            } catch (const vb::Erreur&) {
+            }
+        }
     const QString plan = QDir(donnees).filePath(kPlan);
     if (!QFileInfo::exists(plan)) {
         const QString origine = QDir(programme).filePath(kPlan);

@@ -439,7 +439,6 @@ namespace {
                 const vb::Variant date = core::EstVide(e.date) ? dateLaPlusRecente(lignes) : e.date;
                 for (long n : std::as_const(numeros))
                     marque(rs, n, code, e.type, date);
-                entry::servicesEcritures().MajTvaEncaissementLettrage(compte, code);
                 issues[i]->code = code;
                 faites << issues.at(i);
             }
@@ -465,6 +464,15 @@ namespace {
         for (Issue* issue : std::as_const(faites)) {
             issue->fait = true;
             issue->refus.clear();
+        }
+        // The VAT-on-encashment register of the payments lettered, once the lettering is committed,
+        // in a transaction of its own.
+        for (Issue* issue : std::as_const(faites)) {
+            try {
+                entry::servicesEcritures().MajTvaEncaissementLettrage(compte, issue->code);
+            } catch (const vb::Erreur& e) {
+                core::GereErreur(QStringLiteral("Lettrage (TVA)"), e.numero(), e.description());
+            }
         }
         if (!faites.isEmpty()) entry::PieceCourante();
     }

@@ -348,7 +348,6 @@ const QStringList& FenetresNonBranchees()
     static const QStringList liste {
         // VAT
         QStringLiteral("FrmDeclarationTVA"), QStringLiteral("FrmInitTVA"), QStringLiteral("FrmEditTva"),
-        QStringLiteral("FrmTvaEnc"),
         // exchange and exports
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantExport"),
         QStringLiteral("FrmAssistantImport"), QStringLiteral("FrmAssistantImportBal"),

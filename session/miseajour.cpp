@@ -52,6 +52,10 @@ namespace {
     {
         return core::processus().crochet<EmplacementEchec>().valeur;
     }
+    struct EmplacementVerificationRegistre
+    {
+        VerificationRegistre valeur {};
+    };
 
     const QString kTitreMiseAJour = QStringLiteral("Mise à jour des données");
 
@@ -260,6 +264,11 @@ void installeServicesChargement(ServicesChargement* services)
     crochetServices() = services;
 }
 
+void installeVerificationRegistre(VerificationRegistre verification)
+{
+    core::processus().crochet<EmplacementVerificationRegistre>().valeur = std::move(verification);
+}
+
 void installeEchecEtape(EchecEtape echec)
 {
     crochetEchec() = std::move(echec);
@@ -415,7 +424,8 @@ void TraitementChargement()
         executeSansErreur(QStringLiteral("DELETE * FROM SysPositFiches"));
         core::EcritIniAux(section, cle, QStringLiteral("N"));
     }
-    s.VerifieRegistre();
+    if (const VerificationRegistre& verification = core::processus().crochet<EmplacementVerificationRegistre>().valeur)
+        verification();
 
     d.MultiDevise = false;
     const MenusChargement menus = menusDuDossier();

@@ -50,9 +50,8 @@ public:
     // released before the reorganisation, and made again after it.
     virtual void LibereLiens() { }
     virtual void RetablitLiens() { }
-    // The VAT subsystem's opening service and register check.
+    // The VAT subsystem's opening service.
     virtual void ServiceOuvertureTVA() { }
-    virtual void VerifieRegistre() { }
     // The calendar's alarms of the day, the due subscription entries.
     virtual void AfficheAlarmes() { }
     virtual void AfficheAbonnements() { }
@@ -64,6 +63,11 @@ public:
 };
 ServicesChargement& servicesChargement();
 void installeServicesChargement(ServicesChargement* services);
+
+// The one-time check of the VAT-on-encashment register at loading, which the VAT subsystem
+// registers at start (none: nothing is checked).
+using VerificationRegistre = std::function<bool()>;
+void installeVerificationRegistre(VerificationRegistre verification);
 
 // The menus the company's settings show, applied again after a change of them (the company now
 // kept in euros no longer offers the intermediate closing).

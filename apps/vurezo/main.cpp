@@ -39,7 +39,11 @@
 #include "print/fenetres/peripheriques.h"
 #include "print/fenetres/polices.h"
 #include "print/impression.h"
+#include "vat/fenetres/frmparamrubtvaracine.h"
+#include "vat/fenetres/frmtvaenc.h"
+#include "vat/registre.h"
 #include "session/calendrier.h"
+#include "session/miseajour.h"
 #include "session/changementpreferences.h"
 #include "session/commandes.h"
 #include "session/editions.h"
@@ -147,10 +151,15 @@ int main(int argc, char** argv)
     statements::enregistreFenetres();
     // The lettering engine behind the voucher writers' lettering services.
     lettering::installeLettrage();
+    // The VAT-on-encashment register joins the voucher writers' services, and its check the loading.
+    vat::installeRegistre();
+    session::installeVerificationRegistre([] { return vat::VerifieRegistre(); });
     lettering::enregistreFenetres();
     closing::enregistreFenetres();
     // The legal archive of closed periods, behind the closings and the archiving wizard.
     closing::installeMoteurArchivage();
+    vat::enregistreFenetres();
+    vat::enregistreFenetreRegistre();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

@@ -153,3 +153,18 @@ TEST_F(Installation, LOutilDitPourquoiIlNePeutPasInstaller)
 }
 
 } // namespace
+
+// A new data folder's company masters hold the delivered VAT rubric set, so that a new company has it.
+TEST_F(Installation, LesBasesMaitresNeuvesTiennentLesRubriquesDeTVA)
+{
+    ASSERT_NO_THROW(installe());
+    for (const char* maitre : { "Vurezo.mdb", "STANDARD.MDB" }) {
+        dao::Database db = dao::DBEngine().OpenDatabase(donnee(QString::fromLatin1(maitre)), false, true);
+        for (const char* table : { "EnteteRubrique", "LigneRubriqueTVA", "DependanceRubrique" }) {
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM ") + QString::fromLatin1(table), dao::dbOpenSnapshot);
+            EXPECT_GT(vb::CLng(rs(0).Value()), 0) << maitre << ' ' << table;
+            rs.Close();
+        }
+        db.Close();
+    }
+}

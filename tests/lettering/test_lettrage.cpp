@@ -222,7 +222,6 @@ TEST_F(Lettrage, DelettrerUnCodeLaisseLesAutresComptesEtViderLeRegistreDeTva)
                 .arg(a)
                 .arg(b)
                 .arg(f));
-    execute(QStringLiteral("CREATE TABLE TVAEncaissement (NumeroEcriture Long)"));
     execute(QStringLiteral("INSERT INTO TVAEncaissement (NumeroEcriture) VALUES (") + QString::number(a) + u')');
     execute(QStringLiteral("INSERT INTO TVAEncaissement (NumeroEcriture) VALUES (") + QString::number(f) + u')');
     ASSERT_TRUE(lettering::mtDLettreEcritures(QStringLiteral("411000001"), QStringLiteral("ABC")));

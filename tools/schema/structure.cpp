@@ -12,6 +12,7 @@
 #include "server/schema_serveur.h"
 #include "session/schema_session.h"
 #include "statements/schema_etats.h"
+#include "vat/schema_tva.h"
 
 namespace structure {
 
@@ -31,6 +32,7 @@ void declareTout(core::schema::Registre& r)
     editions::declareStructureEditions(r);
     closing::declareStructureCloture(r);
     statements::declareStructureEtats(r);
+    vat::declareStructureTVA(r);
 }
 
 } // namespace structure

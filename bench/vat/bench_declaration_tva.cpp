@@ -1,0 +1,198 @@
+// A quarter's VAT return over N vouchers of 20 lines (4 VAT lines on debits each): the four
+// selections walked into the data file with the movements kept (EcritDonneesTVA), against a
+// baseline selecting the same VAT rows with raw SQL, writing the same LIGNE elements by hand and
+// the same kept rows in one transaction; then the recording of a final result with the marking
+// of the N vouchers (EnregistreDeclaration), against the same update raw in one transaction.
+// Prints the processor time of each and the ratios (run / baseline; target 3). Run on demand:
+//   bench_declaration_tva [vouchers, 5000 by default]
+
+#include "bench/echec.h"
+#include "bench/mesure.h"
+#include "bench/societe_bench.h"
+#include "platform/dao/transaction.h"
+#include "platform/vb/erreur.h"
+#include "vat/enregistrement.h"
+#include "vat/preparation.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <cstdio>
+
+namespace {
+
+double valeur(dao::Database& db, const QString& sql)
+{
+    dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    const double v = rs.Eof() ? 0 : vb::CDbl(rs(0).Value().isNull() ? vb::Variant(0) : rs(0).Value());
+    rs.Close();
+    return v;
+}
+
+const QString kPeriode = QStringLiteral("Ecritures.Date BETWEEN #04/01/2008# AND #06/30/2008#");
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int pieces = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5000);
+    QTemporaryDir dir;
+    try {
+        if (!vzbench::OuvreSocieteBench(dir)) return 3;
+        dao::Database& db = core::base().DbDossier;
+        db.Execute(
+            QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'VE', 'V', 'M')"));
+        db.Execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('411000001', 'Client')"));
+        db.Execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom, TxTVA) VALUES ('445790', 'TVA', 19.6)"));
+
+        // The vouchers, untimed.
+        {
+            dao::Workspace ws = dao::DBEngine().Workspaces(0);
+            dao::Recordset ent = db.OpenRecordset(QStringLiteral("EcrEnt"), dao::dbOpenTable);
+            dao::Recordset lig = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
+            ws.BeginTrans();
+            for (int piece = 1; piece <= pieces; ++piece) {
+                const vb::Variant date(vb::DateSerial(2008, 4 + piece % 3, 1 + piece % 28));
+                ent.AddNew();
+                ent(QStringLiteral("Piece")) = vb::Variant(piece);
+                ent(QStringLiteral("Journal")) = QStringLiteral("VE");
+                ent(QStringLiteral("Date")) = date;
+                ent(QStringLiteral("DeclarationTVA")) = QString();
+                ent.Update();
+                auto ligne = [&](const QString& compte, double montant) {
+                    lig.AddNew();
+                    lig(QStringLiteral("Piece")) = vb::Variant(piece);
+                    lig(QStringLiteral("Journal")) = QStringLiteral("VE");
+                    lig(QStringLiteral("Date")) = date;
+                    lig(QStringLiteral("Compte")) = compte;
+                    lig(QStringLiteral("Reference")) = QStringLiteral("F%1").arg(piece);
+                    lig(QStringLiteral("Montant")) = vb::Variant(std::abs(montant));
+                    lig(QStringLiteral("Sens")) = vb::Variant(static_cast<short>(montant < 0 ? -1 : 1));
+                    lig(QStringLiteral("Signe")) = vb::Variant(static_cast<short>(1));
+                    lig(QStringLiteral("FlEnc")) = vb::Variant(false);
+                    lig(QStringLiteral("FlReport")) = vb::Variant(false);
+                    lig.Update();
+                };
+                ligne(QStringLiteral("411000001"), 1696);
+                for (int k = 0; k < 15; ++k)
+                    ligne(QStringLiteral("706000"), -100);
+                for (int k = 0; k < 4; ++k)
+                    ligne(QStringLiteral("445790"), -49);
+            }
+            ws.CommitTrans();
+            ent.Close();
+            lig.Close();
+        }
+
+        // Baseline of the preparation: the VAT rows selected plainly, written by hand, kept in
+        // one transaction; the two turnover statements and the register run as well.
+        double debut = vzbench::cpuMs();
+        long lignesBase = 0;
+        {
+            QHash<QString, double> taux;
+            dao::Recordset plan
+                = db.OpenRecordset(QStringLiteral("SELECT Compte, TxTVA FROM PlanCp"), dao::dbOpenSnapshot);
+            for (; !plan.Eof(); plan.MoveNext())
+                taux.insert(vb::CStr(plan(0).Value()), vb::CDbl(plan(1).Value()));
+            plan.Close();
+            QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<DONNEESTVA><DONNEES>\n";
+            dao::Transaction tr(dao::DBEngine().Workspaces(0));
+            dao::Recordset garde = db.OpenRecordset(QStringLiteral("MouvementsTVA"), dao::dbOpenTable);
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT Compte, Montant*Sens, Numero FROM Ecritures, EcrEnt WHERE "
+                               "Ecritures.Piece = EcrEnt.Piece AND Compte LIKE '4457*' AND "
+                               "EcrEnt.DeclarationTVA = '' AND ")
+                    + kPeriode,
+                dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString compte = vb::CStr(rs(0).Value());
+                xml += "<LIGNE COMPTE=\"" + compte.toLatin1() + "\" TAUXTVA=\""
+                    + vat::NombreXML(taux.value(compte)).toLatin1()
+                    + "\" TYPETAUX=\"1\" CATEGORIEAV=\"\" MONTANT=\""
+                    + vat::NombreXML(vb::CDbl(rs(1).Value())).toLatin1() + "\"/>\n";
+                garde.AddNew();
+                garde(QStringLiteral("Reference")) = QStringLiteral("ET2008/04");
+                garde(QStringLiteral("Origine")) = QStringLiteral("E");
+                garde(QStringLiteral("Numero")) = rs(2).Value();
+                garde.Update();
+                ++lignesBase;
+            }
+            rs.Close();
+            garde.Close();
+            for (const char* sql : { "SELECT Count(*) FROM TVAEncaissement WHERE DeclarationTVA = ''",
+                     "SELECT Count(*) FROM Ecritures, LigneRubriqueTVA WHERE Ecritures.Compte LIKE "
+                     "LigneRubriqueTVA.Racine & '*' "
+                     "AND LigneRubriqueTVA.CategorieAV = '4'",
+                     "SELECT Count(*) FROM Ecritures, LigneRubriqueTVA WHERE Ecritures.Compte LIKE "
+                     "LigneRubriqueTVA.Racine & '*' "
+                     "AND LigneRubriqueTVA.CategorieAV = '2'" })
+                valeur(db, QString::fromLatin1(sql));
+            xml += "</DONNEES></DONNEESTVA>\n";
+            QFile f(dir.filePath(QStringLiteral("base.xml")));
+            if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size())
+                return vzbench::echec(
+                    QStringLiteral("preparation_tva"), QStringLiteral("écriture de la base"));
+            f.close();
+            tr.valide();
+        }
+        const double basePreparation = vzbench::cpuMs() - debut;
+        db.Execute(QStringLiteral("DELETE * FROM MouvementsTVA"));
+
+        vat::PreparationTVA p;
+        p.Regime = QStringLiteral("T");
+        if (!vat::GereEnteteTVA(p.Declaration, vat::ActionEntete::Nouvelle, QStringLiteral("ET2008/04")))
+            return vzbench::echec(QStringLiteral("preparation_tva"), QStringLiteral("période"));
+        debut = vzbench::cpuMs();
+        vat::EcritDonneesTVA(p);
+        const double runPreparation = vzbench::cpuMs() - debut;
+        const double gardees = valeur(db, QStringLiteral("SELECT Count(*) FROM MouvementsTVA"));
+        if (gardees != lignesBase || lignesBase != 4L * pieces)
+            return vzbench::echec(QStringLiteral("preparation_tva"),
+                QStringLiteral("%1 mouvements gardés, %2 attendus").arg(gardees).arg(lignesBase));
+        vzbench::mesure("preparation_tva", runPreparation / basePreparation, 3);
+        std::printf(
+            "préparation, %d pièces (%ld lignes de TVA) : %.0f ms, base %.0f ms, rapport %.2f (objectif 3)\n",
+            pieces, lignesBase, runPreparation, basePreparation, runPreparation / basePreparation);
+
+        // Baseline of the recording: the same marking raw in one transaction.
+        debut = vzbench::cpuMs();
+        {
+            dao::Transaction tr(dao::DBEngine().Workspaces(0));
+            db.Execute(QStringLiteral(
+                "UPDATE EcrEnt SET DeclarationTVA = 'ET2008/04' WHERE DeclarationTVA = '' AND Piece IN "
+                "(SELECT Piece FROM Ecritures WHERE Numero IN (SELECT Numero FROM MouvementsTVA))"));
+            tr.valide();
+        }
+        const double baseMarquage = vzbench::cpuMs() - debut;
+        db.Execute(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = ''"));
+
+        const QString resultat = dir.filePath(QStringLiteral("resultat.xml"));
+        {
+            QFile f(resultat);
+            const QByteArray r
+                = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><RESULTATTVA><RUBRIQUE "
+                  "CODEIMPRIME=\"CA3\" "
+                  "CODERUBRIQUE=\"AADEFINITIVE\" VALEUR=\"1\" FORCE=\"0\" /><RUBRIQUE CODEIMPRIME=\"CA3\" "
+                  "CODERUBRIQUE=\"HD\" VALEUR=\"150\" FORCE=\"0\" /></RESULTATTVA>";
+            if (!f.open(QIODevice::WriteOnly) || f.write(r) != r.size())
+                return vzbench::echec(QStringLiteral("marquage_tva"), QStringLiteral("résultat"));
+        }
+        debut = vzbench::cpuMs();
+        const bool enregistre = vat::EnregistreDeclaration(p.Declaration, resultat, false);
+        const double runMarquage = vzbench::cpuMs() - debut;
+        const double marquees
+            = valeur(db, QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE DeclarationTVA = 'ET2008/04'"));
+        if (!enregistre || marquees != pieces)
+            return vzbench::echec(QStringLiteral("marquage_tva"),
+                QStringLiteral("%1 pièces marquées sur %2").arg(marquees).arg(pieces));
+        vzbench::mesure("marquage_tva", runMarquage / baseMarquage, 3);
+        std::printf(
+            "enregistrement et marquage, %d pièces : %.0f ms, base %.0f ms, rapport %.2f (objectif 3)\n",
+            pieces, runMarquage, baseMarquage, runMarquage / baseMarquage);
+    } catch (const vb::Erreur& e) {
+        std::printf("échec : %d %s\n", e.numero(), qPrintable(e.description()));
+        return 2;
+    }
+    return 0;
+}

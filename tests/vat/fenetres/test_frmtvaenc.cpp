@@ -1,0 +1,146 @@
+// The register window of a payment line: computed by Ctrl+L and saved, a declared register
+// locked, a VAT account's line refused.
+
+#include "core/fenetres/chainefenetre.h"
+#include "core/valeurs.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "session/commandes.h"
+#include "tests/accounts/fenetres/societe_fenetres.h"
+#include "vat/fenetres/frmtvaenc.h"
+
+namespace {
+
+class FenetreRegistreTVA : public SocieteFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteFenetres::SetUp();
+        vat::enregistreFenetreRegistre();
+        for (const char* j : { "VE V", "BQ T" }) {
+            const QStringList c = QString::fromLatin1(j).split(u' ');
+            execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('%1', 'Journal %1', '%2', 'M')")
+                        .arg(c.at(0), c.at(1)));
+        }
+        execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom, FlCLet) VALUES ('411000001', 'Dupont', True)"));
+        execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom, FlCenc, TxTVA) VALUES ('445710', 'TVA encaissement', True, 19.6)"));
+        execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('706000', 'Ventes')"));
+        execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('512000', 'Banque')"));
+        // The invoice F1 of 1196 and its payment of 598.
+        piece(1, QStringLiteral("VE"), { { 1, "411000001", 1196 }, { 2, "706000", -1000 }, { 3, "445710", -196 } });
+        piece(2, QStringLiteral("BQ"), { { 4, "411000001", -598 }, { 5, "512000", 598 } });
+    }
+    void piece(long numero, const QString& journal, const QList<std::tuple<long, const char*, double>>& lignes)
+    {
+        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], FlReport, DeclarationTVA) VALUES (%1, '%2', "
+                               "#03/05/2008#, False, '')")
+                    .arg(numero)
+                    .arg(journal));
+        for (const auto& [n, compte, montant] : lignes)
+            execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Journal, [Date], Reference, Compte, Montant, Sens, "
+                                   "Signe, LibManu, FlReport) VALUES (%1, %2, '%3', #03/05/2008#, 'F1', '%4', %5, %6, 1, "
+                                   "'Facture Dupont', False)")
+                        .arg(n)
+                        .arg(numero)
+                        .arg(journal, QString::fromLatin1(compte))
+                        .arg(std::abs(montant))
+                        .arg(montant < 0 ? -1 : 1));
+    }
+    double registre(long numero)
+    {
+        return core::ValNum(valeur(QStringLiteral("SELECT Sum(Montant) FROM TVAEncaissement WHERE NumeroEcriture = ")
+            + QString::number(numero)));
+    }
+};
+
+TEST_F(FenetreRegistreTVA, LeCalculAutoRemplitLaGrilleEtLaValidationEcritLeRegistre)
+{
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmTvaEnc"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::FrmTvaEnc&>(f);
+        vue = true;
+        EXPECT_EQ(fenetre.Caption(), QStringLiteral("Registre de TVA sur Encaissements"));
+        EXPECT_EQ(fenetre.registre().typeDefaut(), QStringLiteral("F"));
+        fenetre.CalculAuto();
+        const QList<vat::LigneGrilleRegistre> lignes = fenetre.lignesGrille();
+        ASSERT_EQ(lignes.size(), 1);
+        EXPECT_EQ(lignes.at(0).compte, QStringLiteral("445710"));
+        EXPECT_NEAR(lignes.at(0).montant, 98, 0.001);
+        EXPECT_EQ(lignes.at(0).typeDoc, QStringLiteral("F"));
+        EXPECT_NEAR(fenetre.total(), 98, 0.001);
+        EXPECT_EQ(fenetre.infoTotaux(0).Caption(), QStringLiteral("98,00 "));
+        image(f, QStringLiteral("registre-tva-calcule.png"));
+        pilote->clique(fenetre.Bouton(1));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(
+        QStringLiteral("FrmTvaEnc"), { 4, QStringLiteral("411000001"), QStringLiteral("F1") }));
+    ASSERT_TRUE(vue) << textesBoites().join(u'|').toStdString();
+    EXPECT_FALSE(forms::InstanceParNom(QStringLiteral("FrmTvaEnc")));
+    EXPECT_NEAR(registre(4), -98, 0.001);
+    EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("FrmTvaEnc")));
+}
+
+TEST_F(FenetreRegistreTVA, UnRegistreDeclareSOuvreEnLectureSeule)
+{
+    execute(QStringLiteral("INSERT INTO TVAEncaissement (NumeroEcriture, Compte, Montant, TypeDoc, DeclarationTVA) VALUES "
+                           "(4, '445710', -98, 'F', 'ET2008/01')"));
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmTvaEnc"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::FrmTvaEnc&>(f);
+        vue = true;
+        EXPECT_TRUE(fenetre.registre().lectureSeule());
+        EXPECT_FALSE(fenetre.Bouton(1).Enabled());
+        EXPECT_FALSE(fenetre.Bouton(11).Enabled());
+        EXPECT_EQ(fenetre.lignesGrille().size(), 1);
+        image(f, QStringLiteral("registre-tva-declare.png"));
+        fenetre.CalculAuto();
+        pilote->clique(fenetre.Bouton(1));
+        pilote->clique(fenetre.Bouton(0));
+    });
+    session::OuvreFenetreParNom(QStringLiteral("FrmTvaEnc"), { 4, QStringLiteral("411000001"), QStringLiteral("F1") });
+    ASSERT_TRUE(vue);
+    EXPECT_NEAR(registre(4), -98, 0.001);
+    EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Count(*) FROM TVAEncaissement"))), 1);
+}
+
+TEST_F(FenetreRegistreTVA, LaLigneDUnCompteDeTVANOuvreRienEtLeDit)
+{
+    session::OuvreFenetreParNom(QStringLiteral("FrmTvaEnc"), { 3, QStringLiteral("445710"), QStringLiteral("F1") });
+    EXPECT_FALSE(forms::InstanceParNom(QStringLiteral("FrmTvaEnc")));
+    ASSERT_EQ(textesBoites().size(), 1);
+    EXPECT_TRUE(textesBoites().at(0).startsWith(QStringLiteral("Le compte 445710 est un compte de TVA gérant l'encaissement.")))
+        << textesBoites().at(0).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreRegistreTVA, UnCompteSansTVASurEncaissementEstRefuseEtLAncienRevient)
+{
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmTvaEnc"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::FrmTvaEnc&>(f);
+        vue = true;
+        fenetre.CalculAuto();
+        grid::Scroll& g = *fenetre.Grille();
+        g.CurLig(1);
+        pilote->focus(fenetre.Saisie1);
+        g.Curcol(QStringLiteral("COMPTETVA"));
+        pilote->saisit(fenetre.Saisie1, QStringLiteral("706000"));
+        pilote->touche(forms::vbKeyTab);
+        ASSERT_EQ(pilote->messages().boites().size(), 1) << textesBoites().join(u'|').toStdString();
+        EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Erreur saisie"));
+        EXPECT_EQ(pilote->messages().boites().at(0).texte,
+            QStringLiteral("Vous ne pouvez pas utiliser ce compte. \nVous devez utiliser un compte de TVA gérant l'encaissement."));
+        EXPECT_EQ(vb::CStr(g.DonneeL(1, QStringLiteral("COMPTETVA"))), QStringLiteral("445710"));
+        pilote->clique(fenetre.Bouton(0));
+    });
+    session::OuvreFenetreParNom(QStringLiteral("FrmTvaEnc"), { 4, QStringLiteral("411000001"), QStringLiteral("F1") });
+    ASSERT_TRUE(vue);
+    // Quitter: the register unchanged.
+    EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Count(*) FROM TVAEncaissement"))), 0);
+}
+
+} // namespace

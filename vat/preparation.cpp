@@ -1,0 +1,453 @@
+#include "vat/preparation.h"
+
+#include "company/preferences.h"
+#include "company/transaction.h"
+#include "core/modbase.h"
+#include "core/valeurs.h"
+#include "platform/dao/dao.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
+#include "platform/win/fichiers.h"
+#include "platform/win/machine.h"
+#include "platform/xml/document.h"
+#include "vat/codes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace vat {
+
+namespace {
+
+    dao::Database& db()
+    {
+        return core::base().DbDossier;
+    }
+
+    bool prefOui(const char* code)
+    {
+        return company::GetPref(QString::fromLatin1(code)) == u"O";
+    }
+
+    // The date condition of the selections on a date field.
+    QString conditionDate(const SelectionTVA& s, const QString& champ, bool anterieurs, bool avant)
+    {
+        if (anterieurs && avant) return champ + QStringLiteral(" < ") + jetsql::sqlDate(s.DateDebut);
+        if (anterieurs) return champ + QStringLiteral(" <= ") + jetsql::sqlDate(s.DateFin);
+        return champ + QStringLiteral(" BETWEEN ") + jetsql::sqlDate(s.DateDebut) + QStringLiteral(" AND ")
+            + jetsql::sqlDate(s.DateFin);
+    }
+
+    QString et(const QStringList& conditions)
+    {
+        return conditions.join(QStringLiteral(" AND "));
+    }
+
+    // A selection on the entries: its select form, or the marking of the headers of its pieces.
+    QString surEcritures(const SelectionTVA& s, const QString& colonnes, const QString& tables,
+        const QString& conditions, bool miseAJour)
+    {
+        if (!miseAJour)
+            return QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM ") + tables
+                + QStringLiteral(" WHERE ") + conditions;
+        return QStringLiteral("UPDATE EcrEnt SET EcrEnt.DeclarationTVA = ")
+            + jetsql::sqlTexte(s.ReferenceDeclaration)
+            + QStringLiteral(" WHERE EcrEnt.Piece IN (SELECT Ecritures.Piece FROM ") + tables
+            + QStringLiteral(" WHERE ") + conditions + QStringLiteral(") AND EcrEnt.DeclarationTVA = ''");
+    }
+
+    QString montant(const QString& expression, bool negatif)
+    {
+        return (negatif ? QStringLiteral("-") : QString()) + expression + QStringLiteral(" AS MontantTVA");
+    }
+
+    const QString kJournalHorsD = QStringLiteral("Journaux.Type <> 'D'");
+
+    // The columns of the two selections on the VAT lines of the entries, with their VAT type.
+    QString colonnesTVA(bool negatif, const char* typeTVA)
+    {
+        return QStringLiteral("Compte, Reference, ") + montant(QStringLiteral("Montant*Sens"), negatif)
+            + QStringLiteral(
+                ", Ecritures.Date AS DateTVA, Numero, 'Ecritures' AS Origine, LibManu AS Libelle, ")
+            + QString::fromLatin1(typeTVA) + QStringLiteral(" AS TypeTVA");
+    }
+    // The joins of the selections on the entries.
+    QStringList jointures()
+    {
+        return { QStringLiteral("Ecritures.Piece = EcrEnt.Piece"),
+            QStringLiteral("Ecritures.Journal = Journaux.Code") };
+    }
+
+} // namespace
+
+QString SqlEcrituresDebit(const SelectionTVA& s, bool negatif, bool miseAJour, bool anterieurs, bool avant)
+{
+    const QString colonnes = colonnesTVA(negatif, "IIF(Compte LIKE '4456*', 'D', 'C')");
+    QStringList c = jointures();
+    c << QStringLiteral("Ecritures.FlEnc = 0")
+      << QStringLiteral(
+             "((Ecritures.Compte LIKE '4456*' AND Ecritures.Compte NOT LIKE '44567*') OR Ecritures.Compte "
+             "LIKE '4457*' OR Ecritures.Compte LIKE '4452*')");
+    if (!prefOui("TVA1")) c << kJournalHorsD;
+    c << QStringLiteral("EcrEnt.DeclarationTVA = ''")
+      << conditionDate(s, QStringLiteral("Ecritures.Date"), anterieurs, avant);
+    if (negatif && !s.Debits) c << QStringLiteral("0");
+    return surEcritures(s, colonnes, QStringLiteral("Ecritures, EcrEnt, Journaux"), et(c), miseAJour);
+}
+
+QString SqlEcrituresEncaissement(
+    const SelectionTVA& s, bool negatif, bool miseAJour, bool anterieurs, bool avant)
+{
+    const QString colonnes = colonnesTVA(negatif, "IIF(Compte LIKE '4457*', 'C', 'D')");
+    QStringList c = jointures();
+    c << QStringLiteral("Ecritures.FlEnc <> 0")
+      << QStringLiteral(
+             "((Ecritures.Compte LIKE '4456*' AND Ecritures.Compte NOT LIKE '44567*') OR Ecritures.Compte "
+             "LIKE '4457*')")
+      << QStringLiteral("(Journaux.Type = 'T' OR Journaux.Type = 'D')")
+      << QStringLiteral("(SELECT count(*) FROM Ecritures as E2 WHERE Ecritures.Piece = E2.Piece "
+                        "AND (E2.compte LIKE '4455*' OR E2.Compte LIKE '44567*')) = 0")
+      << QStringLiteral("EcrEnt.DeclarationTVA = ''")
+      << conditionDate(s, QStringLiteral("Ecritures.Date"), anterieurs, avant);
+    if (negatif && !s.Encaissements) c << QStringLiteral("0");
+    return surEcritures(s, colonnes, QStringLiteral("Ecritures, Journaux, EcrEnt"), et(c), miseAJour);
+}
+
+QString SqlRegistres(const SelectionTVA& s, bool negatif, bool miseAJour, bool anterieurs, bool avant)
+{
+    QStringList c;
+    if (prefOui("TVAREG") && s.Registre)
+        c << QStringLiteral("TVAEncaissement.DeclarationTVA = ''")
+          << conditionDate(s, QStringLiteral("TVAEncaissement.DateTVA"), anterieurs, avant);
+    else
+        c << QStringLiteral("0");
+    if (miseAJour)
+        return QStringLiteral("UPDATE TVAEncaissement SET TVAEncaissement.DeclarationTVA = ")
+            + jetsql::sqlTexte(s.ReferenceDeclaration) + QStringLiteral(" WHERE ") + et(c);
+    return QStringLiteral("SELECT Compte, Reference, ") + montant(QStringLiteral("Montant"), negatif)
+        + (s.EditionEcran ? QStringLiteral(", 0 AS Numero") : QStringLiteral(", NumeroEcriture"))
+        + QStringLiteral(
+            ", DateTVA, 'Registres' AS Origine, Libelle, IIF(Compte LIKE '4457*', 'C', 'D') AS TypeTVA "
+            "FROM TVAEncaissement WHERE ")
+        + et(c);
+}
+
+QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool negatif, bool miseAJour,
+    bool anterieurs, bool ventesSeules)
+{
+    const QString colonnes = QStringLiteral("Compte, Reference, ")
+        + montant(QStringLiteral("(Ecritures.Montant * Ecritures.Sens)"), negatif)
+        + QStringLiteral(", Ecritures.Date AS DateTVA, Numero, 'Ecritures' AS Origine, LibManu AS Libelle, "
+                         "IIF(Compte LIKE '7*', 'C', 'D') AS TypeTVA, LigneRubriqueTVA.TypeTaux, "
+                         "LigneRubriqueTVA.CategorieAV");
+    QStringList c = jointures();
+    c << QStringLiteral("LigneRubriqueTVA.CategorieAv = ") + jetsql::sqlTexte(categorie)
+      << QStringLiteral("IIF(LigneRubriqueTVA.Sens = 0, -1, LigneRubriqueTVA.Sens = Ecritures.Sens)");
+    if (ventesSeules)
+        c << QStringLiteral("Ecritures.Sens = -1") << QStringLiteral("Ecritures.Compte LIKE '7*'");
+    else
+        c << QStringLiteral("(Ecritures.Compte LIKE '6*' Or Ecritures.Compte LIKE '7*')");
+    c << QStringLiteral("Ecritures.Compte LIKE LigneRubriqueTVA.Racine & '*'");
+    if (!prefOui("TVA1")) c << kJournalHorsD;
+    // With the earlier movements, the undeclared entries before the period join the period's.
+    const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
+    c << (anterieurs ? QStringLiteral("(") + periode + QStringLiteral(" OR (Ecritures.Date < ")
+                + jetsql::sqlDate(s.DateDebut) + QStringLiteral(" AND EcrEnt.DeclarationTVA = ''))")
+                     : periode);
+    return surEcritures(
+        s, colonnes, QStringLiteral("Ecritures, EcrEnt, Journaux, LigneRubriqueTVA"), et(c), miseAJour);
+}
+
+QString NombreXML(double nombre)
+{
+    if (nombre == 0) return QStringLiteral("0");
+    return QString::number(nombre, 'f', QLocale::FloatingPointShortest);
+}
+
+QString DossierEchangeTVA()
+{
+    // One private folder per run, removed when the program ends: the exchange files never sit in
+    // the program folder, which users share and may not write.
+    static std::unique_ptr<QTemporaryDir> dossier;
+    static QString parent;
+    const QString tmp = win::cheminLinux(win::GetTempPath());
+    if (!dossier || !dossier->isValid() || parent != tmp || !QFileInfo(dossier->path()).isDir()) {
+        parent = tmp;
+        QDir().mkpath(tmp);
+        dossier = std::make_unique<QTemporaryDir>(QDir(tmp).filePath(QStringLiteral("VzTVA-XXXXXX")));
+        if (!dossier->isValid())
+            throw vb::Erreur(
+                75, QStringLiteral("Impossible de créer le dossier des fichiers de TVA dans %1").arg(tmp));
+    }
+    return dossier->path();
+}
+
+QString FichierEchangeTVA()
+{
+    const QString nom = win::GetTempFileName(DossierEchangeTVA() + u'/', QStringLiteral("Rub"));
+    if (nom.isEmpty())
+        throw vb::Erreur(75, QStringLiteral("Impossible de créer un fichier temporaire de TVA"));
+    return win::cheminLinux(nom);
+}
+
+SelectionTVA SelectionDe(const PreparationTVA& p)
+{
+    SelectionTVA s;
+    s.DateDebut = p.Declaration.DateDebut;
+    s.DateFin = p.Declaration.DateFin;
+    s.ReferenceDeclaration = p.Declaration.ReferenceDeclaration;
+    s.Debits = p.Debits;
+    s.Encaissements = p.Encaissements;
+    s.Registre = p.Registre;
+    return s;
+}
+
+namespace {
+
+    struct CompteTVA
+    {
+        double taux = 0;
+        QString typeTaux;
+        QString categorie;
+    };
+
+    QHash<QString, CompteTVA> comptesTVA()
+    {
+        QHash<QString, CompteTVA> comptes;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT Compte, TxTVA, TvaTypeTaux, TypeTVA FROM PlanCP"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            comptes.insert(vb::CStr(core::ValeurChamp(rs, 0)),
+                { core::Arrondi(core::ValNum(core::ValeurChamp(rs, 1)), 2),
+                    vb::CStr(core::ValeurChamp(rs, 2)), vb::CStr(core::ValeurChamp(rs, 3)) });
+        core::FermeRecordset(rs);
+        return comptes;
+    }
+
+    QHash<QString, QStringList> racinesPlanTva()
+    {
+        QHash<QString, QStringList> racines;
+        dao::Recordset rs
+            = db().OpenRecordset(QStringLiteral("SELECT Compte, Racine FROM PlanTva"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            racines[vb::CStr(core::ValeurChamp(rs, 0))] << vb::CStr(core::ValeurChamp(rs, 1));
+        core::FermeRecordset(rs);
+        return racines;
+    }
+
+    void ligne(qorxml::Element& donnees, const QString& compte, double taux, const QString& typeTaux,
+        const QString& categorie, double montant)
+    {
+        qorxml::Element l = donnees.AppendChild(QStringLiteral("LIGNE"));
+        l.SetAttribute(QStringLiteral("COMPTE"), compte);
+        l.SetAttribute(QStringLiteral("TAUXTVA"), NombreXML(taux));
+        l.SetAttribute(QStringLiteral("TYPETAUX"), typeTaux);
+        l.SetAttribute(QStringLiteral("CATEGORIEAV"), categorie);
+        l.SetAttribute(QStringLiteral("MONTANT"), NombreXML(montant));
+    }
+
+    QString texte(const dao::Recordset& rs, const char* champ)
+    {
+        const vb::Variant v = core::ValeurChamp(rs, QString::fromLatin1(champ));
+        return core::EstVide(v) ? QString() : vb::CStr(v);
+    }
+
+} // namespace
+
+QString EcritDonneesTVA(const PreparationTVA& p)
+{
+    const SelectionTVA s = SelectionDe(p);
+    const DeclarationCourante& d = p.Declaration;
+    if (d.ReferenceDeclaration.isEmpty())
+        throw vb::Erreur(5, QStringLiteral("La déclaration de TVA n'a pas de référence"));
+
+    qorxml::Document doc;
+    qorxml::Element racine = doc.CreateRoot(QStringLiteral("DONNEESTVA"));
+    qorxml::Element params = racine.AppendChild(QStringLiteral("PARAMS"));
+    params.SetAttribute(QStringLiteral("CREDITTVA"), MontantXML(d.CreditTVA));
+    params.SetAttribute(QStringLiteral("DATEDEBUT"), DateXML(vb::Variant(d.DateDebut)));
+    params.SetAttribute(QStringLiteral("DATEFIN"), DateXML(vb::Variant(d.DateFin)));
+    params.SetAttribute(
+        QStringLiteral("DEFINITIVE"), d.Definitive ? QStringLiteral("1") : QStringLiteral("0"));
+
+    dao::Recordset ste = db().OpenRecordset(QStringLiteral("SELECT * FROM DefSte"), dao::dbOpenSnapshot);
+    if (!ste.Eof()) {
+        const TresorerieTVA& t = p.Tresorerie;
+        qorxml::Element tr = params.AppendChild(QStringLiteral("TRESORERIE"));
+        tr.SetAttribute(QStringLiteral("ADRESSE"), t.Adresse);
+        tr.SetAttribute(QStringLiteral("ADRESSESUITE"), t.AdresseSuite);
+        tr.SetAttribute(QStringLiteral("CPVILLE"), t.CodePostal + u' ' + t.Ville);
+        tr.SetAttribute(QStringLiteral("NOM"), t.Nom);
+        tr.SetAttribute(QStringLiteral("CDI"), t.Cdi);
+        tr.SetAttribute(QStringLiteral("CLE"), t.Cle);
+        tr.SetAttribute(QStringLiteral("CODESERVICE"), t.CodeService);
+        tr.SetAttribute(QStringLiteral("NUMDOSSIER"), t.NumDossier);
+        tr.SetAttribute(QStringLiteral("PERIODE"), QString());
+        tr.SetAttribute(QStringLiteral("REGIME"), CodeRegimeTVA(p.Regime));
+        tr.SetAttribute(QStringLiteral("RECETTE"), t.Recette);
+        qorxml::Element tiers = params.AppendChild(QStringLiteral("TIERS"));
+        tiers.SetAttribute(QStringLiteral("ADRESSE"), texte(ste, "Adresse"));
+        tiers.SetAttribute(QStringLiteral("ADRESSESUITE"), texte(ste, "Suite"));
+        tiers.SetAttribute(QStringLiteral("CPVILLE"), texte(ste, "CpVille"));
+        tiers.SetAttribute(QStringLiteral("INTRACOMMUNAUTAIRE"), texte(ste, "NII"));
+        tiers.SetAttribute(QStringLiteral("NOM"), texte(ste, "Nom"));
+        tiers.SetAttribute(QStringLiteral("APE"), texte(ste, "APE"));
+    }
+    core::FermeRecordset(ste);
+
+    qorxml::Element donnees = racine.AppendChild(QStringLiteral("DONNEES"));
+    const QHash<QString, CompteTVA> comptes = comptesTVA();
+    const QHash<QString, QStringList> racines = racinesPlanTva();
+    const QString reference = jetsql::sqlTexte(d.ReferenceDeclaration);
+
+    company::TransactionPoste transaction;
+    if (!transaction.debutee()) throw vb::Erreur(3034, QStringLiteral("Transaction refusée"));
+    // The movements this return takes are those it will mark once final.
+    core::ExecuteSQL(QStringLiteral("DELETE * FROM MouvementsTVA WHERE Reference = ") + reference);
+    dao::Recordset garde = core::OuvreRecordsetTable(db(), QStringLiteral("MouvementsTVA"));
+
+    const bool anterieurs = p.MouvementsAnterieurs;
+    const struct
+    {
+        QString sql;
+        const char* origine;
+        int numero; // the column of the entry number
+    } parCompte[] = {
+        { SqlEcrituresDebit(s, false, false, anterieurs), "E", 4 },
+        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", 4 },
+        { SqlRegistres(s, false, false, anterieurs), "R", 3 },
+    };
+    for (const auto& lot : parCompte) {
+        dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            // Columns by position: Compte, Reference, MontantTVA, then the entry number.
+            const QString compte = vb::CStr(core::ValeurChamp(rs, 0));
+            const auto c = comptes.constFind(compte);
+            if (c == comptes.cend()) continue;
+            const double m = core::ValNum(core::ValeurChamp(rs, 2));
+            ligne(donnees, compte, c->taux, c->typeTaux, c->categorie, m);
+            if (compte.startsWith(QLatin1String("4452"))) {
+                const double taux = c->taux == 0 ? 1 : c->taux;
+                const double base = -core::Arrondi(m / taux * 100, 2);
+                for (const QString& r : racines.value(compte))
+                    ligne(donnees, QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
+                        c->categorie, base);
+            }
+            garde.AddNew();
+            garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
+            garde(QStringLiteral("Origine")) = QString::fromLatin1(lot.origine);
+            garde(QStringLiteral("Numero")) = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.numero)));
+            garde.Update();
+        }
+        core::FermeRecordset(rs);
+    }
+    core::FermeRecordset(garde);
+
+    const struct
+    {
+        const char* categorie;
+        bool ventesSeules;
+    } parRubrique[] = { { "4", false }, { "2", true } };
+    for (const auto& lot : parRubrique) {
+        dao::Recordset rs = db().OpenRecordset(SqlChiffreAffaires(s, QString::fromLatin1(lot.categorie),
+                                                   false, false, anterieurs, lot.ventesSeules),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            ligne(donnees, texte(rs, "Compte"), 0, texte(rs, "TypeTaux"), texte(rs, "CategorieAV"),
+                core::ValNum(core::ValeurChamp(rs, QStringLiteral("MontantTVA"))));
+        core::FermeRecordset(rs);
+    }
+
+    const QString fichier = QDir(DossierEchangeTVA()).filePath(NomDonneesTVA);
+    doc.Save(fichier);
+    if (!transaction.valide())
+        throw vb::Erreur(3034, QStringLiteral("Les mouvements de la déclaration n'ont pu être enregistrés"));
+    return fichier;
+}
+
+QString EcritRubriquesTVA()
+{
+    struct Racine
+    {
+        QString racine, typeTaux, categorie, sens;
+        bool cumul;
+    };
+    struct Dependance
+    {
+        QString imprime, rubrique;
+        long sens;
+    };
+    QHash<QString, QList<Racine>> lignes;
+    {
+        dao::Recordset rs
+            = db().OpenRecordset(QStringLiteral("SELECT * FROM LigneRubriqueTVA"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            lignes[texte(rs, "CodeRubrique")]
+                << Racine { texte(rs, "Racine"), texte(rs, "TypeTaux"), texte(rs, "CategorieAV"),
+                       texte(rs, "Sens"), vb::CBool(core::ValeurChamp(rs, QStringLiteral("ModeCumul"))) };
+        core::FermeRecordset(rs);
+    }
+    QHash<QString, QList<Dependance>> dependances;
+    {
+        dao::Recordset rs
+            = db().OpenRecordset(QStringLiteral("SELECT * FROM DependanceRubrique"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            dependances[texte(rs, "CodeImprime") + u'\n' + texte(rs, "CodeRubrique")]
+                << Dependance { texte(rs, "CodeImprime_Parent"), texte(rs, "CodeRubrique_Parent"),
+                       vb::CLng(core::ValeurChamp(rs, QStringLiteral("Sens"))) };
+        core::FermeRecordset(rs);
+    }
+
+    qorxml::Document doc;
+    qorxml::Element racine = doc.CreateRoot(QStringLiteral("RUBRIQUESTVA"));
+    qorxml::Element imprime;
+    QString imprimeCourant;
+    dao::Recordset rs = db().OpenRecordset(
+        QStringLiteral("SELECT * FROM EnteteRubrique ORDER BY CodeImprime, CodeRubrique"),
+        dao::dbOpenSnapshot);
+    for (bool premier = true; !rs.Eof(); rs.MoveNext(), premier = false) {
+        const QString codeImprime = texte(rs, "CodeImprime");
+        const QString code = texte(rs, "CodeRubrique");
+        if (premier || codeImprime != imprimeCourant) {
+            imprime = racine.AppendChild(QStringLiteral("IMPRIME"));
+            imprime.SetAttribute(QStringLiteral("CODE"), codeImprime);
+            imprimeCourant = codeImprime;
+        }
+        qorxml::Element r = imprime.AppendChild(QStringLiteral("RUBRIQUE"));
+        r.SetAttribute(QStringLiteral("CODE"), code);
+        r.SetAttribute(QStringLiteral("TYPE"), texte(rs, "Type"));
+        const long longueur = vb::CLng(core::ValNum(core::ValeurChamp(rs, QStringLiteral("Longueur"))));
+        if (longueur != 0) r.SetAttribute(QStringLiteral("LONGUEUR"), QString::number(longueur));
+        const QString condition = texte(rs, "Condition");
+        if (!condition.isEmpty()) r.SetAttribute(QStringLiteral("CONDITION"), condition);
+        if (codeImprime == u"CA3") {
+            for (const Racine& l : lignes.value(code)) {
+                qorxml::Element e = r.AppendChild(QStringLiteral("LIGNE"));
+                e.SetAttribute(QStringLiteral("COMPTE"), l.racine);
+                e.SetAttribute(QStringLiteral("TYPETAUX"), l.typeTaux);
+                e.SetAttribute(QStringLiteral("CATEGORIEAV"), l.categorie);
+                e.SetAttribute(QStringLiteral("SENS"), l.sens);
+                e.SetAttribute(
+                    QStringLiteral("TYPECUMUL"), l.cumul ? QStringLiteral("-1") : QStringLiteral("1"));
+            }
+        }
+        for (const Dependance& dep : dependances.value(codeImprime + u'\n' + code)) {
+            qorxml::Element e = r.AppendChild(QStringLiteral("DEPENDANCE"));
+            e.SetAttribute(QStringLiteral("CODEIMPRIME"), dep.imprime);
+            e.SetAttribute(QStringLiteral("CODERUBRIQUE"), dep.rubrique);
+            if (dep.sens < 0) e.SetAttribute(QStringLiteral("SENS"), QString::number(dep.sens));
+        }
+    }
+    core::FermeRecordset(rs);
+    const QString fichier = FichierEchangeTVA();
+    doc.Save(fichier);
+    return fichier;
+}
+
+} // namespace vat

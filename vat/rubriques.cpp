@@ -1,0 +1,217 @@
+#include "vat/rubriques.h"
+
+#include "core/etat.h"
+#include "core/gereerreur.h"
+#include "core/modbase.h"
+#include "core/valeurs.h"
+#include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
+#include "platform/xml/document.h"
+#include "vat/codes.h"
+#include "vat/ecriture.h"
+
+#include <QFileInfo>
+
+namespace vat {
+
+namespace {
+
+    QString texte(const dao::Recordset& rs, const QString& champ) { return vb::CStr(core::ValeurChamp(rs, champ)); }
+
+    // A sign of the content file: "-1" is minus one, anything else plus one.
+    int signe(const QString& t) { return t.trimmed() == u"-1" ? -1 : 1; }
+
+    bool vrai(const QString& t)
+    {
+        const QString v = t.trimmed().toUpper();
+        return v.isEmpty() || v == u"1" || v == u"-1" || v == u"O" || v == u"OUI" || v == u"TRUE" || v == u"VRAI";
+    }
+
+    // One new row of the table per item, filled by `remplit`.
+    template<typename T, typename F>
+    void ajouteLignes(dao::Database& db, const QString& table, const QList<T>& items, F remplit)
+    {
+        dao::Recordset rs = db.OpenRecordset(table, dao::dbOpenTable);
+        for (const T& item : items) {
+            rs.AddNew();
+            remplit(rs, item);
+            rs.Update();
+        }
+        rs.Close();
+    }
+
+} // namespace
+
+RubriqueTVA ChargeRubriqueTVA(const QString& code)
+{
+    RubriqueTVA r;
+    r.code = code;
+    dao::Database& db = core::base().DbDossier;
+    dao::Recordset entete = core::OuvreRecordsetTable(db, QStringLiteral("EnteteRubrique"), std::nullopt, QStringLiteral("CodeRubrique"));
+    if (core::ChercheCle(entete, QStringLiteral("="), { ImprimeCA3, code })) {
+        r.trouvee = true;
+        r.code = texte(entete, QStringLiteral("CodeRubrique"));
+        r.libelle = texte(entete, QStringLiteral("Libelle"));
+    }
+    core::FermeRecordset(entete);
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT * FROM LigneRubriqueTVA WHERE CodeRubrique = ") + jetsql::sqlTexte(code), dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        LigneRacine l;
+        l.racine = texte(rs, QStringLiteral("Racine"));
+        l.typeTaux = CodeTypeTauxTVA(texte(rs, QStringLiteral("TypeTaux")));
+        l.categorie = CodeTypeTVA(texte(rs, QStringLiteral("CategorieAV")));
+        l.sens = CodeSensTVA(texte(rs, QStringLiteral("Sens")));
+        l.modeCumul = vb::CBool(core::ValeurChamp(rs, QStringLiteral("ModeCumul"))) ? QStringLiteral("S") : QStringLiteral("A");
+        r.lignes << l;
+        rs.MoveNext();
+    }
+    core::FermeRecordset(rs);
+    return r;
+}
+
+bool EnregistreRacinesTVA(const QString& code, const QList<LigneRacine>& lignes)
+{
+    return EcritEnTransaction(QStringLiteral("Paramétrage Rubriques TVA (SAVE)"), [&] {
+        core::ExecuteSQL(QStringLiteral("DELETE * FROM LigneRubriqueTVA WHERE CodeRubrique = ") + jetsql::sqlTexte(code));
+        dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("LigneRubriqueTVA"));
+        for (const LigneRacine& l : lignes) {
+            if (l.racine.trimmed().isEmpty()) continue;
+            rs.AddNew();
+            rs(QStringLiteral("CodeRubrique")) = code;
+            rs(QStringLiteral("Racine")) = l.racine.trimmed();
+            // A letter without a code saves the code of "every" rather than nothing.
+            const QString typeTaux = ValeurTypeTauxTVA(l.typeTaux);
+            rs(QStringLiteral("TypeTaux")) = typeTaux.isEmpty() ? 9 : typeTaux.toInt();
+            const QString categorie = ValeurTypeTVA(l.categorie);
+            rs(QStringLiteral("CategorieAV")) = categorie.isEmpty() ? QStringLiteral("9") : categorie;
+            rs(QStringLiteral("Sens")) = ValeurSensTVA(l.sens).toInt();
+            rs(QStringLiteral("ModeCumul")) = l.modeCumul != u"A";
+            if (!StockeLigne(rs)) return false;
+        }
+        core::FermeRecordset(rs);
+        return true;
+    });
+}
+
+ContenuRubriques LitContenuRubriques(const QString& fichier)
+{
+    const QFileInfo info(fichier);
+    if (!info.isFile()) throw vb::Erreur(53, QStringLiteral("Fichier introuvable : ") + fichier);
+    if (info.size() > TailleMaxContenuRubriques)
+        throw vb::Erreur(7, QStringLiteral("Le fichier des rubriques de TVA est trop volumineux : ") + fichier);
+    qorxml::Document doc;
+    doc.Load(fichier);
+    ContenuRubriques c;
+    const qorxml::Element racine = doc.Root();
+    if (!racine) return c;
+    for (const qorxml::Element& imprime : racine.Children(QStringLiteral("IMPRIME"))) {
+        const QString formulaire = imprime.GetAttribute(QStringLiteral("CODE")).trimmed();
+        for (const qorxml::Element& rub : imprime.Children(QStringLiteral("RUBRIQUE"))) {
+            RubriqueLivree r;
+            r.imprime = formulaire;
+            r.code = rub.GetAttribute(QStringLiteral("CODE")).trimmed();
+            if (r.code.isEmpty()) continue;
+            r.libelle = rub.GetAttribute(QStringLiteral("LIBELLE"));
+            r.visible = vrai(rub.GetAttribute(QStringLiteral("VISIBLE")));
+            r.type = rub.GetAttribute(QStringLiteral("TYPE")).trimmed();
+            r.longueur = rub.GetAttribute(QStringLiteral("LONGUEUR")).trimmed().toInt();
+            r.condition = rub.GetAttribute(QStringLiteral("CONDITION")).trimmed();
+            c.rubriques << r;
+            for (const qorxml::Element& ligne : rub.Children(QStringLiteral("LIGNE"))) {
+                if (formulaire != ImprimeCA3) continue;
+                RacineLivree l;
+                l.rubrique = r.code;
+                l.racine = ligne.GetAttribute(QStringLiteral("COMPTE")).trimmed();
+                const QString typeTaux = ligne.GetAttribute(QStringLiteral("TYPETAUX")).trimmed();
+                l.typeTaux = CodeTypeTauxTVA(typeTaux).isEmpty() ? 9 : typeTaux.toInt();
+                const QString categorie = ligne.GetAttribute(QStringLiteral("CATEGORIEAV")).trimmed();
+                l.categorie = CodeTypeTVA(categorie).isEmpty() ? QStringLiteral("9") : categorie;
+                l.sens = signe(ligne.GetAttribute(QStringLiteral("SENS")));
+                l.soustrait = signe(ligne.GetAttribute(QStringLiteral("TYPECUMUL"))) == -1;
+                c.racines << l;
+            }
+            for (const qorxml::Element& dep : rub.Children(QStringLiteral("DEPENDANCE"))) {
+                DependanceLivree d;
+                d.imprime = formulaire;
+                d.rubrique = r.code;
+                d.imprimeParent = dep.GetAttribute(QStringLiteral("CODEIMPRIME")).trimmed();
+                d.rubriqueParent = dep.GetAttribute(QStringLiteral("CODERUBRIQUE")).trimmed();
+                d.sens = signe(dep.GetAttribute(QStringLiteral("SENS")));
+                c.dependances << d;
+            }
+        }
+    }
+    return c;
+}
+
+bool CompleteRubriquesMaitre(dao::Database& db, const ContenuRubriques& contenu)
+{
+    if (contenu.rubriques.isEmpty()) return false;
+    dao::Recordset n = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM EnteteRubrique"), dao::dbOpenSnapshot);
+    const long existantes = vb::CLng(n(0).Value());
+    n.Close();
+    if (existantes > 0) return false;
+    dao::Transaction transaction(dao::DBEngine().Workspaces(0));
+    ajouteLignes(db, QStringLiteral("EnteteRubrique"), contenu.rubriques, [](dao::Recordset& rs, const RubriqueLivree& r) {
+        rs(QStringLiteral("CodeImprime")) = r.imprime;
+        rs(QStringLiteral("CodeRubrique")) = r.code;
+        rs(QStringLiteral("Libelle")) = r.libelle.left(255);
+        rs(QStringLiteral("Visible")) = r.visible;
+        rs(QStringLiteral("Type")) = r.type.left(10);
+        if (r.longueur > 0) rs(QStringLiteral("Longueur")) = r.longueur;
+        if (!r.condition.isEmpty()) rs(QStringLiteral("Condition")) = r.condition.left(50);
+    });
+    ajouteLignes(db, QStringLiteral("LigneRubriqueTVA"), contenu.racines, [](dao::Recordset& rs, const RacineLivree& l) {
+        rs(QStringLiteral("CodeRubrique")) = l.rubrique;
+        rs(QStringLiteral("Racine")) = l.racine;
+        rs(QStringLiteral("TypeTaux")) = l.typeTaux;
+        rs(QStringLiteral("CategorieAV")) = l.categorie;
+        rs(QStringLiteral("Sens")) = l.sens;
+        rs(QStringLiteral("ModeCumul")) = l.soustrait;
+    });
+    ajouteLignes(db, QStringLiteral("DependanceRubrique"), contenu.dependances, [](dao::Recordset& rs, const DependanceLivree& d) {
+        rs(QStringLiteral("CodeImprime")) = d.imprime;
+        rs(QStringLiteral("CodeRubrique")) = d.rubrique;
+        rs(QStringLiteral("CodeImprime_Parent")) = d.imprimeParent;
+        rs(QStringLiteral("CodeRubrique_Parent")) = d.rubriqueParent;
+        rs(QStringLiteral("Sens")) = d.sens;
+    });
+    transaction.valide();
+    return true;
+}
+
+bool CompleteRubriquesMaitre(const QString& base, const QString& fichierContenu)
+{
+    if (!QFileInfo::exists(base) || !QFileInfo::exists(fichierContenu)) return false;
+    // Looked at read-only first: a master that has its rubrics is left untouched, file included.
+    {
+        dao::Database lue = dao::DBEngine().OpenDatabase(base, false, true);
+        long existantes = 0;
+        try {
+            dao::Recordset n = lue.OpenRecordset(QStringLiteral("SELECT Count(*) FROM EnteteRubrique"), dao::dbOpenSnapshot);
+            existantes = vb::CLng(n(0).Value());
+            n.Close();
+        } catch (const vb::Erreur&) {
+            lue.Close();
+            throw;
+        }
+        lue.Close();
+        if (existantes > 0) return false;
+    }
+    const ContenuRubriques contenu = LitContenuRubriques(fichierContenu);
+    dao::Database db = dao::DBEngine().OpenDatabase(base);
+    bool fait = false;
+    try {
+        fait = CompleteRubriquesMaitre(db, contenu);
+    } catch (const vb::Erreur&) {
+        db.Close();
+        throw;
+    }
+    db.Close();
+    return fait;
+}
+
+} // namespace vat

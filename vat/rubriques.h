@@ -1,0 +1,98 @@
+#pragma once
+// The VAT rubrics of the return and their account roots: the roots of one rubric of the CA3 form
+// as the roots window shows them (letters) and saves them (one transaction), and the delivered
+// rubric set (the content file of the 2008 form) put into a master database that lacks it.
+
+#include <QList>
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+namespace vat {
+
+// The form of the rubrics whose roots LigneRubriqueTVA holds.
+inline const QString ImprimeCA3 = QStringLiteral("CA3");
+// The most lines the roots window handles.
+inline constexpr int MaxLignesRacines = 100;
+
+// One root of a rubric, as shown: the root, the rate type letter (T, N, R, 1, 2, 3), the
+// category letter (T, F, C, D, I, E, and 1 and 2 for the stored "5" and "6"), the direction
+// letter (D, C, and L for the older "either" rows) and the cumulation letter (A add, S subtract).
+struct LigneRacine
+{
+    QString racine;
+    QString typeTaux;
+    QString categorie;
+    QString sens;
+    QString modeCumul;
+    friend bool operator==(const LigneRacine&, const LigneRacine&) = default;
+};
+
+// The rubric of the CA3 form: its label (empty when the rubric is unknown) and its roots in the
+// order the table gives them.
+struct RubriqueTVA
+{
+    bool trouvee = false;
+    QString code;
+    QString libelle;
+    QList<LigneRacine> lignes;
+};
+RubriqueTVA ChargeRubriqueTVA(const QString& code);
+
+// Replaces the roots of the rubric by the lines given, in their order, in one workstation
+// transaction: a line whose root is blank is dropped, a cumulation letter other than "A" saves a
+// subtracting line. False when nothing was written (the user was told).
+bool EnregistreRacinesTVA(const QString& code, const QList<LigneRacine>& lignes);
+
+// The delivered rubric set, as its content file describes it (the RUBRIQUESTVA format with the
+// labels and visibility of the rubrics).
+struct RubriqueLivree
+{
+    QString imprime;
+    QString code;
+    QString libelle;
+    bool visible = true;
+    QString type;
+    int longueur = 0; // 0: none
+    QString condition;
+};
+struct RacineLivree
+{
+    QString rubrique;
+    QString racine;
+    int typeTaux = 9;
+    QString categorie;
+    int sens = 1;
+    bool soustrait = false;
+};
+struct DependanceLivree
+{
+    QString imprime;
+    QString rubrique;
+    QString imprimeParent;
+    QString rubriqueParent;
+    int sens = 1;
+};
+struct ContenuRubriques
+{
+    QList<RubriqueLivree> rubriques;
+    QList<RacineLivree> racines;
+    QList<DependanceLivree> dependances;
+};
+
+// The content file read; vb::Erreur for a file missing, too large or not XML. The roots of the
+// rubrics of forms other than CA3 are left out: LigneRubriqueTVA has no form code.
+ContenuRubriques LitContenuRubriques(const QString& fichier);
+// The largest content file read.
+inline constexpr qint64 TailleMaxContenuRubriques = 4 * 1024 * 1024;
+
+// Writes the delivered set into the three rubric tables of `db` when EnteteRubrique is empty;
+// a database that has rubrics keeps them (nothing replaced). True when rows were written.
+bool CompleteRubriquesMaitre(dao::Database& db, const ContenuRubriques& contenu);
+// The same for a database file; the file name of the content beside the program.
+bool CompleteRubriquesMaitre(const QString& base, const QString& fichierContenu);
+inline const QString FichierRubriquesLivrees = QStringLiteral("rubriques-2008.xml");
+
+} // namespace vat
