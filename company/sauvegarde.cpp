@@ -1,6 +1,7 @@
 #include "company/sauvegarde.h"
 #include "core/processus.h"
 
+#include "company/methodessauvegarde.h"
 #include "company/reservations.h"
 #include "company/societes.h"
 #include "core/etat.h"
@@ -533,9 +534,7 @@ MethodeSauvegarde LitMethode(int n)
     m.standard = core::LitIni(section, QStringLiteral("standard"));
     auto lit = [&](const QString& cle) {
         if (m.integree()) return core::LitIni(section, cle);
-        QString valeur;
-        core::LitProfil(section, cle, QString(), valeur, 4096, FichierMethodesPoste());
-        return valeur;
+        return CommandesPoste(n, m.nom, cle);
     };
     m.sauvegarde = lit(QStringLiteral("sauvegarde"));
     m.restauration = lit(QStringLiteral("restauration"));
