@@ -366,7 +366,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // data safety and triggers
         QStringLiteral("FrmStatTable"), QStringLiteral("frmListeIndex"),
-        QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("FrmUtiReorg"),
+        QStringLiteral("FrmUtiReorg"),
         QStringLiteral("FrmUtiReorgTous"), QStringLiteral("LanceArchivage"), QStringLiteral("HistoriqueArchives"),
         QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria
