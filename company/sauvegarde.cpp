@@ -176,6 +176,8 @@ namespace {
     bool installeDossier(const QString& provisoire, const QString& cible)
     {
         const QString ancien = dossierProvisoire(cible, QStringLiteral(".old"));
+        // The former folder of a swap stopped halfway is the company: it goes back, never away.
+        RepriseRemplacementDossier(cible);
         supprimeArborescence(ancien);
         const QString c = core::SansAntislash(cible);
         const bool existait = core::DossierExiste(c);
@@ -516,6 +518,14 @@ QString RemplaceDossier(const QString& texte)
     const qsizetype i = r.indexOf(QLatin1String("$Dossier"));
     if (i >= 0) r.replace(i, 8, code());
     return r;
+}
+
+void RepriseRemplacementDossier(const QString& dossier)
+{
+    const QString c = core::SansAntislash(dossier);
+    const QString ancien = core::SansAntislash(dossierProvisoire(dossier, QStringLiteral(".old")));
+    if (c.isEmpty() || core::DossierExiste(c) || !core::DossierExiste(ancien)) return;
+    win::MoveFile(ancien, c);
 }
 
 // ---------------------------------------------------------------- methods
