@@ -9,6 +9,7 @@
 #include "core/ini.h"
 
 #include <QDir>
+#include <QSet>
 
 using namespace company;
 
@@ -239,4 +240,25 @@ TEST_F(Methodes, LePlanningSeLitVideEtSEcritDansLaPremiereLigne)
     rs.Close();
     core::base().DbDossier.Close();
     core::base().DbDossier = dao::Database();
+}
+
+TEST_F(Methodes, DeuxPostesQuiCreentDesMethodesEnMemeTempsLesGardentToutes)
+{
+    auto poste2 = autrePoste();
+    auto poste3 = autrePoste();
+    poste2->ecrit(QStringLiteral("methodes A 20"));
+    poste3->ecrit(QStringLiteral("methodes B 20"));
+    for (int i = 0; i < 20; ++i)
+        enregistre(dossier(QStringLiteral("C") + QString::number(i), QStringLiteral("E:\\C") + QString::number(i)));
+    EXPECT_EQ(poste2->lit(), QStringLiteral("OK")) << poste2->erreurs().toStdString();
+    EXPECT_EQ(poste3->lit(), QStringLiteral("OK")) << poste3->erreurs().toStdString();
+    // Sixty methods in sections 0 to 59, each with its own folder.
+    QSet<QString> noms;
+    for (int n = 0; n < 60; ++n) {
+        const QString nom = lit(n, QStringLiteral("Nom"));
+        noms.insert(nom);
+        EXPECT_EQ(lit(n, QStringLiteral("Sauvegarde")), QStringLiteral("E:\\") + nom) << n;
+    }
+    EXPECT_EQ(noms.size(), 60);
+    EXPECT_FALSE(noms.contains(QString()));
 }
