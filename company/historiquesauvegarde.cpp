@@ -3,6 +3,8 @@
 #include "company/liencomptable.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
+#include "core/modbase.h"
+#include "print/documentxml.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
@@ -45,6 +47,27 @@ namespace {
         return t ? vb::CStr(vb::Variant(vb::depuisQDateTime(t->derniereEcriture))) : QString();
     }
 
+    // The company record DefSte as the recordset XML document's root element; empty without an
+    // open company or when the document cannot be built.
+    QString xmlDefSte()
+    {
+        dao::Database& db = core::base().DbDossier;
+        if (db.isNothing()) return {};
+        try {
+            dao::Recordset rs = core::OuvreRecordsetTable(db, QStringLiteral("DefSte"));
+            QString xml;
+            try {
+                const qorxml::Document d = print::DocumentXMLRecordset(rs);
+                if (const qorxml::Element racine = d.Root()) xml = racine.Xml();
+            } catch (const vb::Erreur&) {
+            }
+            rs.Close();
+            return xml;
+        } catch (const vb::Erreur&) {
+            return {};
+        }
+    }
+
 } // namespace
 
 QString HistoriqueSauvegarde::fichier()
@@ -57,6 +80,7 @@ void HistoriqueSauvegarde::Init(bool sauvegarde, const QString& dossier, const Q
     Entree e { sauvegarde, win::GetComputerName().trimmed(), win::GetUserName().trimmed(),
         vb::CStr(vb::Now()), dossier };
     const QString origineDate = origine.isEmpty() ? QString() : dateFichier(origine);
+    const QString defSte = sauvegarde ? xmlDefSte() : QString();
     metAJour([&](qorxml::Document& document) {
         qorxml::Element racine = document.Root();
         qorxml::Element liste
@@ -73,7 +97,11 @@ void HistoriqueSauvegarde::Init(bool sauvegarde, const QString& dossier, const Q
         entree.SetAttribute(QStringLiteral("dossier"), dossier);
         entree.SetAttribute(QStringLiteral("resultat"), QString());
         if (sauvegarde) {
-            entree.AppendChild(QStringLiteral("defste"));
+            qorxml::Element d = entree.AppendChild(QStringLiteral("defste"));
+            if (!defSte.isEmpty()) {
+                d.SetXml(defSte);
+                d.SetName(QStringLiteral("defste"));
+            }
         } else if (!origine.isEmpty()) {
             if (!origineDate.isEmpty()) entree.SetAttribute(QStringLiteral("origine-date"), origineDate);
             entree.SetAttribute(QStringLiteral("origine"), origine);

@@ -1,6 +1,7 @@
 #include "company/sauvegarde.h"
 #include "core/processus.h"
 
+#include "company/methodessauvegarde.h"
 #include "company/reservations.h"
 #include "company/societes.h"
 #include "core/etat.h"
@@ -175,6 +176,8 @@ namespace {
     bool installeDossier(const QString& provisoire, const QString& cible)
     {
         const QString ancien = dossierProvisoire(cible, QStringLiteral(".old"));
+        // The former folder of a swap stopped halfway is the company: it goes back, never away.
+        RepriseRemplacementDossier(cible);
         supprimeArborescence(ancien);
         const QString c = core::SansAntislash(cible);
         const bool existait = core::DossierExiste(c);
@@ -517,6 +520,14 @@ QString RemplaceDossier(const QString& texte)
     return r;
 }
 
+void RepriseRemplacementDossier(const QString& dossier)
+{
+    const QString c = core::SansAntislash(dossier);
+    const QString ancien = core::SansAntislash(dossierProvisoire(dossier, QStringLiteral(".old")));
+    if (c.isEmpty() || core::DossierExiste(c) || !core::DossierExiste(ancien)) return;
+    win::MoveFile(ancien, c);
+}
+
 // ---------------------------------------------------------------- methods
 
 QString FichierMethodesPoste()
@@ -533,9 +544,7 @@ MethodeSauvegarde LitMethode(int n)
     m.standard = core::LitIni(section, QStringLiteral("standard"));
     auto lit = [&](const QString& cle) {
         if (m.integree()) return core::LitIni(section, cle);
-        QString valeur;
-        core::LitProfil(section, cle, QString(), valeur, 4096, FichierMethodesPoste());
-        return valeur;
+        return CommandesPoste(n, m.nom, cle);
     };
     m.sauvegarde = lit(QStringLiteral("sauvegarde"));
     m.restauration = lit(QStringLiteral("restauration"));

@@ -144,6 +144,9 @@ bool EntreeDonneesExiste(const QString& nom);
 // does not hold yet); false after a message, or without one for an empty name.
 bool VerifNomDossierSauvegarde(const QString& nom);
 void CreeRepertoires(const QString& chemin);
+// A folder is replaced whole by two renames (the former one aside, then the new one in its
+// place); a process stopped between them leaves no folder but the former one aside: it goes back.
+void RepriseRemplacementDossier(const QString& dossier);
 
 // The manifest line: code, moment, the file names, "####".
 QString TexteManifeste(const QString& code, const QString& moment, const QStringList& fichiers);

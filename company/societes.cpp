@@ -2,6 +2,7 @@
 #include "core/processus.h"
 
 #include "company/reservations.h"
+#include "company/sauvegarde.h"
 #include "company/taches.h"
 #include "company/transaction.h"
 #include "core/environnement.h"
@@ -95,6 +96,7 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
     core::EtatBase& b = core::base();
     d.EtatDossier = 0;
     d.RepDossier = p.RepDonnees + d.CodeDossier + QLatin1Char('\\');
+    RepriseRemplacementDossier(d.RepDossier);
     d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
     core::environnement().SortieParDefaut = QStringLiteral("E");
     if (!core::FichierExiste(d.RepDossier + QStringLiteral("PrmEdt.mdb")))

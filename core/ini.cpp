@@ -66,6 +66,11 @@ qint32 EcritProfil(const QString& section, const QString& cle, const QString& va
     return win::WritePrivateProfileString(section, cle, valeur, prepareFichier(fichier)) ? 1 : 0;
 }
 
+bool ChangeProfilIni(const QString& fichier, const std::function<bool(win::ChangementProfil&)>& change)
+{
+    return win::ChangeProfil(prepareFichier(fichier), change);
+}
+
 QString SectionPoste()
 {
     return QStringLiteral("Poste : ") + programme().NumPoste;

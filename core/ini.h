@@ -4,6 +4,7 @@
 // to that name on first access. Windows' own profile files never go through here.
 
 #include "platform/vb/variant.h"
+#include "platform/win/profil.h"
 
 #include <QString>
 
@@ -19,6 +20,9 @@ qint32 LitProfil(const QString& section, const QString& cle, const QString& defa
     qint32 taille, const QString& fichier);
 // Writes the value, creating the file, the section or the key as needed; non-zero on success.
 qint32 EcritProfil(const QString& section, const QString& cle, const QString& valeur, const QString& fichier);
+// Several reads and writes of one file as a single change that another process sees whole or not
+// at all (win::ChangeProfil); false when the file cannot be written.
+bool ChangeProfilIni(const QString& fichier, const std::function<bool(win::ChangementProfil&)>& change);
 
 // The data folder's VUREZO.ini (FichierIni) and the open company's Ste.ini (FichierIniSte).
 // Values read are at most 499 characters, not trimmed; absent values are empty.

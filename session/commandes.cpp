@@ -365,8 +365,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // data safety and triggers
         QStringLiteral("FrmStatTable"), QStringLiteral("frmListeIndex"),
-        QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("FrmUtiReorg"),
-        QStringLiteral("FrmUtiReorgTous"),
+        QStringLiteral("FrmUtiReorg"), QStringLiteral("FrmUtiReorgTous"),
         QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria
     };

@@ -192,10 +192,17 @@ void FrmSauveResto2::Bouton_Click(int Index)
                         "!Vous avez demandé une restauration en mode sécurisé.@Avant de procéder à la "
                         "restauration, une sauvegarde de sécurité va être effectuée au préalable."),
                     QStringLiteral("Avertissement avant sauvegarde"));
-                SetZip(repSociete, core::programme().RepDonnees, true);
+                const bool securite = SetZip(repSociete, core::programme().RepDonnees, true);
                 TypeSR = QStringLiteral("2");
                 InitFenetre();
                 ListeMethode.ListIndex(position);
+                // Without its safety backup, the company is not replaced.
+                if (!securite) {
+                    core::MsgBoite(QStringLiteral("!#@La restauration est annulée."), QStringLiteral("Restauration"));
+                    TraitementEnCours = false;
+                    if (m_fermetureDemandee) forms::Unload(*this);
+                    return;
+                }
             }
             if (position == 0) {
                 TypeLecteur = unite;

@@ -168,6 +168,39 @@ namespace {
         return analyse(codepage::toCp1252(cle + u'=' + valeur));
     }
 
+    // One write as WritePrivateProfileString makes it; false when the lines stay as they were.
+    bool appliqueEcriture(QList<Ligne>& lignes, const QString& nomSection, const std::optional<QString>& nomCle,
+        const std::optional<QString>& texte)
+    {
+        const auto trouvee = trouveSection(lignes, nomSection);
+        if (!nomCle) {
+            if (!trouvee) return false;
+            lignes.remove(trouvee->first, trouvee->second - trouvee->first);
+            return true;
+        }
+        const qsizetype i = trouvee ? trouveCle(lignes, *trouvee, *nomCle) : -1;
+        if (!texte) {
+            if (i < 0) return false;
+            lignes.removeAt(i);
+            return true;
+        }
+        if (i >= 0) {
+            const Ligne nouvelle = ligneCle(lignes[i].nom, *texte);
+            if (nouvelle.brut == lignes[i].brut) return false;
+            lignes[i] = nouvelle;
+        } else if (trouvee) {
+            qsizetype apres = trouvee->second;
+            while (apres > trouvee->first + 1 && lignes[apres - 1].genre == Ligne::Vide)
+                --apres;
+            lignes.insert(apres, ligneCle(*nomCle, *texte));
+        } else {
+            if (!lignes.isEmpty() && lignes.last().genre != Ligne::Vide) lignes.append(Ligne {});
+            lignes.append(analyse(codepage::toCp1252(u'[' + nomSection + u']')));
+            lignes.append(ligneCle(*nomCle, *texte));
+        }
+        return true;
+    }
+
 } // namespace
 
 int GetPrivateProfileString(const QString& section, const QString& cle, const QString& defaut,
@@ -210,32 +243,52 @@ bool WritePrivateProfileString(const QString& section, const std::optional<QStri
     return metAJourFichier(
         cheminProfil(fichier), [&](const QByteArray& contenu, bool) -> std::optional<QByteArray> {
             QList<Ligne> lignes = analyseFichier(contenu);
-            const auto trouvee = trouveSection(lignes, nomSection);
-            if (!nomCle) {
-                if (!trouvee) return std::nullopt;
-                lignes.remove(trouvee->first, trouvee->second - trouvee->first);
-                return assemble(lignes);
-            }
-            const qsizetype i = trouvee ? trouveCle(lignes, *trouvee, *nomCle) : -1;
-            if (!texte) {
-                if (i < 0) return std::nullopt;
-                lignes.removeAt(i);
-                return assemble(lignes);
-            }
-            if (i >= 0) {
-                const Ligne nouvelle = ligneCle(lignes[i].nom, *texte);
-                if (nouvelle.brut == lignes[i].brut) return std::nullopt;
-                lignes[i] = nouvelle;
-            } else if (trouvee) {
-                qsizetype apres = trouvee->second;
-                while (apres > trouvee->first + 1 && lignes[apres - 1].genre == Ligne::Vide)
-                    --apres;
-                lignes.insert(apres, ligneCle(*nomCle, *texte));
-            } else {
-                if (!lignes.isEmpty() && lignes.last().genre != Ligne::Vide) lignes.append(Ligne {});
-                lignes.append(analyse(codepage::toCp1252(u'[' + nomSection + u']')));
-                lignes.append(ligneCle(*nomCle, *texte));
-            }
+            if (!appliqueEcriture(lignes, nomSection, nomCle, texte)) return std::nullopt;
+            return assemble(lignes);
+        });
+}
+
+namespace {
+
+    class ProfilEnMemoire : public ChangementProfil
+    {
+    public:
+        explicit ProfilEnMemoire(QList<Ligne>& lignes)
+            : m_lignes(lignes)
+        {
+        }
+        QString lit(const QString& section, const QString& cle) const override
+        {
+            const auto trouvee = trouveSection(m_lignes, section);
+            if (!trouvee) return QString();
+            const qsizetype i = trouveCle(m_lignes, *trouvee, cle);
+            return i >= 0 && m_lignes[i].valeur ? sansGuillemets(*m_lignes[i].valeur) : QString();
+        }
+        void ecrit(const QString& section, const std::optional<QString>& cle,
+            const std::optional<QString>& valeur) override
+        {
+            if (section.trimmed().isEmpty()) return;
+            const std::optional<QString> nomCle
+                = cle ? std::optional(surUneLigne(*cle).trimmed()) : std::nullopt;
+            const std::optional<QString> texte = valeur ? std::optional(surUneLigne(*valeur)) : std::nullopt;
+            if (appliqueEcriture(m_lignes, surUneLigne(section).trimmed(), nomCle, texte)) m_change = true;
+        }
+        bool change() const { return m_change; }
+
+    private:
+        QList<Ligne>& m_lignes;
+        bool m_change = false;
+    };
+
+} // namespace
+
+bool ChangeProfil(const QString& fichier, const std::function<bool(ChangementProfil&)>& change)
+{
+    return metAJourFichier(
+        cheminProfil(fichier), [&](const QByteArray& contenu, bool) -> std::optional<QByteArray> {
+            QList<Ligne> lignes = analyseFichier(contenu);
+            ProfilEnMemoire profil(lignes);
+            if (!change(profil) || !profil.change()) return std::nullopt;
             return assemble(lignes);
         });
 }

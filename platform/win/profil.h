@@ -6,6 +6,7 @@
 // the same file at the same moment. A file name without a folder lies in the Windows folder.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace win {
@@ -24,6 +25,21 @@ int GetPrivateProfileString(const QString& section, const QString& cle, const QS
 // Returns false when the file cannot be written (GetLastError tells why).
 bool WritePrivateProfileString(const QString& section, const std::optional<QString>& cle,
     const std::optional<QString>& valeur, const QString& fichier);
+
+// Several reads and writes of one profile file as one change: `change` reads and writes the
+// file's content as the two functions above do, under the file's exclusive lock, and the whole
+// result replaces the file in one rename (or nothing when `change` returns false or writes
+// nothing). Another process sees every write of the change or none of them.
+class ChangementProfil
+{
+public:
+    virtual ~ChangementProfil() = default;
+    virtual QString lit(const QString& section, const QString& cle) const = 0;
+    virtual void ecrit(
+        const QString& section, const std::optional<QString>& cle, const std::optional<QString>& valeur)
+        = 0;
+};
+bool ChangeProfil(const QString& fichier, const std::function<bool(ChangementProfil&)>& change);
 
 // The same on the machine's own profile file, WIN.INI of the Windows folder.
 int GetProfileString(

@@ -7,7 +7,9 @@
 
 #include "company/fenetres/frmchoixsoc.h"
 #include "company/fenetres/frmpreference.h"
+#include "company/fenetres/frmplanning.h"
 #include "company/fenetres/frmsauveresto2.h"
+#include "company/fenetres/methodesauve.h"
 #include "company/liencomptable.h"
 #include "company/poste.h"
 #include "company/sauvegarde.h"
@@ -480,6 +482,10 @@ void frmMenu::chargement()
     });
     session::EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
         [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toString()); });
+    session::EnregistreOuvreur(QStringLiteral("FrmPlanning"),
+        [this](const QVariantList&) { core::OuvreFenetre(this, forms::Instance<company::FrmPlanning>()); });
+    session::EnregistreOuvreur(QStringLiteral("MethodeSauve"),
+        [this](const QVariantList&) { core::OuvreFenetre(this, forms::Instance<company::MethodeSauve>()); });
     PremiereActivation = true;
     InitMenusDessines();
     m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 1), false);
@@ -1100,6 +1106,8 @@ void frmMenu::chaineArret()
         session::RetireOuvreur(QStringLiteral("frmChoixSoc"));
         session::RetireOuvreur(QStringLiteral("FrmPreference"));
         session::RetireOuvreur(QStringLiteral("FrmSauveResto2"));
+        session::RetireOuvreur(QStringLiteral("FrmPlanning"));
+        session::RetireOuvreur(QStringLiteral("MethodeSauve"));
         barreIcones().Reconstruit = nullptr;
         session::installeServicesOuverture(nullptr);
         company::installeServicesSociete(nullptr);

@@ -6,6 +6,8 @@
 #include "company/historiquesauvegarde.h"
 #include "platform/xml/document.h"
 
+#include <QDir>
+
 using namespace company;
 
 namespace {
@@ -61,4 +63,32 @@ TEST_F(Historique, DeuxPostesQuiEcriventEnMemeTempsGardentChacunLeurEntree)
     EXPECT_FALSE(entrees.at(0).HasAttribute(QStringLiteral("origine-date")));
     EXPECT_EQ(entrees.at(1).GetAttribute(QStringLiteral("resultat")), QStringLiteral("Ok"));
     EXPECT_TRUE(entrees.at(1).HasAttribute(QStringLiteral("origine-date")));
+}
+
+TEST_F(Historique, UneSauvegardeGardeLaFicheDeLaSocieteSeulementAvecUneSocieteOuverte)
+{
+    HistoriqueSauvegarde h;
+    h.Init(true, QStringLiteral("SOC1"));
+    EXPECT_FALSE(racine()
+            .FirstChild(QStringLiteral("sauvegardes"))
+            .FirstChild(QStringLiteral("sauvegarde"))
+            .FirstChild(QStringLiteral("defste"))
+            .HasChildNodes());
+
+    QDir(donnees()).mkpath(QStringLiteral("SOC1"));
+    core::base().DbDossier = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"));
+    core::base().DbDossier.Execute(QStringLiteral("CREATE TABLE DefSte (Code TEXT(10), RaisonSociale TEXT(40))"));
+    core::base().DbDossier.Execute(QStringLiteral("INSERT INTO DefSte VALUES ('SOC1', 'Société <Un> & fils')"));
+    h.Init(true, QStringLiteral("SOC1"));
+    core::base().DbDossier.Close();
+    core::base().DbDossier = dao::Database();
+    const qorxml::Element d = racine()
+                                  .FirstChild(QStringLiteral("sauvegardes"))
+                                  .Child(QStringLiteral("sauvegarde"), 1)
+                                  .FirstChild(QStringLiteral("defste"));
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d.FirstChild(QStringLiteral("SOURCE")));
+    EXPECT_TRUE(d.FirstChild(QStringLiteral("COLUMNS")));
+    ASSERT_TRUE(d.FirstChild(QStringLiteral("DATA")));
+    EXPECT_TRUE(d.FirstChild(QStringLiteral("DATA")).Text().contains(QStringLiteral("Société <Un> & fils")));
 }

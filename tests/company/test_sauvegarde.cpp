@@ -763,3 +763,21 @@ TEST_F(Sauvegarde, UneUniteAmovibleRecoitLArchiveEtLaRestaure)
     EXPECT_EQ(lignes(), avant);
     EXPECT_EQ(ecran->inattendues(), 0);
 }
+
+TEST_F(Sauvegarde, UnRemplacementInterrompuEntreSesDeuxRenommagesRendLaSocieteALOuverture)
+{
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    servicesSociete().FermeDossier();
+    // The state a process killed between the two renames leaves: the company aside, the staging
+    // folder beside it, nothing in the company's place.
+    ASSERT_TRUE(QDir(donnees()).rename(QStringLiteral("SOC1"), QStringLiteral("SOC1.old")));
+    QDir(donnees()).mkpath(QStringLiteral("SOC1.rst"));
+    ecrit(donnees() + QStringLiteral("/SOC1.rst/VUREZO.mdb"), "à moitié");
+
+    servicesSociete().OuvreSte();
+    EXPECT_FALSE(core::base().DbDossier.isNothing());
+    EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1.old")));
+    servicesSociete().FermeDossier();
+    EXPECT_EQ(fichiers(societe()), avant);
+    servicesSociete().OuvreSte();
+}

@@ -249,7 +249,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // closing::enregistreFenetres, with the archiving wizard and its history; the printer choice and the archived editions
         // are registered by the program with the print engine.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
-                QStringLiteral("FrmSauveResto2"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
+                QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
                 QStringLiteral("FrmRensGen"), QStringLiteral("ModuleFinancier"), QStringLiteral("frmPcg"),
                 QStringLiteral("FrmPcPrefOpt"), QStringLiteral("FrmDevises"), QStringLiteral("FrmPcOptions"),

@@ -11,9 +11,12 @@
 //   libere               LiberePoste (answers OK)
 //   dossier DOSSIER      the open company's folder (Windows form, with its "\")
 //   poste NN             the workstation number
+//   methodes P N         stores the folder methods P0 to PN-1, each to "E:\<its name>" (answers OK or
+//                        ECHEC)
 //   ecritprefs P N       PutPref of the codes P1 to PN, each with its number (answers OK)
 // Arguments: the machine root (Linux) and the data folder (Windows form, with its "\").
 
+#include "company/methodessauvegarde.h"
 #include "company/poste.h"
 #include "company/preferences.h"
 #include "company/taches.h"
@@ -71,6 +74,17 @@ int main(int argc, char** argv)
         } else if (commande == QLatin1String("dossier")) {
             core::dossier().RepDossier = argument;
             repond(QStringLiteral("OK"));
+        } else if (commande == QLatin1String("methodes")) {
+            bool ok = true;
+            for (int i = 0; i < argument.section(QLatin1Char(' '), 1, 1).toInt(); ++i) {
+                company::SaisieMethode m;
+                m.nom = argument.section(QLatin1Char(' '), 0, 0) + QString::number(i);
+                m.chemin = QStringLiteral("E:\\") + m.nom;
+                ok = ok
+                    && company::EnregistreMethode(m, true, [] { return true; }).resultat
+                        == company::Enregistrement::Enregistree;
+            }
+            repond(ok ? QStringLiteral("OK") : QStringLiteral("ECHEC"));
         } else if (commande == QLatin1String("poste")) {
             core::programme().NumPoste = argument;
             repond(QStringLiteral("OK"));

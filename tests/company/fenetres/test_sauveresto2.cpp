@@ -109,3 +109,28 @@ TEST_F(SauveRestoFenetre, ImageDeLaFenetre)
     }
     EXPECT_EQ(f.Caption(), QStringLiteral("Sauvegarde"));
 }
+
+TEST_F(SauveRestoFenetre, UneSauvegardeDeSecuriteEchoueeArreteLaRestauration)
+{
+    auto& f = ouvre(QStringLiteral("1"));
+    f.ListeMethode.ListIndex(1);
+    pilote->messages().reponds(1);
+    pilote->touche(forms::vbKeyF2);
+    ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmSauveResto2")));
+    ASSERT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/svg/SOC1.zip")));
+    vztest::ecrit(donnees() + QStringLiteral("/SOC1/apres.txt"), "écrit après la sauvegarde");
+    // The safety archive cannot be written: a folder holds its name.
+    QDir(donnees()).mkpath(QStringLiteral("_SOC1.zip"));
+
+    auto& g = ouvre(QStringLiteral("2"));
+    g.ListeMethode.ListIndex(1);
+    g.chSecu.Value(1);
+    for (int i = 0; i < 6; ++i)
+        pilote->messages().reponds(1);
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().last().contains(QStringLiteral("La restauration est annulée.")))
+        << textesBoites().join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(donnees() + QStringLiteral("/SOC1/apres.txt")));
+    EXPECT_FALSE(core::base().DbDossier.isNothing());
+}

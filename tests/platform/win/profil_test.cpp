@@ -188,3 +188,40 @@ TEST_F(RacineTemporaire, DeuxProcessusEcriventLeMemeFichierSansPerte)
             << poste;
     }
 }
+
+TEST_F(RacineTemporaire, UnChangementDePlusieursClesEstEntierOuNul)
+{
+    const QString fichier = donneesWin() + u"x.ini";
+    const QString linux = donnees() + u"/x.ini";
+    vztest::ecrit(linux, "[S]\r\nA=1\r\n");
+    // Refused: the file stays byte for byte.
+    EXPECT_TRUE(ChangeProfil(fichier, [](ChangementProfil& p) {
+        p.ecrit(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("2"));
+        return false;
+    }));
+    EXPECT_EQ(vztest::contenu(linux), QByteArray("[S]\r\nA=1\r\n"));
+    // Accepted: every write, each read seeing the writes before it.
+    EXPECT_TRUE(ChangeProfil(fichier, [](ChangementProfil& p) {
+        p.ecrit(QStringLiteral("T"), QStringLiteral("B"), p.lit(QStringLiteral("s"), QStringLiteral("a")));
+        p.ecrit(QStringLiteral("S"), std::nullopt, std::nullopt);
+        p.ecrit(QStringLiteral("T"), QStringLiteral("C"), p.lit(QStringLiteral("T"), QStringLiteral("B")) + u'!');
+        return true;
+    }));
+    EXPECT_EQ(vztest::contenu(linux), QByteArray("[T]\r\nB=1\r\nC=1!\r\n"));
+}
+
+TEST_F(RacineTemporaire, DeuxProcessusQuiLisentPuisEcriventNePerdentAucunChangement)
+{
+    const QString fichier = donnees() + u"/compte.ini";
+    std::vector<std::unique_ptr<vztest::ProcessusAide>> processus;
+    for (int i = 0; i < 3; ++i)
+        processus.push_back(std::make_unique<vztest::ProcessusAide>(
+            aide(), QStringList { QStringLiteral("compte"), fichier, QStringLiteral("40") }));
+    for (auto& p : processus)
+        EXPECT_EQ(p->attendFin(60000), 0) << p->erreurs().toStdString();
+    QString n;
+    GetPrivateProfileString(QStringLiteral("C"), QStringLiteral("N"), QString(), n, 16, fichier);
+    EXPECT_EQ(n, QStringLiteral("120"));
+    GetPrivateProfileString(QStringLiteral("D"), QStringLiteral("N"), QString(), n, 16, fichier);
+    EXPECT_EQ(n, QStringLiteral("120"));
+}

@@ -1,5 +1,7 @@
 // The other process of the tests: a second workstation writing profiles or holding locks.
 //   vz_win_aide ini <file> <section> <count>      writes <count> keys in <section>
+//   vz_win_aide compte <file> <count>          adds 1 to [C] N and moves [C] Dernier to [D]
+//                                              <count> times, each as one change
 //   vz_win_aide registre <key> <count>         writes <count> values under HKEY_CURRENT_USER\<key>
 //   vz_win_aide verrou <file> <position a> <position b>
 //        locks the bytes a to b (1-based) of <file>, prints the result, then holds the lock
@@ -26,6 +28,18 @@ int main(int argc, char** argv)
             if (!win::WritePrivateProfileString(
                     args[3], QString::number(i), args[3] + QString::number(i), args[2]))
                 return 2;
+        }
+        return 0;
+    }
+    if (args.size() >= 4 && args[1] == u"compte") {
+        for (int i = 0; i < args[3].toInt(); ++i) {
+            const bool ok = win::ChangeProfil(args[2], [](win::ChangementProfil& p) {
+                const int n = p.lit(QStringLiteral("C"), QStringLiteral("N")).toInt();
+                p.ecrit(QStringLiteral("C"), QStringLiteral("N"), QString::number(n + 1));
+                p.ecrit(QStringLiteral("D"), QStringLiteral("N"), QString::number(n + 1));
+                return true;
+            });
+            if (!ok) return 2;
         }
         return 0;
     }
