@@ -307,8 +307,9 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
     QString message; // the message of the step in progress, when it is not the error's own
     QFile fichierTexte;
     QByteArray tampon;
-    std::optional<print::Classeur> classeur;
-    QList<QList<vb::Variant>> lignesXml;
+    // The workbook and the XML document are written to their file as the rows are read.
+    std::optional<print::ClasseurEnFlux> classeur;
+    std::optional<print::DocumentXMLTableauEnFlux> documentXml;
     dao::Recordset table;
     // The copy into an Access table is committed every LignesParValidation rows.
     std::optional<dao::Transaction> transaction;
@@ -324,7 +325,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
                 QList<int> champs;
                 for (const ColonneExportee& c : colonnes)
                     champs << c.champ;
-                print::DocumentXMLRecordset(copie, champs).Save(r.fichier);
+                print::EcritDocumentXMLRecordset(copie, r.fichier, champs);
                 r.lignes = copie.RecordCount();
                 r.termine = true;
                 liste.SynchroAff(true);
@@ -334,7 +335,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
                 QList<vb::Variant> titres;
                 for (const ColonneExportee& c : colonnes)
                     titres << vb::Variant(c.titre);
-                lignesXml << titres;
+                documentXml.emplace(r.fichier, titres);
             }
             break;
         case FormeExport::Ascii:
@@ -365,7 +366,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
             message = QStringLiteral("!#Le lien avec Excel ")
                 + (*forme == FormeExport::Excel5 ? QStringLiteral("5") : QStringLiteral("97"))
                 + QStringLiteral(" ne peut pas être réalisé.");
-            classeur.emplace(liste.GetTitre().isEmpty() ? QStringLiteral("Liste") : liste.GetTitre());
+            classeur.emplace(r.fichier, liste.GetTitre().isEmpty() ? QStringLiteral("Liste") : liste.GetTitre());
             for (qsizetype k = 0; k < colonnes.size(); ++k)
                 classeur->EcritTexte(1, int(k) + 1, colonnes[k].titre);
             break;
@@ -423,7 +424,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
                 }
                 break;
             case FormeExport::ExcelStandard:
-                lignesXml << ligneXml;
+                documentXml->AjouteLigne(ligneXml);
                 break;
             case FormeExport::Excel5:
             case FormeExport::Excel97:
@@ -462,14 +463,14 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
             base.Close();
             break;
         case FormeExport::ExcelStandard:
-            print::DocumentXMLTableau(lignesXml, true).Save(r.fichier);
+            documentXml->Termine();
             break;
         case FormeExport::Excel5:
         case FormeExport::Excel97: {
             message = QStringLiteral("!#Le fichier \"") + nomAffiche
                 + QStringLiteral("\" n'a pas été généré.@Export annulé.");
             QString erreur;
-            if (!classeur->Enregistre(r.fichier, erreur)) throw vb::Erreur(vb::ErrAccesFichier, erreur);
+            if (!classeur->Termine(erreur)) throw vb::Erreur(vb::ErrAccesFichier, erreur);
             break;
         }
         }
