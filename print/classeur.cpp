@@ -7,6 +7,24 @@
 
 namespace print {
 
+namespace {
+
+    // Assembles and frees the workbook; false with the reason (the first error, the cells' or the
+    // file's), and no file left behind.
+    bool ferme(lxw_workbook* classeur, lxw_error resultat, const QString& chemin, QString& erreur)
+    {
+        const lxw_error fin = workbook_close(classeur);
+        if (resultat == LXW_NO_ERROR) resultat = fin;
+        if (resultat != LXW_NO_ERROR) {
+            erreur = QString::fromUtf8(lxw_strerror(resultat));
+            QFile::remove(chemin);
+            return false;
+        }
+        return true;
+    }
+
+} // namespace
+
 Classeur::Classeur(const QString& nomFeuille)
     : m_nomFeuille(NomFeuilleValide(nomFeuille))
 {
@@ -71,14 +89,7 @@ bool Classeur::Enregistre(const QString& chemin, QString& erreur) const
             resultat = worksheet_write_string(feuille, l, c, texte.constData(), nullptr);
         }
     }
-    const lxw_error fin = workbook_close(classeur);
-    if (resultat == LXW_NO_ERROR) resultat = fin;
-    if (resultat != LXW_NO_ERROR) {
-        erreur = QString::fromUtf8(lxw_strerror(resultat));
-        QFile::remove(chemin);
-        return false;
-    }
-    return true;
+    return ferme(classeur, resultat, chemin, erreur);
 }
 
 ClasseurEnFlux::ClasseurEnFlux(const QString& chemin, const QString& nomFeuille)
@@ -129,17 +140,8 @@ bool ClasseurEnFlux::Termine(QString& erreur)
         erreur = QStringLiteral("le fichier %1 ne peut être créé").arg(m_chemin);
         return false;
     }
-    lxw_error resultat = lxw_error(m_resultat);
-    const lxw_error fin = workbook_close(m_classeur); // frees the workbook
-    m_classeur = nullptr;
     m_feuille = nullptr;
-    if (resultat == LXW_NO_ERROR) resultat = fin;
-    if (resultat != LXW_NO_ERROR) {
-        erreur = QString::fromUtf8(lxw_strerror(resultat));
-        QFile::remove(m_chemin);
-        return false;
-    }
-    return true;
+    return ferme(std::exchange(m_classeur, nullptr), lxw_error(m_resultat), m_chemin, erreur);
 }
 
 bool EcritClasseur(const QString& chemin, const QList<QStringList>& lignes, QString& erreur)
