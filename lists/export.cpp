@@ -315,18 +315,19 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
     std::optional<dao::Transaction> transaction;
     long depuisValidation = 0;
     const bool marques = liste.NbrSelect() > 0;
+    // Without marks every row goes: they are read once, forward, by the list's own statement, so
+    // that the list keeps its place and none of them stays in memory, however many there are.
+    dao::Recordset enAvant;
     try {
+        if (!marques) enAvant = liste.GetDb().OpenRecordset(liste.GetRequeteRcs(), dao::dbOpenForwardOnly);
         // ---- opening
         switch (*forme) {
         case FormeExport::ExcelStandard:
             if (!marques) {
-                // The whole recordset, read through a copy so that the list keeps its place.
-                dao::Recordset copie = liste.GetRcs().Clone();
                 QList<int> champs;
                 for (const ColonneExportee& c : colonnes)
                     champs << c.champ;
-                print::EcritDocumentXMLRecordset(copie, r.fichier, champs);
-                r.lignes = copie.RecordCount();
+                r.lignes = print::EcritDocumentXMLRecordset(enAvant, r.fichier, champs);
                 r.termine = true;
                 liste.SynchroAff(true);
                 return r;
@@ -376,13 +377,14 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
         }
 
         // ---- the rows
-        dao::Recordset& rs = liste.GetRcs();
+        dao::Recordset& rs = marques ? liste.GetRcs() : enAvant;
         const dao::Fields champs = rs.fields();
         QList<int> largeurs;
         for (const ColonneExportee& c : colonnes)
             largeurs << LargeurFixe(c.type, c.taille);
         int ligneClasseur = 3;
-        for (liste.MoveFirst(); !liste.EOF_(); liste.MoveNext()) {
+        if (marques) liste.MoveFirst();
+        for (; marques ? !liste.EOF_() : !rs.Eof(); marques ? void(liste.MoveNext()) : rs.MoveNext()) {
             QStringList valeurs;
             QList<vb::Variant> ligneXml;
             if (*forme == FormeExport::Access97) table.AddNew();

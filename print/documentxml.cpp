@@ -241,7 +241,7 @@ void DocumentXMLTableauEnFlux::Termine()
     m_flux->termine();
 }
 
-void EcritDocumentXMLRecordset(dao::Recordset& rs, const QString& chemin, const QList<int>& champs)
+long EcritDocumentXMLRecordset(dao::Recordset& rs, const QString& chemin, const QList<int>& champs)
 {
     const dao::Fields f = rs.fields();
     QList<int> ordre;
@@ -249,8 +249,9 @@ void EcritDocumentXMLRecordset(dao::Recordset& rs, const QString& chemin, const 
     DocumentXMLTableauEnFlux::Flux flux(chemin, QStringLiteral("Recordset"), colonnesRecordset(f, champs, ordre, formats));
     if (!(rs.Bof() && rs.Eof())) rs.MoveFirst();
     QList<vb::Variant> cellules;
+    long n = 0;
     try {
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (; !rs.Eof(); rs.MoveNext(), ++n) {
             cellulesRecordset(f, ordre, formats, cellules);
             flux.ligne(cellules);
         }
@@ -259,6 +260,7 @@ void EcritDocumentXMLRecordset(dao::Recordset& rs, const QString& chemin, const 
         flux.fichier.cancelWriting();
         throw;
     }
+    return n;
 }
 
 void DescriptionChampXML(const dao::Field& champ, const QString& format, QString& type, QString& taille)

@@ -27,7 +27,8 @@ qorxml::Document DocumentXMLTableau(const QList<QList<vb::Variant>>& lignes, boo
 // the row being written stays in memory. The bytes are those Save writes of the document built
 // in memory (UTF-8, no indentation), and the file is replaced only once the document is whole
 // (error 75 otherwise, the file left as it was).
-void EcritDocumentXMLRecordset(dao::Recordset& rs, const QString& chemin, const QList<int>& champs = {});
+// EcritDocumentXMLRecordset gives the number of rows written.
+long EcritDocumentXMLRecordset(dao::Recordset& rs, const QString& chemin, const QList<int>& champs = {});
 class DocumentXMLTableauEnFlux
 {
 public:
