@@ -6,6 +6,7 @@
 //   bench_exports [rows, 1000000 by default]
 
 #include "bench/echec.h"
+#include "bench/lists/planbench.h"
 #include "bench/mesure.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -50,12 +51,7 @@ int exporte(const QString& code, long n, const QString& dossier)
     const QString chemin = dossier + QStringLiteral("/Vurezo.mdb");
     using namespace core::schema;
     Registre r;
-    lists::declareStructureListes(r);
-    Table plan(QStringLiteral("PlanCp"), QStringLiteral("bench"));
-    plan.champs = { texte(QStringLiteral("Compte"), 9), texte(QStringLiteral("Nom"), 30),
-        champ(QStringLiteral("Solde"), dao::dbDouble) };
-    plan.index = { indexSur(QStringLiteral("PrimaryKey"), QStringLiteral("Compte"), true, true) };
-    r.declare(BaseDossier, plan);
+    vzbench::declarePlanBench(r);
     CreeBase(chemin, *r.base(BaseDossier));
     sqlite3* db = nullptr;
     sqlite3_open(chemin.toUtf8().constData(), &db);
