@@ -307,25 +307,27 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
     QString message; // the message of the step in progress, when it is not the error's own
     QFile fichierTexte;
     QByteArray tampon;
-    std::optional<print::Classeur> classeur;
-    QList<QList<vb::Variant>> lignesXml;
+    // The workbook and the XML document are written to their file as the rows are read.
+    std::optional<print::ClasseurEnFlux> classeur;
+    std::optional<print::DocumentXMLTableauEnFlux> documentXml;
     dao::Recordset table;
     // The copy into an Access table is committed every LignesParValidation rows.
     std::optional<dao::Transaction> transaction;
     long depuisValidation = 0;
     const bool marques = liste.NbrSelect() > 0;
+    // Without marks every row goes: they are read once, forward, by the list's own statement, so
+    // that the list keeps its place and none of them stays in memory, however many there are.
+    dao::Recordset enAvant;
     try {
+        if (!marques) enAvant = liste.GetDb().OpenRecordset(liste.GetRequeteRcs(), dao::dbOpenForwardOnly);
         // ---- opening
         switch (*forme) {
         case FormeExport::ExcelStandard:
             if (!marques) {
-                // The whole recordset, read through a copy so that the list keeps its place.
-                dao::Recordset copie = liste.GetRcs().Clone();
                 QList<int> champs;
                 for (const ColonneExportee& c : colonnes)
                     champs << c.champ;
-                print::DocumentXMLRecordset(copie, champs).Save(r.fichier);
-                r.lignes = copie.RecordCount();
+                r.lignes = print::EcritDocumentXMLRecordset(enAvant, r.fichier, champs);
                 r.termine = true;
                 liste.SynchroAff(true);
                 return r;
@@ -334,7 +336,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
                 QList<vb::Variant> titres;
                 for (const ColonneExportee& c : colonnes)
                     titres << vb::Variant(c.titre);
-                lignesXml << titres;
+                documentXml.emplace(r.fichier, titres);
             }
             break;
         case FormeExport::Ascii:
@@ -365,7 +367,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
             message = QStringLiteral("!#Le lien avec Excel ")
                 + (*forme == FormeExport::Excel5 ? QStringLiteral("5") : QStringLiteral("97"))
                 + QStringLiteral(" ne peut pas être réalisé.");
-            classeur.emplace(liste.GetTitre().isEmpty() ? QStringLiteral("Liste") : liste.GetTitre());
+            classeur.emplace(r.fichier, liste.GetTitre().isEmpty() ? QStringLiteral("Liste") : liste.GetTitre());
             for (qsizetype k = 0; k < colonnes.size(); ++k)
                 classeur->EcritTexte(1, int(k) + 1, colonnes[k].titre);
             break;
@@ -375,13 +377,14 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
         }
 
         // ---- the rows
-        dao::Recordset& rs = liste.GetRcs();
+        dao::Recordset& rs = marques ? liste.GetRcs() : enAvant;
         const dao::Fields champs = rs.fields();
         QList<int> largeurs;
         for (const ColonneExportee& c : colonnes)
             largeurs << LargeurFixe(c.type, c.taille);
         int ligneClasseur = 3;
-        for (liste.MoveFirst(); !liste.EOF_(); liste.MoveNext()) {
+        if (marques) liste.MoveFirst();
+        for (; marques ? !liste.EOF_() : !rs.Eof(); marques ? void(liste.MoveNext()) : rs.MoveNext()) {
             QStringList valeurs;
             QList<vb::Variant> ligneXml;
             if (*forme == FormeExport::Access97) table.AddNew();
@@ -423,7 +426,7 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
                 }
                 break;
             case FormeExport::ExcelStandard:
-                lignesXml << ligneXml;
+                documentXml->AjouteLigne(ligneXml);
                 break;
             case FormeExport::Excel5:
             case FormeExport::Excel97:
@@ -462,14 +465,14 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
             base.Close();
             break;
         case FormeExport::ExcelStandard:
-            print::DocumentXMLTableau(lignesXml, true).Save(r.fichier);
+            documentXml->Termine();
             break;
         case FormeExport::Excel5:
         case FormeExport::Excel97: {
             message = QStringLiteral("!#Le fichier \"") + nomAffiche
                 + QStringLiteral("\" n'a pas été généré.@Export annulé.");
             QString erreur;
-            if (!classeur->Enregistre(r.fichier, erreur)) throw vb::Erreur(vb::ErrAccesFichier, erreur);
+            if (!classeur->Termine(erreur)) throw vb::Erreur(vb::ErrAccesFichier, erreur);
             break;
         }
         }

@@ -1,9 +1,29 @@
 #include "print/classeur.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <xlsxwriter.h>
 
 namespace print {
+
+namespace {
+
+    // Assembles and frees the workbook; false with the reason (the first error, the cells' or the
+    // file's), and no file left behind.
+    bool ferme(lxw_workbook* classeur, lxw_error resultat, const QString& chemin, QString& erreur)
+    {
+        const lxw_error fin = workbook_close(classeur);
+        if (resultat == LXW_NO_ERROR) resultat = fin;
+        if (resultat != LXW_NO_ERROR) {
+            erreur = QString::fromUtf8(lxw_strerror(resultat));
+            QFile::remove(chemin);
+            return false;
+        }
+        return true;
+    }
+
+} // namespace
 
 Classeur::Classeur(const QString& nomFeuille)
     : m_nomFeuille(NomFeuilleValide(nomFeuille))
@@ -69,14 +89,59 @@ bool Classeur::Enregistre(const QString& chemin, QString& erreur) const
             resultat = worksheet_write_string(feuille, l, c, texte.constData(), nullptr);
         }
     }
-    const lxw_error fin = workbook_close(classeur);
-    if (resultat == LXW_NO_ERROR) resultat = fin;
-    if (resultat != LXW_NO_ERROR) {
-        erreur = QString::fromUtf8(lxw_strerror(resultat));
-        QFile::remove(chemin);
+    return ferme(classeur, resultat, chemin, erreur);
+}
+
+ClasseurEnFlux::ClasseurEnFlux(const QString& chemin, const QString& nomFeuille)
+    : m_chemin(chemin)
+    , m_dossier(QFile::encodeName(QFileInfo(chemin).absolutePath()))
+{
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    if (QFileInfo(QFile::decodeName(m_dossier)).isDir()) options.tmpdir = m_dossier.data();
+    const QByteArray nom = QFile::encodeName(chemin);
+    m_classeur = workbook_new_opt(nom.constData(), &options);
+    const QByteArray feuille = Classeur::NomFeuilleValide(nomFeuille).toUtf8();
+    if (m_classeur) m_feuille = workbook_add_worksheet(m_classeur, feuille.constData());
+    if (!m_feuille) m_resultat = LXW_ERROR_CREATING_TMPFILE;
+}
+
+ClasseurEnFlux::~ClasseurEnFlux()
+{
+    if (m_classeur) lxw_workbook_free(m_classeur);
+}
+
+bool ClasseurEnFlux::accepte(int ligne, int colonne)
+{
+    if (!m_feuille || m_resultat != LXW_NO_ERROR) return false;
+    if (ligne < 1 || ligne > Classeur::LignesMaximum || colonne < 1 || colonne > Classeur::ColonnesMaximum) return false;
+    if (ligne < m_ligne) return false; // that row is already on the disk
+    m_ligne = ligne;
+    return true;
+}
+
+void ClasseurEnFlux::EcritTexte(int ligne, int colonne, const QString& texte)
+{
+    if (texte.isEmpty() || !accepte(ligne, colonne)) return;
+    const QByteArray utf8 = texte.left(Classeur::LongueurTexteMaximum).toUtf8();
+    m_resultat = worksheet_write_string(m_feuille, lxw_row_t(ligne - 1), lxw_col_t(colonne - 1), utf8.constData(), nullptr);
+}
+
+void ClasseurEnFlux::EcritNombre(int ligne, int colonne, double nombre)
+{
+    if (!accepte(ligne, colonne)) return;
+    m_resultat = worksheet_write_number(m_feuille, lxw_row_t(ligne - 1), lxw_col_t(colonne - 1), nombre, nullptr);
+}
+
+bool ClasseurEnFlux::Termine(QString& erreur)
+{
+    erreur.clear();
+    if (!m_classeur) {
+        erreur = QStringLiteral("le fichier %1 ne peut être créé").arg(m_chemin);
         return false;
     }
-    return true;
+    m_feuille = nullptr;
+    return ferme(std::exchange(m_classeur, nullptr), lxw_error(m_resultat), m_chemin, erreur);
 }
 
 bool EcritClasseur(const QString& chemin, const QList<QStringList>& lignes, QString& erreur)

@@ -8,8 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArray>
+
 #include <map>
 #include <utility>
+
+struct lxw_workbook;
+struct lxw_worksheet;
 
 namespace print {
 
@@ -46,6 +51,36 @@ private:
     };
     QString m_nomFeuille;
     std::map<std::pair<int, int>, Cellule> m_cellules;
+};
+
+// A workbook of one sheet written to its file as its rows come (the writer's constant memory
+// mode), for exports of any length: only the row being written stays in memory. Rows come in
+// increasing order; a cell of a row before the current one is ignored. Cells follow Classeur's
+// rules, except that a text is held in its cell (an inline string) rather than in the workbook's
+// table of shared texts. The sheet waits in a temporary file beside the destination (removed at
+// once by the system) until Termine assembles the workbook.
+class ClasseurEnFlux
+{
+public:
+    ClasseurEnFlux(const QString& chemin, const QString& nomFeuille = QString());
+    ~ClasseurEnFlux(); // not finished: no file is written
+    ClasseurEnFlux(const ClasseurEnFlux&) = delete;
+    ClasseurEnFlux& operator=(const ClasseurEnFlux&) = delete;
+
+    void EcritTexte(int ligne, int colonne, const QString& texte);
+    void EcritNombre(int ligne, int colonne, double nombre);
+    // Writes the workbook at the path given (a Linux path); false with the reason otherwise,
+    // and no file left behind.
+    bool Termine(QString& erreur);
+
+private:
+    bool accepte(int ligne, int colonne);
+    QString m_chemin;
+    QByteArray m_dossier; // of the temporary file
+    lxw_workbook* m_classeur = nullptr;
+    lxw_worksheet* m_feuille = nullptr;
+    int m_resultat = 0; // the writer's first error
+    int m_ligne = 0; // the row being written
 };
 
 // Writes the rows into one sheet of a new workbook at chemin (a Linux path), every cell a text;

@@ -7,8 +7,13 @@
 #include "platform/vb/variant.h"
 #include "platform/xml/document.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <memory>
+
+class QSaveFile;
 
 namespace print {
 
@@ -17,6 +22,27 @@ namespace print {
 qorxml::Document DocumentXMLRecordset(dao::Recordset& rs, const QList<int>& champs = {});
 // An array of rows, SOURCE TYPE "Values": with `noms`, the first row names the columns.
 qorxml::Document DocumentXMLTableau(const QList<QList<vb::Variant>>& lignes, bool noms);
+
+// The same two documents written to their file as the rows come, for exports of any length: only
+// the row being written stays in memory. The bytes are those Save writes of the document built
+// in memory (UTF-8, no indentation), and the file is replaced only once the document is whole
+// (error 75 otherwise, the file left as it was).
+// EcritDocumentXMLRecordset gives the number of rows written.
+long EcritDocumentXMLRecordset(dao::Recordset& rs, const QString& chemin, const QList<int>& champs = {});
+class DocumentXMLTableauEnFlux
+{
+public:
+    // Opens the file (error 75 when it cannot be) and writes the columns named by `noms`.
+    DocumentXMLTableauEnFlux(const QString& chemin, const QList<vb::Variant>& noms);
+    ~DocumentXMLTableauEnFlux(); // unfinished: nothing replaces the file
+    void AjouteLigne(const QList<vb::Variant>& cellules);
+    void Termine();
+
+    struct Flux; // the writer, shared with EcritDocumentXMLRecordset
+
+private:
+    std::unique_ptr<Flux> m_flux;
+};
 
 // The description of a recordset column: TYPE and SIZE by the field's type, or a value list's.
 void DescriptionChampXML(const dao::Field& champ, const QString& format, QString& type, QString& taille);

@@ -3,6 +3,7 @@
 // the ratio (list / engine) with its target. Run on demand:
 //   bench_lists [folder] [--profil N]   (--profil: only N openings of "LPC", for a profiler)
 
+#include "bench/lists/planbench.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/etat.h"
@@ -142,12 +143,7 @@ int main(int argc, char** argv)
     const QString chemin = dossier + QStringLiteral("/Vurezo.mdb");
     using namespace core::schema;
     Registre r;
-    lists::declareStructureListes(r);
-    Table plan(QStringLiteral("PlanCp"), QStringLiteral("bench"));
-    plan.champs = { texte(QStringLiteral("Compte"), 9), texte(QStringLiteral("Nom"), 30),
-        champ(QStringLiteral("Solde"), dao::dbDouble) };
-    plan.index = { indexSur(QStringLiteral("PrimaryKey"), QStringLiteral("Compte"), true, true) };
-    r.declare(BaseDossier, plan);
+    vzbench::declarePlanBench(r);
     Table ecr(QStringLiteral("Ecritures"), QStringLiteral("bench"));
     ecr.champs = { champ(QStringLiteral("Numero"), dao::dbLong), texte(QStringLiteral("Compte"), 9),
         texte(QStringLiteral("Libelle"), 30), champ(QStringLiteral("Debit"), dao::dbCurrency),

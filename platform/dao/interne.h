@@ -330,7 +330,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     quint64 empreinte();
     quint64 versionDonnees = 0;
     quint64 rafraichiVu = ~0ull;
-    QElapsedTimer sondage;
+    qint64 sondage = -1; // when the file's state was last polled (the coarse clock, in ms); -1: never
     // Next AutoNumber of a table while this connection holds the write lock.
     QHash<QString, QPair<quint64, qint64>> compteurs;
 
@@ -596,12 +596,12 @@ private:
     // The rows' bytes, in blocks that never move: a row is written once, whole, in one block.
     std::deque<Bloc> blocs;
     std::size_t utilise = 0; // in the last block
-    std::vector<char> ligne_; // the row being read
+    std::size_t debutLigne = 0; // where the row being written starts in the last block
     std::unordered_map<long, std::vector<vb::Variant>> detail; // by position
     void encode(sqlite3_stmt* s, int col, int type);
     void copieDerniere(); // the row on the statement into the blocks, before the next step
     bool surCurseur(long p) const { return derniereSurCurseur && p == total() - 1; }
-    const char* range(); // ligne_ into a block
+    char* place(std::size_t n); // n bytes more for the row being written
     const char* debutValeur(const Entree& e, int col) const;
 };
 

@@ -13,8 +13,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -59,11 +63,15 @@ namespace detail {
 
     quint64 BaseImpl::empreinte()
     {
-        const MoteurDao& m = DBEngine();
-        if (rafraichiVu != etat().rafraichissement || !sondage.isValid()
-            || sondage.elapsed() >= m.pageTimeout) {
+        // The coarse clock (a few ms of resolution) is read without a system call: a walk asks
+        // for the state at each row.
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        const qint64 maintenant = static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        if (rafraichiVu != etat().rafraichissement || sondage < 0
+            || maintenant - sondage >= DBEngine().pageTimeout) {
             rafraichiVu = etat().rafraichissement;
-            sondage.start();
+            sondage = maintenant;
             Curseur s(prepare(QStringLiteral("PRAGMA data_version")));
             if (sqlite3_step(s) == SQLITE_ROW)
                 versionDonnees = static_cast<quint64>(sqlite3_column_int64(s, 0));
@@ -80,28 +88,11 @@ namespace detail {
         // reads back exactly as `lit` reads it from the statement.
         enum Etiquette : char { kNul, kEntier, kReel, kTexte, kTexteNul, kOctets, kOctetsNul };
 
-        template <typename T> void ecritBrut(std::vector<char>& o, const T& v)
-        {
-            const char* p = reinterpret_cast<const char*>(&v);
-            o.insert(o.end(), p, p + sizeof(T));
-        }
-
         template <typename T> T litBrut(const char* p)
         {
             T v;
             std::memcpy(&v, p, sizeof(T));
             return v;
-        }
-
-        void ecritOctets(std::vector<char>& o, Etiquette e, const void* p, int n)
-        {
-            if (!p) {
-                o.push_back(e == kTexte ? kTexteNul : kOctetsNul);
-                return;
-            }
-            o.push_back(e);
-            ecritBrut(o, static_cast<std::int32_t>(n));
-            o.insert(o.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
         }
 
         const char* apres(const char* p)
@@ -149,23 +140,55 @@ namespace detail {
         sqlite3_finalize(stmt);
     }
 
+    char* Magasin::place(std::size_t n)
+    {
+        if (blocs.empty() || blocs.back().taille() - utilise < n) {
+            // The row moves whole to a new block: a row's bytes never straddle two blocks.
+            const std::size_t deja = blocs.empty() ? 0 : utilise - debutLigne;
+            Bloc b(2 * (deja + n));
+            if (deja) std::memcpy(b.donnees(), blocs.back().donnees() + debutLigne, deja);
+            blocs.push_back(std::move(b));
+            debutLigne = 0;
+            utilise = deja;
+        }
+        char* p = blocs.back().donnees() + utilise;
+        utilise += n;
+        return p;
+    }
+
     void Magasin::encode(sqlite3_stmt* s, int col, int type)
     {
-        // As `lit` reads it: a text type reads every value as its text.
-        std::vector<char>& o = ligne_;
-        const int stockage = sqlite3_column_type(s, col);
+        // As `lit` reads it: a text type reads every value as its text. Written straight into
+        // the block, a value at a time, from one look-up of the column's value.
+        sqlite3_value* v = sqlite3_column_value(s, col);
+        const int stockage = sqlite3_value_type(v);
+        auto octets = [&](Etiquette e, const void* o) {
+            if (!o) {
+                *place(1) = e == kTexte ? kTexteNul : kOctetsNul;
+                return;
+            }
+            const auto n = static_cast<std::int32_t>(sqlite3_value_bytes(v));
+            char* p = place(5 + static_cast<std::size_t>(n));
+            *p = e;
+            std::memcpy(p + 1, &n, 4);
+            std::memcpy(p + 5, o, static_cast<std::size_t>(n));
+        };
+        auto nombre = [&](Etiquette e, const auto& x) {
+            static_assert(sizeof(x) == 8);
+            char* p = place(9);
+            *p = e;
+            std::memcpy(p + 1, &x, 8);
+        };
         if (stockage == SQLITE_NULL)
-            o.push_back(kNul);
+            *place(1) = kNul;
         else if (stockage == SQLITE_TEXT || typeTexte(type))
-            ecritOctets(o, kTexte, sqlite3_column_text(s, col), sqlite3_column_bytes(s, col));
-        else if (stockage == SQLITE_INTEGER) {
-            o.push_back(kEntier);
-            ecritBrut(o, static_cast<std::int64_t>(sqlite3_column_int64(s, col)));
-        } else if (stockage == SQLITE_FLOAT) {
-            o.push_back(kReel);
-            ecritBrut(o, sqlite3_column_double(s, col));
-        } else
-            ecritOctets(o, kOctets, sqlite3_column_blob(s, col), sqlite3_column_bytes(s, col));
+            octets(kTexte, sqlite3_value_text(v));
+        else if (stockage == SQLITE_INTEGER)
+            nombre(kEntier, static_cast<std::int64_t>(sqlite3_value_int64(v)));
+        else if (stockage == SQLITE_FLOAT)
+            nombre(kReel, sqlite3_value_double(v));
+        else
+            octets(kOctets, sqlite3_value_blob(v));
     }
 
     namespace {
@@ -215,28 +238,17 @@ namespace detail {
         delete[] m_p;
     }
 
-    const char* Magasin::range()
-    {
-        const std::size_t n = ligne_.size();
-        if (blocs.empty() || blocs.back().taille() - utilise < n) {
-            blocs.emplace_back(n);
-            utilise = 0;
-        }
-        char* p = blocs.back().donnees() + utilise;
-        std::memcpy(p, ligne_.data(), n);
-        utilise += n;
-        return p;
-    }
-
     void Magasin::copieDerniere()
     {
         derniereSurCurseur = false;
         if (lignes.empty()) return;
         const int debut = avecRowid ? 1 : 0;
-        ligne_.clear();
+        debutLigne = utilise;
         for (size_t i = 0; i < types.size(); ++i)
             encode(stmt, static_cast<int>(i) + debut, types[i]);
-        lignes.back().octets = range();
+        if (types.empty()) place(0);
+        lignes.back().octets = blocs.back().donnees() + debutLigne;
+        debutLigne = utilise;
     }
 
     bool Magasin::avance(BaseImpl& b, quint64 empreinte)
@@ -390,7 +402,7 @@ namespace detail {
         derniereSurCurseur = false;
         lignes.clear();
         blocs.clear();
-        utilise = 0;
+        utilise = debutLigne = 0;
         detail.clear();
         supprimees = 0;
         decalage = 0;
@@ -1101,8 +1113,43 @@ namespace detail {
         eof = !auDebut;
     }
 
+    namespace {
+
+        // The bookmarks of the first positions, shared by every dynaset and snapshot: a bookmark
+        // is a position, and its four bytes are read from a table filled once, in slices as
+        // positions are reached, and never freed, so that a walk that keeps every row's bookmark
+        // (a grid's first load) allocates none. At most kSignetsPartages positions (2 MB).
+        constexpr quint32 kParTranche = 1u << 16;
+        constexpr quint32 kTranches = 8;
+        constexpr quint32 kSignetsPartages = kParTranche * kTranches;
+
+        const char* signetPartage(quint32 v)
+        {
+            static std::array<std::atomic<const quint32*>, kTranches> tranches {};
+            static std::mutex verrou;
+            std::atomic<const quint32*>& t = tranches[v / kParTranche];
+            const quint32* p = t.load(std::memory_order_acquire);
+            if (!p) {
+                std::lock_guard<std::mutex> garde(verrou);
+                p = t.load(std::memory_order_relaxed);
+                if (!p) {
+                    auto* q = new quint32[kParTranche]; // never freed: bookmarks may outlive everything
+                    const quint32 premier = v / kParTranche * kParTranche;
+                    for (quint32 i = 0; i < kParTranche; ++i)
+                        q[i] = qToLittleEndian(premier + i);
+                    t.store(q, std::memory_order_release);
+                    p = q;
+                }
+            }
+            return reinterpret_cast<const char*>(p + v % kParTranche);
+        }
+
+    } // namespace
+
     QByteArray RecordsetImpl::signetDe(std::int64_t rowid, long p) const
     {
+        if (!estTable() && p >= 0 && static_cast<quint64>(p) + 1 < kSignetsPartages)
+            return QByteArray::fromRawData(signetPartage(static_cast<quint32>(p + 1)), 4);
         const int n = estTable() ? 8 : 4;
         QByteArray b(n, Qt::Uninitialized);
         const quint64 v = estTable() ? static_cast<quint64>(rowid) : static_cast<quint64>(p + 1);

@@ -27,9 +27,6 @@ namespace forms {
 namespace {
     // A command line longer than this is refused whole.
     constexpr qsizetype kLigneMax = 64 * 1024;
-    // An action that neither returns nor opens a window within this delay is answered anyway
-    // (it waits in a loop of its own), so that the next command can be served.
-    constexpr int kDelaiActionMs = 3000;
 
     // Chooses an item of the pop-up menu shown, by its path of captions without "&", as the
     // keyboard does (the item made current, then Enter); false when no pop-up is shown or an
@@ -168,21 +165,38 @@ PiloteDistant::PiloteDistant(int entree, int sortie)
     m_notificateur = new QSocketNotifier(m_entree, QSocketNotifier::Read, this);
     connect(m_notificateur, &QSocketNotifier::activated, this, [this] { lit(); });
     // An action that opened a window now waits for the user: it is answered then.
-    auto reponse = [this](Form&) {
-        if (!m_actionEnCours) return;
-        const int generation = m_generation;
-        QTimer::singleShot(0, this, [this, generation] {
-            if (m_actionEnCours && m_generation == generation) termineAction();
-        });
-    };
+    auto reponse = [this](Form&) { repondBientot(); };
     m_observateurModal = observeModal(reponse);
     m_observateurAffichage = observeAffichage(reponse);
+    qApp->installEventFilter(this);
 }
 
 PiloteDistant::~PiloteDistant()
 {
+    if (qApp) qApp->removeEventFilter(this);
     oublieObservateur(m_observateurModal);
     oublieObservateur(m_observateurAffichage);
+}
+
+void PiloteDistant::repondBientot()
+{
+    if (!m_actionEnCours) return;
+    const int generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (m_actionEnCours && m_generation == generation) termineAction();
+    });
+}
+
+bool PiloteDistant::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::Show && m_actionEnCours) {
+        const auto* boite = qobject_cast<QFileDialog*>(objet);
+        if (boite
+            && (boite->objectName() == QLatin1String(kNomBoiteFichier)
+                || boite->objectName() == QLatin1String(kNomBoiteDossier)))
+            repondBientot();
+    }
+    return QObject::eventFilter(objet, evenement);
 }
 
 void PiloteDistant::ajouteLecteurGrille(LecteurGrille lecteur)
@@ -321,7 +335,7 @@ QStringList PiloteDistant::execute(const QString& texte)
         if (action) {
             const int generation = ++m_generation;
             m_actionEnCours = true;
-            QTimer::singleShot(kDelaiActionMs, this, [this, generation] {
+            QTimer::singleShot(delaiActionMs, this, [this, generation] {
                 if (m_actionEnCours && m_generation == generation) termineAction();
             });
             // A click is answered as soon as a pop-up menu it opened shows, which waits in its own loop.

@@ -44,6 +44,7 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
 class QSocketNotifier;
 
 namespace forms {
@@ -68,12 +69,22 @@ public:
     // Polls of a waiting command, one every intervalleMs.
     int essaisAttente = 300;
     int intervalleMs = 50;
+    // An action that neither returns nor opens a window, a file box or a pop-up menu within this
+    // delay is answered anyway (it waits in a loop of its own), so that the next command can be served.
+    int delaiActionMs = 3000;
+
+protected:
+    // Sees the desktop's file boxes show (they wait in a loop of their own, outside the windows).
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void lit();
     void suivante();
     void ecrit(const QStringList& lignes);
     void termineAction();
+    // Answers the action under way once the events already queued are served: what it opened
+    // now waits for the user.
+    void repondBientot();
     // Answers the action under way once a pop-up menu shows (polled a bounded number of times).
     void attendPopup(int generation, int essai);
     void attend(std::function<bool()> condition, const QString& quoi, int essai);

@@ -5,7 +5,10 @@
 #include "lists/liste.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dao/constantes.h"
+#include "platform/vb/erreur.h"
 #include "platform/xml/document.h"
+#include "print/classeur.h"
+#include "print/documentxml.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/noms.h"
 #include "tests/support/classeur.h"
@@ -345,13 +348,14 @@ TEST_F(ExportTest, LeClasseurMetLesTitresEnLigneUnEtLesLignesDesLaTroisieme)
     EXPECT_EQ(c.texte(QStringLiteral("A1")), QStringLiteral("N° de compte"));
     for (const QString& ref : c.cellules.keys())
         EXPECT_FALSE(ref.endsWith(QLatin1Char('2')) && ref.size() == 2) << "row 2 stays empty: " << ref.toStdString();
-    // Leading zeros kept, a formula-like text stays text, a number is a number.
-    EXPECT_EQ(c.type(QStringLiteral("A3")), QStringLiteral("s"));
+    // Leading zeros kept, a formula-like text stays text, a number is a number. The workbook is
+    // written as its rows come: a text is held in its cell (an inline string).
+    EXPECT_EQ(c.type(QStringLiteral("A3")), QStringLiteral("inlineStr"));
     EXPECT_EQ(c.texte(QStringLiteral("A3")), QStringLiteral("000123"));
     EXPECT_EQ(c.texte(QStringLiteral("B3")), QStringLiteral("+33 1"));
     bool lien = false;
     for (const vztest::CelluleLue& v : c.cellules)
-        lien = lien || (v.type == QLatin1String("s") && v.texte == QStringLiteral("=HYPERLINK(\"x\")"));
+        lien = lien || (v.type == QLatin1String("inlineStr") && v.texte == QStringLiteral("=HYPERLINK(\"x\")"));
     EXPECT_TRUE(lien);
     EXPECT_EQ(c.type(QStringLiteral("C5")), QStringLiteral("n"));
     EXPECT_EQ(c.texte(QStringLiteral("C5")), QStringLiteral("100.5"));
@@ -404,6 +408,104 @@ TEST_F(ExportTest, ExcelStandardAvecDesMarquesEcritLesTitresPuisLesLignesMarquee
         = d.Root().FirstChild(QStringLiteral("DATA")).FirstChild(QStringLiteral("ROWS"));
     ASSERT_EQ(lignes.ChildCount(QStringLiteral("ROW")), 1);
     EXPECT_EQ(lignes.ChildAt(0).ChildAt(0).Text(), QStringLiteral("512000"));
+}
+
+// The XML documents of the export are written as the rows come: the same bytes as the document
+// built in memory and saved, whatever the texts hold, and an empty recordset too.
+TEST_F(ExportTest, LesDocumentsXmlEcritsEnFluxSontCeuxConstruitsEnMemoire)
+{
+    execute(QStringLiteral("UPDATE PlanCp SET Intitule = 'A & B <c> \"d\" ''e''' WHERE Compte = '401000'"));
+    {
+        dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM PlanCp ORDER BY Compte"), dao::dbOpenDynaset);
+        rs.Edit();
+        rs(QStringLiteral("Intitule")) = vb::Variant(QStringLiteral("ligne\r\nsuite\ttab \u0001 été ]]>"));
+        rs.Update();
+    }
+    const QString enFlux = fichier(QStringLiteral("flux.xls")), enMemoire = fichier(QStringLiteral("memoire.xls"));
+    for (const QString& sql : { QStringLiteral("SELECT * FROM PlanCp ORDER BY Compte"),
+             QStringLiteral("SELECT * FROM PlanCp WHERE Compte = 'aucun'") }) {
+        SCOPED_TRACE(sql.toStdString());
+        dao::Recordset r = db().OpenRecordset(sql, dao::dbOpenDynaset);
+        print::EcritDocumentXMLRecordset(r, enFlux, { 1, 0, 3 });
+        print::DocumentXMLRecordset(r, { 1, 0, 3 }).Save(enMemoire);
+        EXPECT_EQ(lit(enFlux), lit(enMemoire));
+    }
+    const QList<QList<vb::Variant>> lignes { { vb::Variant(QStringLiteral(" N° ")), vb::Variant(QStringLiteral("a\"b")) },
+        { vb::Variant(QStringLiteral("<1>")), vb::Variant() }, {}, { vb::Variant(12.5), vb::Variant(QString()) } };
+    {
+        print::DocumentXMLTableauEnFlux d(enFlux, lignes.first());
+        for (qsizetype i = 1; i < lignes.size(); ++i)
+            d.AjouteLigne(lignes[i]);
+        d.Termine();
+    }
+    print::DocumentXMLTableau(lignes, true).Save(enMemoire);
+    EXPECT_EQ(lit(enFlux), lit(enMemoire));
+    print::DocumentXMLTableauEnFlux(enFlux, { vb::Variant(QStringLiteral("X")) }).Termine();
+    print::DocumentXMLTableau({ { vb::Variant(QStringLiteral("X")) } }, true).Save(enMemoire);
+    EXPECT_EQ(lit(enFlux), lit(enMemoire));
+}
+
+// A document left unfinished (an error while the rows are read) leaves the file as it was; a
+// file that cannot be written raises error 75.
+TEST_F(ExportTest, UnDocumentXmlInterrompuLaisseLeFichierCommeIlEtait)
+{
+    const QString chemin = fichier(QStringLiteral("avant.xls"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("avant");
+    f.close();
+    {
+        print::DocumentXMLTableauEnFlux d(chemin, { vb::Variant(QStringLiteral("X")) });
+        for (int i = 0; i < 20000; ++i)
+            d.AjouteLigne({ vb::Variant(QStringLiteral("une ligne assez longue pour remplir le tampon")) });
+    }
+    EXPECT_EQ(lit(chemin), QByteArray("avant"));
+    try {
+        print::DocumentXMLTableauEnFlux d(QStringLiteral("/dossier-absent/x.xls"), {});
+        d.Termine();
+        ADD_FAILURE() << "no error";
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), 75);
+    }
+}
+
+// The workbook written as its rows come: texts stay texts (inline), numbers are numbers, a cell
+// of a row already written is ignored, and a workbook that cannot be written is reported
+// without leaving a file.
+TEST_F(ExportTest, LeClasseurEnFluxEcritSesLignesDansLOrdre)
+{
+    const QString chemin = fichier(QStringLiteral("flux.xlsx"));
+    {
+        print::ClasseurEnFlux c(chemin, QStringLiteral("Plan [comptable]"));
+        c.EcritTexte(1, 1, QStringLiteral("00123"));
+        c.EcritNombre(1, 2, 12.5);
+        c.EcritTexte(3, 1, QStringLiteral("=1+1"));
+        c.EcritTexte(3, 2, QString(40000, QLatin1Char('x')));
+        c.EcritTexte(2, 1, QStringLiteral("trop tard"));
+        c.EcritTexte(0, 1, QStringLiteral("hors feuille"));
+        c.EcritTexte(4, 1, QString());
+        QString erreur;
+        ASSERT_TRUE(c.Termine(erreur)) << erreur.toStdString();
+    }
+    const vztest::ClasseurLu lu = vztest::litClasseur(chemin);
+    ASSERT_TRUE(lu.lisible);
+    EXPECT_FALSE(lu.formule);
+    EXPECT_EQ(lu.nomFeuille, QStringLiteral("Plan  comptable"));
+    EXPECT_EQ(lu.cellules.keys(),
+        QStringList({ QStringLiteral("A1"), QStringLiteral("A3"), QStringLiteral("B1"), QStringLiteral("B3") }));
+    EXPECT_EQ(lu.type(QStringLiteral("A1")), QStringLiteral("inlineStr"));
+    EXPECT_EQ(lu.texte(QStringLiteral("A1")), QStringLiteral("00123"));
+    EXPECT_EQ(lu.type(QStringLiteral("B1")), QStringLiteral("n"));
+    EXPECT_EQ(lu.texte(QStringLiteral("B1")), QStringLiteral("12.5"));
+    EXPECT_EQ(lu.texte(QStringLiteral("A3")), QStringLiteral("=1+1"));
+    EXPECT_EQ(lu.texte(QStringLiteral("B3")).size(), print::Classeur::LongueurTexteMaximum);
+
+    print::ClasseurEnFlux impossible(QStringLiteral("/dossier-absent/x.xlsx"));
+    impossible.EcritTexte(1, 1, QStringLiteral("x"));
+    QString erreur;
+    EXPECT_FALSE(impossible.Termine(erreur));
+    EXPECT_FALSE(erreur.isEmpty());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/dossier-absent/x.xlsx")));
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/forms/controles.h"
+#include "platform/forms/dialogue.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/pilotedistant.h"
@@ -48,6 +50,7 @@ public:
     }
     TextBox Nom { this, "Nom" };
     CommandButton Ouvrir { this, "Ouvrir" };
+    CommandButton Fichier { this, "Fichier" };
     ListBox Liste { this, "Liste" };
     QStringList journal;
 
@@ -58,6 +61,14 @@ protected:
         Ouvrir.Caption("&Ouvrir");
         Ouvrir.Move(0, 600, 1200, 400);
         Liste.Move(0, 1200, 2400, 800);
+        Fichier.Caption("&Fichier");
+        Fichier.Move(1200, 600, 1200, 400);
+        // The desktop's file box, as the program's dialogs show it.
+        Fichier.Click = [this] {
+            QFileDialog boite(nullptr, "Choisir un fichier");
+            boite.setObjectName(QLatin1String(kNomBoiteFichier));
+            journal << (boite.exec() == QDialog::Accepted ? "choisi" : "annulé");
+        };
         Ouvrir.Click = [this] {
             journal << "avant";
             Nouvelle<frmQuestion>().Show(vbModal);
@@ -137,6 +148,21 @@ TEST_F(Distant, LesTouchesVontAuChampQuiALeFocusEtSeRelisent)
         = echange({ "tape Dupont", "touches {BACKSPACE}d", "texte frmPrincipale Nom", "focus", "active" });
     EXPECT_EQ(lignes,
         QStringList({ "ok", "ok", "= Dupond", "ok", "= frmPrincipale\tNom", "ok", "= frmPrincipale\tPrincipale", "ok" }));
+}
+
+// A click that opens the desktop's file box is answered as soon as the box shows, not after the
+// delay the driver gives an action that waits in a loop of its own.
+TEST_F(Distant, UnClicQuiOuvreLaBoiteDeFichierEstReponduQuandElleSAffiche)
+{
+    pilote->delaiActionMs = 600000;
+    auto& f = Nouvelle<frmPrincipale>();
+    f.Show();
+    const QStringList lignes = echange({ "clique frmPrincipale Fichier", "boitefichier", "touches {ESC}" });
+    ASSERT_EQ(lignes.size(), 4) << lignes.join('|').toStdString();
+    EXPECT_EQ(lignes[0], "ok");
+    EXPECT_TRUE(lignes[1].startsWith("= Choisir un fichier\t")) << lignes[1].toStdString();
+    EXPECT_EQ(lignes[3], "ok");
+    EXPECT_EQ(f.journal, QStringList({ "annulé" }));
 }
 
 // A list reads as a user sees it: all its lines, not only the selected one.
