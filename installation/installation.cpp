@@ -134,7 +134,8 @@ namespace {
 QStringList FichiersProgramme()
 {
     return { QStringLiteral("vurezo"), QStringLiteral("libVelnor.so"), QStringLiteral("config.ars"),
-        QStringLiteral("MENUICO.XML"), kPlan, kModelesEdition, kRubriques, RubriquesTVA2008 };
+        QStringLiteral("MENUICO.XML"), kPlan, kModelesEdition, kRubriques, RubriquesTVA2008,
+        QStringLiteral("libqorTVA08.so") };
 }
 
 QStringList InstalleFichiersProgramme(const QString& source, const QString& programme)

@@ -1,0 +1,108 @@
+// libqorTVA08.so: the VAT return library of the 2008 form. Its copy of the business code and of
+// its state is its own (its owner of the process's state, made at the first call); the forms run
+// time, Qt and the platform libraries are the process's.
+
+#include "apps/qortva08/qortva.h"
+
+#include "core/fenetres/ecranfenetres.h"
+#include "core/processus.h"
+#include "platform/codepage/codepage.h"
+#include "platform/forms/execution.h"
+#include "platform/forms/fenetre.h"
+#include "platform/win/chemins.h"
+#include "vatreturn/edition.h"
+#include "vatreturn/fenetres/interfacetva.h"
+#include "vatreturn/rapport.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+
+namespace {
+
+thread_local QByteArray t_erreur;
+
+// The library's own state, apart from its client's. A caller without an application object (a
+// program that is not a Qt one) gets one, kept to the end of the process.
+void initialise()
+{
+    static core::Processus* processus = nullptr;
+    if (processus) return;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char nom[] = "qorTVA08";
+        static char* argv[] = { nom, nullptr };
+        new QApplication(argc, argv);
+    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        throw vatreturn::Exception(
+            QStringLiteral("Module TVA : le programme appelant n'a pas d'application graphique"));
+    }
+    processus = new core::Processus(); // Plateforme::Inchangee: nothing of the client is closed
+    static core::EcranFenetres ecran; // boxes through the process's forms run time
+    processus->enregistre<core::ServicesEcran>(&ecran);
+}
+
+// The name without the blanks and control characters around it.
+QString nettoye(const QString& nom)
+{
+    qsizetype debut = 0;
+    qsizetype fin = nom.size();
+    while (debut < fin && nom.at(debut).unicode() <= ' ') ++debut;
+    while (fin > debut && nom.at(fin - 1).unicode() <= ' ') --fin;
+    return nom.mid(debut, fin - debut);
+}
+
+void verifieFichier(const QString& nom, const QString& inconnu)
+{
+    const QString net = nettoye(nom);
+    if (net.isEmpty()) throw vatreturn::Exception(inconnu);
+    if (!QFileInfo(win::cheminLinux(net)).isFile())
+        throw vatreturn::Exception(QStringLiteral("Le fichier '") + nom + QStringLiteral("' est introuvable"));
+}
+
+void declaration(const QString& donnees, const QString& rubriques, const QString& resultat)
+{
+    verifieFichier(donnees, QStringLiteral("Module TVA : Le fichier de données de TVA est inconnu"));
+    verifieFichier(rubriques, QStringLiteral("Module TVA : Le fichier de définition des rubriques est inconnu"));
+    QString sortie = nettoye(resultat);
+    if (sortie.isEmpty()) sortie = vatreturn::Edition2008().resultatParDefaut;
+    auto& fenetre = forms::Nouvelle<vatreturn::TfrmInterfaceTVA>();
+    try {
+        fenetre.Init(win::cheminLinux(nettoye(donnees)), win::cheminLinux(nettoye(rubriques)), win::cheminLinux(sortie));
+    } catch (...) {
+        // Nothing was shown: the window goes without writing anything.
+        forms::Unload(fenetre);
+        throw;
+    }
+    forms::Form* const montree = &fenetre;
+    fenetre.Show(forms::vbModal);
+    // The modal display ends once the window is unloaded; the run time frees it then.
+    if (forms::Forms().contains(montree)) forms::Unload(*montree);
+}
+
+QString texte(const char* c)
+{
+    return codepage::fromCp1252(QByteArray(c ? c : ""));
+}
+
+} // namespace
+
+void qorDeclarationTVA(const char* FichierDonnees, const char* FichierRubriques, const char* FichierResultat)
+{
+    t_erreur.clear();
+    try {
+        initialise();
+        declaration(texte(FichierDonnees), texte(FichierRubriques), texte(FichierResultat));
+    } catch (const std::exception& e) {
+        t_erreur = codepage::toCp1252(vatreturn::rapport::MessageDe(e));
+        if (t_erreur.isEmpty()) t_erreur = "Module TVA : erreur";
+    } catch (...) {
+        t_erreur = "Module TVA : erreur inconnue";
+    }
+}
+
+const char* qorDerniereErreurTVA(void)
+{
+    return t_erreur.constData();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The two controls of the return window that the forms run time has no kind for: the scroll box
+// that holds the page panels (fixed scroll ranges, the wheel scrolling by its delta in pixels),
+// and the one-pixel frame drawn around the page shown.
+
+#include "platform/forms/controle.h"
+
+class QScrollArea;
+
+namespace vatreturn {
+
+class BoiteDefilement : public forms::Control
+{
+public:
+    using forms::Control::Control;
+    QString TypeName() const override { return QStringLiteral("TScrollBox"); }
+    QWidget* zoneClient() const override;
+    // The scrolled area's size in pixels.
+    void Plage(int largeur, int hauteur);
+    int PositionVerticale() const;
+    void PositionVerticale(int v);
+    int PositionHorizontale() const;
+    // The client width in pixels (what the viewport shows).
+    int LargeurClient() const;
+
+    // The wheel: the delta (120 a notch); the new position is the current one minus it.
+    forms::Evenement<int> MouseWheel;
+    forms::Evenement<> Resize;
+
+    QScrollArea* zone() const;
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+};
+
+class CadreLiseret : public forms::Control
+{
+public:
+    using forms::Control::Control;
+    QString TypeName() const override { return QStringLiteral("TShape"); }
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+};
+
+} // namespace vatreturn
