@@ -8,6 +8,7 @@
 #include "vatreturn/calcultva.h"
 #include "vatreturn/edition.h"
 #include "vatreturn/fenetres/controleimpression.h"
+#include "vatreturn/fenetres/impressiontva.h"
 #include "vatreturn/itemrubrique.h"
 #include "vatreturn/rapport.h"
 #include "vatreturn/valeurs.h"
@@ -850,7 +851,13 @@ void TfrmInterfaceTVA::FormKeyDown(int& key, int shift)
         if (key == forms::vbKeyEscape) {
             BtQuitterClick();
         } else if (key == forms::vbKeyF1 + 7 && (shift & forms::vbCtrlMask) && (shift & forms::vbShiftMask)) {
-            m_ImprimeCodes = true; // the print with the codes comes with the print itself
+            m_ImprimeCodes = true;
+            struct Fin
+            {
+                bool& codes;
+                ~Fin() { codes = false; }
+            } fin { m_ImprimeCodes };
+            DebugPrintWithCode(*this);
         }
     });
 }
