@@ -269,9 +269,15 @@ void PrintPageTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, int n, 
         surface.image(imagePng(n), QRect(0, 0, static_cast<int>(taille.width() * r), H));
         if (!agree) ImprimeSpecimen(travail, QStringLiteral("EDITION NON AGRÉÉE"));
 
-        if (TCrossEdit* c = fenetre.Cellule(QStringLiteral("EdtCartoucheAgrement%1").arg(n)))
+        // The print-only cells hold texts, whatever kind the window gave them.
+        const auto celluleImprimee = [&](const QString& nom) {
+            TCrossEdit* c = fenetre.Cellule(nom);
+            if (c && c->EditType() != etString) c->EditType(etString);
+            return c;
+        };
+        if (TCrossEdit* c = celluleImprimee(QStringLiteral("EdtCartoucheAgrement%1").arg(n)))
             c->Text(agree ? (n <= 2 ? edition.agrementFormulaire : edition.agrementAnnexe) : QString());
-        if (TCrossEdit* c = fenetre.Cellule(QStringLiteral("EdtCartoucheSIRET%1").arg(n))) {
+        if (TCrossEdit* c = celluleImprimee(QStringLiteral("EdtCartoucheSIRET%1").arg(n))) {
             QString siret;
             if (agree)
                 if (TItemRubrique* tva = fenetre.CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE")))
@@ -283,7 +289,7 @@ void PrintPageTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, int n, 
             return c ? c->Text() : QString();
         };
         if (n == 1)
-            if (TCrossEdit* c = fenetre.Cellule(QStringLiteral("EdtNumOptique")))
+            if (TCrossEdit* c = celluleImprimee(QStringLiteral("EdtNumOptique")))
                 c->Text(codes ? QStringLiteral("AANUMDOSSIER AACLE AAPERIODE")
                               : texteDe("SaiCA3AANUMDOSSIER") + texteDe("SaiCA3AACLE") + texteDe("SaiCA3AAPERIODE"));
 
@@ -309,8 +315,13 @@ void PrintPageTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, int n, 
             } else if (auto* b = dynamic_cast<forms::CheckBox*>(c)) {
                 if (b->Value() != 1) continue;
                 QString texte = QStringLiteral("X");
-                if (codes)
-                    if (TItemRubrique* rub = fenetre.GetRubriqueOfEdit(*b)) texte = rub->CodeRubrique();
+                if (codes) {
+                    TItemRubrique* rub = fenetre.GetRubriqueOfEdit(*b);
+                    // The nil-return box is bound by the window to KF.
+                    if (!rub && b == &fenetre.ChkNeant)
+                        rub = fenetre.CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3KF"));
+                    if (rub) texte = rub->CodeRubrique();
+                }
                 const Place p = place(*b, r, 2);
                 surface.dessine(centre(p, surface.mesure(texte).width()), p.haut, texte, 0, page);
             } else if (auto* l = dynamic_cast<forms::Label*>(c)) {
