@@ -74,7 +74,8 @@ namespace {
 QStringList NomsDllTVA()
 {
     QStringList noms;
-    for (int a = kPremiereAnnee; a <= kDerniereAnnee; ++a) noms << nomDll(a).toUpper();
+    for (int a = kPremiereAnnee; a <= kDerniereAnnee; ++a)
+        noms << nomDll(a).toUpper();
     return noms;
 }
 
@@ -107,8 +108,8 @@ QString ChercheDllTVA(const vb::Variant& date)
     }
 }
 
-bool AppelDeclarationTVA(const QString& fichierDll, QString& fichierDonnees, QString& fichierRubriques,
-    QString& fichierResultat)
+bool AppelDeclarationTVA(
+    const QString& fichierDll, QString& fichierDonnees, QString& fichierRubriques, QString& fichierResultat)
 {
     if (!NomsDllTVA().contains(fichierDll.toUpper())) return false;
     const Bibliotheque& b = charge(fichierDll);

@@ -22,8 +22,8 @@ QString ChercheDllTVA(const vb::Variant& date);
 // Calls the entry point of that library (loaded once per process) with the three names; false,
 // with nothing called, when the name is none of the sixteen known. A library that cannot be
 // loaded, or whose call fails, raises a vb::Erreur carrying the library's message.
-bool AppelDeclarationTVA(const QString& fichierDll, QString& fichierDonnees, QString& fichierRubriques,
-    QString& fichierResultat);
+bool AppelDeclarationTVA(
+    const QString& fichierDll, QString& fichierDonnees, QString& fichierRubriques, QString& fichierResultat);
 
 // The sixteen known names, upper-cased, in the order they are compared.
 QStringList NomsDllTVA();

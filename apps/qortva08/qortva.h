@@ -12,7 +12,8 @@ extern "C" {
 // and returns once the user has closed it, the result file written (a blank result name writes
 // "C:\Resultat.xml"). A failure lets nothing out: the call returns and qorDerniereErreurTVA()
 // says why.
-QORTVA_EXPORTE void qorDeclarationTVA(const char* FichierDonnees, const char* FichierRubriques, const char* FichierResultat);
+QORTVA_EXPORTE void qorDeclarationTVA(
+    const char* FichierDonnees, const char* FichierRubriques, const char* FichierResultat);
 // The message of the last call's failure, in Windows-1252; "" after a call that did not fail.
 // Valid until the next call.
 QORTVA_EXPORTE const char* qorDerniereErreurTVA(void);

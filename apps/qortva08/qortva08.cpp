@@ -48,8 +48,10 @@ QString nettoye(const QString& nom)
 {
     qsizetype debut = 0;
     qsizetype fin = nom.size();
-    while (debut < fin && nom.at(debut).unicode() <= ' ') ++debut;
-    while (fin > debut && nom.at(fin - 1).unicode() <= ' ') --fin;
+    while (debut < fin && nom.at(debut).unicode() <= ' ')
+        ++debut;
+    while (fin > debut && nom.at(fin - 1).unicode() <= ' ')
+        --fin;
     return nom.mid(debut, fin - debut);
 }
 
@@ -58,18 +60,21 @@ void verifieFichier(const QString& nom, const QString& inconnu)
     const QString net = nettoye(nom);
     if (net.isEmpty()) throw vatreturn::Exception(inconnu);
     if (!QFileInfo(win::cheminLinux(net)).isFile())
-        throw vatreturn::Exception(QStringLiteral("Le fichier '") + nom + QStringLiteral("' est introuvable"));
+        throw vatreturn::Exception(
+            QStringLiteral("Le fichier '") + nom + QStringLiteral("' est introuvable"));
 }
 
 void declaration(const QString& donnees, const QString& rubriques, const QString& resultat)
 {
     verifieFichier(donnees, QStringLiteral("Module TVA : Le fichier de données de TVA est inconnu"));
-    verifieFichier(rubriques, QStringLiteral("Module TVA : Le fichier de définition des rubriques est inconnu"));
+    verifieFichier(
+        rubriques, QStringLiteral("Module TVA : Le fichier de définition des rubriques est inconnu"));
     QString sortie = nettoye(resultat);
     if (sortie.isEmpty()) sortie = vatreturn::Edition2008().resultatParDefaut;
     auto& fenetre = forms::Nouvelle<vatreturn::TfrmInterfaceTVA>();
     try {
-        fenetre.Init(win::cheminLinux(nettoye(donnees)), win::cheminLinux(nettoye(rubriques)), win::cheminLinux(sortie));
+        fenetre.Init(win::cheminLinux(nettoye(donnees)), win::cheminLinux(nettoye(rubriques)),
+            win::cheminLinux(sortie));
     } catch (...) {
         // Nothing was shown: the window goes without writing anything.
         forms::Unload(fenetre);

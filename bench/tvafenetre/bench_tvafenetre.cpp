@@ -31,22 +31,25 @@ namespace {
 // A quarter's rows on the accounts the 2008 set sums: sales, the VAT collected and deductible.
 QByteArray trimestre(int lignes)
 {
-    QByteArray d = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<DONNEESTVA>\n"
-                   "<PARAMS CREDITTVA=\"150\" DATEDEBUT=\"2008-01-01\" DATEFIN=\"2008-03-31\" DEFINITIVE=\"0\">"
-                   "<TRESORERIE NOM=\"SIE de Rennes\" REGIME=\"RT\"/><TIERS NOM=\"Menuiserie\" INTRACOMMUNAUTAIRE=\"FR27123456789\"/>"
-                   "</PARAMS>\n<DONNEES>\n";
+    QByteArray d
+        = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<DONNEESTVA>\n"
+          "<PARAMS CREDITTVA=\"150\" DATEDEBUT=\"2008-01-01\" DATEFIN=\"2008-03-31\" DEFINITIVE=\"0\">"
+          "<TRESORERIE NOM=\"SIE de Rennes\" REGIME=\"RT\"/><TIERS NOM=\"Menuiserie\" "
+          "INTRACOMMUNAUTAIRE=\"FR27123456789\"/>"
+          "</PARAMS>\n<DONNEES>\n";
     struct Compte
     {
         const char *numero, *taux, *categorie, *signe;
     };
-    static const Compte comptes[] = { { "445711", "1", "0", "-" }, { "445712", "2", "0", "-" }, { "445660", "1", "0", "" },
-        { "445620", "1", "0", "" }, { "706000000", "1", "4", "-" }, { "607100000", "1", "2", "" } };
+    static const Compte comptes[]
+        = { { "445711", "1", "0", "-" }, { "445712", "2", "0", "-" }, { "445660", "1", "0", "" },
+              { "445620", "1", "0", "" }, { "706000000", "1", "4", "-" }, { "607100000", "1", "2", "" } };
     for (int i = 0; i < lignes; ++i) {
         const Compte& c = comptes[i % 6];
         const int centimes = 1000 + (i * 7919) % 100000;
-        d += QByteArray("<LIGNE COMPTE=\"") + c.numero + "\" TAUXTVA=\"19.6\" TYPETAUX=\"" + c.taux + "\" CATEGORIEAV=\""
-            + c.categorie + "\" MONTANT=\"" + c.signe + QByteArray::number(centimes / 100) + "."
-            + QByteArray::number(10 + centimes % 90) + "\"/>\n";
+        d += QByteArray("<LIGNE COMPTE=\"") + c.numero + "\" TAUXTVA=\"19.6\" TYPETAUX=\"" + c.taux
+            + "\" CATEGORIEAV=\"" + c.categorie + "\" MONTANT=\"" + c.signe
+            + QByteArray::number(centimes / 100) + "." + QByteArray::number(10 + centimes % 90) + "\"/>\n";
     }
     return d + "</DONNEES>\n</DONNEESTVA>\n";
 }
@@ -72,7 +75,8 @@ int main(int argc, char** argv)
     {
         QFile f(donnees);
         if (!QFile::exists(rubriques) || !f.open(QIODevice::WriteOnly) || f.write(trimestre(lignes)) < 0)
-            return vzbench::echec(QStringLiteral("fenêtre / remplissage"), QStringLiteral("fichiers d'entrée absents"));
+            return vzbench::echec(
+                QStringLiteral("fenêtre / remplissage"), QStringLiteral("fichiers d'entrée absents"));
     }
     std::printf("Jeu de rubriques 2008 ; %d lignes de données (%lld octets)\n", lignes,
         static_cast<long long>(QFile(donnees).size()));
@@ -120,9 +124,11 @@ int main(int argc, char** argv)
     if (totalFenetre.isEmpty() || totalFenetre.toLongLong() != std::llround(totalRemplissage.toDouble())
         || totalFenetre == QLatin1String("0") || !page.startsWith(QLatin1String("1 /")))
         return vzbench::echec(QStringLiteral("fenêtre / remplissage"),
-            QStringLiteral("la fenêtre ne montre pas le total du remplissage (%1, %2)").arg(totalFenetre, totalRemplissage));
+            QStringLiteral("la fenêtre ne montre pas le total du remplissage (%1, %2)")
+                .arg(totalFenetre, totalRemplissage));
     std::printf("Total de la TVA brute : %s\n", qPrintable(totalFenetre));
-    std::printf("Remplissage seul : %.3f s ; fenêtre jusqu'à la première page : %.3f s (processeur)\n", remplissage, fenetre);
+    std::printf("Remplissage seul : %.3f s ; fenêtre jusqu'à la première page : %.3f s (processeur)\n",
+        remplissage, fenetre);
     vzbench::mesure("fenêtre jusqu'à la première page / remplissage seul", fenetre / remplissage, 1.5);
     return 0;
 }

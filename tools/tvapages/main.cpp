@@ -18,8 +18,8 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 using vatreturn::CelluleTVA;
 
@@ -30,7 +30,9 @@ constexpr int kSeparation = 362; // the middle rule of page 2's two-column parts
 
 QString echappe(QString t)
 {
-    return t.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    return t.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
 }
 
 QString nombre(double v)
@@ -49,16 +51,19 @@ public:
     // A box of the form: white, framed; the test finds it by its class.
     void caseFormulaire(const QRect& r, const QString& id)
     {
-        m_corps += QStringLiteral("<rect class=\"case\" id=\"%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" fill=\"#ffffff\" "
-                                  "stroke=\"#000000\" stroke-width=\"1\"/>\n")
-                       .arg(id, nombre(r.x() - 0.5), nombre(r.y() - 0.5), nombre(r.width() + 1), nombre(r.height() + 1));
+        m_corps += QStringLiteral(
+            "<rect class=\"case\" id=\"%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" fill=\"#ffffff\" "
+            "stroke=\"#000000\" stroke-width=\"1\"/>\n")
+                       .arg(id, nombre(r.x() - 0.5), nombre(r.y() - 0.5), nombre(r.width() + 1),
+                           nombre(r.height() + 1));
     }
     void cadre(const QRect& r, double epaisseur = 1, const QString& fond = QStringLiteral("none"))
     {
-        m_corps += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" stroke=\"#000000\" "
-                                  "stroke-width=\"%6\"/>\n")
-                       .arg(nombre(r.x() + 0.5), nombre(r.y() + 0.5), nombre(r.width() - 1), nombre(r.height() - 1), fond,
-                           nombre(epaisseur));
+        m_corps += QStringLiteral(
+            "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" stroke=\"#000000\" "
+            "stroke-width=\"%6\"/>\n")
+                       .arg(nombre(r.x() + 0.5), nombre(r.y() + 0.5), nombre(r.width() - 1),
+                           nombre(r.height() - 1), fond, nombre(epaisseur));
     }
     void bande(const QRect& r, const QString& fond)
     {
@@ -71,19 +76,24 @@ public:
     }
     void trait(int x1, int y1, int x2, int y2, double epaisseur = 1)
     {
-        m_corps += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"#000000\" stroke-width=\"%5\"/>\n")
-                       .arg(nombre(x1 + 0.5), nombre(y1 + 0.5), nombre(x2 + 0.5), nombre(y2 + 0.5), nombre(epaisseur));
+        m_corps += QStringLiteral(
+            "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"#000000\" stroke-width=\"%5\"/>\n")
+                       .arg(nombre(x1 + 0.5), nombre(y1 + 0.5), nombre(x2 + 0.5), nombre(y2 + 0.5),
+                           nombre(epaisseur));
     }
     // A text on its baseline; `largeur` above 0 shrinks the size until the text fits (about half
     // an em a character).
     void texte(double x, double y, const QString& t, double taille = 9, bool gras = false,
-        const QString& ancre = QStringLiteral("start"), double largeur = 0, const QString& couleur = QStringLiteral("#000000"))
+        const QString& ancre = QStringLiteral("start"), double largeur = 0,
+        const QString& couleur = QStringLiteral("#000000"))
     {
         if (largeur > 0 && !t.isEmpty()) taille = std::min(taille, std::max(5.0, largeur / (0.5 * t.size())));
-        m_corps += QStringLiteral("<text x=\"%1\" y=\"%2\" font-family=\"Arial\" font-size=\"%3\"%4 text-anchor=\"%5\" "
-                                  "fill=\"%6\">%7</text>\n")
+        m_corps += QStringLiteral(
+            "<text x=\"%1\" y=\"%2\" font-family=\"Arial\" font-size=\"%3\"%4 text-anchor=\"%5\" "
+            "fill=\"%6\">%7</text>\n")
                        .arg(nombre(x), nombre(y), nombre(taille),
-                           gras ? QStringLiteral(" font-weight=\"bold\"") : QString(), ancre, couleur, echappe(t));
+                           gras ? QStringLiteral(" font-weight=\"bold\"") : QString(), ancre, couleur,
+                           echappe(t));
     }
 
     QByteArray svg() const
@@ -91,7 +101,8 @@ public:
         QString s = QStringLiteral(
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<!-- Drawn by tools/tvapages from resources/tva/cellules-2008.txt: do not edit by hand. -->\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" baseProfile=\"tiny\" width=\"%1\" height=\"%2\" "
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" baseProfile=\"tiny\" width=\"%1\" "
+            "height=\"%2\" "
             "viewBox=\"0 0 %1 %2\">\n<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#ffffff\"/>\n")
                         .arg(m_taille.width())
                         .arg(m_taille.height());
@@ -122,8 +133,10 @@ const QHash<QString, Legende>& legendes()
         { QStringLiteral("SaiCA3CB"), { "02", "Autres opérations imposables" } },
         { QStringLiteral("SaiCA3CC"), { "03", "Acquisitions intracommunautaires" } },
         { QStringLiteral("SaiCA3CD"), { "", "dont" } },
-        { QStringLiteral("SaiCA3CF"), { "3A", "Livraisons d'électricité, de gaz naturel imposables en France" } },
-        { QStringLiteral("SaiCA3CG"), { "3B", "Achats de biens ou de prestations auprès d'un assujetti non établi en France" } },
+        { QStringLiteral("SaiCA3CF"),
+            { "3A", "Livraisons d'électricité, de gaz naturel imposables en France" } },
+        { QStringLiteral("SaiCA3CG"),
+            { "3B", "Achats de biens ou de prestations auprès d'un assujetti non établi en France" } },
         { QStringLiteral("SaiCA3CE"), { "3C", "Régularisations" } },
         { QStringLiteral("SaiCA3DA"), { "04", "Exportations hors CE" } },
         { QStringLiteral("SaiCA3DB"), { "05", "Autres opérations non imposables" } },
@@ -139,7 +152,8 @@ const QHash<QString, Legende>& legendes()
         { QStringLiteral("SaiCA3FN"), { "11", "Taux réduit 2,1 %" } },
         { QStringLiteral("SaiCA3FP"), { "12", "Autres taux" } },
         { QStringLiteral("SaiCA3FC"), { "13", "Anciens taux" } },
-        { QStringLiteral("SaiCA3FD"), { "14", "Opérations imposables à un taux particulier (décompte sur l'annexe 3310 A)" } },
+        { QStringLiteral("SaiCA3FD"),
+            { "14", "Opérations imposables à un taux particulier (décompte sur l'annexe 3310 A)" } },
         { QStringLiteral("SaiCA3GG"), { "15", "TVA antérieurement déduite à reverser" } },
         { QStringLiteral("SaiCA3GH"), { "16", "Total de la TVA brute due (lignes 08 à 15)" } },
         { QStringLiteral("SaiCA3GJ"), { "17", "Dont TVA sur acquisitions intracommunautaires" } },
@@ -148,7 +162,8 @@ const QHash<QString, Legende>& legendes()
         { QStringLiteral("SaiCA3HB"), { "20", "Autres biens et services" } },
         { QStringLiteral("SaiCA3HC"), { "21", "Autre TVA à déduire" } },
         { QStringLiteral("SaiCA3HH"), { "", "dont régularisation" } },
-        { QStringLiteral("SaiCA3HD"), { "22", "Report du crédit apparaissant ligne 27 de la précédente déclaration" } },
+        { QStringLiteral("SaiCA3HD"),
+            { "22", "Report du crédit apparaissant ligne 27 de la précédente déclaration" } },
         { QStringLiteral("SaiCA3HG"), { "23", "Total TVA déductible (lignes 19 à 22)" } },
         { QStringLiteral("SaiCA3HE"), { "24", "Pourcentage de déduction applicable" } },
         { QStringLiteral("SaiCA3JA"), { "25", "Crédit de TVA (ligne 23 - ligne 16)" } },
@@ -163,7 +178,8 @@ const QHash<QString, Legende>& legendes()
         { QStringLiteral("SaiCA3ABA"), { "", "Opérations imposables à un taux particulier" } },
         { QStringLiteral("SaiCA3ABN"), { "", "Total à reporter ligne 14 de la déclaration 3310 CA3" } },
         // Page 4: the assimilated taxes.
-        { QStringLiteral("SaiCA3AHB"), { "", "Total des taxes assimilées à reporter ligne 29 de la déclaration 3310 CA3" } },
+        { QStringLiteral("SaiCA3AHB"),
+            { "", "Total des taxes assimilées à reporter ligne 29 de la déclaration 3310 CA3" } },
     };
     return l;
 }
@@ -193,13 +209,16 @@ void entete(Dessin& d, const QList<CelluleTVA>& cellules, int page, bool annexe)
 {
     const int w = d.taille().width();
     d.cadre(QRect(2, 2, w - 4, d.taille().height() - 4), 1.5);
-    d.texte(w / 2.0, 30, annexe ? QStringLiteral("TAXES ASSIMILÉES À LA TAXE SUR LA VALEUR AJOUTÉE")
-                                : QStringLiteral("DÉCLARATION DE CHIFFRE D'AFFAIRES"),
+    d.texte(w / 2.0, 30,
+        annexe ? QStringLiteral("TAXES ASSIMILÉES À LA TAXE SUR LA VALEUR AJOUTÉE")
+               : QStringLiteral("DÉCLARATION DE CHIFFRE D'AFFAIRES"),
         13, true, QStringLiteral("middle"));
-    d.texte(w / 2.0, 46, annexe ? QStringLiteral("ANNEXE À LA DÉCLARATION N° 3310 CA3")
-                                : QStringLiteral("TAXE SUR LA VALEUR AJOUTÉE ET TAXES ASSIMILÉES"),
+    d.texte(w / 2.0, 46,
+        annexe ? QStringLiteral("ANNEXE À LA DÉCLARATION N° 3310 CA3")
+               : QStringLiteral("TAXE SUR LA VALEUR AJOUTÉE ET TAXES ASSIMILÉES"),
         10, true, QStringLiteral("middle"));
-    d.texte(w / 2.0, 62, annexe ? QStringLiteral("N° 3310 A") : QStringLiteral("N° 3310 CA3"), 11, true, QStringLiteral("middle"));
+    d.texte(w / 2.0, 62, annexe ? QStringLiteral("N° 3310 A") : QStringLiteral("N° 3310 CA3"), 11, true,
+        QStringLiteral("middle"));
     d.texte(w / 2.0, 76, QStringLiteral("Direction générale des impôts"), 8, false, QStringLiteral("middle"));
     d.texte(14, 100, QStringLiteral("Période :"), 9, true);
     d.texte(14, 160, QStringLiteral("À déposer au plus tard le"), 8);
@@ -217,7 +236,8 @@ void entete(Dessin& d, const QList<CelluleTVA>& cellules, int page, bool annexe)
         const char* titre = entetesPage1().value(cle);
         if (titre) {
             const QRect r = dansImage(c);
-            d.texte(r.center().x(), r.y() - 4, QString::fromUtf8(titre), 7, false, QStringLiteral("middle"), r.width() + 4);
+            d.texte(r.center().x(), r.y() - 4, QString::fromUtf8(titre), 7, false, QStringLiteral("middle"),
+                r.width() + 4);
         }
     }
 }
@@ -297,14 +317,16 @@ void cases(Dessin& d, const QList<CelluleTVA>& cellules, int page)
         // The approval number and the SIRET, printed in their boxes.
         if (c.a(CelluleTVA::Impression)) continue;
         if (!montant) continue;
-        d.texte(r.x() - 3, r.bottom() - 2, c.codeRubrique, 7, true, QStringLiteral("end"), 0, QStringLiteral("#404040"));
+        d.texte(r.x() - 3, r.bottom() - 2, c.codeRubrique, 7, true, QStringLiteral("end"), 0,
+            QStringLiteral("#404040"));
         // The line's caption, left of its first box.
         // Page 2 has two columns of lines at its top (operations) and at its bottom (credit, tax).
         const bool deuxColonnes = page == 2 && (c.place.y() < 250 || c.place.y() > 850);
         const int gauche = deuxColonnes && r.x() > kSeparation ? kSeparation : 8;
         const bool premiere = std::none_of(dePage.begin(), dePage.end(), [&](const CelluleTVA& o) {
-            return o.codeRubrique.size() == 2 && !o.a(CelluleTVA::Impression) && std::abs(o.place.y() - c.place.y()) < 5
-                && o.place.x() < c.place.x() && o.place.x() - kDecalage > gauche;
+            return o.codeRubrique.size() == 2 && !o.a(CelluleTVA::Impression)
+                && std::abs(o.place.y() - c.place.y()) < 5 && o.place.x() < c.place.x()
+                && o.place.x() - kDecalage > gauche;
         });
         if (!premiere) continue;
         const int droite = r.x() - 20;
@@ -321,7 +343,8 @@ void cases(Dessin& d, const QList<CelluleTVA>& cellules, int page)
         }
         if (!numero.isEmpty()) d.texte(gauche + 2, r.bottom() - 2, numero, 8, true);
         const int debut = gauche + (numero.isEmpty() ? 2 : 24);
-        if (!texte.isEmpty() && droite > debut + 10) d.texte(debut, r.bottom() - 2, texte, 8, false, QStringLiteral("start"), droite - debut);
+        if (!texte.isEmpty() && droite > debut + 10)
+            d.texte(debut, r.bottom() - 2, texte, 8, false, QStringLiteral("start"), droite - debut);
         // The dotted guide from the caption to the box.
         d.trait(debut, r.bottom() + 2, droite + 16, r.bottom() + 2, 0.3);
     }

@@ -25,7 +25,7 @@ namespace {
 
     const QHash<QString, unsigned>& drapeaux()
     {
-        static const QHash<QString, unsigned> d{
+        static const QHash<QString, unsigned> d {
             { QStringLiteral("majuscules"), CelluleTVA::Majuscules },
             { QStringLiteral("lecture"), CelluleTVA::LectureSeule },
             { QStringLiteral("inactif"), CelluleTVA::Inactive },
@@ -79,7 +79,8 @@ QList<CelluleTVA> lisCellules(const QByteArray& texte)
         c.place = QRect(nombres[2], nombres[3], nombres[4], nombres[5]);
         for (const QString& d : champs.at(9).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const auto it = drapeaux().constFind(d.trimmed());
-            if (it == drapeaux().constEnd()) ligneIncorrecte(numero, QStringLiteral("drapeau inconnu '%1'").arg(d));
+            if (it == drapeaux().constEnd())
+                ligneIncorrecte(numero, QStringLiteral("drapeau inconnu '%1'").arg(d));
             c.drapeaux |= *it;
         }
         cellules.append(c);

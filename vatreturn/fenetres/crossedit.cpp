@@ -37,7 +37,10 @@ namespace {
         TCrossEdit* m_cellule;
     };
 
-    bool estMajusculable(int code) { return code >= 'a' && code <= 'z'; }
+    bool estMajusculable(int code)
+    {
+        return code >= 'a' && code <= 'z';
+    }
 
     [[noreturn]] void erreurConversion(const QString& texte, const char* quoi)
     {
@@ -163,7 +166,8 @@ void TCrossEdit::keyPress(int& key)
             key = 0;
         }
     }
-    if (key != 8 && key != 0 && (key < 0 || key > 255 || !m_validChars.test(static_cast<size_t>(key)))) key = 0;
+    if (key != 8 && key != 0 && (key < 0 || key > 255 || !m_validChars.test(static_cast<size_t>(key))))
+        key = 0;
     declenche(OnKeyPress, key);
     m_typing = true;
 }
@@ -240,7 +244,7 @@ void TCrossEdit::FormatValue()
     {
         int& n;
         ~Fin() { --n; }
-    } fin{ m_formatage };
+    } fin { m_formatage };
     m_error = CheckError();
     switch (m_editType) {
     case etFloat:
@@ -304,7 +308,8 @@ qint64 TCrossEdit::GetInteger()
     case etHex: {
         bool ok = false;
         const quint64 v = t.toULongLong(&ok, 16);
-        if (!ok || t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) erreurConversion(t, "entière");
+        if (!ok || t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+            erreurConversion(t, "entière");
         return static_cast<qint64>(v);
     }
     case etFloat:

@@ -19,8 +19,11 @@ namespace vatreturn {
 enum TEditType { etBinary, etFloat, etHex, etInteger, etString };
 enum TStringCharSet { scFull, scAlpha, scDigit, scTime, scDate };
 // The order of the forms run time's Alignment values.
-enum TAlignment { taLeftJustify = forms::vbLeftJustify, taRightJustify = forms::vbRightJustify,
-    taCenter = forms::vbCenter };
+enum TAlignment {
+    taLeftJustify = forms::vbLeftJustify,
+    taRightJustify = forms::vbRightJustify,
+    taCenter = forms::vbCenter
+};
 enum TEditCharCase { ecNormal, ecUpperCase };
 
 // Colours as the forms run time gives them (&HBBGGRR).

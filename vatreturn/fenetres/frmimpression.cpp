@@ -3,15 +3,15 @@
 #include "core/servicesecran.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/vb/boitemessage.h"
 #include "print/choiximprimante.h"
 #include "print/imprimante.h"
+#include "vatreturn/calcultva.h"
 #include "vatreturn/edition.h"
 #include "vatreturn/fenetres/impressiontva.h"
 #include "vatreturn/fenetres/interfacetva.h"
-#include "vatreturn/rapport.h"
-#include "platform/vb/boitemessage.h"
-#include "vatreturn/calcultva.h"
 #include "vatreturn/itemrubrique.h"
+#include "vatreturn/rapport.h"
 
 namespace vatreturn {
 
@@ -24,8 +24,7 @@ namespace {
         c.Move(gauche * kTwips, haut * kTwips, largeur * kTwips, hauteur * kTwips);
     }
 
-    template <class F>
-    void evenement(const char* operation, F&& corps, int ligne = __builtin_LINE())
+    template <class F> void evenement(const char* operation, F&& corps, int ligne = __builtin_LINE())
     {
         try {
             rapport::Operation(rapport::UniteImpression, operation, ligne, std::forward<F>(corps));
@@ -33,7 +32,10 @@ namespace {
         }
     }
 
-    bool peutPrendreFocus(const forms::Control& c) { return c.Visible() && c.Enabled(); }
+    bool peutPrendreFocus(const forms::Control& c)
+    {
+        return c.Visible() && c.Enabled();
+    }
 } // namespace
 
 TfrmImpression::TfrmImpression()
@@ -57,7 +59,8 @@ void TfrmImpression::Construit()
         forms::CheckBox& boite;
         const char* texte;
         int haut;
-    } cases[] = { { ChkDefinitive, "Impression définitive", 10 }, { ChkLettreArret, "Imprimer lettre arrêt CA3", 28 },
+    } cases[] = { { ChkDefinitive, "Impression définitive", 10 },
+        { ChkLettreArret, "Imprimer lettre arrêt CA3", 28 },
         { ChkImputation, "Imprimer la demande d'imputation", 45 } };
     int ordre = 0;
     for (const auto& c : cases) {
@@ -242,8 +245,8 @@ void OuvreDialogueImpression(TfrmInterfaceTVA& fenetre, bool document, bool agre
         TItemRubrique* r = fenetre.CalculTVA().GetRubriqueByIdLong(QString::fromLatin1(id));
         return r ? r->GetAsString() : QString();
     };
-    const QStringList adresse { texte("CA3AATIERSNOM"), texte("CA3AATIERSADRESSE"), texte("CA3AATIERSADRESSESUITE"),
-        texte("CA3AATIERSCPVILLE") };
+    const QStringList adresse { texte("CA3AATIERSNOM"), texte("CA3AATIERSADRESSE"),
+        texte("CA3AATIERSADRESSESUITE"), texte("CA3AATIERSCPVILLE") };
     TfrmImpression& d = forms::Nouvelle<TfrmImpression>();
     forms::Load(d);
     try {

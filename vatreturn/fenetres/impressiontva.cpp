@@ -40,15 +40,20 @@ namespace {
         return dossier;
     }
 
-    void* adresseDeLaBibliotheque() { return reinterpret_cast<void*>(&adresseDeLaBibliotheque); }
+    void* adresseDeLaBibliotheque()
+    {
+        return reinterpret_cast<void*>(&adresseDeLaBibliotheque);
+    }
 
-    template <class F>
-    decltype(auto) operation(const char* nom, F&& corps, int ligne = __builtin_LINE())
+    template <class F> decltype(auto) operation(const char* nom, F&& corps, int ligne = __builtin_LINE())
     {
         return rapport::Operation(rapport::UniteInterface, nom, ligne, std::forward<F>(corps));
     }
 
-    int pixels(double twips) { return static_cast<int>(twips / kTwips); }
+    int pixels(double twips)
+    {
+        return static_cast<int>(twips / kTwips);
+    }
 
     print::DescriptionFonte fonte(const QString& nom, double points, int pointsParPouceY, bool gras = false)
     {
@@ -89,7 +94,10 @@ namespace {
         return { static_cast<int>((left - kBord) * r), static_cast<int>((left + width - kBord - 1) * r),
             static_cast<int>((top - kBord - decalageHaut) * r) };
     }
-    int centre(const Place& p, int largeur) { return p.gauche + (p.droite - p.gauche - largeur) / 2; }
+    int centre(const Place& p, int largeur)
+    {
+        return p.gauche + (p.droite - p.gauche - largeur) / 2;
+    }
 } // namespace
 
 // The job -----------------------------------------------------------------------------------------
@@ -119,7 +127,8 @@ void TravailImpression::nouvellePage()
     }
     if (m_pageOuverte) m_peripherique.finPage();
     m_pageOuverte = false;
-    if (!m_peripherique.debutPage()) throw Exception(QStringLiteral("Impossible de commencer une nouvelle page"));
+    if (!m_peripherique.debutPage())
+        throw Exception(QStringLiteral("Impossible de commencer une nouvelle page"));
     m_pageOuverte = true;
     m_pageUtilisee = true;
     ++m_pages;
@@ -178,7 +187,8 @@ void ImprimeSpecimen(TravailImpression& travail, const QString& texte)
     const print::MesuresPeripherique m = travail.peripherique().mesures();
     const QPainterPath chemin = CheminSpecimen(texte, m.largeurImprimable, m.hauteurImprimable);
     QList<QList<QPointF>> traces;
-    for (const QPolygonF& p : chemin.toSubpathPolygons()) traces << QList<QPointF>(p.begin(), p.end());
+    for (const QPolygonF& p : chemin.toSubpathPolygons())
+        traces << QList<QPointF>(p.begin(), p.end());
     surface.contour(traces, CouleurSpecimen, EpaisseurSpecimen);
 }
 
@@ -188,7 +198,8 @@ void PrintJPG(TravailImpression& travail, const QString& chemin)
         travail.nouvellePage();
         QFile fichier(chemin);
         if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly)) {
-            ImprimeSpecimen(travail, QStringLiteral("FICHIER MANQUANT : ") + QDir::toNativeSeparators(chemin));
+            ImprimeSpecimen(
+                travail, QStringLiteral("FICHIER MANQUANT : ") + QDir::toNativeSeparators(chemin));
             return;
         }
         if (fichier.size() > kTailleMaxImage)
@@ -280,7 +291,8 @@ void PrintPageTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, int n, 
         if (TCrossEdit* c = celluleImprimee(QStringLiteral("EdtCartoucheSIRET%1").arg(n))) {
             QString siret;
             if (agree)
-                if (TItemRubrique* tva = fenetre.CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE")))
+                if (TItemRubrique* tva
+                    = fenetre.CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE")))
                     siret = tva->GetAsString().mid(4, 14);
             c->Text(siret);
         }
@@ -291,7 +303,8 @@ void PrintPageTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, int n, 
         if (n == 1)
             if (TCrossEdit* c = celluleImprimee(QStringLiteral("EdtNumOptique")))
                 c->Text(codes ? QStringLiteral("AANUMDOSSIER AACLE AAPERIODE")
-                              : texteDe("SaiCA3AANUMDOSSIER") + texteDe("SaiCA3AACLE") + texteDe("SaiCA3AAPERIODE"));
+                              : texteDe("SaiCA3AANUMDOSSIER") + texteDe("SaiCA3AACLE")
+                            + texteDe("SaiCA3AAPERIODE"));
 
         const print::DescriptionFonte courier = fonte(QStringLiteral("Courier New"), 12, m.pointsParPouceY);
         surface.selectionne(courier);
@@ -346,7 +359,8 @@ void PrintPageTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, int n, 
 
 // The printers ------------------------------------------------------------------------------------
 
-std::unique_ptr<print::Peripherique> PeripheriqueImprimante(const QString& nom, QString& fichierSortie, bool& annule)
+std::unique_ptr<print::Peripherique> PeripheriqueImprimante(
+    const QString& nom, QString& fichierSortie, bool& annule)
 {
     annule = false;
     fichierSortie.clear();
@@ -355,7 +369,8 @@ std::unique_ptr<print::Peripherique> PeripheriqueImprimante(const QString& nom, 
     if (choisi.compare(print::ImprimantePdfDuProgramme().Nom, Qt::CaseInsensitive) == 0) {
         demande.genre = print::GenreSortie::Pdf;
         fichierSortie = print::FichierPdfPropose(QStringLiteral("Déclaration de TVA"), QDate::currentDate());
-        if (!print::etat().services().DemandeFichierPDF(fichierSortie, QStringLiteral("Déclaration de TVA"))) {
+        if (!print::etat().services().DemandeFichierPDF(
+                fichierSortie, QStringLiteral("Déclaration de TVA"))) {
             annule = true;
             return nullptr;
         }
@@ -370,9 +385,11 @@ void DebugPrintWithCode(TfrmInterfaceTVA& fenetre)
     operation("TfrmInterfaceTVA::DebugPrintWithCode", [&] {
         QString fichier;
         bool annule = false;
-        std::unique_ptr<print::Peripherique> peripherique = PeripheriqueImprimante(QString(), fichier, annule);
+        std::unique_ptr<print::Peripherique> peripherique
+            = PeripheriqueImprimante(QString(), fichier, annule);
         if (annule) return;
-        if (!peripherique) throw Exception(QStringLiteral("Veuillez sélectionner l'imprimante de destination."));
+        if (!peripherique)
+            throw Exception(QStringLiteral("Veuillez sélectionner l'imprimante de destination."));
         TravailImpression travail(*peripherique);
         travail.debut(QStringLiteral("Déclaration de TVA"), fichier);
         PrintPageTVA(fenetre, travail, fenetre.PageActive(), false, true);

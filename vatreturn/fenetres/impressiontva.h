@@ -71,7 +71,8 @@ QString CheminImageTVA(const QString& dossier, const QString& fichier);
 // final yet); the caller makes it so once the job ended cleanly (RendDefinitive).
 bool PrintTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, bool document, bool definitive);
 // One page on the open page of the job; codes: each bound cell shows its rubric's code.
-void PrintPageTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, int page, bool definitive, bool codes = false);
+void PrintPageTVA(
+    TfrmInterfaceTVA& fenetre, TravailImpression& travail, int page, bool definitive, bool codes = false);
 // The return made final: the rubric set to 1, the page shown locked, the label shown.
 void RendDefinitive(TfrmInterfaceTVA& fenetre);
 // The page shown with the rubric codes, on the default printer, without dialog.
@@ -89,6 +90,7 @@ void ImprimeSpecimen(TravailImpression& travail, const QString& texte);
 // The device for a printer of the program's list (its name; empty: the default printer), and the
 // file the job writes when it is the program's PDF printer (asked of the user; empty when
 // cancelled). Null when there is no device.
-std::unique_ptr<print::Peripherique> PeripheriqueImprimante(const QString& nom, QString& fichierSortie, bool& annule);
+std::unique_ptr<print::Peripherique> PeripheriqueImprimante(
+    const QString& nom, QString& fichierSortie, bool& annule);
 
 } // namespace vatreturn

@@ -13,6 +13,7 @@
 #include "vatreturn/rapport.h"
 #include "vatreturn/valeurs.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -42,8 +43,9 @@ namespace {
     {
         static const QStringList codes { QStringLiteral("AAPERIODEDECL"), QStringLiteral("AADEPOTJOUR"),
             QStringLiteral("AADEPOTMOIS"), QStringLiteral("AATRESORNOM"), QStringLiteral("AATRESORADRESSE"),
-            QStringLiteral("AATRESORADRESSESUITE"), QStringLiteral("AATRESORCPVILLE"), QStringLiteral("AATIERSNOM"),
-            QStringLiteral("AATIERSADRESSE"), QStringLiteral("AATIERSADRESSESUITE"), QStringLiteral("AATIERSCPVILLE"),
+            QStringLiteral("AATRESORADRESSESUITE"), QStringLiteral("AATRESORCPVILLE"),
+            QStringLiteral("AATIERSNOM"), QStringLiteral("AATIERSADRESSE"),
+            QStringLiteral("AATIERSADRESSESUITE"), QStringLiteral("AATIERSCPVILLE"),
             QStringLiteral("AARECETTE"), QStringLiteral("AANUMDOSSIER"), QStringLiteral("AACLE"),
             QStringLiteral("AAPERIODE"), QStringLiteral("AACDI"), QStringLiteral("AACODESERVICE"),
             QStringLiteral("AAREGIME") };
@@ -52,8 +54,7 @@ namespace {
 
     // An event of the window: its failure is reported under the operation's name and goes no
     // further (the window stays open with its values).
-    template <class F>
-    void evenement(const char* operation, F&& corps, int ligne = __builtin_LINE())
+    template <class F> void evenement(const char* operation, F&& corps, int ligne = __builtin_LINE())
     {
         try {
             rapport::Operation(rapport::UniteInterface, operation, ligne, std::forward<F>(corps));
@@ -61,8 +62,7 @@ namespace {
         }
     }
 
-    template <class F>
-    decltype(auto) operation(const char* nom, F&& corps, int ligne = __builtin_LINE())
+    template <class F> decltype(auto) operation(const char* nom, F&& corps, int ligne = __builtin_LINE())
     {
         return rapport::Operation(rapport::UniteInterface, nom, ligne, std::forward<F>(corps));
     }
@@ -100,7 +100,8 @@ namespace {
         const auto entier = [&t](int debut, int n) {
             const QString s = t.mid(debut, n);
             bool ok = s.size() == n;
-            for (const QChar c : s) ok = ok && c.isDigit() && c.unicode() < 128;
+            for (const QChar c : s)
+                ok = ok && c.isDigit() && c.unicode() < 128;
             if (!ok) throw Exception(QStringLiteral("'%1' n'est pas une date correcte").arg(t));
             return s.toInt();
         };
@@ -122,7 +123,7 @@ namespace {
         }
     }
 
-    void *adresseDeLaBibliotheque()
+    void* adresseDeLaBibliotheque()
     {
         return reinterpret_cast<void*>(&adresseDeLaBibliotheque);
     }
@@ -210,8 +211,8 @@ void TfrmInterfaceTVA::Construit()
     BtEdtPDF.ToolTipText(QStringLiteral("Archiver en PDF"));
     BtEdtPDF.Visible(false);
     BtEdtPDF.Enabled(false);
-    for (forms::CommandButton* b :
-        { &BtQuitter, &BtEdtPage, &BtEdtDoc, &BtNoticeTVA, &BtPremier, &BtPrecedent, &BtSuivant, &BtDernier, &BtEdtPDF })
+    for (forms::CommandButton* b : { &BtQuitter, &BtEdtPage, &BtEdtDoc, &BtNoticeTVA, &BtPremier,
+             &BtPrecedent, &BtSuivant, &BtDernier, &BtEdtPDF })
         boutonPlat(*b);
     BtQuitter.Click = [this] { BtQuitterClick(); };
     BtEdtPage.Click = [this] { BtEdtPageClick(); };
@@ -257,7 +258,8 @@ void TfrmInterfaceTVA::Construit()
 
     // The cells, page by page in tab order.
     m_ParNom.clear();
-    for (auto& l : m_OrdrePage) l.clear();
+    for (auto& l : m_OrdrePage)
+        l.clear();
     forms::Panel* panneauxListes[] = { &PanDepotJour, &PanDepotMois };
     forms::ComboBox* listes[] = { &SaiCA3AADEPOTJOUR, &SaiCA3AADEPOTMOIS };
     size_t k = 0;
@@ -330,11 +332,13 @@ void TfrmInterfaceTVA::Construit()
         m_OrdrePage[c.page].append(&e);
     }
     for (int n = 1; n <= m_NbPanels; ++n)
-        for (forms::Control* c : m_OrdrePage[n]) c->TabIndex(999);
+        for (forms::Control* c : m_OrdrePage[n])
+            c->TabIndex(999);
     SaiCA3AADEPOTJOUR.Clear();
     for (const char* jour : { "5", "15", "16", "17", "19", "20", "21", "23", "24" })
         SaiCA3AADEPOTJOUR.AddItem(QString::fromLatin1(jour));
     SaiCA3AADEPOTMOIS.Clear();
+    if (auto* mois = qobject_cast<QComboBox*>(SaiCA3AADEPOTMOIS.widget())) mois->setMaxVisibleItems(20);
 
     // Page 2: the annex button over the cells FD and GD, and the nil-return box.
     BtEditAnnexe.Container(Imprime2Pan);
@@ -377,7 +381,8 @@ void TfrmInterfaceTVA::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 // Construction and initialisation ---------------------------------------------------------------
 
-void TfrmInterfaceTVA::Init(const QString& fichierDonnees, const QString& fichierRubriques, const QString& fichierResultat)
+void TfrmInterfaceTVA::Init(
+    const QString& fichierDonnees, const QString& fichierRubriques, const QString& fichierResultat)
 {
     operation("TfrmInterfaceTVA::Init", [&] {
         m_CalculTVA->m_FichierDonnees = fichierDonnees;
@@ -415,7 +420,8 @@ void TfrmInterfaceTVA::ParamEditsFromRubriques()
         for (auto& e : m_Cellules)
             if (e->Name().startsWith(QLatin1String("Sai"))) ParamEditFromRubrique(*e, GetRubriqueOfEdit(*e));
         SaiCA3AADEPOTMOIS.Clear();
-        for (std::uint16_t m = 1; m <= 12; ++m) SaiCA3AADEPOTMOIS.AddItem(GetShortMonthName(m, false));
+        for (std::uint16_t m = 1; m <= 12; ++m)
+            SaiCA3AADEPOTMOIS.AddItem(GetShortMonthName(m, false));
     });
 }
 
@@ -466,7 +472,8 @@ void TfrmInterfaceTVA::FillEditsFromRubriques()
                 if (TItemRubrique* r = GetRubriqueOfEdit(*c))
                     SetValeurRubriqueToControl(r);
                 else if (c->Name().startsWith(QLatin1String(kPrefixeNumTVA)))
-                    SetValeurRubriqueToControl(m_CalculTVA->GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE")));
+                    SetValeurRubriqueToControl(
+                        m_CalculTVA->GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE")));
             }
         }
         if (TItemRubrique* r = GetRubriqueOfCombo(SaiCA3AADEPOTJOUR)) SetValeurRubriqueToControl(r);
@@ -590,8 +597,9 @@ forms::Panel* TfrmInterfaceTVA::GetPanelByPage(int n) const
 
 forms::Image* TfrmInterfaceTVA::GetImageByPage(int n) const
 {
-    forms::Image* const images[] = { const_cast<forms::Image*>(&Imprime1Img), const_cast<forms::Image*>(&Imprime2Img),
-        const_cast<forms::Image*>(&Imprime3Img), const_cast<forms::Image*>(&Imprime4Img) };
+    forms::Image* const images[]
+        = { const_cast<forms::Image*>(&Imprime1Img), const_cast<forms::Image*>(&Imprime2Img),
+              const_cast<forms::Image*>(&Imprime3Img), const_cast<forms::Image*>(&Imprime4Img) };
     return n >= 1 && n <= 4 ? images[n - 1] : nullptr;
 }
 
@@ -644,7 +652,8 @@ void TfrmInterfaceTVA::SetPageActive(int n)
         if (n == 3) InitEnteteAnnexe();
         HidePanels();
         m_PanelActif = GetPanelByPage(n);
-        if (forms::Image* image = GetImageByPage(n); image && image->Picture().isNull()) image->Picture(imagePage(n));
+        if (forms::Image* image = GetImageByPage(n); image && image->Picture().isNull())
+            image->Picture(imagePage(n));
         if (m_PanelActif) {
             forms::Panel& p = *m_PanelActif;
             QWidget* w = p.widget();
@@ -661,7 +670,8 @@ void TfrmInterfaceTVA::SetPageActive(int n)
             if (widgetCree() && widgetCree()->isVisible()) {
                 for (forms::Control* c : m_OrdrePage[n]) {
                     QWidget* cw = c->widgetCree();
-                    if (cw && c->TabStop() && cw->isVisible() && cw->isEnabled() && (cw->focusPolicy() & Qt::TabFocus)) {
+                    if (cw && c->TabStop() && cw->isVisible() && cw->isEnabled()
+                        && (cw->focusPolicy() & Qt::TabFocus)) {
                         c->SetFocus();
                         break;
                     }
@@ -687,7 +697,8 @@ bool TfrmInterfaceTVA::Tabule(forms::Control& cellule, bool arriere)
         for (qsizetype pas = 1; pas < nombre; ++pas) {
             forms::Control* c = ordre.at(((ici + (arriere ? -pas : pas)) % nombre + nombre) % nombre);
             QWidget* w = c->widgetCree();
-            if (!w || !c->TabStop() || !w->isEnabled() || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus))
+            if (!w || !c->TabStop() || !w->isEnabled() || !w->isVisible()
+                || !(w->focusPolicy() & Qt::TabFocus))
                 continue;
             c->SetFocus();
             return true;
@@ -767,7 +778,8 @@ void TfrmInterfaceTVA::EditKeyPress(forms::Control& c, int& key)
 void TfrmInterfaceTVA::ChkNeantClick()
 {
     evenement("TfrmInterfaceTVA::ChkNeantClick", [&] {
-        rubriqueRequise(QStringLiteral("CA3KF")).SetValeur(TValeur::Nombre(ChkNeant.Value() == forms::vbChecked ? 1 : 0));
+        rubriqueRequise(QStringLiteral("CA3KF"))
+            .SetValeur(TValeur::Nombre(ChkNeant.Value() == forms::vbChecked ? 1 : 0));
     });
 }
 
@@ -819,7 +831,8 @@ void TfrmInterfaceTVA::InitEnteteAnnexe()
 
 void TfrmInterfaceTVA::SbFondMouseWheel(int delta)
 {
-    evenement("TfrmInterfaceTVA::SbFondMouseWheel", [&] { SbFond.PositionVerticale(SbFond.PositionVerticale() - delta); });
+    evenement("TfrmInterfaceTVA::SbFondMouseWheel",
+        [&] { SbFond.PositionVerticale(SbFond.PositionVerticale() - delta); });
 }
 
 QString TfrmInterfaceTVA::CheminNotice()
@@ -841,7 +854,8 @@ void TfrmInterfaceTVA::BtNoticeTVAClick()
         if (!QFileInfo(chemin).isFile())
             throw Exception(QStringLiteral("Le fichier '") + chemin + QStringLiteral("' est introuvable"));
         const int r = desktop::ShellExecute(QStringLiteral("open"), chemin, {}, {}, 3);
-        if (r <= 32) throw Exception(QStringLiteral("Impossible d'ouvrir le fichier '") + chemin + QLatin1Char('\''));
+        if (r <= 32)
+            throw Exception(QStringLiteral("Impossible d'ouvrir le fichier '") + chemin + QLatin1Char('\''));
     });
 }
 
@@ -889,9 +903,9 @@ bool TfrmInterfaceTVA::Valider()
         if (m_CalculTVA->Archive()) return true;
         vb::BoiteMessage boite;
         boite.titre = Caption();
-        boite.texte = QStringLiteral(
-            "Une erreur s'est produite à la sauvegarde de la TVA.\rLes modifications faites sur la TVA vont être "
-            "perdues.\r\rVoulez-vous quitter la déclaration de TVA ?");
+        boite.texte = QStringLiteral("Une erreur s'est produite à la sauvegarde de la TVA.\rLes "
+                                     "modifications faites sur la TVA vont être "
+                                     "perdues.\r\rVoulez-vous quitter la déclaration de TVA ?");
         boite.boutons = { QStringLiteral("OK"), QStringLiteral("Annuler") };
         boite.defaut = 0;
         boite.echap = 1;
@@ -918,7 +932,8 @@ void TfrmInterfaceTVA::ImpressionTVA(bool document)
             vb::BoiteMessage boite;
             boite.titre = Caption();
             boite.texte = QStringLiteral(
-                "La page imprimée ne sera pas utilisable dans un cadre déclaratif officiel.\n\nPour imprimer une "
+                "La page imprimée ne sera pas utilisable dans un cadre déclaratif officiel.\n\nPour imprimer "
+                "une "
                 "déclaration comportant l'agrément officiel,\nutilisez le bouton 'Imprimer document'.");
             boite.icone = vb::IconeMessage::Information;
             boite.boutons = { QStringLiteral("OK") };
@@ -931,9 +946,12 @@ void TfrmInterfaceTVA::ImpressionTVA(bool document)
                 agree = false;
                 vb::BoiteMessage boite;
                 boite.titre = Caption();
-                boite.texte = QStringLiteral("Une anomalie a été détectée sur la déclaration de TVA:\n        ") + message
-                    + QStringLiteral("\n\nLe document imprimé ne pourra être utilisé dans un cadre déclaratif "
-                                     "officiel.\n\nConfirmez-vous l'édition de la déclaration ?");
+                boite.texte
+                    = QStringLiteral("Une anomalie a été détectée sur la déclaration de TVA:\n        ")
+                    + message
+                    + QStringLiteral(
+                        "\n\nLe document imprimé ne pourra être utilisé dans un cadre déclaratif "
+                        "officiel.\n\nConfirmez-vous l'édition de la déclaration ?");
                 boite.icone = vb::IconeMessage::Question;
                 boite.boutons = { QStringLiteral("OK"), QStringLiteral("Annuler") };
                 boite.defaut = 0;

@@ -62,8 +62,8 @@ protected:
     QString appelle(QString donnees, QString rubriques, QString resultat)
     {
         try {
-            EXPECT_TRUE(vatreturn::AppelDeclarationTVA(vatreturn::ChercheDllTVA(QStringLiteral("01/03/08")), donnees,
-                rubriques, resultat));
+            EXPECT_TRUE(vatreturn::AppelDeclarationTVA(
+                vatreturn::ChercheDllTVA(QStringLiteral("01/03/08")), donnees, rubriques, resultat));
         } catch (const vb::Erreur& e) {
             return e.description();
         }
@@ -93,19 +93,23 @@ class ChoixBibliotheque : public AppelTVA, public ::testing::WithParamInterface<
 
 TEST_P(ChoixBibliotheque, SelonLaPeriode)
 {
-    for (const QString& f : GetParam().fichiers) vide(f);
-    EXPECT_EQ(vatreturn::ChercheDllTVA(QString::fromLatin1(GetParam().date)), QString::fromLatin1(GetParam().attendu));
+    for (const QString& f : GetParam().fichiers)
+        vide(f);
+    EXPECT_EQ(vatreturn::ChercheDllTVA(QString::fromLatin1(GetParam().date)),
+        QString::fromLatin1(GetParam().attendu));
 }
 
 INSTANTIATE_TEST_SUITE_P(AppelTVA, ChoixBibliotheque,
-    ::testing::Values(
-        CasChoix { "PeriodeDeSonAnnee", { "libqorTVA07.so", "libqorTVA08.so" }, "01/03/08", "libqorTVA08.so" },
-        CasChoix { "AnneeSansBibliothequeLaPlusRecente", { "libqorTVA07.so", "libqorTVA08.so" }, "01/01/09", "libqorTVA08.so" },
+    ::testing::Values(CasChoix { "PeriodeDeSonAnnee", { "libqorTVA07.so", "libqorTVA08.so" }, "01/03/08",
+                          "libqorTVA08.so" },
+        CasChoix { "AnneeSansBibliothequeLaPlusRecente", { "libqorTVA07.so", "libqorTVA08.so" }, "01/01/09",
+            "libqorTVA08.so" },
         CasChoix { "AnneePrecedente", { "libqorTVA07.so", "libqorTVA08.so" }, "01/06/07", "libqorTVA07.so" },
         CasChoix { "SansDateLaPlusRecente", { "libqorTVA07.so", "libqorTVA08.so" }, "", "libqorTVA08.so" },
         CasChoix { "NomEnMajuscules", { "LIBQORTVA08.SO" }, "01/03/08", "LIBQORTVA08.SO" },
         CasChoix { "AucuneBibliotheque", { "libqorTVA.so", "libqorTVA8.so" }, "01/03/08", "" },
-        CasChoix { "HorsDesAnneesConnuesSeulementLaSienne", { "libqorTVA21.so" }, "01/03/21", "libqorTVA21.so" }),
+        CasChoix {
+            "HorsDesAnneesConnuesSeulementLaSienne", { "libqorTVA21.so" }, "01/03/21", "libqorTVA21.so" }),
     [](const ::testing::TestParamInfo<CasChoix>& i) { return std::string(i.param.nom); });
 
 TEST_F(AppelTVA, UneBibliothequeInconnueNEstPasAppelee)
@@ -121,7 +125,8 @@ TEST_F(AppelTVA, UneBibliothequeInconnueNEstPasAppelee)
 TEST_F(AppelTVA, LaFenetreSaisieEtLeResultatRemplace)
 {
     place(QStringLiteral("libqorTVA08.so"));
-    const vztest::FichiersTVA f = vztest::ecritFichiers(QDir(tmp.path() + QStringLiteral("/echange")), RetourTVA {});
+    const vztest::FichiersTVA f
+        = vztest::ecritFichiers(QDir(tmp.path() + QStringLiteral("/echange")), RetourTVA {});
     // An earlier result is replaced at the close.
     QFile ancien(f.resultat);
     ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
@@ -133,23 +138,31 @@ TEST_F(AppelTVA, LaFenetreSaisieEtLeResultatRemplace)
         auto& nom = forms::Pilote::controle<forms::TextBox>(fenetre, QStringLiteral("SaiCA3AATIERSNOM"));
         pilote->saisit(nom, QStringLiteral("Martin & Fils"));
         pilote->clique(forms::Pilote::controle(fenetre, QStringLiteral("BtSuivant")));
-        EXPECT_EQ(forms::Pilote::controle<forms::Label>(fenetre, QStringLiteral("LabPageActive")).Caption(), QStringLiteral("2 / 2"));
+        EXPECT_EQ(forms::Pilote::controle<forms::Label>(fenetre, QStringLiteral("LabPageActive")).Caption(),
+            QStringLiteral("2 / 2"));
         pilote->clique(forms::Pilote::controle(fenetre, QStringLiteral("BtQuitter")));
     });
-    EXPECT_EQ(appelle(win::cheminWindows(f.donnees), win::cheminWindows(f.rubriques), win::cheminWindows(f.resultat)), QString());
+    EXPECT_EQ(appelle(win::cheminWindows(f.donnees), win::cheminWindows(f.rubriques),
+                  win::cheminWindows(f.resultat)),
+        QString());
     EXPECT_EQ(titre, QStringLiteral("Déclaration de TVA"));
     EXPECT_EQ(pilote->modalesBloquees(), 0);
     const QByteArray resultat = lis(f.resultat);
     EXPECT_TRUE(resultat.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><RESULTATTVA>"));
-    EXPECT_EQ(vztest::valeurResultat(resultat, QStringLiteral("CA3"), QStringLiteral("AATIERSNOM")), QStringLiteral("Martin &amp; Fils"));
+    EXPECT_EQ(vztest::valeurResultat(resultat, QStringLiteral("CA3"), QStringLiteral("AATIERSNOM")),
+        QStringLiteral("Martin &amp; Fils"));
     EXPECT_TRUE(forms::Forms().isEmpty());
 }
 
 TEST_F(AppelTVA, UnNomDeResultatVideEcritCResultat)
 {
     place(QStringLiteral("libqorTVA08.so"));
-    const vztest::FichiersTVA f = vztest::ecritFichiers(QDir(tmp.path() + QStringLiteral("/echange")), RetourTVA {});
-    pilote->pendantModal([&](forms::Form& fenetre) { forms::Pilote::touche(forms::vbKeyEscape); (void)fenetre; });
+    const vztest::FichiersTVA f
+        = vztest::ecritFichiers(QDir(tmp.path() + QStringLiteral("/echange")), RetourTVA {});
+    pilote->pendantModal([&](forms::Form& fenetre) {
+        forms::Pilote::touche(forms::vbKeyEscape);
+        (void)fenetre;
+    });
     EXPECT_EQ(appelle(f.donnees, f.rubriques, QStringLiteral("  ")), QString());
     EXPECT_TRUE(lis(win::cheminLinux(QStringLiteral("C:\\Resultat.xml"))).contains("<RESULTATTVA>"));
 }
@@ -161,9 +174,12 @@ TEST_F(AppelTVA, LesEchecsDeLAppelReviennentAvecLeurMessage)
     const vztest::FichiersTVA f = vztest::ecritFichiers(echange, RetourTVA {});
     const QString dossier = win::cheminWindows(echange.path());
     const QString absent = win::cheminWindows(echange.filePath(QStringLiteral("absent.xml")));
-    EXPECT_EQ(appelle(QStringLiteral(" \t"), QString(), f.resultat), QStringLiteral("Module TVA : Le fichier de données de TVA est inconnu"));
-    EXPECT_EQ(appelle(dossier, f.rubriques, f.resultat), QStringLiteral("Le fichier '") + dossier + QStringLiteral("' est introuvable"));
-    EXPECT_EQ(appelle(absent, f.rubriques, f.resultat), QStringLiteral("Le fichier '") + absent + QStringLiteral("' est introuvable"));
+    EXPECT_EQ(appelle(QStringLiteral(" \t"), QString(), f.resultat),
+        QStringLiteral("Module TVA : Le fichier de données de TVA est inconnu"));
+    EXPECT_EQ(appelle(dossier, f.rubriques, f.resultat),
+        QStringLiteral("Le fichier '") + dossier + QStringLiteral("' est introuvable"));
+    EXPECT_EQ(appelle(absent, f.rubriques, f.resultat),
+        QStringLiteral("Le fichier '") + absent + QStringLiteral("' est introuvable"));
     EXPECT_EQ(appelle(f.donnees, QString(), f.resultat),
         QStringLiteral("Module TVA : Le fichier de définition des rubriques est inconnu"));
     EXPECT_TRUE(pilote->messages().boites().isEmpty());
@@ -187,10 +203,12 @@ TEST_F(AppelTVA, UnAppelantCSansApplicationRecoitLeMessage)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VZ_APPELANT), { QStringLiteral(VZ_QORTVA08), QString(), QStringLiteral("x"), QStringLiteral("y") });
+    p.start(QStringLiteral(VZ_APPELANT),
+        { QStringLiteral(VZ_QORTVA08), QString(), QStringLiteral("x"), QStringLiteral("y") });
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_EQ(p.readAllStandardOutput(), codepage::toCp1252(QStringLiteral("Module TVA : Le fichier de données de TVA est inconnu\n")));
+    EXPECT_EQ(p.readAllStandardOutput(),
+        codepage::toCp1252(QStringLiteral("Module TVA : Le fichier de données de TVA est inconnu\n")));
 }
 
 } // namespace

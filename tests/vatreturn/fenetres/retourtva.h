@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QString>
 #include <QRegularExpression>
+#include <QString>
 #include <QStringList>
 
 #include "vatreturn/fenetres/cellules.h"
@@ -42,13 +42,13 @@ struct FichiersTVA
 // The two input files written into the folder (ecritFichiers); the VALEUR of a rubric in a
 // result file, "" when absent (valeurResultat).
 
-
 namespace detail {
 
     inline QString type(const QString& imprime, const QString& code)
     {
         Q_UNUSED(imprime);
-        if (code == QLatin1String("AADATEDEBUT") || code == QLatin1String("AADATEFIN")) return QStringLiteral("D");
+        if (code == QLatin1String("AADATEDEBUT") || code == QLatin1String("AADATEFIN"))
+            return QStringLiteral("D");
         if (code == QLatin1String("AADEFINITIVE")) return QStringLiteral("N");
         if (code.startsWith(QLatin1String("AA"))) return QStringLiteral("T");
         return QStringLiteral("N");
@@ -65,7 +65,8 @@ inline QByteArray RetourTVA::definitions() const
     };
     for (const vatreturn::CelluleTVA& c : vatreturn::cellules2008())
         if (!c.codeRubrique.isEmpty()) ajoute(c.codeImprime, c.codeRubrique);
-    for (const char* code : { "HD", "AADATEDEBUT", "AADATEFIN", "AADEFINITIVE", "AAINTRACOMMUNAUTAIRE", "KF" })
+    for (const char* code :
+        { "HD", "AADATEDEBUT", "AADATEFIN", "AADEFINITIVE", "AAINTRACOMMUNAUTAIRE", "KF" })
         ajoute(QStringLiteral("CA3"), QString::fromLatin1(code));
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?><RUBRIQUESTVA>");
     for (const QString& imprime : { QStringLiteral("CA3"), QStringLiteral("CA3A") }) {
@@ -86,18 +87,20 @@ inline QByteArray RetourTVA::definitions() const
 
 inline QByteArray RetourTVA::donnees() const
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?><DONNEESTVA>"
-                                 "<PARAMS CREDITTVA=\"0\" DATEDEBUT=\"2008-01-01\" DATEFIN=\"2008-03-31\" DEFINITIVE=\"%1\">"
-                                 "<TRESORERIE NOM=\"SIE de Lyon\" REGIME=\"RT\" CDI=\"690\" />"
-                                 "<TIERS NOM=\"Boulangerie Martin\" INTRACOMMUNAUTAIRE=\"%2\" APE=\"1071C\" />"
-                                 "</PARAMS><DONNEES>%3</DONNEES></DONNEESTVA>")
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><DONNEESTVA>"
+        "<PARAMS CREDITTVA=\"0\" DATEDEBUT=\"2008-01-01\" DATEFIN=\"2008-03-31\" DEFINITIVE=\"%1\">"
+        "<TRESORERIE NOM=\"SIE de Lyon\" REGIME=\"RT\" CDI=\"690\" />"
+        "<TIERS NOM=\"Boulangerie Martin\" INTRACOMMUNAUTAIRE=\"%2\" APE=\"1071C\" />"
+        "</PARAMS><DONNEES>%3</DONNEES></DONNEESTVA>")
                       .arg(definitive, intracommunautaire, lignes);
     return xml.toLatin1();
 }
 
 inline FichiersTVA ecritFichiers(const QDir& dossier, const RetourTVA& retour)
 {
-    FichiersTVA f { dossier.filePath(QStringLiteral("DonneesTVA.xml")), dossier.filePath(QStringLiteral("RubriquesTVA.xml")),
+    FichiersTVA f { dossier.filePath(QStringLiteral("DonneesTVA.xml")),
+        dossier.filePath(QStringLiteral("RubriquesTVA.xml")),
         dossier.filePath(QStringLiteral("Resultat.xml")) };
     const auto ecrit = [](const QString& nom, const QByteArray& octets) {
         QFile fichier(nom);
@@ -110,7 +113,8 @@ inline FichiersTVA ecritFichiers(const QDir& dossier, const RetourTVA& retour)
 
 inline QString valeurResultat(const QByteArray& resultat, const QString& imprime, const QString& code)
 {
-    const QRegularExpression e(QStringLiteral("<RUBRIQUE CODEIMPRIME=\"%1\" CODERUBRIQUE=\"%2\" VALEUR=\"([^\"]*)\"")
+    const QRegularExpression e(
+        QStringLiteral("<RUBRIQUE CODEIMPRIME=\"%1\" CODERUBRIQUE=\"%2\" VALEUR=\"([^\"]*)\"")
             .arg(QRegularExpression::escape(imprime), QRegularExpression::escape(code)));
     const QRegularExpressionMatch m = e.match(QString::fromLatin1(resultat));
     return m.hasMatch() ? m.captured(1) : QString();

@@ -47,7 +47,8 @@ TEST(CellulesFormulaire2008, NomsRubriquesEtOrdreDeTabulation)
         if (!c.codeRubrique.isEmpty()) {
             // A bound cell is named after its rubric's long identifier.
             EXPECT_EQ(c.nom, QStringLiteral("Sai") + c.idLong());
-            EXPECT_EQ(c.codeImprime, c.page <= 2 ? QStringLiteral("CA3") : QStringLiteral("CA3A")) << c.nom.toStdString();
+            EXPECT_EQ(c.codeImprime, c.page <= 2 ? QStringLiteral("CA3") : QStringLiteral("CA3A"))
+                << c.nom.toStdString();
         } else if (c.nom.startsWith(QLatin1String("Sai"))) {
             EXPECT_TRUE(c.nom.startsWith(QLatin1String("SaiCA3AAINTRACOMMUNAUTAIRE"))) << c.nom.toStdString();
             EXPECT_TRUE(c.a(CelluleTVA::UnCaractere));
@@ -59,8 +60,9 @@ TEST(CellulesFormulaire2008, NomsRubriquesEtOrdreDeTabulation)
     }
     // The eighteen boxes of the VAT number: letters, then digits.
     for (int k = 1; k <= 18; ++k) {
-        const auto it = std::find_if(cellules2008().begin(), cellules2008().end(),
-            [k](const CelluleTVA& c) { return c.nom == QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE%1").arg(k); });
+        const auto it = std::find_if(cellules2008().begin(), cellules2008().end(), [k](const CelluleTVA& c) {
+            return c.nom == QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE%1").arg(k);
+        });
         ASSERT_NE(it, cellules2008().end()) << k;
         EXPECT_EQ(it->a(CelluleTVA::Lettres), k <= 2);
         EXPECT_EQ(it->a(CelluleTVA::Chiffres), k > 2);
@@ -87,9 +89,12 @@ TEST(CellulesFormulaire2008, UneTableMalFormeeDitSaLigne)
         return QString();
     };
     EXPECT_EQ(lisCellules("# commentaire\n\n1;0;SaiCA3CA;CA3;CA;1;2;3;4;lecture,sanstab\n").size(), 1);
-    EXPECT_EQ(erreur("# c\n1;0;SaiCA3CA;CA3;CA;1;2;3\n"), QStringLiteral("Table des cellules, ligne 2 : 10 champs attendus"));
-    EXPECT_EQ(erreur("1;x;SaiCA3CA;CA3;CA;1;2;3;4;\n"), QStringLiteral("Table des cellules, ligne 1 : nombre incorrect 'x'"));
-    EXPECT_EQ(erreur("1;0;SaiCA3CA;CA3;CA;1;2;3;4;gras\n"), QStringLiteral("Table des cellules, ligne 1 : drapeau inconnu 'gras'"));
+    EXPECT_EQ(erreur("# c\n1;0;SaiCA3CA;CA3;CA;1;2;3\n"),
+        QStringLiteral("Table des cellules, ligne 2 : 10 champs attendus"));
+    EXPECT_EQ(erreur("1;x;SaiCA3CA;CA3;CA;1;2;3;4;\n"),
+        QStringLiteral("Table des cellules, ligne 1 : nombre incorrect 'x'"));
+    EXPECT_EQ(erreur("1;0;SaiCA3CA;CA3;CA;1;2;3;4;gras\n"),
+        QStringLiteral("Table des cellules, ligne 1 : drapeau inconnu 'gras'"));
     const CelluleTVA c = lisCellules("2;7;SaiCA3DA;CA3;DA;628;92;95;15;lecture,sanstab\n").at(0);
     EXPECT_EQ(c.idLong(), QStringLiteral("CA3DA"));
     EXPECT_EQ(c.place, QRect(628, 92, 95, 15));
@@ -110,7 +115,8 @@ TEST(CellulesFormulaire2008, ChaqueCelluleSurUneCaseDeSonImage)
         QHash<QString, QRectF> cases;
         QXmlStreamReader xml(image);
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("rect")) continue;
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("rect"))
+                continue;
             const QXmlStreamAttributes a = xml.attributes();
             if (a.value(QLatin1String("class")) != QLatin1String("case")) continue;
             cases.insert(a.value(QLatin1String("id")).toString(),

@@ -58,7 +58,8 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(pilote->erreurs().isEmpty())
+            << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
     }
     // Focus on A with the caret (or a selection, -1 for the whole text) placed, then the

@@ -118,7 +118,10 @@ public:
     {
     }
     print::MesuresPeripherique mesures() const override { return m_pdf->mesures(); }
-    bool debutDocument(const QString& nom, const QString&) override { return m_pdf->debutDocument(nom, m_fichier); }
+    bool debutDocument(const QString& nom, const QString&) override
+    {
+        return m_pdf->debutDocument(nom, m_fichier);
+    }
     bool debutPage() override
     {
         ++m_j.pages;
@@ -128,7 +131,10 @@ public:
     bool finDocument() override { return m_pdf->finDocument() && !m_echoue; }
     void abandonne() override { m_pdf->abandonne(); }
     void texte(int x, int y, const QString& t, const print::Fonte& f) override { m_pdf->texte(x, y, t, f); }
-    int largeurTexte(const QString& t, const print::Fonte& f) const override { return m_pdf->largeurTexte(t, f); }
+    int largeurTexte(const QString& t, const print::Fonte& f) const override
+    {
+        return m_pdf->largeurTexte(t, f);
+    }
     print::SurfaceBloc* surface() override
     {
         print::SurfaceBloc* s = m_pdf->surface();
@@ -188,8 +194,8 @@ protected:
         services.fichier = fabrique.fichier;
         moteur.Fabrique = &fabrique;
         moteur.Services = &services;
-        print::EnregistreImprimantes(
-            { { QStringLiteral("Bureau"), QStringLiteral("HP LaserJet") }, { QStringLiteral("Atelier"), QStringLiteral("Brother") } },
+        print::EnregistreImprimantes({ { QStringLiteral("Bureau"), QStringLiteral("HP LaserJet") },
+                                         { QStringLiteral("Atelier"), QStringLiteral("Brother") } },
             QStringLiteral("Atelier"));
         FixeDossierBibliotheque(dossier.path());
         pilote = std::make_unique<forms::Pilote>();
@@ -197,7 +203,8 @@ protected:
     void TearDown() override
     {
         if (pilote)
-            EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(pilote->erreurs().isEmpty())
+                << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
         FixeDossierBibliotheque(QString());
         print::installeEtat(nullptr);
@@ -225,7 +232,9 @@ protected:
             QDir(dossier.path()).mkpath(QString::fromLatin1(sousDossier));
             QImage image(400, 566, QImage::Format_RGB32);
             image.fill(Qt::white);
-            ASSERT_TRUE(image.save(dossier.filePath(QString::fromLatin1(sousDossier) + QLatin1Char('/') + QString::fromLatin1(nom)), "JPG"));
+            ASSERT_TRUE(image.save(dossier.filePath(QString::fromLatin1(sousDossier) + QLatin1Char('/')
+                                       + QString::fromLatin1(nom)),
+                "JPG"));
         }
     }
     // The dialog: what the test does in it, then Valider (F2) unless it closed it.
@@ -240,7 +249,8 @@ protected:
     QStringList boites() const
     {
         QStringList t;
-        for (const auto& b : pilote->messages().boites()) t << b.texte;
+        for (const auto& b : pilote->messages().boites())
+            t << b.texte;
         return t;
     }
 
@@ -266,7 +276,8 @@ TEST_F(ImpressionTVATest, PageImprimeeMarqueeCartoucheVideEtImpressionDefinitive
     dansLeDialogue([&](TfrmImpression& d) {
         definitiveActive = d.ChkDefinitive.Enabled();
         focus = d.ActiveControl() ? d.ActiveControl()->Name() : QString();
-        for (int i = 0; i < d.LstPrinters.ListCount(); ++i) imprimantes << d.LstPrinters.List(i);
+        for (int i = 0; i < d.LstPrinters.ListCount(); ++i)
+            imprimantes << d.LstPrinters.List(i);
         choisie = d.LstPrinters.ListIndex();
         forms::Pilote::touche(forms::vbKeyF2);
     });
@@ -275,7 +286,8 @@ TEST_F(ImpressionTVATest, PageImprimeeMarqueeCartoucheVideEtImpressionDefinitive
     pilote->clique(f->BtEdtPage);
     EXPECT_FALSE(definitiveActive);
     EXPECT_EQ(focus, QStringLiteral("ChkLettreArret"));
-    EXPECT_EQ(imprimantes, (QStringList { QStringLiteral("Bureau"), QStringLiteral("Atelier"), QStringLiteral("PDF") }));
+    EXPECT_EQ(imprimantes,
+        (QStringList { QStringLiteral("Bureau"), QStringLiteral("Atelier"), QStringLiteral("PDF") }));
     EXPECT_EQ(imprimantes.value(choisie), QStringLiteral("Atelier")) << "l'imprimante par défaut";
     EXPECT_EQ(fabrique.journal.imprimantes, QStringList { QStringLiteral("Atelier") });
     ASSERT_EQ(boites().size(), 2);
@@ -372,7 +384,8 @@ TEST_F(ImpressionTVATest, UnTravailQuiEchoueLaisseLaDeclarationModifiableEtSansM
     EXPECT_FALSE(f->LabDefinitive.Visible());
     ASSERT_FALSE(boites().isEmpty());
     EXPECT_FALSE(boites().contains(kSucces));
-    EXPECT_TRUE(boites().at(0).contains(QStringLiteral("L'impression n'a pu être terminée"))) << boites().at(0).toStdString();
+    EXPECT_TRUE(boites().at(0).contains(QStringLiteral("L'impression n'a pu être terminée")))
+        << boites().at(0).toStdString();
     EXPECT_EQ(forms::Forms().size(), 1) << "le dialogue se ferme quand même";
 }
 
@@ -423,7 +436,8 @@ TEST_F(ImpressionTVATest, ImageManquanteSignaleeSurSaPageEtLaSuiteImprimee)
     OuvreDialogueImpression(*f, false, false);
     EXPECT_EQ(boites(), QStringList { kSucces });
     EXPECT_EQ(pagesDuPdf(), 3);
-    EXPECT_EQ(fabrique.journal.marques, (QList<int> { 1, 2, 3 })) << "FICHIER MANQUANT sur les deux pages du 3516";
+    EXPECT_EQ(fabrique.journal.marques, (QList<int> { 1, 2, 3 }))
+        << "FICHIER MANQUANT sur les deux pages du 3516";
     EXPECT_EQ(CheminImageTVA(QStringLiteral(".\\TVA\\3516\\"), QStringLiteral("3516_1.jpg")),
         QDir(dossier.path()).filePath(QStringLiteral("TVA/3516/08/3516_1.jpg")));
 }

@@ -11,14 +11,14 @@
 #include "platform/win/machine.h"
 #include "print/imprimante.h"
 #include "vatreturn/calcultva.h"
-#include "vatreturn/fenetres/interfacetva.h"
 #include "vatreturn/fenetres/cellules.h"
+#include "vatreturn/fenetres/interfacetva.h"
 #include "vatreturn/itemrubrique.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QScrollArea>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(pilote->erreurs().isEmpty())
+            << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
         win::definitRacineMachine(QString());
     }
@@ -66,7 +67,10 @@ protected:
         QFile r(fichiers.resultat);
         return r.open(QIODevice::ReadOnly) ? r.readAll() : QByteArray();
     }
-    double valeur(const char* id) const { return f->CalculTVA().GetRubriqueByIdLong(QString::fromLatin1(id))->GetAsDouble(); }
+    double valeur(const char* id) const
+    {
+        return f->CalculTVA().GetRubriqueByIdLong(QString::fromLatin1(id))->GetAsDouble();
+    }
     TCrossEdit& cellule(const char* nom) const { return *f->Cellule(QString::fromLatin1(nom)); }
     QString page() const { return f->LabPageActive.Caption(); }
     void ferme()
@@ -87,7 +91,8 @@ TEST_F(FenetreTVA, AnnexeFermeeDeuxPagesPuisQuatreQuandOnLaSaisit)
     EXPECT_EQ(page(), QStringLiteral("1 / 2"));
     EXPECT_FALSE(f->BtPrecedent.Enabled());
     EXPECT_TRUE(f->BtSuivant.Enabled());
-    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3AAPERIODEDECL"))) << "le premier champ de la page";
+    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3AAPERIODEDECL")))
+        << "le premier champ de la page";
     pilote->clique(f->BtSuivant);
     EXPECT_EQ(page(), QStringLiteral("2 / 2"));
     EXPECT_FALSE(f->BtSuivant.Enabled());
@@ -117,7 +122,8 @@ TEST_F(FenetreTVA, AnnexeFermeeDeuxPagesPuisQuatreQuandOnLaSaisit)
 TEST_F(FenetreTVA, UneAnnexeUtiliseeResteOuverte)
 {
     RetourTVA r;
-    r.enfants.insert(QStringLiteral("CA3A:BN"), QStringLiteral("<LIGNE COMPTE=\"44566\" TYPETAUX=\"9\" CATEGORIEAV=\"9\" />"));
+    r.enfants.insert(QStringLiteral("CA3A:BN"),
+        QStringLiteral("<LIGNE COMPTE=\"44566\" TYPETAUX=\"9\" CATEGORIEAV=\"9\" />"));
     r.lignes = QStringLiteral("<LIGNE COMPTE=\"445660\" TYPETAUX=\"1\" CATEGORIEAV=\"1\" MONTANT=\"50\" />");
     ouvre(r);
     EXPECT_EQ(valeur("CA3ABN"), 50);
@@ -134,8 +140,10 @@ TEST_F(FenetreTVA, UneAnnexeUtiliseeResteOuverte)
 TEST_F(FenetreTVA, UnMontantSaisiPasseAuxTotauxEtAuFichierResultat)
 {
     RetourTVA r;
-    r.enfants.insert(QStringLiteral("CA3:FL"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3\" CODERUBRIQUE=\"GH\" />"));
-    r.enfants.insert(QStringLiteral("CA3:GL"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3\" CODERUBRIQUE=\"GH\" />"));
+    r.enfants.insert(
+        QStringLiteral("CA3:FL"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3\" CODERUBRIQUE=\"GH\" />"));
+    r.enfants.insert(
+        QStringLiteral("CA3:GL"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3\" CODERUBRIQUE=\"GH\" />"));
     ouvre(r);
     pilote->clique(f->BtSuivant);
     TCrossEdit& base = cellule("SaiCA3FL");
@@ -152,9 +160,11 @@ TEST_F(FenetreTVA, UnMontantSaisiPasseAuxTotauxEtAuFichierResultat)
     ferme();
     EXPECT_FALSE(f->Visible());
     const QByteArray r1 = resultat();
-    EXPECT_EQ(vztest::valeurResultat(r1, QStringLiteral("CA3"), QStringLiteral("FL")), QStringLiteral("1000"));
+    EXPECT_EQ(
+        vztest::valeurResultat(r1, QStringLiteral("CA3"), QStringLiteral("FL")), QStringLiteral("1000"));
     EXPECT_EQ(vztest::valeurResultat(r1, QStringLiteral("CA3"), QStringLiteral("GL")), QStringLiteral("196"));
-    EXPECT_EQ(vztest::valeurResultat(r1, QStringLiteral("CA3"), QStringLiteral("GH")), QStringLiteral("1196"));
+    EXPECT_EQ(
+        vztest::valeurResultat(r1, QStringLiteral("CA3"), QStringLiteral("GH")), QStringLiteral("1196"));
 }
 
 TEST_F(FenetreTVA, UneCelluleQuitteeSansChangementNeValideRien)
@@ -184,7 +194,8 @@ TEST_F(FenetreTVA, DeclarationDefinitiveVerrouilleeEtReecriteALaFermeture)
     ferme();
     EXPECT_FALSE(f->Visible());
     EXPECT_EQ(resultat(), attendu);
-    EXPECT_EQ(vztest::valeurResultat(attendu, QStringLiteral("CA3"), QStringLiteral("AADEFINITIVE")), QStringLiteral("1"));
+    EXPECT_EQ(vztest::valeurResultat(attendu, QStringLiteral("CA3"), QStringLiteral("AADEFINITIVE")),
+        QStringLiteral("1"));
 }
 
 TEST_F(FenetreTVA, NumeroDeTVAEnDixHuitCases)
@@ -192,7 +203,8 @@ TEST_F(FenetreTVA, NumeroDeTVAEnDixHuitCases)
     ouvre(RetourTVA {});
     const QString numero = QStringLiteral("FR12345678901");
     for (int k = 1; k <= 18; ++k)
-        EXPECT_EQ(f->Cellule(QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE%1").arg(k))->Text(), k <= 13 ? numero.mid(k - 1, 1) : QStringLiteral(" "))
+        EXPECT_EQ(f->Cellule(QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE%1").arg(k))->Text(),
+            k <= 13 ? numero.mid(k - 1, 1) : QStringLiteral(" "))
             << k;
     TCrossEdit& case17 = cellule("SaiCA3AAINTRACOMMUNAUTAIRE17");
     forms::Pilote::focus(case17);
@@ -201,9 +213,11 @@ TEST_F(FenetreTVA, NumeroDeTVAEnDixHuitCases)
     forms::Pilote::tape(QStringLiteral("5"));
     EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE18")));
     forms::Pilote::tape(QStringLiteral("7"));
-    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE18"))) << "la dernière case garde le focus";
+    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE18")))
+        << "la dernière case garde le focus";
     f->FlushActiveControl();
-    const QString valeurNumero = f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE"))->GetAsString();
+    const QString valeurNumero
+        = f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE"))->GetAsString();
     EXPECT_EQ(valeurNumero, QStringLiteral("FR12345678901   57"));
     EXPECT_EQ(valeurNumero.size(), 18);
     // The first two boxes take letters, as capitals.
@@ -215,7 +229,7 @@ TEST_F(FenetreTVA, NumeroDeTVAEnDixHuitCases)
     EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE2")));
 }
 
-TEST_F(FenetreTVA, CaseNeantCocheepuisDecocheeLeResultatGardeLaDerniere)
+TEST_F(FenetreTVA, CaseNeantCocheePuisDecocheeLeResultatGardeLaDerniere)
 {
     ouvre(RetourTVA {});
     pilote->clique(f->BtSuivant);
@@ -224,7 +238,8 @@ TEST_F(FenetreTVA, CaseNeantCocheepuisDecocheeLeResultatGardeLaDerniere)
     pilote->clique(f->ChkNeant);
     EXPECT_EQ(valeur("CA3KF"), 0);
     ferme();
-    EXPECT_EQ(vztest::valeurResultat(resultat(), QStringLiteral("CA3"), QStringLiteral("KF")), QStringLiteral("0"));
+    EXPECT_EQ(
+        vztest::valeurResultat(resultat(), QStringLiteral("CA3"), QStringLiteral("KF")), QStringLiteral("0"));
 }
 
 TEST_F(FenetreTVA, FlechesTabulationEtPagesAuClavier)
@@ -248,11 +263,13 @@ TEST_F(FenetreTVA, FlechesTabulationEtPagesAuClavier)
     EXPECT_EQ(f->ActiveControl(), &ca);
     ca.SelStart(0);
     forms::Pilote::touche(forms::vbKeyLeft);
-    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3KE"))) << "le tour reprend à la fin de la page";
+    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3KE")))
+        << "le tour reprend à la fin de la page";
     // Cells without a tab stop are never reached by Tab: from GK to HA to HB...
     forms::Pilote::focus(cellule("SaiCA3HC"));
     forms::Pilote::touche(forms::vbKeyTab);
-    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3HD"))) << "HH n'a pas d'arrêt de tabulation";
+    EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3HD")))
+        << "HH n'a pas d'arrêt de tabulation";
     // Page Up and Page Down change the page; at the ends they do nothing.
     forms::Pilote::touche(forms::vbKeyPageDown);
     EXPECT_EQ(page(), QStringLiteral("2 / 2"));
@@ -266,7 +283,8 @@ TEST_F(FenetreTVA, FlechesTabulationEtPagesAuClavier)
 TEST_F(FenetreTVA, SurUnePageAUneSeuleCelluleTabulationNeBougeRien)
 {
     RetourTVA r;
-    r.enfants.insert(QStringLiteral("CA3A:BN"), QStringLiteral("<LIGNE COMPTE=\"44566\" TYPETAUX=\"9\" CATEGORIEAV=\"9\" />"));
+    r.enfants.insert(QStringLiteral("CA3A:BN"),
+        QStringLiteral("<LIGNE COMPTE=\"44566\" TYPETAUX=\"9\" CATEGORIEAV=\"9\" />"));
     r.lignes = QStringLiteral("<LIGNE COMPTE=\"445660\" MONTANT=\"50\" />");
     ouvre(r);
     for (forms::Control* c : f->CellulesDePage(4))
@@ -296,7 +314,8 @@ TEST_F(FenetreTVA, ResultatImpossibleAEcrireLaQuestionPermetDeRester)
     const auto& boite = pilote->messages().boites().at(0);
     EXPECT_EQ(boite.titre, QStringLiteral("Déclaration de TVA"));
     EXPECT_EQ(boite.texte,
-        QStringLiteral("Une erreur s'est produite à la sauvegarde de la TVA.\rLes modifications faites sur la TVA vont être "
+        QStringLiteral("Une erreur s'est produite à la sauvegarde de la TVA.\rLes modifications faites sur "
+                       "la TVA vont être "
                        "perdues.\r\rVoulez-vous quitter la déclaration de TVA ?"));
     EXPECT_TRUE(f->Visible());
     EXPECT_EQ(valeur("CA3CA"), 77);
@@ -363,8 +382,10 @@ TEST_F(FenetreTVA, NoticeAbsenteSignaleeAvecSonChemin)
     ASSERT_FALSE(QFile::exists(notice));
     pilote->clique(f->BtNoticeTVA);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_TRUE(pilote->messages().boites().at(0).texte.contains(QStringLiteral("Le fichier '") + notice + QStringLiteral("' est introuvable")));
-    EXPECT_TRUE(pilote->messages().boites().at(0).texte.contains(QStringLiteral("TfrmInterfaceTVA::BtNoticeTVAClick")));
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.contains(
+        QStringLiteral("Le fichier '") + notice + QStringLiteral("' est introuvable")));
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.contains(
+        QStringLiteral("TfrmInterfaceTVA::BtNoticeTVAClick")));
     EXPECT_TRUE(f->Visible());
 }
 
@@ -396,7 +417,8 @@ TEST_F(FenetreTVA, ImprimerValideLaCelluleEtNOuvreAucunDialogue)
     pilote->clique(f->BtEdtPage);
     EXPECT_EQ(valeur("CA3CA"), 500);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("La page imprimée ne sera pas utilisable")));
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(
+        QStringLiteral("La page imprimée ne sera pas utilisable")));
     // The whole document runs the checks first: this small return fails them, and Cancel stops.
     pilote->saisit(cellule("SaiCA3CB"), QStringLiteral("20"));
     pilote->messages().reponds(QStringLiteral("Annuler"));
@@ -404,7 +426,8 @@ TEST_F(FenetreTVA, ImprimerValideLaCelluleEtNOuvreAucunDialogue)
     EXPECT_EQ(valeur("CA3CB"), 20);
     ASSERT_EQ(pilote->messages().boites().size(), 2);
     const auto& question = pilote->messages().boites().at(1);
-    EXPECT_TRUE(question.texte.startsWith(QStringLiteral("Une anomalie a été détectée sur la déclaration de TVA:\n        ")))
+    EXPECT_TRUE(question.texte.startsWith(
+        QStringLiteral("Une anomalie a été détectée sur la déclaration de TVA:\n        ")))
         << question.texte.toStdString();
     EXPECT_TRUE(question.texte.endsWith(QStringLiteral("Confirmez-vous l'édition de la déclaration ?")));
     EXPECT_EQ(question.boutons, (QStringList { QStringLiteral("OK"), QStringLiteral("Annuler") }));
@@ -436,12 +459,14 @@ TEST_F(FenetreTVA, JeuDeRubriques2008CellulesLieesEtTrimestreQuiPasseLesControle
     for (int i = 0; i < f->SaiCA3AADEPOTJOUR.ListCount(); ++i)
         if (f->SaiCA3AADEPOTJOUR.List(i) == QLatin1String("19")) f->SaiCA3AADEPOTJOUR.ListIndex(i);
     forms::Pilote::focus(f->SaiCA3AADEPOTMOIS);
-    EXPECT_EQ(f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AADEPOTJOUR"))->GetAsString(), QStringLiteral("19"))
+    EXPECT_EQ(f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AADEPOTJOUR"))->GetAsString(),
+        QStringLiteral("19"))
         << "la liste quittée valide sa valeur";
     for (int i = 0; i < f->SaiCA3AADEPOTMOIS.ListCount(); ++i)
         if (f->SaiCA3AADEPOTMOIS.List(i) == QLatin1String("JUIL")) f->SaiCA3AADEPOTMOIS.ListIndex(i);
     pilote->clique(f->BtSuivant);
-    EXPECT_EQ(f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AADEPOTMOIS"))->GetAsString(), QStringLiteral("JUIL"));
+    EXPECT_EQ(f->CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AADEPOTMOIS"))->GetAsString(),
+        QStringLiteral("JUIL"));
     pilote->saisit(cellule("SaiCA3FL"), QStringLiteral("18500"));
     pilote->saisit(cellule("SaiCA3FB"), QStringLiteral("3506"));
     EXPECT_EQ(cellule("SaiCA3GH").Text(), QStringLiteral("3819"));
@@ -454,7 +479,8 @@ TEST_F(FenetreTVA, JeuDeRubriques2008CellulesLieesEtTrimestreQuiPasseLesControle
     });
     pilote->clique(f->BtEdtDoc);
     EXPECT_TRUE(definitiveOfferte);
-    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << pilote->messages().boites().value(0).texte.toStdString();
+    EXPECT_TRUE(pilote->messages().boites().isEmpty())
+        << pilote->messages().boites().value(0).texte.toStdString();
     EXPECT_EQ(valeur("CA3FB"), 3506);
 }
 
@@ -467,15 +493,19 @@ namespace {
 TEST_F(FenetreTVA, ImagesDesPages)
 {
     RetourTVA r;
-    r.enfants.insert(QStringLiteral("CA3:GL"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3\" CODERUBRIQUE=\"GH\" />"));
-    r.enfants.insert(QStringLiteral("CA3A:BA"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3A\" CODERUBRIQUE=\"BN\" />"));
-    r.enfants.insert(QStringLiteral("CA3A:CA"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3A\" CODERUBRIQUE=\"CN\" />"));
+    r.enfants.insert(
+        QStringLiteral("CA3:GL"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3\" CODERUBRIQUE=\"GH\" />"));
+    r.enfants.insert(
+        QStringLiteral("CA3A:BA"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3A\" CODERUBRIQUE=\"BN\" />"));
+    r.enfants.insert(
+        QStringLiteral("CA3A:CA"), QStringLiteral("<DEPENDANCE CODEIMPRIME=\"CA3A\" CODERUBRIQUE=\"CN\" />"));
     ouvre(r);
     f->Move(0, 0, 1000 * 15, 1200 * 15);
     const QString dossierImages = qEnvironmentVariable("VZ_PICTURES");
     const auto photo = [&](const QString& nom) {
         forms::DoEvents();
-        if (!dossierImages.isEmpty()) EXPECT_TRUE(forms::Pilote::capture(*f, QDir(dossierImages).filePath(nom)));
+        if (!dossierImages.isEmpty())
+            EXPECT_TRUE(forms::Pilote::capture(*f, QDir(dossierImages).filePath(nom)));
     };
     photo(QStringLiteral("page1.png"));
     pilote->clique(f->BtSuivant);
@@ -525,8 +555,10 @@ TEST_F(FenetreTVA, UneDateSaisieLueParPositionsEtUneDateFausseRefusee)
     pilote->saisit(date, QStringLiteral("31/02/2008"));
     forms::Pilote::touche(forms::vbKeyTab);
     ASSERT_EQ(pilote->messages().boites().size(), 2);
-    EXPECT_TRUE(pilote->messages().boites().at(0).texte.contains(QStringLiteral("'31/02/2008' n'est pas une date correcte")));
-    EXPECT_TRUE(pilote->messages().boites().at(1).texte.contains(QStringLiteral("TfrmInterfaceTVA::EditExit")));
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.contains(
+        QStringLiteral("'31/02/2008' n'est pas une date correcte")));
+    EXPECT_TRUE(
+        pilote->messages().boites().at(1).texte.contains(QStringLiteral("TfrmInterfaceTVA::EditExit")));
     EXPECT_EQ(recette->GetAsXML(), QStringLiteral("2008-03-15"));
     // A blank date is the date 0, shown as the rubric gives it back.
     pilote->saisit(date, QString());
