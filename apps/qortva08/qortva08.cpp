@@ -5,6 +5,7 @@
 #include "apps/qortva08/qortva.h"
 
 #include "core/fenetres/ecranfenetres.h"
+#include "print/fenetres/peripheriques.h"
 #include "core/processus.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/execution.h"
@@ -41,6 +42,8 @@ void initialise()
     processus = new core::Processus(); // Plateforme::Inchangee: nothing of the client is closed
     static core::EcranFenetres ecran; // boxes through the process's forms run time
     processus->enregistre<core::ServicesEcran>(&ecran);
+    // The print queues and PDF files, as the program has them.
+    print::installeImpression();
 }
 
 // The name without the blanks and control characters around it.
