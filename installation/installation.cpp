@@ -135,7 +135,7 @@ QStringList FichiersProgramme()
 {
     return { QStringLiteral("vurezo"), QStringLiteral("libVelnor.so"), QStringLiteral("config.ars"),
         QStringLiteral("MENUICO.XML"), kPlan, kModelesEdition, kRubriques, RubriquesTVA2008,
-        QStringLiteral("libqorTVA08.so") };
+        QStringLiteral("libqorTVA08.so"), QStringLiteral("libqorTVA07.so") };
 }
 
 QStringList InstalleFichiersProgramme(const QString& source, const QString& programme)

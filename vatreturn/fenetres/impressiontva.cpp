@@ -156,7 +156,7 @@ bool TravailImpression::fin()
 
 const Edition& EditionImprimee()
 {
-    return Edition2008();
+    return EditionCourante();
 }
 
 QString DossierBibliotheque()

@@ -841,7 +841,7 @@ QString TfrmInterfaceTVA::CheminNotice()
     Dl_info info {};
     if (dladdr(adresseDeLaBibliotheque(), &info) != 0 && info.dli_fname)
         dossier = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    QString relatif = Edition2008().fichierNotice();
+    QString relatif = EditionCourante().fichierNotice();
     relatif.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (relatif.startsWith(QLatin1String("./"))) relatif.remove(0, 2);
     return QDir(dossier).absoluteFilePath(relatif);
@@ -900,7 +900,14 @@ bool TfrmInterfaceTVA::Valider()
     return operation("TfrmInterfaceTVA::Valider", [&] {
         FlushActiveControl();
         if (IsAnnexeUsed()) InitEnteteAnnexe();
-        if (m_CalculTVA->Archive()) return true;
+        // A result that cannot be written (no such drive, a full disk) has been reported by
+        // Archive; the user then chooses to stay or to leave without it.
+        bool enregistre = false;
+        try {
+            enregistre = m_CalculTVA->Archive();
+        } catch (const std::exception&) {
+        }
+        if (enregistre) return true;
         vb::BoiteMessage boite;
         boite.titre = Caption();
         boite.texte = QStringLiteral("Une erreur s'est produite à la sauvegarde de la TVA.\rLes "
