@@ -32,6 +32,16 @@ namespace {
         }
     }
 
+    void information(const QString& titre, const QString& texte)
+    {
+        vb::BoiteMessage boite;
+        boite.titre = titre;
+        boite.texte = texte;
+        boite.icone = vb::IconeMessage::Information;
+        boite.boutons = { QStringLiteral("OK") };
+        core::ecran().MontreMessage(boite);
+    }
+
     bool peutPrendreFocus(const forms::Control& c)
     {
         return c.Visible() && c.Enabled();
@@ -48,20 +58,23 @@ void TfrmImpression::Construit()
     Caption(QStringLiteral("Impression de la déclaration de TVA"));
     BorderStyle(forms::vbFixedSingle);
     KeyPreview(true);
-    Move(0, 0, 390 * kTwips, 236 * kTwips);
     const auto style = [](forms::Control& c) {
         c.FontName(QStringLiteral("Verdana"));
         c.FontSize(8);
         c.ForeColor(kMarine);
     };
+    // The editions that print their notice show its box and move the rest down.
+    const bool notice = EditionImprimee().pagesNotice > 0;
+    const int bas = notice ? 18 : 0;
+    Move(0, 0, 390 * kTwips, (236 + bas) * kTwips);
     const struct
     {
         forms::CheckBox& boite;
         const char* texte;
         int haut;
-    } cases[] = { { ChkDefinitive, "Impression définitive", 10 },
-        { ChkLettreArret, "Imprimer lettre arrêt CA3", 28 },
-        { ChkImputation, "Imprimer la demande d'imputation", 45 } };
+    } cases[] = { { ChkDefinitive, "Impression définitive", 10 }, { ChkNotice, "Imprimer la notice", 28 },
+        { ChkLettreArret, "Imprimer lettre arrêt CA3", 28 + bas },
+        { ChkImputation, "Imprimer la demande d'imputation", 45 + bas } };
     int ordre = 0;
     for (const auto& c : cases) {
         c.boite.Caption(QString::fromUtf8(c.texte));
@@ -70,21 +83,27 @@ void TfrmImpression::Construit()
         style(c.boite);
         c.boite.KeyDown = [this, &b = c.boite](int& key, int shift) { ControlKeyDown(b, key, shift); };
     }
+    if (!notice) {
+        place(ChkNotice, 241, 49, 218, 17);
+        ChkNotice.Visible(false);
+        ChkNotice.Enabled(false);
+        ChkNotice.TabStop(false);
+    }
     Label1.Caption(QStringLiteral("Choix de l'imprimante"));
-    place(Label1, 12, 64, 143, 13);
+    place(Label1, 12, 64 + bas, 143, 13);
     style(Label1);
     Label1.FontBold(true);
-    place(LstPrinters, 20, 83, 354, 81);
+    place(LstPrinters, 20, 83 + bas, 354, 81);
     LstPrinters.TabIndex(ordre++);
     style(LstPrinters);
     LstPrinters.KeyDown = [this](int& key, int shift) { ControlKeyDown(LstPrinters, key, shift); };
     btQuitter.Caption(QStringLiteral("&Quitter"));
-    place(btQuitter, 7, 173, 81, 28);
+    place(btQuitter, notice ? 3 : 7, 173 + bas + (notice ? 5 : 0), 81, 28);
     btQuitter.TabIndex(ordre++);
     style(btQuitter);
     btQuitter.Click = [this] { btQuitterClick(); };
     btValider.Caption(QStringLiteral("&Valider"));
-    place(btValider, 88, 173, 81, 28);
+    place(btValider, notice ? 84 : 88, 173 + bas + (notice ? 5 : 0), 81, 28);
     btValider.TabIndex(ordre++);
     style(btValider);
     btValider.Click = [this] { btValiderClick(); };
@@ -115,7 +134,9 @@ void TfrmImpression::Init(TfrmInterfaceTVA* fenetre, bool document, bool agree, 
             throw Exception(QStringLiteral("Aucune imprimante n'est installée"));
         LstPrinters.ListIndex(indexDefaut);
         // The first focus is given once the dialog shows.
-        m_PremierFocus = definitive ? static_cast<forms::Control*>(&ChkDefinitive) : &ChkLettreArret;
+        forms::Control* suivante
+            = ChkNotice.Visible() ? static_cast<forms::Control*>(&ChkNotice) : &ChkLettreArret;
+        m_PremierFocus = definitive ? &ChkDefinitive : suivante;
     });
 }
 
@@ -159,7 +180,10 @@ void TfrmImpression::imprime()
     bool annule = false;
     std::unique_ptr<print::Peripherique> peripherique = PeripheriqueImprimante(nom, fichier, annule);
     if (annule) return;
-    if (!peripherique) throw Exception(QStringLiteral("Veuillez sélectionner l'imprimante de destination."));
+    if (!peripherique) {
+        information(Caption(), QStringLiteral("Veuillez sélectionner l'imprimante de destination."));
+        return;
+    }
     btQuitter.Enabled(false);
     btValider.Enabled(false);
     m_Imprime = true;
@@ -169,6 +193,10 @@ void TfrmImpression::imprime()
         travail.debut(Caption(), fichier);
         if (OnPrint) rendDefinitive = OnPrint(travail, m_Document, ChkDefinitive.Value() == 1);
         const Edition& edition = EditionImprimee();
+        if (ChkNotice.Visible() && ChkNotice.Value() == 1)
+            for (int i = 1; i <= edition.pagesNotice; ++i)
+                PrintJPG(
+                    travail, CheminImageTVA(edition.dossierNotice, QStringLiteral("NOTCA3_%1.jpg").arg(i)));
         if (ChkLettreArret.Value() == 1) {
             PrintJPG(travail, CheminImageTVA(edition.dossierLettre, QStringLiteral("ArretCA3.jpg")));
             ImprimeAdresse(travail, m_Adresse);
@@ -182,12 +210,7 @@ void TfrmImpression::imprime()
     m_Imprime = false;
     // Final only once the job is complete.
     if (rendDefinitive && m_Fenetre) RendDefinitive(*m_Fenetre);
-    vb::BoiteMessage boite;
-    boite.titre = Caption();
-    boite.texte = QStringLiteral("L'impression s'est terminée avec succès");
-    boite.icone = vb::IconeMessage::Information;
-    boite.boutons = { QStringLiteral("OK") };
-    core::ecran().MontreMessage(boite);
+    information(Caption(), QStringLiteral("L'impression s'est terminée avec succès"));
 }
 
 void TfrmImpression::ControlKeyDown(forms::Control& c, int& key, int shift)
@@ -195,16 +218,26 @@ void TfrmImpression::ControlKeyDown(forms::Control& c, int& key, int shift)
     (void)shift;
     evenement("TfrmImpression::ControlKeyDown", [&] {
         const bool avance = key == forms::vbKeyDown || key == forms::vbKeyTab || key == forms::vbKeyReturn;
-        if (&c == &ChkDefinitive && avance) {
+        const bool notice = ChkNotice.Visible();
+        // The boxes in their order, the printer list after the letter's box.
+        forms::Control* const apresDefinitive
+            = notice ? static_cast<forms::Control*>(&ChkNotice) : &ChkLettreArret;
+        if (avance && &c == &ChkDefinitive) {
+            apresDefinitive->SetFocus();
+            key = 0;
+        } else if (avance && notice && &c == &ChkNotice) {
             ChkLettreArret.SetFocus();
             key = 0;
-        } else if (&c == &ChkLettreArret && avance) {
+        } else if (avance && &c == &ChkLettreArret) {
             LstPrinters.SetFocus();
             key = 0;
-        } else if (&c == &ChkLettreArret && key == forms::vbKeyUp) {
+        } else if (key == forms::vbKeyUp && &c == apresDefinitive) {
             if (peutPrendreFocus(ChkDefinitive)) ChkDefinitive.SetFocus();
             key = 0;
-        } else if (&c == &LstPrinters && key == forms::vbKeyUp && LstPrinters.ListIndex() <= 0) {
+        } else if (key == forms::vbKeyUp && notice && &c == &ChkLettreArret) {
+            ChkNotice.SetFocus();
+            key = 0;
+        } else if (key == forms::vbKeyUp && &c == &LstPrinters && LstPrinters.ListIndex() <= 0) {
             ChkLettreArret.SetFocus();
             key = 0;
         }

@@ -1,7 +1,8 @@
 #pragma once
-// "Impression de la déclaration de TVA": the printer and three options (definitive print, the
-// stop letter, the imputation request form 3516), then one job holding the return's pages, the
-// letter with the company's address, and the two pages of form 3516. The return becomes final
+// "Impression de la déclaration de TVA": the printer and the options (definitive print, the
+// notice of the editions that print it, the stop letter, the imputation request form 3516), then
+// one job holding the return's pages, the notice's pages, the letter with the company's address,
+// and the two pages of form 3516. The return becomes final
 // only once a definitive job ended cleanly.
 //
 //     TfrmImpression& d = forms::Nouvelle<TfrmImpression>();
@@ -42,6 +43,8 @@ public:
     bool Imprime() const { return m_Imprime; }
 
     forms::CheckBox ChkDefinitive { this, QStringLiteral("ChkDefinitive") };
+    // Shown by the editions whose notice is printed with the return (2007); hidden otherwise.
+    forms::CheckBox ChkNotice { this, QStringLiteral("ChkNotice") };
     forms::CheckBox ChkLettreArret { this, QStringLiteral("ChkLettreArret") };
     forms::CheckBox ChkImputation { this, QStringLiteral("ChkImputation") };
     forms::Label Label1 { this, QStringLiteral("Label1") };

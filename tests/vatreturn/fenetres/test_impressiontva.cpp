@@ -17,6 +17,7 @@
 #include "print/rendu.h"
 #include "print/services.h"
 #include "vatreturn/calcultva.h"
+#include "vatreturn/edition.h"
 #include "vatreturn/fenetres/frmimpression.h"
 #include "vatreturn/fenetres/impressiontva.h"
 #include "vatreturn/fenetres/interfacetva.h"
@@ -159,11 +160,13 @@ public:
     std::unique_ptr<print::Peripherique> cree(const print::DemandePeripherique& d) override
     {
         journal.imprimantes << (d.genre == print::GenreSortie::Pdf ? QStringLiteral("(PDF)") : d.imprimante);
+        if (aucun) return nullptr;
         return std::make_unique<PeripheriqueTemoin>(fichier, journal, echoue);
     }
     QString fichier;
     Journal journal;
     bool echoue = false;
+    bool aucun = false; // no device for the printer
 };
 
 class ServicesTemoin : public print::ServicesImpression
@@ -524,6 +527,78 @@ TEST_F(ImpressionTVATest, ImpressionAvecLesCodesParCtrlMajF8)
     forms::Pilote::touche(forms::vbKeyF1 + 7, forms::vbCtrlMask | forms::vbShiftMask);
     EXPECT_TRUE(fabrique.journal.textesDePage(1).contains(QStringLiteral("KF")));
     EXPECT_TRUE(fabrique.journal.textesDePage(1).contains(QStringLiteral("CA")));
+}
+
+TEST_F(ImpressionTVATest, SansPeripheriqueLeDialogueLeDitEtNImprimeRien)
+{
+    ouvre(RetourTVA {});
+    fabrique.aucun = true;
+    dansLeDialogue([&](TfrmImpression& d) { forms::Pilote::clique(d.btValider); });
+    pilote->messages().reponds(QStringLiteral("OK"));
+    OuvreDialogueImpression(*f, false, false);
+    EXPECT_EQ(boites(), QStringList { QStringLiteral("Veuillez sélectionner l'imprimante de destination.") });
+    EXPECT_FALSE(QFile::exists(fabrique.fichier));
+    EXPECT_EQ(forms::Forms().size(), 1);
+}
+
+// The 2007 edition prints its notice: eight pictures after the return, before the letter.
+TEST_F(ImpressionTVATest, Edition2007QuinzePagesAvecLaNoticeEtSesTouches)
+{
+    ChoisitEdition(Edition2007());
+    struct Retour
+    {
+        ~Retour() { ChoisitEdition(Edition2008()); }
+    } retour;
+    QDir(dossier.path()).mkpath(QStringLiteral("TVA/NOT/07"));
+    QDir(dossier.path()).mkpath(QStringLiteral("TVA/Lettre/07"));
+    QDir(dossier.path()).mkpath(QStringLiteral("TVA/3516/07"));
+    QImage image(300, 424, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QStringList pictures;
+    for (int i = 1; i <= 8; ++i)
+        pictures << QStringLiteral("TVA/NOT/07/NOTCA3_%1.jpg").arg(i);
+    pictures << QStringLiteral("TVA/Lettre/07/ArretCA3.jpg") << QStringLiteral("TVA/3516/07/3516_1.jpg")
+             << QStringLiteral("TVA/3516/07/3516_2.jpg");
+    for (const QString& p : pictures)
+        ASSERT_TRUE(image.save(dossier.filePath(p), "JPG"));
+    ouvre(RetourTVA {});
+    f->SetAccesAnnexe(true);
+
+    // The page print: the focus starts on the notice's box, which Up keeps.
+    QString focus, focusApresHaut;
+    dansLeDialogue([&](TfrmImpression& d) {
+        EXPECT_TRUE(d.ChkNotice.Visible());
+        focus = d.ActiveControl() ? d.ActiveControl()->Name() : QString();
+        forms::Pilote::touche(forms::vbKeyUp);
+        focusApresHaut = d.ActiveControl() ? d.ActiveControl()->Name() : QString();
+        forms::Pilote::touche(forms::vbKeyDown);
+        EXPECT_EQ(d.ActiveControl(), &d.ChkLettreArret);
+        forms::Pilote::touche(forms::vbKeyUp);
+        EXPECT_EQ(d.ActiveControl(), &d.ChkNotice);
+        forms::Pilote::touche(forms::vbKeyEscape);
+    });
+    pilote->messages().reponds(QStringLiteral("OK"));
+    pilote->clique(f->BtEdtPage);
+    EXPECT_EQ(focus, QStringLiteral("ChkNotice"));
+    EXPECT_EQ(focusApresHaut, QStringLiteral("ChkNotice"));
+
+    dansLeDialogue([&](TfrmImpression& d) {
+        d.ChkNotice.Value(1);
+        d.ChkLettreArret.Value(1);
+        d.ChkImputation.Value(1);
+        forms::Pilote::clique(d.btValider);
+    });
+    pilote->messages().reponds(QStringLiteral("OK"));
+    OuvreDialogueImpression(*f, true, false);
+    EXPECT_EQ(pagesDuPdf(), 15);
+    QList<int> pages;
+    for (int i = 1; i <= 15; ++i)
+        pages << i;
+    EXPECT_EQ(fabrique.journal.pagesImages, pages) << "une image par page, dans l'ordre";
+    EXPECT_EQ(fabrique.journal.images.at(4), fabrique.journal.images.at(12)) << "notice 1 et 3516 page 2";
+    EXPECT_EQ(fabrique.journal.marques, (QList<int> { 1, 2, 3, 4 }));
+    EXPECT_TRUE(fabrique.journal.trace(QStringLiteral("Boulangerie Martin"), 13))
+        << "l'adresse sur la lettre";
 }
 
 } // namespace
