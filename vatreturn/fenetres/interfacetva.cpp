@@ -134,7 +134,7 @@ TfrmInterfaceTVA::TfrmInterfaceTVA()
     : Form(QStringLiteral("frmInterfaceTVA"))
     , m_CalculTVA(std::make_unique<TCalculTVA>())
 {
-    for (const CelluleTVA& c : cellules2008()) {
+    for (const CelluleTVA& c : cellulesEdition(EditionCourante())) {
         if (c.a(CelluleTVA::Liste)) continue;
         m_Cellules.push_back(std::make_unique<TCrossEdit>(this, c.nom));
     }
@@ -264,7 +264,7 @@ void TfrmInterfaceTVA::Construit()
     forms::ComboBox* listes[] = { &SaiCA3AADEPOTJOUR, &SaiCA3AADEPOTMOIS };
     size_t k = 0;
     int l = 0;
-    for (const CelluleTVA& c : cellules2008()) {
+    for (const CelluleTVA& c : cellulesEdition(EditionCourante())) {
         forms::Panel& page = *GetPanelByPage(c.page);
         if (c.a(CelluleTVA::Liste)) {
             if (l >= 2) continue;
@@ -501,12 +501,22 @@ QList<forms::Control*> TfrmInterfaceTVA::CellulesDePage(int page) const
 
 forms::Control* TfrmInterfaceTVA::GetControlOfRubrique(const TItemRubrique& r) const
 {
-    return m_ParNom.value((QStringLiteral("Sai") + r.CodeImprime() + r.CodeRubrique()).toUpper());
+    const QString prefixe = QStringLiteral("Sai") + r.CodeImprime();
+    if (forms::Control* c = m_ParNom.value((prefixe + r.CodeRubrique()).toUpper())) return c;
+    // A rubric under the code that replaces one of the edition's own boxes (JF for 2007's X1).
+    for (const auto& [ancien, nouveau] : EditionCourante().codesRemplacants)
+        if (r.CodeImprime() == QLatin1String("CA3A") && nouveau == r.CodeRubrique())
+            if (forms::Control* c = m_ParNom.value((prefixe + ancien).toUpper())) return c;
+    return nullptr;
 }
 
 TItemRubrique* TfrmInterfaceTVA::GetRubriqueOfEdit(const forms::Control& c) const
 {
-    return m_CalculTVA->GetRubriqueByIdLong(c.Name().mid(3));
+    const QString id = c.Name().mid(3);
+    if (TItemRubrique* r = m_CalculTVA->GetRubriqueByIdLong(id)) return r;
+    static const QString annexe = QStringLiteral("CA3A");
+    if (!id.startsWith(annexe)) return nullptr;
+    return m_CalculTVA->GetRubriqueByIdLong(annexe + CodeAnnexeDeclare(EditionCourante(), *m_CalculTVA, id.mid(annexe.size())));
 }
 
 void TfrmInterfaceTVA::SetValeurRubriqueToControl(TItemRubrique* r)

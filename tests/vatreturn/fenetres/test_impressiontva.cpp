@@ -601,4 +601,29 @@ TEST_F(ImpressionTVATest, Edition2007QuinzePagesAvecLaNoticeEtSesTouches)
         << "l'adresse sur la lettre";
 }
 
+// The 2007 annex page: X1 and HC where 2008 has JF and JE, the other cells 4 pixels higher; a
+// company's definitions that hold JF and JE bind them to these boxes.
+TEST_F(ImpressionTVATest, Edition2007CasesX1EtHCLieesAJFEtJE)
+{
+    ChoisitEdition(Edition2007());
+    struct Retour
+    {
+        ~Retour() { ChoisitEdition(Edition2008()); }
+    } retour;
+    ouvre(RetourTVA {});
+    f->SetAccesAnnexe(true);
+    EXPECT_EQ(f->Cellule(QStringLiteral("SaiCA3AJF")), nullptr);
+    TCrossEdit* x1 = f->Cellule(QStringLiteral("SaiCA3AX1"));
+    TCrossEdit* hc = f->Cellule(QStringLiteral("SaiCA3AHC"));
+    TCrossEdit* fa = f->Cellule(QStringLiteral("SaiCA3AFA"));
+    ASSERT_TRUE(x1 && hc && fa);
+    EXPECT_EQ(int(x1->Left() / 15), 660);
+    EXPECT_EQ(int(x1->Top() / 15), 124);
+    EXPECT_EQ(int(hc->Top() / 15), 408);
+    EXPECT_EQ(int(fa->Top() / 15), 62);
+    EXPECT_EQ(f->GetRubriqueOfEdit(*x1), &rubrique("CA3AJF"));
+    rubrique("CA3AJE").SetValeur(42.0);
+    EXPECT_EQ(hc->Text(), QStringLiteral("42"));
+}
+
 } // namespace
