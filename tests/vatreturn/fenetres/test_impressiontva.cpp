@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -248,6 +249,23 @@ protected:
             action(dialogue);
         });
     }
+    // For a person's look, when VZ_PICTURES names a folder (docs/images/tva/): a page of the PDF
+    // as a picture, and the dialog as shown.
+    void photographiePage(int page, const QString& nom) const
+    {
+        const QString dossierImages = qEnvironmentVariable("VZ_PICTURES");
+        if (dossierImages.isEmpty()) return;
+        QProcess::execute(QStringLiteral("pdftoppm"),
+            { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), fabrique.fichier, QDir(dossierImages).filePath(nom) });
+    }
+    static void photographieDialogue(forms::Form& d, const QString& nom)
+    {
+        const QString dossierImages = qEnvironmentVariable("VZ_PICTURES");
+        if (!dossierImages.isEmpty())
+            forms::Pilote::capture(d, QDir(dossierImages).filePath(nom + QStringLiteral(".png")));
+    }
     int pagesDuPdf() const { return int(texteDuPdf(fabrique.fichier).count(QLatin1Char('\f'))); }
     QStringList boites() const
     {
@@ -282,6 +300,7 @@ TEST_F(ImpressionTVATest, PageImprimeeMarqueeCartoucheVideEtImpressionDefinitive
         for (int i = 0; i < d.LstPrinters.ListCount(); ++i)
             imprimantes << d.LstPrinters.List(i);
         choisie = d.LstPrinters.ListIndex();
+        photographieDialogue(d, QStringLiteral("dialogue-impression-2008"));
         forms::Pilote::touche(forms::vbKeyF2);
     });
     pilote->messages().reponds(QStringLiteral("OK"));
@@ -297,6 +316,7 @@ TEST_F(ImpressionTVATest, PageImprimeeMarqueeCartoucheVideEtImpressionDefinitive
     EXPECT_TRUE(boites().at(0).startsWith(QStringLiteral("La page imprimée ne sera pas utilisable")));
     EXPECT_EQ(boites().at(1), kSucces);
     EXPECT_EQ(pagesDuPdf(), 1);
+    photographiePage(1, QStringLiteral("page1-imprimee-specimen"));
     EXPECT_EQ(fabrique.journal.marques, QList<int> { 1 }) << "la marque EDITION NON AGRÉÉE";
     EXPECT_TRUE(f->Cellule(QStringLiteral("EdtCartoucheAgrement1"))->Text().isEmpty());
     EXPECT_TRUE(f->Cellule(QStringLiteral("EdtCartoucheSIRET1"))->Text().isEmpty());
@@ -410,6 +430,7 @@ TEST_F(ImpressionTVATest, LettreArretEtDemande3516ChacuneSurSaPageAvecLAdresse)
     OuvreDialogueImpression(*f, true, false);
     EXPECT_EQ(fabrique.journal.imprimantes, QStringList { QStringLiteral("Atelier") });
     EXPECT_EQ(pagesDuPdf(), 5);
+    photographiePage(3, QStringLiteral("lettre-arret-ca3"));
     // Return pages 1 and 2, then the letter, 3516 page 1 and page 2, each picture on its own page.
     EXPECT_EQ(fabrique.journal.pagesImages, (QList<int> { 1, 2, 3, 4, 5 }));
     const int h = print::creePeripheriquePdfQt(false)->mesures().hauteurImprimable;
@@ -568,6 +589,7 @@ TEST_F(ImpressionTVATest, Edition2007QuinzePagesAvecLaNoticeEtSesTouches)
     QString focus, focusApresHaut;
     dansLeDialogue([&](TfrmImpression& d) {
         EXPECT_TRUE(d.ChkNotice.Visible());
+        photographieDialogue(d, QStringLiteral("dialogue-impression-2007"));
         focus = d.ActiveControl() ? d.ActiveControl()->Name() : QString();
         forms::Pilote::touche(forms::vbKeyUp);
         focusApresHaut = d.ActiveControl() ? d.ActiveControl()->Name() : QString();
