@@ -57,6 +57,7 @@ namespace {
     // program running from it keeps its own.
     void placeFichier(const QString& source, const QString& cible)
     {
+        QDir().mkpath(QFileInfo(cible).absolutePath()); // the pictures' year folders
         QFile::remove(cible);
         if (::link(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) == 0) return;
         if (!QFile::copy(source, cible))
@@ -137,7 +138,10 @@ QStringList FichiersProgramme()
 {
     return { QStringLiteral("vurezo"), QStringLiteral("libVelnor.so"), QStringLiteral("config.ars"),
         QStringLiteral("MENUICO.XML"), kPlan, kModelesEdition, kRubriques, RubriquesTVA2008,
-        QStringLiteral("libqorTVA08.so") };
+        QStringLiteral("libqorTVA08.so"), QStringLiteral("libqorTVA07.so"), QStringLiteral("TVA/Lettre/08/ArretCA3.jpg"),
+        QStringLiteral("TVA/3516/08/3516_1.jpg"), QStringLiteral("TVA/3516/08/3516_2.jpg"),
+        QStringLiteral("TVA/Lettre/07/ArretCA3.jpg"), QStringLiteral("TVA/3516/07/3516_1.jpg"),
+        QStringLiteral("TVA/3516/07/3516_2.jpg") };
 }
 
 QStringList InstalleFichiersProgramme(const QString& source, const QString& programme)

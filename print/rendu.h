@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 namespace print {
@@ -29,6 +30,14 @@ public:
     virtual void ligne(const QPoint& a, const QPoint& b, long couleur, int largeur) = 0;
     // A picture file's bytes drawn in the rectangle; false when they cannot be decoded.
     virtual bool image(const QByteArray& octets, const QRect& r) = 0;
+    // Outlined text turned on the page (a specimen mark): the letters' closed outlines, each a
+    // polyline in device units, stroked in that colour and width and never filled.
+    virtual void contour(const QList<QList<QPointF>>& traces, long couleur, int largeur)
+    {
+        (void)traces;
+        (void)couleur;
+        (void)largeur;
+    }
     // A bar code of the designer's symbology (0 Code 39 ... 8 EAN128(A)); false when it cannot be made.
     virtual bool codeBarre(int symbologie, int orientation, bool texte, const QString& valeur, const QRect& r)
     {

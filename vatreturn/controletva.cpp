@@ -333,8 +333,8 @@ bool TControleTVA::ControleArithmetique(QString& message)
         // The assimilated taxes: two places belong to the edition, the first of them added only
         // when the definitions hold it.
         const QStringList& propres = m_Edition.codesAnnexeTaxesAssimilees;
-        const QString premier = propres.value(0);
-        const QString second = propres.value(1);
+        const QString premier = CodeAnnexeDeclare(m_Edition, *m_CalculTVA, propres.value(0));
+        const QString second = CodeAnnexeDeclare(m_Edition, *m_CalculTVA, propres.value(1));
         QStringList taxes { QStringLiteral("FA"), QStringLiteral("FB") };
         if (!premier.isEmpty()
             && (premier != m_Edition.codeAnnexeFacultatif

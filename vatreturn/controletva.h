@@ -23,7 +23,7 @@ class TControleTVA
 public:
     // The set is not owned; the edition gives the year the checks are approved for and the
     // annex codes of the assimilated-taxes sum.
-    explicit TControleTVA(TCalculTVA* calcul, const Edition& edition = Edition2008());
+    explicit TControleTVA(TCalculTVA* calcul, const Edition& edition = EditionCourante());
     ~TControleTVA();
     TControleTVA(const TControleTVA&) = delete;
     TControleTVA& operator=(const TControleTVA&) = delete;
@@ -41,6 +41,8 @@ public:
     bool ControleIntercontrol(QString& message);
 
     bool AvecAnnexe() const { return m_AvecAnnexe; }
+    // What ControleTVA sets before its checks, for a check run alone.
+    void AvecAnnexe(bool annexe) { m_AvecAnnexe = annexe; }
 
 private:
     TCalculTVA* m_CalculTVA;

@@ -1,5 +1,7 @@
 #include "vatreturn/edition.h"
 
+#include "vatreturn/calcultva.h"
+
 namespace vatreturn {
 
 const Edition& Edition2008()
@@ -19,6 +21,52 @@ const Edition& Edition2008()
         return e;
     }();
     return edition;
+}
+
+const Edition& Edition2007()
+{
+    static const Edition edition = [] {
+        Edition e = Edition2008();
+        e.annee = QStringLiteral("07");
+        e.millesimeMaximal = 7;
+        e.resultatParDefaut = QStringLiteral("D:\\Resultat.xml");
+        e.codesAnnexeTaxesAssimilees = { QStringLiteral("X1"), QStringLiteral("HC") };
+        e.codeAnnexeFacultatif.clear(); // both read whatever the definitions hold
+        e.cellules = { { QStringLiteral("SaiCA3AX1"), 660, 124 }, { QStringLiteral("SaiCA3AHC"), 660, 408 } };
+        e.decalageAnnexe = -4;
+        e.codesRemplacants = { { QStringLiteral("X1"), QStringLiteral("JF") },
+            { QStringLiteral("HC"), QStringLiteral("JE") } };
+        e.pagesNotice = 8;
+        return e;
+    }();
+    return edition;
+}
+
+namespace {
+    const Edition*& courante()
+    {
+        static const Edition* edition = &Edition2008();
+        return edition;
+    }
+} // namespace
+
+const Edition& EditionCourante()
+{
+    return *courante();
+}
+
+void ChoisitEdition(const Edition& edition)
+{
+    courante() = &edition;
+}
+
+QString CodeAnnexeDeclare(const Edition& edition, const TCalculTVA& calcul, const QString& code)
+{
+    static const QString annexe = QStringLiteral("CA3A");
+    if (calcul.GetRubriqueByIdLong(annexe + code)) return code;
+    for (const auto& [ancien, nouveau] : edition.codesRemplacants)
+        if (ancien == code && calcul.GetRubriqueByIdLong(annexe + nouveau)) return nouveau;
+    return code;
 }
 
 } // namespace vatreturn

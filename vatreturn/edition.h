@@ -6,6 +6,7 @@
 // edition (qorTVA07) gives its own.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,7 @@ struct Edition
         int haut = 0;
     };
 
-    QString annee;            // two digits: "08"
+    QString annee; // two digits: "08"
     int millesimeMaximal = 0; // the latest period year (two digits) the edition is approved for
     QString resultatParDefaut; // the result file when the caller gives none
     // The annex rubrics (form "CA3A") this edition adds to the sum of the assimilated taxes (the
@@ -29,9 +30,9 @@ struct Edition
     QStringList codesAnnexeTaxesAssimilees;
     QString codeAnnexeFacultatif;
     // Folders under the process's current folder, each followed by the year digits.
-    QString dossierNotice;  // ".\TVA\NOT\"
-    QString dossierLettre;  // ".\TVA\Lettre\"
-    QString dossier3516;    // ".\TVA\3516\"
+    QString dossierNotice; // ".\TVA\NOT\"
+    QString dossierLettre; // ".\TVA\Lettre\"
+    QString dossier3516; // ".\TVA\3516\"
     // The approval numbers of the form: pages 1 and 2, then the annex's pages 3 and 4.
     QString agrementFormulaire;
     QString agrementAnnexe;
@@ -39,6 +40,11 @@ struct Edition
     // (SaiCA3AFA to SaiCA3AHB) from the 2008 layout (2007: 4 pixels higher, -4).
     QList<Cellule> cellules;
     int decalageAnnexe = 0;
+    // Annex codes of the sum read under another code when the definitions lack them: the 2007
+    // boxes X1 and HC are 2008's JF and JE, and a company's upkeep renames HC to JE.
+    QList<QPair<QString, QString>> codesRemplacants;
+    // The latest notice pages of the print dialog (2007: eight pictures; 2008: none, a PDF).
+    int pagesNotice = 0;
 
     // "La période est postérieure à l'agrément du module de TVA (2008)" names "20" + annee.
     QString anneeComplete() const { return QStringLiteral("20") + annee; }
@@ -47,7 +53,15 @@ struct Edition
     QString fichierNotice() const { return dossierAnnee(dossierNotice) + QStringLiteral("noticeTVA.pdf"); }
 };
 
-// The 2008 edition (qorTVA08).
+// The 2008 edition (qorTVA08) and the 2007 one (qorTVA07).
 const Edition& Edition2008();
+const Edition& Edition2007();
+// The edition this library is: the 2008 one unless its entry point chose another.
+const Edition& EditionCourante();
+void ChoisitEdition(const Edition& edition);
+// The code the definitions hold for that annex code of the edition: the code itself when they
+// hold it, else its replacement when they hold that (X1 read as JF), else the code.
+class TCalculTVA;
+QString CodeAnnexeDeclare(const Edition& edition, const TCalculTVA& calcul, const QString& code);
 
 } // namespace vatreturn

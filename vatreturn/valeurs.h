@@ -13,6 +13,7 @@
 class QDate;
 class QIODevice;
 class QPainter;
+class QPainterPath;
 
 namespace vatreturn {
 
@@ -62,5 +63,10 @@ void WriteInFileStream(QIODevice& flux, const QString& texte);
 // The text in large outlined letters (Times New Roman, 500 device units, bold) rising at 48
 // degrees across the middle of the painter's page, outlined in grey (180, 180, 180) of width 4.
 void DrawSpecimenText(QPainter& imprimante, const QString& texte);
+// The same letters' outline, placed on a page of that size in device units; and their colour
+// (an RGB long) and stroke width.
+QPainterPath CheminSpecimen(const QString& texte, int largeurPage, int hauteurPage);
+inline constexpr long CouleurSpecimen = 180 + 256 * 180 + 65536 * 180;
+inline constexpr int EpaisseurSpecimen = 4;
 
 } // namespace vatreturn

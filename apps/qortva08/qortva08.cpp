@@ -10,6 +10,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
 #include "platform/win/chemins.h"
+#include "print/fenetres/peripheriques.h"
 #include "vatreturn/edition.h"
 #include "vatreturn/fenetres/interfacetva.h"
 #include "vatreturn/rapport.h"
@@ -31,16 +32,21 @@ void initialise()
     if (processus) return;
     if (!QCoreApplication::instance()) {
         static int argc = 1;
-        static char nom[] = "qorTVA08";
+        static char nom[] = VZ_NOM_BIBLIOTHEQUE_TVA;
         static char* argv[] = { nom, nullptr };
         new QApplication(argc, argv);
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         throw vatreturn::Exception(
             QStringLiteral("Module TVA : le programme appelant n'a pas d'application graphique"));
     }
+#ifdef VZ_EDITION_TVA_2007
+    vatreturn::ChoisitEdition(vatreturn::Edition2007());
+#endif
     processus = new core::Processus(); // Plateforme::Inchangee: nothing of the client is closed
     static core::EcranFenetres ecran; // boxes through the process's forms run time
     processus->enregistre<core::ServicesEcran>(&ecran);
+    // The print queues and PDF files, as the program has them.
+    print::installeImpression();
 }
 
 // The name without the blanks and control characters around it.
@@ -70,7 +76,7 @@ void declaration(const QString& donnees, const QString& rubriques, const QString
     verifieFichier(
         rubriques, QStringLiteral("Module TVA : Le fichier de définition des rubriques est inconnu"));
     QString sortie = nettoye(resultat);
-    if (sortie.isEmpty()) sortie = vatreturn::Edition2008().resultatParDefaut;
+    if (sortie.isEmpty()) sortie = vatreturn::EditionCourante().resultatParDefaut;
     auto& fenetre = forms::Nouvelle<vatreturn::TfrmInterfaceTVA>();
     try {
         fenetre.Init(win::cheminLinux(nettoye(donnees)), win::cheminLinux(nettoye(rubriques)),

@@ -119,6 +119,15 @@ void SurfacePdf::ligne(const QPoint& a, const QPoint& b, long couleur, int large
     m_ecrivain.ligne(a.x() * m_k, a.y() * m_k, b.x() * m_k, b.y() * m_k, std::max(1, largeur) * m_k, couleur & 0xFFFFFF);
 }
 
+void SurfacePdf::contour(const QList<QList<QPointF>>& traces, long couleur, int largeur)
+{
+    const double epaisseur = std::max(1, largeur) * m_k;
+    for (const QList<QPointF>& trace : traces)
+        for (qsizetype i = 1; i < trace.size(); ++i)
+            m_ecrivain.ligne(trace[i - 1].x() * m_k, trace[i - 1].y() * m_k, trace[i].x() * m_k, trace[i].y() * m_k,
+                epaisseur, couleur & 0xFFFFFF);
+}
+
 bool SurfacePdf::image(const QByteArray& octets, const QRect& r)
 {
     // A logo printed on every page is written into the file once.

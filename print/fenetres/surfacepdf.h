@@ -26,6 +26,7 @@ public:
     void couleurTexte(long couleur) override;
     void rectangle(const QRect& r, long crayon, int largeur, long fond, int diametre) override;
     void ligne(const QPoint& a, const QPoint& b, long couleur, int largeur) override;
+    void contour(const QList<QList<QPointF>>& traces, long couleur, int largeur) override;
     bool image(const QByteArray& octets, const QRect& r) override;
     bool codeBarre(int symbologie, int orientation, bool texte, const QString& valeur, const QRect& r) override;
 

@@ -105,6 +105,17 @@ void SurfacePeintre::ligne(const QPoint& a, const QPoint& b, long c, int largeur
     m_peintre.restore();
 }
 
+void SurfacePeintre::contour(const QList<QList<QPointF>>& traces, long c, int largeur)
+{
+    m_peintre.save();
+    QPen pen(couleur(c));
+    pen.setWidth(std::max(1, largeur));
+    m_peintre.setPen(pen);
+    m_peintre.setBrush(Qt::NoBrush);
+    for (const QList<QPointF>& trace : traces) m_peintre.drawPolyline(trace.constData(), int(trace.size()));
+    m_peintre.restore();
+}
+
 bool SurfacePeintre::image(const QByteArray& octets, const QRect& r)
 {
     const QImage i = QImage::fromData(octets);

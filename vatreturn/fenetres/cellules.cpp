@@ -1,5 +1,7 @@
 #include "vatreturn/fenetres/cellules.h"
 
+#include "vatreturn/edition.h"
+
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
 
@@ -93,6 +95,30 @@ const QList<CelluleTVA>& cellules2008()
     static const QList<CelluleTVA> table = lisCellules(QByteArray::fromRawData(
         reinterpret_cast<const char*>(donnees::cellules2008), donnees::cellules2008Taille));
     return table;
+}
+
+const QList<CelluleTVA>& cellulesEdition(const Edition& edition)
+{
+    const Edition& reference = Edition2008();
+    if (&edition == &reference) return cellules2008();
+    static QHash<const Edition*, QList<CelluleTVA>> tables;
+    auto trouvee = tables.constFind(&edition);
+    if (trouvee != tables.constEnd()) return *trouvee;
+    QList<CelluleTVA> table = cellules2008();
+    for (CelluleTVA& c : table) {
+        qsizetype i = 0;
+        while (i < reference.cellules.size() && reference.cellules.at(i).nom != c.nom)
+            ++i;
+        if (i < reference.cellules.size() && i < edition.cellules.size()) {
+            const Edition::Cellule& propre = edition.cellules.at(i);
+            c.nom = propre.nom;
+            c.codeRubrique = propre.nom.mid(3 + c.codeImprime.size());
+            c.place.moveTo(propre.gauche, propre.haut);
+        } else if (c.page == kNbPages2008 && !c.codeRubrique.isEmpty()) {
+            c.place.translate(0, edition.decalageAnnexe);
+        }
+    }
+    return *tables.insert(&edition, table);
 }
 
 QSize taillePage2008(int page)

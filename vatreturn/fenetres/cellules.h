@@ -11,6 +11,8 @@
 
 namespace vatreturn {
 
+struct Edition;
+
 struct CelluleTVA
 {
     enum Drapeau : unsigned {
@@ -46,6 +48,10 @@ QList<CelluleTVA> lisCellules(const QByteArray& texte);
 
 // The table of the 2008 form, read once.
 const QList<CelluleTVA>& cellules2008();
+// The table as an edition places its cells: the cells only it has in the place of the 2008 ones
+// (2007: SaiCA3AX1 and SaiCA3AHC for SaiCA3AJF and SaiCA3AJE) and the other bound cells of the
+// annex's second page moved by its shift. The 2008 table for the 2008 edition.
+const QList<CelluleTVA>& cellulesEdition(const Edition& edition);
 
 // Number of page pictures of the 2008 form and their natural sizes in pixels.
 constexpr int kNbPages2008 = 4;

@@ -2,6 +2,7 @@
 
 #include "vatreturn/calcultva.h"
 #include "vatreturn/controletva.h"
+#include "vatreturn/fenetres/frmimpression.h"
 
 namespace vatreturn {
 
@@ -19,11 +20,7 @@ bool ControleImpression::ControleTVA(QString& message, bool annexe)
 
 void OuvreImpression(TfrmInterfaceTVA& fenetre, bool document, bool agree)
 {
-    // The print dialog is not part of this library yet: the commit and the checks above are all a
-    // print does.
-    (void)fenetre;
-    (void)document;
-    (void)agree;
+    OuvreDialogueImpression(fenetre, document, agree);
 }
 
 } // namespace vatreturn

@@ -8,6 +8,7 @@
 #include "vatreturn/calcultva.h"
 #include "vatreturn/edition.h"
 #include "vatreturn/fenetres/controleimpression.h"
+#include "vatreturn/fenetres/impressiontva.h"
 #include "vatreturn/itemrubrique.h"
 #include "vatreturn/rapport.h"
 #include "vatreturn/valeurs.h"
@@ -133,7 +134,7 @@ TfrmInterfaceTVA::TfrmInterfaceTVA()
     : Form(QStringLiteral("frmInterfaceTVA"))
     , m_CalculTVA(std::make_unique<TCalculTVA>())
 {
-    for (const CelluleTVA& c : cellules2008()) {
+    for (const CelluleTVA& c : cellulesEdition(EditionCourante())) {
         if (c.a(CelluleTVA::Liste)) continue;
         m_Cellules.push_back(std::make_unique<TCrossEdit>(this, c.nom));
     }
@@ -263,7 +264,7 @@ void TfrmInterfaceTVA::Construit()
     forms::ComboBox* listes[] = { &SaiCA3AADEPOTJOUR, &SaiCA3AADEPOTMOIS };
     size_t k = 0;
     int l = 0;
-    for (const CelluleTVA& c : cellules2008()) {
+    for (const CelluleTVA& c : cellulesEdition(EditionCourante())) {
         forms::Panel& page = *GetPanelByPage(c.page);
         if (c.a(CelluleTVA::Liste)) {
             if (l >= 2) continue;
@@ -500,12 +501,22 @@ QList<forms::Control*> TfrmInterfaceTVA::CellulesDePage(int page) const
 
 forms::Control* TfrmInterfaceTVA::GetControlOfRubrique(const TItemRubrique& r) const
 {
-    return m_ParNom.value((QStringLiteral("Sai") + r.CodeImprime() + r.CodeRubrique()).toUpper());
+    const QString prefixe = QStringLiteral("Sai") + r.CodeImprime();
+    if (forms::Control* c = m_ParNom.value((prefixe + r.CodeRubrique()).toUpper())) return c;
+    // A rubric under the code that replaces one of the edition's own boxes (JF for 2007's X1).
+    for (const auto& [ancien, nouveau] : EditionCourante().codesRemplacants)
+        if (r.CodeImprime() == QLatin1String("CA3A") && nouveau == r.CodeRubrique())
+            if (forms::Control* c = m_ParNom.value((prefixe + ancien).toUpper())) return c;
+    return nullptr;
 }
 
 TItemRubrique* TfrmInterfaceTVA::GetRubriqueOfEdit(const forms::Control& c) const
 {
-    return m_CalculTVA->GetRubriqueByIdLong(c.Name().mid(3));
+    const QString id = c.Name().mid(3);
+    if (TItemRubrique* r = m_CalculTVA->GetRubriqueByIdLong(id)) return r;
+    static const QString annexe = QStringLiteral("CA3A");
+    if (!id.startsWith(annexe)) return nullptr;
+    return m_CalculTVA->GetRubriqueByIdLong(annexe + CodeAnnexeDeclare(EditionCourante(), *m_CalculTVA, id.mid(annexe.size())));
 }
 
 void TfrmInterfaceTVA::SetValeurRubriqueToControl(TItemRubrique* r)
@@ -840,7 +851,7 @@ QString TfrmInterfaceTVA::CheminNotice()
     Dl_info info {};
     if (dladdr(adresseDeLaBibliotheque(), &info) != 0 && info.dli_fname)
         dossier = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    QString relatif = Edition2008().fichierNotice();
+    QString relatif = EditionCourante().fichierNotice();
     relatif.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (relatif.startsWith(QLatin1String("./"))) relatif.remove(0, 2);
     return QDir(dossier).absoluteFilePath(relatif);
@@ -864,7 +875,13 @@ void TfrmInterfaceTVA::FormKeyDown(int& key, int shift)
         if (key == forms::vbKeyEscape) {
             BtQuitterClick();
         } else if (key == forms::vbKeyF1 + 7 && (shift & forms::vbCtrlMask) && (shift & forms::vbShiftMask)) {
-            m_ImprimeCodes = true; // the print with the codes comes with the print itself
+            m_ImprimeCodes = true;
+            struct Fin
+            {
+                bool& codes;
+                ~Fin() { codes = false; }
+            } fin { m_ImprimeCodes };
+            DebugPrintWithCode(*this);
         }
     });
 }
@@ -893,7 +910,14 @@ bool TfrmInterfaceTVA::Valider()
     return operation("TfrmInterfaceTVA::Valider", [&] {
         FlushActiveControl();
         if (IsAnnexeUsed()) InitEnteteAnnexe();
-        if (m_CalculTVA->Archive()) return true;
+        // A result that cannot be written (no such drive, a full disk) has been reported by
+        // Archive; the user then chooses to stay or to leave without it.
+        bool enregistre = false;
+        try {
+            enregistre = m_CalculTVA->Archive();
+        } catch (const std::exception&) {
+        }
+        if (enregistre) return true;
         vb::BoiteMessage boite;
         boite.titre = Caption();
         boite.texte = QStringLiteral("Une erreur s'est produite à la sauvegarde de la TVA.\rLes "

@@ -8,6 +8,8 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/win/machine.h"
+#include "print/imprimante.h"
 #include "vatreturn/calcultva.h"
 #include "vatreturn/fenetres/cellules.h"
 #include "vatreturn/fenetres/interfacetva.h"
@@ -35,12 +37,16 @@ protected:
         core::reinitialiseEtat();
         pilote = std::make_unique<forms::Pilote>();
         ASSERT_TRUE(dossier.isValid());
+        // The program's printer list: its own PDF printer only.
+        win::definitRacineMachine(dossier.path());
+        print::EnregistreImprimantes({}, QString());
     }
     void TearDown() override
     {
         EXPECT_TRUE(pilote->erreurs().isEmpty())
             << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
+        win::definitRacineMachine(QString());
     }
 
     TfrmInterfaceTVA& ouvre(const RetourTVA& retour)
@@ -406,6 +412,8 @@ TEST_F(FenetreTVA, ImprimerValideLaCelluleEtNOuvreAucunDialogue)
     pilote->clique(f->BtSuivant);
     pilote->saisit(cellule("SaiCA3CA"), QStringLiteral("500"));
     pilote->messages().reponds(QStringLiteral("OK"));
+    // The print dialog comes after the box; leaving it prints nothing.
+    pilote->pendantModal([](forms::Form& d) { forms::Pilote::clique(forms::Pilote::controle(d, QStringLiteral("btQuitter"))); });
     pilote->clique(f->BtEdtPage);
     EXPECT_EQ(valeur("CA3CA"), 500);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
@@ -463,7 +471,14 @@ TEST_F(FenetreTVA, JeuDeRubriques2008CellulesLieesEtTrimestreQuiPasseLesControle
     pilote->saisit(cellule("SaiCA3FB"), QStringLiteral("3506"));
     EXPECT_EQ(cellule("SaiCA3GH").Text(), QStringLiteral("3819"));
     EXPECT_EQ(cellule("SaiCA3KE").Text(), QStringLiteral("846"));
+    // The checks pass: the print dialog offers the definitive print.
+    bool definitiveOfferte = false;
+    pilote->pendantModal([&definitiveOfferte](forms::Form& d) {
+        definitiveOfferte = forms::Pilote::controle(d, QStringLiteral("ChkDefinitive")).Enabled();
+        forms::Pilote::clique(forms::Pilote::controle(d, QStringLiteral("btQuitter")));
+    });
     pilote->clique(f->BtEdtDoc);
+    EXPECT_TRUE(definitiveOfferte);
     EXPECT_TRUE(pilote->messages().boites().isEmpty())
         << pilote->messages().boites().value(0).texte.toStdString();
     EXPECT_EQ(valeur("CA3FB"), 3506);

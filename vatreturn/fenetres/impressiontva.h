@@ -1,0 +1,96 @@
+#pragma once
+// The print of the VAT return on a device of the print engine (a queue, a PDF file): each page is
+// the form's picture stretched to the printable height with every cell's text at its place, the
+// mark "EDITION NON AGRÉÉE" on every page that is not part of a definitive, approved print, the
+// approval cartouche and the optical number; the stop letter and form 3516 as pictures; the
+// check print of the rubric codes (Ctrl+Shift+F8).
+//
+//     TravailImpression travail(*peripherique);
+//     travail.debut(QStringLiteral("Déclaration de TVA"), fichier);
+//     PrintTVA(fenetre, travail, true, definitive);
+//     travail.fin();   // false: the job failed, the return stays as it was
+
+#include "print/peripherique.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace print {
+class SurfaceBloc;
+}
+
+namespace vatreturn {
+
+class TfrmInterfaceTVA;
+struct Edition;
+
+// One print job on a device: its pages begun as the drawing asks, ended once.
+class TravailImpression
+{
+public:
+    explicit TravailImpression(print::Peripherique& peripherique);
+    ~TravailImpression();
+    TravailImpression(const TravailImpression&) = delete;
+    TravailImpression& operator=(const TravailImpression&) = delete;
+
+    // Fails (vatreturn::Exception) when the device cannot open the document.
+    void debut(const QString& nomDocument, const QString& fichierSortie);
+    // The next page: the page drawn on so far is ended; an open page not drawn on yet is used.
+    void nouvellePage();
+    // Ends the job; false when the device could not complete it. A job left without fin() is
+    // dropped by the destructor (a queue's job cancelled, a partial file deleted).
+    bool fin();
+
+    print::Peripherique& peripherique() { return m_peripherique; }
+    // The surface of the open page (a page is begun when none is).
+    print::SurfaceBloc& surface();
+    int pages() const { return m_pages; }
+
+private:
+    print::Peripherique& m_peripherique;
+    bool m_ouvert = false;
+    bool m_pageOuverte = false;
+    bool m_pageUtilisee = false;
+    int m_pages = 0;
+};
+
+// The edition the library prints (year folder, approval numbers).
+const Edition& EditionImprimee();
+
+// The folder the print's pictures are resolved against: the library's own, or the one a test
+// gives (an empty text goes back to the library's).
+QString DossierBibliotheque();
+void FixeDossierBibliotheque(const QString& dossier);
+// A picture of a folder of the edition (".\TVA\Lettre\" and the year) as a path on this machine.
+QString CheminImageTVA(const QString& dossier, const QString& fichier);
+
+// The pages of the return: the whole document (2 pages, 4 with the annex) or the page shown.
+// True when the print asks the return to become final (definitive whole document of a return not
+// final yet); the caller makes it so once the job ended cleanly (RendDefinitive).
+bool PrintTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, bool document, bool definitive);
+// One page on the open page of the job; codes: each bound cell shows its rubric's code.
+void PrintPageTVA(
+    TfrmInterfaceTVA& fenetre, TravailImpression& travail, int page, bool definitive, bool codes = false);
+// The return made final: the rubric set to 1, the page shown locked, the label shown.
+void RendDefinitive(TfrmInterfaceTVA& fenetre);
+// The page shown with the rubric codes, on the default printer, without dialog.
+void DebugPrintWithCode(TfrmInterfaceTVA& fenetre);
+
+// A new page with a picture file stretched to the printable height from the top-left corner,
+// or "FICHIER MANQUANT : " and its path in the specimen's letters.
+void PrintJPG(TravailImpression& travail, const QString& chemin);
+// The company's address lines on the page (the stop letter): Arial 10, from 4 × "X" across and
+// down, each trimmed line that is not empty under the one before.
+void ImprimeAdresse(TravailImpression& travail, const QStringList& lignes);
+// The specimen's letters on the open page.
+void ImprimeSpecimen(TravailImpression& travail, const QString& texte);
+
+// The device for a printer of the program's list (its name; empty: the default printer), and the
+// file the job writes when it is the program's PDF printer (asked of the user; empty when
+// cancelled). Null when there is no device.
+std::unique_ptr<print::Peripherique> PeripheriqueImprimante(
+    const QString& nom, QString& fichierSortie, bool& annule);
+
+} // namespace vatreturn
