@@ -193,7 +193,7 @@ protected:
         core::reinitialiseEtat();
         ASSERT_TRUE(dossier.isValid());
         win::definitRacineMachine(dossier.path());
-        print::installeEtat(&moteur);
+        print::Etat& moteur = print::etatNeuf();
         fabrique.fichier = dossier.filePath(QStringLiteral("sortie.pdf"));
         services.fichier = fabrique.fichier;
         moteur.Fabrique = &fabrique;
@@ -211,7 +211,7 @@ protected:
                 << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
         FixeDossierBibliotheque(QString());
-        print::installeEtat(nullptr);
+        print::etatNeuf();
         win::definitRacineMachine(QString());
     }
 
@@ -276,7 +276,6 @@ protected:
     }
 
     QTemporaryDir dossier;
-    print::Etat moteur;
     FabriqueTemoin fabrique;
     ServicesTemoin services;
     std::unique_ptr<forms::Pilote> pilote;
