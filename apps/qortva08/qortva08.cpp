@@ -2,7 +2,7 @@
 // its state is its own (its owner of the process's state, made at the first call); the forms run
 // time, Qt and the platform libraries are the process's.
 
-#include "apps/qortva08/qortva.h"
+#include "qortva.h"
 
 #include "core/fenetres/ecranfenetres.h"
 #include "core/processus.h"
