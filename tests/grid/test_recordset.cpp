@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "platform/win/chemins.h"
 #include "tests/grid/grille_test.h"
+#include "tests/support/processus.h"
 
 #include <QCoreApplication>
 
@@ -73,6 +74,30 @@ protected:
         grille.AddCol(nouvelleColonne(QStringLiteral("MT"), 60, types::Nombre, 10, QStringLiteral("Solde")));
         grille.FinParam();
         grille.MajEcran(-1);
+    }
+    // 3000 accounts under the rollback journal, shown in the grid, a page down, the reading ended.
+    void afficheDescendue()
+    {
+        ajoute(3000);
+        base.Close();
+        dao::DBEngine().journalWal = false;
+        base = dao::DBEngine().OpenDatabase(chemin());
+        prepare();
+        grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
+        ASSERT_TRUE(grille.LectureEnCours());
+        grille.GotFocus();
+        grille.Deplacement(deplacement::PageBas);
+        for (int tour = 0; tour < 100 && grille.LectureEnCours(); ++tour)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(grille.LectureEnCours());
+    }
+    // The grid goes to its last line, the one it had read, without a message.
+    void verifieDerniereLigne()
+    {
+        grille.Deplacement(deplacement::Derniere);
+        EXPECT_EQ(grille.CurMaxLigne(), 3000);
+        EXPECT_EQ(vb::CStr(grille.Donnee(QStringLiteral("NOM"))), QStringLiteral("Nom 3000"));
+        EXPECT_TRUE(script->boites().isEmpty());
     }
     QString valeur(const QString& sql)
     {
@@ -343,28 +368,30 @@ TEST_F(Recordset, UnAjoutEtUneSuppressionAvantLaFinDeLaLectureGardentLeCompte)
 // while the first page is shown, and the grid still goes to its last line.
 TEST_F(Recordset, UneGrilleAfficheeNeRetientPasLesEcrituresDUnAutrePoste)
 {
-    ajoute(3000);
-    base.Close();
-    dao::DBEngine().journalWal = false;
-    base = dao::DBEngine().OpenDatabase(chemin());
-    prepare();
-    grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
-    ASSERT_TRUE(grille.LectureEnCours());
-    grille.GotFocus();
-    grille.Deplacement(deplacement::PageBas);
-    for (int tour = 0; tour < 100 && grille.LectureEnCours(); ++tour)
-        QCoreApplication::processEvents();
-    EXPECT_FALSE(grille.LectureEnCours());
+    afficheDescendue();
+    if (HasFatalFailure()) return;
 
     dao::Database autre = dao::DBEngine().OpenDatabase(chemin());
     autre.Execute(QStringLiteral("INSERT INTO Comptes (Compte, Nom) VALUES ('A1', 'Autre poste')"), dao::dbFailOnError);
     EXPECT_EQ(autre.RecordsAffected(), 1);
     autre.Close();
 
-    grille.Deplacement(deplacement::Derniere);
-    EXPECT_EQ(grille.CurMaxLigne(), 3000);
-    EXPECT_EQ(vb::CStr(grille.Donnee(QStringLiteral("NOM"))), QStringLiteral("Nom 3000"));
-    EXPECT_TRUE(script->boites().isEmpty());
+    verifieDerniereLigne();
+}
+
+// The other workstation is another process, waiting on the file as the engine does by default.
+TEST_F(Recordset, UneGrilleAfficheeLaisseUnAutreProcessusEnregistrer)
+{
+    afficheDescendue();
+    if (HasFatalFailure()) return;
+
+    vztest::ProcessusAide autre(QStringLiteral(VZ_DAO_AIDE),
+        { QStringLiteral("enregistre"), chemin(),
+            QStringLiteral("INSERT INTO Comptes (Compte, Nom) VALUES ('A1', 'Autre poste')") });
+    ASSERT_TRUE(autre.attend(QStringLiteral("1")));
+    EXPECT_EQ(autre.attendFin(), 0) << autre.erreurs().toStdString();
+
+    verifieDerniereLigne();
 }
 
 // Past the most lines a grid shows, the rows beyond are left unread: the file is free as well.

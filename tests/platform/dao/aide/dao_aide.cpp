@@ -11,6 +11,10 @@
 //   dao_aide compte <base>                                  prints the number of rows of Ecritures, then
 //                                                           closes the file (the last one out folds the
 //                                                           WAL into the file)
+//   dao_aide enregistre <base> <sql>                        runs the statement in a transaction at the
+//                                                           engine's usual lock wait, prints the rows
+//                                                           it touched; exits 1 with the error when
+//                                                           the save is held back
 
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
@@ -71,6 +75,17 @@ int main(int argc, char** argv)
             vztest::repond(QString::number(vb::CLng(rs(QStringLiteral("N")).Value())));
             rs.Close();
             db.Close();
+            return 0;
+        }
+        if (a[1] == QLatin1String("enregistre") && a.size() >= 4) {
+            dao::Database db = moteur.OpenDatabase(a[2]);
+            dao::Workspace ws = moteur.Workspaces(0);
+            ws.BeginTrans();
+            db.Execute(a[3], dao::dbFailOnError);
+            const long touchees = db.RecordsAffected();
+            ws.CommitTrans();
+            db.Close();
+            vztest::repond(QString::number(touchees));
             return 0;
         }
         if (a[1] == QLatin1String("proprietes") && a.size() >= 5) {
