@@ -1,16 +1,19 @@
 #include "deferred/fenetres/frmsaisiesimple.h"
 
 #include "company/preferences.h"
+#include "core/devises.h"
+#include "core/divers.h"
 #include "core/etat.h"
-#include "core/formats.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/saisies.h"
+#include "core/formats.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
+#include "entry/fenetres/grilleecritures.h"
 #include "grid/fenetres/ecranforms.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
@@ -18,6 +21,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 #include "session/commandes.h"
 #include "session/listes.h"
@@ -41,59 +45,79 @@ namespace {
                   SOLDEDEP = QStringLiteral("SOLDEDEP"), DESCMPTREC = QStringLiteral("DESCMPTREC"),
                   DESCMPTDEP = QStringLiteral("DESCMPTDEP");
 
-    constexpr int kMontant = 1; // an amount column
     // The preset-accounts pop-up: its three columns (450, 950 and 2000 twips) and rows of 16 pixels.
     constexpr int kLargeurPopup = 450 + 950 + 2000;
     constexpr int kHauteurLignePopup = 16 * 15;
     constexpr int kMargePopup = 25 * 15;
+    // A column as the window describes it to the grid. Widths in pixels, or, negative, in letters
+    // "A" of the window's font; the complement's width in letters, 0 when the grid chooses.
     struct DefColonne
     {
         const QString* id;
+        int numero;
         const char* titre;
         const char* court;
         int type;
-        const char* format; // "" none; "M" the amount entry format
+        const char* format; // "M" the amount entry format
         int largeur;
         int style;
         int localisation;
-        int genre;
+        int lettresCompl;
         long couleur;
     };
 
     const DefColonne kAchatsVentes[] = {
-        { &REF, "Référence", "Réf.", 0, "8;M", 56, 2, 9, 0, 0 },
-        { &DATE, "Date", "Date", 2, "JMA", 56, 2, 9, 0, 0 },
-        { &TYPE, "Type", "Typ.", 3, "&Facture;&Avoir", 45, 2, 9, 0, 0 },
-        { &LIBMANU, "Libellé écriture", "Lib.", 0, "60;R", 160, 2, 1, 0, 0 },
-        { &COMPTE, "Compte TTC", "Cmpt TTC", 4, "R;F", 70, 66, 9, 0, 0 },
-        { &SOLDE, "Montant TTC", "Mt. TTC", 1, "M", 70, 2, 9, kMontant, 0 },
-        { &CMPTTVA, "Compte TVA", "Cmpt TVA", 4, "R;F", 70, 66, 9, 0, 0 },
-        { &SOLDETVA, "Montant TVA", "Mt TVA", 1, "M", 70, 2, 9, kMontant, 0 },
-        { &CMPTAV, "Compte HT", "Cmpt HT", 4, "R;F", 70, 66, 9, 0, 0 },
-        { &SOLDEAV, "Montant HT", "Mt HT", 1, "M", 70, 2, 9, kMontant, 0 },
-        { &DESCOMPTE, "Désignation Compte TTC", "Dés. Cmpt TTC", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
-        { &DESCMPTTVA, "Désignation Compte TVA", "Dés. Cmpt TVA", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
-        { &DESCMPTAV, "Désignation Compte HT", "Dés. Cmpt HT", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
-        { &DEVISE, "Monnaie", "Mon.", 3, "&Euro;&Franc", 70, 2, 2, 0, 0 },
-        { &COMMENT, "Commentaire", "Comment.", 0, "50", 0, 2, 2, 0, 0 },
-        { &COMPTEUR, "Compteur", "", 1, "", 0, 0, 4, 0, 0 },
-        { &LIGNELIEE, "LigneLiée", "", 1, "", 0, 0, 4, 0, 0 },
+        { &REF, 1, "Référence", "Réf.", 0, "8;M", 56, 2, 9, 0, 0 },
+        { &DATE, 2, "Date", "Date", 2, "JMA", 56, 2, 9, 0, 0 },
+        { &TYPE, 3, "Type", "Typ.", 3, "&Facture;&Avoir", 45, 2, 9, 9, 0 },
+        { &LIBMANU, 4, "Libellé écriture", "Lib.", 0, "60;R", 160, 2, 1, 30, 0 },
+        { &COMPTE, 5, "Compte TTC", "Cmpt TTC", 4, "R;F", 70, 66, 9, 0, 0 },
+        { &SOLDE, 6, "Montant TTC", "Mt. TTC", 1, "M", 70, 2, 9, 10, 0 },
+        { &CMPTTVA, 7, "Compte TVA", "Cmpt TVA", 4, "R;F", 70, 66, 9, 10, 0 },
+        { &SOLDETVA, 8, "Montant TVA", "Mt TVA", 1, "M", 70, 2, 9, 10, 0 },
+        { &CMPTAV, 9, "Compte HT", "Cmpt HT", 4, "R;F", 70, 66, 9, 10, 0 },
+        { &SOLDEAV, 10, "Montant HT", "Mt HT", 1, "M", 70, 2, 9, 10, 0 },
+        { &DESCOMPTE, 11, "Désignation Compte TTC", "Dés. Cmpt TTC", 0, "30", -35, 4, 2, 40, 0xC0FFFF },
+        { &DESCMPTTVA, 12, "Désignation Compte TVA", "Dés. Cmpt TVA", 0, "30", -35, 4, 2, 40, 0xC0FFFF },
+        { &DESCMPTAV, 13, "Désignation Compte HT", "Dés. Cmpt HT", 0, "30", -35, 4, 2, 40, 0xC0FFFF },
+        { &DEVISE, 14, "Monnaie", "Mon.", 3, "&Euro;&Franc", 70, 2, 2, 10, 0 },
+        { &COMMENT, 15, "Commentaire", "Comment.", 0, "50", -50, 2, 2, 50, 0 },
+        { &COMPTEUR, 16, "Compteur", "", 1, "", 0, 0, 4, 0, 0 },
+        { &LIGNELIEE, 17, "LigneLiée", "", 1, "", 0, 0, 4, 0, 0 },
     };
     const DefColonne kTresorerie[] = {
-        { &REF, "Référence", "Réf.", 0, "8;M", 56, 2, 9, 0, 0 },
-        { &DATE, "Date", "Date", 2, "JMA", 56, 2, 9, 0, 0 },
-        { &LIBMANU, "Libellé écriture", "Lib.", 0, "60;R", 200, 2, 1, 0, 0 },
-        { &CMPTREC, "Compte Recette", "Cmpt recette", 4, "R;F", 70, 66, 9, 0, 0 },
-        { &MTREC, "Recette", "Recette", 1, "M", 70, 2, 9, kMontant, 0 },
-        { &CMPTDEP, "Compte dépense", "Cmpt dépense", 4, "R;F", 70, 66, 9, 0, 0 },
-        { &MTDEP, "Montant dépense", "Dépense", 1, "M", 70, 2, 9, kMontant, 0 },
-        { &SOLDEREC, "Solde Recette", "Solde Rec.", 1, "M", 70, 4, 1, kMontant, 0xC0FFC0 },
-        { &SOLDEDEP, "Solde dépense", "Solde dép.", 1, "M", 70, 4, 1, kMontant, 0xC0FFC0 },
-        { &DESCMPTREC, "Désignation Recette", "Dés. Rec.", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
-        { &DESCMPTDEP, "Désignation Dépense", "Dés. Dép.", 0, "30", 0, 4, 2, 0, 0xC0FFFF },
-        { &DEVISE, "Monnaie", "Mon.", 3, "&Euro;&Franc", 70, 2, 2, 0, 0 },
-        { &COMMENT, "Commentaire", "Comment.", 0, "50", 0, 2, 2, 0, 0 },
-        { &COMPTEUR, "Compteur", "", 1, "", 0, 0, 4, 0, 0 },
+        { &REF, 1, "Référence", "Réf.", 0, "8;M", 56, 2, 9, 8, 0 },
+        { &DATE, 2, "Date", "Date", 2, "JMA", 56, 2, 9, 10, 0 },
+        { &LIBMANU, 3, "Libellé écriture", "Lib.", 0, "60;R", 200, 2, 1, 30, 0 },
+        { &CMPTREC, 4, "Compte Recette", "Cmpt recette", 4, "R;F", 70, 66, 9, 10, 0 },
+        { &MTREC, 5, "Recette", "Recette", 1, "M", 70, 2, 9, 10, 0 },
+        { &CMPTDEP, 6, "Compte dépense", "Cmpt dépense", 4, "R;F", -10, 66, 9, 10, 0 },
+        { &MTDEP, 7, "Montant dépense", "Dépense", 1, "M", -10, 2, 9, 10, 0 },
+        { &SOLDEREC, 8, "Solde Recette", "Solde Rec.", 1, "M", 70, 4, 1, 12, 0xC0FFC0 },
+        { &SOLDEDEP, 9, "Solde dépense", "Solde dép.", 1, "M", 70, 4, 1, 12, 0xC0FFC0 },
+        { &DESCMPTREC, 10, "Désignation Recette", "Dés. Rec.", 0, "30", -35, 4, 2, 40, 0xC0FFFF },
+        { &DESCMPTDEP, 11, "Désignation Dépense", "Dés. Dép.", 0, "30", -35, 4, 2, 35, 0xC0FFFF },
+        { &DEVISE, 12, "Monnaie", "Mon.", 3, "&Euro;&Franc", 70, 2, 2, 8, 0 },
+        { &COMMENT, 13, "Commentaire", "Comment.", 0, "50", -50, 2, 2, 50, 0 },
+        { &COMPTEUR, 14, "Compteur", "", 1, "", 0, 0, 4, 0, 0 },
+    };
+
+    // The window's own arrangement, given to the grid before a stored layout applies.
+    struct Disposition
+    {
+        const char* colonnes;
+        const char* complement;
+        const char* nonGerees;
+    };
+    const Disposition kDispositionAchatsVentes {
+        "REF@56//DATE@56//TYPE@45//LIBMANU@160//COMPTE@70//SOLDE@70//CMPTTVA@70//"
+        "SOLDETVA@70//CMPTAV@70//SOLDEAV@70//",
+        "DESCOMPTE//DESCMPTTVA//DESCMPTAV//DEVISE//COMMENT//", "COMPTEUR//LIGNELIEE//"
+    };
+    const Disposition kDispositionTresorerie {
+        "REF@56//DATE@56//LIBMANU@200//CMPTREC@70//MTREC@70//CMPTDEP@70//MTDEP@70//"
+        "SOLDEREC@70//SOLDEDEP@70//",
+        "DESCMPTREC//DESCMPTDEP//DEVISE//COMMENT//", "COMPTEUR//"
     };
 
     QString texte(const vb::Variant& v)
@@ -111,6 +135,11 @@ namespace {
     QString montant(double v)
     {
         return vb::Format(vb::Variant(v), core::formatsMontant().FormatMontant);
+    }
+    QString deviseDossier()
+    {
+        return core::dossier().MonnaieDossier == QLatin1String("F") ? QStringLiteral("F")
+                                                                    : QStringLiteral("E");
     }
     bool estCompte(const QString& id)
     {
@@ -201,36 +230,65 @@ void FrmSaisieSimple::Form_Load()
 {
     HelpContextID(m_face == Face::Achats ? 271 : m_face == Face::Ventes ? 272 : 273);
     m_dateMemorisee = pref("SIMP07") == QLatin1String("D") ? jjmmaa(vb::Variant(vb::Date())) : QString();
-    initGrille();
+    try {
+        initGrille();
+    } catch (const vb::Erreur&) {
+        const QString contexte = m_face == Face::Tresorerie
+            ? QStringLiteral("Saisie Différée Trésorerie (FL)")
+            : QStringLiteral("Saisie Différée Achat/Vente (FL)");
+        if (core::GereErreur(contexte)) forms::Unload(*this);
+        return;
+    }
     for (int i : { 4, 11, 12 })
         Bouton(i).Enabled(false);
     core::CentreFenetre(*this);
 }
 
+QString FrmSaisieSimple::cleParametrage() const
+{
+    const QString poste = core::programme().NumPoste.right(2).rightJustified(2, u'0');
+    if (m_face == Face::Tresorerie) return poste + QStringLiteral("ECRST");
+    return (m_face == Face::Achats ? QStringLiteral("ECRSA") : QStringLiteral("ECRSV")) + poste;
+}
+
+QString FrmSaisieSimple::codeRazVue() const
+{
+    // The purchase and sales layouts of every workstation begin with "ECRS"; a treasury key
+    // begins with its workstation, so it is its own key that goes.
+    return m_face == Face::Tresorerie ? cleParametrage() : QStringLiteral("ECRS");
+}
+
 void FrmSaisieSimple::initGrille()
 {
+    try {
+        metEnPlaceGrille();
+    } catch (const vb::Erreur& e) {
+        // Stored layouts that no longer fit the window: they go and the grid starts again.
+        if (e.numero() != vb::ErrIndiceHorsSelection) throw;
+        core::RazVue(codeRazVue());
+        metEnPlaceGrille();
+    }
+}
+
+void FrmSaisieSimple::metEnPlaceGrille()
+{
+    if (m_grille) m_grille->ecran(nullptr);
+    m_grille.reset();
     m_ecran = std::make_unique<grid::EcranForms>(*this, picture1, Saisie1, &VScroll1);
     m_grille = std::make_unique<grid::Scroll>();
+    m_grille->MajEcran(0);
     m_grille->ecran(m_ecran.get());
     m_grille->Form(this);
+    const Disposition& d = m_face == Face::Tresorerie ? kDispositionTresorerie : kDispositionAchatsVentes;
+    m_grille->ListeColOrigine(QString::fromLatin1(d.colonnes));
+    m_grille->ListeComplOrigine(QString::fromLatin1(d.complement));
+    m_grille->ListeColNonGereOrigine(QString::fromLatin1(d.nonGerees));
     m_grille->Maxligne(32000);
+    m_grille->TypeParametrage(cleParametrage());
     m_grille->Style(3198);
-    const QString poste = core::programme().NumPoste.right(2).rightJustified(2, u'0');
-    m_grille->TypeParametrage(m_face == Face::Tresorerie ? poste + QStringLiteral("ECRST")
-            : (m_face == Face::Achats ? QStringLiteral("ECRSA") : QStringLiteral("ECRSV")) + poste);
-    const auto ajoute = [&](const DefColonne& d) {
-        auto c = std::make_shared<grid::Colonne>();
-        DescriptionColonne(QString(), *c, *d.id);
-        m_grille->AddCol(c);
-    };
-    if (m_face == Face::Tresorerie) {
-        for (const DefColonne& d : kTresorerie)
-            ajoute(d);
-    } else {
-        for (const DefColonne& d : kAchatsVentes)
-            ajoute(d);
-    }
-    m_grille->FinParam();
+    m_grille->FinParam(true);
+    // A stored layout that leaves no column to type in no longer fits the window.
+    if (m_grille->GetFirstSaisissable().isEmpty()) vb::leveErreur(vb::ErrIndiceHorsSelection);
     m_grille->MajEcran(-1);
     grid::relieControles(*m_grille, *m_ecran);
     Saisie1.KeyPress = [this](int& KeyAscii) { Saisie1_KeyPress(KeyAscii); };
@@ -252,26 +310,45 @@ void FrmSaisieSimple::Saisie1_KeyPress(int& KeyAscii)
 
 bool FrmSaisieSimple::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
+    const auto lettres = [this](int n) { return n == 0 ? 0 : entry::LargeurTexteFenetre(*this)(n, u'A'); };
+    const bool plusieursDevises = core::dossier().MultiDevise;
     const auto decrit = [&](const DefColonne& d) {
         c.Identifiant = *d.id;
+        c.Numero = d.numero;
         c.TitreLong = QString::fromUtf8(d.titre);
         c.TitreCourt = QString::fromUtf8(d.court);
         c.TypeSaisie(d.type);
-        const bool secondFormat = company::GetPref(QStringLiteral("E90")).trimmed().toUpper() == QLatin1String("O");
-        c.Format = d.genre == kMontant ? (secondFormat ? entry::FormatMontantsSignes() : entry::FormatMontants()) + QStringLiteral(";B")
-                                       : QString::fromUtf8(d.format);
-        if (d.genre == kMontant) c.FormatAff = entry::FormatAffMontants();
-        c.Largeur = d.largeur != 0 ? d.largeur : 0;
-        if (d.largeur == 0 && d.localisation & grid::localisation::Grille) c.Largeur = 100;
+        const bool montant = qstrcmp(d.format, "M") == 0;
+        const bool secondFormat
+            = company::GetPref(QStringLiteral("E90")).trimmed().toUpper() == QLatin1String("O");
+        c.Format = montant
+            ? (secondFormat ? entry::FormatMontantsSignes() : entry::FormatMontants()) + QStringLiteral(";B")
+            : QString::fromUtf8(d.format);
+        if (montant) c.FormatAff = entry::FormatAffMontants();
+        c.Largeur = d.largeur >= 0 ? d.largeur : lettres(-d.largeur);
         c.Style = d.style;
         c.Localisation = d.localisation;
         c.CouleurInv = d.couleur;
-        c.LargeurDansCompl = 10;
+        c.LargeurDansCompl = lettres(d.lettresCompl);
+        if (*d.id == DEVISE) {
+            // As the company's currency inputs: a currency code with its search when it allows
+            // several currencies, otherwise the choice of the euro and the franc.
+            const core::ReglageSaisieDevise r = core::ReglageDevise(false);
+            c.Champ = QStringLiteral("Devise");
+            c.Format = r.format;
+            c.Param = r.param;
+            c.TypeSaisie(r.typeChamp);
+            if (plusieursDevises) {
+                c.TitreLong = QStringLiteral("Devise");
+                c.TitreCourt = QStringLiteral("Dev.");
+                c.Largeur = lettres(10);
+            }
+        }
         return true;
     };
     const auto cherche = [&](const auto& table) {
         for (const DefColonne& d : table)
-            if (*d.id == identifiant) return decrit(d);
+            if (d.id->compare(identifiant, Qt::CaseInsensitive) == 0) return decrit(d);
         return false;
     };
     return m_face == Face::Tresorerie ? cherche(kTresorerie) : cherche(kAchatsVentes);
@@ -651,8 +728,7 @@ void FrmSaisieSimple::LigneGotFocus(const QString&)
         } else if (n > 1 && pref("SIMP04") == QLatin1String("P") && texte(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty()) {
             m_grille->DonneeL(n, LIBMANU, m_grille->DonneeL(n - 1, LIBMANU));
         }
-        if (texte(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty())
-            m_grille->DonneeL(n, DEVISE, core::dossier().MonnaieDossier == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("E"));
+        if (texte(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty()) m_grille->DonneeL(n, DEVISE, deviseDossier());
         styleEntete(n);
         afficheCumuls();
     } catch (const vb::Erreur&) {
@@ -791,19 +867,27 @@ void FrmSaisieSimple::AfficheGrid(bool construit, const QString& id)
     const QStringList comptes = ComptesProposes(m_journal->comptesPredefinis, id, m_face);
     remplitPopup(comptes);
     if (comptes.isEmpty()) return;
-    // Under the editor when it fits in the grid's surface, else above it, else with a row fewer.
-    const int haut = static_cast<int>(picture1.Top()), bas = static_cast<int>(picture1.Top() + picture1.Height());
-    const int editeurHaut = static_cast<int>(Saisie1.Top()), editeurBas = static_cast<int>(Saisie1.Top() + Saisie1.Height());
+    // Measured in the window's scale: the editor sits in the grid's surface, the pop-up on the
+    // window. Under the editor when it fits in the surface, else above it, else with a row fewer.
+    const auto x = [this](double twips) { return ScaleX(twips, forms::vbTwips, ScaleMode()); };
+    const auto y = [this](double twips) { return ScaleY(twips, forms::vbTwips, ScaleMode()); };
+    const double largeur = x(kLargeurPopup), hauteurLigne = y(kHauteurLignePopup), marge = x(kMargePopup);
+    const bool dansSurface = Saisie1.Container() == &picture1;
+    const double origineX = dansSurface ? picture1.Left() : 0, origineY = dansSurface ? picture1.Top() : 0;
+    const double haut = picture1.Top(), bas = picture1.Top() + picture1.Height();
+    const double editeurHaut = origineY + Saisie1.Top(), editeurBas = editeurHaut + Saisie1.Height();
     for (int lignes = static_cast<int>(comptes.size()); lignes > 0; --lignes) {
-        const int hauteur = lignes * kHauteurLignePopup;
-        int top = -1;
-        if (editeurBas + hauteur <= bas) top = editeurBas;
-        else if (editeurHaut - hauteur >= haut) top = editeurHaut - hauteur;
+        const double hauteur = lignes * hauteurLigne;
+        double top = -1;
+        if (editeurBas + hauteur <= bas)
+            top = editeurBas;
+        else if (editeurHaut - hauteur >= haut)
+            top = editeurHaut - hauteur;
         if (top < 0) continue;
-        int gauche = static_cast<int>(Saisie1.Left());
-        const int droite = static_cast<int>(picture1.Left() + picture1.Width()) - kMargePopup;
-        if (gauche + kLargeurPopup > droite) gauche = droite - kLargeurPopup;
-        Grid1.Move(gauche, top, kLargeurPopup, hauteur);
+        double gauche = origineX + Saisie1.Left();
+        const double droite = picture1.Left() + picture1.Width() - marge;
+        if (gauche + largeur > droite) gauche = droite - largeur;
+        Grid1.Move(gauche, top, largeur, hauteur);
         Grid1.Visible(true);
         Grid1.ZOrder(0);
         return;
@@ -914,6 +998,16 @@ bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
         return true;
     }
     if (!m_actif || !m_grille) return false;
+    if ((Shift & forms::vbCtrlMask) && (Shift & forms::vbAltMask) && KeyCode == 'O') {
+        // Back to the window's own columns; the current line keeps its currency.
+        m_grille->RestitutionEnvironnementOrigine();
+        m_grille->MajEcran(-1);
+        const int n = m_grille->CurLig();
+        if (n >= 1 && texte(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty())
+            m_grille->DonneeL(n, DEVISE, deviseDossier());
+        m_grille->Refresh();
+        return true;
+    }
     const QString id = m_grille->Curcol();
     const int n = m_grille->CurLig();
     if (ctrl && KeyCode == forms::vbKeyInsert) {

@@ -70,7 +70,14 @@ protected:
     bool toucheFenetre(int& KeyCode, int Shift) override;
 
 private:
+    // The grid set up on the window's own arrangement and its stored layout; stored layouts that
+    // no longer fit are reset first (RazVue) and the set-up made again.
     void initGrille();
+    void metEnPlaceGrille();
+    // The key of the stored layouts: "ECRSA"/"ECRSV" and the workstation, or the workstation and
+    // "ECRST"; what a reset deletes.
+    QString cleParametrage() const;
+    QString codeRazVue() const;
     void Saisie_Sortie(int Index);
     void Saisie1_KeyPress(int& KeyAscii);
     // Builds the pop-up from the journal's preset accounts (construit) or places it at the account
