@@ -166,7 +166,14 @@ FrmSaisieSimple::FrmSaisieSimple(Face face)
         lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true,
             QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + QStringLiteral("'"));
     });
-    Grid1.DblClick = [this] { choisitPopup(Grid1.ListIndex()); };
+    // A row is taken by a double click on the purchase and sales faces, by a click on the
+    // treasury face.
+    Grid1.DblClick = [this] {
+        if (m_face != Face::Tresorerie) choisitPopup(Grid1.ListIndex());
+    };
+    Grid1.MouseUp = [this](int Button, int, double, double) {
+        if (m_face == Face::Tresorerie && Button == forms::vbLeftButton) choisitPopup(Grid1.ListIndex());
+    };
     Grid1.KeyDown = [this](int& KeyCode, int Shift) { Grid1_KeyDown(KeyCode, Shift); };
     Saisie.lie(&forms::Control::GotFocus, [this](int) {
         m_actif = false;

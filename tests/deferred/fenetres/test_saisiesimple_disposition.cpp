@@ -236,4 +236,25 @@ TEST_F(DispositionSaisieDifferee, LePopupDesComptesPredefinisRepondABasAEntreeEt
     pilote->clique(f.Bouton(0));
 }
 
+// On the treasury face the pop-up lists every preset account, and a single click takes a row.
+TEST_F(DispositionSaisieDifferee, SurLaTresorerieUnClicDansLePopupPrendLeCompte)
+{
+    execute(QStringLiteral("UPDATE Journaux SET cmpt1 = '411000', cmpt2 = '607000' WHERE Code = 'BQ'"));
+    company::PutPref(QStringLiteral("SIMP01"), QStringLiteral("O"));
+    auto& f = ouvreSur(kFaces[2]);
+    for (int i = 0; i < 20 && f.grille().Curcol() != QLatin1String("CMPTREC"); ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().Curcol(), QStringLiteral("CMPTREC"));
+    ASSERT_TRUE(f.Grid1.Visible());
+    ASSERT_EQ(f.Grid1.ListCount(), 2);
+    pilote->focus(f.Grid1);
+    pilote->touche(forms::vbKeyDown);
+    ASSERT_EQ(f.Grid1.ListIndex(), 1);
+    EXPECT_TRUE(vb::CStr(f.grille().DonneeL(1, QStringLiteral("CMPTREC"))).trimmed().isEmpty()) << "Down only moves";
+    pilote->cliqueEn(f.Grid1, 20, 4); // the first row
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, QStringLiteral("CMPTREC"))), QStringLiteral("411000"));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, QStringLiteral("DESCMPTREC"))), QStringLiteral("Clients"));
+    pilote->clique(f.Bouton(0));
+}
+
 } // namespace
