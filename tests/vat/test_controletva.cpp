@@ -7,7 +7,6 @@
 #include "print/etat.h"
 #include "print/impression.h"
 #include "platform/vb/format.h"
-#include "print/modelesource.h"
 #include "session/editionecran.h"
 #include "tests/print/impression_support.h"
 #include "tests/vat/societe_tva.h"
@@ -225,25 +224,17 @@ protected:
     void SetUp() override
     {
         EditionControleTVA::SetUp();
-        editions = print::test::creeBaseEditions(donnees() + QStringLiteral("/ModelesControle.mdb"));
-        QStringList erreurs;
-        ASSERT_TRUE(print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs))
-            << erreurs.join(u'\n').toStdString();
-        core::base().DbParam = editions;
-        moteur.Fabrique = &fabrique;
-        moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+        ASSERT_TRUE(modeles.installe(donnees() + QStringLiteral("/ModelesControle.mdb"), QStringLiteral(VZ_CONTENU_EDITIONS)))
+            << modeles.erreurs.join(u'\n').toStdString();
     }
     void TearDown() override
     {
-        print::etatNeuf();
-        core::base().DbParam = dao::Database();
-        if (!editions.isNothing()) editions.Close();
+        modeles.desinstalle();
         EditionControleTVA::TearDown();
     }
 
-    dao::Database editions;
-    print::Etat& moteur = print::etatNeuf();
-    print::test::FabriqueEnregistreuse fabrique;
+    print::test::ModelesDuContenu modeles;
+    print::test::FabriqueEnregistreuse& fabrique = modeles.fabrique;
 };
 
 TEST_F(ModeleControleTVA, LeModeleStandardImprimeLesListesEtLeurSolde)

@@ -175,7 +175,13 @@ void enregistreFenetreInitialisation()
 {
     session::EnregistreOuvreur(QStringLiteral("FrmInitTVA"), [](const QVariantList& arguments) {
         FrmInitTVA& f = forms::Nouvelle<FrmInitTVA>(arguments.value(0).toBool());
-        forms::Load(f);
+        try {
+            forms::Load(f);
+        } catch (const vb::Erreur& e) {
+            // Refused at load (another workstation declares): already told, nothing opens.
+            if (e.numero() == 364) return;
+            throw;
+        }
         if (f.Loaded()) core::OuvreFenetre(forms::Screen::ActiveForm(), f);
     });
 }
