@@ -204,6 +204,15 @@ vb::Variant EditionControle::ValeurNumerotee(int numero) const
 
 bool EditionControle::imprime()
 {
+    // A model of the edition must be chosen: else why, and nothing printed.
+    const ModelesControle modeles = InitListeParamContext(Sortie);
+    QList<session::ElementParametrage> liste;
+    int choisi = -1;
+    for (const print::EntreeParametrage& e : modeles.entrees) {
+        if (e.numero == Modele) choisi = int(liste.size());
+        liste << session::ElementParametrage { e.texte, e.numero };
+    }
+    if (!session::VerifParametrageEdition(CodeEditionControle, liste, choisi)) return false;
     print::TravailImpression travail;
     travail.TypeEdition = CodeEditionControle;
     travail.NumEdition = Modele;

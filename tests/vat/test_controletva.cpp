@@ -237,6 +237,29 @@ protected:
     print::test::FabriqueEnregistreuse& fabrique = modeles.fabrique;
 };
 
+TEST_F(ModeleControleTVA, LaListeDesModelesSeRemplitAChaqueChangementDeSortie)
+{
+    ASSERT_TRUE(vat::CompleteVuesControleMaitre(db()));
+    QStringList vues { " 0. <Nouveau contexte>" };
+    for (const vat::VueControleTVA& v : vat::VuesControleLivrees())
+        vues << QStringLiteral(" %1. %2").arg(v.id).arg(v.nom);
+    const struct
+    {
+        const char* sortie;
+        bool dynamique;
+        QStringList textes;
+    } cas[] = { { "I", false, { " 1. Standard" } }, { "D", true, vues }, { "P ", false, { " 1. Standard" } }, { "d", true, vues } };
+    for (const auto& c : cas) {
+        const vat::ModelesControle m = vat::InitListeParamContext(QString::fromLatin1(c.sortie));
+        EXPECT_EQ(m.EditionDynamique, c.dynamique) << c.sortie;
+        QStringList textes;
+        for (const print::EntreeParametrage& e : m.entrees)
+            textes << e.texte;
+        EXPECT_EQ(textes, c.textes) << c.sortie;
+        EXPECT_EQ(m.choisie, c.dynamique ? 1 : 0) << c.sortie;
+    }
+}
+
 TEST_F(ModeleControleTVA, LeModeleStandardImprimeLesListesEtLeurSolde)
 {
     societe(QStringLiteral("Boulangerie Martin"));
@@ -245,7 +268,14 @@ TEST_F(ModeleControleTVA, LeModeleStandardImprimeLesListesEtLeurSolde)
     EXPECT_FALSE(m.EditionDynamique);
     ASSERT_FALSE(m.entrees.isEmpty());
     EXPECT_EQ(m.entrees[m.choisie].texte, QStringLiteral(" 1. Standard"));
+    // No model chosen: why, and nothing printed.
     edition.Sortie = QStringLiteral("I");
+    edition.Modele = 0;
+    EXPECT_FALSE(edition.Lance());
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().first().titre, QStringLiteral("Validation"));
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 0);
+    ecran->vide();
     edition.Modele = m.entrees[m.choisie].numero;
     const bool imprime = edition.Lance();
     const QStringList textes = fabrique.journal.textes();
