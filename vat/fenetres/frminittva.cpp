@@ -149,7 +149,17 @@ void FrmInitTVA::Bouton_Click(int Index)
 
 void FrmInitTVA::Form_KeyDown(int& KeyCode, int Shift)
 {
-    core::GereTouches(*this, KeyCode, Shift);
+    try {
+        // F4 on the month opens or closes the period pop-up.
+        if (KeyCode == forms::vbKeyF4 && Shift == 0 && forms::Screen::ActiveControl() == &Saisie) {
+            KeyCode = 0;
+            core::BasculePeriode(*this);
+            return;
+        }
+        core::GereTouches(*this, KeyCode, Shift);
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
+    }
 }
 
 void FrmInitTVA::Form_KeyPress(int& KeyAscii)

@@ -3,7 +3,9 @@
 // wizard it leaves the wizard's claim alone.
 
 #include "company/taches.h"
+#include "core/fenetres/periodes.h"
 #include "core/valeurs.h"
+#include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "session/acces.h"
@@ -90,6 +92,26 @@ TEST_F(FenetreInitialisationTVA, OuiMarqueCeQuiPrecedeLeMoisEtNeLaissePlusQueQui
     pilote->clique(f.Bouton(FrmInitTVA::BoutonQuitter));
     EXPECT_EQ(fenetre(), nullptr);
     EXPECT_TRUE(optionLibre()) << "closing releases the option";
+}
+
+TEST_F(FenetreInitialisationTVA, F4SurLeMoisOuvreLesPeriodes)
+{
+    forms::Form popup(QStringLiteral("FrmPeriode"));
+    int ouvertures = 0;
+    core::installeFenetrePeriode([&](core::EnregistrementPeriode&) {
+        ++ouvertures;
+        popup.Show();
+        return &popup;
+    });
+    FrmInitTVA& f = ouvre();
+    pilote->focus(f.Saisie);
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(core::PeriodeOuverte(f));
+    EXPECT_EQ(ouvertures, 1);
+    pilote->clique(f.Bouton(FrmInitTVA::BoutonQuitter));
+    core::installeFenetrePeriode(nullptr);
+    EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
 }
 
 TEST_F(FenetreInitialisationTVA, NonNeChangeRienEtLaFenetreResteOuverte)
