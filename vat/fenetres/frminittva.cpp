@@ -29,8 +29,6 @@ namespace {
         "d'exercice, vous devez indiquer le mois à partir duquel vous souhaitez commencer à gérer votre TVA avec "
         "notre module. Les mouvements antérieurs à cette date seront considérés comme déjà déclarés en TVA, et ils "
         "ne seront pas pris en compte par l'assistant de TVA que vous allez utiliser.");
-    // Another workstation running the return or this window keeps it closed here.
-    const QString kMotifs = QStringLiteral("*\t") + session::MotifExclusives;
 
 } // namespace
 
@@ -76,7 +74,7 @@ void FrmInitTVA::Form_Load()
         core::EnregistrePeriode(QStringLiteral("MA"), Saisie);
         core::CentreFenetre(*this);
         if (!m_depuisAssistant) {
-            if (!session::VerifAccesPoste(OptionDeclarationTVA, kMotifs)) {
+            if (!session::VerifAccesPoste(OptionDeclarationTVA, MotifsDeclarationTVA)) {
                 forms::Unload(*this);
                 return;
             }
