@@ -12,10 +12,6 @@ namespace vat {
 // The option of the workstation register that the VAT return and this initialisation hold: one
 // declaration at a time.
 inline constexpr int OptionDeclarationTVA = 148;
-// What keeps it from starting (session::VerifAccesPoste's patterns): the same option held on
-// another workstation (148 is not exclusive in the rights catalogue, so "X " alone would let two
-// declarations run), or any exclusive option.
-inline const QString MotifsDeclarationTVA = QStringLiteral("*\tX ");
 
 inline const QString TitreInitialisationTVA = QStringLiteral("Initialisation des mouvements antérieurs de TVA");
 inline const QString TitreMiseAJourAnterieurs = QStringLiteral("Mise à jour des mouvements antérieurs");

@@ -29,6 +29,9 @@ namespace {
         "d'exercice, vous devez indiquer le mois à partir duquel vous souhaitez commencer à gérer votre TVA avec "
         "notre module. Les mouvements antérieurs à cette date seront considérés comme déjà déclarés en TVA, et ils "
         "ne seront pas pris en compte par l'assistant de TVA que vous allez utiliser.");
+    // Another workstation running the return or this window keeps it closed here: option 148 is
+    // not exclusive in the rights catalogue, so its own key is looked for besides exclusive ones.
+    const QString kMotifs = QStringLiteral("*\t") + session::MotifExclusives;
 
 } // namespace
 
@@ -74,7 +77,7 @@ void FrmInitTVA::Form_Load()
         core::EnregistrePeriode(QStringLiteral("MA"), Saisie);
         core::CentreFenetre(*this);
         if (!m_depuisAssistant) {
-            if (!session::VerifAccesPoste(OptionDeclarationTVA, MotifsDeclarationTVA)) {
+            if (!session::VerifAccesPoste(OptionDeclarationTVA, kMotifs)) {
                 forms::Unload(*this);
                 return;
             }

@@ -152,7 +152,7 @@ TEST_F(FenetreInitialisationTVA, UnAutrePosteQuiDeclareGardeLaFenetreFermee)
 TEST_F(FenetreInitialisationTVA, OuverteParLAssistantElleLuiLaisseSaReservation)
 {
     // The wizard holds the option on this workstation.
-    ASSERT_TRUE(session::VerifAccesPoste(vat::OptionDeclarationTVA, vat::MotifsDeclarationTVA));
+    ASSERT_TRUE(session::VerifAccesPoste(vat::OptionDeclarationTVA, QStringLiteral("*\tX ")));
     FrmInitTVA& f = ouvre({ true });
     EXPECT_FALSE(f.detientOption());
     EXPECT_TRUE(pilote->messages().boites().isEmpty());
