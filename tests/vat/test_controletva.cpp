@@ -101,9 +101,11 @@ TEST_F(EditionControleTVA, LaTVACollecteeSeListeEnPositifEtLaDeductibleEnNegatif
         EXPECT_EQ(propriete(QString::fromLatin1(c.champ), QStringLiteral("NomClair")), QString::fromUtf8(c.nomClair)) << c.champ;
         EXPECT_EQ(propriete(QString::fromLatin1(c.champ), QStringLiteral("QORFormat")), QString::fromUtf8(c.format)) << c.champ;
     }
-    // Made again each time, never added to.
+    // Numbered by the database in the order of insertion; made again each time, never added to.
     ASSERT_TRUE(edition.PrepareEditionControle());
     EXPECT_EQ(rangees().size(), 2);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Min(idx) & '-' & Max(idx) FROM ") + vat::TableTempoContTVA())),
+        QStringLiteral("1-2"));
 }
 
 TEST_F(EditionControleTVA, LesLignesDuRegistrePortentLeNumeroZeroEnEditionDynamiqueSeulement)
