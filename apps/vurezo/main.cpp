@@ -39,6 +39,7 @@
 #include "print/fenetres/peripheriques.h"
 #include "print/fenetres/polices.h"
 #include "print/impression.h"
+#include "vat/fenetres/frminittva.h"
 #include "vat/fenetres/frmparamrubtvaracine.h"
 #include "vat/fenetres/frmtvaenc.h"
 #include "vat/registre.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv)
     closing::enregistreFenetres();
     // The legal archive of closed periods, behind the closings and the archiving wizard.
     closing::installeMoteurArchivage();
+    vat::enregistreFenetreInitialisation();
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
