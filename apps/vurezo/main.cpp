@@ -41,6 +41,7 @@
 #include "print/impression.h"
 #include "vat/fenetres/frmparamrubtvaracine.h"
 #include "vat/fenetres/frmtvaenc.h"
+#include "vat/fenetres/frmedittva.h"
 #include "vat/registre.h"
 #include "session/calendrier.h"
 #include "session/miseajour.h"
@@ -160,6 +161,7 @@ int main(int argc, char** argv)
     closing::installeMoteurArchivage();
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
+    vat::enregistreFenetreEditionTva();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.
