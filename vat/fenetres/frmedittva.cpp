@@ -12,6 +12,7 @@
 #include "platform/vb/format.h"
 #include "print/proprietaire.h"
 #include "session/commandes.h"
+#include "session/societe.h"
 #include "statements/fenetres/placement.h"
 
 namespace vat {
@@ -187,6 +188,13 @@ void FrmEditTva::SaisieQuittee(int Index)
         core::DonneFocus(Saisie(Index));
         return;
     }
+}
+
+void FrmEditTva::ValideFenetre()
+{
+    if (!ControleCriteres()) return;
+    session::JournalUtilisateur(Caption(), QStringLiteral("Edition"));
+    LanceEdition(SortieChoisie());
 }
 
 void FrmEditTva::DechargeFenetre()

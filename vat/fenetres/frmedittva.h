@@ -41,6 +41,8 @@ protected:
     vb::Variant Verbe(const QString& verbe, QList<vb::Variant>& args) override;
     vb::Variant ValeurRubrique(QList<vb::Variant>& args) override;
     void SaisieQuittee(int Index) override;
+    // The checks, the action "Edition" in the user's journal, then the run.
+    void ValideFenetre() override;
     forms::Control* AvantListeParametrages() override { return &Saisie(ChampSortie); }
     forms::Control* ApresListeParametrages() override { return &Saisie(ChampDu); }
     void DechargeFenetre() override;

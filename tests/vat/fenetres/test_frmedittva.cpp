@@ -194,6 +194,17 @@ TEST_F(FenetreEditionTVA, LaTVAGlobaleReunitDebitsEtEncaissements)
     EXPECT_EQ(f.edition().tableau().size(), 3);
 }
 
+TEST_F(FenetreEditionTVA, ValiderNoteLEditionAuJournalDeLUtilisateurEtImprime)
+{
+    auto& f = ouvre(QStringLiteral("T"));
+    f.Saisie(vat::FrmEditTva::ChampSortie).Text(QStringLiteral("P"));
+    f.FichierPDF = donnees() + QStringLiteral("/tva.pdf");
+    pilote->clique(f.Bouton(statements::FenetreCriteresEdition::BoutonValider));
+    forms::DoEvents();
+    EXPECT_TRUE(fabrique.journal.textes().contains(QStringLiteral("Tva débit"))) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT action FROM HUtil WHERE Option = 'Edition de la TVA'"))), QStringLiteral("Edition"));
+}
+
 TEST_F(FenetreEditionTVA, RienDansLaPeriodeDitAucuneDonneeEtNImprimeRien)
 {
     auto& f = ouvre(QStringLiteral("G"), QStringLiteral("06/08"), QStringLiteral("07/08"));
