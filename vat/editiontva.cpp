@@ -225,29 +225,30 @@ long EditionTva::lignesReference(const QString& table, const QString& reference,
     QList<LigneTvaMois>& lignes, MontantsTva& m, int& comptees, const QString& mois)
 {
     long piece = 0;
-    dao::Recordset rs = core::OuvreRecordsetTable(db(), table, dao::dbOpenTable, QStringLiteral("ReferenceCompte"));
-    if (core::ChercheCle(rs, QStringLiteral(">="), { vb::Variant(reference) })) {
-        while (!rs.Eof() && texte(rs, QStringLiteral("Reference")) == reference) {
-            if (m_typesJournaux.value(texte(rs, QStringLiteral("Journal")).trimmed().toUpper()) == typeJournal) {
-                piece = vb::CLng(core::ValeurChamp(rs, QStringLiteral("Piece")));
-                const double taux = core::Arrondi(nombre(rs, QStringLiteral("TxTVA")), decimales());
-                LigneTvaLue l;
-                l.compte = texte(rs, QStringLiteral("Compte"));
-                l.montant = nombre(rs, QStringLiteral("Signe")) * nombre(rs, QStringLiteral("Montant"));
-                l.sens = static_cast<int>(nombre(rs, QStringLiteral("Sens")));
-                l.flEnc = vb::CBool(core::ValeurChamp(rs, QStringLiteral("FlEnc")));
-                comptees += ExtractMontant(l, m);
-                if (!m.nuls()) {
-                    qsizetype i = 1;
-                    while (i < lignes.size() && lignes[i].taux != taux) ++i;
-                    if (i == lignes.size()) lignes << LigneTvaMois { taux, mois, { 0, 0, 0, 0 } };
-                    auto& t = lignes[i].montants;
-                    t = { monnaie(t[0] + m.collectee), monnaie(t[1] + m.abs), monnaie(t[2] + m.immo), monnaie(t[3] + m.credit) };
-                    m.collectee = m.abs = m.immo = m.credit = 0;
-                }
+    // The reference's lines in the order of its index (by account).
+    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT Piece, Journal, Compte, Montant, Sens, Signe, FlEnc, TxTVA FROM ")
+            + table + QStringLiteral(" WHERE Reference = ") + jetsql::sqlTexte(reference) + QStringLiteral(" ORDER BY Compte, Numero"),
+        dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        if (m_typesJournaux.value(texte(rs, QStringLiteral("Journal")).trimmed().toUpper()) == typeJournal) {
+            piece = vb::CLng(core::ValeurChamp(rs, QStringLiteral("Piece")));
+            const double taux = core::Arrondi(nombre(rs, QStringLiteral("TxTVA")), decimales());
+            LigneTvaLue l;
+            l.compte = texte(rs, QStringLiteral("Compte"));
+            l.montant = nombre(rs, QStringLiteral("Signe")) * nombre(rs, QStringLiteral("Montant"));
+            l.sens = static_cast<int>(nombre(rs, QStringLiteral("Sens")));
+            l.flEnc = vb::CBool(core::ValeurChamp(rs, QStringLiteral("FlEnc")));
+            comptees += ExtractMontant(l, m);
+            if (!m.nuls()) {
+                qsizetype i = 1;
+                while (i < lignes.size() && lignes[i].taux != taux) ++i;
+                if (i == lignes.size()) lignes << LigneTvaMois { taux, mois, { 0, 0, 0, 0 } };
+                auto& t = lignes[i].montants;
+                t = { monnaie(t[0] + m.collectee), monnaie(t[1] + m.abs), monnaie(t[2] + m.immo), monnaie(t[3] + m.credit) };
+                m.collectee = m.abs = m.immo = m.credit = 0;
             }
-            rs.MoveNext();
         }
+        rs.MoveNext();
     }
     core::FermeRecordset(rs);
     return piece;
@@ -263,14 +264,12 @@ double EditionTva::basesPiece(long piece)
             double montant;
         };
         QList<Ligne> lignes;
-        dao::Recordset rs = core::OuvreRecordsetTable(db(), table, dao::dbOpenTable, QStringLiteral("PieceLigne"));
-        if (core::ChercheCle(rs, QStringLiteral(">="), { vb::Variant(static_cast<int>(piece)) })) {
-            while (!rs.Eof() && vb::CLng(core::ValeurChamp(rs, QStringLiteral("Piece"))) == piece) {
-                lignes << Ligne { texte(rs, QStringLiteral("Compte")),
-                    -nombre(rs, QStringLiteral("Sens")) * nombre(rs, QStringLiteral("Signe")) * nombre(rs, QStringLiteral("Montant")) };
-                rs.MoveNext();
-            }
-        }
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT Compte, Montant, Sens, Signe FROM ") + table + QStringLiteral(" WHERE Piece = ") + QString::number(piece),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            lignes << Ligne { texte(rs, QStringLiteral("Compte")),
+                -nombre(rs, QStringLiteral("Sens")) * nombre(rs, QStringLiteral("Signe")) * nombre(rs, QStringLiteral("Montant")) };
         core::FermeRecordset(rs);
         // Each VAT line of the pièce brings, for each root PlanTva ties to its account, the lines
         // of the pièce on that root; every line read once (two identical VAT lines count twice).

@@ -124,6 +124,8 @@ protected:
 
 TEST_F(FenetreEditionTVA, LeTypeChoisitLesModelesProposes)
 {
+    // The menu's "FrmEditTva" is no longer a window not built yet.
+    EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("FrmEditTva")));
     auto& f = ouvre(QStringLiteral("T"));
     EXPECT_EQ(f.Caption(), QStringLiteral("Edition de la TVA"));
     EXPECT_EQ(f.CodeEdition(), QStringLiteral("TVADEBIT"));
