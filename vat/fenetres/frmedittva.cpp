@@ -69,7 +69,14 @@ void FrmEditTva::Construit()
         }
     };
     y += statements::placement::Ligne + 120;
-    const double bas = ConstruitEdition(y, 7, ChampSortie);
+    double bas = ConstruitEdition(y, 7, ChampSortie);
+    // No edition date on these editions (the months say the period): the output and the models
+    // take its row.
+    Saisie(7).Visible(false);
+    Texte1(10).Visible(false);
+    for (forms::Control* c : std::initializer_list<forms::Control*> { &Texte1(11), &Saisie(ChampSortie), &Texte1(12), &lstParam })
+        c->Top(c->Top() - 360);
+    bas -= 360;
     ConstruitBoutons(bas, QStringLiteral("&Filtres;F6"), QStringLiteral("&Sauvegarde;F7"), QStringLiteral("&Restauration;F8"));
     Bouton(BoutonSauver).ToolTipText(QStringLiteral("Sauvegarde critères d'édition"));
     Bouton(BoutonRestaurer).ToolTipText(QStringLiteral("Restauration critères d'édition"));
@@ -78,9 +85,6 @@ void FrmEditTva::Construit()
 void FrmEditTva::Form_Load()
 {
     try {
-        // No edition date on these editions: the months say the period.
-        Saisie(7).Visible(false);
-        Texte1(10).Visible(false);
         m_edition.type = TypeEditionTvaDe(QStringLiteral("T"));
         DeclarePeriode(QStringLiteral("MA"), ChampDu, ChampAu, ChampPeriode, AideMois);
         ChargeCadre(QStringLiteral("Ecritures"));
