@@ -42,6 +42,7 @@
 #include "vat/fenetres/frminittva.h"
 #include "vat/fenetres/frmparamrubtvaracine.h"
 #include "vat/fenetres/frmtvaenc.h"
+#include "vat/fenetres/frmedittva.h"
 #include "vat/registre.h"
 #include "session/calendrier.h"
 #include "session/miseajour.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv)
     vat::enregistreFenetreInitialisation();
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
+    vat::enregistreFenetreEditionTva();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

@@ -173,9 +173,8 @@ void FenetreCriteresEdition::DeclareCode(int index, const QString& codeListe, co
     m_aides.insert(index, aide);
 }
 
-void FenetreCriteresEdition::ChargeCadre(const QString& tableEdition)
+void FenetreCriteresEdition::ChargeParametrages()
 {
-    // The parameter sets of the edition, the workstation's default selected.
     lstParam.Clear();
     const int defaut = print::ParametrageDefautPoste(CodeEdition());
     int choisie = -1;
@@ -185,6 +184,12 @@ void FenetreCriteresEdition::ChargeCadre(const QString& tableEdition)
         if (choisie < 0 || e.numero == defaut) choisie = lstParam.NewIndex();
     }
     if (choisie >= 0) lstParam.ListIndex(choisie);
+}
+
+void FenetreCriteresEdition::ChargeCadre(const QString& tableEdition)
+{
+    // The parameter sets of the edition, the workstation's default selected.
+    ChargeParametrages();
     // The outputs the preferences allow.
     if (m_indexSortie >= 0) {
         Saisie(m_indexSortie).Format(session::MenuSortieEdition());

@@ -125,6 +125,9 @@ protected:
     // The common load steps 2 to 9: parameter sets, output choice, criteria record (main table),
     // archive selection, periods, edition date, place, colours.
     void ChargeCadre(const QString& tableEdition);
+    // The parameter-set list of the edition code as it is now, the workstation's default
+    // selected (again when the window's edition code changes).
+    void ChargeParametrages();
     // The dates of a period-code text ("Exercices N et N+1", "Exercice N", "Exercice N-1")
     // into its pair.
     void AppliqueCodePeriode(int code);

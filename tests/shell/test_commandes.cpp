@@ -247,7 +247,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // reconciliation windows with lettering::enregistreFenetres, the monthly closing wizard, the
         // intermediate closing, the result computation and the carry-forward window with
         // closing::enregistreFenetres, with the archiving wizard and its history; the printer choice and the archived editions
-        // are registered by the program with the print engine.
+        // are registered by the program with the print engine, the VAT editions window with
+        // vat::enregistreFenetreEditionTva.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -262,7 +263,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmRapManu"), QStringLiteral("frmEditRapb"), QStringLiteral("frmClotM"), QStringLiteral("frmArrete"),
                 QStringLiteral("FrmClotBene"), QStringLiteral("FrmAssistantReport"), QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
                 QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"), QStringLiteral("LanceArchivage"),
-                QStringLiteral("HistoriqueArchives") }
+                QStringLiteral("HistoriqueArchives"),
+                QStringLiteral("FrmEditTva") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
