@@ -216,7 +216,7 @@ ResultatZip ExtraitArchiveZip(
     }
     const QStorageInfo disque(racine);
     if (disque.isValid() && disque.bytesAvailable() >= 0 && total > disque.bytesAvailable())
-        return { 150, {} };
+        return { ZipDisquePlein, {} };
     for (int i = 0; i < noms.size(); ++i) {
         const QString nom = QString(noms.at(i)).replace(u'\\', u'/');
         if (progression && !progression(nom, noms.size() ? i * 100 / noms.size() : 100))
@@ -243,7 +243,7 @@ QString TexteErreurZip(int code)
     case ZipFichierIntrouvable:
     case ZipFichierCorrompu:
         return QStringLiteral("!#Fichier introuvable ou corrompu");
-    case 150:
+    case ZipDisquePlein:
         return QStringLiteral("Le disque est plein");
     case ZipInterrompu:
         return QStringLiteral("!#Procédure interrompue par l'utilisateur");
@@ -253,7 +253,7 @@ QString TexteErreurZip(int code)
         return QStringLiteral("!#Erreur d'écriture");
     case ZipCreationImpossible:
         return QStringLiteral("!#Impossible de créer le fichier de sauvegarde sur cette unité");
-    case 420:
+    case ZipMauvaisDisque:
         return QStringLiteral("!#Le disque inséré n'est pas le bon");
     case 430:
         return QStringLiteral("!#Opértation illegale(multidisk bad call)");

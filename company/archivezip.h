@@ -32,11 +32,13 @@ enum CodeZip : int {
     ZipFichiersNonDecompresses = 40,
     ZipFichierIntrouvable = 100,
     ZipFichierCorrompu = 110,
+    ZipDisquePlein = 150,
     ZipInterrompu = 190,
     ZipErreurLecture = 290,
     ZipErreurEcriture = 300,
     ZipCreationImpossible = 310,
     ZipNomRefuse = 320,
+    ZipMauvaisDisque = 420,
 };
 
 // Progress of an operation: the file being processed and the percentage reached; false stops

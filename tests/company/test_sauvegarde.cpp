@@ -4,6 +4,7 @@
 // workstation's own methods, and a company another workstation uses.
 
 #include "fixture.h"
+#include "disquettes.h"
 
 #include "company/sauvegarde.h"
 #include "company/societes.h"
@@ -780,4 +781,155 @@ TEST_F(Sauvegarde, UnRemplacementInterrompuEntreSesDeuxRenommagesRendLaSocieteAL
     servicesSociete().FermeDossier();
     EXPECT_EQ(fichiers(societe()), avant);
     servicesSociete().OuvreSte();
+}
+
+namespace {
+
+// The company, made larger than a floppy by a file of random bytes, backed up onto the disks of a
+// fake unit by the hands of EcranDisquettes.
+class SauvegardeDisquettes : public Sauvegarde
+{
+protected:
+    void SetUp() override
+    {
+        Sauvegarde::SetUp();
+        ecran.reset();
+        auto e = std::make_unique<EcranDisquettes>();
+        mains = e.get();
+        ecran = std::move(e);
+        QByteArray gros(2500000, '\0');
+        quint32 x = 97;
+        for (char& c : gros)
+            c = char((x = x * 1103515245u + 12345u) >> 24);
+        ecrit(societe() + QStringLiteral("/Gros.dat"), gros);
+    }
+    // Backs up to the unit; every "Disquettes" prompt is met with a blank disk.
+    bool sauvegarde(Disquettes& d)
+    {
+        mains->mains = [&](const vb::BoiteMessage& b) {
+            const qsizetype i = b.texte.indexOf(QStringLiteral("n°"));
+            d.metUneVierge(b.texte.mid(i + 2).section(u' ', 0, 0).toInt());
+        };
+        return fenetre.SauveDisk(repSociete(), QStringLiteral("E:\\"), false);
+    }
+    // Restores from disk 1 in the unit, each prompt answered by the disk asked for.
+    bool restaure(Disquettes& d)
+    {
+        d.range();
+        d.metLeDisque(1);
+        mains->mains = [&](const vb::BoiteMessage& b) {
+            const qsizetype i = b.texte.indexOf(QStringLiteral("n°"));
+            d.metLeDisque(i < 0 ? 0 : b.texte.mid(i + 2).section(u' ', 0, 0).toInt());
+        };
+        return fenetre.RestaureDisk(QStringLiteral("E:"), repSociete());
+    }
+    QString repSociete() const { return donneesWin() + QStringLiteral("SOC1\\"); }
+
+    EcranDisquettes* mains = nullptr;
+};
+
+} // namespace
+
+TEST_F(SauvegardeDisquettes, UneDisquetteRecoitUnJeuDeVolumesQuiRestaureLaSocieteALIdentique)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    const QStringList lignesAvant = lignes();
+    ecran->reponds(1); // "Veuillez insérer la disquette N° 1"
+    ecran->reponds(1); // disk 2
+    ecran->reponds(1); // "La sauvegarde est terminée"
+    ASSERT_TRUE(sauvegarde(d)) << textesBoites().join(u'\n').toStdString();
+    d.range();
+    EXPECT_EQ(d.nombre(), 2);
+    QStringList prompts;
+    for (const vb::BoiteMessage& b : ecran->boites())
+        if (b.titre == QLatin1String("Disquettes")) prompts << b.texte;
+    EXPECT_EQ(prompts, QStringList { QStringLiteral("\nVeuillez insérer la disquette n°2 dans le lecteur E:") });
+    EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(true));
+
+    abime();
+    ecran->vide();
+    ecran->reponds(1); // the first disk
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1); // the last disk
+    ecran->reponds(1); // disk 1
+    ecran->reponds(1); // "La restauration est terminée."
+    ASSERT_TRUE(restaure(d)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(textesBoites().at(2), QStringLiteral("\nVeuillez insérer la dernière disquette de ce jeu dans le lecteur E:"));
+    EXPECT_EQ(textesBoites().at(3), QStringLiteral("\nVeuillez insérer la disquette n°1 dans le lecteur E:"));
+    EXPECT_EQ(lignes(), lignesAvant);
+    QMap<QString, QByteArray> apres = fichiers(societe());
+    apres.remove(QStringLiteral("svg.dat"));
+    EXPECT_EQ(apres, avant);
+    EXPECT_EQ(ecran->inattendues(), 0);
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.jnt")));
+}
+
+TEST_F(SauvegardeDisquettes, UneGrandeUniteRecoitUneSeuleArchiveEtRienDAutreNestTouche)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 8000000);
+    ecrit(d.unite() + QStringLiteral("/lettre.doc"), "à garder");
+    ecran->reponds(1);
+    ecran->reponds(1);
+    ASSERT_TRUE(sauvegarde(d)) << textesBoites().join(u'\n').toStdString();
+    QStringList restes = QDir(d.unite()).entryList(QDir::Files);
+    restes.sort();
+    EXPECT_EQ(restes, (QStringList { QStringLiteral("SOC1.zip"), QStringLiteral("lettre.doc") }));
+    EXPECT_FALSE(fenetre.MultiVolume);
+    EXPECT_EQ(ecran->inattendues(), 0);
+}
+
+TEST_F(SauvegardeDisquettes, AnnulerUneDemandeDeDisquetteAnnuleLaSauvegardeEtLeDit)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    ecran->reponds(1);
+    ecran->reponds(QStringLiteral("Annuler")); // disk 2
+    ecran->reponds(1);
+    EXPECT_FALSE(sauvegarde(d));
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("Procédure interrompue par l'utilisateur\n La sauvegarde est annulée. "));
+    EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(false));
+    EXPECT_TRUE(contenu(donnees() + QStringLiteral("/svgrst.irs")).contains("La sauvegarde n'a pu aboutir."));
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.vol")));
+}
+
+TEST_F(SauvegardeDisquettes, SansDisquetteDansLeLecteurRienNEstEcrit)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    QDir(d.unite()).removeRecursively();
+    ecran->reponds(1);
+    ecran->reponds(1);
+    EXPECT_FALSE(fenetre.SauveDisk(repSociete(), QStringLiteral("E:\\"), false));
+    EXPECT_EQ(textesBoites().last(),
+        QStringLiteral("La disquette n'est pas insérée dans le lecteur E: ,est \n defectueuse ou n'est pas formatée .\n "
+                       "Veuillez insérer une autre disquette ."));
+    EXPECT_TRUE(fenetre.historique.isEmpty());
+}
+
+// A set whose second disk is another company's: refused with its reason, the company untouched.
+TEST_F(SauvegardeDisquettes, UnJeuDontUneDisquetteNEstPasLaBonneLaisseLaSocieteALOctetPres)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    for (int i = 0; i < 3; ++i)
+        ecran->reponds(1);
+    ASSERT_TRUE(sauvegarde(d));
+    d.range();
+    QFile f(d.disque(1) + QStringLiteral("/SOC1.zip"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(40);
+    f.write("faux");
+    f.close();
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    ecran->vide();
+    for (int i = 0; i < 3; ++i)
+        ecran->reponds(1);
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    ecran->reponds(1);
+    EXPECT_FALSE(restaure(d));
+    EXPECT_TRUE(textesBoites().last().endsWith(QStringLiteral("\nLa restauration est annulée.")))
+        << textesBoites().last().toStdString();
+    EXPECT_EQ(fichiers(societe()), avant);
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.rst")));
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.jnt")));
 }
