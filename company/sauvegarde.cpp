@@ -352,7 +352,7 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
         r = EcritArchiveZip(source, fichiers, volumes ? aside : archive, [this](const QString& fichier, int pourcentage) {
             DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
             return true;
-        });
+        }, [this](const QString& fichier, int raison) { FichierIgnore(fichier, raison); });
         if (volumes && r.ok())
             r = EcritVolumes(win::cheminLinux(aside), cible.left(2) + QLatin1Char('\\'), code() + QStringLiteral(".zip"),
                 [this, cible](int numero) { return InsereVolume(numero, cible); });
@@ -385,7 +385,7 @@ bool FenetreSauvegarde::GetZip(const QString& source, const QString& dest)
         r = ExtraitArchiveZip(win::cheminWindows(joint), provisoire, [this](const QString& fichier, int pourcentage) {
             DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
             return true;
-        });
+        }, [this](const QString& fichier, int raison) { FichierIgnore(fichier, raison); });
     QFile::remove(jointure);
     FinProgress();
     TraitementEnCours = false;
@@ -507,8 +507,13 @@ bool FenetreSauvegarde::InsereVolume(int numero, const QString& lecteur)
 
 void FenetreSauvegarde::FichierIgnore(const QString& fichier, int raison)
 {
-    (void)fichier;
-    (void)raison;
+    core::BoiteMessage boite;
+    boite.titre = QStringLiteral("Erreur de traitement fichier");
+    boite.texte = TexteFichierIgnore(fichier, raison);
+    boite.boutons = { QStringLiteral("OK") };
+    boite.defaut = 0;
+    boite.echap = 0;
+    core::ecran().MontreMessage(boite);
 }
 
 // ---------------------------------------------------------------- table and svg.dat

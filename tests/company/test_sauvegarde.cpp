@@ -933,3 +933,124 @@ TEST_F(SauvegardeDisquettes, UnJeuDontUneDisquetteNEstPasLaBonneLaisseLaSocieteA
     EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.rst")));
     EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.jnt")));
 }
+
+namespace {
+
+struct CasIgnore
+{
+    const char* nom;
+    int raison;
+    const char* texte;
+    friend void PrintTo(const CasIgnore& c, std::ostream* os) { *os << c.nom; }
+};
+
+class TexteIgnore : public ::testing::TestWithParam<CasIgnore>
+{
+};
+
+} // namespace
+
+TEST_P(TexteIgnore, DitLaRaisonAvecLeNomDuFichier)
+{
+    EXPECT_EQ(TexteFichierIgnore(QStringLiteral("Ste.Dat"), GetParam().raison), QString::fromUtf8(GetParam().texte));
+}
+
+const CasIgnore kIgnores[] = {
+    { "Introuvable", 0, "Fichier non trouvé: 'Ste.Dat'" },
+    { "MethodeInconnue", 1, "Fichier non traité: 'Ste.Dat', méthode de compression inconnue." },
+    { "MauvaisCrc", 2, "Fichier non traité: 'Ste.Dat', posséde un mauvais CRC." },
+    { "AJour", 3, "Le Fichier 'Ste.Dat' est déjà à jour." },
+    { "Ouverture", 4, "Impossible d'ouvrir le fichier 'Ste.Dat'. Fichier non traité." },
+    { "MotDePasse", 5, "Mot de passe invalide ou manquant pour le fichier encrypté 'Ste.Dat'. Fichier non traité." },
+    { "Corrompu", 6, "Fichier 'Ste.Dat' corrompu." },
+    { "Autre", 7, "" },
+};
+INSTANTIATE_TEST_SUITE_P(Cas, TexteIgnore, ::testing::ValuesIn(kIgnores), vztest::NomLisible());
+
+namespace {
+
+struct CasEntreeIllisible
+{
+    const char* nom;
+    // Spoils the archive holding the entry "Ste.Dat" (stored, "x" 1000 times).
+    void (*abime)(const QString& archive);
+    int raison;
+    friend void PrintTo(const CasEntreeIllisible& c, std::ostream* os) { *os << c.nom; }
+};
+
+class EntreeIllisible : public Sauvegarde, public ::testing::WithParamInterface<CasEntreeIllisible>
+{
+};
+
+void archiveSte(const QString& chemin, bool chiffree)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const QByteArray x(1000, 'x');
+    const zip_int64_t i = zip_file_add(z, "Ste.Dat", zip_source_buffer(z, x.constData(), x.size(), 0), 0);
+    if (chiffree)
+        zip_file_set_encryption(z, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, "secret");
+    else
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// The byte at that offset of every header of the archive (local and central) set to `valeur`.
+void changeEntetes(const QString& chemin, int local, int central, char valeur)
+{
+    QByteArray b = vztest::contenu(chemin);
+    b[b.indexOf(QByteArray("PK\x03\x04", 4)) + local] = valeur;
+    b[b.indexOf(QByteArray("PK\x01\x02", 4)) + central] = valeur;
+    vztest::ecrit(chemin, b);
+}
+
+} // namespace
+
+TEST_P(EntreeIllisible, EstDiteDansSaBoiteEtLaSocieteResteCeQuElleEtait)
+{
+    const QString zip = svg() + QStringLiteral("/SOC1.zip");
+    archiveSte(zip, GetParam().raison == IgnoreMotDePasse);
+    GetParam().abime(zip);
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1); // the skipped file
+    ecran->reponds(1);
+    EXPECT_FALSE(RestaurationStandard(fenetre, svgWin(), true, false));
+    const QList<vb::BoiteMessage> boites = ecran->boites();
+    ASSERT_EQ(boites.size(), 3) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(boites.at(1).titre, QStringLiteral("Erreur de traitement fichier"));
+    EXPECT_EQ(boites.at(1).texte, TexteFichierIgnore(QStringLiteral("Ste.Dat"), GetParam().raison));
+    EXPECT_EQ(boites.at(1).boutons, QStringList { QStringLiteral("OK") });
+    EXPECT_EQ(boites.at(2).texte, QStringLiteral("Certains fichiers n'ont pu être décompressés\nLa restauration est annulée."));
+    EXPECT_EQ(fichiers(societe()), avant);
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.rst")));
+}
+
+const CasEntreeIllisible kIllisibles[] = {
+    { "MauvaisCrc",
+        [](const QString& zip) {
+            QByteArray b = vztest::contenu(zip);
+            b[b.indexOf("xxxxxxxx") + 500] = 'y';
+            vztest::ecrit(zip, b);
+        },
+        IgnoreMauvaisCrc },
+    { "MotDePasse", [](const QString&) { }, IgnoreMotDePasse },
+    { "MethodeInconnue", [](const QString& zip) { changeEntetes(zip, 8, 10, 19); }, IgnoreMethodeInconnue },
+};
+INSTANTIATE_TEST_SUITE_P(Cas, EntreeIllisible, ::testing::ValuesIn(kIllisibles), vztest::NomLisible());
+
+TEST_F(Sauvegarde, UnFichierQuiNePeutEtreLuNEntrePasDansUneArchiveEtLeDit)
+{
+    QDir(societe()).mkpath(QStringLiteral("Dossier.dat"));
+    QList<std::pair<QString, int>> ignores;
+    const auto note = [&](const QString& f, int raison) { ignores.append({ f, raison }); };
+    const QString zip = svgWin() + QStringLiteral("SOC1.zip");
+    EXPECT_EQ(EcritArchiveZip(donneesWin() + QStringLiteral("SOC1"), { QStringLiteral("Ste.Dat"), QStringLiteral("Parti.dat") }, zip, {}, note).code,
+        ZipErreurLecture);
+    EXPECT_EQ(EcritArchiveZip(donneesWin() + QStringLiteral("SOC1"), { QStringLiteral("Dossier.dat") }, zip, {}, note).code,
+        ZipErreurLecture);
+    EXPECT_EQ(ignores,
+        (QList<std::pair<QString, int>> { { QStringLiteral("Parti.dat"), IgnoreIntrouvable }, { QStringLiteral("Dossier.dat"), IgnoreOuverture } }));
+    EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1.zip")));
+}
