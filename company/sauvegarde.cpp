@@ -185,11 +185,15 @@ namespace {
         supprimeArborescence(ancien);
         const QString c = core::SansAntislash(cible);
         const bool existait = core::DossierExiste(c);
+        const std::function<void()>& etape = etatSauvegarde().etape;
+        if (etape) etape();
         if (existait && !win::MoveFile(c, core::SansAntislash(ancien))) return false;
+        if (etape) etape();
         if (!win::MoveFile(core::SansAntislash(provisoire), c)) {
             if (existait) win::MoveFile(core::SansAntislash(ancien), c);
             return false;
         }
+        if (etape) etape();
         supprimeArborescence(ancien);
         return true;
     }
@@ -1096,7 +1100,9 @@ int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restau
             kTitreSauvegarde, QStringLiteral("+&Oui;-&Non"))
         != 1)
         return 2;
-    SupprimeSauvegarde(fichierZip, dossierCopie, zip);
+    // An archive is replaced only once the new one is whole (the writing renames it in place):
+    // a backup stopped on the way leaves the earlier one.
+    if (!zip) SupprimeSauvegarde(fichierZip, dossierCopie, zip);
     return 1;
 }
 

@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace company {
@@ -172,6 +173,8 @@ struct EtatSauvegarde
     QString DossierRestauration;
     // The name of this program's executable, compared with the marker "*.sgf" of a backup.
     QString NomExecutable = QStringLiteral("VUREZO");
+    // Called between the steps of a folder swap (tests stop a process there).
+    std::function<void()> etape;
 };
 EtatSauvegarde& etatSauvegarde();
 

@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 #include "disquettes.h"
+#include "fermeture.h"
 
 #include "company/sauvegarde.h"
 #include "company/societes.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <functional>
 #include <sys/stat.h>
 #include <zip.h>
@@ -25,20 +27,6 @@
 using namespace company;
 
 namespace {
-
-// The company closed at once: the program's close waits a second for the other workstations.
-class FermetureImmediate : public ServicesSociete
-{
-public:
-    void FermeDossier() override
-    {
-        for (dao::Database* db : { &core::base().DbDossier, &core::base().DbParam })
-            if (!db->isNothing()) {
-                db->Close();
-                *db = dao::Database();
-            }
-    }
-};
 
 class Sauvegarde : public CompanyTest
 {
@@ -88,7 +76,10 @@ protected:
         servicesSociete().FermeDossier();
         QMap<QString, QByteArray> r;
         for (const QFileInfo& f : QDir(dossier).entryInfoList(QDir::Files)) {
-            if (f.fileName().endsWith(QLatin1String(".ldb"))) continue;
+            // The engine's lock and journal files: a database is compared by its rows.
+            if (f.fileName().endsWith(QLatin1String(".ldb")) || f.fileName().endsWith(QLatin1String("-wal"))
+                || f.fileName().endsWith(QLatin1String("-shm")))
+                continue;
             r.insert(f.fileName(),
                 f.suffix() == QLatin1String("mdb") ? tables(f.filePath()) : contenu(f.filePath()));
         }
@@ -1053,4 +1044,93 @@ TEST_F(Sauvegarde, UnFichierQuiNePeutEtreLuNEntrePasDansUneArchiveEtLeDit)
     EXPECT_EQ(ignores,
         (QList<std::pair<QString, int>> { { QStringLiteral("Parti.dat"), IgnoreIntrouvable }, { QStringLiteral("Dossier.dat"), IgnoreOuverture } }));
     EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1.zip")));
+}
+
+namespace {
+
+// A second process on the company, killed at each step of a backup or a restore in turn until
+// one runs to its end.
+class SauvegardeTuee : public Sauvegarde
+{
+protected:
+    // Runs the command killed at step n; false when it ran to its end.
+    bool tueA(const QString& commande, int n)
+    {
+        auto p = autrePoste();
+        EXPECT_EQ(p->commande(QStringLiteral("cle SOC1")), QStringLiteral("OK"));
+        p->ecrit(commande + u' ' + QString::number(n) + u' ' + svgWin());
+        p->fermeEntree();
+        p->attendFin();
+        if (p->processus().exitStatus() == QProcess::CrashExit) return true;
+        reponse = p->lit(1000) + u' ' + p->erreurs();
+        return false;
+    }
+    QString reponse;
+    // The history file is whole: it reads as XML to its end.
+    void historiqueEntier(int n)
+    {
+        const QString chemin = donnees() + QStringLiteral("/svgrst.irs");
+        if (!QFile::exists(chemin)) return;
+        QXmlStreamReader xml(contenu(chemin));
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << n << ' ' << xml.errorString().toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(SauvegardeTuee, UneSauvegardeTueeAChaqueEtapeLaisseLaSocieteEtLArchivePrecedenteEntieres)
+{
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
+    const QByteArray ancienne = contenu(svg() + QStringLiteral("/SOC1.zip"));
+    ecrit(societe() + QStringLiteral("/Ste.Dat"), "SOCIETE UN, NOUVEAU NOM\r\n");
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    const QByteArray ini = contenu(donnees() + QStringLiteral("/VUREZO.ini"));
+    servicesSociete().FermeDossier();
+    int n = 1;
+    for (; tueA(QStringLiteral("sauvegarde"), n); ++n) {
+        const QByteArray archive = contenu(svg() + QStringLiteral("/SOC1.zip"));
+        if (archive != ancienne) {
+            // The new archive, whole.
+            QStringList noms;
+            EXPECT_TRUE(ListeArchiveZip(svgWin() + QStringLiteral("SOC1.zip"), noms).ok()) << n;
+            EXPECT_TRUE(noms.contains(QStringLiteral("Ste.Dat"))) << n;
+        }
+        EXPECT_EQ(fichiers(societe()), avant) << n;
+        servicesSociete().FermeDossier();
+        EXPECT_EQ(contenu(donnees() + QStringLiteral("/VUREZO.ini")), ini) << n;
+        historiqueEntier(n);
+    }
+    EXPECT_GT(n, 5) << reponse.toStdString();
+    EXPECT_NE(contenu(svg() + QStringLiteral("/SOC1.zip")), ancienne);
+}
+
+TEST_F(SauvegardeTuee, UneRestaurationTueeAChaqueEtapeLaisseLaSocieteAvantOuApres)
+{
+    const QMap<QString, QByteArray> sauvee = fichiers(societe());
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
+    abime();
+    QMap<QString, QByteArray> avant = fichiers(societe());
+    avant.remove(QStringLiteral("svg.dat"));
+    servicesSociete().FermeDossier();
+    int n = 1;
+    int apres = 0;
+    for (; tueA(QStringLiteral("restaure"), n); ++n) {
+        // Opening the company puts a swap stopped halfway back.
+        servicesSociete().OuvreSte();
+        QMap<QString, QByteArray> maintenant = fichiers(societe());
+        servicesSociete().FermeDossier();
+        maintenant.remove(QStringLiteral("svg.dat"));
+        if (maintenant == sauvee) ++apres;
+        else EXPECT_EQ(maintenant, avant) << n;
+        historiqueEntier(n);
+    }
+    EXPECT_GT(n, 5) << reponse.toStdString();
+    EXPECT_GT(apres, 0);
+    QMap<QString, QByteArray> fin = fichiers(societe());
+    fin.remove(QStringLiteral("svg.dat"));
+    EXPECT_EQ(fin, sauvee);
 }
