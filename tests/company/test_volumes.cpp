@@ -235,3 +235,64 @@ const CasHostile kHostiles[] = {
     { "NumeroDeDisqueFaux", [](int n) { return n; }, [](Disquettes& d) { disqueForge(d, 1); } },
 };
 INSTANTIATE_TEST_SUITE_P(Cas, JeuHostile, ::testing::ValuesIn(kHostiles), vztest::NomLisible());
+
+namespace {
+
+struct CasContenuHostile
+{
+    const char* nom;
+    // Two entries of 3,000,000 random bytes written by hand, the second under `second`.
+    const char* second;
+    // The uncompressed size the central directory announces for the first, when not 0.
+    quint32 tailleAnnoncee;
+    int code;
+    friend void PrintTo(const CasContenuHostile& c, std::ostream* os) { *os << c.nom; }
+};
+
+class ContenuHostile : public Volumes, public ::testing::WithParamInterface<CasContenuHostile>
+{
+};
+
+} // namespace
+
+// A set whose volumes are sound but whose archive is not: the zip reader refuses it once joined.
+TEST_P(ContenuHostile, EstRefuseApresLaJointureSansRienExtraire)
+{
+    Disquettes d(racine(), tmp.path(), 1457664);
+    {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(win::cheminLinux(entier())).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        static QByteArray octets = [] {
+            QByteArray b(3000000, '\0');
+            QRandomGenerator alea(58);
+            for (char& c : b)
+                c = char(alea.bounded(256));
+            return b;
+        }();
+        for (const char* nom : { "VUREZO.mdb", GetParam().second }) {
+            const zip_int64_t i = zip_file_add(z, nom, zip_source_buffer(z, octets.constData(), octets.size(), 0), 0);
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+        }
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    if (GetParam().tailleAnnoncee) {
+        QByteArray b = contenu(win::cheminLinux(entier()));
+        const qsizetype i = b.indexOf(QByteArray("PK\x01\x02", 4));
+        for (int k = 0; k < 4; ++k)
+            b[i + 24 + k] = char((GetParam().tailleAnnoncee >> (8 * k)) & 0xFF);
+        ecrit(win::cheminLinux(entier()), b);
+    }
+    ASSERT_GE(coupe(d), 5);
+    const ResultatZip r = joint(d, 1, [](int n) { return n; });
+    EXPECT_EQ(r.code, GetParam().code) << r.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/sortie/VUREZO.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/x")));
+}
+
+const CasContenuHostile kContenus[] = {
+    { "NomQuiRemonte", "../x", 0, ZipNomRefuse },
+    { "NomsQuiNeDifferentQueParLaCasse", "vurezo.MDB", 0, ZipNomRefuse },
+    { "EntreePlusGrandeQueAnnoncee", "Ste.Dat", 3000001, ZipFichierCorrompu },
+};
+INSTANTIATE_TEST_SUITE_P(Cas, ContenuHostile, ::testing::ValuesIn(kContenus), vztest::NomLisible());
