@@ -2,6 +2,7 @@
 
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
+#include "platform/win/machine.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <algorithm>
+#include <optional>
 
 namespace company {
 
@@ -373,7 +375,14 @@ ResultatZip JointVolumes(const QString& fichier, const QString& provisoire, cons
         QFile f(chemin);
         if (!f.open(QIODevice::ReadOnly)) return { ZipErreurLecture, {} };
         if (!litFin(f, fin)) {
-            // Not the last volume: that one is asked for.
+            // Not the last volume: that one is asked for, when the file is the first volume of a
+            // set or lies on a removable unit (another volume); anything else is no archive.
+            f.seek(0);
+            const QByteArray tete = f.read(4);
+            const std::optional<win::Lecteur> l
+                = fichier.size() > 1 && fichier.at(1) == u':' ? win::lecteur(fichier.at(0)) : std::nullopt;
+            const bool volume = (tete.size() == 4 && lit32(tete, 0) == kSignatureJeu) || (l && l->type == win::DRIVE_REMOVABLE);
+            if (!volume) return { ZipFichierCorrompu, {} };
             f.close();
             if (!demande(0)) return { ZipInterrompu, {} };
             if (!f.open(QIODevice::ReadOnly) || !litFin(f, fin)) return { ZipMauvaisDisque, {} };

@@ -884,6 +884,18 @@ TEST_F(SauvegardeDisquettes, AnnulerUneDemandeDeDisquetteAnnuleLaSauvegardeEtLeD
     EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.vol")));
 }
 
+TEST_F(SauvegardeDisquettes, ViderUneDisquetteNEffaceQueLeJeuDeLaSociete)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    for (const char* nom : { "lettre.doc", "AUTRE.zip", "SOC1.zip", "soc1.z01" })
+        ecrit(d.unite() + u'/' + QLatin1String(nom), "x");
+    EXPECT_TRUE(fenetre.VideDisk(QStringLiteral("E:")));
+    QStringList restes = QDir(d.unite()).entryList(QDir::Files);
+    restes.sort();
+    EXPECT_EQ(restes, (QStringList { QStringLiteral("AUTRE.zip"), QStringLiteral("lettre.doc") }));
+    EXPECT_TRUE(ecran->boites().isEmpty());
+}
+
 TEST_F(SauvegardeDisquettes, SansDisquetteDansLeLecteurRienNEstEcrit)
 {
     Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);

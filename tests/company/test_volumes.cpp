@@ -296,3 +296,20 @@ const CasContenuHostile kContenus[] = {
     { "EntreePlusGrandeQueAnnoncee", "Ste.Dat", 3000001, ZipFichierCorrompu },
 };
 INSTANTIATE_TEST_SUITE_P(Cas, ContenuHostile, ::testing::ValuesIn(kContenus), vztest::NomLisible());
+
+// A file that is neither an archive nor a volume, in a folder: refused at once, no floppy asked for.
+TEST_F(Volumes, UnFichierQuiNEstPasUneArchiveNeDemandePasDeDisquette)
+{
+    ecrit(tmp.path() + QStringLiteral("/SOC1.zip"), "Cher client, veuillez trouver ci-joint");
+    QString joint;
+    int demandes = 0;
+    const ResultatZip r = JointVolumes(vztest::dossierWindows(tmp.path()) + QStringLiteral("SOC1.zip"),
+        tmp.path() + QStringLiteral("/joint.zip"),
+        [&](int) {
+            ++demandes;
+            return true;
+        },
+        joint);
+    EXPECT_EQ(r.code, ZipFichierCorrompu);
+    EXPECT_EQ(demandes, 0);
+}
