@@ -445,6 +445,8 @@ ResultatZip JointVolumes(const QString& fichier, const QString& provisoire, cons
     if (fin.debutRepertoire > tailles.at(int(fin.disqueRepertoire))
         || repertoire + fin.tailleRepertoire != debuts.last() + fin.position)
         return refusJeu(QStringLiteral("son répertoire n'est pas à sa place"));
+    // The plain archive's offsets take 32 bits.
+    if (repertoire - 4 > 0xFFFFFFFE) return refusJeu(QStringLiteral("il dépasse 4 Go"));
     if (!sortie.seek(repertoire - 4)) return { ZipErreurLecture, {} };
     QList<QByteArray> enregistrements;
     if (!decoupeRepertoire(sortie.read(fin.tailleRepertoire), fin.entrees, enregistrements))
