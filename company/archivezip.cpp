@@ -105,42 +105,74 @@ namespace {
         return {};
     }
 
+    // Why libzip could not give an entry's data.
+    int raisonLecture(int erreur)
+    {
+        switch (erreur) {
+        case ZIP_ER_CRC:
+            return IgnoreMauvaisCrc;
+        case ZIP_ER_NOPASSWD:
+        case ZIP_ER_WRONGPASSWD:
+        case ZIP_ER_ENCRNOTSUPP:
+            return IgnoreMotDePasse;
+        case ZIP_ER_COMPNOTSUPP:
+            return IgnoreMethodeInconnue;
+        default:
+            return IgnoreCorrompu;
+        }
+    }
+
     // The entry's data, never past the size it declares: a stream that gives more or less than
-    // announced is refused.
-    bool copieEntree(zip_t* z, zip_uint64_t i, const QString& cible)
+    // announced is refused. -1 when whole, else the reason it was not.
+    int copieEntree(zip_t* z, zip_uint64_t i, const QString& cible)
     {
         zip_stat_t st;
-        if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+        if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return IgnoreCorrompu;
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return IgnoreMotDePasse;
+        if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+            return IgnoreMethodeInconnue;
         zip_file_t* f = zip_fopen_index(z, i, 0);
-        if (!f) return false;
+        if (!f) return raisonLecture(zip_error_code_zip(zip_get_error(z)));
         QFile sortie(cible);
-        bool ok = sortie.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (!sortie.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            zip_fclose(f);
+            return IgnoreOuverture;
+        }
         char tampon[1 << 16];
         zip_uint64_t reste = st.size;
-        while (ok) {
+        int raison = -1;
+        for (;;) {
             const zip_int64_t lu = zip_fread(f, tampon, sizeof tampon);
-            if (lu < 0 || static_cast<zip_uint64_t>(lu) > reste) ok = false;
-            if (!ok || lu == 0) break;
+            if (lu < 0) {
+                raison = raisonLecture(zip_error_code_zip(zip_file_get_error(f)));
+                break;
+            }
+            if (static_cast<zip_uint64_t>(lu) > reste) raison = IgnoreCorrompu;
+            if (raison >= 0 || lu == 0) break;
             reste -= static_cast<zip_uint64_t>(lu);
-            ok = sortie.write(tampon, lu) == lu;
+            if (sortie.write(tampon, lu) != lu) {
+                raison = IgnoreOuverture;
+                break;
+            }
         }
         zip_fclose(f);
-        return ok && reste == 0 && sortie.flush();
+        if (raison < 0 && (reste != 0 || !sortie.flush())) raison = IgnoreCorrompu;
+        return raison;
     }
 
 } // namespace
 
 ResultatZip EcritArchiveZip(const QString& dossier, const QStringList& fichiers, const QString& archive,
-    const ProgressionZip& progression)
+    const ProgressionZip& progression, const FichierIgnoreZip& ignore)
 {
     const QString source = win::cheminLinux(dossier);
     QList<FichierZip> liste;
     for (const QString& nom : fichiers) liste.append({ QDir(source).filePath(nom), nom });
-    return EcritArchiveZipChiffree(liste, archive, QString(), progression);
+    return EcritArchiveZipChiffree(liste, archive, QString(), progression, ignore);
 }
 
 ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QString& archive,
-    const QString& motDePasse, const ProgressionZip& progression)
+    const QString& motDePasse, const ProgressionZip& progression, const FichierIgnoreZip& ignore)
 {
     const QString cible = win::cheminLinux(archive);
     const QString provisoire = cible + QStringLiteral(".tmp");
@@ -153,6 +185,11 @@ ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QSt
     QStringList noms;
     for (const FichierZip& f : fichiers) {
         noms.append(f.nom);
+        // A file gone or that cannot be read is told, and the archive is not made.
+        if (QFile lecture(f.chemin); !QFileInfo(f.chemin).isFile() || !lecture.open(QIODevice::ReadOnly)) {
+            if (ignore) ignore(f.nom, QFileInfo::exists(f.chemin) ? IgnoreOuverture : IgnoreIntrouvable);
+            return { ZipErreurLecture, {} };
+        }
         zip_source_t* s = zip_source_file(a.z, QFile::encodeName(f.chemin).constData(), 0, -1);
         if (!s) return { ZipErreurLecture, f.nom };
         const zip_int64_t i = zip_file_add(a.z, f.nom.toUtf8().constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
@@ -201,8 +238,8 @@ ResultatZip ListeArchiveZip(const QString& archive, QStringList& noms)
     return ouvreEtVerifie(archive, a, noms);
 }
 
-ResultatZip ExtraitArchiveZip(
-    const QString& archive, const QString& dossier, const ProgressionZip& progression)
+ResultatZip ExtraitArchiveZip(const QString& archive, const QString& dossier,
+    const ProgressionZip& progression, const FichierIgnoreZip& ignore)
 {
     Archive a;
     QStringList noms;
@@ -216,7 +253,7 @@ ResultatZip ExtraitArchiveZip(
     }
     const QStorageInfo disque(racine);
     if (disque.isValid() && disque.bytesAvailable() >= 0 && total > disque.bytesAvailable())
-        return { 150, {} };
+        return { ZipDisquePlein, {} };
     for (int i = 0; i < noms.size(); ++i) {
         const QString nom = QString(noms.at(i)).replace(u'\\', u'/');
         if (progression && !progression(nom, noms.size() ? i * 100 / noms.size() : 100))
@@ -227,10 +264,36 @@ ResultatZip ExtraitArchiveZip(
             continue;
         }
         if (!QDir().mkpath(QFileInfo(cible).absolutePath())) return { ZipErreurEcriture, nom };
-        if (!copieEntree(a.z, static_cast<zip_uint64_t>(i), cible))
-            return { ZipFichiersNonDecompresses, nom };
+        if (const int raison = copieEntree(a.z, static_cast<zip_uint64_t>(i), cible); raison >= 0) {
+            if (ignore) ignore(nom, raison);
+            return { ZipFichiersNonDecompresses, {} };
+        }
     }
     return {};
+}
+
+QString TexteFichierIgnore(const QString& fichier, int raison)
+{
+    const QString f = u'\'' + fichier + u'\'';
+    switch (raison) {
+    case IgnoreIntrouvable:
+        return QStringLiteral("Fichier non trouvé: ") + f;
+    case IgnoreMethodeInconnue:
+        return QStringLiteral("Fichier non traité: ") + f + QStringLiteral(", méthode de compression inconnue.");
+    case IgnoreMauvaisCrc:
+        return QStringLiteral("Fichier non traité: ") + f + QStringLiteral(", posséde un mauvais CRC.");
+    case IgnoreAJour:
+        return QStringLiteral("Le Fichier ") + f + QStringLiteral(" est déjà à jour.");
+    case IgnoreOuverture:
+        return QStringLiteral("Impossible d'ouvrir le fichier ") + f + QStringLiteral(". Fichier non traité.");
+    case IgnoreMotDePasse:
+        return QStringLiteral("Mot de passe invalide ou manquant pour le fichier encrypté ") + f
+            + QStringLiteral(". Fichier non traité.");
+    case IgnoreCorrompu:
+        return QStringLiteral("Fichier ") + f + QStringLiteral(" corrompu.");
+    default:
+        return {};
+    }
 }
 
 QString TexteErreurZip(int code)
@@ -243,7 +306,7 @@ QString TexteErreurZip(int code)
     case ZipFichierIntrouvable:
     case ZipFichierCorrompu:
         return QStringLiteral("!#Fichier introuvable ou corrompu");
-    case 150:
+    case ZipDisquePlein:
         return QStringLiteral("Le disque est plein");
     case ZipInterrompu:
         return QStringLiteral("!#Procédure interrompue par l'utilisateur");
@@ -253,7 +316,7 @@ QString TexteErreurZip(int code)
         return QStringLiteral("!#Erreur d'écriture");
     case ZipCreationImpossible:
         return QStringLiteral("!#Impossible de créer le fichier de sauvegarde sur cette unité");
-    case 420:
+    case ZipMauvaisDisque:
         return QStringLiteral("!#Le disque inséré n'est pas le bon");
     case 430:
         return QStringLiteral("!#Opértation illegale(multidisk bad call)");

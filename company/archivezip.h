@@ -32,21 +32,39 @@ enum CodeZip : int {
     ZipFichiersNonDecompresses = 40,
     ZipFichierIntrouvable = 100,
     ZipFichierCorrompu = 110,
+    ZipDisquePlein = 150,
     ZipInterrompu = 190,
     ZipErreurLecture = 290,
     ZipErreurEcriture = 300,
     ZipCreationImpossible = 310,
     ZipNomRefuse = 320,
+    ZipMauvaisDisque = 420,
 };
 
 // Progress of an operation: the file being processed and the percentage reached; false stops
 // an extraction.
 using ProgressionZip = std::function<bool(const QString& fichier, int pourcentage)>;
 
+// Why a file was not taken into an archive or out of it.
+enum RaisonIgnore : int {
+    IgnoreIntrouvable = 0,
+    IgnoreMethodeInconnue = 1,
+    IgnoreMauvaisCrc = 2,
+    IgnoreAJour = 3,
+    IgnoreOuverture = 4,
+    IgnoreMotDePasse = 5,
+    IgnoreCorrompu = 6,
+};
+// Told of each file skipped, with its reason; the operation then fails (a backup or a restore
+// without all its files is none).
+using FichierIgnoreZip = std::function<void(const QString& fichier, int raison)>;
+// The text of the box that tells it.
+QString TexteFichierIgnore(const QString& fichier, int raison);
+
 // Writes the files (names inside `dossier`) into the archive, replacing an earlier one only once
 // the new one is whole.
 ResultatZip EcritArchiveZip(const QString& dossier, const QStringList& fichiers, const QString& archive,
-    const ProgressionZip& progression = {});
+    const ProgressionZip& progression = {}, const FichierIgnoreZip& ignore = {});
 
 // One file to write into an archive: its path on this computer and its entry name.
 struct FichierZip
@@ -56,7 +74,7 @@ struct FichierZip
 };
 // The same from anywhere, each entry encrypted with AES-256 under `motDePasse` when it is not empty.
 ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QString& archive,
-    const QString& motDePasse, const ProgressionZip& progression = {});
+    const QString& motDePasse, const ProgressionZip& progression = {}, const FichierIgnoreZip& ignore = {});
 
 // Every entry name of an archive, or the refusal of the first unsafe one (ZipNomRefuse: a name
 // leaving the folder, a link, two names differing only by case; ZipFichierCorrompu: sizes).
@@ -64,8 +82,8 @@ ResultatZip ListeArchiveZip(const QString& archive, QStringList& noms);
 
 // Extracts every entry of the archive into the folder (created when missing), replacing files
 // of the same name. Nothing is written when an entry is refused.
-ResultatZip ExtraitArchiveZip(
-    const QString& archive, const QString& dossier, const ProgressionZip& progression = {});
+ResultatZip ExtraitArchiveZip(const QString& archive, const QString& dossier,
+    const ProgressionZip& progression = {}, const FichierIgnoreZip& ignore = {});
 
 // The box text of a result code ("" for 0).
 QString TexteErreurZip(int code);

@@ -3,6 +3,7 @@
 
 #include "company/methodessauvegarde.h"
 #include "company/reservations.h"
+#include "company/volumes.h"
 #include "company/societes.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
@@ -24,6 +25,7 @@
 #include "platform/win/processus.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -40,6 +42,8 @@ namespace {
         QStringLiteral("Dimanche") };
     constexpr int TailleEnregistrementSvg = 128;
     constexpr int TailleJour = 30;
+    // A medium smaller than that receives a set of volumes.
+    constexpr std::uint64_t TailleMultiVolume = 8000000;
 
     QString code()
     {
@@ -181,11 +185,15 @@ namespace {
         supprimeArborescence(ancien);
         const QString c = core::SansAntislash(cible);
         const bool existait = core::DossierExiste(c);
+        const std::function<void()>& etape = etatSauvegarde().etape;
+        if (etape) etape();
         if (existait && !win::MoveFile(c, core::SansAntislash(ancien))) return false;
+        if (etape) etape();
         if (!win::MoveFile(core::SansAntislash(provisoire), c)) {
             if (existait) win::MoveFile(core::SansAntislash(ancien), c);
             return false;
         }
+        if (etape) etape();
         supprimeArborescence(ancien);
         return true;
     }
@@ -324,6 +332,8 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
 {
     const QString archive = core::AvecAntislash(cible) + (modeSecu ? QStringLiteral("_") : QString()) + code()
         + QStringLiteral(".zip");
+    if (modeSecu) MultiVolume = false;
+    const bool volumes = MultiVolume;
     ResultatZip r;
     {
         const Exclusivite exclusive(OptionSauvegarde);
@@ -333,7 +343,7 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
             return false;
         }
         const SocieteFermee fermee;
-        CreeRepertoires(core::SansAntislash(cible));
+        if (!volumes) CreeRepertoires(core::SansAntislash(cible));
         SetProgress(100, 0);
         // The engine's own files are no part of a backup; each database is whole in its file
         // once its write-ahead log is folded in.
@@ -341,10 +351,16 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
         for (const QString& nom : fichiers)
             if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
                 dao::DBEngine().videJournal(source + nom);
-        r = EcritArchiveZip(source, fichiers, archive, [this](const QString& fichier, int pourcentage) {
+        // A set of volumes is cut from the whole archive, written aside in the data folder.
+        const QString aside = repDonnees() + code() + QStringLiteral(".vol");
+        r = EcritArchiveZip(source, fichiers, volumes ? aside : archive, [this](const QString& fichier, int pourcentage) {
             DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
             return true;
-        });
+        }, [this](const QString& fichier, int raison) { FichierIgnore(fichier, raison); });
+        if (volumes && r.ok())
+            r = EcritVolumes(win::cheminLinux(aside), cible.left(2) + QLatin1Char('\\'), code() + QStringLiteral(".zip"),
+                [this, cible](int numero) { return InsereVolume(numero, cible); });
+        if (volumes) win::DeleteFile(aside);
         FinProgress();
     }
     HistoSvgRst_Close(true, r.ok());
@@ -365,11 +381,16 @@ bool FenetreSauvegarde::GetZip(const QString& source, const QString& dest)
     const QString provisoire = dossierProvisoire(dest, QStringLiteral(".rst"));
     supprimeArborescence(provisoire);
     SetProgress(100, 0);
-    const ResultatZip r
-        = ExtraitArchiveZip(source, provisoire, [this](const QString& fichier, int pourcentage) {
-              DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
-              return true;
-          });
+    // Read as a set: from its last volume on, a single archive being a set of one.
+    const QString jointure = win::cheminLinux(core::SansAntislash(dest) + QStringLiteral(".jnt"));
+    QString joint;
+    ResultatZip r = JointVolumes(source, jointure, [this, source](int numero) { return InsereVolume(numero, source); }, joint);
+    if (r.ok())
+        r = ExtraitArchiveZip(win::cheminWindows(joint), provisoire, [this](const QString& fichier, int pourcentage) {
+            DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
+            return true;
+        }, [this](const QString& fichier, int raison) { FichierIgnore(fichier, raison); });
+    QFile::remove(jointure);
     FinProgress();
     TraitementEnCours = false;
     if (!r.ok()) {
@@ -397,6 +418,7 @@ bool FenetreSauvegarde::SauveDisk(const QString& source, const QString& cible, b
         != 1)
         return false;
     TypeLecteur = cible;
+    if (!TestDisk(unite)) return false;
     HistoSvgRst_Init(true, source);
     const bool ok = SetZip(source, cible, modeSecu);
     Ferme();
@@ -413,6 +435,7 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
             kTitreRestauration, QStringLiteral("+&Ok;-&Annuler"))
         != 1)
         return false;
+    if (!TestDisk(unite)) return false;
     const QString dossier = core::AvecAntislash(source);
     bool restaure = false, tentee = false;
     for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip"))) {
@@ -454,6 +477,47 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
     if (!restaure && !tentee)
         core::MsgBoite(QStringLiteral("!#Le fichier à restaurer n'existe pas ."), kTitreRestauration);
     return restaure;
+}
+
+bool FenetreSauvegarde::TestDisk(const QString& lecteur)
+{
+    std::uint64_t libre = 0, total = 0;
+    if (!win::GetDiskFreeSpaceEx(lecteur.left(2) + QLatin1Char('\\'), libre, total) || total == 0) {
+        core::MsgBoite(QStringLiteral("!#La disquette n'est pas insérée dans le lecteur ") + lecteur
+                + QStringLiteral(" ,est @ defectueuse ou n'est pas formatée .@ Veuillez insérer une autre disquette ."),
+            TypeSR == QLatin1String("1") ? kTitreSauvegarde : kTitreRestauration);
+        return false;
+    }
+    if (TypeSR == QLatin1String("1")) MultiVolume = total < TailleMultiVolume;
+    return true;
+}
+
+bool FenetreSauvegarde::VideDisk(const QString& lecteur)
+{
+    if (EffaceJeuPrecedent(lecteur.left(2) + QLatin1Char('\\'), code() + QStringLiteral(".zip"))) return true;
+    core::MsgBoite(QStringLiteral("!#Erreur durant la suppression des fichiers ."), kTitreSauvegarde);
+    return false;
+}
+
+bool FenetreSauvegarde::InsereVolume(int numero, const QString& lecteur)
+{
+    const QString unite = lecteur.left(2).toUpper();
+    const QString texte = numero != 0
+        ? QStringLiteral("i#@Veuillez insérer la disquette n°") + QString::number(numero)
+            + QStringLiteral(" dans le lecteur ")
+        : QStringLiteral("!#@Veuillez insérer la dernière disquette de ce jeu dans le lecteur ");
+    return core::MsgBoite(texte + unite, QStringLiteral("Disquettes"), QStringLiteral("+&Ok;-&Annuler")) == 1;
+}
+
+void FenetreSauvegarde::FichierIgnore(const QString& fichier, int raison)
+{
+    core::BoiteMessage boite;
+    boite.titre = QStringLiteral("Erreur de traitement fichier");
+    boite.texte = TexteFichierIgnore(fichier, raison);
+    boite.boutons = { QStringLiteral("OK") };
+    boite.defaut = 0;
+    boite.echap = 0;
+    core::ecran().MontreMessage(boite);
 }
 
 // ---------------------------------------------------------------- table and svg.dat
@@ -1036,7 +1100,9 @@ int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restau
             kTitreSauvegarde, QStringLiteral("+&Oui;-&Non"))
         != 1)
         return 2;
-    SupprimeSauvegarde(fichierZip, dossierCopie, zip);
+    // An archive is replaced only once the new one is whole (the writing renames it in place):
+    // a backup stopped on the way leaves the earlier one.
+    if (!zip) SupprimeSauvegarde(fichierZip, dossierCopie, zip);
     return 1;
 }
 

@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace company {
@@ -55,6 +56,18 @@ public:
     // Removable units: the archive of the folder onto the unit, and its restore.
     virtual bool SauveDisk(const QString& source, const QString& cible, bool modeSecu);
     virtual bool RestaureDisk(const QString& source, const QString& dest);
+    // A medium is in the unit ("E:"); for a backup, a medium under 8,000,000 bytes turns the
+    // multi-volume mode on. False after a message when there is none.
+    virtual bool TestDisk(const QString& lecteur);
+    // Erases from the medium of the unit the earlier set of the company's archive, and nothing else.
+    virtual bool VideDisk(const QString& lecteur);
+    // The volume prompt (1 and on, 0 the last of the set) for the unit of that path; false when
+    // the user cancels.
+    virtual bool InsereVolume(int numero, const QString& lecteur);
+    // A file that could not be taken or extracted, with its reason (0 to 6).
+    virtual void FichierIgnore(const QString& fichier, int raison);
+    // The backup is written as a set of volumes on the unit's media.
+    bool MultiVolume = false;
     // The window closes (unloads) after a run.
     virtual void Ferme() { }
 
@@ -160,6 +173,8 @@ struct EtatSauvegarde
     QString DossierRestauration;
     // The name of this program's executable, compared with the marker "*.sgf" of a backup.
     QString NomExecutable = QStringLiteral("VUREZO");
+    // Called between the steps of a folder swap (tests stop a process there).
+    std::function<void()> etape;
 };
 EtatSauvegarde& etatSauvegarde();
 

@@ -208,7 +208,9 @@ void FrmSauveResto2::Bouton_Click(int Index)
                 TypeLecteur = unite;
                 RestaureDisk(unite, repSociete);
             } else {
-                ExecuteMethodeSauvegarde(*this, numeroMethode(position), chSecu.Value() == 1);
+                // The secured mode is the safety backup made above; the restore itself reads the
+                // method's own folder.
+                ExecuteMethodeSauvegarde(*this, numeroMethode(position), false);
             }
         }
         TraitementEnCours = false;

@@ -3,6 +3,7 @@
 #include "platform/win/machine.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -162,6 +163,19 @@ unsigned GetDriveType(const QString& racine)
 bool GetDiskFreeSpaceEx(const QString& chemin, std::uint64_t& libresAppelant, std::uint64_t& total)
 {
     if (commenceParLecteur(chemin) && !lecteur(chemin.at(0))) return false;
+    // A medium of a stated size: absent while its folder is, else that size less what it holds.
+    if (commenceParLecteur(chemin)) {
+        const Lecteur l = *lecteur(chemin.at(0));
+        if (l.taille > 0) {
+            if (!QFileInfo(l.dossier).isDir()) return false;
+            qint64 occupe = 0;
+            QDirIterator it(l.dossier, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext()) occupe += it.nextFileInfo().size();
+            total = static_cast<std::uint64_t>(l.taille);
+            libresAppelant = static_cast<std::uint64_t>(qMax<qint64>(0, l.taille - occupe));
+            return true;
+        }
+    }
     // The free space of a folder that does not exist yet is that of its nearest existing parent.
     QString dossier = cheminLinux(chemin);
     while (!dossier.isEmpty() && !QFileInfo::exists(dossier)) {

@@ -156,11 +156,14 @@ namespace {
                 const QString dossier = lisCle(fichier, section, QStringLiteral("Dossier"));
                 const TypeLecteur type
                     = typeDepuisTexte(lisCle(fichier, section, QStringLiteral("Type")), typeDefaut);
+                bool lu = false;
+                const qint64 taille = lisCle(fichier, section, QStringLiteral("Taille")).toLongLong(&lu);
                 if (!dossier.isEmpty())
                     table.insert(
                         lettre, { lettre, QDir::cleanPath(QDir(racine).absoluteFilePath(dossier)), type });
                 else if (table.contains(lettre))
                     table[lettre].type = type;
+                if (table.contains(lettre) && lu && taille > 0) table[lettre].taille = taille;
             }
         }
         QMutexLocker verrou(&e.garde);

@@ -28,6 +28,9 @@ struct Lecteur
     QChar lettre; // upper case
     QString dossier; // the Linux folder that stands for the drive's root
     TypeLecteur type = DRIVE_FIXED;
+    // The stated size of the medium (key `Taille`), or -1: the file system's own. A drive with a
+    // stated size stands for a removable medium: it holds one only while its folder exists.
+    qint64 taille = -1;
 };
 
 // The drive of a letter (any case), from "lecteurs.ini" of the machine root, else the defaults:

@@ -4,6 +4,8 @@
 // workstation's own methods, and a company another workstation uses.
 
 #include "fixture.h"
+#include "disquettes.h"
+#include "fermeture.h"
 
 #include "company/sauvegarde.h"
 #include "company/societes.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <functional>
 #include <sys/stat.h>
 #include <zip.h>
@@ -24,20 +27,6 @@
 using namespace company;
 
 namespace {
-
-// The company closed at once: the program's close waits a second for the other workstations.
-class FermetureImmediate : public ServicesSociete
-{
-public:
-    void FermeDossier() override
-    {
-        for (dao::Database* db : { &core::base().DbDossier, &core::base().DbParam })
-            if (!db->isNothing()) {
-                db->Close();
-                *db = dao::Database();
-            }
-    }
-};
 
 class Sauvegarde : public CompanyTest
 {
@@ -87,7 +76,10 @@ protected:
         servicesSociete().FermeDossier();
         QMap<QString, QByteArray> r;
         for (const QFileInfo& f : QDir(dossier).entryInfoList(QDir::Files)) {
-            if (f.fileName().endsWith(QLatin1String(".ldb"))) continue;
+            // The engine's lock and journal files: a database is compared by its rows.
+            if (f.fileName().endsWith(QLatin1String(".ldb")) || f.fileName().endsWith(QLatin1String("-wal"))
+                || f.fileName().endsWith(QLatin1String("-shm")))
+                continue;
             r.insert(f.fileName(),
                 f.suffix() == QLatin1String("mdb") ? tables(f.filePath()) : contenu(f.filePath()));
         }
@@ -780,4 +772,377 @@ TEST_F(Sauvegarde, UnRemplacementInterrompuEntreSesDeuxRenommagesRendLaSocieteAL
     servicesSociete().FermeDossier();
     EXPECT_EQ(fichiers(societe()), avant);
     servicesSociete().OuvreSte();
+}
+
+namespace {
+
+// The company, made larger than a floppy by a file of random bytes, backed up onto the disks of a
+// fake unit by the hands of EcranDisquettes.
+class SauvegardeDisquettes : public Sauvegarde
+{
+protected:
+    void SetUp() override
+    {
+        Sauvegarde::SetUp();
+        ecran.reset();
+        auto e = std::make_unique<EcranDisquettes>();
+        mains = e.get();
+        ecran = std::move(e);
+        QByteArray gros(2500000, '\0');
+        quint32 x = 97;
+        for (char& c : gros)
+            c = char((x = x * 1103515245u + 12345u) >> 24);
+        ecrit(societe() + QStringLiteral("/Gros.dat"), gros);
+    }
+    // Backs up to the unit; every "Disquettes" prompt is met with a blank disk.
+    bool sauvegarde(Disquettes& d)
+    {
+        mains->mains = [&](const vb::BoiteMessage& b) {
+            const qsizetype i = b.texte.indexOf(QStringLiteral("n°"));
+            d.metUneVierge(b.texte.mid(i + 2).section(u' ', 0, 0).toInt());
+        };
+        return fenetre.SauveDisk(repSociete(), QStringLiteral("E:\\"), false);
+    }
+    // Restores from disk 1 in the unit, each prompt answered by the disk asked for.
+    bool restaure(Disquettes& d)
+    {
+        d.range();
+        d.metLeDisque(1);
+        mains->mains = [&](const vb::BoiteMessage& b) {
+            const qsizetype i = b.texte.indexOf(QStringLiteral("n°"));
+            d.metLeDisque(i < 0 ? 0 : b.texte.mid(i + 2).section(u' ', 0, 0).toInt());
+        };
+        return fenetre.RestaureDisk(QStringLiteral("E:"), repSociete());
+    }
+    QString repSociete() const { return donneesWin() + QStringLiteral("SOC1\\"); }
+
+    EcranDisquettes* mains = nullptr;
+};
+
+} // namespace
+
+TEST_F(SauvegardeDisquettes, UneDisquetteRecoitUnJeuDeVolumesQuiRestaureLaSocieteALIdentique)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    const QStringList lignesAvant = lignes();
+    ecran->reponds(1); // "Veuillez insérer la disquette N° 1"
+    ecran->reponds(1); // disk 2
+    ecran->reponds(1); // "La sauvegarde est terminée"
+    ASSERT_TRUE(sauvegarde(d)) << textesBoites().join(u'\n').toStdString();
+    d.range();
+    EXPECT_EQ(d.nombre(), 2);
+    QStringList prompts;
+    for (const vb::BoiteMessage& b : ecran->boites())
+        if (b.titre == QLatin1String("Disquettes")) prompts << b.texte;
+    EXPECT_EQ(prompts, QStringList { QStringLiteral("\nVeuillez insérer la disquette n°2 dans le lecteur E:") });
+    EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(true));
+
+    abime();
+    ecran->vide();
+    ecran->reponds(1); // the first disk
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1); // the last disk
+    ecran->reponds(1); // disk 1
+    ecran->reponds(1); // "La restauration est terminée."
+    ASSERT_TRUE(restaure(d)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(textesBoites().at(2), QStringLiteral("\nVeuillez insérer la dernière disquette de ce jeu dans le lecteur E:"));
+    EXPECT_EQ(textesBoites().at(3), QStringLiteral("\nVeuillez insérer la disquette n°1 dans le lecteur E:"));
+    EXPECT_EQ(lignes(), lignesAvant);
+    QMap<QString, QByteArray> apres = fichiers(societe());
+    apres.remove(QStringLiteral("svg.dat"));
+    EXPECT_EQ(apres, avant);
+    EXPECT_EQ(ecran->inattendues(), 0);
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.jnt")));
+}
+
+TEST_F(SauvegardeDisquettes, UneGrandeUniteRecoitUneSeuleArchiveEtRienDAutreNestTouche)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 8000000);
+    ecrit(d.unite() + QStringLiteral("/lettre.doc"), "à garder");
+    ecran->reponds(1);
+    ecran->reponds(1);
+    ASSERT_TRUE(sauvegarde(d)) << textesBoites().join(u'\n').toStdString();
+    QStringList restes = QDir(d.unite()).entryList(QDir::Files);
+    restes.sort();
+    EXPECT_EQ(restes, (QStringList { QStringLiteral("SOC1.zip"), QStringLiteral("lettre.doc") }));
+    EXPECT_FALSE(fenetre.MultiVolume);
+    EXPECT_EQ(ecran->inattendues(), 0);
+}
+
+TEST_F(SauvegardeDisquettes, AnnulerUneDemandeDeDisquetteAnnuleLaSauvegardeEtLeDit)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    ecran->reponds(1);
+    ecran->reponds(QStringLiteral("Annuler")); // disk 2
+    ecran->reponds(1);
+    EXPECT_FALSE(sauvegarde(d));
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("Procédure interrompue par l'utilisateur\n La sauvegarde est annulée. "));
+    EXPECT_EQ(fenetre.historique.last().ok, std::optional<bool>(false));
+    EXPECT_TRUE(contenu(donnees() + QStringLiteral("/svgrst.irs")).contains("La sauvegarde n'a pu aboutir."));
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.vol")));
+}
+
+TEST_F(SauvegardeDisquettes, ViderUneDisquetteNEffaceQueLeJeuDeLaSociete)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    for (const char* nom : { "lettre.doc", "AUTRE.zip", "SOC1.zip", "soc1.z01" })
+        ecrit(d.unite() + u'/' + QLatin1String(nom), "x");
+    EXPECT_TRUE(fenetre.VideDisk(QStringLiteral("E:")));
+    QStringList restes = QDir(d.unite()).entryList(QDir::Files);
+    restes.sort();
+    EXPECT_EQ(restes, (QStringList { QStringLiteral("AUTRE.zip"), QStringLiteral("lettre.doc") }));
+    EXPECT_TRUE(ecran->boites().isEmpty());
+}
+
+TEST_F(SauvegardeDisquettes, SansDisquetteDansLeLecteurRienNEstEcrit)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    QDir(d.unite()).removeRecursively();
+    ecran->reponds(1);
+    ecran->reponds(1);
+    EXPECT_FALSE(fenetre.SauveDisk(repSociete(), QStringLiteral("E:\\"), false));
+    EXPECT_EQ(textesBoites().last(),
+        QStringLiteral("La disquette n'est pas insérée dans le lecteur E: ,est \n defectueuse ou n'est pas formatée .\n "
+                       "Veuillez insérer une autre disquette ."));
+    EXPECT_TRUE(fenetre.historique.isEmpty());
+}
+
+// A set whose second disk is another company's: refused with its reason, the company untouched.
+TEST_F(SauvegardeDisquettes, UnJeuDontUneDisquetteNEstPasLaBonneLaisseLaSocieteALOctetPres)
+{
+    Disquettes d(racine(), tmp.path() + QStringLiteral("/E"), 1457664);
+    for (int i = 0; i < 3; ++i)
+        ecran->reponds(1);
+    ASSERT_TRUE(sauvegarde(d));
+    d.range();
+    QFile f(d.disque(1) + QStringLiteral("/SOC1.zip"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(40);
+    f.write("faux");
+    f.close();
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    ecran->vide();
+    for (int i = 0; i < 3; ++i)
+        ecran->reponds(1);
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1);
+    ecran->reponds(1);
+    EXPECT_FALSE(restaure(d));
+    EXPECT_TRUE(textesBoites().last().endsWith(QStringLiteral("\nLa restauration est annulée.")))
+        << textesBoites().last().toStdString();
+    EXPECT_EQ(fichiers(societe()), avant);
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.rst")));
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.jnt")));
+}
+
+namespace {
+
+struct CasIgnore
+{
+    const char* nom;
+    int raison;
+    const char* texte;
+    friend void PrintTo(const CasIgnore& c, std::ostream* os) { *os << c.nom; }
+};
+
+class TexteIgnore : public ::testing::TestWithParam<CasIgnore>
+{
+};
+
+} // namespace
+
+TEST_P(TexteIgnore, DitLaRaisonAvecLeNomDuFichier)
+{
+    EXPECT_EQ(TexteFichierIgnore(QStringLiteral("Ste.Dat"), GetParam().raison), QString::fromUtf8(GetParam().texte));
+}
+
+const CasIgnore kIgnores[] = {
+    { "Introuvable", 0, "Fichier non trouvé: 'Ste.Dat'" },
+    { "MethodeInconnue", 1, "Fichier non traité: 'Ste.Dat', méthode de compression inconnue." },
+    { "MauvaisCrc", 2, "Fichier non traité: 'Ste.Dat', posséde un mauvais CRC." },
+    { "AJour", 3, "Le Fichier 'Ste.Dat' est déjà à jour." },
+    { "Ouverture", 4, "Impossible d'ouvrir le fichier 'Ste.Dat'. Fichier non traité." },
+    { "MotDePasse", 5, "Mot de passe invalide ou manquant pour le fichier encrypté 'Ste.Dat'. Fichier non traité." },
+    { "Corrompu", 6, "Fichier 'Ste.Dat' corrompu." },
+    { "Autre", 7, "" },
+};
+INSTANTIATE_TEST_SUITE_P(Cas, TexteIgnore, ::testing::ValuesIn(kIgnores), vztest::NomLisible());
+
+namespace {
+
+struct CasEntreeIllisible
+{
+    const char* nom;
+    // Spoils the archive holding the entry "Ste.Dat" (stored, "x" 1000 times).
+    void (*abime)(const QString& archive);
+    int raison;
+    friend void PrintTo(const CasEntreeIllisible& c, std::ostream* os) { *os << c.nom; }
+};
+
+class EntreeIllisible : public Sauvegarde, public ::testing::WithParamInterface<CasEntreeIllisible>
+{
+};
+
+void archiveSte(const QString& chemin, bool chiffree)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const QByteArray x(1000, 'x');
+    const zip_int64_t i = zip_file_add(z, "Ste.Dat", zip_source_buffer(z, x.constData(), x.size(), 0), 0);
+    if (chiffree)
+        zip_file_set_encryption(z, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, "secret");
+    else
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// The byte at that offset of every header of the archive (local and central) set to `valeur`.
+void changeEntetes(const QString& chemin, int local, int central, char valeur)
+{
+    QByteArray b = vztest::contenu(chemin);
+    b[b.indexOf(QByteArray("PK\x03\x04", 4)) + local] = valeur;
+    b[b.indexOf(QByteArray("PK\x01\x02", 4)) + central] = valeur;
+    vztest::ecrit(chemin, b);
+}
+
+} // namespace
+
+TEST_P(EntreeIllisible, EstDiteDansSaBoiteEtLaSocieteResteCeQuElleEtait)
+{
+    const QString zip = svg() + QStringLiteral("/SOC1.zip");
+    archiveSte(zip, GetParam().raison == IgnoreMotDePasse);
+    GetParam().abime(zip);
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1); // the skipped file
+    ecran->reponds(1);
+    EXPECT_FALSE(RestaurationStandard(fenetre, svgWin(), true, false));
+    const QList<vb::BoiteMessage> boites = ecran->boites();
+    ASSERT_EQ(boites.size(), 3) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(boites.at(1).titre, QStringLiteral("Erreur de traitement fichier"));
+    EXPECT_EQ(boites.at(1).texte, TexteFichierIgnore(QStringLiteral("Ste.Dat"), GetParam().raison));
+    EXPECT_EQ(boites.at(1).boutons, QStringList { QStringLiteral("OK") });
+    EXPECT_EQ(boites.at(2).texte, QStringLiteral("Certains fichiers n'ont pu être décompressés\nLa restauration est annulée."));
+    EXPECT_EQ(fichiers(societe()), avant);
+    EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/SOC1.rst")));
+}
+
+const CasEntreeIllisible kIllisibles[] = {
+    { "MauvaisCrc",
+        [](const QString& zip) {
+            QByteArray b = vztest::contenu(zip);
+            b[b.indexOf("xxxxxxxx") + 500] = 'y';
+            vztest::ecrit(zip, b);
+        },
+        IgnoreMauvaisCrc },
+    { "MotDePasse", [](const QString&) { }, IgnoreMotDePasse },
+    { "MethodeInconnue", [](const QString& zip) { changeEntetes(zip, 8, 10, 19); }, IgnoreMethodeInconnue },
+};
+INSTANTIATE_TEST_SUITE_P(Cas, EntreeIllisible, ::testing::ValuesIn(kIllisibles), vztest::NomLisible());
+
+TEST_F(Sauvegarde, UnFichierQuiNePeutEtreLuNEntrePasDansUneArchiveEtLeDit)
+{
+    QDir(societe()).mkpath(QStringLiteral("Dossier.dat"));
+    QList<std::pair<QString, int>> ignores;
+    const auto note = [&](const QString& f, int raison) { ignores.append({ f, raison }); };
+    const QString zip = svgWin() + QStringLiteral("SOC1.zip");
+    EXPECT_EQ(EcritArchiveZip(donneesWin() + QStringLiteral("SOC1"), { QStringLiteral("Ste.Dat"), QStringLiteral("Parti.dat") }, zip, {}, note).code,
+        ZipErreurLecture);
+    EXPECT_EQ(EcritArchiveZip(donneesWin() + QStringLiteral("SOC1"), { QStringLiteral("Dossier.dat") }, zip, {}, note).code,
+        ZipErreurLecture);
+    EXPECT_EQ(ignores,
+        (QList<std::pair<QString, int>> { { QStringLiteral("Parti.dat"), IgnoreIntrouvable }, { QStringLiteral("Dossier.dat"), IgnoreOuverture } }));
+    EXPECT_FALSE(QFile::exists(svg() + QStringLiteral("/SOC1.zip")));
+}
+
+namespace {
+
+// A second process on the company, killed at each step of a backup or a restore in turn until
+// one runs to its end.
+class SauvegardeTuee : public Sauvegarde
+{
+protected:
+    // Runs the command killed at step n; false when it ran to its end.
+    bool tueA(const QString& commande, int n)
+    {
+        auto p = autrePoste();
+        EXPECT_EQ(p->commande(QStringLiteral("cle SOC1")), QStringLiteral("OK"));
+        p->ecrit(commande + u' ' + QString::number(n) + u' ' + svgWin());
+        p->fermeEntree();
+        p->attendFin();
+        if (p->processus().exitStatus() == QProcess::CrashExit) return true;
+        reponse = p->lit(1000) + u' ' + p->erreurs();
+        return false;
+    }
+    QString reponse;
+    // The history file is whole: it reads as XML to its end.
+    void historiqueEntier(int n)
+    {
+        const QString chemin = donnees() + QStringLiteral("/svgrst.irs");
+        if (!QFile::exists(chemin)) return;
+        QXmlStreamReader xml(contenu(chemin));
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << n << ' ' << xml.errorString().toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(SauvegardeTuee, UneSauvegardeTueeAChaqueEtapeLaisseLaSocieteEtLArchivePrecedenteEntieres)
+{
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
+    const QByteArray ancienne = contenu(svg() + QStringLiteral("/SOC1.zip"));
+    ecrit(societe() + QStringLiteral("/Ste.Dat"), "SOCIETE UN, NOUVEAU NOM\r\n");
+    const QMap<QString, QByteArray> avant = fichiers(societe());
+    const QByteArray ini = contenu(donnees() + QStringLiteral("/VUREZO.ini"));
+    servicesSociete().FermeDossier();
+    int n = 1;
+    for (; tueA(QStringLiteral("sauvegarde"), n); ++n) {
+        const QByteArray archive = contenu(svg() + QStringLiteral("/SOC1.zip"));
+        if (archive != ancienne) {
+            // The new archive, whole.
+            QStringList noms;
+            EXPECT_TRUE(ListeArchiveZip(svgWin() + QStringLiteral("SOC1.zip"), noms).ok()) << n;
+            EXPECT_TRUE(noms.contains(QStringLiteral("Ste.Dat"))) << n;
+        }
+        EXPECT_EQ(fichiers(societe()), avant) << n;
+        servicesSociete().FermeDossier();
+        EXPECT_EQ(contenu(donnees() + QStringLiteral("/VUREZO.ini")), ini) << n;
+        historiqueEntier(n);
+    }
+    EXPECT_GT(n, 5) << reponse.toStdString();
+    EXPECT_NE(contenu(svg() + QStringLiteral("/SOC1.zip")), ancienne);
+}
+
+TEST_F(SauvegardeTuee, UneRestaurationTueeAChaqueEtapeLaisseLaSocieteAvantOuApres)
+{
+    const QMap<QString, QByteArray> sauvee = fichiers(societe());
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
+    abime();
+    QMap<QString, QByteArray> avant = fichiers(societe());
+    avant.remove(QStringLiteral("svg.dat"));
+    servicesSociete().FermeDossier();
+    int n = 1;
+    int apres = 0;
+    for (; tueA(QStringLiteral("restaure"), n); ++n) {
+        // Opening the company puts a swap stopped halfway back.
+        servicesSociete().OuvreSte();
+        QMap<QString, QByteArray> maintenant = fichiers(societe());
+        servicesSociete().FermeDossier();
+        maintenant.remove(QStringLiteral("svg.dat"));
+        if (maintenant == sauvee) ++apres;
+        else EXPECT_EQ(maintenant, avant) << n;
+        historiqueEntier(n);
+    }
+    EXPECT_GT(n, 5) << reponse.toStdString();
+    EXPECT_GT(apres, 0);
+    QMap<QString, QByteArray> fin = fichiers(societe());
+    fin.remove(QStringLiteral("svg.dat"));
+    EXPECT_EQ(fin, sauvee);
 }

@@ -14,9 +14,15 @@
 //   methodes P N         stores the folder methods P0 to PN-1, each to "E:\<its name>" (answers OK or
 //                        ECHEC)
 //   ecritprefs P N       PutPref of the codes P1 to PN, each with its number (answers OK)
+//   sauvegarde N D       backs the company up into the folder D as a zip archive, the process
+//                        killed at its N-th step (0: never): a call of the window's services, a
+//                        box, a step of a folder swap; answers OK or ECHEC and the steps counted
+//   restaure N D         the same for a restore from the archive in D
 // Arguments: the machine root (Linux) and the data folder (Windows form, with its "\").
 
 #include "company/methodessauvegarde.h"
+#include "company/sauvegarde.h"
+#include "company/reservations.h"
 #include "company/poste.h"
 #include "company/preferences.h"
 #include "company/taches.h"
@@ -24,13 +30,69 @@
 #include "core/etat.h"
 #include "core/ecranscript.h"
 #include "platform/win/machine.h"
+#include "tests/company/fermeture.h"
 #include "tests/support/aide.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
+
+namespace {
+
+// Counts the steps of a backup or restore, and kills the process at the one asked for.
+int etapes = 0;
+int tueA = 0;
+void pas()
+{
+    if (++etapes == tueA) ::raise(SIGKILL);
+}
+
+class FenetreTuee : public company::FenetreSauvegarde
+{
+public:
+    void SetProgress(int total, int debut) override
+    {
+        pas();
+        FenetreSauvegarde::SetProgress(total, debut);
+    }
+    void DoProgress(int nb, const QString& texte) override
+    {
+        pas();
+        FenetreSauvegarde::DoProgress(nb, texte);
+    }
+    void FinProgress() override
+    {
+        pas();
+        FenetreSauvegarde::FinProgress();
+    }
+    void HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine) override
+    {
+        pas();
+        FenetreSauvegarde::HistoSvgRst_Init(sauvegarde, source, origine);
+        pas();
+    }
+    void HistoSvgRst_Close(bool sauvegarde, bool ok) override
+    {
+        pas();
+        FenetreSauvegarde::HistoSvgRst_Close(sauvegarde, ok);
+        pas();
+    }
+};
+
+class EcranTue : public core::EcranScript
+{
+public:
+    int MontreMessage(const vb::BoiteMessage& boite) override
+    {
+        pas();
+        return EcranScript::MontreMessage(boite);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -40,7 +102,10 @@ int main(int argc, char** argv)
     core::programme().RepDonnees = QString::fromLocal8Bit(argv[2]);
     core::programme().FichierIni = core::programme().RepDonnees + QStringLiteral("VUREZO.ini");
     core::programme().LgCodeDossier = 8;
-    static core::EcranScript ecran;
+    static EcranTue ecran;
+    static FermetureImmediate societes;
+    company::installeServicesSociete(&societes);
+    company::etatSauvegarde().etape = pas;
 
     using vztest::repond;
     std::string ligne;
@@ -94,6 +159,19 @@ int main(int argc, char** argv)
             for (int i = 1; i <= n; ++i)
                 company::PutPref(prefixe + QString::number(i), QString::number(i));
             repond(QStringLiteral("OK"));
+        } else if (commande == QLatin1String("sauvegarde") || commande == QLatin1String("restaure")) {
+            etapes = 0;
+            tueA = argument.section(QLatin1Char(' '), 0, 0).toInt();
+            const QString dossier = argument.section(QLatin1Char(' '), 1);
+            company::controleDroits().SansControleDroits = true;
+            FenetreTuee fenetre;
+            // "Oui" to the question on the archive there; every other box closed.
+            ecran.videReponses();
+            ecran.reponds(QStringLiteral("Oui"));
+            const bool ok = commande == QLatin1String("sauvegarde")
+                ? company::SauvegardeStandard(fenetre, dossier, true, false)
+                : company::RestaurationStandard(fenetre, dossier, true, false);
+            repond((ok ? QStringLiteral("OK ") : QStringLiteral("ECHEC ")) + QString::number(etapes));
         } else {
             repond(QStringLiteral("?"));
         }
