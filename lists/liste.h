@@ -350,6 +350,8 @@ private:
     QString m_parametresDe;
     QList<ParametreRequete> m_parametres;
     bool resoutParametres(QString& complete);
+    QString triMemosLu(const QString& sql) const; // TriMemos, kept for the state of the file
+    QString composeRequete(const QString& sql) const; // RequeteComplete, not kept
     QString m_wherePrincipal;
     QString m_whereListe;
     bool m_distinctRow = false;
