@@ -259,6 +259,10 @@ public:
     void SelectionneTout();
     void InverseSelection();
     QString TexteMarques() const;
+    // The marks as kept: the rows' bookmarks, which are the marked rows, or with
+    // MarquesInversees the rows left out of "every row".
+    const QList<QByteArray>& Marques() const { return m_marques; }
+    bool MarquesInversees() const { return m_inverse; }
     int Delete();
     int DeleteSelect();
     bool totauxAffiches() const { return m_totauxAffiches; }
