@@ -134,7 +134,8 @@ int exporteEdition(long n, const QString& dossier)
     const qint64 ms = chrono.elapsed();
     db.Close();
     if (ecran.fichiersOuverts().size() != 1 || QFileInfo(ecran.fichiersOuverts().first()).size() == 0) {
-        std::fprintf(stderr, "export de l'édition en classeur : aucun classeur\n");
+        std::fprintf(stderr, "export de l'édition en classeur : aucun classeur (%s)\n",
+            ecran.boites().isEmpty() ? "" : qPrintable(ecran.boites().first().texte));
         return 1;
     }
     std::printf("    classeur de l'édition, %ld lignes : %lld ms, fichier de %lld Ko\n", n, ms,
@@ -173,6 +174,8 @@ long pic(const char* programme, const QString& code, long n, QString& pourquoi)
 
 } // namespace
 
+constexpr long kLignesEdition = 500000;
+
 int main(int argc, char** argv)
 {
     if (argc == 5 && QByteArray(argv[1]) == "--export") {
@@ -186,8 +189,7 @@ int main(int argc, char** argv)
         const bool sauf = code.startsWith(u'+');
         return exporte(sauf ? code.mid(1) : code, std::atol(argv[3]), dossier, sauf);
     }
-    const long grand = argc > 1 ? std::atol(argv[1]) : 1000000;
-    const long petit = std::max(1L, grand / 100);
+    const long lignes = argc > 1 ? std::atol(argv[1]) : 1000000;
     int echecs = 0;
     for (const char* code : { "EXCELSTD", "EXCEL97", "+EXCELSTD", "+EXCEL97", "EDITION" }) {
         const QString c = QLatin1String(code);
@@ -196,6 +198,9 @@ int main(int argc, char** argv)
             : c.startsWith(u'+')
             ? QStringLiteral("Export %1 sauf une ligne : pic mémoire grand / petit").arg(c.mid(1))
             : QStringLiteral("Export %1 : pic mémoire grand / petit").arg(c);
+        // A sheet holds 1,048,576 rows: the ledger of half a million lines fills about half of it.
+        const long grand = c == QLatin1String("EDITION") ? std::min(lignes, kLignesEdition) : lignes;
+        const long petit = std::max(1L, grand / 100);
         QString pourquoi;
         const long a = pic(argv[0], QLatin1String(code), petit, pourquoi);
         const long b = a < 0 ? -1 : pic(argv[0], QLatin1String(code), grand, pourquoi);
