@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <optional>
 
 namespace lists {
@@ -173,6 +174,62 @@ namespace {
         return db;
     }
 
+    // The positions of the key fields of the list among a recordset's fields, found as GetID
+    // finds them; empty when one of them is not there.
+    QList<int> positionsCle(dao::Recordset& rs, const QStringList& champsID)
+    {
+        QList<int> positions;
+        try {
+            const dao::Fields champs = rs.fields();
+            for (const QString& cle : champsID) {
+                int position = champs.contains(cle) ? champs(cle).OrdinalPosition() : -1;
+                for (int i = 0; i < champs.Count() && position < 0; ++i)
+                    if (champs(i).SourceField().compare(cle, Qt::CaseInsensitive) == 0) position = i;
+                if (position < 0) return {};
+                positions << position;
+            }
+        } catch (const vb::Erreur&) {
+            return {};
+        }
+        return positions;
+    }
+
+    // The key of the recordset's current row as one text.
+    QString cleLigne(dao::Recordset& rs, const QList<int>& positions)
+    {
+        QString cle;
+        for (const int p : positions) {
+            const vb::Variant v = rs(p).Value();
+            cle += (v.isNull() || v.isEmpty() ? QStringLiteral("\x1e") : vb::CStr(v)) + u'\x1f';
+        }
+        return cle;
+    }
+
+    // Every row marked but a few ("Tout sélectionner", then some rows unmarked): the keys of the
+    // rows left out, so that the rows are read forward by the list's statement instead of through
+    // the list's own recordset, which would keep each of them in memory. Nothing when the marks
+    // are of the other kind, when no row is marked after all, or when the rows cannot be told by
+    // their key.
+    std::optional<QSet<QString>> clesExclues(Liste& liste)
+    {
+        if (!liste.MarquesInversees()) return std::nullopt;
+        dao::Recordset& rs = liste.GetRcs();
+        const QList<int> positions = positionsCle(rs, liste.init().ChampsID);
+        if (positions.isEmpty()) return std::nullopt;
+        // Fewer rows left out than rows read: some row is marked, without reading them all.
+        if (liste.Marques().size() >= liste.RecordCount() && liste.NbrSelect() <= 0) return std::nullopt;
+        QSet<QString> exclues;
+        for (const QByteArray& signet : liste.Marques()) {
+            try {
+                rs.setBookmark(signet);
+                exclues.insert(cleLigne(rs, positions));
+            } catch (const vb::Erreur&) {
+                // A row deleted elsewhere is no longer read.
+            }
+        }
+        return exclues;
+    }
+
     QString erreurEnTexte(const vb::Erreur& e)
     {
         return QStringLiteral("!#") + e.description() + u'\r' + QString::number(e.numero());
@@ -314,12 +371,21 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
     // The copy into an Access table is committed every LignesParValidation rows.
     std::optional<dao::Transaction> transaction;
     long depuisValidation = 0;
-    const bool marques = liste.NbrSelect() > 0;
     // Without marks every row goes: they are read once, forward, by the list's own statement, so
-    // that the list keeps its place and none of them stays in memory, however many there are.
+    // that the list keeps its place and none of them stays in memory, however many there are. So
+    // are they when every row is marked but a few, those left out by their key.
+    std::optional<QSet<QString>> exclues;
+    QList<int> positionsExclues;
     dao::Recordset enAvant;
     try {
-        if (!marques) enAvant = liste.GetDb().OpenRecordset(liste.GetRequeteRcs(), dao::dbOpenForwardOnly);
+        exclues = clesExclues(liste);
+        const bool marques = exclues || liste.NbrSelect() > 0;
+        const bool parLaListe = marques && !exclues;
+        if (!parLaListe) enAvant = liste.GetDb().OpenRecordset(liste.GetRequeteRcs(), dao::dbOpenForwardOnly);
+        if (exclues && !exclues->isEmpty()) {
+            positionsExclues = positionsCle(enAvant, liste.init().ChampsID);
+            if (positionsExclues.isEmpty()) vb::leveErreur(3265);
+        }
         // ---- opening
         switch (*forme) {
         case FormeExport::ExcelStandard:
@@ -377,14 +443,15 @@ ResultatExport ExporteListe(Liste& liste, const QString& code, DemandesExport& d
         }
 
         // ---- the rows
-        dao::Recordset& rs = marques ? liste.GetRcs() : enAvant;
+        dao::Recordset& rs = parLaListe ? liste.GetRcs() : enAvant;
         const dao::Fields champs = rs.fields();
         QList<int> largeurs;
         for (const ColonneExportee& c : colonnes)
             largeurs << LargeurFixe(c.type, c.taille);
         int ligneClasseur = 3;
-        if (marques) liste.MoveFirst();
-        for (; marques ? !liste.EOF_() : !rs.Eof(); marques ? void(liste.MoveNext()) : rs.MoveNext()) {
+        if (parLaListe) liste.MoveFirst();
+        for (; parLaListe ? !liste.EOF_() : !rs.Eof(); parLaListe ? void(liste.MoveNext()) : rs.MoveNext()) {
+            if (!positionsExclues.isEmpty() && exclues->contains(cleLigne(rs, positionsExclues))) continue;
             QStringList valeurs;
             QList<vb::Variant> ligneXml;
             if (*forme == FormeExport::Access97) table.AddNew();

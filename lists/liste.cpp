@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/processus.h"
 #include "core/valeurs.h"
 #include "dialogs/saisie.h"
 #include "lists/requete.h"
@@ -16,6 +17,8 @@
 #include "platform/vb/operations.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
 #include <algorithm>
 #include <optional>
 
@@ -99,6 +102,43 @@ namespace {
         }
         return false;
     }
+
+    // What a statement's columns are before a view dresses them (their fields, keys, titles and
+    // formats from the design), and the statement a view's text runs as: read from the design
+    // once for a state of the file, they serve every opening of a list on that statement until
+    // the file changes.
+    struct ColonneDecrite
+    {
+        QString nom;
+        int type = 0;
+        int taille = 0;
+        bool calcule = false;
+        QString cle;
+        QString titre; // the field's own title, else its name
+        QString format; // the field's own format
+    };
+    struct ColonnesLues
+    {
+        dao::EtatFichier etat;
+        QList<ColonneDecrite> colonnes;
+    };
+    struct TriLu
+    {
+        dao::EtatFichier etat;
+        QString sql;
+    };
+    struct EtatListes
+    {
+        QMutex verrou; // lists are opened from worker threads too
+        QHash<QString, ColonnesLues> colonnes;
+        QHash<QString, TriLu> tris;
+        QHash<QString, QString> requetes; // the complete statements, by what makes them
+    };
+    EtatListes& etatListes()
+    {
+        return core::processus().etat<EtatListes>();
+    }
+    constexpr qsizetype kGardees = 64;
 
 } // namespace
 
@@ -314,7 +354,43 @@ QString Liste::conditions() const
     return c.join(QStringLiteral(" AND "));
 }
 
+QString Liste::triMemosLu(const QString& sql) const
+{
+    const QString cle = m_init.Table + u'\n' + sql;
+    const dao::EtatFichier etat = dao::etatFichier(m_db);
+    EtatListes& e = etatListes();
+    {
+        const QMutexLocker garde(&e.verrou);
+        if (const auto i = e.tris.constFind(cle);
+            i != e.tris.constEnd() && i->etat == etat && etat.connexion != 0)
+            return i->sql;
+    }
+    const QString tri = TriMemos(sql);
+    const QMutexLocker garde(&e.verrou);
+    if (e.tris.size() >= kGardees) e.tris.clear();
+    e.tris.insert(cle, { etat, tri });
+    return tri;
+}
+
 QString Liste::RequeteComplete(const QString& sql) const
+{
+    // A text of texts: the same ones give the same statement.
+    QString cle = sql + u'\x1f' + conditions() + u'\x1f' + m_fromFiltre;
+    if (!m_fromFiltre.isEmpty()) cle += u'\x1f' + m_sql;
+    if (m_distinctRow) cle += QStringLiteral("\x1f*");
+    EtatListes& e = etatListes();
+    {
+        const QMutexLocker garde(&e.verrou);
+        if (const auto i = e.requetes.constFind(cle); i != e.requetes.constEnd()) return *i;
+    }
+    const QString r = composeRequete(sql);
+    const QMutexLocker garde(&e.verrou);
+    if (e.requetes.size() >= kGardees) e.requetes.clear();
+    e.requetes.insert(cle, r);
+    return r;
+}
+
+QString Liste::composeRequete(const QString& sql) const
 {
     QString s = sql;
     const PartiesSql parties = DecoupeSql(s);
@@ -368,7 +444,7 @@ bool Liste::SetSql(const QString& sql)
             return false;
         }
         m_sqlVerifie = texte;
-        m_sqlPrepare = TriMemos(texte);
+        m_sqlPrepare = triMemosLu(texte);
     }
     texte = m_sqlPrepare;
     QString complete = RequeteComplete(texte);
@@ -413,34 +489,71 @@ bool Liste::resoutParametres(QString& complete)
     return true;
 }
 
+namespace {
+
+    // The columns of the recordset `rs` opened on `sqlRcs`, the view's text `sql` completed, in a
+    // list of the table `table` of `db`.
+    QList<ColonneDecrite> colonnesDecrites(dao::Database& db, dao::Recordset& rs, const QString& table,
+        const QString& sql, const QString& sqlRcs)
+    {
+        QList<ColonneDecrite> r;
+        const QString cle = table + u'\n' + sql + u'\n' + sqlRcs;
+        const dao::EtatFichier etat = dao::etatFichier(db);
+        EtatListes& e = etatListes();
+        {
+            const QMutexLocker garde(&e.verrou);
+            if (const auto i = e.colonnes.constFind(cle);
+                i != e.colonnes.constEnd() && i->etat == etat && etat.connexion != 0)
+                return i->colonnes;
+        }
+        const dao::Fields champs = rs.fields();
+        for (int i = 0; i < champs.Count(); ++i) {
+            const dao::Field f = champs(i);
+            ColonneDecrite c;
+            c.nom = f.Name();
+            c.type = f.Type();
+            c.taille = int(f.Size());
+            c.calcule = ExpressionColonne(sql, i);
+            const QString source = f.SourceTable();
+            c.cle = c.calcule || source.isEmpty() ? c.nom : source + u'.' + f.SourceField();
+            if (!source.isEmpty() && !c.calcule)
+                c.titre = LibelleChamp(db, table, NomComplet(source, f.SourceField()));
+            if (c.titre.isEmpty()) c.titre = c.nom;
+            c.format = FormatChamp(f);
+            r << c;
+        }
+        const QMutexLocker garde(&e.verrou);
+        if (e.colonnes.size() >= kGardees) e.colonnes.clear();
+        e.colonnes.insert(cle, { etat, r });
+        return r;
+    }
+
+} // namespace
+
 void Liste::construitColonnes()
 {
     const QList<ColonneListe> anciennes = m_colonnes;
     m_colonnes.clear();
     if (m_rs.isNothing()) return;
-    const dao::Fields champs = m_rs.fields();
-    for (int i = 0; i < champs.Count(); ++i) {
-        const dao::Field f = champs(i);
+    const QList<ColonneDecrite> decrites = colonnesDecrites(m_db, m_rs, m_init.Table, m_sql, m_sqlRcs);
+    for (int i = 0; i < decrites.size(); ++i) {
+        const ColonneDecrite& d = decrites.at(i);
         ColonneListe c;
-        c.nom = f.Name();
-        c.type = f.Type();
+        c.nom = d.nom;
+        c.type = d.type;
         c.numerique = estNombre(c.type);
-        const bool calcule = ExpressionColonne(m_sql, i);
-        c.cle = calcule || f.SourceTable().isEmpty() ? f.Name() : f.SourceTable() + u'.' + f.SourceField();
+        c.cle = d.cle;
         const auto entree = [i](const QStringList& l) { return i < l.size() ? l.at(i) : QString(); };
         bool ok = false;
         c.largeur = entree(m_vue.largeurs).toInt(&ok);
-        if (!ok || c.largeur < 0) c.largeur = LargeurParDefaut(c.type, f.Size()); // 0: hidden
+        if (!ok || c.largeur < 0) c.largeur = LargeurParDefaut(c.type, d.taille); // 0: hidden
         c.titre = entree(m_vue.titres);
-        if (c.titre.isEmpty() && !f.SourceTable().isEmpty() && !calcule)
-            c.titre = LibelleChamp(m_db, m_init.Table, NomComplet(f.SourceTable(), f.SourceField()));
-        if (c.titre.isEmpty()) c.titre = f.Name();
+        if (c.titre.isEmpty()) c.titre = d.titre;
         c.format = entree(m_vue.formats);
-        const QString propre = FormatChamp(f);
         if (c.format.isEmpty() || c.format.compare(QLatin1String("Défaut"), Qt::CaseInsensitive) == 0)
-            c.format = propre;
-        else if (propre == QLatin1String("{RTF}"))
-            c.format = propre;
+            c.format = d.format;
+        else if (d.format == QLatin1String("{RTF}"))
+            c.format = d.format;
         c.totalisable = vb::CBool(vb::Variant(
             entree(m_vue.totalisables).isEmpty() ? QStringLiteral("0") : entree(m_vue.totalisables)));
         for (const ColonneListe& a : anciennes)

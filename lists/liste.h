@@ -259,6 +259,10 @@ public:
     void SelectionneTout();
     void InverseSelection();
     QString TexteMarques() const;
+    // The marks as kept: the rows' bookmarks, which are the marked rows, or with
+    // MarquesInversees the rows left out of "every row".
+    const QList<QByteArray>& Marques() const { return m_marques; }
+    bool MarquesInversees() const { return m_inverse; }
     int Delete();
     int DeleteSelect();
     bool totauxAffiches() const { return m_totauxAffiches; }
@@ -350,6 +354,8 @@ private:
     QString m_parametresDe;
     QList<ParametreRequete> m_parametres;
     bool resoutParametres(QString& complete);
+    QString triMemosLu(const QString& sql) const; // TriMemos, kept for the state of the file
+    QString composeRequete(const QString& sql) const; // RequeteComplete, not kept
     QString m_wherePrincipal;
     QString m_whereListe;
     bool m_distinctRow = false;

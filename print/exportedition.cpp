@@ -7,8 +7,11 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
+#include "print/classeur.h"
 #include "print/etat.h"
+#include "print/imprimante.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -156,7 +159,164 @@ namespace {
         int x0 = 0;
         int x1 = 0;
     };
+
+    CelluleTableur celluleTableur(const QString& texte, int cadrage, int x, int w)
+    {
+        CelluleTableur k;
+        k.texte = DoubleGuillemets(texte).left(LongueurCelluleTableur);
+        k.alignement = (cadrage & 1) ? u'C' : (cadrage & 2) ? u'R' : u'L';
+        k.x0 = x;
+        k.x1 = x + w - 1;
+        return k;
+    }
+
+    // The rows of cells of every block of the document.
+    template <class F> void rangsTableur(const qorxml::Document& document, F&& rang)
+    {
+        for (const qorxml::Element& page : document.Root().Children(QStringLiteral("Page")))
+            for (const qorxml::Element& bloc : page.Children(QStringLiteral("Bloc")))
+                for (const QList<qorxml::Element>& controles : LignesBloc(bloc)) {
+                    QList<CelluleTableur> cellules;
+                    for (const qorxml::Element& c : controles)
+                        cellules << celluleTableur(c.GetAttribute(QStringLiteral("Texte")), attributEntier(c, "Cadrage"),
+                            attributEntier(c, "X"), attributEntier(c, "W"));
+                    rang(cellules);
+                }
+    }
+
+    // The spreadsheet's columns: the widest row, at least 10, share the extent of all cells. Every
+    // row is measured first; the rows are then placed in their order, a cell pushed aside by
+    // another moving the start of the column it takes for the rows after it.
+    class ColonnesTableur
+    {
+    public:
+        void mesure(const QList<CelluleTableur>& r)
+        {
+            m_n = std::max(m_n, int(r.size()));
+            for (const CelluleTableur& k : r) {
+                m_a = m_premier ? k.x0 : std::min(m_a, k.x0);
+                m_b = m_premier ? k.x1 : std::max(m_b, k.x1);
+                m_premier = false;
+            }
+        }
+        void fixe()
+        {
+            m_w = double(m_b - m_a + 1) / m_n;
+            m_debuts.clear();
+            for (int k = 0; k < m_n; ++k) m_debuts << int(std::lround(m_a + k * m_w));
+        }
+        int colonnes() const { return m_n; }
+        // A row's texts by column (at least as many as the columns).
+        QList<QString> place(const QList<CelluleTableur>& r)
+        {
+            const int n = m_n;
+            QList<QString> ligne(n);
+            QList<bool> prise(n, false);
+            for (const CelluleTableur& k : r) {
+                const int p = k.alignement == u'L' ? k.x0 : (k.x0 + k.x1) / 2;
+                int col = std::clamp(int(std::floor((p - m_a) / m_w)), 0, n - 1);
+                while (col < n - 1 && m_debuts.value(col + 1) < p) ++col;
+                int cible = col;
+                while (cible < ligne.size() && prise[cible]) ++cible;
+                if (cible >= ligne.size()) {
+                    ligne << QString();
+                    prise << false;
+                    cible = int(ligne.size()) - 1;
+                }
+                if (cible != col) {
+                    while (m_debuts.size() <= cible) m_debuts << p;
+                    m_debuts[cible] = p;
+                }
+                ligne[cible] = k.texte;
+                prise[cible] = true;
+            }
+            return ligne;
+        }
+
+    private:
+        int m_n = ColonnesTableurMinimum;
+        int m_a = 0;
+        int m_b = 0;
+        bool m_premier = true;
+        double m_w = 1;
+        QList<int> m_debuts;
+    };
 } // namespace
+
+// The rows of a spreadsheet export as they come, in a temporary file of the private temporary
+// folder, until the extent of every cell is known.
+class TableurExport
+{
+public:
+    TableurExport()
+        : m_fichier(NouveauFichierTemporaire(QStringLiteral("TAB"), QStringLiteral("tmp")))
+    {
+        if (!m_fichier.fileName().isEmpty() && m_fichier.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            m_flux.setDevice(&m_fichier);
+    }
+    ~TableurExport()
+    {
+        if (!m_fichier.fileName().isEmpty()) m_fichier.remove();
+    }
+    TableurExport(const TableurExport&) = delete;
+    TableurExport& operator=(const TableurExport&) = delete;
+
+    void ajoute(const QList<CelluleTableur>& rang)
+    {
+        m_colonnes.mesure(rang);
+        ++m_rangs;
+        if (!m_flux.device()) return;
+        m_flux << qint32(rang.size());
+        for (const CelluleTableur& k : rang) m_flux << k.texte << k.alignement << qint32(k.x0) << qint32(k.x1);
+    }
+    void ajouteDocument(const qorxml::Document& document)
+    {
+        rangsTableur(document, [this](const QList<CelluleTableur>& r) { ajoute(r); });
+    }
+    // The rows so far and those of the document, written as a workbook at chemin.
+    bool termine(const qorxml::Document& document, const QString& chemin, QString& erreur)
+    {
+        ajouteDocument(document);
+        if (m_rangs > Classeur::LignesMaximum) {
+            erreur = QStringLiteral("trop de lignes pour une feuille de calcul");
+            return false;
+        }
+        if (!m_flux.device() || m_flux.status() != QDataStream::Ok || !m_fichier.flush() || !m_fichier.seek(0)) {
+            erreur = QStringLiteral("le fichier temporaire du classeur ne peut être écrit");
+            return false;
+        }
+        m_flux.resetStatus();
+        m_colonnes.fixe();
+        ClasseurEnFlux classeur(chemin);
+        QList<CelluleTableur> rang;
+        for (qint64 i = 0; i < m_rangs; ++i) {
+            qint32 n = 0;
+            m_flux >> n;
+            rang.resize(std::max(0, n));
+            for (CelluleTableur& k : rang) {
+                qint32 x0 = 0;
+                qint32 x1 = 0;
+                m_flux >> k.texte >> k.alignement >> x0 >> x1;
+                k.x0 = x0;
+                k.x1 = x1;
+            }
+            if (m_flux.status() != QDataStream::Ok) break;
+            const QList<QString> ligne = m_colonnes.place(rang);
+            for (qsizetype c = 0; c < ligne.size(); ++c) classeur.EcritTexte(int(i) + 1, int(c) + 1, ligne[c]);
+        }
+        if (m_flux.status() != QDataStream::Ok) {
+            erreur = QStringLiteral("le fichier temporaire du classeur ne peut être relu");
+            return false;
+        }
+        return classeur.Termine(erreur);
+    }
+
+private:
+    QFile m_fichier;
+    QDataStream m_flux;
+    ColonnesTableur m_colonnes;
+    qint64 m_rangs = 0;
+};
 
 bool DebutExportEdition(int mode)
 {
@@ -206,15 +366,18 @@ void CommenceDocumentExport(const TravailImpression& travail)
     x.Bloc = qorxml::Element();
     x.Flux.reset();
     x.Tampon.clear();
+    x.Tableur.reset();
     if (x.ModeExport == ExportTexte && !x.CheminExport.isEmpty()) x.Flux = ouvreTexte(x.CheminExport);
+    if (x.ModeExport == ExportTableur) x.Tableur = std::make_shared<TableurExport>();
 }
 
 void NouvellePageExport()
 {
     EtatExport& x = etatExport();
     if (x.Document.Root().IsNothing()) return;
-    if (x.Flux && !x.Page.IsNothing()) {
-        ecritLignes(*x.Flux, x.Document);
+    if ((x.Flux || x.Tableur) && !x.Page.IsNothing()) {
+        if (x.Flux) ecritLignes(*x.Flux, x.Document);
+        if (x.Tableur) x.Tableur->ajouteDocument(x.Document);
         x.Document = documentExport(x.Document.Root().GetAttribute(QStringLiteral("Titre")));
     }
     x.Page = x.Document.Root().AppendChild(QStringLiteral("Page"));
@@ -234,7 +397,7 @@ qorxml::Element NouveauBlocExport(const QString& nom, const QString& nomCourt, d
 
 bool ExportTexteDirect()
 {
-    return etatExport().Flux != nullptr;
+    return etatExport().Flux != nullptr || etatExport().Tableur != nullptr;
 }
 
 void AjouteBlocTexteExport(const QList<ControleTexteExport>& controles)
@@ -243,6 +406,15 @@ void AjouteBlocTexteExport(const QList<ControleTexteExport>& controles)
     QList<PlaceExport> places;
     places.reserve(controles.size());
     for (const ControleTexteExport& c : controles) places << PlaceExport { c.x, c.y, c.h };
+    if (x.Tableur) {
+        for (const QList<qsizetype>& rang : rangsDesPlaces(places)) {
+            QList<CelluleTableur> cellules;
+            for (const qsizetype k : rang)
+                cellules << celluleTableur(controles[k].texte, controles[k].cadrage, controles[k].x, controles[k].w);
+            x.Tableur->ajoute(cellules);
+        }
+        return;
+    }
     for (const QList<qsizetype>& rang : rangsDesPlaces(places)) {
         QStringList valeurs;
         for (const qsizetype k : rang) valeurs << controles[k].texte;
@@ -303,70 +475,23 @@ qorxml::Document DocumentTableurExport(const qorxml::Document& document)
 {
     // The rows of every block with their cells.
     QList<QList<CelluleTableur>> rangs;
-    for (const qorxml::Element& page : document.Root().Children(QStringLiteral("Page")))
-        for (const qorxml::Element& bloc : page.Children(QStringLiteral("Bloc")))
-            for (const QList<qorxml::Element>& rang : LignesBloc(bloc)) {
-                QList<CelluleTableur> cellules;
-                for (const qorxml::Element& c : rang) {
-                    CelluleTableur k;
-                    k.texte = DoubleGuillemets(c.GetAttribute(QStringLiteral("Texte"))).left(LongueurCelluleTableur);
-                    const int cadrage = attributEntier(c, "Cadrage");
-                    k.alignement = (cadrage & 1) ? u'C' : (cadrage & 2) ? u'R' : u'L';
-                    k.x0 = attributEntier(c, "X");
-                    k.x1 = k.x0 + attributEntier(c, "W") - 1;
-                    cellules << k;
-                }
-                rangs << cellules;
-            }
+    ColonnesTableur colonnesTableur;
+    rangsTableur(document, [&](const QList<CelluleTableur>& r) {
+        colonnesTableur.mesure(r);
+        rangs << r;
+    });
+    colonnesTableur.fixe();
 
     qorxml::Document d;
     qorxml::Element racine = d.CreateRoot(QStringLiteral("Document"));
     racine.AppendChild(QStringLiteral("SOURCE"));
     qorxml::Element colonnes = racine.AppendChild(QStringLiteral("COLUMNS"));
     qorxml::Element lignes = racine.AppendChild(QStringLiteral("DATA")).AppendChild(QStringLiteral("ROWS"));
-
-    // The columns: the widest row, at least 10, share the extent of all cells.
-    int n = ColonnesTableurMinimum;
-    int a = 0;
-    int b = 0;
-    bool premier = true;
-    for (const QList<CelluleTableur>& r : rangs) {
-        n = std::max(n, int(r.size()));
-        for (const CelluleTableur& k : r) {
-            a = premier ? k.x0 : std::min(a, k.x0);
-            b = premier ? k.x1 : std::max(b, k.x1);
-            premier = false;
-        }
-    }
-    const double w = double(b - a + 1) / n;
-    QList<int> debuts;
-    for (int k = 0; k < n; ++k) debuts << int(std::lround(a + k * w));
-
-    int colonnesTotal = n;
+    int colonnesTotal = colonnesTableur.colonnes();
     QList<QList<QString>> places;
     for (const QList<CelluleTableur>& r : rangs) {
-        QList<QString> ligne(n);
-        QList<bool> prise(n, false);
-        for (const CelluleTableur& k : r) {
-            const int p = k.alignement == u'L' ? k.x0 : (k.x0 + k.x1) / 2;
-            int col = std::clamp(int(std::floor((p - a) / w)), 0, n - 1);
-            while (col < n - 1 && debuts.value(col + 1) < p) ++col;
-            int cible = col;
-            while (cible < ligne.size() && prise[cible]) ++cible;
-            if (cible >= ligne.size()) {
-                ligne << QString();
-                prise << false;
-                cible = int(ligne.size()) - 1;
-            }
-            if (cible != col) {
-                while (debuts.size() <= cible) debuts << p;
-                debuts[cible] = p;
-            }
-            ligne[cible] = k.texte;
-            prise[cible] = true;
-        }
-        colonnesTotal = std::max(colonnesTotal, int(ligne.size()));
-        places << ligne;
+        places << colonnesTableur.place(r);
+        colonnesTotal = std::max(colonnesTotal, int(places.constLast().size()));
     }
     for (int k = 1; k <= colonnesTotal; ++k) {
         qorxml::Element c = colonnes.AppendChild(QStringLiteral("COLUMN"));
@@ -386,14 +511,27 @@ qorxml::Document DocumentTableurExport(const qorxml::Document& document)
     return d;
 }
 
+bool EcritTableurExport(const qorxml::Document& document, const QString& chemin, QString& erreur)
+{
+    TableurExport tableur;
+    return tableur.termine(document, chemin, erreur);
+}
+
 void FinExportEdition(const qorxml::Document& document)
 {
     EtatExport& x = etatExport();
     core::ecran().PointeurSouris(core::PointeurSablier);
     try {
-        if (x.ModeExport == ExportTableur)
-            etat().services().EnvoieTableur(DocumentTableurExport(document));
-        else if (x.ModeExport == ExportTexte)
+        if (x.ModeExport == ExportTableur) {
+            const QString chemin = NouveauFichierTemporaire(QStringLiteral("EXP"), QStringLiteral("xlsx"));
+            if (chemin.isEmpty()) vb::leveErreur(vb::ErrAccesFichier, QStringLiteral("Le fichier du classeur ne peut être créé."));
+            QString erreur;
+            const bool ecrit = x.Tableur ? x.Tableur->termine(document, chemin, erreur)
+                                         : EcritTableurExport(document, chemin, erreur);
+            x.Tableur.reset();
+            if (!ecrit) vb::leveErreur(vb::ErrAccesFichier, erreur);
+            etat().services().OuvreTableur(chemin);
+        } else if (x.ModeExport == ExportTexte)
             termineTexte(x.Flux ? *x.Flux : *ouvreTexte(x.CheminExport), x.Tampon, document);
         else if (!x.CheminExport.isEmpty())
             document.Save(x.CheminExport);
@@ -402,6 +540,7 @@ void FinExportEdition(const qorxml::Document& document)
     }
     x.Flux.reset();
     x.Tampon.clear();
+    x.Tableur.reset();
     core::ecran().PointeurSouris(core::PointeurDefaut);
     x.ModeExport = ExportXml;
 }

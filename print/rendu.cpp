@@ -525,7 +525,8 @@ namespace {
             const ValeurExportee v = valeurExportee(ref, c, p, r, ps, e);
             if (v.genre == ValeurExportee::Aucune || v.genre == ValeurExportee::CodeBarre) continue;
             const QString plat = v.genre == ValeurExportee::Riche || rtf::EstRTF(v.valeur) ? core::TexteRTF(v.valeur) : v.valeur;
-            controles << ControleTexteExport { v.d.left(), v.d.top(), v.d.height(), qorxml::TexteXmlPermis(plat) };
+            controles << ControleTexteExport { v.d.left(), v.d.top(), v.d.height(), qorxml::TexteXmlPermis(plat),
+                v.d.width(), v.genre == ValeurExportee::Riche ? 0 : int(c.cadrage) };
         }
         AjouteBlocTexteExport(controles);
     }

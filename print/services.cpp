@@ -8,7 +8,6 @@
 #include "platform/vb/numeroserreur.h"
 #include "print/archivage.h"
 #include "print/modele.h"
-#include "print/classeur.h"
 #include "print/courriel.h"
 #include "print/exportedition.h"
 #include "print/etat.h"
@@ -144,23 +143,10 @@ bool ServicesImpression::DemandeFichierExport(QString& fichier, const QString& e
     return false;
 }
 
-void ServicesImpression::EnvoieTableur(const qorxml::Document& tableau)
+void ServicesImpression::OuvreTableur(const QString& classeur)
 {
-    // The workbook goes to the user's private temporary folder and opens in the desktop's
-    // spreadsheet program.
-    QList<QStringList> lignes;
-    for (const qorxml::Element& r :
-        tableau.Root().FirstChild(QStringLiteral("DATA")).FirstChild(QStringLiteral("ROWS")).Children(QStringLiteral("ROW"))) {
-        QStringList ligne;
-        for (const qorxml::Element& c : r.Children(QStringLiteral("C"))) ligne << c.Text();
-        lignes << ligne;
-    }
-    const QString chemin = NouveauFichierTemporaire(QStringLiteral("EXP"), QStringLiteral("xlsx"));
-    QString erreur;
-    if (chemin.isEmpty()) vb::leveErreur(vb::ErrAccesFichier, QStringLiteral("Le fichier du classeur ne peut être créé."));
-    if (!EcritClasseur(chemin, lignes, erreur)) vb::leveErreur(vb::ErrAccesFichier, erreur);
-    if (!core::ecran().OuvreFichierBureau(chemin))
-        core::MsgBoite(QStringLiteral("!#Aucun tableur ne peut ouvrir le classeur exporté :@") + chemin, QStringLiteral("Export"));
+    if (!core::ecran().OuvreFichierBureau(classeur))
+        core::MsgBoite(QStringLiteral("!#Aucun tableur ne peut ouvrir le classeur exporté :@") + classeur, QStringLiteral("Export"));
 }
 
 void ServicesImpression::Apercu(int code)

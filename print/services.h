@@ -84,9 +84,9 @@ public:
     // The Save-as dialog of an export file of that extension; false when cancelled. Without a
     // screen there is no dialog: cancelled.
     virtual bool DemandeFichierExport(QString& fichier, const QString& extension, const QString& titre);
-    // The spreadsheet of an export (a "Document" of ROWS of cells) opened in the desktop's
-    // spreadsheet program.
-    virtual void EnvoieTableur(const qorxml::Document& tableau);
+    // The workbook of an export, written in the private temporary folder, opened in the
+    // desktop's spreadsheet program.
+    virtual void OuvreTableur(const QString& classeur);
 
     // The preview window's own FROMQORIMPR (codes 1, 4 and 6 of a kind "E" job).
     virtual void Apercu(int code);

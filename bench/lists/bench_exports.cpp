@@ -1,13 +1,17 @@
-// The exports of a list ("EXCELSTD", the XML document, and "EXCEL97", the workbook) written as
-// their rows are read: the peak memory of a process exporting the large size against the same
-// export of a size a hundred times smaller, each run in a process of its own whose peak is the
-// largest resident size the system reports for it (as bench/tous reads it, from wait4). Memory
-// that does not grow with the rows gives a ratio near 1. Run on demand:
+// The exports of a list ("EXCELSTD", the XML document, and "EXCEL97", the workbook), of every
+// row and of every row but one unmarked, and the editions' spreadsheet export (the general ledger
+// of bench_grandlivre as an "X" job), written as their rows are read: the peak memory of a process
+// exporting the large size against the same export of a size a hundred times smaller, each run in
+// a process of its own whose peak is the largest resident size the system reports for it (as
+// bench/tous reads it, from wait4). Memory that does not grow with the rows gives a ratio near 1.
+// Run on demand (offscreen):
 //   bench_exports [rows, 1000000 by default]
 
 #include "bench/echec.h"
 #include "bench/lists/planbench.h"
 #include "bench/mesure.h"
+#include "bench/print/grandlivre.h"
+#include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
@@ -16,7 +20,10 @@
 #include "lists/vues.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/jetsql.h"
+#include "platform/win/machine.h"
+#include "print/exportedition.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,8 +52,9 @@ public:
     QString fichier;
 };
 
-// The export of n accounts in this process: 0 when every row was written.
-int exporte(const QString& code, long n, const QString& dossier)
+// The export of n accounts in this process, all of them or (`sauf`) every one but the second
+// one unmarked: 0 when every row was written.
+int exporte(const QString& code, long n, const QString& dossier, bool sauf)
 {
     const QString chemin = dossier + QStringLiteral("/Vurezo.mdb");
     using namespace core::schema;
@@ -56,11 +64,12 @@ int exporte(const QString& code, long n, const QString& dossier)
     sqlite3* db = nullptr;
     sqlite3_open(chemin.toUtf8().constData(), &db);
     jetsql::registerFunctions(db);
-    const QByteArray sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                          "INSERT INTO \"PlanCp\" (\"Compte\", \"Nom\", \"Solde\") "
-                                          "SELECT printf('%09d', i), 'Compte ' || i, (i % 100000) / 10.0 FROM n")
-                               .arg(n)
-                               .toUtf8();
+    const QByteArray sql
+        = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                         "INSERT INTO \"PlanCp\" (\"Compte\", \"Nom\", \"Solde\") "
+                         "SELECT printf('%09d', i), 'Compte ' || i, (i % 100000) / 10.0 FROM n")
+              .arg(n)
+              .toUtf8();
     char* erreur = nullptr;
     const bool rempli = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &erreur) == SQLITE_OK;
     if (!rempli) std::fprintf(stderr, "%s\n", erreur);
@@ -74,19 +83,28 @@ int exporte(const QString& code, long n, const QString& dossier)
         lists::InitListe init;
         init.TypeVue = QStringLiteral("LPC");
         init.Table = QStringLiteral("PlanCp");
-        init.SqlDefaut = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte");
+        init.SqlDefaut = QStringLiteral(
+            "SELECT PlanCp.Compte, PlanCp.Nom, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte");
         init.MultiSelect = true;
         lists::Liste l;
         l.Init(init);
         l.Charge();
-        Destination d(dossier + (code == QLatin1String("EXCEL97") ? QStringLiteral("/liste.xlsx") : QStringLiteral("/liste.xls")));
+        if (sauf) {
+            l.SelectionneTout();
+            l.Positionne(1);
+            l.Selectionne();
+        }
+        const long attendues = sauf ? n - 1 : n;
+        Destination d(dossier
+            + (code == QLatin1String("EXCEL97") ? QStringLiteral("/liste.xlsx")
+                                                : QStringLiteral("/liste.xls")));
         QElapsedTimer chrono;
         chrono.start();
         const lists::ResultatExport e = lists::ExporteListe(l, code, d);
         const qint64 ms = chrono.elapsed();
-        if (!e.termine || e.lignes != n || !QFileInfo(d.fichier).isFile()) {
+        if (!e.termine || e.lignes != attendues || !QFileInfo(d.fichier).isFile()) {
             std::fprintf(stderr, "export %s : %s, %ld lignes sur %ld\n", qPrintable(code),
-                e.termine ? "terminé" : "non terminé", e.lignes, n);
+                e.termine ? "terminé" : "non terminé", e.lignes, attendues);
             statut = 1;
         } else {
             std::printf("    %s, %ld lignes : %lld ms, fichier de %lld Ko\n", qPrintable(code), n, ms,
@@ -97,15 +115,46 @@ int exporte(const QString& code, long n, const QString& dossier)
     return statut;
 }
 
+// The editions' spreadsheet export of a general ledger of n lines in this process: 0 when its
+// workbook was written and handed to the desktop.
+int exporteEdition(long n, const QString& dossier)
+{
+    win::definitRacineMachine(dossier);
+    core::EcranScript ecran;
+    dao::Database db = dao::DBEngine().CreateDatabase(dossier + QStringLiteral("/bench.mdb"));
+    vzbench::grandlivre::Remplit(db, int(n), int(std::max(1L, n / 50)));
+    core::base().DbDossier = db;
+    print::FabriquePeripheriquesQt fabrique;
+    QElapsedTimer chrono;
+    chrono.start();
+    vzbench::grandlivre::Imprime(QStringLiteral("X"), int(n), fabrique,
+        [](print::Etat&, print::TravailImpression&, vzbench::grandlivre::Services&) {
+            print::DebutExportEdition(print::ExportTableur);
+        });
+    const qint64 ms = chrono.elapsed();
+    db.Close();
+    if (ecran.fichiersOuverts().size() != 1 || QFileInfo(ecran.fichiersOuverts().first()).size() == 0) {
+        std::fprintf(stderr, "export de l'édition en classeur : aucun classeur (%s)\n",
+            ecran.boites().isEmpty() ? "" : qPrintable(ecran.boites().first().texte));
+        return 1;
+    }
+    std::printf("    classeur de l'édition, %ld lignes : %lld ms, fichier de %lld Ko\n", n, ms,
+        QFileInfo(ecran.fichiersOuverts().first()).size() / 1024);
+    return 0;
+}
+
 // Runs one export in a process of its own; its peak resident size in KB, or -1 when it failed.
+// `code`: a list export's code, "+" and a code for every row but one, or "EDITION".
 long pic(const char* programme, const QString& code, long n, QString& pourquoi)
 {
     QTemporaryDir dossier;
-    const QByteArray c = code.toUtf8(), taille = QByteArray::number(qlonglong(n)), d = QFile::encodeName(dossier.path());
+    const QByteArray c = code.toUtf8(), taille = QByteArray::number(qlonglong(n)),
+                     d = QFile::encodeName(dossier.path());
     std::fflush(stdout);
     const pid_t p = fork();
     if (p == 0) {
-        const char* arguments[] = { programme, "--export", c.constData(), taille.constData(), d.constData(), nullptr };
+        const char* arguments[]
+            = { programme, "--export", c.constData(), taille.constData(), d.constData(), nullptr };
         execv("/proc/self/exe", const_cast<char* const*>(arguments));
         _exit(127);
     }
@@ -125,17 +174,33 @@ long pic(const char* programme, const QString& code, long n, QString& pourquoi)
 
 } // namespace
 
+constexpr long kLignesEdition = 500000;
+
 int main(int argc, char** argv)
 {
     if (argc == 5 && QByteArray(argv[1]) == "--export") {
+        const QString code = QString::fromUtf8(argv[2]);
+        const QString dossier = QFile::decodeName(argv[4]);
+        if (code == QLatin1String("EDITION")) {
+            QApplication app(argc, argv);
+            return exporteEdition(std::atol(argv[3]), dossier);
+        }
         QCoreApplication app(argc, argv);
-        return exporte(QString::fromUtf8(argv[2]), std::atol(argv[3]), QFile::decodeName(argv[4]));
+        const bool sauf = code.startsWith(u'+');
+        return exporte(sauf ? code.mid(1) : code, std::atol(argv[3]), dossier, sauf);
     }
-    const long grand = argc > 1 ? std::atol(argv[1]) : 1000000;
-    const long petit = std::max(1L, grand / 100);
+    const long lignes = argc > 1 ? std::atol(argv[1]) : 1000000;
     int echecs = 0;
-    for (const char* code : { "EXCELSTD", "EXCEL97" }) {
-        const QString nom = QStringLiteral("Export %1 : pic mémoire grand / petit").arg(QLatin1String(code));
+    for (const char* code : { "EXCELSTD", "EXCEL97", "+EXCELSTD", "+EXCEL97", "EDITION" }) {
+        const QString c = QLatin1String(code);
+        const QString nom = c == QLatin1String("EDITION")
+            ? QStringLiteral("Export du grand livre en classeur : pic mémoire grand / petit")
+            : c.startsWith(u'+')
+            ? QStringLiteral("Export %1 sauf une ligne : pic mémoire grand / petit").arg(c.mid(1))
+            : QStringLiteral("Export %1 : pic mémoire grand / petit").arg(c);
+        // A sheet holds 1,048,576 rows: the ledger of half a million lines fills about half of it.
+        const long grand = c == QLatin1String("EDITION") ? std::min(lignes, kLignesEdition) : lignes;
+        const long petit = std::max(1L, grand / 100);
         QString pourquoi;
         const long a = pic(argv[0], QLatin1String(code), petit, pourquoi);
         const long b = a < 0 ? -1 : pic(argv[0], QLatin1String(code), grand, pourquoi);

@@ -410,6 +410,51 @@ TEST_F(ExportTest, ExcelStandardAvecDesMarquesEcritLesTitresPuisLesLignesMarquee
     EXPECT_EQ(lignes.ChildAt(0).ChildAt(0).Text(), QStringLiteral("512000"));
 }
 
+// Every row marked but one: the rows are read forward by the list's statement, the one left out
+// by its key, and the file holds the same bytes as when the same rows are marked one by one.
+TEST_F(ExportTest, ToutMarquerSaufUneLigneEcritLesMemesOctetsQueLesLignesMarqueesUneAUne)
+{
+    for (const QString& code :
+        { QStringLiteral("EXCELSTD"), QStringLiteral("ASCIIDEL"), QStringLiteral("EXCEL97") }) {
+        SCOPED_TRACE(code.toStdString());
+        const QString extension = code == QLatin1String("ASCIIDEL") ? QStringLiteral(".txt")
+            : code == QLatin1String("EXCEL97")                      ? QStringLiteral(".xlsx")
+                                                                    : QStringLiteral(".xls");
+        const QString saufUne = fichier(code + QStringLiteral("_sauf_une") + extension);
+        const QString uneAUne = fichier(code + QStringLiteral("_une_a_une") + extension);
+        auto l = ouvre();
+        l->SelectionneTout();
+        l->Positionne(1);
+        l->Selectionne();
+        demandes.fichier = saufUne;
+        const ResultatExport toutes = ExporteListe(*l, code, demandes);
+        ASSERT_TRUE(toutes.termine);
+        EXPECT_EQ(toutes.lignes, 4);
+        EXPECT_EQ(l->AbsolutePosition(), 1) << "the list keeps its place";
+        l->DeselectionGlobale();
+        l->Positionne(0, 0);
+        for (const long saut : { 0, 2, 1, 1 }) {
+            l->Positionne(saut);
+            l->Selectionne();
+        }
+        demandes.fichier = uneAUne;
+        ASSERT_TRUE(ExporteListe(*l, code, demandes).termine);
+        if (code == QLatin1String("EXCEL97")) {
+            // The workbook's archive differs by its dates: its cells are compared.
+            const vztest::ClasseurLu a = vztest::litClasseur(saufUne);
+            const vztest::ClasseurLu b = vztest::litClasseur(uneAUne);
+            ASSERT_TRUE(a.lisible);
+            EXPECT_EQ(a.cellules.size(), b.cellules.size());
+            for (auto i = b.cellules.cbegin(); i != b.cellules.cend(); ++i)
+                EXPECT_EQ(a.texte(i.key()), i->texte) << i.key().toStdString();
+            continue;
+        }
+        const QByteArray octets = lit(uneAUne);
+        EXPECT_TRUE(octets.contains("411DUP") && !octets.contains("411000")) << octets.toStdString();
+        EXPECT_EQ(lit(saufUne), octets);
+    }
+}
+
 // The XML documents of the export are written as the rows come: the same bytes as the document
 // built in memory and saved, whatever the texts hold, and an empty recordset too.
 TEST_F(ExportTest, LesDocumentsXmlEcritsEnFluxSontCeuxConstruitsEnMemoire)

@@ -2,6 +2,7 @@
 // conditions and filters, marks, deletions (here and from another workstation), totals, the
 // search box and the keys.
 
+#include "core/modbase.h"
 #include "core/valeurs.h"
 #include "lists/liste.h"
 #include "lists/requete.h"
@@ -375,6 +376,33 @@ TEST_F(ListeTest, LOuvertureSuivanteVoitLesLibellesEtLesVuesChangesAilleurs)
     db().Execute(QStringLiteral("UPDATE SysVues SET Titres = 'Ici' & Chr(9) WHERE TypeVue = 'LPC'"),
         dao::dbFailOnError);
     EXPECT_EQ(titre(), QStringLiteral("Ici"));
+}
+
+// The columns an opening builds from the design (fields, formats) are kept only while the file
+// stands as it was: a format or a field another workstation adds shows at the next opening.
+TEST_F(ListeTest, LOuvertureSuivanteVoitLesFormatsEtLesChampsAjoutesAilleurs)
+{
+    const auto colonnes = [&] {
+        auto l = ouvre();
+        QStringList c;
+        for (const ColonneListe& k : l->colonnes())
+            c << k.nom + u'=' + k.format;
+        return c.join(u' ');
+    };
+    EXPECT_EQ(colonnes(), QStringLiteral("Compte= Intitule= Solde=#,0.00"));
+    db().Execute(QStringLiteral(
+                     "UPDATE SysVues SET Sql = 'SELECT * FROM PlanCp ORDER BY Compte' WHERE TypeVue = 'LPC'"),
+        dao::dbFailOnError);
+    EXPECT_EQ(colonnes(), QStringLiteral("Compte= Intitule= Classe= Solde=#,0.00 Creation=dd/mm/yy"));
+    EXPECT_EQ(colonnes(), QStringLiteral("Compte= Intitule= Classe= Solde=#,0.00 Creation=dd/mm/yy"));
+    dao::Database autre = dao::DBEngine().CreateWorkspace(QStringLiteral("Poste2")).OpenDatabase(chemin());
+    dao::TableDef plan = autre.tableDefs()(QStringLiteral("PlanCp"));
+    core::EcritProprieteChamp(plan.fields()(QStringLiteral("Solde")), QStringLiteral("QORFormat"),
+        dao::dbText, QStringLiteral("0.0"));
+    EXPECT_EQ(colonnes(), QStringLiteral("Compte= Intitule= Classe= Solde=0.0 Creation=dd/mm/yy"));
+    plan.fields().Append(plan.CreateField(QStringLiteral("Note"), dao::dbText, 20));
+    autre.Close();
+    EXPECT_EQ(colonnes(), QStringLiteral("Compte= Intitule= Classe= Solde=0.0 Creation=dd/mm/yy Note="));
 }
 
 TEST_F(ListeTest, LesTotauxSommentLesColonnesTotalisables)

@@ -71,6 +71,28 @@ protected:
             return 0;
         };
     }
+    // An edition of 300 rows over several pages, the text of A made by `a`: its whole document,
+    // exported as XML.
+    qorxml::Document editionLongue(QString (*a)(int))
+    {
+        exporte.script = [a](int) {
+            for (int i = 0; i < 300; ++i) {
+                script::AffecteVariable(QStringLiteral("A"), vb::Variant(a(i)));
+                script::AffecteVariable(QStringLiteral("B"), vb::Variant(QStringLiteral("\"%1\"").arg(i * 7)));
+                ImprimeBlocs(QStringLiteral("Ligne"));
+                if (i % 40 == 39) SautPage();
+            }
+            return 0;
+        };
+        exporte.fichier = temp.filePath(QStringLiteral("entier.xml"));
+        EXPECT_TRUE(DebutExportEdition(ExportXml));
+        TravailImpression t = travail(QStringLiteral("X"));
+        moteurImpression().ImprimeEdition(t);
+        qorxml::Document entier;
+        entier.Load(exporte.fichier);
+        EXPECT_GT(entier.Root().ChildCount(QStringLiteral("Page")), 2) << "the edition runs over several pages";
+        return entier;
+    }
     QByteArray lu(const QString& chemin) const
     {
         QFile f(chemin);
@@ -126,23 +148,9 @@ TEST_F(ExportEditionTest, LeTexteEcritUneLigneParRangEntreGuillemets)
 // whole edition's document made into text at once.
 TEST_F(ExportEditionTest, LeTexteDePlusieursPagesEgaleCeluiDuDocumentEntier)
 {
-    exporte.script = [](int) {
-        for (int i = 0; i < 300; ++i) {
-            // Accents, a character outside Windows-1252 and one XML cannot hold, as the document has them.
-            script::AffecteVariable(QStringLiteral("A"), vb::Variant(QStringLiteral("écriture %1 \u0151\u0001€").arg(i)));
-            script::AffecteVariable(QStringLiteral("B"), vb::Variant(QStringLiteral("\"%1\"").arg(i * 7)));
-            ImprimeBlocs(QStringLiteral("Ligne"));
-            if (i % 40 == 39) SautPage();
-        }
-        return 0;
-    };
-    exporte.fichier = temp.filePath(QStringLiteral("entier.xml"));
-    ASSERT_TRUE(DebutExportEdition(ExportXml));
-    TravailImpression t = travail(QStringLiteral("X"));
-    moteurImpression().ImprimeEdition(t);
-    qorxml::Document entier;
-    entier.Load(exporte.fichier);
-    ASSERT_GT(entier.Root().ChildCount(QStringLiteral("Page")), 2) << "the edition runs over several pages";
+    // Accents, a character outside Windows-1252 and one XML cannot hold, as the document has them.
+    const qorxml::Document entier
+        = editionLongue([](int i) { return QStringLiteral("écriture %1 \u0151\u0001€").arg(i); });
     QByteArray attendu;
     for (const QString& ligne : LignesTexteExport(entier)) attendu += codepage::toCp1252(ligne) + "\r\n";
     ASSERT_EQ(attendu.count("\r\n"), 300);
@@ -179,6 +187,17 @@ TEST_F(ExportEditionTest, SansFichierChoisiLExportNeCommencePas)
 
 using vztest::partieZip;
 
+QList<QStringList> cellules(const qorxml::Document& d)
+{
+    QList<QStringList> rangs;
+    for (const qorxml::Element& r : d.Root().FirstChild(QStringLiteral("DATA")).FirstChild(QStringLiteral("ROWS")).Children(QStringLiteral("ROW"))) {
+        QStringList l;
+        for (const qorxml::Element& c : r.Children(QStringLiteral("C"))) l << c.Text();
+        rangs << l;
+    }
+    return rangs;
+}
+
 // The spreadsheet export: the edition's rows as a workbook opened by the desktop, whose cells are
 // all texts.
 TEST_F(ExportEditionTest, LeTableurSOuvreAvecDesCellulesDeTexte)
@@ -196,13 +215,49 @@ TEST_F(ExportEditionTest, LeTableurSOuvreAvecDesCellulesDeTexte)
     const QString classeur = ecran.fichiersOuverts().first();
     EXPECT_TRUE(classeur.endsWith(QStringLiteral(".xlsx")));
     const QByteArray feuille = partieZip(classeur, "xl/worksheets/sheet1.xml");
-    const QByteArray textes = partieZip(classeur, "xl/sharedStrings.xml");
     ASSERT_FALSE(feuille.isEmpty());
     EXPECT_FALSE(feuille.contains("<f>")) << "no formula: " << feuille.toStdString();
-    EXPECT_EQ(feuille.count("t=\"s\""), 2) << "two text cells: " << feuille.toStdString();
-    EXPECT_TRUE(textes.contains(">00123<")) << textes.toStdString();
-    EXPECT_TRUE(textes.contains(">=1+1<")) << textes.toStdString();
+    // Written as its rows come, the workbook holds each text in its cell.
+    EXPECT_EQ(feuille.count("t=\"inlineStr\""), 2) << "two text cells: " << feuille.toStdString();
+    EXPECT_TRUE(feuille.contains(">00123<")) << feuille.toStdString();
+    EXPECT_TRUE(feuille.contains(">=1+1<")) << feuille.toStdString();
     QFile::remove(classeur);
+}
+
+QString referenceCellule(int colonne, int ligne)
+{
+    QString lettres;
+    for (int c = colonne; c > 0; c = (c - 1) / 26)
+        lettres.prepend(QChar(u'A' + (c - 1) % 26));
+    return lettres + QString::number(ligne);
+}
+
+// A spreadsheet export of many pages, its rows kept in a file as the run goes, has the cells of
+// the table made from the whole edition's document at once; the document keeps one page.
+TEST_F(ExportEditionTest, LeTableurDePlusieursPagesALesCellulesDuDocumentEntier)
+{
+    const qorxml::Document entier
+        = editionLongue([](int i) { return i % 3 == 0 ? QString() : QStringLiteral("écriture %1 \u0151").arg(i); });
+    QMap<QString, QString> attendues;
+    const QList<QStringList> rangs = cellules(DocumentTableurExport(entier));
+    ASSERT_EQ(rangs.size(), 300);
+    for (qsizetype l = 0; l < rangs.size(); ++l)
+        for (qsizetype c = 0; c < rangs[l].size(); ++c)
+            if (!rangs[l][c].isEmpty())
+                attendues.insert(referenceCellule(int(c) + 1, int(l) + 1), rangs[l][c]);
+
+    ASSERT_TRUE(DebutExportEdition(ExportTableur));
+    TravailImpression tableur = travail(QStringLiteral("X"));
+    moteurImpression().ImprimeEdition(tableur);
+    EXPECT_LE(etat().Export.Document.Root().ChildCount(QStringLiteral("Page")), 1)
+        << "only the last page was kept";
+    ASSERT_EQ(ecran.fichiersOuverts().size(), 1);
+    const vztest::ClasseurLu lu = vztest::litClasseur(ecran.fichiersOuverts().first());
+    QFile::remove(ecran.fichiersOuverts().first());
+    ASSERT_TRUE(lu.lisible);
+    QMap<QString, QString> trouvees;
+    for (auto i = lu.cellules.cbegin(); i != lu.cellules.cend(); ++i) trouvees.insert(i.key(), i->texte);
+    EXPECT_EQ(trouvees, attendues);
 }
 
 // The workbook writer itself: texts stay texts, numbers are numbers, cells land where asked,
@@ -307,17 +362,6 @@ INSTANTIATE_TEST_SUITE_P(Blocs, RangsDuBloc,
             { "\"un\",\"un bis\"", "\"deux\"", "\"trois\"" } },
         CasRangs { "Guillemets", { { 10, 0, 50, 20, "x\"y" } }, { "\"x\"\"y\"" } }),
     [](const auto& i) { return std::string(i.param.nom); });
-
-QList<QStringList> cellules(const qorxml::Document& d)
-{
-    QList<QStringList> rangs;
-    for (const qorxml::Element& r : d.Root().FirstChild(QStringLiteral("DATA")).FirstChild(QStringLiteral("ROWS")).Children(QStringLiteral("ROW"))) {
-        QStringList l;
-        for (const qorxml::Element& c : r.Children(QStringLiteral("C"))) l << c.Text();
-        rangs << l;
-    }
-    return rangs;
-}
 
 TEST(TableurExport, TroisCellulesDonnentDixColonnesALeurPlace)
 {
