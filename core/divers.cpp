@@ -65,6 +65,34 @@ namespace {
         return t;
     }
 
+    // The automation server's lists: richer columns for its clients, and the family lists.
+    const QHash<QString, QString>& requetesListesServeur()
+    {
+        static const QHash<QString, QString> t {
+            { QStringLiteral("LBUDGET"),
+                QStringLiteral("SELECT BUDGET.Code,BUDGET.Nom,BUDGET.PrevExer FROM BUDGET ORDER BY BUDGET.Nom;") },
+            { QStringLiteral("LCOL"),
+                QStringLiteral("SELECT Collectifs.Code,Collectifs.Nom,collectifs.Racines FROM Collectifs ORDER BY "
+                               "Collectifs.Nom;") },
+            { QStringLiteral("LJOURN"),
+                QStringLiteral("SELECT Journaux.Code,Journaux.Nom,Journaux.Type,journaux.DernMoisClot FROM Journaux ORDER "
+                               "BY Journaux.Nom;") },
+            { QStringLiteral("LPIECES"),
+                QStringLiteral("SELECT PieceE.Code,PieceE.Nom,PieceE.Devise,PieceE.Type FROM PieceE ORDER BY PieceE.Nom;") },
+            { QStringLiteral("LPOSTANA"),
+                QStringLiteral("SELECT PosteAna.Code,PosteAna.Nom,PosteAna.CodeFam FROM PosteAna ORDER BY PosteAna.Nom;") },
+            { QStringLiteral("TIERS"),
+                QStringLiteral("SELECT PlanTiers.Compte,PlanCp.Nom, PlanTiers.interlocuteur, PlanTiers.Tel FROM PlanTiers "
+                               "INNER JOIN PlanCp on PlanTiers.Compte = PlanCp.Compte ORDER BY PlanTiers.Compte;") },
+            { QStringLiteral("LFAMCLI"), QStringLiteral("SELECT FamCli.Code,FamCLi.Nom FROM FamCli ORDER BY FamCli.Nom;") },
+            { QStringLiteral("STLFAMCLI"), QStringLiteral("SELECT FamCli.Code,FamCLi.Nom FROM FamCli ORDER BY FamCli.Nom;") },
+            { QStringLiteral("LFAMFOU"), QStringLiteral("SELECT FamFou.Code,FamFou.Nom FROM FamFou ORDER BY FamFou.Nom;") },
+            { QStringLiteral("STLFAMFOU"), QStringLiteral("SELECT FamFou.Code,FamFou.Nom FROM FamFou ORDER BY FamFou.Nom;") },
+            { QStringLiteral("LFAMANA"), QStringLiteral("SELECT FamAna.Code,FamAna.Nom FROM FamAna ORDER BY FamAna.Nom;") },
+        };
+        return t;
+    }
+
     // The saved views of LECRENT written for its older SELECT no longer run.
     void MajVuesPiecesComptables()
     {
@@ -87,6 +115,10 @@ namespace {
 QString SqlListe(const QString& code)
 {
     if (code == QLatin1String("LECRENT")) MajVuesPiecesComptables();
+    if (programme().ServeurAutomation) {
+        const auto serveur = requetesListesServeur().constFind(code);
+        if (serveur != requetesListesServeur().constEnd()) return *serveur;
+    }
     return requetesListes().value(code);
 }
 

@@ -15,7 +15,8 @@
 namespace core {
 
 // The default SELECT of a list code; "" for a code it does not know. LECRENT also removes the
-// saved views of that list written for its older SELECT.
+// saved views of that list written for its older SELECT. Inside the automation server some lists
+// give their clients more columns, and the family lists (LFAMCLI, LFAMFOU, LFAMANA) have one.
 QString SqlListe(const QString& code);
 // The list code to choose a value of that field ("" when none).
 QString TableDeVue(const QString& table, const QString& champ, bool parTable = false);

@@ -138,7 +138,7 @@ namespace {
 QStringList FichiersProgramme()
 {
     return { QStringLiteral("vurezo"), QStringLiteral("libVelnor.so"), QStringLiteral("config.ars"),
-        QStringLiteral("MENUICO.XML"), kPlan, kModelesEdition, kRubriques, RubriquesTVA2008,
+        QStringLiteral("MENUICO.XML"), QStringLiteral("PRODUITS.TXT"), kPlan, kModelesEdition, kRubriques, RubriquesTVA2008,
         QStringLiteral("libqorTVA08.so"), QStringLiteral("libqorTVA07.so"), QStringLiteral("TVA/Lettre/08/ArretCA3.jpg"),
         QStringLiteral("TVA/3516/08/3516_1.jpg"), QStringLiteral("TVA/3516/08/3516_2.jpg"),
         QStringLiteral("TVA/Lettre/07/ArretCA3.jpg"), QStringLiteral("TVA/3516/07/3516_1.jpg"),

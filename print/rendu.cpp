@@ -3,6 +3,7 @@
 #include "core/msgboite.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 #include "core/valeurs.h"
 #include "print/deroulement.h"
 #include "print/exportedition.h"
@@ -11,6 +12,9 @@
 #include "print/rtf.h"
 #include "print/script.h"
 #include "print/valeurs.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -397,6 +401,22 @@ namespace {
         return false;
     }
 
+    // A value naming a picture file: the file drawn as a picture control's, nothing when it is
+    // missing or cannot be read.
+    void dessineImageValeur(SurfaceBloc& s, QString valeur, const QRect& d, bool enMonochrome, const Etat& e)
+    {
+        const QString& marque = marqueur(e, 1);
+        if (commencePar(valeur, marque)) valeur.remove(0, marque.size());
+        if (!FichierImageExiste(valeur)) return;
+        QFile f(win::cheminLinux(valeur));
+        // A picture larger than any a page holds is not read.
+        constexpr qint64 kTailleMax = 64 * 1024 * 1024;
+        if (f.size() > kTailleMax || !f.open(QIODevice::ReadOnly)) return;
+        const QByteArray octets = f.readAll();
+        if (enMonochrome) s.imageMonochrome(octets, d);
+        else s.image(octets, d);
+    }
+
     // A text without markers in its zone, with the control's colours and alignment.
     void dessineTextePlat(SurfaceBloc& s, const ControleModele& c, const QString& valeur, const QRect& zone)
     {
@@ -641,6 +661,13 @@ namespace {
 
 } // namespace
 
+bool FichierImageExiste(const QString& nom)
+{
+    if (nom.isEmpty()) return false;
+    const QFileInfo f(win::cheminLinux(nom));
+    return f.exists() && f.isFile();
+}
+
 long CouleurPalette(int index) { return index >= 0 && index < 16 ? kPalette[index] : -1; }
 
 int IndexPalette(long couleur)
@@ -669,6 +696,26 @@ void CouleursMonochromes(ControleModele& c)
         }
     } else if (c.couleur != kBlanc && c.couleur != -1)
         c.couleur = 0;
+}
+
+long CouleurImageMonochrome(long couleur)
+{
+    const auto composante = [](long c, int decalage) { return int((c >> decalage) & 0xFF); };
+    int plusProche = 0;
+    long ecartMin = -1;
+    for (int i = 0; i < 16; ++i) {
+        long ecart = 0;
+        for (int decalage : { 0, 8, 16 }) {
+            const long d = composante(couleur, decalage) - composante(kPalette[i], decalage);
+            ecart += d * d;
+        }
+        if (ecartMin < 0 || ecart < ecartMin) {
+            ecartMin = ecart;
+            plusProche = i;
+        }
+    }
+    if (plusProche == 15) return kBlanc;
+    return sombre(plusProche) ? 0 : kGrisClair;
 }
 
 int DiametreCoins(int largeur, int hauteur, double echelleX)
@@ -874,12 +921,16 @@ void ImprBlocDirect(int bloc, int& x, int& y)
                 s.ligne(a, z, crayon, c.largeurStylo);
             } else if (c.type == ControleImage) {
                 const QRect d(echelle(r, e).topLeft(), QSize(entier(largeur * ex), entier(hauteur * ey)));
-                s.image(c.image, d);
+                if (enMonochrome) s.imageMonochrome(c.image, d);
+                else s.image(c.image, d);
             } else if (c.type > 200 && c.type != ControleSupprime) {
                 bool manque = false;
                 const QString valeur = valeurTexte(e, ref, c, p, r, ps, manque);
                 const QRect d = echelle(r, e);
-                if (!c.codeBarre.isEmpty() && !texte(c.codeBarre).trimmed().isEmpty()) {
+                if (estImage(valeur, c, e)) {
+                    dessineImageValeur(s, valeur, QRect(d.topLeft(), QSize(entier(largeur * ex), entier(hauteur * ey))),
+                        enMonochrome, e);
+                } else if (!c.codeBarre.isEmpty() && !texte(c.codeBarre).trimmed().isEmpty()) {
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
                     codeBarre(s, c, valeur, d);
                 } else if (estRiche(valeur, e) || (p.styleApplique && !valeur.isEmpty())) {

@@ -30,6 +30,8 @@ public:
     virtual void ligne(const QPoint& a, const QPoint& b, long couleur, int largeur) = 0;
     // A picture file's bytes drawn in the rectangle; false when they cannot be decoded.
     virtual bool image(const QByteArray& octets, const QRect& r) = 0;
+    // The same on a monochrome output: each of its colours as CouleurImageMonochrome makes it.
+    virtual bool imageMonochrome(const QByteArray& octets, const QRect& r) { return image(octets, r); }
     // Outlined text turned on the page (a specimen mark): the letters' closed outlines, each a
     // polyline in device units, stroked in that colour and width and never filled.
     virtual void contour(const QList<QList<QPointF>>& traces, long couleur, int largeur)
@@ -82,6 +84,11 @@ long CouleurPalette(int index);
 int IndexPalette(long couleur); // 16 when not in the palette
 // The colours of a control on a monochrome output (a fax, or the company's choice).
 void CouleursMonochromes(ControleModele& controle);
+// A colour of a picture on a monochrome output, taken as a fill is: white stays white, a colour
+// nearest to a dark colour of the palette becomes black, any other light grey.
+long CouleurImageMonochrome(long couleur);
+// Whether a picture value names a file that is there (an empty name never does).
+bool FichierImageExiste(const QString& nom);
 // The corners' diameter of a rounded frame, in device units.
 int DiametreCoins(int largeurModele, int hauteurModele, double echelleX);
 // The position after a block of height H: beside it while another fits across, else below.

@@ -4,12 +4,15 @@
 #include "core/fichiers.h"
 #include "core/ini.h"
 #include "core/processus.h"
+#include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/processus.h"
 #include "platform/xml/document.h"
 #include "shell/installation.h"
 #include "session/ressource.h"
+
+#include <QFile>
 
 
 namespace shell {
@@ -67,12 +70,41 @@ void DefinitProduits(const QList<Produit>& produits)
     etatProduits().produits.clear();
 }
 
+QList<Produit> LitProduits(const QByteArray& texte)
+{
+    constexpr int kLignesMax = 256;
+    constexpr int kLongueurMax = 40;
+    QList<Produit> produits;
+    for (const QByteArray& brute : texte.split('\n')) {
+        if (produits.size() >= kLignesMax) break;
+        const QString ligne = codepage::fromCp1252(brute).trimmed();
+        if (ligne.isEmpty() || ligne.startsWith(u'#')) continue;
+        const QStringList champs = ligne.split(u';');
+        if (champs.size() != 4) continue;
+        Produit p { champs.at(0).trimmed(), champs.at(1).trimmed(), champs.at(2).trimmed(), champs.at(3).trimmed().toUpper() };
+        if (p.code.isEmpty() || p.code.size() > kLongueurMax || p.famille.size() > 1 || p.marque.size() > kLongueurMax
+            || p.gamme.size() > kLongueurMax)
+            continue;
+        produits.append(p);
+    }
+    return produits;
+}
+
 void RemplitTableProduits()
 {
-    etatProduits().produits = etatProduits().definis;
-    if (!etatProduits().produits.isEmpty()) return;
+    EtatProduits& e = etatProduits();
+    e.produits = e.definis;
+    if (!e.produits.isEmpty()) return;
     const core::Programme& p = core::programme();
-    etatProduits().produits.append({ p.NomApplication.toUpper(), QStringLiteral("C"), p.NomEditeur.toUpper(), p.TypeGamme.toUpper() });
+    if (!p.RepProgramme.isEmpty()) {
+        // A delivered file of a few rows; anything larger is not ours.
+        QFile f(win::cheminLinux(avecAntislash(p.RepProgramme) + FichierProduits));
+        if (f.open(QIODevice::ReadOnly)) e.produits = LitProduits(f.read(64 * 1024));
+    }
+    const QString code = p.NomApplication.toUpper();
+    for (const Produit& r : std::as_const(e.produits))
+        if (r.code == code) return;
+    e.produits.append({ code, QStringLiteral("C"), p.NomEditeur.toUpper(), p.TypeGamme.toUpper() });
 }
 
 const QList<Produit>& TableProduits()

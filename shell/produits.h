@@ -18,9 +18,15 @@ struct Produit
     QString gamme; // "HAUTE", "BASSE", "TOUTE" or ""
 };
 
-// The products of the range: delivery data, installed by the program (this program's own row
-// when nothing else is installed).
+// The products of the range: delivery data, the file "PRODUITS.TXT" the installation puts into
+// the program folder, one row a line "code;family;brand;range" ("#" starts a comment). This
+// program's own row, from its identity, is added when the file does not name its code. Rows
+// given here (tests) stand instead of the file.
 void DefinitProduits(const QList<Produit>& produits);
+inline const QString FichierProduits = QStringLiteral("PRODUITS.TXT");
+// The rows of such a file, in order; a line without its four fields, or with a code or brand
+// over 40 characters or a family over one, is left out, and so is what comes after 256 rows.
+QList<Produit> LitProduits(const QByteArray& texte);
 const QList<Produit>& TableProduits();
 void RemplitTableProduits();
 

@@ -130,11 +130,23 @@ void SurfacePdf::contour(const QList<QList<QPointF>>& traces, long couleur, int 
 
 bool SurfacePdf::image(const QByteArray& octets, const QRect& r)
 {
-    // A logo printed on every page is written into the file once.
-    const QByteArray cle = QCryptographicHash::hash(octets, QCryptographicHash::Sha1);
+    return imagePdf(octets, r, false);
+}
+
+bool SurfacePdf::imageMonochrome(const QByteArray& octets, const QRect& r)
+{
+    return imagePdf(octets, r, true);
+}
+
+bool SurfacePdf::imagePdf(const QByteArray& octets, const QRect& r, bool monochrome)
+{
+    // A logo printed on every page is written into the file once (once in each of its colourings).
+    QByteArray cle = QCryptographicHash::hash(octets, QCryptographicHash::Sha1);
+    if (monochrome) cle += "N";
     if (m_ecrivain.imageConnue(cle, r.left() * m_k, r.top() * m_k, r.width() * m_k, r.height() * m_k)) return true;
-    const QImage i = QImage::fromData(octets);
+    QImage i = QImage::fromData(octets);
     if (i.isNull()) return false; // a format Qt cannot read (WMF, EMF) draws nothing
+    if (monochrome) i = ImageMonochrome(i);
     m_ecrivain.image(echantillons(i), i.width(), i.height(), r.left() * m_k, r.top() * m_k, r.width() * m_k,
         r.height() * m_k, cle);
     return true;

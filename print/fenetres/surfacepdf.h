@@ -28,10 +28,12 @@ public:
     void ligne(const QPoint& a, const QPoint& b, long couleur, int largeur) override;
     void contour(const QList<QList<QPointF>>& traces, long couleur, int largeur) override;
     bool image(const QByteArray& octets, const QRect& r) override;
+    bool imageMonochrome(const QByteArray& octets, const QRect& r) override;
     bool codeBarre(int symbologie, int orientation, bool texte, const QString& valeur, const QRect& r) override;
 
 private:
     void traits(double gauche, double ligneDeBase, double largeur);
+    bool imagePdf(const QByteArray& octets, const QRect& r, bool monochrome);
 
     EcrivainPdf& m_ecrivain;
     double m_k;

@@ -3,6 +3,7 @@
 #include "print/fenetres/polices.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <cmath>
@@ -122,6 +123,35 @@ bool SurfacePeintre::image(const QByteArray& octets, const QRect& r)
     if (i.isNull()) return false; // a format Qt cannot read (WMF, EMF) draws nothing
     m_peintre.drawImage(r, i);
     return true;
+}
+
+bool SurfacePeintre::imageMonochrome(const QByteArray& octets, const QRect& r)
+{
+    const QImage i = QImage::fromData(octets);
+    if (i.isNull()) return false;
+    m_peintre.drawImage(r, ImageMonochrome(i));
+    return true;
+}
+
+QImage ImageMonochrome(const QImage& image)
+{
+    QImage m = image.convertToFormat(QImage::Format_ARGB32);
+    // A picture has few colours next to its pixels: each is looked up once.
+    QHash<QRgb, QRgb> faites;
+    for (int y = 0; y < m.height(); ++y) {
+        QRgb* ligne = reinterpret_cast<QRgb*>(m.scanLine(y));
+        for (int x = 0; x < m.width(); ++x) {
+            const QRgb p = ligne[x] | 0xFF000000u;
+            auto f = faites.constFind(p);
+            if (f == faites.constEnd()) {
+                // RGB longs are r + 256 g + 65536 b.
+                const long c = CouleurImageMonochrome(long(qRed(p)) | long(qGreen(p)) << 8 | long(qBlue(p)) << 16);
+                f = faites.insert(p, qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+            }
+            ligne[x] = (*f & 0x00FFFFFFu) | (ligne[x] & 0xFF000000u);
+        }
+    }
+    return m;
 }
 
 QImage ImageCodeBarre(int symbologie, int orientation, bool texte, const QString& valeur)

@@ -28,6 +28,7 @@ public:
     void ligne(const QPoint& a, const QPoint& b, long couleur, int largeur) override;
     void contour(const QList<QList<QPointF>>& traces, long couleur, int largeur) override;
     bool image(const QByteArray& octets, const QRect& r) override;
+    bool imageMonochrome(const QByteArray& octets, const QRect& r) override;
     bool codeBarre(int symbologie, int orientation, bool texte, const QString& valeur, const QRect& r) override;
 
     static QColor couleur(long rgb);
@@ -41,6 +42,10 @@ private:
     QColor m_texte = Qt::black;
     QRect m_zone;
 };
+
+// A picture's colours as a monochrome output prints them (CouleurImageMonochrome); its
+// transparency is kept.
+QImage ImageMonochrome(const QImage& image);
 
 // The picture of a bar code of the designer's symbology, made by libzint; null when it cannot be made.
 QImage ImageCodeBarre(int symbologie, int orientation, bool texte, const QString& valeur);

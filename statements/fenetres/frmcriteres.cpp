@@ -465,7 +465,9 @@ void FenetreCriteresEdition::FromQorListe(lists::Liste& liste, const QString& ty
         liste.Ferme();
         if (champ >= 0 && Saisie.existe(champ)) {
             Saisie(champ).Text(texte);
-            core::DonneFocus(Saisie(champ));
+            // The list answers before it closes, while it keeps this window disabled: the field,
+            // which had the focus when F4 opened the list, has it back when the list closes.
+            if (Enabled()) core::DonneFocus(Saisie(champ));
         }
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (FQL)"));

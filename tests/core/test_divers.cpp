@@ -39,6 +39,31 @@ TEST(ListesParCode, RequetesParCode)
     EXPECT_EQ(core::SqlListe(QStringLiteral("XYZ")), QString());
 }
 
+// Inside the automation server some lists give their clients more columns, and the family lists
+// have a query; the program's own lists stay as they are.
+TEST(ListesParCode, LeServeurAutomationARequetesPlusRiches)
+{
+    core::Processus processus { core::Processus::Plateforme::Neuve };
+    const QString familles = QStringLiteral("SELECT FamCli.Code,FamCLi.Nom FROM FamCli ORDER BY FamCli.Nom;");
+    const QString tiersServeur = QStringLiteral("SELECT PlanTiers.Compte,PlanCp.Nom, PlanTiers.interlocuteur, PlanTiers.Tel "
+                                                "FROM PlanTiers INNER JOIN PlanCp on PlanTiers.Compte = PlanCp.Compte ORDER "
+                                                "BY PlanTiers.Compte;");
+    const QString plan = core::SqlListe(QStringLiteral("LPC"));
+    EXPECT_EQ(core::SqlListe(QStringLiteral("LFAMCLI")), QString());
+    EXPECT_FALSE(core::SqlListe(QStringLiteral("TIERS")).contains(QStringLiteral("Tel")));
+    core::programme().ServeurAutomation = true;
+    EXPECT_EQ(core::SqlListe(QStringLiteral("LFAMCLI")), familles);
+    EXPECT_EQ(core::SqlListe(QStringLiteral("STLFAMCLI")), familles);
+    EXPECT_EQ(core::SqlListe(QStringLiteral("LFAMANA")),
+        QStringLiteral("SELECT FamAna.Code,FamAna.Nom FROM FamAna ORDER BY FamAna.Nom;"));
+    EXPECT_EQ(core::SqlListe(QStringLiteral("TIERS")), tiersServeur);
+    EXPECT_EQ(core::SqlListe(QStringLiteral("LJOURN")),
+        QStringLiteral("SELECT Journaux.Code,Journaux.Nom,Journaux.Type,journaux.DernMoisClot FROM Journaux ORDER BY "
+                       "Journaux.Nom;"));
+    EXPECT_EQ(core::SqlListe(QStringLiteral("LPC")), plan) << "the chart's list is the same in both";
+    core::programme().ServeurAutomation = false;
+}
+
 TEST(ListesParCode, ListeDUnChamp)
 {
     EXPECT_EQ(core::TableDeVue(QStringLiteral("Ecritures"), QStringLiteral("cmpt3")), QStringLiteral("LPC"));

@@ -1,4 +1,6 @@
+#include "core/etat.h"
 #include "core/fichiers.h"
+#include "core/processus.h"
 #include "core/ini.h"
 #include "core/registre.h"
 #include "installation/installation.h"
@@ -9,6 +11,7 @@
 #include "platform/vb/variant.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
+#include "shell/produits.h"
 #include "tests/support/fichiers.h"
 #include "tests/support/processus.h"
 
@@ -45,6 +48,26 @@ protected:
 
     QTemporaryDir tmp;
 };
+
+// The products of the range are delivered beside the program: the installed program knows the
+// maker's other products, and its own row stays the one its identity gives.
+TEST_F(Installation, LesProduitsDeLaGammeSontLivresAvecLeProgramme)
+{
+    core::Processus processus { core::Processus::Plateforme::Neuve };
+    ASSERT_NO_THROW(installation::InstalleFichiersProgramme(QStringLiteral(VZ_PROGRAMME_CONSTRUIT), programme()));
+    core::Programme& p = core::programme();
+    p.RepProgramme = win::cheminWindows(programme());
+    p.NomApplication = QStringLiteral("Vurezo");
+    p.NomEditeur = QStringLiteral("BRENNAC");
+    p.TypeGamme = QStringLiteral("BASSE");
+    EXPECT_EQ(shell::FamilleProduit(QStringLiteral("GESCOM")), QStringLiteral("G"));
+    EXPECT_EQ(shell::FamilleProduit(QStringLiteral("IMMO")), QStringLiteral("I"));
+    EXPECT_EQ(shell::MarqueProduit(QStringLiteral("CORDCOMPTA")), QStringLiteral("CORDALIS"));
+    EXPECT_EQ(shell::GammeProduit(QStringLiteral("VANTCOMPTE")), QStringLiteral("BASSE"));
+    EXPECT_EQ(shell::FamilleProduit(QStringLiteral("VUREZO")), QStringLiteral("C"));
+    EXPECT_EQ(shell::GammeProduit(QStringLiteral("VUREZO")), QStringLiteral("BASSE"));
+    EXPECT_EQ(shell::TableProduits().size(), 10);
+}
 
 TEST_F(Installation, UnOrdinateurNeufRecoitToutCeQueLeDemarrageAttend)
 {

@@ -53,6 +53,11 @@ namespace {
             traces << QStringLiteral("image %1 %2x%3").arg(o.size()).arg(r.width()).arg(r.height());
             return true;
         }
+        bool imageMonochrome(const QByteArray& o, const QRect& r) override
+        {
+            traces << QStringLiteral("image monochrome %1 %2x%3").arg(o.size()).arg(r.width()).arg(r.height());
+            return true;
+        }
         QStringList traces;
         QStringList textes;
         QStringList polices;
@@ -91,6 +96,22 @@ namespace {
             CasCouleur { "CadreRougeSurVertFonce", ControleRectangle, CouleurPalette(2), CouleurPalette(12), 0, 0 },
             CasCouleur { "TransparentTexteVert", ControleLibelle, -1, CouleurPalette(10), -1, 0 }),
         vztest::NomLisible());
+
+    // A picture's colours become what a fill of that colour becomes; a colour outside the
+    // palette counts as the palette colour nearest to it.
+    TEST(Rendu, LesCouleursDUneImageMonochromeSontCellesDUnFond)
+    {
+        const struct
+        {
+            const char* nom;
+            long couleur;
+            long attendue;
+        } cas[] = { { "blanc", 0xFFFFFF, 0xFFFFFF }, { "presque blanc", 0xF8F8FA, 0xFFFFFF }, { "bleu foncé", CouleurPalette(1), 0 },
+            { "gris foncé", CouleurPalette(8), 0 }, { "rouge foncé à peu près", 0x101088, 0 },
+            { "bleu", CouleurPalette(9), 0xC0C0C0 }, { "jaune", CouleurPalette(14), 0xC0C0C0 },
+            { "gris clair", 0xC8C8C8, 0xC0C0C0 }, { "presque noir", 0x141414, 0 } };
+        for (const auto& c : cas) EXPECT_EQ(CouleurImageMonochrome(c.couleur), c.attendue) << c.nom;
+    }
 
     TEST(Rendu, CoinsArrondisEtPlacementDesEtiquettes)
     {
@@ -200,6 +221,64 @@ namespace {
             QStringList({ "cadre 0,90,200,150 0 1 -1 10", // "X": both edges pushed out of the block
                 "texte 10,105 Client : Dupont", "ligne 100,101 100,159 0 2", "texte 300,105 Total ",
                 "texte 400,105 :", "image 6 40x30" }));
+    }
+
+    // On a fax, or for a company that prints in black and white, the picture goes monochrome with
+    // the fills and texts; in colour otherwise.
+    TEST_F(RenduTest, LImageEstMonochromeSurUnFaxEtEnNoirEtBlanc)
+    {
+        const struct
+        {
+            const char* sortie;
+            bool noirEtBlanc;
+            const char* trace;
+        } cas[] = { { "T", false, "image monochrome 6 40x30" }, { "I", true, "image monochrome 6 40x30" },
+            { "I", false, "image 6 40x30" } };
+        for (const auto& c : cas) {
+            surface.traces.clear();
+            moteur.Travail.ModeSortie = QString::fromLatin1(c.sortie);
+            moteur.Monochrome = c.noirEtBlanc;
+            int x = 0, y = 100;
+            ImprBlocDirect(0, x, y);
+            EXPECT_EQ(surface.traces.value(surface.traces.size() - 1), QString::fromLatin1(c.trace)) << c.sortie << c.noirEtBlanc;
+        }
+    }
+
+    // A value naming a picture file draws that picture in the control's place, monochrome on a
+    // fax; a value naming a missing file draws nothing.
+    TEST_F(RenduTest, UneValeurImageDessineLeFichierQuElleNomme)
+    {
+        moteur.Marqueurs.clear();
+        for (const char* code : { "CORR", "IMGF", "RTF", "RTFD", "RTFP" })
+            moteur.Marqueurs << QChar(0) + QString::fromLatin1(code) + QChar(0);
+        QFile logo(temp.filePath(QStringLiteral("logo.png")));
+        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+        logo.write("PNGDATA");
+        logo.close();
+        script::AffecteVariable(QStringLiteral("Photo"), vb::Variant(moteur.Marqueurs[1] + logo.fileName()));
+        script::AffecteVariable(QStringLiteral("Absente"),
+            vb::Variant(moteur.Marqueurs[1] + temp.filePath(QStringLiteral("absente.png"))));
+        ModeleEdition m;
+        ControleModele photo = controleModele(ControleLibelle, 10, 0, 60, 20);
+        photo.libelle = "[Photo]";
+        ControleModele absente = controleModele(ControleLibelle, 100, 0, 150, 20);
+        absente.libelle = "[Absente]";
+        m.controles = { photo, absente };
+        BlocModele b;
+        b.hauteur = 40;
+        b.controles = { 0, 1 };
+        b.bords = "  ";
+        m.blocs = { b };
+        ChargeModeleEdition(m);
+        for (const char* sortie : { "I", "T" }) {
+            surface.traces.clear();
+            moteur.Travail.ModeSortie = QString::fromLatin1(sortie);
+            int x = 0, y = 100;
+            ImprBlocDirect(0, x, y);
+            EXPECT_EQ(surface.traces,
+                QStringList(*sortie == 'T' ? QStringLiteral("image monochrome 7 50x20") : QStringLiteral("image 7 50x20")))
+                << sortie;
+        }
     }
 
     TEST_F(RenduTest, LesPagesEnregistreesSeRejouentAvecLesMemesTextes)

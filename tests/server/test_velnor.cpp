@@ -8,6 +8,7 @@
 #include "company/poste.h"
 #include "company/schema_societe.h"
 #include "company/taches.h"
+#include "core/divers.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/ini.h"
@@ -176,6 +177,27 @@ TEST_F(Velnor, LeServeurEstTrouveParSonProgIdDansLeRegistre)
     } catch (const vb::Erreur& e) {
         EXPECT_EQ(e.numero(), 429);
     }
+}
+
+// The server's record objects give their clients its richer lists; the program's are unchanged.
+TEST_F(Velnor, LesListesDesObjetsDuServeurOntSesColonnesEnPlus)
+{
+    Objet o = projet(QStringLiteral("TEST1"));
+    ASSERT_TRUE(ouvre(o, QStringLiteral("SOC1")));
+    {
+        const Objet journal = o.litObjet(QStringLiteral("Cls_Jou"));
+        ASSERT_FALSE(journal.IsNothing());
+        EXPECT_EQ(vb::CStr(journal.lit(QStringLiteral("QorListeSql"))),
+            QStringLiteral("SELECT Journaux.Code,Journaux.Nom,Journaux.Type,journaux.DernMoisClot FROM Journaux ORDER BY "
+                           "Journaux.Nom;"));
+        const Objet poste = o.litObjet(QStringLiteral("Cls_Ana"));
+        ASSERT_FALSE(poste.IsNothing());
+        EXPECT_EQ(vb::CStr(poste.lit(QStringLiteral("QorListeSql"))),
+            QStringLiteral("SELECT PosteAna.Code,PosteAna.Nom,PosteAna.CodeFam FROM PosteAna ORDER BY PosteAna.Nom;"));
+    }
+    EXPECT_EQ(core::SqlListe(QStringLiteral("LJOURN")),
+        QStringLiteral("SELECT Journaux.Code,Journaux.Nom FROM Journaux ORDER BY Journaux.Nom;"));
+    EXPECT_TRUE(ouvre(o, QString()));
 }
 
 TEST_F(Velnor, OuvreUnDossierEtLeListe)

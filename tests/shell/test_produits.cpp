@@ -94,4 +94,20 @@ TEST_F(AppClients, UnProgrammeQuiNeTournePas)
     EXPECT_TRUE(ProduitClientActif().isEmpty());
 }
 
+// The delivered file's rows: comments and blank lines skipped, a malformed row left out, the
+// range in upper case, and no more than 256 rows.
+TEST(LitProduits, LignesBorneesEtMalFormeesLaissees)
+{
+    const QList<Produit> l = LitProduits("# en-t\xEAte\r\n\r\nGESCOM;G;BRENNAC;toute\r\nPAIE;P;BRENNAC\n;X;BRENNAC;HAUTE\n"
+                                         "IMMO;IM;BRENNAC;HAUTE\n" + QByteArray(41, 'A') + ";A;BRENNAC;HAUTE\nLIASSE;L;BRENNAC;\n");
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l.at(0).code, QStringLiteral("GESCOM"));
+    EXPECT_EQ(l.at(0).gamme, QStringLiteral("TOUTE"));
+    EXPECT_EQ(l.at(1).code, QStringLiteral("LIASSE"));
+    EXPECT_EQ(l.at(1).gamme, QString());
+    QByteArray beaucoup;
+    for (int i = 0; i < 300; ++i) beaucoup += "P" + QByteArray::number(i) + ";P;BRENNAC;BASSE\n";
+    EXPECT_EQ(LitProduits(beaucoup).size(), 256);
+}
+
 } // namespace

@@ -10,9 +10,12 @@
 #include "print/fenetres/telecopie.h"
 #include "print/imprimante.h"
 #include "print/page.h"
+#include "print/rendu.h"
 #include "tests/print/impression_support.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 namespace print::test {
 namespace {
@@ -97,6 +100,56 @@ TEST_F(TelecopieTest, LeRenduDesBlocsDessineSurLaPageDuFax)
     ASSERT_TRUE(LitPcx(f.readAll(), image));
     EXPECT_TRUE(image.noir(101, 101));
     EXPECT_FALSE(image.noir(300, 200)) << "a hollow frame";
+}
+
+// A picture prints on the fax as a fill of its colour does: black where the fill is black, light
+// grey (no ink at the fax's resolution) where the fill is light grey.
+TEST_F(TelecopieTest, UneImageSImprimeSurLeFaxCommeUnFondDeSaCouleur)
+{
+    const long couleurs[] = { CouleurPalette(9), CouleurPalette(10), CouleurPalette(8), CouleurPalette(1), CouleurPalette(14) };
+    ModeleEdition m;
+    BlocModele bloc;
+    bloc.hauteur = 100;
+    for (int i = 0; i < int(std::size(couleurs)); ++i) {
+        const long c = couleurs[i];
+        QImage uni(8, 8, QImage::Format_RGB32);
+        uni.fill(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(uni.save(&png, "PNG"));
+        ControleModele image = controleSur(ControleImage, 20 + 200 * i, 0, 100 + 200 * i, 80);
+        image.image = png.data();
+        ControleModele fond = controleSur(ControleRectangle, 110 + 200 * i, 0, 190 + 200 * i, 80);
+        fond.fond = c;
+        fond.couleur = c;
+        bloc.controles << qint32(m.controles.size()) << qint32(m.controles.size() + 1);
+        m.controles << image << fond;
+    }
+    bloc.bords = QByteArray(bloc.controles.size(), ' ');
+    m.blocs = { bloc };
+    m.largeurPage = 1700;
+    ChargeModeleEdition(m);
+    moteur.Travail = travail(QStringLiteral("T"));
+    ASSERT_TRUE(DebutFax());
+    std::unique_ptr<Peripherique> fax = creePeripheriqueFax(false);
+    ASSERT_TRUE(fax->debutPage());
+    moteur.PageCourante = EtatPage();
+    moteur.PageCourante.largeurPage = 1700;
+    moteur.PageCourante.surface = fax->surface();
+    int x = 0, y = 100;
+    ImprBlocDirect(0, x, y);
+    moteur.PageCourante.surface = nullptr;
+    fax->finPage();
+    ASSERT_TRUE(FinFax(false));
+    QFile f(win::cheminLinux(core::programme().RepDonnees + fichiersFile().value(0)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ImageMono page;
+    ASSERT_TRUE(LitPcx(f.readAll(), page));
+    for (int i = 0; i < int(std::size(couleurs)); ++i) {
+        const bool fondNoir = page.noir(150 + 200 * i, 140);
+        EXPECT_EQ(page.noir(60 + 200 * i, 140), fondNoir) << "colour " << couleurs[i];
+        EXPECT_EQ(fondNoir, IndexPalette(couleurs[i]) == 1 || IndexPalette(couleurs[i]) == 8) << "colour " << couleurs[i];
+    }
 }
 
 } // namespace
