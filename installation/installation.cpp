@@ -15,6 +15,7 @@
 #include "session/versions.h"
 #include "tools/schema/standard.h"
 #include "tools/schema/structure.h"
+#include "vat/controletva.h"
 #include "vat/rubriques.h"
 
 #include <QDir>
@@ -183,6 +184,13 @@ QStringList InstalleDonnees(const QString& donnees, const QString& programme)
             } catch (const vb::Erreur&) {
             }
         }
+    // The delivered views of the VAT control edition into the masters that have none.
+    for (const QString& maitre : { core::schema::BaseDossier, structure::BaseStandard }) {
+        try {
+            vat::CompleteVuesControleMaitre(QDir(donnees).filePath(maitre));
+        } catch (const vb::Erreur&) {
+        }
+    }
     const QString plan = QDir(donnees).filePath(kPlan);
     if (!QFileInfo::exists(plan)) {
         const QString origine = QDir(programme).filePath(kPlan);

@@ -13,6 +13,7 @@
 
 #include "platform/vb/variant.h"
 #include "vat/declaration.h"
+#include "vat/initialisation.h"
 #include "vat/preparation.h"
 
 #include <QString>
@@ -21,8 +22,8 @@
 
 namespace vat {
 
-// The workstation option of a VAT return: one declaration at a time in the company.
-inline constexpr int OptionDeclarationTVA = 148;
+// The workstation option of a VAT return (OptionDeclarationTVA, 148): one declaration at a time
+// in the company.
 inline const QString MotifsDeclarationTVA = QStringLiteral("*\tX ");
 
 inline const QString LegendeAssistantTVA = QStringLiteral("Déclaration de TVA");

@@ -40,6 +40,7 @@
 #include "print/fenetres/polices.h"
 #include "print/impression.h"
 #include "vat/fenetres/frmdeclarationtva.h"
+#include "vat/fenetres/frminittva.h"
 #include "vat/fenetres/frmparamrubtvaracine.h"
 #include "vat/fenetres/frmtvaenc.h"
 #include "vat/registre.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv)
     closing::enregistreFenetres();
     // The legal archive of closed periods, behind the closings and the archiving wizard.
     closing::installeMoteurArchivage();
+    vat::enregistreFenetreInitialisation();
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
     vat::enregistreFrmDeclarationTVA();

@@ -12,6 +12,7 @@
 #include "platform/vb/erreur.h"
 #include "tools/schema/standard.h"
 #include "tools/schema/structure.h"
+#include "vat/controletva.h"
 #include "vat/rubriques.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
         if (!rubriques.isEmpty())
             for (const QString& maitre : { core::schema::BaseDossier, structure::BaseStandard })
                 vat::CompleteRubriquesMaitre(QDir(args.first()).filePath(maitre), rubriques);
+        for (const QString& maitre : { core::schema::BaseDossier, structure::BaseStandard })
+            vat::CompleteVuesControleMaitre(QDir(args.first()).filePath(maitre));
     } catch (const vb::Erreur& e) {
         err << e.numero() << ' ' << e.description() << '\n';
         return 1;

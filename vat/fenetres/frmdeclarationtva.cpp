@@ -16,7 +16,6 @@
 #include "session/acces.h"
 #include "session/commandes.h"
 #include "session/societe.h"
-#include "session/sortieedition.h"
 #include "vatreturn/appeltva.h"
 
 namespace vat {
@@ -50,14 +49,6 @@ namespace {
 
     const QString kFormatRegime = QStringLiteral("&EM : Régime Réel Mensuel;R&M : Régime Simplifié Mensuel;"
                                                  "E&T : Régime Réel Trimestriel;&RT : Régime Simplifié Trimestriel");
-
-    // The usual outputs after the dynamic screen edition.
-    QString formatSortie()
-    {
-        QString usuelles = session::MenuSortieEdition();
-        while (usuelles.startsWith(u';')) usuelles.remove(0, 1);
-        return QStringLiteral("E&dition dynamique;") + usuelles;
-    }
 
 } // namespace
 
@@ -229,13 +220,14 @@ void FrmDeclarationTVA::Form_Load()
             nouvelleDeclaration();
         }
         m_chargement = true;
-        Saisie(ChampSortie).Format(formatSortie());
+        Saisie(ChampSortie).Format(FormatSortiesControle());
         Saisie(ChampSortie).Text(QStringLiteral("D"));
         m_chargement = false;
         m_etat.MouvementsAnterieurs = false;
         // The register's box only where the company keeps the register.
         if (company::GetPref(QStringLiteral("TVAREG")) != u"O") m_caches << &Coche(2);
         InitListeParamContext();
+        editions::enregistreRafraichissement(this);
         m_cadre.montreControles(0, m_caches);
         for (int p = 0; p < NombrePages; ++p) Page(p).Visible(p == 0);
         m_cadre.flecheSur(0);
@@ -363,10 +355,16 @@ void FrmDeclarationTVA::Saisie_Sortie(int Index)
     if ((sortie == u"D") != (m_sortie == u"D")) InitListeParamContext();
 }
 
-void FrmDeclarationTVA::InitListeParamContext(const QString&)
+void FrmDeclarationTVA::InitListeParamContext()
 {
     m_sortie = Saisie(ChampSortie).Text().trimmed().toUpper();
+    const ModelesControle modeles = vat::InitListeParamContext(m_sortie);
     lstParam.Clear();
+    for (const print::EntreeParametrage& e : modeles.entrees) {
+        lstParam.AddItem(e.texte);
+        lstParam.ItemData(lstParam.NewIndex(), e.numero);
+    }
+    if (modeles.choisie >= 0) lstParam.ListIndex(modeles.choisie);
 }
 
 // ---------------------------------------------------------------- pages
@@ -409,7 +407,7 @@ void FrmDeclarationTVA::Bouton_Click(int Index)
             supprime();
             return;
         case BoutonInitialiser:
-            session::OuvreFenetreParNom(QStringLiteral("FrmInitTVA"));
+            session::OuvreFenetreParNom(QStringLiteral("FrmInitTVA"), { true });
             return;
         default:
             return;
@@ -550,7 +548,16 @@ void FrmDeclarationTVA::glisse(int page, int precedente)
 
 void FrmDeclarationTVA::editionControle()
 {
-    if (Coche(0).Valeur() != 1 && Coche(1).Valeur() != 1 && Coche(2).Valeur() != 1) return;
+    m_etat.Debits = Coche(0).Valeur() == 1;
+    m_etat.Encaissements = Coche(1).Valeur() == 1;
+    m_etat.Registre = Coche(2).Valeur() == 1;
+    if (!m_etat.Debits && !m_etat.Encaissements && !m_etat.Registre) return;
+    m_edition.Selection = SelectionDe(PreparationDe(m_etat));
+    m_edition.MouvementsAnterieurs = m_etat.MouvementsAnterieurs;
+    m_edition.Sortie = Saisie(ChampSortie).Text().trimmed().toUpper();
+    const int i = lstParam.ListIndex();
+    m_edition.Modele = i >= 0 ? static_cast<int>(lstParam.ItemData(i)) : 0;
+    m_edition.Lance();
 }
 
 void FrmDeclarationTVA::etapeBibliotheque()
@@ -677,6 +684,7 @@ void FrmDeclarationTVA::Form_QueryUnload(int& Cancel, int UnloadMode)
 void FrmDeclarationTVA::Form_Unload(int&)
 {
     m_fenetreActive = false;
+    editions::retireRafraichissement(this);
     core::base().SansTransaction = m_sansTransaction;
     if (m_optionTenue) session::LibereOption(OptionDeclarationTVA);
     m_optionTenue = false;

@@ -6,16 +6,18 @@
 // Opened from the menu "Déclaration de TVA" under option 148, one declaration at a time.
 
 #include "closing/fenetres/cadreassistant.h"
+#include "editions/editionecran.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
 #include "vat/assistanttva.h"
+#include "vat/controletva.h"
 
 namespace vat {
 
-class FrmDeclarationTVA : public forms::Form
+class FrmDeclarationTVA : public forms::Form, public editions::RafraichitContextes
 {
 public:
     // Fields of page 0 (2 is none), of page 1 and the output of page 2.
@@ -72,8 +74,12 @@ public:
     bool SetProgress(long nombre, const QString& texte = QString());
     bool DoProgress(long nombre = 0, const QString& titre = QString(), const QString& texte = QString());
     void FinProgress();
-    // The models of the control edition for the chosen output.
-    void InitListeParamContext(const QString& code = QString());
+    // The models of the control edition for the chosen output; the screen edition window calls it
+    // when it closes, so that a view saved there shows in the list.
+    void InitListeParamContext() override;
+    // The print engine's requests for the control edition.
+    vb::Variant FROMQORIMPR(int& code, QList<vb::Variant>& args) { return m_edition.FROMQORIMPR(code, args); }
+    const EditionControle& edition() const { return m_edition; }
 
 protected:
     void Construit() override;
@@ -101,6 +107,7 @@ private:
 
     AssistantTVA m_etat;
     BibliothequeTVA m_bibliotheque;
+    EditionControle m_edition;
     closing::CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft, lblAvancement,
                                           imgFlecheAvancement, Page, Bouton },
         NombrePages };
