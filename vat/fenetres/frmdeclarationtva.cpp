@@ -225,7 +225,10 @@ void FrmDeclarationTVA::Form_Load()
         m_chargement = false;
         m_etat.MouvementsAnterieurs = false;
         // The register's box only where the company keeps the register.
-        if (company::GetPref(QStringLiteral("TVAREG")) != u"O") m_caches << &Coche(2);
+        if (company::GetPref(QStringLiteral("TVAREG")) != u"O") {
+            Coche(2).Visible(false);
+            m_caches << &Coche(2);
+        }
         InitListeParamContext();
         editions::enregistreRafraichissement(this);
         m_cadre.montreControles(0, m_caches);

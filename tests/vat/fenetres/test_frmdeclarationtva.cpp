@@ -127,6 +127,9 @@ TEST_F(FenetreDeclarationTVA, SansDeclarationLAssistantPrepareLeMoisPrecedentEtR
     EXPECT_EQ(f.Saisie(FrmDeclarationTVA::ChampPeriode).Text(), QStringLiteral("02/08"));
     EXPECT_EQ(f.Saisie(FrmDeclarationTVA::ChampReference).Text(), QStringLiteral("ET2008/02"));
     EXPECT_EQ(boutonsActifs(f), (QStringList { "1", "0", "1", "0" }));
+    // Only the controls of page 0 show; the register's box not at all without the register.
+    EXPECT_FALSE(f.Coche(2).Visible());
+    EXPECT_FALSE(f.ListeTVA.Visible());
     image(f, QStringLiteral("assistant-tva-page0.png"));
 
     // No regime: refused on page 0.
