@@ -554,7 +554,9 @@ void FrmDeclarationTVA::editionControle()
     m_etat.Debits = Coche(0).Valeur() == 1;
     m_etat.Encaissements = Coche(1).Valeur() == 1;
     m_etat.Registre = Coche(2).Valeur() == 1;
-    if (!m_etat.Debits && !m_etat.Encaissements && !m_etat.Registre) return;
+    // The register's box, hidden where the company keeps no register, prints nothing alone.
+    const bool registreVisible = !m_caches.contains(&Coche(2));
+    if (!m_etat.Debits && !m_etat.Encaissements && !(m_etat.Registre && registreVisible)) return;
     m_edition.Selection = SelectionDe(PreparationDe(m_etat));
     m_edition.MouvementsAnterieurs = m_etat.MouvementsAnterieurs;
     m_edition.Sortie = Saisie(ChampSortie).Text().trimmed().toUpper();

@@ -111,9 +111,12 @@ protected:
         periode(f, QStringLiteral("04/08"));
         suivant(f);
         ASSERT_EQ(f.PageCourante(), 2) << boites().join(u'|').toStdString();
-        for (int i = 0; i < 3; ++i) f.Coche(i).Valeur(0);
+        // The register's box, hidden without the register, prints nothing alone.
+        for (int i = 0; i < 2; ++i) f.Coche(i).Valeur(0);
+        pilote->messages().vide();
         suivant(f);
         ASSERT_EQ(f.PageCourante(), 3);
+        EXPECT_TRUE(boites().isEmpty()) << boites().join(u'|').toStdString();
     }
 };
 
