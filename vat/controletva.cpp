@@ -18,8 +18,8 @@
 #include "print/impression.h"
 #include "session/editionecran.h"
 #include "session/sortieedition.h"
+#include "vat/ecriture.h"
 
-#include <QFileInfo>
 
 namespace vat {
 
@@ -204,6 +204,15 @@ vb::Variant EditionControle::ValeurNumerotee(int numero) const
 
 bool EditionControle::imprime()
 {
+    // A model of the edition must be chosen: else why, and nothing printed.
+    const ModelesControle modeles = InitListeParamContext(Sortie);
+    QList<session::ElementParametrage> liste;
+    int choisi = -1;
+    for (const print::EntreeParametrage& e : modeles.entrees) {
+        if (e.numero == Modele) choisi = int(liste.size());
+        liste << session::ElementParametrage { e.texte, e.numero };
+    }
+    if (!session::VerifParametrageEdition(CodeEditionControle, liste, choisi)) return false;
     print::TravailImpression travail;
     travail.TypeEdition = CodeEditionControle;
     travail.NumEdition = Modele;
@@ -343,30 +352,9 @@ bool CompleteVuesControleMaitre(dao::Database& base)
 
 bool CompleteVuesControleMaitre(const QString& base)
 {
-    if (!QFileInfo::exists(base)) return false;
-    // Looked at read-only first: a master that has its views is left untouched, file included.
-    {
-        dao::Database lue = dao::DBEngine().OpenDatabase(base, false, true);
-        long existantes = 0;
-        try {
-            existantes = vuesControle(lue);
-        } catch (const vb::Erreur&) {
-            lue.Close();
-            throw;
-        }
-        lue.Close();
-        if (existantes > 0) return false;
-    }
-    dao::Database d = dao::DBEngine().OpenDatabase(base);
-    bool fait = false;
-    try {
-        fait = CompleteVuesControleMaitre(d);
-    } catch (const vb::Erreur&) {
-        d.Close();
-        throw;
-    }
-    d.Close();
-    return fait;
+    return CompleteBaseMaitre(
+        base, [](dao::Database& db) { return vuesControle(db) == 0; },
+        [](dao::Database& db) { return CompleteVuesControleMaitre(db); });
 }
 
 } // namespace vat

@@ -185,33 +185,16 @@ bool CompleteRubriquesMaitre(dao::Database& db, const ContenuRubriques& contenu)
 
 bool CompleteRubriquesMaitre(const QString& base, const QString& fichierContenu)
 {
-    if (!QFileInfo::exists(base) || !QFileInfo::exists(fichierContenu)) return false;
-    // Looked at read-only first: a master that has its rubrics is left untouched, file included.
-    {
-        dao::Database lue = dao::DBEngine().OpenDatabase(base, false, true);
-        long existantes = 0;
-        try {
-            dao::Recordset n = lue.OpenRecordset(QStringLiteral("SELECT Count(*) FROM EnteteRubrique"), dao::dbOpenSnapshot);
-            existantes = vb::CLng(n(0).Value());
+    if (!QFileInfo::exists(fichierContenu)) return false;
+    return CompleteBaseMaitre(
+        base,
+        [](dao::Database& db) {
+            dao::Recordset n = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM EnteteRubrique"), dao::dbOpenSnapshot);
+            const long existantes = vb::CLng(n(0).Value());
             n.Close();
-        } catch (const vb::Erreur&) {
-            lue.Close();
-            throw;
-        }
-        lue.Close();
-        if (existantes > 0) return false;
-    }
-    const ContenuRubriques contenu = LitContenuRubriques(fichierContenu);
-    dao::Database db = dao::DBEngine().OpenDatabase(base);
-    bool fait = false;
-    try {
-        fait = CompleteRubriquesMaitre(db, contenu);
-    } catch (const vb::Erreur&) {
-        db.Close();
-        throw;
-    }
-    db.Close();
-    return fait;
+            return existantes == 0;
+        },
+        [&](dao::Database& db) { return CompleteRubriquesMaitre(db, LitContenuRubriques(fichierContenu)); });
 }
 
 } // namespace vat

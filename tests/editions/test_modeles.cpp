@@ -134,26 +134,19 @@ protected:
         for (const char* c : { "MontantSigne", "MontantTvaSigne", "MontantHTSigne" })
             execute(QStringLiteral("ALTER TABLE Lignes ADD COLUMN %1 CURRENCY").arg(QString::fromLatin1(c)));
         execute(QStringLiteral("UPDATE Lignes SET MontantSigne = Montant, MontantTvaSigne = MontantTva, MontantHTSigne = MontantHT"));
-        editions = print::test::creeBaseEditions(dossier() + QStringLiteral("/PrmEdt.mdb"));
-        QStringList erreurs;
-        ASSERT_TRUE(print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs))
-            << erreurs.join(u'\n').toStdString();
-        core::base().DbParam = editions;
-        moteur.Fabrique = &fabrique;
-        moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+        ASSERT_TRUE(modeles.installe(dossier() + QStringLiteral("/PrmEdt.mdb"), QStringLiteral(VZ_CONTENU_EDITIONS)))
+            << modeles.erreurs.join(u'\n').toStdString();
     }
     void TearDown() override
     {
-        print::etatNeuf();
-        core::base().DbParam = dao::Database();
-        if (!editions.isNothing()) editions.Close();
+        modeles.desinstalle();
         vb::Horloge::libere();
         BaseDossierTest::TearDown();
     }
 
-    dao::Database editions;
-    print::Etat& moteur = print::etatNeuf();
-    print::test::FabriqueEnregistreuse fabrique;
+    print::test::ModelesDuContenu modeles;
+    print::Etat& moteur = modeles.moteur;
+    print::test::FabriqueEnregistreuse& fabrique = modeles.fabrique;
 };
 
 TEST_P(ModelesLivres, SImprimeSansMessageAvecSesTextes)

@@ -168,3 +168,30 @@ TEST_F(Installation, LesBasesMaitresNeuvesTiennentLesRubriquesDeTVA)
         db.Close();
     }
 }
+
+TEST_F(Installation, LesBasesMaitresNeuvesTiennentLesVuesDuControleDeTVAEtGardentCellesDeLUtilisateur)
+{
+    const auto vues = [this](const char* maitre, const QString& condition = QString()) {
+        dao::Database db = dao::DBEngine().OpenDatabase(donnee(QString::fromLatin1(maitre)), false, true);
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Count(*) FROM SysContextes WHERE Type = 'CONTTVA'") + condition, dao::dbOpenSnapshot);
+        const long n = vb::CLng(rs(0).Value());
+        rs.Close();
+        db.Close();
+        return n;
+    };
+    ASSERT_NO_THROW(installe());
+    for (const char* maitre : { "Vurezo.mdb", "STANDARD.MDB" }) {
+        EXPECT_EQ(vues(maitre), 3) << maitre;
+        EXPECT_EQ(vues(maitre, QStringLiteral(" AND Defaut")), 1) << maitre;
+    }
+    // A master whose views were changed keeps them as they are.
+    {
+        dao::Database db = dao::DBEngine().OpenDatabase(donnee(QStringLiteral("Vurezo.mdb")));
+        db.Execute(QStringLiteral("DELETE FROM SysContextes WHERE Type = 'CONTTVA' AND Id > 1"), dao::dbFailOnError);
+        db.Close();
+    }
+    ASSERT_NO_THROW(installe());
+    EXPECT_EQ(vues("Vurezo.mdb"), 1);
+    EXPECT_EQ(vues("STANDARD.MDB"), 3);
+}

@@ -5,12 +5,14 @@
 
 #include "core/ecranscript.h"
 #include "core/etat.h"
+#include "core/modbase.h"
 #include "core/processus.h"
 #include "platform/win/machine.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
 #include "print/etat.h"
 #include "print/modele.h"
+#include "print/modelesource.h"
 #include "print/page.h"
 #include "print/rendu.h"
 #include "tests/support/fichiers.h"
@@ -210,6 +212,36 @@ public:
     MesuresPeripherique mesures = pageA4();
     QStringList files { QStringLiteral("Bureau") };
     QList<DemandePeripherique> demandes;
+};
+
+// The edition models of the content folder compiled into a new edition database made the open
+// company's (DbParam), and the engine printing to a recording device on the printer "Bureau".
+// `desinstalle` (or the end) puts the engine and DbParam back and closes the database.
+struct ModelesDuContenu
+{
+    // False, the compiler's messages in `erreurs`, when a source does not compile.
+    bool installe(const QString& chemin, const QString& contenu)
+    {
+        editions = creeBaseEditions(chemin);
+        if (!CompileContenuEditions(contenu, editions, erreurs)) return false;
+        core::base().DbParam = editions;
+        moteur.Fabrique = &fabrique;
+        moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+        return true;
+    }
+    void desinstalle()
+    {
+        etatNeuf();
+        core::base().DbParam = dao::Database();
+        if (!editions.isNothing()) editions.Close();
+        editions = dao::Database();
+    }
+    ~ModelesDuContenu() { desinstalle(); }
+
+    dao::Database editions;
+    Etat& moteur = etatNeuf();
+    FabriqueEnregistreuse fabrique;
+    QStringList erreurs;
 };
 
 // The neighbours: each copy's script is the function given (by default one line "copie n").

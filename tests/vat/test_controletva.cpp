@@ -7,7 +7,6 @@
 #include "print/etat.h"
 #include "print/impression.h"
 #include "platform/vb/format.h"
-#include "print/modelesource.h"
 #include "session/editionecran.h"
 #include "tests/print/impression_support.h"
 #include "tests/vat/societe_tva.h"
@@ -102,9 +101,11 @@ TEST_F(EditionControleTVA, LaTVACollecteeSeListeEnPositifEtLaDeductibleEnNegatif
         EXPECT_EQ(propriete(QString::fromLatin1(c.champ), QStringLiteral("NomClair")), QString::fromUtf8(c.nomClair)) << c.champ;
         EXPECT_EQ(propriete(QString::fromLatin1(c.champ), QStringLiteral("QORFormat")), QString::fromUtf8(c.format)) << c.champ;
     }
-    // Made again each time, never added to.
+    // Numbered by the database in the order of insertion; made again each time, never added to.
     ASSERT_TRUE(edition.PrepareEditionControle());
     EXPECT_EQ(rangees().size(), 2);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Min(idx) & '-' & Max(idx) FROM ") + vat::TableTempoContTVA())),
+        QStringLiteral("1-2"));
 }
 
 TEST_F(EditionControleTVA, LesLignesDuRegistrePortentLeNumeroZeroEnEditionDynamiqueSeulement)
@@ -225,26 +226,41 @@ protected:
     void SetUp() override
     {
         EditionControleTVA::SetUp();
-        editions = print::test::creeBaseEditions(donnees() + QStringLiteral("/ModelesControle.mdb"));
-        QStringList erreurs;
-        ASSERT_TRUE(print::CompileContenuEditions(QStringLiteral(VZ_CONTENU_EDITIONS), editions, erreurs))
-            << erreurs.join(u'\n').toStdString();
-        core::base().DbParam = editions;
-        moteur.Fabrique = &fabrique;
-        moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+        ASSERT_TRUE(modeles.installe(donnees() + QStringLiteral("/ModelesControle.mdb"), QStringLiteral(VZ_CONTENU_EDITIONS)))
+            << modeles.erreurs.join(u'\n').toStdString();
     }
     void TearDown() override
     {
-        print::etatNeuf();
-        core::base().DbParam = dao::Database();
-        if (!editions.isNothing()) editions.Close();
+        modeles.desinstalle();
         EditionControleTVA::TearDown();
     }
 
-    dao::Database editions;
-    print::Etat& moteur = print::etatNeuf();
-    print::test::FabriqueEnregistreuse fabrique;
+    print::test::ModelesDuContenu modeles;
+    print::test::FabriqueEnregistreuse& fabrique = modeles.fabrique;
 };
+
+TEST_F(ModeleControleTVA, LaListeDesModelesSeRemplitAChaqueChangementDeSortie)
+{
+    ASSERT_TRUE(vat::CompleteVuesControleMaitre(db()));
+    QStringList vues { " 0. <Nouveau contexte>" };
+    for (const vat::VueControleTVA& v : vat::VuesControleLivrees())
+        vues << QStringLiteral(" %1. %2").arg(v.id).arg(v.nom);
+    const struct
+    {
+        const char* sortie;
+        bool dynamique;
+        QStringList textes;
+    } cas[] = { { "I", false, { " 1. Standard" } }, { "D", true, vues }, { "P ", false, { " 1. Standard" } }, { "d", true, vues } };
+    for (const auto& c : cas) {
+        const vat::ModelesControle m = vat::InitListeParamContext(QString::fromLatin1(c.sortie));
+        EXPECT_EQ(m.EditionDynamique, c.dynamique) << c.sortie;
+        QStringList textes;
+        for (const print::EntreeParametrage& e : m.entrees)
+            textes << e.texte;
+        EXPECT_EQ(textes, c.textes) << c.sortie;
+        EXPECT_EQ(m.choisie, c.dynamique ? 1 : 0) << c.sortie;
+    }
+}
 
 TEST_F(ModeleControleTVA, LeModeleStandardImprimeLesListesEtLeurSolde)
 {
@@ -254,7 +270,14 @@ TEST_F(ModeleControleTVA, LeModeleStandardImprimeLesListesEtLeurSolde)
     EXPECT_FALSE(m.EditionDynamique);
     ASSERT_FALSE(m.entrees.isEmpty());
     EXPECT_EQ(m.entrees[m.choisie].texte, QStringLiteral(" 1. Standard"));
+    // No model chosen: why, and nothing printed.
     edition.Sortie = QStringLiteral("I");
+    edition.Modele = 0;
+    EXPECT_FALSE(edition.Lance());
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().first().titre, QStringLiteral("Validation"));
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 0);
+    ecran->vide();
     edition.Modele = m.entrees[m.choisie].numero;
     const bool imprime = edition.Lance();
     const QStringList textes = fabrique.journal.textes();

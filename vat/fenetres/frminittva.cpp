@@ -29,7 +29,8 @@ namespace {
         "d'exercice, vous devez indiquer le mois à partir duquel vous souhaitez commencer à gérer votre TVA avec "
         "notre module. Les mouvements antérieurs à cette date seront considérés comme déjà déclarés en TVA, et ils "
         "ne seront pas pris en compte par l'assistant de TVA que vous allez utiliser.");
-    // Another workstation running the return or this window keeps it closed here.
+    // Another workstation running the return or this window keeps it closed here: option 148 is
+    // not exclusive in the rights catalogue, so its own key is looked for besides exclusive ones.
     const QString kMotifs = QStringLiteral("*\t") + session::MotifExclusives;
 
 } // namespace
@@ -149,7 +150,17 @@ void FrmInitTVA::Bouton_Click(int Index)
 
 void FrmInitTVA::Form_KeyDown(int& KeyCode, int Shift)
 {
-    core::GereTouches(*this, KeyCode, Shift);
+    try {
+        // F4 on the month opens or closes the period pop-up.
+        if (KeyCode == forms::vbKeyF4 && Shift == 0 && forms::Screen::ActiveControl() == &Saisie) {
+            KeyCode = 0;
+            core::BasculePeriode(*this);
+            return;
+        }
+        core::GereTouches(*this, KeyCode, Shift);
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
+    }
 }
 
 void FrmInitTVA::Form_KeyPress(int& KeyAscii)
@@ -175,7 +186,13 @@ void enregistreFenetreInitialisation()
 {
     session::EnregistreOuvreur(QStringLiteral("FrmInitTVA"), [](const QVariantList& arguments) {
         FrmInitTVA& f = forms::Nouvelle<FrmInitTVA>(arguments.value(0).toBool());
-        forms::Load(f);
+        try {
+            forms::Load(f);
+        } catch (const vb::Erreur& e) {
+            // Refused at load (another workstation declares): already told, nothing opens.
+            if (e.numero() == 364) return;
+            throw;
+        }
         if (f.Loaded()) core::OuvreFenetre(forms::Screen::ActiveForm(), f);
     });
 }

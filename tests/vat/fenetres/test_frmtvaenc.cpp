@@ -6,23 +6,19 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
-#include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/vat/fenetres/societe_tva_fenetres.h"
 #include "vat/fenetres/frmtvaenc.h"
 
 namespace {
 
-class FenetreRegistreTVA : public SocieteFenetres
+class FenetreRegistreTVA : public SocieteTVAFenetres
 {
 protected:
     void SetUp() override
     {
-        SocieteFenetres::SetUp();
+        SocieteTVAFenetres::SetUp();
         vat::enregistreFenetreRegistre();
-        for (const char* j : { "VE V", "BQ T" }) {
-            const QStringList c = QString::fromLatin1(j).split(u' ');
-            execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('%1', 'Journal %1', '%2', 'M')")
-                        .arg(c.at(0), c.at(1)));
-        }
+        journaux({ "VE V", "BQ T" });
         execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom, FlCLet) VALUES ('411000001', 'Dupont', True)"));
         execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom, FlCenc, TxTVA) VALUES ('445710', 'TVA encaissement', True, 19.6)"));
         execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('706000', 'Ventes')"));
@@ -30,22 +26,6 @@ protected:
         // The invoice F1 of 1196 and its payment of 598.
         piece(1, QStringLiteral("VE"), { { 1, "411000001", 1196 }, { 2, "706000", -1000 }, { 3, "445710", -196 } });
         piece(2, QStringLiteral("BQ"), { { 4, "411000001", -598 }, { 5, "512000", 598 } });
-    }
-    void piece(long numero, const QString& journal, const QList<std::tuple<long, const char*, double>>& lignes)
-    {
-        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], FlReport, DeclarationTVA) VALUES (%1, '%2', "
-                               "#03/05/2008#, False, '')")
-                    .arg(numero)
-                    .arg(journal));
-        for (const auto& [n, compte, montant] : lignes)
-            execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Journal, [Date], Reference, Compte, Montant, Sens, "
-                                   "Signe, LibManu, FlReport) VALUES (%1, %2, '%3', #03/05/2008#, 'F1', '%4', %5, %6, 1, "
-                                   "'Facture Dupont', False)")
-                        .arg(n)
-                        .arg(numero)
-                        .arg(journal, QString::fromLatin1(compte))
-                        .arg(std::abs(montant))
-                        .arg(montant < 0 ? -1 : 1));
     }
     double registre(long numero)
     {
