@@ -282,6 +282,42 @@ TEST_F(FenetreDeclarationTVA, BoutEnBoutAvecLaBibliotheque2008)
     forms::DoEvents();
 }
 
+// Deleting from the list: the question, then the next line chosen; the last one gone, a new
+// declaration is prepared.
+TEST_F(FenetreDeclarationTVA, LaSuppressionChoisitLaLigneSuivantePuisRepasseEnCreation)
+{
+    for (const char* d : { "'ET2008/01', #01/01/2008#, #03/31/2008#, #03/20/2008#, True",
+             "'ET2008/04', #04/01/2008#, #06/30/2008#, #03/20/2008#, False" })
+        execute(QStringLiteral("INSERT INTO EnteteTVA (Reference, DateDebut, DateFin, DateTVA, Edition) VALUES (%1)")
+                    .arg(QString::fromLatin1(d)));
+    execute(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = 'ET2008/01'"));
+    auto& f = ouvre();
+    EXPECT_EQ(f.etat().ModeDeclaration, QStringLiteral("R"));
+    ASSERT_EQ(f.ListeTVA.ListCount(), 2);
+    EXPECT_EQ(f.ListeTVA.List(0), QStringLiteral("ET2008/04\t"));
+    EXPECT_EQ(f.ListeTVA.List(1), QStringLiteral("ET2008/01\tDéfinitive"));
+    EXPECT_EQ(f.Saisie(FrmDeclarationTVA::ChampReference).Text(), QStringLiteral("ET2008/04"));
+    EXPECT_FALSE(f.Saisie(FrmDeclarationTVA::ChampPeriode).Enabled());
+    suivant(f);
+    // The final one, chosen, deleted all the same; its sale undeclared again.
+    f.ListeTVA.ListIndex(1);
+    EXPECT_EQ(f.Saisie(FrmDeclarationTVA::ChampPeriode).Text(), QStringLiteral("01/08"));
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonSupprimer));
+    EXPECT_EQ(boites().value(0), QStringLiteral("Etes-vous sûr de vouloir supprimer la déclaration ET2008/01 ?"));
+    ASSERT_EQ(f.ListeTVA.ListCount(), 1);
+    EXPECT_EQ(f.ListeTVA.ListIndex(), 0);
+    EXPECT_EQ(f.Saisie(FrmDeclarationTVA::ChampReference).Text(), QStringLiteral("ET2008/04"));
+    EXPECT_EQ(declaration(1), QString());
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonSupprimer));
+    EXPECT_EQ(f.ListeTVA.ListCount(), 0);
+    EXPECT_EQ(f.etat().ModeDeclaration, QStringLiteral("C"));
+    EXPECT_EQ(f.Saisie(FrmDeclarationTVA::ChampPeriode).Text(), QStringLiteral("02/08"));
+    EXPECT_TRUE(f.Saisie(FrmDeclarationTVA::ChampPeriode).Enabled());
+    EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 0);
+}
+
 // Two workstations: one declaration at a time.
 class DeclarationTVADeuxPostes : public FenetreDeclarationTVA
 {
