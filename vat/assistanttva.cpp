@@ -32,8 +32,9 @@ namespace {
 
     QString moisAn(const vb::DateVB& d)
     {
-        return QStringLiteral("%1/%2").arg(vb::Month(vb::Variant(d)), 2, 10, QLatin1Char('0')).arg(
-            vb::Year(vb::Variant(d)) % 100, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1/%2")
+            .arg(vb::Month(vb::Variant(d)), 2, 10, QLatin1Char('0'))
+            .arg(vb::Year(vb::Variant(d)) % 100, 2, 10, QLatin1Char('0'));
     }
 
     bool trimestriel(const QString& regime)
@@ -46,16 +47,19 @@ namespace {
         return a.ModeDeclaration == u"R" && !a.Recalcul;
     }
 
-    const QString kQuestionReedition = QStringLiteral(
-        "?#Cette déclaration n'était pas définitive. Souhaitez-vous la recalculer ou afficher la déclaration telle "
-        "qu'elle était la fois précédente ?");
+    const QString kQuestionReedition
+        = QStringLiteral("?#Cette déclaration n'était pas définitive. Souhaitez-vous la recalculer ou "
+                         "afficher la déclaration telle "
+                         "qu'elle était la fois précédente ?");
     const QString kQuestionAnterieurs
-        = QStringLiteral("?#Des mouvements (écritures ou registres) ont été trouvés sur une période antérieure à la "
-                         "période de déclaration.@")
+        = QStringLiteral(
+              "?#Des mouvements (écritures ou registres) ont été trouvés sur une période antérieure à la "
+              "période de déclaration.@")
         + QStringLiteral("Ces mouvements peuvent être :@") + QStringLiteral("    - non déclarés en TVA@")
         + QStringLiteral("    - déclarés dans une déclaration non définitive")
         + QStringLiteral("Souhaitez-vous prendre en compte ces mouvements dans la déclaration actuelle ?");
-    const QString kPeriodeInvalide = QStringLiteral("!#La période saisie n'est pas une période de déclaration valide.");
+    const QString kPeriodeInvalide
+        = QStringLiteral("!#La période saisie n'est pas une période de déclaration valide.");
 
     void retire(const QStringList& fichiers)
     {
@@ -92,7 +96,8 @@ QStringList LignesDeclarationsTVA()
 {
     QStringList lignes;
     dao::Recordset rs = db().OpenRecordset(
-        QStringLiteral("SELECT Reference, Edition FROM EnteteTVA ORDER BY DateDebut DESC, Code DESC"), dao::dbOpenSnapshot);
+        QStringLiteral("SELECT Reference, Edition FROM EnteteTVA ORDER BY DateDebut DESC, Code DESC"),
+        dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
         const vb::Variant edition = core::ValeurChamp(rs, QStringLiteral("Edition"));
         lignes << texte(rs, "Reference") + u'\t'
@@ -122,16 +127,18 @@ QString MoisPrecedentTVA(const vb::DateVB& jour)
 bool DebutPeriodeTVA(const QString& periode, vb::DateVB& debut)
 {
     vb::DateVB fin;
-    return PeriodeReference(ReferenceDeclaration(QStringLiteral("E"), vb::Variant(periode.trimmed())), debut, fin);
+    return PeriodeReference(
+        ReferenceDeclaration(QStringLiteral("E"), vb::Variant(periode.trimmed())), debut, fin);
 }
 
 LibellePeriode LibellePeriodeTVA(const QString& regime, const QString& periode)
 {
     vb::DateVB debut;
-    if (!trimestriel(regime) || !DebutPeriodeTVA(periode, debut)) return { QStringLiteral("Mois"), QString(), false };
+    if (!trimestriel(regime) || !DebutPeriodeTVA(periode, debut))
+        return { QStringLiteral("Mois"), QString(), false };
     const vb::Variant d(debut);
-    return { QStringLiteral("Période du"), QStringLiteral("au ") + moisAn(vb::DateSerial(vb::Year(d), vb::Month(d) + 2, 1)),
-        true };
+    return { QStringLiteral("Période du"),
+        QStringLiteral("au ") + moisAn(vb::DateSerial(vb::Year(d), vb::Month(d) + 2, 1)), true };
 }
 
 void NouvelleDeclarationTVA(AssistantTVA& a, const vb::DateVB& aujourdhui)
@@ -197,7 +204,8 @@ bool MouvementsAnterieursTrouvesTVA(const AssistantTVA& a)
 {
     const SelectionTVA s = SelectionDe(PreparationDe(a));
     for (const QString& sql : { SqlEcrituresDebit(s, false, false, true, true),
-             SqlEcrituresEncaissement(s, false, false, true, true), SqlRegistres(s, false, false, true, true) }) {
+             SqlEcrituresEncaissement(s, false, false, true, true),
+             SqlRegistres(s, false, false, true, true) }) {
         dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
         const bool trouve = !rs.Eof();
         core::FermeRecordset(rs);
@@ -245,8 +253,9 @@ SuitePreparation PrepareDeclarationTVA(AssistantTVA& a, const QString& legende, 
     }
     try {
         if (MouvementsAnterieursTrouvesTVA(a))
-            a.MouvementsAnterieurs = core::MsgBoite(kQuestionAnterieurs, QStringLiteral("Mouvements antérieurs"),
-                                         QStringLiteral("&Oui;-+&Non"))
+            a.MouvementsAnterieurs
+                = core::MsgBoite(kQuestionAnterieurs, QStringLiteral("Mouvements antérieurs"),
+                      QStringLiteral("&Oui;-+&Non"))
                 == 1;
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Erreur DMA"));
@@ -257,7 +266,8 @@ SuitePreparation PrepareDeclarationTVA(AssistantTVA& a, const QString& legende, 
 IssueDeclaration LanceDeclarationTVA(AssistantTVA& a, const BibliothequeTVA& bibliotheque)
 {
     vb::DateVB debut;
-    const QString dll = DebutPeriodeTVA(a.Periode, debut) ? bibliotheque.cherche(vb::Variant(debut)) : QString();
+    const QString dll
+        = DebutPeriodeTVA(a.Periode, debut) ? bibliotheque.cherche(vb::Variant(debut)) : QString();
     if (dll.isEmpty()) {
         core::MsgBoite(MessageDllManquante, LegendeAssistantTVA);
         return IssueDeclaration::DllManquante;
@@ -287,7 +297,8 @@ IssueDeclaration LanceDeclarationTVA(AssistantTVA& a, const BibliothequeTVA& bib
         return abandonne();
     }
     const bool etaitDefinitive = a.Declaration.Definitive;
-    QString d = win::cheminWindows(donnees), r = win::cheminWindows(rubriques), s = win::cheminWindows(resultat);
+    QString d = win::cheminWindows(donnees), r = win::cheminWindows(rubriques),
+            s = win::cheminWindows(resultat);
     bool appelee = false;
     try {
         appelee = bibliotheque.appelle(dll, d, r, s);
@@ -309,11 +320,13 @@ QString TexteFinDeclarationTVA(const QString& reference, bool definitive)
 {
     return QStringLiteral("Vous venez d'éditer la déclaration TVA  ") + reference + QStringLiteral(". ")
         + QStringLiteral("\r\n\r\n")
-        + (definitive ? QStringLiteral("Cette déclaration est définitive. Vous ne pourrez donc plus la modifier "
-                                       "ultérieurement.")
-                    + QStringLiteral("Cependant, il reste possible de la rééditer, telle que vous venez de l'éditer.")
-                      : QStringLiteral(
-                          "Cette déclaration n'est pas définitive. Vous pourrez la rééditer plus tard, ou bien la recalculer."));
+        + (definitive
+                ? QStringLiteral("Cette déclaration est définitive. Vous ne pourrez donc plus la modifier "
+                                 "ultérieurement.")
+                    + QStringLiteral(
+                        "Cependant, il reste possible de la rééditer, telle que vous venez de l'éditer.")
+                : QStringLiteral("Cette déclaration n'est pas définitive. Vous pourrez la rééditer plus "
+                                 "tard, ou bien la recalculer."));
 }
 
 bool SupprimeDeclarationTVA(const QString& reference)

@@ -27,15 +27,18 @@ TEST_F(Parcours, UnNouvelUtilisateurFaitSaPremiereDeclarationDeTVA)
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
     const QString base = QStringLiteral("SOC01/Vurezo.mdb");
-    const QString moisFacture = lignes(base, QStringLiteral("SELECT Format(Max([Date]), 'mm/yy') FROM EcrEnt")).value(0);
+    const QString moisFacture
+        = lignes(base, QStringLiteral("SELECT Format(Max([Date]), 'mm/yy') FROM EcrEnt")).value(0);
     ASSERT_EQ(moisFacture.size(), 5) << moisFacture.toStdString();
     const QString trimestre = debutTrimestre(moisFacture);
 
     // The first time: the advice, and the initialisation.
     const QStringList menuTVA { QStringLiteral("Quotidien"), QStringLiteral("Déclaration de T.V.A.") };
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuTVA));
-    const Boite conseil = repond(*poste, QStringLiteral("Première déclaration de TVA"), QStringLiteral("Initialiser"));
-    EXPECT_TRUE(conseil.texte.contains(QStringLiteral("Initialisez les anciennes déclarations"))) << conseil.texte.toStdString();
+    const Boite conseil
+        = repond(*poste, QStringLiteral("Première déclaration de TVA"), QStringLiteral("Initialiser"));
+    EXPECT_TRUE(conseil.texte.contains(QStringLiteral("Initialisez les anciennes déclarations")))
+        << conseil.texte.toStdString();
     const QString init = QStringLiteral("FrmInitTVA");
     ASSERT_TRUE(poste->attends(init)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->clique(init, QStringLiteral("Bouton(1)")));
@@ -55,7 +58,8 @@ TEST_F(Parcours, UnNouvelUtilisateurFaitSaPremiereDeclarationDeTVA)
     // A quarterly regime on page 0.
     ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(8)")));
     ASSERT_TRUE(poste->touches(QStringLiteral("T")));
-    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(8)")), QStringLiteral("ET : Régime Réel Trimestriel")) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(8)")), QStringLiteral("ET : Régime Réel Trimestriel"))
+        << poste->etat().toStdString();
     photographie(*poste, f, QStringLiteral("../tva/assistant-tva-page0"));
     ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(2)")));
     ASSERT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
@@ -70,7 +74,8 @@ TEST_F(Parcours, UnNouvelUtilisateurFaitSaPremiereDeclarationDeTVA)
     EXPECT_EQ(poste->texte(f, QStringLiteral("lblPeriode")), QStringLiteral("Période du"));
     photographie(*poste, f, QStringLiteral("../tva/assistant-tva-page1"));
     ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(2)")));
-    ASSERT_TRUE(poste->attendsTexte(f, QStringLiteral("Titre(2)"), QStringLiteral("Contrôles des éléments à déclarer")))
+    ASSERT_TRUE(poste->attendsTexte(
+        f, QStringLiteral("Titre(2)"), QStringLiteral("Contrôles des éléments à déclarer")))
         << poste->etat().toStdString();
     photographie(*poste, f, QStringLiteral("../tva/assistant-tva-page2"));
 
@@ -86,7 +91,8 @@ TEST_F(Parcours, UnNouvelUtilisateurFaitSaPremiereDeclarationDeTVA)
         EXPECT_TRUE(rien.texte.startsWith(QStringLiteral("Aucune écriture"))) << rien.texte.toStdString();
         repond(*poste, rien.titre, QStringLiteral("Ok"));
     }
-    ASSERT_TRUE(poste->attendsTexte(f, QStringLiteral("Titre(3)"), QStringLiteral("Avant de lancer votre déclaration...")));
+    ASSERT_TRUE(poste->attendsTexte(
+        f, QStringLiteral("Titre(3)"), QStringLiteral("Avant de lancer votre déclaration...")));
     photographie(*poste, f, QStringLiteral("../tva/assistant-tva-page3"));
 
     // Page 3: F2 calls the library; its window is closed as it stands.
@@ -97,7 +103,8 @@ TEST_F(Parcours, UnNouvelUtilisateurFaitSaPremiereDeclarationDeTVA)
     ASSERT_TRUE(poste->clique(retour, QStringLiteral("BtQuitter")));
     ASSERT_TRUE(poste->attendsFermeture(retour)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attendsTexte(f, QStringLiteral("Titre(4)"), QStringLiteral("Déclaration terminée")));
-    EXPECT_TRUE(poste->texte(f, QStringLiteral("TexteHaut(4)")).contains(QStringLiteral("n'est pas définitive")));
+    EXPECT_TRUE(
+        poste->texte(f, QStringLiteral("TexteHaut(4)")).contains(QStringLiteral("n'est pas définitive")));
     photographie(*poste, f, QStringLiteral("../tva/assistant-tva-page4"));
     ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(0)")));
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
@@ -119,9 +126,12 @@ TEST_F(Parcours, UnNouvelUtilisateurFaitSaPremiereDeclarationDeTVA)
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 
     // Recorded, not final, nothing marked; the earlier movements untouched by the initialisation.
-    EXPECT_EQ(lignes(base, QStringLiteral("SELECT Reference, IIF(Edition, 'definitive', 'non') FROM EnteteTVA")).join(u'|'),
+    EXPECT_EQ(
+        lignes(base, QStringLiteral("SELECT Reference, IIF(Edition, 'definitive', 'non') FROM EnteteTVA"))
+            .join(u'|'),
         reference + QStringLiteral("\tnon"));
-    EXPECT_NE(lignes(base, QStringLiteral("SELECT Count(*) FROM LigneTVA")), QStringList { QStringLiteral("0") });
+    EXPECT_NE(
+        lignes(base, QStringLiteral("SELECT Count(*) FROM LigneTVA")), QStringList { QStringLiteral("0") });
     EXPECT_EQ(lignes(base, QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE DeclarationTVA <> ''")),
         QStringList { QStringLiteral("0") });
 }

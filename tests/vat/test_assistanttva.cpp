@@ -30,7 +30,8 @@ TEST(AssistantTVAPeriode, LibelleEtMoisPrecedent)
         { "", "04/08", "Mois", "" },
     };
     for (const auto& c : cas) {
-        const vat::LibellePeriode l = vat::LibellePeriodeTVA(QString::fromLatin1(c.regime), QString::fromLatin1(c.periode));
+        const vat::LibellePeriode l
+            = vat::LibellePeriodeTVA(QString::fromLatin1(c.regime), QString::fromLatin1(c.periode));
         EXPECT_EQ(l.libelle, QString::fromUtf8(c.libelle)) << c.regime << ' ' << c.periode;
         EXPECT_EQ(l.fin, QString::fromLatin1(c.fin)) << c.regime << ' ' << c.periode;
         EXPECT_EQ(l.finVisible, *c.fin != 0);
@@ -56,7 +57,8 @@ TEST(AssistantTVAPages, LaReeditionSansRecalculSauteLEditionDeControleDansLesDeu
     QStringList boutons;
     for (int p = 0; p <= 4; ++p) {
         const vat::BoutonsTVA b = vat::BoutonsPageTVA(p);
-        boutons << QStringLiteral("%1%2%3%4").arg(b.initialiser).arg(b.precedent).arg(b.suivant).arg(b.terminer);
+        boutons
+            << QStringLiteral("%1%2%3%4").arg(b.initialiser).arg(b.precedent).arg(b.suivant).arg(b.terminer);
     }
     EXPECT_EQ(boutons, (QStringList { "1010", "0110", "0110", "0101", "0000" }));
     EXPECT_EQ(vat::AideContexteTVA(0), 6850);
@@ -70,12 +72,15 @@ TEST(AssistantTVAPages, LaReeditionSansRecalculSauteLEditionDeControleDansLesDeu
 TEST(AssistantTVATexte, FinDeDeclarationSelonQuElleEstDefinitive)
 {
     EXPECT_EQ(vat::TexteFinDeclarationTVA(QStringLiteral("ET2008/04"), true),
-        QStringLiteral("Vous venez d'éditer la déclaration TVA  ET2008/04. \r\n\r\nCette déclaration est définitive. Vous "
-                       "ne pourrez donc plus la modifier ultérieurement.Cependant, il reste possible de la rééditer, "
-                       "telle que vous venez de l'éditer."));
-    EXPECT_TRUE(vat::TexteFinDeclarationTVA(QStringLiteral("EM2008/02"), false)
-                    .endsWith(QStringLiteral("Cette déclaration n'est pas définitive. Vous pourrez la rééditer plus "
-                                             "tard, ou bien la recalculer.")));
+        QStringLiteral(
+            "Vous venez d'éditer la déclaration TVA  ET2008/04. \r\n\r\nCette déclaration est définitive. "
+            "Vous "
+            "ne pourrez donc plus la modifier ultérieurement.Cependant, il reste possible de la rééditer, "
+            "telle que vous venez de l'éditer."));
+    EXPECT_TRUE(
+        vat::TexteFinDeclarationTVA(QStringLiteral("EM2008/02"), false)
+            .endsWith(QStringLiteral("Cette déclaration n'est pas définitive. Vous pourrez la rééditer plus "
+                                     "tard, ou bien la recalculer.")));
 }
 
 class AssistantTVA : public SocieteTVA
@@ -85,11 +90,13 @@ protected:
     {
         SocieteTVA::SetUp();
         company::PutPref(QStringLiteral("TVAREG"), QStringLiteral("O"));
-        execute(QStringLiteral("INSERT INTO DefSte (Nom, CpVille, Regime, RecetteTresor, NomTresor) VALUES ('Bœuf & Cie', "
-                               "'75001 Paris', 'ET', 'R75', 'SIE Paris Centre')"));
+        execute(QStringLiteral(
+            "INSERT INTO DefSte (Nom, CpVille, Regime, RecetteTresor, NomTresor) VALUES ('Bœuf & Cie', "
+            "'75001 Paris', 'ET', 'R75', 'SIE Paris Centre')"));
         // April 2008: a sale with VAT on debits.
-        vente = piece(QStringLiteral("VE"), { { "411000001", 1196 }, { "706000", -1000 }, { "445790", -196 } },
-            QStringLiteral("F1"), vb::DateSerial(2008, 4, 10));
+        vente
+            = piece(QStringLiteral("VE"), { { "411000001", 1196 }, { "706000", -1000 }, { "445790", -196 } },
+                QStringLiteral("F1"), vb::DateSerial(2008, 4, 10));
         vat::ChargeSocieteTVA(a);
         a.Periode = QStringLiteral("04/08");
         vat::PeriodeChangeeTVA(a);
@@ -108,7 +115,8 @@ protected:
             premierFichier = donnees.readAll();
             if (pendant) pendant();
             QFile::remove(win::cheminLinux(s));
-            EXPECT_TRUE(QFile::copy(resultat({ { "CA3", "AADEFINITIVE", finale ? "1" : "0" }, { "CA3", "HD", "150" } }),
+            EXPECT_TRUE(QFile::copy(
+                resultat({ { "CA3", "AADEFINITIVE", finale ? "1" : "0" }, { "CA3", "HD", "150" } }),
                 win::cheminLinux(s)));
             return true;
         };
@@ -137,9 +145,11 @@ TEST_F(AssistantTVA, UneNouvelleDeclarationProposeLeMoisPrecedentEtLaSocieteDeDe
 TEST_F(AssistantTVA, UnTrimestreQuiNeCommencePasUnTrimestreCivilResteSurLaPeriode)
 {
     a.Periode = QStringLiteral("02/08");
-    EXPECT_EQ(vat::PrepareDeclarationTVA(a, vat::LegendeAssistantTVA), vat::SuitePreparation::ResteSurPeriode);
+    EXPECT_EQ(
+        vat::PrepareDeclarationTVA(a, vat::LegendeAssistantTVA), vat::SuitePreparation::ResteSurPeriode);
     ASSERT_EQ(ecran->boites().size(), 1);
-    EXPECT_EQ(ecran->boites().at(0).texte, QStringLiteral("La période saisie ne correspond pas à un trimestre civil."));
+    EXPECT_EQ(ecran->boites().at(0).texte,
+        QStringLiteral("La période saisie ne correspond pas à un trimestre civil."));
     EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Déclaration de TVA"));
     // A monthly regime takes any month.
     ecran->vide();
@@ -163,9 +173,11 @@ TEST_F(AssistantTVA, UnePeriodeDejaDeclareePasseEnReeditionEtRaffichageNeCalcule
     ecran->reponds(QStringLiteral("OK"));
     ecran->reponds(QStringLiteral("Réafficher"));
     QString existante;
-    ASSERT_EQ(vat::PrepareDeclarationTVA(b, vat::LegendeAssistantTVA, &existante), vat::SuitePreparation::Avance);
+    ASSERT_EQ(
+        vat::PrepareDeclarationTVA(b, vat::LegendeAssistantTVA, &existante), vat::SuitePreparation::Avance);
     ASSERT_EQ(ecran->boites().size(), 2);
-    EXPECT_EQ(ecran->boites().at(0).texte, QStringLiteral("La déclaration de TVA pour cette période est déjà existante."));
+    EXPECT_EQ(ecran->boites().at(0).texte,
+        QStringLiteral("La déclaration de TVA pour cette période est déjà existante."));
     EXPECT_EQ(ecran->boites().at(1).titre, QStringLiteral("Réédition"));
     EXPECT_EQ(existante, QStringLiteral("ET2008/04"));
     EXPECT_EQ(b.ModeDeclaration, QStringLiteral("R"));
@@ -182,14 +194,16 @@ TEST_F(AssistantTVA, UnePeriodeDejaDeclareePasseEnReeditionEtRaffichageNeCalcule
     EXPECT_EQ(declarationTVA(vente.at(0)), QStringLiteral("ET2008/04"));
     EXPECT_EQ(vat::LignesDeclarationsTVA(), QStringList { QStringLiteral("ET2008/04\tDéfinitive") });
     // The exchange files go once the declaration is recorded.
-    for (const QString& f : appels.last()) EXPECT_FALSE(QFile::exists(f)) << qPrintable(f);
+    for (const QString& f : appels.last())
+        EXPECT_FALSE(QFile::exists(f)) << qPrintable(f);
 }
 
 TEST_F(AssistantTVA, RecalculerDemandeLesMouvementsAnterieursEtLesPrendSurOui)
 {
     // An undeclared sale of March, before the period.
-    const QList<long> mars = piece(QStringLiteral("VE"), { { "411000001", 119.6 }, { "706000", -100 }, { "445790", -19.6 } },
-        QStringLiteral("F0"), vb::DateSerial(2008, 3, 3));
+    const QList<long> mars
+        = piece(QStringLiteral("VE"), { { "411000001", 119.6 }, { "706000", -100 }, { "445790", -19.6 } },
+            QStringLiteral("F0"), vb::DateSerial(2008, 3, 3));
     ecran->reponds(QStringLiteral("Non"));
     ASSERT_EQ(vat::PrepareDeclarationTVA(a, vat::LegendeAssistantTVA), vat::SuitePreparation::Avance);
     ASSERT_EQ(ecran->boites().size(), 1);
@@ -227,8 +241,8 @@ TEST_F(AssistantTVA, UnEchecDeLaBibliothequeNEnregistreRien)
     };
     const auto cherche = [](const vb::Variant&) { return QStringLiteral("libqorTVA08.so"); };
     const QList<Cas> cas {
-        { "aucune bibliotheque", { [](const vb::Variant&) { return QString(); }, {} }, vat::IssueDeclaration::DllManquante,
-            "Impossible de lancer le module de déclaration de TVA." },
+        { "aucune bibliotheque", { [](const vb::Variant&) { return QString(); }, {} },
+            vat::IssueDeclaration::DllManquante, "Impossible de lancer le module de déclaration de TVA." },
         { "bibliotheque inconnue",
             { [](const vb::Variant&) { return QStringLiteral("libqorTVA21.so"); },
                 [](const QString&, QString&, QString&, QString&) { return false; } },
@@ -236,7 +250,8 @@ TEST_F(AssistantTVA, UnEchecDeLaBibliothequeNEnregistreRien)
         { "appel en echec",
             { cherche,
                 [](const QString&, QString&, QString&, QString&) -> bool {
-                    throw vb::Erreur(-2147220504, QStringLiteral("Module TVA : Le fichier de données de TVA est inconnu"));
+                    throw vb::Erreur(
+                        -2147220504, QStringLiteral("Module TVA : Le fichier de données de TVA est inconnu"));
                 } },
             vat::IssueDeclaration::Echec, "Module TVA : Le fichier de données de TVA est inconnu" },
         { "resultat vide", { cherche, [](const QString&, QString&, QString&, QString&) { return true; } },
@@ -246,8 +261,8 @@ TEST_F(AssistantTVA, UnEchecDeLaBibliothequeNEnregistreRien)
         ecran->vide();
         EXPECT_EQ(vat::LanceDeclarationTVA(a, c.bibliotheque), c.issue) << c.nom;
         ASSERT_FALSE(ecran->boites().isEmpty()) << c.nom;
-        EXPECT_TRUE(ecran->boites().at(0).texte.contains(QString::fromUtf8(c.message))) << c.nom << ": "
-                                                                                       << qPrintable(ecran->boites().at(0).texte);
+        EXPECT_TRUE(ecran->boites().at(0).texte.contains(QString::fromUtf8(c.message)))
+            << c.nom << ": " << qPrintable(ecran->boites().at(0).texte);
         EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 0) << c.nom;
         EXPECT_EQ(nombre(QStringLiteral("LigneTVA")), 0) << c.nom;
         EXPECT_EQ(nombre(QStringLiteral("MouvementsTVA")), 0) << c.nom;
@@ -266,7 +281,8 @@ TEST_F(AssistantTVA, LaSuppressionDemandeConfirmationPuisDemarque)
     ecran->reponds(QStringLiteral("Oui"));
     EXPECT_TRUE(vat::SupprimeDeclarationTVA(QStringLiteral("ET2008/04")));
     ASSERT_EQ(ecran->boites().size(), 2);
-    EXPECT_EQ(ecran->boites().at(1).texte, QStringLiteral("Etes-vous sûr de vouloir supprimer la déclaration ET2008/04 ?"));
+    EXPECT_EQ(ecran->boites().at(1).texte,
+        QStringLiteral("Etes-vous sûr de vouloir supprimer la déclaration ET2008/04 ?"));
     EXPECT_EQ(ecran->boites().at(1).titre, QStringLiteral("Suppression de déclaration"));
     EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 0);
     EXPECT_EQ(declarationTVA(vente.at(0)), QString());
@@ -284,18 +300,22 @@ TEST_F(AssistantTVA, DeuxPostesUneVenteSaisieAilleursPendantLaDeclarationNEstPas
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     };
     const auto pendant = [&] {
-        autrePoste(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], FlReport, DeclarationTVA) VALUES (900, 'VE', "
-                                  "#04/20/2008#, False, '')"));
-        autrePoste(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Journal, [Date], Reference, Compte, Montant, Sens, "
-                                  "Signe, LibManu, FlReport, FlEnc) VALUES (9000, 900, 'VE', #04/20/2008#, 'F9', '445790', 19.6, "
-                                  "-1, 1, 'Vente du poste 2', False, False)"));
+        autrePoste(QStringLiteral(
+            "INSERT INTO EcrEnt (Piece, Journal, [Date], FlReport, DeclarationTVA) VALUES (900, 'VE', "
+            "#04/20/2008#, False, '')"));
+        autrePoste(QStringLiteral(
+            "INSERT INTO Ecritures (Numero, Piece, Journal, [Date], Reference, Compte, Montant, Sens, "
+            "Signe, LibManu, FlReport, FlEnc) VALUES (9000, 900, 'VE', #04/20/2008#, 'F9', '445790', 19.6, "
+            "-1, 1, 'Vente du poste 2', False, False)"));
     };
     ASSERT_EQ(vat::LanceDeclarationTVA(a, bibliotheque(true, pendant)), vat::IssueDeclaration::Enregistree);
-    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Numero = 9000")), 1) << "the other workstation's sale is there";
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Numero = 9000")), 1)
+        << "the other workstation's sale is there";
     EXPECT_EQ(declarationTVA(vente.at(0)), QStringLiteral("ET2008/04"));
     EXPECT_EQ(declarationTVA(9000), QString());
     // The next return finds it.
-    EXPECT_EQ(lignes(vat::SqlEcrituresDebit(vat::SelectionDe(vat::PreparationDe(a)), false, false, false)), 1);
+    EXPECT_EQ(
+        lignes(vat::SqlEcrituresDebit(vat::SelectionDe(vat::PreparationDe(a)), false, false, false)), 1);
 }
 
 } // namespace

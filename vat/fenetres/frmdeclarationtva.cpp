@@ -47,8 +47,9 @@ namespace {
         { 8, "Régime", 4200, 3720, 2940 },
     };
 
-    const QString kFormatRegime = QStringLiteral("&EM : Régime Réel Mensuel;R&M : Régime Simplifié Mensuel;"
-                                                 "E&T : Régime Réel Trimestriel;&RT : Régime Simplifié Trimestriel");
+    const QString kFormatRegime
+        = QStringLiteral("&EM : Régime Réel Mensuel;R&M : Régime Simplifié Mensuel;"
+                         "E&T : Régime Réel Trimestriel;&RT : Régime Simplifié Trimestriel");
 
 } // namespace
 
@@ -69,12 +70,13 @@ void FrmDeclarationTVA::Construit()
 {
     m_cadre.construit(LegendeAssistantTVA, QStringLiteral("DECLARATION DE TVA"),
         QStringLiteral("Paramétrez et imprimez votre déclaration de TVA"),
-        { QString(), QStringLiteral("Liste des déclarations réalisées"), QStringLiteral("Contrôles des éléments à déclarer"),
+        { QString(), QStringLiteral("Liste des déclarations réalisées"),
+            QStringLiteral("Contrôles des éléments à déclarer"),
             QStringLiteral("Avant de lancer votre déclaration..."), QStringLiteral("Déclaration terminée") },
         { 360, 540, 480 });
 
-    const char* const titres[] = { "", "Liste des déclarations réalisées", "Contrôles des éléments à déclarer",
-        "Avant de lancer votre déclaration...", "Déclaration terminée" };
+    const char* const titres[] = { "", "Liste des déclarations réalisées",
+        "Contrôles des éléments à déclarer", "Avant de lancer votre déclaration...", "Déclaration terminée" };
     for (int p = 0; p < NombrePages; ++p) {
         qorctl::StdLabel& t = Titre.cree(p);
         t.Caption(QString::fromUtf8(titres[p]));
@@ -82,13 +84,14 @@ void FrmDeclarationTVA::Construit()
         t.FontSize(12);
         m_cadre.place(t, p, 240, 120, 6900, 330);
     }
-    const auto texte = [&](forms::ControlArray<qorctl::StdLabel>& tableau, int p, double haut, double hauteur) {
-        qorctl::StdLabel& l = tableau.cree(p);
-        l.WordWrap(true);
-        l.FontSize(8);
-        m_cadre.place(l, p, 240, haut, 6900, hauteur);
-        return &l;
-    };
+    const auto texte
+        = [&](forms::ControlArray<qorctl::StdLabel>& tableau, int p, double haut, double hauteur) {
+              qorctl::StdLabel& l = tableau.cree(p);
+              l.WordWrap(true);
+              l.FontSize(8);
+              m_cadre.place(l, p, 240, haut, 6900, hauteur);
+              return &l;
+          };
 
     // Page 0: the company and its tax office.
     int numeroLabel = 0;
@@ -109,11 +112,13 @@ void FrmDeclarationTVA::Construit()
         m_cadre.place(s, 0, c.gauche, c.haut, c.largeur, 315);
     }
     texte(TexteBas, 0, 4140, 900)
-        ->Caption(QStringLiteral(
-            "Vérifiez que les adresses ci-dessous sont exactes, puis cliquez sur  'Suivant'. Si vous modifiez les adresses "
-            "ci-dessus, elles seront prises en compte dans votre  déclaration, mais ne seront pas sauvegardées. Pour "
-            "modifier défintivement ces adresses, vous devez le faire dans la fiche des renseignement généraux (menu "
-            "Initialisation)."));
+        ->Caption(QStringLiteral("Vérifiez que les adresses ci-dessous sont exactes, puis cliquez sur  "
+                                 "'Suivant'. Si vous modifiez les adresses "
+                                 "ci-dessus, elles seront prises en compte dans votre  déclaration, mais ne "
+                                 "seront pas sauvegardées. Pour "
+                                 "modifier défintivement ces adresses, vous devez le faire dans la fiche des "
+                                 "renseignement généraux (menu "
+                                 "Initialisation)."));
 
     // Page 1: the declarations made, the period and its reference.
     m_cadre.place(ListeTVA, 1, 240, 540, 4800, 2400);
@@ -146,9 +151,10 @@ void FrmDeclarationTVA::Construit()
         m_cadre.place(*info, p, 240, 540, 6900, 255);
     }
     texte(TexteHaut, 2, 840, 720)
-        ->Caption(QStringLiteral("Ces éditions vous permettent de vérifier que l'ensemble des écritures à déclarer seront "
-                                 "prises en compte. La TVA sur enciassements est accessible sur les écritures de "
-                                 "règlements, par le module TVA sur encaissements."));
+        ->Caption(QStringLiteral(
+            "Ces éditions vous permettent de vérifier que l'ensemble des écritures à déclarer seront "
+            "prises en compte. La TVA sur enciassements est accessible sur les écritures de "
+            "règlements, par le module TVA sur encaissements."));
     qorctl::StdLabel& lParam = Label.cree(numeroLabel++);
     lParam.Caption(QStringLiteral("Paramétrage:"));
     m_cadre.place(lParam, 2, 240, 1650, 1500, 255);
@@ -160,7 +166,8 @@ void FrmDeclarationTVA::Construit()
     sortie.TypeChamp(3);
     m_cadre.place(sortie, 2, 1800, 2460, 2700, 315);
     const char* const coches[] = { "Liste des écritures exploitées pour le calcul sur Débits",
-        "Liste des écritures exploitées pour le calcul sur Encaissements", "Registres de TVA sur Encaissement" };
+        "Liste des écritures exploitées pour le calcul sur Encaissements",
+        "Registres de TVA sur Encaissement" };
     for (int i = 0; i < 3; ++i) {
         qorctl::StdCoche& c = Coche.cree(i);
         c.Caption(QString::fromUtf8(coches[i]));
@@ -168,17 +175,23 @@ void FrmDeclarationTVA::Construit()
         c.BackColor(forms::couleurs::vbWhite);
         m_cadre.place(c, 2, 240, 2940 + i * 360, 6600, 300);
     }
-    texte(TexteBas, 2, 4200, 480)->Caption(QStringLiteral("En cliquant sur le bouton 'Suivant', vous lancerez l'édition de contrôle."));
+    texte(TexteBas, 2, 4200, 480)
+        ->Caption(
+            QStringLiteral("En cliquant sur le bouton 'Suivant', vous lancerez l'édition de contrôle."));
 
     // Page 3: the last warning; page 4: the end.
     texte(TexteHaut, 3, 840, 1200)
-        ->Caption(QStringLiteral("Assurez vous, grâce à l'édition de la page précédente, que tous les éléments à déclarer "
-                                 "(Ecritures et registres) ont bien été pris en compte.")
+        ->Caption(
+            QStringLiteral(
+                "Assurez vous, grâce à l'édition de la page précédente, que tous les éléments à déclarer "
+                "(Ecritures et registres) ont bien été pris en compte.")
             + QStringLiteral("\r\n\r\n")
-            + QStringLiteral("Vous pourrez choisir au moment de l'édition de la déclaration si vous souhaitez qu'elle soit "
+            + QStringLiteral("Vous pourrez choisir au moment de l'édition de la déclaration si vous "
+                             "souhaitez qu'elle soit "
                              "défintive (non modifiable) ou non."));
     texte(TexteBas, 3, 4200, 480)
-        ->Caption(QStringLiteral("En cliquant sur le bouton 'Terminer', vous lancerez le module d'édition de la TVA."));
+        ->Caption(QStringLiteral(
+            "En cliquant sur le bouton 'Terminer', vous lancerez le module d'édition de la TVA."));
     texte(TexteHaut, 4, 600, 2400);
 
     m_cadre.construitBoutons({ 2640, 4440, 6240, 8040 }, 6270, 1680);
@@ -232,7 +245,8 @@ void FrmDeclarationTVA::Form_Load()
         InitListeParamContext();
         editions::enregistreRafraichissement(this);
         m_cadre.montreControles(0, m_caches);
-        for (int p = 0; p < NombrePages; ++p) Page(p).Visible(p == 0);
+        for (int p = 0; p < NombrePages; ++p)
+            Page(p).Visible(p == 0);
         m_cadre.flecheSur(0);
         HelpContextID(AideContexteTVA(0));
     } catch (const vb::Erreur&) {
@@ -244,10 +258,12 @@ void FrmDeclarationTVA::chargeSociete()
 {
     ChargeSocieteTVA(m_etat);
     const TresorerieTVA& t = m_etat.Tresorerie;
-    const QList<QPair<int, QString>> valeurs { { ChampNom, m_etat.NomSociete }, { ChampCpVille, m_etat.CpVilleSociete },
-        { 3, t.Recette }, { 4, t.NumDossier }, { 5, t.Cle }, { 6, t.Cdi }, { 7, t.CodeService }, { 9, t.Nom },
-        { 10, t.Adresse }, { 11, t.AdresseSuite }, { 12, t.CodePostal }, { 13, t.Ville } };
-    for (const auto& [champ, valeur] : valeurs) Saisie(champ).Text(valeur);
+    const QList<QPair<int, QString>> valeurs { { ChampNom, m_etat.NomSociete },
+        { ChampCpVille, m_etat.CpVilleSociete }, { 3, t.Recette }, { 4, t.NumDossier }, { 5, t.Cle },
+        { 6, t.Cdi }, { 7, t.CodeService }, { 9, t.Nom }, { 10, t.Adresse }, { 11, t.AdresseSuite },
+        { 12, t.CodePostal }, { 13, t.Ville } };
+    for (const auto& [champ, valeur] : valeurs)
+        Saisie(champ).Text(valeur);
     Saisie(ChampRegime).Text(m_etat.Regime);
 }
 
@@ -273,7 +289,8 @@ void FrmDeclarationTVA::chargeListe()
 {
     m_chargement = true;
     ListeTVA.Clear();
-    for (const QString& l : LignesDeclarationsTVA()) ListeTVA.AddItem(l);
+    for (const QString& l : LignesDeclarationsTVA())
+        ListeTVA.AddItem(l);
     m_chargement = false;
 }
 
@@ -299,8 +316,10 @@ void FrmDeclarationTVA::affichePeriode()
     const LibellePeriode l = LibellePeriodeTVA(m_etat.Regime, Saisie(ChampPeriode).Text());
     lblPeriode.Caption(l.libelle);
     lblFinPeriode.Caption(l.fin);
-    if (l.finVisible) m_caches.removeAll(&lblFinPeriode);
-    else if (!m_caches.contains(&lblFinPeriode)) m_caches << &lblFinPeriode;
+    if (l.finVisible)
+        m_caches.removeAll(&lblFinPeriode);
+    else if (!m_caches.contains(&lblFinPeriode))
+        m_caches << &lblFinPeriode;
     lblFinPeriode.Visible(l.finVisible && m_etat.PageCourante == 1);
 }
 
@@ -319,7 +338,8 @@ void FrmDeclarationTVA::ListeTVA_Click()
         m_chargement = false;
         Saisie(ChampPeriode).Enabled(false);
         lblPeriode.Enabled(false);
-        lblConseil.Caption(QStringLiteral("Si vous souhaitez rééditer la déclaration ci-dessous, cliquez sur Suivant."));
+        lblConseil.Caption(
+            QStringLiteral("Si vous souhaitez rééditer la déclaration ci-dessous, cliquez sur Suivant."));
         affichePeriode();
     } catch (const vb::Erreur&) {
         m_chargement = false;
@@ -454,7 +474,8 @@ bool FrmDeclarationTVA::quittePeriode()
         // The declaration of that period chosen in the list, as a click would.
         m_chargement = true;
         for (int i = 0; i < ListeTVA.ListCount(); ++i)
-            if (ReferenceDeLigneTVA(ListeTVA.List(i)).compare(existante, Qt::CaseInsensitive) == 0) ListeTVA.ListIndex(i);
+            if (ReferenceDeLigneTVA(ListeTVA.List(i)).compare(existante, Qt::CaseInsensitive) == 0)
+                ListeTVA.ListIndex(i);
         Saisie(ChampPeriode).Text(m_etat.Periode);
         Saisie(ChampReference).Text(m_etat.Reference);
         m_chargement = false;
@@ -504,8 +525,10 @@ void FrmDeclarationTVA::changePage()
     HelpContextID(AideContexteTVA(page));
     if (page == 0) core::DonneFocus(Saisie(ChampNom));
     if (page == 1) {
-        if (m_etat.ModeDeclaration == u"R") core::DonneFocus(ListeTVA);
-        else core::DonneFocus(Saisie(ChampPeriode));
+        if (m_etat.ModeDeclaration == u"R")
+            core::DonneFocus(ListeTVA);
+        else
+            core::DonneFocus(Saisie(ChampPeriode));
     }
 }
 
@@ -533,11 +556,13 @@ void FrmDeclarationTVA::glisse(int page, int precedente)
         for (int i = 1; i < etapes && m_fenetreActive; ++i) {
             const double decalage = CadreAssistant::PageLargeur * (avance ? etapes - i : i) / etapes;
             mobile.Left(CadreAssistant::PageGauche + decalage);
-            for (int k = 0; k < avecElle.size(); ++k) avecElle.at(k)->Left(gauches.at(k) + decalage);
+            for (int k = 0; k < avecElle.size(); ++k)
+                avecElle.at(k)->Left(gauches.at(k) + decalage);
             core::ecran().DoEvents();
             if (!Loaded()) return;
         }
-        for (int k = 0; k < avecElle.size(); ++k) avecElle.at(k)->Left(gauches.at(k));
+        for (int k = 0; k < avecElle.size(); ++k)
+            avecElle.at(k)->Left(gauches.at(k));
         if (!avance) m_cadre.montreControles(page, m_caches);
     }
     if (!Loaded()) return;
@@ -572,7 +597,8 @@ void FrmDeclarationTVA::etapeBibliotheque()
     m_etat.Reference = Saisie(ChampReference).Text().trimmed();
     m_etat.Periode = Saisie(ChampPeriode).Text();
     forms::Screen::MousePointer(forms::vbHourglass);
-    for (int b : { BoutonQuitter, BoutonPrecedent, BoutonSuivant, BoutonTerminer }) Bouton(b).Enabled(false);
+    for (int b : { BoutonQuitter, BoutonPrecedent, BoutonSuivant, BoutonTerminer })
+        Bouton(b).Enabled(false);
     const IssueDeclaration issue = LanceDeclarationTVA(m_etat, m_bibliotheque);
     forms::Screen::MousePointer(forms::vbDefault);
     if (!Loaded()) return;
@@ -624,7 +650,8 @@ bool FrmDeclarationTVA::DoProgress(long, const QString& titre, const QString& te
         Titre(2).Caption(titre);
         if (!texte.isEmpty()) TexteHaut(2).Caption(texte + QStringLiteral(" ..."));
     }
-    const bool demande = core::ToucheEnAttente(forms::vbKeyEscape, Bouton(BoutonQuitter).hWnd()) || m_interruption;
+    const bool demande
+        = core::ToucheEnAttente(forms::vbKeyEscape, Bouton(BoutonQuitter).hWnd()) || m_interruption;
     m_interruption = false;
     if (demande
         && core::MsgBoite(QStringLiteral("!#Confirmez-vous l'interruption ?"), Titre(2).Caption(),
@@ -658,7 +685,8 @@ void FrmDeclarationTVA::Form_KeyDown(int& KeyCode, int Shift)
             return;
         }
         if (Shift == 0
-            && (touche == forms::vbKeyReturn || touche == forms::vbKeyPageUp || (touche == forms::vbKeyRight && !dansChamp))) {
+            && (touche == forms::vbKeyReturn || touche == forms::vbKeyPageUp
+                || (touche == forms::vbKeyRight && !dansChamp))) {
             KeyCode = 0;
             if (m_etat.PageCourante != DerniereEtapeTVA) core::SimuleClic(Bouton(BoutonSuivant));
             return;

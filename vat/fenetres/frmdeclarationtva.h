@@ -108,8 +108,8 @@ private:
     AssistantTVA m_etat;
     BibliothequeTVA m_bibliotheque;
     EditionControle m_edition;
-    closing::CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft, lblAvancement,
-                                          imgFlecheAvancement, Page, Bouton },
+    closing::CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft,
+                                          lblAvancement, imgFlecheAvancement, Page, Bouton },
         NombrePages };
     QList<forms::Control*> m_caches; // shown by their page's state, not by the page
     QString m_sortie; // the output the model list was filled for

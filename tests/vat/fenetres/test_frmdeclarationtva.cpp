@@ -30,11 +30,14 @@ protected:
         SocieteFenetres::SetUp();
         vat::enregistreFrmDeclarationTVA();
         vat::enregistreFenetreInitialisation();
-        execute(QStringLiteral("INSERT INTO DefSte (Nom, CpVille, Regime, RecetteTresor, NomTresor, VilleTresor) VALUES "
-                               "('Martin SA', '75001 Paris', 'ET', 'R75', 'SIE Paris Centre', 'Paris')"));
-        execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'Ventes', 'V', 'M')"));
+        execute(QStringLiteral(
+            "INSERT INTO DefSte (Nom, CpVille, Regime, RecetteTresor, NomTresor, VilleTresor) VALUES "
+            "('Martin SA', '75001 Paris', 'ET', 'R75', 'SIE Paris Centre', 'Paris')"));
+        execute(QStringLiteral(
+            "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'Ventes', 'V', 'M')"));
         for (const char* c : { "411000001", "706000", "445790" })
-            execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom, TxTVA) VALUES ('%1', 'Compte %1', 19.6)").arg(QString::fromLatin1(c)));
+            execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom, TxTVA) VALUES ('%1', 'Compte %1', 19.6)")
+                        .arg(QString::fromLatin1(c)));
         // April 2008: a sale of 1000 with 196 of VAT on debits.
         vente(1, 10, 4);
         QDir(donnees()).mkpath(QStringLiteral("programme"));
@@ -43,8 +46,9 @@ protected:
     void vente(long piece, int jour, int mois)
     {
         const QString date = QStringLiteral("#%1/%2/2008#").arg(mois).arg(jour);
-        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], FlReport, DeclarationTVA) VALUES (%1, 'VE', %2, "
-                               "False, '')")
+        execute(QStringLiteral(
+            "INSERT INTO EcrEnt (Piece, Journal, [Date], FlReport, DeclarationTVA) VALUES (%1, 'VE', %2, "
+            "False, '')")
                     .arg(piece)
                     .arg(date));
         const struct
@@ -55,9 +59,10 @@ protected:
         } lignes[] = { { "411000001", 1196, 1 }, { "706000", 1000, -1 }, { "445790", 196, -1 } };
         int n = 0;
         for (const auto& l : lignes)
-            execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Journal, [Date], Reference, Compte, Montant, Sens, "
-                                   "Signe, LibManu, FlReport, FlEnc) VALUES (%1, %2, 'VE', %3, 'F%2', '%4', %5, %6, 1, "
-                                   "'Vente', False, False)")
+            execute(QStringLiteral(
+                "INSERT INTO Ecritures (Numero, Piece, Journal, [Date], Reference, Compte, Montant, Sens, "
+                "Signe, LibManu, FlReport, FlEnc) VALUES (%1, %2, 'VE', %3, 'F%2', '%4', %5, %6, 1, "
+                "'Vente', False, False)")
                         .arg(piece * 10 + ++n)
                         .arg(piece)
                         .arg(date, QString::fromLatin1(l.compte))
@@ -66,19 +71,26 @@ protected:
     }
     QString declaration(long piece)
     {
-        return vb::CStr(valeur(QStringLiteral("SELECT DeclarationTVA FROM EcrEnt WHERE Piece = ") + QString::number(piece)));
+        return vb::CStr(valeur(
+            QStringLiteral("SELECT DeclarationTVA FROM EcrEnt WHERE Piece = ") + QString::number(piece)));
     }
-    long nombre(const QString& sql) { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql)); }
+    long nombre(const QString& sql)
+    {
+        return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM ") + sql));
+    }
     void bibliothequeReelle()
     {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_QORTVA08), donnees() + QStringLiteral("/programme/libqorTVA08.so")));
-        vat::CompleteRubriquesMaitre(core::base().DbDossier, vat::LitContenuRubriques(QStringLiteral(VZ_RUBRIQUES_LIVREES)));
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(VZ_QORTVA08), donnees() + QStringLiteral("/programme/libqorTVA08.so")));
+        vat::CompleteRubriquesMaitre(
+            core::base().DbDossier, vat::LitContenuRubriques(QStringLiteral(VZ_RUBRIQUES_LIVREES)));
     }
     FrmDeclarationTVA& ouvre()
     {
         EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmDeclarationTVA")));
         forms::DoEvents();
-        auto* f = dynamic_cast<FrmDeclarationTVA*>(forms::Pilote::fenetre(QStringLiteral("FrmDeclarationTVA")));
+        auto* f
+            = dynamic_cast<FrmDeclarationTVA*>(forms::Pilote::fenetre(QStringLiteral("FrmDeclarationTVA")));
         if (!f) throw std::runtime_error("the wizard did not open");
         return *f;
     }
@@ -95,13 +107,15 @@ protected:
     QStringList boites() const
     {
         QStringList t;
-        for (const vb::BoiteMessage& b : pilote->messages().boites()) t << b.texte;
+        for (const vb::BoiteMessage& b : pilote->messages().boites())
+            t << b.texte;
         return t;
     }
     QStringList boutonsActifs(FrmDeclarationTVA& f)
     {
         QStringList b;
-        for (int i : { 0, 1, 2, 3 }) b << (f.Bouton(i).Enabled() ? QStringLiteral("1") : QStringLiteral("0"));
+        for (int i : { 0, 1, 2, 3 })
+            b << (f.Bouton(i).Enabled() ? QStringLiteral("1") : QStringLiteral("0"));
         return b;
     }
     // From page 0 of a new declaration to page 3 for April 2008, the control edition's boxes unticked.
@@ -112,7 +126,8 @@ protected:
         suivant(f);
         ASSERT_EQ(f.PageCourante(), 2) << boites().join(u'|').toStdString();
         // The register's box, hidden without the register, prints nothing alone.
-        for (int i = 0; i < 2; ++i) f.Coche(i).Valeur(0);
+        for (int i = 0; i < 2; ++i)
+            f.Coche(i).Valeur(0);
         pilote->messages().vide();
         suivant(f);
         ASSERT_EQ(f.PageCourante(), 3);
@@ -149,7 +164,8 @@ TEST_F(FenetreDeclarationTVA, SansDeclarationLAssistantPrepareLeMoisPrecedentEtR
     pilote->messages().vide();
     suivant(f);
     EXPECT_EQ(f.PageCourante(), 1);
-    EXPECT_EQ(boites(), QStringList { QStringLiteral("La période saisie ne correspond pas à un trimestre civil.") });
+    EXPECT_EQ(boites(),
+        QStringList { QStringLiteral("La période saisie ne correspond pas à un trimestre civil.") });
     periode(f, QStringLiteral("04/08"));
     EXPECT_EQ(f.lblPeriode.Caption(), QStringLiteral("Période du"));
     EXPECT_EQ(f.lblFinPeriode.Caption(), QStringLiteral("au 06/08"));
@@ -184,7 +200,9 @@ TEST_F(FenetreDeclarationTVA, UneBibliothequeAbsenteOuEnEchecLaisseLAssistantSur
     pilote->messages().vide();
     pilote->touche(forms::vbKeyF2);
     forms::DoEvents();
-    EXPECT_EQ(boites(), QStringList { QStringLiteral("Impossible de lancer le module de déclaration de TVA.\nFichier Dll manquant.") });
+    EXPECT_EQ(boites(),
+        QStringList {
+            QStringLiteral("Impossible de lancer le module de déclaration de TVA.\nFichier Dll manquant.") });
     EXPECT_EQ(f.PageCourante(), 3);
     EXPECT_EQ(boutonsActifs(f), (QStringList { "1", "1", "0", "1" }));
 
@@ -197,7 +215,9 @@ TEST_F(FenetreDeclarationTVA, UneBibliothequeAbsenteOuEnEchecLaisseLAssistantSur
     pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonTerminer));
     forms::DoEvents();
     ASSERT_EQ(boites().size(), 1);
-    EXPECT_TRUE(boites().at(0).contains(QStringLiteral("Impossible de charger le module de déclaration de TVA"))) << boites().at(0).toStdString();
+    EXPECT_TRUE(
+        boites().at(0).contains(QStringLiteral("Impossible de charger le module de déclaration de TVA")))
+        << boites().at(0).toStdString();
     EXPECT_EQ(f.PageCourante(), 3);
     EXPECT_EQ(boutonsActifs(f), (QStringList { "1", "1", "0", "1" }));
     EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 0);
@@ -224,10 +244,12 @@ TEST_F(FenetreDeclarationTVA, BoutEnBoutAvecLaBibliotheque2008)
         EXPECT_EQ(pilote->modalesBloquees(), 0);
         ASSERT_EQ(f.PageCourante(), 4) << boites().join(u'|').toStdString();
         EXPECT_TRUE(f.TexteHaut(4).Caption().endsWith(
-            QStringLiteral("Cette déclaration n'est pas définitive. Vous pourrez la rééditer plus tard, ou bien la recalculer.")));
+            QStringLiteral("Cette déclaration n'est pas définitive. Vous pourrez la rééditer plus tard, ou "
+                           "bien la recalculer.")));
         EXPECT_EQ(boutonsActifs(f), (QStringList { "1", "0", "0", "0" }));
         image(f, QStringLiteral("assistant-tva-page4.png"));
-        EXPECT_FALSE(vb::CBool(valeur(QStringLiteral("SELECT Edition FROM EnteteTVA WHERE Reference = 'ET2008/04'"))));
+        EXPECT_FALSE(
+            vb::CBool(valeur(QStringLiteral("SELECT Edition FROM EnteteTVA WHERE Reference = 'ET2008/04'"))));
         EXPECT_GT(nombre(QStringLiteral("LigneTVA")), 20);
         EXPECT_EQ(declaration(1), QString());
         // The end page closes without a question.
@@ -264,18 +286,21 @@ TEST_F(FenetreDeclarationTVA, BoutEnBoutAvecLaBibliotheque2008)
             pilote->clique(forms::Pilote::controle(dialogue, QStringLiteral("btValider")));
         });
         pilote->dialogues().repondsFichier(win::cheminWindows(pdf));
-        for (int i = 0; i < 4; ++i) pilote->messages().reponds(QStringLiteral("OK"));
+        for (int i = 0; i < 4; ++i)
+            pilote->messages().reponds(QStringLiteral("OK"));
         pilote->clique(forms::Pilote::controle(retour, QStringLiteral("BtEdtDoc")));
         pilote->clique(forms::Pilote::controle(retour, QStringLiteral("BtQuitter")));
     });
     pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonTerminer));
     forms::DoEvents();
-    ASSERT_EQ(f.PageCourante(), 4) << boites().join(u'|').toStdString() << " / " << imprimantes.join(u',').toStdString();
+    ASSERT_EQ(f.PageCourante(), 4) << boites().join(u'|').toStdString() << " / "
+                                   << imprimantes.join(u',').toStdString();
     // The PDF printer asked where to write the document.
     EXPECT_EQ(pilote->dialogues().demandes().size(), 1) << imprimantes.join(u',').toStdString();
-    EXPECT_TRUE(f.TexteHaut(4).Caption().contains(
-        QStringLiteral("Cette déclaration est définitive. Vous ne pourrez donc plus la modifier ultérieurement.")));
-    EXPECT_TRUE(vb::CBool(valeur(QStringLiteral("SELECT Edition FROM EnteteTVA WHERE Reference = 'ET2008/04'"))));
+    EXPECT_TRUE(f.TexteHaut(4).Caption().contains(QStringLiteral(
+        "Cette déclaration est définitive. Vous ne pourrez donc plus la modifier ultérieurement.")));
+    EXPECT_TRUE(
+        vb::CBool(valeur(QStringLiteral("SELECT Edition FROM EnteteTVA WHERE Reference = 'ET2008/04'"))));
     EXPECT_EQ(declaration(1), QStringLiteral("ET2008/04"));
     EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 1);
     pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonQuitter));
@@ -288,7 +313,8 @@ TEST_F(FenetreDeclarationTVA, LaSuppressionChoisitLaLigneSuivantePuisRepasseEnCr
 {
     for (const char* d : { "'ET2008/01', #01/01/2008#, #03/31/2008#, #03/20/2008#, True",
              "'ET2008/04', #04/01/2008#, #06/30/2008#, #03/20/2008#, False" })
-        execute(QStringLiteral("INSERT INTO EnteteTVA (Reference, DateDebut, DateFin, DateTVA, Edition) VALUES (%1)")
+        execute(QStringLiteral(
+            "INSERT INTO EnteteTVA (Reference, DateDebut, DateFin, DateTVA, Edition) VALUES (%1)")
                     .arg(QString::fromLatin1(d)));
     execute(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = 'ET2008/01'"));
     auto& f = ouvre();
@@ -304,7 +330,8 @@ TEST_F(FenetreDeclarationTVA, LaSuppressionChoisitLaLigneSuivantePuisRepasseEnCr
     EXPECT_EQ(f.Saisie(FrmDeclarationTVA::ChampPeriode).Text(), QStringLiteral("01/08"));
     pilote->messages().reponds(QStringLiteral("Oui"));
     pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonSupprimer));
-    EXPECT_EQ(boites().value(0), QStringLiteral("Etes-vous sûr de vouloir supprimer la déclaration ET2008/01 ?"));
+    EXPECT_EQ(
+        boites().value(0), QStringLiteral("Etes-vous sûr de vouloir supprimer la déclaration ET2008/01 ?"));
     ASSERT_EQ(f.ListeTVA.ListCount(), 1);
     EXPECT_EQ(f.ListeTVA.ListIndex(), 0);
     EXPECT_EQ(f.Saisie(FrmDeclarationTVA::ChampReference).Text(), QStringLiteral("ET2008/04"));
