@@ -3,6 +3,7 @@
 #include "company/preferences.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -63,6 +64,9 @@ FrmDeclarationTVA::FrmDeclarationTVA()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Change, [this](int Index) { Saisie_Change(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
+    Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
+        if (Index == ChampPeriode) core::BasculePeriode(*this);
+    });
     ListeTVA.Click = [this] { ListeTVA_Click(); };
 }
 
@@ -127,7 +131,7 @@ void FrmDeclarationTVA::Construit()
     qorctl::StdSais& periode = Saisie.cree(ChampPeriode);
     periode.TypeChamp(2);
     periode.Format(QStringLiteral("MA;R"));
-    periode.Param(QStringLiteral("D MA"));
+    periode.Param(QStringLiteral("D MA RCH"));
     m_cadre.place(periode, 1, 1500, 3120, 900, 315);
     m_cadre.place(lblFinPeriode, 1, 2520, 3150, 1200, 255);
     qorctl::StdLabel& lCode = Label.cree(numeroLabel++);
@@ -224,6 +228,8 @@ void FrmDeclarationTVA::Form_Load()
         Bouton(BoutonSuivant).Enabled(b.suivant);
         Bouton(BoutonTerminer).Enabled(b.terminer);
         Bouton(BoutonInitialiser).Enabled(b.initialiser);
+        // F4 on the period opens the periods' pop-up.
+        core::EnregistrePeriode(QStringLiteral("MA"), Saisie(ChampPeriode));
         chargeSociete();
         chargeListe();
         if (ListeTVA.ListCount() > 0) {
@@ -352,6 +358,7 @@ void FrmDeclarationTVA::Saisie_Change(int Index)
     if (m_chargement) return;
     try {
         if (Index == ChampPeriode) {
+            core::EffacePeriode(Saisie(ChampPeriode));
             m_etat.Periode = Saisie(ChampPeriode).Text();
             PeriodeChangeeTVA(m_etat);
             m_chargement = true;
@@ -373,6 +380,7 @@ void FrmDeclarationTVA::Saisie_Change(int Index)
 
 void FrmDeclarationTVA::Saisie_Sortie(int Index)
 {
+    if (Index == ChampPeriode) core::FermePeriode(*this);
     if (Index != ChampSortie) return;
     const QString sortie = Saisie(ChampSortie).Text().trimmed().toUpper();
     if ((sortie == u"D") != (m_sortie == u"D")) InitListeParamContext();
@@ -696,6 +704,11 @@ void FrmDeclarationTVA::Form_KeyDown(int& KeyCode, int Shift)
             core::SimuleClic(Bouton(BoutonPrecedent));
             return;
         }
+        if (Shift == 0 && touche == forms::vbKeyF4 && actif == &Saisie(ChampPeriode)) {
+            KeyCode = 0;
+            core::BasculePeriode(*this);
+            return;
+        }
         if (Shift == 0 && touche == forms::vbKeyF2) {
             KeyCode = 0;
             if (m_etat.PageCourante == DerniereEtapeTVA) core::SimuleClic(Bouton(BoutonTerminer));
@@ -718,6 +731,7 @@ void FrmDeclarationTVA::Form_Unload(int&)
 {
     m_fenetreActive = false;
     editions::retireRafraichissement(this);
+    core::LiberePeriodes(*this);
     core::base().SansTransaction = m_sansTransaction;
     if (m_optionTenue) session::LibereOption(OptionDeclarationTVA);
     m_optionTenue = false;

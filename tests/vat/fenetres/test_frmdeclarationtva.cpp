@@ -5,6 +5,7 @@
 
 #include "company/taches.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/dialogue.h"
 #include "platform/forms/execution.h"
@@ -343,6 +344,29 @@ TEST_F(FenetreDeclarationTVA, LaSuppressionChoisitLaLigneSuivantePuisRepasseEnCr
     EXPECT_EQ(f.Saisie(FrmDeclarationTVA::ChampPeriode).Text(), QStringLiteral("02/08"));
     EXPECT_TRUE(f.Saisie(FrmDeclarationTVA::ChampPeriode).Enabled());
     EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 0);
+}
+
+TEST_F(FenetreDeclarationTVA, F4SurLaPeriodeOuvreLesPeriodes)
+{
+    forms::Form popup(QStringLiteral("FrmPeriode"));
+    int ouvertures = 0;
+    core::installeFenetrePeriode([&](core::EnregistrementPeriode&) {
+        ++ouvertures;
+        popup.Show();
+        return &popup;
+    });
+    auto& f = ouvre();
+    suivant(f);
+    pilote->focus(f.Saisie(FrmDeclarationTVA::ChampPeriode));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(core::PeriodeOuverte(f));
+    EXPECT_EQ(ouvertures, 1);
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonQuitter));
+    forms::DoEvents();
+    core::installeFenetrePeriode(nullptr);
+    EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
 }
 
 // Two workstations: one declaration at a time.
