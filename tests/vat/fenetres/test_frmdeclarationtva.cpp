@@ -12,6 +12,7 @@
 #include "platform/win/chemins.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/vat/fenetres/popup_periode.h"
 #include "vat/enregistrement.h"
 #include "vat/fenetres/frmdeclarationtva.h"
 #include "vat/fenetres/frminittva.h"
@@ -348,25 +349,18 @@ TEST_F(FenetreDeclarationTVA, LaSuppressionChoisitLaLigneSuivantePuisRepasseEnCr
 
 TEST_F(FenetreDeclarationTVA, F4SurLaPeriodeOuvreLesPeriodes)
 {
-    forms::Form popup(QStringLiteral("FrmPeriode"));
-    int ouvertures = 0;
-    core::installeFenetrePeriode([&](core::EnregistrementPeriode&) {
-        ++ouvertures;
-        popup.Show();
-        return &popup;
-    });
+    PopupPeriode popup;
     auto& f = ouvre();
     suivant(f);
     pilote->focus(f.Saisie(FrmDeclarationTVA::ChampPeriode));
     pilote->touche(forms::vbKeyF4);
     forms::DoEvents();
     EXPECT_TRUE(core::PeriodeOuverte(f));
-    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(popup.ouvertures, 1);
     pilote->messages().reponds(QStringLiteral("Oui"));
     pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonQuitter));
     forms::DoEvents();
-    core::installeFenetrePeriode(nullptr);
-    EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
+    EXPECT_FALSE(popup.fenetre.Loaded()) << "the pop-up goes with its window";
 }
 
 // Two workstations: one declaration at a time.
