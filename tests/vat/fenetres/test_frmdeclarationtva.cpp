@@ -363,6 +363,36 @@ TEST_F(FenetreDeclarationTVA, F4SurLaPeriodeOuvreLesPeriodes)
     EXPECT_FALSE(popup.fenetre.Loaded()) << "the pop-up goes with its window";
 }
 
+// A long treatment run for the window (the control edition's print) shows its progress on page 2;
+// "Annuler" asks, at the next step, whether to stop.
+TEST_F(FenetreDeclarationTVA, LaProgressionDUnTraitementSeLaisseInterrompre)
+{
+    auto& f = ouvre();
+    EXPECT_TRUE(f.SetProgress(10, QStringLiteral("Sélection des écritures")));
+    EXPECT_EQ(f.Bouton(FrmDeclarationTVA::BoutonQuitter).Caption(), QStringLiteral("&Annuler;Ech"));
+    EXPECT_FALSE(f.Bouton(FrmDeclarationTVA::BoutonTerminer).Enabled());
+    EXPECT_EQ(f.TexteHaut(2).Caption(), QStringLiteral("Sélection des écritures ..."));
+    EXPECT_TRUE(f.DoProgress(0, QStringLiteral("Edition de contrôle TVA"), QStringLiteral("Registres")));
+    EXPECT_EQ(f.Titre(2).Caption(), QStringLiteral("Edition de contrôle TVA"));
+    // "Annuler" does not close: the next step asks.
+    pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonQuitter));
+    EXPECT_TRUE(forms::Pilote::fenetre(QStringLiteral("FrmDeclarationTVA")));
+    pilote->messages().reponds(QStringLiteral("Poursuivre"));
+    EXPECT_TRUE(f.DoProgress());
+    pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonQuitter));
+    pilote->messages().reponds(QStringLiteral("Interrompre"));
+    EXPECT_FALSE(f.DoProgress());
+    EXPECT_EQ(boites(),
+        (QStringList { QStringLiteral("Confirmez-vous l'interruption ?"),
+            QStringLiteral("Confirmez-vous l'interruption ?") }));
+    f.FinProgress();
+    EXPECT_EQ(f.Bouton(FrmDeclarationTVA::BoutonQuitter).Caption(), QStringLiteral("&Quitter;Ech"));
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonQuitter));
+    forms::DoEvents();
+    EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmDeclarationTVA")));
+}
+
 // Two workstations: one declaration at a time.
 class DeclarationTVADeuxPostes : public FenetreDeclarationTVA
 {
