@@ -346,8 +346,6 @@ const QStringList& FenetresNonBranchees()
 {
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
-        // VAT
-        QStringLiteral("FrmDeclarationTVA"),
         // exchange and exports
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantExport"),
         QStringLiteral("FrmAssistantImport"), QStringLiteral("FrmAssistantImportBal"),
