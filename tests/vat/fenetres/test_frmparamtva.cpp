@@ -117,9 +117,12 @@ TEST_F(FenetreParametresTVA, QuitterApresDesChangementsLaisseDefSteIntact)
     EXPECT_FALSE(session::etatSociete().FlEnc);
 }
 
-TEST_F(FenetreParametresTVA, PageSuivanteVaDUnOngletALAutre)
+TEST_F(FenetreParametresTVA, PageSuivanteVaDUnOngletALAutreEtTabulationDUnChampAuSuivant)
 {
     ouvre([&](vat::frmParamTVA& f) {
+        pilote->focus(f.saisie(0));
+        pilote->touche(forms::vbKeyTab);
+        EXPECT_EQ(f.ActiveControl(), &f.saisie(1));
         pilote->focus(f.saisie(0));
         pilote->touche(forms::vbKeyPageDown);
         EXPECT_EQ(f.Onglets.Tab(), 1);
