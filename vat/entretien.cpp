@@ -316,11 +316,12 @@ bool MiseAJourRubriquesTVA()
     // The cumulation mode comes before the delivered lines, so that they keep theirs.
     if (!modeCumul(maitre)) return false;
     // The delivered settings trap their own error: the later steps still run.
+    bool livrees = true;
     if (lue && maitre.ouverte) {
-        rubriquesLivrees(maitre);
+        livrees = rubriquesLivrees(maitre);
         if (!vuesControle(maitre)) return false;
     }
-    return lignesDeuxSens() && avoirsFournisseurs() && renommages();
+    return lignesDeuxSens() && avoirsFournisseurs() && renommages() && livrees;
 }
 
 void installeEntretien()

@@ -315,6 +315,26 @@ TEST_F(EntretienTVA, UnPassageInterrompuAvantLaCleNeDoublePasLesLignesDAvoirs)
     EXPECT_EQ(cle(), QStringLiteral("FAIT"));
 }
 
+// A copy the company's table refuses (a required column the master lacks) is told under its
+// context and leaves none of the three tables half filled; the later steps still run.
+TEST_F(EntretienTVA, UneCopieRefuseeEstDiteEtAnnuleeEtLesEtapesSuivantesPassent)
+{
+    dao::TableDef table = db().tableDefs()(QStringLiteral("EnteteRubrique"));
+    dao::Field champ = table.CreateField(QStringLiteral("Exige"), dao::dbText, 5);
+    champ.setRequired(true);
+    table.fields().Append(champ);
+    ligneRacine(QStringLiteral("HB"), QStringLiteral("4456"), 0);
+    EXPECT_FALSE(vat::MiseAJourRubriquesTVA());
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_TRUE(ecran->boites().at(0).texte.contains(QStringLiteral("RTTVA - Erreur sur la mise à jour des paramétrages TVA")))
+        << ecran->boites().at(0).texte.toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("EnteteRubrique")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("DependanceRubrique")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("SysContextes WHERE Type = 'CONTTVA'")), 1);
+    EXPECT_EQ(nombre(QStringLiteral("LigneRubriqueTVA WHERE Sens = 0")), 0);
+    EXPECT_EQ(cle(), QStringLiteral("FAIT"));
+}
+
 // Without a master database the company's own tables are still brought up.
 TEST_F(EntretienTVA, SansBaseMaitreLesAutresEtapesPassent)
 {
