@@ -29,8 +29,9 @@ using session::ConvertitTypesTVA;
 QString BaseMaitreTVA();
 
 // The whole upkeep of the open company (core::base().DbDossier); nothing for a company whose
-// structure is older than 6.0.0. A failed step is rolled back, reported through the central error
-// handler, and the later steps wait for the next opening. False when a step failed.
+// structure is older than 6.0.0. A failed step is rolled back and reported through the central
+// error handler; the later steps wait for the next opening, except after the copy of the delivered
+// rubric settings, which they follow. False when a step failed.
 bool MiseAJourRubriquesTVA();
 
 // Registers the upkeep as the loading's VAT opening service of the current process.
