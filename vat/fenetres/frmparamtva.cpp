@@ -131,6 +131,14 @@ void frmParamTVA::Construit()
     ListRub.DblClick = [this] {
         if (active()) ouvreRacines();
     };
+    // The selected rubric's label, from its " - " on, as the list's tool tip.
+    ListRub.MouseMove = [this](int, int, double, double) {
+        if (!active()) return;
+        const int choisie = ListRub.ListIndex();
+        const QString entree = choisie < 0 ? QString() : ListRub.List(choisie);
+        const int tiret = entree.indexOf(QStringLiteral(" - "));
+        if (!entree.isEmpty()) ListRub.ToolTipText(tiret < 0 ? QString() : entree.mid(tiret));
+    };
     ListRub.GotFocus = [this] {
         if (active() && Onglets.Tab() != kRubriques) Onglets.Tab(kRubriques);
     };

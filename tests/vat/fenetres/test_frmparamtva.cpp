@@ -140,6 +140,10 @@ TEST_F(FenetreParametresTVA, SeulesLesRubriquesVisiblesSontListeesEtSeulesCelles
                                   QStringLiteral("FA - Taxe assimilée de la ligne 47"),
                                   QStringLiteral("HB - Total des taxes assimilées") }));
         f.Onglets.Tab(1);
+        // The mouse over the list shows the selected rubric's label.
+        f.ListRub.ListIndex(2);
+        f.ListRub.MouseMove(0, 0, 300, 300);
+        EXPECT_EQ(f.ListRub.ToolTipText(), QStringLiteral(" - TVA déductible sur autres biens et services"));
         pilote->delaiModal = 500;
         // The roots window opens modal over this one: what it shows, then closed.
         QStringList ouvertes;
