@@ -4,6 +4,7 @@
 #include "accounts/fenetres/champstdsais.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/outils.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/servicesecran.h"
@@ -167,6 +168,7 @@ void frmParamTVA::Form_Load()
 {
     try {
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
         core::SablierEcran sablier;
         m_adresse = std::make_unique<accounts::Adresse>();
         affiche(LitParametresTVA());
@@ -327,6 +329,10 @@ void frmParamTVA::Form_KeyPress(int& KeyAscii)
 
 void frmParamTVA::Form_Unload(int&)
 {
+    try {
+        core::MemorisePositionFiche(*this);
+    } catch (const vb::Erreur&) {
+    }
     m_adresse.reset();
     core::FermeFenetre(*this);
 }
