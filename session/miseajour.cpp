@@ -56,6 +56,10 @@ namespace {
     {
         VerificationRegistre valeur {};
     };
+    struct EmplacementOuvertureTVA
+    {
+        OuvertureTVA valeur {};
+    };
 
     const QString kTitreMiseAJour = QStringLiteral("Mise à jour des données");
 
@@ -269,6 +273,19 @@ void installeVerificationRegistre(VerificationRegistre verification)
     core::processus().crochet<EmplacementVerificationRegistre>().valeur = std::move(verification);
 }
 
+void installeOuvertureTVA(OuvertureTVA ouverture)
+{
+    core::processus().crochet<EmplacementOuvertureTVA>().valeur = std::move(ouverture);
+}
+
+void ConvertitTypesTVA()
+{
+    execute(QStringLiteral("UPDATE PlanCP Set TypeTVA = '1' WHERE TypeTVA = '0'"));
+    execute(QStringLiteral("UPDATE PlanCP Set TypeTVA = '2' WHERE TypeTVA = 'I'"));
+    execute(QStringLiteral("UPDATE PlanCP Set TypeTVA = '3' WHERE TypeTVA = 'A'"));
+    execute(QStringLiteral("UPDATE PlanCP Set TypeTVA = '4' WHERE TypeTVA = 'E'"));
+}
+
 void installeEchecEtape(EchecEtape echec)
 {
     crochetEchec() = std::move(echec);
@@ -358,12 +375,7 @@ bool MiseAJourSociete(bool structureAncienne)
              execute(QStringLiteral("UPDATE PlanCP SET NomC = Nom WHERE NomC = ''"));
          } },
         { QStringLiteral("50000 éditions"), prm, 50000, [] { RenommeEditionsLegales(); } },
-        { QStringLiteral("60000"), soc, 60000, [] {
-             execute(QStringLiteral("UPDATE PlanCP Set TypeTVA = '1' WHERE TypeTVA = '0'"));
-             execute(QStringLiteral("UPDATE PlanCP Set TypeTVA = '2' WHERE TypeTVA = 'I'"));
-             execute(QStringLiteral("UPDATE PlanCP Set TypeTVA = '3' WHERE TypeTVA = 'A'"));
-             execute(QStringLiteral("UPDATE PlanCP Set TypeTVA = '4' WHERE TypeTVA = 'E'"));
-         } },
+        { QStringLiteral("60000"), soc, 60000, [] { ConvertitTypesTVA(); } },
         { QStringLiteral("60000 éditions"), prm, 60000, [] { RenommeEditionsBilan(); } },
     };
     for (const Etape& e : suite)
@@ -412,6 +424,7 @@ void TraitementChargement()
 
     SynchroniseExercices();
     s.ServiceOuvertureTVA();
+    if (const OuvertureTVA& ouverture = core::processus().crochet<EmplacementOuvertureTVA>().valeur) ouverture();
     const QString section = QStringLiteral("Verification");
     const QString cle = QStringLiteral("Effectuer Initialisation");
     QString init = core::LitIniAux(section, cle).trimmed().toUpper();

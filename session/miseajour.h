@@ -64,6 +64,17 @@ public:
 ServicesChargement& servicesChargement();
 void installeServicesChargement(ServicesChargement* services);
 
+// The VAT subsystem's upkeep of the company's VAT tables, run where the loading calls
+// ServiceOuvertureTVA, once the upgrade is done; the VAT subsystem registers it at start (none:
+// nothing is brought up).
+using OuvertureTVA = std::function<void()>;
+void installeOuvertureTVA(OuvertureTVA ouverture);
+
+// The chart's older VAT kinds recoded to the digits ('0' to '1', 'I' to '2', 'A' to '3', 'E' to
+// '4', in that order, so an old '0' never meets a new code): the "60000" step runs it, and so
+// does the VAT subsystem (vat/entretien.h). An error reaches the caller.
+void ConvertitTypesTVA();
+
 // The one-time check of the VAT-on-encashment register at loading, which the VAT subsystem
 // registers at start (none: nothing is checked).
 using VerificationRegistre = std::function<bool()>;

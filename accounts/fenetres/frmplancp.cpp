@@ -1,4 +1,5 @@
 #include "accounts/fenetres/frmplancp.h"
+#include "accounts/fenetres/champstdsais.h"
 
 #include "accounts/affichage.h"
 #include "accounts/fenetres/frmpcg.h"
@@ -157,27 +158,6 @@ namespace {
     {
         if (c.Visible() && c.Enabled()) c.SetFocus();
     }
-
-    // The entry field as the address and civility helpers see it.
-    class ChampStdSais : public ChampSaisi
-    {
-    public:
-        explicit ChampStdSais(qorctl::StdSais& s)
-            : m_s(s)
-        {
-        }
-        QString Text() const override { return m_s.Text(); }
-        void setText(const QString& texte) override { m_s.Text(texte); }
-        QString ValeurGotFocus() const override { return m_s.ValeurGotFocus(); }
-        void Selectionne(int debut) override
-        {
-            m_s.SelStart(debut);
-            m_s.SelLength(static_cast<int>(m_s.Text().size()) - debut);
-        }
-
-    private:
-        qorctl::StdSais& m_s;
-    };
 
 } // namespace
 

@@ -44,6 +44,7 @@
 #include "vat/fenetres/frmparamrubtvaracine.h"
 #include "vat/fenetres/frmtvaenc.h"
 #include "vat/fenetres/frmedittva.h"
+#include "vat/entretien.h"
 #include "vat/registre.h"
 #include "session/calendrier.h"
 #include "session/miseajour.h"
@@ -157,6 +158,8 @@ int main(int argc, char** argv)
     // The VAT-on-encashment register joins the voucher writers' services, and its check the loading.
     vat::installeRegistre();
     session::installeVerificationRegistre([] { return vat::VerifieRegistre(); });
+    // The company's VAT tables brought up to the current rules at each opening.
+    vat::installeEntretien();
     lettering::enregistreFenetres();
     closing::enregistreFenetres();
     // The legal archive of closed periods, behind the closings and the archiving wizard.

@@ -412,7 +412,7 @@ void FrmRensGen::Bouton_Click(int Index)
             valide();
             break;
         case kTva:
-            session::OuvreFenetreParNom(QStringLiteral("FrmInitTVA"));
+            session::OuvreFenetreParNom(QStringLiteral("frmParamTVA"));
             break;
         case kNote:
             note();

@@ -6,6 +6,7 @@
 #include "core/modbase.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
+#include "platform/win/machine.h"
 
 #include <QString>
 
@@ -25,6 +26,18 @@ inline void ouvreDossierExercices(const QString& donneesWindows, const QString& 
     d.DateFinExercices = d.DateFinN1;
     d.MonnaieDossier = QStringLiteral("E");
     core::base().DbDossier = dao::DBEngine().OpenDatabase(base);
+}
+
+// A helper program's workstation: the test's machine root and data folder (Windows form, with its
+// "\\"), company SOC1 open as above.
+inline void ouvrePosteAide(const QString& racine, const QString& donneesWindows)
+{
+    win::definitRacineMachine(racine);
+    core::programme().RepDonnees = donneesWindows;
+    core::programme().FichierIni = donneesWindows + QStringLiteral("VUREZO.ini");
+    core::programme().LgCodeDossier = 8;
+    core::dossier().CodeDossier = QStringLiteral("SOC1");
+    ouvreDossierExercices(donneesWindows, donneesWindows + QStringLiteral("SOC1\\Vurezo.mdb"));
 }
 
 } // namespace vztest

@@ -158,6 +158,21 @@ TEST_F(MiseAJour, UneEtapeEnEchecLaisseLeNiveauPrecedent)
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT TypeTVA FROM PlanCP WHERE Compte = '445660000'"))), QStringLiteral("2"));
 }
 
+// The VAT upkeep runs once the upgrade is done: it sees the chart's VAT kinds already converted.
+TEST_F(MiseAJour, LEntretienDeLaTVASuitLaMiseAJour)
+{
+    ancienne(50000, 50000);
+    QStringList vus;
+    installeOuvertureTVA([&] {
+        vus << vb::CStr(valeur(QStringLiteral("SELECT TypeTVA FROM PlanCP WHERE Compte = '445660000'")))
+                + u' ' + QString::number(niveauSoc());
+    });
+    TraitementChargement();
+    installeOuvertureTVA(nullptr);
+    EXPECT_EQ(core::dossier().EtatDossier, 0);
+    EXPECT_EQ(vus, QStringList { QStringLiteral("2 60000") });
+}
+
 TEST_F(MiseAJour, UneSocieteAJourChargeSansEtape)
 {
     ancienne(60000, 60000);

@@ -1,4 +1,5 @@
 #include "vat/fenetres/frmparamrubtvaracine.h"
+#include "vat/fenetres/frmparamtva.h"
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
@@ -318,6 +319,8 @@ void frmParamRubTVARacine::Form_Unload(int&)
 
 void enregistreFenetres()
 {
+    // The VAT settings, which open the roots of their rubrics.
+    enregistreFenetreParametres();
     session::EnregistreOuvreur(QStringLiteral("frmParamRubTVARacine"), [](const QVariantList& arguments) {
         auto& f = forms::Nouvelle<frmParamRubTVARacine>();
         f.OuvreFicheRubTVA(forms::Screen::ActiveForm(), arguments.value(0).toString());

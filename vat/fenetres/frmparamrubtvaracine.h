@@ -62,7 +62,8 @@ private:
     RubriqueTVA m_rubrique;
 };
 
-// Registers "frmParamRubTVARacine" (arguments: the rubric code).
+// Registers "frmParamRubTVARacine" (arguments: the rubric code) and the VAT settings
+// "frmParamTVA".
 void enregistreFenetres();
 
 } // namespace vat

@@ -27,12 +27,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     if (argc < 4) return 2;
     const QStringList a = application.arguments();
-    win::definitRacineMachine(a.at(1));
-    core::programme().RepDonnees = a.at(2);
-    core::programme().FichierIni = a.at(2) + QStringLiteral("VUREZO.ini");
-    core::programme().LgCodeDossier = 8;
-    core::dossier().CodeDossier = QStringLiteral("SOC1");
-    vztest::ouvreDossierExercices(a.at(2), a.at(2) + QStringLiteral("SOC1\\Vurezo.mdb"));
+    vztest::ouvrePosteAide(a.at(1), a.at(2));
     const core::DossierOuvert& d = core::dossier();
     core::EcranScript ecran;
     if (!company::registre().InitTache()) return 3;

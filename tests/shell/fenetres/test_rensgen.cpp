@@ -10,6 +10,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "session/commandes.h"
 #include "session/rensgen.h"
 #include "session/societe.h"
 #include "tests/session/societe_complete.h"
@@ -158,6 +159,17 @@ TEST_F(RensGenFenetre, QuitterNEcritRien)
     pilote->touche(forms::vbKeyEscape);
     EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmRensGen")), nullptr);
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM DefSte"))), QStringLiteral("Brasserie du Port"));
+}
+
+TEST_F(RensGenFenetre, LeBoutonTVAOuvreLeParametrageTVAParSonNom)
+{
+    QStringList ouvertes;
+    session::EnregistreOuvreur(QStringLiteral("frmParamTVA"), [&](const QVariantList&) { ouvertes << QStringLiteral("frmParamTVA"); });
+    FrmRensGen& f = fenetre();
+    EXPECT_EQ(f.Bouton(2).Caption(), QStringLiteral("&TVA;F6"));
+    pilote->clique(f.Bouton(2));
+    EXPECT_EQ(ouvertes, QStringList { QStringLiteral("frmParamTVA") });
+    EXPECT_NE(pilote->fenetre(QStringLiteral("FrmRensGen")), nullptr);
 }
 
 TEST_F(RensGenFenetre, Images)

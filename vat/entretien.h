@@ -1,0 +1,44 @@
+#pragma once
+// The upkeep of the company's VAT tables at opening: an older company is brought up to the
+// current VAT rules once and only once. Each step runs in a transaction of its own and looks at
+// the data before it writes, so a second opening, or two workstations opening the company at
+// once, change nothing more:
+//   1. the rubric lines get their cumulation mode (first, so that the lines copied next keep
+//      theirs);
+//   2. the rubric tables left empty are filled from the data folder's master database;
+//   3. a company without any view of the control edition ("CONTTVA") gets the master's;
+//   4. a rubric line taking both directions (Sens 0) becomes a line adding the debits and one
+//      subtracting the credits;
+//   5. once per company (key "DeclarationAvoirsFournisseurs" of section "TVA" of Ste.ini, written
+//      after the step committed): rubric GG shown, and the supplier credit notes subtracted in
+//      rubrics HB (root 44566) and HA (root 44562);
+//   6. rubric X2 renamed JD, and HC of the annex renamed JE.
+// Rows are copied from the master by column name; the master is opened by its path, read-only.
+
+#include "session/miseajour.h"
+
+#include <QString>
+
+namespace vat {
+
+// The chart's older VAT kinds recoded to the digits: the session's upgrade step, which runs
+// whether or not the VAT subsystem is there.
+using session::ConvertitTypesTVA;
+
+// The master database the upkeep copies from: the data folder's "Vurezo.mdb".
+QString BaseMaitreTVA();
+
+// The whole upkeep of the open company (core::base().DbDossier); nothing for a company whose
+// structure is older than 6.0.0. A failed step is rolled back and reported through the central
+// error handler; the later steps wait for the next opening, except after the copy of the delivered
+// rubric settings, which they follow. False when a step failed.
+bool MiseAJourRubriquesTVA();
+
+// Registers the upkeep as the loading's VAT opening service of the current process.
+void installeEntretien();
+
+// The key of Ste.ini that says step 4 was done.
+inline const QString SectionEntretienTVA = QStringLiteral("TVA");
+inline const QString CleAvoirsFournisseurs = QStringLiteral("DeclarationAvoirsFournisseurs");
+
+} // namespace vat
