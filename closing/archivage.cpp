@@ -11,9 +11,15 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 #include "platform/vb/operations.h"
+#include "platform/win/chemins.h"
+#include "platform/win/documents.h"
+#include "platform/win/machine.h"
 #include "session/commandes.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 namespace closing {
 
@@ -33,6 +39,27 @@ namespace {
         if (!core::TableExiste(kEntete)) return {};
         return texte(core::ValeurRequete(QStringLiteral("SELECT TOP 1 ") + champ + QStringLiteral(" FROM ") + kEntete))
             .trimmed();
+    }
+
+    bool estRacineSysteme(const QString& dossierLinux)
+    {
+        return QDir::cleanPath(dossierLinux) == QLatin1String("/");
+    }
+
+    // A folder the user may write archives into: existing, writable, not the file system's root.
+    bool accueilleArchives(const QString& dossierLinux)
+    {
+        const QFileInfo i(dossierLinux);
+        return !dossierLinux.isEmpty() && !estRacineSysteme(dossierLinux) && i.isDir() && i.isWritable();
+    }
+
+    // "\\" + the server of a data folder on a network share, "" otherwise.
+    QString serveurDonnees()
+    {
+        const QString donnees = core::programme().RepDonnees.trimmed();
+        if (!donnees.startsWith(QStringLiteral("\\\\"))) return {};
+        const QString serveur = donnees.mid(2).section(QLatin1Char('\\'), 0, 0);
+        return serveur.isEmpty() ? QString() : QStringLiteral("\\\\") + serveur;
     }
 
     ArchivageLegal g_defaut;
@@ -71,13 +98,33 @@ QString CheminArchive()
 QString ListeCheminsArchive(const QString& chemin)
 {
     QStringList l;
-    if (!chemin.trimmed().isEmpty()) l << chemin.trimmed();
-    const QString donnees = core::programme().RepDonnees;
-    // The drive of the data folder.
-    const QString lecteur = donnees.left(2);
-    if (lecteur.size() == 2 && lecteur.at(1) == QLatin1Char(':') && !l.contains(lecteur, Qt::CaseInsensitive)) l << lecteur;
+    const QString serveur = serveurDonnees();
+    if (!serveur.isEmpty()) l << serveur;
+    // The drives that take archives: fixed or network, none that stands for the whole file system.
+    for (const win::Lecteur& lecteur : win::lecteurs())
+        if ((lecteur.type == win::DRIVE_FIXED || lecteur.type == win::DRIVE_REMOTE) && !estRacineSysteme(lecteur.dossier))
+            l << QString(lecteur.lettre) + QLatin1Char(':');
+    const QString actuel = chemin.trimmed();
+    if (!actuel.isEmpty() && !l.contains(actuel, Qt::CaseInsensitive)) l << actuel;
     l << AutreChemin;
     return l.join(QLatin1Char(';'));
+}
+
+QString UniteArchiveParDefaut()
+{
+    const QString serveur = serveurDonnees();
+    if (!serveur.isEmpty()) return serveur;
+    const QString donnees = core::programme().RepDonnees.trimmed();
+    if (donnees.size() >= 2 && donnees.at(1) == QLatin1Char(':')) {
+        // The data folder's drive, as on a computer of its own, when archives may go there.
+        if (const std::optional<win::Lecteur> lecteur = win::lecteur(donnees.at(0));
+            lecteur && accueilleArchives(lecteur->dossier))
+            return QString(lecteur->lettre) + QLatin1Char(':');
+    }
+    // Else the user's documents, where the user finds them again, or the computer's own disk.
+    const QString documents = win::dossierDocuments();
+    if (accueilleArchives(documents)) return win::cheminWindows(documents);
+    return QStringLiteral("C:");
 }
 
 QString NomDossierArchive()
@@ -182,19 +229,7 @@ static PreparationArchivage preparationSansPeriode()
 {
     PreparationArchivage p;
     p.chemin = CheminArchive().trimmed();
-    if (p.chemin.isEmpty()) {
-        QString donnees = core::programme().RepDonnees;
-        while (donnees.endsWith(QLatin1Char('\\'))) donnees.chop(1);
-        const qsizetype coupe = donnees.lastIndexOf(QLatin1Char('\\'));
-        const QString dessus = coupe > 0 ? donnees.left(coupe) : donnees;
-        if (dessus.startsWith(QLatin1Char('\\'))) {
-            // \\server\share\...: the server.
-            const QString reste = dessus.mid(2);
-            p.chemin = QStringLiteral("\\\\") + reste.section(QLatin1Char('\\'), 0, 0);
-        } else {
-            p.chemin = dessus.left(2);
-        }
-    }
+    if (p.chemin.isEmpty()) p.chemin = UniteArchiveParDefaut();
     p.chemins = ListeCheminsArchive(p.chemin).split(QLatin1Char(';'));
     const QString enregistre = NomDossierArchive();
     if (!enregistre.isEmpty() && EstDossierArchive(enregistre)) {

@@ -32,8 +32,14 @@ inline const QString AutreChemin = QStringLiteral("Autre chemin...");
 void CreeTablesArchive();
 // The archive location recorded for the company ("" when none).
 QString CheminArchive();
-// The candidate archive locations for `chemin`, ";"-separated, ending with "Autre chemin...".
+// The candidate archive units, ";"-separated: "\\" + the server of a data folder on a network
+// share, each fixed or network drive (none that stands for the file system's root), `chemin` when
+// not listed yet, "Autre chemin...".
 QString ListeCheminsArchive(const QString& chemin);
+// The unit proposed while none is recorded: the server of a data folder on a network share; else
+// the data folder's drive when the user may write there and it is not the file system's root (as
+// Z:, the Linux root, is not); else the user's documents folder; else "C:".
+QString UniteArchiveParDefaut();
 // The company name recorded for the archives ("" when none).
 QString NomDossierArchive();
 // True when `nom` is the company name recorded for the archives, or when none is recorded.
@@ -74,7 +80,7 @@ struct PreparationArchivage
     // The period of that label (compared in upper case), nullptr when none.
     const PeriodeArchive* periode(const QString& libelle) const;
 };
-// The location (the one recorded, else the drive or the server of the data folder), the company
+// The location (the one recorded, else UniteArchiveParDefaut()), the company
 // name of the archives (the one recorded when it is accepted, else the first "DOSSnn" accepted)
 // and the archivable months.
 PreparationArchivage InitArchivage();
