@@ -19,6 +19,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/operations.h"
 #include "platform/win/chemins.h"
+#include "platform/win/systeme.h"
 #include "platform/xml/document.h"
 #include "platform/xml/xslt.h"
 #include "print/documentxml.h"
@@ -77,6 +78,12 @@ namespace {
                 || c == QLatin1Char('>') || c == QLatin1Char('|'))
                 return false;
         return true;
+    }
+
+    // "\\" + this computer's name: the unit of a data folder shared from here.
+    bool estCetOrdinateur(const QString& unite)
+    {
+        return unite == QStringLiteral("\\\\") + win::GetComputerName();
     }
 
     QString code()
@@ -212,6 +219,7 @@ QString RefusUnite(const QString& unite)
 {
     const QString u = NormaliseUnite(unite);
     if (u.isEmpty()) return QStringLiteral("Veuillez indiquer l'unité d'archivage.");
+    if (estCetOrdinateur(u)) return {};
     const QFileInfo i(win::cheminLinux(u.size() == 2 ? u + QLatin1Char('\\') : u));
     if (!i.exists() || !i.isDir()) return QStringLiteral("L'unité d'archivage « %1 » n'existe pas.").arg(u);
     return {};
@@ -380,9 +388,20 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
             const QString lUnite = win::cheminLinux(unite.size() == 2 ? unite + QLatin1Char('\\') : unite);
             QString chemin = lUnite;
             const QString reste = repertoire.mid(unite.size()).section(QLatin1Char('\\'), 0, -1, QString::SectionSkipEmpty);
+            // Under a server, the first level is a share: a link to where it is mounted is how a
+            // share is reached. This computer's own is made when missing; another server's must be
+            // there (else the next level cannot be made).
+            const bool serveur = unite.startsWith(QStringLiteral("\\\\"));
+            bool premier = true;
             for (const QString& niveau : reste.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
                 chemin = QDir(chemin).filePath(niveau);
                 const QFileInfo i(chemin);
+                const bool partage = serveur && premier;
+                premier = false;
+                if (partage) {
+                    if (!i.exists() && estCetOrdinateur(unite)) QDir().mkpath(chemin);
+                    continue;
+                }
                 if (i.isSymLink())
                     return echec(QStringLiteral("i#Le dossier d'archive « %1 » est un lien : il n'est pas suivi. "
                                                 "L'archivage est annulé.")

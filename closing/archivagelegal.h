@@ -26,10 +26,21 @@ inline const QString MessageSansMotDePasse = QStringLiteral("i#Veuillez saisir u
 inline const QString MessageAucunHistorique = QStringLiteral("iAucun archivage de vos données n'a été réalisé.");
 inline const QString TitreHistorique = QStringLiteral("Historique des archives");
 
+// A recorded unit that can no longer be reached.
+inline QString MessageUniteAbsente(const QString& unite)
+{
+    return QStringLiteral("!#L'unité ") + unite
+        + QStringLiteral(" sur laquelle vous allez archiver vos données n'existe plus.@@Nous vous conseillons "
+                         "d'interrompre cet archivage, de rétablir cette unité, puis de relancer l'archivage.@@"
+                         "Toutefois, vous avez également la possibilité de sélectionner une autre unité afin de "
+                         "réaliser votre archive.");
+}
+
 // The unit as the folder is built from it: blanks trimmed, "/" read as "\", one trailing "\"
 // dropped from a drive ("D:\" is "D:"). "" when blank.
 QString NormaliseUnite(const QString& unite);
-// Why the unit cannot take archives ("" when it can): it must be an existing folder.
+// Why the unit cannot take archives ("" when it can): it must be an existing folder, or "\\" and
+// this computer's name (in capitals), taken as it is.
 QString RefusUnite(const QString& unite);
 
 // The archive folder of a session, ending with "\": the unit, the name of the data folder's

@@ -171,6 +171,22 @@ TEST_F(Archivage, LUniteProposeeEstUnDossierOuLUtilisateurPeutEcrire)
     EXPECT_EQ(closing::ListeCheminsArchive(QStringLiteral("d:")), QStringLiteral("C:;D:;E:;Autre chemin..."));
 }
 
+// Without an accounting link (today 20/03/2008): the months of this year before today, newest
+// first, then last calendar year; the realised ones left out.
+TEST_F(Archivage, SansLienLesMoisDeLAnneeEtLAnneePrecedente)
+{
+    EXPECT_EQ(cles(closing::PeriodesSansLien(QStringLiteral("DOSS01"))),
+        (QStringList { QStringLiteral("M200802"), QStringLiteral("M200801"), QStringLiteral("A200712") }));
+    const closing::PeriodeArchive annee = closing::PeriodeAnnee(2007);
+    EXPECT_EQ(annee.Libelle, QStringLiteral("2007 (Annuel)"));
+    EXPECT_EQ(annee.Debut, vb::DateSerial(2007, 1, 1));
+    EXPECT_EQ(annee.Fin, vb::DateSerial(2007, 12, 31));
+    EXPECT_EQ(annee.TypePeriode, QStringLiteral("A"));
+    archivee(QStringLiteral("DOSS01"), QStringLiteral("A200712"));
+    EXPECT_EQ(cles(closing::PeriodesSansLien(QStringLiteral("DOSS01"))),
+        (QStringList { QStringLiteral("M200802"), QStringLiteral("M200801") }));
+}
+
 TEST_F(Archivage, LesTablesDArchivesSontCreeesUneFois)
 {
     // Made again on a company that has them: nothing changes, nothing fails.

@@ -8,6 +8,7 @@
 #include "core/ini.h"
 #include "core/modbase.h"
 #include "platform/win/chemins.h"
+#include "platform/win/systeme.h"
 #include "platform/xml/document.h"
 #include "session/editionslegales.h"
 #include "tests/closing/societe_cloture.h"
@@ -343,6 +344,21 @@ TEST_F(ArchivageLegal, LeNomEtLaSessionNeSortentPasDeLeurNiveau)
                     .endsWith(QStringLiteral("\\ARCHIVES\\DOSS01\\M200503\\DONNEES\\SOC1\\")));
     EXPECT_FALSE(closing::RefusUnite(unite + QStringLiteral("\\absent")).isEmpty());
     EXPECT_TRUE(closing::RefusUnite(unite + QStringLiteral("\\")).isEmpty());
+}
+
+// "\\" + this computer is a unit as it is: its share is made where this computer keeps its
+// shares. Another server must be there.
+TEST_F(ArchivageLegal, CetOrdinateurEstUneUniteTelleQuelle)
+{
+    closing::DemandeArchive d = demande();
+    d.chemin = QStringLiteral("\\\\") + win::GetComputerName();
+    EXPECT_EQ(closing::RefusUnite(d.chemin), QString());
+    Hote hote;
+    ASSERT_TRUE(archive(d, hote)) << boites().toStdString();
+    const QString zip = racine() + QStringLiteral("/reseau/") + win::GetComputerName() + u'/' + QFileInfo(tmp.path()).fileName()
+        + QStringLiteral("/ARCHIVES/DOSS01/M200803/DONNEES/SOC1/ARCH_SOC1.zip");
+    EXPECT_FALSE(lit(zip, QStringLiteral("Archive.xml"), "Secret1").isEmpty());
+    EXPECT_FALSE(closing::RefusUnite(QStringLiteral("\\\\AUTRESERVEUR")).isEmpty());
 }
 
 TEST_F(ArchivageLegal, LesCodesDeCompressionEtLeursMessages)
