@@ -116,7 +116,8 @@ namespace {
     public:
         Exclusivite()
         {
-            m_prise = company::VerifSocieteLibre(kOptionArchivage, true);
+            // Said by the run as its locked files, in one box.
+            m_prise = company::ReserveSocieteLibre(kOptionArchivage, true).isEmpty();
         }
         ~Exclusivite()
         {
@@ -425,7 +426,7 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
 
         if (!hote.DoProgress(kTitreProgression, QStringLiteral("Fermeture du dossier"))) return echec({});
         Exclusivite exclusivite;
-        if (!exclusivite.prise()) return echec({});
+        if (!exclusivite.prise()) return echec(MessageFichiersVerrouilles);
         company::ResultatZip resultat;
         QString contenu;
         {
@@ -467,11 +468,7 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
         const int n = e.numero();
         if (n == 3026 || n == 61)
             return echec(QStringLiteral("iL'espace disque est insuffisant. L'archivage est annulé."));
-        if (n == 70)
-            return echec(QStringLiteral("iUn ou plusieurs des fichiers de l'archivage sont verrouillés. L'archivage est "
-                                        "annulé.@@Essayez de fermer tous les logiciels de votre poste, puis de relancer "
-                                        "l'archivage.@@Si d'autres utilisateurs sont connectés au logiciel, vous devez "
-                                        "attendre leur déconnexion avant de lancer l'archivage."));
+        if (n == 70) return echec(MessageFichiersVerrouilles);
         echec({});
         core::MsgBoite(QStringLiteral("!#") + e.description(), core::programme().TitreApplication + QStringLiteral(" (Archivage)"));
         return false;

@@ -23,6 +23,11 @@ namespace closing {
 
 inline const QString TitreArchivageImpossible = QStringLiteral("Archivage impossible");
 inline const QString MessageSansMotDePasse = QStringLiteral("i#Veuillez saisir un mot de passe pour vos archives.");
+// Files of the archive held elsewhere, another workstation in the company among them.
+inline const QString MessageFichiersVerrouilles = QStringLiteral(
+    "iUn ou plusieurs des fichiers de l'archivage sont verrouillés. L'archivage est annulé.@@Essayez de fermer tous "
+    "les logiciels de votre poste, puis de relancer l'archivage.@@Si d'autres utilisateurs sont connectés au "
+    "logiciel, vous devez attendre leur déconnexion avant de lancer l'archivage.");
 inline const QString MessageAucunHistorique = QStringLiteral("iAucun archivage de vos données n'a été réalisé.");
 inline const QString TitreHistorique = QStringLiteral("Historique des archives");
 

@@ -476,7 +476,7 @@ TEST_F(ArchivageLegal, LeModeLieRecoitLesSessionsDeLaComptabilite)
 namespace {
 
 // Another workstation in the company: its files are not read, nothing is left, the company stays
-// open here; once it is gone the archive is made.
+// open here, the user is told of locked files; once it is gone the archive is made.
 TEST_F(ArchivageLegal, UnAutrePosteDansLeDossierEmpecheLArchive)
 {
     auto b = autrePoste();
@@ -489,7 +489,10 @@ TEST_F(ArchivageLegal, UnAutrePosteDansLeDossierEmpecheLArchive)
     EXPECT_EQ(societe.fermetures, 0);
     EXPECT_FALSE(QFileInfo::exists(dossierArchive()));
     EXPECT_EQ(lignes(), 0);
-    EXPECT_FALSE(boites().isEmpty());
+    // One box: the locked files, under the run's title.
+    ASSERT_EQ(ecran->boites().size(), 1) << boites().toStdString();
+    EXPECT_EQ(ecran->boites().at(0).texte, closing::MessageFichiersVerrouilles.mid(1).replace(u'@', u'\n'));
+    EXPECT_EQ(ecran->boites().at(0).titre, closing::TitreArchivageImpossible);
     EXPECT_EQ(b->commande(QStringLiteral("libere")), QStringLiteral("OK"));
     Hote encore;
     EXPECT_TRUE(archive(demande(), encore)) << boites().toStdString();
