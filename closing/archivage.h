@@ -130,6 +130,8 @@ public:
         return true;
     }
     virtual void FinProgress() { }
+    // How far the compression of the archive is, from 0 to 100.
+    virtual void AvanceCompression(int pourcentage) { (void)pourcentage; }
 };
 
 // What the legal archiving is asked for one period.

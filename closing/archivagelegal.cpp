@@ -415,8 +415,12 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
                 }
             }
         }
-        // What a run stopped before its end left is not part of this one.
+        // What a run stopped before its end left is not part of this one: its staging folder and
+        // the zip it was writing (links of those names removed, never followed).
         QDir(lEncours).removeRecursively();
+        for (const QFileInfo& f : QDir(lRepertoire).entryInfoList({ nomZip() + QStringLiteral(".tmp*") },
+                 QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            QFile::remove(f.filePath());
         if (!QDir().mkdir(lEncours)) return echec(QStringLiteral("i#") + MessageErreurArchivage(310));
 
         if (!hote.DoProgress(kTitreProgression, QStringLiteral("Archivages complémentaires"))) return echec({});
@@ -452,7 +456,11 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
             }
             aZipper.append({ QDir(lEncours).filePath(QStringLiteral("Archive.xml")), QStringLiteral("Archive.xml") });
             if (!hote.DoProgress(kTitreProgression, QStringLiteral("Compression des fichiers"))) return echec({});
-            resultat = company::EcritArchiveZipChiffree(aZipper, repertoire + nomZip(), motDePasse);
+            resultat = company::EcritArchiveZipChiffree(aZipper, repertoire + nomZip(), motDePasse,
+                [&hote](const QString&, int pourcentage) {
+                    hote.AvanceCompression(pourcentage);
+                    return true;
+                });
         }
         // Once the archive is whole, a stop asked meanwhile no longer undoes it.
         if (resultat.ok()) hote.DoProgress(kTitreProgression, QStringLiteral("Réouverture du dossier"));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 #include <zip.h>
@@ -181,7 +182,13 @@ ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QSt
             nullptr, &suivi);
     }
     if (zip_close(a.z) != 0) {
-        const int code = zip_error_code_zip(zip_get_error(a.z)) == ZIP_ER_READ ? ZipErreurLecture : ZipErreurEcriture;
+        zip_error_t* e = zip_get_error(a.z);
+        const int systeme = zip_error_code_system(e);
+        const bool plein = zip_error_system_type(e) == ZIP_ET_SYS
+            && (systeme == ENOSPC || systeme == EFBIG || systeme == EDQUOT);
+        const int code = plein ? ZipDisquePlein
+            : zip_error_code_zip(e) == ZIP_ER_READ ? ZipErreurLecture
+                                                   : ZipErreurEcriture;
         QFile::remove(provisoire);
         return { code, {} };
     }
@@ -216,7 +223,7 @@ ResultatZip ExtraitArchiveZip(
     }
     const QStorageInfo disque(racine);
     if (disque.isValid() && disque.bytesAvailable() >= 0 && total > disque.bytesAvailable())
-        return { 150, {} };
+        return { ZipDisquePlein, {} };
     for (int i = 0; i < noms.size(); ++i) {
         const QString nom = QString(noms.at(i)).replace(u'\\', u'/');
         if (progression && !progression(nom, noms.size() ? i * 100 / noms.size() : 100))
@@ -243,7 +250,7 @@ QString TexteErreurZip(int code)
     case ZipFichierIntrouvable:
     case ZipFichierCorrompu:
         return QStringLiteral("!#Fichier introuvable ou corrompu");
-    case 150:
+    case ZipDisquePlein:
         return QStringLiteral("Le disque est plein");
     case ZipInterrompu:
         return QStringLiteral("!#Procédure interrompue par l'utilisateur");

@@ -32,6 +32,7 @@ enum CodeZip : int {
     ZipFichiersNonDecompresses = 40,
     ZipFichierIntrouvable = 100,
     ZipFichierCorrompu = 110,
+    ZipDisquePlein = 150,
     ZipInterrompu = 190,
     ZipErreurLecture = 290,
     ZipErreurEcriture = 300,
@@ -55,6 +56,7 @@ struct FichierZip
     QString nom;
 };
 // The same from anywhere, each entry encrypted with AES-256 under `motDePasse` when it is not empty.
+// A unit that cannot take the whole archive (no space left, a file size limit) gives ZipDisquePlein.
 ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QString& archive,
     const QString& motDePasse, const ProgressionZip& progression = {});
 

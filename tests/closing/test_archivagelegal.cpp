@@ -14,7 +14,10 @@
 #include "tests/closing/societe_cloture.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <csignal>
+#include <functional>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <QDir>
 #include <QFile>
@@ -171,7 +174,7 @@ protected:
         return l.join(u'|');
     }
     int lignes() { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM SysArchiveL"))); }
-    bool archive(const closing::DemandeArchive& d, Hote& hote)
+    bool archive(const closing::DemandeArchive& d, closing::HoteProgression& hote)
     {
         return closing::archivageLegal().CreeArchivePeriode(d, hote);
     }
@@ -548,6 +551,110 @@ TEST_F(ArchivageLegal, UnPosteTueAChaqueEtapeNeLaissePasDArchiveAMoitie)
     ASSERT_TRUE(archive(demande(), fin));
     EXPECT_EQ(QDir(dossierArchive()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("ARCH_SOC1.zip") });
+}
+
+} // namespace
+
+namespace {
+
+// A progress host that acts once the compression is under way: `avantCompression` at its step,
+// and the workstation dies when the zip written reaches `tueA` percent.
+class HoteCompression : public closing::HoteProgression
+{
+public:
+    std::function<void()> avantCompression;
+    int tueA = -1;
+    bool DoProgress(const QString&, const QString& texte) override
+    {
+        if (texte == QLatin1String("Compression des fichiers") && avantCompression) avantCompression();
+        return true;
+    }
+    void AvanceCompression(int pourcentage) override
+    {
+        if (tueA >= 0 && pourcentage >= tueA && pourcentage < 100) ::raise(SIGKILL);
+    }
+};
+
+class ArchivageInterrompu : public ArchivageLegal
+{
+protected:
+    void SetUp() override
+    {
+        ArchivageLegal::SetUp();
+        // Data that does not compress, so that the zip is written in many steps.
+        QByteArray bruit(2 << 20, '\0');
+        QRandomGenerator graine(99);
+        graine.fillRange(reinterpret_cast<quint32*>(bruit.data()), bruit.size() / 4);
+        ecrit(donnees() + QStringLiteral("/SOC1/Pieces.bin"), bruit);
+        Hote premier;
+        ASSERT_TRUE(archive(demande(), premier)) << boites().toStdString();
+        avant = empreinte(zip());
+        contenuAvant = vb::CStr(valeur(QStringLiteral("SELECT Contenu FROM SysArchiveL")));
+        ecrit(donnees() + QStringLiteral("/SOC1/Nouveau.txt"), QByteArray("n"));
+    }
+    // The earlier archive whole under its name, its row as it was, the company opened again.
+    void resteCommeAvant()
+    {
+        EXPECT_EQ(empreinte(zip()), avant);
+        EXPECT_FALSE(lit(zip(), QStringLiteral("Archive.xml"), "Secret1").isEmpty());
+        EXPECT_EQ(lignes(), 1);
+        EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Contenu FROM SysArchiveL"))), contenuAvant);
+        societe.FermeDossier();
+        societe.OuvreSte(false, false, {});
+        EXPECT_EQ(lignes(), 1) << "the company opens again";
+    }
+    QStringList dossier() const
+    {
+        return QDir(dossierArchive()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    QByteArray avant;
+    QString contenuAvant;
+};
+
+// The unit fills up while the zip is written (a file size limit in a workstation of its own): the
+// disk-full message, nothing of the run left, the earlier archive as it was.
+TEST_F(ArchivageInterrompu, UnDisquePleinPendantLaCompressionLaisseLArchivePrecedente)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const rlim_t limite = static_cast<rlim_t>(QFileInfo(base()).size() + (256 << 10));
+    EXPECT_EXIT(
+        {
+            HoteCompression h;
+            h.avantCompression = [limite] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit r;
+                r.rlim_cur = r.rlim_max = limite;
+                ::setrlimit(RLIMIT_FSIZE, &r);
+            };
+            const bool fait = archive(demande(), h);
+            const bool dit = boites().contains(QStringLiteral("Le disque est plein. L'archivage est annulé."));
+            std::_Exit(!fait && dit ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    resteCommeAvant();
+    EXPECT_EQ(dossier(), QStringList { QStringLiteral("ARCH_SOC1.zip") });
+}
+
+// A workstation killed halfway through the zip: its half-written file is never under the archive's
+// name, and the next run clears it away.
+TEST_F(ArchivageInterrompu, UnPosteTueAuMilieuDeLaCompressionNeLaissePasDArchiveAMoitie)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            HoteCompression h;
+            h.tueA = 40;
+            archive(demande(), h);
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    resteCommeAvant();
+    EXPECT_GT(dossier().size(), 1) << "killed while writing: its file is left beside the archive";
+    Hote suite;
+    ASSERT_TRUE(archive(demande(), suite)) << boites().toStdString();
+    EXPECT_EQ(dossier(), QStringList { QStringLiteral("ARCH_SOC1.zip") });
+    EXPECT_NE(empreinte(zip()), avant);
 }
 
 } // namespace
