@@ -115,15 +115,7 @@ public:
 closing::DemandeArchive demandeArchive(const QString& unite, const QString& cle, const QString& libelle,
     const QString& type, const vb::DateVB& debut, const vb::DateVB& fin)
 {
-    closing::DemandeArchive d;
-    d.chemin = unite;
-    d.dossier = QStringLiteral("DOSS01");
-    d.cle = cle;
-    d.libelle = libelle;
-    d.type = type;
-    d.debut = debut;
-    d.fin = fin;
-    return d;
+    return { unite, QStringLiteral("DOSS01"), libelle, cle, type, debut, fin };
 }
 
 // The books: 20,000 accounts, journal OD, a voucher header per ten lines, `n` lines over 2007.
