@@ -1,7 +1,9 @@
 #include "closing/archivage.h"
 
+#include "closing/archivagelegal.h"
 #include "core/divers.h"
 #include "core/etat.h"
+#include "core/ini.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/processus.h"
@@ -9,11 +11,19 @@
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
+#include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "platform/win/chemins.h"
+#include "platform/win/documents.h"
+#include "platform/win/machine.h"
 #include "session/commandes.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 namespace closing {
 
@@ -33,6 +43,41 @@ namespace {
         if (!core::TableExiste(kEntete)) return {};
         return texte(core::ValeurRequete(QStringLiteral("SELECT TOP 1 ") + champ + QStringLiteral(" FROM ") + kEntete))
             .trimmed();
+    }
+
+    bool estRacineSysteme(const QString& dossierLinux)
+    {
+        return QDir::cleanPath(dossierLinux) == QLatin1String("/");
+    }
+
+    // A folder the user may write archives into: existing, writable, not the file system's root.
+    bool accueilleArchives(const QString& dossierLinux)
+    {
+        const QFileInfo i(dossierLinux);
+        return !dossierLinux.isEmpty() && !estRacineSysteme(dossierLinux) && i.isDir() && i.isWritable();
+    }
+
+    // "\\" + the server of a data folder on a network share, "" otherwise.
+    QString serveurDonnees()
+    {
+        const QString donnees = core::programme().RepDonnees.trimmed();
+        if (!donnees.startsWith(QStringLiteral("\\\\"))) return {};
+        const QString serveur = donnees.mid(2).section(QLatin1Char('\\'), 0, 0);
+        return serveur.isEmpty() ? QString() : QStringLiteral("\\\\") + serveur;
+    }
+
+    // The first row's field of SysArchiveE of another company's database, "" when it cannot be read.
+    QString champEntete(dao::Database& base, const QString& champ)
+    {
+        try {
+            dao::Recordset rs = base.OpenRecordset(
+                QStringLiteral("SELECT TOP 1 ") + champ + QStringLiteral(" FROM ") + kEntete, dao::dbOpenSnapshot);
+            const QString v = rs.Eof() ? QString() : texte(rs(champ).Value()).trimmed();
+            rs.Close();
+            return v;
+        } catch (const vb::Erreur&) {
+            return {};
+        }
     }
 
     ArchivageLegal g_defaut;
@@ -63,31 +108,63 @@ void CreeTablesArchive()
     }
 }
 
-QString CheminArchive()
+QString CheminArchive(dao::Database* base)
 {
+    if (base) {
+        const QString chemin = champEntete(*base, QStringLiteral("Chemin"));
+        if (!chemin.isEmpty()) return chemin;
+    }
     return champEntete(QStringLiteral("Chemin"));
 }
 
 QString ListeCheminsArchive(const QString& chemin)
 {
     QStringList l;
-    if (!chemin.trimmed().isEmpty()) l << chemin.trimmed();
-    const QString donnees = core::programme().RepDonnees;
-    // The drive of the data folder.
-    const QString lecteur = donnees.left(2);
-    if (lecteur.size() == 2 && lecteur.at(1) == QLatin1Char(':') && !l.contains(lecteur, Qt::CaseInsensitive)) l << lecteur;
+    const QString serveur = serveurDonnees();
+    if (!serveur.isEmpty()) l << serveur;
+    // The drives that take archives: fixed or network, none that stands for the whole file system.
+    for (const win::Lecteur& lecteur : win::lecteurs())
+        if ((lecteur.type == win::DRIVE_FIXED || lecteur.type == win::DRIVE_REMOTE) && !estRacineSysteme(lecteur.dossier))
+            l << QString(lecteur.lettre) + QLatin1Char(':');
+    const QString actuel = chemin.trimmed();
+    if (!actuel.isEmpty() && !l.contains(actuel, Qt::CaseInsensitive)) l << actuel;
     l << AutreChemin;
     return l.join(QLatin1Char(';'));
 }
 
-QString NomDossierArchive()
+QString UniteArchiveParDefaut()
 {
+    const QString serveur = serveurDonnees();
+    if (!serveur.isEmpty()) return serveur;
+    const QString donnees = core::programme().RepDonnees.trimmed();
+    if (donnees.size() >= 2 && donnees.at(1) == QLatin1Char(':')) {
+        // The data folder's drive, as on a computer of its own, when archives may go there.
+        if (const std::optional<win::Lecteur> lecteur = win::lecteur(donnees.at(0));
+            lecteur && accueilleArchives(lecteur->dossier))
+            return QString(lecteur->lettre) + QLatin1Char(':');
+    }
+    // Else the user's documents, where the user finds them again, or the computer's own disk.
+    const QString documents = win::dossierDocuments();
+    if (accueilleArchives(documents)) return win::cheminWindows(documents);
+    return QStringLiteral("C:");
+}
+
+QString NomDossierArchive(dao::Database* base)
+{
+    if (base) {
+        const QString nom = champEntete(*base, QStringLiteral("Dossier"));
+        if (!nom.isEmpty()) return nom;
+    }
+    if (!core::dossier().FichierIniSte.isEmpty()) {
+        const QString impose = core::LitIniAux(QStringLiteral("ARCHIVE"), QStringLiteral("NOMDOSSIER")).trimmed();
+        if (!impose.isEmpty()) return impose;
+    }
     return champEntete(QStringLiteral("Dossier"));
 }
 
-bool EstDossierArchive(const QString& nom)
+bool EstDossierArchive(const QString& nom, dao::Database* base)
 {
-    const QString enregistre = NomDossierArchive();
+    const QString enregistre = NomDossierArchive(base);
     return enregistre.isEmpty() || enregistre.compare(nom.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
@@ -177,39 +254,90 @@ const PeriodeArchive* PreparationArchivage::periode(const QString& libelle) cons
     return nullptr;
 }
 
-// The location and the company name of the archives, without periods.
-static PreparationArchivage preparationSansPeriode()
+PreparationArchivage PreparationUniteEtNom(dao::Database* compta, bool signaleUniteAbsente)
 {
     PreparationArchivage p;
-    p.chemin = CheminArchive().trimmed();
-    if (p.chemin.isEmpty()) {
-        QString donnees = core::programme().RepDonnees;
-        while (donnees.endsWith(QLatin1Char('\\'))) donnees.chop(1);
-        const qsizetype coupe = donnees.lastIndexOf(QLatin1Char('\\'));
-        const QString dessus = coupe > 0 ? donnees.left(coupe) : donnees;
-        if (dessus.startsWith(QLatin1Char('\\'))) {
-            // \\server\share\...: the server.
-            const QString reste = dessus.mid(2);
-            p.chemin = QStringLiteral("\\\\") + reste.section(QLatin1Char('\\'), 0, 0);
-        } else {
-            p.chemin = dessus.left(2);
-        }
+    p.chemin = CheminArchive(compta).trimmed();
+    p.uniteImposee = compta && !champEntete(*compta, QStringLiteral("Chemin")).isEmpty();
+    if (!p.chemin.isEmpty() && signaleUniteAbsente && !RefusUnite(p.chemin).isEmpty()) {
+        core::MsgBoite(MessageUniteAbsente(p.chemin));
+        p.chemin.clear();
     }
+    if (p.chemin.isEmpty()) p.chemin = UniteArchiveParDefaut();
     p.chemins = ListeCheminsArchive(p.chemin).split(QLatin1Char(';'));
-    const QString enregistre = NomDossierArchive();
-    if (!enregistre.isEmpty() && EstDossierArchive(enregistre)) {
+    const QString enregistre = NomDossierArchive(compta);
+    if (!enregistre.isEmpty()) {
         p.dossier = enregistre;
     } else {
         for (int n = 1; n <= 99 && p.dossier.isEmpty(); ++n) {
             const QString nom = QStringLiteral("DOSS%1").arg(n, 2, 10, QLatin1Char('0'));
-            if (EstDossierArchive(nom)) p.dossier = nom;
+            if (EstDossierArchive(nom, compta)) p.dossier = nom;
         }
     }
     return p;
 }
 
-// The labels oldest first, and the key of the oldest period.
-static void fixePeriodes(PreparationArchivage& p, const QList<PeriodeArchive>& periodes)
+static PreparationArchivage preparationSansPeriode()
+{
+    return PreparationUniteEtNom(nullptr, false);
+}
+
+QList<PeriodeArchive> PeriodesComptabilite(dao::Database& compta, const QString& dossier)
+{
+    QList<PeriodeArchive> periodes;
+    try {
+        dao::Recordset rs = compta.OpenRecordset(
+            QStringLiteral("SELECT * FROM SysArchiveL WHERE Realise <> 0 ORDER BY FinPer"), dao::dbOpenSnapshot);
+        if (!rs.Eof()) rs.MoveLast();
+        while (!rs.Bof()) {
+            PeriodeArchive p;
+            p.Cle = texte(rs(QStringLiteral("Session")).Value()).trimmed();
+            p.Libelle = texte(rs(QStringLiteral("LibelPeriode")).Value()).trimmed();
+            p.TypePeriode = texte(rs(QStringLiteral("Type")).Value()).trimmed();
+            const vb::Variant debut = rs(QStringLiteral("DebPer")).Value();
+            const vb::Variant fin = rs(QStringLiteral("FinPer")).Value();
+            if (!core::EstVide(debut)) p.Debut = vb::CDate(debut);
+            if (!core::EstVide(fin)) p.Fin = vb::CDate(fin);
+            if (!p.Cle.isEmpty() && !p.Libelle.isEmpty() && !PeriodeDejaArchivee(dossier, p.Cle)) periodes << p;
+            rs.MovePrevious();
+        }
+        rs.Close();
+    } catch (const vb::Erreur&) {
+        // An accounting table that cannot be read offers nothing.
+        periodes.clear();
+    }
+    return periodes;
+}
+
+PeriodeArchive PeriodeAnnee(int annee)
+{
+    PeriodeArchive p;
+    p.Debut = vb::DateSerial(annee, 1, 1);
+    p.Fin = vb::DateSerial(annee, 12, 31);
+    p.Cle = QStringLiteral("A") + vb::Format(vb::Variant(p.Fin), QStringLiteral("yyyymm"));
+    p.Libelle = QString::number(annee) + QStringLiteral(" (Annuel)");
+    p.TypePeriode = QStringLiteral("A");
+    return p;
+}
+
+QList<PeriodeArchive> PeriodesSansLien(const QString& dossier)
+{
+    QList<PeriodeArchive> periodes;
+    const vb::DateVB aujourdhui = vb::Date();
+    const int annee = vb::Year(vb::Variant(aujourdhui));
+    for (int i = 1; i <= 12; ++i) {
+        const vb::DateVB mois = vb::DateAdd(QStringLiteral("m"), -i, vb::Variant(aujourdhui));
+        if (vb::Year(vb::Variant(mois)) != annee) break;
+        const PeriodeArchive p = PeriodeMois(vb::Variant(mois));
+        if (!PeriodeDejaArchivee(dossier, p.Cle)) periodes << p;
+    }
+    const PeriodeArchive precedente = PeriodeAnnee(annee - 1);
+    if (!PeriodeDejaArchivee(dossier, precedente.Cle)) periodes << precedente;
+    return periodes;
+}
+
+// The labels in the reverse order of the periods, and the key of the last period.
+void FixePeriodes(PreparationArchivage& p, const QList<PeriodeArchive>& periodes)
 {
     p.periodes = periodes;
     for (const PeriodeArchive& periode : p.periodes) {
@@ -221,7 +349,7 @@ static void fixePeriodes(PreparationArchivage& p, const QList<PeriodeArchive>& p
 PreparationArchivage InitArchivage()
 {
     PreparationArchivage p = preparationSansPeriode();
-    fixePeriodes(p, DefPeriodeArchive(p.dossier));
+    FixePeriodes(p, DefPeriodeArchive(p.dossier));
     return p;
 }
 
@@ -236,7 +364,7 @@ PreparationArchivage InitArchivageExercice()
         const PeriodeArchive annee = PeriodeExercice(debut, fin);
         if (!PeriodeDejaArchivee(p.dossier, annee.Cle)) periodes << annee;
     }
-    fixePeriodes(p, periodes);
+    FixePeriodes(p, periodes);
     return p;
 }
 

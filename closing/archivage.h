@@ -17,6 +17,10 @@
 
 #include "platform/vb/variant.h"
 
+namespace dao {
+class Database;
+}
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,14 +34,22 @@ inline const QString AutreChemin = QStringLiteral("Autre chemin...");
 
 // The archive tables, created when missing.
 void CreeTablesArchive();
-// The archive location recorded for the company ("" when none).
-QString CheminArchive();
-// The candidate archive locations for `chemin`, ";"-separated, ending with "Autre chemin...".
+// The archive unit recorded in `base` (an accounting company's database); the open company's when
+// `base` records none, cannot be read or is nullptr; "" when none.
+QString CheminArchive(dao::Database* base = nullptr);
+// The candidate archive units, ";"-separated: "\\" + the server of a data folder on a network
+// share, each fixed or network drive (none that stands for the file system's root), `chemin` when
+// not listed yet, "Autre chemin...".
 QString ListeCheminsArchive(const QString& chemin);
-// The company name recorded for the archives ("" when none).
-QString NomDossierArchive();
-// True when `nom` is the company name recorded for the archives, or when none is recorded.
-bool EstDossierArchive(const QString& nom);
+// The unit proposed while none is recorded: the server of a data folder on a network share; else
+// the data folder's drive when the user may write there and it is not the file system's root (as
+// Z:, the Linux root, is not); else the user's documents folder; else "C:".
+QString UniteArchiveParDefaut();
+// The company name of the archives: the one recorded in `base` (when given); else NOMDOSSIER of
+// section ARCHIVE of the company's Ste.ini; else the one recorded in the open company ("" when none).
+QString NomDossierArchive(dao::Database* base = nullptr);
+// True when `nom` is NomDossierArchive(base), letter case aside, or when that is "".
+bool EstDossierArchive(const QString& nom, dao::Database* base = nullptr);
 // True when that period is already archived under that company name.
 bool PeriodeDejaArchivee(const QString& dossier, const QString& cle);
 // The folder racine\ARCHIVES\dossier\cle (backslashes added where missing).
@@ -71,13 +83,30 @@ struct PreparationArchivage
     QList<PeriodeArchive> periodes; // newest first
     QStringList libelles; // the same months' labels, oldest first
     QString cle; // the key of the oldest month: the one proposed; "" when none
+    bool uniteImposee = false; // the accounting company records the unit
     // The period of that label (compared in upper case), nullptr when none.
     const PeriodeArchive* periode(const QString& libelle) const;
 };
-// The location (the one recorded, else the drive or the server of the data folder), the company
+// The location (the one recorded, else UniteArchiveParDefaut()), the company
 // name of the archives (the one recorded when it is accepted, else the first "DOSSnn" accepted)
 // and the archivable months.
 PreparationArchivage InitArchivage();
+// The unit (the one recorded in `compta`, an accounting company's database, else in the open
+// company, else UniteArchiveParDefaut()) and the company name of the archives (the one recorded,
+// else the first "DOSSnn" accepted), without periods. With `signaleUniteAbsente`, a unit recorded
+// that is no longer an existing folder is said ("L'unité ... n'existe plus") and left for the
+// default.
+PreparationArchivage PreparationUniteEtNom(dao::Database* compta, bool signaleUniteAbsente);
+// The periods in the reverse order of their list, each label put in front, the key the last one's.
+void FixePeriodes(PreparationArchivage& p, const QList<PeriodeArchive>& periodes);
+// The sessions the accounting company realised, from the latest end back to the oldest, without
+// those realised here under `dossier`; none when its table cannot be read.
+QList<PeriodeArchive> PeriodesComptabilite(dao::Database& compta, const QString& dossier);
+// The calendar year: key "A" + December as "yyyymm", label "yyyy (Annuel)", type "A".
+PeriodeArchive PeriodeAnnee(int annee);
+// Without an accounting link: the months before today in this calendar year, newest first, then
+// the calendar year before, without those realised under `dossier`.
+QList<PeriodeArchive> PeriodesSansLien(const QString& dossier);
 // The same for the year-end assistant: year N of the company record, alone, unless it is already
 // archived under that company name (then no period and no key).
 PreparationArchivage InitArchivageExercice();
@@ -101,6 +130,8 @@ public:
         return true;
     }
     virtual void FinProgress() { }
+    // How far the compression of the archive is, from 0 to 100.
+    virtual void AvanceCompression(int pourcentage) { (void)pourcentage; }
 };
 
 // What the legal archiving is asked for one period.

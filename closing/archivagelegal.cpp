@@ -19,6 +19,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/operations.h"
 #include "platform/win/chemins.h"
+#include "platform/win/systeme.h"
 #include "platform/xml/document.h"
 #include "platform/xml/xslt.h"
 #include "print/documentxml.h"
@@ -79,6 +80,12 @@ namespace {
         return true;
     }
 
+    // "\\" + this computer's name: the unit of a data folder shared from here.
+    bool estCetOrdinateur(const QString& unite)
+    {
+        return unite == QStringLiteral("\\\\") + win::GetComputerName();
+    }
+
     QString code()
     {
         return core::dossier().CodeDossier.trimmed();
@@ -109,7 +116,8 @@ namespace {
     public:
         Exclusivite()
         {
-            m_prise = company::VerifSocieteLibre(kOptionArchivage, true);
+            // Said by the run as its locked files, in one box.
+            m_prise = company::ReserveSocieteLibre(kOptionArchivage, true).isEmpty();
         }
         ~Exclusivite()
         {
@@ -212,6 +220,7 @@ QString RefusUnite(const QString& unite)
 {
     const QString u = NormaliseUnite(unite);
     if (u.isEmpty()) return QStringLiteral("Veuillez indiquer l'unité d'archivage.");
+    if (estCetOrdinateur(u)) return {};
     const QFileInfo i(win::cheminLinux(u.size() == 2 ? u + QLatin1Char('\\') : u));
     if (!i.exists() || !i.isDir()) return QStringLiteral("L'unité d'archivage « %1 » n'existe pas.").arg(u);
     return {};
@@ -380,9 +389,20 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
             const QString lUnite = win::cheminLinux(unite.size() == 2 ? unite + QLatin1Char('\\') : unite);
             QString chemin = lUnite;
             const QString reste = repertoire.mid(unite.size()).section(QLatin1Char('\\'), 0, -1, QString::SectionSkipEmpty);
+            // Under a server, the first level is a share: a link to where it is mounted is how a
+            // share is reached. This computer's own is made when missing; another server's must be
+            // there (else the next level cannot be made).
+            const bool serveur = unite.startsWith(QStringLiteral("\\\\"));
+            bool premier = true;
             for (const QString& niveau : reste.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
                 chemin = QDir(chemin).filePath(niveau);
                 const QFileInfo i(chemin);
+                const bool partage = serveur && premier;
+                premier = false;
+                if (partage) {
+                    if (!i.exists() && estCetOrdinateur(unite)) QDir().mkpath(chemin);
+                    continue;
+                }
                 if (i.isSymLink())
                     return echec(QStringLiteral("i#Le dossier d'archive « %1 » est un lien : il n'est pas suivi. "
                                                 "L'archivage est annulé.")
@@ -395,8 +415,12 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
                 }
             }
         }
-        // What a run stopped before its end left is not part of this one.
+        // What a run stopped before its end left is not part of this one: its staging folder and
+        // the zip it was writing (links of those names removed, never followed).
         QDir(lEncours).removeRecursively();
+        for (const QFileInfo& f : QDir(lRepertoire).entryInfoList({ nomZip() + QStringLiteral(".tmp*") },
+                 QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            QFile::remove(f.filePath());
         if (!QDir().mkdir(lEncours)) return echec(QStringLiteral("i#") + MessageErreurArchivage(310));
 
         if (!hote.DoProgress(kTitreProgression, QStringLiteral("Archivages complémentaires"))) return echec({});
@@ -406,7 +430,7 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
 
         if (!hote.DoProgress(kTitreProgression, QStringLiteral("Fermeture du dossier"))) return echec({});
         Exclusivite exclusivite;
-        if (!exclusivite.prise()) return echec({});
+        if (!exclusivite.prise()) return echec(MessageFichiersVerrouilles);
         company::ResultatZip resultat;
         QString contenu;
         {
@@ -432,7 +456,11 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
             }
             aZipper.append({ QDir(lEncours).filePath(QStringLiteral("Archive.xml")), QStringLiteral("Archive.xml") });
             if (!hote.DoProgress(kTitreProgression, QStringLiteral("Compression des fichiers"))) return echec({});
-            resultat = company::EcritArchiveZipChiffree(aZipper, repertoire + nomZip(), motDePasse);
+            resultat = company::EcritArchiveZipChiffree(aZipper, repertoire + nomZip(), motDePasse,
+                [&hote](const QString&, int pourcentage) {
+                    hote.AvanceCompression(pourcentage);
+                    return true;
+                });
         }
         // Once the archive is whole, a stop asked meanwhile no longer undoes it.
         if (resultat.ok()) hote.DoProgress(kTitreProgression, QStringLiteral("Réouverture du dossier"));
@@ -448,11 +476,7 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
         const int n = e.numero();
         if (n == 3026 || n == 61)
             return echec(QStringLiteral("iL'espace disque est insuffisant. L'archivage est annulé."));
-        if (n == 70)
-            return echec(QStringLiteral("iUn ou plusieurs des fichiers de l'archivage sont verrouillés. L'archivage est "
-                                        "annulé.@@Essayez de fermer tous les logiciels de votre poste, puis de relancer "
-                                        "l'archivage.@@Si d'autres utilisateurs sont connectés au logiciel, vous devez "
-                                        "attendre leur déconnexion avant de lancer l'archivage."));
+        if (n == 70) return echec(MessageFichiersVerrouilles);
         echec({});
         core::MsgBoite(QStringLiteral("!#") + e.description(), core::programme().TitreApplication + QStringLiteral(" (Archivage)"));
         return false;

@@ -23,13 +23,29 @@ namespace closing {
 
 inline const QString TitreArchivageImpossible = QStringLiteral("Archivage impossible");
 inline const QString MessageSansMotDePasse = QStringLiteral("i#Veuillez saisir un mot de passe pour vos archives.");
+// Files of the archive held elsewhere, another workstation in the company among them.
+inline const QString MessageFichiersVerrouilles = QStringLiteral(
+    "iUn ou plusieurs des fichiers de l'archivage sont verrouillés. L'archivage est annulé.@@Essayez de fermer tous "
+    "les logiciels de votre poste, puis de relancer l'archivage.@@Si d'autres utilisateurs sont connectés au "
+    "logiciel, vous devez attendre leur déconnexion avant de lancer l'archivage.");
 inline const QString MessageAucunHistorique = QStringLiteral("iAucun archivage de vos données n'a été réalisé.");
 inline const QString TitreHistorique = QStringLiteral("Historique des archives");
+
+// A recorded unit that can no longer be reached.
+inline QString MessageUniteAbsente(const QString& unite)
+{
+    return QStringLiteral("!#L'unité ") + unite
+        + QStringLiteral(" sur laquelle vous allez archiver vos données n'existe plus.@@Nous vous conseillons "
+                         "d'interrompre cet archivage, de rétablir cette unité, puis de relancer l'archivage.@@"
+                         "Toutefois, vous avez également la possibilité de sélectionner une autre unité afin de "
+                         "réaliser votre archive.");
+}
 
 // The unit as the folder is built from it: blanks trimmed, "/" read as "\", one trailing "\"
 // dropped from a drive ("D:\" is "D:"). "" when blank.
 QString NormaliseUnite(const QString& unite);
-// Why the unit cannot take archives ("" when it can): it must be an existing folder.
+// Why the unit cannot take archives ("" when it can): it must be an existing folder, or "\\" and
+// this computer's name (in capitals), taken as it is.
 QString RefusUnite(const QString& unite);
 
 // The archive folder of a session, ending with "\": the unit, the name of the data folder's

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 #include <zip.h>
@@ -218,7 +219,13 @@ ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QSt
             nullptr, &suivi);
     }
     if (zip_close(a.z) != 0) {
-        const int code = zip_error_code_zip(zip_get_error(a.z)) == ZIP_ER_READ ? ZipErreurLecture : ZipErreurEcriture;
+        zip_error_t* e = zip_get_error(a.z);
+        const int systeme = zip_error_code_system(e);
+        const bool plein = zip_error_system_type(e) == ZIP_ET_SYS
+            && (systeme == ENOSPC || systeme == EFBIG || systeme == EDQUOT);
+        const int code = plein ? ZipDisquePlein
+            : zip_error_code_zip(e) == ZIP_ER_READ ? ZipErreurLecture
+                                                   : ZipErreurEcriture;
         QFile::remove(provisoire);
         return { code, {} };
     }

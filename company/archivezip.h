@@ -73,6 +73,7 @@ struct FichierZip
     QString nom;
 };
 // The same from anywhere, each entry encrypted with AES-256 under `motDePasse` when it is not empty.
+// A unit that cannot take the whole archive (no space left, a file size limit) gives ZipDisquePlein.
 ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QString& archive,
     const QString& motDePasse, const ProgressionZip& progression = {}, const FichierIgnoreZip& ignore = {});
 

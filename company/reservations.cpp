@@ -225,7 +225,7 @@ QList<bool> VerrouEnregistrementsAttente(
     return tenus;
 }
 
-bool VerifSocieteLibre(int option, bool autresPostes)
+QString ReserveSocieteLibre(int option, bool autresPostes)
 {
     RegistreTaches& r = registre();
     r.TacheIgnoree = QStringLiteral("-1");
@@ -235,6 +235,12 @@ bool VerifSocieteLibre(int option, bool autresPostes)
         conflit = r.ReserveTache(QStringLiteral("X ") + QString::number(option), QStringLiteral("{"));
     }
     r.TacheIgnoree.clear();
+    return conflit;
+}
+
+bool VerifSocieteLibre(int option, bool autresPostes)
+{
+    const QString conflit = ReserveSocieteLibre(option, autresPostes);
     if (conflit.isEmpty()) return true;
     QString description = DescriptionTache(conflit);
     if (!description.endsWith(QLatin1Char('.'))) description += QLatin1Char('.');

@@ -51,6 +51,8 @@ QList<bool> VerrouEnregistrementsAttente(
 // Takes "X " and the option when nobody uses the company; otherwise says who does. With
 // `autresPostes`, only other workstations count (this one may have the company open).
 bool VerifSocieteLibre(int option, bool autresPostes = false);
+// The same without a word: "" when taken, else the registry entry of who uses the company.
+QString ReserveSocieteLibre(int option, bool autresPostes = false);
 void LibereOptionExclusive(int option);
 // Registers the task, waiting in the wait window while a conflicting entry exists; false when
 // the user gave up or `delaiMaxi` seconds (0: no limit) passed. A window to repaint after the

@@ -62,7 +62,8 @@ namespace {
 
 PreparationArchivage PreparationAssistant()
 {
-    PreparationArchivage p = InitArchivage();
+    PreparationArchivage p = PreparationUniteEtNom(nullptr, true);
+    FixePeriodes(p, DefPeriodeArchive(p.dossier));
     if (const std::optional<PeriodeArchive> annee = exercicePrecedent();
         annee && !PeriodeDejaArchivee(p.dossier, annee->Cle)) {
         p.periodes.append(*annee);
@@ -175,19 +176,35 @@ void frmArchive::Form_Load()
     HelpContextID(kAide);
 }
 
-bool frmArchive::Charger(forms::Form* parent)
+bool frmArchive::Charger(forms::Form* parent, const QString& cheminCompta, bool vurezo)
 {
     if (!session::VerifDroit(kOption)) return false;
     m_optionTenue = true;
     {
         core::SablierEcran sablier;
         CreeTablesArchive();
-        m_preparation = PreparationAssistant();
+        if (!vurezo && !cheminCompta.trimmed().isEmpty()) {
+            try {
+                m_compta = dao::DBEngine().OpenDatabase(win::cheminLinux(cheminCompta.trimmed()));
+            } catch (const vb::Erreur&) {
+                m_compta = dao::Database();
+            }
+        }
+        if (vurezo) {
+            m_preparation = PreparationAssistant();
+        } else {
+            dao::Database* compta = m_compta.isNothing() ? nullptr : &m_compta;
+            m_preparation = PreparationUniteEtNom(compta, true);
+            FixePeriodes(m_preparation,
+                compta ? PeriodesComptabilite(*compta, m_preparation.dossier) : PeriodesSansLien(m_preparation.dossier));
+        }
     }
     if (m_preparation.cle.isEmpty()) {
+        const bool lie = !m_compta.isNothing();
+        fermeComptabilite();
         session::LibereOption(kOption);
         m_optionTenue = false;
-        core::MsgBoite(MessageRienAArchiver);
+        core::MsgBoite(lie ? MessageRienDemandeParLaComptabilite : MessageRienAArchiver);
         return false;
     }
     forms::Load(*this);
@@ -196,11 +213,23 @@ bool frmArchive::Charger(forms::Form* parent)
     return true;
 }
 
+void frmArchive::fermeComptabilite()
+{
+    if (m_compta.isNothing()) return;
+    try {
+        m_compta.Close();
+    } catch (const vb::Erreur&) {
+    }
+    m_compta = dao::Database();
+}
+
 void frmArchive::Form_Activate()
 {
     if (m_active) return;
     m_active = true;
     Saisie(ChampUnite).Text(m_preparation.chemin);
+    // Linked, the unit is the accounting company's when it records one.
+    Saisie(ChampUnite).Enabled(m_compta.isNothing() || !m_preparation.uniteImposee);
     if (Saisie(ChampPeriode).Text().isEmpty() && !m_preparation.libelles.isEmpty())
         Saisie(ChampPeriode).Text(m_preparation.libelles.first());
     montrePage(0);
@@ -271,11 +300,16 @@ void frmArchive::Bouton_Click(int Index)
         case BoutonQuitter: forms::Unload(*this); return;
         case BoutonContinuer: {
             if (!Page(0).Visible()) return;
-            const QString refus = RefusUnite(Saisie(ChampUnite).Text());
-            if (!refus.isEmpty()) {
-                core::MsgBoite(QStringLiteral("!#L'unité d'archivage n'existe pas.@@L'unité d'archivage renseignée "
-                                              "n'existe pas ou plus, veuillez@recréer celle-ci afin de pouvoir lancer "
-                                              "l'archivage souhaité."));
+            // "\\" + this computer passes as it is; any other unit must be an existing folder.
+            if (!RefusUnite(Saisie(ChampUnite).Text()).isEmpty()) {
+                core::MsgBoite(Saisie(ChampUnite).Enabled()
+                        ? QStringLiteral("!#L'unité d'archivage n'existe pas.@@L'unité d'archivage renseignée "
+                                         "n'existe pas ou plus, veuillez@recréer celle-ci afin de pouvoir lancer "
+                                         "l'archivage souhaité.")
+                        : QStringLiteral("!#L'unité d'archivage n'est pas accessible.@@L'unité d'archivage renseignée "
+                                         "sur le dossier de comptabilité@n'est pas accessible depuis votre machine. "
+                                         "Veuillez définir @dans l'option d'archivage de la comptabilité un chemin "
+                                         "réseau accessible."));
                 return;
             }
             montrePage(1);
@@ -339,6 +373,7 @@ void frmArchive::Form_Unload(int&)
 {
     if (m_optionTenue) session::LibereOption(kOption);
     m_optionTenue = false;
+    fermeComptabilite();
     core::AfficheStatut(QString());
     core::FermeFenetre(*this);
 }
@@ -450,9 +485,12 @@ void frmArchivePassWD::Form_Unload(int&)
 
 void enregistreFenetresArchivage()
 {
-    session::EnregistreOuvreur(QStringLiteral("LanceArchivage"), [](const QVariantList&) {
+    // Without arguments, the accounting's own wizard; with the accounting company's database (and
+    // optionally false), the linked mode.
+    session::EnregistreOuvreur(QStringLiteral("LanceArchivage"), [](const QVariantList& arguments) {
         frmArchive& f = forms::Nouvelle<frmArchive>();
-        f.Charger(forms::Screen::ActiveForm());
+        f.Charger(forms::Screen::ActiveForm(), arguments.value(0).toString(),
+            arguments.size() > 1 ? arguments.at(1).toBool() : arguments.isEmpty());
     });
     session::EnregistreOuvreur(QStringLiteral("frmArchivePassWD"), [](const QVariantList&) {
         frmArchivePassWD& f = forms::Nouvelle<frmArchivePassWD>();

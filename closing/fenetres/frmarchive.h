@@ -6,6 +6,7 @@
 // history report) and "frmArchivePassWD".
 
 #include "closing/archivage.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -20,8 +21,13 @@ inline const QString MessageRienAArchiver = QStringLiteral(
     "archivages par le menu \"Utilitaire/Archivage des données/Consultation de l'historique\".");
 inline const QString TexteAcceptation = QStringLiteral("J'ai pris connaissance des informations liées à l'archivage.");
 
+inline const QString MessageRienDemandeParLaComptabilite = QStringLiteral(
+    "i#Aucune session d'archivage n'a été demandée par la comptabilité ou elles ont toutes été réalisées.@@Pour "
+    "réaliser un archivage de vos données, lancez d'abord un archivage depuis la comptabilité.");
+
 // The periods the wizard offers: the fiscal year before the current one when it is not archived,
-// then the closed months oldest first; the first label is the one proposed.
+// then the closed months oldest first; the first label is the one proposed. A unit recorded that no
+// longer exists is said and replaced by the default.
 PreparationArchivage PreparationAssistant();
 
 class frmArchive : public forms::Form, public HoteProgression
@@ -52,8 +58,10 @@ public:
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
     // Prepares the wizard and shows it as a child of the parent until it closes; or says why
-    // there is nothing to archive. False when it was not shown.
-    bool Charger(forms::Form* parent);
+    // there is nothing to archive. False when it was not shown. `vurezo`: the accounting's own
+    // wizard; otherwise, with `cheminCompta` (the accounting company's database), the linked mode
+    // offers the sessions that accounting company realised, under its unit and archive name.
+    bool Charger(forms::Form* parent, const QString& cheminCompta = QString(), bool vurezo = true);
     // Makes the archive of the current choices; true on success.
     bool Traitement();
 
@@ -77,10 +85,12 @@ protected:
 
 private:
     void montrePage(int page);
+    void fermeComptabilite();
     void majChemin();
     void Saisie_Recherche(int Index);
 
     PreparationArchivage m_preparation;
+    dao::Database m_compta; // open in the linked mode
     bool m_active = false;
     bool m_optionTenue = false;
     long m_etape = 0;

@@ -7,6 +7,7 @@
 #include "core/etat.h"
 #include "tests/closing/societe_cloture.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,12 +92,14 @@ TEST_F(Archivage, UnMoisDejaArchivePourCeDossierNEstPlusPropose)
 
 TEST_F(Archivage, LeDossierEtLEmplacementDesArchives)
 {
-    // None recorded: DOSS01, on the drive of the data folder.
+    // None recorded: DOSS01, on the unit proposed by default. The data folder is on Z:, the
+    // Linux root, where the archives would land in /<parent>/ARCHIVES: the drive is not proposed.
     closing::PreparationArchivage p = closing::InitArchivage();
     EXPECT_EQ(p.dossier, QStringLiteral("DOSS01"));
-    EXPECT_EQ(p.chemin, QStringLiteral("Z:"));
+    EXPECT_EQ(p.chemin, closing::UniteArchiveParDefaut());
+    EXPECT_NE(p.chemin, QStringLiteral("Z:"));
     EXPECT_EQ(p.chemins.last(), closing::AutreChemin);
-    EXPECT_EQ(p.chemins.first(), QStringLiteral("Z:"));
+    EXPECT_FALSE(p.chemins.contains(QStringLiteral("Z:")));
 
     // Recorded: the company's own name and location.
     execute(QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('  D:\\Archives  ', 'BOULANG')"));
@@ -107,6 +110,81 @@ TEST_F(Archivage, LeDossierEtLEmplacementDesArchives)
     EXPECT_FALSE(closing::EstDossierArchive(QStringLiteral("DOSS01")));
     EXPECT_EQ(closing::RepertoireArchive(QStringLiteral("D:"), QStringLiteral("BOULANG"), QStringLiteral("M200803")),
         QStringLiteral("D:\\ARCHIVES\\BOULANG\\M200803"));
+}
+
+// The user's home folder for one test.
+class MaisonTemporaire
+{
+public:
+    explicit MaisonTemporaire(const QString& maison)
+        : m_home(qgetenv("HOME"))
+        , m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", maison.toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    ~MaisonTemporaire()
+    {
+        qputenv("HOME", m_home);
+        if (!m_config.isEmpty()) qputenv("XDG_CONFIG_HOME", m_config);
+    }
+
+private:
+    QByteArray m_home, m_config;
+};
+
+// Where the archives go while none is recorded: the data folder's drive only when archives can
+// live there, else the user's documents, else C:; the candidates leave out the Linux root.
+TEST_F(Archivage, LUniteProposeeEstUnDossierOuLUtilisateurPeutEcrire)
+{
+    QDir(tmp.path()).mkpath(QStringLiteral("maison/Documents"));
+    QDir(tmp.path()).mkpath(QStringLiteral("d/DONNEES"));
+    QDir(tmp.path()).mkpath(QStringLiteral("e"));
+    ecrit(racine() + QStringLiteral("/lecteurs.ini"),
+        ("[D]\nDossier=" + tmp.path() + "/d\nType=Fixe\n[E]\nDossier=" + tmp.path() + "/e\nType=Reseau\n").toUtf8());
+    QString documents = vztest::dossierWindows(tmp.path() + QStringLiteral("/maison/Documents"));
+    documents.chop(1); // a unit without its final "\"
+    const struct
+    {
+        const char* donnees;
+        const char* maison; // under the test's folder; "/": the root itself
+        QString unite;
+        QString liste;
+    } cas[] = {
+        { "", "maison", documents, QStringLiteral("C:;D:;E:;") + documents + QStringLiteral(";Autre chemin...") },
+        { "D:\\DONNEES\\", "maison", QStringLiteral("D:"), QStringLiteral("C:;D:;E:;Autre chemin...") },
+        { "\\\\SERVEUR\\Partage\\DONNEES\\", "maison", QStringLiteral("\\\\SERVEUR"),
+            QStringLiteral("\\\\SERVEUR;C:;D:;E:;Autre chemin...") },
+        { "", "/", QStringLiteral("C:"), QStringLiteral("C:;D:;E:;Autre chemin...") },
+    };
+    const QString donnees = core::programme().RepDonnees;
+    for (const auto& c : cas) {
+        const QString maison = QString::fromLatin1(c.maison);
+        MaisonTemporaire m(maison == QLatin1String("/") ? maison : tmp.path() + u'/' + maison);
+        core::programme().RepDonnees = *c.donnees ? QString::fromLatin1(c.donnees) : donnees;
+        const closing::PreparationArchivage p = closing::InitArchivage();
+        EXPECT_EQ(p.chemin, c.unite) << c.donnees << " " << c.maison;
+        EXPECT_EQ(p.chemins.join(u';'), c.liste) << c.donnees << " " << c.maison;
+    }
+    core::programme().RepDonnees = donnees;
+    // The current unit is listed once, whatever its letter case.
+    EXPECT_EQ(closing::ListeCheminsArchive(QStringLiteral("d:")), QStringLiteral("C:;D:;E:;Autre chemin..."));
+}
+
+// Without an accounting link (today 20/03/2008): the months of this year before today, newest
+// first, then last calendar year; the realised ones left out.
+TEST_F(Archivage, SansLienLesMoisDeLAnneeEtLAnneePrecedente)
+{
+    EXPECT_EQ(cles(closing::PeriodesSansLien(QStringLiteral("DOSS01"))),
+        (QStringList { QStringLiteral("M200802"), QStringLiteral("M200801"), QStringLiteral("A200712") }));
+    const closing::PeriodeArchive annee = closing::PeriodeAnnee(2007);
+    EXPECT_EQ(annee.Libelle, QStringLiteral("2007 (Annuel)"));
+    EXPECT_EQ(annee.Debut, vb::DateSerial(2007, 1, 1));
+    EXPECT_EQ(annee.Fin, vb::DateSerial(2007, 12, 31));
+    EXPECT_EQ(annee.TypePeriode, QStringLiteral("A"));
+    archivee(QStringLiteral("DOSS01"), QStringLiteral("A200712"));
+    EXPECT_EQ(cles(closing::PeriodesSansLien(QStringLiteral("DOSS01"))),
+        (QStringList { QStringLiteral("M200802"), QStringLiteral("M200801") }));
 }
 
 TEST_F(Archivage, LesTablesDArchivesSontCreeesUneFois)

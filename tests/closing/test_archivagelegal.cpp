@@ -8,12 +8,16 @@
 #include "core/ini.h"
 #include "core/modbase.h"
 #include "platform/win/chemins.h"
+#include "platform/win/systeme.h"
 #include "platform/xml/document.h"
 #include "session/editionslegales.h"
 #include "tests/closing/societe_cloture.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <csignal>
+#include <functional>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <QDir>
 #include <QFile>
@@ -170,7 +174,7 @@ protected:
         return l.join(u'|');
     }
     int lignes() { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM SysArchiveL"))); }
-    bool archive(const closing::DemandeArchive& d, Hote& hote)
+    bool archive(const closing::DemandeArchive& d, closing::HoteProgression& hote)
     {
         return closing::archivageLegal().CreeArchivePeriode(d, hote);
     }
@@ -345,6 +349,21 @@ TEST_F(ArchivageLegal, LeNomEtLaSessionNeSortentPasDeLeurNiveau)
     EXPECT_TRUE(closing::RefusUnite(unite + QStringLiteral("\\")).isEmpty());
 }
 
+// "\\" + this computer is a unit as it is: its share is made where this computer keeps its
+// shares. Another server must be there.
+TEST_F(ArchivageLegal, CetOrdinateurEstUneUniteTelleQuelle)
+{
+    closing::DemandeArchive d = demande();
+    d.chemin = QStringLiteral("\\\\") + win::GetComputerName();
+    EXPECT_EQ(closing::RefusUnite(d.chemin), QString());
+    Hote hote;
+    ASSERT_TRUE(archive(d, hote)) << boites().toStdString();
+    const QString zip = racine() + QStringLiteral("/reseau/") + win::GetComputerName() + u'/' + QFileInfo(tmp.path()).fileName()
+        + QStringLiteral("/ARCHIVES/DOSS01/M200803/DONNEES/SOC1/ARCH_SOC1.zip");
+    EXPECT_FALSE(lit(zip, QStringLiteral("Archive.xml"), "Secret1").isEmpty());
+    EXPECT_FALSE(closing::RefusUnite(QStringLiteral("\\\\AUTRESERVEUR")).isEmpty());
+}
+
 TEST_F(ArchivageLegal, LesCodesDeCompressionEtLeursMessages)
 {
     const struct
@@ -460,7 +479,7 @@ TEST_F(ArchivageLegal, LeModeLieRecoitLesSessionsDeLaComptabilite)
 namespace {
 
 // Another workstation in the company: its files are not read, nothing is left, the company stays
-// open here; once it is gone the archive is made.
+// open here, the user is told of locked files; once it is gone the archive is made.
 TEST_F(ArchivageLegal, UnAutrePosteDansLeDossierEmpecheLArchive)
 {
     auto b = autrePoste();
@@ -473,7 +492,10 @@ TEST_F(ArchivageLegal, UnAutrePosteDansLeDossierEmpecheLArchive)
     EXPECT_EQ(societe.fermetures, 0);
     EXPECT_FALSE(QFileInfo::exists(dossierArchive()));
     EXPECT_EQ(lignes(), 0);
-    EXPECT_FALSE(boites().isEmpty());
+    // One box: the locked files, under the run's title.
+    ASSERT_EQ(ecran->boites().size(), 1) << boites().toStdString();
+    EXPECT_EQ(ecran->boites().at(0).texte, closing::MessageFichiersVerrouilles.mid(1).replace(u'@', u'\n'));
+    EXPECT_EQ(ecran->boites().at(0).titre, closing::TitreArchivageImpossible);
     EXPECT_EQ(b->commande(QStringLiteral("libere")), QStringLiteral("OK"));
     Hote encore;
     EXPECT_TRUE(archive(demande(), encore)) << boites().toStdString();
@@ -529,6 +551,110 @@ TEST_F(ArchivageLegal, UnPosteTueAChaqueEtapeNeLaissePasDArchiveAMoitie)
     ASSERT_TRUE(archive(demande(), fin));
     EXPECT_EQ(QDir(dossierArchive()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("ARCH_SOC1.zip") });
+}
+
+} // namespace
+
+namespace {
+
+// A progress host that acts once the compression is under way: `avantCompression` at its step,
+// and the workstation dies when the zip written reaches `tueA` percent.
+class HoteCompression : public closing::HoteProgression
+{
+public:
+    std::function<void()> avantCompression;
+    int tueA = -1;
+    bool DoProgress(const QString&, const QString& texte) override
+    {
+        if (texte == QLatin1String("Compression des fichiers") && avantCompression) avantCompression();
+        return true;
+    }
+    void AvanceCompression(int pourcentage) override
+    {
+        if (tueA >= 0 && pourcentage >= tueA && pourcentage < 100) ::raise(SIGKILL);
+    }
+};
+
+class ArchivageInterrompu : public ArchivageLegal
+{
+protected:
+    void SetUp() override
+    {
+        ArchivageLegal::SetUp();
+        // Data that does not compress, so that the zip is written in many steps.
+        QByteArray bruit(2 << 20, '\0');
+        QRandomGenerator graine(99);
+        graine.fillRange(reinterpret_cast<quint32*>(bruit.data()), bruit.size() / 4);
+        ecrit(donnees() + QStringLiteral("/SOC1/Pieces.bin"), bruit);
+        Hote premier;
+        ASSERT_TRUE(archive(demande(), premier)) << boites().toStdString();
+        avant = empreinte(zip());
+        contenuAvant = vb::CStr(valeur(QStringLiteral("SELECT Contenu FROM SysArchiveL")));
+        ecrit(donnees() + QStringLiteral("/SOC1/Nouveau.txt"), QByteArray("n"));
+    }
+    // The earlier archive whole under its name, its row as it was, the company opened again.
+    void resteCommeAvant()
+    {
+        EXPECT_EQ(empreinte(zip()), avant);
+        EXPECT_FALSE(lit(zip(), QStringLiteral("Archive.xml"), "Secret1").isEmpty());
+        EXPECT_EQ(lignes(), 1);
+        EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Contenu FROM SysArchiveL"))), contenuAvant);
+        societe.FermeDossier();
+        societe.OuvreSte(false, false, {});
+        EXPECT_EQ(lignes(), 1) << "the company opens again";
+    }
+    QStringList dossier() const
+    {
+        return QDir(dossierArchive()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    QByteArray avant;
+    QString contenuAvant;
+};
+
+// The unit fills up while the zip is written (a file size limit in a workstation of its own): the
+// disk-full message, nothing of the run left, the earlier archive as it was.
+TEST_F(ArchivageInterrompu, UnDisquePleinPendantLaCompressionLaisseLArchivePrecedente)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const rlim_t limite = static_cast<rlim_t>(QFileInfo(base()).size() + (256 << 10));
+    EXPECT_EXIT(
+        {
+            HoteCompression h;
+            h.avantCompression = [limite] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit r;
+                r.rlim_cur = r.rlim_max = limite;
+                ::setrlimit(RLIMIT_FSIZE, &r);
+            };
+            const bool fait = archive(demande(), h);
+            const bool dit = boites().contains(QStringLiteral("Le disque est plein. L'archivage est annulé."));
+            std::_Exit(!fait && dit ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    resteCommeAvant();
+    EXPECT_EQ(dossier(), QStringList { QStringLiteral("ARCH_SOC1.zip") });
+}
+
+// A workstation killed halfway through the zip: its half-written file is never under the archive's
+// name, and the next run clears it away.
+TEST_F(ArchivageInterrompu, UnPosteTueAuMilieuDeLaCompressionNeLaissePasDArchiveAMoitie)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            HoteCompression h;
+            h.tueA = 40;
+            archive(demande(), h);
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    resteCommeAvant();
+    EXPECT_GT(dossier().size(), 1) << "killed while writing: its file is left beside the archive";
+    Hote suite;
+    ASSERT_TRUE(archive(demande(), suite)) << boites().toStdString();
+    EXPECT_EQ(dossier(), QStringList { QStringLiteral("ARCH_SOC1.zip") });
+    EXPECT_NE(empreinte(zip()), avant);
 }
 
 } // namespace

@@ -59,7 +59,10 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisPuisLArchiveEtLitLHistorique)
     ASSERT_TRUE(poste->clique(p, QStringLiteral("Bouton(1)")));
     ASSERT_TRUE(poste->attendsFermeture(p)) << poste->etat().toStdString();
 
-    // The archive unit: this computer's disk C:.
+    // The unit proposed is a folder the user can write, never Z:, the Linux root that holds the data
+    // folder. The archive goes on this computer's disk C:.
+    EXPECT_FALSE(poste->texte(a, QStringLiteral("Saisie(0)")).isEmpty());
+    EXPECT_NE(poste->texte(a, QStringLiteral("Saisie(0)")), QStringLiteral("Z:"));
     ASSERT_TRUE(poste->clique(a, QStringLiteral("Saisie(0)")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
     ASSERT_TRUE(poste->tape(QStringLiteral("C:")));

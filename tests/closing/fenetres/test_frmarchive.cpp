@@ -14,6 +14,9 @@
 #include "session/commandes.h"
 #include "session/editionslegales.h"
 #include "session/exercices.h"
+#include "platform/win/systeme.h"
+#include "core/schema.h"
+#include "tools/schema/structure.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 
 namespace {
@@ -56,6 +59,13 @@ protected:
         QStringList l;
         for (const auto& b : pilote->messages().boites()) l << b.texte;
         return l;
+    }
+    // The unit typed, "&Continuer;F2": true when page 2 shows.
+    bool passe(closing::frmArchive& w, const QString& unite)
+    {
+        w.Saisie(closing::frmArchive::ChampUnite).Text(unite);
+        pilote->clique(w.Bouton(closing::frmArchive::BoutonContinuer));
+        return w.Page(1).Visible();
     }
     MoteurEnregistre moteur;
 };
@@ -176,6 +186,127 @@ TEST_F(FenetresArchivage, LHistoriqueMontreUneLigneParSession)
     });
     EXPECT_TRUE(r.Affiche(nullptr, closing::TitreHistorique, win::cheminWindows(html)));
     forms::Unload(r);
+}
+
+// An accounting company linked to this one: its database made from the declarations, with its
+// archive tables and those rows.
+QString comptabilite(const QString& dossier, const QStringList& sql)
+{
+    core::schema::Registre r;
+    structure::declareTout(r);
+    const QString chemin = dossier + QStringLiteral("/COMPTA.mdb");
+    core::schema::CreeBase(chemin, *r.base(core::schema::BaseDossier));
+    const dao::Database ici = core::base().DbDossier;
+    core::base().DbDossier = dao::DBEngine().OpenDatabase(chemin);
+    closing::CreeTablesArchive();
+    for (const QString& s : sql) core::base().DbDossier.Execute(s, dao::dbFailOnError);
+    core::base().DbDossier.Close();
+    core::base().DbDossier = ici;
+    return vztest::dossierWindows(dossier) + QStringLiteral("COMPTA.mdb");
+}
+
+QString session(const char* dossier, const char* cle, const char* libelle, const char* type, bool realise,
+    const char* debut, const char* fin)
+{
+    return QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, LibelPeriode, Type, Realise, DebPer, FinPer) "
+                          "VALUES ('%1', '%2', '%3', '%4', %5, #%6#, #%7#)")
+        .arg(QString::fromLatin1(dossier), QString::fromLatin1(cle), QString::fromUtf8(libelle), QString::fromLatin1(type),
+            realise ? QStringLiteral("True") : QStringLiteral("False"), QString::fromLatin1(debut), QString::fromLatin1(fin));
+}
+
+// Linked: the sessions the accounting realised and this company did not, oldest end first, under
+// the accounting's archive name and unit (which the user cannot change); a unit it records that
+// this computer cannot reach is said twice, at the start and at "&Continuer;F2".
+TEST_F(FenetresArchivage, LeModeLieOffreLesSessionsDeLaComptabiliteSousSonNomEtSonUnite)
+{
+    closing::CreeTablesArchive();
+    execute(session("CPT01", "M200802", "févr. 2008 (Mensuel)", "M", true, "2/1/2008", "2/29/2008"));
+    const QString unite = vztest::dossierWindows(donnees());
+    const QString compta = comptabilite(donnees(),
+        { QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('%1', 'CPT01')").arg(unite),
+            session("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008"),
+            session("CPT01", "M200802", "févr. 2008 (Mensuel)", "M", true, "2/1/2008", "2/29/2008"),
+            session("CPT01", "E200712", "01-2007 à 12-2007 (Exercice)", "E", true, "1/1/2007", "12/31/2007"),
+            session("CPT01", "M200803", "mars 2008 (Mensuel)", "M", false, "3/1/2008", "3/31/2008") });
+    pilote->quandAffichee(QStringLiteral("frmArchive"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<closing::frmArchive&>(f);
+        EXPECT_EQ(w.preparation().dossier, QStringLiteral("CPT01"));
+        EXPECT_EQ(w.preparation().libelles,
+            (QStringList { QStringLiteral("01-2007 à 12-2007 (Exercice)"), QStringLiteral("janv. 2008 (Mensuel)") }));
+        EXPECT_EQ(w.Saisie(1).Text(), QStringLiteral("01-2007 à 12-2007 (Exercice)"));
+        EXPECT_EQ(w.Saisie(0).Text(), unite.trimmed());
+        EXPECT_FALSE(w.Saisie(0).Enabled());
+        EXPECT_TRUE(w.repertoireAffiche().contains(QStringLiteral("\\ARCHIVES\\CPT01\\E200712\\")))
+            << w.repertoireAffiche().toStdString();
+        pilote->clique(w.Bouton(closing::frmArchive::BoutonContinuer));
+        pilote->clique(w.ChkAccept);
+        pilote->messages().reponds(1);
+        pilote->clique(w.Bouton(closing::frmArchive::BoutonTerminer));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("LanceArchivage"), { compta }));
+    forms::DoEvents();
+    ASSERT_EQ(moteur.demandes.size(), 1) << textes().join(u'|').toStdString();
+    EXPECT_EQ(moteur.demandes.first().cle, QStringLiteral("E200712"));
+    EXPECT_EQ(moteur.demandes.first().dossier, QStringLiteral("CPT01"));
+    EXPECT_EQ(moteur.demandes.first().type, QStringLiteral("E"));
+    EXPECT_EQ(moteur.demandes.first().debut, vb::DateSerial(2007, 1, 1));
+
+    // The accounting's unit is out of reach from here.
+    const qsizetype avant = textes().size();
+    const QString loin = comptabilite(donnees() + QStringLiteral("/SOC1"),
+        { QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('Q:\\Loin', 'CPT01')"),
+            session("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008") });
+    pilote->quandAffichee(QStringLiteral("frmArchive"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<closing::frmArchive&>(f);
+        EXPECT_EQ(w.Saisie(0).Text(), closing::UniteArchiveParDefaut());
+        EXPECT_FALSE(w.Saisie(0).Enabled());
+        EXPECT_FALSE(passe(w, QStringLiteral("Q:\\Loin")));
+        pilote->clique(w.Bouton(closing::frmArchive::BoutonQuitter));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("LanceArchivage"), { loin }));
+    forms::DoEvents();
+    const QStringList dits = textes().mid(avant);
+    ASSERT_EQ(dits.size(), 2) << dits.join(u'|').toStdString();
+    EXPECT_EQ(dits.at(0), closing::MessageUniteAbsente(QStringLiteral("Q:\\Loin")).mid(2).replace(u'@', u'\n'));
+    EXPECT_TRUE(dits.at(1).startsWith(QStringLiteral("L'unité d'archivage n'est pas accessible."))) << dits.at(1).toStdString();
+    EXPECT_EQ(moteur.demandes.size(), 1);
+}
+
+TEST_F(FenetresArchivage, LeModeLieSansSessionEnAttenteLeDit)
+{
+    closing::CreeTablesArchive();
+    execute(session("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008"));
+    const QString compta = comptabilite(donnees(),
+        { QStringLiteral("INSERT INTO SysArchiveE (Dossier) VALUES ('CPT01')"),
+            session("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008") });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("LanceArchivage"), { compta }));
+    forms::DoEvents();
+    EXPECT_EQ(textes(), QStringList { closing::MessageRienDemandeParLaComptabilite.mid(2).replace(u'@', u'\n') });
+    EXPECT_TRUE(moteur.demandes.isEmpty());
+}
+
+// A unit recorded that no longer exists is said and replaced by the default; "\\" + this
+// computer passes "&Continuer;F2" as it is, another server's name only when it is a folder.
+TEST_F(FenetresArchivage, UneUniteQuiNExistePlusEstDiteEtCetOrdinateurPasseTelQuel)
+{
+    journal(QStringLiteral("AC"), QStringLiteral("#2/29/2008#"));
+    closing::CreeTablesArchive();
+    execute(QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('Q:\\Disparu', 'DOSS01')"));
+    const QString ici = QStringLiteral("\\\\") + win::GetComputerName();
+    pilote->quandAffichee(QStringLiteral("frmArchive"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<closing::frmArchive&>(f);
+        EXPECT_EQ(w.Saisie(0).Text(), closing::UniteArchiveParDefaut());
+        EXPECT_TRUE(w.Saisie(0).Enabled());
+        EXPECT_FALSE(passe(w, QStringLiteral("\\\\AUTRESERVEUR")));
+        EXPECT_TRUE(passe(w, ici));
+        pilote->clique(w.Bouton(closing::frmArchive::BoutonQuitter));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("LanceArchivage")));
+    forms::DoEvents();
+    EXPECT_EQ(textes(),
+        (QStringList { closing::MessageUniteAbsente(QStringLiteral("Q:\\Disparu")).mid(2).replace(u'@', u'\n'),
+            QStringLiteral("L'unité d'archivage n'existe pas.\n\nL'unité d'archivage renseignée n'existe pas ou plus, "
+                           "veuillez\nrecréer celle-ci afin de pouvoir lancer l'archivage souhaité.") }));
 }
 
 } // namespace

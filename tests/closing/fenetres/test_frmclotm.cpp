@@ -206,11 +206,13 @@ TEST_F(FenetresCloture, JanvierSeClotPuisLArchivageProposeSesMois)
         EXPECT_EQ(vb::CDate(dernMoisClot(QString::fromLatin1(j))), vb::DateSerial(2008, 1, 31)) << j;
     EXPECT_TRUE(f.ClotureEffectuee());
 
-    // The archive page: the location of the data folder's drive, the oldest month proposed.
+    // The archive page: the unit proposed by default (not Z:, the Linux root, where the data folder
+    // lies), the oldest month proposed.
     ASSERT_EQ(f.PageCourante(), 1);
     EXPECT_TRUE(f.Page(1).Visible());
     EXPECT_FALSE(f.Page(0).Visible());
-    EXPECT_EQ(f.Saisie(closing::frmClotM::ChampUnite).Text(), QStringLiteral("Z:"));
+    EXPECT_EQ(f.Saisie(closing::frmClotM::ChampUnite).Text(), closing::UniteArchiveParDefaut());
+    EXPECT_NE(f.Saisie(closing::frmClotM::ChampUnite).Text(), QStringLiteral("Z:"));
     EXPECT_TRUE(f.Saisie(closing::frmClotM::ChampPeriode).Text().endsWith(QStringLiteral("2007 (Mensuel)")));
     EXPECT_EQ(f.archivage().cle, QStringLiteral("M200701"));
     EXPECT_TRUE(f.Bouton(closing::frmClotM::BoutonTerminer).Enabled());
