@@ -114,11 +114,11 @@ void frmParamRubTVARacine::Construit()
     }
 }
 
-void frmParamRubTVARacine::OuvreFicheRubTVA(forms::Form* appelant, const QString& code)
+void frmParamRubTVARacine::OuvreFicheRubTVA(forms::Form* appelant, const QString& code, const QString& imprime)
 {
     try {
         core::SablierEcran sablier;
-        m_rubrique = ChargeRubriqueTVA(code);
+        m_rubrique = ChargeRubriqueTVA(code, imprime);
         m_rubrique.code = code;
     } catch (const vb::Erreur&) {
         core::GereErreur(kCaption + QStringLiteral(" (INIT)"));
@@ -130,7 +130,7 @@ void frmParamRubTVARacine::OuvreFicheRubTVA(forms::Form* appelant, const QString
 void frmParamRubTVARacine::Form_Load()
 {
     try {
-        saisie(0).Text(m_rubrique.code);
+        saisie(0).Text(CleRacines(m_rubrique.imprime, m_rubrique.code));
         saisie(1).Text(m_rubrique.libelle);
         try {
             InitScroll();
@@ -288,7 +288,7 @@ void frmParamRubTVARacine::Bouton_Click(int Index)
             // The cell being typed is checked first; a refused cell keeps the window open.
             if (m_grille && m_grille->DansScroll() && !m_grille->TraitementLostFocus()) return;
             core::SablierEcran sablier;
-            if (!EnregistreRacinesTVA(m_rubrique.code, lignesGrille())) return;
+            if (!EnregistreRacinesTVA(m_rubrique.code, lignesGrille(), m_rubrique.imprime)) return;
             forms::Unload(*this);
             return;
         }
@@ -320,7 +320,8 @@ void enregistreFenetres()
 {
     session::EnregistreOuvreur(QStringLiteral("frmParamRubTVARacine"), [](const QVariantList& arguments) {
         auto& f = forms::Nouvelle<frmParamRubTVARacine>();
-        f.OuvreFicheRubTVA(forms::Screen::ActiveForm(), arguments.value(0).toString());
+        const QString imprime = arguments.value(1).toString();
+        f.OuvreFicheRubTVA(forms::Screen::ActiveForm(), arguments.value(0).toString(), imprime.isEmpty() ? ImprimeCA3 : imprime);
     });
 }
 

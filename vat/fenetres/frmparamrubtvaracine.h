@@ -1,6 +1,6 @@
 #pragma once
 // frmParamRubTVARacine, "Paramétrage Rubriques TVA": the account roots of one rubric of the CA3
-// form in a grid (root, rate type, category, direction, add or subtract), saved whole by
+// form or of its annex in a grid (root, rate type, category, direction, add or subtract), saved whole by
 // "&Valider" under the code the window was opened on (vat/rubriques.h decides).
 
 #include "grid/evenements.h"
@@ -33,8 +33,9 @@ public:
     qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
-    // Loads the rubric and opens the window as a child of `appelant`.
-    void OuvreFicheRubTVA(forms::Form* appelant, const QString& code);
+    // Loads the rubric of the form and opens the window as a child of `appelant`; the code field
+    // shows the code under which the roots are kept ("CA3ABN" for the annex's BN).
+    void OuvreFicheRubTVA(forms::Form* appelant, const QString& code, const QString& imprime = ImprimeCA3);
     void Bouton_Click(int Index);
     grid::Scroll* Grille() const { return m_grille.get(); }
     // The lines of the grid as the user left them.
@@ -62,7 +63,7 @@ private:
     RubriqueTVA m_rubrique;
 };
 
-// Registers "frmParamRubTVARacine" (arguments: the rubric code).
+// Registers "frmParamRubTVARacine" (arguments: the rubric code, and the form, "CA3" when absent).
 void enregistreFenetres();
 
 } // namespace vat
