@@ -5,6 +5,7 @@
 
 #include "grid/evenements.h"
 #include "grid/scroll.h"
+#include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -31,6 +32,9 @@ public:
     forms::PictureBox Picture1 { this, QStringLiteral("Picture1") };
     forms::VScrollBar VScroll1 { this, QStringLiteral("VScroll1") };
     qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
+    // Quitter and Valider at the foot; Insérer and Suppr. on a sub-panel kept against the right edge.
+    forms::Panel PanelBouton { this, QStringLiteral("PanelBouton") };
+    forms::Panel PanelBtImage { this, QStringLiteral("PanelBtImage") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
     // Loads the rubric of the form and opens the window as a child of `appelant`; the code field
@@ -51,10 +55,12 @@ protected:
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
+    void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
 
 private:
     void InitScroll();
+    void placeBoutons();
     void chargeGrille();
     void touchesEditeur(int& KeyCode, int Shift);
 

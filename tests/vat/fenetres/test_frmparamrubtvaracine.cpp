@@ -2,6 +2,7 @@
 // on, left unchanged by "&Quitter".
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/valeurs.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
@@ -149,6 +150,39 @@ TEST_F(FenetreRacinesTVA, LaRubriqueDeLAnnexeMontreEtGardeSesPropresRacines)
     ASSERT_TRUE(vue);
     EXPECT_EQ(racines(QStringLiteral("CA3AHB")), QStringList { QStringLiteral("4471|9|9|-1|Faux") });
     EXPECT_EQ(racines(QStringLiteral("HB")).size(), 2) << "the return's HB is left alone";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreRacinesTVA, LaFenetreReprendSaPlaceEtGardeSesBoutonsDeLignesContreLeBordDroit)
+{
+    int vues = 0;
+    pilote->quandAffichee(QStringLiteral("frmParamRubTVARacine"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::frmParamRubTVARacine&>(f);
+        ++vues;
+        for (int bouton : { 11, 12 }) EXPECT_EQ(fenetre.Bouton(bouton).Container(), &fenetre.PanelBtImage) << bouton;
+        fenetre.Move(1200, 900);
+        fenetre.Width(fenetre.Width() + 1500);
+        forms::DoEvents();
+        EXPECT_DOUBLE_EQ(fenetre.PanelBtImage.Left() + fenetre.PanelBtImage.Width(), fenetre.Width() - 150);
+        pilote->clique(fenetre.Bouton(0));
+    });
+    ouvre(QStringLiteral("HB"));
+    pilote->quandAffichee(QStringLiteral("frmParamRubTVARacine"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::frmParamRubTVARacine&>(f);
+        ++vues;
+        // Opened again where it was left, within the frame the window system adds (two pixels).
+        EXPECT_NEAR(fenetre.Left(), 1200, 30);
+        EXPECT_NEAR(fenetre.Top(), 900, 30);
+        EXPECT_DOUBLE_EQ(fenetre.PanelBtImage.Left() + fenetre.PanelBtImage.Width(), fenetre.Width() - 150);
+        pilote->clique(fenetre.Bouton(0));
+    });
+    ouvre(QStringLiteral("HB"));
+    EXPECT_EQ(vues, 2);
+    EXPECT_EQ(vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM SysPositFiches WHERE Fiche = 'frmParamRubTVARacine'"))), 1);
+    EXPECT_EQ(racines(QStringLiteral("HB")).size(), 2);
 }
 
 } // namespace
