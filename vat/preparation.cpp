@@ -12,6 +12,7 @@
 #include "platform/win/machine.h"
 #include "platform/xml/document.h"
 #include "vat/codes.h"
+#include "vat/rubriques.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -426,16 +427,14 @@ QString EcritRubriquesTVA()
         if (longueur != 0) r.SetAttribute(QStringLiteral("LONGUEUR"), QString::number(longueur));
         const QString condition = texte(rs, "Condition");
         if (!condition.isEmpty()) r.SetAttribute(QStringLiteral("CONDITION"), condition);
-        if (codeImprime == u"CA3") {
-            for (const Racine& l : lignes.value(code)) {
-                qorxml::Element e = r.AppendChild(QStringLiteral("LIGNE"));
-                e.SetAttribute(QStringLiteral("COMPTE"), l.racine);
-                e.SetAttribute(QStringLiteral("TYPETAUX"), l.typeTaux);
-                e.SetAttribute(QStringLiteral("CATEGORIEAV"), l.categorie);
-                e.SetAttribute(QStringLiteral("SENS"), l.sens);
-                e.SetAttribute(
-                    QStringLiteral("TYPECUMUL"), l.cumul ? QStringLiteral("-1") : QStringLiteral("1"));
-            }
+        // The roots of a rubric of the annex are kept under its long identifier.
+        for (const Racine& l : lignes.value(CleRacines(codeImprime, code))) {
+            qorxml::Element e = r.AppendChild(QStringLiteral("LIGNE"));
+            e.SetAttribute(QStringLiteral("COMPTE"), l.racine);
+            e.SetAttribute(QStringLiteral("TYPETAUX"), l.typeTaux);
+            e.SetAttribute(QStringLiteral("CATEGORIEAV"), l.categorie);
+            e.SetAttribute(QStringLiteral("SENS"), l.sens);
+            e.SetAttribute(QStringLiteral("TYPECUMUL"), l.cumul ? QStringLiteral("-1") : QStringLiteral("1"));
         }
         for (const Dependance& dep : dependances.value(codeImprime + u'\n' + code)) {
             qorxml::Element e = r.AppendChild(QStringLiteral("DEPENDANCE"));

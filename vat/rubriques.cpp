@@ -44,20 +44,29 @@ namespace {
 
 } // namespace
 
-RubriqueTVA ChargeRubriqueTVA(const QString& code)
+QString CleRacines(const QString& imprime, const QString& code)
+{
+    const QString formulaire = imprime.trimmed();
+    if (formulaire.isEmpty() || formulaire.compare(ImprimeCA3, Qt::CaseInsensitive) == 0) return code;
+    return formulaire.toUpper() + code;
+}
+
+RubriqueTVA ChargeRubriqueTVA(const QString& code, const QString& imprime)
 {
     RubriqueTVA r;
+    r.imprime = imprime;
     r.code = code;
     dao::Database& db = core::base().DbDossier;
     dao::Recordset entete = core::OuvreRecordsetTable(db, QStringLiteral("EnteteRubrique"), std::nullopt, QStringLiteral("CodeRubrique"));
-    if (core::ChercheCle(entete, QStringLiteral("="), { ImprimeCA3, code })) {
+    if (core::ChercheCle(entete, QStringLiteral("="), { imprime, code })) {
         r.trouvee = true;
         r.code = texte(entete, QStringLiteral("CodeRubrique"));
         r.libelle = texte(entete, QStringLiteral("Libelle"));
     }
     core::FermeRecordset(entete);
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT * FROM LigneRubriqueTVA WHERE CodeRubrique = ") + jetsql::sqlTexte(code), dao::dbOpenSnapshot);
+        QStringLiteral("SELECT * FROM LigneRubriqueTVA WHERE CodeRubrique = ") + jetsql::sqlTexte(CleRacines(imprime, code)),
+        dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneRacine l;
         l.racine = texte(rs, QStringLiteral("Racine"));
@@ -72,15 +81,16 @@ RubriqueTVA ChargeRubriqueTVA(const QString& code)
     return r;
 }
 
-bool EnregistreRacinesTVA(const QString& code, const QList<LigneRacine>& lignes)
+bool EnregistreRacinesTVA(const QString& code, const QList<LigneRacine>& lignes, const QString& imprime)
 {
+    const QString cle = CleRacines(imprime, code);
     return EcritEnTransaction(QStringLiteral("Paramétrage Rubriques TVA (SAVE)"), [&] {
-        core::ExecuteSQL(QStringLiteral("DELETE * FROM LigneRubriqueTVA WHERE CodeRubrique = ") + jetsql::sqlTexte(code));
+        core::ExecuteSQL(QStringLiteral("DELETE * FROM LigneRubriqueTVA WHERE CodeRubrique = ") + jetsql::sqlTexte(cle));
         dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("LigneRubriqueTVA"));
         for (const LigneRacine& l : lignes) {
             if (l.racine.trimmed().isEmpty()) continue;
             rs.AddNew();
-            rs(QStringLiteral("CodeRubrique")) = code;
+            rs(QStringLiteral("CodeRubrique")) = cle;
             rs(QStringLiteral("Racine")) = l.racine.trimmed();
             // A letter without a code saves the code of "every" rather than nothing.
             const QString typeTaux = ValeurTypeTauxTVA(l.typeTaux);
@@ -121,9 +131,8 @@ ContenuRubriques LitContenuRubriques(const QString& fichier)
             r.condition = rub.GetAttribute(QStringLiteral("CONDITION")).trimmed();
             c.rubriques << r;
             for (const qorxml::Element& ligne : rub.Children(QStringLiteral("LIGNE"))) {
-                if (formulaire != ImprimeCA3) continue;
                 RacineLivree l;
-                l.rubrique = r.code;
+                l.rubrique = CleRacines(formulaire, r.code);
                 l.racine = ligne.GetAttribute(QStringLiteral("COMPTE")).trimmed();
                 const QString typeTaux = ligne.GetAttribute(QStringLiteral("TYPETAUX")).trimmed();
                 l.typeTaux = CodeTypeTauxTVA(typeTaux).isEmpty() ? 9 : typeTaux.toInt();

@@ -1,6 +1,6 @@
 #pragma once
 // The VAT rubrics of the return and their account roots: the roots of one rubric of the CA3 form
-// as the roots window shows them (letters) and saves them (one transaction), and the delivered
+// or of its annex CA3A as the roots window shows them (letters) and saves them (one transaction), and the delivered
 // rubric set (the content file of the 2008 form) put into a master database that lacks it.
 
 #include <QList>
@@ -12,8 +12,16 @@ class Database;
 
 namespace vat {
 
-// The form of the rubrics whose roots LigneRubriqueTVA holds.
+// The return's form and its annex 3310 A.
 inline const QString ImprimeCA3 = QStringLiteral("CA3");
+inline const QString ImprimeAnnexe = QStringLiteral("CA3A");
+
+// LigneRubriqueTVA has no form code: the roots of a rubric of the return are kept under the
+// rubric's code alone (as every older file and the upkeep's statements have them), those of a
+// rubric of any other form under its long identifier, the form's code followed by the rubric's
+// ("CA3A" and "BN" give "CA3ABN"), which no rubric of the return bears. The two forms share
+// codes (CA to CF, HB), so the code alone cannot tell them apart.
+QString CleRacines(const QString& imprime, const QString& code);
 // The most lines the roots window handles.
 inline constexpr int MaxLignesRacines = 100;
 
@@ -30,21 +38,22 @@ struct LigneRacine
     friend bool operator==(const LigneRacine&, const LigneRacine&) = default;
 };
 
-// The rubric of the CA3 form: its label (empty when the rubric is unknown) and its roots in the
-// order the table gives them.
+// A rubric of a form: its label (empty when the rubric is unknown) and its roots in the order
+// the table gives them.
 struct RubriqueTVA
 {
     bool trouvee = false;
+    QString imprime;
     QString code;
     QString libelle;
     QList<LigneRacine> lignes;
 };
-RubriqueTVA ChargeRubriqueTVA(const QString& code);
+RubriqueTVA ChargeRubriqueTVA(const QString& code, const QString& imprime = ImprimeCA3);
 
 // Replaces the roots of the rubric by the lines given, in their order, in one workstation
 // transaction: a line whose root is blank is dropped, a cumulation letter other than "A" saves a
 // subtracting line. False when nothing was written (the user was told).
-bool EnregistreRacinesTVA(const QString& code, const QList<LigneRacine>& lignes);
+bool EnregistreRacinesTVA(const QString& code, const QList<LigneRacine>& lignes, const QString& imprime = ImprimeCA3);
 
 // The delivered rubric set, as its content file describes it (the RUBRIQUESTVA format with the
 // labels and visibility of the rubrics).
@@ -60,7 +69,7 @@ struct RubriqueLivree
 };
 struct RacineLivree
 {
-    QString rubrique;
+    QString rubrique; // as CleRacines gives it
     QString racine;
     int typeTaux = 9;
     QString categorie;
@@ -82,8 +91,7 @@ struct ContenuRubriques
     QList<DependanceLivree> dependances;
 };
 
-// The content file read; vb::Erreur for a file missing, too large or not XML. The roots of the
-// rubrics of forms other than CA3 are left out: LigneRubriqueTVA has no form code.
+// The content file read; vb::Erreur for a file missing, too large or not XML.
 ContenuRubriques LitContenuRubriques(const QString& fichier);
 // The largest content file read.
 inline constexpr qint64 TailleMaxContenuRubriques = 4 * 1024 * 1024;

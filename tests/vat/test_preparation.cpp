@@ -275,6 +275,31 @@ TEST_F(PreparationDonnees, LeFichierDesRubriquesSuitLesTablesDeRubriques)
             "CODERUBRIQUE=\"FL\"/>\n</RUBRIQUE>\n</IMPRIME>\n</RUBRIQUESTVA>"));
 }
 
+TEST_F(PreparationDonnees, LesRacinesDUneRubriqueDeLAnnexeVontDansSaRubriqueSeule)
+{
+    execute(QStringLiteral("DELETE * FROM EnteteRubrique"));
+    execute(QStringLiteral("DELETE * FROM LigneRubriqueTVA"));
+    execute(QStringLiteral("DELETE * FROM DependanceRubrique"));
+    // The two forms share the code CA: each takes only the roots kept for it.
+    for (const char* imprime : { "CA3", "CA3A" })
+        execute(QStringLiteral("INSERT INTO EnteteRubrique (CodeImprime, CodeRubrique, Type, Longueur, Condition) VALUES "
+                               "('%1', 'CA', 'V', 0, '')")
+                    .arg(QString::fromLatin1(imprime)));
+    racineRubrique(QStringLiteral("CA"), QStringLiteral("706"), "0", -1);
+    racineRubrique(QStringLiteral("CA3ACA"), QStringLiteral("445713"), "1", -1, true);
+    qorxml::Document doc;
+    doc.Load(vat::EcritRubriquesTVA());
+    EXPECT_EQ(doc.Root()
+                  .Xml()
+                  .replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"))
+                  .replace(QStringLiteral("><"), QStringLiteral(">\n<")),
+        QStringLiteral("<RUBRIQUESTVA>\n<IMPRIME CODE=\"CA3\">\n<RUBRIQUE CODE=\"CA\" TYPE=\"V\">\n"
+                       "<LIGNE COMPTE=\"706\" TYPETAUX=\"9\" CATEGORIEAV=\"0\" SENS=\"-1\" TYPECUMUL=\"1\"/>\n"
+                       "</RUBRIQUE>\n</IMPRIME>\n<IMPRIME CODE=\"CA3A\">\n<RUBRIQUE CODE=\"CA\" TYPE=\"V\">\n"
+                       "<LIGNE COMPTE=\"445713\" TYPETAUX=\"9\" CATEGORIEAV=\"1\" SENS=\"-1\" TYPECUMUL=\"-1\"/>\n"
+                       "</RUBRIQUE>\n</IMPRIME>\n</RUBRIQUESTVA>"));
+}
+
 TEST(NombreXML, LesNombresSEcriventSousLaFormeDesFichiersDEchange)
 {
     EXPECT_EQ(vat::NombreXML(19.6), QStringLiteral("19.6"));

@@ -91,6 +91,23 @@ TEST_F(RubriquesTVA, EffacerToutesLesRacinesOteLesLignesDeLaRubrique)
     EXPECT_EQ(lignesStockees(QStringLiteral("HA")).size(), 1);
 }
 
+TEST_F(RubriquesTVA, LesRacinesDeLAnnexeSeGardentSousLIdentifiantLongSansToucherLHomonymeDuCA3)
+{
+    EXPECT_EQ(vat::CleRacines(QStringLiteral("CA3"), QStringLiteral("HB")), QStringLiteral("HB"));
+    EXPECT_EQ(vat::CleRacines(QStringLiteral("ca3a"), QStringLiteral("HB")), QStringLiteral("CA3AHB"));
+    racine(QStringLiteral("CA3AHB"), QStringLiteral("4471"), 9, QStringLiteral("9"), -1, false);
+
+    const vat::RubriqueTVA annexe = vat::ChargeRubriqueTVA(QStringLiteral("HB"), vat::ImprimeAnnexe);
+    ASSERT_TRUE(annexe.trouvee);
+    EXPECT_EQ(annexe.libelle, QStringLiteral("Homonyme de l'annexe"));
+    EXPECT_EQ(annexe.lignes, QList<vat::LigneRacine> { ligne("4471", "T", "T", "C", "A") });
+    EXPECT_EQ(vat::ChargeRubriqueTVA(QStringLiteral("HB")).lignes.size(), 2) << "the return's HB keeps its own roots";
+
+    ASSERT_TRUE(vat::EnregistreRacinesTVA(QStringLiteral("HB"), { ligne("4472", "N", "C", "D", "S") }, vat::ImprimeAnnexe));
+    EXPECT_EQ(lignesStockees(QStringLiteral("CA3AHB")), QStringList { QStringLiteral("CA3AHB|4472|1|1|1|Vrai") });
+    EXPECT_EQ(lignesStockees(QStringLiteral("HB")).size(), 2);
+}
+
 TEST_F(RubriquesTVA, UnCodeDeRubriqueAvecApostropheNEffaceQueSaPropreRubrique)
 {
     ASSERT_TRUE(vat::EnregistreRacinesTVA(QStringLiteral("HB' OR '1'='1"), { ligne("401", "T", "T", "D", "A") }));
@@ -105,8 +122,9 @@ TEST_F(RubriquesTVA, LeContenuLivreRemplitUneBaseSansRubriquesEtNeRemplaceRien)
     ASSERT_EQ(contenu.rubriques.size(), 5);
     EXPECT_EQ(contenu.rubriques.at(1).libelle, QStringLiteral("TVA déductible sur immobilisations"));
     EXPECT_FALSE(contenu.rubriques.at(0).visible);
-    // The annex's line has no place in LigneRubriqueTVA.
-    EXPECT_EQ(contenu.racines.size(), 3);
+    // The annex's line is kept under the rubric's long identifier.
+    ASSERT_EQ(contenu.racines.size(), 4);
+    EXPECT_EQ(contenu.racines.at(3).rubrique, QStringLiteral("CA3AJF"));
     EXPECT_EQ(contenu.dependances.size(), 3);
 
     // This company has rubrics: nothing replaced.
@@ -125,6 +143,8 @@ TEST_F(RubriquesTVA, LeContenuLivreRemplitUneBaseSansRubriquesEtNeRemplaceRien)
     EXPECT_EQ(lignesStockees(QStringLiteral("HB")),
         (QStringList { QStringLiteral("HB|44566|1|0|1|Faux"), QStringLiteral("HB|44566|9|9|-1|Vrai") }));
     EXPECT_EQ(nombre(QStringLiteral("DependanceRubrique WHERE CodeRubrique = 'HG' AND CodeRubrique_Parent = 'JA' AND Sens = -1")), 1);
+    EXPECT_EQ(lignesStockees(QStringLiteral("CA3AJF")), QStringList { QStringLiteral("CA3AJF|4457|9|9|-1|Faux") });
+    EXPECT_EQ(vat::ChargeRubriqueTVA(QStringLiteral("JF"), vat::ImprimeAnnexe).libelle, QStringLiteral("Annexe"));
     EXPECT_EQ(vat::ChargeRubriqueTVA(QStringLiteral("HA")).libelle, QStringLiteral("TVA déductible sur immobilisations"));
 }
 

@@ -5,6 +5,8 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/divers.h"
 #include "core/fenetres/ecran.h"
+#include "core/fenetres/outils.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -32,6 +34,12 @@ namespace {
     constexpr int ToucheF7 = 118;
     constexpr int ToucheF11 = 122;
     constexpr int ToucheO = 79;
+    // The default size (twips), the height of the button panel, and the room the line buttons keep
+    // from the right edge of the window.
+    constexpr int kLargeur = 7500;
+    constexpr int kHauteur = 4500;
+    constexpr int kHauteurBoutons = 600;
+    constexpr int kMargeDroite = 150;
     constexpr long StyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::Memoire;
 
     const QString kRacine = QStringLiteral("RACINE");
@@ -82,7 +90,7 @@ void frmParamRubTVARacine::Construit()
 {
     Caption(kCaption);
     KeyPreview(true);
-    Move(0, 0, 7500, 4500);
+    Move(0, 0, kLargeur, kHauteur);
     const QStringList legendes { QStringLiteral("Code"), QStringLiteral("Libellé") };
     for (int i = 0; i < legendes.size(); ++i) {
         qorctl::StdLabel& l = Texte.cree(i);
@@ -99,6 +107,9 @@ void frmParamRubTVARacine::Construit()
     libelle.Move(960, 520, 6240, 315);
     Picture1.Move(120, 960, 7080, 2520);
     Picture1.BackColor(0xFFFFFF);
+    PanelBouton.Move(0, kHauteur - kHauteurBoutons, kLargeur, kHauteurBoutons);
+    PanelBtImage.Container(PanelBouton);
+    PanelBtImage.Move(kLargeur - 2400 - kMargeDroite, 0, 2400, kHauteurBoutons);
     const struct
     {
         int index;
@@ -106,20 +117,21 @@ void frmParamRubTVARacine::Construit()
         const char* bulle;
         int gauche;
     } boutons[] = { { kQuitter, "&Quitter;Ech", "", 120 }, { kValider, "&Valider;F2", "", 1320 },
-        { kInserer, "&Insérer;F9", "Insérer une ligne", 4920 }, { kSupprimer, "&Suppr.;F10", "Supprimer une ligne", 6120 } };
+        { kInserer, "&Insérer;F9", "Insérer une ligne", 60 }, { kSupprimer, "&Suppr.;F10", "Supprimer une ligne", 1260 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
-        bouton.Move(b.gauche, 3600, 1100, 400);
+        bouton.Container(b.index == kInserer || b.index == kSupprimer ? PanelBtImage : PanelBouton);
+        bouton.Move(b.gauche, 100, 1100, 400);
     }
 }
 
-void frmParamRubTVARacine::OuvreFicheRubTVA(forms::Form* appelant, const QString& code)
+void frmParamRubTVARacine::OuvreFicheRubTVA(forms::Form* appelant, const QString& code, const QString& imprime)
 {
     try {
         core::SablierEcran sablier;
-        m_rubrique = ChargeRubriqueTVA(code);
+        m_rubrique = ChargeRubriqueTVA(code, imprime);
         m_rubrique.code = code;
     } catch (const vb::Erreur&) {
         core::GereErreur(kCaption + QStringLiteral(" (INIT)"));
@@ -131,7 +143,7 @@ void frmParamRubTVARacine::OuvreFicheRubTVA(forms::Form* appelant, const QString
 void frmParamRubTVARacine::Form_Load()
 {
     try {
-        saisie(0).Text(m_rubrique.code);
+        saisie(0).Text(CleRacines(m_rubrique.imprime, m_rubrique.code));
         saisie(1).Text(m_rubrique.libelle);
         try {
             InitScroll();
@@ -142,7 +154,10 @@ void frmParamRubTVARacine::Form_Load()
             InitScroll();
         }
         chargeGrille();
+        // Centred the first time, then where the user left it on this workstation.
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
+        placeBoutons();
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kCaption + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
@@ -152,6 +167,8 @@ void frmParamRubTVARacine::InitScroll()
 {
     if (m_grille) m_grille->ecran(nullptr);
     m_grille.reset();
+    double hauteur = kHauteur, largeur = kLargeur;
+    core::TailleFormulaire(*this, hauteur, largeur, &PanelBouton);
     m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
     m_grille = std::make_unique<grid::Scroll>();
     m_grille->ecran(m_ecran.get());
@@ -166,6 +183,18 @@ void frmParamRubTVARacine::InitScroll()
     grid::relieControles(*m_grille, *m_ecran);
     m_grille->MajEcran(-1);
     m_grille->Refresh();
+}
+
+void frmParamRubTVARacine::placeBoutons()
+{
+    PanelBtImage.Left(Width() - PanelBtImage.Width() - kMargeDroite);
+}
+
+void frmParamRubTVARacine::Form_Resize()
+{
+    if (!m_grille || WindowState() == forms::vbMinimized) return;
+    m_grille->Resize();
+    placeBoutons();
 }
 
 void frmParamRubTVARacine::chargeGrille()
@@ -289,7 +318,7 @@ void frmParamRubTVARacine::Bouton_Click(int Index)
             // The cell being typed is checked first; a refused cell keeps the window open.
             if (m_grille && m_grille->DansScroll() && !m_grille->TraitementLostFocus()) return;
             core::SablierEcran sablier;
-            if (!EnregistreRacinesTVA(m_rubrique.code, lignesGrille())) return;
+            if (!EnregistreRacinesTVA(m_rubrique.code, lignesGrille(), m_rubrique.imprime)) return;
             forms::Unload(*this);
             return;
         }
@@ -310,6 +339,7 @@ void frmParamRubTVARacine::Bouton_Click(int Index)
 void frmParamRubTVARacine::Form_Unload(int&)
 {
     try {
+        core::MemorisePositionFiche(*this);
         if (m_grille) m_grille->StockerParametrage(false);
     } catch (const vb::Erreur&) {
     }
@@ -323,7 +353,8 @@ void enregistreFenetres()
     enregistreFenetreParametres();
     session::EnregistreOuvreur(QStringLiteral("frmParamRubTVARacine"), [](const QVariantList& arguments) {
         auto& f = forms::Nouvelle<frmParamRubTVARacine>();
-        f.OuvreFicheRubTVA(forms::Screen::ActiveForm(), arguments.value(0).toString());
+        const QString imprime = arguments.value(1).toString();
+        f.OuvreFicheRubTVA(forms::Screen::ActiveForm(), arguments.value(0).toString(), imprime.isEmpty() ? ImprimeCA3 : imprime);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecran.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -43,6 +44,12 @@ namespace {
     constexpr int ToucheR = 82;
     constexpr long StyleGrille = 525374;
     // The grid's left edge and the total's row, in twips.
+    // The default size (twips), the height of the button panel, and the room the line buttons keep
+    // from the right edge of the window.
+    constexpr int kLargeur = 9000;
+    constexpr int kHauteur = 6000;
+    constexpr int kHauteurBoutons = 600;
+    constexpr int kMargeDroite = 150;
     constexpr int kGaucheGrille = 120;
     constexpr int kHautTotal = 4320;
     constexpr int kHauteurTotal = 285;
@@ -107,7 +114,7 @@ void FrmTvaEnc::Construit()
 {
     Caption(kCaption);
     KeyPreview(true);
-    Move(0, 0, 9000, 6000);
+    Move(0, 0, kLargeur, kHauteur);
     Picture1.Move(kGaucheGrille, 120, 8640, 4080);
     Picture1.BackColor(0xFFFFFF);
     PanelInfo.Caption(QStringLiteral("Total"));
@@ -116,6 +123,9 @@ void FrmTvaEnc::Construit()
     total.Alignment(1);
     total.Move(6000, kHautTotal, 1500, kHauteurTotal);
     infoTotaux.cree(1).Visible(false);
+    PanelBouton.Move(0, kHauteur - kHauteurBoutons, kLargeur, kHauteurBoutons);
+    PanelBtImage.Container(PanelBouton);
+    PanelBtImage.Move(kLargeur - 3660 - kMargeDroite, 0, 3660, kHauteurBoutons);
     const struct
     {
         int index;
@@ -123,13 +133,14 @@ void FrmTvaEnc::Construit()
         const char* bulle;
         int gauche;
     } boutons[] = { { kValider, "&Valider;F2", "", 120 }, { kQuitter, "&Quitter;Ech", "", 1320 },
-        { kComplement, "&Compl.;F6", "", 4440 }, { kSupprimer, "&Suppr.;F10", "Supprimer une ligne", 5640 },
-        { kInserer, "&Insérer;F9", "Insérer une ligne", 6840 } };
+        { kComplement, "&Compl.;F6", "", 60 }, { kSupprimer, "&Suppr.;F10", "Supprimer une ligne", 1260 },
+        { kInserer, "&Insérer;F9", "Insérer une ligne", 2460 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
-        bouton.Move(b.gauche, 4800, 1100, 400);
+        bouton.Container(b.index == kValider || b.index == kQuitter ? PanelBouton : PanelBtImage);
+        bouton.Move(b.gauche, 100, 1100, 400);
     }
 }
 
@@ -171,6 +182,7 @@ void FrmTvaEnc::Form_Load()
         InitScroll();
         ChargeRegistre();
         core::CentreFenetre(*this);
+        placeBoutons();
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kCaption + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
@@ -180,6 +192,8 @@ void FrmTvaEnc::InitScroll()
 {
     if (m_grille) m_grille->ecran(nullptr);
     m_grille.reset();
+    double hauteur = kHauteur, largeur = kLargeur;
+    core::TailleFormulaire(*this, hauteur, largeur, &PanelBouton);
     m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
     m_grille = std::make_unique<grid::Scroll>();
     m_grille->ecran(m_ecran.get());
@@ -549,6 +563,26 @@ void FrmTvaEnc::Form_KeyDown(int& KeyCode, int Shift)
 void FrmTvaEnc::Form_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
+}
+
+void FrmTvaEnc::placeBoutons()
+{
+    PanelBtImage.Left(Width() - PanelBtImage.Width() - kMargeDroite);
+}
+
+void FrmTvaEnc::Form_Resize()
+{
+    if (!m_grille || WindowState() == forms::vbMinimized) return;
+    m_grille->Resize();
+    placeBoutons();
+}
+
+void FrmTvaEnc::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    if (UnloadMode == forms::vbFormCode) return;
+    Cancel = 1;
+    int touche = forms::vbKeyEscape;
+    core::GereTouches(*this, touche, 0);
 }
 
 void FrmTvaEnc::Bouton_Click(int Index)

@@ -8,6 +8,7 @@
 #include "grid/evenements.h"
 #include "grid/scroll.h"
 #include "lists/liste.h"
+#include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -35,6 +36,10 @@ public:
     qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
     qorctl::StdLabel PanelInfo { this, QStringLiteral("PanelInfo") };
     forms::ControlArray<qorctl::StdLabel> infoTotaux { this, QStringLiteral("infoTotaux") };
+    // Valider and Quitter at the foot; Compl., Suppr. and Insérer on a sub-panel kept against the
+    // right edge.
+    forms::Panel PanelBouton { this, QStringLiteral("PanelBouton") };
+    forms::Panel PanelBtImage { this, QStringLiteral("PanelBtImage") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
     // Checks the payment line and shows its register; returns once the window is closed. The
@@ -66,10 +71,14 @@ protected:
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
+    void Form_Resize() override;
+    // A close asked by the system is the Escape key: it presses Quitter.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
 private:
     void InitScroll();
+    void placeBoutons();
     void ChargeRegistre();
     void AfficheTotal();
     void recalculeTotal();

@@ -2,6 +2,7 @@
 // on, left unchanged by "&Quitter".
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/valeurs.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
@@ -37,10 +38,10 @@ protected:
         rs.Close();
         return l;
     }
-    void ouvre(const QString& code)
+    void ouvre(const QString& code, const QString& imprime = vat::ImprimeCA3)
     {
         auto& f = forms::Nouvelle<vat::frmParamRubTVARacine>();
-        f.OuvreFicheRubTVA(nullptr, code);
+        f.OuvreFicheRubTVA(nullptr, code, imprime);
         if (f.Loaded()) core::AttendFermeture(f);
     }
 };
@@ -122,6 +123,65 @@ TEST_F(FenetreRacinesTVA, UneRacineInvalideEstRefuseeSousErreurSaisieEtQuitterPa
     pilote->clique(f.Bouton(0));
     EXPECT_FALSE(forms::InstanceParNom(QStringLiteral("frmParamRubTVARacine")));
     EXPECT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(racines(QStringLiteral("HB")).size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreRacinesTVA, LaRubriqueDeLAnnexeMontreEtGardeSesPropresRacines)
+{
+    execute(QStringLiteral("INSERT INTO EnteteRubrique (CodeImprime, CodeRubrique, Libelle, Visible, Type) VALUES "
+                           "('CA3A', 'HB', 'Taxes assimilées', True, 'V')"));
+    execute(QStringLiteral("INSERT INTO LigneRubriqueTVA VALUES ('CA3AHB', '447', 9, '9', -1, False)"));
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("frmParamRubTVARacine"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::frmParamRubTVARacine&>(f);
+        vue = true;
+        EXPECT_EQ(fenetre.saisie(0).Text(), QStringLiteral("CA3AHB"));
+        EXPECT_EQ(fenetre.saisie(1).Text(), QStringLiteral("Taxes assimilées"));
+        ASSERT_EQ(fenetre.lignesGrille().size(), 1);
+        EXPECT_EQ(fenetre.lignesGrille().at(0).racine, QStringLiteral("447"));
+        fenetre.Grille()->DonneeL(1, QStringLiteral("RACINE"), QStringLiteral("4471"));
+        pilote->clique(fenetre.Bouton(1));
+    });
+    ouvre(QStringLiteral("HB"), vat::ImprimeAnnexe);
+    ASSERT_TRUE(vue);
+    EXPECT_EQ(racines(QStringLiteral("CA3AHB")), QStringList { QStringLiteral("4471|9|9|-1|Faux") });
+    EXPECT_EQ(racines(QStringLiteral("HB")).size(), 2) << "the return's HB is left alone";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreRacinesTVA, LaFenetreReprendSaPlaceEtGardeSesBoutonsDeLignesContreLeBordDroit)
+{
+    int vues = 0;
+    pilote->quandAffichee(QStringLiteral("frmParamRubTVARacine"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::frmParamRubTVARacine&>(f);
+        ++vues;
+        for (int bouton : { 11, 12 }) EXPECT_EQ(fenetre.Bouton(bouton).Container(), &fenetre.PanelBtImage) << bouton;
+        fenetre.Move(1200, 900);
+        fenetre.Width(fenetre.Width() + 1500);
+        forms::DoEvents();
+        EXPECT_DOUBLE_EQ(fenetre.PanelBtImage.Left() + fenetre.PanelBtImage.Width(), fenetre.Width() - 150);
+        pilote->clique(fenetre.Bouton(0));
+    });
+    ouvre(QStringLiteral("HB"));
+    pilote->quandAffichee(QStringLiteral("frmParamRubTVARacine"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::frmParamRubTVARacine&>(f);
+        ++vues;
+        // Opened again where it was left, within the frame the window system adds (two pixels).
+        EXPECT_NEAR(fenetre.Left(), 1200, 30);
+        EXPECT_NEAR(fenetre.Top(), 900, 30);
+        EXPECT_DOUBLE_EQ(fenetre.PanelBtImage.Left() + fenetre.PanelBtImage.Width(), fenetre.Width() - 150);
+        pilote->clique(fenetre.Bouton(0));
+    });
+    ouvre(QStringLiteral("HB"));
+    EXPECT_EQ(vues, 2);
+    EXPECT_EQ(vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM SysPositFiches WHERE Fiche = 'frmParamRubTVARacine'"))), 1);
     EXPECT_EQ(racines(QStringLiteral("HB")).size(), 2);
 }
 

@@ -124,3 +124,33 @@ TEST_F(FenetreRegistreTVA, UnCompteSansTVASurEncaissementEstRefuseEtLAncienRevie
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FenetreRegistreTVA, LesBoutonsDesLignesRestentContreLeBordDroitEtLaCaseSystemeVautQuitter)
+{
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmTvaEnc"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::FrmTvaEnc&>(f);
+        vue = true;
+        for (int bouton : { 4, 11, 12 }) EXPECT_EQ(fenetre.Bouton(bouton).Container(), &fenetre.PanelBtImage) << bouton;
+        EXPECT_EQ(fenetre.PanelBtImage.Container(), &fenetre.PanelBouton);
+        for (int elargi : { 0, 1500 }) {
+            fenetre.Width(fenetre.Width() + elargi);
+            forms::DoEvents();
+            EXPECT_DOUBLE_EQ(fenetre.PanelBtImage.Left() + fenetre.PanelBtImage.Width(), fenetre.Width() - 150) << elargi;
+        }
+        fenetre.CalculAuto();
+        ASSERT_EQ(fenetre.lignesGrille().size(), 1);
+        // The close box: the window closes as Quitter closes it, nothing saved.
+        pilote->fermeParCaseSysteme(f);
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(
+        QStringLiteral("FrmTvaEnc"), { 4, QStringLiteral("411000001"), QStringLiteral("F1") }));
+    ASSERT_TRUE(vue);
+    EXPECT_FALSE(forms::InstanceParNom(QStringLiteral("FrmTvaEnc")));
+    EXPECT_EQ(registre(4), 0);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
+} // namespace
