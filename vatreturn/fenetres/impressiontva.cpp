@@ -66,10 +66,10 @@ namespace {
 
     QByteArray imagePng(int page)
     {
-        const QSize taille = taillePage2008(page) * kFinesseImage;
+        const QSize taille = taillePage(EditionImprimee(), page) * kFinesseImage;
         QImage image(taille, QImage::Format_RGB32);
         image.fill(Qt::white);
-        QSvgRenderer rendu(imagePage2008(page));
+        QSvgRenderer rendu(imagePage(EditionImprimee(), page));
         if (rendu.isValid()) {
             QPainter p(&image);
             rendu.render(&p, QRectF(QPointF(0, 0), QSizeF(taille)));
@@ -274,7 +274,7 @@ void PrintPageTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, int n, 
         const bool agree = definitive && !edition.agrementFormulaire.isEmpty();
         const print::MesuresPeripherique m = travail.peripherique().mesures();
         const int H = m.hauteurImprimable;
-        const QSize taille = taillePage2008(n);
+        const QSize taille = taillePage(edition, n);
         const double r = double(H) / taille.height();
         print::SurfaceBloc& surface = travail.surface();
         surface.image(imagePng(n), QRect(0, 0, static_cast<int>(taille.width() * r), H));

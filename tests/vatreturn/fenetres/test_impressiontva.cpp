@@ -617,6 +617,9 @@ TEST_F(ImpressionTVATest, Edition2007QuinzePagesAvecLaNoticeEtSesTouches)
         pages << i;
     EXPECT_EQ(fabrique.journal.pagesImages, pages) << "une image par page, dans l'ordre";
     EXPECT_EQ(fabrique.journal.images.at(4), fabrique.journal.images.at(12)) << "notice 1 et 3516 page 2";
+    // Page 1 is the 2007 picture (739 × 1085) stretched to the printable height.
+    const QSize page1 = fabrique.journal.images.at(0);
+    EXPECT_NEAR(page1.width(), 739.0 * page1.height() / 1085, 1.0);
     EXPECT_EQ(fabrique.journal.marques, (QList<int> { 1, 2, 3, 4 }));
     EXPECT_TRUE(fabrique.journal.trace(QStringLiteral("Boulangerie Martin"), 13))
         << "l'adresse sur la lettre";
