@@ -70,7 +70,6 @@ struct Edition
     QString anneeComplete() const { return QStringLiteral("20") + annee; }
     // A folder above followed by the year digits and a backslash: ".\TVA\Lettre\08\".
     QString dossierAnnee(const QString& dossier) const { return dossier + annee + QLatin1Char('\\'); }
-    QString fichierNotice() const { return dossierAnnee(dossierNotice) + QStringLiteral("noticeTVA.pdf"); }
 };
 
 // The 2008 edition (qorTVA08) and the 2007 one (qorTVA07).

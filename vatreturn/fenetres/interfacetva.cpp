@@ -15,14 +15,11 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QWidget>
-
-#include <dlfcn.h>
 
 namespace vatreturn {
 
@@ -121,11 +118,6 @@ namespace {
         default:
             return TValeur::Texte(texte);
         }
-    }
-
-    void* adresseDeLaBibliotheque()
-    {
-        return reinterpret_cast<void*>(&adresseDeLaBibliotheque);
     }
 
 } // namespace
@@ -531,7 +523,8 @@ TItemRubrique* TfrmInterfaceTVA::GetRubriqueOfEdit(const forms::Control& c) cons
     if (TItemRubrique* r = m_CalculTVA->GetRubriqueByIdLong(id)) return r;
     static const QString annexe = QStringLiteral("CA3A");
     if (!id.startsWith(annexe)) return nullptr;
-    return m_CalculTVA->GetRubriqueByIdLong(annexe + CodeAnnexeDeclare(EditionCourante(), *m_CalculTVA, id.mid(annexe.size())));
+    return m_CalculTVA->GetRubriqueByIdLong(
+        annexe + CodeAnnexeDeclare(EditionCourante(), *m_CalculTVA, id.mid(annexe.size())));
 }
 
 void TfrmInterfaceTVA::SetValeurRubriqueToControl(TItemRubrique* r)
@@ -862,14 +855,7 @@ void TfrmInterfaceTVA::SbFondMouseWheel(int delta)
 
 QString TfrmInterfaceTVA::CheminNotice()
 {
-    QString dossier = QDir::currentPath();
-    Dl_info info {};
-    if (dladdr(adresseDeLaBibliotheque(), &info) != 0 && info.dli_fname)
-        dossier = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    QString relatif = EditionCourante().fichierNotice();
-    relatif.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (relatif.startsWith(QLatin1String("./"))) relatif.remove(0, 2);
-    return QDir(dossier).absoluteFilePath(relatif);
+    return CheminImageTVA(EditionCourante().dossierNotice, QStringLiteral("noticeTVA.pdf"));
 }
 
 void TfrmInterfaceTVA::BtNoticeTVAClick()

@@ -249,6 +249,19 @@ protected:
             action(dialogue);
         });
     }
+    // The whole document through the dialog, every box ticked but the definitive print, then the
+    // success message answered.
+    void imprimeLeDocumentAvecToutesLesOptions()
+    {
+        dansLeDialogue([](TfrmImpression& d) {
+            d.ChkNotice.Value(1);
+            d.ChkLettreArret.Value(1);
+            d.ChkImputation.Value(1);
+            forms::Pilote::clique(d.btValider);
+        });
+        pilote->messages().reponds(QStringLiteral("OK"));
+        OuvreDialogueImpression(*f, true, false);
+    }
     // For a person's look, when VZ_PICTURES names a folder (docs/images/tva/): a page of the PDF
     // as a picture, and the dialog as shown.
     void photographiePage(int page, const QString& nom) const
@@ -603,14 +616,7 @@ TEST_F(ImpressionTVATest, Edition2007QuinzePagesAvecLaNoticeEtSesTouches)
     EXPECT_EQ(focus, QStringLiteral("ChkNotice"));
     EXPECT_EQ(focusApresHaut, QStringLiteral("ChkNotice"));
 
-    dansLeDialogue([&](TfrmImpression& d) {
-        d.ChkNotice.Value(1);
-        d.ChkLettreArret.Value(1);
-        d.ChkImputation.Value(1);
-        forms::Pilote::clique(d.btValider);
-    });
-    pilote->messages().reponds(QStringLiteral("OK"));
-    OuvreDialogueImpression(*f, true, false);
+    imprimeLeDocumentAvecToutesLesOptions();
     EXPECT_EQ(pagesDuPdf(), 15);
     QList<int> pages;
     for (int i = 1; i <= 15; ++i)
@@ -648,6 +654,46 @@ TEST_F(ImpressionTVATest, Edition2007CasesX1EtHCLieesAJFEtJE)
     EXPECT_EQ(f->GetRubriqueOfEdit(*x1), &rubrique("CA3AJF"));
     rubrique("CA3AJE").SetValeur(42.0);
     EXPECT_EQ(hc->Text(), QStringLiteral("42"));
+}
+
+// The notice, letter and form 3516 pictures the build places beside the program: a whole 2007
+// print with every option has no page marked missing, each picture an A4 page.
+TEST_F(ImpressionTVATest, Edition2007LesImagesLivreesSImprimentSansFichierManquant)
+{
+    ChoisitEdition(Edition2007());
+    struct Retour
+    {
+        ~Retour() { ChoisitEdition(Edition2008()); }
+    } retour;
+    FixeDossierBibliotheque(QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
+    ouvre(RetourTVA {});
+    f->SetAccesAnnexe(true);
+    imprimeLeDocumentAvecToutesLesOptions();
+    EXPECT_EQ(pagesDuPdf(), 15);
+    EXPECT_EQ(fabrique.journal.marques, (QList<int> { 1, 2, 3, 4 })) << "aucune page « FICHIER MANQUANT »";
+    ASSERT_EQ(fabrique.journal.images.size(), 15);
+    for (int i = 4; i < 15; ++i) {
+        const QSize page = fabrique.journal.images.at(i);
+        EXPECT_NEAR(page.width(), 794.0 * page.height() / 1123, 1.0) << i + 1;
+    }
+    photographiePage(5, QStringLiteral("notice-2007-page1"));
+}
+
+// The 2008 notice the window's button opens: a PDF of four pages beside the program, titled with
+// its edition (its pages are drawings, with no text layer).
+TEST_F(ImpressionTVATest, NoticeDe2008LivreeEnPdfDeQuatrePagesAvecSonTitre)
+{
+    FixeDossierBibliotheque(QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
+    const QString notice = TfrmInterfaceTVA::CheminNotice();
+    EXPECT_EQ(notice,
+        QDir(QStringLiteral(VZ_PROGRAMME_CONSTRUIT)).filePath(QStringLiteral("TVA/NOT/08/noticeTVA.pdf")));
+    ASSERT_TRUE(QFile::exists(notice));
+    EXPECT_EQ(texteDuPdf(notice).count(QLatin1Char('\f')), 4);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { notice });
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QStringLiteral("Notice de la déclaration de TVA (édition 2008)")));
 }
 
 } // namespace
