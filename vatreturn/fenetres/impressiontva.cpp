@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,8 +65,13 @@ namespace {
         return f;
     }
 
+    // The page picture as the device receives it, made once for each edition and page: the same
+    // bytes for every print of the process.
     QByteArray imagePng(int page)
     {
+        static QHash<QPair<const Edition*, int>, QByteArray> faites;
+        const QPair<const Edition*, int> cle(&EditionImprimee(), page);
+        if (const auto trouvee = faites.constFind(cle); trouvee != faites.constEnd()) return *trouvee;
         const QSize taille = taillePage(EditionImprimee(), page) * kFinesseImage;
         QImage image(taille, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -78,6 +84,7 @@ namespace {
         QBuffer tampon(&octets);
         tampon.open(QIODevice::WriteOnly);
         image.save(&tampon, "PNG");
+        faites.insert(cle, octets);
         return octets;
     }
 
@@ -230,6 +237,23 @@ void ImprimeAdresse(TravailImpression& travail, const QStringList& lignes)
         if (texte.isEmpty()) continue;
         surface.dessine(gauche, y, texte, 0, page);
         y += surface.mesure(texte).height();
+    }
+}
+
+void PrintDocumentsJoints(
+    TravailImpression& travail, bool notice, bool lettre, bool imputation, const QStringList& adresse)
+{
+    const Edition& edition = EditionImprimee();
+    if (notice)
+        for (int i = 1; i <= edition.pagesNotice; ++i)
+            PrintJPG(travail, CheminImageTVA(edition.dossierNotice, QStringLiteral("NOTCA3_%1.jpg").arg(i)));
+    if (lettre) {
+        PrintJPG(travail, CheminImageTVA(edition.dossierLettre, QStringLiteral("ArretCA3.jpg")));
+        ImprimeAdresse(travail, adresse);
+    }
+    if (imputation) {
+        PrintJPG(travail, CheminImageTVA(edition.dossier3516, QStringLiteral("3516_1.jpg")));
+        PrintJPG(travail, CheminImageTVA(edition.dossier3516, QStringLiteral("3516_2.jpg")));
     }
 }
 

@@ -109,37 +109,29 @@ private:
 };
 
 // A PDF device writing to the test's file whatever printer was chosen; it may fail at the end.
-class PeripheriqueTemoin : public print::Peripherique
+class PeripheriqueTemoin : public print::PeripheriqueRelais
 {
 public:
     PeripheriqueTemoin(const QString& fichier, Journal& j, bool echoue)
-        : m_pdf(print::creePeripheriquePdfQt(false))
+        : PeripheriqueRelais(print::creePeripheriquePdfQt(false))
         , m_fichier(fichier)
         , m_j(j)
         , m_echoue(echoue)
     {
     }
-    print::MesuresPeripherique mesures() const override { return m_pdf->mesures(); }
     bool debutDocument(const QString& nom, const QString&) override
     {
-        return m_pdf->debutDocument(nom, m_fichier);
+        return PeripheriqueRelais::debutDocument(nom, m_fichier);
     }
     bool debutPage() override
     {
         ++m_j.pages;
-        return m_pdf->debutPage();
+        return PeripheriqueRelais::debutPage();
     }
-    void finPage() override { m_pdf->finPage(); }
-    bool finDocument() override { return m_pdf->finDocument() && !m_echoue; }
-    void abandonne() override { m_pdf->abandonne(); }
-    void texte(int x, int y, const QString& t, const print::Fonte& f) override { m_pdf->texte(x, y, t, f); }
-    int largeurTexte(const QString& t, const print::Fonte& f) const override
-    {
-        return m_pdf->largeurTexte(t, f);
-    }
+    bool finDocument() override { return PeripheriqueRelais::finDocument() && !m_echoue; }
     print::SurfaceBloc* surface() override
     {
-        print::SurfaceBloc* s = m_pdf->surface();
+        print::SurfaceBloc* s = PeripheriqueRelais::surface();
         if (!s) return nullptr;
         if (!m_temoin || m_sous != s) m_temoin = std::make_unique<SurfaceTemoin>(*s, m_j);
         m_sous = s;
@@ -147,7 +139,6 @@ public:
     }
 
 private:
-    std::unique_ptr<print::Peripherique> m_pdf;
     QString m_fichier;
     Journal& m_j;
     bool m_echoue;
