@@ -347,7 +347,7 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // VAT
-        QStringLiteral("FrmDeclarationTVA"), QStringLiteral("FrmEditTva"),
+        QStringLiteral("FrmEditTva"),
         // exchange and exports
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantExport"),
         QStringLiteral("FrmAssistantImport"), QStringLiteral("FrmAssistantImportBal"),

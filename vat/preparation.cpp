@@ -188,9 +188,9 @@ QString DossierEchangeTVA()
     return dossier->path();
 }
 
-QString FichierEchangeTVA()
+QString FichierEchangeTVA(const QString& prefixe)
 {
-    const QString nom = win::GetTempFileName(DossierEchangeTVA() + u'/', QStringLiteral("Rub"));
+    const QString nom = win::GetTempFileName(DossierEchangeTVA() + u'/', prefixe);
     if (nom.isEmpty())
         throw vb::Erreur(75, QStringLiteral("Impossible de créer un fichier temporaire de TVA"));
     return win::cheminLinux(nom);

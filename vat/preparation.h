@@ -85,8 +85,9 @@ QString EcritRubriquesTVA();
 // The folder of this run's exchange files, readable by its owner only (created on first use);
 // vb::Erreur when it cannot be made.
 QString DossierEchangeTVA();
-// A new empty temporary file of that folder, "Rub" + a number.
-QString FichierEchangeTVA();
+// A new empty temporary file of that folder, the prefix ("Rub" by default, "Res" for a result) +
+// a number.
+QString FichierEchangeTVA(const QString& prefixe = QStringLiteral("Rub"));
 
 // The number form of the exchange files: point, no grouping, no exponent, the shortest text
 // that reads back as the same double (19.6 "19.6", -196 "-196").

@@ -23,8 +23,10 @@ namespace {
     // VB's numbers for a library that does not load and for an entry point it lacks.
     constexpr int kErrChargementDll = 48;
     constexpr int kErrPointEntree = 453;
-    // The library's own failure reaches the program with its message.
-    constexpr int kErrModuleTVA = 5;
+    // The library's own failure reaches the program with its message: an application error
+    // (vbObjectError + 1000), which the central error handler shows with that message, where
+    // 5 would show "Type incompatible" in its place.
+    constexpr int kErrModuleTVA = -2147221504 + 1000;
 
     QString nomDll(int annee)
     {

@@ -39,6 +39,7 @@
 #include "print/fenetres/peripheriques.h"
 #include "print/fenetres/polices.h"
 #include "print/impression.h"
+#include "vat/fenetres/frmdeclarationtva.h"
 #include "vat/fenetres/frminittva.h"
 #include "vat/fenetres/frmparamrubtvaracine.h"
 #include "vat/fenetres/frmtvaenc.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv)
     vat::enregistreFenetreInitialisation();
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
+    vat::enregistreFrmDeclarationTVA();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

@@ -11,6 +11,7 @@
 #include "session/acces.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/vat/fenetres/popup_periode.h"
 #include "vat/fenetres/frminittva.h"
 #include "vat/initialisation.h"
 
@@ -96,22 +97,15 @@ TEST_F(FenetreInitialisationTVA, OuiMarqueCeQuiPrecedeLeMoisEtNeLaissePlusQueQui
 
 TEST_F(FenetreInitialisationTVA, F4SurLeMoisOuvreLesPeriodes)
 {
-    forms::Form popup(QStringLiteral("FrmPeriode"));
-    int ouvertures = 0;
-    core::installeFenetrePeriode([&](core::EnregistrementPeriode&) {
-        ++ouvertures;
-        popup.Show();
-        return &popup;
-    });
+    PopupPeriode popup;
     FrmInitTVA& f = ouvre();
     pilote->focus(f.Saisie);
     pilote->touche(forms::vbKeyF4);
     forms::DoEvents();
     EXPECT_TRUE(core::PeriodeOuverte(f));
-    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(popup.ouvertures, 1);
     pilote->clique(f.Bouton(FrmInitTVA::BoutonQuitter));
-    core::installeFenetrePeriode(nullptr);
-    EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
+    EXPECT_FALSE(popup.fenetre.Loaded()) << "the pop-up goes with its window";
 }
 
 TEST_F(FenetreInitialisationTVA, NonNeChangeRienEtLaFenetreResteOuverte)
