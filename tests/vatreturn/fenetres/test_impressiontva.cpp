@@ -667,6 +667,7 @@ TEST_F(ImpressionTVATest, Edition2007LesImagesLivreesSImprimentSansFichierManqua
         const QSize page = fabrique.journal.images.at(i);
         EXPECT_NEAR(page.width(), 794.0 * page.height() / 1123, 1.0) << i + 1;
     }
+    photographiePage(4, QStringLiteral("page4-2007-imprimee"));
     photographiePage(5, QStringLiteral("notice-2007-page1"));
 }
 
