@@ -11,8 +11,8 @@
 #include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
-#include "shell/installation.h"
 #include "session/versions.h"
+#include "shell/installation.h"
 #include "tools/schema/standard.h"
 #include "tools/schema/structure.h"
 #include "vat/controletva.h"
@@ -51,7 +51,8 @@ namespace {
 
     bool plusAncien(const QFileInfo& cible, const QFileInfo& source)
     {
-        return !cible.exists() || cible.lastModified() < source.lastModified() || cible.size() != source.size();
+        return !cible.exists() || cible.lastModified() < source.lastModified()
+            || cible.size() != source.size();
     }
 
     // A hard link when the file system allows it, else a copy; the old file goes first, so that a
@@ -85,7 +86,8 @@ namespace {
         QString fait;
         if (QFileInfo::exists(fichier)) {
             QFile f(fichier);
-            if (!f.open(QIODevice::ReadOnly)) echec(QStringLiteral("Impossible de lire le fichier %1.").arg(fichier));
+            if (!f.open(QIODevice::ReadOnly))
+                echec(QStringLiteral("Impossible de lire le fichier %1.").arg(fichier));
             l = lignes(f.read(64 * 1024));
             while (l.size() < 3)
                 l << QString();
@@ -99,7 +101,8 @@ namespace {
                 change = true;
             }
             if (!change) return {};
-            fait = QStringLiteral("%1 : versions portées à %2 et %3").arg(kFichierVersion, VersionStructure, VersionParametres);
+            fait = QStringLiteral("%1 : versions portées à %2 et %3")
+                       .arg(kFichierVersion, VersionStructure, VersionParametres);
         } else {
             l = { NomSocieteDefaut, structure, parametres };
             fait = kFichierVersion;
@@ -110,7 +113,8 @@ namespace {
         // Written aside and put in place whole: a version file is never seen half-written.
         const QString travail = fichier + QStringLiteral(".nouveau");
         QFile f(travail);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size() || !f.flush()) {
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size()
+            || !f.flush()) {
             QFile::remove(travail);
             echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(fichier));
         }
@@ -137,12 +141,17 @@ namespace {
 
 QStringList FichiersProgramme()
 {
-    return { QStringLiteral("vurezo"), QStringLiteral("libVelnor.so"), QStringLiteral("config.ars"),
-        QStringLiteral("MENUICO.XML"), QStringLiteral("PRODUITS.TXT"), kPlan, kModelesEdition, kRubriques, RubriquesTVA2008,
-        QStringLiteral("libqorTVA08.so"), QStringLiteral("libqorTVA07.so"), QStringLiteral("TVA/Lettre/08/ArretCA3.jpg"),
-        QStringLiteral("TVA/3516/08/3516_1.jpg"), QStringLiteral("TVA/3516/08/3516_2.jpg"),
-        QStringLiteral("TVA/Lettre/07/ArretCA3.jpg"), QStringLiteral("TVA/3516/07/3516_1.jpg"),
-        QStringLiteral("TVA/3516/07/3516_2.jpg") };
+    QStringList fichiers { QStringLiteral("vurezo"), QStringLiteral("libVelnor.so"),
+        QStringLiteral("config.ars"), QStringLiteral("MENUICO.XML"), QStringLiteral("PRODUITS.TXT"), kPlan, kModelesEdition, kRubriques,
+        RubriquesTVA2008, QStringLiteral("libqorTVA08.so"), QStringLiteral("libqorTVA07.so"),
+        QStringLiteral("TVA/Lettre/08/ArretCA3.jpg"), QStringLiteral("TVA/3516/08/3516_1.jpg"),
+        QStringLiteral("TVA/3516/08/3516_2.jpg"), QStringLiteral("TVA/Lettre/07/ArretCA3.jpg"),
+        QStringLiteral("TVA/3516/07/3516_1.jpg"), QStringLiteral("TVA/3516/07/3516_2.jpg"),
+        QStringLiteral("TVA/NOT/08/noticeTVA.pdf") };
+    // The eight pages of the 2007 notice.
+    for (int page = 1; page <= 8; ++page)
+        fichiers << QStringLiteral("TVA/NOT/07/NOTCA3_%1.jpg").arg(page);
+    return fichiers;
 }
 
 QStringList InstalleFichiersProgramme(const QString& source, const QString& programme)
@@ -154,7 +163,8 @@ QStringList InstalleFichiersProgramme(const QString& source, const QString& prog
     const QDir p(programme);
     for (const QString& nom : FichiersProgramme()) {
         const QFileInfo origine(s.filePath(nom));
-        if (!origine.exists()) echec(QStringLiteral("Le fichier %1 manque au programme.").arg(origine.filePath()));
+        if (!origine.exists())
+            echec(QStringLiteral("Le fichier %1 manque au programme.").arg(origine.filePath()));
         if (!plusAncien(QFileInfo(p.filePath(nom)), origine)) continue;
         placeFichier(origine.filePath(), p.filePath(nom));
         faits << nom;
@@ -196,7 +206,8 @@ QStringList InstalleDonnees(const QString& donnees, const QString& programme)
         const QString origine = QDir(programme).filePath(kPlan);
         // Without the chart beside the program, a company is still created from the standard base.
         if (QFileInfo::exists(origine)) {
-            if (!QFile::copy(origine, plan)) echec(QStringLiteral("Impossible de copier %1 dans %2.").arg(origine, plan));
+            if (!QFile::copy(origine, plan))
+                echec(QStringLiteral("Impossible de copier %1 dans %2.").arg(origine, plan));
             faits << kPlan;
         }
     }
@@ -257,9 +268,11 @@ QStringList InstalleServeur(const QString& programme)
     const QString editeur = cleRessource(programme, QStringLiteral("COMPANY_NAME"));
     const QString gamme = cleRessource(programme, QStringLiteral("APPLICATIF/TYPEGAMME"));
     if (editeur.isEmpty() || gamme.isEmpty())
-        echec(QStringLiteral("Le paquet de ressources de %1 ne nomme ni l'éditeur ni la gamme.").arg(programme));
+        echec(QStringLiteral("Le paquet de ressources de %1 ne nomme ni l'éditeur ni la gamme.")
+                  .arg(programme));
     const QString cle = shell::CleCheminProduit(editeur, gamme);
-    if (core::LitRegistre(core::HKEY_LOCAL_MACHINE, cle, QString()) != core::AvecAntislash(dossierProgramme)) {
+    if (core::LitRegistre(core::HKEY_LOCAL_MACHINE, cle, QString())
+        != core::AvecAntislash(dossierProgramme)) {
         shell::EnregistreCheminProduit(editeur, gamme, dossierProgramme);
         faits << QStringLiteral("HKLM\\") + cle;
     }
@@ -272,7 +285,8 @@ QStringList InstalleServeur(const QString& programme)
     if (!QFileInfo::exists(source)) echec(QStringLiteral("Le serveur %1 manque au programme.").arg(source));
     if (plusAncien(QFileInfo(copie), QFileInfo(source))) {
         QFile::remove(copie);
-        if (!QFile::copy(source, copie)) echec(QStringLiteral("Impossible de copier %1 dans %2.").arg(source, copie));
+        if (!QFile::copy(source, copie))
+            echec(QStringLiteral("Impossible de copier %1 dans %2.").arg(source, copie));
         faits << QFileInfo(copie).fileName();
     }
     if (automation::BibliothequeServeur(QStringLiteral("VELNOR.ClsProjet")) != copie) {
@@ -281,7 +295,8 @@ QStringList InstalleServeur(const QString& programme)
         faits << QStringLiteral("VELNOR.ClsProjet");
     }
     const QString alias = cleRessource(programme, QStringLiteral("applicatif/NomServeurOLEVurezoV4"));
-    if (shell::AligneClsidServeur(shell::BaseServeurOLE, alias)) faits << alias + QStringLiteral(".ClsProjet");
+    if (shell::AligneClsidServeur(shell::BaseServeurOLE, alias))
+        faits << alias + QStringLiteral(".ClsProjet");
     return faits;
 }
 

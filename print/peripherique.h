@@ -64,6 +64,40 @@ public:
     virtual SurfaceBloc* surfaceMesure() { return surface(); }
 };
 
+// A device that passes everything on to another: what a device adding to one (noting what is
+// drawn, failing at the end) derives from, overriding only what it changes.
+class PeripheriqueRelais : public Peripherique
+{
+public:
+    explicit PeripheriqueRelais(std::unique_ptr<Peripherique> relaye)
+        : m_relaye(std::move(relaye))
+    {
+    }
+    MesuresPeripherique mesures() const override { return m_relaye->mesures(); }
+    QStringList fontes() const override { return m_relaye->fontes(); }
+    bool debutDocument(const QString& nomDocument, const QString& fichierSortie) override
+    {
+        return m_relaye->debutDocument(nomDocument, fichierSortie);
+    }
+    bool debutPage() override { return m_relaye->debutPage(); }
+    void finPage() override { m_relaye->finPage(); }
+    bool finDocument() override { return m_relaye->finDocument(); }
+    void abandonne() override { m_relaye->abandonne(); }
+    void texte(int x, int y, const QString& t, const Fonte& fonte) override
+    {
+        m_relaye->texte(x, y, t, fonte);
+    }
+    int largeurTexte(const QString& t, const Fonte& fonte) const override
+    {
+        return m_relaye->largeurTexte(t, fonte);
+    }
+    SurfaceBloc* surface() override { return m_relaye->surface(); }
+    SurfaceBloc* surfaceMesure() override { return m_relaye->surfaceMesure(); }
+
+private:
+    std::unique_ptr<Peripherique> m_relaye;
+};
+
 // A print queue as the system knows it.
 struct InfoImprimante
 {

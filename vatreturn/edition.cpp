@@ -16,7 +16,8 @@ const Edition& Edition2008()
         e.dossierNotice = QStringLiteral(".\\TVA\\NOT\\");
         e.dossierLettre = QStringLiteral(".\\TVA\\Lettre\\");
         e.dossier3516 = QStringLiteral(".\\TVA\\3516\\");
-        e.cellules = { { QStringLiteral("SaiCA3AJF"), 660, 128 }, { QStringLiteral("SaiCA3AJE"), 660, 412 } };
+        e.cellules = { { QStringLiteral("SaiCA3AJF"), 660, 128 }, { QStringLiteral("SaiCA3AJE"), 660, 412 },
+            { QStringLiteral("SaiCA3AAAPE"), 606, 424, 82 } };
         e.decalageAnnexe = 0;
         return e;
     }();
@@ -32,11 +33,25 @@ const Edition& Edition2007()
         e.resultatParDefaut = QStringLiteral("D:\\Resultat.xml");
         e.codesAnnexeTaxesAssimilees = { QStringLiteral("X1"), QStringLiteral("HC") };
         e.codeAnnexeFacultatif.clear(); // both read whatever the definitions hold
-        e.cellules = { { QStringLiteral("SaiCA3AX1"), 660, 124 }, { QStringLiteral("SaiCA3AHC"), 660, 408 } };
+        e.cellules = { { QStringLiteral("SaiCA3AX1"), 660, 124 }, { QStringLiteral("SaiCA3AHC"), 660, 408 },
+            { QStringLiteral("SaiCA3AAAPE"), 606, 424, 50 } };
         e.decalageAnnexe = -4;
         e.codesRemplacants = { { QStringLiteral("X1"), QStringLiteral("JF") },
             { QStringLiteral("HC"), QStringLiteral("JE") } };
         e.pagesNotice = 8;
+        Edition::Fenetre& f = e.fenetre;
+        f.boutonNotice = false;
+        f.gaucheSeparateur = 328;
+        f.gaucheArchiverPdf = 299;
+        f.gaucheDefinitive = 533;
+        f.largeurDefinitive = 199;
+        f.definitiveItalique = true;
+        f.gauchePageNav = 330;
+        f.largeurPageNav = 189;
+        f.decalagePageNav = 5;
+        f.hauteursPages[0] = 1085;
+        f.hauteursPages[1] = 1090;
+        f.hauteursPages[2] = 1087;
         return e;
     }();
     return edition;

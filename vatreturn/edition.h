@@ -20,6 +20,25 @@ struct Edition
         QString nom; // "SaiCA3AJF"
         int gauche = 0;
         int haut = 0;
+        int largeur = 0; // 0: the common width
+    };
+
+    // The return window's top bar and page pictures as the edition lays them out (pixels).
+    struct Fenetre
+    {
+        // The notice button and the separator after it (2008); without it (2007), a hidden label
+        // "Archiver" and a hidden separator stand in their place.
+        bool boutonNotice = true;
+        int gaucheSeparateur = 330;
+        int gaucheArchiverPdf = 743;
+        int gaucheDefinitive = 524;
+        int largeurDefinitive = 212;
+        bool definitiveItalique = false; // bold otherwise
+        int gauchePageNav = 336;
+        int largeurPageNav = 190;
+        int decalagePageNav = 0; // the navigation's buttons and page label moved right
+        // The heights of the four page pictures; their widths are common.
+        int hauteursPages[4] = { 1094, 1092, 1096, 1096 };
     };
 
     QString annee; // two digits: "08"
@@ -36,8 +55,8 @@ struct Edition
     // The approval numbers of the form: pages 1 and 2, then the annex's pages 3 and 4.
     QString agrementFormulaire;
     QString agrementAnnexe;
-    // The cells only this edition has, and the shift of the other cells of the annex's second page
-    // (SaiCA3AFA to SaiCA3AHB) from the 2008 layout (2007: 4 pixels higher, -4).
+    // The cells only this edition has or sizes its own way, and the shift of the other cells of the
+    // annex's second page (SaiCA3AFA to SaiCA3AHB) from the 2008 layout (2007: 4 pixels higher, -4).
     QList<Cellule> cellules;
     int decalageAnnexe = 0;
     // Annex codes of the sum read under another code when the definitions lack them: the 2007
@@ -45,12 +64,12 @@ struct Edition
     QList<QPair<QString, QString>> codesRemplacants;
     // The latest notice pages of the print dialog (2007: eight pictures; 2008: none, a PDF).
     int pagesNotice = 0;
+    Fenetre fenetre;
 
     // "La période est postérieure à l'agrément du module de TVA (2008)" names "20" + annee.
     QString anneeComplete() const { return QStringLiteral("20") + annee; }
     // A folder above followed by the year digits and a backslash: ".\TVA\Lettre\08\".
     QString dossierAnnee(const QString& dossier) const { return dossier + annee + QLatin1Char('\\'); }
-    QString fichierNotice() const { return dossierAnnee(dossierNotice) + QStringLiteral("noticeTVA.pdf"); }
 };
 
 // The 2008 edition (qorTVA08) and the 2007 one (qorTVA07).

@@ -20,7 +20,18 @@
 #include <QFileInfo>
 #include <QString>
 
+// The library's version block, as a file's properties give it: the file's version (the edition's,
+// VZ_VERSION_FICHIER_TVA), the product's, and the language and code page of its texts (French,
+// 040C; Windows-1252, 04E4). Kept in a section of its own, read with `readelf -p .qorversion`.
+#define VZ_VERSION_PRODUIT_TVA "3.5.0.0"
+
 namespace {
+
+__attribute__((used, section(".qorversion"))) const char kBlocVersion[]
+    = "VS_VERSION_INFO\n"
+      "FileVersion=" VZ_VERSION_FICHIER_TVA "\n"
+      "ProductVersion=" VZ_VERSION_PRODUIT_TVA "\n"
+      "Translation=040C 04E4\n";
 
 thread_local QByteArray t_erreur;
 

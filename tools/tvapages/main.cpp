@@ -1,11 +1,14 @@
-// tvapages: draws the four page pictures of the 2008 VAT return form (3310-CA3 and its annex
-// 3310 A) as SVG, from the table of the form's cells: a frame for every box at its cell's place,
-// the box codes and line numbers, and the captions and headings of the public form. The pictures
-// sit at (10, 10) of their page panel, so a cell at (x, y) of the panel lies at (x - 10, y - 10)
-// of its picture.
+// tvapages: draws the four page pictures of the VAT return form (3310-CA3 and its annex 3310 A)
+// of an edition as SVG, from the table of the form's cells: a frame for every box at its cell's
+// place, the box codes and line numbers, and the captions and headings of the public form. The
+// pictures sit at (10, 10) of their page panel, so a cell at (x, y) of the panel lies at
+// (x - 10, y - 10) of its picture. The 2007 edition's pages take the 2008 table as that edition
+// places its cells (vatreturn/edition.h) and its picture heights.
 //
 //   tvapages resources/tva/cellules-2008.txt resources/tva/2008
+//   tvapages resources/tva/cellules-2008.txt resources/tva/2007 2007
 
+#include "vatreturn/edition.h"
 #include "vatreturn/fenetres/cellules.h"
 
 #include <QCoreApplication>
@@ -27,6 +30,9 @@ namespace {
 
 constexpr int kDecalage = 10; // the picture's place in its panel
 constexpr int kSeparation = 362; // the middle rule of page 2's two-column parts
+
+// The edition drawn: its year names it at the foot of its pages, but for 2008's.
+QString g_annee = QStringLiteral("2008");
 
 QString echappe(QString t)
 {
@@ -100,12 +106,15 @@ public:
     {
         QString s = QStringLiteral(
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!-- Drawn by tools/tvapages from resources/tva/cellules-2008.txt: do not edit by hand. -->\n"
+            "<!-- Drawn by tools/tvapages from resources/tva/cellules-2008.txt%3: do not edit by hand. -->\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" baseProfile=\"tiny\" width=\"%1\" "
             "height=\"%2\" "
             "viewBox=\"0 0 %1 %2\">\n<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#ffffff\"/>\n")
                         .arg(m_taille.width())
-                        .arg(m_taille.height());
+                        .arg(m_taille.height())
+                        .arg(g_annee == QLatin1String("2008")
+                                ? QString()
+                                : QStringLiteral(" for the %1 edition").arg(g_annee));
         s += m_corps;
         s += QStringLiteral("</svg>\n");
         return s.toUtf8();
@@ -199,6 +208,15 @@ const QHash<QString, const char*>& entetesPage1()
     return e;
 }
 
+// The page number at the foot, with the edition's year when it is not 2008's.
+void pied(Dessin& d, int page)
+{
+    const QString texte = g_annee == QLatin1String("2008")
+        ? QStringLiteral("Page %1").arg(page)
+        : QStringLiteral("Édition %1 - page %2").arg(g_annee).arg(page);
+    d.texte(d.taille().width() - 12, d.taille().height() - 14, texte, 7, false, QStringLiteral("end"));
+}
+
 QRect dansImage(const CelluleTVA& c)
 {
     return c.place.translated(-kDecalage, -kDecalage);
@@ -256,7 +274,7 @@ void page1(Dessin& d, const QList<CelluleTVA>& cellules)
     d.texte(20, 710, QStringLiteral("Paiement par chèque, virement ou prélèvement : voir la notice"), 8);
     d.cadre(QRect(4, 858, w - 8, 200));
     d.texte(10, 874, QStringLiteral("Date et signature"), 8, true);
-    d.texte(w - 12, d.taille().height() - 14, QStringLiteral("Page 1"), 7, false, QStringLiteral("end"));
+    pied(d, 1);
 }
 
 void page2(Dessin& d)
@@ -280,7 +298,7 @@ void page2(Dessin& d)
     d.texte(10, 853, QStringLiteral("CRÉDIT"), 10, true);
     d.texte(kSeparation + 8, 853, QStringLiteral("TAXE À PAYER"), 10, true);
     d.trait(kSeparation, 858, kSeparation, 1000);
-    d.texte(w - 12, d.taille().height() - 14, QStringLiteral("Page 2"), 7, false, QStringLiteral("end"));
+    pied(d, 2);
 }
 
 void page3(Dessin& d, const QList<CelluleTVA>& cellules)
@@ -291,7 +309,7 @@ void page3(Dessin& d, const QList<CelluleTVA>& cellules)
     d.texte(10, 603, QStringLiteral("TVA - OPÉRATIONS IMPOSABLES À UN TAUX PARTICULIER"), 10, true);
     d.texte(468, 620, QStringLiteral("Base hors taxe"), 8, true, QStringLiteral("middle"));
     d.texte(648, 620, QStringLiteral("Taxe due"), 8, true, QStringLiteral("middle"));
-    d.texte(w - 12, d.taille().height() - 14, QStringLiteral("Page 3"), 7, false, QStringLiteral("end"));
+    pied(d, 3);
 }
 
 void page4(Dessin& d)
@@ -301,7 +319,7 @@ void page4(Dessin& d)
     d.bande(QRect(4, 20, w - 8, 18), QStringLiteral("#d9d9d9"));
     d.texte(10, 33, QStringLiteral("TAXES ASSIMILÉES"), 10, true);
     d.texte(690, 50, QStringLiteral("Montant"), 8, true, QStringLiteral("middle"));
-    d.texte(w - 12, d.taille().height() - 14, QStringLiteral("Page 4"), 7, false, QStringLiteral("end"));
+    pied(d, 4);
 }
 
 // Every cell's box, with its code and, for the first cell of a line, its number and caption.
@@ -355,10 +373,17 @@ void cases(Dessin& d, const QList<CelluleTVA>& cellules, int page)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage : tvapages <table des cellules> <dossier des images>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage : tvapages <table des cellules> <dossier des images> [2008|2007]\n");
         return 2;
     }
+    if (argc == 4) g_annee = QString::fromLocal8Bit(argv[3]);
+    if (g_annee != QLatin1String("2008") && g_annee != QLatin1String("2007")) {
+        std::fprintf(stderr, "tvapages : édition inconnue %s (2008 ou 2007)\n", argv[3]);
+        return 2;
+    }
+    const vatreturn::Edition& edition
+        = g_annee == QLatin1String("2007") ? vatreturn::Edition2007() : vatreturn::Edition2008();
     QFile table(QString::fromLocal8Bit(argv[1]));
     if (!table.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "impossible de lire %s\n", argv[1]);
@@ -366,14 +391,14 @@ int main(int argc, char** argv)
     }
     QList<CelluleTVA> cellules;
     try {
-        cellules = vatreturn::lisCellules(table.readAll());
+        cellules = vatreturn::appliqueEdition(vatreturn::lisCellules(table.readAll()), edition);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     const QDir sortie(QString::fromLocal8Bit(argv[2]));
     for (int n = 1; n <= vatreturn::kNbPages2008; ++n) {
-        Dessin d(vatreturn::taillePage2008(n));
+        Dessin d(vatreturn::taillePage(edition, n));
         switch (n) {
         case 1:
             page1(d, cellules);

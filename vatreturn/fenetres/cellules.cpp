@@ -10,18 +10,22 @@
 
 namespace vatreturn {
 
+// The files the build compiles into the library (embarque.cmake): their bytes and their size.
+#define VZ_DONNEE_TVA(nom)                                                                                   \
+    extern const unsigned char nom[];                                                                        \
+    extern const int nom##Taille;
 namespace donnees {
-    extern const unsigned char cellules2008[];
-    extern const int cellules2008Taille;
-    extern const unsigned char page1[];
-    extern const int page1Taille;
-    extern const unsigned char page2[];
-    extern const int page2Taille;
-    extern const unsigned char page3[];
-    extern const int page3Taille;
-    extern const unsigned char page4[];
-    extern const int page4Taille;
+    VZ_DONNEE_TVA(cellules2008)
+    VZ_DONNEE_TVA(page1)
+    VZ_DONNEE_TVA(page2)
+    VZ_DONNEE_TVA(page3)
+    VZ_DONNEE_TVA(page4)
+    VZ_DONNEE_TVA(page2007_1)
+    VZ_DONNEE_TVA(page2007_2)
+    VZ_DONNEE_TVA(page2007_3)
+    VZ_DONNEE_TVA(page2007_4)
 } // namespace donnees
+#undef VZ_DONNEE_TVA
 
 namespace {
 
@@ -99,12 +103,16 @@ const QList<CelluleTVA>& cellules2008()
 
 const QList<CelluleTVA>& cellulesEdition(const Edition& edition)
 {
-    const Edition& reference = Edition2008();
-    if (&edition == &reference) return cellules2008();
+    if (&edition == &Edition2008()) return cellules2008();
     static QHash<const Edition*, QList<CelluleTVA>> tables;
     auto trouvee = tables.constFind(&edition);
     if (trouvee != tables.constEnd()) return *trouvee;
-    QList<CelluleTVA> table = cellules2008();
+    return *tables.insert(&edition, appliqueEdition(cellules2008(), edition));
+}
+
+QList<CelluleTVA> appliqueEdition(QList<CelluleTVA> table, const Edition& edition)
+{
+    const Edition& reference = Edition2008();
     for (CelluleTVA& c : table) {
         qsizetype i = 0;
         while (i < reference.cellules.size() && reference.cellules.at(i).nom != c.nom)
@@ -114,11 +122,12 @@ const QList<CelluleTVA>& cellulesEdition(const Edition& edition)
             c.nom = propre.nom;
             c.codeRubrique = propre.nom.mid(3 + c.codeImprime.size());
             c.place.moveTo(propre.gauche, propre.haut);
+            if (propre.largeur > 0) c.place.setWidth(propre.largeur);
         } else if (c.page == kNbPages2008 && !c.codeRubrique.isEmpty()) {
             c.place.translate(0, edition.decalageAnnexe);
         }
     }
-    return *tables.insert(&edition, table);
+    return table;
 }
 
 QSize taillePage2008(int page)
@@ -139,21 +148,33 @@ QSize taillePage2008(int page)
 
 QByteArray imagePage2008(int page)
 {
-    const auto brut = [](const unsigned char* d, int n) {
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(d), n);
+    return imagePage(Edition2008(), page);
+}
+
+QSize taillePage(const Edition& edition, int page)
+{
+    const QSize taille = taillePage2008(page);
+    if (taille.isEmpty()) return taille;
+    return { taille.width(), edition.fenetre.hauteursPages[page - 1] };
+}
+
+QByteArray imagePage(const Edition& edition, int page)
+{
+    struct Donnee
+    {
+        const unsigned char* octets;
+        const int* taille;
     };
-    switch (page) {
-    case 1:
-        return brut(donnees::page1, donnees::page1Taille);
-    case 2:
-        return brut(donnees::page2, donnees::page2Taille);
-    case 3:
-        return brut(donnees::page3, donnees::page3Taille);
-    case 4:
-        return brut(donnees::page4, donnees::page4Taille);
-    default:
-        return {};
-    }
+    static const Donnee pages2008[]
+        = { { donnees::page1, &donnees::page1Taille }, { donnees::page2, &donnees::page2Taille },
+              { donnees::page3, &donnees::page3Taille }, { donnees::page4, &donnees::page4Taille } };
+    static const Donnee pages2007[] = { { donnees::page2007_1, &donnees::page2007_1Taille },
+        { donnees::page2007_2, &donnees::page2007_2Taille },
+        { donnees::page2007_3, &donnees::page2007_3Taille },
+        { donnees::page2007_4, &donnees::page2007_4Taille } };
+    if (page < 1 || page > kNbPages2008) return {};
+    const Donnee& d = (edition.annee == QLatin1String("07") ? pages2007 : pages2008)[page - 1];
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(d.octets), *d.taille);
 }
 
 } // namespace vatreturn

@@ -49,14 +49,20 @@ QList<CelluleTVA> lisCellules(const QByteArray& texte);
 // The table of the 2008 form, read once.
 const QList<CelluleTVA>& cellules2008();
 // The table as an edition places its cells: the cells only it has in the place of the 2008 ones
-// (2007: SaiCA3AX1 and SaiCA3AHC for SaiCA3AJF and SaiCA3AJE) and the other bound cells of the
-// annex's second page moved by its shift. The 2008 table for the 2008 edition.
+// (2007: SaiCA3AX1 and SaiCA3AHC for SaiCA3AJF and SaiCA3AJE), the widths it gives its own way
+// (2007: SaiCA3AAAPE) and the other bound cells of the annex's second page moved by its shift.
+// The 2008 table for the 2008 edition.
 const QList<CelluleTVA>& cellulesEdition(const Edition& edition);
+// The same on a table of the 2008 layout read elsewhere (the drawing tool).
+QList<CelluleTVA> appliqueEdition(QList<CelluleTVA> table, const Edition& edition);
 
-// Number of page pictures of the 2008 form and their natural sizes in pixels.
+// Number of page pictures of the form and their natural sizes in pixels.
 constexpr int kNbPages2008 = 4;
 QSize taillePage2008(int page);
 // The SVG picture of a page of the 2008 form (1 to 4); empty outside.
 QByteArray imagePage2008(int page);
+// The same for an edition: its picture heights (the widths are common) and its own drawings.
+QSize taillePage(const Edition& edition, int page);
+QByteArray imagePage(const Edition& edition, int page);
 
 } // namespace vatreturn

@@ -192,19 +192,8 @@ void TfrmImpression::imprime()
         TravailImpression travail(*peripherique);
         travail.debut(Caption(), fichier);
         if (OnPrint) rendDefinitive = OnPrint(travail, m_Document, ChkDefinitive.Value() == 1);
-        const Edition& edition = EditionImprimee();
-        if (ChkNotice.Visible() && ChkNotice.Value() == 1)
-            for (int i = 1; i <= edition.pagesNotice; ++i)
-                PrintJPG(
-                    travail, CheminImageTVA(edition.dossierNotice, QStringLiteral("NOTCA3_%1.jpg").arg(i)));
-        if (ChkLettreArret.Value() == 1) {
-            PrintJPG(travail, CheminImageTVA(edition.dossierLettre, QStringLiteral("ArretCA3.jpg")));
-            ImprimeAdresse(travail, m_Adresse);
-        }
-        if (ChkImputation.Value() == 1) {
-            PrintJPG(travail, CheminImageTVA(edition.dossier3516, QStringLiteral("3516_1.jpg")));
-            PrintJPG(travail, CheminImageTVA(edition.dossier3516, QStringLiteral("3516_2.jpg")));
-        }
+        PrintDocumentsJoints(travail, ChkNotice.Visible() && ChkNotice.Value() == 1,
+            ChkLettreArret.Value() == 1, ChkImputation.Value() == 1, m_Adresse);
         if (!travail.fin()) throw Exception(QStringLiteral("L'impression n'a pu être terminée"));
     }
     m_Imprime = false;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,12 +65,17 @@ namespace {
         return f;
     }
 
+    // The page picture as the device receives it, made once for each edition and page: the same
+    // bytes for every print of the process.
     QByteArray imagePng(int page)
     {
-        const QSize taille = taillePage2008(page) * kFinesseImage;
+        static QHash<QPair<const Edition*, int>, QByteArray> faites;
+        const QPair<const Edition*, int> cle(&EditionImprimee(), page);
+        if (const auto trouvee = faites.constFind(cle); trouvee != faites.constEnd()) return *trouvee;
+        const QSize taille = taillePage(EditionImprimee(), page) * kFinesseImage;
         QImage image(taille, QImage::Format_RGB32);
         image.fill(Qt::white);
-        QSvgRenderer rendu(imagePage2008(page));
+        QSvgRenderer rendu(imagePage(EditionImprimee(), page));
         if (rendu.isValid()) {
             QPainter p(&image);
             rendu.render(&p, QRectF(QPointF(0, 0), QSizeF(taille)));
@@ -78,6 +84,7 @@ namespace {
         QBuffer tampon(&octets);
         tampon.open(QIODevice::WriteOnly);
         image.save(&tampon, "PNG");
+        faites.insert(cle, octets);
         return octets;
     }
 
@@ -233,6 +240,23 @@ void ImprimeAdresse(TravailImpression& travail, const QStringList& lignes)
     }
 }
 
+void PrintDocumentsJoints(
+    TravailImpression& travail, bool notice, bool lettre, bool imputation, const QStringList& adresse)
+{
+    const Edition& edition = EditionImprimee();
+    if (notice)
+        for (int i = 1; i <= edition.pagesNotice; ++i)
+            PrintJPG(travail, CheminImageTVA(edition.dossierNotice, QStringLiteral("NOTCA3_%1.jpg").arg(i)));
+    if (lettre) {
+        PrintJPG(travail, CheminImageTVA(edition.dossierLettre, QStringLiteral("ArretCA3.jpg")));
+        ImprimeAdresse(travail, adresse);
+    }
+    if (imputation) {
+        PrintJPG(travail, CheminImageTVA(edition.dossier3516, QStringLiteral("3516_1.jpg")));
+        PrintJPG(travail, CheminImageTVA(edition.dossier3516, QStringLiteral("3516_2.jpg")));
+    }
+}
+
 // The return's pages --------------------------------------------------------------------------------
 
 bool PrintTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, bool document, bool definitive)
@@ -274,7 +298,7 @@ void PrintPageTVA(TfrmInterfaceTVA& fenetre, TravailImpression& travail, int n, 
         const bool agree = definitive && !edition.agrementFormulaire.isEmpty();
         const print::MesuresPeripherique m = travail.peripherique().mesures();
         const int H = m.hauteurImprimable;
-        const QSize taille = taillePage2008(n);
+        const QSize taille = taillePage(edition, n);
         const double r = double(H) / taille.height();
         print::SurfaceBloc& surface = travail.surface();
         surface.image(imagePng(n), QRect(0, 0, static_cast<int>(taille.width() * r), H));

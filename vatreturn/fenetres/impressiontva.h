@@ -84,6 +84,10 @@ void PrintJPG(TravailImpression& travail, const QString& chemin);
 // The company's address lines on the page (the stop letter): Arial 10, from 4 × "X" across and
 // down, each trimmed line that is not empty under the one before.
 void ImprimeAdresse(TravailImpression& travail, const QStringList& lignes);
+// What the dialog prints after the return, each picture on a page of its own: the edition's
+// notice pages, the stop letter with the address lines, the two pages of form 3516.
+void PrintDocumentsJoints(
+    TravailImpression& travail, bool notice, bool lettre, bool imputation, const QStringList& adresse);
 // The specimen's letters on the open page.
 void ImprimeSpecimen(TravailImpression& travail, const QString& texte);
 

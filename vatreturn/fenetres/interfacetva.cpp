@@ -15,14 +15,11 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QWidget>
-
-#include <dlfcn.h>
 
 namespace vatreturn {
 
@@ -72,12 +69,12 @@ namespace {
         c.Move(gauche * kTwips, haut * kTwips, largeur * kTwips, hauteur * kTwips);
     }
 
-    QPixmap imagePage(int page)
+    QPixmap dessinePage(int page)
     {
-        const QSize taille = taillePage2008(page);
+        const QSize taille = taillePage(EditionCourante(), page);
         QPixmap image(taille);
         image.fill(Qt::white);
-        QSvgRenderer rendu(imagePage2008(page));
+        QSvgRenderer rendu(imagePage(EditionCourante(), page));
         if (rendu.isValid()) {
             QPainter p(&image);
             rendu.render(&p, QRectF(QPointF(0, 0), QSizeF(taille)));
@@ -121,11 +118,6 @@ namespace {
         default:
             return TValeur::Texte(texte);
         }
-    }
-
-    void* adresseDeLaBibliotheque()
-    {
-        return reinterpret_cast<void*>(&adresseDeLaBibliotheque);
     }
 
 } // namespace
@@ -178,36 +170,51 @@ void TfrmInterfaceTVA::Construit()
     dansBarre(BtEdtDoc, PanTop, 209, 24);
     BtEdtDoc.ToolTipText(QStringLiteral("Imprimer document"));
     BtEdtDoc.Caption(QStringLiteral("D"));
+    const Edition::Fenetre& disposition = EditionCourante().fenetre;
+    dansBarre(Bevel2, PanTop, 238, 2);
     dansBarre(BtNoticeTVA, PanTop, 244, 81);
     BtNoticeTVA.Caption(QStringLiteral("Notice TVA"));
     BtNoticeTVA.ToolTipText(QStringLiteral("Notice de TVA"));
+    dansBarre(LabArchiver, PanTop, 245, 57);
+    LabArchiver.Caption(QStringLiteral("Archiver"));
+    LabArchiver.FontName(QStringLiteral("Verdana"));
+    LabArchiver.ForeColor(kMarine);
+    Separateur& separateur = disposition.boutonNotice ? Bevel3 : Bevel1;
+    dansBarre(separateur, PanTop, disposition.gaucheSeparateur, 2);
+    BtNoticeTVA.Visible(disposition.boutonNotice);
+    BtNoticeTVA.Enabled(disposition.boutonNotice);
+    Bevel3.Visible(disposition.boutonNotice);
+    LabArchiver.Visible(false);
+    Bevel1.Visible(false);
     PanPageNav.Container(PanTop);
     PanPageNav.BevelOuter(0);
-    place(PanPageNav, 336, 0, 190, kHauteurBarre);
-    dansBarre(BtPremier, PanPageNav, 0, 24);
+    place(PanPageNav, disposition.gauchePageNav, 0, disposition.largeurPageNav, kHauteurBarre);
+    const int d = disposition.decalagePageNav;
+    dansBarre(BtPremier, PanPageNav, d, 24);
     BtPremier.ToolTipText(QStringLiteral("Début document"));
     BtPremier.Caption(QStringLiteral("|<"));
-    dansBarre(BtPrecedent, PanPageNav, 29, 24);
+    dansBarre(BtPrecedent, PanPageNav, 29 + d, 24);
     BtPrecedent.ToolTipText(QStringLiteral("Page précédente"));
     BtPrecedent.Caption(QStringLiteral("<"));
-    dansBarre(LabPageActive, PanPageNav, 55, 70);
+    dansBarre(LabPageActive, PanPageNav, 55 + d, 70);
     LabPageActive.Alignment(forms::vbCenter);
     LabPageActive.FontName(QStringLiteral("Verdana"));
     LabPageActive.ForeColor(kMarine);
-    dansBarre(BtSuivant, PanPageNav, 128, 24);
+    dansBarre(BtSuivant, PanPageNav, 128 + d, 24);
     BtSuivant.ToolTipText(QStringLiteral("Page suivante"));
     BtSuivant.Caption(QStringLiteral(">"));
-    dansBarre(BtDernier, PanPageNav, 158, 24);
+    dansBarre(BtDernier, PanPageNav, 158 + d, 24);
     BtDernier.ToolTipText(QStringLiteral("Fin document"));
     BtDernier.Caption(QStringLiteral(">|"));
-    dansBarre(LabDefinitive, PanTop, 524, 212);
+    dansBarre(LabDefinitive, PanTop, disposition.gaucheDefinitive, disposition.largeurDefinitive);
     LabDefinitive.Caption(QStringLiteral("TVA définitive non modifiable"));
     LabDefinitive.Alignment(forms::vbCenter);
     LabDefinitive.FontName(QStringLiteral("Verdana"));
-    LabDefinitive.FontBold(true);
+    LabDefinitive.FontBold(!disposition.definitiveItalique);
+    LabDefinitive.FontItalic(disposition.definitiveItalique);
     LabDefinitive.ForeColor(kMarron);
     LabDefinitive.Visible(false);
-    dansBarre(BtEdtPDF, PanTop, 743, 24);
+    dansBarre(BtEdtPDF, PanTop, disposition.gaucheArchiverPdf, 24);
     BtEdtPDF.ToolTipText(QStringLiteral("Archiver en PDF"));
     BtEdtPDF.Visible(false);
     BtEdtPDF.Enabled(false);
@@ -236,7 +243,7 @@ void TfrmInterfaceTVA::Construit()
         panneau.Container(SbFond);
         panneau.BevelOuter(0);
         panneau.BackColor(0xFFFFFF);
-        const QSize taille = taillePage2008(n);
+        const QSize taille = taillePage(EditionCourante(), n);
         place(panneau, 0, 10, taille.width() + 20, taille.height() + 20);
         forms::Image& image = *GetImageByPage(n);
         image.Container(panneau);
@@ -516,7 +523,8 @@ TItemRubrique* TfrmInterfaceTVA::GetRubriqueOfEdit(const forms::Control& c) cons
     if (TItemRubrique* r = m_CalculTVA->GetRubriqueByIdLong(id)) return r;
     static const QString annexe = QStringLiteral("CA3A");
     if (!id.startsWith(annexe)) return nullptr;
-    return m_CalculTVA->GetRubriqueByIdLong(annexe + CodeAnnexeDeclare(EditionCourante(), *m_CalculTVA, id.mid(annexe.size())));
+    return m_CalculTVA->GetRubriqueByIdLong(
+        annexe + CodeAnnexeDeclare(EditionCourante(), *m_CalculTVA, id.mid(annexe.size())));
 }
 
 void TfrmInterfaceTVA::SetValeurRubriqueToControl(TItemRubrique* r)
@@ -663,7 +671,7 @@ void TfrmInterfaceTVA::SetPageActive(int n)
         HidePanels();
         m_PanelActif = GetPanelByPage(n);
         if (forms::Image* image = GetImageByPage(n); image && image->Picture().isNull())
-            image->Picture(imagePage(n));
+            image->Picture(dessinePage(n));
         if (m_PanelActif) {
             forms::Panel& p = *m_PanelActif;
             QWidget* w = p.widget();
@@ -847,14 +855,7 @@ void TfrmInterfaceTVA::SbFondMouseWheel(int delta)
 
 QString TfrmInterfaceTVA::CheminNotice()
 {
-    QString dossier = QDir::currentPath();
-    Dl_info info {};
-    if (dladdr(adresseDeLaBibliotheque(), &info) != 0 && info.dli_fname)
-        dossier = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    QString relatif = EditionCourante().fichierNotice();
-    relatif.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (relatif.startsWith(QLatin1String("./"))) relatif.remove(0, 2);
-    return QDir(dossier).absoluteFilePath(relatif);
+    return CheminImageTVA(EditionCourante().dossierNotice, QStringLiteral("noticeTVA.pdf"));
 }
 
 void TfrmInterfaceTVA::BtNoticeTVAClick()

@@ -107,7 +107,13 @@ public:
     forms::Label LabImprimer { this, QStringLiteral("LabImprimer") };
     forms::CommandButton BtEdtPage { this, QStringLiteral("BtEdtPage") };
     forms::CommandButton BtEdtDoc { this, QStringLiteral("BtEdtDoc") };
+    Separateur Bevel2 { this, QStringLiteral("Bevel2") };
+    // The notice button and the separator after it, hidden and disabled in the editions without
+    // them (2007), which have a hidden label "Archiver" and a hidden separator instead.
     forms::CommandButton BtNoticeTVA { this, QStringLiteral("BtNoticeTVA") };
+    Separateur Bevel3 { this, QStringLiteral("Bevel3") };
+    forms::Label LabArchiver { this, QStringLiteral("LabArchiver") };
+    Separateur Bevel1 { this, QStringLiteral("Bevel1") };
     forms::Panel PanPageNav { this, QStringLiteral("PanPageNav") };
     forms::CommandButton BtPremier { this, QStringLiteral("BtPremier") };
     forms::CommandButton BtPrecedent { this, QStringLiteral("BtPrecedent") };

@@ -1,5 +1,6 @@
 #include "vatreturn/fenetres/zones.h"
 
+#include <QFrame>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -104,6 +105,15 @@ QWidget* CadreLiseret::creeWidget(QWidget* parent)
 {
     auto* w = new Cadre(parent);
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setFocusPolicy(Qt::NoFocus);
+    return w;
+}
+
+QWidget* Separateur::creeWidget(QWidget* parent)
+{
+    auto* w = new QFrame(parent);
+    w->setFrameShape(QFrame::VLine);
+    w->setFrameShadow(QFrame::Sunken);
     w->setFocusPolicy(Qt::NoFocus);
     return w;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The two controls of the return window that the forms run time has no kind for: the scroll box
+// The controls of the return window that the forms run time has no kind for: the scroll box
 // that holds the page panels (fixed scroll ranges, the wheel scrolling by its delta in pixels),
-// and the one-pixel frame drawn around the page shown.
+// the one-pixel frame drawn around the page shown, and the sunken separators of the top bar.
 
 #include "platform/forms/controle.h"
 
@@ -38,6 +38,17 @@ class CadreLiseret : public forms::Control
 public:
     using forms::Control::Control;
     QString TypeName() const override { return QStringLiteral("TShape"); }
+
+protected:
+    QWidget* creeWidget(QWidget* parent) override;
+};
+
+// A sunken vertical line between groups of the top bar's buttons.
+class Separateur : public forms::Control
+{
+public:
+    using forms::Control::Control;
+    QString TypeName() const override { return QStringLiteral("TBevel"); }
 
 protected:
     QWidget* creeWidget(QWidget* parent) override;

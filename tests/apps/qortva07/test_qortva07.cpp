@@ -1,6 +1,7 @@
 // The 2007 VAT return library as the program meets it: chosen for a 2007 period, loaded and
 // called with the exchange files; its own checks (the year it is approved for) and its default
-// result file on drive D:, which a machine without that drive cannot write.
+// result file on drive D:, which a machine without that drive cannot write. The version block each
+// yearly library carries.
 
 #include "tests/vatreturn/fenetres/retourtva.h"
 
@@ -71,6 +72,31 @@ TEST(AppelTVA2007, PeriodeDe2007ControlesDe2007EtResultatSurD)
     EXPECT_TRUE(pilote->erreurs().isEmpty());
     pilote.reset();
     win::definitRacineMachine(QString());
+}
+
+// The version block in the library file, as its properties give it: the edition's file version,
+// the product's, French texts in Windows-1252.
+TEST(BlocDeVersion, ChaqueBibliothequePorteLesVersionsDeSonEdition)
+{
+    const struct
+    {
+        const char* bibliotheque;
+        const char* versionFichier;
+    } cas[] = { { VZ_QORTVA07, "3.5.5.0" }, { VZ_QORTVA08, "4.1.1.0" } };
+    for (const auto& c : cas) {
+        QFile f(QString::fromLocal8Bit(c.bibliotheque));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.bibliotheque;
+        const QByteArray octets = f.readAll();
+        const QByteArray debut("VS_VERSION_INFO\n");
+        const qsizetype i = octets.indexOf(debut);
+        ASSERT_GE(i, 0) << c.bibliotheque;
+        EXPECT_EQ(octets.indexOf(debut, i + 1), -1) << "un seul bloc";
+        const QByteArray bloc(octets.constData() + i);
+        EXPECT_EQ(bloc,
+            QByteArray("VS_VERSION_INFO\nFileVersion=") + c.versionFichier
+                + "\nProductVersion=3.5.0.0\nTranslation=040C 04E4\n")
+            << c.bibliotheque;
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// The cells of the 2008 form as data: their count by page, their names and rubrics, their tab
-// order, their places on the page, and the reading of a table.
+// The cells of the 2008 form as data, and as the 2007 edition places them: their count by page,
+// their names and rubrics, their tab order, their places on the page and over the boxes of the
+// page pictures, and the reading of a table.
 
+#include "vatreturn/edition.h"
 #include "vatreturn/fenetres/cellules.h"
 
 #include "platform/vb/erreur.h"
@@ -103,15 +105,20 @@ TEST(CellulesFormulaire2008, UneTableMalFormeeDitSaLigne)
     EXPECT_FALSE(c.a(CelluleTVA::Majuscules));
 }
 
-TEST(CellulesFormulaire2008, ChaqueCelluleSurUneCaseDeSonImage)
+namespace {
+
+// Each page picture of the edition at its size, and each cell of the edition within its page
+// and over the box drawn for it.
+void cellulesSurLesCasesDesImages(const Edition& edition)
 {
-    // The boxes of each page picture, by the cell they were drawn for.
+    const QList<CelluleTVA>& cellules = cellulesEdition(edition);
     for (int page = 1; page <= kNbPages2008; ++page) {
-        const QByteArray image = imagePage2008(page);
+        const QByteArray image = imagePage(edition, page);
         ASSERT_FALSE(image.isEmpty()) << page;
         QSvgRenderer rendu(image);
         ASSERT_TRUE(rendu.isValid()) << page;
-        EXPECT_EQ(rendu.defaultSize(), taillePage2008(page));
+        EXPECT_EQ(rendu.defaultSize(), taillePage(edition, page));
+        // The boxes of each page picture, by the cell they were drawn for.
         QHash<QString, QRectF> cases;
         QXmlStreamReader xml(image);
         while (!xml.atEnd()) {
@@ -124,12 +131,42 @@ TEST(CellulesFormulaire2008, ChaqueCelluleSurUneCaseDeSonImage)
                     a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble()));
         }
         ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-        for (const CelluleTVA& c : cellules2008()) {
+        for (const CelluleTVA& c : cellules) {
             if (c.page != page) continue;
             ASSERT_TRUE(cases.contains(c.nom)) << c.nom.toStdString();
             // The cell, in the picture's place (10, 10) of the panel, lies over its box.
             const QRectF cellule = QRectF(c.place).translated(-10, -10);
+            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(rendu.defaultSize())).contains(cellule))
+                << c.nom.toStdString();
             EXPECT_TRUE(cases.value(c.nom).adjusted(-1, -1, 1, 1).contains(cellule)) << c.nom.toStdString();
         }
     }
+}
+
+} // namespace
+
+TEST(CellulesFormulaire2008, ChaqueCelluleSurUneCaseDeSonImage)
+{
+    cellulesSurLesCasesDesImages(Edition2008());
+}
+
+// The 2007 pages: their own heights, X1 and HC in the annex's boxes, the activity code 50 wide.
+TEST(CellulesFormulaire2007, ChaqueCelluleSurUneCaseDeSonImage)
+{
+    const Edition& edition = Edition2007();
+    EXPECT_EQ(taillePage(edition, 1), QSize(739, 1085));
+    EXPECT_EQ(taillePage(edition, 2), QSize(724, 1090));
+    EXPECT_EQ(taillePage(edition, 3), QSize(740, 1087));
+    EXPECT_EQ(taillePage(edition, 4), taillePage2008(4));
+    EXPECT_NE(imagePage(edition, 4), imagePage2008(4));
+    cellulesSurLesCasesDesImages(edition);
+    const auto place = [&](const char* nom) {
+        for (const CelluleTVA& c : cellulesEdition(edition))
+            if (c.nom == QLatin1String(nom)) return c.place;
+        return QRect();
+    };
+    EXPECT_EQ(place("SaiCA3AAAPE"), QRect(606, 424, 50, 15));
+    EXPECT_EQ(place("SaiCA3AX1").topLeft(), QPoint(660, 124));
+    EXPECT_EQ(place("SaiCA3AHC").topLeft(), QPoint(660, 408));
+    EXPECT_TRUE(place("SaiCA3AJF").isNull());
 }

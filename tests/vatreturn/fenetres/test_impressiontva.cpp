@@ -109,37 +109,29 @@ private:
 };
 
 // A PDF device writing to the test's file whatever printer was chosen; it may fail at the end.
-class PeripheriqueTemoin : public print::Peripherique
+class PeripheriqueTemoin : public print::PeripheriqueRelais
 {
 public:
     PeripheriqueTemoin(const QString& fichier, Journal& j, bool echoue)
-        : m_pdf(print::creePeripheriquePdfQt(false))
+        : PeripheriqueRelais(print::creePeripheriquePdfQt(false))
         , m_fichier(fichier)
         , m_j(j)
         , m_echoue(echoue)
     {
     }
-    print::MesuresPeripherique mesures() const override { return m_pdf->mesures(); }
     bool debutDocument(const QString& nom, const QString&) override
     {
-        return m_pdf->debutDocument(nom, m_fichier);
+        return PeripheriqueRelais::debutDocument(nom, m_fichier);
     }
     bool debutPage() override
     {
         ++m_j.pages;
-        return m_pdf->debutPage();
+        return PeripheriqueRelais::debutPage();
     }
-    void finPage() override { m_pdf->finPage(); }
-    bool finDocument() override { return m_pdf->finDocument() && !m_echoue; }
-    void abandonne() override { m_pdf->abandonne(); }
-    void texte(int x, int y, const QString& t, const print::Fonte& f) override { m_pdf->texte(x, y, t, f); }
-    int largeurTexte(const QString& t, const print::Fonte& f) const override
-    {
-        return m_pdf->largeurTexte(t, f);
-    }
+    bool finDocument() override { return PeripheriqueRelais::finDocument() && !m_echoue; }
     print::SurfaceBloc* surface() override
     {
-        print::SurfaceBloc* s = m_pdf->surface();
+        print::SurfaceBloc* s = PeripheriqueRelais::surface();
         if (!s) return nullptr;
         if (!m_temoin || m_sous != s) m_temoin = std::make_unique<SurfaceTemoin>(*s, m_j);
         m_sous = s;
@@ -147,7 +139,6 @@ public:
     }
 
 private:
-    std::unique_ptr<print::Peripherique> m_pdf;
     QString m_fichier;
     Journal& m_j;
     bool m_echoue;
@@ -248,6 +239,19 @@ protected:
             auto& dialogue = dynamic_cast<TfrmImpression&>(d);
             action(dialogue);
         });
+    }
+    // The whole document through the dialog, every box ticked but the definitive print, then the
+    // success message answered.
+    void imprimeLeDocumentAvecToutesLesOptions()
+    {
+        dansLeDialogue([](TfrmImpression& d) {
+            d.ChkNotice.Value(1);
+            d.ChkLettreArret.Value(1);
+            d.ChkImputation.Value(1);
+            forms::Pilote::clique(d.btValider);
+        });
+        pilote->messages().reponds(QStringLiteral("OK"));
+        OuvreDialogueImpression(*f, true, false);
     }
     // For a person's look, when VZ_PICTURES names a folder (docs/images/tva/): a page of the PDF
     // as a picture, and the dialog as shown.
@@ -603,20 +607,16 @@ TEST_F(ImpressionTVATest, Edition2007QuinzePagesAvecLaNoticeEtSesTouches)
     EXPECT_EQ(focus, QStringLiteral("ChkNotice"));
     EXPECT_EQ(focusApresHaut, QStringLiteral("ChkNotice"));
 
-    dansLeDialogue([&](TfrmImpression& d) {
-        d.ChkNotice.Value(1);
-        d.ChkLettreArret.Value(1);
-        d.ChkImputation.Value(1);
-        forms::Pilote::clique(d.btValider);
-    });
-    pilote->messages().reponds(QStringLiteral("OK"));
-    OuvreDialogueImpression(*f, true, false);
+    imprimeLeDocumentAvecToutesLesOptions();
     EXPECT_EQ(pagesDuPdf(), 15);
     QList<int> pages;
     for (int i = 1; i <= 15; ++i)
         pages << i;
     EXPECT_EQ(fabrique.journal.pagesImages, pages) << "une image par page, dans l'ordre";
     EXPECT_EQ(fabrique.journal.images.at(4), fabrique.journal.images.at(12)) << "notice 1 et 3516 page 2";
+    // Page 1 is the 2007 picture (739 × 1085) stretched to the printable height.
+    const QSize page1 = fabrique.journal.images.at(0);
+    EXPECT_NEAR(page1.width(), 739.0 * page1.height() / 1085, 1.0);
     EXPECT_EQ(fabrique.journal.marques, (QList<int> { 1, 2, 3, 4 }));
     EXPECT_TRUE(fabrique.journal.trace(QStringLiteral("Boulangerie Martin"), 13))
         << "l'adresse sur la lettre";
@@ -645,6 +645,47 @@ TEST_F(ImpressionTVATest, Edition2007CasesX1EtHCLieesAJFEtJE)
     EXPECT_EQ(f->GetRubriqueOfEdit(*x1), &rubrique("CA3AJF"));
     rubrique("CA3AJE").SetValeur(42.0);
     EXPECT_EQ(hc->Text(), QStringLiteral("42"));
+}
+
+// The notice, letter and form 3516 pictures the build places beside the program: a whole 2007
+// print with every option has no page marked missing, each picture an A4 page.
+TEST_F(ImpressionTVATest, Edition2007LesImagesLivreesSImprimentSansFichierManquant)
+{
+    ChoisitEdition(Edition2007());
+    struct Retour
+    {
+        ~Retour() { ChoisitEdition(Edition2008()); }
+    } retour;
+    FixeDossierBibliotheque(QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
+    ouvre(RetourTVA {});
+    f->SetAccesAnnexe(true);
+    imprimeLeDocumentAvecToutesLesOptions();
+    EXPECT_EQ(pagesDuPdf(), 15);
+    EXPECT_EQ(fabrique.journal.marques, (QList<int> { 1, 2, 3, 4 })) << "aucune page « FICHIER MANQUANT »";
+    ASSERT_EQ(fabrique.journal.images.size(), 15);
+    for (int i = 4; i < 15; ++i) {
+        const QSize page = fabrique.journal.images.at(i);
+        EXPECT_NEAR(page.width(), 794.0 * page.height() / 1123, 1.0) << i + 1;
+    }
+    photographiePage(4, QStringLiteral("page4-2007-imprimee"));
+    photographiePage(5, QStringLiteral("notice-2007-page1"));
+}
+
+// The 2008 notice the window's button opens: a PDF of four pages beside the program, titled with
+// its edition (its pages are drawings, with no text layer).
+TEST_F(ImpressionTVATest, NoticeDe2008LivreeEnPdfDeQuatrePagesAvecSonTitre)
+{
+    FixeDossierBibliotheque(QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
+    const QString notice = TfrmInterfaceTVA::CheminNotice();
+    EXPECT_EQ(notice,
+        QDir(QStringLiteral(VZ_PROGRAMME_CONSTRUIT)).filePath(QStringLiteral("TVA/NOT/08/noticeTVA.pdf")));
+    ASSERT_TRUE(QFile::exists(notice));
+    EXPECT_EQ(texteDuPdf(notice).count(QLatin1Char('\f')), 4);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { notice });
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QStringLiteral("Notice de la déclaration de TVA (édition 2008)")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/win/machine.h"
 #include "print/imprimante.h"
 #include "vatreturn/calcultva.h"
+#include "vatreturn/edition.h"
 #include "vatreturn/fenetres/cellules.h"
 #include "vatreturn/fenetres/interfacetva.h"
 #include "vatreturn/itemrubrique.h"
@@ -413,7 +414,9 @@ TEST_F(FenetreTVA, ImprimerValideLaCelluleEtNOuvreAucunDialogue)
     pilote->saisit(cellule("SaiCA3CA"), QStringLiteral("500"));
     pilote->messages().reponds(QStringLiteral("OK"));
     // The print dialog comes after the box; leaving it prints nothing.
-    pilote->pendantModal([](forms::Form& d) { forms::Pilote::clique(forms::Pilote::controle(d, QStringLiteral("btQuitter"))); });
+    pilote->pendantModal([](forms::Form& d) {
+        forms::Pilote::clique(forms::Pilote::controle(d, QStringLiteral("btQuitter")));
+    });
     pilote->clique(f->BtEdtPage);
     EXPECT_EQ(valeur("CA3CA"), 500);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
@@ -583,6 +586,67 @@ TEST_F(FenetreTVA, UneCaseDuNumeroVideeRecoitUnBlancALaValidation)
     EXPECT_EQ(case5.Text(), QStringLiteral(" "));
     EXPECT_EQ(f->ActiveControl(), f->Cellule(QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE6")))
         << "le blanc réécrit est un changement qui fait avancer";
+}
+
+// Each edition's layout: the top bar (2008's notice button and separator; 2007's hidden "Archiver"
+// label and separator, its navigation 5 pixels further right, its italic final-return label),
+// the activity code's width and the page panels around the edition's pictures.
+TEST_F(FenetreTVA, DispositionDeChaqueEditionBarreDuHautCodeActiviteEtPages)
+{
+    struct Disposition
+    {
+        const Edition& edition;
+        bool notice; // BtNoticeTVA and Bevel3 shown; otherwise LabArchiver and Bevel1 stand hidden
+        int separateur; // Bevel3 or Bevel1
+        int pdf; // BtEdtPDF
+        int definitive, largeurDefinitive;
+        bool italique;
+        int pageNav, largeurPageNav, decalage;
+        int activite; // SaiCA3AAAPE's width
+        int panneaux[4]; // the page panels' heights
+    };
+    const Disposition dispositions[] = {
+        { Edition2008(), true, 330, 743, 524, 212, false, 336, 190, 0, 82, { 1114, 1112, 1116, 1116 } },
+        { Edition2007(), false, 328, 299, 533, 199, true, 330, 189, 5, 50, { 1105, 1110, 1107, 1116 } },
+    };
+    struct Retour
+    {
+        ~Retour() { ChoisitEdition(Edition2008()); }
+    } retour;
+    const auto pixels = [](double twips) { return static_cast<int>(twips / 15); };
+    for (const Disposition& d : dispositions) {
+        SCOPED_TRACE(d.edition.anneeComplete().toStdString());
+        ChoisitEdition(d.edition);
+        ouvre(RetourTVA {});
+        EXPECT_EQ(f->BtNoticeTVA.Visible(), d.notice);
+        EXPECT_EQ(f->BtNoticeTVA.Enabled(), d.notice);
+        EXPECT_EQ(f->Bevel3.Visible(), d.notice);
+        EXPECT_FALSE(f->LabArchiver.Visible());
+        EXPECT_FALSE(f->Bevel1.Visible());
+        EXPECT_EQ(pixels(f->Bevel2.Left()), 238);
+        EXPECT_EQ(pixels((d.notice ? f->Bevel3 : f->Bevel1).Left()), d.separateur);
+        EXPECT_EQ(f->LabArchiver.Caption(), QStringLiteral("Archiver"));
+        EXPECT_EQ(pixels(f->LabArchiver.Left()), 245);
+        EXPECT_EQ(pixels(f->BtEdtPDF.Left()), d.pdf);
+        EXPECT_FALSE(f->BtEdtPDF.Visible());
+        EXPECT_EQ(pixels(f->LabDefinitive.Left()), d.definitive);
+        EXPECT_EQ(pixels(f->LabDefinitive.Width()), d.largeurDefinitive);
+        EXPECT_EQ(f->LabDefinitive.FontItalic(), d.italique);
+        EXPECT_EQ(f->LabDefinitive.FontBold(), !d.italique);
+        EXPECT_EQ(pixels(f->PanPageNav.Left()), d.pageNav);
+        EXPECT_EQ(pixels(f->PanPageNav.Width()), d.largeurPageNav);
+        EXPECT_EQ(pixels(f->BtPremier.Left()), d.decalage);
+        EXPECT_EQ(pixels(f->LabPageActive.Left()), 55 + d.decalage);
+        EXPECT_EQ(pixels(f->BtDernier.Left()), 158 + d.decalage);
+        EXPECT_EQ(pixels(cellule("SaiCA3AAAPE").Width()), d.activite);
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_EQ(pixels(f->GetPanelByPage(n)->Height()), d.panneaux[n - 1]) << n;
+            EXPECT_EQ(pixels(f->GetImageByPage(n)->Height()), d.panneaux[n - 1] - 20) << n;
+        }
+        // The picture shown is the edition's, at its size.
+        EXPECT_EQ(f->Imprime1Img.Picture().height(), d.panneaux[0] - 20);
+        forms::Unload(*f);
+    }
 }
 
 } // namespace
