@@ -2,28 +2,15 @@
 // window, or the window with its loaded distribution.
 
 #include "analytic/ouverture.h"
+#include "tests/analytic/services_ouverture.h"
 
 #include "tests/entry/societe_ecritures.h"
 
-#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace analytic;
 
 namespace {
-
-class ServicesTest : public ServicesOuverture
-{
-public:
-    std::optional<CompteAnalytique> Compte(const QString& compte) override
-    {
-        if (!comptes.contains(compte)) return std::nullopt;
-        return comptes.value(compte);
-    }
-    QString Preference(const QString& code) override { return preferences.value(code); }
-    QMap<QString, CompteAnalytique> comptes;
-    QMap<QString, QString> preferences;
-};
 
 class OuvertureRepartition : public SocieteEcritures
 {
@@ -46,7 +33,7 @@ protected:
         installeServicesOuverture(nullptr);
         SocieteEcritures::TearDown();
     }
-    ServicesTest services;
+    ServicesOuvertureTest services;
     long charge = 0;
 };
 
