@@ -455,6 +455,8 @@ bool FrmRepAna::controle()
 {
     Repartition::Controle c = m_rep->controle(servicesOuverture().Preference(QStringLiteral("ANAP")));
     if (c.posteDefautAjoute) {
+        // The default post is created when it is missing; it could not be: nothing is written.
+        if (!AssurePosteDefaut(servicesOuverture().Preference(QStringLiteral("ANAP")))) return false;
         afficheLignes();
         afficheTotaux();
     }

@@ -104,4 +104,21 @@ TEST_F(OuvertureRepartition, LeGenerateurAvecUneCleIncompleteMontreLaQuestion)
     EXPECT_EQ(LignesAna::LitRepartition(charge).size(), 1);
 }
 
+// A distribution completed on a default post that does not exist yet creates that post (a key's
+// last line takes the difference at the opening: only a line without key is completed).
+TEST_F(OuvertureRepartition, LePosteParDefautManquantEstCreeAvantLEcriture)
+{
+    services.comptes.insert(QStringLiteral("601000"), { true, false, {} });
+    services.preferences.insert(QStringLiteral("ANA100"), QStringLiteral("O"));
+    services.preferences.insert(QStringLiteral("ANAP"), QStringLiteral("ZZ"));
+    const Ouverture o = PrepareRepartition(charge, AppelGenerateur);
+    EXPECT_EQ(o.suite, Ouverture::Ecrite);
+    QStringList stockees;
+    for (const LigneAna& l : LignesAna::LitRepartition(charge))
+        stockees << QStringLiteral("%1:%2").arg(l.Code).arg(l.Montant, 0, 'f', 2);
+    EXPECT_EQ(stockees, QStringList { QStringLiteral("ZZ:200.00") });
+    EXPECT_EQ(vb::CStr(core::ValeurRequete(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'ZZ'"))),
+        QStringLiteral("Poste divers"));
+}
+
 } // namespace

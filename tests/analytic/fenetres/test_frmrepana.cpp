@@ -174,4 +174,40 @@ TEST_F(FenetreRepartition, UnCompteSansAnalytiqueNOuvreRienEtNeLeDitQuAlUtilisat
         QStringList { QStringLiteral("Le compte 601000 n'est pas défini comme un compte gérant l'analytique.") });
 }
 
+// With every distribution asked to total the line, F2 completes a lowered amount on the default
+// post, which is created when missing; without a default post the window refuses.
+TEST_F(FenetreRepartition, LaValidationCompleteSurLePosteParDefautOuRefuse)
+{
+    services.comptes.insert(QStringLiteral("601000"), { true, false, { { QStringLiteral("A1"), 60 } } });
+    services.preferences.insert(QStringLiteral("ANA100"), QStringLiteral("O"));
+    for (const QString& anap : { QStringLiteral("DIV2"), QString() }) {
+        execute(QStringLiteral("DELETE FROM EcrAna"));
+        services.preferences.insert(QStringLiteral("ANAP"), anap);
+        const qsizetype avant = pilote->messages().boites().size();
+        pilote->quandAffichee(QStringLiteral("FrmRepAna"), [&](forms::Form& form) {
+            auto& f = static_cast<FrmRepAna&>(form);
+            // The key's line took the whole amount at the opening; the user lowers it.
+            EXPECT_EQ(f.repartition()->lignes().at(0).Montant, 200);
+            tape(f, 1, QStringLiteral("MT"), QStringLiteral("120"));
+            pilote->clique(f.Bouton(FrmRepAna::BoutonValider));
+            if (anap.isEmpty()) {
+                EXPECT_TRUE(f.Visible());
+                pilote->clique(f.Bouton(FrmRepAna::BoutonQuitter));
+            }
+        });
+        ouvre();
+        if (anap.isEmpty()) {
+            ASSERT_GT(pilote->messages().boites().size(), avant);
+            EXPECT_TRUE(pilote->messages().boites().at(avant).texte.startsWith(
+                QStringLiteral("Vous n'avez pas saisi le poste analytique à utiliser")))
+                << qPrintable(pilote->messages().boites().at(avant).texte);
+            EXPECT_TRUE(rangs().isEmpty());
+        } else {
+            EXPECT_EQ(rangs(), (QStringList { QStringLiteral("A1:120.00"), QStringLiteral("DIV2:80.00") }));
+            EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'DIV2'"))),
+                QStringLiteral("Poste divers"));
+        }
+    }
+}
+
 } // namespace
