@@ -355,7 +355,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("Fab_FrmEdi"), QStringLiteral("frmExportXML"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"), QStringLiteral("FrmFicheAna"),
+        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
         QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
         // consultation and statistics
         QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),

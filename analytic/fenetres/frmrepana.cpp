@@ -1,6 +1,8 @@
 #include "analytic/fenetres/frmrepana.h"
 
+#include "accounts/affichage.h"
 #include "accounts/pieces.h"
+#include "analytic/fenetres/frmficheana.h"
 #include "analytic/postes.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -633,6 +635,15 @@ void enregistreFenetres()
         }
         auto& f = forms::Nouvelle<FrmRepAna>();
         f.Affiche(forms::Screen::ActiveForm(), a.value(1).toInt(), mode, cle);
+    });
+    // The post fiche, opened by the posts' controller with itself as host.
+    session::EnregistreOuvreur(QStringLiteral("FrmFicheAna"), [](const QVariantList& a) {
+        auto* controleur = dynamic_cast<accounts::ClsAffPosteAna*>(a.value(0).value<accounts::HoteFiche*>());
+        if (!controleur) return;
+        auto& f = forms::Instance<FrmFicheAna>();
+        f.SetClsAff(controleur);
+        controleur->AttacheFiche(&f);
+        if (!core::OuvreFenetre(forms::InstanceParNom(a.value(1).toString()), f)) controleur->AttacheFiche(nullptr);
     });
 }
 

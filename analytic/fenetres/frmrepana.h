@@ -109,7 +109,8 @@ private:
 };
 
 // Registers "FrmRepAna" (arguments: parent, line number, line, then the mode, or the model, its
-// line and the mode).
+// line and the mode) and the post fiche "FrmFicheAna" (arguments: its controller, the parent's
+// name).
 void enregistreFenetres();
 
 } // namespace analytic
