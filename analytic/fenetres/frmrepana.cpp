@@ -114,7 +114,7 @@ void FrmRepAna::Construit()
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
         bouton.Container(Panelbouton);
-        bouton.Move(60 + rang * 980, 60, 940, 420);
+        bouton.Move(60 + rang * 940, 60, 900, 420);
         ++rang;
     }
     Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift); };
