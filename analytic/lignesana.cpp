@@ -9,6 +9,7 @@
 #include "entry/ecrituresmaj.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
+#include "platform/vb/horloge.h"
 #include "platform/vb/erreur.h"
 #include "session/acces.h"
 
@@ -186,6 +187,7 @@ bool LignesAna::EcritRepartition(long numEcr, const QList<PartAna>& parts)
                 rs(QStringLiteral("LibManu")) = vb::Variant(ligne.LibManu);
                 rs(QStringLiteral("Sens")) = vb::Variant(ligne.Sens);
                 rs(QStringLiteral("Signe")) = vb::Variant(1);
+                rs(QStringLiteral("DateDerModif")) = vb::Variant(vb::Now());
                 rs.Update();
                 ++ecrites;
             }

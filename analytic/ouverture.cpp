@@ -1,5 +1,6 @@
 #include "analytic/ouverture.h"
 
+#include "analytic/postes.h"
 #include "company/liencomptable.h"
 #include "company/preferences.h"
 #include "core/etat.h"
@@ -78,6 +79,11 @@ Ouverture PrepareRepartition(
     r.charge(LignesAna::LitRepartition(numEcr), cleModele ? *cleModele : compte->Cle);
     if ((mode == AppelAutomatique && compte->SAna && o.anaCent) || mode == AppelGenerateur) {
         o.controle = r.controle(s.Preference(QStringLiteral("ANAP")));
+        // The default post that completed the distribution is made sure of first.
+        if (o.controle.posteDefautAjoute && !AssurePosteDefaut(s.Preference(QStringLiteral("ANAP")))) {
+            o.controle.issue = Repartition::Controle::Refuse;
+            o.controle.message.clear();
+        }
         if (o.controle.issue == Repartition::Controle::Accepte) {
             o.suite = LignesAna::EcritRepartition(numEcr, r.parts()) ? Ouverture::Ecrite : Ouverture::Rien;
             return o;

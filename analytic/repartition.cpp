@@ -149,6 +149,13 @@ void Repartition::supprime(int n)
     recalcule();
 }
 
+bool Repartition::insere(int n)
+{
+    if (n < 0 || n > m_lignes.size() || m_lignes.size() >= MaxLignesRepartition) return false;
+    m_lignes.insert(n, LigneRepartition());
+    return true;
+}
+
 Repartition::Controle Repartition::controle(const QString& posteDefaut)
 {
     Controle c;

@@ -51,6 +51,8 @@ public:
     // Gives line n the remainder (nothing when it has no post).
     void solde(int n);
     void supprime(int n);
+    // An empty line before line n (the grid's insertion); false when the ten lines are taken.
+    bool insere(int n);
 
     // The check before the write. `posteDefaut`: preference "ANAP". With `anaCent`, a shortfall
     // goes on a new line of that post (posteDefautAjoute).

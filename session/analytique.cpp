@@ -3,6 +3,7 @@
 
 #include "company/liencomptable.h"
 #include "company/preferences.h"
+#include "company/transaction.h"
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
@@ -108,30 +109,42 @@ void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& 
         s.EcritLigne(ligne);
         return;
     }
+    // The rows replace the line's former ones in one workstation-wide transaction: a failure
+    // leaves the former distribution whole and the line as it was.
+    company::TransactionPoste transaction;
+    if (!transaction.debutee()) {
+        s.EcritLigne(ligne);
+        return;
+    }
     try {
         const QList<PartRepartition> lignes = MontantsRepartition(
             ligne.Montant, postes, complete, defaut, core::dossier().NbDecimalesDossier);
-        dao::Recordset rs
-            = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
-        rs.setLockEdits(false);
-        for (qsizetype i = 0; i < lignes.size(); ++i) {
-            rs.AddNew();
-            rs(QStringLiteral("NumEcr")).setValue(vb::Variant(static_cast<long long>(ligne.Numero)));
-            rs(QStringLiteral("Lig")).setValue(vb::Variant(static_cast<int>(i + 1)));
-            rs(QStringLiteral("Code")).setValue(vb::Variant(lignes.at(i).poste));
-            rs(QStringLiteral("Montant")).setValue(vb::Variant(lignes.at(i).montant));
-            rs(QStringLiteral("Sens")).setValue(vb::Variant(ligne.Sens));
-            rs(QStringLiteral("Signe")).setValue(vb::Variant(1));
-            rs(QStringLiteral("Date")).setValue(ligne.Date);
-            rs(QStringLiteral("Journal")).setValue(vb::Variant(ligne.Journal));
-            rs(QStringLiteral("LibManu")).setValue(vb::Variant(ligne.LibManu));
-            rs(QStringLiteral("Reference")).setValue(vb::Variant(ligne.Reference));
-            rs(QStringLiteral("Compte")).setValue(vb::Variant(ligne.Compte));
-            core::MajEnregistrement(rs);
+        if (!lignes.isEmpty()) {
+            dao::Database& db = core::base().DbDossier;
+            db.Execute(QStringLiteral("DELETE FROM EcrAna WHERE NumEcr = ") + QString::number(ligne.Numero),
+                dao::dbFailOnError);
+            dao::Recordset rs = core::OuvreRecordsetTable(db, QStringLiteral("EcrAna"), dao::dbOpenTable);
+            rs.setLockEdits(false);
+            for (qsizetype i = 0; i < lignes.size(); ++i) {
+                rs.AddNew();
+                rs(QStringLiteral("NumEcr")).setValue(vb::Variant(static_cast<long long>(ligne.Numero)));
+                rs(QStringLiteral("Lig")).setValue(vb::Variant(static_cast<int>(i + 1)));
+                rs(QStringLiteral("Code")).setValue(vb::Variant(lignes.at(i).poste));
+                rs(QStringLiteral("Montant")).setValue(vb::Variant(lignes.at(i).montant));
+                rs(QStringLiteral("Sens")).setValue(vb::Variant(ligne.Sens));
+                rs(QStringLiteral("Signe")).setValue(vb::Variant(1));
+                rs(QStringLiteral("Date")).setValue(ligne.Date);
+                rs(QStringLiteral("Journal")).setValue(vb::Variant(ligne.Journal));
+                rs(QStringLiteral("LibManu")).setValue(vb::Variant(ligne.LibManu));
+                rs(QStringLiteral("Reference")).setValue(vb::Variant(ligne.Reference));
+                rs(QStringLiteral("Compte")).setValue(vb::Variant(ligne.Compte));
+                core::MajEnregistrement(rs);
+            }
+            core::FermeRecordset(rs);
         }
-        core::FermeRecordset(rs);
-        ligne.Ventilee = true;
+        if (transaction.valide() && !lignes.isEmpty()) ligne.Ventilee = true;
     } catch (const vb::Erreur& e) {
+        transaction.annule();
         if (core::programme().ModeDebug)
             core::GereErreur(QStringLiteral("Erreur CRAA"), e.numero(), e.description());
     }

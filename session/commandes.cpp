@@ -352,8 +352,8 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmParamImport"), QStringLiteral("FrmExport"), QStringLiteral("FrmEdi"),
         QStringLiteral("Fab_FrmEdi"), QStringLiteral("frmExportXML"),
         // analytic and budgets
-        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmRepAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"), QStringLiteral("FrmFicheAna"),
+        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
+        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
         QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
         // consultation and statistics
         QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),

@@ -176,6 +176,7 @@ void declareStructureVoisins(Registre& r)
     // The analytic split of the entry lines (analytic accounting), one row per post of a line.
     Table ventilation(QStringLiteral("EcrAna"), QStringLiteral("analytic"));
     ventilation.champs = {
+        compteur(QStringLiteral("Numero")),
         champ(QStringLiteral("NumEcr"), dao::dbLong),
         champ(QStringLiteral("Lig"), dao::dbInteger),
         texte(QStringLiteral("Code"), 10).videPermis(),
@@ -187,8 +188,13 @@ void declareStructureVoisins(Registre& r)
         texte(QStringLiteral("LibManu"), 50).videPermis(),
         texte(QStringLiteral("Reference"), 15).videPermis(),
         texte(QStringLiteral("Compte"), 9).videPermis(),
+        champ(QStringLiteral("DateDerModif"), dao::dbDate),
     };
-    ventilation.index = { indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true) };
+    ventilation.index = {
+        indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true),
+        indexSur(QStringLiteral("JournalDate"), QStringLiteral("Journal;Date")),
+        indexSur(QStringLiteral("Numero"), QStringLiteral("Numero"), false, true),
+    };
     r.declare(BaseDossier, ventilation);
     // Deferred entries (deferred entry): one row per line of a purchase, sales or treasury
     // document typed apart from the books, until its integration into a voucher. `Lien` is True

@@ -29,7 +29,7 @@ namespace {
 } // namespace
 
 FrmFiches::FrmFiches()
-    : Form(QStringLiteral("FrmFiches"))
+    : FicheFormulaire(QStringLiteral("FrmFiches"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Precsuiv.lie(&forms::CommandButton::Click, [this](int Index) { PRECSUIV_CLICK(Index); });
@@ -137,39 +137,7 @@ void FrmFiches::AfficheDonnees(int mode)
     if (Caption() != legende) Caption(legende);
     Precsuiv(0).Enabled(modification);
     Precsuiv(1).Enabled(modification);
-    if (EstActive()) {
-        forms::Control& cible = modification ? static_cast<forms::Control&>(Saisie(ChampLibelle)) : Saisie(ChampCode);
-        m_dernier = &cible;
-        if (forms::Screen::ActiveControl() != &cible) cible.SetFocus();
-    }
-}
-
-QString FrmFiches::CodeAffiche() const
-{
-    return const_cast<FrmFiches*>(this)->Saisie(ChampCode).Text();
-}
-
-void FrmFiches::RestaureCode()
-{
-    qorctl::StdSais& code = Saisie(ChampCode);
-    if (!code.Enabled()) return;
-    code.Text(code.ValeurGotFocus());
-    code.SetFocus();
-}
-
-bool FrmFiches::EstActive() const
-{
-    return forms::Screen::ActiveForm() == this;
-}
-
-void FrmFiches::Active()
-{
-    SetFocus();
-}
-
-void FrmFiches::Decharge()
-{
-    forms::Unload(*this);
+    focusAffichage(modification ? static_cast<forms::Control&>(Saisie(ChampLibelle)) : Saisie(ChampCode), m_dernier);
 }
 
 void FrmFiches::saisieGotFocus(int Index)

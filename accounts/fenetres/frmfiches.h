@@ -5,6 +5,7 @@
 // through the record class, moves to the previous or next code and offers the first free code
 // (F11).
 
+#include "accounts/fenetres/ficheformulaire.h"
 #include "accounts/fiche.h"
 #include "core/fenetres/outils.h"
 #include "platform/forms/fenetre.h"
@@ -16,7 +17,7 @@ namespace accounts {
 
 class ClsGroupe;
 
-class FrmFiches : public forms::Form, public FicheFenetre, public core::FichePrecedentSuivant
+class FrmFiches : public FicheFormulaire, public core::FichePrecedentSuivant
 {
 public:
     FrmFiches();
@@ -32,16 +33,12 @@ public:
     // The sheet as its record class sees it.
     bool IsLoad() const override { return m_charge; }
     void AfficheDonnees(int mode) override;
-    QString CodeAffiche() const override;
-    void RestaureCode() override;
-    bool EstActive() const override;
-    void Active() override;
-    void Decharge() override;
 
     void Bouton_Click(int Index);
     void PRECSUIV_CLICK(int Index) override;
 
 protected:
+    qorctl::StdSais& champCode() override { return Saisie(0); }
     void Construit() override;
     void Form_Load() override;
     void Form_Activate() override;

@@ -2,6 +2,7 @@
 #include "accounts/fenetres/enregistrement.h"
 #include "accounts/fenetres/fenetres.h"
 #include "accounts/proprietaires.h"
+#include "analytic/fenetres/frmrepana.h"
 #include "company/conversioneuro.h"
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/fenetres/progressionconversion.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv)
     vat::enregistreFenetreRegistre();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
+    analytic::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.

@@ -16,6 +16,7 @@
 #include "company/lienfinancier.h"
 #include "entry/colonnes.h"
 #include "entry/financier.h"
+#include "entry/fenetres/repartitiongrille.h"
 #include "grid/colonne.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/scroll.h"
@@ -481,42 +482,18 @@ void FrmRepEch::convertisseurAZero()
 
 void FrmRepEch::convertisseur()
 {
-    m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur, vb::CStr(m_rep.entete.Devise),
-        [this](double taux, bool inverse) {
-            m_grille->TauxInverse(inverse ? -1 : 0);
-            m_grille->Cours(taux);
-            m_grille->Refresh();
-        });
-    if (Saisie1.Visible()) core::DonneFocus(Saisie1);
+    m_etatConvertisseur
+        = ConvertisseurGrilleRepartition(*this, *m_grille, Saisie1, m_etatConvertisseur, vb::CStr(m_rep.entete.Devise));
 }
 
 void FrmRepEch::touchesEditeur(int& KeyCode, int Shift, bool complement)
 {
-    const bool ctrl = Shift == forms::vbCtrlMask;
     if (Shift == 0 && (KeyCode == kToucheF7 || KeyCode == kToucheF11)) {
         KeyCode = 0;
         core::ecran().Bip();
-    } else if (Shift == forms::vbCtrlMask + forms::vbAltMask && KeyCode == 'O') {
-        KeyCode = 0;
-        m_grille->RestitutionEnvironnementOrigine();
-        m_grille->MajEcran(-1);
-    } else if (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete)) {
-        // Pressed as F9 and F10 press them: the cell is left first.
-        int touche = KeyCode == forms::vbKeyInsert ? forms::vbKeyF9 : forms::vbKeyF10;
-        KeyCode = 0;
-        if (complement) core::ecran().Bip();
-        else core::GereTouches(*this, touche, 0);
-    } else if (ctrl && KeyCode == 'L') {
-        KeyCode = 0;
-        const int ligne = m_grille->CurLig();
-        if (ligne <= 1) {
-            core::ecran().Bip();
-            return;
-        }
-        const QString c = m_grille->Curcol();
-        m_grille->Donnee(c, m_grille->DonneeL(ligne - 1, c));
-        m_copiee = true;
+        return;
     }
+    TouchesGrilleRepartition(*this, *m_grille, KeyCode, Shift, m_copiee, complement);
 }
 
 void FrmRepEch::EvenementDansComplement(const QString&, int code, const vb::Variant& a, const vb::Variant& b)

@@ -2,28 +2,15 @@
 // window, or the window with its loaded distribution.
 
 #include "analytic/ouverture.h"
+#include "tests/analytic/services_ouverture.h"
 
 #include "tests/entry/societe_ecritures.h"
 
-#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace analytic;
 
 namespace {
-
-class ServicesTest : public ServicesOuverture
-{
-public:
-    std::optional<CompteAnalytique> Compte(const QString& compte) override
-    {
-        if (!comptes.contains(compte)) return std::nullopt;
-        return comptes.value(compte);
-    }
-    QString Preference(const QString& code) override { return preferences.value(code); }
-    QMap<QString, CompteAnalytique> comptes;
-    QMap<QString, QString> preferences;
-};
 
 class OuvertureRepartition : public SocieteEcritures
 {
@@ -46,7 +33,7 @@ protected:
         installeServicesOuverture(nullptr);
         SocieteEcritures::TearDown();
     }
-    ServicesTest services;
+    ServicesOuvertureTest services;
     long charge = 0;
 };
 
@@ -115,6 +102,23 @@ TEST_F(OuvertureRepartition, LeGenerateurAvecUneCleIncompleteMontreLaQuestion)
     // "&Oui": the window writes what it holds.
     ASSERT_TRUE(LignesAna::EcritRepartition(charge, o.repartition->parts()));
     EXPECT_EQ(LignesAna::LitRepartition(charge).size(), 1);
+}
+
+// A distribution completed on a default post that does not exist yet creates that post (a key's
+// last line takes the difference at the opening: only a line without key is completed).
+TEST_F(OuvertureRepartition, LePosteParDefautManquantEstCreeAvantLEcriture)
+{
+    services.comptes.insert(QStringLiteral("601000"), { true, false, {} });
+    services.preferences.insert(QStringLiteral("ANA100"), QStringLiteral("O"));
+    services.preferences.insert(QStringLiteral("ANAP"), QStringLiteral("ZZ"));
+    const Ouverture o = PrepareRepartition(charge, AppelGenerateur);
+    EXPECT_EQ(o.suite, Ouverture::Ecrite);
+    QStringList stockees;
+    for (const LigneAna& l : LignesAna::LitRepartition(charge))
+        stockees << QStringLiteral("%1:%2").arg(l.Code).arg(l.Montant, 0, 'f', 2);
+    EXPECT_EQ(stockees, QStringList { QStringLiteral("ZZ:200.00") });
+    EXPECT_EQ(vb::CStr(core::ValeurRequete(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'ZZ'"))),
+        QStringLiteral("Poste divers"));
 }
 
 } // namespace

@@ -162,3 +162,73 @@ TEST_F(Ventilation, UneCleDePlusDeCentPourCentNAjouteRienAuPosteParDefaut)
     EXPECT_EQ(r.at(0).montant, 120);
     EXPECT_EQ(r.at(1).montant, 100);
 }
+
+namespace {
+
+// A failure half way rolls the rebuild back: the former rows of the line stay whole and the line
+// is still saved, without being marked as split by this rebuild.
+TEST_F(Ventilation, UnEchecAMiCheminLaisseLAncienneRepartition)
+{
+    services.comptes.insert(ligne.Compte, { { QStringLiteral("A"), 60 }, { QStringLiteral("B"), 40 } });
+    RepartitionAnalytique(ligne);
+    ASSERT_EQ(lignesAna(), (QStringList { QStringLiteral("1:A:60.00"), QStringLiteral("2:B:40.00") }));
+    // The second post is too long for its field: the first row is written when it fails.
+    services.comptes.insert(
+        ligne.Compte, { { QStringLiteral("C"), 50 }, { QStringLiteral("D2345678901234567890"), 50 } });
+    ligne.Ventilee = false;
+    RepartitionAnalytique(ligne);
+    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("1:A:60.00"), QStringLiteral("2:B:40.00") }));
+    EXPECT_FALSE(ligne.Ventilee);
+    EXPECT_EQ(services.ecrites, (QList<long> { 7, 7 }));
+    // A rebuild that succeeds replaces the former rows instead of adding to them.
+    services.comptes.insert(ligne.Compte, { { QStringLiteral("C"), 100 } });
+    RepartitionAnalytique(ligne);
+    EXPECT_EQ(lignesAna(), QStringList { QStringLiteral("1:C:100.00") });
+    EXPECT_TRUE(ligne.Ventilee);
+}
+
+// A company made before the analytic lines had their own number and their date of change gets
+// them at its upgrade, with the indexes the analytic entry reads by; its rows are kept and every
+// row added afterwards has a number of its own.
+TEST_F(Ventilation, LaMiseAJourCompleteLaTableDesLignesAnalytiques)
+{
+    dao::Database& db = core::base().DbDossier;
+    db.Execute(QStringLiteral("DROP TABLE EcrAna"));
+    core::schema::Table ancienne(QStringLiteral("EcrAna"), QStringLiteral("analytic"));
+    ancienne.champs = {
+        core::schema::champ(QStringLiteral("NumEcr"), dao::dbLong),
+        core::schema::champ(QStringLiteral("Lig"), dao::dbInteger),
+        core::schema::texte(QStringLiteral("Code"), 10).videPermis(),
+        core::schema::champ(QStringLiteral("Montant"), dao::dbCurrency),
+    };
+    ancienne.index = { core::schema::indexSur(QStringLiteral("NumEcr"), QStringLiteral("NumEcr;Lig"), true, true) };
+    core::schema::CreeTable(db, ancienne);
+    db.Execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (7, 1, 'A', 60)"));
+    db.Execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (7, 2, 'B', 40)"));
+
+    core::schema::Registre r;
+    declareStructureVoisins(r);
+    core::schema::Base dossier;
+    dossier.tables = { *r.table(core::schema::BaseDossier, QStringLiteral("EcrAna")) };
+    EXPECT_TRUE(core::schema::CompleteStructure(db, dossier).isEmpty());
+
+    const dao::TableDef td = db.tableDefs()(QStringLiteral("EcrAna"));
+    EXPECT_TRUE(td.fields()(QStringLiteral("Numero")).Attributes() & dao::dbAutoIncrField);
+    EXPECT_EQ(td.fields()(QStringLiteral("DateDerModif")).Type(), dao::dbDate);
+    EXPECT_TRUE(td.indexes()(QStringLiteral("Numero")).Unique());
+    EXPECT_EQ(td.indexes()(QStringLiteral("JournalDate")).fields().Count(), 2);
+    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("1:A:60.00"), QStringLiteral("2:B:40.00") }));
+
+    ligne.Numero = 8;
+    services.comptes.insert(ligne.Compte, { { QStringLiteral("A"), 50 }, { QStringLiteral("B"), 50 } });
+    RepartitionAnalytique(ligne);
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Count(*) AS N, Count(Numero) AS Numerotees, Min(Numero) AS Premier, "
+                       "Max(Numero) AS Dernier FROM EcrAna WHERE NumEcr = 8"));
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("N")).Value()), 2);
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numerotees")).Value()), 2);
+    EXPECT_NE(vb::CLng(rs(QStringLiteral("Premier")).Value()), vb::CLng(rs(QStringLiteral("Dernier")).Value()));
+    rs.Close();
+}
+
+} // namespace

@@ -72,7 +72,6 @@ TEST_F(CalendrierSaisie, UneLigneDUnCompteARepartitionAutomatiqueDitQueLAnalytiq
     ligneSuivante(f);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 1);
     EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
-    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("FrmRepAna")));
 }
 
 } // namespace
