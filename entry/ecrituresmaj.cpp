@@ -29,6 +29,7 @@
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 #include "server/comptage.h"
+#include "server/piecedeclaree.h"
 #include "session/acces.h"
 
 #include <QDateTime>
@@ -624,6 +625,25 @@ namespace {
         }
     }
 
+    // What a VAT declaration locks, for the line about to be written (`lig` on its stored row when
+    // `a.existe`): a line added to a declared voucher, or moved out of one, or one whose account,
+    // amount, side or date changes. The message, or "".
+    QString refusDeclaration(const LigneEcriture& l, const AncienneLigne& a, dao::Recordset& lig, const ContexteLigne& ctx)
+    {
+        if (ctx.nouvellePiece && !a.existe) return {};
+        if (!a.existe) return server::RefusPieceDeclaree(l.Piece);
+        const long piece = entier(lig(QStringLiteral("Piece")).Value());
+        const AncienneLigne avant = litAncienne(lig);
+        if (piece != l.Piece) {
+            const QString refus = server::RefusPieceDeclaree(piece);
+            return refus.isEmpty() ? server::RefusPieceDeclaree(l.Piece) : refus;
+        }
+        const bool change = avant.compte != texte(l.Compte) || !memeDate(avant.date, l.Date)
+            || avant.montant != fois(montant(l.Montant), entier(l.Signe, 1)) || avant.sens != entier(l.Sens, 1)
+            || avant.signe != entier(l.Signe, 1);
+        return change ? server::RefusPieceDeclaree(piece) : QString();
+    }
+
     // Inside the caller's bracket: writes the row and gathers its totals. False when nothing
     // could be written (told to the user).
     bool ecritLigne(LigneEcriture& l, Tables& t, const OptionsLigne& options, ContexteLigne& ctx)
@@ -660,6 +680,7 @@ namespace {
             lig.Seek(QStringLiteral("="), static_cast<int>(l.Piece), texte(l.Ligne));
             a.existe = !lig.NoMatch();
         }
+        if (!accepte(refusDeclaration(l, a, lig, ctx))) return false;
         if (a.existe) {
             a = litAncienne(lig);
             if (!accepte(RefusCloture(a.journal, a.date))) return false;
@@ -987,6 +1008,16 @@ namespace {
                 ancienDebit = montant(ent(QStringLiteral("Debit")).Value());
                 ancienCredit = montant(ent(QStringLiteral("Credit")).Value());
                 ancienneDevise = texte(ent(QStringLiteral("Devise")).Value());
+                // The mark is the VAT return's alone: a header written from a record read before
+                // the marking keeps it; and its lines keep their dates and amounts.
+                e.DeclarationTVA = ent(QStringLiteral("DeclarationTVA")).Value();
+                const vb::Variant nouvelleDate = core::DateSiecle(e.Date);
+                const bool lignesDeplacees = (!memeDate(nouvelleDate, ancienneDate) && !core::EstVide(nouvelleDate)
+                                                 && options.typeJournal.compare(QStringLiteral("T"), Qt::CaseInsensitive) != 0)
+                    || (ancienneDevise.isEmpty() ? monnaie : ancienneDevise)
+                            .compare(texte(e.Devise).isEmpty() ? monnaie : texte(e.Devise), Qt::CaseInsensitive)
+                        != 0;
+                if (lignesDeplacees && !accepte(server::RefusPieceDeclaree(e.Piece))) return false;
                 if (core::EditeEnregistrement(ent) != core::StatutOk) return false;
             } else {
                 core::AjouteEnregistrement(ent);
@@ -1250,6 +1281,7 @@ namespace {
             server::TransactionPoste transaction;
             if (!transaction.debutee()) return false;
             if (!accepte(RefusCloture(s.journal, s.date, s.piece))) return false;
+            if (!accepte(server::RefusPieceDeclaree(s.piece))) return false;
             Cumuls cumuls;
             if (!chercheLigne(rsLignes, 0, QString(), s.numero)) return false;
             Tables t(nullptr, &rsLignes);
@@ -1298,6 +1330,7 @@ namespace {
         SuppressionsFinancieres& financier)
     {
         if (!accepte(RefusCloture(QString(), vb::Variant(), piece))) return false;
+        if (!accepte(server::RefusPieceDeclaree(piece))) return false;
         for (const LigneASupprimer& s : lignes)
             if (!accepte(RefusCloture(s.journal, s.date))) return false;
         Cumuls cumuls;

@@ -16,6 +16,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "server/comptage.h"
+#include "server/piecedeclaree.h"
 #include "server/serveur.h"
 #include "session/societe.h"
 
@@ -445,11 +446,14 @@ namespace {
     }
 
     // Removes those lines and the vouchers left empty; `retire` receives what they weighed on the
-    // totals, negated.
-    void supprimeReport(const QString& compte, const QString& journal, EcartCumuls& retire)
+    // totals, negated. A voucher a VAT declaration took stops it before anything is removed: the
+    // message, else "".
+    QString supprimeReport(const QString& compte, const QString& journal, EcartCumuls& retire)
     {
         dao::Database& db = core::base().DbDossier;
         const QString filtre = filtreReport(compte, journal);
+        const QString refus = RefusPiecesDeclarees(QStringLiteral("SELECT Piece") + filtre);
+        if (!refus.isEmpty()) return refus;
         QList<int> pieces;
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Piece, [Date], Montant, Sens, Signe") + filtre, dao::dbOpenSnapshot);
@@ -461,7 +465,7 @@ namespace {
                 vb::CInt(core::ValeurNonNulle(rs, QStringLiteral("Sens"))), vb::Currency::fromRaw(-m.raw()));
         }
         rs.Close();
-        if (pieces.isEmpty()) return;
+        if (pieces.isEmpty()) return {};
         executeCompte(QStringLiteral("DELETE *") + filtre);
         dao::Recordset lignes = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
         lignes.setIndex(QStringLiteral("PieceLigne"));
@@ -473,6 +477,7 @@ namespace {
                 executeCompte(QStringLiteral("DELETE * FROM EcrEnt WHERE Piece = ") + QString::number(piece));
         }
         lignes.Close();
+        return {};
     }
 
     bool estRenseigne(const dao::Recordset& rs, const QString& champ)
@@ -604,7 +609,8 @@ bool ClsCompte::MajReport()
         // The carry-forward line counts in the N totals of the account and the journal as any
         // entered line does: the line it replaces leaves them, the new one comes in.
         EcartCumuls change;
-        supprimeReport(m_compte, journal, change);
+        const QString refus = supprimeReport(m_compte, journal, change);
+        if (!refus.isEmpty()) return refuse(refus.mid(2), kTitreMaj);
         if (solde != 0) {
             // The next voucher number, taken inside the transaction that inserts it.
             dao::Database& db = core::base().DbDossier;

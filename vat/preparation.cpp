@@ -15,6 +15,8 @@
 #include "vat/rubriques.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -242,16 +244,81 @@ namespace {
         return racines;
     }
 
-    void ligne(qorxml::Element& donnees, const QString& compte, double taux, const QString& typeTaux,
-        const QString& categorie, double montant)
+    // An attribute value as XML text in ASCII: the markup characters escaped, everything beyond
+    // ASCII as a character reference, whatever the file's encoding.
+    QByteArray attributXml(const QString& valeur)
     {
-        qorxml::Element l = donnees.AppendChild(QStringLiteral("LIGNE"));
-        l.SetAttribute(QStringLiteral("COMPTE"), compte);
-        l.SetAttribute(QStringLiteral("TAUXTVA"), NombreXML(taux));
-        l.SetAttribute(QStringLiteral("TYPETAUX"), typeTaux);
-        l.SetAttribute(QStringLiteral("CATEGORIEAV"), categorie);
-        l.SetAttribute(QStringLiteral("MONTANT"), NombreXML(montant));
+        QByteArray x;
+        for (const char32_t c : qorxml::TexteXmlPermis(valeur).toUcs4()) {
+            switch (c) {
+            case U'&': x += "&amp;"; break;
+            case U'<': x += "&lt;"; break;
+            case U'>': x += "&gt;"; break;
+            case U'"': x += "&quot;"; break;
+            default:
+                if (c < 0x20 || c > 0x7E)
+                    x += "&#" + QByteArray::number(static_cast<uint>(c)) + ';';
+                else
+                    x += static_cast<char>(c);
+            }
+        }
+        return x;
     }
+
+    // The LIGNE elements of the data file. A quarter gives hundreds of thousands of them, which
+    // as a document tree would cost millions of nodes: they are written as XML text (the
+    // attributes before the amount made once for each account, rate and category) and put into
+    // the saved file, in place of its empty DONNEES element.
+    class Lignes
+    {
+    public:
+        void ajoute(const QString& compte, double taux, const QString& typeTaux, const QString& categorie, double montant)
+        {
+            m_texte += debut(compte, taux, typeTaux, categorie);
+            m_texte += NombreXML(montant).toLatin1();
+            m_texte += "\"/>";
+        }
+
+        // `fichier` was saved with an empty DONNEES element.
+        void insere(const QString& fichier) const
+        {
+            QFile f(fichier);
+            if (!f.open(QIODevice::ReadOnly))
+                throw vb::Erreur(75, QStringLiteral("Impossible de relire le fichier %1").arg(fichier));
+            QByteArray contenu = f.readAll();
+            f.close();
+            const QByteArray vide = "<DONNEES/>";
+            const qsizetype i = contenu.indexOf(vide);
+            if (i < 0) throw vb::Erreur(5, QStringLiteral("Le fichier %1 n'a pas d'élément DONNEES").arg(fichier));
+            contenu.replace(i, vide.size(), QByteArray("<DONNEES>" + m_texte + "</DONNEES>"));
+            QSaveFile s(fichier);
+            if (!s.open(QIODevice::WriteOnly) || s.write(contenu) != contenu.size() || !s.commit())
+                throw vb::Erreur(75, QStringLiteral("Impossible d'écrire le fichier %1").arg(fichier));
+        }
+
+    private:
+        struct Debut
+        {
+            double taux;
+            QString typeTaux, categorie;
+            QByteArray texte;
+        };
+
+        const QByteArray& debut(const QString& compte, double taux, const QString& typeTaux, const QString& categorie)
+        {
+            QList<Debut>& liste = m_parCompte[compte];
+            for (const Debut& d : std::as_const(liste))
+                if (d.taux == taux && d.typeTaux == typeTaux && d.categorie == categorie) return d.texte;
+            liste.append({ taux, typeTaux, categorie,
+                QByteArray("<LIGNE COMPTE=\"" + attributXml(compte) + "\" TAUXTVA=\"" + attributXml(NombreXML(taux))
+                    + "\" TYPETAUX=\"" + attributXml(typeTaux) + "\" CATEGORIEAV=\"" + attributXml(categorie)
+                    + "\" MONTANT=\"") });
+            return liste.constLast().texte;
+        }
+
+        QByteArray m_texte;
+        QHash<QString, QList<Debut>> m_parCompte;
+    };
 
     QString texte(const dao::Recordset& rs, const char* champ)
     {
@@ -302,7 +369,8 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     }
     core::FermeRecordset(ste);
 
-    qorxml::Element donnees = racine.AppendChild(QStringLiteral("DONNEES"));
+    racine.AppendChild(QStringLiteral("DONNEES"));
+    Lignes lignes;
     const QHash<QString, CompteTVA> comptes = comptesTVA();
     const QHash<QString, QStringList> racines = racinesPlanTva();
     const QString reference = jetsql::sqlTexte(d.ReferenceDeclaration);
@@ -332,12 +400,12 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             const auto c = comptes.constFind(compte);
             if (c == comptes.cend()) continue;
             const double m = core::ValNum(core::ValeurChamp(rs, 2));
-            ligne(donnees, compte, c->taux, c->typeTaux, c->categorie, m);
+            lignes.ajoute(compte, c->taux, c->typeTaux, c->categorie, m);
             if (compte.startsWith(QLatin1String("4452"))) {
                 const double taux = c->taux == 0 ? 1 : c->taux;
                 const double base = -core::Arrondi(m / taux * 100, 2);
                 for (const QString& r : racines.value(compte))
-                    ligne(donnees, QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
+                    lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
                         c->categorie, base);
             }
             garde.AddNew();
@@ -360,13 +428,14 @@ QString EcritDonneesTVA(const PreparationTVA& p)
                                                    false, false, anterieurs, lot.ventesSeules),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
-            ligne(donnees, texte(rs, "Compte"), 0, texte(rs, "TypeTaux"), texte(rs, "CategorieAV"),
+            lignes.ajoute(texte(rs, "Compte"), 0, texte(rs, "TypeTaux"), texte(rs, "CategorieAV"),
                 core::ValNum(core::ValeurChamp(rs, QStringLiteral("MontantTVA"))));
         core::FermeRecordset(rs);
     }
 
     const QString fichier = QDir(DossierEchangeTVA()).filePath(NomDonneesTVA);
     doc.Save(fichier);
+    lignes.insere(fichier);
     if (!transaction.valide())
         throw vb::Erreur(3034, QStringLiteral("Les mouvements de la déclaration n'ont pu être enregistrés"));
     return fichier;

@@ -517,6 +517,23 @@ TEST_F(Reports, UnNouveauSoldeRemplaceLeReportPrecedentEtUnSoldeNulLeRetire)
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
 }
 
+TEST_F(Reports, UnReportDeclareEnTvaResteEtLaMiseAJourEstRefusee)
+{
+    company::PutPref(QStringLiteral("CLOTBJOU"), QStringLiteral("RAN"));
+    compte(QStringLiteral("110000"), QStringLiteral("Report"), QStringLiteral("DebitP1"), QStringLiteral("100"));
+    ClsCompte c;
+    c.SetMessage(false);
+    ASSERT_TRUE(c.Init(QStringLiteral("110000")));
+    ASSERT_TRUE(c.MajReport());
+    execute(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = 'INIT' WHERE Piece = 8"));
+    c.setCredit(3, Currency::fromDouble(250));
+    EXPECT_FALSE(c.MajReport());
+    EXPECT_TRUE(c.VErreur().startsWith(QStringLiteral("La pièce 8 a été déclarée en TVA (Déclaration INIT)."))) << c.VErreur().toStdString();
+    EXPECT_EQ(lignesReport(), 1);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Piece = 8"))), 100);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 2);
+}
+
 } // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 // rubric definitions file, and the movements kept for the marking.
 
 #include "core/ecranscript.h"
+#include "platform/jetsql/quote.h"
 #include "platform/xml/document.h"
 #include "tests/vat/societe_tva.h"
 #include "vat/preparation.h"
@@ -111,6 +112,25 @@ TEST_F(
     ASSERT_LT(i + 1, lignes.size());
     EXPECT_EQ(lignes.at(i + 1), (QStringList { "607100000", "1000", "19.6" }));
     EXPECT_TRUE(lignes.contains(QStringList { "445660", "196", "19.6" }));
+}
+
+TEST_F(PreparationDonnees, LesTextesDUneLigneReviennentTelsQuels)
+{
+    // A category holding markup and characters beyond ASCII, one of them outside Windows-1252.
+    const QString categorie = QStringLiteral("<&\"é€Ω>");
+    execute(QStringLiteral("UPDATE PlanCP SET TvaTypeTaux = '1', TypeTVA = ") + jetsql::sqlTexte(categorie)
+        + QStringLiteral(" WHERE Compte = '445660'"));
+    piece(QStringLiteral("AC"), { { "445660", 196 }, { "401000001", -196 } }, QStringLiteral("A1"),
+        vb::DateSerial(2008, 2, 10));
+    qorxml::Document doc;
+    doc.Load(vat::EcritDonneesTVA(preparation(QStringLiteral("E"), QStringLiteral("02/08"))));
+    const QList<qorxml::Element> lignes
+        = doc.Root().FirstChild(QStringLiteral("DONNEES")).Children(QStringLiteral("LIGNE"));
+    ASSERT_EQ(lignes.size(), 1);
+    EXPECT_EQ(lignes.at(0).GetAttribute(QStringLiteral("CATEGORIEAV")), categorie);
+    EXPECT_EQ(lignes.at(0).GetAttribute(QStringLiteral("TYPETAUX")), QStringLiteral("1"));
+    EXPECT_EQ(lignes.at(0).GetAttribute(QStringLiteral("MONTANT")), QStringLiteral("196"));
+    EXPECT_EQ(doc.Encoding().toLower(), QStringLiteral("windows-1252"));
 }
 
 TEST_F(PreparationDonnees, LeChiffreDAffairesSuitLesRacinesDesRubriquesDeLaCategorie)
