@@ -18,6 +18,7 @@
 #include "dialogs/fenetres/frmmessage.h"
 #include "editions/fenetres/frmparam.h"
 #include "entry/fenetres/frmecri.h"
+#include "fax/fax.h"
 #include "editions/fenetres/criteresfenetre.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
@@ -91,6 +92,8 @@ public:
 
     void AfficheMenu() override
     {
+        // The fax settings and the shared fax database, as the main window loads.
+        fax::InitFax();
         try {
             forms::Instance<shell::frmMenu>().Show();
         } catch (const vb::Erreur&) {
@@ -166,6 +169,8 @@ int main(int argc, char** argv)
     vat::enregistreFenetreEditionTva();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
+    // The fax module: its sleep around data maintenance, the fax printer of fax jobs and batches.
+    fax::installeFax();
     // The rubric converter, which the utilities menu offers in debug mode.
     session::EnregistreOuvreur(QStringLiteral("ConvRubr"), [](const QVariantList&) { print::OuvreConvRubr(); });
     // The printer choice of the utilities menu and of the icon bar.
