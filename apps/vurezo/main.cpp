@@ -19,6 +19,7 @@
 #include "editions/fenetres/frmparam.h"
 #include "entry/fenetres/frmecri.h"
 #include "fax/fax.h"
+#include "fax/fenetres/frmrechnumfax.h"
 #include "editions/fenetres/criteresfenetre.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
@@ -171,6 +172,8 @@ int main(int argc, char** argv)
     print::installeImpression();
     // The fax module: its sleep around data maintenance, the fax printer of fax jobs and batches.
     fax::installeFax();
+    // The sending parameters of a fax job.
+    fax::enregistreFenetres();
     // The rubric converter, which the utilities menu offers in debug mode.
     session::EnregistreOuvreur(QStringLiteral("ConvRubr"), [](const QVariantList&) { print::OuvreConvRubr(); });
     // The printer choice of the utilities menu and of the icon bar.
