@@ -21,6 +21,7 @@
 #include "print/impression.h"
 #include "print/services.h"
 #include "session/commandes.h"
+#include "session/listes.h"
 #include "session/sortieedition.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/fichiers.h"
@@ -441,6 +442,42 @@ TEST_F(FaxTest, PremierCodeSurUneTableVideOuUnChampNumerique)
     EXPECT_EQ(vb::CLng(PremierCodeDisponible(journal, QStringLiteral("Page"), 2, vb::Variant(99))), 0);
     journal.Close();
 }
+
+} // namespace
+} // namespace fax::test
+
+namespace fax::test {
+namespace {
+
+    // The list window as OuvreListeFax hands it the descriptor.
+    class ListesEnregistrees : public session::ServicesListes
+    {
+    public:
+        bool ChargeListe(session::DefListe& def, const QString& proprietaire) override
+        {
+            recue = def;
+            this->proprietaire = proprietaire;
+            return true;
+        }
+        session::DefListe recue;
+        QString proprietaire;
+    };
+
+    TEST_F(FaxTest, LaListeDeLAnnuaireVisLaBaseDesTelecopies)
+    {
+        ListesEnregistrees listes;
+        session::installeServicesListes(&listes);
+        EXPECT_TRUE(OuvreListeFax(QStringLiteral("ANNUAIRE"), QStringLiteral("frmAnnuaire"), QStringLiteral("Standard"),
+            QStringLiteral("Code <> ''")));
+        session::installeServicesListes(nullptr);
+        EXPECT_EQ(listes.proprietaire, QStringLiteral("frmAnnuaire"));
+        EXPECT_EQ(listes.recue.TypeVue, QStringLiteral("ANNUAIRE"));
+        EXPECT_EQ(listes.recue.NomDb, core::programme().RepDonnees + QStringLiteral("Fax.MDB"));
+        EXPECT_EQ(listes.recue.Table, QStringLiteral("Annuaire"));
+        EXPECT_EQ(listes.recue.SqlDefaut, QStringLiteral("Select Annuaire.* from Annuaire order by Code"));
+        EXPECT_EQ(listes.recue.Boutons, QStringLiteral("0,&Fermer,Ech,27;1,&Créer,Ins,45;2,&Modifier,Ent,13;3,&Suppr.,Sup,46"));
+        EXPECT_EQ(listes.recue.Filtre, QStringLiteral("Code <> ''"));
+    }
 
 } // namespace
 } // namespace fax::test
