@@ -22,17 +22,11 @@
 #include <cmath>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace print {
 
 namespace {
     const QString TableListeFax = QStringLiteral("ListeFax");
-
-    QString cheminDonnees(const QString& relatif)
-    {
-        return win::cheminLinux(core::programme().RepDonnees + relatif);
-    }
 
     // The requested sending time, or the creation time when none is given or it lies on an earlier day.
     vb::DateVB momentEnvoi(const QString& demande, vb::DateVB creation)
@@ -42,17 +36,24 @@ namespace {
         return std::floor(d.serie) < std::floor(creation.serie) ? creation : d;
     }
 
-    // A new empty file "faxXXXXXX.PCX" of the fax folder; its Linux path, "" when it cannot be made.
+    // A new empty file "fax<hex>.PCX" of the fax folder: the platform's unique temporary name
+    // from the prefix "fax", its last three characters made "PCX"; its Linux path, "" when it
+    // cannot be made. A name another picture already holds is never taken.
     QString fichierTemporaireFax()
     {
-        const QString dossier = cheminDonnees(DossierFax);
-        if (!QDir().mkpath(dossier)) return {};
-        QTemporaryFile f(QDir(dossier).filePath(QStringLiteral("faxXXXXXX.PCX")));
-        f.setAutoRemove(false);
-        if (!f.open()) return {};
-        return f.fileName();
+        constexpr int essais = 16;
+        const QString dossier = core::programme().RepDonnees + DossierFax;
+        if (!QDir().mkpath(win::cheminLinux(dossier))) return {};
+        for (int i = 0; i < essais; ++i) {
+            const QString temporaire = win::GetTempFileName(dossier, QStringLiteral("fax"));
+            if (temporaire.isEmpty()) return {};
+            const QString linux = win::cheminLinux(temporaire);
+            const QString pcx = linux.chopped(3) + QStringLiteral("PCX");
+            if (QFile::rename(linux, pcx)) return pcx;
+            QFile::remove(linux);
+        }
+        return {};
     }
-
 } // namespace
 
 int ModeFax()
