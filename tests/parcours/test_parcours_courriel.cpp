@@ -3,7 +3,6 @@
 
 #include "tests/parcours/gestes.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
