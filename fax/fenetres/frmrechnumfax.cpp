@@ -89,7 +89,7 @@ void frmRechNumFax::Construit()
         const char* param;
         int x, y, largeur;
     } champs[] = { { kNom, 0, "A30 Car=M ", 1500, 150, 4860 }, { kNumero, 0, "A30 Car=M ", 1500, 570, 4860 },
-        { kDate, 2, "D Obl=N ", 1500, 990, 1500 }, { kHeure, 0, "A5 ", 4200, 990, 900 } };
+        { kDate, 2, "D Obl=N ", 1500, 990, 1500 }, { kHeure, 2, "D HM Obl=N ", 4200, 990, 900 } };
     for (const auto& c : champs) {
         qorctl::StdSais& s = SAISIE.cree(c.index);
         s.TypeChamp(c.type);
