@@ -5,6 +5,7 @@
 #include "core/fenetres/touches.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/statut.h"
 #include "fax/capture.h"
 #include "fax/fax.h"
 #include "platform/forms/clavier.h"
@@ -161,6 +162,13 @@ bool frmRechNumFax::AffRechercheFax(const std::optional<QString>& numero, const 
     const bool ok = f.m_ok;
     if (f.Loaded()) forms::Unload(f);
     return ok;
+}
+
+void frmRechNumFax::Form_Activate()
+{
+    core::ModeFleches(-1);
+    forms::Screen::MousePointer(forms::vbDefault);
+    core::AfficheStatut(QString());
 }
 
 void frmRechNumFax::Form_KeyDown(int& KeyCode, int Shift)

@@ -4,6 +4,7 @@
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/msgboite.h"
+#include "core/statut.h"
 #include "platform/vb/erreur.h"
 #include "print/carnetadresses.h"
 #include "print/fenetres/frmcarnetadresse.h"
@@ -95,6 +96,13 @@ bool frmSaisEmail::SaisieAdresse(QString& adresse)
     if (ok) adresse = f.Saisie(0).Text();
     forms::Unload(f);
     return ok;
+}
+
+void frmSaisEmail::Form_Activate()
+{
+    core::ModeFleches(-1);
+    forms::Screen::MousePointer(forms::vbDefault);
+    core::AfficheStatut(QString());
 }
 
 void frmSaisEmail::Form_KeyDown(int& KeyCode, int Shift)
