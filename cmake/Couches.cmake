@@ -19,6 +19,7 @@ set(VZ_COUCHES
   "session: session"
   "server: server"
   "lists: lists"
+  "fax: fax"
   "accounts: accounts"
   "entry: entry"
   "analytic: analytic"

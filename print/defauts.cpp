@@ -85,13 +85,24 @@ void DebutLotFax()
 {
     Etat& e = etat();
     e.FaxParAppelant = true;
-    if (ServicesLotFax* s = servicesFax()) s->PrepareImprimanteFax();
+    e.LotFaxPret = PrepareImprimanteFax();
 }
 
 void FinLotFax()
 {
     Etat& e = etat();
     e.FaxParAppelant = false;
+    if (ServicesLotFax* s = servicesFax()) s->FinFax();
+}
+
+bool PrepareImprimanteFax()
+{
+    ServicesLotFax* s = servicesFax();
+    return !s || s->PrepareImprimanteFax();
+}
+
+void FinImprimanteFax()
+{
     if (ServicesLotFax* s = servicesFax()) s->FinFax();
 }
 

@@ -33,17 +33,21 @@ void AfficheProgression(int& pourcent);
 // The print dialog's panel (nullptr: none), and whether it has been opened in this job.
 void FixePanneauProgression(PanneauProgression* panneau);
 
-// The fax service's side of a batch (the fax printer made ready, then put back).
+// The fax service's side of a fax job, or of a batch (the fax printer made ready, then put back).
+// PrepareImprimanteFax is false when the fax cannot be prepared: the job is refused.
 class ServicesLotFax
 {
 public:
     virtual ~ServicesLotFax() = default;
-    virtual void PrepareImprimanteFax() { }
+    virtual bool PrepareImprimanteFax() { return true; }
     virtual void FinFax() { }
 };
 void FixeServicesLotFax(ServicesLotFax* services);
 void DebutLotFax();
 void FinLotFax();
 bool LotFaxEnCours();
+// The fax printer of one job outside a batch: made ready (false: refused), then put back.
+bool PrepareImprimanteFax();
+void FinImprimanteFax();
 
 } // namespace print

@@ -131,6 +131,7 @@ struct Etat
     bool EditionVide = true;
     bool EditionRejouable = false;
     bool FaxParAppelant = false; // the fax parameters came with the job (a fax batch)
+    bool LotFaxPret = true; // the batch's fax printer was made ready
     // The print dialog's progress panel and the fax service of a batch (print/defauts.h).
     PanneauProgression* Progression = nullptr;
     bool ProgressionOuverte = false;

@@ -6,12 +6,15 @@
 #include "core/etat.h"
 #include "core/ini.h"
 #include "core/modbase.h"
+#include "core/processus.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
 #include "platform/win/chemins.h"
+#include "platform/win/fichiers.h"
 #include "platform/win/machine.h"
 
 #include <QDir>
@@ -19,17 +22,11 @@
 #include <cmath>
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace print {
 
 namespace {
     const QString TableListeFax = QStringLiteral("ListeFax");
-
-    QString cheminDonnees(const QString& relatif)
-    {
-        return win::cheminLinux(core::programme().RepDonnees + relatif);
-    }
 
     // The requested sending time, or the creation time when none is given or it lies on an earlier day.
     vb::DateVB momentEnvoi(const QString& demande, vb::DateVB creation)
@@ -39,27 +36,23 @@ namespace {
         return std::floor(d.serie) < std::floor(creation.serie) ? creation : d;
     }
 
-    // A new empty file "faxXXXXXX.PCX" of the fax folder; its Linux path, "" when it cannot be made.
+    // A new empty file "fax<hex>.PCX" of the fax folder: the platform's unique temporary name
+    // from the prefix "fax", its last three characters made "PCX"; its Linux path, "" when it
+    // cannot be made. A name another picture already holds is never taken.
     QString fichierTemporaireFax()
     {
-        const QString dossier = cheminDonnees(DossierFax);
-        if (!QDir().mkpath(dossier)) return {};
-        QTemporaryFile f(QDir(dossier).filePath(QStringLiteral("faxXXXXXX.PCX")));
-        f.setAutoRemove(false);
-        if (!f.open()) return {};
-        return f.fileName();
-    }
-
-    // Fax.MDB of the data folder, made from its declaration when the installation did not.
-    dao::Database ouvreBaseFax()
-    {
-        const QString chemin = core::programme().RepDonnees + BaseFaxNom;
-        if (!QFile::exists(win::cheminLinux(chemin))) {
-            core::schema::Registre r;
-            declareStructureFax(r);
-            core::schema::CreeBase(chemin, *r.base(BaseFaxNom));
+        constexpr int essais = 16;
+        const QString dossier = core::programme().RepDonnees + DossierFax;
+        if (!QDir().mkpath(win::cheminLinux(dossier))) return {};
+        for (int i = 0; i < essais; ++i) {
+            const QString temporaire = win::GetTempFileName(dossier, QStringLiteral("fax"));
+            if (temporaire.isEmpty()) return {};
+            const QString linux = win::cheminLinux(temporaire);
+            const QString pcx = linux.chopped(3) + QStringLiteral("PCX");
+            if (QFile::rename(linux, pcx)) return pcx;
+            QFile::remove(linux);
         }
-        return core::OuvreBase(chemin);
+        return {};
     }
 } // namespace
 
@@ -77,23 +70,88 @@ int ModeFax()
 void declareStructureFax(core::schema::Registre& r)
 {
     using namespace core::schema;
-    Table t(TableListeFax, QStringLiteral("fax"));
-    t.champs = {
-        compteur(QStringLiteral("IdFax")),
-        texte(QStringLiteral("NumFax"), 30).videPermis(),
-        champ(QStringLiteral("DateHeureCreat"), dao::dbDate),
-        champ(QStringLiteral("DateHeureEnv"), dao::dbDate),
-        texte(QStringLiteral("Concepteur"), 30).videPermis(),
-        texte(QStringLiteral("FichierPCX"), 50).videPermis(),
-        texte(QStringLiteral("EnCours"), 1).videPermis(),
-        texte(QStringLiteral("IdTiers"), 8).videPermis(),
-        texte(QStringLiteral("NomTiers"), 30).videPermis(),
-        texte(QStringLiteral("TitreFax"), 50).videPermis(),
-        champ(QStringLiteral("Mailing"), dao::dbBoolean),
-    };
-    t.index = { indexSur(QStringLiteral("Date"), QStringLiteral("-DateHeureEnv")),
-        indexSur(QStringLiteral("IdFax"), QStringLiteral("IdFax"), true, true) };
-    r.declare(BaseFaxNom, t);
+    const auto texteVide = [](const char* nom, int taille) { return texte(QString::fromLatin1(nom), taille).videPermis(); };
+    const auto entier = [](const char* nom) { return champ(QString::fromLatin1(nom), dao::dbInteger); };
+    const auto date = [](const char* nom) { return champ(QString::fromLatin1(nom), dao::dbDate); };
+    const Index parId = indexSur(QStringLiteral("IdFax"), QStringLiteral("IdFax"), true, true);
+    const Index parEnvoi = indexSur(QStringLiteral("Date"), QStringLiteral("-DateHeureEnv"));
+
+    // Created in this order: the directory, the sent faxes' archive, the failed ones, the
+    // journal, the queue and the mailing results.
+    Table annuaire(QStringLiteral("Annuaire"), QStringLiteral("fax"));
+    annuaire.champs = { texteVide("Code", 8), texteVide("Nom", 30), texteVide("NumFax", 30) };
+    annuaire.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
+
+    Table journal(QStringLiteral("Archive"), QStringLiteral("fax"));
+    journal.champs = { compteur(QStringLiteral("IdFax")), texteVide("NumFax", 30), date("DateHeureCreat"),
+        date("DateHeureEnv"), texteVide("Concepteur", 30), entier("Debit"), texteVide("Resultat", 50), entier("Page"),
+        entier("Tentative"), entier("Duree"), texteVide("IdTiers", 8), texteVide("NomTiers", 30),
+        texteVide("TitreFax", 50) };
+    journal.index = { indexSur(QStringLiteral("DateHeureCreat"), QStringLiteral("DateHeureCreat")),
+        indexSur(QStringLiteral("DateHeureEnv"), QStringLiteral("-DateHeureEnv")), parId };
+
+    Table erreur(QStringLiteral("Erreur"), QStringLiteral("fax"));
+    erreur.champs = { compteur(QStringLiteral("IdFax")), texteVide("NumFax", 30), date("DateHeureCreat"),
+        date("DateHeureEnv"), texteVide("Concepteur", 30), texteVide("FichierPCX", 50), texteVide("EnCours", 1),
+        texteVide("IdTiers", 8), texteVide("NomTiers", 30), texteVide("TitreFax", 50), texteVide("Resultat", 50),
+        entier("Tentative") };
+    erreur.index = { parEnvoi, parId };
+
+    Table liste(TableListeFax, QStringLiteral("fax"));
+    liste.champs = { compteur(QStringLiteral("IdFax")), texteVide("NumFax", 30), date("DateHeureCreat"),
+        date("DateHeureEnv"), texteVide("Concepteur", 30), texteVide("FichierPCX", 50), texteVide("EnCours", 1),
+        texteVide("IdTiers", 8), texteVide("NomTiers", 30), texteVide("TitreFax", 50),
+        champ(QStringLiteral("Mailing"), dao::dbBoolean) };
+    liste.index = { parEnvoi, parId };
+
+    Table resultats(QStringLiteral("ResultatMailing"), QStringLiteral("fax"));
+    resultats.champs = { texteVide("IdTiers", 8), texteVide("Utilisateur", 20), texteVide("NomTiers", 30),
+        texteVide("TitreFax", 50), texteVide("Resultat", 50) };
+    resultats.index = { indexSur(QStringLiteral("Utilisateur"), QStringLiteral("Utilisateur")) };
+
+    r.declare(BaseFaxNom, annuaire);
+    r.declare(BaseFaxNom, journal);
+    erreur.nom = QStringLiteral("Erreur");
+    r.declare(BaseFaxNom, erreur);
+    journal.nom = QStringLiteral("Journal");
+    r.declare(BaseFaxNom, journal);
+    r.declare(BaseFaxNom, liste);
+    r.declare(BaseFaxNom, resultats);
+}
+
+dao::Database OuvreBaseFax()
+{
+    const QString chemin = core::programme().RepDonnees + BaseFaxNom;
+    const QString linux = win::cheminLinux(chemin);
+    core::schema::Registre r;
+    declareStructureFax(r);
+    const core::schema::Base& base = *r.base(BaseFaxNom);
+    if (!QFileInfo::exists(linux)) {
+        // Made aside and put in place whole: a file cut short by a failure is never taken for a
+        // finished one.
+        const QString aside = win::GetTempFileName(core::programme().RepDonnees, QStringLiteral("fax"));
+        if (aside.isEmpty()) throw vb::Erreur(vb::ErrCheminIntrouvable);
+        const QString asideLinux = win::cheminLinux(aside);
+        QFile::remove(asideLinux);
+        try {
+            core::schema::CreeBase(aside, base);
+        } catch (const vb::Erreur&) {
+            QFile::remove(asideLinux);
+            throw;
+        }
+        // Another workstation may have put its own in place meanwhile: that one is kept.
+        if (!QFile::rename(asideLinux, linux)) QFile::remove(asideLinux);
+    }
+    dao::Database db = core::OuvreBase(chemin);
+    // A file made by the print engine alone holds the queue only: it gets the other tables.
+    const dao::TableDefs tables = db.tableDefs();
+    bool queueSeule = tables.contains(TableListeFax);
+    for (const core::schema::Table& t : base.tables)
+        if (t.nom != TableListeFax && tables.contains(t.nom)) queueSeule = false;
+    if (queueSeule)
+        for (const core::schema::Table& t : base.tables)
+            if (t.nom != TableListeFax) core::schema::CreeTable(db, t);
+    return db;
 }
 
 FileFax::FileFax(ParametresFax parametres)
@@ -138,7 +196,7 @@ bool FileFax::ajouteFaxListe()
         return false;
     }
     try {
-        dao::Database db = ouvreBaseFax();
+        dao::Database db = OuvreBaseFax();
         dao::Recordset rs = db.OpenRecordset(TableListeFax, dao::dbOpenTable);
         const vb::DateVB creation = vb::Now();
         rs.AddNew();
@@ -166,23 +224,36 @@ bool FileFax::ajouteFaxListe()
     return true;
 }
 
+void RefuseFax(int mode)
+{
+    core::MsgBoite(mode == FaxWindows
+            ? QStringLiteral("!#Le service de télécopie de Windows n'existe pas sur ce poste.@Choisissez le fax "
+                             "intégré dans le mode de télécopie pour envoyer ce document.")
+            : mode == FaxImages
+            ? QStringLiteral("!#La télécopie n'a pas pu être préparée : le dossier \"FIC\" du dossier de données@ne "
+                             "peut pas être écrit.")
+            : QStringLiteral("!#Aucun mode de télécopie n'est choisi sur ce poste.@Choisissez le fax intégré dans "
+                             "le mode de télécopie pour envoyer ce document."),
+        QStringLiteral("Télécopie"));
+}
+
+CrochetsFax& crochetsFax()
+{
+    return core::processus().crochet<CrochetsFax>();
+}
+
 bool DebutFax()
 {
     Etat& e = etat();
     e.Fax.reset();
     const int mode = ModeFax();
     if (mode != FaxImages) {
-        core::MsgBoite(mode == FaxWindows
-                ? QStringLiteral("!#Le service de télécopie de Windows n'existe pas sur ce poste.@Choisissez le fax "
-                                 "intégré dans le mode de télécopie pour envoyer ce document.")
-                : QStringLiteral("!#Aucun mode de télécopie n'est choisi sur ce poste.@Choisissez le fax intégré dans "
-                                 "le mode de télécopie pour envoyer ce document."),
-            QStringLiteral("Télécopie"));
+        RefuseFax(mode);
         return false;
     }
     const TravailImpression& t = e.Travail;
     ParametresFax p;
-    p.numero = t.NumeroFax;
+    p.numero = ChiffresFax(t.NumeroFax);
     p.envoi = QString(t.DateEnvoi.trimmed() + QLatin1Char(' ') + t.HeureEnvoi.trimmed()).trimmed();
     p.nomTiers = t.NomTiers;
     p.titre = t.Titre;
@@ -210,6 +281,14 @@ bool FinFax(bool abandonne)
                        .arg(ListePages(fax->pagesPerdues()), e.Travail.Titre),
         QStringLiteral("Télécopie"));
     return false;
+}
+
+QString ChiffresFax(const QString& numero)
+{
+    QString chiffres;
+    for (const QChar c : numero)
+        if (c >= u'0' && c <= u'9') chiffres += c;
+    return chiffres;
 }
 
 QString ListePages(const QList<int>& pages)

@@ -5,12 +5,16 @@
 // fax service (mode 2) does not exist here.
 
 #include "core/schema.h"
+#include "platform/dao/dao.h"
 #include "print/pcx.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 namespace print {
+
+struct TravailImpression;
 
 // The fax modes of QOR.ini "[QORFAX] FAXMODE": 0 none, 1 pictures in the queue, 2 the Windows fax service.
 inline constexpr int FaxAucun = 0;
@@ -27,8 +31,12 @@ inline constexpr int FaxPointsParPouceY = 196;
 inline constexpr int FaxLargeurA4 = 1687; // 210 mm
 inline constexpr int FaxHauteurA4 = 2291; // 297 mm
 
-// The waiting faxes' table of Fax.MDB.
+// The six tables of Fax.MDB: the directory, the sent faxes' archive, the failed faxes, the
+// journal, the queue and the mailing results.
 void declareStructureFax(core::schema::Registre& r);
+// Fax.MDB of the data folder, opened shared: made whole (aside, then renamed) when it is missing;
+// one holding the queue alone gets the five other tables; any other is opened unchanged.
+dao::Database OuvreBaseFax();
 
 // What the queue row of a fax says besides its picture.
 struct ParametresFax
@@ -71,8 +79,23 @@ private:
 // last picture and, when pages could not be queued, names them to the user and marks the job
 // failed for its owner (false).
 bool DebutFax();
+// The refusal of a fax job in that mode, said to the user.
+void RefuseFax(int mode);
+
+// What the fax module gives the print engine (print/ does not include it): the recipient of a
+// fax job outside a batch (the sending parameters' window; false when cancelled), and this
+// computer's identifier, written with the faxes it queues.
+struct CrochetsFax
+{
+    std::function<bool(TravailImpression&)> saisie;
+    std::function<QString()> identifiant;
+};
+CrochetsFax& crochetsFax();
 void AjoutePageFax(const ImageMono& page);
 bool FinFax(bool abandonne);
+
+// The number to dial: its digits only, whoever gave it.
+QString ChiffresFax(const QString& numero);
 
 // "1-3, 7": the pages as the message names them.
 QString ListePages(const QList<int>& pages);

@@ -6,6 +6,8 @@
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "platform/vb/erreur.h"
+#include "print/defauts.h"
+#include "print/fax.h"
 #include "print/etat.h"
 #include "print/imprimante.h"
 #include "print/page.h"
@@ -95,9 +97,15 @@ namespace {
         travail.ModeSortie = QString(NormaliseSortie(travail.ModeSortie));
         // The engine's copy is made before anything can fail, so that FinImpression ends this job.
         e.Travail = travail;
-        if (est(travail.ModeSortie, sortie::Telecopie) && !e.FaxParAppelant
-            && !e.services().SaisieTelecopie(travail))
-            return -1;
+        if (est(travail.ModeSortie, sortie::Telecopie)) {
+            // The fax printer is made ready for the job, or was for its batch; when it cannot
+            // be, the job is refused before the recipient is asked and nothing is queued.
+            if (e.FaxParAppelant ? !e.LotFaxPret : !PrepareImprimanteFax()) {
+                RefuseFax(ModeFax());
+                return -1;
+            }
+            if (!e.FaxParAppelant && !e.services().SaisieTelecopie(travail)) return -1;
+        }
         e.Travail = travail;
         if (!travail.SourceAutre.isEmpty()) e.Travail.Source = nullptr;
         pdfPropose().clear();

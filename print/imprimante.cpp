@@ -1,5 +1,6 @@
 #include "print/imprimante.h"
 
+#include "print/defauts.h"
 #include "print/fax.h"
 #include "print/fichierpages.h"
 #include "print/page.h"
@@ -396,7 +397,10 @@ int FermeDocument()
         else
             resultat = e.DCImpression->finDocument() ? 1 : 0;
     }
-    if (e.Travail.ModeSortie == QLatin1String("T")) FinFax(e.InterruptionImpression);
+    if (e.Travail.ModeSortie == QLatin1String("T")) {
+        FinFax(e.InterruptionImpression);
+        if (!e.FaxParAppelant) FinImprimanteFax();
+    }
     e.services().FermeStatut();
     const bool abandonne = e.InterruptionImpression;
     e.InterruptionImpression = false;

@@ -10,6 +10,7 @@
 #include "print/modele.h"
 #include "print/courriel.h"
 #include "print/exportedition.h"
+#include "print/fax.h"
 #include "print/etat.h"
 #include "print/imprimante.h"
 #include "print/page.h"
@@ -78,8 +79,14 @@ void ServicesImpression::LibereVariablesGlobales()
 
 bool ServicesImpression::SaisieTelecopie(TravailImpression& travail)
 {
-    (void)travail;
+    if (const auto& saisie = crochetsFax().saisie) return saisie(travail);
     return indisponible(QStringLiteral("L'envoi par télécopie"));
+}
+
+QString ServicesImpression::IdentifiantOrdinateur()
+{
+    if (const auto& identifiant = crochetsFax().identifiant) return identifiant();
+    return {};
 }
 
 bool ServicesImpression::SaisieAdresseMail(QString& adresses)

@@ -65,7 +65,7 @@ public:
     virtual bool SaisieAdresseMail(QString& adresses);
     virtual void EnvoieFichierMail(const QString& fichierPdf, const TravailImpression& travail);
     // This computer's identifier, written with the faxes it queues; empty when the workstation has none.
-    virtual QString IdentifiantOrdinateur() { return {}; }
+    virtual QString IdentifiantOrdinateur();
     // The Save-as dialog of a PDF job (extension "pdf"); false when cancelled.
     virtual bool DemandeFichierPDF(QString& fichier, const QString& titre);
 

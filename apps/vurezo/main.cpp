@@ -19,6 +19,8 @@
 #include "dialogs/fenetres/frmmessage.h"
 #include "editions/fenetres/frmparam.h"
 #include "entry/fenetres/frmecri.h"
+#include "fax/fax.h"
+#include "fax/fenetres/frmrechnumfax.h"
 #include "editions/fenetres/criteresfenetre.h"
 #include "entry/fenetres/frmrepech.h"
 #include "grid/fenetres/frmscrollparam.h"
@@ -94,6 +96,8 @@ public:
 
     void AfficheMenu() override
     {
+        // The fax settings and the shared fax database, as the main window loads.
+        fax::InitFax();
         try {
             forms::Instance<shell::frmMenu>().Show();
         } catch (const vb::Erreur&) {
@@ -173,6 +177,10 @@ int main(int argc, char** argv)
     analytic::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
+    // The fax module: its sleep around data maintenance, the fax printer of fax jobs and batches.
+    fax::installeFax();
+    // The sending parameters of a fax job.
+    fax::enregistreFenetres();
     // The rubric converter, which the utilities menu offers in debug mode.
     session::EnregistreOuvreur(QStringLiteral("ConvRubr"), [](const QVariantList&) { print::OuvreConvRubr(); });
     // The printer choice of the utilities menu and of the icon bar.

@@ -4,6 +4,10 @@
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/msgboite.h"
+#include "core/statut.h"
+#include "platform/vb/erreur.h"
+#include "print/carnetadresses.h"
+#include "print/fenetres/frmcarnetadresse.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 
@@ -18,6 +22,39 @@ frmSaisEmail::frmSaisEmail()
     : Form(QStringLiteral("frmSaisEmail"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    BtCarnetAdresse.Click = [this] { ouvreCarnet(false); };
+}
+
+void frmSaisEmail::ouvreCarnet(bool completion)
+{
+    QString texte = Saisie(0).Text();
+    if (!completion) Enabled(false);
+    const bool ok = SaisieDansCarnetAdresse(texte, completion);
+    if (!completion) Enabled(true);
+    if (ok) {
+        Saisie(0).Text(texte);
+        Saisie(0).SelStart(static_cast<int>(texte.size()));
+    }
+    core::DonneFocus(Saisie(0));
+}
+
+bool frmSaisEmail::SaisieDansCarnetAdresse(QString& email, bool completion)
+{
+    try {
+        const QList<AdresseCarnet> carnet = CarnetAdresses();
+        QStringList destinataires;
+        for (const QString& element : ElementsDestinataires(email)) {
+            const std::optional<QString> adresse = ResoutDestinataire(element, carnet);
+            if (!adresse) return false; // an unknown recipient: said by nothing, the text kept
+            destinataires << *adresse;
+        }
+        if (!completion && !frmCarnetAdresse::Edite(destinataires, carnet)) return false; // cancelled
+        email = destinataires.join(u';');
+        return true;
+    } catch (const vb::Erreur& e) {
+        core::MsgBoite(MessageErreurCarnet(e.description(), e.numero()), QStringLiteral("Génération automatique du Mail"));
+        return false;
+    }
 }
 
 void frmSaisEmail::Construit()
@@ -38,6 +75,9 @@ void frmSaisEmail::Construit()
     qorctl::StdBout& quitter = Bouton.cree(kQuitter);
     quitter.Caption(QStringLiteral("&Quitter;Esc"));
     quitter.Move(4440, 780, 1380, 420);
+    BtCarnetAdresse.Caption(QStringLiteral("&Carnet;F4"));
+    BtCarnetAdresse.ToolTipText(QStringLiteral("Choisir les destinataires dans le carnet d'adresses"));
+    BtCarnetAdresse.Move(1320, 780, 1380, 420);
 }
 
 void frmSaisEmail::Form_Load()
@@ -58,8 +98,25 @@ bool frmSaisEmail::SaisieAdresse(QString& adresse)
     return ok;
 }
 
+void frmSaisEmail::Form_Activate()
+{
+    core::ModeFleches(-1);
+    forms::Screen::MousePointer(forms::vbDefault);
+    core::AfficheStatut(QString());
+}
+
 void frmSaisEmail::Form_KeyDown(int& KeyCode, int Shift)
 {
+    if (KeyCode == forms::vbKeyF4 && Shift == 0) {
+        KeyCode = 0;
+        ouvreCarnet(false);
+        return;
+    }
+    if (KeyCode == 'K' && Shift == forms::vbCtrlMask) {
+        KeyCode = 0;
+        ouvreCarnet(true);
+        return;
+    }
     if (KeyCode == forms::vbKeyReturn && Shift == 0 && !Saisie(0).Text().trimmed().isEmpty()) {
         KeyCode = 0;
         forms::SimuleClic(Bouton(kValider));

@@ -3,6 +3,8 @@
 
 #include "tests/parcours/gestes.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -390,6 +392,38 @@ void choisitMenuContextuel(Poste& poste, const QString& fenetre, const QString& 
 {
     ASSERT_TRUE(poste.commande(QStringLiteral("cliquedroit %1 %2").arg(fenetre, controle))) << poste.etat().toStdString();
     ASSERT_TRUE(poste.commande(QStringLiteral("popup ") + chemin.join(QLatin1Char('|')))) << poste.etat().toStdString();
+}
+
+// The stand-in of the desktop's mail program: the message's arguments one per line in
+// `dossier`/message.txt, its attachment copied to `dossier`/piece.pdf.
+QString installeMessagerie(const QString& dossier)
+{
+    QDir().mkpath(dossier);
+    const QString programme = dossier + QStringLiteral("/xdg-email");
+    QFile f(programme);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write("#!/bin/sh\n"
+            "dossier=$(dirname \"$0\")\n"
+            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$dossier/message.tmp\"\n"
+            "while [ $# -gt 0 ]; do\n"
+            "  if [ \"$1\" = --attach ]; then cp \"$2\" \"$dossier/piece.pdf\"; fi\n"
+            "  shift\n"
+            "done\n"
+            "mv \"$dossier/message.tmp\" \"$dossier/message.txt\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return programme;
+}
+
+QStringList messageRecu(Poste& poste, const QString& messagerie, const QString& fenetre)
+{
+    const QString message = messagerie + QStringLiteral("/message.txt");
+    for (int i = 0; i < 300 && !QFileInfo::exists(message); ++i) {
+        if (!poste.attends(fenetre)) break;
+    }
+    QFile f(message);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n');
 }
 
 } // namespace parcours

@@ -131,4 +131,12 @@ void dossierAvecFacture(Poste& poste);
 // its path of captions without "&" ("Edition Dynamique").
 void choisitMenuContextuel(Poste& poste, const QString& fenetre, const QString& controle, const QStringList& chemin);
 
+// The stand-in of the desktop's mail program (xdg-email) in `dossier`: the message's arguments one
+// per line in message.txt, its attachment copied to piece.pdf. Its path, "" on a failure.
+QString installeMessagerie(const QString& dossier);
+
+// The arguments the stand-in mail program was handed (one a line), waited for while `fenetre` is on
+// the screen; empty when no message came.
+QStringList messageRecu(Poste& poste, const QString& messagerie, const QString& fenetre);
+
 } // namespace parcours

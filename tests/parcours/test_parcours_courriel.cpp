@@ -3,7 +3,6 @@
 
 #include "tests/parcours/gestes.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,27 +11,6 @@ namespace parcours {
 namespace {
 
     const QString CriteresJournal = QStringLiteral("frmEditjou");
-
-    // The stand-in of the desktop's mail program: the message's arguments one per line in
-    // `dossier`/message.txt, its attachment copied to `dossier`/piece.pdf.
-    QString installeMessagerie(const QString& dossier)
-    {
-        QDir().mkpath(dossier);
-        const QString programme = dossier + QStringLiteral("/xdg-email");
-        QFile f(programme);
-        if (!f.open(QIODevice::WriteOnly)) return {};
-        f.write("#!/bin/sh\n"
-                "dossier=$(dirname \"$0\")\n"
-                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$dossier/message.tmp\"\n"
-                "while [ $# -gt 0 ]; do\n"
-                "  if [ \"$1\" = --attach ]; then cp \"$2\" \"$dossier/piece.pdf\"; fi\n"
-                "  shift\n"
-                "done\n"
-                "mv \"$dossier/message.tmp\" \"$dossier/message.txt\"\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return programme;
-    }
 
 } // namespace
 
@@ -70,14 +48,9 @@ TEST_F(Parcours, UnJournalEnvoyeParEMailArriveAuProgrammeDeMessagerieEnPieceJoin
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
 
     // The message as the mail program received it.
-    const QString message = messagerie + QStringLiteral("/message.txt");
-    for (int i = 0; i < 300 && !QFileInfo::exists(message); ++i) {
-        if (!poste->attends(CriteresJournal)) break;
-    }
+    const QStringList arguments = messageRecu(*poste, messagerie, CriteresJournal);
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
-    QFile f(message);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << poste->etat().toStdString();
-    const QStringList arguments = QString::fromUtf8(f.readAll()).split(u'\n');
+    ASSERT_FALSE(arguments.isEmpty()) << poste->etat().toStdString();
     const qsizetype sujet = arguments.indexOf(QStringLiteral("--subject"));
     ASSERT_GE(sujet, 0) << arguments.join(u'|').toStdString();
     EXPECT_FALSE(arguments.value(sujet + 1).isEmpty());

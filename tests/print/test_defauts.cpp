@@ -66,7 +66,11 @@ namespace {
     class Fax : public ServicesLotFax
     {
     public:
-        void PrepareImprimanteFax() override { appels << QStringLiteral("prepare"); }
+        bool PrepareImprimanteFax() override
+        {
+            appels << QStringLiteral("prepare");
+            return true;
+        }
         void FinFax() override { appels << QStringLiteral("fin"); }
         QStringList appels;
     };
