@@ -13,6 +13,7 @@
 #include "core/processus.h"
 #include "core/schema.h"
 #include "deferred/fenetres/enregistrement.h"
+#include "exports/fenetres/enregistrement.h"
 #include "statements/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv)
     vat::enregistreFenetreInitialisation();
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
+    exports::enregistreFenetres();
     vat::enregistreFenetreEditionTva();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();

@@ -4,6 +4,7 @@
 #include "tests/exports/societe_exports.h"
 
 #include "exports/disposition.h"
+#include "exports/nomfichier.h"
 #include "platform/vb/convention.h"
 
 #include <QDir>
@@ -354,4 +355,26 @@ TEST_F(ExportBalance, AucunCompteNEcritRien)
     EXPECT_FALSE(r.ecrit);
     EXPECT_EQ(r.message, QStringLiteral("i#Aucun enregistrement n'a été trouvé !"));
     EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("VIDE.BAL"))));
+}
+
+TEST(NomFichier, LesReglesDuNomTape)
+{
+    struct Cas
+    {
+        const char* chemin;
+        const char* message;
+    };
+    const Cas cas[] = {
+        { "ABCDEFGH.ECR", "" },
+        { "C:\\EXPORT\\ABCDEFGH.ECR", "" },
+        { "ABCDEFGHI.ECR", "!#Le Fichier ne peut pas contenir plus de 11 caractères." },
+        { "C:\\EXPORT.V1\\DATA.ECR", "!#Un nom de fichier ne peut pas contenir plusieurs points ." },
+        { "JOURNAL1.ECR", "!#Le terme JOURNAL est un mot réservé. Veuillez en choisir un autre " },
+        { "balance.bal", "!#Le terme BALANC est un mot réservé. Veuillez en choisir un autre " },
+        { "C:\\PIVOT\\DATA.ECR", "" },
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(exports::RefusNomFichier(QString::fromLatin1(c.chemin)), QString::fromUtf8(c.message)) << c.chemin;
+    EXPECT_EQ(exports::DossierDuChemin(QStringLiteral("C:\\NOUVEAU\\SOUS\\ENTRE.ECR")), QStringLiteral("C:\\NOUVEAU\\SOUS\\"));
+    EXPECT_EQ(exports::DossierDuChemin(QStringLiteral("ENTRE.ECR")), QString());
 }
