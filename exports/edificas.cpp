@@ -1,5 +1,7 @@
 #include "exports/edificas.h"
 
+#include "exports/ecriturefichier.h"
+
 #include "core/etat.h"
 #include "core/formulaires.h"
 #include "core/modbase.h"
@@ -19,6 +21,8 @@
 #include <vector>
 
 namespace exports {
+
+using namespace detail;
 
 namespace {
 
@@ -144,40 +148,6 @@ double SoldePositif(double montant, int sens)
 namespace {
 
 // The file being written: lines gathered in a buffer, written aside, put in place at the end.
-class Fichier
-{
-public:
-    explicit Fichier(const QString& chemin)
-        : m_fichier(win::cheminLinux(chemin))
-    {
-        m_tampon.reserve(1 << 16);
-    }
-    bool ouvre() { return m_fichier.open(QIODevice::WriteOnly); }
-    QString erreur() const { return m_fichier.errorString(); }
-    void ecrit(const QString& ligne)
-    {
-        m_tampon += codepage::toCp1252(core::SansAccents(ligne));
-        m_tampon += "\r\n";
-        if (m_tampon.size() >= (1 << 16)) vide();
-    }
-    bool termine()
-    {
-        vide();
-        return m_fichier.commit();
-    }
-
-private:
-    void vide()
-    {
-        m_fichier.write(m_tampon);
-        m_tampon.clear();
-    }
-    QSaveFile m_fichier;
-    QByteArray m_tampon;
-};
-
-QString texte(const dao::Recordset& rs, const QString& champ) { return vb::CStr(core::ValeurChamp(rs, champ)); }
-double nombre(const dao::Recordset& rs, const QString& champ) { return vb::CDbl(core::ValeurChamp(rs, champ)); }
 
 struct Societe
 {
@@ -215,88 +185,50 @@ void entetes(Fichier& f, const QHash<QString, Disposition>& d, const QString& ch
                     : Ligne(d[QStringLiteral("00150")], {}));
 }
 
-struct Totaux
-{
-    long lignes = 0;
-    double dp = 0, dn = 0, cp = 0, cn = 0;
-    void ajoute(const Totaux& t)
-    {
-        lignes += t.lignes;
-        dp += t.dp;
-        dn += t.dn;
-        cp += t.cp;
-        cn += t.cn;
-    }
-    QStringList valeurs() const
-    {
-        return { QString::number(lignes), FormeSimple(dp), FormeSimple(dn), FormeSimple(cp), FormeSimple(cn) };
-    }
-};
-
-QString genreJournal(const QString& type)
-{
-    const QString t = type.trimmed().toUpper();
-    if (t == QLatin1String("A")) return QStringLiteral("ACH");
-    if (t == QLatin1String("V")) return QStringLiteral("VEN");
-    if (t == QLatin1String("T")) return QStringLiteral("TRE");
-    if (t == QLatin1String("D")) return QStringLiteral("OPD");
-    return QStringLiteral("SAN");
-}
-
-QString dateLigne(const vb::Variant& d)
-{
-    if (d.isNull() || d.isEmpty()) return QString();
-    return vb::Format(d, QStringLiteral("yyyymmdd"));
-}
-
-ResultatExport interrompu()
-{
-    ResultatExport r;
-    r.interrompu = true;
-    return r;
-}
-
-ResultatExport nonOuvert(const Fichier& f)
-{
-    ResultatExport r;
-    r.message = QStringLiteral("!#Impossible d'écrire le fichier.@") + f.erreur();
-    return r;
-}
-
-QString fin(long n) { return QStringLiteral("i# ") + QString::number(n) + QStringLiteral(" enregistrements générés."); }
 
 } // namespace
 
-namespace {
-ResultatExport ecritures(const QString& chemin, const SelectionEcritures& sel, SuiviExport* suivi)
-{
-    dao::Database& db = core::base().DbDossier;
-    struct Journal
-    {
-        QString code, nom, type;
-    };
-    std::vector<Journal> journaux;
-    {
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Journaux ORDER BY Code"), dao::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            journaux.push_back({ texte(rs, QStringLiteral("Code")), texte(rs, QStringLiteral("Nom")), texte(rs, QStringLiteral("Type")) });
-            rs.MoveNext();
-        }
-        rs.Close();
-    }
-    if (journaux.empty()) return {};
+namespace detail {
 
-    // One query for every journal: the journal's code is a parameter, compared for equality.
-    QString sql = QStringLiteral("PARAMETERS CodeJournal Text(255); SELECT * FROM Ecritures WHERE Ecritures.Journal = CodeJournal");
+std::vector<Journal> Journaux()
+{
+    std::vector<Journal> journaux;
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT * FROM Journaux ORDER BY Code"), dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        journaux.push_back({ texte(rs, QStringLiteral("Code")), texte(rs, QStringLiteral("Nom")), texte(rs, QStringLiteral("Type")) });
+        rs.MoveNext();
+    }
+    rs.Close();
+    return journaux;
+}
+
+QString ConditionsLignes(const SelectionEcritures& sel, bool jointure)
+{
+    QString sql;
     core::ChampPeriode du { sel.du, QStringLiteral("JMA") };
     core::ChampPeriode au { sel.au, QStringLiteral("JMA") };
     const QString dates = core::FiltreDate(&du, &au, QStringLiteral("Ecritures"), QStringLiteral("Date"));
     if (!dates.isEmpty()) sql += QStringLiteral(" AND ") + dates;
     if (!sel.reports) sql += QStringLiteral(" AND (FlReport <= 0) ");
     const QString etats = entry::FiltreEtat(QStringLiteral("EcrEnt"), sel.valides, sel.brouillards, sel.simulations);
-    if (!etats.isEmpty())
-        sql += QStringLiteral(" AND Ecritures.Piece IN (SELECT EcrEnt.Piece FROM EcrEnt WHERE ") + etats + QStringLiteral(") ");
-    sql += QStringLiteral(" ORDER BY Compte;");
+    if (etats.isEmpty()) return sql;
+    if (jointure) sql += QStringLiteral(" AND ") + etats;
+    else sql += QStringLiteral(" AND Ecritures.Piece IN (SELECT EcrEnt.Piece FROM EcrEnt WHERE ") + etats + QStringLiteral(") ");
+    return sql;
+}
+
+} // namespace detail
+
+namespace {
+ResultatExport ecritures(const QString& chemin, const SelectionEcritures& sel, SuiviExport* suivi)
+{
+    dao::Database& db = core::base().DbDossier;
+    const std::vector<Journal> journaux = Journaux();
+    if (journaux.empty()) return {};
+
+    // One query for every journal: the journal's code is a parameter, compared for equality.
+    const QString sql = QStringLiteral("PARAMETERS CodeJournal Text(255); SELECT * FROM Ecritures WHERE Ecritures.Journal = CodeJournal")
+        + ConditionsLignes(sel, false) + QStringLiteral(" ORDER BY Compte;");
     dao::QueryDef requete = db.CreateQueryDef(QString(), sql);
 
     const QHash<QString, Disposition> d = DispositionsEdificas(DeviseDossier());
@@ -439,17 +371,6 @@ ResultatExport balance(const QString& chemin, const SelectionComptes& sel, Suivi
 }
 
 
-// An amount too wide for its field stops the run: the file is left as it was.
-template <class Ecrivain> ResultatExport protege(Ecrivain ecrivain)
-{
-    try {
-        return ecrivain();
-    } catch (const MontantTropLong& e) {
-        ResultatExport r;
-        r.message = QStringLiteral("!#") + e.message();
-        return r;
-    }
-}
 
 } // namespace
 
