@@ -13,6 +13,7 @@
 
 #include <QSaveFile>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace exports::detail {
@@ -123,5 +124,11 @@ std::vector<Journal> Journaux();
 // The conditions on the lines after the journal's: dates, carry-forward lines, and the voucher
 // states through a subquery on EcrEnt, or on EcrEnt joined to the lines (`jointure`).
 QString ConditionsLignes(const SelectionEcritures& selection, bool jointure);
+
+// Writes each journal (its header, its lines through `ligne`, its trailer with its count and
+// totals), then the file's two trailers, and puts the file in place.
+using EcritLigne = std::function<void(const dao::Recordset& rs, const QString& compte, double montant, bool debit, const QString& signe)>;
+ResultatExport EcritJournaux(Fichier& f, const QHash<QString, Disposition>& d, dao::QueryDef& requete,
+    const std::vector<Journal>& journaux, SuiviExport* suivi, const EcritLigne& ligne);
 
 } // namespace exports::detail

@@ -209,12 +209,59 @@ QString ConditionsLignes(const SelectionEcritures& sel, bool jointure)
     core::ChampPeriode au { sel.au, QStringLiteral("JMA") };
     const QString dates = core::FiltreDate(&du, &au, QStringLiteral("Ecritures"), QStringLiteral("Date"));
     if (!dates.isEmpty()) sql += QStringLiteral(" AND ") + dates;
-    if (!sel.reports) sql += QStringLiteral(" AND (FlReport <= 0) ");
+    // Qualified: EcrEnt, joined to the lines, has its own FlReport.
+    if (!sel.reports) sql += QStringLiteral(" AND (Ecritures.FlReport <= 0) ");
     const QString etats = entry::FiltreEtat(QStringLiteral("EcrEnt"), sel.valides, sel.brouillards, sel.simulations);
     if (etats.isEmpty()) return sql;
     if (jointure) sql += QStringLiteral(" AND ") + etats;
     else sql += QStringLiteral(" AND Ecritures.Piece IN (SELECT EcrEnt.Piece FROM EcrEnt WHERE ") + etats + QStringLiteral(") ");
     return sql;
+}
+
+ResultatExport EcritJournaux(Fichier& f, const QHash<QString, Disposition>& d, dao::QueryDef& requete,
+    const std::vector<Journal>& journaux, SuiviExport* suivi, const EcritLigne& ligne)
+{
+    if (suivi) suivi->debut(long(journaux.size()));
+    Totaux fichier;
+    long position = 0;
+    for (const Journal& j : journaux) {
+        f.ecrit(Ligne(d[QStringLiteral("00250")], { j.code, j.nom, genreJournal(j.type) }));
+        Totaux t;
+        requete.setParameter(QStringLiteral("CodeJournal"), vb::Variant(j.code));
+        dao::Recordset rs = requete.OpenRecordset(dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            // A line without account is neither written nor counted.
+            const QString compte = texte(rs, QStringLiteral("Compte"));
+            if (!compte.isEmpty()) {
+                const double montant = nombre(rs, QStringLiteral("Montant"));
+                const bool debit = vb::CLng(core::ValeurChamp(rs, QStringLiteral("Sens"))) == 1;
+                QString signe;
+                if (debit) {
+                    signe = montant > 0 ? QStringLiteral("DP") : QStringLiteral("DN");
+                    (montant > 0 ? t.dp : t.dn) += std::abs(montant);
+                } else {
+                    signe = montant > 0 ? QStringLiteral("CP") : QStringLiteral("CN");
+                    (montant > 0 ? t.cp : t.cn) += std::abs(montant);
+                }
+                ligne(rs, compte, montant, debit, signe);
+                ++t.lignes;
+            }
+            rs.MoveNext();
+        }
+        rs.Close();
+        f.ecrit(Ligne(d[QStringLiteral("00400")], t.valeurs(), QStringLiteral("journal ") + j.code));
+        fichier.ajoute(t);
+        if (suivi && !suivi->avance(++position)) return interrompu();
+    }
+    requete.Close();
+    f.ecrit(Ligne(d[QStringLiteral("00450")], fichier.valeurs(), QStringLiteral("total des journaux")));
+    f.ecrit(Ligne(d[QStringLiteral("00480")], fichier.valeurs(), QStringLiteral("total des journaux")));
+    if (!f.termine()) return nonOuvert(f);
+    ResultatExport r;
+    r.ecrit = true;
+    r.enregistrements = fichier.lignes;
+    r.message = fin(fichier.lignes);
+    return r;
 }
 
 } // namespace detail
@@ -239,54 +286,14 @@ ResultatExport ecritures(const QString& chemin, const SelectionEcritures& sel, S
     entetes(f, d, chemin, false);
     f.ecrit(Ligne(d[QStringLiteral("00200")],
         { FormatDate(core::dossier().DateDebutExercices, core::dossier().DateFinExercices) }));
-    if (suivi) suivi->debut(long(journaux.size()));
-    Totaux fichier;
-    long position = 0;
-    for (const Journal& j : journaux) {
-        f.ecrit(Ligne(d[QStringLiteral("00250")], { j.code, j.nom, genreJournal(j.type) }));
-        Totaux t;
-        requete.setParameter(QStringLiteral("CodeJournal"), vb::Variant(j.code));
-        dao::Recordset rs = requete.OpenRecordset(dao::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            const QString compte = texte(rs, QStringLiteral("Compte"));
-            if (!compte.isEmpty()) {
-                const double montant = nombre(rs, QStringLiteral("Montant"));
-                const bool debit = vb::CLng(core::ValeurChamp(rs, QStringLiteral("Sens"))) == 1;
-                QString signe;
-                if (debit) {
-                    signe = montant > 0 ? QStringLiteral("DP") : QStringLiteral("DN");
-                    (montant > 0 ? t.dp : t.dn) += std::abs(montant);
-                } else {
-                    signe = montant > 0 ? QStringLiteral("CP") : QStringLiteral("CN");
-                    (montant > 0 ? t.cp : t.cn) += std::abs(montant);
-                }
-                const QString objet = QStringLiteral("compte ") + compte;
-                f.ecrit(Ligne(d285,
-                    { texte(rs, QStringLiteral("Numero")), compte, dateLigne(core::ValeurChamp(rs, QStringLiteral("Date"))),
-                        DeuxDecimales(montant), signe, texte(rs, QStringLiteral("Piece")) },
-                    objet));
-                f.ecrit(Ligne(d370, { texte(rs, QStringLiteral("LibManu")) }));
-                ++t.lignes;
-            }
-            rs.MoveNext();
-        }
-        rs.Close();
-        f.ecrit(Ligne(d[QStringLiteral("00400")], t.valeurs(), QStringLiteral("journal ") + j.code));
-        fichier.ajoute(t);
-        if (suivi && !suivi->avance(++position)) return interrompu();
-    }
-    requete.Close();
-    f.ecrit(Ligne(d[QStringLiteral("00450")], fichier.valeurs(), QStringLiteral("total des journaux")));
-    f.ecrit(Ligne(d[QStringLiteral("00480")], fichier.valeurs(), QStringLiteral("total des journaux")));
-    ResultatExport r;
-    if (!f.termine()) {
-        r.message = QStringLiteral("!#Impossible d'écrire le fichier.@") + f.erreur();
-        return r;
-    }
-    r.ecrit = true;
-    r.enregistrements = fichier.lignes;
-    r.message = fin(fichier.lignes);
-    return r;
+    return EcritJournaux(f, d, requete, journaux, suivi,
+        [&](const dao::Recordset& rs, const QString& compte, double montant, bool, const QString& signe) {
+            f.ecrit(Ligne(d285,
+                { texte(rs, QStringLiteral("Numero")), compte, dateLigne(core::ValeurChamp(rs, QStringLiteral("Date"))),
+                    DeuxDecimales(montant), signe, texte(rs, QStringLiteral("Piece")) },
+                QStringLiteral("compte ") + compte));
+            f.ecrit(Ligne(d370, { texte(rs, QStringLiteral("LibManu")) }));
+        });
 }
 
 ResultatExport balance(const QString& chemin, const SelectionComptes& sel, SuiviExport* suivi)
