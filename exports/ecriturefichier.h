@@ -18,6 +18,14 @@
 
 namespace exports::detail {
 
+// The fields of a layout by kind: a literal, a text, a number, an amount, blanks.
+inline Champ L(int position, const QString& texte) { return { position, int(texte.size()), Genre::Litteral, texte }; }
+inline Champ T(int position, int largeur) { return { position, largeur, Genre::Texte, {} }; }
+inline Champ N(int position, int largeur) { return { position, largeur, Genre::Nombre, {} }; }
+inline Champ M(int position, int largeur) { return { position, largeur, Genre::Montant, {} }; }
+inline Champ B(int position, int largeur) { return { position, largeur, Genre::Blancs, {} }; }
+inline QString S(const char* texte) { return QString::fromLatin1(texte); }
+
 class Fichier
 {
 public:

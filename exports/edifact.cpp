@@ -17,12 +17,6 @@ using namespace detail;
 
 namespace {
 
-Champ L(int position, const QString& texte) { return { position, int(texte.size()), Genre::Litteral, texte }; }
-Champ T(int position, int largeur) { return { position, largeur, Genre::Texte, {} }; }
-Champ N(int position, int largeur) { return { position, largeur, Genre::Nombre, {} }; }
-Champ M(int position, int largeur) { return { position, largeur, Genre::Montant, {} }; }
-Champ B(int position, int largeur) { return { position, largeur, Genre::Blancs, {} }; }
-QString S(const char* texte) { return QString::fromLatin1(texte); }
 
 // Fields placed one after the other from position 1.
 class Suite

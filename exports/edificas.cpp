@@ -26,14 +26,6 @@ using namespace detail;
 
 namespace {
 
-Champ L(int position, const QString& texte) { return { position, int(texte.size()), Genre::Litteral, texte }; }
-Champ T(int position, int largeur) { return { position, largeur, Genre::Texte, {} }; }
-Champ N(int position, int largeur) { return { position, largeur, Genre::Nombre, {} }; }
-Champ M(int position, int largeur) { return { position, largeur, Genre::Montant, {} }; }
-Champ B(int position, int largeur) { return { position, largeur, Genre::Blancs, {} }; }
-
-QString S(const char* texte) { return QString::fromLatin1(texte); }
-
 // The parties: "ACF", "ACS", "ACR" with the Siret, the name and the address.
 Disposition partie(const QString& code, const QString& qualifiant)
 {
@@ -146,8 +138,6 @@ double SoldePositif(double montant, int sens)
 }
 
 namespace {
-
-// The file being written: lines gathered in a buffer, written aside, put in place at the end.
 
 struct Societe
 {
