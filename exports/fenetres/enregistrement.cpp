@@ -1,5 +1,6 @@
 #include "exports/fenetres/enregistrement.h"
 
+#include "exports/fenetres/fab_frmedi.h"
 #include "exports/fenetres/frmedi.h"
 
 namespace exports {
@@ -7,6 +8,7 @@ namespace exports {
 void enregistreFenetres()
 {
     enregistreFrmEdi();
+    enregistreFabFrmEdi();
 }
 
 } // namespace exports

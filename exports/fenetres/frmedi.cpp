@@ -16,7 +16,7 @@
 #include "core/valeurs.h"
 #include "editions/criteres.h"
 #include "exports/edificas.h"
-#include "exports/nomfichier.h"
+#include "exports/fenetres/verification.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -243,39 +243,17 @@ void FrmEdi::Parcourir()
 
 bool FrmEdi::VerifieSaisie()
 {
-    auto refuse = [this](const QString& message, bool focus) {
-        core::MsgBoite(message, kTitre);
-        if (focus) core::DonneFocus(Saisie(ChampFichier));
-        return false;
-    };
-    const bool balance = Balance();
-    if (!balance && Coche(CocheValidees).Value() == 0 && Coche(CocheBrouillard).Value() == 0 && Coche(CocheSimulation).Value() == 0)
-        return refuse(QStringLiteral("!#Sélectionnez au moins un état d'écriture comptable @Validée et/ou brouillard."), false);
-    if (balance) {
-        if (Coche(CocheMouvementes).Value() == 0 && Coche(CocheNonMouvementes).Value() == 0)
-            return refuse(QStringLiteral("!#Sélectionnez au moins un compte @mouvementé,non mouvementé ou les deux."), false);
-        if (Coche(CocheSoldes).Value() == 0 && Coche(CocheNonSoldes).Value() == 0)
-            return refuse(QStringLiteral("!#Sélectionnez au moins un compte @soldé,non soldé ou les deux."), false);
-    }
-    const QString chemin = Saisie(ChampFichier).Text().trimmed();
-    if (chemin.isEmpty()) return refuse(QStringLiteral("!#Vous devez renseigner le nom du fichier."), false);
-    // The rules of the name first: a refused name creates no folder.
-    const QString refus = RefusNomFichier(chemin);
-    if (!refus.isEmpty()) return refuse(refus, true);
-    const QString table = balance ? QStringLiteral("PlanCp") : QStringLiteral("Ecritures");
-    if (vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM ") + table)) == 0)
-        return refuse(balance ? QStringLiteral("!#Aucun compte n'a été trouvé . L'export est annulé.")
-                              : QStringLiteral("!#Aucune écriture n'a été trouvée . L'export est annulé."),
-            false);
-    const QString dossier = DossierDuChemin(chemin);
-    if (dossier.size() > 3 && !core::DossierExiste(dossier)) {
-        if (core::MsgBoite(QStringLiteral("?#Le repertoire saisi n'existe pas.@Voulez-vous le créer ?"), kTitre, kOuiNon) != 1) {
-            core::DonneFocus(Saisie(ChampFichier));
-            return false;
-        }
-        core::CreeChemin(dossier);
-    }
-    return true;
+    SaisieExport s;
+    s.balance = Balance();
+    s.validees = Coche(CocheValidees).Value() != 0;
+    s.brouillard = Coche(CocheBrouillard).Value() != 0;
+    s.simulation = Coche(CocheSimulation).Value() != 0;
+    s.mouvementes = Coche(CocheMouvementes).Value() != 0;
+    s.nonMouvementes = Coche(CocheNonMouvementes).Value() != 0;
+    s.soldes = Coche(CocheSoldes).Value() != 0;
+    s.nonSoldes = Coche(CocheNonSoldes).Value() != 0;
+    s.chemin = Saisie(ChampFichier).Text().trimmed();
+    return VerifieSaisieExport(s, kTitre, Saisie(ChampFichier));
 }
 
 SelectionEcritures FrmEdi::selectionEcritures() const
