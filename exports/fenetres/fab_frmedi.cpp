@@ -32,7 +32,6 @@ namespace exports {
 namespace {
 
     const QString kTitre = QStringLiteral("Export EDIFACT");
-    constexpr int kOption = 122;
     const QString kChoixContact = QStringLiteral("&Auditeur;&Expert-Comptable;&Commissaire aux comptes");
 
     QString jjmmaa(const vb::Variant& d) { return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("dd/mm/yy")); }
@@ -85,28 +84,10 @@ namespace {
         return d;
     }
 
-    class SuiviAssistant : public SuiviExport
-    {
-    public:
-        explicit SuiviAssistant(FabFrmEdi& f)
-            : m_f(f)
-        {
-        }
-        void debut(long total) override { m_f.SetProgress(total, 0); }
-        bool avance(long position) override
-        {
-            m_f.DoProgress(position);
-            return true;
-        }
-
-    private:
-        FabFrmEdi& m_f;
-    };
-
 } // namespace
 
 FabFrmEdi::FabFrmEdi()
-    : Form(QStringLiteral("Fab_FrmEdi"))
+    : FenetreExport(QStringLiteral("Fab_FrmEdi"), kTitre)
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
@@ -269,11 +250,10 @@ void FabFrmEdi::Construit()
 void FabFrmEdi::Form_Load()
 {
     try {
-        if (!session::VerifAccesPoste(kOption)) {
+        if (!PrendOption()) {
             forms::Unload(*this);
             return;
         }
-        m_optionPrise = true;
         const core::DossierOuvert& d = core::dossier();
         for (int i : { ChampDu, ChampBalanceDu })
             Saisie(i).Text(jjmmaa(d.DateDebutExercices));
@@ -437,7 +417,7 @@ void FabFrmEdi::LanceTraitement()
     p.valeurs.insert(QStringLiteral("Accuse"), QString::number(CocheIni(0).Value()));
     p.valeurs.insert(QStringLiteral("Essai"), QString::number(CocheIni(1).Value()));
     EcritParametresEdifact(p);
-    SuiviAssistant suivi(*this);
+    SuiviFenetreExport suivi(*this);
     const QString reference = Saisie(ChampReference).Text().trimmed();
     ResultatExport r;
     if (balance) {
@@ -505,13 +485,7 @@ void FabFrmEdi::Saisie_Recherche(int Index)
     } else if (Index == ChampComptes) {
         lists::ChoixDansVue(*this, QStringLiteral("LPC"));
     } else if (Index == ChampFichier) {
-        const bool balance = TypeExport == 1;
-        QString fichier = balance ? QStringLiteral("*.bal") : QStringLiteral("*.ecr");
-        const QString filtre = balance ? QStringLiteral("*.bal|*.bal|*.ecr|*.ecr|Tous les fichiers|*.*")
-                                       : QStringLiteral("*.ecr|*.ecr|*.bal|*.bal|Tous les fichiers|*.*");
-        if (core::DialogueFichier(true, fichier, balance ? QStringLiteral("bal") : QStringLiteral("ecr"), QString(), filtre, 4)
-            && !fichier.trimmed().isEmpty())
-            Saisie(ChampFichier).Text(fichier);
+        ChoisitFichier(TypeExport == 1);
     }
 }
 
@@ -520,59 +494,6 @@ void FabFrmEdi::Saisie_KeyPress(int, int& KeyAscii)
     if (KeyAscii != forms::vbKeyReturn || m_page != 1) return;
     KeyAscii = 0;
     core::SimuleClic(Saisie(ChampFichier).Text().trimmed().isEmpty() ? Bouton(BoutonQuitter) : Bouton(BoutonSuivant));
-}
-
-void FabFrmEdi::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
-{
-    if (typeListe.toUpper() != QLatin1String("LPC") || indexBouton != session::ActionChoixListe) return;
-    const QString comptes = editions::ListeSelection(liste);
-    liste.Ferme();
-    Saisie(ChampComptes).Text(comptes);
-}
-
-void FabFrmEdi::SetProgress(long total, long position)
-{
-    if (forms::Screen::ActiveForm() != this) return;
-    Progress.Visible(true);
-    m_total = total;
-    DoProgress(position);
-}
-
-void FabFrmEdi::DoProgress(long position)
-{
-    if (forms::Screen::ActiveForm() != this) return;
-    forms::Screen::MousePointer(forms::vbHourglass);
-    const double pourcent = m_total <= 0 ? 0 : std::clamp(std::round(double(position) * 100.0 / double(m_total)), 0.0, 100.0);
-    if (Progress.Value() != pourcent) Progress.Value(pourcent);
-}
-
-void FabFrmEdi::FinProgress()
-{
-    if (forms::Screen::ActiveForm() != this) return;
-    Progress.Visible(false);
-}
-
-void FabFrmEdi::Form_KeyDown(int& KeyCode, int Shift)
-{
-    try {
-        core::GereTouches(*this, KeyCode, Shift);
-    } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FKD)"))) forms::Unload(*this);
-    }
-}
-
-void FabFrmEdi::Form_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
-}
-
-void FabFrmEdi::Form_Unload(int&)
-{
-    if (m_optionPrise) session::LibereOption(kOption);
-    m_optionPrise = false;
-    core::MemorisePositionFiche(*this);
-    core::LiberePeriodes(*this);
-    core::FermeFenetre(*this);
 }
 
 void enregistreFabFrmEdi()

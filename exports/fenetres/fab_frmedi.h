@@ -5,7 +5,7 @@
 // and a summary before the run. The settings are read from the company's Ste.ini when the window
 // opens and written back when an export passes its checks.
 
-#include "lists/liste.h"
+#include "exports/fenetres/fenetreexport.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -15,7 +15,7 @@
 
 namespace exports {
 
-class FabFrmEdi : public forms::Form, public lists::ProprietaireListe
+class FabFrmEdi : public FenetreExport
 {
 public:
     static constexpr int ChampFichier = 0;
@@ -57,25 +57,19 @@ public:
     forms::ControlArray<qorctl::StdCoche> CocheIni { this, QStringLiteral("CocheIni") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
     forms::ListBox TexteResume { this, QStringLiteral("TexteResume") };
-    forms::ProgressBar Progress { this, QStringLiteral("Progress") };
 
     int PageCourante() const { return m_page; }
     // The control of a setting of Ste.ini ([EDIFACT] key); nullptr for Accuse and Essai.
     qorctl::StdSais* ChampParametre(const QString& cle);
 
-    void SetProgress(long total, long position);
-    void DoProgress(long position);
-    void FinProgress();
-    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
     // 0 closes; 1 one page back; 2 and 3 one page forward (the export on page 7).
     void Bouton_Click(int Index);
 
 protected:
+    qorctl::StdSais& champComptes() override { return Saisie(ChampComptes); }
+    qorctl::StdSais& champFichier() override { return Saisie(ChampFichier); }
     void Construit() override;
     void Form_Load() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_KeyPress(int& KeyAscii) override;
-    void Form_Unload(int& Cancel) override;
 
 private:
     void ChangePage(int sens);
@@ -90,8 +84,6 @@ private:
     void PrendPage(forms::Control& c);
 
     int m_page = 1;
-    long m_total = 0;
-    bool m_optionPrise = false;
     QHash<QString, int> m_indexParametres;
 };
 

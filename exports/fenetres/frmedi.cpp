@@ -35,37 +35,17 @@ namespace exports {
 namespace {
 
     const QString kTitre = QStringLiteral("Export EDIFICAS");
-    constexpr int kOption = 122;
     const QString kOuiNon = QStringLiteral("+&Oui;-&Non");
 
     QString jjmmaa(const vb::Variant& d) { return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("dd/mm/yy")); }
 
-    // The writers' progress on the window's bar.
-    class SuiviFenetre : public SuiviExport
-    {
-    public:
-        explicit SuiviFenetre(FrmEdi& f)
-            : m_f(f)
-        {
-        }
-        void debut(long total) override { m_f.SetProgress(total, 0); }
-        bool avance(long position) override
-        {
-            m_f.DoProgress(position);
-            return true;
-        }
-
-    private:
-        FrmEdi& m_f;
-    };
-
 } // namespace
 
 FrmEdi::FrmEdi()
-    : Form(QStringLiteral("FrmEdi"))
+    : FenetreExport(QStringLiteral("FrmEdi"), kTitre)
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    BoutonParcourir.lie(&forms::CommandButton::Click, [this](int) { Parcourir(); });
+    BoutonParcourir.lie(&forms::CommandButton::Click, [this](int) { ChoisitFichier(Balance()); });
     Coche.lie(&forms::Control::Click, [this](int Index) { Coche_Click(Index); });
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) { Saisie_GotFocus(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { Saisie_Recherche(Index); });
@@ -151,11 +131,10 @@ void FrmEdi::Construit()
 void FrmEdi::Form_Load()
 {
     try {
-        if (!session::VerifAccesPoste(kOption)) {
+        if (!PrendOption()) {
             forms::Unload(*this);
             return;
         }
-        m_optionPrise = true;
         const core::DossierOuvert& d = core::dossier();
         Saisie(ChampDu).Text(jjmmaa(d.DateDebutExercices));
         Saisie(ChampAu).Text(jjmmaa(d.DateFinExercices));
@@ -211,7 +190,7 @@ void FrmEdi::Saisie_Recherche(int Index)
 {
     if (Index == ChampDu || Index == ChampAu) core::BasculePeriode(*this);
     else if (Index == ChampComptes) lists::ChoixDansVue(*this, QStringLiteral("LPC"));
-    else if (Index == ChampFichier) Parcourir();
+    else if (Index == ChampFichier) ChoisitFichier(Balance());
 }
 
 void FrmEdi::Saisie_KeyPress(int, int& KeyAscii)
@@ -219,26 +198,6 @@ void FrmEdi::Saisie_KeyPress(int, int& KeyAscii)
     if (KeyAscii != forms::vbKeyReturn) return;
     KeyAscii = 0;
     core::SimuleClic(Saisie(ChampFichier).Text().trimmed().isEmpty() ? Bouton(0) : Bouton(1));
-}
-
-void FrmEdi::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
-{
-    if (typeListe.toUpper() != QLatin1String("LPC") || indexBouton != session::ActionChoixListe) return;
-    const QString comptes = editions::ListeSelection(liste);
-    liste.Ferme();
-    Saisie(ChampComptes).Text(comptes);
-}
-
-void FrmEdi::Parcourir()
-{
-    core::DonneFocus(Saisie(ChampFichier));
-    const bool balance = Balance();
-    QString fichier = balance ? QStringLiteral("*.bal") : QStringLiteral("*.ecr");
-    const QString filtre = balance ? QStringLiteral("*.bal|*.bal|*.ecr|*.ecr|Tous les fichiers|*.*")
-                                   : QStringLiteral("*.ecr|*.ecr|*.bal|*.bal|Tous les fichiers|*.*");
-    if (core::DialogueFichier(true, fichier, balance ? QStringLiteral("bal") : QStringLiteral("ecr"), QString(), filtre, 4)
-        && !fichier.trimmed().isEmpty())
-        Saisie(ChampFichier).Text(fichier);
 }
 
 bool FrmEdi::VerifieSaisie()
@@ -288,7 +247,7 @@ void FrmEdi::Exporte()
         && core::MsgBoite(QStringLiteral("?#Le fichier existe déjà . Voulez-vous l'écraser ?"), kTitre, kOuiNon) != 1)
         return;
     const bool balance = Balance();
-    SuiviFenetre suivi(*this);
+    SuiviFenetreExport suivi(*this);
     const ResultatExport r = balance ? ExporteBalance(chemin, selectionComptes(), &suivi)
                                      : ExporteEcritures(chemin, selectionEcritures(), &suivi);
     forms::Screen::MousePointer(forms::vbDefault);
@@ -311,53 +270,6 @@ void FrmEdi::Bouton_Click(int Index)
         core::GereErreur(Caption() + (Balance() ? QStringLiteral(" (EB)") : QStringLiteral(" (EE)")));
         if (Loaded()) forms::Unload(*this);
     }
-}
-
-void FrmEdi::SetProgress(long total, long position)
-{
-    if (forms::Screen::ActiveForm() != this) return;
-    Progress.Visible(true);
-    m_total = total;
-    DoProgress(position);
-}
-
-void FrmEdi::DoProgress(long position)
-{
-    if (forms::Screen::ActiveForm() != this) return;
-    forms::Screen::MousePointer(forms::vbHourglass);
-    // Nothing to count: the bar stays empty until the end.
-    const double pourcent = m_total <= 0 ? 0 : std::clamp(std::round(double(position) * 100.0 / double(m_total)), 0.0, 100.0);
-    if (Progress.Value() != pourcent) Progress.Value(pourcent);
-    forms::DoEvents();
-}
-
-void FrmEdi::FinProgress()
-{
-    if (forms::Screen::ActiveForm() != this) return;
-    Progress.Visible(false);
-}
-
-void FrmEdi::Form_KeyDown(int& KeyCode, int Shift)
-{
-    try {
-        core::GereTouches(*this, KeyCode, Shift);
-    } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FKD)"))) forms::Unload(*this);
-    }
-}
-
-void FrmEdi::Form_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
-}
-
-void FrmEdi::Form_Unload(int&)
-{
-    if (m_optionPrise) session::LibereOption(kOption);
-    m_optionPrise = false;
-    core::MemorisePositionFiche(*this);
-    core::LiberePeriodes(*this);
-    core::FermeFenetre(*this);
 }
 
 void enregistreFrmEdi()

@@ -5,7 +5,7 @@
 // asks before replacing a file, shows the progress and tells how many records it wrote. Opened
 // from "&Utilitaires" > "E&xport" > "Export &EDIFICAS".
 
-#include "lists/liste.h"
+#include "exports/fenetres/fenetreexport.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
@@ -14,10 +14,7 @@
 
 namespace exports {
 
-struct SelectionComptes;
-struct SelectionEcritures;
-
-class FrmEdi : public forms::Form, public lists::ProprietaireListe
+class FrmEdi : public FenetreExport
 {
 public:
     static constexpr int ChampFichier = 0;
@@ -45,14 +42,7 @@ public:
     forms::ControlArray<qorctl::StdCoche> Coche { this, QStringLiteral("Coche") };
     forms::ControlArray<qorctl::StdBout> BoutonParcourir { this, QStringLiteral("BoutonParcourir") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
-    forms::ProgressBar Progress { this, QStringLiteral("Progress") };
 
-    // The progress: started with a total, moved to a position, hidden. A total of 0 shows an empty
-    // bar.
-    void SetProgress(long total, long position);
-    void DoProgress(long position);
-    void FinProgress();
-    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
     // 0 closes the window, 1 runs the export.
     void Bouton_Click(int Index);
     // The checks before the export, with their messages; true when all pass.
@@ -61,25 +51,20 @@ public:
     bool Balance() const { return Coche(CocheBalance).Value() != 0; }
 
 protected:
+    qorctl::StdSais& champComptes() override { return Saisie(ChampComptes); }
+    qorctl::StdSais& champFichier() override { return Saisie(ChampFichier); }
     void Construit() override;
     void Form_Load() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_KeyPress(int& KeyAscii) override;
-    void Form_Unload(int& Cancel) override;
 
 private:
     void Coche_Click(int Index);
     void Saisie_GotFocus(int Index);
     void Saisie_Recherche(int Index);
     void Saisie_KeyPress(int Index, int& KeyAscii);
-    void Parcourir();
     void Exporte();
     void ActiveCriteres();
     SelectionEcritures selectionEcritures() const;
     SelectionComptes selectionComptes() const;
-
-    long m_total = 0;
-    bool m_optionPrise = false;
 };
 
 // Registers "FrmEdi" with the shell's openers.
