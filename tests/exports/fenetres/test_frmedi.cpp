@@ -187,3 +187,29 @@ TEST_F(FenetreEdi, LaBalanceEstEcriteEtLaFenetreSeFerme)
 }
 
 } // namespace
+
+namespace {
+
+// Nothing to count: the bar stays empty and the window open until the end.
+TEST_F(FenetreEdi, UnTotalNulLaisseLaJaugeVideEtLaFenetreOuverte)
+{
+    bool ouverte = false;
+    double valeur = -1;
+    ouvre([&](FrmEdi& w) {
+        w.SetProgress(0, 0);
+        w.DoProgress(3);
+        ouverte = w.Loaded();
+        valeur = w.Progress.Value();
+        EXPECT_TRUE(w.Progress.Visible());
+        w.SetProgress(4, 0);
+        w.DoProgress(1);
+        EXPECT_EQ(w.Progress.Value(), 25);
+        w.FinProgress();
+        EXPECT_FALSE(w.Progress.Visible());
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(ouverte);
+    EXPECT_EQ(valeur, 0);
+}
+
+} // namespace
