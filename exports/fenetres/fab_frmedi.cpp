@@ -353,6 +353,12 @@ void FabFrmEdi::ChangePage(int sens)
         if (m_page == 1) Bouton(BoutonPrecedent).Enabled(false);
     }
     MetCaption();
+    // The focus to the page's topmost field (the summary on the last page).
+    static const int premiers[] = { 0, 0, 5, 16, 27, 49 };
+    forms::Control& premier = m_page == 1 ? static_cast<forms::Control&>(Saisie(ChampFichier))
+        : m_page == NombrePages          ? static_cast<forms::Control&>(TexteResume)
+                                         : static_cast<forms::Control&>(SaisieIni(premiers[m_page - 1]));
+    core::DonneFocus(premier);
 }
 
 bool FabFrmEdi::VerifieFichier()
