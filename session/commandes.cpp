@@ -349,8 +349,7 @@ const QStringList& FenetresNonBranchees()
         // exchange and exports
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantExport"),
         QStringLiteral("FrmAssistantImport"), QStringLiteral("FrmAssistantImportBal"),
-        QStringLiteral("FrmParamImport"), QStringLiteral("FrmExport"), QStringLiteral("FrmEdi"),
-        QStringLiteral("Fab_FrmEdi"), QStringLiteral("frmExportXML"),
+        QStringLiteral("FrmParamImport"), QStringLiteral("FrmExport"), QStringLiteral("frmExportXML"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
         QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),

@@ -14,6 +14,7 @@
 #include "core/processus.h"
 #include "core/schema.h"
 #include "deferred/fenetres/enregistrement.h"
+#include "exports/fenetres/enregistrement.h"
 #include "statements/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv)
     vat::enregistreFenetreInitialisation();
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
+    exports::enregistreFenetres();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
     analytic::enregistreFenetres();
