@@ -28,6 +28,7 @@ set(VZ_COUCHES
   "statements: statements"
   "closing: closing"
   "vat: vat"
+  "exports: exports"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")
