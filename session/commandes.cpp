@@ -349,7 +349,7 @@ const QStringList& FenetresNonBranchees()
         // exchange and exports
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantExport"),
         QStringLiteral("FrmAssistantImport"), QStringLiteral("FrmAssistantImportBal"),
-        QStringLiteral("FrmParamImport"), QStringLiteral("FrmExport"), QStringLiteral("FrmEdi"),
+        QStringLiteral("FrmParamImport"), QStringLiteral("FrmEdi"),
         QStringLiteral("Fab_FrmEdi"), QStringLiteral("frmExportXML"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmRepAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),

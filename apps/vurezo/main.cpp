@@ -39,6 +39,7 @@
 #include "print/fenetres/peripheriques.h"
 #include "print/fenetres/polices.h"
 #include "print/impression.h"
+#include "exports/fenetres/frmexport.h"
 #include "vat/fenetres/frmdeclarationtva.h"
 #include "vat/fenetres/frminittva.h"
 #include "vat/fenetres/frmparamrubtvaracine.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv)
     vat::enregistreFenetreRegistre();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
+    // The data export window of the utilities menu.
+    exports::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The rubric converter, which the utilities menu offers in debug mode.
