@@ -359,16 +359,21 @@ ResultatExport LanceExport(dao::Database& db, ExecutionExport& e)
             + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition)
             + (tri.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + tri) + QStringLiteral(" ;");
         enAttente = QStringLiteral("Vérifiez la cohérence des filtres ou des tris définis.");
-        rs = db.OpenRecordset(r.instruction, dao::dbOpenSnapshot);
+        // The rows are counted first, for the progress, then read once, forward: none of them
+        // stays in memory.
+        long total = 0;
+        {
+            dao::Recordset compte = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + from
+                    + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition),
+                dao::dbOpenForwardOnly);
+            total = compte.Eof() ? 0 : long(vb::CDbl(compte(0).Value()));
+            compte.Close();
+        }
+        rs = db.OpenRecordset(r.instruction, dao::dbOpenForwardOnly);
         enAttente.clear();
 
         // ---- the rows
-        long total = 0;
-        if (!rs.Eof()) {
-            rs.MoveLast();
-            total = std::max(1L, rs.RecordCount());
-            rs.MoveFirst();
-        }
+        if (!rs.Eof()) total = std::max(1L, total);
         const int n = int(zones.size());
         if (total > 0) {
             if (type == TypeDelimite && d.enEntete) {
