@@ -46,6 +46,15 @@ namespace {
         return item.mid(d + 1, f < 0 ? -1 : f - d - 1).trimmed();
     }
 
+    // The filter window's values: its input fields, and the direction of each sort.
+    QString valeursFiltre(lists::FrmFiltre& f)
+    {
+        QString valeurs = editions::ValeursFiltre(f);
+        for (int i = 0; i < 4; ++i)
+            if (f.OptSens.existe(i)) valeurs += QStringLiteral("OptSens%1=%2|").arg(i).arg(f.OptSens(i).Value() ? 1 : 0);
+        return valeurs;
+    }
+
     // The filter window's values saved with the definition. Its operators are drop-down lists,
     // chosen by their text; a line's field or operator set empties its value, so the other
     // values are put back after them.
@@ -57,10 +66,14 @@ namespace {
             const qsizetype egal = element.indexOf(u'=');
             bool ok = false;
             const int index = egal > 5 && element.startsWith(QStringLiteral("Combo"), Qt::CaseInsensitive) ? element.mid(5, egal - 5).trimmed().toInt(&ok) : -1;
-            if (ok)
+            if (ok) {
                 operateurs << std::pair { index, element.mid(egal + 1) };
-            else
+            } else if (element.startsWith(QStringLiteral("OptSens"), Qt::CaseInsensitive)) {
+                const int option = element.mid(7, egal - 7).trimmed().toInt(&ok);
+                if (ok && f.OptSens.existe(option) && element.mid(egal + 1) == QStringLiteral("1")) f.OptSens(option).Value(true);
+            } else {
                 autres += element + u'|';
+            }
         }
         editions::RestaureValeursFiltre(f, autres);
         for (const auto& [index, texte] : operateurs) {
@@ -253,7 +266,7 @@ DefinitionExport FrmExport::definition()
     for (int i = 0; i < ListTarget.ListCount(); ++i)
         d.zones << ListTarget.List(i);
     d.filtre = editions::TagsFiltre(m_param);
-    if (lists::FrmFiltre* f = m_param.FrmFiltre ? editions::FenetreFiltre(m_param) : nullptr) d.tris = editions::ValeursFiltre(*f);
+    if (lists::FrmFiltre* f = m_param.FrmFiltre ? editions::FenetreFiltre(m_param) : nullptr) d.tris = valeursFiltre(*f);
     return d;
 }
 
