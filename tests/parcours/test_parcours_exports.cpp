@@ -1,8 +1,10 @@
 // Journey of the data export: a newcomer defines an export of the chart of accounts to a
-// delimited file, sorted by account in descending order, saves it, loads it back and runs it. On
+// delimited file, sorted by account in descending order, saves it, loads it back and runs it,
+// then runs it again to a workbook. On
 // the real program installed and started as ./run does, keys and clicks only.
 
 #include "tests/parcours/gestes.h"
+#include "tests/support/classeur.h"
 
 #include <QFile>
 
@@ -44,7 +46,7 @@ TEST_F(Parcours, UnNouvelUtilisateurDefinitEnregistreEtLanceUnExportDuPlanCompta
     ASSERT_TRUE(poste->clique(QStringLiteral("FrmFiltre"), QStringLiteral("OptSens(1)")));
     ASSERT_TRUE(poste->clique(QStringLiteral("FrmFiltre"), QStringLiteral("Bouton(1)")));
     ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
-    photographie(*poste, f, QStringLiteral("export-donnees"));
+    photographie(*poste, f, QStringLiteral("../exports/export-donnees"));
 
     // Saved, the window is blank for the next one; the name typed again brings it back.
     ASSERT_TRUE(poste->touches(QStringLiteral("{F3}")));
@@ -66,7 +68,28 @@ TEST_F(Parcours, UnNouvelUtilisateurDefinitEnregistreEtLanceUnExportDuPlanCompta
         << octets.left(80).toStdString();
     EXPECT_EQ(octets.count("\r\n"), comptes.size());
 
+    // The same definition to a workbook: the name without extension gets ".xlsx", the field
+    // names in row 1, the accounts from row 2 in the same order.
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(2)")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("E")));
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(3)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("PLAN")));
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Bouton(3)")));
+    repond(*poste, QStringLiteral("Export de données"), QStringLiteral("Oui"));
+    repond(*poste, QStringLiteral("Export de données Terminé"), QStringLiteral("Ok"));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(3)")), QStringLiteral("PLAN.xlsx"));
+    const vztest::ClasseurLu classeur = vztest::litClasseur(m_donnees + QStringLiteral("/SOC01/PLAN.xlsx"));
+    ASSERT_TRUE(classeur.lisible);
+    EXPECT_EQ(classeur.texte(QStringLiteral("A1")), QStringLiteral("Compte"));
+    EXPECT_EQ(classeur.texte(QStringLiteral("A2")), comptes[0]);
+    EXPECT_EQ(classeur.texte(QStringLiteral("A3")), comptes[1]);
+    EXPECT_EQ(lignes(base, QStringLiteral("SELECT TypeExport FROM Export")), QStringList { QStringLiteral("D") });
+
+    // Leaving with the kind changed asks whether to save it: not this time.
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    const Boite question = repond(*poste, QStringLiteral("Export de données"), QStringLiteral("Non"));
+    EXPECT_TRUE(question.texte.startsWith(QStringLiteral("La fiche a été modifiée"))) << question.texte.toStdString();
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
