@@ -184,3 +184,31 @@ TEST_F(FenetreExport, LeFiltreEnregistreRevientAvecLaDefinitionEtRestreintLExpor
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FenetreExport, SupprimeeApresConfirmationEtFenetreVidee)
+{
+    exports::DefinitionExport d;
+    d.nom = QStringLiteral("ANCIEN");
+    d.table = QStringLiteral("PlanCp");
+    d.type = QStringLiteral("P");
+    d.fichier = QStringLiteral("A.TXT");
+    exports::CreeTableExport(core::base().DbDossier);
+    exports::EcritDefinition(core::base().DbDossier, d);
+    FrmExport& f = ouvre();
+    saisit(f, FrmExport::ChampNom, QStringLiteral("ANCIEN"));
+    ASSERT_EQ(f.Saisie(FrmExport::ChampFichier).Text(), QStringLiteral("A.TXT"));
+    pilote->messages().reponds(QStringLiteral("Non"));
+    pilote->clique(f.Bouton(FrmExport::BoutonSupprimer));
+    EXPECT_TRUE(exports::LitDefinition(core::base().DbDossier, QStringLiteral("ANCIEN")).has_value());
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->clique(f.Bouton(FrmExport::BoutonSupprimer));
+    EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Confirmez-vous la suppression de la fiche d'export ANCIEN?"));
+    EXPECT_FALSE(exports::LitDefinition(core::base().DbDossier, QStringLiteral("ANCIEN")).has_value());
+    EXPECT_TRUE(f.Saisie(FrmExport::ChampNom).Text().isEmpty());
+    EXPECT_TRUE(f.Saisie(FrmExport::ChampFichier).Text().isEmpty());
+    EXPECT_EQ(f.ListSource.ListCount(), 0);
+}
+
+} // namespace
