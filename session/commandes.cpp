@@ -349,7 +349,7 @@ const QStringList& FenetresNonBranchees()
         // exchange and exports
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantExport"),
         QStringLiteral("FrmAssistantImport"), QStringLiteral("FrmAssistantImportBal"),
-        QStringLiteral("FrmParamImport"), QStringLiteral("FrmExport"), QStringLiteral("frmExportXML"),
+        QStringLiteral("FrmParamImport"), QStringLiteral("frmExportXML"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
         QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),

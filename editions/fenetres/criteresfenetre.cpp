@@ -112,18 +112,7 @@ namespace {
         if (!o) return false;
         ParamEdition& p = o->param;
         auto* parent = dynamic_cast<FenetreCriteresForm*>(p.FormParent);
-        if (!p.FrmFiltre) {
-            lists::FrmFiltre& f = forms::Nouvelle<lists::FrmFiltre>();
-            f.TableEdition(p.TableEdition);
-            f.ClassementInvisible(p.ClassementInvisible);
-            f.ClassementNomChamp(p.ClassementNomChamp);
-            if (parent) f.FormParent(&parent->fenetre());
-            forms::Load(f);
-            auto filtre = std::make_shared<FiltreFenetre>(f);
-            filtres().insert(&p, filtre);
-            p.FrmFiltre = filtre.get();
-            if (!p.TagsEnAttente.isEmpty()) RestaureTagsFiltre(p.TagsEnAttente, p);
-        }
+        FenetreFiltre(p);
         auto* filtre = dynamic_cast<FiltreFenetre*>(p.FrmFiltre);
         if (!filtre) return false;
         core::OuvreFenetre(parent ? &parent->fenetre() : forms::Screen::ActiveForm(), filtre->fenetre());
@@ -207,6 +196,25 @@ void RestaureValeursFiltre(forms::Form& fenetre, const QString& valeurs)
         const auto it = lues.constFind(cleControle(*c).toUpper());
         if (it != lues.constEnd() && valeur(*c)) changeValeur(*c, it.value());
     }
+}
+
+lists::FrmFiltre* FenetreFiltre(ParamEdition& p)
+{
+    if (!p.FrmFiltre) {
+        auto* parent = dynamic_cast<FenetreCriteresForm*>(p.FormParent);
+        lists::FrmFiltre& f = forms::Nouvelle<lists::FrmFiltre>();
+        f.TableEdition(p.TableEdition);
+        f.ClassementInvisible(p.ClassementInvisible);
+        f.ClassementNomChamp(p.ClassementNomChamp);
+        if (parent) f.FormParent(&parent->fenetre());
+        forms::Load(f);
+        auto filtre = std::make_shared<FiltreFenetre>(f);
+        filtres().insert(&p, filtre);
+        p.FrmFiltre = filtre.get();
+        if (!p.TagsEnAttente.isEmpty()) RestaureTagsFiltre(p.TagsEnAttente, p);
+    }
+    auto* filtre = dynamic_cast<FiltreFenetre*>(p.FrmFiltre);
+    return filtre ? &filtre->fenetre() : nullptr;
 }
 
 void enregistreFenetres()

@@ -8,6 +8,10 @@
 #include "platform/forms/fenetre.h"
 #include "platform/qorctl/controles.h"
 
+namespace lists {
+class FrmFiltre;
+}
+
 namespace editions {
 
 // The input fields of a window (entry fields, text boxes, check boxes, combo and list boxes) as
@@ -39,6 +43,10 @@ private:
     forms::Form& m_fenetre;
     qorctl::StdBout* m_bouton;
 };
+
+// The filter window of the record, made and loaded (hidden) when the record has none yet; null
+// when the record's filter window is not one of the lists' (a test's).
+lists::FrmFiltre* FenetreFiltre(ParamEdition& param);
 
 // Registers with the windows' screen the windows the criteria open ("FrmFiltre",
 // "FrmSauvDonnees", "frmParaMasque"), the screen edition's windows and the edition designer by name. Calling it again

@@ -2,6 +2,7 @@
 
 #include "exports/fenetres/fab_frmedi.h"
 #include "exports/fenetres/frmedi.h"
+#include "exports/fenetres/frmexport.h"
 
 namespace exports {
 
@@ -9,6 +10,7 @@ void enregistreFenetres()
 {
     enregistreFrmEdi();
     enregistreFabFrmEdi();
+    enregistreFrmExport();
 }
 
 } // namespace exports
