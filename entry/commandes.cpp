@@ -1,5 +1,4 @@
 #include "entry/commandes.h"
-#include "core/processus.h"
 
 #include "company/reservations.h"
 #include "core/gereerreur.h"
@@ -21,11 +20,6 @@
 namespace entry {
 
 // ---------------------------------------------------------------------------------------------
-
-SocieteSaisie& societeSaisie()
-{
-    return core::processus().etat<SocieteSaisie>();
-}
 
 QList<QPair<int, bool>> DisponibiliteBoutons(const ContexteBoutons& c)
 {

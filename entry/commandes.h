@@ -55,15 +55,6 @@ struct ContexteBoutons
 // The buttons whose availability depends on the focus, each with whether it is available.
 QList<QPair<int, bool>> DisponibiliteBoutons(const ContexteBoutons& c);
 
-// What the entry window reads of the open company beyond its record: whether it declares its VAT
-// on encashments (set by the VAT subsystem when the company is opened; false until then), which
-// offers the register of a line.
-struct SocieteSaisie
-{
-    bool OptionEncaissement = false;
-};
-SocieteSaisie& societeSaisie();
-
 // An information marker of the "ANA" column: its box colour, the colour and the letter drawn.
 struct Marqueur
 {

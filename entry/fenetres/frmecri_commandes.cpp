@@ -23,6 +23,7 @@
 #include "session/commandes.h"
 #include "session/droits.h"
 #include "session/listes.h"
+#include "session/rensgen.h"
 
 namespace entry {
 
@@ -356,7 +357,8 @@ void frmEcri::etatBoutons()
     ctx.nouvelle = e.entete.Piece == 0;
     ctx.modeleEnCours = m_cellules && m_cellules->nbLignesModele > 0;
     ctx.lienFinancier = company::etatFinancier().LienFinancierDefini;
-    ctx.encaissement = societeSaisie().OptionEncaissement;
+    // The company's VAT-on-encashment option, loaded at its opening and kept by the VAT settings.
+    ctx.encaissement = session::etatSociete().FlEnc;
     for (const auto& [bouton, actifBouton] : DisponibiliteBoutons(ctx)) {
         // A line whose account another workstation holds keeps its account's buttons off.
         const bool compte = bouton == BoutonAnalytique || bouton == BoutonLettrage || bouton == BoutonConsultation

@@ -388,6 +388,14 @@ void dossierAvecFacture(Poste& poste)
     ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
 }
 
+void remplaceChamp(Poste& poste, const QString& fenetre, const QString& controle, const QString& texte)
+{
+    ASSERT_TRUE(poste.clique(fenetre, controle));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}{DEL}")));
+    ASSERT_TRUE(poste.tape(texte));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+}
+
 void choisitMenuContextuel(Poste& poste, const QString& fenetre, const QString& controle, const QStringList& chemin)
 {
     ASSERT_TRUE(poste.commande(QStringLiteral("cliquedroit %1 %2").arg(fenetre, controle))) << poste.etat().toStdString();

@@ -9,15 +9,6 @@ namespace {
 
     const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
 
-    // The whole text of the focused field replaced by the keys typed, then Tab leaves it.
-    void remplaceChamp(Poste& poste, const QString& fenetre, const QString& controle, const QString& texte)
-    {
-        ASSERT_TRUE(poste.clique(fenetre, controle));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}{DEL}")));
-        ASSERT_TRUE(poste.tape(texte));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-    }
-
 } // namespace
 
 // A newcomer limits the general ledger to the suppliers' and customers' accounts "401-411",

@@ -9,6 +9,7 @@
 #include "platform/forms/pilote.h"
 #include "company/taches.h"
 #include "session/droits.h"
+#include "session/rensgen.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
     {
         session::droit(26).Refusee = false;
         session::droit(53).Refusee = false;
-        entry::societeSaisie() = entry::SocieteSaisie();
+        session::etatSociete().FlEnc = false;
         SocieteSaisieFenetres::TearDown();
     }
     // A voucher of two stored lines: 411000 debit 120, 706000 credit 120; the cursor on line 3.
@@ -172,13 +173,32 @@ TEST_F(BoutonsFenetre, ConsultationEtTvaSurEncaissementNeSontPasEncoreDisponible
     ASSERT_EQ(textesBoites().size(), 2);
     EXPECT_EQ(textesBoites().at(1), QStringLiteral("L'accès à cette option ne\nvous est pas autorisé."));
 
-    entry::societeSaisie().OptionEncaissement = true;
+    session::etatSociete().FlEnc = true;
     pilote->focus(f.Saisie1);
     forms::DoEvents();
     ASSERT_TRUE(f.Bouton(frmEcri::BoutonTvaEncaissement).Enabled());
     clique(f, frmEcri::BoutonTvaEncaissement);
     ASSERT_EQ(textesBoites().size(), 3);
     EXPECT_EQ(textesBoites().at(2), QStringLiteral("Cette option n'est pas encore disponible."));
+}
+
+// "TVA / Encaissement" follows the company's own option, as its opening loads it from DefSte.
+TEST_F(BoutonsFenetre, LeRegistreDeTvaSuitLOptionEncaissementDuDossier)
+{
+    session::ChargeDefSte();
+    frmEcri& f = factureSaisie();
+    pilote->touche(forms::vbKeyUp);
+    forms::DoEvents();
+    EXPECT_FALSE(f.Bouton(frmEcri::BoutonTvaEncaissement).Enabled());
+
+    execute(QStringLiteral("UPDATE DefSte SET FlEnc = True"));
+    session::ChargeDefSte();
+    ASSERT_TRUE(session::etatSociete().FlEnc);
+    pilote->focus(f.PictureEnt);
+    forms::DoEvents();
+    pilote->focus(f.Saisie1);
+    forms::DoEvents();
+    EXPECT_TRUE(f.Bouton(frmEcri::BoutonTvaEncaissement).Enabled());
 }
 
 // The line buttons act on the account of the grid's stored line (here neither letterable nor
