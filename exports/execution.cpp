@@ -121,7 +121,7 @@ namespace {
     }
 
     // The checks before a run; the zones to export, none when refused (the user was told).
-    QList<ZoneExportee> prepare(dao::Database& db, ExecutionExport& e, ResultatExport& r)
+    QList<ZoneExportee> prepare(dao::Database& db, ExecutionExport& e, ResultatExportDonnees& r)
     {
         DefinitionExport& d = e.definition;
         d.table = d.table.trimmed();
@@ -280,9 +280,9 @@ QString LigneDelimitee(const QStringList& valeurs, const QString& separateur)
     return ecrites.join(sep) + sep.front() + kCrLf;
 }
 
-ResultatExport LanceExport(dao::Database& db, ExecutionExport& e)
+ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& e)
 {
-    ResultatExport r;
+    ResultatExportDonnees r;
     const QList<ZoneExportee> zones = prepare(db, e, r);
     if (zones.isEmpty()) return r;
     const DefinitionExport& d = e.definition;

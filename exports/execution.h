@@ -9,7 +9,7 @@
 //     exports::ExecutionExport e;
 //     e.definition = *exports::LitDefinition(db, QStringLiteral("PLAN"));
 //     e.dossierSociete = core::dossier().RepDossier;
-//     const exports::ResultatExport r = exports::LanceExport(db, e);
+//     const exports::ResultatExportDonnees r = exports::LanceExport(db, e);
 
 #include "exports/definitions.h"
 
@@ -33,7 +33,7 @@ struct ExecutionExport
     std::function<void(long, long)> progression;
 };
 
-struct ResultatExport
+struct ResultatExportDonnees
 {
     bool termine = false; // the destination was written whole
     long lignes = 0; // the rows written
@@ -42,7 +42,7 @@ struct ResultatExport
     ChampExport champ = ChampExport::Aucun; // set when a check refused the definition
 };
 
-ResultatExport LanceExport(dao::Database& db, ExecutionExport& execution);
+ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& execution);
 
 // The output name's checks (also before a save): the name given, its folder offered for
 // creation when missing, one "." at most; for kind "A" a table name without ".", ":" nor "\".

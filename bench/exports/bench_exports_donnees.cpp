@@ -130,7 +130,7 @@ int mesureDelimite(const QString& dossier, long n)
     const bool brut = delimiteBrut(db, dossier + QStringLiteral("/brut.txt"), brutes);
     const qint64 msBrut = chrono.restart();
     exports::ExecutionExport e = definition(QStringLiteral("D"), QStringLiteral("EXPORT.TXT"), dossier);
-    const exports::ResultatExport r = exports::LanceExport(db, e);
+    const exports::ResultatExportDonnees r = exports::LanceExport(db, e);
     const qint64 msExport = chrono.elapsed();
     db.Close();
     if (!brut || brutes != n) return vzbench::echec(nom, QStringLiteral("la lecture brute n'a pas tout écrit"));
@@ -155,7 +155,7 @@ int mesureClasseur(const QString& dossier, long n)
     const bool brut = classeurBrut(db, dossier + QStringLiteral("/brut.xlsx"), brutes);
     const qint64 msBrut = chrono.restart();
     exports::ExecutionExport e = definition(QStringLiteral("E"), QStringLiteral("EXPORT"), dossier);
-    const exports::ResultatExport r = exports::LanceExport(db, e);
+    const exports::ResultatExportDonnees r = exports::LanceExport(db, e);
     const qint64 msExport = chrono.elapsed();
     db.Close();
     if (!brut || brutes != n) return vzbench::echec(nom, QStringLiteral("le classeur seul n'a pas tout écrit"));

@@ -454,7 +454,7 @@ void FrmExport::lance()
             DoProgress(valeur);
         }
     };
-    const ResultatExport r = LanceExport(core::base().DbDossier, e);
+    const ResultatExportDonnees r = LanceExport(core::base().DbDossier, e);
     FinProgress();
     // The names completed by the run (".MDB", ".xlsx") are shown as used.
     if (Saisie(ChampFichier).Text().trimmed() != e.definition.fichier.trimmed()) Saisie(ChampFichier).Text(e.definition.fichier);

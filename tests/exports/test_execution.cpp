@@ -50,7 +50,7 @@ TEST_F(ExecutionExportTest, DelimiteAvecEnteteFiltreEtTri)
     e.definition.suppression = true;
     e.definition.zones[1] = ChangeLongueur(e.definition.zones[1], 5);
     e.condition = QStringLiteral("PlanCp.Classe = 4");
-    const ResultatExport r = LanceExport(db(), e);
+    const ResultatExportDonnees r = LanceExport(db(), e);
     EXPECT_TRUE(r.termine);
     EXPECT_EQ(r.lignes, 3);
     EXPECT_EQ(lit(chemin(QStringLiteral("PLAN.TXT"))), QByteArray("Compte;Intitule;\r\n401000;Fourn;\r\n411000;Clien;\r\n411DUP;Dupon;\r\n"));
@@ -90,7 +90,7 @@ TEST_F(ExecutionExportTest, FiscalTropLongArreteSansFichier)
 {
     ExecutionExport e = execution(QStringLiteral("F"), QStringLiteral("FISCAL.TXT"), { QStringLiteral("N° de compte"), QStringLiteral("Solde") });
     e.definition.zones[1] = ChangeLongueur(e.definition.zones[1], 5);
-    const ResultatExport r = LanceExport(db(), e);
+    const ResultatExportDonnees r = LanceExport(db(), e);
     EXPECT_FALSE(r.termine);
     EXPECT_EQ(r.lignes, 0);
     EXPECT_FALSE(QFileInfo::exists(chemin(QStringLiteral("FISCAL.TXT"))));
@@ -160,7 +160,7 @@ TEST_P(RefusExport, RienNEstEcrit)
     const CasRefus& c = GetParam();
     ExecutionExport e = execution(QString::fromUtf8(c.type), QString::fromUtf8(c.fichier), { QStringLiteral("N° de compte") });
     e.definition.table = QString::fromUtf8(c.table);
-    const ResultatExport r = LanceExport(db(), e);
+    const ResultatExportDonnees r = LanceExport(db(), e);
     EXPECT_FALSE(r.termine);
     EXPECT_EQ(textes(), QStringList({ QString::fromUtf8(c.message) }));
     EXPECT_TRUE(QDir(dossier()).entryList({ QStringLiteral("*.TXT") }).isEmpty());
@@ -182,7 +182,7 @@ TEST_F(ExecutionExportTest, AccessBaseEtTableCreeesSurDemande)
     e.definition.nomAccess = QStringLiteral("DEST");
     ecran->reponds(QStringLiteral("Oui")); // the database
     ecran->reponds(QStringLiteral("Oui")); // the table
-    const ResultatExport r = LanceExport(db(), e);
+    const ResultatExportDonnees r = LanceExport(db(), e);
     EXPECT_TRUE(r.termine);
     EXPECT_EQ(e.definition.nomAccess, QStringLiteral("DEST.MDB"));
     EXPECT_EQ(r.lignes, 5);
@@ -223,7 +223,7 @@ TEST_F(ExecutionExportTest, AccessLigneTroisEnEchecToutEstRepris)
     // Achats (6), Clients (4), Dupont (4): the third row repeats a class.
     e.condition = QStringLiteral("PlanCp.Classe <> 5");
     e.tri = QStringLiteral("PlanCp.Intitule");
-    const ResultatExport r = LanceExport(db(), e);
+    const ResultatExportDonnees r = LanceExport(db(), e);
     EXPECT_FALSE(r.termine);
     EXPECT_EQ(r.lignes, 0);
     ASSERT_EQ(textes().size(), 1);
@@ -238,7 +238,7 @@ TEST_F(ExecutionExportTest, ClasseurNomsEnLigneUnEtCellulesTypees)
     execute(QStringLiteral("INSERT INTO PlanCp VALUES ('0123', '=1+1', 1, 2.5, #01/01/2008#)"));
     ExecutionExport e = execution(QStringLiteral("E"), QStringLiteral("PLAN"), { QStringLiteral("N° de compte"), QStringLiteral("Intitulé"), QStringLiteral("Solde") });
     e.condition = QStringLiteral("PlanCp.Classe <= 4");
-    const ResultatExport r = LanceExport(db(), e);
+    const ResultatExportDonnees r = LanceExport(db(), e);
     ASSERT_TRUE(r.termine);
     EXPECT_EQ(e.definition.fichier, QStringLiteral("PLAN.xlsx"));
     const vztest::ClasseurLu c = vztest::litClasseur(chemin(QStringLiteral("PLAN.xlsx")));
@@ -260,7 +260,7 @@ TEST_F(ExecutionExportTest, TriSurUneTableLieeAjouteSaJointure)
 {
     ExecutionExport e = execution(QStringLiteral("P"), QStringLiteral("PLAN.TXT"), { QStringLiteral("N° de compte") });
     e.tri = QStringLiteral("PlanTiers.Ville DESC, PlanCp.Compte");
-    const ResultatExport r = LanceExport(db(), e);
+    const ResultatExportDonnees r = LanceExport(db(), e);
     ASSERT_TRUE(r.termine);
     EXPECT_TRUE(r.instruction.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive)) << r.instruction.toStdString();
     EXPECT_TRUE(lit(chemin(QStringLiteral("PLAN.TXT"))).startsWith("411DUP   \r\n401000   \r\n"));
