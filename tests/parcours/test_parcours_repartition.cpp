@@ -1,0 +1,189 @@
+// A newcomer splits a purchase over two analytic posts: the posts created from their list, the
+// purchase account made analytic in its card, the invoice entered in "AC", then the line's
+// distribution opened by the entry window's "&Analytiq." (Alt+A) and split 60/40; the line's amount
+// changed, the distribution follows it and is reopened. On the real program installed and started
+// as ./run does, keys and clicks only.
+
+#include "tests/parcours/gestes.h"
+
+namespace parcours {
+
+namespace {
+
+    const QString kListe = QStringLiteral("frmQORListe");
+    const QString kFichePoste = QStringLiteral("FrmFicheAna");
+    const QString kCarte = QStringLiteral("FrmPlanCp");
+    const QString kEcri = QStringLiteral("frmEcri");
+    const QString kRep = QStringLiteral("FrmRepAna");
+
+    // The field `controle` of `fenetre` once it is empty (the fiche goes on creating, blank).
+    QString videApresEnregistrement(Poste& poste, const QString& fenetre, const QString& controle)
+    {
+        QString reste = poste.texte(fenetre, controle);
+        for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(fenetre); ++i)
+            reste = poste.texte(fenetre, controle);
+        return reste;
+    }
+
+    // Escape closes the fiche, then the list it came from.
+    void fermeFicheEtListe(Poste& poste, const QString& fiche)
+    {
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.attendsFermeture(fiche)) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.attendsFermeture(kListe)) << poste.etat().toStdString();
+    }
+
+    // Two posts typed in their fiche in creation, F2 after each.
+    void creePostes(Poste& poste, const QList<QPair<QString, QString>>& postes)
+    {
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+            { QStringLiteral("Extra-comptable"), QStringLiteral("Analytique"), QStringLiteral("Postes") }))
+            << poste.etat().toStdString();
+        ASSERT_TRUE(poste.attends(kListe)) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.clique(kListe, QStringLiteral("Bouton(2)"))); // "Créer"
+        for (const auto& [code, nom] : postes) {
+            ASSERT_TRUE(poste.attendsLegende(kFichePoste, QStringLiteral("Poste analytique [Créer]"))) << poste.etat().toStdString();
+            ASSERT_TRUE(poste.tape(code));
+            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+            ASSERT_TRUE(poste.tape(nom));
+            ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+            EXPECT_EQ(videApresEnregistrement(poste, kFichePoste, QStringLiteral("Saisie(0)")), QString()) << poste.etat().toStdString();
+            EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(poste, kFichePoste));
+    }
+
+    // A purchase account created from the chart's list, "Analytique:" ticked on its "Complément" page.
+    void creeCompteAnalytique(Poste& poste, const QString& compte, const QString& nom)
+    {
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+            { QStringLiteral("Init."), QStringLiteral("Plan Comptable"), QStringLiteral("Plan Comptable Dossier") }));
+        ASSERT_TRUE(poste.attends(kListe));
+        ASSERT_TRUE(poste.clique(kListe, QStringLiteral("Bouton(2)"))); // "Créer"
+        ASSERT_TRUE(poste.attendsLegende(kCarte, QStringLiteral("Plan comptable [Créer]")));
+        ASSERT_TRUE(poste.tape(compte));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+        ASSERT_TRUE(poste.tape(nom));
+        ASSERT_TRUE(poste.touches(QStringLiteral("%c"))); // "&Complément"
+        ASSERT_TRUE(poste.clique(kCarte, QStringLiteral("Coche(32)"))); // "Analytique:"
+        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+        EXPECT_EQ(videApresEnregistrement(poste, kCarte, QStringLiteral("Saisie(0)")), QString()) << poste.etat().toStdString();
+        EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+        ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(poste, kCarte));
+    }
+
+    // The distribution grid's cursor: its column, then its line.
+    QStringList curseurRep(Poste& poste) { return curseurGrille(poste, kRep, QStringLiteral("Picture1")); }
+
+    // Enter carries the distribution's cursor to that column, where the value is typed over.
+    void celluleRep(Poste& poste, const QString& colonne, const QString& valeur)
+    {
+        for (int i = 0; i < 8 && curseurRep(poste).value(0) != colonne; ++i)
+            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        ASSERT_EQ(curseurRep(poste).value(0), colonne) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+        ASSERT_TRUE(poste.tape(valeur));
+    }
+
+    // Enter until the entry grid's cursor leaves that line.
+    void quitteLigne(Poste& poste, const QString& ligne)
+    {
+        for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i)
+            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+    }
+
+    // The supplier's line, the cursor in its account: the credit typed, the voucher balanced.
+    void crediteEtSolde(Poste& poste, const QString& montant)
+    {
+        ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("CREDIT"), montant));
+        ASSERT_NO_FATAL_FAILURE(quitteLigne(poste, QStringLiteral("2")));
+        EXPECT_EQ(poste.texte(kEcri, QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+    }
+
+    // Up to the voucher's first line, then Alt+A: the distribution window over the entry window.
+    void ouvreRepartitionPremiereLigne(Poste& poste)
+    {
+        for (int i = 0; i < 6 && curseur(poste).value(1) != QLatin1String("1"); ++i)
+            ASSERT_TRUE(poste.touches(QStringLiteral("{UP}")));
+        ASSERT_EQ(curseur(poste).value(1), QStringLiteral("1")) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.touches(QStringLiteral("%a"))); // "&Analytiq."
+        ASSERT_TRUE(poste.attends(kRep)) << poste.etat().toStdString();
+    }
+
+    // Enter past the last line of a complete distribution validates it: the window closes.
+    void valideParLaLigneSuivante(Poste& poste)
+    {
+        for (int i = 0; i < 8 && poste.fenetresVisibles().contains(kRep); ++i)
+            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        ASSERT_TRUE(poste.attendsFermeture(kRep)) << poste.etat().toStdString();
+        EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+    }
+
+} // namespace
+
+TEST_F(Parcours, UnAchatSeRepartitSoixanteQuaranteSurDeuxPostesDepuisLaSaisie)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_NO_FATAL_FAILURE(creePostes(*poste,
+        { { QStringLiteral("ATELIER"), QStringLiteral("Atelier de Lyon") }, { QStringLiteral("BOUTIQUE"), QStringLiteral("Boutique") } }));
+    ASSERT_NO_FATAL_FAILURE(creeCompteAnalytique(*poste, QStringLiteral("601100000"), QStringLiteral("Achats de farine")));
+
+    // The invoice: the flour on the analytic account, the supplier for the whole.
+    ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(*poste, QStringLiteral("AC"), QStringLiteral("Achats")));
+    ASSERT_EQ(curseur(*poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("1") })) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("601100000")));
+    ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("LIBMANU"), QStringLiteral("Farine Moulin")));
+    ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("DEBIT"), QStringLiteral("500")));
+    ASSERT_NO_FATAL_FAILURE(quitteLigne(*poste, QStringLiteral("1")));
+    EXPECT_FALSE(poste->fenetresVisibles().contains(kRep)) << "no automatic distribution without the option in entry";
+    ASSERT_TRUE(poste->tape(QStringLiteral("401000000")));
+    ASSERT_NO_FATAL_FAILURE(crediteEtSolde(*poste, QStringLiteral("500")));
+
+    // The distribution of the flour's line: 60 % on the workshop, 40 % on the shop.
+    ASSERT_NO_FATAL_FAILURE(ouvreRepartitionPremiereLigne(*poste));
+    EXPECT_EQ(curseurRep(*poste), (QStringList { QStringLiteral("POSTE"), QStringLiteral("1") })) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("ATELIER")));
+    ASSERT_NO_FATAL_FAILURE(celluleRep(*poste, QStringLiteral("%"), QStringLiteral("60")));
+    for (int i = 0; i < 8 && curseurRep(*poste).value(1) == QLatin1String("1"); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    EXPECT_EQ(poste->texte(kRep, QStringLiteral("Saisie(8)")), QStringLiteral("200,00")) << poste->etat().toStdString();
+    photographie(*poste, kRep, QStringLiteral("repartition-achat-reste"));
+    ASSERT_TRUE(poste->tape(QStringLiteral("BOUTIQUE")));
+    ASSERT_NO_FATAL_FAILURE(celluleRep(*poste, QStringLiteral("%"), QStringLiteral("40")));
+    ASSERT_NO_FATAL_FAILURE(valideParLaLigneSuivante(*poste));
+
+    // The amount of the line changed to 600: the distribution follows it (360 and 240), and says
+    // so; reopened, it shows the new rows with nothing left, and Escape leaves them.
+    ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("DEBIT"), QStringLiteral("600")));
+    for (int i = 0; i < 12 && !poste->boite().existe() && curseur(*poste).value(1) == QLatin1String("1"); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    const Boite suivie = repond(*poste, QStringLiteral("Analytique"), QStringLiteral("Ok"));
+    EXPECT_TRUE(suivie.texte.contains(QStringLiteral("en fonction du nouveau montant de 600,00"))) << suivie.texte.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitteLigne(*poste, QStringLiteral("1")));
+    ASSERT_NO_FATAL_FAILURE(crediteEtSolde(*poste, QStringLiteral("600")));
+    ASSERT_NO_FATAL_FAILURE(ouvreRepartitionPremiereLigne(*poste));
+    EXPECT_EQ(poste->texte(kRep, QStringLiteral("Saisie(7)")), QStringLiteral("600,00")) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(kRep, QStringLiteral("Saisie(8)")), QStringLiteral("0,00")) << poste->etat().toStdString();
+    photographie(*poste, kRep, QStringLiteral("repartition-montant-change"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kRep)) << poste->etat().toStdString();
+
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kEcri)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    const QString base = QStringLiteral("SOC01/Vurezo.mdb");
+    EXPECT_EQ(lignes(base,
+                  QStringLiteral("SELECT Lig, Code, Montant, Sens * Signe FROM EcrAna "
+                                 "WHERE NumEcr IN (SELECT Numero FROM Ecritures WHERE Compte = '601100000') ORDER BY Lig")),
+        (QStringList { QStringLiteral("1\tATELIER\t360\t1"), QStringLiteral("2\tBOUTIQUE\t240\t1") }));
+    EXPECT_EQ(lignes(base, QStringLiteral("SELECT Compte, FlAna FROM Ecritures WHERE Journal = 'AC' ORDER BY Numero")),
+        (QStringList { QStringLiteral("601100000\tVrai"), QStringLiteral("401000000\tFaux") }));
+}
+
+} // namespace parcours
