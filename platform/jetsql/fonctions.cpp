@@ -293,19 +293,6 @@ namespace {
         return int(static_cast<unsigned char>(b.isEmpty() ? '?' : b[0]));
     }
 
-    // VB's Str: "." as the decimal point whatever the convention, a blank for the sign of a
-    // positive number, no zero before the point (" .5").
-    QString texteStr(double x)
-    {
-        QString s = vb::texteNombre(x);
-        s.replace(vb::convention().decimal, u'.');
-        if (s.startsWith(QLatin1StringView("0.")))
-            s.remove(0, 1);
-        else if (s.startsWith(QLatin1StringView("-0.")))
-            s.remove(1, 1);
-        return x >= 0 ? u' ' + s : s;
-    }
-
     Variant fStr(const std::vector<Variant>& a)
     {
         if (a[0].isNull()) return Variant(vb::Null);
@@ -1073,6 +1060,17 @@ bool erreurDeFonction(const QString& message, int& numero, QString& description)
     if (!ok) return false;
     description = message.mid(deux + 1);
     return true;
+}
+
+QString texteStr(double x)
+{
+    QString s = vb::texteNombre(x);
+    s.replace(vb::convention().decimal, u'.');
+    if (s.startsWith(QLatin1StringView("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1StringView("-0.")))
+        s.remove(1, 1);
+    return x >= 0 ? u' ' + s : s;
 }
 
 } // namespace jetsql
