@@ -144,6 +144,7 @@ QStringList FichiersProgramme()
     QStringList fichiers { QStringLiteral("vurezo"), QStringLiteral("libVelnor.so"),
         QStringLiteral("config.ars"), QStringLiteral("MENUICO.XML"), QStringLiteral("PRODUITS.TXT"), kPlan, kModelesEdition, kRubriques,
         RubriquesTVA2008, QStringLiteral("libqorTVA08.so"), QStringLiteral("libqorTVA07.so"),
+        QStringLiteral("libQORECX.so"), QStringLiteral("ecx.xsd"),
         QStringLiteral("TVA/Lettre/08/ArretCA3.jpg"), QStringLiteral("TVA/3516/08/3516_1.jpg"),
         QStringLiteral("TVA/3516/08/3516_2.jpg"), QStringLiteral("TVA/Lettre/07/ArretCA3.jpg"),
         QStringLiteral("TVA/3516/07/3516_1.jpg"), QStringLiteral("TVA/3516/07/3516_2.jpg"),
