@@ -1,0 +1,40 @@
+// The exchange engine's readers of ECX files: any bytes recognised as ECX or not, checked against
+// the ECX schema shipped with the program, and read element by element as the voucher entry reads
+// its ECX text; at worst a refusal, never a crash or a hang.
+
+#include "commun.h"
+
+#include "entry/piecetexte.h"
+#include "exchange/lectureecx.h"
+#include "platform/codepage/codepage.h"
+#include "platform/vb/erreur.h"
+
+namespace {
+
+// Elements read one by one until none is left; each read moves forward.
+void litBalises(const QString& texte)
+{
+    QString balise;
+    entry::AttributsXML attributs;
+    qsizetype position = 0;
+    while (entry::LitBaliseXML(texte, balise, attributs, position)) {
+        entry::AttributXML(attributs, QStringLiteral("COMPTE"));
+        if (position > texte.size()) break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::prepare();
+    const QString fichier = fuzz::ecritEntree(data, size, QStringLiteral("entree.ecx"));
+    exchange::EstFichierECX(fichier);
+    QString message;
+    exchange::VerifieSchemaECX(fichier, QStringLiteral(VZ_SCHEMA_ECX), message);
+    try {
+        litBalises(codepage::fromCp1252(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
+    } catch (const vb::Erreur&) {
+    }
+    return 0;
+}
