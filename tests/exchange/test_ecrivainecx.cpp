@@ -2,18 +2,13 @@
 // refuses, and a document given up leaving no file.
 
 #include "exchange/ecrivainecx.h"
+#include "tests/support/fichiers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray contenu(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A chart holding one account without attributes.
 const QByteArray kPlanUnCompte = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX>\n\t<PC>\n\t\t<COMPTE/>\n\t</PC>\n</ECX>\n";
@@ -48,7 +43,7 @@ TEST_F(EcrivainECX, DocumentDeclareEnWindows1252SousECX)
                                "\t\t<PIECE LIBPIECE=\"5 \x80 &#937;\"/>\n"
                                "\t</JOURNAL>\n"
                                "</ECX>\n";
-    EXPECT_EQ(contenu(fichier()), attendu);
+    EXPECT_EQ(vztest::contenu(fichier()), attendu);
 }
 
 TEST_F(EcrivainECX, FinDeBaliseNonOuverteToleree)
@@ -60,7 +55,7 @@ TEST_F(EcrivainECX, FinDeBaliseNonOuverteToleree)
     // The end of an outer element closes those inside it.
     ASSERT_TRUE(e.termine(QStringLiteral("PC")));
     ASSERT_TRUE(e.ferme());
-    EXPECT_EQ(contenu(fichier()), kPlanUnCompte);
+    EXPECT_EQ(vztest::contenu(fichier()), kPlanUnCompte);
 }
 
 TEST_F(EcrivainECX, RefusDesNomsIncorrectsEtDesAttributsTardifs)
@@ -77,7 +72,7 @@ TEST_F(EcrivainECX, RefusDesNomsIncorrectsEtDesAttributsTardifs)
     EXPECT_FALSE(e.attribut(QStringLiteral("NOM"), QStringLiteral("x")));
     EXPECT_FALSE(e.erreur().isEmpty());
     ASSERT_TRUE(e.ferme());
-    EXPECT_EQ(contenu(fichier()), kPlanUnCompte);
+    EXPECT_EQ(vztest::contenu(fichier()), kPlanUnCompte);
 }
 
 TEST_F(EcrivainECX, DocumentAbandonneSansFichier)

@@ -3,6 +3,7 @@
 #include "core/processus.h"
 #include "exchange/feuillesecx.h"
 #include "platform/vb/erreur.h"
+#include "tests/support/fichiers.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -17,9 +18,7 @@ protected:
     QString fichier(const char* nom, const QByteArray& contenu)
     {
         const QString chemin = tmp.filePath(QString::fromLatin1(nom));
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenu);
+        vztest::ecrit(chemin, contenu);
         return chemin;
     }
     // The text of the cells of the HTML, blanks squeezed: what a reader sees in order.

@@ -3,6 +3,7 @@
 
 #include "exchange/greffons.h"
 #include "exchange/lectureecx.h"
+#include "tests/support/fichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +18,7 @@ protected:
     QString fichier(const char* nom, const QByteArray& contenu)
     {
         const QString chemin = tmp.filePath(QString::fromLatin1(nom));
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenu);
+        vztest::ecrit(chemin, contenu);
         return chemin;
     }
     QTemporaryDir tmp;
