@@ -1,18 +1,17 @@
 // libQORECX.so: the exchange engine. It writes ECX files one element at a time, recognises and
-// checks them, and hosts the converter plug-ins. Its state (the open writer) is its own: its owner
-// of the process's state is made at the first call; nothing of the system escapes the C boundary.
+// checks them, and hosts the converter plug-ins of its own folder. Its state (the open writer) is
+// its own: its owner of the process's state is made at the first call; nothing of the system
+// escapes the C boundary.
 
 #include "exchange/qorecx.h"
 
 #include "core/processus.h"
 #include "core/servicesecran.h"
-#include "exchange/ecrivainecx.h"
-#include "exchange/greffons.h"
-#include "exchange/lectureecx.h"
+#include "exchange/moteurlocal.h"
 #include "platform/codepage/codepage.h"
 
 #include <QByteArray>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <cstring>
@@ -34,14 +33,6 @@ public:
     void MessageDeSecours(const QString&, const QString&) override { }
 };
 
-// The engine's state: the one document being written and its handle.
-struct EtatMoteur
-{
-    std::unique_ptr<exchange::EcrivainECX> ecrivain;
-    int poignee = 0;
-    int derniere = 0;
-};
-
 core::Processus* g_processus = nullptr;
 
 void initialise()
@@ -52,10 +43,6 @@ void initialise()
     g_processus->enregistre<core::ServicesEcran>(&ecran);
 }
 
-EtatMoteur& etat() { return core::processus().etat<EtatMoteur>(); }
-
-QString texte(const char* t) { return t ? codepage::fromCp1252(QByteArray(t)) : QString(); }
-
 // The engine's folder: where the program, the plug-ins and the schema sit.
 QString dossierMoteur()
 {
@@ -64,24 +51,15 @@ QString dossierMoteur()
     return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
-// Every call starts the engine's state; the system's errors are turned into "no" at the boundary.
-template <class F> int protege(F&& f)
+// The engine's state: its work on its folder.
+struct EtatMoteur
 {
-    try {
-        initialise();
-        return f();
-    } catch (const std::exception&) {
-        return 0;
-    } catch (...) {
-        return 0;
-    }
-}
+    exchange::MoteurLocal moteur { dossierMoteur() };
+};
 
-exchange::EcrivainECX* ecrivain(int poignee)
-{
-    EtatMoteur& e = etat();
-    return poignee != 0 && poignee == e.poignee ? e.ecrivain.get() : nullptr;
-}
+exchange::MoteurLocal& moteur() { return core::processus().etat<EtatMoteur>().moteur; }
+
+QString texte(const char* t) { return t ? codepage::fromCp1252(QByteArray(t)) : QString(); }
 
 void copie(const QString& t, char* tampon)
 {
@@ -91,35 +69,26 @@ void copie(const QString& t, char* tampon)
     tampon[b.size()] = '\0';
 }
 
-int marqueur(const char* greffon, const char* nom)
+// Every call starts the engine's state; the system's errors are turned into "no" at the boundary.
+template <class F> int protege(F&& f)
 {
-    return protege([&] {
-        const exchange::Greffon g(texte(greffon), dossierMoteur());
-        return g.symbole(nom) ? 1 : 0;
-    });
+    try {
+        initialise();
+        return f() ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
-int texteGreffon(const char* greffon, const char* nom, char* tampon)
+int texteGreffon(QString (exchange::MoteurLocal::*lecture)(const QString&), const char* greffon, char* tampon)
 {
     copie(QString(), tampon);
     return protege([&] {
-        const exchange::Greffon g(texte(greffon), dossierMoteur());
-        const auto f = reinterpret_cast<QorecxTexte>(g.symbole(nom));
-        const char* t = f ? f() : nullptr;
-        if (!t) return 0;
-        copie(codepage::fromCp1252(QByteArray(t, qsizetype(strnlen(t, QORECX_TAMPON)))), tampon);
-        return 1;
-    });
-}
-
-int convertit(const char* greffon, const char* nom, const char* source, const char* cible)
-{
-    return protege([&] {
-        const exchange::Greffon g(texte(greffon), dossierMoteur());
-        const auto f = reinterpret_cast<QorecxConvertit>(g.symbole(nom));
-        if (!f || !source || !cible) return 0;
-        f(source, cible, 0); // 0: the plug-in's default account length
-        return 1;
+        const QString t = (moteur().*lecture)(texte(greffon));
+        copie(t, tampon);
+        return !t.isEmpty();
     });
 }
 
@@ -129,95 +98,90 @@ extern "C" {
 
 int Create_XmlWriter(const char* fichier, const char*)
 {
+    int poignee = 0;
+    protege([&] { return (poignee = moteur().Create_XmlWriter(texte(fichier))) != 0; });
+    return poignee;
+}
+
+int XmlWriter_AddStartTag(int ecrivain, const char* element)
+{
+    return protege([&] { return moteur().XmlWriter_AddStartTag(ecrivain, texte(element)); });
+}
+
+int XmlWriter_AddAttributeToStartTag(int ecrivain, const char* element, const char* attribut, const char* valeur)
+{
     return protege([&] {
-        EtatMoteur& e = etat();
-        if (e.ecrivain) e.ecrivain->abandonne(); // one document at a time
-        e.ecrivain = std::make_unique<exchange::EcrivainECX>();
-        e.poignee = 0;
-        if (!e.ecrivain->ouvre(texte(fichier))) {
-            e.ecrivain.reset();
-            return 0;
-        }
-        e.poignee = ++e.derniere;
-        return e.poignee;
+        return moteur().XmlWriter_AddAttributeToStartTag(ecrivain, texte(element), texte(attribut), texte(valeur));
     });
 }
 
-int XmlWriter_AddStartTag(int poignee, const char* element)
+int XmlWriter_AddEndTag(int ecrivain, const char* element)
 {
-    return protege([&] {
-        exchange::EcrivainECX* e = ecrivain(poignee);
-        return e && e->commence(texte(element)) ? 1 : 0;
-    });
+    return protege([&] { return moteur().XmlWriter_AddEndTag(ecrivain, texte(element)); });
 }
 
-int XmlWriter_AddAttributeToStartTag(int poignee, const char*, const char* attribut, const char* valeur)
+int Delete_XmlWriter(int ecrivain)
 {
-    return protege([&] {
-        exchange::EcrivainECX* e = ecrivain(poignee);
-        return e && e->attribut(texte(attribut), texte(valeur)) ? 1 : 0;
-    });
-}
-
-int XmlWriter_AddEndTag(int poignee, const char* element)
-{
-    return protege([&] {
-        exchange::EcrivainECX* e = ecrivain(poignee);
-        return e && e->termine(texte(element)) ? 1 : 0;
-    });
-}
-
-int Delete_XmlWriter(int poignee)
-{
-    return protege([&] {
-        exchange::EcrivainECX* e = ecrivain(poignee);
-        if (!e) return 0;
-        const bool fait = e->ferme();
-        etat().ecrivain.reset();
-        etat().poignee = 0;
-        return fait ? 1 : 0;
-    });
+    return protege([&] { return moteur().Delete_XmlWriter(ecrivain); });
 }
 
 int IsFileImportByEcx(const char* fichier)
 {
-    return protege([&] { return exchange::EstFichierECX(texte(fichier)) ? 1 : 0; });
+    return protege([&] { return fichier && moteur().IsFileImportByEcx(texte(fichier)); });
 }
 
-int IsImportable(const char* greffon) { return marqueur(greffon, "IsImportQOR"); }
+int IsImportable(const char* greffon)
+{
+    return protege([&] { return greffon && moteur().IsImportable(texte(greffon)); });
+}
 
-int IsExportable(const char* greffon) { return marqueur(greffon, "IsExportQOR"); }
+int IsExportable(const char* greffon)
+{
+    return protege([&] { return greffon && moteur().IsExportable(texte(greffon)); });
+}
 
 int IsFileImportBy(const char* greffon, const char* fichier)
 {
-    return protege([&] {
-        const exchange::Greffon g(texte(greffon), dossierMoteur());
-        const auto f = reinterpret_cast<QorecxReconnait>(g.symbole("IsFileImportBy"));
-        return f && fichier && f(fichier) != 0 ? 1 : 0;
-    });
+    return protege([&] { return greffon && fichier && moteur().IsFileImportBy(texte(greffon), texte(fichier)); });
 }
 
-int GetNomLongImp(const char* greffon, char* tampon) { return texteGreffon(greffon, "GetNomLongImp", tampon); }
+int GetNomLongImp(const char* greffon, char* tampon)
+{
+    return texteGreffon(&exchange::MoteurLocal::GetNomLongImp, greffon, tampon);
+}
 
-int GetNomLongExp(const char* greffon, char* tampon) { return texteGreffon(greffon, "GetNomLongExp", tampon); }
+int GetNomLongExp(const char* greffon, char* tampon)
+{
+    return texteGreffon(&exchange::MoteurLocal::GetNomLongExp, greffon, tampon);
+}
 
-int GetNomFichier(const char* greffon, char* tampon) { return texteGreffon(greffon, "GetNomFichier", tampon); }
+int GetNomFichier(const char* greffon, char* tampon)
+{
+    return texteGreffon(&exchange::MoteurLocal::GetNomFichier, greffon, tampon);
+}
 
-int GetNomFiltre(const char* greffon, char* tampon) { return texteGreffon(greffon, "GetFiltreFichier", tampon); }
+int GetNomFiltre(const char* greffon, char* tampon)
+{
+    return texteGreffon(&exchange::MoteurLocal::GetNomFiltre, greffon, tampon);
+}
 
 int ConvertFile2Ecx(const char* greffon, const char* source, const char* cible)
 {
-    return convertit(greffon, "ConvertFile2Ecx", source, cible);
+    return protege([&] {
+        return greffon && source && cible && moteur().ConvertFile2Ecx(texte(greffon), texte(source), texte(cible));
+    });
 }
 
 int ConvertEcx2File(const char* greffon, const char* source, const char* cible)
 {
-    return convertit(greffon, "ConvertEcx2File", source, cible);
+    return protege([&] {
+        return greffon && source && cible && moteur().ConvertEcx2File(texte(greffon), texte(source), texte(cible));
+    });
 }
 
-int ConvertEcx2Ecr(const char*, const char*)
+int ConvertEcx2Ecr(const char* fichier, const char* dossier)
 {
-    return 0; // the ECR files are not written yet
+    return protege([&] { return fichier && dossier && moteur().ConvertEcx2Ecr(texte(fichier), texte(dossier)); });
 }
 
 int VerifyEcxByXSD(const char* fichier, char* message)
@@ -225,10 +189,9 @@ int VerifyEcxByXSD(const char* fichier, char* message)
     copie(QString(), message);
     return protege([&] {
         QString raison;
-        const bool valide = exchange::VerifieSchemaECX(
-            texte(fichier), QDir(dossierMoteur()).filePath(QStringLiteral("ecx.xsd")), raison);
+        const bool valide = moteur().VerifyEcxByXSD(texte(fichier), raison);
         copie(raison, message);
-        return valide ? 1 : 0;
+        return valide;
     });
 }
 

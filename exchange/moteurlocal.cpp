@@ -1,0 +1,136 @@
+#include "exchange/moteurlocal.h"
+
+#include "exchange/ecrivainecx.h"
+#include "exchange/greffons.h"
+#include "exchange/lectureecx.h"
+#include "exchange/qorecx.h"
+#include "platform/codepage/codepage.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <cstring>
+
+namespace exchange {
+
+MoteurLocal::MoteurLocal(const QString& dossier)
+    : m_dossier(dossier)
+{
+}
+
+MoteurLocal::~MoteurLocal() = default;
+
+EcrivainECX* MoteurLocal::ecrivain(int poignee) const
+{
+    return poignee != 0 && poignee == m_poignee ? m_ecrivain.get() : nullptr;
+}
+
+QString MoteurLocal::erreurEcrivain() const { return m_erreur; }
+
+int MoteurLocal::Create_XmlWriter(const QString& fichier)
+{
+    if (m_ecrivain) m_ecrivain->abandonne(); // one document at a time
+    m_ecrivain = std::make_unique<EcrivainECX>();
+    m_poignee = 0;
+    if (!m_ecrivain->ouvre(fichier)) {
+        m_erreur = m_ecrivain->erreur();
+        m_ecrivain.reset();
+        return 0;
+    }
+    m_poignee = ++m_derniere;
+    return m_poignee;
+}
+
+bool MoteurLocal::XmlWriter_AddStartTag(int poignee, const QString& element)
+{
+    EcrivainECX* e = ecrivain(poignee);
+    return e && e->commence(element);
+}
+
+bool MoteurLocal::XmlWriter_AddAttributeToStartTag(int poignee, const QString&, const QString& attribut,
+    const QString& valeur)
+{
+    EcrivainECX* e = ecrivain(poignee);
+    return e && e->attribut(attribut, valeur);
+}
+
+bool MoteurLocal::XmlWriter_AddEndTag(int poignee, const QString& element)
+{
+    EcrivainECX* e = ecrivain(poignee);
+    return e && e->termine(element);
+}
+
+bool MoteurLocal::Delete_XmlWriter(int poignee)
+{
+    EcrivainECX* e = ecrivain(poignee);
+    if (!e) return false;
+    const bool fait = e->ferme();
+    m_erreur = e->erreur();
+    m_ecrivain.reset();
+    m_poignee = 0;
+    return fait;
+}
+
+bool MoteurLocal::IsFileImportByEcx(const QString& fichier) { return EstFichierECX(fichier); }
+
+bool MoteurLocal::marqueur(const QString& greffon, const char* nom) const
+{
+    const Greffon g(greffon, m_dossier);
+    return g.symbole(nom) != nullptr;
+}
+
+QString MoteurLocal::texte(const QString& greffon, const char* nom) const
+{
+    const Greffon g(greffon, m_dossier);
+    const auto f = reinterpret_cast<QorecxTexte>(g.symbole(nom));
+    const char* t = f ? f() : nullptr;
+    if (!t) return {};
+    return codepage::fromCp1252(QByteArray(t, qsizetype(strnlen(t, QORECX_TAMPON - 1))));
+}
+
+bool MoteurLocal::convertit(const QString& greffon, const char* nom, const QString& source, const QString& cible) const
+{
+    const Greffon g(greffon, m_dossier);
+    const auto f = reinterpret_cast<QorecxConvertit>(g.symbole(nom));
+    if (!f) return false;
+    f(codepage::toCp1252(source).constData(), codepage::toCp1252(cible).constData(), 0); // 0: the plug-in's default account length
+    return true;
+}
+
+bool MoteurLocal::IsImportable(const QString& greffon) { return marqueur(greffon, "IsImportQOR"); }
+
+bool MoteurLocal::IsExportable(const QString& greffon) { return marqueur(greffon, "IsExportQOR"); }
+
+bool MoteurLocal::IsFileImportBy(const QString& greffon, const QString& fichier)
+{
+    const Greffon g(greffon, m_dossier);
+    const auto f = reinterpret_cast<QorecxReconnait>(g.symbole("IsFileImportBy"));
+    return f && f(codepage::toCp1252(fichier).constData()) != 0;
+}
+
+QString MoteurLocal::GetNomLongImp(const QString& greffon) { return texte(greffon, "GetNomLongImp"); }
+
+QString MoteurLocal::GetNomLongExp(const QString& greffon) { return texte(greffon, "GetNomLongExp"); }
+
+QString MoteurLocal::GetNomFichier(const QString& greffon) { return texte(greffon, "GetNomFichier"); }
+
+QString MoteurLocal::GetNomFiltre(const QString& greffon) { return texte(greffon, "GetFiltreFichier"); }
+
+bool MoteurLocal::ConvertFile2Ecx(const QString& greffon, const QString& source, const QString& cible)
+{
+    return convertit(greffon, "ConvertFile2Ecx", source, cible);
+}
+
+bool MoteurLocal::ConvertEcx2File(const QString& greffon, const QString& source, const QString& cible)
+{
+    return convertit(greffon, "ConvertEcx2File", source, cible);
+}
+
+bool MoteurLocal::ConvertEcx2Ecr(const QString&, const QString&) { return false; }
+
+bool MoteurLocal::VerifyEcxByXSD(const QString& fichier, QString& message)
+{
+    return VerifieSchemaECX(fichier, QDir(m_dossier).filePath(QStringLiteral("ecx.xsd")), message);
+}
+
+} // namespace exchange
