@@ -51,6 +51,28 @@ bool EstFichierECX(const QString& chemin)
     return false;
 }
 
+bool ParcourtElementsECX(const QString& chemin, const std::function<void(const QString& element, const AttributECX& attribut)>& element)
+{
+    Lecteur lecteur = ouvreLecteur(chemin);
+    if (!lecteur) return false;
+    QString ignore;
+    xmlTextReaderSetStructuredErrorHandler(lecteur.get(), retiensErreur, &ignore);
+    xmlTextReaderPtr l = lecteur.get();
+    const AttributECX attribut = [l](const QString& nom) {
+        xmlChar* v = xmlTextReaderGetAttribute(l, reinterpret_cast<const xmlChar*>(nom.toUtf8().constData()));
+        if (!v) return QString();
+        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(v));
+        xmlFree(v);
+        return t;
+    };
+    int r = 1;
+    while ((r = xmlTextReaderRead(l)) == 1) {
+        if (xmlTextReaderNodeType(l) != XML_READER_TYPE_ELEMENT) continue;
+        element(QString::fromUtf8(reinterpret_cast<const char*>(xmlTextReaderConstName(l))), attribut);
+    }
+    return r == 0;
+}
+
 bool VerifieSchemaECX(const QString& chemin, const QString& schema, QString& message)
 {
     message.clear();
