@@ -14,6 +14,7 @@
 #include "core/processus.h"
 #include "core/schema.h"
 #include "deferred/fenetres/enregistrement.h"
+#include "exchange/moteurechange.h"
 #include "exports/fenetres/enregistrement.h"
 #include "statements/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
@@ -67,6 +68,7 @@
 #include "platform/win/chemins.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 #include <memory>
@@ -220,6 +222,13 @@ int main(int argc, char** argv)
     company::ProgressionConversion progressionConversion;
     session::ServicesConversionEditions conversion(&progressionConversion);
     company::installeServicesConversion(&conversion);
+    // The exchange engine beside the program: when it cannot be loaded, an exchange says so.
+    exchange::MoteurBibliotheque moteurEchange;
+    if (QString erreur; moteurEchange.charge(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libQORECX.so")), erreur))
+        processus.enregistre<exchange::MoteurEchange>(&moteurEchange);
+    else
+        qWarning("%s", qPrintable(erreur));
     // Journeys drive the program from another process, keys and clicks through its standard input.
     std::unique_ptr<forms::PiloteDistant> pilote;
     if (qEnvironmentVariableIntValue("VZ_PILOTE") == 1) pilote = std::make_unique<forms::PiloteDistant>();
