@@ -41,3 +41,31 @@ TEST(MoteurLocal, UnDocumentALaFoisEtLeSchemaDeSonDossier)
 }
 
 } // namespace
+
+namespace {
+
+// A plug-in of the engine's folder is loaded for each call; its exports answer.
+TEST(MoteurLocal, GreffonDeSonDossier)
+{
+    core::Processus processus { core::Processus::Plateforme::Neuve };
+    QTemporaryDir tmp;
+    const QString greffon = QStringLiteral(VZ_GREFFON_ESSAI);
+    exchange::MoteurLocal local(QFileInfo(greffon).absolutePath());
+    EXPECT_TRUE(local.IsImportable(greffon));
+    EXPECT_FALSE(local.IsExportable(greffon));
+    EXPECT_EQ(local.GetNomLongImp(greffon), QStringLiteral("Import d'essai été"));
+    EXPECT_EQ(local.GetNomFiltre(greffon), QStringLiteral("Essai (*.sage)|*.sage"));
+    EXPECT_EQ(local.GetNomFichier(greffon), QString());
+    EXPECT_TRUE(local.IsFileImportBy(greffon, tmp.filePath(QStringLiteral("ecritures.sage"))));
+    EXPECT_FALSE(local.IsFileImportBy(greffon, tmp.filePath(QStringLiteral("ecritures.txt"))));
+    const QString cible = tmp.filePath(QStringLiteral("converti.ecx"));
+    EXPECT_TRUE(local.ConvertFile2Ecx(greffon, tmp.filePath(QStringLiteral("ecritures.sage")), cible));
+    EXPECT_EQ(vztest::contenu(cible), QByteArray("<ECX LONGUEUR=\"0\"/>\n"));
+    EXPECT_FALSE(local.ConvertEcx2File(greffon, cible, tmp.filePath(QStringLiteral("retour.sage"))));
+    // The same plug-in seen from another folder is refused.
+    exchange::MoteurLocal ailleurs(tmp.path());
+    EXPECT_FALSE(ailleurs.IsImportable(greffon));
+    EXPECT_EQ(ailleurs.GetNomLongImp(greffon), QString());
+}
+
+} // namespace
