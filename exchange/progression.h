@@ -4,6 +4,7 @@
 // decides (`ProgressionEcx`, its window is a thin class over it), and the time-left text.
 
 #include <QString>
+#include <functional>
 
 namespace exchange {
 
@@ -38,6 +39,44 @@ QString TempsRestant(double secondes, bool ecritures);
 
 // The time left of a list: (total - done) x (elapsed / done), 0 before the first record.
 double SecondesRestantes(long total, long faits, double ecoulees);
+
+// The progress protocol of one list of a run (the accounts or the entry lines) on a progress
+// object, which may be absent (then nothing is reported and nothing stops the run). The clock
+// gives seconds; by default the process's monotonic clock.
+class SuiviListe
+{
+public:
+    enum class Genre { Comptes, Ecritures };
+    SuiviListe(ProgressionEchange* progression, Genre genre, std::function<double()> horloge = {});
+
+    // "Estimation du temps ..." into the time text (and a repaint on the accounts side).
+    void estime();
+    // The list's size: an empty list says so ("Aucun compte à exporter.", "Aucune ecriture à
+    // exporter." with a maximum of 0) and answers false; otherwise the maximum and the gauge at 0.
+    bool commence(long total);
+    // Before each record: false when the run was interrupted (entries side); the count and the
+    // time left shown when more than 1 s (accounts) or 5 s (entries) passed since the last display.
+    bool avant();
+    // After each record: the gauge moved; false when the run must stop.
+    bool apres();
+    // The whole list done: "total / total" and "Traitement terminé.".
+    void termine();
+
+    long faits() const { return m_faits; }
+
+private:
+    void texteEnr(const QString& t);
+    void texteTemps(const QString& t);
+
+    ProgressionEchange* m_p;
+    Genre m_genre;
+    std::function<double()> m_horloge;
+    long m_total = 0;
+    long m_faits = 0;
+    double m_debut = 0;
+    double m_dernier = 0;
+    double m_restant = 0;
+};
 
 // What the progress window `progrEcx` holds and decides: its two gauges, six texts and three
 // flags, and its Quit button.

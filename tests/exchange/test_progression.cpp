@@ -88,3 +88,69 @@ TEST_F(ProgrEcx, QuitterApresLaFinSansQuestion)
 }
 
 } // namespace
+
+namespace {
+
+// A list of a run on the progress window, with a clock the test moves.
+class SuiviListe : public ProgrEcx
+{
+protected:
+    double t = 100;
+    std::function<double()> horloge = [this] { return t; };
+};
+
+TEST_F(SuiviListe, EcrituresAfficheesToutesLesCinqSecondesEtTerminees)
+{
+    exchange::SuiviListe s(&p, exchange::SuiviListe::Genre::Ecritures, horloge);
+    s.estime();
+    EXPECT_EQ(p.txtTempsEcritures(), QStringLiteral("Estimation du temps ..."));
+    ASSERT_TRUE(s.commence(4));
+    EXPECT_EQ(p.ecritures().maximum, 4);
+    ASSERT_TRUE(s.avant());
+    ASSERT_TRUE(s.apres());
+    t += 5; // exactly 5 s: not yet
+    ASSERT_TRUE(s.avant());
+    EXPECT_EQ(p.txtEnrEcritures(), QString());
+    t += 1; // 6 s for one line: 18 s left for three
+    ASSERT_TRUE(s.avant());
+    EXPECT_EQ(p.txtEnrEcritures(), QStringLiteral("1 / 4"));
+    EXPECT_EQ(p.txtTempsEcritures(), QStringLiteral("18 secondes restantes"));
+    ASSERT_TRUE(s.apres());
+    EXPECT_EQ(p.ecritures().valeur, 2);
+    s.termine();
+    EXPECT_EQ(p.txtEnrEcritures(), QStringLiteral("4 / 4"));
+    EXPECT_EQ(p.txtTempsEcritures(), QStringLiteral("Traitement terminé."));
+}
+
+TEST_F(SuiviListe, ListesVidesDisentPourquoi)
+{
+    exchange::SuiviListe comptes(&p, exchange::SuiviListe::Genre::Comptes, horloge);
+    EXPECT_FALSE(comptes.commence(0));
+    EXPECT_EQ(p.txtTempsComptes(), QStringLiteral("Aucun compte à exporter."));
+    p.vEcrituresMax(7);
+    exchange::SuiviListe ecritures(&p, exchange::SuiviListe::Genre::Ecritures, horloge);
+    EXPECT_FALSE(ecritures.commence(0));
+    EXPECT_EQ(p.txtTempsEcritures(), QStringLiteral("Aucune ecriture à exporter."));
+    EXPECT_EQ(p.ecritures().maximum, 0);
+    // Without a progress object nothing is reported and nothing stops the run.
+    exchange::SuiviListe sans(nullptr, exchange::SuiviListe::Genre::Ecritures, horloge);
+    EXPECT_TRUE(sans.commence(2));
+    EXPECT_TRUE(sans.avant());
+    EXPECT_TRUE(sans.apres());
+}
+
+TEST_F(SuiviListe, InterruptionArreteLesDeuxListes)
+{
+    exchange::SuiviListe comptes(&p, exchange::SuiviListe::Genre::Comptes, horloge);
+    exchange::SuiviListe ecritures(&p, exchange::SuiviListe::Genre::Ecritures, horloge);
+    ASSERT_TRUE(comptes.commence(3));
+    ASSERT_TRUE(ecritures.commence(3));
+    ecran.reponds(QStringLiteral("&Oui"));
+    ASSERT_TRUE(p.quitte(QStringLiteral("Export Ecr / Ecx")));
+    // Accounts: the gauge answers false; entries: the interruption is seen before the record.
+    EXPECT_TRUE(comptes.avant());
+    EXPECT_FALSE(comptes.apres());
+    EXPECT_FALSE(ecritures.avant());
+}
+
+} // namespace
