@@ -30,6 +30,7 @@ set(VZ_COUCHES
   "closing: closing"
   "vat: vat"
   "exports: exports"
+  "maintenance: maintenance"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")
