@@ -15,6 +15,7 @@
 #include "core/schema.h"
 #include "deferred/fenetres/enregistrement.h"
 #include "exports/fenetres/enregistrement.h"
+#include "maintenance/fenetres/frmlisteindex.h"
 #include "statements/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv)
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
     exports::enregistreFenetres();
+    maintenance::enregistreFenetresIndex();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
     analytic::enregistreFenetres();
