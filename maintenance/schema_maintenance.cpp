@@ -4,10 +4,10 @@
 
 namespace maintenance {
 
-void declareStructureMaintenance(core::schema::Registre& r)
+core::schema::Table TableStructure(const QString& nom)
 {
     using namespace core::schema;
-    Table structure(QStringLiteral("SysStructureTmp"), QStringLiteral("maintenance"));
+    Table structure(nom, QStringLiteral("maintenance"));
     const struct
     {
         const char* nom;
@@ -15,7 +15,12 @@ void declareStructureMaintenance(core::schema::Registre& r)
     } champs[] = { { "NomTable", 64 }, { "NomClairTable", 255 }, { "Type", 1 }, { "Nom", 64 }, { "NomClair", 255 }, { "COMPLEMENT", 50 } };
     for (const auto& c : champs)
         structure.champs << texte(QString::fromUtf8(c.nom), c.taille).videPermis();
-    r.declare(BaseDossier, structure);
+    return structure;
+}
+
+void declareStructureMaintenance(core::schema::Registre& r)
+{
+    r.declare(core::schema::BaseDossier, TableStructure());
 }
 
 } // namespace maintenance

@@ -1,5 +1,8 @@
 #include "maintenance/statistiques.h"
 
+#include "company/poste.h"
+#include "maintenance/schema_maintenance.h"
+#include "platform/dao/transaction.h"
 #include "platform/vb/erreur.h"
 
 namespace maintenance {
@@ -125,6 +128,31 @@ QList<LigneStructure> LignesStructure(const dao::Database& db, const QList<Ligne
         }
     }
     return lignes;
+}
+
+QString TableStructurePoste()
+{
+    return QStringLiteral("SysStructureTmp") + company::LettrePoste();
+}
+
+void RemplitStructure(dao::Database& db, const QString& table, const QList<LigneStructure>& lignes)
+{
+    if (!db.tableDefs().contains(table)) core::schema::CreeTable(db, TableStructure(table));
+    dao::Transaction transaction(dao::DBEngine().Workspaces(0));
+    db.Execute(QStringLiteral("DELETE FROM [") + table + u']', dao::dbFailOnError);
+    dao::Recordset rs = db.OpenRecordset(table, dao::dbOpenTable);
+    for (const LigneStructure& l : lignes) {
+        rs.AddNew();
+        rs.fields()(QStringLiteral("NomTable")).setValue(vb::Variant(l.nomTable));
+        rs.fields()(QStringLiteral("NomClairTable")).setValue(vb::Variant(l.nomClairTable.left(255)));
+        rs.fields()(QStringLiteral("Type")).setValue(vb::Variant(l.type));
+        rs.fields()(QStringLiteral("Nom")).setValue(vb::Variant(l.nom));
+        rs.fields()(QStringLiteral("NomClair")).setValue(vb::Variant(l.nomClair.left(255)));
+        rs.fields()(QStringLiteral("COMPLEMENT")).setValue(vb::Variant(l.complement.left(50)));
+        rs.Update();
+    }
+    rs.Close();
+    transaction.valide();
 }
 
 } // namespace maintenance

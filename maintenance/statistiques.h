@@ -61,4 +61,10 @@ QList<LigneIndex> IndexDeTable(const dao::TableDef& table);
 // The fields then the indexes of each table, as the structure print lists them.
 QList<LigneStructure> LignesStructure(const dao::Database& db, const QList<LigneTable>& tables);
 
+// This workstation's own work table of the structure print ("SysStructureTmp" + its letter), so
+// that two workstations printing at once neither empty nor show each other's rows.
+QString TableStructurePoste();
+// Empties the work table `table` (made when missing) and writes the rows, in one transaction.
+void RemplitStructure(dao::Database& db, const QString& table, const QList<LigneStructure>& lignes);
+
 } // namespace maintenance

@@ -80,3 +80,25 @@ TEST_F(StructureDecrite, LaStructureImprimeeSuitLesTablesDeLaGrille)
     EXPECT_EQ(lignes, attendues);
     EXPECT_TRUE(LignesStructure(m_db, {}).isEmpty());
 }
+
+TEST_F(StructureDecrite, DeuxPostesImprimentChacunSaStructure)
+{
+    const QList<LigneStructure> lignes = LignesStructure(m_db, TablesDecrites(m_db));
+    const auto contenu = [&](const QString& table) {
+        QStringList t;
+        dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT NomTable, Type, Nom, COMPLEMENT FROM ") + table);
+        for (; !rs.Eof(); rs.MoveNext())
+            t << vb::CStr(rs.fields()(0).Value()) + u'|' + vb::CStr(rs.fields()(1).Value()) + u'|' + vb::CStr(rs.fields()(2).Value())
+                    + u'|' + vb::CStr(rs.fields()(3).Value());
+        return t;
+    };
+    RemplitStructure(m_db, QStringLiteral("SysStructureTmpA"), lignes);
+    RemplitStructure(m_db, QStringLiteral("SysStructureTmpB"), lignes.mid(0, 1));
+    EXPECT_EQ(contenu(QStringLiteral("SysStructureTmpA")).size(), lignes.size()) << "the other workstation's print leaves these rows";
+    EXPECT_EQ(contenu(QStringLiteral("SysStructureTmpA")).constLast(), QStringLiteral("Ecritures|I|Compte|"));
+    EXPECT_EQ(contenu(QStringLiteral("SysStructureTmpB")), QStringList { QStringLiteral("Ecritures|C|Numero|Entier long") });
+    // A print again starts from an empty table; an empty grid leaves it empty.
+    RemplitStructure(m_db, QStringLiteral("SysStructureTmpA"), {});
+    EXPECT_TRUE(contenu(QStringLiteral("SysStructureTmpA")).isEmpty());
+    EXPECT_EQ(contenu(QStringLiteral("SysStructureTmpB")).size(), 1);
+}
