@@ -246,7 +246,7 @@ void frmListeIndex1::Construit()
     Caption(QStringLiteral("Création d'un index"));
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 8400, 4800);
+    Move(0, 0, 8400, 5040);
     qorctl::StdLabel& nom = Texte.cree(0);
     nom.Caption(QStringLiteral("Nom de l'index :"));
     nom.Move(120, 180, 1500, 255);

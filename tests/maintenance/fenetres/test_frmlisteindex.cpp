@@ -92,9 +92,11 @@ TEST_F(FenetresIndex, CreerModifierPuisSupprimerUnIndex)
     ASSERT_EQ(e->ListInd.ListCount(), 2);
     EXPECT_TRUE(e->ListInd.List(1).endsWith(QLatin1String("\tASC")));
     pilote->saisit(e->Saisie(0), QStringLiteral("Cpt date"));
+    image(*e, QStringLiteral("creation-d-un-index.png"));
     forms::Pilote::clique(e->Bouton(frmListeIndex1::BoutonValider));
     EXPECT_EQ(editeur(), nullptr);
     EXPECT_EQ(f.ListInd.ListCount(), 1);
+    image(f, QStringLiteral("optimisation-des-recherches.png"));
     EXPECT_EQ(f.ListInd.List(0), QStringLiteral("Cpt date"));
     EXPECT_TRUE(f.Bouton(frmListeIndex::BoutonModifier).Enabled());
 
@@ -144,7 +146,6 @@ TEST_F(FenetresIndex, CreerModifierPuisSupprimerUnIndex)
     EXPECT_EQ(f.ListInd.ListCount(), 0);
     EXPECT_FALSE(core::base().DbDossier.tableDefs()(QStringLiteral("Ecritures")).indexes().contains(QStringLiteral("Cpt date")));
     EXPECT_FALSE(f.Bouton(frmListeIndex::BoutonSupprimer).Enabled());
-    image(f, QStringLiteral("optimisation-des-recherches.png"));
 }
 
 TEST_F(FenetresIndex, UnNomVideEstRefuse)
