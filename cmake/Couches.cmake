@@ -31,6 +31,7 @@ set(VZ_COUCHES
   "vat: vat"
   "exports: exports"
   "exchange: exchange"
+  "maintenance: maintenance"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")

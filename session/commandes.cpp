@@ -361,7 +361,7 @@ const QStringList& FenetresNonBranchees()
         // print output, fax and mailing
         QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // data safety and triggers
-        QStringLiteral("FrmStatTable"), QStringLiteral("frmListeIndex"),
+        QStringLiteral("FrmStatTable"),
         QStringLiteral("FrmUtiReorg"), QStringLiteral("FrmUtiReorgTous"),
         QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria

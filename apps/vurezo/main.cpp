@@ -16,6 +16,7 @@
 #include "deferred/fenetres/enregistrement.h"
 #include "exchange/moteurechange.h"
 #include "exports/fenetres/enregistrement.h"
+#include "maintenance/fenetres/frmlisteindex.h"
 #include "statements/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv)
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
     exports::enregistreFenetres();
+    maintenance::enregistreFenetresIndex();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
     analytic::enregistreFenetres();

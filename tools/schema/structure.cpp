@@ -8,6 +8,7 @@
 #include "editions/requeteecran.h"
 #include "lists/parametres.h"
 #include "lists/vues.h"
+#include "maintenance/schema_maintenance.h"
 #include "print/fax.h"
 #include "server/schema_serveur.h"
 #include "session/schema_session.h"
@@ -33,6 +34,7 @@ void declareTout(core::schema::Registre& r)
     closing::declareStructureCloture(r);
     statements::declareStructureEtats(r);
     vat::declareStructureTVA(r);
+    maintenance::declareStructureMaintenance(r);
 }
 
 } // namespace structure
