@@ -85,6 +85,7 @@ using vbscript::decoupe;
 using vbscript::entierVB;
 using vbscript::erreurLigne;
 using vbscript::Jeton;
+using vbscript::LecteurJetons;
 using vbscript::TypeJeton;
 
 vbscript::LimitesTexte limitesEdition()
@@ -308,12 +309,11 @@ const QHash<QString, QString>& verbesInstruction()
 // ---------------------------------------------------------------------------------------------
 // Parser
 
-class Analyseur
+class Analyseur : public LecteurJetons
 {
 public:
     Analyseur(const QList<LigneSource>& lignes, const QList<Jeton>& jetons, Programme& p)
-        : m_lignes(lignes)
-        , m_j(jetons)
+        : LecteurJetons(lignes, jetons)
         , m_p(p)
     {
     }
@@ -346,21 +346,7 @@ public:
     }
 
 private:
-    const Jeton& courant() const { return m_j[std::min<qsizetype>(m_i, m_j.size() - 1)]; }
-    const Jeton& suivant(int n = 1) const { return m_j[std::min<qsizetype>(m_i + n, m_j.size() - 1)]; }
-    int numero() const { return m_lignes[courant().ligne].numero; }
 
-    [[noreturn]] void erreur(int n, const QString& texte) const { erreurLigne(n, texte, numero()); }
-
-    bool estMot(const QString& cle, int n = 0) const
-    {
-        const Jeton& j = suivant(n);
-        return j.type == TypeJeton::Nom && j.cle == cle;
-    }
-    bool estSymbole(const QString& s) const
-    {
-        return courant().type == TypeJeton::Symbole && courant().texte == s;
-    }
     void attendsMot(const QString& cle)
     {
         if (!estMot(cle))
@@ -373,7 +359,6 @@ private:
             erreur(InstructionInconnue, QStringLiteral("« %1 » attendu").arg(s));
         ++m_i;
     }
-    bool finInstruction() const { return courant().type == TypeJeton::FinLigne || estSymbole(QStringLiteral(":")); }
     void finLigne()
     {
         if (courant().type != TypeJeton::FinLigne)
@@ -482,20 +467,11 @@ private:
 
     QString nomSimple()
     {
-        const Jeton& j = courant();
-        if (j.type != TypeJeton::Nom && j.type != TypeJeton::NomCrochet)
-            erreur(InstructionInconnue, QStringLiteral("Nom attendu"));
-        ++m_i;
+        const Jeton& j = nomLu(InstructionInconnue);
         return j.type == TypeJeton::Nom ? j.texte.toUpper() : j.cle;
     }
 
-    std::unique_ptr<Instr> nouvelle(Instr::Type type)
-    {
-        auto in = std::make_unique<Instr>();
-        in->type = type;
-        in->ligne = numero();
-        return in;
-    }
+    std::unique_ptr<Instr> nouvelle(Instr::Type type) const { return nouvelleInstruction<Instr>(type); }
 
     void instruction(Bloc& bloc)
     {
@@ -843,15 +819,11 @@ private:
 
     ExprP atome()
     {
-        const Jeton& j = courant();
         auto e = std::make_unique<Expr>();
-        switch (j.type) {
-        case TypeJeton::Nombre:
-        case TypeJeton::Chaine:
-        case TypeJeton::Date:
-            e->valeur = j.valeur;
-            ++m_i;
+        if (litterale(e->valeur))
             return e;
+        const Jeton& j = courant();
+        switch (j.type) {
         case TypeJeton::Symbole:
             if (j.texte == u'(') {
                 Profondeur p(*this, m_parentheses, ProfondeurMax);
@@ -862,6 +834,9 @@ private:
             }
             erreur(InstructionInconnue, QStringLiteral("Expression attendue"));
         case TypeJeton::FinLigne:
+        case TypeJeton::Nombre: // read above
+        case TypeJeton::Chaine:
+        case TypeJeton::Date:
             erreur(InstructionInconnue, QStringLiteral("Expression attendue"));
         case TypeJeton::Nom:
             if (j.cle == QLatin1String("VRAI") || j.cle == QLatin1String("FAUX")) {
@@ -930,10 +905,7 @@ public:
     }
 
 private:
-    const QList<LigneSource>& m_lignes;
-    const QList<Jeton>& m_j;
     Programme& m_p;
-    qsizetype m_i = 0;
     int m_profondeur = 0;
     int m_blocs = 0;
     int m_parentheses = 0;

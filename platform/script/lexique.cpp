@@ -248,6 +248,8 @@ QList<LigneSource> LignesPreparees(const QString& texte, const LimitesTexte& lim
     t.replace(u'\n', u'\r');
     t.replace(u'\t', QStringLiteral("     "));
     const QStringList brutes = t.split(u'\r');
+    if (limites.lignesMax > 0 && brutes.size() > limites.lignesMax)
+        erreurLigne(7, QStringLiteral("Script trop long"), 0);
     QList<LigneSource> lignes;
     lignes.reserve(brutes.size());
     QString enCours;

@@ -10,6 +10,8 @@
 #include "platform/vb/variant.h"
 
 #include <QList>
+#include <algorithm>
+#include <memory>
 #include <QString>
 
 namespace vbscript {
@@ -56,6 +58,68 @@ using CleMot = QString (*)(const QString&);
 // The tokens of the prepared lines, each line ended by a FinLigne token. Numbers are VB's Integer,
 // Long or Double; "&H" and "&O" as VB; "#m/d/y [h:n[:s]]#" a date; "[...]" a name.
 QList<Jeton> decoupe(const QList<LigneSource>& lignes, CleMot cleMot, const LimitesTexte& limites = {});
+
+// The reading of a token list both script parsers share: the current token, the ones after it, and
+// errors naming the current line.
+class LecteurJetons
+{
+public:
+    LecteurJetons(const QList<LigneSource>& lignes, const QList<Jeton>& jetons)
+        : m_lignes(lignes)
+        , m_j(jetons)
+    {
+    }
+
+protected:
+    const Jeton& courant() const { return m_j[std::min<qsizetype>(m_i, m_j.size() - 1)]; }
+    const Jeton& suivant(int n = 1) const { return m_j[std::min<qsizetype>(m_i + n, m_j.size() - 1)]; }
+    int numero() const { return m_lignes[courant().ligne].numero; }
+    [[noreturn]] void erreur(int n, const QString& texte) const { erreurLigne(n, texte, numero()); }
+    bool estMot(const QString& cle, int n = 0) const
+    {
+        const Jeton& j = suivant(n);
+        return j.type == TypeJeton::Nom && j.cle == cle;
+    }
+    bool estSymbole(const QString& s, int n = 0) const
+    {
+        const Jeton& j = suivant(n);
+        return j.type == TypeJeton::Symbole && j.texte == s;
+    }
+    bool finInstruction() const { return courant().type == TypeJeton::FinLigne || estSymbole(QStringLiteral(":")); }
+    // The name token in hand, read; the error `numeroErreur` when there is none.
+    const Jeton& nomLu(int numeroErreur)
+    {
+        const Jeton& j = courant();
+        if (j.type != TypeJeton::Nom && j.type != TypeJeton::NomCrochet)
+            erreur(numeroErreur, QStringLiteral("Nom attendu"));
+        ++m_i;
+        return j;
+    }
+    // A number, string or date written in the text: read into `valeur`; false when the token in
+    // hand is none.
+    bool litterale(vb::Variant& valeur)
+    {
+        const Jeton& j = courant();
+        if (j.type != TypeJeton::Nombre && j.type != TypeJeton::Chaine && j.type != TypeJeton::Date)
+            return false;
+        valeur = j.valeur;
+        ++m_i;
+        return true;
+    }
+    // A statement of the parser's tree, of that type, on the current line.
+    template<class Instruction>
+    std::unique_ptr<Instruction> nouvelleInstruction(typename Instruction::Type type) const
+    {
+        auto in = std::make_unique<Instruction>();
+        in->type = type;
+        in->ligne = numero();
+        return in;
+    }
+
+    const QList<LigneSource>& m_lignes;
+    const QList<Jeton>& m_j;
+    qsizetype m_i = 0;
+};
 
 // The smallest of VB's Integer, Long or Double that holds n.
 vb::Variant entierVB(qint64 n);
