@@ -353,18 +353,8 @@ private:
             erreur(InstructionInconnue, QStringLiteral("« %1 » attendu").arg(cle));
         ++m_i;
     }
-    void attendsSymbole(const QString& s)
-    {
-        if (!estSymbole(s))
-            erreur(InstructionInconnue, QStringLiteral("« %1 » attendu").arg(s));
-        ++m_i;
-    }
-    void finLigne()
-    {
-        if (courant().type != TypeJeton::FinLigne)
-            erreur(InstructionInconnue, QStringLiteral("Fin de ligne attendue"));
-        ++m_i;
-    }
+    void attendsSymbole(const QString& s) { symboleAttendu(s, InstructionInconnue); }
+    void finLigne() { finLigneAttendue(InstructionInconnue, QStringLiteral("Fin de ligne attendue")); }
 
     // One more level of a count of nesting, refused past its limit. The script's own limits are on
     // the blocks and on the parentheses; every statement and sub-expression also counts on the

@@ -100,18 +100,8 @@ private:
             erreur(ErrSyntaxe, QStringLiteral("« %1 » attendu").arg(ecrit));
         ++m_i;
     }
-    void attendsSymbole(const QString& s)
-    {
-        if (!estSymbole(s))
-            erreur(s == u'=' ? ErrEgalAttendu : ErrSyntaxe, QStringLiteral("« %1 » attendu").arg(s));
-        ++m_i;
-    }
-    void finLigne()
-    {
-        if (courant().type != TypeJeton::FinLigne)
-            erreur(ErrFinInstructionAttendue, QStringLiteral("Fin d'instruction attendue"));
-        ++m_i;
-    }
+    void attendsSymbole(const QString& s) { symboleAttendu(s, s == u'=' ? ErrEgalAttendu : ErrSyntaxe); }
+    void finLigne() { finLigneAttendue(ErrFinInstructionAttendue, QStringLiteral("Fin d'instruction attendue")); }
 
     // Each statement and sub-expression counts on the depth, which bounds the parser's stack and
     // the tree's.

@@ -86,6 +86,20 @@ protected:
         return j.type == TypeJeton::Symbole && j.texte == s;
     }
     bool finInstruction() const { return courant().type == TypeJeton::FinLigne || estSymbole(QStringLiteral(":")); }
+    // The symbol `s`, read; the error `numeroErreur` when it is not there.
+    void symboleAttendu(const QString& s, int numeroErreur)
+    {
+        if (!estSymbole(s))
+            erreur(numeroErreur, QStringLiteral("« %1 » attendu").arg(s));
+        ++m_i;
+    }
+    // The end of the line, read; the error `numeroErreur` with `texte` when the line goes on.
+    void finLigneAttendue(int numeroErreur, const QString& texte)
+    {
+        if (courant().type != TypeJeton::FinLigne)
+            erreur(numeroErreur, texte);
+        ++m_i;
+    }
     // The name token in hand, read; the error `numeroErreur` when there is none.
     const Jeton& nomLu(int numeroErreur)
     {
