@@ -356,3 +356,64 @@ TEST(Declencheur, UnRunImbriqueDepuisLHotePartageLesGlobales)
 }
 
 } // namespace
+
+namespace {
+
+// The host of the documented example triggers: the voucher's fields by name, and the messages.
+class HoteExemple : public ObjetScript
+{
+public:
+    QHash<QString, vb::Variant> infos;
+    QStringList messages;
+    Valeur Appelle(const QString& m, QList<Valeur>& args) override
+    {
+        if (m == QLatin1String("GETINFO"))
+            return infos.value(vb::CStr(args.value(0).v));
+        if (m == QLatin1String("SETINFO")) {
+            infos.insert(vb::CStr(args.value(0).v), args.value(1).v);
+            return {};
+        }
+        if (m == QLatin1String("MSGBOX")) {
+            messages.append(vb::CStr(args.value(0).v));
+            return vb::Variant(1);
+        }
+        vb::leveErreur(vb::ErrMethodeNonGeree);
+    }
+};
+
+TEST(Declencheur, LesTroisExemplesDonnentLesResultatsDeVB)
+{
+    const QString condition = QStringLiteral(
+        "Option Explicit\nConst SEUIL = 1000\nDim montant, ResultatCondition\nmontant = CCur(Host.GetInfo(\"Montant\"))\n"
+        "ResultatCondition = (UCase(Host.GetInfo(\"Journal\")) = \"VT\") And montant > SEUIL\n");
+    const QString libelle = QStringLiteral(
+        "Dim i, libelle, mots\nmots = Split(Trim(Host.GetInfo(\"Libelle\")), \" \")\nlibelle = \"\"\n"
+        "For i = 0 To UBound(mots)\n    If Len(mots(i)) > 0 Then libelle = libelle & UCase(Left(mots(i), 1)) & "
+        "LCase(Mid(mots(i), 2)) & \" \"\nNext\nHost.SetInfo \"Libelle\", RTrim(libelle)\n");
+    const QString echeance = QStringLiteral(
+        "Function FinDeMois(d)\n    FinDeMois = DateSerial(Year(d), Month(d) + 1, 0)\nEnd Function\n\n"
+        "On Error Resume Next\necheance = FinDeMois(CDate(Host.GetInfo(\"DatePiece\")))\nIf Err.Number <> 0 Then\n"
+        "    Host.MsgBox \"Date incorrecte : \" & Err.Description\n    Err.Clear\nElse\n"
+        "    Host.SetInfo \"Echeance\", FormatDateTime(DateAdd(\"d\", 30, echeance), 2)\nEnd If\n");
+    MoteurScript m;
+    auto hote = std::make_shared<HoteExemple>();
+    m.AddObject(QStringLiteral("Host"), hote);
+    hote->infos = { { QStringLiteral("Montant"), vb::Variant(QStringLiteral("1500,50")) },
+        { QStringLiteral("Journal"), vb::Variant(QStringLiteral("vt")) },
+        { QStringLiteral("Libelle"), vb::Variant(QStringLiteral("  facture  DUPONT sarl ")) },
+        { QStringLiteral("DatePiece"), vb::Variant(QStringLiteral("15/01/2024")) } };
+    ASSERT_TRUE(m.ExecuteStatement(condition)) << m.Erreur().Description.toStdString();
+    Valeur v;
+    ASSERT_TRUE(m.Eval(QStringLiteral("ResultatCondition"), v));
+    EXPECT_TRUE(vb::CBool(v.v));
+    ASSERT_TRUE(m.ExecuteStatement(libelle)) << m.Erreur().Description.toStdString();
+    EXPECT_EQ(vb::CStr(hote->infos.value(QStringLiteral("Libelle"))), QStringLiteral("Facture Dupont Sarl"));
+    ASSERT_TRUE(m.ExecuteStatement(echeance)) << m.Erreur().Description.toStdString();
+    EXPECT_EQ(vb::CStr(hote->infos.value(QStringLiteral("Echeance"))), QStringLiteral("01/03/2024"));
+    hote->infos.insert(QStringLiteral("DatePiece"), vb::Variant(QStringLiteral("pas une date")));
+    ASSERT_TRUE(m.ExecuteStatement(echeance));
+    ASSERT_EQ(hote->messages.size(), 1);
+    EXPECT_TRUE(hote->messages[0].startsWith(QStringLiteral("Date incorrecte : "))) << hote->messages[0].toStdString();
+}
+
+} // namespace
