@@ -27,6 +27,11 @@ struct Expr
     ExprP objet;
     bool parentheses = false; // written in parentheses: passed by value
     int hauteur = 1; // of the tree under it, bounded so that walking it cannot exhaust the stack
+    // The variable a name was last found to be, valid while the engine's scopes have not changed
+    // (its generation).
+    mutable Valeur* cache = nullptr;
+    mutable bool cacheConstante = false;
+    mutable quint64 generationCache = 0;
 };
 
 struct Instr;

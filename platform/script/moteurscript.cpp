@@ -270,6 +270,35 @@ private:
 
     // ----- names
 
+    // The variable itself, without sharing it (the hot path of reads and assignments).
+    Valeur* trouve(const QString& nom, bool* constante = nullptr)
+    {
+        Frame& f = m_frames.back();
+        if (!f.locales.isEmpty())
+            if (auto it = f.locales.constFind(nom); it != f.locales.constEnd())
+                return it->get();
+        if (auto it = m_m.m_globales.constFind(nom); it != m_m.m_globales.constEnd()) {
+            if (constante)
+                *constante = it->constante;
+            return it->valeur.get();
+        }
+        return nullptr;
+    }
+
+    // The same for a name of the tree, kept in the node while no scope changes.
+    Valeur* trouve(const Expr& e, bool* constante = nullptr)
+    {
+        if (e.generationCache != m_m.m_generation) {
+            bool c = false;
+            e.cache = trouve(e.nom, &c);
+            e.cacheConstante = c;
+            e.generationCache = m_m.m_generation;
+        }
+        if (constante)
+            *constante = e.cacheConstante;
+        return e.cache;
+    }
+
     std::shared_ptr<Valeur> variable(const QString& nom, bool* constante = nullptr)
     {
         Frame& f = m_frames.back();
@@ -285,6 +314,7 @@ private:
 
     std::shared_ptr<Valeur> cree(const QString& nom)
     {
+        ++m_m.m_generation;
         auto v = std::make_shared<Valeur>();
         if (m_frames.size() > 1)
             m_frames.back().locales.insert(nom, v);
@@ -337,6 +367,11 @@ private:
 
     Variant scalaire(const Expr& e)
     {
+        if (e.type == Expr::Constante)
+            return e.valeur;
+        if (e.type == Expr::Nom)
+            if (const Valeur* v = trouve(e); v && !v->estObjet && !v->tableau)
+                return v->v;
         Valeur v = valeur(e);
         if (v.estObjet || v.tableau)
             vb::leveErreur(vb::ErrTypeIncompatible);
@@ -439,7 +474,7 @@ private:
         const Procedure* courante = m_frames.back().proc;
         const bool recursion = avecArgs && courante && courante->fonction && courante->nom == n;
         if (!recursion) {
-            if (auto v = variable(n)) {
+            if (Valeur* v = trouve(e)) {
                 if (!avecArgs)
                     return *v;
                 if (v->tableau)
@@ -513,6 +548,7 @@ private:
         auto textes = m_textes;
         m_textes = proc.textes;
         m_frames.push_back(std::move(f));
+        ++m_m.m_generation;
         struct Depile
         {
             Execution& x;
@@ -521,6 +557,7 @@ private:
             ~Depile()
             {
                 x.m_frames.pop_back();
+                ++x.m_m.m_generation;
                 x.m_ligne = ligne;
                 x.m_textes = std::move(textes);
             }
@@ -576,13 +613,17 @@ private:
         switch (cible.type) {
         case Expr::Nom: {
             bool constante = false;
-            auto var = variable(cible.nom, &constante);
+            Valeur* var = trouve(cible, &constante);
             if (constante)
                 vb::leveErreur(ErrAffectationIllegale, QStringLiteral("Affectation illégale : « %1 »").arg(cible.nom));
             if (!var) {
                 if (m_explicit)
                     nonDefini(cible.nom);
-                var = cree(cible.nom);
+                var = cree(cible.nom).get();
+            }
+            if (!var->tableau && !var->estObjet && !v.tableau && !v.estObjet) {
+                var->v = v.v;
+                return;
             }
             if (var->tableau && !var->tableau->dynamique)
                 vb::leveErreur(ErrAffectationIllegale, QStringLiteral("Affectation illégale : « %1 »").arg(cible.nom));
@@ -678,6 +719,7 @@ private:
         case Instr::Const:
             for (const Declaration& d : in.declarations) {
                 const Variant c = scalaire(*d.bornes[0]);
+                ++m_m.m_generation;
                 if (m_frames.size() > 1)
                     m_frames.back().locales.insert(d.nom, std::make_shared<Valeur>(c));
                 else
@@ -779,13 +821,13 @@ private:
         const bool monte = vb::CDbl(pasBoucle) >= 0;
         affecte(*in.cible, debut, false);
         for (;;) {
-            auto var = variable(in.cible->nom);
+            const Valeur* var = trouve(*in.cible);
             const Variant i = var ? var->v : Variant();
             if (monte ? vb::Vrai(vb::Superieur(i, fin)) : vb::Vrai(vb::Inferieur(i, fin)))
                 return Sortie::Non;
             if (Sortie s; !tour(in.corps, Sortie::For, s))
                 return s;
-            var = variable(in.cible->nom);
+            var = trouve(*in.cible);
             affecte(*in.cible, (var ? var->v : Variant()) + pasBoucle, false);
         }
     }
@@ -995,6 +1037,7 @@ MoteurScript::~MoteurScript()
 
 void MoteurScript::Reset()
 {
+    ++m_generation;
     m_globales.clear();
     m_procedures.clear();
     m_objets.clear();

@@ -162,6 +162,9 @@ private:
     qint64 m_pas = 0;
     qint64 m_debutMs = 0;
     const char* m_basePile = nullptr;
+    // Counts every change of a scope (a variable made, a call begun or ended, Reset), so that a
+    // name found once is not looked up again until one.
+    quint64 m_generation = 1;
 };
 
 } // namespace vbscript

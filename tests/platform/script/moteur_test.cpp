@@ -145,6 +145,7 @@ TEST(Declencheur, ExecuteChaqueFormeDInstruction)
         { "t = \"a\" & _\n  \"b\"\nu = 1", "t & u", "ab1" },
         { "Set o = Nothing\nr = o Is Nothing", "r", "Vrai" },
         { "a = Array(1, 2)\nb = a\nb(0) = 9", "a(0) & b(0)", "19" },
+        { "x = 1\nSub S()\n Dim x\n x = 5\nEnd Sub\nFor k = 1 To 2\n S\n x = x + 1\nNext", "x", "3" },
     };
     for (const CasScript& c : cas) {
         SCOPED_TRACE(c.script);
