@@ -477,15 +477,23 @@ private:
             if (Valeur* v = trouve(e)) {
                 if (!avecArgs)
                     return *v;
-                if (v->tableau)
-                    return v->tableau->elements[indice(*v->tableau, arguments(e.args))];
-                if (v->estObjet && v->objet)
-                    return appelleObjet(*v->objet, {}, e.args);
+                // The array or object held before the arguments are evaluated: they may change the variable.
+                if (v->tableau) {
+                    const std::shared_ptr<Tableau> tableau = v->tableau;
+                    const QList<Valeur> args = arguments(e.args);
+                    return tableau->elements[indice(*tableau, args)];
+                }
+                if (v->estObjet && v->objet) {
+                    const std::shared_ptr<ObjetScript> objet = v->objet;
+                    return appelleObjet(*objet, {}, e.args);
+                }
                 vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("Type incompatible : « %1 »").arg(n));
             }
         }
-        if (auto it = m_m.m_procedures.constFind(n); it != m_m.m_procedures.constEnd())
-            return appelle(**it, e.args);
+        if (auto it = m_m.m_procedures.constFind(n); it != m_m.m_procedures.constEnd()) {
+            const std::shared_ptr<const Procedure> proc = *it; // alive even if a host call resets the engine
+            return appelle(*proc, e.args);
+        }
         if (n == QLatin1String("ERR")) {
             if (avecArgs && !e.args.empty())
                 vb::leveErreur(vb::ErrNombreArguments);
@@ -632,7 +640,9 @@ private:
         }
         case Expr::Appel: {
             if (auto var = variable(cible.nom); var && var->tableau) {
-                var->tableau->elements[indice(*var->tableau, arguments(cible.args))] = copie(v);
+                const std::shared_ptr<Tableau> tableau = var->tableau;
+                const QList<Valeur> args = arguments(cible.args);
+                tableau->elements[indice(*tableau, args)] = copie(v);
                 return;
             }
             if (auto o = objetGlobal(cible.nom)) {

@@ -146,6 +146,8 @@ TEST(Declencheur, ExecuteChaqueFormeDInstruction)
         { "Set o = Nothing\nr = o Is Nothing", "r", "Vrai" },
         { "a = Array(1, 2)\nb = a\nb(0) = 9", "a(0) & b(0)", "19" },
         { "x = 1\nSub S()\n Dim x\n x = 5\nEnd Sub\nFor k = 1 To 2\n S\n x = x + 1\nNext", "x", "3" },
+        // an index whose evaluation replaces the array reads and writes the array it began with
+        { "ReDim a(2)\na(2) = 7\nFunction F()\n ReDim a(0)\n F = 2\nEnd Function\nx = a(F())\na(F() - 2) = 1", "x & UBound(a) & a(0)", "70" },
     };
     for (const CasScript& c : cas) {
         SCOPED_TRACE(c.script);
