@@ -7,6 +7,7 @@
 // The interpreter's process state (variables, open sources, the running script) lives in
 // EtatScript, kept by the print engine's state (print::etat().Script).
 
+#include "platform/script/lexique.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 
@@ -206,11 +207,7 @@ struct EtatScript
 };
 
 // A line of a prepared script with its number in the original text.
-struct LigneSource
-{
-    int numero = 0;
-    QString texte;
-};
+using LigneSource = vbscript::LigneSource;
 
 // CR LF and LF to CR, tabs to five blanks, lines ending in " _" joined with the next (the
 // joined lines leave empty lines, so numbers stay), comments removed.
