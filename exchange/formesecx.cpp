@@ -9,7 +9,10 @@
 namespace exchange {
 
 namespace {
-    bool manque(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
+    bool manque(const vb::Variant& v)
+    {
+        return v.isNull() || v.isEmpty();
+    }
 } // namespace
 
 QString DateECX(const vb::Variant& v)
@@ -21,6 +24,8 @@ QString DateECX(const vb::Variant& v)
 QString NombreECX(const vb::Variant& v)
 {
     if (manque(v)) return {};
+    // A single-precision value has the digits it was given ("19.6"), not those of its binary form.
+    if (v.kind() == vb::Kind::Single) return jetsql::texteStr(QString::number(float(vb::CDbl(v))).toDouble());
     return jetsql::texteStr(vb::CDbl(v));
 }
 

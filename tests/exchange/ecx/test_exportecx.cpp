@@ -1,0 +1,515 @@
+// The ECX writer on a small company: the element tree, the value forms, the options, the financial
+// module's due dates and payments, a stopped run that leaves no file, the texts that used to reach
+// the statements, and one voucher as ECX text read back element by element. Every file written is
+// checked against the schema.
+
+#include "company/lienfinancier.h"
+#include "core/devises.h"
+#include "entry/piecetexte.h"
+#include "exchange/exportecx.h"
+#include "exchange/formesecx.h"
+#include "exchange/moteurlocal.h"
+#include "exchange/progression.h"
+#include "session/societe.h"
+#include "tests/entry/societe_ecritures.h"
+
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace {
+
+using exchange::OptionsExportECX;
+
+// The document as XML: one line per element, its depth, its name and its attributes in order.
+QStringList arbre(const QString& fichier)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly)) return { QStringLiteral("<absent>") };
+    QXmlStreamReader x(&f);
+    QStringList l;
+    int profondeur = -1;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            ++profondeur;
+            if (profondeur == 0) continue; // the document element
+            QString t = QString(2 * (profondeur - 1), u' ') + x.name().toString();
+            for (const QXmlStreamAttribute& a : x.attributes())
+                t += QStringLiteral(" %1=\"%2\"").arg(a.name().toString(), a.value().toString());
+            l << t;
+        } else if (x.isEndElement()) {
+            --profondeur;
+        }
+    }
+    if (x.hasError()) l << QStringLiteral("<erreur> ") + x.errorString();
+    return l;
+}
+
+// The lines of the tree that begin (after their indentation) with the element's name.
+QStringList elements(const QStringList& a, const QString& nom)
+{
+    QStringList r;
+    for (const QString& l : a)
+        if (l.trimmed().section(u' ', 0, 0) == nom) r << l.trimmed();
+    return r;
+}
+
+// A progress that stops the run once that many lines are done.
+class ProgressionArretee : public exchange::ProgressionEcx
+{
+public:
+    explicit ProgressionArretee(long apres)
+        : m_apres(apres)
+    {
+        charge();
+    }
+    bool IncrementeEcritures(long n) override
+    {
+        return n < m_apres && ProgressionEcx::IncrementeEcritures(n);
+    }
+
+private:
+    long m_apres;
+};
+
+class ExportECXTest : public SocieteEcritures
+{
+protected:
+    void SetUp() override
+    {
+        SocieteEcritures::SetUp();
+        vb::Horloge::fixe(vb::DateSerial(2008, 1, 3));
+        local = std::make_unique<exchange::MoteurLocal>(
+            QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
+        processus->enregistre<exchange::MoteurEchange>(local.get());
+        session::session().UtilisateurCourant = QStringLiteral("JEAN");
+        progression.charge();
+        if (nombre(QStringLiteral("DeviseE")) == 0) core::CreeDevisesEuroFranc(6.55957);
+        execute(QStringLiteral(
+            "INSERT INTO DefSte (Nom, DatDebN, DatFinN, [DatDebN+1], [DatFinN+1]) VALUES ('Société <Essai>', "
+            "#1/1/2007#, #12/31/2007#, #1/1/2008#, #12/31/2008#)"));
+        journal(QStringLiteral("AC"), QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("471000"));
+        journal(QStringLiteral("BQ"), QStringLiteral("T"));
+        execute(QStringLiteral("UPDATE Journaux SET CmptSold = '512000' WHERE Code = 'BQ'"));
+        journal(QStringLiteral("VE"), QStringLiteral("V"));
+    }
+    void TearDown() override
+    {
+        exchange::LibereEcrivainXML();
+        company::etatFinancier().LienFinancierDefini = false;
+        if (!finance.isNothing()) finance.Close();
+        SocieteEcritures::TearDown();
+    }
+
+    long piece(const QString& journal, int jour, const QString& autres = {}, const QString& valeurs = {})
+    {
+        const long n = ++m_piece;
+        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Devise, Etat%1) VALUES (%2, "
+                               "'%3', #1/%4/2008#, 'E', 2%5)")
+                    .arg(autres.isEmpty() ? QString() : u", " + autres)
+                    .arg(n)
+                    .arg(journal)
+                    .arg(jour)
+                    .arg(valeurs.isEmpty() ? QString() : u", " + valeurs));
+        return n;
+    }
+    long ligneDe(long piece, const QString& journal, const QString& compte, double montant, int sens,
+        const QString& autres = {}, const QString& valeurs = {})
+    {
+        const long n = ++m_ligne;
+        execute(QStringLiteral(
+            "INSERT INTO Ecritures (Numero, Piece, Ligne, Journal, Compte, [Date], Montant, devMontant, "
+            "Sens, "
+            "LibManu%1) VALUES (%2, %3, '%4', '%5', '%6', #1/2/2008#, %7, %7, %8, 'Ligne %2'%9)")
+                    .arg(autres.isEmpty() ? QString() : u", " + autres)
+                    .arg(n)
+                    .arg(piece)
+                    .arg(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')))
+                    .arg(journal, compte)
+                    .arg(montant)
+                    .arg(sens)
+                    .arg(valeurs.isEmpty() ? QString() : u", " + valeurs));
+        return n;
+    }
+
+    // The financial module's database, the company linked to it.
+    void financier()
+    {
+        const QString chemin = donnees() + QStringLiteral("/Finance.mdb");
+        finance = dao::DBEngine().CreateDatabase(chemin);
+        finance.Execute(QStringLiteral(
+            "CREATE TABLE ECHEANCE (COMPTE TEXT(9), NUMGEST TEXT(15), NUMECR LONG, TYPETIERS TEXT(1), "
+            "MONTANTDEV CURRENCY, MODEP TEXT(5), LIBELLE TEXT(255), DATEE DATETIME)"));
+        finance.Execute(QStringLiteral(
+            "CREATE TABLE REGLEMENT (NUMECR LONG, LIBELLE TEXT(255), MODEP TEXT(5), DATEE DATETIME, "
+            "REFDOC TEXT(20))"));
+        company::etatFinancier().LienFinancierDefini = true;
+    }
+
+    // Exports into "export.ecx" and checks the file against the schema; its tree.
+    QStringList exporte(const OptionsExportECX& o, const QString& filtre = {})
+    {
+        QString raison;
+        const bool fait = exchange::ExportECX(
+            &db(), finance.isNothing() ? nullptr : &finance, fichier(), o, &progression, filtre, &raison);
+        EXPECT_TRUE(fait) << raison.toStdString();
+        EXPECT_EQ(exchange::EcrivainExportECX(), 0);
+        QString message;
+        EXPECT_TRUE(local->VerifyEcxByXSD(fichier(), message)) << message.toStdString();
+        return arbre(fichier());
+    }
+    QString fichier() const { return donnees() + QStringLiteral("/export.ecx"); }
+
+    std::unique_ptr<exchange::MoteurLocal> local;
+    exchange::ProgressionEcx progression;
+    dao::Database finance;
+
+private:
+    long m_piece = 0;
+    long m_ligne = 0;
+};
+
+TEST_F(ExportECXTest, LeDocumentEntierDansLOrdreDuFormat)
+{
+    compte(QStringLiteral("411000"), QStringLiteral("TypeTva, TxTVA, DebitN, CreditN, FlCLet, FlCEch"),
+        QStringLiteral("'F', 19.6, 100, 300, True, True"));
+    compte(QStringLiteral("706000"));
+    execute(QStringLiteral(
+        "INSERT INTO PlanTiers (Compte, Civilite, Adresse, Suite, CodeP, Ville, Pays, Domi, Banque, Guichet, "
+        "CompteBqe, Rib) VALUES ('411000', 'M.', '1 rue A', 'Bât. B', '75001', 'Paris', 'Francecomté', "
+        "'Banque X', '30002', '00550', '0000157841Z', '25')"));
+    execute(QStringLiteral("INSERT INTO PlanTva (Compte, Racine) VALUES ('411000', '4457')"));
+    execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('P1', 'Atelier')"));
+    company::PutPref(QStringLiteral("ANAP"), QStringLiteral("P1"));
+    const long p = piece(QStringLiteral("VE"), 2, QStringLiteral("LibPiece"), QStringLiteral("'Facture 1'"));
+    const long l1 = ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 120, 1,
+        QStringLiteral("Reference, Qte"), QStringLiteral("'F001', 0"));
+    const long l2 = ligneDe(p, QStringLiteral("VE"), QStringLiteral("706000"), 120, -1);
+    execute(
+        QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, 1, 'P1', 120)").arg(l2));
+    (void)l1;
+    OptionsExportECX o;
+    o.Comptes = o.Adresses = o.RIB = o.Analytique = true;
+    const QStringList a = exporte(o);
+    const QStringList attendu {
+        QStringLiteral("INFORMATION PERIODEDEBUTN=\"2007-01-01\" PERIODEFINN=\"2007-12-31\" "
+                       "PERIODEDEBUTN1=\"2008-01-01\" "
+                       "PERIODEFINN1=\"2008-12-31\" DOSSIER=\"Société <Essai>\" EMETTEUR=\"Vurezo\" "
+                       "VERSIONEMETTEUR=\"%1\" "
+                       "VERSIONECX=\"V3.00\" DATECREATION=\"2008-01-03\" UTILISATEURCREATION=\"JEAN\" "
+                       "CODEDOSSIER=\"SOC1\"")
+            .arg(exchange::VersionEmetteurECX()),
+        QStringLiteral("DOSSIER"),
+    };
+    ASSERT_GE(a.size(), 2);
+    EXPECT_EQ(a.mid(0, 2), attendu);
+    // The currencies, then the single axis with its posts.
+    EXPECT_EQ(elements(a, QStringLiteral("DEVISE")).size(), nombre(QStringLiteral("DeviseE")));
+    EXPECT_EQ(elements(a, QStringLiteral("POSTEANA")),
+        QStringList { QStringLiteral("POSTEANA CODE=\"P1\" LIBELLE=\"Atelier\" DIVERS=\"1\"") });
+    EXPECT_EQ(elements(a, QStringLiteral("AXEANALYTIQUE")),
+        QStringList { QStringLiteral("AXEANALYTIQUE LIBELLE=\"STANDARD\"") });
+    const qsizetype pc = a.indexOf(QStringLiteral("PC"));
+    ASSERT_GT(pc, 0);
+    EXPECT_EQ(a.mid(pc, 6),
+        (QStringList {
+            QStringLiteral("PC"),
+            QStringLiteral("  COMPTE COMPTE=\"411000\" NOM=\"Compte 411000\" TAUXTVA=\" 19.6\" UNITE=\"\" "
+                           "CATEGORIEAV=\"0\" "
+                           "SOLDE=\"-200\" OPTIONS=\"5\""),
+            QStringLiteral(
+                "    COMPTEADRESSE NOM=\"Compte 411000\" CIVILITE=\"M.\" ADR=\"1 rue A Bât. B\" CP=\"75001\" "
+                "VILLE=\"Paris\" PAYS=\"Franc\""),
+            QStringLiteral("    COMPTERIB DOMICILIATION=\"Banque X\" RIB1=\"30002\" RIB2=\"00550\" "
+                           "RIB3=\"0000157841Z\" RIB4=\"25\""),
+            QStringLiteral("    COMPTETVA COMPTEAV=\"4457\""),
+            QStringLiteral("  COMPTE COMPTE=\"706000\" NOM=\"Compte 706000\" TAUXTVA=\" 0\" UNITE=\"\" "
+                           "CATEGORIEAV=\"\" SOLDE=\" 0\" OPTIONS=\"0\""),
+        }));
+    const qsizetype j = a.indexOf(
+        QStringLiteral("JOURNAL CODE=\"VE\" NOM=\"Journal VE\" TYPEJOURNAL=\"V\" CMPTASSOCIE=\"\""));
+    ASSERT_GT(j, pc);
+    EXPECT_EQ(a.mid(j + 1),
+        (QStringList {
+            QStringLiteral("  PIECE DATEECR=\"2008-01-02\" LIBPIECE=\"Facture 1\" ETAT=\"0\" DEVISE=\"E\" "
+                           "TYPEORIGINE=\"\" "
+                           "DGIORIGINE=\"0\" INFOORIGINE=\"\" COURSDEVISE=\"1\""),
+            QStringLiteral("    LIGNE DATEECR=\"2008-01-02\" REFERENCE=\"F001\" COMPTE=\"411000\" MONTANT=\" "
+                           "120\" SENS=\"1\" "
+                           "LIBMANU=\"Ligne 1\" CARLETTRAGE=\"\" TAUXTVA=\" 0\" MONTANTREF=\" 120\" "
+                           "QUANTITE=\" 0\" UNITE=\"\""),
+            QStringLiteral("    LIGNE DATEECR=\"2008-01-02\" REFERENCE=\"\" COMPTE=\"706000\" MONTANT=\" "
+                           "120\" SENS=\"-1\" "
+                           "LIBMANU=\"Ligne 2\" CARLETTRAGE=\"\" TAUXTVA=\" 0\" MONTANTREF=\" 120\" "
+                           "QUANTITE=\" 0\" UNITE=\"\""),
+            QStringLiteral("      VENTILANA POSTE=\"P1\" MONTANT=\" 120\" LIBELLEAXE=\"STANDARD\""),
+        }));
+    EXPECT_EQ(progression.txtEnrEcritures(), QStringLiteral("2 / 2"));
+    EXPECT_EQ(progression.txtTempsEcritures(), QStringLiteral("Traitement terminé."));
+    EXPECT_EQ(progression.txtEnrComptes(), QStringLiteral("2 / 2"));
+}
+
+TEST_F(ExportECXTest, FormesDesValeurs)
+{
+    struct Cas
+    {
+        const char* colonne;
+        const char* valeur;
+        const char* attribut;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        { "Qte", "0", "QUANTITE", " 0" },
+        { "devMontant", "0.5", "MONTANT", " .5" },
+        { "TxTVA", "-0.25", "TAUXTVA", "-.25" },
+        { "Sens", "-1", "SENS", "-1" },
+        { "Reference", "'A&B \"<x>\"'", "REFERENCE", "A&B \"<x>\"" },
+    };
+    compte(QStringLiteral("411000"), QStringLiteral("TypeTva"), QStringLiteral("'2'"));
+    compte(QStringLiteral("401000"), QStringLiteral("DebitN, CreditN"), QStringLiteral("0, 200"));
+    const long p = piece(QStringLiteral("VE"), 2);
+    for (const Cas& c : cas) {
+        const long l = ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 1, 1);
+        execute(QStringLiteral("UPDATE Ecritures SET %1 = %2 WHERE Numero = %3")
+                    .arg(QLatin1String(c.colonne), QLatin1String(c.valeur))
+                    .arg(l));
+    }
+    OptionsExportECX o;
+    o.Comptes = true;
+    const QStringList a = exporte(o);
+    const QStringList lignes = elements(a, QStringLiteral("LIGNE"));
+    ASSERT_EQ(lignes.size(), qsizetype(std::size(cas)));
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const QString attendu = QStringLiteral(" %1=\"%2\"")
+                                    .arg(QLatin1String(cas[i].attribut), QString::fromUtf8(cas[i].attendu));
+        EXPECT_TRUE(lignes[i].contains(attendu)) << cas[i].colonne << " : " << lignes[i].toStdString();
+    }
+    const QStringList comptes = elements(a, QStringLiteral("COMPTE"));
+    ASSERT_EQ(comptes.size(), 2);
+    EXPECT_TRUE(comptes[0].contains(QStringLiteral("SOLDE=\"-200\""))) << comptes[0].toStdString();
+    EXPECT_TRUE(comptes[1].contains(QStringLiteral("CATEGORIEAV=\"5\""))) << comptes[1].toStdString();
+    EXPECT_TRUE(elements(a, QStringLiteral("PIECE"))[0].contains(QStringLiteral("COURSDEVISE=\"1\"")));
+}
+
+TEST_F(ExportECXTest, ChaqueOptionDuCompteSonBit)
+{
+    compte(QStringLiteral("411000"));
+    OptionsExportECX o;
+    o.Comptes = true;
+    for (const exchange::BitOption& b : exchange::kBitsOptions) {
+        execute(QStringLiteral("UPDATE PlanCp SET %1 = True").arg(QLatin1String(b.champ)));
+        const QStringList comptes = elements(exporte(o), QStringLiteral("COMPTE"));
+        ASSERT_EQ(comptes.size(), 1);
+        EXPECT_TRUE(comptes[0].endsWith(QStringLiteral("OPTIONS=\"%1\"").arg(b.valeur)))
+            << b.champ << " : " << comptes[0].toStdString();
+        execute(QStringLiteral("UPDATE PlanCp SET %1 = False").arg(QLatin1String(b.champ)));
+    }
+}
+
+TEST_F(ExportECXTest, EnteteSansAttributsSansUneSeuleLigneDeDefSte)
+{
+    for (int lignes : { 0, 2 }) {
+        execute(QStringLiteral("DELETE FROM DefSte"));
+        for (int i = 0; i < lignes; ++i)
+            execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('S%1')").arg(i));
+        EXPECT_EQ(exporte({}).value(0), QStringLiteral("INFORMATION")) << lignes;
+    }
+}
+
+TEST_F(ExportECXTest, StructureSelonLesOptionsEtLesPieces)
+{
+    compte(QStringLiteral("411000"));
+    execute(QStringLiteral("INSERT INTO PlanTiers (Compte, Adresse) VALUES ('411000', 'Rue')"));
+    execute(QStringLiteral("INSERT INTO PlanTva (Compte, Racine) VALUES ('411000', '4457')"));
+    for (int jour : { 2, 3 }) {
+        const long p = piece(QStringLiteral("VE"), jour);
+        ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 10, 1);
+    }
+    ligneDe(piece(QStringLiteral("AC"), 4), QStringLiteral("AC"), QStringLiteral("411000"), 5, -1);
+    // No account: no chart; the journals in code order, a voucher each in its own.
+    QStringList a = exporte({});
+    EXPECT_FALSE(a.contains(QStringLiteral("PC")));
+    QStringList ossature;
+    for (const QString& l : a)
+        if (!l.trimmed().startsWith(QLatin1String("DEVISE"))
+            && !l.trimmed().startsWith(QLatin1String("LIGNEDEVISE"))
+            && !l.trimmed().startsWith(QLatin1String("INFORMATION")))
+            ossature << QString(l.size() - l.trimmed().size(), u' ') + l.trimmed().section(u' ', 0, 0);
+    EXPECT_EQ(ossature,
+        (QStringList { "DOSSIER", "  AXEANALYTIQUE", "JOURNAL", "  PIECE", "    LIGNE", "JOURNAL", "  PIECE",
+            "    LIGNE", "  PIECE", "    LIGNE" }));
+    EXPECT_EQ(
+        elements(a, QStringLiteral("JOURNAL")).value(0).section(u' ', 1, 1), QStringLiteral("CODE=\"AC\""));
+    // Accounts without addresses or bank details still carry their VAT roots.
+    OptionsExportECX o;
+    o.Comptes = true;
+    a = exporte(o);
+    EXPECT_EQ(elements(a, QStringLiteral("COMPTETVA")).size(), 1);
+    EXPECT_TRUE(elements(a, QStringLiteral("COMPTEADRESSE")).isEmpty());
+    EXPECT_TRUE(elements(a, QStringLiteral("COMPTERIB")).isEmpty());
+    // A filter that selects nothing: the header and the company only.
+    a = exporte({}, QStringLiteral(" AND PIECE.JOURNAL = 'XX' "));
+    EXPECT_TRUE(elements(a, QStringLiteral("JOURNAL")).isEmpty());
+    EXPECT_EQ(a.value(0).section(u' ', 0, 0), QStringLiteral("INFORMATION"));
+    EXPECT_EQ(progression.txtTempsEcritures(), QStringLiteral("Aucune ecriture à exporter."));
+    EXPECT_EQ(progression.ecritures().maximum, 0.f);
+}
+
+TEST_F(ExportECXTest, EcheancesEtReglementsDuModuleFinancier)
+{
+    financier();
+    compte(QStringLiteral("411000"));
+    compte(QStringLiteral("512000"));
+    execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('P1', 'Atelier')"));
+    // A reference that would change a pasted statement is only a value.
+    const QString reference = QStringLiteral("R' OR '1'='1");
+    const long v = ligneDe(piece(QStringLiteral("VE"), 2), QStringLiteral("VE"), QStringLiteral("411000"),
+        100, 1, QStringLiteral("Reference"), QStringLiteral("'R'' OR ''1''=''1'"));
+    const long t = ligneDe(piece(QStringLiteral("BQ"), 3), QStringLiteral("BQ"), QStringLiteral("411000"),
+        100, -1, QStringLiteral("Reference"), QStringLiteral("'R'' OR ''1''=''1'"));
+    const QString long80 = QString(80, u'x');
+    auto echeance = [&](const QString& gest, long numecr, const QString& tiers, const QString& libelle) {
+        finance.Execute(QStringLiteral(
+            "INSERT INTO ECHEANCE (COMPTE, NUMGEST, NUMECR, TYPETIERS, MONTANTDEV, MODEP, LIBELLE, DATEE) "
+            "VALUES ('411000', '%1', %2, '%3', 50, 'CHQ', '%4', #2/15/2008#)")
+                            .arg(QString(gest).replace(u'\'', QStringLiteral("''")))
+                            .arg(numecr)
+                            .arg(tiers, libelle));
+    };
+    echeance(reference, 0, QStringLiteral("C"), long80); // by reference
+    echeance(QStringLiteral("AUTRE"), v, QStringLiteral("C"), QStringLiteral("Par numéro")); // by line number
+    echeance(QStringLiteral("R"), 0, QStringLiteral("C"), QStringLiteral("Autre référence"));
+    echeance(reference, 0, QStringLiteral("F"), QStringLiteral("Fournisseur"));
+    finance.Execute(QStringLiteral("INSERT INTO REGLEMENT (NUMECR, LIBELLE, MODEP, DATEE, REFDOC) VALUES "
+                                   "(%1, '%2', 'VIR', #2/20/2008#, 'D1')")
+                        .arg(v)
+                        .arg(long80));
+    finance.Execute(QStringLiteral("INSERT INTO REGLEMENT (NUMECR, LIBELLE, MODEP, DATEE, REFDOC) VALUES "
+                                   "(%1, 'Banque', 'VIR', #2/20/2008#, 'D2')")
+                        .arg(t));
+    // An analytic line on a post that is gone is not written.
+    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, 1, 'PARTI', 100)")
+                .arg(v));
+    OptionsExportECX o;
+    o.Echeances = o.Reglements = o.Analytique = true;
+    const QStringList a = exporte(o);
+    EXPECT_EQ(elements(a, QStringLiteral("ECHEANCE")),
+        (QStringList {
+            QStringLiteral(
+                "ECHEANCE MONTANT=\" 50\" MODEPAIEMENT=\"CHQ\" LIBELLE=\"%1\" DATEECH=\"2008-02-15\"")
+                .arg(long80),
+            QStringLiteral("ECHEANCE MONTANT=\" 50\" MODEPAIEMENT=\"CHQ\" LIBELLE=\"Par numéro\" "
+                           "DATEECH=\"2008-02-15\"") }));
+    // The treasury line has its payment but never a due date.
+    EXPECT_EQ(elements(a, QStringLiteral("REGLEMENT")),
+        (QStringList { QStringLiteral("REGLEMENT LIBELLE=\"Banque\" MODEPAIEMENT=\"VIR\" "
+                                      "DATEENCAISSEMENT=\"2008-02-20\" REFERENCE=\"D2\""),
+            QStringLiteral("REGLEMENT LIBELLE=\"%1\" MODEPAIEMENT=\"VIR\" DATEENCAISSEMENT=\"2008-02-20\" "
+                           "REFERENCE=\"D1\"")
+                .arg(QString(50, u'x')) }));
+    EXPECT_TRUE(elements(a, QStringLiteral("VENTILANA")).isEmpty());
+    EXPECT_EQ(progression.vTxtEch(), QStringLiteral("1"));
+    EXPECT_EQ(progression.vTxtReg(), QStringLiteral("2"));
+    // Without the link, the financial module is not read.
+    company::etatFinancier().LienFinancierDefini = false;
+    const QStringList sans = exporte(o);
+    EXPECT_TRUE(elements(sans, QStringLiteral("ECHEANCE")).isEmpty());
+    EXPECT_TRUE(elements(sans, QStringLiteral("REGLEMENT")).isEmpty());
+}
+
+TEST_F(ExportECXTest, AdresseSansSuiteEtUtilisateurAvecApostrophe)
+{
+    compte(QStringLiteral("411000"));
+    compte(QStringLiteral("411001"));
+    execute(QStringLiteral("INSERT INTO PlanTiers (Compte, Adresse) VALUES ('411000', '2 rue B')"));
+    execute(
+        QStringLiteral("INSERT INTO PlanTiers (Compte, Adresse, Suite) VALUES ('411001', '3 rue C', '')"));
+    session::session().UtilisateurCourant = QStringLiteral("D'ARTAGNAN");
+    OptionsExportECX o;
+    o.Comptes = o.Adresses = true;
+    const QStringList a = exporte(o);
+    const QStringList adresses = elements(a, QStringLiteral("COMPTEADRESSE"));
+    ASSERT_EQ(adresses.size(), 2);
+    EXPECT_TRUE(adresses[0].contains(QStringLiteral("ADR=\"2 rue B\""))) << adresses[0].toStdString();
+    EXPECT_TRUE(adresses[1].contains(QStringLiteral("ADR=\"3 rue C\""))) << adresses[1].toStdString();
+    EXPECT_TRUE(a.value(0).contains(QStringLiteral("UTILISATEURCREATION=\"D'ARTAGNAN\"")))
+        << a.value(0).toStdString();
+}
+
+TEST_F(ExportECXTest, ExportInterrompuNeLaissePasDeFichier)
+{
+    compte(QStringLiteral("411000"));
+    const long p = piece(QStringLiteral("VE"), 2);
+    for (int i = 0; i < 5; ++i)
+        ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 10, 1);
+    struct Cas
+    {
+        const char* nom;
+        std::function<void(exchange::ProgressionEcx&)> prepare;
+        long arret;
+    };
+    const Cas cas[] = {
+        { "gauge", [](exchange::ProgressionEcx&) {}, 3 },
+        { "quitte", [](exchange::ProgressionEcx& p) { p.decharge(); }, 100 },
+    };
+    for (const Cas& c : cas) {
+        ProgressionArretee arretee(c.arret);
+        c.prepare(arretee);
+        QString raison;
+        EXPECT_FALSE(exchange::ExportECX(&db(), nullptr, fichier(), {}, &arretee, {}, &raison)) << c.nom;
+        EXPECT_EQ(raison, QStringLiteral("Export interrompu.")) << c.nom;
+        EXPECT_FALSE(QFileInfo::exists(fichier())) << c.nom;
+        EXPECT_EQ(exchange::EcrivainExportECX(), 0) << c.nom;
+    }
+    // A target that cannot be made: said, and nothing written.
+    QString raison;
+    EXPECT_FALSE(exchange::ExportECX(
+        &db(), nullptr, donnees() + QStringLiteral("/absent/x.ecx"), {}, &progression, {}, &raison));
+    EXPECT_FALSE(raison.isEmpty());
+    EXPECT_TRUE(textesBoites().value(0).contains(QStringLiteral("Erreur à l'ouverture du fichier")))
+        << textesBoites().join(u'|').toStdString();
+    // A statement that fails: its error shown and returned, no file.
+    EXPECT_FALSE(exchange::ExportECX(
+        &db(), nullptr, fichier(), {}, &progression, QStringLiteral(" AND COLONNEABSENTE = 1 "), &raison));
+    EXPECT_TRUE(raison.startsWith(QStringLiteral("Erreur "))) << raison.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fichier()));
+}
+
+TEST_F(ExportECXTest, PieceEnTexteRelueBaliseParBalise)
+{
+    compte(QStringLiteral("411000"));
+    execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('P1', 'Atelier')"));
+    const long p = piece(QStringLiteral("VE"), 2);
+    const long l = ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 10, 1);
+    execute(QStringLiteral("UPDATE Ecritures SET LibManu = 'Été & co' WHERE Numero = %1").arg(l));
+    execute(
+        QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, 1, 'P1', 10)").arg(l));
+    ligneDe(piece(QStringLiteral("VE"), 3), QStringLiteral("VE"), QStringLiteral("411000"), 20, 1);
+    const QString texte = exchange::PieceEnECX(p);
+    QString balise;
+    entry::AttributsXML attributs;
+    qsizetype position = 0;
+    QStringList lues;
+    while (entry::LitBaliseXML(texte, balise, attributs, position))
+        lues << balise + u':' + entry::AttributXML(attributs, QStringLiteral("LIBMANU"))
+                + entry::AttributXML(attributs, QStringLiteral("POSTE"));
+    EXPECT_EQ(lues, (QStringList { "ECX:", "JOURNAL:", "PIECE:", "LIGNE:Été & co", "VENTILANA:P1" }))
+        << texte.toStdString();
+}
+
+// The element reader of the voucher entry on the format's own example: an empty element followed
+// by CR LF gives its name, its attributes in order and the position just after its ">".
+TEST(LitBaliseXMLECX, ElementVideSuiviDeCRLF)
+{
+    const QString texte = QStringLiteral("<LIGNE COMPTE=\"411\" SENS=\"1\" />\r\n<PIECE/>");
+    QString balise;
+    entry::AttributsXML attributs;
+    qsizetype position = 0;
+    ASSERT_TRUE(entry::LitBaliseXML(texte, balise, attributs, position));
+    EXPECT_EQ(balise, QStringLiteral("LIGNE"));
+    EXPECT_EQ(attributs, (entry::AttributsXML { { "COMPTE", "411" }, { "SENS", "1" } }));
+    EXPECT_EQ(position, texte.indexOf(u'>') + 1);
+    EXPECT_EQ(exchange::EchappeXML(QStringLiteral("a<b & é")), QStringLiteral("a&lt;b &amp; &#233;"));
+}
+
+} // namespace
