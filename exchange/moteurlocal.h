@@ -33,7 +33,6 @@ public:
     QString GetNomFiltre(const QString& greffon) override;
     bool ConvertFile2Ecx(const QString& greffon, const QString& source, const QString& cible) override;
     bool ConvertEcx2File(const QString& greffon, const QString& source, const QString& cible) override;
-    // The ECR files are not written yet: false.
     bool ConvertEcx2Ecr(const QString& fichier, const QString& dossier) override;
     bool VerifyEcxByXSD(const QString& fichier, QString& message) override;
 

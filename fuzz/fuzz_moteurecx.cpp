@@ -1,13 +1,16 @@
 // The exchange engine's readers of ECX files: any bytes recognised as ECX or not, checked against
 // the ECX schema shipped with the program, and read element by element as the voucher entry reads
-// its ECX text; at worst a refusal, never a crash or a hang.
+// its ECX text, and converted into ECR files; at worst a refusal, never a crash or a hang.
 
 #include "commun.h"
 
 #include "entry/piecetexte.h"
+#include "exchange/ecr.h"
 #include "exchange/lectureecx.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -30,11 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::prepare();
     const QString fichier = fuzz::ecritEntree(data, size, QStringLiteral("entree.ecx"));
     exchange::EstFichierECX(fichier);
-    exchange::ParcourtElementsECX(fichier, [](const QString&, const exchange::AttributECX& attribut) {
-        attribut(QStringLiteral("COMPTE"));
-    });
+    exchange::ParcourtElementsECX(fichier,
+        [](const QString&, const exchange::AttributECX& attribut) { attribut(QStringLiteral("COMPTE")); });
     QString message;
     exchange::VerifieSchemaECX(fichier, QStringLiteral(VZ_SCHEMA_ECX), message);
+    // The ECR files go into the sub-folder "ecr" beside the input, and nowhere else.
+    exchange::ConvertitEcxEnEcr(fichier, QFileInfo(fichier).absolutePath());
     try {
         litBalises(codepage::fromCp1252(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
     } catch (const vb::Erreur&) {

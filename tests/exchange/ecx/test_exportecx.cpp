@@ -6,13 +6,16 @@
 #include "company/lienfinancier.h"
 #include "core/devises.h"
 #include "entry/piecetexte.h"
+#include "exchange/ecr.h"
 #include "exchange/exportecx.h"
 #include "exchange/formesecx.h"
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
+#include "platform/codepage/codepage.h"
 #include "session/societe.h"
 #include "tests/entry/societe_ecritures.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -495,6 +498,56 @@ TEST_F(ExportECXTest, PieceEnTexteRelueBaliseParBalise)
                 + entry::AttributXML(attributs, QStringLiteral("POSTE"));
     EXPECT_EQ(lues, (QStringList { "ECX:", "JOURNAL:", "PIECE:", "LIGNE:Été & co", "VENTILANA:P1" }))
         << texte.toStdString();
+}
+
+TEST_F(ExportECXTest, FichiersECRDuFichierECX)
+{
+    compte(QStringLiteral("411000"));
+    compte(QStringLiteral("706000"));
+    execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('P1', 'Atelier')"));
+    const long p
+        = piece(QStringLiteral("VE"), 2, QStringLiteral("LibPiece"), QStringLiteral("'Facture été'"));
+    ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 120.5, 1,
+        QStringLiteral("Reference, Qte, Unite"), QStringLiteral("'F001', 2.5, 'KG'"));
+    const long l = ligneDe(p, QStringLiteral("VE"), QStringLiteral("706000"), 120.5, -1);
+    execute(
+        QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, 1, 'P1', 120.5)").arg(l));
+    ligneDe(piece(QStringLiteral("AC"), 3), QStringLiteral("AC"), QStringLiteral("411000"), 7, -1);
+    OptionsExportECX o;
+    o.Analytique = true;
+    exporte(o);
+    ASSERT_TRUE(exchange::moteur().ConvertEcx2Ecr(fichier(), donneesWin()));
+    const QString dossier = donnees() + QStringLiteral("/ecr/");
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files), (QStringList { "ecrAC  .dat", "ecrVE  .dat" }));
+    const QByteArray ve = vztest::contenu(dossier + QStringLiteral("ecrVE  .dat"));
+    ASSERT_EQ(ve.size(), 2 * 922);
+    const QString l1 = codepage::fromCp1252(ve.left(920));
+    const QString l2 = codepage::fromCp1252(ve.mid(922, 920));
+    EXPECT_EQ(ve.mid(920, 2), QByteArray("\r\n"));
+    auto zone = [](const QString& t, int debut, int longueur) { return t.mid(debut - 1, longueur); };
+    EXPECT_EQ(zone(l1, 1, 23), QStringLiteral("F001    411000   020108"));
+    EXPECT_EQ(zone(l1, 24, 7), QStringLiteral("Ligne 1"));
+    EXPECT_EQ(zone(l1, 84, 20), QStringLiteral("120,5").rightJustified(20));
+    EXPECT_EQ(zone(l1, 104, 20).trimmed(), QString());
+    EXPECT_EQ(zone(l1, 784, 28), QStringLiteral("E       ") + QStringLiteral("1").rightJustified(20));
+    EXPECT_EQ(zone(l1, 812, 11), QStringLiteral("Facture été"));
+    EXPECT_EQ(zone(l1, 872, 20),
+        QStringLiteral("1") + QStringLiteral("2,5").rightJustified(15) + QStringLiteral("KG  "));
+    EXPECT_EQ(zone(l2, 104, 20), QStringLiteral("120,5").rightJustified(20));
+    EXPECT_EQ(zone(l2, 384, 40),
+        QStringLiteral("P1").leftJustified(20) + QStringLiteral("120,5").rightJustified(20));
+    EXPECT_EQ(zone(l2, 872, 1), QStringLiteral(" "));
+    // A journal whose code cannot name a file of four characters: nothing written.
+    QFile::remove(dossier + QStringLiteral("ecrAC  .dat"));
+    QFile::remove(dossier + QStringLiteral("ecrVE  .dat"));
+    execute(QStringLiteral("UPDATE Journaux SET Code = 'VENTE' WHERE Code = 'VE'"));
+    execute(QStringLiteral("UPDATE EcrEnt SET Journal = 'VENTE' WHERE Journal = 'VE'"));
+    exporte(o);
+    QString raison;
+    EXPECT_FALSE(exchange::ConvertitEcxEnEcr(fichier(), donnees(), &raison));
+    EXPECT_TRUE(raison.contains(QStringLiteral("VENTE"))) << raison.toStdString();
+    EXPECT_TRUE(QDir(dossier).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(exchange::NomFichierECR(QStringLiteral("../x")), QString());
 }
 
 // The element reader of the voucher entry on the format's own example: an empty element followed
