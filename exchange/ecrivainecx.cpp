@@ -1,6 +1,7 @@
 #include "exchange/ecrivainecx.h"
 
 #include <QFile>
+#include <QSet>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
 
@@ -14,9 +15,14 @@ namespace {
 
     bool nomValide(const QString& nom)
     {
+        // A document has few names: each is checked once.
+        static thread_local QSet<QString> valides;
+        if (valides.contains(nom)) return true;
         if (nom.isEmpty() || nom.size() > 256) return false;
         const QByteArray b = nom.toUtf8();
-        return xmlValidateNameValue(x(b)) != 0 && !nom.contains(u':');
+        const bool valide = xmlValidateNameValue(x(b)) != 0 && !nom.contains(u':');
+        if (valide && valides.size() < 1024) valides.insert(nom);
+        return valide;
     }
 
 } // namespace

@@ -61,14 +61,14 @@ namespace {
 
     struct Attribut
     {
-        const char* nom;
+        QString nom;
         Forme forme;
         const char* colonnes; // comma-separated; unqualified names belong to the element's alias
     };
 
     struct Element
     {
-        const char* nom;
+        QString nom;
         const char* source; // FROM
         const char* alias; // the alias of the element's table in the source
         const char* cle; // the key column ("" when none)
@@ -157,7 +157,7 @@ namespace {
     const Element& element(const QString& nom)
     {
         for (const Element& e : elements())
-            if (nom == QLatin1String(e.nom)) return e;
+            if (nom == e.nom) return e;
         vb::leveErreur(5, QStringLiteral("Élément ECX inconnu : %1").arg(nom));
     }
 
@@ -249,7 +249,7 @@ namespace {
         void ecritures(const QString& filtre, long piece = 0);
 
     private:
-        MoteurEchange& moteur() { return exchange::moteur(); }
+        MoteurEchange& moteur() { return m_moteur; }
         int ecrivain()
         {
             const int h = etat().ecrivain;
@@ -299,6 +299,7 @@ namespace {
         // The query of an element's rows for one key value, kept under its name (or `nom`).
         dao::QueryDef& requete(const Element& e, dao::Database& db, const QString& nom = QString());
 
+        MoteurEchange& m_moteur = exchange::moteur();
         dao::Database& m_db;
         dao::Database* m_finance;
         OptionsExportECX m_options;
@@ -407,15 +408,14 @@ namespace {
 
     void Export::attributs(const Element& e, const dao::Recordset& rs, int depart)
     {
-        const QString nom = QString::fromLatin1(e.nom);
         int col = depart;
         for (const Attribut& a : e.attributs)
-            attribut(nom, QString::fromLatin1(a.nom), valeur(a, rs, col));
+            attribut(e.nom, a.nom, valeur(a, rs, col));
     }
 
     dao::QueryDef& Export::requete(const Element& e, dao::Database& db, const QString& nom)
     {
-        const QString cle = nom.isEmpty() ? QString::fromLatin1(e.nom) : nom;
+        const QString cle = nom.isEmpty() ? e.nom : nom;
         auto it = m_requetes.find(cle);
         if (it != m_requetes.end()) return *it;
         const Colonnes c = colonnes(e);
@@ -428,7 +428,7 @@ namespace {
 
     long Export::enfants(const Element& e, dao::QueryDef& q)
     {
-        const QString nom = QString::fromLatin1(e.nom);
+        const QString& nom = e.nom;
         dao::Recordset rs = q.OpenRecordset(dao::dbOpenForwardOnly);
         long n = 0;
         while (!rs.Eof()) {
@@ -445,7 +445,7 @@ namespace {
     void Export::information()
     {
         const Element& e = element(QStringLiteral("INFORMATION"));
-        const QString nom = QString::fromLatin1(e.nom);
+        const QString& nom = e.nom;
         debut(nom);
         const Colonnes c = colonnes(e);
         dao::Recordset rs = m_db.OpenRecordset(

@@ -5,20 +5,21 @@
 #include "platform/vb/dates.h"
 
 #include <QDate>
+#include <cstdio>
 
 namespace exchange {
 
 namespace {
-    bool manque(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty();
-    }
+    bool manque(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
 } // namespace
 
 QString DateECX(const vb::Variant& v)
 {
     if (manque(v)) return {};
-    return vb::versQDate(vb::CDate(v)).toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate d = vb::versQDate(vb::CDate(v));
+    char t[16];
+    const int n = std::snprintf(t, sizeof t, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(t, n);
 }
 
 QString NombreECX(const vb::Variant& v)

@@ -26,10 +26,7 @@ EcrivainECX* MoteurLocal::ecrivain(int poignee) const
     return poignee != 0 && poignee == m_poignee ? m_ecrivain.get() : nullptr;
 }
 
-QString MoteurLocal::erreurEcrivain() const
-{
-    return m_erreur;
-}
+QString MoteurLocal::erreurEcrivain() const { return m_erreur; }
 
 int MoteurLocal::Create_XmlWriter(const QString& fichier)
 {
@@ -51,8 +48,8 @@ bool MoteurLocal::XmlWriter_AddStartTag(int poignee, const QString& element)
     return e && e->commence(element);
 }
 
-bool MoteurLocal::XmlWriter_AddAttributeToStartTag(
-    int poignee, const QString&, const QString& attribut, const QString& valeur)
+bool MoteurLocal::XmlWriter_AddAttributeToStartTag(int poignee, const QString&, const QString& attribut,
+    const QString& valeur)
 {
     EcrivainECX* e = ecrivain(poignee);
     return e && e->attribut(attribut, valeur);
@@ -75,10 +72,7 @@ bool MoteurLocal::Delete_XmlWriter(int poignee)
     return fait;
 }
 
-bool MoteurLocal::IsFileImportByEcx(const QString& fichier)
-{
-    return EstFichierECX(fichier);
-}
+bool MoteurLocal::IsFileImportByEcx(const QString& fichier) { return EstFichierECX(fichier); }
 
 bool MoteurLocal::marqueur(const QString& greffon, const char* nom) const
 {
@@ -95,26 +89,18 @@ QString MoteurLocal::texte(const QString& greffon, const char* nom) const
     return codepage::fromCp1252(QByteArray(t, qsizetype(strnlen(t, QORECX_TAMPON - 1))));
 }
 
-bool MoteurLocal::convertit(
-    const QString& greffon, const char* nom, const QString& source, const QString& cible) const
+bool MoteurLocal::convertit(const QString& greffon, const char* nom, const QString& source, const QString& cible) const
 {
     const Greffon g(greffon, m_dossier);
     const auto f = reinterpret_cast<QorecxConvertit>(g.symbole(nom));
     if (!f) return false;
-    f(codepage::toCp1252(source).constData(), codepage::toCp1252(cible).constData(),
-        0); // 0: the plug-in's default account length
+    f(codepage::toCp1252(source).constData(), codepage::toCp1252(cible).constData(), 0); // 0: the plug-in's default account length
     return true;
 }
 
-bool MoteurLocal::IsImportable(const QString& greffon)
-{
-    return marqueur(greffon, "IsImportQOR");
-}
+bool MoteurLocal::IsImportable(const QString& greffon) { return marqueur(greffon, "IsImportQOR"); }
 
-bool MoteurLocal::IsExportable(const QString& greffon)
-{
-    return marqueur(greffon, "IsExportQOR");
-}
+bool MoteurLocal::IsExportable(const QString& greffon) { return marqueur(greffon, "IsExportQOR"); }
 
 bool MoteurLocal::IsFileImportBy(const QString& greffon, const QString& fichier)
 {
@@ -123,25 +109,13 @@ bool MoteurLocal::IsFileImportBy(const QString& greffon, const QString& fichier)
     return f && f(codepage::toCp1252(fichier).constData()) != 0;
 }
 
-QString MoteurLocal::GetNomLongImp(const QString& greffon)
-{
-    return texte(greffon, "GetNomLongImp");
-}
+QString MoteurLocal::GetNomLongImp(const QString& greffon) { return texte(greffon, "GetNomLongImp"); }
 
-QString MoteurLocal::GetNomLongExp(const QString& greffon)
-{
-    return texte(greffon, "GetNomLongExp");
-}
+QString MoteurLocal::GetNomLongExp(const QString& greffon) { return texte(greffon, "GetNomLongExp"); }
 
-QString MoteurLocal::GetNomFichier(const QString& greffon)
-{
-    return texte(greffon, "GetNomFichier");
-}
+QString MoteurLocal::GetNomFichier(const QString& greffon) { return texte(greffon, "GetNomFichier"); }
 
-QString MoteurLocal::GetNomFiltre(const QString& greffon)
-{
-    return texte(greffon, "GetFiltreFichier");
-}
+QString MoteurLocal::GetNomFiltre(const QString& greffon) { return texte(greffon, "GetFiltreFichier"); }
 
 bool MoteurLocal::ConvertFile2Ecx(const QString& greffon, const QString& source, const QString& cible)
 {
@@ -153,10 +127,7 @@ bool MoteurLocal::ConvertEcx2File(const QString& greffon, const QString& source,
     return convertit(greffon, "ConvertEcx2File", source, cible);
 }
 
-bool MoteurLocal::ConvertEcx2Ecr(const QString& fichier, const QString& dossier)
-{
-    return ConvertitEcxEnEcr(fichier, dossier);
-}
+bool MoteurLocal::ConvertEcx2Ecr(const QString& fichier, const QString& dossier) { return ConvertitEcxEnEcr(fichier, dossier); }
 
 bool MoteurLocal::VerifyEcxByXSD(const QString& fichier, QString& message)
 {

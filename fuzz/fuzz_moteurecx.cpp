@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::prepare();
     const QString fichier = fuzz::ecritEntree(data, size, QStringLiteral("entree.ecx"));
     exchange::EstFichierECX(fichier);
-    exchange::ParcourtElementsECX(fichier,
-        [](const QString&, const exchange::AttributECX& attribut) { attribut(QStringLiteral("COMPTE")); });
+    exchange::ParcourtElementsECX(fichier, [](const QString&, const exchange::AttributECX& attribut) {
+        attribut(QStringLiteral("COMPTE"));
+    });
     QString message;
     exchange::VerifieSchemaECX(fichier, QStringLiteral(VZ_SCHEMA_ECX), message);
     // The ECR files go into the sub-folder "ecr" beside the input, and nowhere else.
