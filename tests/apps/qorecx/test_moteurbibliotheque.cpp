@@ -35,7 +35,9 @@ TEST(MoteurBibliotheque, EcritEtVerifieParLeMoteurEnregistre)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("DOSSIER=\"L'\xE9t\xE9 &amp; co\""));
     EXPECT_EQ(m.GetNomLongImp(tmp.filePath(QStringLiteral("QorSage.so"))), QString());
-    EXPECT_FALSE(m.ConvertEcx2Ecr(fichier, tmp.path() + u'/'));
+    // A file without entries converts into no ECR file.
+    EXPECT_TRUE(m.ConvertEcx2Ecr(fichier, tmp.path() + u'/'));
+    EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("ecr/ecr    .dat"))));
 }
 
 TEST(MoteurBibliotheque, BibliothequeAbsenteOuSansMoteur)
