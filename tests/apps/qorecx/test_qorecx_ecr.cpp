@@ -27,9 +27,11 @@ TEST(MoteurECR, FichiersECRParJournal)
     QTemporaryDir tmp;
     QFile ecx(tmp.filePath(QStringLiteral("export.ecx")));
     ASSERT_TRUE(ecx.open(QIODevice::WriteOnly));
-    ecx.write("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"VE\"><PIECE DEVISE=\"E\" LIBPIECE=\"F\xE9vrier\">"
-              "<LIGNE REFERENCE=\"F1\" COMPTE=\"411000\" DATEECR=\"2008-02-01\" MONTANT=\" 10.5\" SENS=\"-1\"/>"
-              "</PIECE></JOURNAL></ECX>\n");
+    ecx.write(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"VE\"><PIECE DEVISE=\"E\" "
+        "LIBPIECE=\"F\xE9vrier\">"
+        "<LIGNE REFERENCE=\"F1\" COMPTE=\"411000\" DATEECR=\"2008-02-01\" MONTANT=\" 10.5\" SENS=\"-1\"/>"
+        "</PIECE></JOURNAL></ECX>\n");
     ecx.close();
     const QByteArray dossier = QFile::encodeName(tmp.path()) + '/';
     ASSERT_EQ(convertit()(QFile::encodeName(ecx.fileName()).constData(), dossier.constData()), 1);
@@ -41,7 +43,9 @@ TEST(MoteurECR, FichiersECRParJournal)
     EXPECT_EQ(ligne.mid(103, 20).trimmed(), QByteArray("10,5"));
     EXPECT_EQ(ligne.mid(811, 7), QByteArray("F\xE9vrier"));
     // Not an ECX file: refused, nothing written.
-    EXPECT_EQ(convertit()(QFile::encodeName(tmp.filePath(QStringLiteral("absent.ecx"))).constData(), dossier.constData()), 0);
+    EXPECT_EQ(convertit()(QFile::encodeName(tmp.filePath(QStringLiteral("absent.ecx"))).constData(),
+                  dossier.constData()),
+        0);
     EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("ecr"))).entryList(QDir::Files).size(), 1);
 }
 

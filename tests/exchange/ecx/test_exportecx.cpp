@@ -75,6 +75,18 @@ private:
     long m_apres;
 };
 
+// A window that hosts the run and is closed meanwhile: it releases the writer.
+class ProgressionFermee : public exchange::ProgressionEcx
+{
+public:
+    ProgressionFermee() { charge(); }
+    bool IncrementeEcritures(long n) override
+    {
+        if (n == 2) exchange::LibereEcrivainXML();
+        return ProgressionEcx::IncrementeEcritures(n);
+    }
+};
+
 class ExportECXTest : public SocieteEcritures
 {
 protected:
@@ -294,6 +306,26 @@ TEST_F(ExportECXTest, FormesDesValeurs)
     EXPECT_TRUE(elements(a, QStringLiteral("PIECE"))[0].contains(QStringLiteral("COURSDEVISE=\"1\"")));
 }
 
+TEST_F(ExportECXTest, CoursDeLaDeviseAvecLeSeparateurDuPoste)
+{
+    compte(QStringLiteral("411000"));
+    execute(QStringLiteral(
+        "INSERT INTO DeviseE (Code, Nom, DeviseIn, valeuro) VALUES ('USD', 'Dollar', False, 1.5)"));
+    const long p = piece(QStringLiteral("VE"), 3);
+    execute(QStringLiteral("UPDATE EcrEnt SET Devise = 'USD' WHERE Piece = %1").arg(p));
+    ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 1, 1);
+    const QString cours = elements(exporte({}), QStringLiteral("PIECE"))
+                              .value(0)
+                              .section(QStringLiteral("COURSDEVISE=\""), 1)
+                              .chopped(1);
+    EXPECT_EQ(cours,
+        exchange::CoursECX(core::ConvertitMontant(1, vb::Variant(vb::DateSerial(2008, 1, 3)),
+                               QStringLiteral("E"), QStringLiteral("USD"), 6)
+                               .toDouble(),
+            u','));
+    EXPECT_TRUE(cours.contains(u',')) << cours.toStdString();
+}
+
 TEST_F(ExportECXTest, ChaqueOptionDuCompteSonBit)
 {
     compte(QStringLiteral("411000"));
@@ -464,6 +496,12 @@ TEST_F(ExportECXTest, ExportInterrompuNeLaissePasDeFichier)
         EXPECT_FALSE(QFileInfo::exists(fichier())) << c.nom;
         EXPECT_EQ(exchange::EcrivainExportECX(), 0) << c.nom;
     }
+    // The hosting window closed during the run: the file it completed is not kept.
+    ProgressionFermee fermee;
+    QString motif;
+    EXPECT_FALSE(exchange::ExportECX(&db(), nullptr, fichier(), {}, &fermee, {}, &motif));
+    EXPECT_TRUE(motif.startsWith(QStringLiteral("Export interrompu"))) << motif.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fichier()));
     // A target that cannot be made: said, and nothing written.
     QString raison;
     EXPECT_FALSE(exchange::ExportECX(
