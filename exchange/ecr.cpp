@@ -196,7 +196,7 @@ QString NomFichierECR(const QString& journal)
     return QStringLiteral("ecr") + code.leftJustified(4, u' ') + QStringLiteral(".dat");
 }
 
-bool ConvertitEcxEnEcr(const QString& fichierEcx, const QString& dossier, QString* raison)
+bool EcritFichiersECR(const QString& fichierEcx, const QString& dossier, QString* raison)
 {
     auto refuse = [&](const QString& r) {
         if (raison) *raison = r;

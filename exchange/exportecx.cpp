@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #ifndef VZ_VERSION_EMETTEUR
@@ -826,6 +827,17 @@ bool ExportECX(dao::Database* societe, dao::Database* finance, const QString& fi
         return false;
     }
     return true;
+}
+
+bool ConvertitEcxEnEcr(const QString& fichierEcx, const QString& dossier)
+{
+    QString cible = dossier;
+    if (cible.isEmpty()) {
+        const qsizetype fin = std::max(fichierEcx.lastIndexOf(u'\\'), fichierEcx.lastIndexOf(u'/'));
+        cible = fichierEcx.left(fin + 1);
+    }
+    core::SablierEcran sablier;
+    return moteur().ConvertEcx2Ecr(fichierEcx, cible);
 }
 
 QString PieceEnECX(long piece)

@@ -60,6 +60,10 @@ void LibereEcrivainXML();
 // When a writer exists: the end tags PIECE then JOURNAL.
 void FermeJournalPiece();
 
+// The ECR files of an ECX file, written by the engine into the sub-folder "ecr" of the target
+// folder (by default the ECX file's own); false when the engine could not write them.
+bool ConvertitEcxEnEcr(const QString& fichierEcx, const QString& dossier = QString());
+
 // The ECX text of one voucher of the company database (its journal, the voucher, its lines and
 // their analytic lines): the whole document, which holds no element when the voucher has no line;
 // "" when no document could be made.

@@ -127,7 +127,7 @@ bool MoteurLocal::ConvertEcx2File(const QString& greffon, const QString& source,
     return convertit(greffon, "ConvertEcx2File", source, cible);
 }
 
-bool MoteurLocal::ConvertEcx2Ecr(const QString& fichier, const QString& dossier) { return ConvertitEcxEnEcr(fichier, dossier); }
+bool MoteurLocal::ConvertEcx2Ecr(const QString& fichier, const QString& dossier) { return EcritFichiersECR(fichier, dossier); }
 
 bool MoteurLocal::VerifyEcxByXSD(const QString& fichier, QString& message)
 {

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString message;
     exchange::VerifieSchemaECX(fichier, QStringLiteral(VZ_SCHEMA_ECX), message);
     // The ECR files go into the sub-folder "ecr" beside the input, and nowhere else.
-    exchange::ConvertitEcxEnEcr(fichier, QFileInfo(fichier).absolutePath());
+    exchange::EcritFichiersECR(fichier, QFileInfo(fichier).absolutePath());
     try {
         litBalises(codepage::fromCp1252(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
     } catch (const vb::Erreur&) {

@@ -554,7 +554,7 @@ TEST_F(ExportECXTest, FichiersECRDuFichierECX)
     OptionsExportECX o;
     o.Analytique = true;
     exporte(o);
-    ASSERT_TRUE(exchange::moteur().ConvertEcx2Ecr(fichier(), donneesWin()));
+    ASSERT_TRUE(exchange::ConvertitEcxEnEcr(fichier())); // beside the ECX file by default
     const QString dossier = donnees() + QStringLiteral("/ecr/");
     EXPECT_EQ(QDir(dossier).entryList(QDir::Files), (QStringList { "ecrAC  .dat", "ecrVE  .dat" }));
     const QByteArray ve = vztest::contenu(dossier + QStringLiteral("ecrVE  .dat"));
@@ -582,7 +582,7 @@ TEST_F(ExportECXTest, FichiersECRDuFichierECX)
     execute(QStringLiteral("UPDATE EcrEnt SET Journal = 'VENTE' WHERE Journal = 'VE'"));
     exporte(o);
     QString raison;
-    EXPECT_FALSE(exchange::ConvertitEcxEnEcr(fichier(), donnees(), &raison));
+    EXPECT_FALSE(exchange::EcritFichiersECR(fichier(), donnees(), &raison));
     EXPECT_TRUE(raison.contains(QStringLiteral("VENTE"))) << raison.toStdString();
     EXPECT_TRUE(QDir(dossier).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(exchange::NomFichierECR(QStringLiteral("../x")), QString());
