@@ -390,6 +390,32 @@ TEST_F(ExportECXTest, StructureSelonLesOptionsEtLesPieces)
     EXPECT_EQ(progression.ecritures().maximum, 0.f);
 }
 
+// The filter of the export windows: dates on the lines and journals on the vouchers, analytic
+// lines following their own lines only.
+TEST_F(ExportECXTest, FiltreDesFenetresDExport)
+{
+    compte(QStringLiteral("411000"));
+    execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('P1', 'Atelier')"));
+    for (int jour : { 2, 5 }) {
+        const long l = ligneDe(
+            piece(QStringLiteral("VE"), jour), QStringLiteral("VE"), QStringLiteral("411000"), jour, 1);
+        execute(
+            QStringLiteral("UPDATE Ecritures SET [Date] = #1/%1/2008# WHERE Numero = %2").arg(jour).arg(l));
+        execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, 1, 'P1', %2)")
+                    .arg(l)
+                    .arg(jour));
+    }
+    ligneDe(piece(QStringLiteral("AC"), 2), QStringLiteral("AC"), QStringLiteral("411000"), 9, 1);
+    OptionsExportECX o;
+    o.Analytique = true;
+    const QStringList a = exporte(o,
+        QStringLiteral(
+            " AND LIGNE.DATE >= #01/04/2008# AND (PIECE.Journal = 'VE   ' OR PIECE.Journal = 'VE') "));
+    EXPECT_EQ(elements(a, QStringLiteral("LIGNE")).size(), 1);
+    EXPECT_EQ(elements(a, QStringLiteral("VENTILANA")),
+        QStringList { QStringLiteral("VENTILANA POSTE=\"P1\" MONTANT=\" 5\" LIBELLEAXE=\"STANDARD\"") });
+}
+
 TEST_F(ExportECXTest, EcheancesEtReglementsDuModuleFinancier)
 {
     financier();
