@@ -1,7 +1,7 @@
 #include "exchange/ecrivainecx.h"
 
 #include <QFile>
-#include <QSet>
+#include <QHash>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
 
@@ -13,16 +13,17 @@ namespace {
 
     const xmlChar* x(const QByteArray& b) { return reinterpret_cast<const xmlChar*>(b.constData()); }
 
-    bool nomValide(const QString& nom)
+    // The name in UTF-8 when it is an XML name without prefix, else null. A document has few
+    // names: each is checked and converted once.
+    const QByteArray* nomXml(const QString& nom)
     {
-        // A document has few names: each is checked once.
-        static thread_local QSet<QString> valides;
-        if (valides.contains(nom)) return true;
-        if (nom.isEmpty() || nom.size() > 256) return false;
+        static thread_local QHash<QString, QByteArray> valides;
+        if (auto it = valides.constFind(nom); it != valides.constEnd()) return &*it;
+        if (nom.isEmpty() || nom.size() > 256 || nom.contains(u':')) return nullptr;
         const QByteArray b = nom.toUtf8();
-        const bool valide = xmlValidateNameValue(x(b)) != 0 && !nom.contains(u':');
-        if (valide && valides.size() < 1024) valides.insert(nom);
-        return valide;
+        if (xmlValidateNameValue(x(b)) == 0) return nullptr;
+        if (valides.size() >= 1024) valides.clear();
+        return &*valides.insert(nom, b);
     }
 
 } // namespace
@@ -62,8 +63,9 @@ bool EcrivainECX::ouvre(const QString& chemin)
 bool EcrivainECX::commence(const QString& element)
 {
     if (!ouvert()) return echec(QStringLiteral("Aucun document ouvert."));
-    if (!nomValide(element)) return echec(QStringLiteral("Nom d'élément incorrect : %1").arg(element));
-    if (xmlTextWriterStartElement(w(m_ecrivain), x(element.toUtf8())) < 0)
+    const QByteArray* nom = nomXml(element);
+    if (!nom) return echec(QStringLiteral("Nom d'élément incorrect : %1").arg(element));
+    if (xmlTextWriterStartElement(w(m_ecrivain), x(*nom)) < 0)
         return echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(m_chemin));
     m_ouverts.append(element);
     m_baliseOuverte = true;
@@ -74,8 +76,9 @@ bool EcrivainECX::attribut(const QString& nom, const QString& valeur)
 {
     if (!ouvert()) return echec(QStringLiteral("Aucun document ouvert."));
     if (!m_baliseOuverte) return echec(QStringLiteral("Aucune balise ouverte pour l'attribut %1.").arg(nom));
-    if (!nomValide(nom)) return echec(QStringLiteral("Nom d'attribut incorrect : %1").arg(nom));
-    if (xmlTextWriterWriteAttribute(w(m_ecrivain), x(nom.toUtf8()), x(valeur.toUtf8())) < 0)
+    const QByteArray* n = nomXml(nom);
+    if (!n) return echec(QStringLiteral("Nom d'attribut incorrect : %1").arg(nom));
+    if (xmlTextWriterWriteAttribute(w(m_ecrivain), x(*n), x(valeur.toUtf8())) < 0)
         return echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(m_chemin));
     return true;
 }
