@@ -31,15 +31,39 @@ public:
     {
     }
 
-    void vComptesMax(long maximum) override { change([&] { etat.vComptesMax(maximum); }); }
-    void vEcrituresMax(long maximum) override { change([&] { etat.vEcrituresMax(maximum); }); }
-    void vTxtEnrComptes(const QString& t) override { change([&] { etat.vTxtEnrComptes(t); }); }
-    void vTxtEnrEcritures(const QString& t) override { change([&] { etat.vTxtEnrEcritures(t); }); }
-    void vTxtTempsComptes(const QString& t) override { change([&] { etat.vTxtTempsComptes(t); }); }
-    void vTxtTempsEcritures(const QString& t) override { change([&] { etat.vTxtTempsEcritures(t); }); }
-    void vTxtEch(const QString& t) override { change([&] { etat.vTxtEch(t); }); }
+    void vComptesMax(long maximum) override
+    {
+        change([&] { etat.vComptesMax(maximum); });
+    }
+    void vEcrituresMax(long maximum) override
+    {
+        change([&] { etat.vEcrituresMax(maximum); });
+    }
+    void vTxtEnrComptes(const QString& t) override
+    {
+        change([&] { etat.vTxtEnrComptes(t); });
+    }
+    void vTxtEnrEcritures(const QString& t) override
+    {
+        change([&] { etat.vTxtEnrEcritures(t); });
+    }
+    void vTxtTempsComptes(const QString& t) override
+    {
+        change([&] { etat.vTxtTempsComptes(t); });
+    }
+    void vTxtTempsEcritures(const QString& t) override
+    {
+        change([&] { etat.vTxtTempsEcritures(t); });
+    }
+    void vTxtEch(const QString& t) override
+    {
+        change([&] { etat.vTxtEch(t); });
+    }
     QString vTxtEch() const override { return etat.vTxtEch(); }
-    void vTxtReg(const QString& t) override { change([&] { etat.vTxtReg(t); }); }
+    void vTxtReg(const QString& t) override
+    {
+        change([&] { etat.vTxtReg(t); });
+    }
     QString vTxtReg() const override { return etat.vTxtReg(); }
     void vFinExport(bool fini) override { etat.vFinExport(fini); }
     bool IncrementeComptes(long n) override { return incremente(etat.IncrementeComptes(n)); }

@@ -26,7 +26,15 @@ public:
     ~progrEcx() override;
 
     // The captions of the 3-D panels, in this order.
-    enum Cadre { CadreComptes, CadreEcritures, CadreEcheances, CadreReglements, CadreEnCours, CadreTemps, NombreCadres };
+    enum Cadre {
+        CadreComptes,
+        CadreEcritures,
+        CadreEcheances,
+        CadreReglements,
+        CadreEnCours,
+        CadreTemps,
+        NombreCadres
+    };
 
     forms::ControlArray<forms::Panel> Cadres { this, QStringLiteral("Cadres") };
     forms::Panel pnlTempsComptes { this, QStringLiteral("pnlTempsComptes") };

@@ -27,7 +27,8 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(pilote->erreurs().isEmpty())
+            << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
         BaseDossierTest::TearDown();
     }
@@ -130,7 +131,8 @@ TEST_F(FenetreProgrEcx, QuitterPendantLeTravailDemandeAvantDInterrompre)
         pilote->clique(f.btQuitter);
         forms::DoEvents();
         ASSERT_EQ(pilote->messages().boites().size(), 1);
-        EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Voulez-vous vraiment interrompre l'export ?"));
+        EXPECT_EQ(pilote->messages().boites().at(0).texte,
+            QStringLiteral("Voulez-vous vraiment interrompre l'export ?"));
         EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Export Ecr / Ecx"));
         EXPECT_EQ(p->vIsInterrompu(), c.interrompu);
         EXPECT_EQ(pilote->fenetre(QStringLiteral("progrEcx")) != nullptr, !c.interrompu);
@@ -166,7 +168,8 @@ TEST_F(FenetreProgrEcx, Image)
     progrEcx& f = ouvre();
     SuiviListe comptes(p.get(), SuiviListe::Genre::Comptes, horloge());
     comptes.commence(1250);
-    for (int i = 0; i < 1250; ++i) comptes.apres();
+    for (int i = 0; i < 1250; ++i)
+        comptes.apres();
     comptes.termine();
     SuiviListe ecritures(p.get(), SuiviListe::Genre::Ecritures, horloge());
     ecritures.commence(120000);
