@@ -72,7 +72,7 @@ public:
     bool vIsInterrompu() const override { return etat.vIsInterrompu(); }
     void Refresh() override
     {
-        if (fenetre) fenetre->Refresh();
+        if (fenetre && fenetre->Loaded()) fenetre->Refresh();
     }
 
     ProgressionEcx etat;

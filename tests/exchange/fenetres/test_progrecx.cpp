@@ -112,23 +112,33 @@ TEST_F(FenetreProgrEcx, LaFenetreMontreLesComptesEtLesEcrituresDuTravail)
     EXPECT_EQ(p->vTxtEch(), QString());
 }
 
-// Quit while the run goes on: "Non" lets it go on, "Oui" stops both lists.
+// Quit, or the window's close box, while the run goes on: "Non" lets it go on, "Oui" stops both
+// lists.
 TEST_F(FenetreProgrEcx, QuitterPendantLeTravailDemandeAvantDInterrompre)
 {
     const struct
     {
         QString reponse;
         bool interrompu;
-    } cas[] = { { QStringLiteral("Non"), false }, { QStringLiteral("Oui"), true } };
+        bool caseSysteme;
+    } cas[] = {
+        { QStringLiteral("Non"), false, false },
+        { QStringLiteral("Oui"), true, false },
+        { QStringLiteral("Non"), false, true },
+        { QStringLiteral("Oui"), true, true },
+    };
     for (const auto& c : cas) {
-        SCOPED_TRACE(c.reponse.toStdString());
+        SCOPED_TRACE(c.reponse.toStdString() + (c.caseSysteme ? " (case système)" : ""));
         progrEcx& f = ouvre();
         p->vComptesMax(100);
         p->vEcrituresMax(100);
         SuiviListe ecritures(p.get(), SuiviListe::Genre::Ecritures, horloge());
         ASSERT_TRUE(ecritures.commence(100));
         pilote->messages().reponds(c.reponse);
-        pilote->clique(f.btQuitter);
+        if (c.caseSysteme)
+            pilote->fermeParCaseSysteme(f);
+        else
+            pilote->clique(f.btQuitter);
         forms::DoEvents();
         ASSERT_EQ(pilote->messages().boites().size(), 1);
         EXPECT_EQ(pilote->messages().boites().at(0).texte,
