@@ -32,8 +32,8 @@ typedef struct TXmlWriter TXmlWriter;
 typedef struct TNvpList TNvpList;
 typedef struct TSortie TSortie;
 
-typedef int (*TOnRecord)(TParser* lecteur, TXmlWriter* ecrivain, const char* balise, const char* const* valeurs,
-    int nombre);
+typedef int (*TOnRecord)(
+    TParser* lecteur, TXmlWriter* ecrivain, const char* balise, const char* const* valeurs, int nombre);
 typedef int (*TOnLine)(TParser* lecteur, TXmlWriter* ecrivain, const char* ligne);
 typedef int (*TOnEnd)(TParser* lecteur, TXmlWriter* ecrivain);
 typedef int (*TOnElement)(TParser* lecteur, TSortie* sortie, const char* element, const TNvpList* attributs);
@@ -75,8 +75,8 @@ QORECX_API int TSortie_WriteOem(TSortie* sortie, const char* texte, int longueur
 
 /* As XmlWriter_*, on a reader's writer; the element's name is repeated for the attribute. */
 QORECX_API int TXmlWriter_AddStartTag(TXmlWriter* ecrivain, const char* element);
-QORECX_API int TXmlWriter_AddAttributeToStartTag(TXmlWriter* ecrivain, const char* element, const char* attribut,
-    const char* valeur);
+QORECX_API int TXmlWriter_AddAttributeToStartTag(
+    TXmlWriter* ecrivain, const char* element, const char* attribut, const char* valeur);
 QORECX_API int TXmlWriter_AddEndTag(TXmlWriter* ecrivain, const char* element);
 
 /* A progress line on the progress object (0: none): the prefix, the counter's value and the

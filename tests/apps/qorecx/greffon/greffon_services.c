@@ -26,7 +26,8 @@ static void compte(const char* c, char* sortie)
 {
     const size_t n = strlen(c);
     int i;
-    for (i = 0; i < g_longueur; ++i) sortie[i] = (size_t)i < n ? c[i] : '0';
+    for (i = 0; i < g_longueur; ++i)
+        sortie[i] = (size_t)i < n ? c[i] : '0';
     sortie[g_longueur] = '\0';
 }
 
@@ -48,7 +49,12 @@ static int ligneSage(TParser* lecteur, TXmlWriter* w, const char* balise, const 
     (void)balise;
     if (n < 18) return 0;
     snprintf(numero, sizeof numero, "%d", *TParser_Int(lecteur, COMPTEUR));
-    InsertMemo(0, "Conversion des \xE9" "critures - ", TParser_Int(lecteur, COMPTEUR), " \xE9" "criture(s)");
+    InsertMemo(0,
+        "Conversion des \xE9"
+        "critures - ",
+        TParser_Int(lecteur, COMPTEUR),
+        " \xE9"
+        "criture(s)");
     compte(v[6], c);
     TXmlWriter_AddStartTag(w, "LIGNE");
     TXmlWriter_AddAttributeToStartTag(w, "LIGNE", "COMPTE", c);
