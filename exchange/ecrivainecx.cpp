@@ -39,7 +39,7 @@ bool EcrivainECX::echec(const QString& raison)
     return false;
 }
 
-bool EcrivainECX::ouvre(const QString& chemin)
+bool EcrivainECX::ouvre(const QString& chemin, const char* racine)
 {
     if (ouvert()) abandonne();
     m_erreur.clear();
@@ -53,7 +53,7 @@ bool EcrivainECX::ouvre(const QString& chemin)
     xmlTextWriterSetIndent(e, 1);
     xmlTextWriterSetIndentString(e, reinterpret_cast<const xmlChar*>("\t"));
     if (xmlTextWriterStartDocument(e, "1.0", "windows-1252", nullptr) < 0
-        || xmlTextWriterStartElement(e, reinterpret_cast<const xmlChar*>(kRacineECX)) < 0) {
+        || xmlTextWriterStartElement(e, reinterpret_cast<const xmlChar*>(racine)) < 0) {
         abandonne();
         return echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(chemin));
     }

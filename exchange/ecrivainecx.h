@@ -20,8 +20,9 @@ public:
     EcrivainECX(const EcrivainECX&) = delete;
     EcrivainECX& operator=(const EcrivainECX&) = delete;
 
-    // Creates or replaces the file and opens the document; false with the reason on failure.
-    bool ouvre(const QString& chemin);
+    // Creates or replaces the file and opens the document; false with the reason on failure. The
+    // document element is `ECX` unless told (the balance file's is `BAX`).
+    bool ouvre(const QString& chemin, const char* racine = kRacineECX);
     bool ouvert() const { return m_ecrivain != nullptr; }
 
     // Opens a child of the innermost open element. False when the name is not an XML name.

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 
 namespace exchange {
@@ -94,8 +95,10 @@ bool MoteurLocal::convertit(const QString& greffon, const char* nom, const QStri
     const Greffon g(greffon, m_dossier);
     const auto f = reinterpret_cast<QorecxConvertit>(g.symbole(nom));
     if (!f) return false;
+    // The target is made by the conversion: a failed one leaves none (its reader deleted it).
+    if (QFileInfo(source) != QFileInfo(cible)) QFile::remove(cible);
     f(codepage::toCp1252(source).constData(), codepage::toCp1252(cible).constData(), 0); // 0: the plug-in's default account length
-    return true;
+    return QFile::exists(cible);
 }
 
 bool MoteurLocal::IsImportable(const QString& greffon) { return marqueur(greffon, "IsImportQOR"); }

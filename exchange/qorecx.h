@@ -13,6 +13,8 @@ extern "C" {
 #define QORECX_API __attribute__((visibility("default")))
 #define QORECX_TAMPON 255
 
+#include "exchange/qorecxservices.h"
+
 /* The XML writer, one document at a time: a handle (non-zero) or 0 when the file cannot be made. */
 QORECX_API int Create_XmlWriter(const char* fichier, const char* vide);
 QORECX_API int XmlWriter_AddStartTag(int ecrivain, const char* element);

@@ -5,6 +5,8 @@
 
 #include "exchange/qorecx.h"
 
+#include "apps/qorecx/demarrage.h"
+
 #include "core/processus.h"
 #include "core/servicesecran.h"
 #include "exchange/moteurlocal.h"
@@ -35,13 +37,19 @@ public:
 
 core::Processus* g_processus = nullptr;
 
-void initialise()
+} // namespace
+
+void qorecx::initialise()
 {
     if (g_processus) return;
     g_processus = new core::Processus(); // Plateforme::Inchangee: the data engine is the client's
     static EcranMoteur ecran;
     g_processus->enregistre<core::ServicesEcran>(&ecran);
 }
+
+namespace {
+
+using qorecx::initialise;
 
 // The engine's folder: where the program, the plug-ins and the schema sit.
 QString dossierMoteur()

@@ -227,8 +227,11 @@ public:
         const int e1 = m.position(QStringLiteral("UtilE"), 1);
         const int e2 = m.position(QStringLiteral("UtilE"), 2);
         if (e1) {
-            m.visible(e1, menus.edifact > 0);
+            // The caption first, then shown: the menu item takes both at once, whether or not
+            // its visibility changes.
             m.element(e1).legende = menus.edifact == 2 ? QStringLiteral("Export EDIFACT &Ecritures") : QStringLiteral("Export &EDIFICAS");
+            m.visible(e1, menus.edifact > 0);
+            if (m.elementChange) m.elementChange(e1);
         }
         if (e2) m.visible(e2, menus.edifact == 2);
     }

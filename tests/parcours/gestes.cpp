@@ -123,23 +123,27 @@ void saisitFacture(Poste& poste)
 
 void tapeLignesFacture(Poste& poste)
 {
+    ASSERT_NO_FATAL_FAILURE(tapeLignesFacture(poste, QStringLiteral("1200"), QStringLiteral("1000"), QStringLiteral("200")));
+    // Balanced: the totals say so.
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(1)")).trimmed(), QStringLiteral("Total Débit 1 200,00"));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(2)")).trimmed(), QStringLiteral("Total Crédit 1 200,00"));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+}
+
+void tapeLignesFacture(Poste& poste, const QString& ttc, const QString& ht, const QString& tva)
+{
     for (const auto& [compte, libelle, colonne, montant] :
-        { std::tuple { "411000000", "Facture Dupont", "DEBIT", "1200" }, { "706000000", "", "CREDIT", "1000" },
-            { "445710000", "", "CREDIT", "200" } }) {
+        { std::tuple { "411000000", "Facture Dupont", "DEBIT", ttc }, { "706000000", "", "CREDIT", ht }, { "445710000", "", "CREDIT", tva } }) {
         ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("COMPTE"), QString::fromUtf8(compte)));
         if (*libelle) {
             ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("LIBMANU"), QString::fromUtf8(libelle)));
         }
-        ASSERT_NO_FATAL_FAILURE(cellule(poste, QString::fromUtf8(colonne), QString::fromUtf8(montant)));
+        ASSERT_NO_FATAL_FAILURE(cellule(poste, QString::fromUtf8(colonne), montant));
         const QString ligne = curseur(poste).value(1);
         for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i) {
             ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
         }
     }
-    // Balanced: the totals say so.
-    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(1)")).trimmed(), QStringLiteral("Total Débit 1 200,00"));
-    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(2)")).trimmed(), QStringLiteral("Total Crédit 1 200,00"));
-    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
 }
 
 void quitte(Poste& poste)
@@ -262,6 +266,16 @@ QString texteDuPdf(const QString& fichier)
     p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), fichier, QStringLiteral("-") });
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pagesDuPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), { pdf });
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return -1;
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt();
+    return -1;
 }
 
 QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu)

@@ -83,9 +83,13 @@ void ouvreConcepteurSurLesJournaux(Poste& poste);
 // The three lines of Dupont's invoice of 1,200 (411000000 debit, 706000000 and 445710000 credit),
 // typed from the voucher's line the cursor is on, balanced and ready for F2.
 void tapeLignesFacture(Poste& poste);
+// The same three lines with those amounts (with tax, without, the VAT), not checked balanced.
+void tapeLignesFacture(Poste& poste, const QString& ttc, const QString& ht, const QString& tva);
 
 // The text of a PDF file as pdftotext lays it out; empty while the file is not whole.
 QString texteDuPdf(const QString& fichier);
+// The number of pages of a PDF as pdfinfo reads it; -1 when it cannot read the file.
+int pagesDuPdf(const QString& pdf);
 
 // From the preview: the export's "Fichier PDF" through the real Save-as box, under that path; the
 // preview closes and the criteria window `fenetre` comes back. The file's text once it holds

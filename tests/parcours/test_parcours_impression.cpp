@@ -31,17 +31,6 @@ namespace {
         }
     }
 
-    // The number of pages of a PDF as pdfinfo reads it; -1 when it cannot read the file.
-    int pagesDuPdf(const QString& pdf)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdfinfo"), { pdf });
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return -1;
-        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (l.startsWith(QLatin1String("Pages:"))) return l.mid(6).trimmed().toInt();
-        return -1;
-    }
-
     // The first page of a PDF as a picture.
     void photographiePdf(const QString& pdf, const QString& nom)
     {

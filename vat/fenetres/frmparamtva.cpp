@@ -103,7 +103,8 @@ void frmParamTVA::Construit()
     etiquette(kCle, QStringLiteral("Clé"), 360, 3750, 600);
     champ(kCle, QStringLiteral("A2"), 1000, 3750, 500);
     etiquette(kCdi, QStringLiteral("C.D.I."), 2150, 3750, 750);
-    champ(kCdi, QStringLiteral("A2"), 2900, 3750, 500);
+    // The tax centre's code has three characters, as the return's header requires.
+    champ(kCdi, QStringLiteral("A3"), 2900, 3750, 500);
     etiquette(kInspection, QStringLiteral("Code Service"), 3850, 3750, 1200);
     champ(kInspection, QStringLiteral("A3"), 5100, 3750, 600);
 

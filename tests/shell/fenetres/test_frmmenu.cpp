@@ -204,6 +204,20 @@ TEST_F(FenetrePrincipale, LaDerniereSocieteSOuvreAvecSesMenusEtSonHorloge)
     EXPECT_TRUE(droit(3).Menu.isEmpty()) << "the rights were emptied";
 }
 
+// "EDIFACT=V1" in the settings shows the entries' export under the EDIFICAS caption, without the
+// balance's item; the item's caption changes with its visibility.
+TEST_F(FenetrePrincipale, EdifactV1MontreLExportEdificasSansLaBalance)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    ecritIni(QStringLiteral("DIVERS"), QStringLiteral("EDIFACT"), QStringLiteral("V1"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Element(QStringLiteral("UtilE"), 1).Caption(), QStringLiteral("Export &EDIFICAS"));
+    EXPECT_TRUE(f->Element(QStringLiteral("UtilE"), 1).Visible());
+    EXPECT_FALSE(f->Element(QStringLiteral("UtilE"), 2).Visible());
+}
+
 // Once the company is loaded, its due subscription entries are offered: their window is asked
 // for in automatic mode.
 TEST_F(FenetrePrincipale, LaSocieteChargeeProposeSesAbonnementsEnModeAutomatique)

@@ -91,6 +91,28 @@ TEST_F(FenetreParametresTVA, LesReglagesSAffichentEtSeulsEuxSontEnregistres)
     EXPECT_EQ(defSte(QStringLiteral("Nom")), QStringLiteral("Brasserie du Port et de la Rade"));
 }
 
+// The tax office's codes typed whole at the lengths the return's header demands (SIE 7, file 6,
+// key 2, CDI 3 characters) are saved whole, so a final print passes its header checks.
+TEST_F(FenetreParametresTVA, LesCodesDuServiceDesImpotsSEnregistrentALaLongueurQueDemandeLaDeclaration)
+{
+    const struct
+    {
+        int champ;
+        const char* colonne;
+        const char* code;
+    } codes[] = { { 5, "RecetteTresor", "2900200" }, { 6, "DossierTresor", "654321" }, { 8, "CleTresor", "34" },
+        { 9, "CDITresor", "171" } };
+    ouvre([&](vat::frmParamTVA& f) {
+        for (const auto& c : codes) {
+            f.saisie(c.champ).Text(QString());
+            pilote->saisit(f.saisie(c.champ), QString::fromLatin1(c.code));
+        }
+        pilote->touche(forms::vbKeyF2);
+    });
+    for (const auto& c : codes)
+        EXPECT_EQ(defSte(QString::fromLatin1(c.colonne)), QString::fromLatin1(c.code)) << c.colonne;
+}
+
 TEST_F(FenetreParametresTVA, UnRegimeVideOuInconnuNeMontreRienEtSEnregistreVide)
 {
     for (const char* regime : { "", "XX" }) {
