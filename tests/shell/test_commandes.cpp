@@ -227,7 +227,7 @@ TEST_F(CommandesPrincipales, EnModeDebugLesStatistiquesDeLaBaseOuvrentLaConversi
     enregistres << QStringLiteral("ConvRubr");
     EnregistreOuvreur(QStringLiteral("ConvRubr"), [this](const QVariantList&) { ouvertures << QStringLiteral("ConvRubr"); });
     ExecuteCommande(f, QStringLiteral("Util"), 20);
-    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmStatTable()") });
+    EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmStatTable(TMP//SYS)") });
     ouvertures.clear();
     core::programme().ModeDebug = true;
     ExecuteCommande(f, QStringLiteral("Util"), 20);
