@@ -248,10 +248,10 @@ void FrmStatTable::VerifRacine(const QString& nom, int& resultat) const
     resultat = maintenance::VerifRacine(m_racineInterdite, nom);
 }
 
-vb::Variant FrmStatTable::FROMQORIMPR(int&, QList<vb::Variant>& args)
+vb::Variant FrmStatTable::FROMQORIMPR(int&, QList<vb::Variant>&)
 {
-    if (!args.isEmpty()) args[0] = vb::Variant(0);
-    return vb::Variant(0);
+    // An empty answer: the engine keeps its own values (a value given here would replace them).
+    return {};
 }
 
 void FrmStatTable::ouvreDetail(const QString& fenetre)
@@ -306,7 +306,9 @@ void FrmStatTable::ImprimeStructure()
         RemplitStructure(db, table, lignes);
     }
     print::frmEdtParam& dialogue = forms::Instance<print::frmEdtParam>();
-    if (!dialogue.Saisie(this, EditionStructure)) return;
+    // The user chooses the parameter set, the output (the program's current one proposed) and
+    // the copies.
+    if (!dialogue.Saisie(this, EditionStructure, std::nullopt, print::moteurImpression().ModeSortieCourant(), 1)) return;
     print::TravailImpression travail;
     travail.TypeEdition = EditionStructure;
     travail.Titre = m_titreEdition;

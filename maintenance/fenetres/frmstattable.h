@@ -98,7 +98,7 @@ public:
     void Bouton_Click(int Index) override;
     // 0 when the name begins with one of the forbidden prefixes, -1 otherwise.
     void VerifRacine(const QString& nom, int& resultat) const;
-    // Called by the print engine: the result is 0, nothing else.
+    // Called by the print engine: answers nothing, so that every value printed is the model's.
     vb::Variant FROMQORIMPR(int& code, QList<vb::Variant>& args) override;
 
     const QString& TitreEdition() const { return m_titreEdition; }

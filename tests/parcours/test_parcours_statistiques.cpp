@@ -35,9 +35,9 @@ namespace {
 
 // A newcomer opens "Statistiques de la base de données" from the utilities: the company's tables
 // by their names in clear, the entries among them, the work tables left out. The company record
-// "Société" is reached with the arrows; F6 shows its described field, the tax regime; F7 all its
-// indexes, the primary one unique. F5 asks the print dialog, whose screen output shows the
-// structure in the preview: the table, its field, its primary index.
+// "Société" is reached with the arrows; F6 shows its described field, the tax regime. A few lines
+// below, F7 shows every index of the entries, the primary one unique. F5 asks the print dialog,
+// whose screen output shows the structure in the preview.
 TEST_F(Parcours, UnNouvelUtilisateurRegardeLaStructureDeSaBaseEtLImprime)
 {
     auto poste = demarre();
@@ -49,7 +49,7 @@ TEST_F(Parcours, UnNouvelUtilisateurRegardeLaStructureDeSaBaseEtLImprime)
     EXPECT_EQ(poste->legende(f), QStringLiteral("Statistiques de la base de données"));
     const QList<QStringList> tables = poste->grille(f, QStringLiteral("Picture1"));
     EXPECT_EQ(ligneDe(tables, QStringLiteral("Ecritures")).value(1), QStringLiteral("Écritures")) << poste->etat().toStdString();
-    EXPECT_EQ(ligneDe(tables, QStringLiteral("Journaux")).value(2), QStringLiteral("6")) << "the standard journals";
+    EXPECT_EQ(ligneDe(tables, QStringLiteral("Ecritures")).value(2), QStringLiteral("0")) << "a new company";
     EXPECT_TRUE(ligneDe(tables, QStringLiteral("SysScroll")).isEmpty());
     EXPECT_TRUE(ligneDe(tables, QStringLiteral("Utilisateur")).isEmpty());
     imageOptimisation(*poste, f, QStringLiteral("statistiques-de-la-base-de-donnees"));
@@ -73,12 +73,17 @@ TEST_F(Parcours, UnNouvelUtilisateurRegardeLaStructureDeSaBaseEtLImprime)
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(champs)) << poste->etat().toStdString();
 
-    // Its indexes: every one.
-    const QString index = QStringLiteral("StatIndex");
+    // The indexes of the entries, a few lines below: every one.
+    int ecritures = 0;
+    ASSERT_FALSE(ligneDe(tables, QStringLiteral("Ecritures"), &ecritures).isEmpty()) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(f));
+    for (int i = 0; i < 20 && curseurGrille(*poste, f, QStringLiteral("Picture1")).value(1) != QString::number(ecritures); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
+    EXPECT_EQ(curseurGrille(*poste, f, QStringLiteral("Picture1")).value(1), QString::number(ecritures));
+    const QString index = QStringLiteral("StatIndex");
     ASSERT_TRUE(poste->touches(QStringLiteral("{F7}")));
     ASSERT_TRUE(poste->attends(index)) << poste->etat().toStdString();
-    EXPECT_EQ(poste->legende(index), QStringLiteral("Index de la table [Société]"));
+    EXPECT_EQ(poste->legende(index), QStringLiteral("Index de la table [Écritures]"));
     const QList<QStringList> lignesIndex = poste->grille(index, QStringLiteral("Picture1"));
     bool primaire = false;
     for (int i = 1; i < lignesIndex.size(); ++i)

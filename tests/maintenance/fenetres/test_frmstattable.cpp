@@ -2,6 +2,7 @@
 // tables with their counts, the fields and indexes of one, the messages that keep the windows
 // closed, and the structure printed as the edition "INTERNE" from the workstation's work table.
 
+#include "core/environnement.h"
 #include "maintenance/fenetres/frmstattable.h"
 #include "maintenance/statistiques.h"
 #include "platform/forms/clavier.h"
@@ -91,7 +92,6 @@ TEST_F(FenetresStatistiques, LesTablesDecritesAvecLeurNombreDElements)
     EXPECT_EQ(vb::CLng(g.DonneeL(civilites, QStringLiteral("NbEnreg"))), 3);
     for (const char* absente : { "Fantome", "Utilisateur", "SysStructureTmp", "SysScroll" })
         EXPECT_EQ(ligneDe(g, QString::fromLatin1(absente)), 0) << absente;
-    image(f, QStringLiteral("statistiques-de-la-base-de-donnees.png"));
     int resultat = 1;
     for (const auto& [nom, attendu] : { std::pair { "SysArchiveL", 0 }, std::pair { "tmpX", 0 }, std::pair { "Ecritures", -1 } }) {
         f.VerifRacine(QString::fromLatin1(nom), resultat);
@@ -131,7 +131,6 @@ TEST_F(FenetresStatistiques, LesChampsDecritsPuisTousLesIndexDeLaTableCourante)
         EXPECT_EQ(s.Caption(), QStringLiteral("Champs de la table [Journaux]"));
         for (int i = 1; i <= s.Grille()->CurMaxLigne(); ++i)
             champs << cellule(*s.Grille(), i, "Nom") + u'|' + cellule(*s.Grille(), i, "NomClair") + u'|' + cellule(*s.Grille(), i, "Type");
-        image(s, QStringLiteral("champs-de-la-table.png"));
         forms::Pilote::clique(s.Bouton(StatField::BoutonQuitter));
     });
     forms::Pilote::clique(f.Bouton(FrmStatTable::BoutonChamps));
@@ -165,6 +164,10 @@ TEST_F(FenetresStatistiques, LaStructureSImprimeDepuisLaTableDuPosteAvecSesChamp
         << modeles.erreurs.join(u'\n').toStdString();
     MoteurEnregistreur moteur;
     print::installeMoteurImpression(&moteur);
+    // The outputs the dialog offers, as the program's start sets them.
+    const QString sorties = core::environnement().ListeSorties;
+    core::environnement().ListeSorties = QStringLiteral("Edition &Dynamique;Ap&erçu avant impression;&Imprimante Soignée;"
+                                                        "Imprimante &Rapide;Archi&ve;&Télécopie;E-&mail#F");
     FrmStatTable& f = ouvre();
 
     // Cancelled in the print dialog: the rows are written, nothing is printed.
@@ -174,11 +177,14 @@ TEST_F(FenetresStatistiques, LaStructureSImprimeDepuisLaTableDuPosteAvecSesChamp
 
     pilote->pendantModal([](forms::Form& d) { forms::Pilote::clique(dynamic_cast<print::frmEdtParam&>(d).Bouton(2)); });
     forms::Pilote::clique(f.Bouton(FrmStatTable::BoutonImprimante));
+    core::environnement().ListeSorties = sorties;
     ASSERT_EQ(moteur.travaux.size(), 1);
     const print::TravailImpression& t = moteur.travaux.first();
     EXPECT_EQ(t.TypeEdition, QStringLiteral("INTERNE"));
     EXPECT_EQ(t.Titre, QStringLiteral("Statistiques de la base de données"));
     EXPECT_EQ(t.NumEdition, 1);
+    EXPECT_EQ(t.ModeSortie, QStringLiteral("I"));
+    EXPECT_EQ(t.Exemplaires, 1);
     const QString table = maintenance::TableStructurePoste();
     EXPECT_TRUE(t.Variables.contains({ QStringLiteral("INITSQL"), QStringLiteral("SELECT * FROM [") + table + u']' }));
     // The shared table of the master stays empty: the rows are this workstation's.
