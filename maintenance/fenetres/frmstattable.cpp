@@ -30,9 +30,15 @@ namespace {
     constexpr long CouleurInverse = 65535;
     constexpr int ToucheO = 'O';
 
-    QString ouiNon(bool v) { return v ? QStringLiteral("Oui") : QStringLiteral("Non"); }
+    QString ouiNon(bool v)
+    {
+        return v ? QStringLiteral("Oui") : QStringLiteral("Non");
+    }
 
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
+    QString texte(const vb::Variant& v)
+    {
+        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
+    }
 
 } // namespace
 
@@ -81,7 +87,8 @@ void FenetreStatistique::Form_Load()
         DefinitColonnes();
         InitDonneeScroll();
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(QString::fromUtf8(m_conception.contexteErreur) + QStringLiteral(" (FL)"))) forms::Unload(*this);
+        if (core::GereErreur(QString::fromUtf8(m_conception.contexteErreur) + QStringLiteral(" (FL)")))
+            forms::Unload(*this);
     }
 }
 
@@ -190,7 +197,8 @@ void FenetreStatistique::Bouton_Click(int Index)
 FrmStatTable::FrmStatTable()
     : FenetreStatistique(QStringLiteral("FrmStatTable"),
         { "Statistiques de la base de données", 4770, "STATBASE",
-            grid::style::Memoire | grid::style::SansLigneLibre | grid::style::TriParEntete | grid::style::PopupColonnes,
+            grid::style::Memoire | grid::style::SansLigneLibre | grid::style::TriParEntete
+                | grid::style::PopupColonnes,
             "StatTable" })
 {
     Picture1.DblClick = [this] { ImprimeStructure(); };
@@ -214,7 +222,8 @@ void FrmStatTable::Construit()
     }
 }
 
-void FrmStatTable::ActiveForm(forms::Form* parent, const QString& titreEdition, const QString& racineInterdite)
+void FrmStatTable::ActiveForm(
+    forms::Form* parent, const QString& titreEdition, const QString& racineInterdite)
 {
     m_titreEdition = titreEdition;
     m_racineInterdite = RacinesInterdites(racineInterdite);
@@ -224,7 +233,8 @@ void FrmStatTable::ActiveForm(forms::Form* parent, const QString& titreEdition, 
 bool FrmStatTable::PeutSOuvrir()
 {
     if (!core::base().DbDossier.isNothing()) return true;
-    core::MsgBoite(QStringLiteral("i#Aucune base de données pour génération de statistiques"), QStringLiteral("Attention"));
+    core::MsgBoite(QStringLiteral("i#Aucune base de données pour génération de statistiques"),
+        QStringLiteral("Attention"));
     return false;
 }
 
@@ -239,7 +249,8 @@ void FrmStatTable::InitDonneeScroll()
 {
     QList<QList<vb::Variant>> lignes;
     for (const LigneTable& t : TablesDecrites(core::base().DbDossier, m_racineInterdite))
-        lignes.append({ vb::Variant(t.table), vb::Variant(t.nom), vb::Variant(static_cast<qint32>(t.nombre)) });
+        lignes.append(
+            { vb::Variant(t.table), vb::Variant(t.nom), vb::Variant(static_cast<qint32>(t.nombre)) });
     remplit({ QStringLiteral("Table"), QStringLiteral("Nom"), QStringLiteral("NbEnreg") }, lignes);
 }
 
@@ -260,8 +271,10 @@ void FrmStatTable::ouvreDetail(const QString& fenetre)
     if (!g || g->CurLig() < 1) return;
     const QString table = texte(g->DonneeL(g->CurLig(), QStringLiteral("Table")));
     const QString nom = texte(g->DonneeL(g->CurLig(), QStringLiteral("Nom")));
-    if (fenetre == QLatin1String("StatField")) forms::Nouvelle<StatField>().ActiveForm(this, table, nom);
-    else forms::Nouvelle<StatIndex>().ActiveForm(this, table, nom);
+    if (fenetre == QLatin1String("StatField"))
+        forms::Nouvelle<StatField>().ActiveForm(this, table, nom);
+    else
+        forms::Nouvelle<StatIndex>().ActiveForm(this, table, nom);
     core::AttendFermetureForm(fenetre);
     if (Grille()) Grille()->GotFocus();
 }
@@ -308,7 +321,9 @@ void FrmStatTable::ImprimeStructure()
     print::frmEdtParam& dialogue = forms::Instance<print::frmEdtParam>();
     // The user chooses the parameter set, the output (the program's current one proposed) and
     // the copies.
-    if (!dialogue.Saisie(this, EditionStructure, std::nullopt, print::moteurImpression().ModeSortieCourant(), 1)) return;
+    if (!dialogue.Saisie(
+            this, EditionStructure, std::nullopt, print::moteurImpression().ModeSortieCourant(), 1))
+        return;
     print::TravailImpression travail;
     travail.TypeEdition = EditionStructure;
     travail.Titre = m_titreEdition;
@@ -330,7 +345,8 @@ void FrmStatTable::Form_Unload(int& Cancel)
 
 // ================================================================== the fields and indexes
 
-FenetreDetailTable::FenetreDetailTable(const QString& nom, const Conception& conception, const char* prefixeTitre)
+FenetreDetailTable::FenetreDetailTable(
+    const QString& nom, const Conception& conception, const char* prefixeTitre)
     : FenetreStatistique(nom, conception)
     , m_prefixeTitre(prefixeTitre)
 {
@@ -357,15 +373,16 @@ void FenetreDetailTable::Construit()
 bool FenetreDetailTable::PeutSOuvrir()
 {
     if (m_tableDonnee) return true;
-    core::MsgBoite(QStringLiteral("i#Veuillez indiquer un nom de table@sur laquelle vous voulez avoir les détails@des champs la composant !"),
+    core::MsgBoite(QStringLiteral("i#Veuillez indiquer un nom de table@sur laquelle vous voulez avoir les "
+                                  "détails@des champs la composant !"),
         QStringLiteral("Attention"));
     return false;
 }
 
 StatField::StatField()
     : FenetreDetailTable(QStringLiteral("StatField"),
-        { "Détail d'une table", 4785, "STATFIELD", grid::style::Memoire | grid::style::SansLigneLibre | grid::style::TriParEntete,
-            "StatField" },
+        { "Détail d'une table", 4785, "STATFIELD",
+            grid::style::Memoire | grid::style::SansLigneLibre | grid::style::TriParEntete, "StatField" },
         "Champs de la table [")
 {
 }
@@ -383,17 +400,20 @@ void StatField::InitDonneeScroll()
     QList<QList<vb::Variant>> lignes;
     try {
         for (const LigneChamp& c : ChampsDecrits(m_table))
-            lignes.append({ vb::Variant(c.nom), vb::Variant(c.nomClair), vb::Variant(c.taille), vb::Variant(c.type) });
+            lignes.append(
+                { vb::Variant(c.nom), vb::Variant(c.nomClair), vb::Variant(c.taille), vb::Variant(c.type) });
     } catch (const vb::Erreur&) {
         // A table gone meanwhile shows no field.
     }
-    remplit({ QStringLiteral("Nom"), QStringLiteral("NomClair"), QStringLiteral("Taille"), QStringLiteral("Type") }, lignes);
+    remplit({ QStringLiteral("Nom"), QStringLiteral("NomClair"), QStringLiteral("Taille"),
+                QStringLiteral("Type") },
+        lignes);
 }
 
 StatIndex::StatIndex()
     : FenetreDetailTable(QStringLiteral("StatIndex"),
-        { "Détail d'une table", 4785, "STATINDEX", grid::style::Memoire | grid::style::SansLigneLibre | grid::style::TriParEntete,
-            "StatIndex" },
+        { "Détail d'une table", 4785, "STATINDEX",
+            grid::style::Memoire | grid::style::SansLigneLibre | grid::style::TriParEntete, "StatIndex" },
         "Index de la table [")
 {
 }
@@ -412,13 +432,13 @@ void StatIndex::InitDonneeScroll()
     QList<QList<vb::Variant>> lignes;
     try {
         for (const LigneIndex& x : IndexDeTable(m_table))
-            lignes.append({ vb::Variant(x.nom), vb::Variant(x.champs), vb::Variant(ouiNon(x.primaire)), vb::Variant(ouiNon(x.unique)),
-                vb::Variant(ouiNon(x.obligatoire)) });
+            lignes.append({ vb::Variant(x.nom), vb::Variant(x.champs), vb::Variant(ouiNon(x.primaire)),
+                vb::Variant(ouiNon(x.unique)), vb::Variant(ouiNon(x.obligatoire)) });
     } catch (const vb::Erreur&) {
         // A table gone meanwhile shows no index.
     }
-    remplit({ QStringLiteral("Nom"), QStringLiteral("Champs"), QStringLiteral("Primaire"), QStringLiteral("Unique"),
-                QStringLiteral("Obligatoire") },
+    remplit({ QStringLiteral("Nom"), QStringLiteral("Champs"), QStringLiteral("Primaire"),
+                QStringLiteral("Unique"), QStringLiteral("Obligatoire") },
         lignes);
 }
 

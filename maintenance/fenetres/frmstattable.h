@@ -67,8 +67,8 @@ protected:
     // False: the window says why and does not open.
     virtual bool PeutSOuvrir() = 0;
     virtual void AjouteColonnes() = 0;
-    void colonne(const char* titreLong, const char* titreCourt, int largeur, int typeSaisie, const char* format,
-        const char* formatAff, const char* identifiant, int style, int localisation);
+    void colonne(const char* titreLong, const char* titreCourt, int largeur, int typeSaisie,
+        const char* format, const char* formatAff, const char* identifiant, int style, int localisation);
     // The grid emptied, then holding these lines, each value under the identifier of its column.
     void remplit(const QStringList& colonnes, const QList<QList<vb::Variant>>& lignes);
 

@@ -44,18 +44,21 @@ TEST_F(Parcours, UnNouvelUtilisateurRegardeLaStructureDeSaBaseEtLImprime)
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     const QString f = QStringLiteral("FrmStatTable");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Statistiques de la base de données") }));
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Utilitaires"), QStringLiteral("Statistiques de la base de données") }));
     ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
     EXPECT_EQ(poste->legende(f), QStringLiteral("Statistiques de la base de données"));
     const QList<QStringList> tables = poste->grille(f, QStringLiteral("Picture1"));
-    EXPECT_EQ(ligneDe(tables, QStringLiteral("Ecritures")).value(1), QStringLiteral("Écritures")) << poste->etat().toStdString();
+    EXPECT_EQ(ligneDe(tables, QStringLiteral("Ecritures")).value(1), QStringLiteral("Écritures"))
+        << poste->etat().toStdString();
     EXPECT_EQ(ligneDe(tables, QStringLiteral("Ecritures")).value(2), QStringLiteral("0")) << "a new company";
     EXPECT_TRUE(ligneDe(tables, QStringLiteral("SysScroll")).isEmpty());
     EXPECT_TRUE(ligneDe(tables, QStringLiteral("Utilisateur")).isEmpty());
     imageOptimisation(*poste, f, QStringLiteral("statistiques-de-la-base-de-donnees"));
 
     int societe = 0;
-    ASSERT_FALSE(ligneDe(tables, QStringLiteral("DefSte"), &societe).isEmpty()) << poste->etat().toStdString();
+    ASSERT_FALSE(ligneDe(tables, QStringLiteral("DefSte"), &societe).isEmpty())
+        << poste->etat().toStdString();
     for (int i = 1; i < societe; ++i)
         ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
     EXPECT_EQ(curseurGrille(*poste, f, QStringLiteral("Picture1")).value(1), QString::number(societe));
@@ -67,7 +70,8 @@ TEST_F(Parcours, UnNouvelUtilisateurRegardeLaStructureDeSaBaseEtLImprime)
     EXPECT_EQ(poste->legende(champs), QStringLiteral("Champs de la table [Société]"));
     const QList<QStringList> lignesChamps = poste->grille(champs, QStringLiteral("Picture1"));
     EXPECT_EQ(ligneDe(lignesChamps, QStringLiteral("RegFiscal")).mid(0, 3),
-        QStringList({ QStringLiteral("RegFiscal"), QStringLiteral("Régime fiscal"), QStringLiteral("Texte") }))
+        QStringList(
+            { QStringLiteral("RegFiscal"), QStringLiteral("Régime fiscal"), QStringLiteral("Texte") }))
         << poste->etat().toStdString();
     imageOptimisation(*poste, champs, QStringLiteral("champs-de-la-table"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
@@ -75,9 +79,12 @@ TEST_F(Parcours, UnNouvelUtilisateurRegardeLaStructureDeSaBaseEtLImprime)
 
     // The indexes of the entries, a few lines below: every one.
     int ecritures = 0;
-    ASSERT_FALSE(ligneDe(tables, QStringLiteral("Ecritures"), &ecritures).isEmpty()) << poste->etat().toStdString();
+    ASSERT_FALSE(ligneDe(tables, QStringLiteral("Ecritures"), &ecritures).isEmpty())
+        << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(f));
-    for (int i = 0; i < 20 && curseurGrille(*poste, f, QStringLiteral("Picture1")).value(1) != QString::number(ecritures); ++i)
+    for (int i = 0; i < 20
+         && curseurGrille(*poste, f, QStringLiteral("Picture1")).value(1) != QString::number(ecritures);
+         ++i)
         ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
     EXPECT_EQ(curseurGrille(*poste, f, QStringLiteral("Picture1")).value(1), QString::number(ecritures));
     const QString index = QStringLiteral("StatIndex");
@@ -87,7 +94,9 @@ TEST_F(Parcours, UnNouvelUtilisateurRegardeLaStructureDeSaBaseEtLImprime)
     const QList<QStringList> lignesIndex = poste->grille(index, QStringLiteral("Picture1"));
     bool primaire = false;
     for (int i = 1; i < lignesIndex.size(); ++i)
-        primaire = primaire || (lignesIndex.at(i).value(2) == QLatin1String("Oui") && lignesIndex.at(i).value(3) == QLatin1String("Oui"));
+        primaire = primaire
+            || (lignesIndex.at(i).value(2) == QLatin1String("Oui")
+                && lignesIndex.at(i).value(3) == QLatin1String("Oui"));
     EXPECT_TRUE(primaire) << poste->etat().toStdString();
     imageOptimisation(*poste, index, QStringLiteral("index-de-la-table"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));

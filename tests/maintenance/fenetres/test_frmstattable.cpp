@@ -42,11 +42,13 @@ protected:
         SocieteFenetres::SetUp();
         maintenance::enregistreFenetresStatistiques();
         for (const char* c : { "Madame", "Monsieur", "Docteur" })
-            execute(QStringLiteral("INSERT INTO Civilite (Libelle) VALUES ('%1')").arg(QString::fromLatin1(c)));
+            execute(
+                QStringLiteral("INSERT INTO Civilite (Libelle) VALUES ('%1')").arg(QString::fromLatin1(c)));
         // A table whose display name is blanks is not described.
         execute(QStringLiteral("CREATE TABLE Fantome (Code TEXT(5))"));
         const dao::TableDef t = core::base().DbDossier.tableDefs()(QStringLiteral("Fantome"));
-        t.properties().Append(t.CreateProperty(QStringLiteral("NomClair"), dao::dbText, vb::Variant(QStringLiteral("   "))));
+        t.properties().Append(
+            t.CreateProperty(QStringLiteral("NomClair"), dao::dbText, vb::Variant(QStringLiteral("   "))));
     }
     void TearDown() override
     {
@@ -56,7 +58,8 @@ protected:
     }
     FrmStatTable& ouvre()
     {
-        EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmStatTable"), { QStringLiteral("TMP//SYS") }));
+        EXPECT_TRUE(
+            session::OuvreFenetreParNom(QStringLiteral("FrmStatTable"), { QStringLiteral("TMP//SYS") }));
         auto* f = dynamic_cast<FrmStatTable*>(forms::Pilote::fenetre(QStringLiteral("FrmStatTable")));
         EXPECT_NE(f, nullptr);
         return *f;
@@ -83,7 +86,8 @@ TEST_F(FenetresStatistiques, LesTablesDecritesAvecLeurNombreDElements)
     EXPECT_EQ(f.TitreEdition(), f.Caption());
     EXPECT_EQ(f.RacineInterdite(), QStringLiteral("TMP//SYS//"));
     grid::Scroll& g = *f.Grille();
-    EXPECT_EQ(g.CurMaxLigne(), maintenance::TablesDecrites(core::base().DbDossier, QStringLiteral("TMP//SYS")).size());
+    EXPECT_EQ(g.CurMaxLigne(),
+        maintenance::TablesDecrites(core::base().DbDossier, QStringLiteral("TMP//SYS")).size());
     const int ecritures = ligneDe(g, QStringLiteral("Ecritures"));
     ASSERT_GT(ecritures, 0);
     EXPECT_EQ(cellule(g, ecritures, "Nom"), QStringLiteral("Écritures"));
@@ -93,7 +97,8 @@ TEST_F(FenetresStatistiques, LesTablesDecritesAvecLeurNombreDElements)
     for (const char* absente : { "Fantome", "Utilisateur", "SysStructureTmp", "SysScroll" })
         EXPECT_EQ(ligneDe(g, QString::fromLatin1(absente)), 0) << absente;
     int resultat = 1;
-    for (const auto& [nom, attendu] : { std::pair { "SysArchiveL", 0 }, std::pair { "tmpX", 0 }, std::pair { "Ecritures", -1 } }) {
+    for (const auto& [nom, attendu] :
+        { std::pair { "SysArchiveL", 0 }, std::pair { "tmpX", 0 }, std::pair { "Ecritures", -1 } }) {
         f.VerifRacine(QString::fromLatin1(nom), resultat);
         EXPECT_EQ(resultat, attendu) << nom;
     }
@@ -111,9 +116,11 @@ TEST_F(FenetresStatistiques, SansSocieteOuverteNiTableLesFenetresLeDisentEtNeSOu
     forms::Nouvelle<StatField>().ActiveForm(nullptr, QString(), QString());
     EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("StatField")), nullptr);
     ASSERT_EQ(pilote->messages().boites().size(), 2);
-    EXPECT_EQ(textesBoites(), QStringList({ QStringLiteral("Aucune base de données pour génération de statistiques"),
-                                  QStringLiteral("Veuillez indiquer un nom de table\nsur laquelle vous voulez avoir les détails\ndes "
-                                                 "champs la composant !") }));
+    EXPECT_EQ(textesBoites(),
+        QStringList({ QStringLiteral("Aucune base de données pour génération de statistiques"),
+            QStringLiteral(
+                "Veuillez indiquer un nom de table\nsur laquelle vous voulez avoir les détails\ndes "
+                "champs la composant !") }));
     for (const forms::BoiteMessage& b : pilote->messages().boites())
         EXPECT_EQ(b.titre, QStringLiteral("Attention"));
 }
@@ -130,7 +137,8 @@ TEST_F(FenetresStatistiques, LesChampsDecritsPuisTousLesIndexDeLaTableCourante)
         auto& s = dynamic_cast<StatField&>(w);
         EXPECT_EQ(s.Caption(), QStringLiteral("Champs de la table [Journaux]"));
         for (int i = 1; i <= s.Grille()->CurMaxLigne(); ++i)
-            champs << cellule(*s.Grille(), i, "Nom") + u'|' + cellule(*s.Grille(), i, "NomClair") + u'|' + cellule(*s.Grille(), i, "Type");
+            champs << cellule(*s.Grille(), i, "Nom") + u'|' + cellule(*s.Grille(), i, "NomClair") + u'|'
+                    + cellule(*s.Grille(), i, "Type");
         forms::Pilote::clique(s.Bouton(StatField::BoutonQuitter));
     });
     forms::Pilote::clique(f.Bouton(FrmStatTable::BoutonChamps));
@@ -152,7 +160,10 @@ TEST_F(FenetresStatistiques, LesChampsDecritsPuisTousLesIndexDeLaTableCourante)
     EXPECT_EQ(index.size(), td.indexes().Count());
     for (int i = 0; i < td.indexes().Count(); ++i) {
         const dao::Index x = td.indexes()(i);
-        EXPECT_TRUE(index.contains(x.Name() + (x.Primary() ? QStringLiteral("|Oui|Oui") : x.Unique() ? QStringLiteral("|Non|Oui") : QStringLiteral("|Non|Non"))))
+        EXPECT_TRUE(index.contains(x.Name()
+            + (x.Primary()       ? QStringLiteral("|Oui|Oui")
+                    : x.Unique() ? QStringLiteral("|Non|Oui")
+                                 : QStringLiteral("|Non|Non"))))
             << x.Name().toStdString();
     }
 }
@@ -160,22 +171,26 @@ TEST_F(FenetresStatistiques, LesChampsDecritsPuisTousLesIndexDeLaTableCourante)
 TEST_F(FenetresStatistiques, LaStructureSImprimeDepuisLaTableDuPosteAvecSesChampsEtSesIndex)
 {
     print::test::ModelesDuContenu modeles;
-    ASSERT_TRUE(modeles.installe(donnees() + QStringLiteral("/PrmEdt.mdb"), QStringLiteral(VZ_CONTENU_EDITIONS)))
+    ASSERT_TRUE(
+        modeles.installe(donnees() + QStringLiteral("/PrmEdt.mdb"), QStringLiteral(VZ_CONTENU_EDITIONS)))
         << modeles.erreurs.join(u'\n').toStdString();
     MoteurEnregistreur moteur;
     print::installeMoteurImpression(&moteur);
     // The outputs the dialog offers, as the program's start sets them.
     const QString sorties = core::environnement().ListeSorties;
-    core::environnement().ListeSorties = QStringLiteral("Edition &Dynamique;Ap&erçu avant impression;&Imprimante Soignée;"
-                                                        "Imprimante &Rapide;Archi&ve;&Télécopie;E-&mail#F");
+    core::environnement().ListeSorties
+        = QStringLiteral("Edition &Dynamique;Ap&erçu avant impression;&Imprimante Soignée;"
+                         "Imprimante &Rapide;Archi&ve;&Télécopie;E-&mail#F");
     FrmStatTable& f = ouvre();
 
     // Cancelled in the print dialog: the rows are written, nothing is printed.
-    pilote->pendantModal([](forms::Form& d) { forms::Pilote::clique(dynamic_cast<print::frmEdtParam&>(d).Bouton(1)); });
+    pilote->pendantModal(
+        [](forms::Form& d) { forms::Pilote::clique(dynamic_cast<print::frmEdtParam&>(d).Bouton(1)); });
     forms::Pilote::doubleClique(f.Picture1);
     EXPECT_TRUE(moteur.travaux.isEmpty());
 
-    pilote->pendantModal([](forms::Form& d) { forms::Pilote::clique(dynamic_cast<print::frmEdtParam&>(d).Bouton(2)); });
+    pilote->pendantModal(
+        [](forms::Form& d) { forms::Pilote::clique(dynamic_cast<print::frmEdtParam&>(d).Bouton(2)); });
     forms::Pilote::clique(f.Bouton(FrmStatTable::BoutonImprimante));
     core::environnement().ListeSorties = sorties;
     ASSERT_EQ(moteur.travaux.size(), 1);
@@ -186,7 +201,8 @@ TEST_F(FenetresStatistiques, LaStructureSImprimeDepuisLaTableDuPosteAvecSesChamp
     EXPECT_EQ(t.ModeSortie, QStringLiteral("I"));
     EXPECT_EQ(t.Exemplaires, 1);
     const QString table = maintenance::TableStructurePoste();
-    EXPECT_TRUE(t.Variables.contains({ QStringLiteral("INITSQL"), QStringLiteral("SELECT * FROM [") + table + u']' }));
+    EXPECT_TRUE(t.Variables.contains(
+        { QStringLiteral("INITSQL"), QStringLiteral("SELECT * FROM [") + table + u']' }));
     // The shared table of the master stays empty: the rows are this workstation's.
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT COUNT(*) FROM SysStructureTmp"))), 0);
     EXPECT_GT(vb::CLng(valeur(QStringLiteral("SELECT COUNT(*) FROM [") + table + u']')), 0);
@@ -200,10 +216,14 @@ TEST_F(FenetresStatistiques, LaStructureSImprimeDepuisLaTableDuPosteAvecSesChamp
     ASSERT_GE(journaux, 0) << tout;
     const qsizetype champ = textes.indexOf(QStringLiteral("ModeRapp"), journaux);
     ASSERT_GT(champ, journaux) << tout;
-    EXPECT_EQ(textes.mid(champ, 3), QStringList({ QStringLiteral("ModeRapp"), QStringLiteral("Mode rapprochement"), QStringLiteral("Texte de 1") }));
+    EXPECT_EQ(textes.mid(champ, 3),
+        QStringList({ QStringLiteral("ModeRapp"), QStringLiteral("Mode rapprochement"),
+            QStringLiteral("Texte de 1") }));
     const qsizetype primaire = textes.indexOf(QStringLiteral("Primaire et Unique"), champ);
     ASSERT_GT(primaire, champ) << tout;
-    EXPECT_EQ(textes.mid(primaire - 2, 3), QStringList({ QStringLiteral("Code"), QStringLiteral("+Code"), QStringLiteral("Primaire et Unique") }));
+    EXPECT_EQ(textes.mid(primaire - 2, 3),
+        QStringList(
+            { QStringLiteral("Code"), QStringLiteral("+Code"), QStringLiteral("Primaire et Unique") }));
     EXPECT_FALSE(textes.contains(QStringLiteral("Fantome"))) << tout;
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
 }

@@ -25,7 +25,8 @@ QString nomClair(const core::schema::Table& t)
 
 bool tableDeTravail(const QString& nom)
 {
-    return nom.startsWith(QLatin1String("Sys"), Qt::CaseInsensitive) || nom.startsWith(QLatin1String("Tmp"), Qt::CaseInsensitive);
+    return nom.startsWith(QLatin1String("Sys"), Qt::CaseInsensitive)
+        || nom.startsWith(QLatin1String("Tmp"), Qt::CaseInsensitive);
 }
 
 class NomsClairs : public ::testing::Test
@@ -76,7 +77,8 @@ TEST_F(NomsClairs, ChaqueTableDeLaSocieteEstDecriteOuLaisseeDeCoteExpres)
 TEST_F(NomsClairs, UnNomPourUneTableNonDeclareeEstRefuse)
 {
     try {
-        registre.ajoutePropriete(BaseDossier, QStringLiteral("Inconnue"), { QStringLiteral("NomClair"), dao::dbText, vb::Variant(QStringLiteral("X")) });
+        registre.ajoutePropriete(BaseDossier, QStringLiteral("Inconnue"),
+            { QStringLiteral("NomClair"), dao::dbText, vb::Variant(QStringLiteral("X")) });
         FAIL() << "accepted";
     } catch (const vb::Erreur& e) {
         EXPECT_EQ(e.numero(), 3265);
@@ -98,13 +100,15 @@ TEST_F(NomsClairs, LeMaitreEtLaBaseStandardPortentLesNomsDesTables)
 TEST_F(NomsClairs, UneSocieteAncienneLesRecoitParLaMiseAJourDeSaStructure)
 {
     core::schema::Base ancienne = *registre.base(BaseDossier);
-    for (core::schema::Table& t : ancienne.tables) t.proprietes.clear();
+    for (core::schema::Table& t : ancienne.tables)
+        t.proprietes.clear();
     const QString chemin = dossier.filePath(QStringLiteral("ancienne.mdb"));
     core::schema::CreeBase(chemin, ancienne);
     EXPECT_TRUE(decrites(chemin).isEmpty());
     {
         dao::Database db = dao::DBEngine().OpenDatabase(chemin);
-        const QList<core::schema::Ecart> restants = core::schema::CompleteStructure(db, *registre.base(BaseDossier));
+        const QList<core::schema::Ecart> restants
+            = core::schema::CompleteStructure(db, *registre.base(BaseDossier));
         EXPECT_TRUE(restants.isEmpty());
         db.Close();
     }
