@@ -169,15 +169,18 @@ void Registre::declare(const QString& fichier, const Relation& relation)
     b->relations.append(relation);
 }
 
+Table& Registre::declaree(const QString& fichier, const QString& table)
+{
+    // Through the list's non-const access: a registry copied from another one gets its own rows.
+    if (Base* b = trouve(fichier))
+        for (Table& candidate : b->tables)
+            if (memeNom(candidate.nom, table)) return candidate;
+    throw vb::Erreur(3265, QStringLiteral("La table '%1' de %2 n'est pas déclarée.").arg(table, fichier));
+}
+
 void Registre::ajouteLigne(const QString& fichier, const QString& table, const QList<QPair<QString, vb::Variant>>& valeurs)
 {
-    Base* b = trouve(fichier);
-    Table* t = nullptr;
-    // Through the list's non-const access: a registry copied from another one gets its own rows.
-    if (b)
-        for (Table& candidate : b->tables)
-            if (memeNom(candidate.nom, table)) t = &candidate;
-    if (!t) throw vb::Erreur(3265, QStringLiteral("La table '%1' de %2 n'est pas déclarée.").arg(table, fichier));
+    Table* t = &declaree(fichier, table);
     QList<vb::Variant> ligne(t->champs.size());
     for (const auto& [nom, valeur] : valeurs) {
         const Champ* c = t->champ(nom);
@@ -185,6 +188,17 @@ void Registre::ajouteLigne(const QString& fichier, const QString& table, const Q
         ligne[c - t->champs.constData()] = valeur;
     }
     t->lignes.append(ligne);
+}
+
+void Registre::ajoutePropriete(const QString& fichier, const QString& table, const Propriete& propriete)
+{
+    Table* t = &declaree(fichier, table);
+    for (Propriete& p : t->proprietes)
+        if (memeNom(p.nom, propriete.nom)) {
+            p = propriete;
+            return;
+        }
+    t->proprietes.append(propriete);
 }
 
 Registre& registre()

@@ -139,6 +139,9 @@ public:
     // One more row of a declared table, its values by field name (the others keep their
     // defaults): the content of a master. An undeclared table or field: vb::Erreur 3265.
     void ajouteLigne(const QString& fichier, const QString& table, const QList<QPair<QString, vb::Variant>>& valeurs);
+    // A custom property of a declared table (its display name "NomClair"...), written again when
+    // declared twice. An undeclared table: vb::Erreur 3265.
+    void ajoutePropriete(const QString& fichier, const QString& table, const Propriete& propriete);
     // The files with at least one declaration, and the ones named by `connais`.
     QStringList fichiers() const;
     void connais(const QString& fichier);
@@ -149,6 +152,7 @@ public:
 
 private:
     Base* trouve(const QString& fichier);
+    Table& declaree(const QString& fichier, const QString& table);
     QList<Base> m_bases;
 };
 

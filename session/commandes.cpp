@@ -262,7 +262,7 @@ const QList<CommandeMenu>& CommandesMenus()
         c("Util", 16, -123, -1, Aucune),
         c("Util", 17, -124, -1, Aucune),
         c("Util", 18, -137, -1, Chaine, "FrmPurge"),
-        c("Util", 20, 112, -1, Membre, "FrmStatTable"),
+        c("Util", 20, 112, -1, Membre, "FrmStatTable", { QStringLiteral("TMP//SYS") }),
         c("Util", 21, 125, -1, Aucune),
         c("Util", 23, 0, -1, Membre, "ConsoleDeclencheurs"),
         c("UtilA", 0, 0, -1, Aucune),
@@ -361,7 +361,6 @@ const QStringList& FenetresNonBranchees()
         // print output, fax and mailing
         QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // data safety and triggers
-        QStringLiteral("FrmStatTable"),
         QStringLiteral("FrmUtiReorg"), QStringLiteral("FrmUtiReorgTous"),
         QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria

@@ -35,6 +35,8 @@ void declareTout(core::schema::Registre& r)
     statements::declareStructureEtats(r);
     vat::declareStructureTVA(r);
     maintenance::declareStructureMaintenance(r);
+    // Last: the display names of the tables declared above.
+    declareNomsClairs(r);
 }
 
 } // namespace structure

@@ -21,9 +21,9 @@ protected:
     {
         SocieteFenetres::SetUp();
         maintenance::enregistreFenetresIndex();
-        // The entries described as a company describes them.
+        // The entries carry their display name from the declared structure; their fields are
+        // described here.
         const dao::TableDef t = core::base().DbDossier.tableDefs()(QStringLiteral("Ecritures"));
-        t.properties().Append(t.CreateProperty(QStringLiteral("NomClair"), dao::dbText, vb::Variant(QStringLiteral("Écritures"))));
         for (const auto& [champ, nom] : { std::pair { "Compte", "Compte" }, std::pair { "Date", "Date de l'écriture" },
                  std::pair { "LibManu", "Libellé" }, std::pair { "Piece", "Pièce" } }) {
             const dao::Field f = t.fields()(QString::fromUtf8(champ));
