@@ -359,7 +359,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"), QStringLiteral("FrmControle"),
         QStringLiteral("FrmPurge"), QStringLiteral("frmConso"),
         // print output, fax and mailing
-        QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
+        QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // data safety and triggers
         QStringLiteral("FrmStatTable"),
         QStringLiteral("FrmUtiReorg"), QStringLiteral("FrmUtiReorgTous"),
