@@ -459,26 +459,44 @@ void NettoieImagesFax()
         if (!nommees.contains(f.fileName().toUpper()) && f.lastModified() < limite) QFile::remove(f.absoluteFilePath());
 }
 
+namespace {
+    // The question asked while a mailing is pending; true when there is none, or the user
+    // confirms its interruption.
+    bool confirmeInterruption()
+    {
+        EtatFax& e = etatFax();
+        if (!e.FaxDisponible) return true;
+        const QString suite = QStringLiteral("@Ce traitement va être interrompu.@@Confirmez-vous  l'interruption ?");
+        const QString boutons = QStringLiteral("&Oui;-+&Non");
+        if (e.MailingEnCours)
+            return core::MsgBoite(QStringLiteral("i#Vous avez demandé l'envoi d'un mailing.") + suite, TitreTelecopie, boutons)
+                == 1;
+        const QString demande = core::LitIni(QStringLiteral("Mailing"), QStringLiteral("Demande")).trimmed();
+        if (demande.isEmpty() || e.PortFax.isEmpty()
+            || !LitParamFax(SectionFax, QStringLiteral("UTIL")).contains(u'/' + demande + u'/'))
+            return true;
+        return core::MsgBoite(QStringLiteral("i#L'utilisateur '") + demande + QStringLiteral("' a demandé l'envoi d'un mailing.")
+                   + suite,
+                   TitreTelecopie, boutons)
+            == 1;
+    }
+} // namespace
+
+bool ConfirmeInterruptionMailing()
+{
+    if (!confirmeInterruption()) return false;
+    EtatFax& e = etatFax();
+    // A send still waiting stops at its next look; the fax module stays in service.
+    if (e.EnvoiEnCours) e.AnnulationFax = true;
+    e.MailingEnCours = false;
+    return true;
+}
+
 bool ConfirmeArretMailing()
 {
+    if (!confirmeInterruption()) return false;
     EtatFax& e = etatFax();
     if (!e.FaxDisponible) return true;
-    const QString suite = QStringLiteral("@Ce traitement va être interrompu.@@Confirmez-vous  l'interruption ?");
-    const QString boutons = QStringLiteral("&Oui;-+&Non");
-    if (e.MailingEnCours) {
-        if (core::MsgBoite(QStringLiteral("i#Vous avez demandé l'envoi d'un mailing.") + suite, TitreTelecopie, boutons) != 1)
-            return false;
-    } else {
-        const QString demande = core::LitIni(QStringLiteral("Mailing"), QStringLiteral("Demande")).trimmed();
-        if (!demande.isEmpty() && !e.PortFax.isEmpty()
-            && LitParamFax(SectionFax, QStringLiteral("UTIL")).contains(u'/' + demande + u'/')) {
-            if (core::MsgBoite(QStringLiteral("i#L'utilisateur '") + demande
-                        + QStringLiteral("' a demandé l'envoi d'un mailing.") + suite,
-                    TitreTelecopie, boutons)
-                != 1)
-                return false;
-        }
-    }
     e.PortFax.clear();
     // A send still waiting stops at its next look.
     if (e.EnvoiEnCours) e.AnnulationFax = true;

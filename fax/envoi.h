@@ -56,5 +56,8 @@ void NettoieImagesFax();
 // then this workstation stops sending (the fax being sent is marked interrupted) and the fax
 // database is closed.
 bool ConfirmeArretMailing();
+// The same question when the company changes: on confirmation the mailing stops (the fax being
+// sent is cancelled) and the fax module stays in service.
+bool ConfirmeInterruptionMailing();
 
 } // namespace fax

@@ -15,6 +15,7 @@
 #include "print/defauts.h"
 #include "print/fax.h"
 #include "session/commandes.h"
+#include "session/mailing.h"
 #include "session/sortieedition.h"
 
 #include <QDir>
@@ -142,6 +143,7 @@ void installeFax()
     session::installeServicesCommandes(services.get());
     print::FixeServicesLotFax(services.get());
     print::crochetsFax().identifiant = [] { return company::IdentifiantOrdinateur(); };
+    session::crochetsMailing().confirmeInterruption = [] { return fax::ConfirmeInterruptionMailing(); };
 }
 
 } // namespace fax

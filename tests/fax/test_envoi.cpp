@@ -15,6 +15,7 @@
 #include "platform/win/chemins.h"
 #include "print/fax.h"
 #include "print/pcx.h"
+#include "session/mailing.h"
 #include "tests/fax/support_fax.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/horloge.h"
@@ -504,6 +505,31 @@ TEST(PagesPbm, LesPagesSontCoupeesEnA4EtLeNoirVaut1)
     QString raison;
     EXPECT_TRUE(PagesPbm(dossier.filePath(QStringLiteral("absente.pcx")), dossier.path(), &raison).isEmpty());
     EXPECT_FALSE(raison.isEmpty());
+}
+
+} // namespace
+} // namespace fax::test
+
+namespace fax::test {
+namespace {
+
+TEST_F(EmissionFax, AuChangementDeSocieteLeMailingSInterromptSansFermerLaTelecopie)
+{
+    etatFax().MailingEnCours = true;
+    ecran.reponds(QStringLiteral("Non"));
+    EXPECT_FALSE(ConfirmeInterruptionMailing());
+    EXPECT_TRUE(etatFax().MailingEnCours);
+    ecran.reponds(QStringLiteral("Oui"));
+    EXPECT_TRUE(ConfirmeInterruptionMailing());
+    EXPECT_FALSE(etatFax().MailingEnCours);
+    EXPECT_EQ(ecran.boites().size(), 2);
+    EXPECT_FALSE(etatFax().BaseFax.isNothing());
+    EXPECT_EQ(etatFax().PortFax, QStringLiteral("2"));
+    // The main window asks it through the session when the company list opens.
+    installeFax();
+    etatFax().MailingEnCours = true;
+    ecran.reponds(QStringLiteral("Non"));
+    EXPECT_FALSE(session::ConfirmeInterruptionMailing());
 }
 
 } // namespace

@@ -233,7 +233,11 @@ TEST_F(Gestionnaire, LesBoutonsDuJournalEnModeArchiveRamenentAuJournal)
 
 TEST_F(Gestionnaire, PageSuivanteEtPrecedenteFontLeTourDesOnglets)
 {
+    core::EcritIni(QStringLiteral("Réseau"), QStringLiteral("00"), vb::Variant(QStringLiteral("POSTE-A")));
+    core::EcritIni(QStringLiteral("Réseau"), QStringLiteral("01"), vb::Variant(QStringLiteral("POSTE-B")));
+    etatFax().BaseFax.Execute(QStringLiteral("Insert into Annuaire (Code, Nom, NumFax) values ('001', 'Cabinet Leroy', '0147200000')"));
     frmFax& f = ouvre();
+    EXPECT_EQ(lignesDe(f.ListAnnu), QStringList { QStringLiteral("Cabinet Leroy\t0147200000") });
     image(f, QStringLiteral("gestionnaire-initialisation.png"));
     f.Onglet.Tab(frmFax::OngletAnnuaire);
     image(f, QStringLiteral("gestionnaire-annuaire.png"));
@@ -242,6 +246,19 @@ TEST_F(Gestionnaire, PageSuivanteEtPrecedenteFontLeTourDesOnglets)
     EXPECT_EQ(f.Onglet.Tab(), 0);
     pilote->touche(forms::vbKeyPageUp);
     EXPECT_EQ(f.Onglet.Tab(), 4);
+}
+
+TEST_F(Gestionnaire, LesFenetresNonConstruitesLeDisent)
+{
+    attente();
+    frmFax& f = ouvre();
+    f.ListFaxAtt.ListIndex(0);
+    f.FaxAttente(1).Click();
+    f.BtEnvoi(1).Click();
+    EXPECT_EQ(ecran.boites().size(), 2);
+    for (const auto& b : ecran.boites()) EXPECT_EQ(b.texte, QStringLiteral("Cette option n'est pas encore disponible."));
+    EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("frmChoixFax"), Qt::CaseInsensitive));
+    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("frmPic"), Qt::CaseInsensitive));
 }
 
 TEST_F(Gestionnaire, LePurgeAnnulRetireLesSeulsEnvoisAnnules)
