@@ -466,6 +466,27 @@ TEST_F(EmissionEfax, EfaxRecoitLePeripheriqueLeNumeroEnChiffresEtLesPagesEnPbm)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(a.at(6)).absolutePath()));
 }
 
+TEST_F(EmissionEfax, UneAnnulationPendantQuEfaxEmetLArreteEtLEnvoiEstAnnule)
+{
+    // An efax that would run for a minute.
+    QFile script(temp.filePath(QStringLiteral("bin/efax")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec /bin/sleep 60\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto efax = std::make_unique<PiloteEfax>();
+    int appels = 0;
+    // The user cancels while efax sends.
+    efax->pendantEmission = [&] {
+        if (++appels == 2) etatFax().AnnulationFax = true;
+        return etatFax().AnnulationFax;
+    };
+    installePiloteFax(std::move(efax));
+    EXPECT_EQ(EnvoieFaxEnAttente(deuxPages()).resultat, QStringLiteral("Emission annulée"));
+    EXPECT_EQ(texte(QStringLiteral("Select Tentative from Erreur")), QStringLiteral("1"));
+    EXPECT_FALSE(etatFax().AnnulationFax);
+}
+
 TEST_F(EmissionEfax, SansEfaxLEnvoiLeDitEtLaTelecopieResteEnAttente)
 {
     EXPECT_FALSE(EnvoieFaxEnAttente(deuxPages()).tente);
