@@ -7,6 +7,7 @@
 #include "core/msgboite.h"
 #include "core/processus.h"
 #include "fax/capture.h"
+#include "fax/envoi.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/nombres.h"
 #include "platform/win/chemins.h"
@@ -14,6 +15,7 @@
 #include "print/defauts.h"
 #include "print/fax.h"
 #include "session/commandes.h"
+#include "session/mailing.h"
 #include "session/sortieedition.h"
 
 #include <QDir>
@@ -35,6 +37,7 @@ namespace {
         void ReveilFax() override { fax::ReveilleFax(); }
         bool PrepareImprimanteFax() override { return fax::PrepareImprimanteFax(); }
         void FinFax() override { fax::FinFax(); }
+        bool ConfirmeArretMailing() override { return fax::ConfirmeArretMailing(); }
     };
 
     // The data folder's "FIC\" exists, or is made, and can be written.
@@ -69,10 +72,10 @@ EtatFax& etatFax()
     return core::processus().etat<EtatFax>();
 }
 
-QString LitParamFax(const QString& section, const QString& cle)
+QString LitParamFax(const QString& section, const QString& cle, const QString& defaut)
 {
     QString valeur;
-    const int n = core::LitProfil(section, cle, QString(), valeur, TailleParamFax, fichierParam());
+    const int n = core::LitProfil(section, cle, defaut, valeur, TailleParamFax, fichierParam());
     return valeur.left(n);
 }
 
@@ -140,6 +143,7 @@ void installeFax()
     session::installeServicesCommandes(services.get());
     print::FixeServicesLotFax(services.get());
     print::crochetsFax().identifiant = [] { return company::IdentifiantOrdinateur(); };
+    session::crochetsMailing().confirmeInterruption = [] { return fax::ConfirmeInterruptionMailing(); };
 }
 
 } // namespace fax

@@ -59,6 +59,7 @@ struct EtatFax
     bool FaxDeMailing = false;
     bool AnnulationFax = false;
     int IdFaxEnCours = 0;
+    bool EnvoiEnCours = false; // a send or a resend drives the modem
     ParamEnvoiFax Param;
     // The print engine's printer while "Fax" stands in its place (PrepareImprimanteFax).
     print::Imprimante ImprimanteFaxSauvee;
@@ -67,8 +68,8 @@ struct EtatFax
 EtatFax& etatFax();
 
 // QOR.ini of the Windows system folder, through the ".TXT" rule of the profile files: the value
-// of the key, at most 2000 characters, "" when missing; and its writing.
-QString LitParamFax(const QString& section, const QString& cle);
+// of the key, at most 2000 characters, `defaut` when missing; and its writing.
+QString LitParamFax(const QString& section, const QString& cle, const QString& defaut = QString());
 void EcritParamFax(const QString& section, const QString& cle, const QString& valeur);
 
 // The settings of section QORFAX into the state: FAXMODE missing or empty gives 2, a value above

@@ -359,7 +359,8 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"), QStringLiteral("FrmControle"),
         QStringLiteral("FrmPurge"), QStringLiteral("frmConso"),
         // print output, fax and mailing
-        QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
+        QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"), QStringLiteral("frmAnnuaire"),
+        QStringLiteral("frmArchFax"), QStringLiteral("frmPurgeFax"), QStringLiteral("frmModifFax"), QStringLiteral("frmPic"),
         // data safety and triggers
         QStringLiteral("FrmUtiReorg"), QStringLiteral("FrmUtiReorgTous"),
         QStringLiteral("ConsoleDeclencheurs"),

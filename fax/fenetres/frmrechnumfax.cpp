@@ -8,6 +8,7 @@
 #include "core/statut.h"
 #include "fax/capture.h"
 #include "fax/fax.h"
+#include "fax/fenetres/frmfax.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
@@ -215,6 +216,7 @@ void frmRechNumFax::Bouton_Click(int Index)
 void enregistreFenetres()
 {
     print::crochetsFax().saisie = saisieTelecopie;
+    enregistreFenetresGestion();
 }
 
 } // namespace fax

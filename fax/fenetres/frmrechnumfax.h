@@ -53,7 +53,8 @@ private:
     dao::Recordset m_annuaire;
 };
 
-// The fax windows of the print engine: the recipient of a fax job outside a batch.
+// The fax windows: the recipient of a fax job outside a batch, the fax mode window and the fax
+// manager.
 void enregistreFenetres();
 
 } // namespace fax

@@ -2,6 +2,7 @@
 
 #include "platform/win/chemins.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,27 @@ int ExecuteEtAttend(const QString& ligneDeCommande, const std::function<void()>&
     // says when to stop.
     while (processus.state() != QProcess::NotRunning && !processus.waitForFinished(50))
         if (pendantAttente) pendantAttente();
+    if (processus.exitStatus() != QProcess::NormalExit) return -1;
+    return processus.exitCode();
+}
+
+int ExecuteProgrammeEtAttend(
+    const QString& programme, const QStringList& arguments, int limiteMs, const std::function<bool()>& pendantAttente)
+{
+    QProcess processus;
+    processus.setProgram(programme);
+    processus.setArguments(arguments);
+    processus.setProcessChannelMode(QProcess::ForwardedChannels);
+    processus.start();
+    if (!processus.waitForStarted()) return -1;
+    QDeadlineTimer limite = limiteMs > 0 ? QDeadlineTimer(limiteMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    while (processus.state() != QProcess::NotRunning && !processus.waitForFinished(50)) {
+        if ((pendantAttente && pendantAttente()) || limite.hasExpired()) {
+            processus.kill();
+            processus.waitForFinished(5000);
+            return ProgrammeArrete;
+        }
+    }
     if (processus.exitStatus() != QProcess::NormalExit) return -1;
     return processus.exitCode();
 }

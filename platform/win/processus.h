@@ -45,6 +45,13 @@ std::optional<ProgrammeEtArguments> LitLigneDeCommande(const QString& ligneDeCom
 // `pendantAttente` every 50 ms meanwhile. Its exit code; -1 when it could not be started or
 // did not end normally.
 int ExecuteEtAttend(const QString& ligneDeCommande, const std::function<void()>& pendantAttente = {});
+// Starts the program with its arguments, each handed over as it is (no shell), and waits for
+// its end, at most `limiteMs` milliseconds (0: no limit), calling `pendantAttente` every 50 ms
+// meanwhile; when that answers true the program is stopped. Its exit code; -1 when it could not
+// be started or did not end normally; ProgrammeArrete when it was stopped (time limit or asked).
+inline constexpr int ProgrammeArrete = -2;
+int ExecuteProgrammeEtAttend(const QString& programme, const QStringList& arguments, int limiteMs,
+    const std::function<bool()>& pendantAttente = {});
 
 // The Windows command line cut into its words (blanks separate, double quotes group).
 QStringList motsLigneDeCommande(const QString& ligne);

@@ -51,6 +51,7 @@
 #include "shell/calculatrice.h"
 #include "shell/fenetres/icoparam.h"
 #include "session/commandes.h"
+#include "session/mailing.h"
 #include "company/preferences.h"
 #include "platform/desktop/desktop.h"
 #include "shell/demarrage.h"
@@ -645,6 +646,8 @@ void frmMenu::ouvreSauvegarde(const QString& typeSR)
 
 void frmMenu::ouvreListeSocietes()
 {
+    // A pending fax mailing belongs to the open company.
+    if (!core::dossier().CodeDossier.isEmpty() && !session::ConfirmeInterruptionMailing()) return;
     core::OuvreFenetre(forms::Screen::ActiveForm(), forms::Instance<company::frmChoixSoc>());
     core::AttendFermetureForm(QStringLiteral("frmChoixSoc"));
     if (!Loaded()) return;

@@ -249,7 +249,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // closing::enregistreFenetres, with the archiving wizard and its history; the printer choice and the archived editions
         // are registered by the program with the print engine, the VAT editions window with
         // vat::enregistreFenetreEditionTva, the data export window with exports::enregistreFenetres, the
-        // database statistics with maintenance::enregistreFenetresStatistiques.
+        // database statistics with maintenance::enregistreFenetresStatistiques, the fax mode window
+        // with fax::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -265,7 +266,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmClotBene"), QStringLiteral("FrmAssistantReport"), QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
                 QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"), QStringLiteral("LanceArchivage"),
                 QStringLiteral("HistoriqueArchives"),
-                QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmStatTable") }
+                QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmStatTable"),
+                QStringLiteral("frmChoixFax") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -144,3 +144,23 @@ TEST_F(ProcessusTest, ExecuteEtAttendRendLeCodeDeSortieMemeQuandLesEvenementsVoi
     EXPECT_EQ(ExecuteEtAttend(QStringLiteral("false"), evenements), 1);
     EXPECT_EQ(ExecuteEtAttend(QStringLiteral("Z:\\absent\\rien.exe /x"), evenements), -1);
 }
+
+TEST_F(ProcessusTest, UnProgrammeAvecSesArgumentsSAttendEtSArreteALaDemande)
+{
+    // Each argument reaches the program as it is: a blank or a quote splits nothing.
+    const QString sortie = tmp.path() + u"/sortie";
+    EXPECT_EQ(ExecuteProgrammeEtAttend(QStringLiteral("/bin/sh"),
+                  { QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\" > \"$0\"; exit 3"), sortie,
+                      QStringLiteral("a b"), QStringLiteral("\"c\"") },
+                  0),
+        3);
+    QFile f(sortie);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a b|\"c\"|"));
+    // Asked to stop, the program is stopped.
+    int appels = 0;
+    EXPECT_EQ(ExecuteProgrammeEtAttend(QStringLiteral("/bin/sleep"), { QStringLiteral("60") }, 0, [&] { return ++appels == 2; }),
+        ProgrammeArrete);
+    EXPECT_EQ(appels, 2);
+    EXPECT_EQ(ExecuteProgrammeEtAttend(tmp.path() + u"/absent", {}, 0), -1);
+}
