@@ -363,7 +363,6 @@ const QStringList& FenetresNonBranchees()
         // data safety and triggers
         QStringLiteral("FrmStatTable"),
         QStringLiteral("FrmUtiReorg"), QStringLiteral("FrmUtiReorgTous"),
-        QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria
     };
     return liste;
