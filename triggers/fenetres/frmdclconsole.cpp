@@ -85,8 +85,13 @@ void FrmDclConsole::Construit()
 
     lblGrille.Caption(QStringLiteral("Liste des variables persistentes"));
     lblGrille.Move(120, 1470, 5400, 255);
-    lblTitres.Caption(QStringLiteral("Nom\tType\tValeur"));
-    lblTitres.Move(120, 1725, 5400, 255);
+    // The titles over the list's columns (its tab stops, in dialog units).
+    lblTitreNom.Caption(QStringLiteral("Nom"));
+    lblTitreNom.Move(150, 1725, 1800, 255);
+    lblTitreType.Caption(QStringLiteral("Type"));
+    lblTitreType.Move(2055, 1725, 900, 255);
+    lblTitreValeur.Caption(QStringLiteral("Valeur"));
+    lblTitreValeur.Move(3015, 1725, 2400, 255);
     Grid1.Move(120, 1980, 5400, 2760);
     Grid1.TabStops({ 80, 120 });
 

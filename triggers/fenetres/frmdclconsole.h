@@ -24,7 +24,9 @@ public:
     forms::Label lblDclId { this, QStringLiteral("lblDclId") };
     forms::TextBox saisDclId { this, QStringLiteral("saisDclId") };
     forms::Label lblGrille { this, QStringLiteral("lblGrille") };
-    forms::Label lblTitres { this, QStringLiteral("lblTitres") };
+    forms::Label lblTitreNom { this, QStringLiteral("lblTitreNom") };
+    forms::Label lblTitreType { this, QStringLiteral("lblTitreType") };
+    forms::Label lblTitreValeur { this, QStringLiteral("lblTitreValeur") };
     forms::ListBox Grid1 { this, QStringLiteral("Grid1") };
     forms::Frame fraModification { this, QStringLiteral("fraModification") };
     forms::Label lblNom { this, QStringLiteral("lblNom") };
