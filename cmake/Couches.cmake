@@ -17,6 +17,7 @@ set(VZ_COUCHES
   "grid: grid"
   "company: company"
   "session: session"
+  "triggers: triggers"
   "server: server"
   "lists: lists"
   "fax: fax"

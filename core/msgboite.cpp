@@ -62,14 +62,16 @@ BoiteMessage PrepareBoite(
 
 int MsgBoite(const QString& message, const std::optional<QString>& titre, const QString& boutons, long aide)
 {
+    return MsgBoite(PrepareBoite(message, titre, boutons, aide));
+}
+
+int MsgBoite(const BoiteMessage& boite)
+{
     if (programme().ServeurAutomation && !messages().AffichageMessages) {
         // No box can be shown to the client program: the question counts as answered with its
         // default button, and the text is kept for the automation object's last error.
-        messages().MessageNonAffiche = AnalyseTexteMessage(message).texte;
-        const QList<BoutonMessage> liste = AnalyseBoutons(boutons);
-        for (qsizetype i = 0; i < liste.size(); ++i)
-            if (liste.at(i).defaut) return static_cast<int>(i) + 1;
-        return 1;
+        messages().MessageNonAffiche = boite.texte;
+        return boite.defaut >= 0 ? boite.defaut + 1 : 1;
     }
     // One box at a time: a message asked for while one is open is dropped.
     if (etatOuverte()) return 0;
@@ -77,7 +79,7 @@ int MsgBoite(const QString& message, const std::optional<QString>& titre, const 
     try {
         const BoiteEnCours enCours;
         ecran().PointeurSouris(PointeurDefaut);
-        resultat = ecran().MontreMessage(PrepareBoite(message, titre, boutons, aide));
+        resultat = ecran().MontreMessage(boite);
     } catch (const vb::Erreur& e) {
         messageDeSecours(e.numero());
     } catch (...) {

@@ -22,6 +22,9 @@ namespace core {
 int MsgBoite(const QString& message, const std::optional<QString>& titre = std::nullopt,
     const QString& boutons = QString(), long aide = 0);
 
+// The same for a box already described (a text that must not be read in the message language).
+int MsgBoite(const BoiteMessage& boite);
+
 // The box MsgBoite hands to the screen for these arguments.
 BoiteMessage PrepareBoite(
     const QString& message, const std::optional<QString>& titre, const QString& boutons, long aide);

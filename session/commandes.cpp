@@ -363,7 +363,6 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmArchFax"), QStringLiteral("frmPurgeFax"), QStringLiteral("frmModifFax"), QStringLiteral("frmPic"),
         // data safety and triggers
         QStringLiteral("FrmUtiReorg"), QStringLiteral("FrmUtiReorgTous"),
-        QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria
     };
     return liste;

@@ -187,6 +187,11 @@ QString ExtraitAvecDependances(const QString& nom, const QString& dossier)
     return chemin.trimmed();
 }
 
+bool FichierRessourcePresent(const QString& nom)
+{
+    return etatHandle() != 0 && qorres::cfg_GetFileSize(etatHandle(), nom) >= 0;
+}
+
 QString DossierTravailRessource()
 {
     if (!ouverteSinonSignale()) return {};

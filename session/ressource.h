@@ -33,6 +33,8 @@ QString DonneesRessource(const QString& nom);
 qint16 ExtraitFichierRessource(const QString& nom, const QString& dossier);
 // The same with the stored files it depends on; the extracted file's path.
 QString ExtraitAvecDependances(const QString& nom, const QString& dossier);
+// Whether the open package holds the file; false without a message otherwise (no package open).
+bool FichierRessourcePresent(const QString& nom);
 // The package's temporary working folder, with its trailing "\".
 QString DossierTravailRessource();
 

@@ -59,6 +59,8 @@
 #include "session/commandes.h"
 #include "session/editions.h"
 #include "session/servicesdemarrage.h"
+#include "triggers/declencheurs.h"
+#include "triggers/fenetres/frmdclconsole.h"
 #include "shell/demarrage.h"
 #include "shell/installation.h"
 #include "shell/fenetres/apropos.h"
@@ -189,6 +191,9 @@ int main(int argc, char** argv)
     fax::installeFax();
     // The sending parameters of a fax job.
     fax::enregistreFenetres();
+    // The triggers of the resource package, evaluated once the company is open, and their console.
+    declencheurs::installe();
+    declencheurs::enregistreFenetres();
     // The rubric converter, which the utilities menu offers in debug mode.
     session::EnregistreOuvreur(QStringLiteral("ConvRubr"), [](const QVariantList&) { print::OuvreConvRubr(); });
     // The printer choice of the utilities menu and of the icon bar.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -347,7 +348,18 @@ namespace {
         if (!p.dossierTravail.isEmpty() && QFileInfo(p.dossierTravail).isDir()) return p.dossierTravail;
         const QString d = win::cheminLinux(win::GetTempPath())
             + QStringLiteral("/QorRes%1-%2").arg(::getpid()).arg(handle);
-        if (!QDir().mkpath(d)) return std::nullopt;
+        // The folder is this process's own: made fresh, readable by its user only. What is found
+        // there under that name (left by an earlier process of the same number) is removed when it
+        // is the user's own folder, and refused otherwise (another user's folder, a link), so that
+        // nobody else can put files the program would then read.
+        const QByteArray chemin = QFile::encodeName(d);
+        struct stat info {};
+        if (::lstat(chemin.constData(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || !QDir(d).removeRecursively())
+                return std::nullopt;
+        }
+        if (!QDir().mkpath(QFileInfo(d).absolutePath())) return std::nullopt;
+        if (::mkdir(chemin.constData(), 0700) != 0) return std::nullopt;
         p.dossierTravail = d;
         return d;
     }

@@ -7,6 +7,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <QFile>
 
@@ -606,6 +608,89 @@ QString TexteXmlPermis(const QString& texte)
 QString TexteXml(const QString& texte)
 {
     return QString::fromUtf8(texteXml(texte)).toHtmlEscaped();
+}
+
+// ---------------------------------------------------------------- XPath
+
+namespace {
+
+    constexpr qsizetype kXPathMax = 4096;
+    // The steps libxml2 may take for one expression: far beyond what a selection over a real
+    // document needs, short of what "//*//*//*" over a big one would take.
+    constexpr unsigned long kXPathOperations = 50000000;
+
+    // The element nodes an expression selects, context `contexte` in `doc`.
+    std::vector<xmlNodePtr> selection(xmlDocPtr doc, xmlNodePtr contexte, const QString& xpath, int maximum)
+    {
+        if (xpath.size() > kXPathMax)
+            vb::leveErreur(vb::ErrMemoireInsuffisante,
+                QStringLiteral("Expression XPath trop longue (plus de %1 caractères)").arg(kXPathMax), kSource);
+        CaptureErreurs capture;
+        xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+        if (!ctx) vb::leveErreur(vb::ErrMemoireInsuffisante, {}, kSource);
+        ctx->node = contexte;
+        ctx->opLimit = kXPathOperations;
+        ctx->opCount = 0;
+        const QByteArray utf8 = xpath.toUtf8();
+        xmlXPathObjectPtr resultat = xmlXPathEvalExpression(xc(utf8), ctx);
+        const bool tropLong = ctx->opCount >= kXPathOperations;
+        xmlXPathFreeContext(ctx);
+        if (!resultat) {
+            if (tropLong)
+                vb::leveErreur(vb::ErrMemoireInsuffisante,
+                    QStringLiteral("Expression XPath trop coûteuse : « %1 »").arg(xpath), kSource);
+            vb::leveErreur(vb::ErrAppelIncorrect,
+                QStringLiteral("Expression XPath incorrecte : « %1 » %2").arg(xpath, capture.texte()).trimmed(), kSource);
+        }
+        std::vector<xmlNodePtr> noeuds;
+        if (resultat->type == XPATH_NODESET && resultat->nodesetval) {
+            const xmlNodeSet* ensemble = resultat->nodesetval;
+            for (int i = 0; i < ensemble->nodeNr; ++i) {
+                xmlNodePtr n = ensemble->nodeTab[i];
+                if (!estElement(n)) continue;
+                if (static_cast<qsizetype>(noeuds.size()) >= maximum) {
+                    xmlXPathFreeObject(resultat);
+                    vb::leveErreur(vb::ErrMemoireInsuffisante,
+                        QStringLiteral("L'expression XPath « %1 » sélectionne plus de %2 éléments").arg(xpath).arg(maximum),
+                        kSource);
+                }
+                noeuds.push_back(n);
+            }
+        }
+        xmlXPathFreeObject(resultat);
+        return noeuds;
+    }
+
+} // namespace
+
+QList<Element> Element::SelectNodes(const QString& xpath, int maximum) const
+{
+    xmlNodePtr n = noeud("SelectNodes");
+    QList<Element> elements;
+    for (xmlNodePtr e : selection(n->doc, n, xpath, maximum))
+        elements.append(Element(m_document, e));
+    return elements;
+}
+
+Element Element::SelectSingleNode(const QString& xpath) const
+{
+    const QList<Element> elements = SelectNodes(xpath);
+    return elements.isEmpty() ? Element() : elements.first();
+}
+
+QList<Element> Document::SelectNodes(const QString& xpath, int maximum) const
+{
+    const auto& d = m_porteur->donnees;
+    QList<Element> elements;
+    for (xmlNodePtr e : selection(d->doc, reinterpret_cast<xmlNodePtr>(d->doc), xpath, maximum))
+        elements.append(Element(d, e));
+    return elements;
+}
+
+Element Document::SelectSingleNode(const QString& xpath) const
+{
+    const QList<Element> elements = SelectNodes(xpath);
+    return elements.isEmpty() ? Element() : elements.first();
 }
 
 } // namespace qorxml

@@ -105,6 +105,15 @@ public:
     // Sets the text at a path of child names, creating the missing elements; gives the element set.
     Element SetChildText(const QString& path, const QString& text);
 
+    // The elements an XPath 1.0 expression selects from this element, in document order (other
+    // nodes it selects, attributes or text, are left out). Bounded: an expression of at most 4,096
+    // characters, at most `maximum` elements (then 7), and a bounded amount of work (then 7); an
+    // expression XPath refuses raises 5. No namespace prefix is declared.
+    QList<Element> SelectNodes(const QString& xpath, int maximum = LimiteSelection) const;
+    // The first of them, Nothing when none.
+    Element SelectSingleNode(const QString& xpath) const;
+    static constexpr int LimiteSelection = 1000000;
+
     // The element written as XML (itself and all it holds), and its replacement by the one element
     // of an XML text: this handle then stands for the new content, name included.
     QString Xml() const;
@@ -141,6 +150,10 @@ public:
     Element CreateRoot(const QString& name);
     // Makes a deep copy of an element the root of this document, in place of any root it had.
     Element AppendCopy(const Element& source);
+
+    // XPath from the document node ("DclVariables/Dcl", "//Resource"), as Element's.
+    QList<Element> SelectNodes(const QString& xpath, int maximum = Element::LimiteSelection) const;
+    Element SelectSingleNode(const QString& xpath) const;
 
     // The encoding the document is saved in ("windows-1252" for a new document).
     QString Encoding() const;

@@ -236,13 +236,14 @@ bool Parcours::installeDans(const QString& racine, const QString& programme, con
     return r.statut == 0;
 }
 
-std::unique_ptr<Poste> Parcours::demarre(const QString& ordinateur, const QStringList& environnementEnPlus)
+std::unique_ptr<Poste> Parcours::demarre(
+    const QString& ordinateur, const QStringList& environnementEnPlus, const QStringList& argumentsEnPlus)
 {
     // As ./run: the data folder through drive Z:, without its last "\".
     QString dossier = vztest::dossierWindows(m_donnees);
     dossier.chop(1);
     auto poste = std::make_unique<Poste>(m_programme + QStringLiteral("/vurezo"),
-        QStringList { QStringLiteral("/CH:") + dossier }, environnement(ordinateur) + environnementEnPlus);
+        argumentsEnPlus + QStringList { QStringLiteral("/CH:") + dossier }, environnement(ordinateur) + environnementEnPlus);
     if (!m_demarre && ordinateur == QLatin1String("poste1"))
         poste->offreDossierPrepare([this] { return prendSocietePreparee(); });
     m_demarre = true;

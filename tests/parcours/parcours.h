@@ -33,16 +33,18 @@ protected:
     QString racineOrdinateur(const QString& ordinateur) const;
     bool installe(const QString& ordinateur);
     // The program started on that computer, as ./run starts it, with `environnementEnPlus`
-    // ("NOM=valeur" entries) over the computer's. The journey's first start on "poste1" is
-    // offered the prepared company (gestes.h: dossierStandard).
-    std::unique_ptr<Poste> demarre(
-        const QString& ordinateur = QStringLiteral("poste1"), const QStringList& environnementEnPlus = {});
+    // ("NOM=valeur" entries) over the computer's and `argumentsEnPlus` ("/DEBUG") before the data
+    // folder, as ./run puts the user's. The journey's first start on "poste1" is offered the
+    // prepared company (gestes.h: dossierStandard).
+    std::unique_ptr<Poste> demarre(const QString& ordinateur = QStringLiteral("poste1"),
+        const QStringList& environnementEnPlus = {}, const QStringList& argumentsEnPlus = {});
 
     // Rows of a statement on a database of the data folder ("SOC01/Vurezo.mdb"), each row's cells
     // tab-separated, the column names left out.
     QStringList lignes(const QString& base, const QString& sql) const;
 
-    // The picture of a window, for the notes, in docs/images/parcours/, when VZ_IMAGES is set.
+    // The picture of a window, for the notes, in docs/images/parcours/ (a name may lead to a sibling
+    // folder of it: "../declencheurs/console"), when VZ_IMAGES is set.
     void photographie(Poste& poste, const QString& fenetre, const QString& nom);
 
     std::unique_ptr<QTemporaryDir> m_temp, m_impression;

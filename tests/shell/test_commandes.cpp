@@ -250,7 +250,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // are registered by the program with the print engine, the VAT editions window with
         // vat::enregistreFenetreEditionTva, the data export window with exports::enregistreFenetres, the
         // database statistics with maintenance::enregistreFenetresStatistiques, the fax mode window
-        // with fax::enregistreFenetres.
+        // with fax::enregistreFenetres, the trigger console with declencheurs::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -267,7 +267,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"), QStringLiteral("LanceArchivage"),
                 QStringLiteral("HistoriqueArchives"),
                 QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmStatTable"),
-                QStringLiteral("frmChoixFax") }
+                QStringLiteral("frmChoixFax"), QStringLiteral("ConsoleDeclencheurs") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

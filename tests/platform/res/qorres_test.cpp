@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace qorres;
@@ -139,6 +140,34 @@ TEST_F(QorResTest, ExtractionsEtDossierDeTravail)
 
     EXPECT_NE(cfg_Close(h), 0);
     EXPECT_FALSE(QFileInfo::exists(travailLinux));
+}
+
+TEST_F(QorResTest, LeDossierDeTravailEstNeufEtPriveAuProcessus)
+{
+    const int h = cfg_Init(paquet);
+    const QString attendu = win::cheminLinux(win::GetTempPath()) + QStringLiteral("/QorRes%1-%2").arg(::getpid()).arg(h);
+    // left by an earlier process of the same number: emptied
+    ASSERT_TRUE(QDir().mkpath(attendu));
+    QFile depose(attendu + u"/dcl_depose.xml");
+    ASSERT_TRUE(depose.open(QIODevice::WriteOnly));
+    depose.close();
+    QString travail;
+    ASSERT_GT(cfg_GetTempWorkingDirectory(h, travail), 0);
+    EXPECT_EQ(win::cheminLinux(travail), attendu);
+    EXPECT_FALSE(QFile::exists(attendu + u"/dcl_depose.xml"));
+    EXPECT_EQ(QFileInfo(attendu).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    cfg_Close(h);
+
+    // a link put in its place (another user's folder is refused the same way): no folder
+    const int h2 = cfg_Init(paquet);
+    const QString lien = win::cheminLinux(win::GetTempPath()) + QStringLiteral("/QorRes%1-%2").arg(::getpid()).arg(h2);
+    QDir(tmp.path()).mkpath(QStringLiteral("ailleurs"));
+    ASSERT_TRUE(QFile::link(tmp.path() + u"/ailleurs", lien));
+    EXPECT_LT(cfg_GetTempWorkingDirectory(h2, travail), 0);
+    EXPECT_EQ(cfg_ExtractFile(h2, QStringLiteral("dcl_a.xml"), QString()), 0);
+    EXPECT_FALSE(QFile::exists(tmp.path() + u"/ailleurs/dcl_a.xml"));
+    QFile::remove(lien);
+    cfg_Close(h2);
 }
 
 TEST_F(QorResTest, EcritureDUneCle)
