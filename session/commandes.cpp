@@ -362,7 +362,6 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // data safety and triggers
         QStringLiteral("FrmStatTable"),
-        QStringLiteral("FrmUtiReorg"), QStringLiteral("FrmUtiReorgTous"),
         QStringLiteral("ConsoleDeclencheurs"),
         // common dialogs, saved criteria
     };

@@ -17,6 +17,7 @@
 #include "exchange/moteurechange.h"
 #include "exports/fenetres/enregistrement.h"
 #include "maintenance/fenetres/frmlisteindex.h"
+#include "maintenance/fenetres/frmutireorg.h"
 #include "statements/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv)
     vat::enregistreFenetreRegistre();
     exports::enregistreFenetres();
     maintenance::enregistreFenetresIndex();
+    maintenance::enregistreFenetresReorganisation();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
     analytic::enregistreFenetres();
