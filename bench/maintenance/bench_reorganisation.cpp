@@ -35,6 +35,18 @@ public:
     void RouvreBases() override { }
     void MiseAJourVersions() override { }
     void InitialiseDossier() override { }
+    // Where the time of a run goes, step by step (VZ_BENCH_DETAIL=1).
+    void Etape(const QString& nom) override
+    {
+        if (!qEnvironmentVariableIsSet("VZ_BENCH_DETAIL")) return;
+        std::printf("  %-20s %9.1f ms\n", qPrintable(m_etape), static_cast<double>(m_t.nsecsElapsed()) / 1e6);
+        m_etape = nom;
+        m_t.start();
+    }
+
+private:
+    QString m_etape = QStringLiteral("début");
+    QElapsedTimer m_t;
 };
 
 void table(dao::Database& db)
