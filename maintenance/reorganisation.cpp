@@ -3,6 +3,7 @@
 #include "company/liencomptable.h"
 #include "company/lienfinancier.h"
 #include "core/etat.h"
+#include "dialogs/calendrier.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
@@ -358,6 +359,8 @@ bool ReparationCompactage(ContexteReorganisation& c, BaseReorganisee& b, bool co
 
 void ServicesReorganisation::FermeBases()
 {
+    m_calendrierOuvert = !dialogs::etatCalendrier().base.isNothing();
+    if (m_calendrierOuvert) core::FermeBase(dialogs::etatCalendrier().base);
     core::FermeBasesAux();
     core::FermeBaseCedex();
     fax::MiseEnVeilleFax();
@@ -385,6 +388,8 @@ void ServicesReorganisation::RouvreBases()
     core::EtatBase& b = core::base();
     if (existe(bases[BasePrincipale].reel)) b.DbDossier = core::OuvreBase(bases[BasePrincipale].reel);
     if (existe(bases[BaseParam].reel)) b.DbParam = core::OuvreBase(bases[BaseParam].reel);
+    if (m_calendrierOuvert) dialogs::Ouvre();
+    m_calendrierOuvert = false;
 }
 
 void ServicesReorganisation::MiseAJourVersions()

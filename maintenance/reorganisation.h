@@ -75,7 +75,7 @@ class ServicesReorganisation
 {
 public:
     virtual ~ServicesReorganisation() = default;
-    // Closes the company's databases held by the program (edition parameters, postcodes, main),
+    // Closes the company's databases held by the program (edition parameters, calendar, postcodes, main),
     // puts the fax module to sleep, and closes the company in the financial module and the
     // automation server.
     virtual void FermeBases();
@@ -89,6 +89,9 @@ public:
     // Called before each step with the step's name ("sauvegarde", "reparation <n>",
     // "compactage <n>", "structure <n>", "remplacement <n>"): a point where a test stops or fails.
     virtual void Etape(const QString& nom) { (void)nom; }
+
+private:
+    bool m_calendrierOuvert = false;
 };
 
 struct ResultatReorganisation

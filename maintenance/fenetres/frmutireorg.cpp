@@ -113,6 +113,7 @@ void frmUtiReorg::Construit()
     SaisieAnalyse.MultiLine(true);
     SaisieAnalyse.Locked(true);
     SaisieAnalyse.FontName(QStringLiteral("Courier New"));
+    SaisieAnalyse.FontSize(7);
     SaisieAnalyse.Move(Gauche + 120, Haut + 120, Largeur - 240, 2880);
     TypeAvancement.Move(Gauche + 120, Haut + 3060, Largeur - 240, 255);
     Avancement.Move(Gauche + 120, Haut + 3330, Largeur - 240, 255);
@@ -186,7 +187,6 @@ void frmUtiReorg::Form_Load()
         HelpContextID(6080);
         etatReorganisation().journal.surLigne = [this](const QString& ligne) {
             SaisieAnalyse.Text(SaisieAnalyse.Text() + ligne + QStringLiteral("\r\n"));
-            SaisieAnalyse.SelStart(static_cast<int>(SaisieAnalyse.Text().size()));
         };
         m_page = 0;
         for (int p = 1; p < 4; ++p)
@@ -331,6 +331,17 @@ void frmUtiReorg::Lancer()
         Bouton(BoutonDetails).Enabled(false);
         Bouton(BoutonLancer).Enabled(false);
         if (m_tous) {
+            // The progress of the loop above the report: the report and the buttons move below
+            // it and the window grows by its height, once.
+            if (!m_decale) {
+                QList<forms::Control*> dessous = page(3);
+                for (int i = 0; i < 5; ++i)
+                    dessous << &Bouton(i);
+                for (forms::Control* c : dessous)
+                    c->Top(c->Top() + Picture3.Height());
+                Height(Height() + Picture3.Height());
+                m_decale = true;
+            }
             Picture3.Visible(true);
             Label2.Visible(true);
             FullProgress.Visible(true);

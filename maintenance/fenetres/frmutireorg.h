@@ -96,6 +96,7 @@ private:
     bool m_forceTest = false;
     bool m_verifRelation = false;
     bool m_sansTransaction = false;
+    bool m_decale = false; // page 3 moved below the loop's progress
 };
 
 // The program's services of the run; a test installs its own (nullptr: the defaults).
