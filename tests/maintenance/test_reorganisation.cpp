@@ -242,3 +242,16 @@ TEST_F(Reorganisation, LesDossiersDeSocieteOntUnSteDatNonVide)
     codes.sort();
     EXPECT_EQ(codes, (QStringList { QStringLiteral("SOC1"), QStringLiteral("SOC2") }));
 }
+
+TEST_F(Reorganisation, UneBaseDuDossierQueLeMoteurRefuseInterromptSansRienRemplacer)
+{
+    for (const char* contenu : { "ceci n'est pas une base", "SQLite format 3" }) {
+        vztest::ecrit(societe(QStringLiteral("Date.mdb")), QByteArray(contenu));
+        const QMap<QString, QByteArray> avant = fichiers();
+        m_script.vide();
+        const ResultatReorganisation r = lance();
+        EXPECT_TRUE(r.interrompu) << contenu;
+        EXPECT_EQ(fichiers(), avant) << contenu;
+        EXPECT_TRUE(rapport().contains(QStringLiteral("#ERR# Base de donn"))) << contenu;
+    }
+}
