@@ -12,7 +12,6 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
-#include "platform/win/chemins.h"
 #include "session/acces.h"
 #include "session/commandes.h"
 #include "session/miseajour.h"
