@@ -186,3 +186,44 @@ TEST_F(StructureReorg, LeDefautSqlDUnChampRequis)
     }
     db.Close();
 }
+
+TEST_F(StructureReorg, LesRelationsSontRemplaceesToutesOuAucune)
+{
+    const auto relie = [](dao::Database& db, const QString& nom, const QString& table) {
+        dao::TableDef t = db.CreateTableDef(table);
+        t.fields().Append(t.CreateField(QStringLiteral("Compte"), dao::dbText, 10));
+        dao::Index p = t.CreateIndex(QStringLiteral("PrimaryKey"));
+        p.setFields(QStringLiteral("+Compte"));
+        p.setPrimary(true);
+        p.setUnique(true);
+        t.indexes().Append(p);
+        db.tableDefs().Append(t);
+        dao::Relation r = db.CreateRelation(nom, table, QStringLiteral("Ecritures"), dao::dbRelationDontEnforce);
+        dao::Field f = r.CreateField(QStringLiteral("Compte"));
+        f.setForeignName(QStringLiteral("Compte"));
+        r.fields().Append(f);
+        db.relations().Append(r);
+    };
+    dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+    relie(db, QStringLiteral("EcrCpt"), QStringLiteral("Comptes"));
+    dao::Database modele = dao::DBEngine().OpenDatabase(donnees(QStringLiteral("VUREZO.mdb")));
+    relie(modele, QStringLiteral("EcrTiers"), QStringLiteral("Tiers"));
+    m_options.verifRelation = true;
+    ContexteReorganisation c { m_options, m_ecran, m_services, etatReorganisation().journal, m_resultat };
+
+    // The company lacks the table of the model's relation: the copy fails and the old relation stays.
+    EXPECT_FALSE(CopieRelations(c, modele, db));
+    ASSERT_EQ(db.relations().Count(), 1);
+    EXPECT_EQ(db.relations()(0).Name(), QStringLiteral("EcrCpt"));
+    EXPECT_EQ(m_resultat.alertes.size(), 1);
+
+    // With the table, the model's relation replaces the old one.
+    dao::TableDef t = db.CreateTableDef(QStringLiteral("Tiers"));
+    t.fields().Append(t.CreateField(QStringLiteral("Compte"), dao::dbText, 10));
+    db.tableDefs().Append(t);
+    EXPECT_TRUE(CopieRelations(c, modele, db));
+    ASSERT_EQ(db.relations().Count(), 1);
+    EXPECT_EQ(db.relations()(0).Name(), QStringLiteral("EcrTiers"));
+    modele.Close();
+    db.Close();
+}
