@@ -361,8 +361,6 @@ const QStringList& FenetresNonBranchees()
         // print output, fax and mailing
         QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"), QStringLiteral("frmAnnuaire"),
         QStringLiteral("frmArchFax"), QStringLiteral("frmPurgeFax"), QStringLiteral("frmModifFax"), QStringLiteral("frmPic"),
-        // data safety and triggers
-        QStringLiteral("FrmUtiReorg"), QStringLiteral("FrmUtiReorgTous"),
         // common dialogs, saved criteria
     };
     return liste;

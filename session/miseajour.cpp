@@ -60,6 +60,10 @@ namespace {
     {
         OuvertureTVA valeur {};
     };
+    struct EmplacementReorganisation
+    {
+        ReorganisationForcee valeur {};
+    };
 
     const QString kTitreMiseAJour = QStringLiteral("Mise à jour des données");
 
@@ -249,6 +253,7 @@ EtatChargement& etatChargement()
 
 bool ServicesChargement::Reorganisation()
 {
+    if (const ReorganisationForcee& r = core::processus().crochet<EmplacementReorganisation>().valeur) return r();
     core::MsgBoite(MessageNonDisponible, QStringLiteral("Réorganisation"));
     return false;
 }
@@ -271,6 +276,11 @@ void installeServicesChargement(ServicesChargement* services)
 void installeVerificationRegistre(VerificationRegistre verification)
 {
     core::processus().crochet<EmplacementVerificationRegistre>().valeur = std::move(verification);
+}
+
+void installeReorganisationForcee(ReorganisationForcee reorganisation)
+{
+    core::processus().crochet<EmplacementReorganisation>().valeur = std::move(reorganisation);
 }
 
 void installeOuvertureTVA(OuvertureTVA ouverture)

@@ -70,6 +70,12 @@ void installeServicesChargement(ServicesChargement* services);
 using OuvertureTVA = std::function<void()>;
 void installeOuvertureTVA(OuvertureTVA ouverture);
 
+// The reorganisation forced by the upgrade of a company whose structure is older than the
+// program's, which the maintenance windows register at start (none: "not available"); true when
+// it ended without interruption.
+using ReorganisationForcee = std::function<bool()>;
+void installeReorganisationForcee(ReorganisationForcee reorganisation);
+
 // The chart's older VAT kinds recoded to the digits ('0' to '1', 'I' to '2', 'A' to '3', 'E' to
 // '4', in that order, so an old '0' never meets a new code): the "60000" step runs it, and so
 // does the VAT subsystem (vat/entretien.h). An error reaches the caller.

@@ -18,6 +18,7 @@
 #include "exports/fenetres/enregistrement.h"
 #include "maintenance/fenetres/frmlisteindex.h"
 #include "maintenance/fenetres/frmstattable.h"
+#include "maintenance/fenetres/frmutireorg.h"
 #include "statements/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "dialogs/fenetres/frmmessage.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv)
     exports::enregistreFenetres();
     maintenance::enregistreFenetresIndex();
     maintenance::enregistreFenetresStatistiques();
+    maintenance::enregistreFenetresReorganisation();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
     analytic::enregistreFenetres();

@@ -250,7 +250,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // are registered by the program with the print engine, the VAT editions window with
         // vat::enregistreFenetreEditionTva, the data export window with exports::enregistreFenetres, the
         // database statistics with maintenance::enregistreFenetresStatistiques, the fax mode window
-        // with fax::enregistreFenetres, the trigger console with declencheurs::enregistreFenetres.
+        // with fax::enregistreFenetres, the trigger console with declencheurs::enregistreFenetres, the
+        // reorganisation wizard with maintenance::enregistreFenetresReorganisation.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -267,7 +268,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"), QStringLiteral("LanceArchivage"),
                 QStringLiteral("HistoriqueArchives"),
                 QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmStatTable"),
-                QStringLiteral("frmChoixFax"), QStringLiteral("ConsoleDeclencheurs") }
+                QStringLiteral("frmChoixFax"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
+                QStringLiteral("FrmUtiReorgTous") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

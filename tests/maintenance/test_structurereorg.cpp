@@ -1,0 +1,229 @@
+#include "core/modbase.h"
+#include "maintenance/structurereorg.h"
+#include "tests/maintenance/base_reorganisation.h"
+
+using namespace maintenance;
+
+// The structure check of the company's main database against the data folder's master.
+class StructureReorg : public BaseReorganisation
+{
+protected:
+    void modele(const std::function<void(dao::Database&)>& change)
+    {
+        dao::Database m = dao::DBEngine().OpenDatabase(donnees(QStringLiteral("VUREZO.mdb")));
+        change(m);
+        m.Close();
+    }
+    // The check run on the company's database, then the database open again for the test.
+    dao::Database verifie(bool exhaustif = false)
+    {
+        m_options.exhaustif = exhaustif;
+        ContexteReorganisation c { m_options, m_ecran, m_services, etatReorganisation().journal, m_resultat };
+        etatReorganisation().journal.Ouvre(societe(QStringLiteral("Analyse.txt")));
+        dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+        VerifieStructure(c, core::dossier().RepDossier + QStringLiteral("VUREZO.mdb"), db, QStringLiteral("base de données principale"));
+        db.Close();
+        return dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+    }
+    static dao::Field champ(dao::TableDef& t, const QString& nom, int type, int taille, int priorite = -1)
+    {
+        dao::Field f = t.CreateField(nom, type, taille);
+        t.fields().Append(f);
+        (void)priorite;
+        return f;
+    }
+    static void priorite(const dao::Database& db, const QString& table, const QString& champ, int valeur)
+    {
+        const dao::Field f = db.tableDefs()(table).fields()(champ);
+        core::EcritProprieteChamp(f, QStringLiteral("Priorite"), dao::dbInteger, valeur);
+    }
+    OptionsReorganisation m_options;
+    ResultatReorganisation m_resultat;
+};
+
+TEST_F(StructureReorg, UneTableDuModeleManquanteEstCreeeAvecSesChampsIndexEtNomClair)
+{
+    modele([](dao::Database& m) {
+        dao::TableDef t = m.CreateTableDef(QStringLiteral("Tiers"));
+        t.fields().Append(t.CreateField(QStringLiteral("Code"), dao::dbText, 8));
+        t.fields().Append(t.CreateField(QStringLiteral("Nom"), dao::dbText, 40));
+        dao::Index i = t.CreateIndex(QStringLiteral("Code"));
+        i.setFields(QStringLiteral("+Code"));
+        i.setUnique(true);
+        t.indexes().Append(i);
+        m.tableDefs().Append(t);
+        core::EcritProprieteTable(m.tableDefs()(QStringLiteral("Tiers")), QStringLiteral("NomClair"), dao::dbText, vb::Variant(QStringLiteral("Tiers")));
+    });
+    dao::Database db = verifie();
+    ASSERT_TRUE(db.tableDefs().contains(QStringLiteral("Tiers")));
+    const dao::TableDef t = db.tableDefs()(QStringLiteral("Tiers"));
+    EXPECT_EQ(t.fields().Count(), 2);
+    EXPECT_EQ(t.fields()(QStringLiteral("Nom")).Size(), 40);
+    ASSERT_TRUE(t.indexes().contains(QStringLiteral("Code")));
+    EXPECT_TRUE(t.indexes()(QStringLiteral("Code")).Unique());
+    EXPECT_EQ(vb::CStr(core::LitPropriete(t.properties(), QStringLiteral("NomClair"))), QStringLiteral("Tiers"));
+    db.Close();
+    EXPECT_TRUE(rapport().contains(QStringLiteral("#ALERT# - Table non trouv")));
+}
+
+TEST_F(StructureReorg, UnChampManquantRecoitSaPrioriteEtSaValeurParDefaut)
+{
+    modele([](dao::Database& m) {
+        dao::TableDef t = m.tableDefs()(QStringLiteral("Ecritures"));
+        dao::Field j = t.CreateField(QStringLiteral("Journal"), dao::dbText, 3);
+        j.setRequired(true);
+        j.setDefaultValue(QStringLiteral("\"\""));
+        t.fields().Append(j);
+        dao::Field n = t.CreateField(QStringLiteral("Niveau"), dao::dbLong);
+        n.setRequired(true);
+        n.setDefaultValue(QStringLiteral("4"));
+        t.fields().Append(n);
+        priorite(m, QStringLiteral("Ecritures"), QStringLiteral("Journal"), 5);
+        priorite(m, QStringLiteral("Ecritures"), QStringLiteral("Niveau"), 9);
+    });
+    dao::Database db = verifie();
+    const dao::TableDef t = db.tableDefs()(QStringLiteral("Ecritures"));
+    EXPECT_EQ(vb::CLng(core::LitPropriete(t.fields()(QStringLiteral("Journal")).properties(), QStringLiteral("Priorite"))), 5);
+    EXPECT_EQ(vb::CLng(core::LitPropriete(t.fields()(QStringLiteral("Niveau")).properties(), QStringLiteral("Priorite"))), 7);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Ecritures WHERE Journal = '' AND Niveau = 4"));
+    EXPECT_EQ(vb::CLng(rs.fields()(0).Value()), 3) << "every row filled by the default";
+    rs.Close();
+    db.Close();
+    EXPECT_TRUE(rapport().contains(QStringLiteral("#ALERT# - Champ 'Journal' non trouv"))) << rapport().toStdString();
+}
+
+TEST_F(StructureReorg, UnIndexUniqueEmpecheParDesDoublonsDevientUnIndexSimple)
+{
+    modele([](dao::Database& m) {
+        dao::Index i = m.tableDefs()(QStringLiteral("Ecritures")).CreateIndex(QStringLiteral("CompteUnique"));
+        i.setFields(QStringLiteral("+Compte"));
+        i.setUnique(true);
+        m.tableDefs()(QStringLiteral("Ecritures")).indexes().Append(i);
+    });
+    dao::Database db = verifie();
+    const dao::Indexes index = db.tableDefs()(QStringLiteral("Ecritures")).indexes();
+    ASSERT_TRUE(index.contains(QStringLiteral("CompteUnique")));
+    EXPECT_FALSE(index(QStringLiteral("CompteUnique")).Unique());
+    db.Close();
+    const QString texte = rapport();
+    EXPECT_TRUE(texte.contains(QStringLiteral("#ERR# i#Caract"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral(":. . Table   : 'Ecritures'"))) << texte.toStdString();
+}
+
+TEST_F(StructureReorg, EnTraitementExhaustifUnChampTropGrandEstReconstruitEtLesTextesCoupesSontSignales)
+{
+    modele([](dao::Database& m) {
+        m.tableDefs().Delete(QStringLiteral("Ecritures"));
+        declareEcritures(m, 5);
+    });
+    {
+        dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+        db.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = Null WHERE Numero = 3"));
+        db.Close();
+    }
+    dao::Database db = verifie(true);
+    const dao::TableDef t = db.tableDefs()(QStringLiteral("Ecritures"));
+    EXPECT_EQ(t.fields()(QStringLiteral("Libelle")).Size(), 5);
+    EXPECT_TRUE(t.indexes().contains(QStringLiteral("PrimaryKey")));
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Numero, Libelle FROM Ecritures ORDER BY Numero"));
+    QStringList valeurs;
+    for (; !rs.Eof(); rs.MoveNext())
+        valeurs << (rs.fields()(1).Value().isNull() ? QStringLiteral("Null") : vb::CStr(rs.fields()(1).Value()));
+    rs.Close();
+    db.Close();
+    EXPECT_EQ(valeurs, (QStringList { QStringLiteral("Ligne"), QStringLiteral("Ligne"), QStringLiteral("Null") }));
+    EXPECT_EQ(rapport().count(QStringLiteral("#ALERT# Table Ecritures, champ 'Libelle'")), 2) << rapport().toStdString();
+}
+
+TEST_F(StructureReorg, LaPurgeGardeLesTablesTMPDuMaitre)
+{
+    modele([](dao::Database& m) {
+        dao::TableDef t = m.CreateTableDef(QStringLiteral("TMPX"));
+        t.fields().Append(t.CreateField(QStringLiteral("A"), dao::dbLong));
+        m.tableDefs().Append(t);
+    });
+    dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+    for (const char* nom : { "TMPX", "TMPY", "tmpZ" }) {
+        dao::TableDef t = db.CreateTableDef(QString::fromLatin1(nom));
+        t.fields().Append(t.CreateField(QStringLiteral("A"), dao::dbLong));
+        db.tableDefs().Append(t);
+    }
+    ContexteReorganisation c { m_options, m_ecran, m_services, etatReorganisation().journal, m_resultat };
+    EffaceTablesTemporaires(c, db);
+    db.tableDefs().Refresh();
+    EXPECT_TRUE(db.tableDefs().contains(QStringLiteral("TMPX")));
+    EXPECT_FALSE(db.tableDefs().contains(QStringLiteral("TMPY")));
+    EXPECT_FALSE(db.tableDefs().contains(QStringLiteral("tmpZ")));
+    EXPECT_TRUE(db.tableDefs().contains(QStringLiteral("Ecritures")));
+    db.Close();
+}
+
+TEST_F(StructureReorg, UnModeleEndommageEstRefuseSansRienChanger)
+{
+    vztest::ecrit(donnees(QStringLiteral("VUREZO.mdb")), QByteArray("ceci n'est pas une base", 23));
+    dao::Database db = verifie(true);
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Libelle")).Size(), 50);
+    db.Close();
+    EXPECT_TRUE(rapport().contains(QStringLiteral("#ERR# Base mod"))) << rapport().toStdString();
+    EXPECT_FALSE(rapport().contains(QStringLiteral("#ALERT#")));
+}
+
+TEST_F(StructureReorg, LeDefautSqlDUnChampRequis)
+{
+    dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+    dao::TableDef t = db.CreateTableDef(QStringLiteral("D"));
+    const struct
+    {
+        int type;
+        const char* defaut;
+        const char* sql;
+    } cas[] = { { dao::dbText, "", "''" }, { dao::dbText, "\"\"", "''" }, { dao::dbText, "\"EUR\"", "'EUR'" }, { dao::dbText, "X", "'X'" },
+        { dao::dbMemo, "'a'", "'a'" }, { dao::dbLong, "", "0" }, { dao::dbLong, "12", "12" } };
+    for (const auto& c : cas) {
+        dao::Field f = t.CreateField(QStringLiteral("F"), c.type, c.type == dao::dbText ? 10 : 0);
+        f.setDefaultValue(QString::fromLatin1(c.defaut));
+        EXPECT_EQ(DefautSql(f), QString::fromLatin1(c.sql)) << c.defaut;
+    }
+    db.Close();
+}
+
+TEST_F(StructureReorg, LesRelationsSontRemplaceesToutesOuAucune)
+{
+    const auto relie = [](dao::Database& db, const QString& nom, const QString& table) {
+        dao::TableDef t = db.CreateTableDef(table);
+        t.fields().Append(t.CreateField(QStringLiteral("Compte"), dao::dbText, 10));
+        dao::Index p = t.CreateIndex(QStringLiteral("PrimaryKey"));
+        p.setFields(QStringLiteral("+Compte"));
+        p.setPrimary(true);
+        p.setUnique(true);
+        t.indexes().Append(p);
+        db.tableDefs().Append(t);
+        dao::Relation r = db.CreateRelation(nom, table, QStringLiteral("Ecritures"), dao::dbRelationDontEnforce);
+        dao::Field f = r.CreateField(QStringLiteral("Compte"));
+        f.setForeignName(QStringLiteral("Compte"));
+        r.fields().Append(f);
+        db.relations().Append(r);
+    };
+    dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+    relie(db, QStringLiteral("EcrCpt"), QStringLiteral("Comptes"));
+    dao::Database modele = dao::DBEngine().OpenDatabase(donnees(QStringLiteral("VUREZO.mdb")));
+    relie(modele, QStringLiteral("EcrTiers"), QStringLiteral("Tiers"));
+    m_options.verifRelation = true;
+    ContexteReorganisation c { m_options, m_ecran, m_services, etatReorganisation().journal, m_resultat };
+
+    // The company lacks the table of the model's relation: the copy fails and the old relation stays.
+    EXPECT_FALSE(CopieRelations(c, modele, db));
+    ASSERT_EQ(db.relations().Count(), 1);
+    EXPECT_EQ(db.relations()(0).Name(), QStringLiteral("EcrCpt"));
+    EXPECT_EQ(m_resultat.alertes.size(), 1);
+
+    // With the table, the model's relation replaces the old one.
+    dao::TableDef t = db.CreateTableDef(QStringLiteral("Tiers"));
+    t.fields().Append(t.CreateField(QStringLiteral("Compte"), dao::dbText, 10));
+    db.tableDefs().Append(t);
+    EXPECT_TRUE(CopieRelations(c, modele, db));
+    ASSERT_EQ(db.relations().Count(), 1);
+    EXPECT_EQ(db.relations()(0).Name(), QStringLiteral("EcrTiers"));
+    modele.Close();
+    db.Close();
+}
