@@ -1,6 +1,7 @@
 #include "consult/controle.h"
 
 #include "company/reservations.h"
+#include "company/taches.h"
 #include "company/transaction.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -271,7 +272,12 @@ namespace {
 ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
 {
     ResultatReorg r;
-    // No other workstation in the company while its totals are rebuilt.
+    // No other workstation in the company while its totals are rebuilt. The window may hold the
+    // option already (it registered it when it opened): then it keeps it after the run.
+    const QString cleOption = QStringLiteral("X ") + QString::number(OptionControle);
+    bool dejaTenue = false;
+    for (const QString& e : company::registre().entrees())
+        dejaTenue = dejaTenue || e.mid(8, 31).trimmed() == cleOption;
     if (sansMessage) {
         if (!company::ReserveSocieteLibre(OptionControle, true).isEmpty()) return r;
     } else if (!company::VerifSocieteLibre(OptionControle, true)) {
@@ -279,8 +285,12 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
     }
     struct Liberation
     {
-        ~Liberation() { company::LibereOptionExclusive(OptionControle); }
-    } liberation;
+        bool tenue;
+        ~Liberation()
+        {
+            if (!tenue) company::LibereOptionExclusive(OptionControle);
+        }
+    } liberation { dejaTenue };
 
     session::JournalUtilisateur(QStringLiteral("Utilitaires"), QStringLiteral("Réorganisation Cumuls et Données"));
     core::AfficheStatut(QStringLiteral("Mise à jour des cumuls...Veuillez patientez"));

@@ -356,7 +356,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
         // consultation and statistics
         QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
-        QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"), QStringLiteral("FrmControle"),
+        QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
         QStringLiteral("FrmPurge"), QStringLiteral("frmConso"),
         // print output, fax and mailing
         QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),

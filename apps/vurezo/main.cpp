@@ -16,6 +16,7 @@
 #include "deferred/fenetres/enregistrement.h"
 #include "exchange/moteurechange.h"
 #include "exports/fenetres/enregistrement.h"
+#include "consult/fenetres/frmcontrole.h"
 #include "maintenance/fenetres/frmlisteindex.h"
 #include "statements/fenetres/enregistrement.h"
 #include "dialogs/fenetres/enregistrement.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv)
     vat::enregistreFenetreRegistre();
     exports::enregistreFenetres();
     maintenance::enregistreFenetresIndex();
+    consult::enregistreFenetres();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
     analytic::enregistreFenetres();

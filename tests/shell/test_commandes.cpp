@@ -248,7 +248,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // intermediate closing, the result computation and the carry-forward window with
         // closing::enregistreFenetres, with the archiving wizard and its history; the printer choice and the archived editions
         // are registered by the program with the print engine, the VAT editions window with
-        // vat::enregistreFenetreEditionTva, the data export window with exports::enregistreFenetres.
+        // vat::enregistreFenetreEditionTva, the data export window with exports::enregistreFenetres, the
+        // control of the books with consult::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -264,7 +265,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmClotBene"), QStringLiteral("FrmAssistantReport"), QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
                 QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"), QStringLiteral("LanceArchivage"),
                 QStringLiteral("HistoriqueArchives"),
-                QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport") }
+                QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmControle") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
