@@ -1,4 +1,5 @@
 #include "consult/fenetres/frmcontrole.h"
+#include "consult/fenetres/frmpurge.h"
 
 #include "company/reservations.h"
 #include "core/fenetres/chainefenetre.h"
@@ -299,6 +300,7 @@ void enregistreFrmControle()
 void enregistreFenetres()
 {
     enregistreFrmControle();
+    enregistreFrmPurge();
 }
 
 } // namespace consult
