@@ -357,7 +357,6 @@ const QStringList& FenetresNonBranchees()
         // consultation and statistics
         QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
-        QStringLiteral("frmConso"),
         // print output, fax and mailing
         QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // data safety and triggers

@@ -1,4 +1,5 @@
 #include "consult/fenetres/frmcontrole.h"
+#include "consult/fenetres/frmconso.h"
 #include "consult/fenetres/frmpurge.h"
 
 #include "company/reservations.h"
@@ -301,6 +302,7 @@ void enregistreFenetres()
 {
     enregistreFrmControle();
     enregistreFrmPurge();
+    enregistreFrmConso();
 }
 
 } // namespace consult

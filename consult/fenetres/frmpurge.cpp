@@ -1,4 +1,5 @@
 #include "consult/fenetres/frmpurge.h"
+#include "consult/fenetres/periode.h"
 
 #include "consult/purge.h"
 #include "core/fenetres/chainefenetre.h"
@@ -18,16 +19,6 @@
 #include <utility>
 
 namespace consult {
-
-namespace {
-
-    vb::Variant date(const qorctl::StdSais& s)
-    {
-        const QString t = s.Text().trimmed();
-        return t.isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(t));
-    }
-
-} // namespace
 
 FrmPurge::FrmPurge()
     : Form(QStringLiteral("FrmPurge"))
@@ -54,21 +45,7 @@ void FrmPurge::Construit()
                                   "plus effectuer d'éditions sur les historiques."));
     Label1.WordWrap(true);
     Label1.Move(120, 120, 5940, 480);
-    const char* const libelles[] = { "Date du :", "au" };
-    for (int i : { ChampDebut, ChampFin }) {
-        qorctl::StdLabel& l = Texte1.cree(i);
-        l.Caption(QString::fromUtf8(libelles[i]));
-        l.Move(120 + i * 2280, 750, 900, 255);
-        qorctl::StdSais& s = Saisie.cree(i);
-        s.TypeChamp(2);
-        s.Format(QStringLiteral("JMA;R"));
-        s.Param(QStringLiteral("D JMA RCH "));
-        s.Move(1050 + i * 1900, 720, 1300, 315);
-    }
-    qorctl::StdSais& periode = Saisie.cree(ChampPeriode);
-    periode.Format(QStringLiteral("30"));
-    periode.Text(QStringLiteral("Exercice N-1"));
-    periode.Move(4400, 720, 1700, 315);
+    CreeChampsPeriode(Texte1, Saisie, 720, QStringLiteral("30"), QStringLiteral("Exercice N-1"));
     Info.Move(120, 1260, 5940, 255);
     qorctl::StdBout& valider = Bouton.cree(BoutonValider);
     valider.Caption(QStringLiteral("&Valider;F2"));
@@ -96,13 +73,13 @@ void FrmPurge::Bouton_Click(int Index)
             return;
         }
         if (Index != BoutonValider) return;
-        vb::Variant debut = date(Saisie(ChampDebut)), fin = date(Saisie(ChampFin));
+        vb::Variant debut = DateChamp(Saisie(ChampDebut)), fin = DateChamp(Saisie(ChampFin));
         if (!core::EstVide(debut) && !core::EstVide(fin) && vb::CDate(debut).serie > vb::CDate(fin).serie) {
             const QString t = Saisie(ChampDebut).Text();
             Saisie(ChampDebut).Text(Saisie(ChampFin).Text());
             Saisie(ChampFin).Text(t);
         }
-        const QString refus = RefusPeriodePurge(date(Saisie(ChampDebut)), date(Saisie(ChampFin)));
+        const QString refus = RefusPeriodePurge(DateChamp(Saisie(ChampDebut)), DateChamp(Saisie(ChampFin)));
         if (!refus.isEmpty()) {
             core::MsgBoite(refus);
             return;
@@ -115,7 +92,7 @@ void FrmPurge::Bouton_Click(int Index)
 
 void FrmPurge::Annulation()
 {
-    const vb::Variant debut = date(Saisie(ChampDebut)), fin = date(Saisie(ChampFin));
+    const vb::Variant debut = DateChamp(Saisie(ChampDebut)), fin = DateChamp(Saisie(ChampFin));
     bool archivee = false;
     try {
         archivee = PeriodeArchivee(fin);

@@ -265,7 +265,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmClotBene"), QStringLiteral("FrmAssistantReport"), QStringLiteral("frmLettrageAuto"), QStringLiteral("frmLettrageManuel"),
                 QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"), QStringLiteral("LanceArchivage"),
                 QStringLiteral("HistoriqueArchives"),
-                QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge") }
+                QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"), QStringLiteral("frmConso") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
