@@ -11,17 +11,17 @@ void CreeChampsPeriode(forms::ControlArray<qorctl::StdLabel>& libelles, forms::C
     for (int i : { 0, 1 }) {
         qorctl::StdLabel& l = libelles.cree(i);
         l.Caption(QString::fromUtf8(textes[i]));
-        l.Move(120 + i * 2200, haut + 30, 900, 255);
+        l.Move(120 + i * 2580, haut + 30, 900, 255);
         qorctl::StdSais& s = champs.cree(i);
         s.TypeChamp(2);
         s.Format(QStringLiteral("JMA;R"));
         s.Param(QStringLiteral("D JMA RCH "));
-        s.Move(1050 + i * 1800, haut, 1300, 315);
+        s.Move(1050 + i * 1950, haut, 1300, 315);
     }
     qorctl::StdSais& periode = champs.cree(2);
     periode.Format(formatCode);
     periode.Text(code);
-    periode.Move(4350, haut, 1750, 315);
+    periode.Move(4650, haut, 1450, 315);
 }
 
 vb::Variant DateChamp(const qorctl::StdSais& champ)
