@@ -5,11 +5,13 @@
 #include "company/transaction.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
+#include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "server/clscompte.h"
@@ -232,31 +234,47 @@ namespace {
     }
 
     // Gives every row of `table` the totals of `cumuls` (0 for a row without any), writing only
-    // the rows that change.
+    // the rows that change, each through one prepared statement, its values as parameters.
     template <typename Cle, typename Valeur>
-    void ecritTotaux(const QString& table, const QString& champCle, const QStringList& champs,
+    void ecritTotaux(const QString& table, const QString& champCle, const QString& typeCle, const QStringList& champs,
         const QHash<Cle, Valeur>& cumuls, Cle (*cleDe)(const vb::Variant&),
         QList<std::int64_t> (*valeurs)(const Valeur&), const std::function<void()>& pas)
     {
-        dao::Recordset rs = base().OpenRecordset(table, dao::dbOpenTable);
-        while (!rs.Eof()) {
-            const auto it = cumuls.constFind(cleDe(rs(champCle).Value()));
-            const QList<std::int64_t> v = it == cumuls.constEnd() ? QList<std::int64_t>(champs.size(), 0) : valeurs(*it);
-            bool change = false;
-            for (int i = 0; i < champs.size() && !change; ++i) {
-                const vb::Variant actuel = rs(champs[i]).Value();
-                change = actuel.isNull() || actuel.isEmpty() || brut(actuel) != v[i];
+        QList<QPair<vb::Variant, QList<std::int64_t>>> changes;
+        {
+            dao::Recordset rs = base().OpenRecordset(
+                QStringLiteral("SELECT %1, %2 FROM %3").arg(champCle, champs.join(u", "), table), dao::dbOpenSnapshot);
+            while (!rs.Eof()) {
+                const vb::Variant cleLigne = rs(0).Value();
+                const auto it = cumuls.constFind(cleDe(cleLigne));
+                QList<std::int64_t> v = it == cumuls.constEnd() ? QList<std::int64_t>(champs.size(), 0) : valeurs(*it);
+                bool change = false;
+                for (int i = 0; i < champs.size() && !change; ++i) {
+                    const vb::Variant actuel = rs(i + 1).Value();
+                    change = actuel.isNull() || actuel.isEmpty() || brut(actuel) != v[i];
+                }
+                if (change) changes.append({ cleLigne, std::move(v) });
+                rs.MoveNext();
             }
-            if (change) {
-                rs.Edit();
-                for (int i = 0; i < champs.size(); ++i)
-                    rs(champs[i]) = vb::Variant(vb::Currency::fromRaw(v[i]));
-                rs.Update();
-            }
-            pas();
-            rs.MoveNext();
+            rs.Close();
         }
-        rs.Close();
+        if (changes.isEmpty()) return;
+        QStringList declarations { QStringLiteral("pCle ") + typeCle }, affectations;
+        for (int i = 0; i < champs.size(); ++i) {
+            declarations << QStringLiteral("p%1 Currency").arg(i);
+            affectations << QStringLiteral("%1 = p%2").arg(champs[i]).arg(i);
+        }
+        dao::QueryDef q = base().CreateQueryDef(QString(),
+            QStringLiteral("PARAMETERS %1; UPDATE %2 SET %3 WHERE %4 = pCle")
+                .arg(declarations.join(u", "), table, affectations.join(u", "), champCle));
+        for (const auto& [cleLigne, v] : std::as_const(changes)) {
+            q.setParameter(QStringLiteral("pCle"), cleLigne);
+            for (int i = 0; i < champs.size(); ++i)
+                q.setParameter(QStringLiteral("p%1").arg(i), vb::Variant(vb::Currency::fromRaw(v[i])));
+            q.Execute(dao::dbFailOnError);
+            pas();
+        }
+        q.Close();
     }
 
     QString cleTexte(const vb::Variant& v) { return cle(core::EstVide(v) ? QString() : vb::CStr(v)); }
@@ -303,10 +321,68 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
     };
     affiche(0);
 
-    const int decimales = core::dossier().NbDecimalesDossier;
     const vb::Variant debutN1 = core::dossier().DateDebutN1;
-    const bool avecN1 = !core::EstVide(debutN1);
-    const double serieN1 = avecN1 ? vb::CDate(debutN1).serie : 0;
+    // The year of a line: N+1 from its first day on.
+    const QString annee = core::EstVide(debutN1)
+        ? QStringLiteral("0")
+        : QStringLiteral("IIf([Date] >= %1, 1, 0)").arg(jetsql::sqlDate(vb::CDate(debutN1)));
+    const QString debit = core::SqlDebitSigne(QStringLiteral("Ecritures"));
+    const QString credit = core::SqlCreditSigne(QStringLiteral("Ecritures"));
+    const QString avecEntete
+        = QStringLiteral("EXISTS (SELECT EcrEnt.Piece FROM EcrEnt WHERE EcrEnt.Piece = Ecritures.Piece)");
+
+    // The faulty lines, before anything is written: the first of them in voucher and line order.
+    {
+        struct Defaut
+        {
+            long piece = 0;
+            QString ligne;
+            vb::Variant reference;
+            int genre = -1;
+        } premier;
+        const QString conditions[] = {
+            QStringLiteral("Ecritures.Piece <> 0 AND NOT ") + avecEntete,
+            QStringLiteral("(Ecritures.Compte Is Null OR Trim(Ecritures.Compte) = '') AND Ecritures.Montant <> 0 AND ")
+                + avecEntete,
+            QStringLiteral("(Ecritures.Journal Is Null OR Trim(Ecritures.Journal) = '') AND ") + avecEntete,
+        };
+        for (int genre = 0; genre < 3; ++genre) {
+            dao::Recordset rs = base().OpenRecordset(
+                QStringLiteral("SELECT TOP 1 Piece, Ligne, Reference FROM Ecritures WHERE ") + conditions[genre]
+                    + QStringLiteral(" ORDER BY Piece, Ligne"),
+                dao::dbOpenSnapshot);
+            if (!rs.Eof()) {
+                const long piece = clePiece(rs(0).Value());
+                const QString ligne = cleTexte(rs(1).Value());
+                if (premier.genre < 0 || piece < premier.piece || (piece == premier.piece && ligne < premier.ligne))
+                    premier = { piece, ligne, rs(2).Value(), genre };
+            }
+            rs.Close();
+        }
+        if (premier.genre >= 0) {
+            const QString titre = QStringLiteral("Arrêt de la procédure");
+            if (premier.genre == 0) {
+                r.defaut = QStringLiteral("Donnée défectueuse : Pièce non existante.");
+                montre(sansMessage,
+                    QStringLiteral("!#La Pièce ") + QString::number(premier.piece)
+                        + QStringLiteral(" n'existe plus, la base est endommagée.@")
+                        + QStringLiteral("Vous devez IMPERATIVEMENT restaurer votre dernière sauvegarde."),
+                    titre);
+            } else if (premier.genre == 1) {
+                r.defaut = QStringLiteral("Donnée défectueuse : Compte non renseigné.");
+                montre(sansMessage, texteDefaut(premier.reference, premier.piece, QStringLiteral(" n'a pas de compte.@")), titre);
+            } else {
+                r.defaut = QStringLiteral("Donnée défectueuse : Journal non renseigné.");
+                montre(sansMessage, texteDefaut(premier.reference, premier.piece, QStringLiteral(" n'a pas de journal.@")), titre);
+            }
+            // Nothing was written: the stored totals stay as they were.
+            r.fin = FinReorg::Interrompue;
+            affiche(50);
+            return r;
+        }
+    }
+    r.lignesSansPiece = vb::CLng(core::ValeurRequete(
+        QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + avecEntete));
 
     // Headers: validated or not.
     QHash<long, bool> valides;
@@ -320,79 +396,7 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
     }
     const QSet<QString> comptesConnus = cles(QStringLiteral("SELECT Compte FROM PlanCP"));
     const QSet<QString> journauxConnus = cles(QStringLiteral("SELECT Code FROM Journaux"));
-    const long total = vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM Ecritures")));
-
-    Reconstruction rc;
-    {
-        dao::Recordset rs = base().OpenRecordset(
-            QStringLiteral("SELECT Piece, [Date], Journal, Compte, Reference, Montant, Sens, Signe FROM Ecritures "
-                           "ORDER BY Piece, Ligne"),
-            dao::dbOpenSnapshot);
-        const dao::Field fPiece = rs(0), fDate = rs(1), fJournal = rs(2), fCompte = rs(3), fReference = rs(4),
-                         fMontant = rs(5), fSens = rs(6), fSigne = rs(7);
-        long compteur = 0;
-        while (!rs.Eof()) {
-            const long piece = clePiece(fPiece.Value());
-            const auto entete = valides.constFind(piece);
-            if (entete == valides.constEnd()) {
-                if (piece != 0) {
-                    r.defaut = QStringLiteral("Donnée défectueuse : Pièce non existante.");
-                    montre(sansMessage,
-                        QStringLiteral("!#La Pièce ") + QString::number(piece)
-                            + QStringLiteral(" n'existe plus, la base est endommagée.@")
-                            + QStringLiteral("Vous devez IMPERATIVEMENT restaurer votre dernière sauvegarde."),
-                        QStringLiteral("Arrêt de la procédure"));
-                    break;
-                }
-                ++r.lignesSansPiece;
-                rs.MoveNext();
-                continue;
-            }
-            const vb::Variant sensV = fSens.Value(), signeV = fSigne.Value(), montantV = fMontant.Value();
-            const bool debit = core::EstVide(sensV) || vb::CLng(sensV) == 1;
-            const std::int64_t signe = core::EstVide(signeV) ? 1 : vb::CLng(signeV);
-            const std::int64_t m = ArrondiBrut(signe * brut(montantV), decimales);
-            const auto ajoute = [&](Totaux& t) { (debit ? t.debit : t.credit) += m; };
-            ajoute(rg[RangEcritures]);
-            ajoute(rg[*entete ? RangValide : RangBrouillard]);
-            ajoute(rc.pieces[piece]);
-
-            const vb::Variant dateV = fDate.Value();
-            const int annee = avecN1 && !core::EstVide(dateV) && vb::CDate(dateV).serie >= serieN1 ? 1 : 0;
-            const QString compte = core::EstVide(fCompte.Value()) ? QString() : vb::CStr(fCompte.Value()).trimmed();
-            if (compte.isEmpty()) {
-                if (m != 0) {
-                    r.defaut = QStringLiteral("Donnée défectueuse : Compte non renseigné.");
-                    montre(sansMessage, texteDefaut(fReference.Value(), piece, QStringLiteral(" n'a pas de compte.@")),
-                        QStringLiteral("Arrêt de la procédure"));
-                    break;
-                }
-            } else {
-                const QString k = cle(compte);
-                ajoute(rc.comptes[k][annee]);
-                if (!comptesConnus.contains(k)) rc.nomsComptes.insert(k, compte);
-            }
-            const QString journal = core::EstVide(fJournal.Value()) ? QString() : vb::CStr(fJournal.Value()).trimmed();
-            if (journal.isEmpty()) {
-                r.defaut = QStringLiteral("Donnée défectueuse : Journal non renseigné.");
-                montre(sansMessage, texteDefaut(fReference.Value(), piece, QStringLiteral(" n'a pas de journal.@")),
-                    QStringLiteral("Arrêt de la procédure"));
-                break;
-            }
-            const QString kj = cle(journal);
-            ajoute(rc.journaux[kj][annee]);
-            if (!journauxConnus.contains(kj)) rc.nomsJournaux.insert(kj, journal);
-            if (++compteur % 16 == 0) affiche(pourcentage(compteur, total) / 2);
-            rs.MoveNext();
-        }
-        rs.Close();
-    }
-    if (!r.defaut.isEmpty()) {
-        // Nothing was written: the stored totals stay as they were.
-        r.fin = FinReorg::Interrompue;
-        affiche(50);
-        return r;
-    }
+    affiche(10);
 
     // Writes: all of them or none.
     {
@@ -404,8 +408,47 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
             if (++ecrits % 16 == 0) affiche(50 + pourcentage(ecrits, aEcrire) / 2);
         };
         try {
-            if (r.lignesSansPiece > 0 && !valides.contains(0))
-                base().Execute(QStringLiteral("DELETE FROM Ecritures WHERE Piece = 0"), dao::dbFailOnError);
+            if (r.lignesSansPiece > 0)
+                base().Execute(QStringLiteral("DELETE FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + avecEntete,
+                    dao::dbFailOnError);
+            // The sums of the lines, by voucher, by account and year, by journal and year.
+            Reconstruction rc;
+            {
+                dao::Recordset rs = base().OpenRecordset(
+                    QStringLiteral("SELECT Piece, Sum(%1), Sum(%2) FROM Ecritures GROUP BY Piece").arg(debit, credit),
+                    dao::dbOpenSnapshot);
+                while (!rs.Eof()) {
+                    const long piece = clePiece(rs(0).Value());
+                    const Totaux t { brut(rs(1).Value()), brut(rs(2).Value()) };
+                    rc.pieces.insert(piece, t);
+                    for (int rang : { int(RangEcritures), valides.value(piece) ? int(RangValide) : int(RangBrouillard) }) {
+                        rg[rang].debit += t.debit;
+                        rg[rang].credit += t.credit;
+                    }
+                    rs.MoveNext();
+                }
+                rs.Close();
+            }
+            affiche(30);
+            for (const auto& [champ, cumuls, noms, connus] :
+                { std::tuple { QStringLiteral("Compte"), &rc.comptes, &rc.nomsComptes, &comptesConnus },
+                    std::tuple { QStringLiteral("Journal"), &rc.journaux, &rc.nomsJournaux, &journauxConnus } }) {
+                dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT %1, %2, Sum(%3), Sum(%4) FROM Ecritures "
+                                                                        "WHERE %1 Is Not Null AND Trim(%1) <> '' GROUP BY %1, %2")
+                                                             .arg(champ, annee, debit, credit),
+                    dao::dbOpenSnapshot);
+                while (!rs.Eof()) {
+                    const QString code = vb::CStr(rs(0).Value()).trimmed();
+                    const QString k = cle(code);
+                    Totaux& t = (*cumuls)[k][vb::CLng(rs(1).Value()) == 1 ? 1 : 0];
+                    t.debit += brut(rs(2).Value());
+                    t.credit += brut(rs(3).Value());
+                    if (!connus->contains(k)) noms->insert(k, code);
+                    rs.MoveNext();
+                }
+                rs.Close();
+            }
+            affiche(50);
             for (const QString& numero : std::as_const(rc.nomsComptes)) {
                 if (!ajouteCompte(numero)) throw vb::Erreur(3022, QStringLiteral("Compte ") + numero);
                 ++r.comptesAjoutes;
@@ -416,13 +459,13 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
             }
             const QStringList annees { QStringLiteral("DebitN"), QStringLiteral("CreditN"), QStringLiteral("DebitN1"),
                 QStringLiteral("CreditN1") };
-            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("PlanCP"), QStringLiteral("Compte"), annees, rc.comptes,
+            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("PlanCP"), QStringLiteral("Compte"), QStringLiteral("Text(255)"), annees, rc.comptes,
                 &cleTexte, &valeursAnnees, pas);
-            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("Journaux"), QStringLiteral("Code"),
+            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("Journaux"), QStringLiteral("Code"), QStringLiteral("Text(255)"),
                 { QStringLiteral("TotDebN"), QStringLiteral("TotCredN"), QStringLiteral("TotDebN1"),
                     QStringLiteral("TotCredN1") },
                 rc.journaux, &cleTexte, &valeursAnnees, pas);
-            ecritTotaux<long, Totaux>(QStringLiteral("EcrEnt"), QStringLiteral("Piece"),
+            ecritTotaux<long, Totaux>(QStringLiteral("EcrEnt"), QStringLiteral("Piece"), QStringLiteral("Long"),
                 { QStringLiteral("Debit"), QStringLiteral("Credit") }, rc.pieces, &clePiece, &valeursPiece, pas);
             // The lines of carry-forward vouchers take their account's VAT rate; a failure here
             // is left aside, as the rates are not totals.
